@@ -1,0 +1,70 @@
+# Helpers shared by every folder. Sources are globbed so that adding a file
+# never means editing a CMakeLists.txt another folder owns.
+
+# lanebeat_library(<target> [DEPS ...] [PUBLIC_DEPS ...])
+# Builds every .cpp under the calling folder into a static library whose
+# include root is the source tree (so code includes "engine/texture.h").
+function(lanebeat_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} ${ARG_DEPS})
+endfunction()
+
+# lanebeat_test(<folder> [DEPS ...])
+# One test executable per folder under tests/, registered with CTest. Tests
+# run from the build tree's bundle so relative resource paths resolve.
+function(lanebeat_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(target test_${name})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} lb_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE
+    LANEBEAT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    LANEBEAT_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    LANEBEAT_BUNDLE_DIR="${LANEBEAT_BUNDLE_DIR}")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;LANEBEAT_HEADLESS=1;EGL_PLATFORM=surfaceless"
+               TIMEOUT 120)
+endfunction()
+
+# lanebeat_fuzz(<name> <source> [DEPS ...])
+# With LANEBEAT_FUZZ (clang) the source becomes a libFuzzer target. Without
+# it, the same source is linked to a small driver that replays the seed
+# corpus tests/fuzz/corpus/<name>/ as an ordinary test, so the entry point
+# keeps compiling and the seeds keep passing.
+function(lanebeat_fuzz name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(LANEBEAT_FUZZ)
+    add_executable(fuzz_${name} ${source})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+    set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    if(LANEBEAT_TESTS)
+      add_test(NAME fuzz_replay_${name} COMMAND fuzz_${name} ${corpus})
+    endif()
+  endif()
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# lanebeat_bench(<name> [DEPS ...]): one Google Benchmark executable per
+# folder under bench/.
+function(lanebeat_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(bench_${name} ${sources})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(bench_${name} PRIVATE
+    LANEBEAT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    LANEBEAT_BUNDLE_DIR="${LANEBEAT_BUNDLE_DIR}")
+endfunction()

@@ -1,0 +1,51 @@
+#include "platform/clock.h"
+
+#include <time.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+std::function<uint32_t()>& TestSource() {
+  static std::function<uint32_t()> source;
+  return source;
+}
+std::mutex& TestSourceMutex() {
+  static std::mutex m;
+  return m;
+}
+std::atomic<bool> gHasTestSource{false};
+}  // namespace
+
+uint32_t GetTimeMs() {
+  if (gHasTestSource) {
+    std::lock_guard<std::mutex> lock(TestSourceMutex());
+    if (TestSource()) return TestSource()();
+  }
+  timespec ts{};
+  if (clock_gettime(CLOCK_MONOTONIC, &ts) != 0) return 0;
+  uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  return static_cast<uint32_t>(ms);
+}
+
+namespace lb {
+
+int64_t WallClockSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts.tv_sec;
+}
+
+int64_t WallClockMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void SetTimeSourceForTesting(std::function<uint32_t()> source) {
+  std::lock_guard<std::mutex> lock(TestSourceMutex());
+  gHasTestSource = static_cast<bool>(source);
+  TestSource() = std::move(source);
+}
+
+}  // namespace lb

@@ -1,0 +1,93 @@
+#include "platform/paths.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/log.h"
+
+namespace lb {
+namespace {
+std::string& Bundle() {
+  static std::string dir = ".";
+  return dir;
+}
+std::string& Data() {
+  static std::string dir = DefaultDataDir();
+  return dir;
+}
+std::string StripSlash(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+}  // namespace
+
+void SetBundleDir(const std::string& dir) { Bundle() = StripSlash(dir); }
+void SetDataDir(const std::string& dir) { Data() = StripSlash(dir); }
+const std::string& BundleDir() { return Bundle(); }
+const std::string& DataDir() { return Data(); }
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lanebeat";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/lanebeat";
+  return "./lanebeat-data";
+}
+
+bool MakeDirs(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return DirExists(path);
+}
+
+bool EnsureDataFolders() {
+  for (const char* sub : {"/Documents", "/Documents/Upgrade", "/Library/Caches"}) {
+    std::string p = DataDir() + sub;
+    LB_FAIL_IF(!MakeDirs(p), false, "Paths::EnsureDataFolders cannot create %s", p.c_str());
+  }
+  return true;
+}
+
+bool IsSafeComponent(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  return true;
+}
+
+bool IsSafeRelativePath(std::string_view rel) {
+  if (rel.empty() || rel.front() == '/') return false;
+  size_t start = 0;
+  while (start <= rel.size()) {
+    size_t end = rel.find('/', start);
+    if (end == std::string_view::npos) end = rel.size();
+    if (!IsSafeComponent(rel.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace lb
+
+std::string GetBundlePath() { return lb::BundleDir(); }
+std::string GetDocumentsPath() { return lb::DataDir() + "/Documents"; }
+std::string GetCachesPath() { return lb::DataDir() + "/Library/Caches"; }
+std::string GetUpgradePath(const std::string& name) { return GetDocumentsPath() + "/Upgrade/" + name; }
+
+std::string ResolveResourcePath(const std::string& name) {
+  if (!name.empty() && name.front() == '/') return name;
+  std::string upgraded = GetUpgradePath(name);
+  if (lb::FileExists(upgraded)) return upgraded;
+  return lb::BundleDir() + "/" + name;
+}

@@ -1,0 +1,49 @@
+// The game's folders.
+//
+// The bundle folder holds what ships with the game (built from assets/).
+// The data folder holds what the game writes: "Documents" (settings, the
+// "Upgrade" tree of updated files) and "Library/Caches" (downloads). Files
+// the game parses are looked up under Documents/Upgrade first, then in the
+// bundle, so an update always wins over what shipped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lb {
+
+void SetBundleDir(const std::string& dir);
+void SetDataDir(const std::string& dir);
+const std::string& BundleDir();
+const std::string& DataDir();
+
+// The default data folder: $XDG_DATA_HOME/lanebeat, else
+// $HOME/.local/share/lanebeat.
+std::string DefaultDataDir();
+
+// Creates Documents, Documents/Upgrade and Library/Caches under the data
+// folder; false (with a log line) when one cannot be made.
+bool EnsureDataFolders();
+
+// True when `name` can be used as one path component taken from outside:
+// not empty, no '/', no '\\', not "." or "..", no NUL.
+bool IsSafeComponent(std::string_view name);
+// True when `rel` is a relative path whose every component is safe.
+bool IsSafeRelativePath(std::string_view rel);
+
+bool FileExists(const std::string& path);
+bool DirExists(const std::string& path);
+// Creates the folder and its parents; true when it exists afterwards.
+bool MakeDirs(const std::string& path);
+
+}  // namespace lb
+
+// Folder accessors under the names the game uses (no trailing separator).
+std::string GetBundlePath();
+std::string GetDocumentsPath();
+std::string GetCachesPath();
+// The path of `name` under Documents/Upgrade.
+std::string GetUpgradePath(const std::string& name);
+// Documents/Upgrade/<name> when that file exists, else <bundle>/<name>.
+// An absolute name is returned unchanged.
+std::string ResolveResourcePath(const std::string& name);
