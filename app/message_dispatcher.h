@@ -1,0 +1,64 @@
+// The road of received messages from the network thread to the main thread.
+//
+// The network side pushes each unpacked message under the dispatcher's
+// mutex; the frame loop hands the oldest one per frame to every registered
+// handler whose id list holds its id, holding the mutex while the handlers
+// run. A handler must therefore never call anything that takes this mutex
+// (ClearQueue, an open of the connection) or the connection mutex.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "app/msg_hander.h"
+
+namespace GamePlay {
+
+class MessageDispatcher {
+ public:
+  static MessageDispatcher* GetInstance();
+
+  // Main thread only; a handler is kept once however often it registers.
+  void RegisterHandler(MsgHander* handler);
+  // Main thread only; removes the first occurrence, if any.
+  void UnregisterHandler(MsgHander* handler);
+
+  // Appends a received message. The caller holds GetMutex() (the network
+  // pump does, so that a burst of messages keeps its order with the clear
+  // of an open operation). The record's head id is passed because the
+  // dispatcher never looks inside a record.
+  void PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record);
+
+  // Main thread, once per frame: delivers the oldest message, if any.
+  void DispatchOne();
+
+  // Takes the mutex itself and drops every queued message.
+  void ClearQueue();
+
+  // Number of queued messages; takes the mutex.
+  size_t QueueSize();
+  std::mutex& GetMutex() { return mutex_; }
+  size_t HandlerCount() const { return handlers_.size(); }
+
+ private:
+  struct Entry {
+    int32_t msgId;
+    std::shared_ptr<const MessageRecord> record;
+  };
+
+  MessageDispatcher() = default;
+
+  std::mutex mutex_;
+  std::vector<MsgHander*> handlers_;
+  // Position of the handler being called while a message is delivered, -1
+  // otherwise; a removal at or before it moves it back so that the walk
+  // neither skips nor repeats a handler.
+  long cursor_ = -1;
+  std::deque<Entry> m_recvQueue;
+};
+
+}  // namespace GamePlay
