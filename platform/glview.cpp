@@ -1,0 +1,165 @@
+#include "platform/glview.h"
+
+#include <GLES/gl.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/log.h"
+
+namespace lb {
+namespace {
+
+// Index = device type. Game view in frame-buffer pixels, touch shift in
+// points; the desktop window is the design space itself.
+const DeviceGeometry kGeometry[] = {
+    {},
+    {{0, 0, 480, 320}, 0, 0, 2, 480, 320, 1},
+    {{0, 0, 960, 640}, 0, 0, 2, 960, 640, 2},
+    {{32, 64, 960, 640}, 32, 64, 1, 1024, 768, 1},
+    {{64, 128, 1920, 1280}, 32, 64, 1, 2048, 1536, 2},
+    {{88, 0, 960, 640}, 44, 0, 2, 1136, 640, 2},
+    {{0, 0, 960, 640}, 0, 0, 1, 960, 640, 1},
+};
+
+int gDeviceType = kDeviceUnknown;
+bool gFrameDrawn = false;
+bool gCaptureArmed = false;
+FrameImage gLastFrame;
+bool gHaveLastFrame = false;
+
+}  // namespace
+
+const DeviceGeometry* GetDeviceGeometry(int type) {
+  if (type < kDevicePhone || type > kDeviceDesktop) return nullptr;
+  return &kGeometry[type];
+}
+
+int TouchScreenPhase(TouchKind kind) {
+  switch (kind) {
+    case kTouchBegan: return 0;
+    case kTouchMoved: return 4;
+    case kTouchEnded:
+    case kTouchCancelled: return 2;
+    case kTouchStationary: break;
+  }
+  return -1;
+}
+
+void ConvertTouchForDevice(int type, float px, float py, int* out_x, int* out_y) {
+  int x = static_cast<int>(px);  // truncation toward zero
+  int y = static_cast<int>(py);
+  if (const DeviceGeometry* g = GetDeviceGeometry(type)) {
+    x = (x - g->shift_x) * g->touch_scale;
+    y = (y - g->shift_y) * g->touch_scale;
+  }
+  *out_x = x;
+  *out_y = y;
+}
+
+void ConvertTouch(float px, float py, int* out_x, int* out_y) {
+  ConvertTouchForDevice(GetDeviceType(), px, py, out_x, out_y);
+}
+
+void ApplyGameViewport() {
+  ViewRect r;
+  GetGameViewRect(&r);
+  glViewport(r.x, r.y, r.width, r.height);
+}
+
+void NoteFrameDrawn() {
+  gFrameDrawn = true;
+  if (gCaptureArmed && ShotScreen(&gLastFrame)) gHaveLastFrame = true;
+}
+
+bool TakeFrameDrawn() {
+  bool drawn = gFrameDrawn;
+  gFrameDrawn = false;
+  return drawn;
+}
+
+uint32_t FrameImage::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+bool ReadFrame(int x, int y, int width, int height, FrameImage* out) {
+  if (width <= 0 || height <= 0) return false;
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> raw(row * height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  LB_FAIL_IF(glGetError() != GL_NO_ERROR, false, "GLView::ReadFrame...read failed");
+  // GL rows run bottom-up; the image is stored top row first.
+  out->width = width;
+  out->height = height;
+  out->rgba.resize(raw.size());
+  for (int r = 0; r < height; ++r)
+    std::memcpy(&out->rgba[r * row], &raw[(height - 1 - r) * row], row);
+  return true;
+}
+
+bool ShotScreen(FrameImage* out) {
+  ViewRect r;
+  GetGameViewRect(&r);
+  return ReadFrame(r.x, r.y, r.width, r.height, out);
+}
+
+bool WritePng(const std::string& path, const FrameImage& image) {
+  LB_FAIL_IF(image.width <= 0 || image.height <= 0 ||
+                 image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4,
+             false, "GLView::WritePng...empty image");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  LB_FAIL_IF(!f, false, "GLView::WritePng...cannot open %s", path.c_str());
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  volatile bool ok = false;
+  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int r = 0; r < image.height; ++r)
+      png_write_row(png, &image.rgba[static_cast<size_t>(r) * image.width * 4]);
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  const bool closed = std::fclose(f) == 0;
+  if (!(ok && closed)) LB_LOG("GLView::WritePng...failed %s", path.c_str());
+  return ok && closed;
+}
+
+void SetFrameCapture(bool on) {
+  gCaptureArmed = on;
+  if (!on) gHaveLastFrame = false;
+}
+
+const FrameImage* LastDrawnFrame() { return gHaveLastFrame ? &gLastFrame : nullptr; }
+
+}  // namespace lb
+
+int GetDeviceType() {
+  if (lb::gDeviceType == lb::kDeviceUnknown) lb::gDeviceType = lb::kDeviceDesktop;
+  return lb::gDeviceType;
+}
+
+bool SetDeviceType(int type) {
+  LB_FAIL_IF(!lb::GetDeviceGeometry(type), false, "GLView::SetDeviceType...unknown type %d", type);
+  lb::gDeviceType = type;
+  return true;
+}
+
+void GetGameViewRect(lb::ViewRect* out) {
+  if (const lb::DeviceGeometry* g = lb::GetDeviceGeometry(GetDeviceType())) *out = g->game_view;
+}
+
+void TouchToGameSpace(int x, int y, int* out_x, int* out_y) {
+  const lb::DeviceGeometry* g = lb::GetDeviceGeometry(GetDeviceType());
+  *out_x = x - (g ? g->shift_x : 0);
+  *out_y = y - (g ? g->shift_y : 0);
+}
