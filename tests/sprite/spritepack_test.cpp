@@ -1,0 +1,93 @@
+#include "tools/spritepack/description.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+const char* kDescription = R"(
+# two pages, three modules, two key frames, one animation
+page first 64 32 #102030
+fill 0 0 30 20 #ff0000ff
+module red 0 0 30 20
+module corner 30 0 10 10
+page second 16 16
+disc 8 8 4 #00ff00
+module dot 0 0 16 16
+keyframe button            # bounds from the placed modules
+place red 0 0
+place dot 25 -5 hv
+hit 0 0 30 20
+keyframe marker bounds -1 -2 3 4
+place 1 0 0
+anim pulse
+key button 3
+key marker 2 4 -4 h
+)";
+
+TEST(SpritePack, DescriptionBecomesTheContainerTables) {
+  spritepack::Sheet sheet;
+  std::string why;
+  ASSERT_TRUE(spritepack::ParseDescription(kDescription, ".", &sheet, &why)) << why;
+  const bsprite::File& f = sheet.file;
+  EXPECT_EQ(f.textures, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(f.modules, (std::vector<bsprite::Module>{
+                           {0, 0, 0, 0, 30, 20}, {0, 0, 30, 0, 10, 10}, {0, 1, 0, 0, 16, 16}}));
+  EXPECT_EQ(f.moduleRefs, (std::vector<bsprite::ModuleRef>{{0, 0, 0, 0}, {2, 25, -5, 3}, {1, 0, 0, 0}}));
+  EXPECT_EQ(f.hitRects, (std::vector<bsprite::Rect>{{0, 0, 30, 20}}));
+  EXPECT_EQ(f.keyFrames, (std::vector<bsprite::KeyFrame>{{2, 0, 1, {0, -5, 41, 25}},
+                                                         {1, 2, 0, {-1, -2, 3, 4}}}));
+  EXPECT_EQ(f.frameRefs, (std::vector<bsprite::FrameRef>{{0, 3, 0, 0, 0}, {1, 2, 4, -4, 1}}));
+  EXPECT_EQ(f.animations, (std::vector<bsprite::Animation>{{2, 0}}));
+  EXPECT_EQ(sheet.pages[0].image.At(5, 5), 0xff0000ffu);
+  EXPECT_EQ(sheet.pages[0].image.At(40, 25), 0x102030ffu);
+  EXPECT_EQ(sheet.pages[1].image.At(8, 8), 0x00ff00ffu);
+  EXPECT_EQ(sheet.pages[1].image.At(0, 0), 0u);
+
+  // Written out and read back, pages included.
+  lbtest::TempDir dir;
+  ASSERT_TRUE(spritepack::WriteSheet(sheet, dir.path(), "sample", &why)) << why;
+  const std::string bytes = lbtest::ReadFile(dir.path() + "/sample.bsprite");
+  bsprite::File back;
+  ASSERT_TRUE(bsprite::Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &back));
+  EXPECT_EQ(back, f);
+  spritepack::PageImage png;
+  ASSERT_TRUE(png.ReadPng(dir.path() + "/first.png", &why)) << why;
+  EXPECT_EQ(png.pixels(), sheet.pages[0].image.pixels());
+}
+
+TEST(SpritePack, TextIsDrawn) {
+  spritepack::Sheet sheet;
+  std::string why;
+  ASSERT_TRUE(spritepack::ParseDescription("page p 64 24\ntext 2 18 16 #ffffff OK\n", ".", &sheet,
+                                           &why)) << why;
+  int covered = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 64; ++x) covered += (sheet.pages[0].image.At(x, y) & 0xFF) != 0;
+  EXPECT_GT(covered, 20);
+}
+
+TEST(SpritePack, MistakesNameTheirLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"module m 0 0 1 1", "line 1: module before any page"},
+      {"page p 8 8\nmodule m 4 4 8 8", "line 2: module \"m\" leaves its page"},
+      {"page p 8 8\nplace 0 0 0", "line 2: place outside a keyframe"},
+      {"page p 8 8\nmodule m 0 0 8 8\nkeyframe k\nplace n 0 0", "line 4: place needs a declared module and x y"},
+      {"page p 8 8\nanim a\nkey k 1", "line 3: key needs a declared keyframe and a duration"},
+      {"page p 8 8\nmodule m 0 0 1 1\nmodule m 0 0 1 1", "line 3: \"m\" is declared twice"},
+      {"page ../x 8 8", "texture name \"../x\" is not a safe relative path"},
+      {"frobnicate", "line 1: unknown statement \"frobnicate\""},
+  };
+  for (const auto& c : cases) {
+    spritepack::Sheet sheet;
+    std::string why;
+    EXPECT_FALSE(spritepack::ParseDescription(c.text, ".", &sheet, &why)) << c.text;
+    EXPECT_EQ(why, c.message) << c.text;
+  }
+}
+
+}  // namespace

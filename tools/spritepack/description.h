@@ -1,0 +1,55 @@
+// The readable sprite description that spritepack turns into a container.
+//
+// One statement per line; '#' starts a comment unless it begins a colour.
+// Names are declared before use and may also be given as their index.
+//
+//   page <name> <width> <height> [<colour>]   start a drawn texture page
+//   page <name> file <png>                    a given PNG (path relative to
+//                                             the description)
+//   fill <x> <y> <w> <h> <colour>             shapes on the current page
+//   border <x> <y> <w> <h> <thickness> <colour>
+//   disc <cx> <cy> <radius> <colour>
+//   text <x> <baseline> <size> <colour> <words...>
+//   module <name> <x> <y> <w> <h>             a piece of the current page
+//   keyframe <name> [bounds <x> <y> <w> <h>]  start a key frame; bounds
+//                                             default to the placed modules
+//   place <module> <x> <y> [<flags>]          flags: 0-3, h, v or hv
+//   hit <x> <y> <w> <h>
+//   anim <name>                               start an animation
+//   key <keyframe> <duration> [<x> <y> [<flags>]]
+//
+// Colours are #rrggbb or #rrggbbaa. Modules, key frames and animations get
+// their indices in the order they are declared.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/bsprite_format.h"
+#include "tools/spritepack/page_image.h"
+
+namespace spritepack {
+
+struct Page {
+  std::string name;  // the texture name in the container, without ".png"
+  PageImage image;
+};
+
+struct Sheet {
+  bsprite::File file;
+  std::vector<Page> pages;
+  std::vector<std::string> modules, keyFrames, animations;
+};
+
+// False with `why` ("line N: ...") on the first error.
+bool ParseDescription(const std::string& text, const std::string& baseDir, Sheet* out,
+                      std::string* why);
+
+// Writes <outDir>/<container>.bsprite and one <outDir>/<page>.png per page.
+bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string& container,
+                std::string* why);
+
+// A listing of a container's tables, for people reading a packed file.
+std::string Describe(const bsprite::File& file);
+
+}  // namespace spritepack

@@ -1,0 +1,183 @@
+#include "tools/spritepack/page_image.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include FT_FREETYPE_H
+
+namespace spritepack {
+namespace {
+
+std::string FindFont() {
+  std::string path;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return path;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcChar8* file = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+    path = reinterpret_cast<const char*>(file);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
+  return path;
+}
+
+// Decodes UTF-8 into code points; a broken sequence gives U+FFFD and moves
+// on by one byte.
+std::vector<uint32_t> CodePoints(const std::string& s) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    const uint8_t b = uint8_t(s[i]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    uint32_t cp = len == 1 ? b : b & (0x7F >> len);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (uint8_t(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+PageImage::PageImage(int width, int height, Rgba fill)
+    : width_(width), height_(height), pixels_(size_t(width) * height * 4) {
+  Fill(0, 0, width, height, fill);
+}
+
+Rgba PageImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  return Rgba(p[0]) << 24 | Rgba(p[1]) << 16 | Rgba(p[2]) << 8 | p[3];
+}
+
+void PageImage::Put(int x, int y, Rgba c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  p[0] = uint8_t(c >> 24);
+  p[1] = uint8_t(c >> 16);
+  p[2] = uint8_t(c >> 8);
+  p[3] = uint8_t(c);
+}
+
+void PageImage::Fill(int x, int y, int w, int h, Rgba colour) {
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) Put(i, j, colour);
+}
+
+void PageImage::Border(int x, int y, int w, int h, int t, Rgba colour) {
+  Fill(x, y, w, t, colour);
+  Fill(x, y + h - t, w, t, colour);
+  Fill(x, y, t, h, colour);
+  Fill(x + w - t, y, t, h, colour);
+}
+
+void PageImage::Disc(int cx, int cy, int r, Rgba colour) {
+  for (int j = -r; j <= r; ++j)
+    for (int i = -r; i <= r; ++i)
+      if (i * i + j * j <= r * r) Put(cx + i, cy + j, colour);
+}
+
+bool PageImage::Text(int x, int y, int size, Rgba colour, const std::string& utf8,
+                     std::string* why) {
+  static const std::string font = FindFont();
+  if (font.empty()) {
+    *why = "no font found for \"DejaVu Sans\"";
+    return false;
+  }
+  FT_Library lib = nullptr;
+  if (FT_Init_FreeType(&lib) != 0) {
+    *why = "FreeType did not start";
+    return false;
+  }
+  FT_Face face = nullptr;
+  bool ok = FT_New_Face(lib, font.c_str(), 0, &face) == 0 &&
+            FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) == 0;
+  if (!ok) *why = "cannot open font " + font;
+  int penX = x;
+  for (uint32_t cp : ok ? CodePoints(utf8) : std::vector<uint32_t>()) {
+    if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
+    const FT_GlyphSlot g = face->glyph;
+    const FT_Bitmap& bm = g->bitmap;
+    for (unsigned row = 0; row < bm.rows; ++row) {
+      for (unsigned col = 0; col < bm.width; ++col) {
+        const unsigned cover = bm.buffer[row * bm.pitch + col];
+        if (cover == 0) continue;
+        const int px = penX + g->bitmap_left + int(col), py = y - g->bitmap_top + int(row);
+        const Rgba under = At(px, py);
+        const unsigned srcA = (colour & 0xFF) * cover / 255;
+        auto mix = [&](int shift) {
+          const unsigned s = (colour >> shift) & 0xFF, d = (under >> shift) & 0xFF;
+          return Rgba((s * srcA + d * (255 - srcA)) / 255) << shift;
+        };
+        const unsigned outA = srcA + (under & 0xFF) * (255 - srcA) / 255;
+        Put(px, py, mix(24) | mix(16) | mix(8) | outA);
+      }
+    }
+    penX += int(g->advance.x >> 6);
+  }
+  if (face) FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  return ok;
+}
+
+bool PageImage::WritePng(const std::string& path, std::string* why) const {
+  std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
+  if (!f) {
+    *why = "cannot write " + path;
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    *why = "PNG encoding failed for " + path;
+    return false;
+  }
+  png_init_io(png, f.get());
+  png_set_IHDR(png, info, png_uint_32(width_), png_uint_32(height_), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height_; ++y)
+    png_write_row(png, const_cast<png_bytep>(&pixels_[size_t(y) * width_ * 4]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool PageImage::ReadPng(const std::string& path, std::string* why) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    *why = "cannot read PNG " + path + ": " + image.message;
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    *why = "cannot decode PNG " + path + ": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  width_ = int(image.width);
+  height_ = int(image.height);
+  pixels_ = std::move(pixels);
+  return true;
+}
+
+}  // namespace spritepack

@@ -1,0 +1,42 @@
+// A texture page being drawn: RGBA pixels with the few shapes the game's
+// plain art is made of, and PNG reading and writing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace spritepack {
+
+// 0xRRGGBBAA, as the descriptions write colours.
+using Rgba = uint32_t;
+
+class PageImage {
+ public:
+  PageImage() = default;
+  PageImage(int width, int height, Rgba fill = 0);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }  // R, G, B, A rows
+  Rgba At(int x, int y) const;
+
+  // Shapes are clipped to the page; colours are written, not blended,
+  // except text, which is blended by glyph coverage.
+  void Fill(int x, int y, int w, int h, Rgba colour);
+  void Border(int x, int y, int w, int h, int thickness, Rgba colour);
+  void Disc(int cx, int cy, int radius, Rgba colour);
+  // Draws `utf8` with its baseline at y, pixel size `size`, in the first
+  // font fontconfig gives for "DejaVu Sans". False with `why` on failure.
+  bool Text(int x, int y, int size, Rgba colour, const std::string& utf8, std::string* why);
+
+  bool WritePng(const std::string& path, std::string* why) const;
+  bool ReadPng(const std::string& path, std::string* why);
+
+ private:
+  void Put(int x, int y, Rgba colour);
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace spritepack
