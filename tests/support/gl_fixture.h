@@ -1,0 +1,48 @@
+// The shared OpenGL ES 1.1 context of a test binary.
+//
+// The context is created once per process (960 x 640, EGL surfaceless) and
+// stays current on the main thread. Tests that draw derive from GlTest;
+// when no EGL device exists they are skipped with the reason.
+//
+//   class MyGlTest : public lbtest::GlTest {};
+//   TEST_F(MyGlTest, Draws) {
+//     ...draw...
+//     EXPECT_EQ(PixelAt(10, 20), 0xFF0000FFu);  // opaque red, top-left origin
+//   }
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/egl_surfaceless.h"
+
+namespace lbtest {
+
+constexpr int kGlWidth = 960;
+constexpr int kGlHeight = 640;
+
+// The process's context, or null (with the reason in *why) when EGL has no
+// usable device. Made current and its draw target bound on every call.
+lb::EglSurfaceless* SharedGlContext(std::string* why = nullptr);
+
+// RGBA bytes of a rectangle, rows from the bottom (GL's origin).
+std::vector<uint8_t> ReadRgba(int x, int y, int width, int height);
+// One pixel as 0xRRGGBBAA, with (x, y) counted from the top-left corner
+// like the design space.
+uint32_t ReadPixelTopLeft(int x, int y);
+
+class GlTest : public ::testing::Test {
+ protected:
+  // Skips the test without a context; otherwise makes it current, sets the
+  // full viewport, clears to transparent black and checks no GL error is
+  // pending.
+  void SetUp() override;
+  // Fails the test when a GL error is pending.
+  void TearDown() override;
+  uint32_t PixelAt(int x, int y) const { return ReadPixelTopLeft(x, y); }
+};
+
+}  // namespace lbtest
