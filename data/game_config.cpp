@@ -1,0 +1,614 @@
+#include "data/game_config.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game.h"
+#include "app/game_services.h"
+#include "data/table_reader.h"
+#include "data/table_records.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/text_format.h"
+#include "platform/xml_file.h"
+
+namespace GamePlay {
+namespace {
+
+const char kUserConfigFile[] = "cz_user_config.xml";
+const char kPublicConfigFile[] = "publicconfig.xml";
+const char kLoginControlFile[] = "front_logincontrol_info.xml";
+
+bool IsRoot(TiXmlDocument& doc, const char* name) {
+  TiXmlElement* root = doc.RootElement();
+  return root && std::strcmp(root->Value(), name) == 0;
+}
+
+// A new file: the declaration and an empty root.
+bool CreateXmlFile(const std::string& path, const char* root) {
+  TiXmlDocument doc;
+  doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+  doc.LinkEndChild(new TiXmlElement(root));
+  return lb::SaveXmlFile(doc, path);
+}
+
+TiXmlElement* FindChild(TiXmlElement* root, const std::string& name) {
+  for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
+    if (name == e->Value()) return e;
+  return nullptr;
+}
+
+int32_t AttributeInt(const TiXmlElement* e, const char* name) {
+  return lb::ParseLeadingInt(e->Attribute(name));
+}
+
+}  // namespace
+
+GameConfig* GameConfig::GetInstance() {
+  static GameConfig* instance = new GameConfig();
+  return instance;
+}
+
+// [SECTION] start-up load and texts
+
+void GameConfig::SetDefaults() {
+  pvpScoreRewardNeedScoreNum_ = 588;
+  sharePaPaStartLvlEasy_ = 4;
+  sharePaPaStartLvlNormal_ = 3;
+  sharePaPaStartLvlHard_ = 2;
+  rankRenewHour_ = 6;
+  paPaModeEnterLevel_ = 1;
+  paPaMissReduceStarValue_ = 18;
+  lockCoinPapaMode_ = 1000;
+  pvpEnterLevel_ = 1;
+  downloadNoWifi_ = false;
+  iosUpdateType_ = 0;
+  androidUpdateType_ = 0;
+  md5Version_ = 0;
+  congfigRefreshDuration_ = 10;
+  nrCancel_ = 10;
+  mainPageRankType0_ = 11;
+  mainPageRankType1_ = 12;
+  papaAddtionStarMaxLevel_ = 3;
+  papaAddtionStarNum_ = 36;
+  minNatterTokenLength_ = 10;
+
+  useFerryLogin_ = 0;
+  notifyUseFerry_ = 0;
+
+  for (FrontLogin* f : {&lumoLogin_, &nrLogin_}) {
+    int32_t elapsed = f->elapsed;  // kept across loads
+    *f = FrontLogin{};
+    f->elapsed = elapsed;
+  }
+  frontLoginControlTipEnabled_ = false;
+  loginTimeOutMs_ = kDefaultLoginTimeOutMs;
+  normalTimeOutMs_ = kDefaultNormalTimeOutMs;
+
+  playMusic_ = true;
+  shake_ = true;
+  useDefaultNote_ = false;
+  canAppRotate_ = true;
+  previousCanAppRotate_ = true;
+  updatePromptDate_.clear();
+  gameFeteVer_ = 0;
+  serverSkillSwitch_ = true;
+
+  httpTablePath_.clear();
+  httpTableComPath_.clear();
+  noticeState_.clear();
+}
+
+void GameConfig::ReadAddressList(TiXmlElement* parent, const char* countKey, const char* pattern,
+                                 std::vector<std::string>& list) {
+  int32_t count = 3;
+  lb::ReadXmlInt(parent, countKey, count);
+  if (count < 0) count = 0;
+  if (count > kMaxAddressCount) {
+    LB_LOG("GameConfig::ReadAddressList %s=%d cut to %d", countKey, count, kMaxAddressCount);
+    count = kMaxAddressCount;
+  }
+  list.resize(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    char key[64];
+    std::snprintf(key, sizeof key, pattern, i);
+    lb::ReadXmlString(parent, key, list[static_cast<size_t>(i)]);
+  }
+}
+
+bool GameConfig::LoadAll() {
+  SetDefaults();
+  TiXmlDocument doc;
+  if (!lb::LoadXmlFile(doc, "GameConfig.xml")) return false;
+  TiXmlElement* root = doc.RootElement();
+  if (!root || std::strcmp(root->Value(), "GameConfig") != 0) return false;
+  TiXmlElement* text = root->FirstChildElement("Text");
+  TiXmlElement* tip = text ? text->FirstChildElement("TipText") : nullptr;
+  TiXmlElement* item = tip ? tip->FirstChildElement("Item") : nullptr;
+  if (!item) return false;
+  for (; item; item = item->NextSiblingElement("Item")) {
+    const char* key = item->Attribute("name");
+    if (!key) continue;  // an item without a key cannot be asked for
+    texts_.emplace(key, item->GetText() ? item->GetText() : "");
+  }
+
+  microBlog_.clear();
+  palaver_.ip.clear();
+  lumo_.ip.clear();
+  palaver_.port = 0;
+  lumo_.port = 0;
+
+  if (TiXmlElement* net = text->NextSiblingElement("Network")) {
+    lb::ReadXmlString(net, "ServerIPPalaver", palaver_.ip);
+    lb::ReadXmlInt(net, "ServerPortPalaver", palaver_.port);
+    lb::ReadXmlString(net, "ServerIPLumo", lumo_.ip);
+    lb::ReadXmlInt(net, "ServerPortLumo", lumo_.port);
+    lb::ReadXmlString(net, "ServerIPGuest", guest_.ip);
+    lb::ReadXmlInt(net, "ServerPortGuest", guest_.port);
+    lb::ReadXmlString(net, "NotifyServerIP", notifyIp_);
+    lb::ReadXmlInt(net, "NotifyServerPort", notifyPort_);
+    lb::ReadXmlString(net, "HttpURL", httpUrl_);
+    lb::ReadXmlString(net, "Version", version_);
+    lb::ReadXmlString(net, "Copyright", copyright_);
+    ReadAddressList(net, "ServerIPFerryLumoCnt", "ServerIPFerryLumo%d", lumo_.gateways);
+    ReadAddressList(net, "ServerIPFerryPalaverCnt", "ServerIPFerryPalaver%d", palaver_.gateways);
+    ReadAddressList(net, "ServerIPFerryGuestCnt", "ServerIPFerryGuest%d", guest_.gateways);
+    lb::ReadXmlInt(net, "ServerPortFerryLumo", lumo_.gatewayPort);
+    lb::ReadXmlInt(net, "ServerPortFerryPalaver", palaver_.gatewayPort);
+    lb::ReadXmlInt(net, "ServerPortFerryGuest", guest_.gatewayPort);
+    lb::ReadXmlInt(net, "UseFerryLogin", useFerryLogin_);
+    ReadAddressList(net, "NotifyIpFerryCnt", "NotifyIpFerry%d", notifyGateways_);
+    lb::ReadXmlInt(net, "NotifyFerryPort", notifyGatewayPort_);
+    lb::ReadXmlInt(net, "NotifyUseFerry", notifyUseFerry_);
+    lb::ReadXmlString(net, "HttpVersionPath", httpVersionPath_);
+  }
+
+  ReadUserConfig();
+  return true;
+}
+
+int32_t GameConfig::VersionNumberOf(const std::string& version) {
+  int a = 0, b = 0, c = 0, d = 0;
+  std::sscanf(version.c_str(), "%d.%d.%d.%d", &a, &b, &c, &d);
+  int64_t n = int64_t{a} * 10000000 + int64_t{b} * 1000000 + int64_t{c} * 10000 + d;
+  return static_cast<int32_t>(static_cast<uint32_t>(n));
+}
+
+int32_t GameConfig::GetVersionNumber() const { return VersionNumberOf(version_); }
+
+std::string GameConfig::GetText(const std::string& key) const {
+  auto it = texts_.find(key);
+  return it == texts_.end() ? std::string() : it->second;
+}
+
+std::string GameConfig::GetTableText(int32_t id) const {
+  TableReader* reader = TableReader::GetInstance();
+  const TextRow* row = reader ? reader->Find<TextRow>(id) : nullptr;
+  return row ? row->text : std::string();
+}
+
+std::wstring GameConfig::GetTableTextW(int32_t id) const { return Utf8ToWString(GetTableText(id)); }
+
+std::string GameConfig::GetErrorText(int32_t code) const {
+  TableReader* reader = TableReader::GetInstance();
+  const ErrorRow* row = reader ? reader->Find<ErrorRow>(code) : nullptr;
+  return row ? row->message : std::string();
+}
+
+// [SECTION] endpoints and addresses
+
+GameConfig::Endpoint* GameConfig::EndpointOf(int32_t platform) {
+  switch (platform) {
+    case kPlatformPalaver: return &palaver_;
+    case kPlatformLumo: return &lumo_;
+    case kPlatformGuest: return &guest_;
+    default: return nullptr;
+  }
+}
+const GameConfig::Endpoint* GameConfig::EndpointOf(int32_t platform) const {
+  return const_cast<GameConfig*>(this)->EndpointOf(platform);
+}
+
+std::string GameConfig::GetServerIP(int32_t platform) const {
+  const Endpoint* e = EndpointOf(platform);
+  return e ? e->ip : std::string();
+}
+int32_t GameConfig::GetServerPort(int32_t platform) const {
+  const Endpoint* e = EndpointOf(platform);
+  return e ? e->port : 0;
+}
+std::string GameConfig::GetGatewayIP(int32_t platform, uint32_t index) const {
+  const Endpoint* e = EndpointOf(platform);
+  return e && index < e->gateways.size() ? e->gateways[index] : std::string();
+}
+int32_t GameConfig::GetGatewayPort(int32_t platform) const {
+  const Endpoint* e = EndpointOf(platform);
+  return e ? e->gatewayPort : 0;
+}
+int32_t GameConfig::GetGatewayCount(int32_t platform) const {
+  const Endpoint* e = EndpointOf(platform);
+  return e ? static_cast<int32_t>(e->gateways.size()) : 0;
+}
+std::string GameConfig::GetNotifyGatewayIP(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= notifyGateways_.size()) return std::string();
+  return notifyGateways_[static_cast<size_t>(index)];
+}
+
+int32_t GameConfig::GetServerIndexFor(int32_t platform) const {
+  const Endpoint* e = EndpointOf(platform);
+  return e ? e->gatewayPort % 10 : 0;
+}
+int32_t GameConfig::GetServerIndex() const { return GetServerIndexFor(LoginPlatform()); }
+
+int32_t GameConfig::GetNoticeIndex(int32_t noticeId) const {
+  auto it = noticeState_.find(noticeId);
+  return it == noticeState_.end() ? -1 : it->second;
+}
+
+int32_t GameConfig::LoginPlatform() const {
+  if (identityOverride_) return testPlatform_;
+  Game* game = Game::GetInstance();
+  if (!game) return 0;
+  return game->loginPlatform ? game->loginPlatform : game->Services().GetLoginPlatform();
+}
+
+std::string GameConfig::OpenId() const {
+  if (identityOverride_) return testOpenId_;
+  Game* game = Game::GetInstance();
+  if (!game) return std::string();
+  return std::string(game->openId, strnlen(game->openId, sizeof game->openId));
+}
+
+void GameConfig::SetIdentityForTesting(int32_t platform, const std::string& openId) {
+  identityOverride_ = true;
+  testPlatform_ = platform;
+  testOpenId_ = openId;
+}
+
+int64_t GameConfig::NowMinutes() const {
+  return minutesSource_ ? minutesSource_() : lb::WallClockSeconds() / 60;
+}
+
+// [SECTION] server settings and front login control
+
+GameConfig::FrontLogin* GameConfig::FrontLoginOf(int32_t platform) {
+  return platform == kPlatformLumo ? &lumoLogin_ : platform == kPlatformPalaver ? &nrLogin_ : nullptr;
+}
+const GameConfig::FrontLogin* GameConfig::FrontLoginOf(int32_t platform) const {
+  return const_cast<GameConfig*>(this)->FrontLoginOf(platform);
+}
+
+bool GameConfig::IsLoginEnabled(int32_t platform) const {
+  const FrontLogin* f = FrontLoginOf(platform);
+  return !f || f->loginEnabled;
+}
+
+bool GameConfig::ReadGameInfo(const std::string& path) {
+  TiXmlDocument doc;
+  if (!lb::LoadXmlFile(doc, path) || !IsRoot(doc, "GameInfo")) return false;
+  TiXmlElement* g = doc.RootElement();
+  auto readBool = [g](const char* key, bool& out) {
+    int32_t v = 0;
+    if (lb::ReadXmlInt(g, key, v) && g->FirstChildElement(key)->GetText()) out = v != 0;
+  };
+  lb::ReadXmlString(g, "HttpSongListPath", httpSongListPath_);
+  lb::ReadXmlString(g, "HttpSongResPath", httpSongResPath_);
+  lb::ReadXmlString(g, "HttpTablePath", httpTablePath_);
+  lb::ReadXmlString(g, "HttpTableComPath", httpTableComPath_);
+  lb::ReadXmlString(g, "HttpGameInfoPath", httpGameInfoPath_);
+  lb::ReadXmlString(g, "ServerIPLumo", lumo_.ip);
+  lb::ReadXmlInt(g, "ServerPortLumo", lumo_.port);
+  lb::ReadXmlString(g, "ServerIPPalaver", palaver_.ip);
+  lb::ReadXmlInt(g, "ServerPortPalaver", palaver_.port);
+  lb::ReadXmlString(g, "ServerIPGuest", guest_.ip);
+  lb::ReadXmlInt(g, "ServerPortGuest", guest_.port);
+  ReadAddressList(g, "ServerIPFerryLumoCnt", "ServerIPFerryLumo%d", lumo_.gateways);
+  ReadAddressList(g, "ServerIPFerryPalaverCnt", "ServerIPFerryPalaver%d", palaver_.gateways);
+  ReadAddressList(g, "ServerIPFerryGuestCnt", "ServerIPFerryGuest%d", guest_.gateways);
+  lb::ReadXmlInt(g, "ServerPortFerryLumo", lumo_.gatewayPort);
+  lb::ReadXmlInt(g, "ServerPortFerryPalaver", palaver_.gatewayPort);
+  lb::ReadXmlInt(g, "ServerPortFerryGuest", guest_.gatewayPort);
+  lb::ReadXmlInt(g, "UseFerryLogin", useFerryLogin_);
+  ReadAddressList(g, "NotifyIpFerryCnt", "NotifyIpFerry%d", notifyGateways_);
+  lb::ReadXmlInt(g, "NotifyFerryPort", notifyGatewayPort_);
+  lb::ReadXmlInt(g, "NotifyUseFerry", notifyUseFerry_);
+  lb::ReadXmlString(g, "NotifyServerIP", notifyIp_);
+  lb::ReadXmlInt(g, "NotifyServerPort", notifyPort_);
+  readBool("LumoLoginEnabled", lumoLogin_.loginEnabled);
+  readBool("NRLoginEnabled", nrLogin_.loginEnabled);
+  readBool("LumoDynamicLoginEnabled", lumoLogin_.dynamicLoginEnabled);
+  readBool("NRDynamicLoginEnabled", nrLogin_.dynamicLoginEnabled);
+  lb::ReadXmlInt(g, "LumoDynamicLoginDuration", lumoLogin_.dynamicLoginDuration);
+  lb::ReadXmlInt(g, "NRDynamicLoginDuration", nrLogin_.dynamicLoginDuration);
+  lb::ReadXmlInt(g, "LumoDynamicLoginTrigerId", lumoLogin_.dynamicLoginTrigerId);
+  lb::ReadXmlInt(g, "NRDynamicLoginTrigerId", nrLogin_.dynamicLoginTrigerId);
+  readBool("DynamicTipEnabled", dynamicTipEnabled_);
+  readBool("LumoFrontLoginControlEnabled", lumoLogin_.controlEnabled);
+  readBool("NRFrontLoginControlEnabled", nrLogin_.controlEnabled);
+  lb::ReadXmlInt(g, "LumoFrontLoginControlRetryTimes", lumoLogin_.retryTimes);
+  lb::ReadXmlInt(g, "NRFrontLoginControlRetryTimes", nrLogin_.retryTimes);
+  lb::ReadXmlInt(g, "LumoFrontLoginControlDuration", lumoLogin_.controlDuration);
+  lb::ReadXmlInt(g, "NRFrontLoginControlDuration", nrLogin_.controlDuration);
+  lb::ReadXmlInt(g, "LumoFrontLoginDisableDuration", lumoLogin_.disableDuration);
+  lb::ReadXmlInt(g, "NRFrontLoginDisableDuration", nrLogin_.disableDuration);
+  readBool("FrontLoginControlTipEnabled", frontLoginControlTipEnabled_);
+  // Time-outs are given in seconds; kept in 64 bits until clamped so a huge
+  // value cannot wrap into a negative duration.
+  int32_t seconds = 0;
+  if (lb::ReadXmlInt(g, "LoginTimeOutDuration", seconds) && g->FirstChildElement("LoginTimeOutDuration")->GetText()) {
+    int64_t ms = int64_t{seconds} * 1000;
+    loginTimeOutMs_ = ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
+  }
+  seconds = 0;
+  if (lb::ReadXmlInt(g, "NormalTimeOutDuration", seconds) && g->FirstChildElement("NormalTimeOutDuration")->GetText()) {
+    int64_t ms = int64_t{seconds} * 1000;
+    normalTimeOutMs_ = ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
+  }
+  if (loginTimeOutMs_ <= 0) loginTimeOutMs_ = kDefaultLoginTimeOutMs;
+  if (normalTimeOutMs_ <= 0) normalTimeOutMs_ = kDefaultNormalTimeOutMs;
+  return true;
+}
+
+bool GameConfig::CheckFrontLoginControl(int32_t platform) {
+  FrontLogin* f = FrontLoginOf(platform);
+  if (!f || !f->controlEnabled) return true;
+  if (CountLoginControlRecords(platform) < f->retryTimes) return true;
+  const int64_t now = NowMinutes();
+  const int32_t t = GetLoginControlTime(platform);
+  if (t == 0) {
+    RemoveLoginControlRecords(platform);
+    return true;
+  }
+  if (t < 0) return true;
+  const int64_t e = now - t;
+  if (e >= f->controlDuration) {
+    RemoveLoginControlRecords(platform);
+    return true;
+  }
+  if (e >= f->disableDuration) return true;
+  f->elapsed = static_cast<int32_t>(e);
+  return false;
+}
+
+int32_t GameConfig::GetFrontLoginRemaining(int32_t platform) const {
+  const FrontLogin* f = FrontLoginOf(platform);
+  if (!f || !f->controlEnabled) return 0;
+  return f->disableDuration - f->elapsed;
+}
+
+std::string GameConfig::FormatFrontLoginTip(int32_t minutes) const {
+  std::string out;
+  const int32_t hours = minutes / 60;
+  if (minutes >= 60) out += std::to_string(hours) + GetTableText(1156);
+  out += std::to_string(minutes - 60 * hours) + GetTableText(1157);
+  return out;
+}
+
+bool GameConfig::RecordLoginTimeout(int32_t platform) { return AddLoginControlRecord(platform); }
+
+std::string GameConfig::GetLoginControlPath() const { return GetPublicConfigPath(kLoginControlFile); }
+
+bool GameConfig::AddLoginControlRecord(int32_t platform) {
+  const std::string path = GetLoginControlPath();
+  TiXmlDocument doc;
+  if (!lb::FileExists(path)) CreateXmlFile(path, "Info");
+  if (!lb::LoadXmlPath(doc, path) || !IsRoot(doc, "Info")) return false;
+  TiXmlElement child("child");
+  child.SetAttribute("plat", platform);
+  child.SetAttribute("time", static_cast<int>(NowMinutes()));
+  doc.RootElement()->InsertEndChild(child);
+  return lb::SaveXmlFile(doc, path);
+}
+
+bool GameConfig::RemoveLoginControlRecords(int32_t platform) {
+  const std::string path = GetLoginControlPath();
+  TiXmlDocument doc;
+  if (!lb::LoadXmlPath(doc, path) || !IsRoot(doc, "Info")) return false;
+  TiXmlElement* root = doc.RootElement();
+  for (TiXmlElement* e = root->FirstChildElement(); e;) {
+    TiXmlElement* next = e->NextSiblingElement();
+    if (AttributeInt(e, "plat") == platform) root->RemoveChild(e);
+    e = next;
+  }
+  return lb::SaveXmlFile(doc, path);
+}
+
+int32_t GameConfig::CountLoginControlRecords(int32_t platform) const {
+  TiXmlDocument doc;
+  const std::string path = GetLoginControlPath();
+  if (!lb::FileExists(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "Info")) return 0;
+  int32_t n = 0;
+  for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+    n += AttributeInt(e, "plat") == platform ? 1 : 0;
+  return n;
+}
+
+int32_t GameConfig::GetLoginControlTime(int32_t platform) const {
+  TiXmlDocument doc;
+  const std::string path = GetLoginControlPath();
+  if (!lb::FileExists(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "Info")) return 0;
+  int32_t t = 0;
+  for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+    if (AttributeInt(e, "plat") == platform) t = AttributeInt(e, "time");
+  return t;
+}
+
+// [SECTION] player settings and public configuration
+
+std::string GameConfig::GetPublicConfigPath(const std::string& fileName) const {
+  return GetDocumentsPath() + "/" + fileName;
+}
+
+bool GameConfig::IsValidElementName(const std::string& name) {
+  if (name.empty()) return false;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!letter(name[0])) return false;
+  if (name.size() >= 3 && (name[0] == 'x' || name[0] == 'X') && (name[1] == 'm' || name[1] == 'M') &&
+      (name[2] == 'l' || name[2] == 'L'))
+    return false;
+  for (char c : name)
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+  return true;
+}
+
+bool GameConfig::WriteXmlValue(const std::string& rootName, const std::string& name, const std::string& value,
+                               const std::string& fileName) {
+  LB_FAIL_IF(!IsValidElementName(name), false, "GameConfig::WriteXmlValue refuses the element name [%s]",
+             name.c_str());
+  const std::string path = GetPublicConfigPath(fileName);
+  TiXmlDocument doc;
+  if (!lb::LoadXmlPath(doc, path) || !IsRoot(doc, rootName.c_str())) return false;
+  TiXmlElement* root = doc.RootElement();
+  if (TiXmlElement* e = FindChild(root, name)) {
+    e->SetAttribute("value", value.c_str());
+  } else {
+    TiXmlElement element(name.c_str());
+    element.SetAttribute("value", value.c_str());
+    root->InsertEndChild(element);
+  }
+  return lb::SaveXmlFile(doc, path);
+}
+
+bool GameConfig::WriteUserConfigValue(const std::string& name, const std::string& value) {
+  return WriteXmlValue("UserConfig", name, value, kUserConfigFile);
+}
+
+bool GameConfig::ReadUserConfig() {
+  const std::string path = GetPublicConfigPath(kUserConfigFile);
+  TiXmlDocument doc;
+  if (!lb::LoadXmlPath(doc, path)) {
+    // Missing or unreadable: a fresh file with the current settings.
+    CreateXmlFile(path, "UserConfig");
+    WriteUserConfigValue("PlayMusic", playMusic_ ? "1" : "0");
+    WriteUserConfigValue("CanAppRotate", canAppRotate_ ? "1" : "0");
+    WriteUserConfigValue("Shake", shake_ ? "1" : "0");
+    WriteUserConfigValue("UseDefaultNote", useDefaultNote_ ? "1" : "0");
+    WriteUserConfigValue("PlaySpeed", "2");
+    if (Game* game = Game::GetInstance()) game->playSpeed = 2;
+    WriteUserConfigValue("UpdatePromptDate", updatePromptDate_);
+    return true;
+  }
+  if (!IsRoot(doc, "UserConfig")) return false;
+  TiXmlElement* root = doc.RootElement();
+  auto value = [root](const char* name, int32_t& v) {
+    TiXmlElement* e = root->FirstChildElement(name);
+    v = e ? AttributeInt(e, "value") : 0;
+    return e != nullptr;
+  };
+  int32_t v = 0;
+  if (value("PlayMusic", v)) SetPlayMusic(v == 1);
+  if (value("CanAppRotate", v)) SetCanAppRotate(v == 1);
+  if (value("Shake", v)) SetShake(v == 1);
+  if (value("UseDefaultNote", v)) SetUseDefaultNote(v == 1);
+  if (value("PlaySpeed", v)) {
+    if (Game* game = Game::GetInstance()) game->playSpeed = v;
+  } else {
+    WriteUserConfigValue("PlaySpeed", "2");
+    if (Game* game = Game::GetInstance()) game->playSpeed = 2;
+  }
+  if (TiXmlElement* e = root->FirstChildElement("UpdatePromptDate"); e && e->Attribute("value"))
+    SetUpdatePromptDate(e->Attribute("value"));
+  if (TiXmlElement* e = root->FirstChildElement("GameFeteVer")) {
+    int n = 0;
+    if (e->QueryIntAttribute("value", &n) == TIXML_SUCCESS) gameFeteVer_ = n;
+  }
+  return true;
+}
+
+bool GameConfig::SetPlayMusic(bool on) {
+  playMusic_ = on;
+  return WriteUserConfigValue("PlayMusic", on ? "1" : "0");
+}
+
+bool GameConfig::SetCanAppRotate(bool on) {
+  previousCanAppRotate_ = canAppRotate_;
+  canAppRotate_ = on;
+  return WriteUserConfigValue("CanAppRotate", on ? "1" : "0");
+}
+
+bool GameConfig::SetShake(bool on) {
+  shake_ = on;
+  return WriteUserConfigValue("Shake", on ? "1" : "0");
+}
+
+bool GameConfig::SetUseDefaultNote(bool on) {
+  useDefaultNote_ = on;
+  return WriteUserConfigValue("UseDefaultNote", on ? "1" : "0");
+}
+
+bool GameConfig::SetPlaySpeed(int32_t speed) { return WriteUserConfigValue("PlaySpeed", std::to_string(speed)); }
+
+bool GameConfig::SetUpdatePromptDate(const std::string& text) {
+  updatePromptDate_ = text;
+  return WriteUserConfigValue("UpdatePromptDate", text);
+}
+
+bool GameConfig::SetGameFeteVer(int32_t value) {
+  gameFeteVer_ = value;
+  return WriteUserConfigValue("GameFeteVer", std::to_string(value));
+}
+
+bool GameConfig::SetPublicConfig(const std::string& key, const std::string& value) {
+  LB_FAIL_IF(!IsValidElementName(key), false, "GameConfig::SetPublicConfig refuses the key [%s]", key.c_str());
+  const std::string path = GetPublicConfigPath(kPublicConfigFile);
+  // Only a missing file is created; one that exists but does not parse is
+  // left alone rather than replaced by a file that drops its other keys.
+  if (!lb::FileExists(path) && !CreateXmlFile(path, "PublicConfig")) return false;
+  return WriteXmlValue("PublicConfig", key, value, kPublicConfigFile);
+}
+
+std::string GameConfig::GetPublicConfig(const std::string& key) const {
+  const std::string path = GetPublicConfigPath(kPublicConfigFile);
+  TiXmlDocument doc;
+  if (!lb::FileExists(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "PublicConfig")) return std::string();
+  TiXmlElement* e = FindChild(doc.RootElement(), key);
+  const char* v = e ? e->Attribute("value") : nullptr;
+  return v ? v : std::string();
+}
+
+bool GameConfig::IsPublicConfigChanged(const std::string& key, const std::string& value) const {
+  const std::string path = GetPublicConfigPath(kPublicConfigFile);
+  TiXmlDocument doc;
+  if (!lb::FileExists(path) || !lb::LoadXmlPath(doc, path)) return true;
+  if (!IsRoot(doc, "PublicConfig")) return false;
+  TiXmlElement* e = FindChild(doc.RootElement(), key);
+  const char* v = e ? e->Attribute("value") : nullptr;
+  return !e || !v || value != v;
+}
+
+std::string GameConfig::GetPlayerKeyId() const {
+  std::string id = OpenId();
+  for (char& c : id)
+    if (c == '@') c = '-';
+  return id;
+}
+
+std::string GameConfig::PlayerConfigName(const std::string& key) const {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string name = key + "_";
+  for (char ch : GetPlayerKeyId()) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    if (plain) {
+      name += ch;
+    } else {
+      name += '_';
+      name += kHex[c >> 4];
+      name += kHex[c & 15];
+    }
+  }
+  return name;
+}
+
+bool GameConfig::SetPlayerPublicConfig(const std::string& key, const std::string& value) {
+  return SetPublicConfig(PlayerConfigName(key), value);
+}
+
+std::string GameConfig::GetPlayerPublicConfig(const std::string& key) const {
+  return GetPublicConfig(PlayerConfigName(key));
+}
+
+}  // namespace GamePlay

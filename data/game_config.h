@@ -1,0 +1,237 @@
+// The game's configuration: the shipped "GameConfig.xml" (texts by key,
+// version, endpoints per login platform), the server settings file
+// "GameCfg.xml" that overrides endpoints, paths, login control and
+// time-outs, the player's settings file and the public key-value file of
+// the documents folder, and texts by number from the data tables.
+//
+// [SECTION] start-up load and texts
+// [SECTION] endpoints and addresses
+// [SECTION] server settings and front login control
+// [SECTION] player settings and public configuration
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+namespace GamePlay {
+
+// Login platform codes.
+inline constexpr int32_t kPlatformPalaver = 1;
+inline constexpr int32_t kPlatformLumo = 2;
+inline constexpr int32_t kPlatformGuest = 5;
+
+class GameConfig {
+ public:
+  static GameConfig* GetInstance();
+
+  // Address lists longer than this are cut: their counts come from files
+  // the server may replace.
+  static constexpr int32_t kMaxAddressCount = 64;
+  static constexpr int32_t kDefaultLoginTimeOutMs = 6000;
+  static constexpr int32_t kDefaultNormalTimeOutMs = 20000;
+
+  // [SECTION] start-up load and texts
+
+  // Defaults, then "GameConfig.xml" (Documents/Upgrade first), then the
+  // player settings file. True when "GameConfig.xml" was read.
+  bool LoadAll();
+
+  std::string GetVersion() const { return version_; }
+  // a.b.c.d as a*10,000,000 + b*1,000,000 + c*10,000 + d.
+  int32_t GetVersionNumber() const;
+  static int32_t VersionNumberOf(const std::string& version);
+  std::string GetCopyright() const { return copyright_; }
+  std::string GetHttpURL() const { return httpUrl_; }
+
+  // Keyed texts of "GameConfig.xml"; "" when unknown.
+  std::string GetText(const std::string& key) const;
+  // Text table (2) and error table (8) by number; "" when there is no row.
+  std::string GetTableText(int32_t id) const;
+  std::wstring GetTableTextW(int32_t id) const;
+  std::string GetErrorText(int32_t code) const;
+
+  // [SECTION] endpoints and addresses
+
+  std::string GetServerIP(int32_t platform) const;
+  int32_t GetServerPort(int32_t platform) const;
+  std::string GetGatewayIP(int32_t platform, uint32_t index) const;
+  int32_t GetGatewayPort(int32_t platform) const;
+  int32_t GetGatewayCount(int32_t platform) const;
+  std::string GetNotifyServerIP() const { return notifyIp_; }
+  int32_t GetNotifyServerPort() const { return notifyPort_; }
+  std::string GetNotifyGatewayIP(int32_t index) const;
+  int32_t GetNotifyGatewayPort() const { return notifyGatewayPort_; }
+  int32_t GetNotifyGatewayCount() const { return static_cast<int32_t>(notifyGateways_.size()); }
+  int32_t GetUseFerryLogin() const { return useFerryLogin_; }
+  int32_t GetNotifyUseFerry() const { return notifyUseFerry_; }
+  // The last digit of the current login platform's gateway port.
+  int32_t GetServerIndex() const;
+  int32_t GetServerIndexFor(int32_t platform) const;
+
+  std::string GetHttpVersionPath() const { return httpVersionPath_; }
+  std::string GetSongResUrl() const { return httpUrl_ + httpSongResPath_; }
+  // Empty when the server settings name no table path.
+  std::string GetHttpTablePath() const { return httpTablePath_.empty() ? std::string() : httpUrl_ + httpTablePath_; }
+  std::string GetHttpTableComPath() const {
+    return httpTableComPath_.empty() ? std::string() : httpUrl_ + httpTableComPath_;
+  }
+  // -1 when the notice has no entry.
+  int32_t GetNoticeIndex(int32_t noticeId) const;
+
+  // Values the game object reads.
+  int32_t GetLoginTimeOutDuration() const { return loginTimeOutMs_; }    // ms
+  int32_t GetNormalTimeOutDuration() const { return normalTimeOutMs_; }  // ms
+  int32_t GetMinNatterTokenLength() const { return minNatterTokenLength_; }
+  int32_t GetPaPaModeEnterLevel() const { return paPaModeEnterLevel_; }
+  int32_t GetCongfigRefreshDuration() const { return congfigRefreshDuration_; }
+  bool GetServerSkillSwitch() const { return serverSkillSwitch_; }
+  void SetServerSkillSwitch(bool on) { serverSkillSwitch_ = on; }
+
+  // [SECTION] server settings and front login control
+
+  // Applies the server settings file at `path`; false (nothing changed)
+  // when it cannot be read or its root is not "GameInfo".
+  bool ReadGameInfo(const std::string& path);
+
+  bool CheckFrontLoginControl(int32_t platform);
+  int32_t GetFrontLoginRemaining(int32_t platform) const;
+  std::string FormatFrontLoginTip(int32_t minutes) const;
+  // Records a login time-out of the platform; the caller then logs out.
+  bool RecordLoginTimeout(int32_t platform);
+  bool IsFrontLoginControlTipEnabled() const { return frontLoginControlTipEnabled_; }
+  bool IsLoginEnabled(int32_t platform) const;
+
+  // The front-login record file "front_logincontrol_info.xml".
+  std::string GetLoginControlPath() const;
+  bool AddLoginControlRecord(int32_t platform);
+  bool RemoveLoginControlRecords(int32_t platform);
+  int32_t CountLoginControlRecords(int32_t platform) const;
+  int32_t GetLoginControlTime(int32_t platform) const;
+
+  // [SECTION] player settings and public configuration
+
+  bool ReadUserConfig();
+  // Each setter stores the value and writes it to "cz_user_config.xml" at
+  // once; false when the file could not be written (the value is kept in
+  // memory).
+  bool SetPlayMusic(bool on);
+  bool SetCanAppRotate(bool on);
+  bool SetShake(bool on);
+  bool SetUseDefaultNote(bool on);
+  bool SetPlaySpeed(int32_t speed);
+  bool SetUpdatePromptDate(const std::string& text);
+  bool SetGameFeteVer(int32_t value);
+  bool IsPlayMusic() const { return playMusic_; }
+  bool IsCanAppRotate() const { return canAppRotate_; }
+  bool IsPreviousCanAppRotate() const { return previousCanAppRotate_; }
+  bool IsShake() const { return shake_; }
+  bool IsUseDefaultNote() const { return useDefaultNote_; }
+  std::string GetUpdatePromptDate() const { return updatePromptDate_; }
+  int32_t GetFeteValue() const { return gameFeteVer_; }
+
+  // Element writers: set (or append) the element's "value" attribute and
+  // save. False when the file cannot be read, lacks the root, the name is
+  // not a valid element name, or the save failed.
+  bool WriteUserConfigValue(const std::string& name, const std::string& value);
+  bool WriteXmlValue(const std::string& root, const std::string& name, const std::string& value,
+                     const std::string& fileName);
+
+  std::string GetPublicConfigPath(const std::string& fileName) const;
+  bool SetPublicConfig(const std::string& key, const std::string& value);
+  std::string GetPublicConfig(const std::string& key) const;
+  bool SetPlayerPublicConfig(const std::string& key, const std::string& value);
+  std::string GetPlayerPublicConfig(const std::string& key) const;
+  bool IsPublicConfigChanged(const std::string& key, const std::string& value) const;
+  // The open id with every "@" replaced by "-".
+  std::string GetPlayerKeyId() const;
+  // key, "_" and the player key, with every character that an element name
+  // cannot hold written as "_" and two hex digits ("_" itself as "_5F"), so
+  // every open id gives a distinct, valid name.
+  std::string PlayerConfigName(const std::string& key) const;
+  static bool IsValidElementName(const std::string& name);
+
+  // Tests: the login platform and open id otherwise come from the game
+  // object; the minutes from the wall clock.
+  void SetIdentityForTesting(int32_t platform, const std::string& openId);
+  void SetMinutesSourceForTesting(std::function<int64_t()> source) { minutesSource_ = std::move(source); }
+
+ private:
+  struct Endpoint {
+    std::string ip;
+    int32_t port = 0;
+    std::vector<std::string> gateways;
+    int32_t gatewayPort = 0;
+  };
+  struct FrontLogin {
+    bool loginEnabled = true;
+    bool dynamicLoginEnabled = false;
+    int32_t dynamicLoginDuration = 0;
+    int32_t dynamicLoginTrigerId = 1169;
+    bool controlEnabled = false;
+    int32_t retryTimes = 0;
+    int32_t controlDuration = 0;
+    int32_t disableDuration = 0;
+    int32_t elapsed = 0;
+  };
+
+  GameConfig() = default;
+  void SetDefaults();
+  Endpoint* EndpointOf(int32_t platform);
+  const Endpoint* EndpointOf(int32_t platform) const;
+  FrontLogin* FrontLoginOf(int32_t platform);
+  const FrontLogin* FrontLoginOf(int32_t platform) const;
+  static void ReadAddressList(TiXmlElement* parent, const char* countKey, const char* pattern,
+                              std::vector<std::string>& list);
+  int32_t LoginPlatform() const;
+  std::string OpenId() const;
+  int64_t NowMinutes() const;
+
+  // Game information values reset by every load.
+  int32_t pvpScoreRewardNeedScoreNum_ = 0, sharePaPaStartLvlEasy_ = 0, sharePaPaStartLvlNormal_ = 0,
+          sharePaPaStartLvlHard_ = 0, rankRenewHour_ = 0, paPaModeEnterLevel_ = 0, paPaMissReduceStarValue_ = 0,
+          lockCoinPapaMode_ = 0, pvpEnterLevel_ = 0, iosUpdateType_ = 0, androidUpdateType_ = 0, md5Version_ = 0,
+          congfigRefreshDuration_ = 0, nrCancel_ = 0, mainPageRankType0_ = 0, mainPageRankType1_ = 0,
+          papaAddtionStarMaxLevel_ = 0, papaAddtionStarNum_ = 0;
+  bool downloadNoWifi_ = false;
+  std::string microBlog_;
+  int32_t minNatterTokenLength_ = 0;
+
+  std::map<std::string, std::string> texts_;
+
+  Endpoint palaver_, lumo_, guest_;
+  std::string notifyIp_;
+  int32_t notifyPort_ = 0;
+  std::vector<std::string> notifyGateways_;
+  int32_t notifyGatewayPort_ = 0;
+  int32_t useFerryLogin_ = 0;
+  int32_t notifyUseFerry_ = 0;
+
+  std::string httpUrl_, httpVersionPath_, version_, copyright_;
+  std::string httpSongListPath_, httpSongResPath_, httpTablePath_, httpTableComPath_, httpGameInfoPath_;
+
+  FrontLogin lumoLogin_, nrLogin_;
+  bool dynamicTipEnabled_ = false;
+  bool frontLoginControlTipEnabled_ = false;
+  int32_t loginTimeOutMs_ = 0;
+  int32_t normalTimeOutMs_ = 0;
+
+  bool playMusic_ = false, shake_ = false, useDefaultNote_ = false, canAppRotate_ = false,
+       previousCanAppRotate_ = false;
+  std::string updatePromptDate_;
+  int32_t gameFeteVer_ = 0;
+  bool serverSkillSwitch_ = false;
+
+  std::map<int32_t, int32_t> noticeState_;
+
+  bool identityOverride_ = false;
+  int32_t testPlatform_ = 0;
+  std::string testOpenId_;
+  std::function<int64_t()> minutesSource_;
+};
+
+}  // namespace GamePlay

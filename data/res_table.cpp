@@ -1,0 +1,171 @@
+#include "data/res_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/log.h"
+
+namespace GamePlay {
+namespace {
+
+int32_t ReadI32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Offset of the first row and the head bytes to keep, by version.
+int64_t HeadLength(int32_t version, const uint8_t* data) {
+  if (version <= 3) return RES_HEAD_V3_SIZE;
+  if (version == 4) return RES_HEAD_V4_SIZE;
+  if (version == 5) return RES_HEAD_V5_SIZE;
+  return ReadI32(data + 132);
+}
+
+}  // namespace
+
+int32_t ResTableReadFile(const char* path, ResTableHead* head, std::vector<uint8_t>* data) {
+  if (data) data->clear();
+  if (head) std::memset(head, 0, sizeof *head);
+  if (!path || !head || !data) return kResTableArgs;
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return kResTableOpen;
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return kResTableOpen;
+  }
+  data->resize(static_cast<size_t>(length));
+  size_t got = length > 0 ? std::fread(data->data(), 1, data->size(), f) : 0;
+  std::fclose(f);
+  data->resize(got);
+
+  // The head must be whole before anything in it is trusted.
+  const int64_t size = static_cast<int64_t>(got);
+  LB_FAIL_IF(size < 16, kResTableOpen, "ResTableReadFile: %s too short for a head (%lld bytes)", path,
+             static_cast<long long>(size));
+  const int32_t version = ReadI32(data->data() + 4);
+  if (version >= 6) {
+    const int32_t needed = version >= 7 ? 140 : 136;
+    LB_FAIL_IF(size < needed, kResTableOpen, "ResTableReadFile: %s too short for a version %d head", path, version);
+  }
+  const int64_t headLen = HeadLength(version, data->data());
+  const int32_t minLen = version >= 7 ? 140 : version == 6 ? 136 : 0;
+  LB_FAIL_IF(headLen < minLen || headLen > size, kResTableOpen,
+             "ResTableReadFile: %s head length %lld outside the file (%lld bytes)", path,
+             static_cast<long long>(headLen), static_cast<long long>(size));
+  std::memcpy(head, data->data(), static_cast<size_t>(headLen < 140 ? headLen : 140));
+  if (version <= 5) {
+    head->stResHeadExt.iDataOffset = static_cast<int32_t>(headLen);
+    head->stResHeadExt.iBuff = 0;
+  }
+  return 0;
+}
+
+int32_t ResTableCheckHead(const ResTableHead& head, int64_t size) {
+  const ResHeadCore& h = head.stResHead;
+  const ResHeadExt& x = head.stResHeadExt;
+  LB_FAIL_IF(h.iMagic != PELT_FILE_MAGIC, kResTableOpen,
+             "error: PELT_FILE_MAGIC(%d) != pstHead->stResHead.iMagic(%d)\n", PELT_FILE_MAGIC, h.iMagic);
+  LB_FAIL_IF(h.iUnit <= 0, kResTableOpen, "error: pstHead->stResHead.iUnit(%d) <= 0\n", h.iUnit);
+  LB_FAIL_IF(h.iCount < 0, kResTableOpen, "pstHead->stResHead.iCount(%d) < 0\n", h.iCount);
+  const int64_t rows = int64_t{h.iUnit} * h.iCount;
+  const int iData = static_cast<int>(size);
+  switch (h.iVersion) {
+    case 3:
+      LB_FAIL_IF(RES_HEAD_V3_SIZE + rows != size, kResTableOpen,
+                 "error: RES_HEAD_V3_SIZE(%d) + pstHead->stResHead.iUnit(%d) * pstHead->stResHead.iCount(%d)"
+                 "            != iData(%d)\r\n",
+                 RES_HEAD_V3_SIZE, h.iUnit, h.iCount, iData);
+      break;
+    case 4:
+      LB_FAIL_IF(RES_HEAD_V4_SIZE + rows != size, kResTableOpen,
+                 "error: RES_HEAD_V4_SIZE(%d) + pstHead->stResHead.iUnit(%d) * pstHead->stResHead.iCount(%d)"
+                 "            != iData(%d)\r\n",
+                 RES_HEAD_V4_SIZE, h.iUnit, h.iCount, iData);
+      break;
+    case 5:
+      LB_FAIL_IF(RES_HEAD_V5_SIZE + rows != size, kResTableOpen,
+                 "error: RES_HEAD_V5_SIZE(%d) + pstHead->stResHead.iUnit(%d) * pstHead->stResHead.iCount(%d)"
+                 "            != iData(%d)\r\n",
+                 RES_HEAD_V5_SIZE, h.iUnit, h.iCount, iData);
+      break;
+    case 6:
+      LB_FAIL_IF(int64_t{x.iDataOffset} + rows != size, kResTableOpen,
+                 "error: pstHead->stResHeadExt.iDataOffset(%d) + pstHead->stResHead.iUnit(%d) * "
+                 "pstHead->stResHead.iCount(%d)            != iData(%d)\r\n",
+                 x.iDataOffset, h.iUnit, h.iCount, iData);
+      break;
+    case 7:
+      LB_FAIL_IF(x.iBuff < 0 || int64_t{x.iDataOffset} + x.iBuff + rows != size, kResTableOpen,
+                 "error: pstHead->stResHeadExt.iDataOffset(%d) + pstHead->stResHeadExt.iBuff(%d) + "
+                 "pstHead->stResHead.iUnit(%d) * pstHead->stResHead.iCount(%d)            != iData(%d)\r\n",
+                 x.iDataOffset, x.iBuff, h.iUnit, h.iCount, iData);
+      break;
+    default:
+      break;
+  }
+  // Whatever the version, the rows and the trailing bytes must lie inside
+  // the file; a head of an unknown version is held to this bound only.
+  LB_FAIL_IF(x.iDataOffset < 0 || x.iBuff < 0 || int64_t{x.iDataOffset} + rows + x.iBuff > size, kResTableOpen,
+             "error: head version %d rows (offset %d, %d x %d, buffer %d) outside the file (%d bytes)",
+             h.iVersion, x.iDataOffset, h.iUnit, h.iCount, x.iBuff, iData);
+  return 0;
+}
+
+int32_t ResTableLoad(const char* path, ResTableHead* head, std::vector<uint8_t>* data) {
+  if (!path || !head) return kResTableArgs;
+  ResTableHead read{};
+  int32_t rc = ResTableReadFile(path, &read, data);
+  if (rc != 0) return rc;
+  if (ResTableCheckHead(read, static_cast<int64_t>(data->size())) != 0) {
+    data->clear();
+    return kResTableHead;
+  }
+  *head = read;
+  return 0;
+}
+
+int32_t ResTableCopyRows(uint8_t* dest, int64_t capacity, int32_t recordSize, const uint8_t* data, int64_t size,
+                         const ResTableHead& head, const char* expectedName, uint32_t flags) {
+  if (!dest || recordSize <= 0) return kResTableArgs;
+  if (!data || ResTableCheckHead(head, size) != 0) return kResTableHead;
+  const ResHeadCore& h = head.stResHead;
+  if (expectedName && !(flags & 1u) && std::strncmp(expectedName, h.szName, sizeof h.szName) != 0)
+    return kResTableName;
+  if (h.iUnit < recordSize) return kResTableUnit;
+  const int64_t needed = int64_t{h.iCount} * recordSize + head.stResHeadExt.iBuff;
+  if (needed > capacity) return kResTableCapacity;
+  const uint8_t* row = data + head.stResHeadExt.iDataOffset;
+  uint8_t* out = dest;
+  for (int32_t i = 0; i < h.iCount; ++i, row += h.iUnit, out += recordSize)
+    std::memcpy(out, row, static_cast<size_t>(recordSize));
+  if (head.stResHeadExt.iBuff > 0) std::memcpy(out, row, static_cast<size_t>(head.stResHeadExt.iBuff));
+  return h.iCount;
+}
+
+int32_t ResTableReadRows(const char* path, int32_t fileRowSize, std::vector<uint8_t>* rows, int32_t* count) {
+  if (count) *count = 0;
+  if (rows) rows->clear();
+  if (!rows || !count) return kResTableHead;
+  ResTableHead head{};
+  std::vector<uint8_t> data;
+  if (ResTableLoad(path, &head, &data) != 0) return kResTableHead;
+  // Refused before allocating: rows shorter than the record cannot be
+  // copied, and the count must not size a buffer the file cannot fill.
+  if (fileRowSize <= 0 || head.stResHead.iUnit < fileRowSize) return kResTableCapacity;
+  const int32_t n = head.stResHead.iCount;
+  const int64_t capacity = int64_t{n} * fileRowSize;
+  rows->resize(static_cast<size_t>(capacity));
+  uint8_t none = 0;
+  int32_t copied = ResTableCopyRows(rows->empty() ? &none : rows->data(), capacity, fileRowSize, data.data(),
+                                    static_cast<int64_t>(data.size()), head, nullptr, 1);
+  if (copied < 0) {
+    rows->clear();
+    return kResTableCapacity;
+  }
+  *count = n;
+  return 0;
+}
+
+}  // namespace GamePlay

@@ -1,0 +1,148 @@
+// Row layouts of the data tables, written as data: for each table its file
+// name, key width, file row size, the offset of the minimum client version
+// (version-filtered tables) and, per client record member, where it comes
+// from in the file row. One loader walks these descriptions for every
+// table.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <type_traits>
+
+namespace GamePlay {
+
+struct TableField {
+  int32_t offset;  // in the file row
+  int32_t width;   // bytes taken from the file row
+  void (*store)(void* record, const uint8_t* src, int32_t width);
+};
+
+struct TableLayout {
+  const char* name;        // file name without ".bin"; "" for the unused index
+  int32_t keyWidth;        // 1, 2 or 4
+  int32_t fileRowSize;     // the least iUnit a file of the table may have
+  int32_t versionOffset;   // offset of the i32 minimum client version, -1 when none
+  size_t recordSize;       // 0 when the table has no loader of its own
+  void (*construct)(void* at);
+  void (*destroy)(void* at);
+  uint32_t (*key)(const void* record);
+  const TableField* fields;
+  size_t fieldCount;
+
+  bool HasLoader() const { return fields != nullptr; }
+};
+
+// The entry of a table index 0 to 42; nullptr outside that range. Entries
+// 12, 14 and 16 have a name and key width but no loader (other readers
+// take those files); entry 36 is empty.
+const TableLayout* GetTableLayout(int32_t index);
+
+namespace table_detail {
+
+template <auto P>
+struct Member;
+template <class C, class M, M C::*P>
+struct Member<P> {
+  using Class = C;
+  using Type = M;
+};
+
+template <class T>
+struct IsByteArray : std::false_type {};
+template <size_t N>
+struct IsByteArray<std::array<uint8_t, N>> : std::true_type {};
+
+inline uint64_t ReadLE(const uint8_t* p, int32_t width) {
+  uint64_t v = 0;
+  for (int32_t i = width - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Integers (little-endian, two's complement when the member is signed and as
+// wide as the field, zero-extended when the field is narrower), texts up to
+// their NUL and never past the field, byte blocks unchanged.
+template <auto P>
+void Store(void* record, const uint8_t* src, int32_t width) {
+  using M = typename Member<P>::Type;
+  auto& r = *static_cast<typename Member<P>::Class*>(record);
+  if constexpr (std::is_same_v<M, std::string>) {
+    const void* nul = std::memchr(src, 0, static_cast<size_t>(width));
+    size_t n = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - src) : static_cast<size_t>(width);
+    (r.*P).assign(reinterpret_cast<const char*>(src), n);
+  } else if constexpr (IsByteArray<M>::value) {
+    std::memcpy((r.*P).data(), src, (r.*P).size());
+  } else {
+    static_assert(std::is_integral_v<M>);
+    r.*P = static_cast<M>(static_cast<std::make_unsigned_t<M>>(ReadLE(src, width)));
+  }
+}
+
+// A flag byte: any non-zero byte becomes 1.
+template <auto P>
+void StoreFlag(void* record, const uint8_t* src, int32_t) {
+  auto& r = *static_cast<typename Member<P>::Class*>(record);
+  r.*P = src[0] != 0 ? 1 : 0;
+}
+
+int32_t ParseFieldNumber(const uint8_t* src, int32_t width);
+
+// A decimal number written as text in the row.
+template <auto P>
+void StoreNumber(void* record, const uint8_t* src, int32_t width) {
+  auto& r = *static_cast<typename Member<P>::Class*>(record);
+  r.*P = ParseFieldNumber(src, width);
+}
+
+template <auto P>
+uint32_t KeyOf(const void* record) {
+  const auto& r = *static_cast<const typename Member<P>::Class*>(record);
+  return static_cast<uint32_t>(r.*P);
+}
+
+template <auto P>
+constexpr int32_t NaturalWidth() {
+  using M = typename Member<P>::Type;
+  if constexpr (std::is_same_v<M, std::string>) return 0;  // texts name their width
+  else return static_cast<int32_t>(sizeof(M));
+}
+
+}  // namespace table_detail
+
+// A member filled from the file row at `offset`.
+template <auto P>
+constexpr TableField Field(int32_t offset, int32_t width = table_detail::NaturalWidth<P>()) {
+  return {offset, width, &table_detail::Store<P>};
+}
+template <auto P>
+constexpr TableField Flag(int32_t offset) {
+  return {offset, 1, &table_detail::StoreFlag<P>};
+}
+template <auto P>
+constexpr TableField Number(int32_t offset, int32_t width) {
+  return {offset, width, &table_detail::StoreNumber<P>};
+}
+
+template <class R, auto KeyMember, size_t N>
+constexpr TableLayout MakeLayout(const char* name, int32_t keyWidth, int32_t fileRowSize, int32_t versionOffset,
+                                 const TableField (&fields)[N]) {
+  return TableLayout{name,
+                     keyWidth,
+                     fileRowSize,
+                     versionOffset,
+                     sizeof(R),
+                     +[](void* at) { ::new (at) R(); },
+                     +[](void* at) { static_cast<R*>(at)->~R(); },
+                     &table_detail::KeyOf<KeyMember>,
+                     fields,
+                     N};
+}
+
+constexpr TableLayout NoLoader(const char* name, int32_t keyWidth, int32_t fileRowSize) {
+  return TableLayout{name, keyWidth, fileRowSize, -1, 0, nullptr, nullptr, nullptr, nullptr, 0};
+}
+
+}  // namespace GamePlay

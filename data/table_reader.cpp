@@ -1,0 +1,208 @@
+#include "data/table_reader.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+#include <vector>
+
+#include "data/game_config.h"
+#include "data/res_table.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/xml_file.h"
+
+namespace GamePlay {
+namespace {
+
+TableReader* gReader = nullptr;
+bool gLoadedOnce = false;
+TableReader::SongTableLoader gSongLoader = nullptr;
+
+int32_t ReadI32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+}
+
+uint32_t KeyMask(int32_t width) {
+  switch (width) {
+    case 1: return 0xFFu;
+    case 2: return 0xFFFFu;
+    case 4: return 0xFFFFFFFFu;
+    default: return 0u;  // any other width reads as 0
+  }
+}
+
+std::string CachesResDir() { return GetCachesPath() + "/res"; }
+
+}  // namespace
+
+// [SECTION] slots and the loader
+
+void TableSlot::Clear() {
+  if (layout && layout->destroy)
+    for (int32_t i = 0; i < constructed_; ++i) layout->destroy(Record(i));
+  records_.reset();
+  constructed_ = 0;
+  count = 0;
+  if (layout) recordSize = layout->recordSize;
+}
+
+void TableSlot::Allocate(const TableLayout& l, int32_t n) {
+  Clear();
+  layout = &l;
+  recordSize = l.recordSize;
+  if (n <= 0) return;
+  records_.reset(new std::byte[static_cast<size_t>(n) * recordSize]);
+  for (; constructed_ < n; ++constructed_) l.construct(Record(constructed_));
+  count = n;
+}
+
+void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot& slot, int32_t clientVersion) {
+  slot.Clear();
+  slot.layout = &layout;
+  slot.recordSize = layout.recordSize;
+  std::vector<uint8_t> rows;
+  int32_t n = 0;
+  int32_t rc = ResTableReadRows(path.c_str(), layout.fileRowSize, &rows, &n);
+  if (rc < 0) {
+    LB_LOG("Loade config [%s] failed, error code %d", path.c_str(), rc);
+    return;
+  }
+  const size_t rowSize = static_cast<size_t>(layout.fileRowSize);
+  auto kept = [&](int32_t i) {
+    return layout.versionOffset < 0 ||
+           ReadI32(rows.data() + static_cast<size_t>(i) * rowSize + static_cast<size_t>(layout.versionOffset)) <=
+               clientVersion;
+  };
+  int32_t keep = 0;
+  for (int32_t i = 0; i < n; ++i) keep += kept(i) ? 1 : 0;
+  slot.Allocate(layout, keep);
+  int32_t out = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!kept(i)) continue;
+    const uint8_t* row = rows.data() + static_cast<size_t>(i) * rowSize;
+    void* record = slot.Record(out++);
+    for (size_t f = 0; f < layout.fieldCount; ++f) {
+      const TableField& field = layout.fields[f];
+      field.store(record, row + field.offset, field.width);
+    }
+  }
+}
+
+// [SECTION] the reader
+
+TableReader* TableReader::GetInstance() { return gReader; }
+
+TableReader::TableReader(Game* game) : IStage(game) { gReader = this; }
+
+TableReader::~TableReader() {
+  if (gReader == this) gReader = nullptr;
+}
+
+void TableReader::SetSongTableLoader(SongTableLoader loader) { gSongLoader = loader; }
+void TableReader::ResetLoadedOnceForTesting() { gLoadedOnce = false; }
+
+int32_t TableReader::ClientVersion() const {
+  if (clientVersionOverride_ >= 0) return clientVersionOverride_;
+  return GameConfig::GetInstance()->GetVersionNumber();
+}
+
+int32_t TableReader::GetRowCount(int32_t table) const {
+  if (table < 0 || table >= kTableCount) return 0;
+  return slots_[table].count;
+}
+
+const void* TableReader::GetRow(int32_t table, int32_t i) const {
+  if (table < 0 || table >= kTableCount) return nullptr;
+  const TableSlot& slot = slots_[table];
+  if (i < 0 || i >= slot.count) return nullptr;
+  return slot.Record(i);
+}
+
+const void* TableReader::FindRow(int32_t table, int32_t key) const {
+  if (table < 0 || table >= kTableCount) return nullptr;
+  const TableSlot& slot = slots_[table];
+  if (slot.count <= 0 || !slot.layout || !slot.layout->key) return nullptr;
+  const uint32_t mask = KeyMask(slot.layout->keyWidth);
+  for (int32_t i = 0; i < slot.count; ++i) {
+    const void* record = slot.Record(i);
+    if ((slot.layout->key(record) & mask) == static_cast<uint32_t>(key)) return record;
+  }
+  return nullptr;
+}
+
+bool TableReader::IsWebPrior(int32_t table) const {
+  return table >= 0 && table < kTableCount && webPrior_[table];
+}
+
+std::string TableReader::TablePath(int32_t table) const {
+  const TableLayout* layout = GetTableLayout(table);
+  if (!layout || !*layout->name) return std::string();
+  std::string cached = CachesResDir() + "/" + layout->name + ".bin";
+  if (webPrior_[table] && lb::FileExists(cached)) return cached;
+  return GetBundlePath() + "/Table/" + layout->name + ".bin";
+}
+
+void TableReader::LoadTable(int32_t table) {
+  const TableLayout* layout = GetTableLayout(table);
+  if (!layout || !*layout->name) return;
+  if (table == kTableSong || table == kTableSongLevel) {
+    if (gSongLoader) gSongLoader(TablePath(table), table == kTableSong ? 1 : 0);
+    return;
+  }
+  if (table == kTableGameInfo) return;  // the game information file has its own reader
+  if (!layout->HasLoader()) return;
+  LoadTableRows(*layout, TablePath(table), slots_[table], ClientVersion());
+}
+
+void TableReader::LoadAllTables() {
+  for (int32_t i = 0; i < kTableCount; ++i) LoadTable(i);
+  EventManager::GetInstance()->PostEvent(kEventTablesLoaded);
+}
+
+void TableReader::StartUpdate() {
+  tableSideFinished_ = false;
+  comSideFinished_ = false;
+  localVersion_ = 0;
+  localComVersion_ = 0;
+  GameConfig* config = GameConfig::GetInstance();
+  if (config->GetHttpTablePath().empty()) {
+    tableSideFinished_ = true;
+  } else {
+    std::string idx = CachesResDir() + "/TableIdx.xml";
+    if (lb::FileExists(idx)) ReadTableIndex(idx, localVersion_);
+  }
+  if (config->GetHttpTableComPath().empty()) {
+    comSideFinished_ = true;
+  } else {
+    std::string idx = CachesResDir() + "/TableComIdx.xml";
+    if (lb::FileExists(idx)) ReadTableIndex(idx, localComVersion_);
+  }
+  if (!gLoadedOnce) {
+    gLoadedOnce = true;
+    LoadAllTables();
+  }
+}
+
+bool TableReader::ReadTableIndex(const std::string& path, int32_t& version) {
+  version = 0;
+  TiXmlDocument doc;
+  if (!lb::LoadXmlPath(doc, path)) return false;
+  TiXmlElement* root = doc.RootElement();
+  if (!root || std::strcmp(root->Value(), "TableCfg_Tab") != 0) return false;
+  TiXmlElement* cfg = root->FirstChildElement("TableCfg");
+  if (!cfg) return false;
+  lb::ReadXmlInt(cfg, "ver", version);
+  for (TiXmlElement* info = root->FirstChildElement("TableInfo"); info; info = info->NextSiblingElement("TableInfo")) {
+    std::string name;
+    if (!lb::ReadXmlString(info, "TableName", name)) continue;
+    for (int32_t i = 0; i < kTableCount; ++i) {
+      const TableLayout* layout = GetTableLayout(i);
+      if (!*layout->name || name != std::string(layout->name) + ".xml") continue;
+      lb::ReadXmlBool(info, "WebPrior", webPrior_[i]);
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace GamePlay

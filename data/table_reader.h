@@ -1,0 +1,127 @@
+// The data tables: 43 slots by table index, loaded from the caches folder
+// or the bundle's "Table/" folder, and looked up by key or position.
+//
+// The reader is registered as stage 27 only so that the game object holds
+// it and it can receive download results; it draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/stage.h"
+#include "data/table_layout.h"
+#include "data/table_records.h"
+
+namespace GamePlay {
+
+inline constexpr int32_t kTableStageId = 27;
+inline constexpr int kEventTablesLoaded = 5;
+inline constexpr int kEventTableDownloadFailed = 7;
+
+// The client records of one table, owned by the slot.
+class TableSlot {
+ public:
+  TableSlot() = default;
+  ~TableSlot() { Clear(); }
+  TableSlot(const TableSlot&) = delete;
+  TableSlot& operator=(const TableSlot&) = delete;
+
+  // Destroys the records; the slot is then empty.
+  void Clear();
+  // Makes room for `count` records of `layout`, each default-constructed.
+  void Allocate(const TableLayout& layout, int32_t count);
+
+  int32_t count = 0;
+  size_t recordSize = 0;
+  const TableLayout* layout = nullptr;
+
+  void* Record(int32_t i) { return records_.get() + static_cast<size_t>(i) * recordSize; }
+  const void* Record(int32_t i) const { return records_.get() + static_cast<size_t>(i) * recordSize; }
+
+ private:
+  std::unique_ptr<std::byte[]> records_;
+  int32_t constructed_ = 0;
+};
+
+// The loader of one table: reads the file at `path` into `slot` by the
+// table's layout, keeping only rows whose minimum version is at most
+// `clientVersion` when the table is version-filtered. On failure the slot
+// stays empty and one line is printed.
+void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot& slot, int32_t clientVersion);
+
+class TableReader : public IStage {
+ public:
+  // The instance stored by the last constructor; nullptr before one exists.
+  static TableReader* GetInstance();
+
+  explicit TableReader(Game* game = nullptr);
+  ~TableReader() override;
+
+  // IStage: a stage in name only.
+  void Enter() override {}
+  void Leave() override {}
+  void Update(int) override {}
+  int GetStageId() override { return kTableStageId; }
+
+  int32_t GetRowCount(int32_t table) const;
+  // The i-th record in file order after filtering; nullptr out of range.
+  const void* GetRow(int32_t table, int32_t i) const;
+  // The first record whose key, read with the table's key width (a width of
+  // 1 compares the low byte only), equals `key`; nullptr when none.
+  const void* FindRow(int32_t table, int32_t key) const;
+
+  // Typed forms: R is one of the records of data/table_records.h.
+  template <class R>
+  const R* Find(int32_t key) const {
+    return static_cast<const R*>(FindRow(R::kTable, key));
+  }
+  template <class R>
+  const R* Row(int32_t i) const {
+    return static_cast<const R*>(GetRow(R::kTable, i));
+  }
+  template <class R>
+  int32_t Count() const {
+    return GetRowCount(R::kTable);
+  }
+
+  // Loads the tables the first time it is called in the process (then
+  // posts event 5); the update check of the downloaded table indexes runs
+  // with the download manager.
+  void StartUpdate();
+  // (Re)loads one table from the caches folder (WebPrior tables whose copy
+  // is there) or the bundle's "Table/" folder.
+  void LoadTable(int32_t table);
+  // Loads 0 to 42 in order and posts event 5.
+  void LoadAllTables();
+  // Reads a table index file into `version` and sets the WebPrior flags of
+  // the tables it lists. False when it cannot be parsed.
+  bool ReadTableIndex(const std::string& path, int32_t& version);
+
+  bool IsWebPrior(int32_t table) const;
+  // The path LoadTable would read for `table`.
+  std::string TablePath(int32_t table) const;
+
+  // Where table 12 (kind 1) and table 16 (kind 0) go: the song catalogue.
+  using SongTableLoader = bool (*)(const std::string& path, int kind);
+  static void SetSongTableLoader(SongTableLoader loader);
+
+  // The client version the version-filtered tables compare against; the
+  // game configuration's number unless a test sets one.
+  void SetClientVersionForTesting(int32_t version) { clientVersionOverride_ = version; }
+  static void ResetLoadedOnceForTesting();
+
+ private:
+  int32_t ClientVersion() const;
+
+  TableSlot slots_[kTableCount];
+  bool webPrior_[kTableCount] = {};
+  int32_t localVersion_ = 0;
+  int32_t localComVersion_ = 0;
+  bool tableSideFinished_ = false;
+  bool comSideFinished_ = false;
+  bool archivePending_ = false;
+  int32_t clientVersionOverride_ = -1;
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,453 @@
+// Client records of the data tables, one struct per table index. The first
+// member is the table's key. Members whose use no screen has fixed yet are
+// named after their byte offset in the file row (f5 = the value at offset
+// 5, t12 = the text at offset 12, b135 = the bytes at offset 135). Each
+// struct's row layout (where each member comes from) is in
+// table_layouts.cpp, next to the key width and the file row size.
+//
+// [SECTION] tables 0 to 11, 13, 15, 17 to 20
+// [SECTION] tables 21 to 35, 37 to 42
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace GamePlay {
+
+// Table indexes that the game names.
+enum TableIndex : int32_t {
+  kTableFloorReward = 0,
+  kTableFloorNode = 1,
+  kTableText = 2,
+  kTableBuyNew = 3,
+  kTableActive = 4,
+  kTableMatch = 5,
+  kTableMatchDivision = 6,
+  kTableSongPkg = 7,
+  kTableError = 8,
+  kTableInnerPublicNotify = 9,
+  kTableMission = 10,
+  kTableMarketAct = 11,
+  kTableSong = 12,
+  kTableInnerRace = 13,
+  kTableGameInfo = 14,
+  kTableLevel = 15,
+  kTableSongLevel = 16,
+  kTablePapaSong = 17,
+  kTableRpReward = 18,
+  kTableQuestConfig = 19,
+  kTableLuckyItem = 20,
+  kTableRoom = 21,
+  kTableScoreExchange = 22,
+  kTableSysParam = 23,
+  kTableCharacter = 24,
+  kTableCharacterProperty = 25,
+  kTableSurviveAct = 26,
+  kTableScoreBuy = 27,
+  kTableTimeLimitCharacter = 28,
+  kTableLuckyTurntableReward = 29,
+  kTableLuckyTurntableTypeShow = 30,
+  kTableThingBuy = 31,
+  kTableShare = 32,
+  kTableMap = 33,
+  kTableArea = 34,
+  kTableNoble = 35,
+  kTableNobleGift = 37,
+  kTableGuildActivity = 38,
+  kTableGuildSong = 39,
+  kTableStarMallExchange = 40,
+  kTableDailyActive = 41,
+  kTableMedal = 42,
+  kTableCount = 43,
+};
+
+template <size_t N>
+using TableBytes = std::array<uint8_t, N>;
+
+// [SECTION] tables 0 to 11, 13, 15, 17 to 20
+
+struct FloorRewardRow {
+  static constexpr int32_t kTable = 0;
+  int32_t rewardId;
+  uint8_t f4;
+  int32_t f5;
+};
+
+struct FloorNodeRow {
+  static constexpr int32_t kTable = 1;
+  int32_t nodeId;
+  int32_t goalKind;
+  int32_t goalValue;
+  int32_t f12;
+};
+
+struct TextRow {
+  static constexpr int32_t kTable = 2;
+  int32_t id;
+  std::string text;
+};
+
+struct BuyNewRow {
+  static constexpr int32_t kTable = 3;
+  uint16_t entryId;
+  uint8_t itemKind;
+  int32_t itemId;
+  std::string t7;
+  TableBytes<16> b135;
+  std::string t151;
+  TableBytes<16> b279;
+};
+
+struct ActiveRow {
+  static constexpr int32_t kTable = 4;
+  uint16_t id;
+  uint8_t f2;
+  int32_t f3;
+  uint8_t f7;
+  TableBytes<9> b8;
+  TableBytes<9> b17;
+  TableBytes<9> b26;
+};
+
+struct MatchRow {
+  static constexpr int32_t kTable = 5;
+  int32_t id;
+  int32_t f4;
+  int32_t f8;
+  std::string t12;
+  int32_t n76;  // the decimal number written as text at offset 76
+  int32_t f140;
+  int32_t f144;
+  std::string t148, t212, t276, t340;
+  std::string t540, t604, t804, t868;
+  std::string t1892, t2092, t2292, t2492, t2692, t2892, t3092;
+  std::string t3156, t3356, t3556, t3756;
+  std::string t3956;
+};
+
+struct MatchDivisionRow {
+  static constexpr int32_t kTable = 6;
+  int32_t id;
+  std::string t4, t68, t132, t196;
+};
+
+struct SongPkgRow {
+  static constexpr int32_t kTable = 7;
+  uint16_t packageId;
+  std::string t2;
+  std::string t130;
+  std::string t642;
+  int32_t f774;
+  int32_t f778;
+  uint8_t f782;
+  uint8_t f783;
+  int32_t f784;
+  uint16_t f788, f790, f792, f794;
+};
+
+struct ErrorRow {
+  static constexpr int32_t kTable = 8;
+  int32_t code;
+  std::string name;     // the text at offset 0
+  std::string message;  // the text shown to the player
+};
+
+struct InnerPublicNotifyRow {
+  static constexpr int32_t kTable = 9;
+  int32_t id;
+  int32_t f4, f8, f12;
+  std::string t16, t316, t616;
+  int32_t f916, f920, f924;
+};
+
+struct MissionRow {
+  static constexpr int32_t kTable = 10;
+  int32_t id;
+  std::string t4;
+  int32_t f132;
+  std::string t136;
+  std::string t200;
+  int32_t f392;
+  int32_t f396;
+  uint8_t f400;
+  int32_t f404;
+  uint8_t f408;
+  uint8_t f409;
+  int32_t f410;
+};
+
+struct MarketActRow {
+  static constexpr int32_t kTable = 11;
+  int32_t id;  // 16 bits in the file, held wider
+  std::string t2;
+  uint8_t f130;
+  int32_t f131;
+  int16_t f135;
+  uint8_t f137;
+  int32_t f138;
+  int16_t f142;
+  uint8_t f144;
+  int32_t f145;
+  int16_t f149;
+  uint8_t f151;
+};
+
+struct InnerRaceRow {
+  static constexpr int32_t kTable = 13;
+  int32_t id;
+  int32_t f4;
+  int32_t f8;
+  std::string t12;
+  std::string t312;
+  int32_t f612;
+};
+
+struct LevelRow {
+  static constexpr int32_t kTable = 15;
+  int32_t level;
+  int32_t f4, f8, f12, f16, f20;
+};
+
+struct PapaSongRow {
+  static constexpr int32_t kTable = 17;
+  uint16_t songId;
+  int32_t f2;
+  std::string t6;
+  uint8_t f70;
+  uint8_t f71;
+  std::string t72, t136, t200;
+  int32_t f264;
+  std::string t268, t288, t308, t328;
+  int32_t f348;
+  uint8_t f352, f353, f354, f355, f356;
+  int32_t f357;
+};
+
+struct RpRewardRow {
+  static constexpr int32_t kTable = 18;
+  int16_t id;
+  int32_t f2;
+  std::string t6;
+  int32_t f134;
+  int32_t f138;
+};
+
+struct QuestConfigRow {
+  static constexpr int32_t kTable = 19;
+  int32_t questId;
+  std::string t4, t304;
+  TableBytes<16> b604;
+  TableBytes<16> b620;
+  int32_t f636;
+};
+
+struct LuckyItemRow {
+  static constexpr int32_t kTable = 20;
+  uint16_t id;
+  int32_t f2;
+  std::string t6, t134;
+};
+
+// [SECTION] tables 21 to 35, 37 to 42
+
+struct RoomRow {
+  static constexpr int32_t kTable = 21;
+  uint16_t roomId;
+  uint8_t f2, f3;
+  int32_t f4;
+  uint8_t f8;
+  int32_t f9;
+  int32_t f13;
+  uint8_t f17, f18;
+  uint8_t skillsAllowed;  // 0: role skills are blocked in matches of this room
+  int32_t minVersion;
+};
+
+struct ScoreExchangeRow {
+  static constexpr int32_t kTable = 22;
+  int32_t id;
+  uint8_t f4;
+  TableBytes<12> b5;
+  int32_t minVersion;
+};
+
+struct SysParamRow {
+  static constexpr int32_t kTable = 23;
+  int32_t id;
+  int32_t value;
+};
+
+struct CharacterRow {
+  static constexpr int32_t kTable = 24;
+  uint16_t roleId;
+  uint16_t f2;
+  std::string t4, t260, t516, t548, t580, t612;
+};
+
+struct CharacterPropertyRow {
+  static constexpr int32_t kTable = 25;
+  uint16_t propertyType;
+  uint8_t f2, f3;
+  uint16_t f4;
+  uint8_t f6;
+  std::string t7, t39, t71;
+};
+
+struct SurviveActRow {
+  static constexpr int32_t kTable = 26;
+  int32_t id;
+  int16_t f4;
+  uint8_t f6;
+  std::string t7;
+};
+
+struct ScoreBuyRow {
+  static constexpr int32_t kTable = 27;
+  int32_t id;
+  uint8_t f4;
+  int32_t f5, f9, f13;
+  uint8_t f17;
+  int32_t f18;
+};
+
+struct TimeLimitCharacterRow {
+  static constexpr int32_t kTable = 28;
+  uint16_t id;
+  uint16_t f2, f4;
+  std::string t6, t28;
+};
+
+struct LuckyTurntableRewardRow {
+  static constexpr int32_t kTable = 29;
+  int32_t id;
+  uint8_t f4;
+  int32_t f5, f9;
+  uint8_t f13;
+  int32_t minVersion;
+};
+
+struct LuckyTurntableTypeShowRow {
+  static constexpr int32_t kTable = 30;
+  uint8_t kind;
+  std::string t1;
+  int32_t f129;
+  int32_t minVersion;
+};
+
+struct ThingBuyRow {
+  static constexpr int32_t kTable = 31;
+  int32_t id;
+  uint8_t f4;
+  int32_t f5, f9;
+  uint8_t f13;
+  int32_t f14, f18;
+  uint8_t f22;
+  int32_t f23;
+  int32_t minVersion;
+};
+
+struct ShareRow {
+  static constexpr int32_t kTable = 32;
+  int32_t shareId;
+  uint8_t f4;
+  uint8_t flag5, flag6, flag7;  // 0 or 1
+  std::string t8;
+  int32_t minVersion;
+};
+
+struct MapRow {
+  static constexpr int32_t kTable = 33;
+  int32_t rowId;
+  int32_t level;
+  int32_t starsToUnlock;  // stars required to unlock the next step; 0: none
+  uint8_t stepValue;
+  int32_t step;  // within the level, counted from 1
+  TableBytes<20> b17;
+  int32_t flag;
+  int32_t f45;
+  int32_t minVersion;
+  int32_t f53;
+};
+
+struct AreaRow {
+  static constexpr int32_t kTable = 34;
+  int16_t areaId;  // found by its low byte
+  std::string t2;
+  int32_t minVersion;
+};
+
+struct NobleRow {
+  static constexpr int32_t kTable = 35;
+  static constexpr int32_t kEntries = 15;
+  static constexpr int32_t kEntrySize = 261;
+  uint8_t level;
+  std::string name;
+  int32_t f65;
+  int32_t f69;
+  uint8_t usedEntries;
+  TableBytes<kEntries * kEntrySize> entries;  // each: u8 key, i32 value, then bytes of its own
+  int32_t minVersion;
+
+  uint8_t EntryKey(int32_t i) const { return entries[static_cast<size_t>(i) * kEntrySize]; }
+  int32_t EntryValue(int32_t i) const {
+    const uint8_t* p = &entries[static_cast<size_t>(i) * kEntrySize + 1];
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+  }
+};
+
+struct NobleGiftRow {
+  static constexpr int32_t kTable = 37;
+  uint16_t giftId;
+  std::string t2;
+  uint8_t f258;
+  TableBytes<45> b259;  // five entries of 9 bytes
+};
+
+struct GuildActivityRow {
+  static constexpr int32_t kTable = 38;
+  uint8_t id;
+  uint8_t f1;
+  std::string t2, t66;
+  int32_t f322;
+  uint8_t f326, f327;
+  int32_t minVersion;
+};
+
+struct GuildSongRow {
+  static constexpr int32_t kTable = 39;
+  int32_t id;
+  int32_t f4, f8, f12, f16, f20;
+  int32_t minVersion;
+};
+
+struct StarMallExchangeRow {
+  static constexpr int32_t kTable = 40;
+  int32_t id;
+  int32_t f4, f8;
+  uint8_t f12;
+  int32_t f13;
+  std::string t17;
+  int32_t f81, f85;
+  int32_t minVersion;
+};
+
+struct DailyActiveRow {
+  static constexpr int32_t kTable = 41;
+  int32_t id;
+  std::string t4;
+  uint8_t f68;
+  TableBytes<16> b69, b85;
+  int32_t minVersion;
+};
+
+struct MedalRow {
+  static constexpr int32_t kTable = 42;
+  int32_t id;
+  std::string t4;
+  int32_t f68;
+  std::string t72;
+  int32_t minVersion;
+};
+
+}  // namespace GamePlay

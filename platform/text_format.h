@@ -1,0 +1,61 @@
+// Texts from tables, configuration and the server shown with values filled
+// in. Such texts are never used as printf formats: FormatText substitutes
+// only the placeholders it knows, each checked against the kind of the
+// argument it takes, so a text with "%n", "%s" without an argument or a
+// stray "%" shows as written instead of reading or writing random memory.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace lb {
+
+// One value for a placeholder: an integer or a text (UTF-8). A text argument
+// refers to the caller's characters; it must outlive the FormatText call.
+class TextArg {
+ public:
+  enum class Kind { kInt, kText };
+  TextArg(int v) : kind_(Kind::kInt), int_(v) {}
+  TextArg(long v) : kind_(Kind::kInt), int_(v) {}
+  TextArg(long long v) : kind_(Kind::kInt), int_(v) {}
+  TextArg(unsigned v) : kind_(Kind::kInt), int_(v) {}
+  TextArg(unsigned long v) : kind_(Kind::kInt), int_(static_cast<int64_t>(v)) {}
+  TextArg(const char* s) : kind_(Kind::kText), text_(s ? s : "") {}
+  TextArg(std::string_view s) : kind_(Kind::kText), text_(s) {}
+  TextArg(const std::string& s) : kind_(Kind::kText), text_(s) {}
+
+  Kind kind() const { return kind_; }
+  int64_t int_value() const { return int_; }
+  std::string_view text() const { return text_; }
+
+ private:
+  Kind kind_;
+  int64_t int_ = 0;
+  std::string_view text_;
+};
+
+// Fills `pattern` from left to right. Placeholders, each taking the next
+// argument:
+//   %d %i %u   an integer argument, in decimal
+//   %s         a text argument
+// each with optional flags "-" (left-align) and "0" (zero padding, integers
+// only) and a width of at most two digits ("%02d", "%-8s"); "%%" is one "%".
+// A placeholder whose argument is missing or of the other kind is copied as
+// written (its argument is still used up), and every other "%" sequence is
+// copied as written without taking an argument. Extra arguments are ignored.
+std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args);
+// The same, converted to a wide string with Utf8ToWString.
+std::wstring FormatTextW(std::string_view pattern, std::initializer_list<TextArg> args);
+
+}  // namespace lb
+
+// UTF-8 to wide characters with code points up to 0xFFFF: one, two and
+// three byte sequences give one character each; a lead byte of 0xF0 or more
+// gives a blank and skips its sequence (four, five or six bytes); a sequence
+// cut short by the end of the text ends the conversion. nullptr gives "".
+std::wstring Utf8ToWString(const char* utf8);
+std::wstring Utf8ToWString(std::string_view utf8);
+// Wide characters back to UTF-8 (characters above 0xFFFF as four bytes).
+std::string WStringToUtf8(std::wstring_view text);
