@@ -1,0 +1,250 @@
+#include "gameplay/chart/song_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "platform/log.h"
+
+namespace GamePlay {
+namespace {
+
+constexpr size_t kTempoRecordSize = 12;
+constexpr size_t kNoteRecordSize = 11;
+// The longest file accepted; real charts are a few tens of kilobytes.
+constexpr long kMaxChartBytes = 64L * 1024 * 1024;
+
+// Little-endian reads that never pass the end: a failed read leaves the
+// cursor where it was and reports false.
+class ByteCursor {
+ public:
+  ByteCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  size_t Remaining() const { return size_ - pos_; }
+
+  bool U8(uint8_t& out) {
+    if (Remaining() < 1) return false;
+    out = data_[pos_++];
+    return true;
+  }
+  bool U16(uint16_t& out) {
+    if (Remaining() < 2) return false;
+    out = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+    pos_ += 2;
+    return true;
+  }
+  bool I32(int32_t& out) {
+    if (Remaining() < 4) return false;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + i];
+    out = static_cast<int32_t>(v);
+    pos_ += 4;
+    return true;
+  }
+  bool F64(double& out) {
+    if (Remaining() < 8) return false;
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | data_[pos_ + i];
+    std::memcpy(&out, &v, sizeof out);
+    pos_ += 8;
+    return true;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+// A tempo is usable when its quarter beat is at least 1 ms and fits an
+// i32: anything else divides by zero in the hold judge points or overflows.
+bool IsUsableTempo(double bpm) {
+  if (!std::isfinite(bpm) || bpm <= 0.0) return false;
+  double sixteenth = 60000.0 / bpm * 0.25;
+  return sixteenth >= 1.0 && sixteenth <= static_cast<double>(std::numeric_limits<int32_t>::max());
+}
+
+}  // namespace
+
+SongChart* SongChart::GetInstance() {
+  static SongChart* instance = new SongChart();
+  return instance;
+}
+
+void SongChart::Reset() {
+  length = 0;
+  tempoList_.clear();
+  noteTables_.clear();
+}
+
+bool SongChart::Load(const std::string& path) {
+  Reset();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    LB_LOG("SongChart::Load...open failed: %s", path.c_str());
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  bool readOk = std::fseek(f, 0, SEEK_END) == 0;
+  long size = readOk ? std::ftell(f) : -1;
+  readOk = readOk && size >= 0 && size <= kMaxChartBytes && std::fseek(f, 0, SEEK_SET) == 0;
+  if (readOk) {
+    bytes.resize(static_cast<size_t>(size));
+    readOk = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  }
+  std::fclose(f);
+  if (!readOk) {
+    LB_LOG("SongChart::Load...read failed: %s", path.c_str());
+    return false;
+  }
+  return LoadFromMemory(bytes.data(), bytes.size(), path.c_str());
+}
+
+bool SongChart::LoadFromMemory(const uint8_t* data, size_t size, const char* what) {
+  Reset();
+  ByteCursor in(data, data ? size : 0);
+  auto refuse = [&](const char* why) {
+    LB_LOG("SongChart::Load...refused %s: %s", what, why);
+    Reset();
+    return false;
+  };
+
+  int32_t songLength = 0;
+  int32_t tempoCount = 0;
+  if (!in.I32(songLength) || !in.I32(tempoCount)) return refuse("cut short in the head");
+  if (tempoCount > 0 && static_cast<size_t>(tempoCount) > in.Remaining() / kTempoRecordSize)
+    return refuse("tempo count larger than the file");
+  std::vector<TempoEntry> tempos;
+  tempos.reserve(tempoCount > 0 ? static_cast<size_t>(tempoCount) : 0);
+  for (int32_t i = 0; i < tempoCount; ++i) {
+    TempoEntry e;
+    in.I32(e.time);
+    in.F64(e.tempo);
+    if (!IsUsableTempo(e.tempo)) return refuse("tempo not positive");
+    tempos.push_back(e);
+  }
+  if (tempos.empty()) return refuse("no tempo");
+
+  uint8_t rows = 0;
+  uint8_t columns = 0;
+  int32_t noteCount = 0;
+  if (!in.U8(rows) || !in.U8(columns) || !in.I32(noteCount)) return refuse("cut short before the notes");
+  if (rows == 0 || columns == 0) return refuse("no note table");
+  if (noteCount > 0 && static_cast<size_t>(noteCount) > in.Remaining() / kNoteRecordSize)
+    return refuse("note count larger than the file");
+
+  int lanes = GetLaneCount();
+  std::vector<ChartNote> notes;
+  notes.reserve(noteCount > 0 ? static_cast<size_t>(noteCount) : 0);
+  for (int32_t i = 0; i < noteCount; ++i) {
+    ChartNote n;
+    n.index = i;
+    in.U16(n.flags);
+    in.I32(n.time);
+    in.U8(n.lane);
+    in.I32(n.value);
+    if (n.lane >= lanes) return refuse("note outside the lanes");
+    if (mirror) {
+      if ((n.flags & (kNoteSlide | kNoteMirrorValue)) != 0 && n.value != std::numeric_limits<int32_t>::min())
+        n.value = -n.value;
+      n.lane = static_cast<uint8_t>(lanes - 1 - n.lane);
+    }
+    notes.push_back(n);
+  }
+
+  // Chains are linked by file order; the ends of the list link nowhere.
+  int64_t end = 0;
+  const size_t count = notes.size();
+  for (size_t k = 0; k < count; ++k) {
+    ChartNote& n = notes[k];
+    if (n.flags & kNoteChain) {
+      bool head = (n.flags & kNoteChainHead) != 0;
+      bool tail = (n.flags & kNoteChainTail) != 0;
+      if (!tail && k + 1 < count) n.next = &notes[k + 1];
+      if (!head && k > 0) n.prev = &notes[k - 1];
+    }
+    int64_t noteEnd = n.IsHold() ? int64_t{n.time} + n.value + 200 : int64_t{n.time} + 275;
+    if (noteEnd > end) end = noteEnd;
+  }
+
+  length = songLength;
+  tempoList_ = std::move(tempos);
+  noteTables_.assign(rows, std::vector<std::vector<ChartNote>>(columns));
+  noteTables_[0][0] = std::move(notes);  // moving keeps the chain pointers valid
+  endTime_ = static_cast<int32_t>(std::min<int64_t>(end, std::numeric_limits<int32_t>::max()));
+  return true;
+}
+
+void SongChart::AppendFileSuffix(std::string& name) const {
+  static const char* const kModes[] = {"_4k", "_5k", "_6k"};
+  static const char* const kLevels[] = {"_ez.imd", "_nm.imd", "_hd.imd"};
+  if (keyMode >= 0 && keyMode <= 2) name += kModes[keyMode];
+  if (difficulty >= 0 && difficulty <= 2) name += kLevels[difficulty];
+}
+
+int SongChart::GetLaneCount() const {
+  switch (keyMode) {
+    case 1: return 5;
+    case 2: return 6;
+    default: return 4;
+  }
+}
+
+std::vector<ChartNote>* SongChart::GetNotes() {
+  return noteTables_.empty() || noteTables_[0].empty() ? nullptr : &noteTables_[0][0];
+}
+
+const std::vector<ChartNote>* SongChart::GetNotes() const {
+  return noteTables_.empty() || noteTables_[0].empty() ? nullptr : &noteTables_[0][0];
+}
+
+int SongChart::GetNoteCount() const {
+  const std::vector<ChartNote>* notes = GetNotes();
+  return notes ? static_cast<int>(notes->size()) : 0;
+}
+
+int32_t SongChart::GetSixteenthLength(int32_t time) const {
+  if (tempoList_.empty()) return 0;
+  double tempo = tempoList_.back().tempo;
+  for (size_t i = 0; i < tempoList_.size(); ++i) {
+    if (tempoList_[i].time > time) {
+      tempo = tempoList_[i == 0 ? 0 : i - 1].tempo;
+      break;
+    }
+  }
+  // Load refuses tempos whose quarter beat does not fit; keep the guard for
+  // a chart filled by other means.
+  if (!IsUsableTempo(tempo)) return 0;
+  return static_cast<int32_t>(60000.0 / tempo * 0.25);
+}
+
+bool SongChart::IsNearTempoChange(int32_t time) const {
+  float t = static_cast<float>(time);
+  for (const TempoEntry& e : tempoList_) {
+    float at = static_cast<float>(e.time);
+    if (at - 50.0f < t && t < at + 50.0f) return true;
+  }
+  return false;
+}
+
+int JudgePointsOf(const ChartNote& note, const SongChart& chart) {
+  if (note.flags == 0) return 1;
+  if (note.flags & kNoteHold) {
+    int32_t sixteenth = chart.GetSixteenthLength(note.time);
+    if (sixteenth <= 0) return 1;
+    return note.value / sixteenth + 1;
+  }
+  if ((note.flags & 0x21) == 0x01 || (note.flags & 0x81) == 0x81) return 1;
+  return 0;
+}
+
+int CountJudgePoints(const SongChart& chart) {
+  const std::vector<ChartNote>* notes = chart.GetNotes();
+  if (!notes) return 0;
+  int64_t total = 0;
+  for (const ChartNote& n : *notes) total += JudgePointsOf(n, chart);
+  return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
+}
+
+}  // namespace GamePlay
