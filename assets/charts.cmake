@@ -1,0 +1,33 @@
+# Charts: assets/charts/<path>.chart becomes bundle/song/<path>.imd through
+# tools/chartpack, so song/<res>/<res>_4k_ez.imd sits where the song's
+# files are looked for. Charts under charts/bench/ are for the benchmarks
+# only and go to <build>/bench_charts/ instead of the bundle.
+file(GLOB_RECURSE chart_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/charts/*.chart)
+set(chart_outputs)
+set(bench_chart_outputs)
+foreach(src IN LISTS chart_sources)
+  file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR}/charts ${src})
+  string(REGEX REPLACE "\\.chart$" ".imd" rel_out ${rel})
+  if(rel MATCHES "^bench/")
+    string(REGEX REPLACE "^bench/" "" rel_out ${rel_out})
+    set(out ${CMAKE_BINARY_DIR}/bench_charts/${rel_out})
+  else()
+    set(out ${LANEBEAT_BUNDLE_DIR}/song/${rel_out})
+  endif()
+  get_filename_component(out_dir ${out} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND $<TARGET_FILE:chartpack> ${src} ${out}
+    DEPENDS ${src} chartpack
+    COMMENT "Packing chart ${rel}"
+    VERBATIM)
+  if(rel MATCHES "^bench/")
+    list(APPEND bench_chart_outputs ${out})
+  else()
+    list(APPEND chart_outputs ${out})
+  endif()
+endforeach()
+add_custom_target(lanebeat_charts DEPENDS ${chart_outputs})
+add_custom_target(lanebeat_bench_charts DEPENDS ${bench_chart_outputs})
+add_dependencies(lanebeat_bundle lanebeat_charts)
