@@ -1,0 +1,19 @@
+// The guild chat.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class GuildIMStage : public IStage {
+ public:
+  static constexpr int kStageId = 63;
+
+  explicit GuildIMStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

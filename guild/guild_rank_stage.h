@@ -1,0 +1,19 @@
+// The guild rank.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class GuildRankStage : public IStage {
+ public:
+  static constexpr int kStageId = 62;
+
+  explicit GuildRankStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,19 @@
+// The game-over screen of a floor challenge.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class FloorGameOver : public IStage {
+ public:
+  static constexpr int kStageId = 19;
+
+  explicit FloorGameOver(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,19 @@
+// The tutorial.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class LearnStage : public IStage {
+ public:
+  static constexpr int kStageId = 11;
+
+  explicit LearnStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,22 @@
+// The PaPa play stage; one of the two touch listeners.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class PaPaGameStage : public IStage {
+ public:
+  static constexpr int kStageId = 33;
+
+  explicit PaPaGameStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+
+  void Pause(int reason, bool forced);
+  void Resume();
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,19 @@
+// PaPa song selection.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class PaPaSelectSongStage : public IStage {
+ public:
+  static constexpr int kStageId = 34;
+
+  explicit PaPaSelectSongStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,19 @@
+// The PaPa result summary.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class PaPaSummarizeStage : public IStage {
+ public:
+  static constexpr int kStageId = 37;
+
+  explicit PaPaSummarizeStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,19 @@
+// The PVP level change.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class PvpLevelChangeStage : public IStage {
+ public:
+  static constexpr int kStageId = 54;
+
+  explicit PvpLevelChangeStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,19 @@
+// The state of a PVP match.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class PvpStateStage : public IStage {
+ public:
+  static constexpr int kStageId = 46;
+
+  explicit PvpStateStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

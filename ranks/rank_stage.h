@@ -1,0 +1,19 @@
+// Friend, world and weekly ranks.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class RankStage : public IStage {
+ public:
+  static constexpr int kStageId = 9;
+
+  explicit RankStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,19 @@
+// The login screen: platform choice and the automatic login.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class LoginStage : public IStage {
+ public:
+  static constexpr int kStageId = 0;
+
+  explicit LoginStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

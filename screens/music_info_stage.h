@@ -1,0 +1,19 @@
+// Song information before play.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class MusicInfoStage : public IStage {
+ public:
+  static constexpr int kStageId = 15;
+
+  explicit MusicInfoStage(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+};
+
+}  // namespace GamePlay

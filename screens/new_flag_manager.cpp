@@ -1,0 +1,11 @@
+#include "screens/new_flag_manager.h"
+
+namespace GamePlay {
+
+NewFlagManager* NewFlagManager::GetInstance() {
+  static NewFlagManager* instance = new NewFlagManager();
+  return instance;
+}
+
+
+}  // namespace GamePlay

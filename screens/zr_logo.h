@@ -1,0 +1,22 @@
+// The start-up logo, the first stage entered.
+#pragma once
+
+#include "app/stage.h"
+
+namespace GamePlay {
+
+class ZRLogo : public IStage {
+ public:
+  static constexpr int kStageId = 13;
+
+  explicit ZRLogo(Game* game);
+  void Enter() override;
+  void Leave() override;
+  void Update(int elapsedMs) override;
+  int GetStageId() override { return kStageId; }
+
+  // Per frame whatever the current stage: watches the configuration fetch.
+  void PollGameConfig(int elapsedMs);
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,19 @@
+// Trial songs.
+#pragma once
+
+#include <cstdint>
+
+namespace GamePlay {
+
+class TestBagSongManager {
+ public:
+  static TestBagSongManager* GetInstance();
+  void Init();
+  // With the clock's current time in ms.
+  void Update(float nowMs);
+
+ private:
+  TestBagSongManager() = default;
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,136 @@
+#include "app/message_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/log.h"
+
+struct MessageRecord {
+  int tag;
+};
+
+namespace {
+
+using GamePlay::MessageDispatcher;
+using GamePlay::MsgHander;
+
+// A handler that records "<name>:<tag>" and may run an action on its call.
+class Handler : public MsgHander {
+ public:
+  Handler(std::string name, std::vector<int32_t> ids, std::vector<std::string>& log)
+      : name_(std::move(name)), log_(log) {
+    m_msgIds = std::move(ids);
+  }
+  void HanderMessage(const MessageRecord* record) override {
+    log_.push_back(name_ + ":" + std::to_string(record->tag));
+    if (onCall) onCall();
+  }
+  std::function<void()> onCall;
+
+ private:
+  std::string name_;
+  std::vector<std::string>& log_;
+};
+
+class MessageDispatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override { lb::SetLogMuted(true); d->ClearQueue(); }
+  void TearDown() override {
+    for (MsgHander* h : registered_) d->UnregisterHandler(h);
+    d->ClearQueue();
+    lb::SetLogMuted(false);
+  }
+  Handler& Make(std::string name, std::vector<int32_t> ids) {
+    handlers_.push_back(std::make_unique<Handler>(std::move(name), std::move(ids), log));
+    return *handlers_.back();
+  }
+  void Register(Handler& h) {
+    d->RegisterHandler(&h);
+    registered_.push_back(&h);
+  }
+  void Push(int32_t id, int tag) {
+    std::lock_guard<std::mutex> lock(d->GetMutex());
+    d->PushMessage(id, std::make_shared<MessageRecord>(MessageRecord{tag}));
+  }
+
+  MessageDispatcher* d = MessageDispatcher::GetInstance();
+  std::vector<std::string> log;
+  std::vector<std::unique_ptr<Handler>> handlers_;
+  std::vector<MsgHander*> registered_;
+};
+
+TEST_F(MessageDispatcherTest, OneMessagePerCallOldestFirstToEveryHandlerThatListsIt) {
+  Handler& a = Make("a", {102, 300});
+  Handler& b = Make("b", {300, 300});  // an id listed twice still means one call
+  Register(a);
+  Register(b);
+  Register(a);  // registered twice: called once
+  Push(300, 1);
+  Push(999, 2);  // nobody lists it
+  Push(102, 3);
+  EXPECT_EQ(d->QueueSize(), 3u);
+
+  d->DispatchOne();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1"}));
+  d->DispatchOne();
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(d->QueueSize(), 1u);
+  d->DispatchOne();
+  EXPECT_EQ(log.back(), "a:3");
+  EXPECT_EQ(d->QueueSize(), 0u);
+  d->DispatchOne();  // empty queue: nothing
+  EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(MessageDispatcherTest, HandlersChangingTheListDuringDelivery) {
+  Handler& a = Make("a", {7});
+  Handler& b = Make("b", {7});
+  Handler& c = Make("c", {7});
+  Handler& late = Make("late", {7});
+  Register(a);
+  Register(b);
+  Register(c);
+  // a removes itself: b, moving into a's position, must still be called.
+  a.onCall = [&] { d->UnregisterHandler(&a); };
+  // b registers another handler: it is appended and gets the same message.
+  b.onCall = [&] {
+    Register(late);
+    b.onCall = nullptr;
+  };
+  Push(7, 1);
+  d->DispatchOne();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "c:1", "late:1"}));
+
+  // Removing a handler that has not been called yet this walk: it is skipped.
+  log.clear();
+  b.onCall = [&] { d->UnregisterHandler(&c); };
+  Push(7, 2);
+  d->DispatchOne();
+  EXPECT_EQ(log, (std::vector<std::string>{"b:2", "late:2"}));
+}
+
+TEST_F(MessageDispatcherTest, MessagesPushedFromAnotherThreadKeepTheirOrderAndClearEmpties) {
+  Handler& a = Make("a", {5});
+  Register(a);
+  std::thread net([&] {
+    for (int i = 0; i < 3; ++i) Push(5, i);
+  });
+  net.join();
+  for (int i = 0; i < 3; ++i) d->DispatchOne();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:0", "a:1", "a:2"}));
+
+  Push(5, 9);
+  Push(5, 10);
+  unsigned before = lb::LogLineCount();
+  d->ClearQueue();
+  EXPECT_EQ(lb::LogLineCount(), before + 1);
+  EXPECT_EQ(d->QueueSize(), 0u);
+  d->DispatchOne();
+  EXPECT_EQ(log.size(), 3u);
+}
+
+}  // namespace
