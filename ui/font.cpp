@@ -1,0 +1,494 @@
+#include "ui/font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/renderer_iface.h"
+
+namespace MYUI {
+
+const FontStyle& DefaultTextStyle() {
+  static const FontStyle style(0, 1, 0xFFFFFFFF, 0xFF000000, 0xFF000000);
+  return style;
+}
+
+HAlign HorizontalOf(int32_t alignKind) {
+  if (alignKind < 0 || alignKind > 8) return HAlign::kLeft;
+  return static_cast<HAlign>(alignKind % 3);
+}
+
+VAlign VerticalOf(int32_t alignKind) {
+  if (alignKind < 0 || alignKind > 8) return VAlign::kTop;
+  return static_cast<VAlign>(alignKind / 3);
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+
+FontTexture::FontTexture(const FontDesc& desc, FontCreator* creator)
+    : desc_(desc),
+      creator_(creator),
+      cellWidth_(2 * desc.size),
+      cellHeight_(2 * desc.size),
+      pixels_(size_t(kPageSize) * kPageSize, 0) {}
+
+FontTexture::~FontTexture() = default;
+
+Glyph* FontTexture::GetGlyph(int32_t character) {
+  auto it = glyphs_.find(character);
+  if (it != glyphs_.end()) return it->second.get();
+  return AddGlyph(character);
+}
+
+Glyph* FontTexture::AddGlyph(int32_t character) {
+  if (cursorY_ + cellHeight_ > kPageSize) return nullptr;
+  Rect cell{cursorX_, cursorY_, cursorX_ + cellWidth_, cursorY_ + cellHeight_};
+  FontCreator::GlyphSize size;
+  if (creator_) {
+    const uint16_t* buffer = creator_->CreateGlyph(desc_, character);
+    if (buffer) {
+      UpdateRegion(cell, buffer);
+      size = creator_->GetGlyphSize(desc_, character);
+    }
+  }
+  auto glyph = std::make_unique<Glyph>();
+  glyph->page = this;
+  glyph->character = character;
+  glyph->left = cursorX_;
+  glyph->top = cursorY_;
+  // A glyph never covers more than its own cell.
+  glyph->right = glyph->left + std::clamp<int32_t>(size.width, 0, cellWidth_);
+  glyph->bottom = glyph->top + std::clamp<int32_t>(size.height, 0, cellHeight_);
+  Glyph* out = glyph.get();
+  glyphs_[character] = std::move(glyph);
+
+  if (cursorX_ > kPageSize - 2 * cellWidth_) {
+    cursorX_ = 0;
+    cursorY_ += cellHeight_;
+  } else {
+    cursorX_ += cellWidth_;
+  }
+  return out;
+}
+
+void FontTexture::UpdateRegion(const Rect& cell, const uint16_t* src) {
+  Rect r = Intersect(cell, Rect{0, 0, kPageSize, kPageSize});
+  if (r.IsEmpty()) return;
+  const int32_t stride = cell.Width();
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    const uint16_t* row = src + size_t(y - cell.top) * stride + (r.left - cell.left);
+    std::memcpy(&pixels_[size_t(y) * kPageSize + r.left], row, size_t(r.Width()) * 2);
+  }
+  if (dirty_.IsEmpty()) {
+    dirty_ = r;
+  } else {
+    dirty_ = {std::min(dirty_.left, r.left), std::min(dirty_.top, r.top), std::max(dirty_.right, r.right),
+              std::max(dirty_.bottom, r.bottom)};
+  }
+}
+
+Rect FontTexture::TakeDirtyRect() {
+  Rect r = dirty_;
+  dirty_ = Rect{};
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// FreeType rasteriser
+
+struct FontCreatorFt::Face {
+  FT_Face face = nullptr;
+  ~Face() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+FontCreatorFt::FontCreatorFt() {
+  FT_Library lib = nullptr;
+  if (FT_Init_FreeType(&lib) == 0) library_ = lib;
+}
+
+FontCreatorFt::~FontCreatorFt() {
+  faces_.clear();
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+void FontCreatorFt::AddFont(const std::string& /*path*/, const std::string& name) {
+  // Fonts are installed system fonts found by name; the configured file
+  // path is not needed.
+  if (std::find(names_.begin(), names_.end(), name) != names_.end()) return;
+  names_.push_back(name);
+}
+
+uint16_t* FontCreatorFt::GetGlyphBuffer(const FontDesc& desc) {
+  auto& buf = buffers_[desc.GetKey()];
+  if (buf.empty()) buf.assign(size_t(4) * desc.size * desc.size, 0);
+  return buf.data();
+}
+
+std::string FontCreatorFt::ResolvedFile(uint8_t fontIndex) {
+  if (fontIndex >= names_.size()) return {};
+  const std::string& name = names_[fontIndex];
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+  if (!pattern) return {};
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return {};
+  // fontconfig always offers some font; only a font of the asked family
+  // counts as known.
+  bool known = false;
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(name.c_str())) == 0) known = true;
+  }
+  std::string out;
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (known && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    out = std::string(reinterpret_cast<const char*>(file)) + "#" + std::to_string(index);
+  }
+  FcPatternDestroy(match);
+  return out;
+}
+
+FontCreatorFt::Face* FontCreatorFt::FaceForFile(const std::string& file, int index) {
+  std::string key = file + "#" + std::to_string(index);
+  auto it = faces_.find(key);
+  if (it != faces_.end()) return it->second.get();
+  auto face = std::make_unique<Face>();
+  if (!library_ || FT_New_Face(static_cast<FT_Library>(library_), file.c_str(), index, &face->face) != 0) {
+    face->face = nullptr;
+  }
+  Face* out = face->face ? face.get() : nullptr;
+  faces_[key] = std::move(face);
+  return out;
+}
+
+namespace {
+bool SplitFileKey(const std::string& key, std::string* file, int* index) {
+  size_t hash = key.rfind('#');
+  if (hash == std::string::npos) return false;
+  *file = key.substr(0, hash);
+  *index = atoi(key.c_str() + hash + 1);
+  return true;
+}
+}  // namespace
+
+FontCreatorFt::Face* FontCreatorFt::FaceForFont(uint8_t fontIndex) {
+  auto it = fontFaces_.find(fontIndex);
+  if (it != fontFaces_.end()) return it->second;
+  Face* face = nullptr;
+  std::string file;
+  int index = 0;
+  if (SplitFileKey(ResolvedFile(fontIndex), &file, &index)) face = FaceForFile(file, index);
+  if (fontIndex < names_.size()) fontFaces_[fontIndex] = face;  // unknown indexes may be added later
+  return face;
+}
+
+FontCreatorFt::Face* FontCreatorFt::FallbackFace(uint32_t codepoint) {
+  auto it = fallback_.find(codepoint);
+  if (it != fallback_.end()) return it->second;
+  Face* face = nullptr;
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* chars = FcCharSetCreate();
+  FcCharSetAddChar(chars, codepoint);
+  FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  if (match) {
+    FcCharSet* has = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, codepoint) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      face = FaceForFile(reinterpret_cast<const char*>(file), index);
+    }
+    FcPatternDestroy(match);
+  }
+  FcCharSetDestroy(chars);
+  FcPatternDestroy(pattern);
+  fallback_[codepoint] = face;
+  return face;
+}
+
+const uint16_t* FontCreatorFt::CreateGlyph(const FontDesc& desc, int32_t character) {
+  last_ = GlyphSize{};
+  if (desc.size < 1 || desc.size > 255) return nullptr;
+  const uint32_t cp = uint32_t(character) & 0xFFFF;
+  if (cp < 32) return nullptr;  // control characters have no picture
+  Face* face = FaceForFont(desc.font);
+  if (!face) return nullptr;
+  FT_Face ft = face->face;
+  if (FT_Get_Char_Index(ft, cp) == 0) {
+    Face* other = FallbackFace(cp);
+    if (other) ft = other->face;
+  }
+  if (FT_Set_Pixel_Sizes(ft, 0, FT_UInt(desc.size)) != 0) return nullptr;
+  if (FT_Load_Char(ft, cp, FT_LOAD_RENDER) != 0) return nullptr;
+  FT_GlyphSlot slot = ft->glyph;
+  if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && slot->bitmap.rows > 0) return nullptr;
+
+  const int32_t cell = 2 * desc.size;
+  // The glyph's box: its advance wide, a line high; what falls outside the
+  // box or the cell is cut.
+  int32_t width = std::clamp<int32_t>(int32_t(slot->advance.x >> 6), 0, cell);
+  int32_t height = std::clamp<int32_t>(int32_t(ft->size->metrics.height >> 6), 0, cell);
+  const int32_t ascender = int32_t(ft->size->metrics.ascender >> 6);
+
+  uint16_t* buf = GetGlyphBuffer(desc);
+  std::fill(buf, buf + size_t(cell) * cell, uint16_t(0));
+  for (int32_t y = 0; y < height; ++y)
+    std::fill(buf + size_t(y) * cell, buf + size_t(y) * cell + width, uint16_t(0xFFF0));
+  const FT_Bitmap& bm = slot->bitmap;
+  const int32_t x0 = slot->bitmap_left;
+  const int32_t y0 = ascender - slot->bitmap_top;
+  for (int32_t r = 0; r < int32_t(bm.rows); ++r) {
+    int32_t y = y0 + r;
+    if (y < 0 || y >= height) continue;
+    const uint8_t* row = bm.buffer + ptrdiff_t(r) * bm.pitch;
+    for (int32_t c = 0; c < int32_t(bm.width); ++c) {
+      int32_t x = x0 + c;
+      if (x < 0 || x >= width) continue;
+      buf[size_t(y) * cell + x] = uint16_t(0xFFF0 | (row[c] >> 4));
+    }
+  }
+  last_.width = int16_t(width);
+  last_.height = int16_t(height);
+  return buf;
+}
+
+FontCreator::GlyphSize FontCreatorFt::GetGlyphSize(const FontDesc&, int32_t) { return last_; }
+
+// ---------------------------------------------------------------------------
+// Font registry: glyph lookup
+
+FontCreator* FontImpl::GetCreator() {
+  if (!creator_) creator_ = std::make_unique<FontCreatorFt>();
+  return creator_.get();
+}
+
+void FontImpl::SetCreator(std::unique_ptr<FontCreator> creator) {
+  pages_.clear();
+  creator_ = std::move(creator);
+}
+
+Glyph* FontImpl::GetGlyph(const FontDesc& desc, int32_t character) {
+  if (desc.size < 1 || desc.size > 255) return nullptr;
+  FontCreator* creator = GetCreator();
+  auto& list = pages_[desc.GetKey()];
+  for (auto& page : list) {
+    if (Glyph* g = page->GetGlyph(character)) return g;
+  }
+  list.push_back(std::make_unique<FontTexture>(desc, creator));
+  return list.back()->GetGlyph(character);
+}
+
+size_t FontImpl::PageCount(const FontDesc& desc) const {
+  auto it = pages_.find(desc.GetKey());
+  return it == pages_.end() ? 0 : it->second.size();
+}
+
+const std::vector<std::unique_ptr<FontTexture>>* FontImpl::Pages(const FontDesc& desc) const {
+  auto it = pages_.find(desc.GetKey());
+  return it == pages_.end() ? nullptr : &it->second;
+}
+
+int32_t FontImpl::Advance(const FontDesc& desc, const FontStyle& style, int32_t character) {
+  Glyph* g = GetGlyph(desc, character);
+  return g ? g->Width() + style.spacing : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Measuring
+
+int32_t FontImpl::GetTextWidth(const std::wstring& text, const FontDesc& desc, const FontStyle& style) {
+  int32_t w = 0;
+  for (wchar_t c : text) {
+    if (int32_t(c) >= 32) w += Advance(desc, style, int32_t(c));
+  }
+  return w;
+}
+
+int32_t FontImpl::GetTextHeight(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
+                                const Rect& box, bool singleLine) {
+  if (box.IsEmpty()) return 0;
+  if (singleLine) return desc.size + 1;
+  const int32_t width = box.Width();
+  int32_t lineEnds = 0, lineWidth = 0;
+  bool lineHasChars = false;
+  for (size_t i = 0; i < text.size();) {
+    int32_t c = int32_t(text[i]);
+    if (c == 0) break;
+    if (c == 10) {
+      ++lineEnds;
+      lineWidth = 0;
+      lineHasChars = false;
+      ++i;
+      continue;
+    }
+    int32_t adv = Advance(desc, style, c);
+    if (lineWidth + adv > width) {
+      if (!lineHasChars) break;  // too wide even alone: the rest is not laid out
+      ++lineEnds;
+      lineWidth = 0;
+      lineHasChars = false;
+      continue;
+    }
+    lineWidth += adv;
+    lineHasChars = true;
+    ++i;
+  }
+  return (desc.size + 1) * (lineEnds + (lineHasChars ? 1 : 0));
+}
+
+Rect FontImpl::MeasureText(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
+                           const Rect& box, bool singleLine, int32_t alignKind) {
+  Rect r;
+  if (singleLine) {
+    int32_t w = GetTextWidth(text, desc, style);
+    r = {box.left, box.top, box.left + w, box.top + desc.size + 1};
+    switch (HorizontalOf(alignKind)) {
+      case HAlign::kCentre: r.left = box.left + (box.Width() - w) / 2; break;
+      case HAlign::kRight: r.left = box.right - w; break;
+      case HAlign::kLeft: break;
+    }
+    r.right = r.left + w;
+  } else {
+    if (box.IsEmpty()) return Rect{};
+    int32_t h = GetTextHeight(text, desc, style, box, false);
+    r = {box.left, box.top, box.right, box.top + h};
+  }
+  const int32_t textHeight = r.Height();
+  switch (VerticalOf(alignKind)) {
+    case VAlign::kMiddle: {
+      int32_t d = (box.Height() - textHeight) / 2;
+      r.top += d;
+      r.bottom += d;
+      break;
+    }
+    case VAlign::kBottom:
+      r.top = box.top + box.Height() - textHeight;
+      r.bottom = box.top + box.Height();
+      break;
+    case VAlign::kTop: break;
+  }
+  return r;
+}
+
+int32_t FontImpl::GetCharCountAtWidth(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
+                                      int32_t x) {
+  if (x < 0 || text.empty()) return 0;
+  int32_t pen = 0, count = 0;
+  for (wchar_t c : text) {
+    if (c == 10) continue;
+    int32_t next = pen + Advance(desc, style, int32_t(c));
+    if (pen <= x && x < next) break;
+    ++count;
+    pen = next;
+  }
+  return count;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+Point FontImpl::DrawText(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
+                         const Rect& rect, bool singleLine, bool useStart, const Rect& start,
+                         int32_t lineSpacing, int32_t alignKind) {
+  if (text.empty()) return {start.left, start.top};
+  Point pen = useStart ? Point{start.left, start.top} : Point{rect.left, rect.top};
+  if (singleLine) return DrawTextLine(text, desc, style, pen);
+
+  const int32_t width = rect.Width();
+  const HAlign h = HorizontalOf(alignKind);
+  int32_t lineWidth = pen.x - rect.left;
+  size_t lineBegin = 0, lineEnd = 0;
+  Point lastEnd = pen;
+  auto flush = [&]() {
+    int32_t x = pen.x;
+    if (h == HAlign::kCentre) x = rect.left + (width - lineWidth) / 2;
+    else if (h == HAlign::kRight) x = rect.left + width - lineWidth;
+    lastEnd = DrawTextLine(text.substr(lineBegin, lineEnd - lineBegin), desc, style, {x, pen.y});
+  };
+  auto newLine = [&](size_t nextBegin) {
+    pen.x = rect.left;
+    pen.y += desc.size + lineSpacing;
+    lastEnd = pen;
+    lineWidth = 0;
+    lineBegin = lineEnd = nextBegin;
+  };
+
+  size_t i = 0;
+  while (i < text.size()) {
+    int32_t c = int32_t(text[i]);
+    if (c == 0) break;
+    if (c == 10) {
+      flush();
+      newLine(i + 1);
+      ++i;
+      continue;
+    }
+    Glyph* g = GetGlyph(desc, c);
+    int32_t gw = g ? g->Width() : 0;
+    if (gw + lineWidth + style.spacing > width) {
+      if (lineEnd == lineBegin) return pen;  // nothing fits on an empty line: stop here
+      flush();
+      newLine(i);
+      continue;
+    }
+    lineWidth += style.spacing + gw;
+    lineEnd = i + 1;
+    ++i;
+  }
+  if (lineEnd > lineBegin) {
+    flush();
+    return lastEnd;
+  }
+  return pen;
+}
+
+Point FontImpl::DrawTextLine(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
+                             const Point& pos) {
+  IRenderer* r = GetActiveRenderer();
+  const int32_t kind = style.effect & FontStyle::kKindMask;
+  int32_t x = pos.x;
+  const int32_t y = pos.y;
+  for (wchar_t wc : text) {
+    Glyph* g = GetGlyph(desc, int32_t(wc));
+    if (!g) continue;
+    const int32_t w = g->Width(), h = g->Height();
+    auto put = [&](int32_t gx, int32_t gy, uint32_t colour) {
+      if (r) r->DrawGlyph(Rect{gx, gy, gx + w, gy + h}, colour, *g);
+    };
+    if (kind == FontStyle::kPlain) {
+      put(x, y, style.textColor);
+    } else if (kind == FontStyle::kShadow) {
+      put(x + 1, y + 1, style.shadowColor);
+      put(x + 2, y + 2, style.shadowColor);
+      put(x, y, style.textColor);
+    } else if (kind == FontStyle::kOutline) {
+      static const int32_t kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                            {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+      for (const auto& d : kAround) put(x + d[0], y + d[1], style.outlineColor);
+      put(x, y, style.textColor);
+    }
+    x += w + style.spacing;
+  }
+  if ((style.effect & FontStyle::kUnderline) && r) {
+    r->FillRect(Rect{pos.x, y + desc.size, x, y + desc.size + 1}, style.textColor);
+  }
+  return {x, y};
+}
+
+}  // namespace MYUI

@@ -1,0 +1,211 @@
+// Fonts: glyph pages, rasterisation, measuring and drawing of texts.
+//
+// Glyphs are rasterised on demand, one character at a time, into 512x512
+// pages of 16-bit RGBA 4-4-4-4 pixels (white, alpha from coverage). Each
+// font key (font index, size, style flag) has its own list of pages; a page
+// is cut into square cells of twice the font size and only fills, so every
+// page of a key but the last is full. Nothing is ever evicted.
+//
+// Pages keep their pixels in memory and remember which region changed
+// since the GPU copy was last refreshed; the renderer that draws glyphs
+// uploads that region (TakeDirtyRect) before it samples the page. Keeping
+// GL out of rasterisation lets layout and measuring run without a context.
+//
+// Fonts are registered by name (the UI global configuration lists them)
+// and resolved through fontconfig; a character the named font lacks is
+// taken from a font that has it (CJK texts with a Latin UI font).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "ui/geometry.h"
+
+namespace MYUI {
+
+struct FontDesc {
+  uint8_t font = 0;
+  int32_t size = 12;
+  uint8_t style = 0;
+
+  FontDesc() = default;
+  FontDesc(uint8_t fontIndex, int32_t pixelSize, uint8_t styleFlag)
+      : font(fontIndex), size(pixelSize), style(styleFlag) {}
+  bool operator==(const FontDesc& o) const { return font == o.font && size == o.size && style == o.style; }
+  bool operator!=(const FontDesc& o) const { return !(*this == o); }
+  uint32_t GetKey() const {
+    return uint32_t(font) << 24 | (uint32_t(size) & 0xFF) << 16 | uint32_t(style);
+  }
+};
+
+struct FontStyle {
+  enum : int32_t { kPlain = 0, kShadow = 1, kOutline = 2, kKindMask = 0x0F, kUnderline = 0x10 };
+
+  int32_t effect = 0;
+  int32_t spacing = 1;
+  uint32_t textColor = 0xFFFFFFFF;
+  uint32_t shadowColor = 0xFF000000;
+  uint32_t outlineColor = 0xFF000000;
+
+  FontStyle() = default;
+  FontStyle(int32_t e, int32_t s, uint32_t text, uint32_t shadow, uint32_t outline)
+      : effect(e), spacing(s), textColor(text), shadowColor(shadow), outlineColor(outline) {}
+  bool operator==(const FontStyle&) const = default;
+  bool operator!=(const FontStyle& o) const { return !(*this == o); }
+};
+
+// The style used wherever none is given.
+const FontStyle& DefaultTextStyle();
+
+class FontTexture;
+
+struct Glyph {
+  FontTexture* page = nullptr;
+  int32_t character = 0;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;  // pixels inside the page
+  int32_t Width() const { return right - left; }
+  int32_t Height() const { return bottom - top; }
+};
+
+// Alignment kinds 0-8: horizontal = kind % 3 (left, centre, right),
+// vertical = kind / 3 (top, middle, bottom); other kinds act as 0.
+enum class HAlign { kLeft, kCentre, kRight };
+enum class VAlign { kTop, kMiddle, kBottom };
+HAlign HorizontalOf(int32_t alignKind);
+VAlign VerticalOf(int32_t alignKind);
+
+class FontCreator;
+
+class FontTexture {
+ public:
+  static constexpr int32_t kPageSize = 512;
+
+  FontTexture(const FontDesc& desc, FontCreator* creator);
+  ~FontTexture();
+  FontTexture(const FontTexture&) = delete;
+  FontTexture& operator=(const FontTexture&) = delete;
+
+  // The character's glyph, rasterising it into the next cell; null when the
+  // page is full.
+  Glyph* GetGlyph(int32_t character);
+  Glyph* AddGlyph(int32_t character);
+
+  const FontDesc& Desc() const { return desc_; }
+  int32_t CellSize() const { return cellWidth_; }
+  size_t GlyphCount() const { return glyphs_.size(); }
+  // Row-major 512x512 pixels.
+  const uint16_t* Pixels() const { return pixels_.data(); }
+  uint16_t PixelAt(int32_t x, int32_t y) const { return pixels_[size_t(y) * kPageSize + x]; }
+
+  // The region changed since the last call (empty when none), and clears it.
+  Rect TakeDirtyRect();
+  // An opaque handle the drawing renderer may attach (its GPU copy).
+  void* rendererData = nullptr;
+
+ private:
+  void UpdateRegion(const Rect& cell, const uint16_t* src);
+
+  FontDesc desc_;
+  FontCreator* creator_;
+  int32_t cellWidth_, cellHeight_;
+  int32_t cursorX_ = 0, cursorY_ = 0;
+  std::map<int32_t, std::unique_ptr<Glyph>> glyphs_;
+  std::vector<uint16_t> pixels_;
+  Rect dirty_;
+};
+
+// Rasteriser of single characters into cell buffers.
+class FontCreator {
+ public:
+  struct GlyphSize {
+    int16_t width = 0;
+    int16_t height = 0;
+  };
+
+  virtual ~FontCreator() = default;
+  // Registers a font name; an existing name keeps its index.
+  virtual void AddFont(const std::string& path, const std::string& name) = 0;
+  // The cell buffer of a key: 2*size rows of 2*size pixels.
+  virtual uint16_t* GetGlyphBuffer(const FontDesc& desc) = 0;
+  // Rasterises into the key's cell buffer; null when the font or the
+  // character cannot be drawn.
+  virtual const uint16_t* CreateGlyph(const FontDesc& desc, int32_t character) = 0;
+  // The size of the glyph rasterised last, clipped to its cell.
+  virtual GlyphSize GetGlyphSize(const FontDesc& desc, int32_t character) = 0;
+};
+
+// FreeType rasteriser with fontconfig name resolution.
+class FontCreatorFt : public FontCreator {
+ public:
+  FontCreatorFt();
+  ~FontCreatorFt() override;
+
+  void AddFont(const std::string& path, const std::string& name) override;
+  uint16_t* GetGlyphBuffer(const FontDesc& desc) override;
+  const uint16_t* CreateGlyph(const FontDesc& desc, int32_t character) override;
+  GlyphSize GetGlyphSize(const FontDesc& desc, int32_t character) override;
+
+  const std::vector<std::string>& FontNames() const { return names_; }
+  // The file fontconfig resolves a registered font to; empty when the name
+  // is not an installed font family.
+  std::string ResolvedFile(uint8_t fontIndex);
+
+ private:
+  struct Face;
+  Face* FaceForFile(const std::string& file, int index);
+  Face* FaceForFont(uint8_t fontIndex);
+  Face* FallbackFace(uint32_t codepoint);
+
+  void* library_ = nullptr;  // FT_Library
+  std::vector<std::string> names_;
+  std::map<uint32_t, std::vector<uint16_t>> buffers_;
+  std::map<std::string, std::unique_ptr<Face>> faces_;  // by "file#index"
+  std::map<uint8_t, Face*> fontFaces_;                  // resolved names
+  std::map<uint32_t, Face*> fallback_;                  // by codepoint
+  GlyphSize last_;
+};
+
+class FontImpl : public ZRGL::ObjectRef, public ZRGL::Singleton<FontImpl> {
+ public:
+  using ZRGL::Singleton<FontImpl>::GetInstance;
+
+  // Made on first use; the global UI configuration registers its fonts here.
+  FontCreator* GetCreator();
+  // Replaces the rasteriser (tests use a deterministic one); drops every
+  // page, since their glyphs came from the old one.
+  void SetCreator(std::unique_ptr<FontCreator> creator);
+
+  // Never null for sizes 1-255; null for sizes outside (no page can hold
+  // them and the key cannot tell them apart), which measure as empty.
+  Glyph* GetGlyph(const FontDesc& desc, int32_t character);
+
+  int32_t GetTextWidth(const std::wstring& text, const FontDesc& desc, const FontStyle& style);
+  int32_t GetTextHeight(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
+                        const Rect& box, bool singleLine);
+  Rect MeasureText(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
+                   const Rect& box, bool singleLine, int32_t alignKind);
+  int32_t GetCharCountAtWidth(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
+                              int32_t x);
+  Point DrawText(const std::wstring& text, const FontDesc& desc, const FontStyle& style, const Rect& rect,
+                 bool singleLine, bool useStart, const Rect& start, int32_t lineSpacing,
+                 int32_t alignKind);
+  Point DrawTextLine(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
+                     const Point& pos);
+
+  size_t PageCount(const FontDesc& desc) const;
+  const std::vector<std::unique_ptr<FontTexture>>* Pages(const FontDesc& desc) const;
+
+ private:
+  friend class ZRGL::Singleton<FontImpl>;
+  FontImpl() = default;
+  int32_t Advance(const FontDesc& desc, const FontStyle& style, int32_t character);
+
+  std::map<uint32_t, std::vector<std::unique_ptr<FontTexture>>> pages_;
+  std::unique_ptr<FontCreator> creator_;
+};
+
+}  // namespace MYUI

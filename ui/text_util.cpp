@@ -1,0 +1,338 @@
+#include "ui/text_util.h"
+
+#include <tinyxml.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "ui/font.h"
+
+// ---------------------------------------------------------------------------
+// UTF-8 <-> wide
+
+int32_t Utf8CharToUcs2(uint16_t* out, const char* utf8) {
+  const auto* p = reinterpret_cast<const uint8_t*>(utf8);
+  uint8_t b = p[0];
+  int32_t len;
+  if (b < 0x80) {
+    *out = b;
+    return 1;
+  }
+  if (b <= 0xDF) len = 2;
+  else if (b <= 0xEF) len = 3;
+  else if (b <= 0xF7) len = 4;
+  else if (b <= 0xFB) len = 5;
+  else len = 6;
+  // A sequence cut short by the end of the text stops before the 0 byte.
+  for (int32_t i = 1; i < len; ++i) {
+    if (p[i] == 0) {
+      *out = 0x0020;
+      return i;
+    }
+  }
+  if (len == 2) {
+    uint8_t lo = uint8_t((b << 6) | (p[1] & 0x3F));
+    uint8_t hi = uint8_t((b >> 2) & 0x0F);
+    *out = uint16_t(hi << 8 | lo);
+  } else if (len == 3) {
+    *out = uint16_t((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+  } else {
+    *out = 0x0020;
+  }
+  return len;
+}
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c <= 0x7F) {
+    out.push_back(char(c));
+  } else if (c < 0x800) {
+    out.push_back(char(0xC0 | c >> 6));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(char(0xE0 | c >> 12));
+    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else if (c <= 0x10FFFF) {
+    out.push_back(char(0xF0 | c >> 18));
+    out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::string WStringToString(const std::wstring& text) {
+  std::string out;
+  std::string piece;
+  for (wchar_t wc : text) {
+    if (wc == 0) break;
+    piece.clear();
+    AppendUtf8(piece, uint32_t(wc));
+    if (out.size() + piece.size() > kMultibyteBufferBytes - 1) break;
+    out += piece;
+  }
+  return out;
+}
+
+std::wstring StringToWString(const std::string& text) {
+  std::wstring out;
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  size_t n = text.size(), i = 0;
+  while (i < n && p[i] != 0 && out.size() < kWideBufferChars - 1) {
+    uint8_t b = p[i];
+    uint32_t c;
+    size_t len;
+    if (b < 0x80) { c = b; len = 1; }
+    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
+    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
+    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
+    else { out.push_back(L'?'); ++i; continue; }
+    bool ok = i + len <= n;
+    for (size_t k = 1; ok && k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) ok = false;
+      else c = c << 6 | (p[i + k] & 0x3F);
+    }
+    if (!ok) {  // a broken sequence stands for one unknown character
+      out.push_back(L'?');
+      ++i;
+      continue;
+    }
+    out.push_back(wchar_t(c));
+    i += len;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Strings
+
+void SplitString(std::vector<std::string>& out, const std::string& text, char separator) {
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(separator, start);
+    if (at == std::string::npos) break;
+    out.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  if (start < text.size()) out.push_back(text.substr(start));
+}
+
+int32_t ReplaceAll(std::string& text, const std::string& search, const std::string& replacement) {
+  if (search.empty()) return 0;
+  int32_t count = 0;
+  size_t at = text.find(search, 0);
+  while (at != std::string::npos) {
+    text.replace(at, search.size(), replacement);
+    ++count;
+    at = text.find(search, at + replacement.size());
+  }
+  return count;
+}
+
+void IntToDigits(int32_t n, std::vector<int32_t>& out) {
+  char buf[16];
+  snprintf(buf, sizeof buf, "%d", n);
+  for (const char* p = buf; *p; ++p) {
+    char one[2] = {*p, 0};
+    out.push_back(atoi(one));
+  }
+}
+
+std::string FormatString(const char* format, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  return buf;
+}
+
+// ---------------------------------------------------------------------------
+// XML child readers
+
+const TiXmlElement* FindXmlChild(const TiXmlElement* parent, const char* name) {
+  if (!parent || !name) return nullptr;
+  return parent->FirstChildElement(name);
+}
+
+namespace {
+
+// The child and its text; text is null when the child has none.
+const TiXmlElement* ChildText(const TiXmlElement* parent, const char* name, const char** text) {
+  const TiXmlElement* child = FindXmlChild(parent, name);
+  *text = child ? child->GetText() : nullptr;
+  return child;
+}
+
+}  // namespace
+
+const TiXmlElement* ReadXmlBool(const TiXmlElement* parent, const char* name, bool& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (!t) return child;
+  static const char* const kTrue[] = {"True", "true", "TRUE", "1", "0x1"};
+  static const char* const kFalse[] = {"False", "false", "FALSE", "0", "0x0"};
+  for (const char* s : kTrue)
+    if (strcmp(t, s) == 0) value = true;
+  for (const char* s : kFalse)
+    if (strcmp(t, s) == 0) value = false;
+  return child;
+}
+
+const TiXmlElement* ReadXmlByte(const TiXmlElement* parent, const char* name, uint8_t& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (!t) return child;
+  long v = strstr(t, "0x") ? strtol(t, nullptr, 16) : atoi(t);
+  value = uint8_t(v & 0xFF);
+  return child;
+}
+
+const TiXmlElement* ReadXmlShort(const TiXmlElement* parent, const char* name, int16_t& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = int16_t(atoi(t));
+  return child;
+}
+
+const TiXmlElement* ReadXmlInt(const TiXmlElement* parent, const char* name, int32_t& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = atoi(t);
+  return child;
+}
+
+const TiXmlElement* ReadXmlUInt(const TiXmlElement* parent, const char* name, uint32_t& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = uint32_t(atoi(t));
+  return child;
+}
+
+const TiXmlElement* textutil_detail::ReadXmlInt32Raw(const TiXmlElement* parent, const char* name,
+                                                     int32_t& value) {
+  return ReadXmlInt(parent, name, value);
+}
+
+const TiXmlElement* ReadXmlFloat(const TiXmlElement* parent, const char* name, float& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = float(atof(t));
+  return child;
+}
+
+const TiXmlElement* ReadXmlString(const TiXmlElement* parent, const char* name, std::string& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = t;
+  return child;
+}
+
+const TiXmlElement* ReadXmlVector2(const TiXmlElement* parent, const char* name, float& x, float& y) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (!t) return child;
+  std::vector<std::string> items;
+  SplitString(items, t, ',');
+  if (items.size() >= 2) {
+    x = float(atof(items[0].c_str()));
+    y = float(atof(items[1].c_str()));
+  }
+  return child;
+}
+
+// ---------------------------------------------------------------------------
+// TextUtil
+
+TextUtil* TextUtil::GetInstance() {
+  static TextUtil* instance = new TextUtil();
+  return instance;
+}
+
+int32_t TextUtil::MeasureText(const MYUI::TextTarget* label, const char* utf8) {
+  if (!label || !utf8) return 0;
+  return MYUI::FontImpl::GetInstance()->GetTextWidth(Utf8ToWString(utf8), label->GetTextFont(),
+                                                     label->GetTextStyle());
+}
+
+int32_t TextUtil::FitText(MYUI::TextTarget* label, const char* utf8, int32_t maxWidth) {
+  if (!label) return 0;
+  if (!utf8) utf8 = "";
+  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  const size_t total = strlen(utf8);
+  size_t kept = 0;
+  while (kept < total) {
+    uint8_t b = uint8_t(utf8[kept]);
+    size_t len = b < 0x80 ? 1 : (b >= 0xC0 && b <= 0xDF) ? 2 : (b >= 0xF0 && b <= 0xF7) ? 4 : 3;
+    size_t next = kept + len < total ? kept + len : total;
+    std::string prefix(utf8, next);
+    int32_t w = fonts->GetTextWidth(Utf8ToWString(prefix.c_str()), label->GetTextFont(),
+                                    label->GetTextStyle());
+    if (w > maxWidth) break;
+    kept = next;
+  }
+  std::string shown(utf8, kept);
+  if (kept < total) shown += "...";
+  label->SetText(Utf8ToWString(shown.c_str()));
+  return int32_t(kept);
+}
+
+int32_t TextUtil::FitWText(MYUI::TextTarget* label, const std::wstring& text, int32_t maxWidth) {
+  if (!label) return 0;
+  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  size_t kept = 0;
+  while (kept < text.size()) {
+    int32_t w = fonts->GetTextWidth(text.substr(0, kept + 1), label->GetTextFont(), label->GetTextStyle());
+    if (w > maxWidth) break;
+    ++kept;
+  }
+  if (kept < text.size()) {
+    label->SetText(text.substr(0, kept) + L"...");
+    return int32_t(kept);
+  }
+  label->SetText(text);
+  return int32_t(text.size()) + 1;
+}
+
+void TextUtil::SetLabelNumber(MYUI::TextTarget* label, int32_t n) {
+  if (!label) return;
+  char buf[32];
+  snprintf(buf, sizeof buf, "%d", n);
+  label->SetText(Utf8ToWString(buf));
+}
+
+int32_t TextUtil::Utf8PrefixLength(const char* utf8, int32_t limit) {
+  if (!utf8) return 0;
+  int32_t count = 0;
+  for (const char* p = utf8; *p && count < limit;) {
+    uint8_t b = uint8_t(*p);
+    int32_t step = b < 0x80 ? 1 : 3;
+    if (count + step > limit) break;
+    count += step;
+    // The count is a byte position: step the same way, never past the 0.
+    for (int32_t i = 0; i < step && *p; ++i) ++p;
+  }
+  return count;
+}
+
+std::string TextUtil::IntToString(int32_t n) {
+  std::ostringstream s;
+  s << n;
+  return s.str();
+}
+
+std::wstring TextUtil::IntToWString(int32_t n) { return Utf8ToWString(IntToString(n).c_str()); }
+
+int32_t TextUtil::WStringToInt(const std::wstring& text) {
+  std::string narrow;
+  for (wchar_t c : text) narrow.push_back(char(uint32_t(c) & 0xFF));
+  return atoi(narrow.c_str());
+}
+
+int32_t TextUtil::StringToInt(const std::string& text) { return atoi(text.c_str()); }

@@ -1,0 +1,111 @@
+// Text forms and small string helpers used across the whole game.
+//
+// Three text forms meet here: UTF-8 bytes (server, tables, XML), wide
+// strings (everything shown in the UI; one 32-bit element per character)
+// and "platform multibyte" strings (label text keys). On this system the
+// platform multibyte form is UTF-8 too, so the locale conversions are UTF-8
+// conversions bounded by the same buffer sizes the game was built around.
+//
+// The game's own UTF-8 reader (Utf8ToWString, Utf8CharToUcs2) knows the
+// UCS-2 range only: a 4-, 5- or 6-byte sequence becomes one space. Texts
+// from layout keys go through StringToWString, which decodes the full range.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/text_format.h"
+
+class TiXmlElement;
+
+namespace MYUI {
+struct FontDesc;
+struct FontStyle;
+
+// What the label helpers of TextUtil need from a text control: its font,
+// the style it measures with, and a way to set its text. Labels implement
+// it.
+class TextTarget {
+ public:
+  virtual ~TextTarget() = default;
+  virtual const FontDesc& GetTextFont() const = 0;
+  virtual const FontStyle& GetTextStyle() const = 0;
+  virtual void SetText(const std::wstring& text) = 0;
+};
+}  // namespace MYUI
+
+// Utf8ToWString and WStringToUtf8 live with the text formatter in
+// platform/text_format.h (included here).
+// Decodes one sequence into `out` and answers its length in bytes. A
+// sequence cut short by the terminating 0 answers only the bytes before the
+// 0 (and a space), so a caller walking the text stops at the 0.
+int32_t Utf8CharToUcs2(uint16_t* out, const char* utf8);
+
+// The platform conversions, bounded as the game's static buffers were:
+// at most 4095 bytes out of WStringToString (cut at a character boundary),
+// at most 2047 characters out of StringToWString.
+constexpr size_t kMultibyteBufferBytes = 4096;
+constexpr size_t kWideBufferChars = 2048;
+std::string WStringToString(const std::wstring& text);
+std::wstring StringToWString(const std::string& text);
+
+void SplitString(std::vector<std::string>& out, const std::string& text, char separator);
+// An empty search string replaces nothing and answers 0.
+int32_t ReplaceAll(std::string& text, const std::string& search, const std::string& replacement);
+void IntToDigits(int32_t n, std::vector<int32_t>& out);
+// At most 511 characters.
+std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Typed readers of a child element's text. Each answers the child or null;
+// a missing child, a child without text or a text the reader does not
+// accept leaves the value unchanged.
+const TiXmlElement* FindXmlChild(const TiXmlElement* parent, const char* name);
+const TiXmlElement* ReadXmlBool(const TiXmlElement* parent, const char* name, bool& value);
+const TiXmlElement* ReadXmlByte(const TiXmlElement* parent, const char* name, uint8_t& value);
+const TiXmlElement* ReadXmlShort(const TiXmlElement* parent, const char* name, int16_t& value);
+const TiXmlElement* ReadXmlInt(const TiXmlElement* parent, const char* name, int32_t& value);
+const TiXmlElement* ReadXmlUInt(const TiXmlElement* parent, const char* name, uint32_t& value);
+const TiXmlElement* ReadXmlFloat(const TiXmlElement* parent, const char* name, float& value);
+const TiXmlElement* ReadXmlString(const TiXmlElement* parent, const char* name, std::string& value);
+// "x,y"; fewer than two items leave both values unchanged.
+const TiXmlElement* ReadXmlVector2(const TiXmlElement* parent, const char* name, float& x, float& y);
+
+namespace textutil_detail {
+const TiXmlElement* ReadXmlInt32Raw(const TiXmlElement* parent, const char* name, int32_t& value);
+}
+
+// A 32-bit enumeration field read as an integer.
+template <class E>
+const TiXmlElement* ReadXmlIntField(const TiXmlElement* parent, const char* name, E& value) {
+  static_assert(std::is_enum_v<E> && sizeof(E) == 4, "a 32-bit enumeration");
+  int32_t raw = static_cast<int32_t>(value);
+  const TiXmlElement* child = textutil_detail::ReadXmlInt32Raw(parent, name, raw);
+  value = static_cast<E>(raw);
+  return child;
+}
+
+// The label-related helpers, reached by screens through the singleton.
+class TextUtil {
+ public:
+  static TextUtil* GetInstance();
+
+  int32_t MeasureText(const MYUI::TextTarget* label, const char* utf8);
+  // Cuts the text to maxWidth, appending "..." when something was cut;
+  // answers the kept byte length.
+  int32_t FitText(MYUI::TextTarget* label, const char* utf8, int32_t maxWidth);
+  // Answers the kept character count, or the length + 1 when all fits.
+  int32_t FitWText(MYUI::TextTarget* label, const std::wstring& text, int32_t maxWidth);
+  void SetLabelNumber(MYUI::TextTarget* label, int32_t n);
+
+  // Every multibyte character counts three bytes.
+  static int32_t Utf8PrefixLength(const char* utf8, int32_t limit);
+  static std::string IntToString(int32_t n);
+  static std::wstring IntToWString(int32_t n);
+  static int32_t WStringToInt(const std::wstring& text);
+  static int32_t StringToInt(const std::string& text);
+
+ private:
+  TextUtil() = default;
+};
