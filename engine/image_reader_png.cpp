@@ -1,0 +1,100 @@
+// PNG through libpng's read callbacks. libpng reports errors by longjmp,
+// so nothing with a destructor lives between setjmp and the calls.
+#include <png.h>
+
+#include <csetjmp>
+#include <vector>
+
+#include "engine/image_loader.h"
+#include "platform/log.h"
+
+namespace ZRGL {
+namespace {
+
+void ReadFromFile(png_structp png, png_bytep out, png_size_t length) {
+  auto* file = static_cast<File*>(png_get_io_ptr(png));
+  if (!file->ReadExact(out, length)) png_error(png, "read past the end of the file");
+}
+
+void Quiet(png_structp, png_const_charp) {}
+
+void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+}  // namespace
+
+int ImageReaderPNG::AcceptsExtension(const std::string& ext) { return ext == ".png" || ext == ".PNG"; }
+
+bool ImageReaderPNG::Sniff(const uint8_t* h, size_t n) { return n >= 8 && png_sig_cmp(h, 0, 8) == 0; }
+
+int ImageReaderPNG::ReadInto(File& file, PixelBuffer& buffer) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, Quiet);
+  if (!png) return 0;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return 0;
+  }
+  // Row pointers live outside the setjmp scope's locals.
+  png_bytep* volatile rows = nullptr;
+  if (setjmp(png_jmpbuf(png))) {
+    delete[] rows;
+    png_destroy_read_struct(&png, &info, nullptr);
+    LB_LOG("ImageReaderPNG::ReadInto corrupt or truncated PNG");
+    return 0;
+  }
+  png_set_read_fn(png, &file, ReadFromFile);
+  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  png_read_info(png, info);
+
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, colourType = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &colourType, &interlace, nullptr, nullptr);
+  int format = 0;
+  if (depth == 16 || colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    LB_LOG("ImageReaderPNG::ReadInto depth %d colour type %d not supported", depth, colourType);
+    return 0;
+  }
+  if (depth < 8) png_set_packing(png);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_set_palette_to_rgb(png);
+    // A palette with transparency becomes RGBA so the alpha is kept and
+    // no row gets more bytes than its format holds.
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+      png_set_tRNS_to_alpha(png);
+      format = kFormatRGBA8888;
+    } else {
+      format = kFormatRGB888;
+    }
+  } else if (colourType == PNG_COLOR_TYPE_RGB) {
+    format = kFormatRGB888;
+  } else if (colourType == PNG_COLOR_TYPE_RGB_ALPHA) {
+    format = kFormatRGBA8888;
+  } else {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return 0;
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const size_t bpp = format == kFormatRGBA8888 ? 4 : 3;
+  if (png_get_rowbytes(png, info) != bpp * w) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return 0;
+  }
+  const int pw = PaddedTextureSide(static_cast<int>(w)), ph = PaddedTextureSide(static_cast<int>(h));
+  if (!buffer.Reset(pw, ph, format, 1, 1)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    LB_LOG("ImageReaderPNG::ReadInto image too large");
+    return 0;
+  }
+  rows = new png_bytep[h];
+  for (png_uint_32 r = 0; r < h; ++r) rows[r] = buffer.LevelData(0) + static_cast<size_t>(r) * pw * bpp;
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  delete[] rows;
+  png_destroy_read_struct(&png, &info, nullptr);
+  levelCount = 1;
+  return 1;
+}
+
+}  // namespace ZRGL
