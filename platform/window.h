@@ -1,0 +1,71 @@
+// The game's window and GL context.
+//
+// With a display: one SDL2 window with an OpenGL ES 1.1 context, mouse and
+// finger input as touches, focus and quit as lifecycle events. Headless (or
+// when no display can be opened and headless is allowed): an EGL pbuffer on
+// Mesa's surfaceless platform, no input.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace lb {
+
+class EglSurfaceless;
+
+enum class WindowEvent { kQuit, kFocusLost, kFocusGained };
+
+class Window {
+ public:
+  Window();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // False with a log line when no context can be had.
+  bool Open(bool headless, int width, int height, const std::string& title);
+  void Close();
+  bool IsOpen() const;
+  bool IsHeadless() const { return headless_; }
+  // True when presenting waits for the display's refresh.
+  bool HasVsync() const { return vsync_; }
+  // The display's refresh rate in Hz; 0 when unknown (headless).
+  int RefreshRate() const { return refreshHz_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  void MakeCurrent();
+  // Shows the frame (a finish when headless).
+  void Present();
+
+  // Touches in window pixels with the touch screen's phase codes (0 began,
+  // 4 moved, 2 ended); `id` tells simultaneous fingers apart.
+  using TouchCallback = std::function<void(int phase, long id, float x, float y)>;
+  using EventCallback = std::function<void(WindowEvent)>;
+  void SetTouchCallback(TouchCallback cb) { onTouch_ = std::move(cb); }
+  void SetEventCallback(EventCallback cb) { onEvent_ = std::move(cb); }
+  // Handles pending window events; false once quitting was asked for.
+  bool PollEvents();
+
+ private:
+  bool OpenSdl(int width, int height, const std::string& title);
+
+  bool headless_ = false;
+  bool vsync_ = false;
+  bool quit_ = false;
+  bool mouseDown_ = false;
+  int refreshHz_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  void* sdlWindow_ = nullptr;
+  void* sdlContext_ = nullptr;
+  std::unique_ptr<EglSurfaceless> egl_;
+  TouchCallback onTouch_;
+  EventCallback onEvent_;
+};
+
+// True when a display server is named in the environment.
+bool HasDisplay();
+
+}  // namespace lb
