@@ -1,5 +1,6 @@
 #include "platform/glview.h"
 
+#include <EGL/egl.h>
 #include <GLES/gl.h>
 #include <png.h>
 
@@ -163,3 +164,23 @@ void TouchToGameSpace(int x, int y, int* out_x, int* out_y) {
   *out_x = x - (g ? g->shift_x : 0);
   *out_y = y - (g ? g->shift_y : 0);
 }
+
+namespace lb {
+
+void* GetGLProcAddress(const char* name) {
+  return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
+bool HasGLExtension(const char* name) {
+  const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!all || !name || !*name) return false;
+  const size_t len = std::strlen(name);
+  for (const char* p = all; (p = std::strstr(p, name)) != nullptr; p += len) {
+    const bool starts = p == all || p[-1] == ' ';
+    const bool ends = p[len] == '\0' || p[len] == ' ';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+}  // namespace lb

@@ -97,3 +97,11 @@ void SetFrameCapture(bool on);
 const FrameImage* LastDrawnFrame();
 
 }  // namespace lb
+
+namespace lb {
+// Address of a GL or GL extension entry point (null when the driver has
+// none); extension functions are not exported by the GL ES 1 library.
+void* GetGLProcAddress(const char* name);
+// True when the current context's extension string lists `name` exactly.
+bool HasGLExtension(const char* name);
+}  // namespace lb
