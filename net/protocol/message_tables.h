@@ -1,0 +1,12 @@
+// The id tables of every body file, gathered by the message index. A new
+// body file adds its two tables here and to the list in message_codec.cpp.
+#pragma once
+
+#include <cstddef>
+
+#include "net/protocol/message_codec.h"
+
+extern const proto::MessageInfo kCoreMessages[];
+extern const size_t kCoreMessageCount;
+extern const proto::MessageInfo kCoreSubMessages[];
+extern const size_t kCoreSubMessageCount;
