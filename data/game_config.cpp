@@ -499,8 +499,10 @@ bool GameConfig::ReadUserConfig() {
     return e != nullptr;
   };
   int32_t v = 0;
-  if (value("PlayMusic", v)) SetPlayMusic(v == 1);
-  if (value("CanAppRotate", v)) SetCanAppRotate(v == 1);
+  // The field takes the loaded value before its setter runs, so the
+  // previous rotation setting equals the loaded one too.
+  if (value("PlayMusic", v)) SetPlayMusic(playMusic_ = (v == 1));
+  if (value("CanAppRotate", v)) SetCanAppRotate(canAppRotate_ = (v == 1));
   if (value("Shake", v)) SetShake(v == 1);
   if (value("UseDefaultNote", v)) SetUseDefaultNote(v == 1);
   if (value("PlaySpeed", v)) {

@@ -35,10 +35,10 @@ void AppendInt(std::string& out, int64_t v, bool left, bool zero, int width) {
 
 }  // namespace
 
-std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args) {
+std::string FormatText(std::string_view pattern, std::span<const TextArg> args) {
   std::string out;
   out.reserve(pattern.size() + 16);
-  const TextArg* next = args.begin();
+  auto next = args.begin();
   size_t i = 0;
   while (i < pattern.size()) {
     char c = pattern[i];

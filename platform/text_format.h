@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,7 +46,10 @@ class TextArg {
 // A placeholder whose argument is missing or of the other kind is copied as
 // written (its argument is still used up), and every other "%" sequence is
 // copied as written without taking an argument. Extra arguments are ignored.
-std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args);
+std::string FormatText(std::string_view pattern, std::span<const TextArg> args);
+inline std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args) {
+  return FormatText(pattern, std::span<const TextArg>(args.begin(), args.size()));
+}
 // The same, converted to a wide string with Utf8ToWString.
 std::wstring FormatTextW(std::string_view pattern, std::initializer_list<TextArg> args);
 

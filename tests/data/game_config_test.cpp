@@ -1,0 +1,215 @@
+#include "data/game_config.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+
+#include "data/table_reader.h"
+#include "platform/paths.h"
+#include "support/temp_dir.h"
+#include "table_file.h"
+
+namespace GamePlay {
+namespace {
+
+// The configuration is one object for the process: each test points the
+// folders at fresh temporary ones and reloads.
+class GameConfigTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    oldBundle_ = lb::BundleDir();
+    oldData_ = lb::DataDir();
+    lb::SetBundleDir(bundle_.path());
+    lb::SetDataDir(data_.path());
+    lb::EnsureDataFolders();
+    config_->SetIdentityForTesting(kPlatformLumo, "player@example");
+  }
+  void TearDown() override {
+    lb::SetBundleDir(oldBundle_);
+    lb::SetDataDir(oldData_);
+  }
+  bool LoadBundle(const std::string& network, const std::string& items = "<Item name=\"a\">x</Item>") {
+    bundle_.Write("GameConfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><GameConfig><Text><TipText>" + items +
+                                        "</TipText></Text>" + network + "</GameConfig>");
+    return config_->LoadAll();
+  }
+  bool ReadCfg(const std::string& body) {
+    return config_->ReadGameInfo(data_.Write("GameCfg.xml", "<GameInfo>" + body + "</GameInfo>"));
+  }
+
+  lbtest::TempDir bundle_, data_;
+  std::string oldBundle_, oldData_;
+  GameConfig* config_ = GameConfig::GetInstance();
+};
+
+TEST_F(GameConfigTest, FirstItemOfAKeyWinsAcrossLoads) {
+  ASSERT_TRUE(LoadBundle("", "<Item name=\"Greeting\">first</Item><Item name=\"Greeting\">second</Item>"
+                             "<Item name=\"Spaced\">  two  words </Item>"));
+  EXPECT_EQ(config_->GetText("Greeting"), "first");
+  EXPECT_EQ(config_->GetText("Spaced"), "  two  words ");
+  ASSERT_TRUE(LoadBundle("", "<Item name=\"Greeting\">third</Item>"));
+  EXPECT_EQ(config_->GetText("Greeting"), "first");
+  EXPECT_EQ(config_->GetText("Unknown"), "");
+}
+
+TEST_F(GameConfigTest, IncompleteFilesStopTheLoad) {
+  lb::SetLogMuted(true);
+  const char* files[] = {"<GameConfig><Text><TipText></TipText></Text></GameConfig>", "<GameConfig/>",
+                         "<Other><Text><TipText><Item name=\"a\">x</Item></TipText></Text></Other>", "<GameConfig"};
+  for (const char* f : files) {
+    bundle_.Write("GameConfig.xml", f);
+    EXPECT_FALSE(config_->LoadAll()) << f;
+  }
+  std::remove((bundle_.path() + "/GameConfig.xml").c_str());
+  EXPECT_FALSE(config_->LoadAll());
+  lb::SetLogMuted(false);
+  // No player settings file was created by a failed load.
+  EXPECT_FALSE(lb::FileExists(GetDocumentsPath() + "/cz_user_config.xml"));
+}
+
+TEST_F(GameConfigTest, EndpointsPerPlatform) {
+  ASSERT_TRUE(LoadBundle(
+      "<Network><ServerIPPalaver>p.host</ServerIPPalaver><ServerPortPalaver>7001</ServerPortPalaver>"
+      "<ServerIPLumo>l.host</ServerIPLumo><ServerPortLumo>7002</ServerPortLumo>"
+      "<ServerIPGuest>g.host</ServerIPGuest><ServerPortGuest>7005x</ServerPortGuest>"
+      "<NotifyServerIP>n.host</NotifyServerIP><NotifyServerPort>9100</NotifyServerPort>"
+      "<Version>1.0.11.3</Version><HttpURL>http://h/</HttpURL>"
+      "<ServerIPFerryLumoCnt>2</ServerIPFerryLumoCnt><ServerIPFerryLumo1>gw.l</ServerIPFerryLumo1>"
+      "<ServerPortFerryLumo>8003</ServerPortFerryLumo><ServerPortFerryGuest>8015</ServerPortFerryGuest>"
+      "<NotifyIpFerryCnt>1</NotifyIpFerryCnt><NotifyIpFerry0>ngw</NotifyIpFerry0>"
+      "<UseFerryLogin>1</UseFerryLogin></Network>"));
+  struct Case {
+    int32_t platform;
+    const char* ip;
+    int32_t port, gateways;
+  } cases[] = {{1, "p.host", 7001, 3}, {2, "l.host", 7002, 2}, {5, "g.host", 7005, 3}, {3, "", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.platform);
+    EXPECT_EQ(config_->GetServerIP(c.platform), c.ip);
+    EXPECT_EQ(config_->GetServerPort(c.platform), c.port);
+    EXPECT_EQ(config_->GetGatewayCount(c.platform), c.gateways);
+  }
+  EXPECT_EQ(config_->GetGatewayIP(2, 0), "");
+  EXPECT_EQ(config_->GetGatewayIP(2, 1), "gw.l");
+  EXPECT_EQ(config_->GetGatewayIP(2, 2), "");
+  EXPECT_EQ(config_->GetNotifyGatewayIP(0), "ngw");
+  EXPECT_EQ(config_->GetNotifyGatewayIP(-1), "");
+  EXPECT_EQ(config_->GetNotifyServerPort(), 9100);
+  EXPECT_EQ(config_->GetUseFerryLogin(), 1);
+  EXPECT_EQ(config_->GetVersionNumber(), 10110003);
+  EXPECT_EQ(config_->GetServerIndex(), 3);
+  EXPECT_EQ(config_->GetServerIndexFor(5), 5);
+  EXPECT_EQ(config_->GetServerIndexFor(4), 0);
+}
+
+TEST_F(GameConfigTest, VersionNumbers) {
+  struct Case {
+    const char* version;
+    int32_t number;
+  } cases[] = {{"1.0.11.3", 10110003}, {"2.1", 21000000}, {"", 0}, {"0.0.0.7", 7}, {"x.1", 0}};
+  for (const Case& c : cases) EXPECT_EQ(GameConfig::VersionNumberOf(c.version), c.number) << c.version;
+}
+
+TEST_F(GameConfigTest, UpgradeCopyWinsOverTheBundle) {
+  data_.Write("Documents/Upgrade/GameConfig.xml",
+              "<GameConfig><Text><TipText><Item name=\"u\">x</Item></TipText></Text>"
+              "<Network><Version>3.0.0.0</Version></Network></GameConfig>");
+  ASSERT_TRUE(LoadBundle("<Network><Version>1.0.0.0</Version></Network>"));
+  EXPECT_EQ(config_->GetVersion(), "3.0.0.0");
+}
+
+TEST_F(GameConfigTest, ServerSettingsOverrideAndShrink) {
+  ASSERT_TRUE(LoadBundle("<Network><HttpURL>http://h/</HttpURL>"
+                         "<ServerIPFerryPalaver0>a</ServerIPFerryPalaver0><ServerIPFerryPalaver1>b</ServerIPFerryPalaver1>"
+                         "<ServerIPFerryPalaver2>c</ServerIPFerryPalaver2></Network>"));
+  ASSERT_EQ(config_->GetGatewayCount(1), 3);
+  EXPECT_EQ(config_->GetLoginTimeOutDuration(), 6000);
+  EXPECT_EQ(config_->GetNormalTimeOutDuration(), 20000);
+  EXPECT_EQ(config_->GetHttpTablePath(), "");
+
+  ASSERT_TRUE(ReadCfg("<ServerIPFerryPalaverCnt>1</ServerIPFerryPalaverCnt><LoginTimeOutDuration>8</LoginTimeOutDuration>"
+                      "<NormalTimeOutDuration>-3</NormalTimeOutDuration><NRLoginEnabled>5</NRLoginEnabled>"
+                      "<HttpTablePath>tables/</HttpTablePath><ServerIPGuest>guest.host</ServerIPGuest>"));
+  EXPECT_EQ(config_->GetGatewayCount(1), 1);
+  EXPECT_EQ(config_->GetGatewayIP(1, 0), "a");
+  EXPECT_EQ(config_->GetLoginTimeOutDuration(), 8000);
+  EXPECT_EQ(config_->GetNormalTimeOutDuration(), 20000);
+  EXPECT_TRUE(config_->IsLoginEnabled(1));
+  EXPECT_EQ(config_->GetHttpTablePath(), "http://h/tables/");
+  EXPECT_EQ(config_->GetServerIP(5), "guest.host");
+
+  ASSERT_TRUE(ReadCfg("<ServerIPFerryPalaverCnt>2</ServerIPFerryPalaverCnt><ServerIPFerryPalaver0>z</ServerIPFerryPalaver0>"
+                      "<LoginTimeOutDuration>0</LoginTimeOutDuration><NRLoginEnabled>0</NRLoginEnabled>"
+                      "<NotifyIpFerryCnt>100000</NotifyIpFerryCnt>"));
+  EXPECT_EQ(config_->GetGatewayCount(1), 2);
+  EXPECT_EQ(config_->GetGatewayIP(1, 0), "z");
+  EXPECT_EQ(config_->GetGatewayIP(1, 1), "");
+  EXPECT_EQ(config_->GetLoginTimeOutDuration(), 6000);
+  EXPECT_FALSE(config_->IsLoginEnabled(1));
+  EXPECT_EQ(config_->GetNotifyGatewayCount(), GameConfig::kMaxAddressCount);
+  EXPECT_EQ(config_->GetServerIP(5), "guest.host");  // a missing key keeps its value
+
+  lb::SetLogMuted(true);
+  EXPECT_FALSE(config_->ReadGameInfo(data_.Write("Other.xml", "<GameConfig><LoginTimeOutDuration>9</LoginTimeOutDuration></GameConfig>")));
+  EXPECT_FALSE(config_->ReadGameInfo(data_.path() + "/missing.xml"));
+  lb::SetLogMuted(false);
+  EXPECT_EQ(config_->GetLoginTimeOutDuration(), 6000);
+}
+
+TEST_F(GameConfigTest, FrontLoginControlClosesAndReopens) {
+  ASSERT_TRUE(LoadBundle(""));
+  ASSERT_TRUE(ReadCfg("<LumoFrontLoginControlEnabled>1</LumoFrontLoginControlEnabled>"
+                      "<LumoFrontLoginControlRetryTimes>3</LumoFrontLoginControlRetryTimes>"
+                      "<LumoFrontLoginControlDuration>60</LumoFrontLoginControlDuration>"
+                      "<LumoFrontLoginDisableDuration>30</LumoFrontLoginDisableDuration>"));
+  int64_t now = 1000000;
+  config_->SetMinutesSourceForTesting([&now] { return now; });
+  lb::SetLogMuted(true);  // the record file starts missing
+  for (int i = 0; i < 2; ++i) config_->RecordLoginTimeout(kPlatformLumo);
+  config_->RecordLoginTimeout(kPlatformPalaver);
+  lb::SetLogMuted(false);
+  EXPECT_TRUE(config_->CheckFrontLoginControl(kPlatformLumo));  // two of three
+  config_->RecordLoginTimeout(kPlatformLumo);
+
+  struct Case {
+    int64_t after;
+    bool open;
+    int32_t remaining;
+  } cases[] = {{0, false, 30}, {29, false, 1}, {30, true, 1}, {59, true, 1}};
+  for (const Case& c : cases) {
+    now = 1000000 + c.after;
+    EXPECT_EQ(config_->CheckFrontLoginControl(kPlatformLumo), c.open) << c.after;
+    EXPECT_EQ(config_->GetFrontLoginRemaining(kPlatformLumo), c.remaining) << c.after;
+  }
+  EXPECT_EQ(config_->CountLoginControlRecords(kPlatformLumo), 3);
+  now = 1000060;
+  EXPECT_TRUE(config_->CheckFrontLoginControl(kPlatformLumo));
+  EXPECT_EQ(config_->CountLoginControlRecords(kPlatformLumo), 0);
+  EXPECT_EQ(config_->CountLoginControlRecords(kPlatformPalaver), 1);  // other platform kept
+  EXPECT_TRUE(config_->CheckFrontLoginControl(kPlatformGuest));
+  config_->SetMinutesSourceForTesting(nullptr);
+}
+
+TEST_F(GameConfigTest, TextsByNumberComeFromTheTables) {
+  TableReader reader;
+  auto text = [](int32_t id, const std::string& t) {
+    std::string r(260, '\0');
+    lbtest::PutI32(r, 0, id);
+    lbtest::PutText(r, 4, t);
+    return r;
+  };
+  lbtest::TableFile f;
+  f.unit = 260;
+  f.rows = {text(1156, " h "), text(1157, " min"), text(7, "\xE4\xBD\xA0\x41")};
+  bundle_.Write("Table/vireo_txt_client.bin", f.Bytes());
+  reader.LoadTable(kTableText);
+  EXPECT_EQ(config_->GetTableText(1157), " min");
+  EXPECT_EQ(config_->GetTableTextW(7), std::wstring(L"\x4F60" L"A"));
+  EXPECT_EQ(config_->GetTableText(8), "");
+  EXPECT_EQ(config_->GetErrorText(1), "");
+  EXPECT_EQ(config_->FormatFrontLoginTip(125), "2 h 5 min");
+  EXPECT_EQ(config_->FormatFrontLoginTip(45), "45 min");
+}
+
+}  // namespace
+}  // namespace GamePlay

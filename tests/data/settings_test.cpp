@@ -1,0 +1,146 @@
+#include <tinyxml.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+
+#include "app/game.h"
+#include "data/game_config.h"
+#include "platform/paths.h"
+#include "support/temp_dir.h"
+
+namespace GamePlay {
+namespace {
+
+class SettingsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    oldData_ = lb::DataDir();
+    oldBundle_ = lb::BundleDir();
+    lb::SetDataDir(data_.path());
+    lb::SetBundleDir(data_.path() + "/bundle");
+    data_.Write("bundle/GameConfig.xml", "<GameConfig><Text><TipText><Item name=\"k\">t</Item></TipText></Text></GameConfig>");
+    lb::EnsureDataFolders();
+    config_->SetIdentityForTesting(kPlatformLumo, "someone@host");
+  }
+  void TearDown() override {
+    lb::SetDataDir(oldData_);
+    lb::SetBundleDir(oldBundle_);
+  }
+  std::string Docs(const std::string& name) { return GetDocumentsPath() + "/" + name; }
+  // "name=value" for every child of the file's root, in order.
+  std::vector<std::string> Elements(const std::string& name) {
+    TiXmlDocument doc;
+    std::vector<std::string> out;
+    if (!doc.LoadFile(Docs(name).c_str()) || !doc.RootElement()) return out;
+    for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+      out.push_back(std::string(e->Value()) + "=" + (e->Attribute("value") ? e->Attribute("value") : "?"));
+    return out;
+  }
+
+  lbtest::TempDir data_;
+  std::string oldData_, oldBundle_;
+  GameConfig* config_ = GameConfig::GetInstance();
+  Game game_;
+};
+
+TEST_F(SettingsTest, FirstStartCreatesTheSettingsFile) {
+  lb::SetLogMuted(true);
+  EXPECT_TRUE(config_->ReadUserConfig());
+  lb::SetLogMuted(false);
+  EXPECT_EQ(Elements("cz_user_config.xml"),
+            (std::vector<std::string>{"PlayMusic=1", "CanAppRotate=1", "Shake=1", "UseDefaultNote=0", "PlaySpeed=2",
+                                      "UpdatePromptDate="}));
+  EXPECT_EQ(lbtest::ReadFile(Docs("cz_user_config.xml")).rfind("<?xml version=\"1.0\" encoding=\"utf-8\" ?>", 0), 0u);
+  EXPECT_EQ(game_.playSpeed, 2);
+}
+
+TEST_F(SettingsTest, ReadingAppliesAndWritesBack) {
+  data_.Write("Documents/cz_user_config.xml",
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?><UserConfig><PlayMusic value=\"2\"/><PlaySpeed value=\"7\"/>"
+              "<CanAppRotate value=\"0\"/><GameFeteVer value=\"12\"/><UpdatePromptDate value=\"2024-01-02 03\"/>"
+              "</UserConfig>");
+  ASSERT_TRUE(config_->ReadUserConfig());
+  EXPECT_FALSE(config_->IsPlayMusic());
+  EXPECT_FALSE(config_->IsCanAppRotate());
+  EXPECT_FALSE(config_->IsPreviousCanAppRotate());
+  EXPECT_EQ(game_.playSpeed, 7);
+  EXPECT_EQ(config_->GetFeteValue(), 12);
+  EXPECT_EQ(config_->GetUpdatePromptDate(), "2024-01-02 03");
+  EXPECT_EQ(Elements("cz_user_config.xml")[0], "PlayMusic=0");
+
+  // Setters persist across a reload; a new element goes after the others.
+  EXPECT_TRUE(config_->SetShake(false));
+  EXPECT_TRUE(config_->SetPlayMusic(true));
+  EXPECT_EQ(Elements("cz_user_config.xml").back(), "Shake=0");
+  ASSERT_TRUE(config_->LoadAll());  // defaults first, then the file
+  EXPECT_TRUE(config_->IsPlayMusic());
+  EXPECT_FALSE(config_->IsShake());
+}
+
+TEST_F(SettingsTest, FailedSaveIsReported) {
+  data_.Write("Documents/cz_user_config.xml", "<UserConfig/>");
+  ASSERT_TRUE(lb::MakeDirs(Docs("cz_user_config.xml.tmp")));  // the save cannot write its file
+  lb::SetLogMuted(true);
+  EXPECT_FALSE(config_->SetUseDefaultNote(true));
+  lb::SetLogMuted(false);
+  EXPECT_TRUE(config_->IsUseDefaultNote());
+  EXPECT_EQ(lbtest::ReadFile(Docs("cz_user_config.xml")), "<UserConfig/>");
+}
+
+TEST_F(SettingsTest, PublicConfigKeys) {
+  EXPECT_EQ(config_->GetPublicConfig("JudgeOffsetTime"), "");
+  EXPECT_TRUE(config_->IsPublicConfigChanged("floorhelp", "3"));
+  ASSERT_TRUE(config_->SetPublicConfig("IsLearn", "True"));
+  ASSERT_TRUE(config_->SetPublicConfig("floorhelp", "3"));
+  ASSERT_TRUE(config_->SetPublicConfig("IsLearn", "False"));
+  EXPECT_EQ(Elements("publicconfig.xml"), (std::vector<std::string>{"IsLearn=False", "floorhelp=3"}));
+  EXPECT_FALSE(config_->IsPublicConfigChanged("floorhelp", "3"));
+  EXPECT_TRUE(config_->IsPublicConfigChanged("floorhelp", "4"));
+  EXPECT_EQ(config_->GetPublicConfig("JudgeOffsetTime"), "");
+  lb::SetLogMuted(true);
+  EXPECT_FALSE(config_->SetPublicConfig("bad key", "1"));
+  lb::SetLogMuted(false);
+}
+
+// Any open id gives a valid element name of its own, and values of one
+// player are not seen by another.
+TEST_F(SettingsTest, PlayerKeysAreValidNamesPerPlayer) {
+  struct Case {
+    const char* openId;
+    const char* name;
+  } cases[] = {
+      {"someone@host", "GuildIMIdx_someone-host"},
+      {"a b/<c>", "GuildIMIdx_a_20b_2F_3Cc_3E"},
+      {"a_20b", "GuildIMIdx_a_5F20b"},
+      {"", "GuildIMIdx_"},
+  };
+  for (const Case& c : cases) {
+    config_->SetIdentityForTesting(kPlatformLumo, c.openId);
+    EXPECT_EQ(config_->PlayerConfigName("GuildIMIdx"), c.name);
+    EXPECT_TRUE(config_->SetPlayerPublicConfig("GuildIMIdx", c.openId)) << c.openId;
+  }
+  for (const Case& c : cases) {
+    config_->SetIdentityForTesting(kPlatformLumo, c.openId);
+    EXPECT_EQ(config_->GetPlayerPublicConfig("GuildIMIdx"), c.openId);
+  }
+  config_->SetIdentityForTesting(kPlatformLumo, "someone@host");
+  EXPECT_EQ(config_->GetPlayerKeyId(), "someone-host");
+}
+
+TEST_F(SettingsTest, UnreadablePublicConfigIsNeverReplaced) {
+  const std::string broken = "<PublicConfig><IsLearn value=\"True\"/><floorhelp";
+  data_.Write("Documents/publicconfig.xml", broken);
+  lb::SetLogMuted(true);
+  EXPECT_FALSE(config_->SetPublicConfig("JudgeOffsetTime", "20"));
+  EXPECT_EQ(config_->GetPublicConfig("IsLearn"), "");
+  lb::SetLogMuted(false);
+  EXPECT_EQ(lbtest::ReadFile(Docs("publicconfig.xml")), broken);
+
+  data_.Write("Documents/publicconfig.xml", "<Other/>");
+  EXPECT_FALSE(config_->SetPublicConfig("IsLearn", "True"));
+  EXPECT_FALSE(config_->IsPublicConfigChanged("IsLearn", "True"));
+}
+
+}  // namespace
+}  // namespace GamePlay

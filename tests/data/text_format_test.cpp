@@ -1,0 +1,47 @@
+#include "platform/text_format.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(TextFormatTest, SubstitutesOnlyCheckedPlaceholders) {
+  struct Case {
+    const char* pattern;
+    std::vector<lb::TextArg> args;
+    const char* expected;
+  } cases[] = {
+      {"%d gold for %s", {12, "Ann"}, "12 gold for Ann"},
+      {"100%% of %d%%", {12}, "100% of 12%"},
+      {"%05d|%-4s|%3d|%-3d|", {12, "Ann", 7, -5}, "00012|Ann |  7|-5 |"},
+      {"%s then %d", {12, "Ann"}, "%s then %d"},  // kinds swapped: both shown as written
+      {"%n%x%p%f %d", {12}, "%n%x%p%f 12"},       // not ours: copied, no argument taken
+      {"%d %d %d", {12, -7}, "12 -7 %d"},         // a missing argument
+      {"end %", {}, "end %"},
+      {"%123d", {1}, "%123d"},                    // three-digit widths are not placeholders
+      {"%d", {-2147483648LL}, "-2147483648"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lb::FormatText(c.pattern, c.args), c.expected) << c.pattern;
+  EXPECT_EQ(lb::FormatTextW("\xE4\xBD\xA0%d", {3}), std::wstring(L"\x4F60" L"3"));
+}
+
+TEST(TextFormatTest, Utf8ToWide) {
+  struct Case {
+    std::string utf8;
+    std::wstring wide;
+  } cases[] = {
+      {"abc", L"abc"},
+      {"\xC3\xA9", L"\xE9"},
+      {"\xE4\xBD\xA0\xE5\xA5\xBD", L"\x4F60\x597D"},
+      {"a\xF0\x9F\x98\x80z", L"a z"},  // beyond 0xFFFF: a blank
+      {"a\xE4\xBD", L"a"},             // cut short: the conversion ends
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToWString(c.utf8), c.wide);
+    if (c.utf8.find('\xF0') == std::string::npos && c.utf8 != "a\xE4\xBD") EXPECT_EQ(WStringToUtf8(c.wide), c.utf8);
+  }
+  EXPECT_EQ(Utf8ToWString(static_cast<const char*>(nullptr)), L"");
+}
+
+}  // namespace
