@@ -18,7 +18,11 @@ struct ErrorManager {
 };
 
 void OnError(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
-void Quiet(j_common_ptr, int) {}
+// Warnings mean damaged data (a truncated download is padded with a fake
+// end marker): refuse the file rather than show a half-grey picture.
+void OnMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) OnError(cinfo);
+}
 
 // Largest compressed file taken in (covers and pictures are far smaller).
 constexpr size_t kMaxJpegBytes = size_t{64} << 20;
@@ -38,7 +42,7 @@ int Decode(const std::vector<uint8_t>& bytes, PixelBuffer* buffer, int* width, i
   ErrorManager err;
   cinfo.err = jpeg_std_error(&err.base);
   err.base.error_exit = OnError;
-  err.base.emit_message = Quiet;
+  err.base.emit_message = OnMessage;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     LB_LOG("ImageReaderJPEG::ReadInto corrupt or truncated JPEG");
