@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "data/song_catalogue.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -68,7 +69,14 @@ bool IsUsableTempo(double bpm) {
 }  // namespace
 
 SongChart* SongChart::GetInstance() {
-  static SongChart* instance = new SongChart();
+  static SongChart* instance = [] {
+    // The catalogue rates songs for the chart selected here.
+    SongCatalog::SetChartSelectionSource([](int32_t& keyMode, int32_t& level) {
+      keyMode = GetInstance()->keyMode;
+      level = GetInstance()->difficulty;
+    });
+    return new SongChart();
+  }();
   return instance;
 }
 

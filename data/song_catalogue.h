@@ -1,0 +1,170 @@
+// The playable key-mode songs, built from data tables 12 (the songs) and 16
+// (further songs in the same row format), with the run-time state the
+// server and the screens attach to a song: a granted hidden song, a running
+// limit-time period, and the list rows the selection screens bind.
+//
+// Records live behind stable pointers, but a load of table 12 destroys them
+// all: the display lists are emptied then, and the current song is kept as
+// a song id and looked up again, so nothing points into a rebuilt list.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GamePlay {
+
+struct SongRecord {
+  int32_t extraId = 0;
+  int32_t songId = 0;  // the row's 16-bit id
+  std::wstring wideName;
+  std::string name;
+  std::string resName;
+  std::wstring artist;
+  std::string extraText;
+  float realValue = 0.0f;
+  int32_t code1 = 0;
+  int32_t code2 = 0;
+  int32_t code3 = 0;
+  bool mark1 = false;
+  bool mark2 = false;
+  bool mark3 = false;
+  bool hidden1 = false;
+  bool hidden2 = false;
+  bool hidden3 = false;
+  bool unlocked = false;  // granted to the player as a hidden song
+  int32_t number = 0;
+  // Per key mode (4, 5, 6 lanes) the easy, normal and hard ratings; the
+  // last two of each group stay 0.
+  int32_t levels[3][5] = {};
+  std::string chartValues;
+  bool mark4 = false;
+  int32_t slotCode = 0;
+  uint8_t mark5 = 0;
+  uint8_t mark6 = 0;
+  int32_t extraValue = 0;
+  std::string text1;
+  std::string text2;
+  uint32_t limitSeconds = 0;
+  uint32_t limitStart = 0;  // GetTimeMs at the start of the period
+  int32_t rowId1 = 0;
+  int32_t rowId2 = 0;
+  int32_t uiValue = 0;
+  void* listItem = nullptr;     // UI objects of the screens; not owned
+  void* listControl = nullptr;
+
+  bool IsHidden() const { return hidden1 || hidden2 || hidden3; }
+};
+
+// The connection manager's marked-song list as it stores it: a count and a
+// fixed array of ids.
+struct MarkedSongList {
+  uint16_t* count = nullptr;
+  uint16_t* ids = nullptr;
+  uint16_t capacity = 0;
+};
+
+class SongCatalog;
+
+// What the catalogue needs of the connection manager, a higher layer that
+// installs itself.
+class SongCatalogHost {
+ public:
+  virtual ~SongCatalogHost() = default;
+  // Clears the limit states, then sets the stored limit times and hidden
+  // songs again.
+  virtual void ApplyHiddenSongs(SongCatalog& catalog) = 0;
+  // The marked-song list; false when there is none.
+  virtual bool GetSongRecords(MarkedSongList& out) = 0;
+};
+
+class SongCatalog {
+ public:
+  static constexpr int32_t kRowSize = 830;
+  // The key mode and difficulty of the chart about to be played; the chart
+  // installs the source (until then both are 0).
+  using ChartSelectionSource = void (*)(int32_t& keyMode, int32_t& difficulty);
+  // Whether the hidden-song file holds the song for the current player.
+  using HiddenSongFileQuery = bool (*)(int32_t songId);
+
+  static SongCatalog* GetInstance();
+
+  static void SetHost(SongCatalogHost* host);
+  static void SetChartSelectionSource(ChartSelectionSource source);
+  static void SetHiddenSongFileQuery(HiddenSongFileQuery query);
+
+  // Kind 1 rebuilds the main list from a table-12 file; kind 0 rebuilds
+  // the second list from a table-16 file and appends its records to the
+  // main list. Bindings of the screens are kept by song id.
+  bool Load(const std::string& path, int kind);
+  // The table reader's entry point.
+  static bool LoadFromTableReader(const std::string& path, int kind);
+  // The 830-byte rows of a song table file: 0 or a negative code.
+  static int32_t LoadSongTable(const std::string& path, std::vector<uint8_t>& rows, int32_t& count);
+
+  SongRecord* FindSong(int32_t songId) const;
+  SongRecord* FindSongByName(const std::string& resName) const;
+  SongRecord* FindSongByAltId(int32_t id) const;
+  SongRecord* FindSongByControl(const void* control) const;
+
+  bool IsSongAvailable(SongRecord* record);
+  bool IsLimitTimeActive(SongRecord* record);
+  bool IsLimitTimeActiveById(int32_t songId);
+  bool IsSongTagged(int32_t songId) const;
+  bool IsSongInactive(int32_t songId) const;
+
+  void SetLimitTime(int32_t songId, int32_t seconds);
+  void HideSong(int32_t songId);
+  void ClearLimitStates();
+
+  int32_t GetSongLevel(const SongRecord* record) const;
+  // key = key mode x 5 + difficulty + 1.
+  int32_t GetSongLevelByKey(const SongRecord* record, int32_t key) const;
+  // The current song's chart value for the selected key mode and
+  // difficulty; 0 when there is none.
+  int32_t GetSongArtists() const;
+  void GetLevelCost(const SongRecord* record, int32_t& cost, int32_t& kind) const;
+  void GetSongCost(const SongRecord* record, int32_t& price, int32_t& kind, int32_t& second) const;
+
+  const std::vector<SongRecord*>& BuildFilteredList(int32_t filterKind);
+  const std::vector<SongRecord*>& BuildFloorSongList();
+  const std::vector<SongRecord*>& BuildFloorSongListAlt();
+  const std::vector<SongRecord*>& GetDisplayList() const { return displayList_; }
+  const std::vector<SongRecord*>& GetFloorDisplayList() const { return floorDisplayList_; }
+  void ClearListControls();
+
+  // Position of `code` in the slot table; -1 when absent or before a load.
+  int32_t GetSongIndex(int32_t code) const;
+
+  bool HasRecord(int32_t songId) const;
+  void SetSongRecordFlag(int32_t songId, int32_t add);
+
+  // The song the next play uses, kept by id: after a reload it is the
+  // record with the same id, or none when the song is gone.
+  void SetCurrentSong(const SongRecord* record) { currentSongId_ = record ? record->songId : -1; }
+  void SetCurrentSongId(int32_t songId) { currentSongId_ = songId; }
+  SongRecord* GetCurrentSong() const { return currentSongId_ < 0 ? nullptr : FindSong(currentSongId_); }
+  int32_t GetCurrentSongId() const { return currentSongId_; }
+
+  int32_t GetSongCount() const { return static_cast<int32_t>(mainList_.size()); }
+  SongRecord* GetSong(int32_t i) const;
+
+  // Empties everything (tests; a fresh process).
+  void ResetForTesting();
+
+ private:
+  SongCatalog() = default;
+  void RebuildSlotTable();
+  bool SelectedChart(int32_t& keyMode, int32_t& difficulty) const;
+
+  // Table-12 records, then copies of the table-16 records.
+  std::vector<std::unique_ptr<SongRecord>> mainList_;
+  std::vector<std::unique_ptr<SongRecord>> secondList_;
+  std::vector<SongRecord*> displayList_;
+  std::vector<SongRecord*> floorDisplayList_;
+  std::vector<int32_t> slotTable_;         // empty until the first load
+  int32_t currentSongId_ = -1;
+};
+
+}  // namespace GamePlay

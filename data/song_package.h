@@ -1,0 +1,47 @@
+// Song packages: named groups of up to four songs that the shop and the
+// song-package screens show together, built from data table 7.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace GamePlay {
+
+struct PackageRecord {
+  static constexpr int kMaxSongs = 4;
+  uint16_t packageId = 0;
+  std::string description;
+  std::string packageName;
+  int32_t value1 = 0;
+  int32_t value2 = 0;
+  int32_t songCount = 0;  // 0 to 4
+  uint16_t songIds[kMaxSongs] = {};
+  bool selected = false;  // a screen flag
+  bool flag1 = false;
+  bool flag2 = false;
+  void* listControl = nullptr;                // UI objects of the screens; not owned
+  void* songControls[kMaxSongs] = {};
+};
+
+class SongPackageList {
+ public:
+  static SongPackageList* GetInstance();
+
+  // Rebuilds the list from table 7; bindings of the screens are dropped.
+  void Load();
+
+  PackageRecord* FindById(int32_t packageId);
+  PackageRecord* FindByName(const std::string& name);
+  PackageRecord* FindByControl(const void* control);
+  // The id of the package's song whose row is `control`; 0 when none.
+  static int32_t GetSongIdByControl(const PackageRecord* record, const void* control);
+
+  std::vector<PackageRecord>& Packages() { return packages_; }
+
+ private:
+  SongPackageList() = default;
+  std::vector<PackageRecord> packages_;
+};
+
+}  // namespace GamePlay
