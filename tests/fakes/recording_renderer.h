@@ -31,18 +31,18 @@ class RecordingRenderer : public MYUI::IRenderer {
   MYUI::Point GetOrigin() const override { return origin; }
   std::unique_ptr<MYUI::DrawCache> CreateCache() override { return std::make_unique<MYUI::DrawCache>(); }
   void BeginCache(MYUI::DrawCache* c) override { calls.push_back({"begin", {}, 0, 0, c}); }
-  void EndCache() override { calls.push_back({"end"}); }
+  void EndCache() override { calls.push_back({"end", {}, 0, 0, nullptr}); }
   void ReplayCache(MYUI::DrawCache* c) override { calls.push_back({"replay", {}, 0, 0, c}); }
-  void PushClip(const MYUI::Rect& r) override { calls.push_back({"push", r}); }
-  void PopClip() override { calls.push_back({"pop"}); }
+  void PushClip(const MYUI::Rect& r) override { calls.push_back({"push", r, 0, 0, nullptr}); }
+  void PopClip() override { calls.push_back({"pop", {}, 0, 0, nullptr}); }
   void DrawImage(const MYUI::Rect& r, uint32_t argb, const MYUI::ImageRef&, int32_t) override {
-    calls.push_back({"image", r.Offset(origin.x, origin.y), argb});
+    calls.push_back({"image", r.Offset(origin.x, origin.y), argb, 0, nullptr});
   }
   void DrawGlyph(const MYUI::Rect& r, uint32_t argb, const MYUI::Glyph& g) override {
-    calls.push_back({"glyph", r.Offset(origin.x, origin.y), argb, g.character});
+    calls.push_back({"glyph", r.Offset(origin.x, origin.y), argb, g.character, nullptr});
   }
   void FillRect(const MYUI::Rect& r, uint32_t argb) override {
-    calls.push_back({"fill", r.Offset(origin.x, origin.y), argb});
+    calls.push_back({"fill", r.Offset(origin.x, origin.y), argb, 0, nullptr});
   }
 
   std::vector<Call> Of(const std::string& kind) const {
