@@ -1,0 +1,129 @@
+// The sprite renderer: every picture that is not a glyph goes through it.
+//
+// It turns a module (a texel rectangle of a texture) placed by a transform
+// into SpriteVertex triangles, clips them against a stack of clip
+// rectangles and hands them to the frame batcher -- or records them into a
+// cache that a control replays every frame while it does not change.
+//
+// Transforms map a local point p to (p x rotation) . scale + translation
+// (the rotation rows applied to p as a row vector).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/matrix_stack.h"
+#include "engine/object.h"
+#include "engine/sprite_batcher.h"
+#include "engine/sprite_instances.h"
+
+namespace ZRGL {
+class Texture;
+}
+
+// A clip rectangle in design-space pixels; both edges are inside.
+struct ClipRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const ClipRect&) const = default;
+};
+
+// Records of draws that a control replays every frame.
+class SpriteRendererCache : public ZRGL::Base {
+ public:
+  enum Kind : uint32_t { kColorQuad = 2, kQuad = 3 };
+  struct Record {
+    uint32_t kind;
+    uint32_t drawFlags;
+    ZRGL::Texture* texture;
+    SpriteVertex vertices[6];
+  };
+
+  ~SpriteRendererCache() override;
+  // Keeps the first six of `count` vertices.
+  void Record(uint32_t kind, const SpriteVertex* vertices, int count, ZRGL::Texture* texture,
+              uint32_t drawFlags);
+  // Hands every record, in order, to the batcher; the records stay.
+  void Replay(SpriteRendererStep* step = nullptr) const;
+  void Clear();
+  const std::vector<struct Record>& Records() const { return records_; }
+
+ private:
+  std::vector<struct Record> records_;
+};
+
+class SpriteRenderer : public ZRGL::ObjectRef {
+ public:
+  static constexpr int kClipCapacity = 20;
+
+  // The singleton, made by the sprite engine's start-up; null before.
+  static SpriteRenderer* CreateInstance();
+  static SpriteRenderer* GetInstance();
+
+  // A renderer of its own, drawing into `step` (the batcher singleton when
+  // null); tools and tests use one beside the singleton.
+  explicit SpriteRenderer(SpriteRendererStep* step = nullptr);
+  ~SpriteRenderer() override;
+
+  // A push on a full stack (20) and a pop of an empty one are ignored.
+  void PushClip(const ClipRect* rect);
+  void PopClip();
+  int ClipDepth() const { return top_ + 1; }
+  // The intersection of the stacked rectangles within the design space;
+  // (0, 0, 0, 0) when two of them do not overlap.
+  ClipRect* GetClipRect(ClipRect* out) const;
+
+  // Following draws are recorded into `cache` (null: handed to the batcher).
+  void SetCache(SpriteRendererCache* cache) { cache_ = cache; }
+  SpriteRendererCache* GetCache() const { return cache_; }
+
+  // A solid rectangle p0 (top left) to p1 (bottom right) in the
+  // transform's local space; opaque colours go to the colour pass.
+  void DrawClippedQuad(const float p0[2], const float p1[2], const ZRGL::Transform* transform,
+                       const uint32_t* colour);
+
+  // The module cut from its container's texture; nothing when the
+  // container has no texture at the module's index.
+  void DrawContainerModule(const SpriteModuleIns* module, const ZRGL::Transform* transform,
+                           const uint32_t* colour, uint32_t drawFlags,
+                           const SpriteDrawOptions& options);
+  // One module of `texture`: nine-part when a border is given, else a strip,
+  // else a mesh, else the module quad submitted by options.mode (0 plain,
+  // 1 corner quad, 2 back list, 3 depth-tested quad).
+  void DrawModule(const SpriteModuleIns* module, const ZRGL::Transform* transform,
+                  const uint32_t* colour, uint32_t drawFlags, ZRGL::Texture* texture,
+                  const SpriteDrawOptions& options);
+
+  // The shaped draws chosen by DrawModule.
+  void DrawNinePart(const SpriteModuleIns* module, const ZRGL::Transform* transform,
+                    const uint32_t* colour, uint32_t drawFlags, ZRGL::Texture* texture, int mode,
+                    const int32_t border[4]);
+  void DrawStrip(const SpriteModuleIns* module, const ZRGL::Transform* transform,
+                 const uint32_t* colour, uint32_t drawFlags, ZRGL::Texture* texture,
+                 int listSelector, const float* points, int count);
+  void DrawMesh(const SpriteModuleIns* module, const ZRGL::Transform* transform, uint32_t drawFlags,
+                ZRGL::Texture* texture, const SpriteVertex* vertices, int count);
+
+  // Subdivisions of a quad given as six vertices in module-quad order
+  // (top left, bottom right, bottom left, top left, top right, bottom
+  // right). The grid writes 48 vertices; the fade rows write 72 and answer
+  // 1, or 0 when the quad has no height.
+  static void BuildGrid(const SpriteVertex quad[6], SpriteVertex out[48]);
+  static int BuildFadeRows(const SpriteVertex quad[6], int variant, SpriteVertex out[72]);
+  static int BuildCentredFadeRows(const SpriteVertex quad[6], SpriteVertex out[72]);
+
+  SpriteRendererStep* Step() const;
+
+ private:
+  void Submit(uint32_t kind, const SpriteVertex* v6, ZRGL::Texture* texture, uint32_t flags);
+
+  ClipRect* clips_;  // owned, kClipCapacity entries
+  int capacity_ = kClipCapacity;
+  int top_ = -1;
+  SpriteRendererCache* cache_ = nullptr;
+  SpriteRendererStep* step_ = nullptr;
+};
+
+// The band of the play field across which subdivided notes fade, in
+// design-space pixels; set when the player's note style is chosen.
+extern int32_t gNoteFadeTop;
+extern int32_t gNoteFadeBottom;
