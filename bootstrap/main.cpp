@@ -1,2 +1,194 @@
+// The lanebeat executable: options, folders, the window, the game object
+// and the frame loop.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-int main() { std::puts("lanebeat"); return 0; }
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/game.h"
+#include "bootstrap/game_wiring.h"
+#include "platform/frame_driver.h"
+#include "platform/glview.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/window.h"
+
+namespace {
+
+std::atomic<bool> gStopRequested{false};
+
+void OnStopSignal(int) { gStopRequested = true; }
+
+struct Options {
+  bool headless = false;
+  long frames = 0;  // 0: until the window closes or a stop signal
+  std::string bundleDir;
+  std::string dataDir;
+  std::string screenshot;  // PNG of the last drawn frame, written at exit
+};
+
+void PrintUsage(FILE* out) {
+  std::fprintf(out,
+               "Usage: lanebeat [options]\n"
+               "  --headless         run without a window (EGL surfaceless)\n"
+               "  --frames N         run N frames, then exit\n"
+               "  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
+               "  --bundle-dir DIR   the game's bundle folder (default: <executable dir>/bundle)\n"
+               "  --data-dir DIR     the folder for Documents and Library/Caches\n"
+               "                     (default: $XDG_DATA_HOME/lanebeat)\n"
+               "  --help             show this text\n");
+}
+
+std::string ExecutableDir() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return ".";
+  buf[n] = '\0';
+  std::string path(buf);
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// 0 to go on, else the exit code (1 for a bad command line after printing
+// why, -1 for --help).
+int ParseOptions(int argc, char** argv, Options* opt) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "lanebeat: %s needs a value\n", name);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      return -1;
+    } else if (arg == "--headless") {
+      opt->headless = true;
+    } else if (arg == "--frames") {
+      const char* v = value("--frames");
+      if (v == nullptr) return 1;
+      char* end = nullptr;
+      errno = 0;
+      long n = std::strtol(v, &end, 10);
+      if (errno != 0 || end == v || *end != '\0' || n <= 0) {
+        std::fprintf(stderr, "lanebeat: --frames wants a positive number, not '%s'\n", v);
+        return 1;
+      }
+      opt->frames = n;
+    } else if (arg == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (v == nullptr) return 1;
+      opt->screenshot = v;
+      // The game runs inside the bundle folder; keep the caller's meaning.
+      if (!opt->screenshot.empty() && opt->screenshot[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd) != nullptr) opt->screenshot = std::string(cwd) + "/" + opt->screenshot;
+      }
+    } else if (arg == "--bundle-dir") {
+      const char* v = value("--bundle-dir");
+      if (v == nullptr) return 1;
+      opt->bundleDir = v;
+    } else if (arg == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (v == nullptr) return 1;
+      opt->dataDir = v;
+    } else {
+      std::fprintf(stderr, "lanebeat: unknown option '%s'\n", arg.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+std::string Absolute(const std::string& dir) {
+  char buf[PATH_MAX];
+  if (realpath(dir.c_str(), buf) == nullptr) return dir;
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  int parsed = ParseOptions(argc, argv, &opt);
+  if (parsed == -1) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (parsed != 0) {
+    PrintUsage(stderr);
+    return 2;
+  }
+
+  std::string bundle = Absolute(opt.bundleDir.empty() ? ExecutableDir() + "/bundle" : opt.bundleDir);
+  if (!lb::DirExists(bundle)) {
+    std::fprintf(stderr, "lanebeat: bundle folder '%s' not found\n", bundle.c_str());
+    return 1;
+  }
+  std::string data = opt.dataDir.empty() ? lb::DefaultDataDir() : opt.dataDir;
+  if (!lb::MakeDirs(data)) {
+    std::fprintf(stderr, "lanebeat: cannot create data folder '%s'\n", data.c_str());
+    return 1;
+  }
+  lb::SetBundleDir(bundle);
+  lb::SetDataDir(Absolute(data));
+  if (!lb::EnsureDataFolders()) return 1;
+  // Sprite containers and images are opened relative to the bundle.
+  if (chdir(bundle.c_str()) != 0) {
+    std::fprintf(stderr, "lanebeat: cannot enter '%s': %s\n", bundle.c_str(), std::strerror(errno));
+    return 1;
+  }
+
+  signal(SIGINT, OnStopSignal);
+  signal(SIGTERM, OnStopSignal);
+
+  bool screenshotFailed = false;
+  lb::Window window;
+  bool headless = opt.headless || !lb::HasDisplay();
+  if (!window.Open(headless, GetDesignScreenWidth(), GetDesignScreenHeight(), "lanebeat")) return 1;
+  LB_LOG("lanebeat: %s, bundle %s, data %s", window.IsHeadless() ? "headless" : "window", bundle.c_str(),
+         lb::DataDir().c_str());
+
+  {
+    GamePlay::BootFrameSteps steps;
+    GamePlay::BootServices services;
+    GamePlay::Game game;
+    game.SetFrameSteps(&steps);
+    game.SetServices(&services);
+    game.InitEngine();
+    game.InitResources();
+
+    lb::FrameDriver driver(window.RefreshRate() > 0 ? window.RefreshRate() : 60);
+    driver.Start();
+    if (!opt.screenshot.empty()) lb::SetFrameCapture(true);
+    long frames = 0;
+    while (!gStopRequested && window.PollEvents()) {
+      driver.WaitNextFrame();
+      window.MakeCurrent();
+      game.Update();
+      game.Render();
+      if (lb::TakeFrameDrawn()) window.Present();
+      if (opt.frames > 0 && ++frames >= opt.frames) break;
+    }
+    driver.Stop();
+    if (!opt.screenshot.empty()) {
+      const lb::FrameImage* shot = lb::LastDrawnFrame();
+      if (shot == nullptr) {
+        LB_LOG("lanebeat: no frame was drawn, no screenshot written");
+        screenshotFailed = true;
+      } else if (!lb::WritePng(opt.screenshot, *shot)) {
+        screenshotFailed = true;
+      }
+    }
+    // The game object ends its network thread before its stages go.
+  }
+  window.Close();
+  return screenshotFailed ? 1 : 0;
+}

@@ -13,7 +13,7 @@ int64_t MonotonicMicros() {
   return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-FrameDriver::FrameDriver(bool vsync, int hz) : vsync_(vsync), intervalUs_(1000000 / (hz > 0 ? hz : 60)) {}
+FrameDriver::FrameDriver(int hz) : intervalUs_(1000000 / (hz > 0 ? hz : 60)) {}
 
 void FrameDriver::Start() {
   if (running_) return;
@@ -24,7 +24,6 @@ void FrameDriver::Start() {
 void FrameDriver::Stop() { running_ = false; }
 
 void FrameDriver::WaitNextFrame() {
-  if (vsync_) return;
   int64_t nowUs = MonotonicMicros();
   if (nextDueUs_ > nowUs) {
     std::this_thread::sleep_for(std::chrono::microseconds(nextDueUs_ - nowUs));

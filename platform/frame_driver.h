@@ -1,5 +1,7 @@
-// Paces the frame loop: at the display's refresh when presenting waits for
-// it (vsync), else on a steady 60 Hz timer. Frames run only while started.
+// Paces the frame loop at the display's refresh rate (60 Hz when unknown or
+// headless). Where presenting waits for the display (vsync) the wait here
+// is already over by the time it is asked; frames that present nothing
+// (every second one outside play) are paced by this timer alone.
 #pragma once
 
 #include <cstdint>
@@ -8,21 +10,18 @@ namespace lb {
 
 class FrameDriver {
  public:
-  // `vsync`: presenting already waits for the display, so no timer runs.
-  explicit FrameDriver(bool vsync, int hz = 60);
+  explicit FrameDriver(int hz = 60);
 
   void Start();
   void Stop();
   bool IsRunning() const { return running_; }
 
-  // Blocks until the next frame is due; with vsync returns at once. Frames
-  // missed by a slow frame are dropped, not caught up.
+  // Blocks until the next frame is due. A late frame is not caught up:
+  // counting starts again from now.
   void WaitNextFrame();
-  // Milliseconds between two timer frames (ceil of 1000 / hz for ints).
-  double IntervalMs() const { return intervalUs_ / 1000.0; }
+  int64_t IntervalUs() const { return intervalUs_; }
 
  private:
-  bool vsync_;
   bool running_ = false;
   int64_t intervalUs_;
   int64_t nextDueUs_ = 0;

@@ -1,0 +1,149 @@
+#include "bootstrap/game_wiring.h"
+
+#include "app/game.h"
+#include "bootstrap/stage_registry.h"
+#include "data/download_manager.h"
+#include "data/game_config.h"
+#include "engine/game_display.h"
+#include "gameplay/game_stage.h"
+#include "guild/guild_data_manager.h"
+#include "modes/other/inner_race_manager.h"
+#include "modes/papa/papa_game_stage.h"
+#include "platform/glview.h"
+#include "platform/log.h"
+#include "ranks/last_week_rank_manager.h"
+#include "screens/new_flag_manager.h"
+#include "screens/popup_queue.h"
+#include "screens/top_bar_stage.h"
+#include "screens/zr_logo.h"
+#include "shop/energy_monitor.h"
+#include "shop/item_manager.h"
+#include "shop/key_buy_manager.h"
+#include "shop/lumo_vip_manager.h"
+#include "shop/noble_data_manager.h"
+#include "shop/star_manager.h"
+#include "shop/test_bag_song_manager.h"
+#include "shop/wheel_fortune_manager.h"
+#include "social/inner_public_notify_manager.h"
+#include "social/player_level.h"
+#include "social/public_notify_manager.h"
+#include "social/role_data_manager.h"
+#include "social/share_log.h"
+
+namespace GamePlay {
+
+// ---------------------------------------------------------------- frame steps
+
+void BootFrameSteps::CreateEngine() {
+  if (!gGameDisplay) {
+    gGameDisplay = new GameDisplay();
+    gGameDisplay->InitGL();
+  }
+}
+void BootFrameSteps::BeginFrame() {
+  if (gGameDisplay) gGameDisplay->BeginFrame();
+}
+// The display notes the drawn frame itself, so the window presents it.
+void BootFrameSteps::EndFrame() {
+  if (gGameDisplay)
+    gGameDisplay->EndFrame();
+  else
+    lb::NoteFrameDrawn();
+}
+void BootFrameSteps::UpdateShareLog(int deltaMs) { ShareLog::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::UpdateTopBar(int deltaMs) { TopBarStage::GetInstance()->UpdateEnergyUnits(deltaMs); }
+void BootFrameSteps::UpdateDownloads(int deltaMs) { DownloadManager::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::TickEnergy(int deltaMs) { EnergyMonitor::GetInstance()->Tick(deltaMs); }
+void BootFrameSteps::UpdateItems(uint32_t now) { ItemManager::GetInstance()->Update(now); }
+void BootFrameSteps::UpdateTrialSongs(float now) { TestBagSongManager::GetInstance()->Update(now); }
+void BootFrameSteps::UpdatePublicNotices(float deltaMs) { PublicNotifyManager::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::UpdateInnerNotices(float deltaMs) { InnerPublicNotifyManager::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::UpdateInnerRace(float deltaMs) { InnerRaceManager::GetInstance()->Update(deltaMs); }
+
+void BootFrameSteps::PollLogoConfig(int deltaMs) {
+  // The start-up logo stage object is polled whatever the current stage.
+  if (gGame == nullptr) return;
+  if (auto* logo = static_cast<ZRLogo*>(gGame->FindStage(ZRLogo::kStageId))) logo->PollGameConfig(deltaMs);
+}
+
+void BootFrameSteps::TickWheelFortune(int deltaMs) { WheelFortuneManager::GetInstance()->Tick(deltaMs); }
+void BootFrameSteps::UpdateKeyBuy(int deltaMs) { KeyBuyManager::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::UpdateLastWeekRank(int deltaMs) { LastWeekRankManager::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::TickNoble(int deltaMs) { NobleDataManager::GetInstance()->Tick(deltaMs); }
+void BootFrameSteps::UpdatePopups(int deltaMs) { PopupQueue::GetInstance()->Update(deltaMs); }
+
+// ---------------------------------------------------------------- services
+
+GameSettings BootServices::Settings() {
+  GameSettings s;
+  GameConfig* config = GameConfig::GetInstance();
+  s.minNatterTokenLength = config->GetMinNatterTokenLength();
+  int32_t timeout = config->GetNormalTimeOutDuration();
+  s.normalTimeOutMs = timeout > 0 ? static_cast<uint32_t>(timeout) : GameSettings{}.normalTimeOutMs;
+  return s;
+}
+
+void BootServices::LoadConfig() { GameConfig::GetInstance()->LoadAll(); }
+
+void BootServices::CreateManagers() {
+  ItemManager::GetInstance()->Init();
+  TestBagSongManager::GetInstance()->Init();
+  PlayerLevel::GetInstance();
+  RoleDataManager::GetInstance();
+  GuildDataManager::GetInstance();
+  StarManager::GetInstance()->Init();
+  NewFlagManager::GetInstance();
+  PublicNotifyManager::GetInstance()->Init();
+}
+
+void BootServices::CreateLateManagers() {
+  InnerPublicNotifyManager::GetInstance()->Init();
+  InnerRaceManager::GetInstance()->Init();
+  WheelFortuneManager::GetInstance()->Init();
+  KeyBuyManager::GetInstance()->Init();
+  LastWeekRankManager::GetInstance()->Init();
+  NobleDataManager::GetInstance()->Init();
+  LumoVIPManager::GetInstance()->Init();
+}
+
+void BootServices::CreateStages(Game& game) { StageRegistry::CreateStages(&game); }
+
+void BootServices::StorePlaySpeed(int speed) { GameConfig::GetInstance()->SetPlaySpeed(speed); }
+
+int BootServices::GetVersionNumber() { return GameConfig::GetInstance()->GetVersionNumber(); }
+
+void BootServices::PausePlay(int stageId, int reason) {
+  if (stageId == GameStage::kStageId) {
+    if (auto* s = static_cast<GameStage*>(gGame->FindStage(stageId))) s->Pause(reason, true);
+  } else if (stageId == PaPaGameStage::kStageId) {
+    if (auto* s = static_cast<PaPaGameStage*>(gGame->FindStage(stageId))) s->Pause(reason, true);
+  }
+}
+
+void BootServices::ResumePlay(int stageId) {
+  if (stageId == GameStage::kStageId) {
+    if (auto* s = static_cast<GameStage*>(gGame->FindStage(stageId))) s->Resume();
+  } else if (stageId == PaPaGameStage::kStageId) {
+    if (auto* s = static_cast<PaPaGameStage*>(gGame->FindStage(stageId))) s->Resume();
+  }
+}
+
+void BootServices::RelayoutGameBoard() {
+  if (auto* s = static_cast<GameStage*>(gGame->FindStage(GameStage::kStageId))) s->OnMiss();
+}
+
+void BootServices::ResetReportedCount() {
+  if (auto* s = static_cast<GameStage*>(gGame->FindStage(GameStage::kStageId))) s->ResetReportedCount();
+}
+
+void BootServices::ShowSystemAlert(int titleText, int messageText, int buttonText) {
+  // Until alerts are drawn as popups they are logged (the headless form).
+  GameConfig* config = GameConfig::GetInstance();
+  std::string title = titleText < 0 ? std::string() : config->GetTableText(titleText);
+  LB_LOG("Alert: [%s] %s (%s)", title.c_str(), config->GetTableText(messageText).c_str(),
+         config->GetTableText(buttonText).c_str());
+}
+
+bool BootServices::IsSongDownloadProgressShown() { return SongDownloadProp::GetInstance()->IsProgressShown(); }
+
+}  // namespace GamePlay

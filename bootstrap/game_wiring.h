@@ -1,0 +1,51 @@
+// The game object's links to the concrete singletons of every layer.
+//
+// A step whose owner is not built yet stays empty here (the defaults of
+// FrameSteps and GameServices); it is filled in where its class appears.
+#pragma once
+
+#include "app/frame_steps.h"
+#include "app/game_services.h"
+
+namespace GamePlay {
+
+class BootFrameSteps : public FrameSteps {
+ public:
+  void CreateEngine() override;
+  void BeginFrame() override;
+  void EndFrame() override;
+  void UpdateShareLog(int deltaMs) override;
+  void UpdateTopBar(int deltaMs) override;
+  void UpdateDownloads(int deltaMs) override;
+  void TickEnergy(int deltaMs) override;
+  void UpdateItems(uint32_t now) override;
+  void UpdateTrialSongs(float now) override;
+  void UpdatePublicNotices(float deltaMs) override;
+  void UpdateInnerNotices(float deltaMs) override;
+  void UpdateInnerRace(float deltaMs) override;
+  void PollLogoConfig(int deltaMs) override;
+  void TickWheelFortune(int deltaMs) override;
+  void UpdateKeyBuy(int deltaMs) override;
+  void UpdateLastWeekRank(int deltaMs) override;
+  void TickNoble(int deltaMs) override;
+  void UpdatePopups(int deltaMs) override;
+};
+
+class BootServices : public GameServices {
+ public:
+  GameSettings Settings() override;
+  void LoadConfig() override;
+  void CreateManagers() override;
+  void CreateLateManagers() override;
+  void CreateStages(Game& game) override;
+  void StorePlaySpeed(int speed) override;
+  int GetVersionNumber() override;
+  void PausePlay(int stageId, int reason) override;
+  void ResumePlay(int stageId) override;
+  void RelayoutGameBoard() override;
+  void ResetReportedCount() override;
+  void ShowSystemAlert(int titleText, int messageText, int buttonText) override;
+  bool IsSongDownloadProgressShown() override;
+};
+
+}  // namespace GamePlay
