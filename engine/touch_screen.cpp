@@ -1,0 +1,247 @@
+#include "engine/touch_screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/flash_display.h"
+
+TouchScreen* gTouchScreen = nullptr;
+
+TouchScreen::TouchScreen() {
+  if (!gTouchScreen) gTouchScreen = this;
+}
+
+TouchScreen::~TouchScreen() {
+  ClearTouches();
+  if (gTouchScreen == this) gTouchScreen = nullptr;
+}
+
+TouchScreen::Slot* TouchScreen::SlotAt(int slot) { return slot >= 0 && slot < kSlots ? &slots_[slot] : nullptr; }
+
+int TouchScreen::ActiveSlotOf(int touchId) const {
+  for (int i = 0; i < kSlots; ++i)
+    if (slots_[i].active && slots_[i].touchId == touchId) return i;
+  return -1;
+}
+
+namespace {
+bool InRect(const short p[2], const float r[4]) { return p[0] >= r[0] && p[0] <= r[2] && p[1] >= r[1] && p[1] <= r[3]; }
+}  // namespace
+
+int TouchScreen::IsTouchInRect(const float rect[4]) { return FindTouchInRect(rect) >= 0 ? 1 : 0; }
+
+int TouchScreen::FindTouchStartedInRect(const float rect[4]) {
+  for (int i = 0; i < kSlots; ++i)
+    if (slots_[i].active && InRect(slots_[i].start, rect)) return i;
+  return -1;
+}
+
+int TouchScreen::FindTouchInRect(const float rect[4]) {
+  for (int i = 0; i < kSlots; ++i)
+    if (slots_[i].active && InRect(slots_[i].current, rect)) return i;
+  return -1;
+}
+
+const short* TouchScreen::GetCurrentPoint(int slot) {
+  Slot* s = SlotAt(slot);
+  return s ? s->current : nullptr;
+}
+const short* TouchScreen::GetPreviousPoint(int slot) {
+  Slot* s = SlotAt(slot);
+  return s ? s->previous : nullptr;
+}
+const short* TouchScreen::GetMarkPoint(int slot) {
+  Slot* s = SlotAt(slot);
+  return s ? s->mark : nullptr;
+}
+const short* TouchScreen::GetStartPoint(int slot) {
+  Slot* s = SlotAt(slot);
+  return s ? s->start : nullptr;
+}
+
+void TouchScreen::SetMarkPoint(int slot, const short point[2]) {
+  if (Slot* s = SlotAt(slot); s && point) {
+    s->mark[0] = point[0];
+    s->mark[1] = point[1];
+  }
+}
+
+TouchPoint TouchScreen::GetMoveDelta(int slot) {
+  Slot* s = SlotAt(slot);
+  if (!s || !s->active || (s->current[0] == s->start[0] && s->current[1] == s->start[1])) return {};
+  return {static_cast<short>(s->current[0] - s->previous[0]), static_cast<short>(s->current[1] - s->previous[1])};
+}
+
+int TouchScreen::GetSwipeDirection(int slot) {
+  Slot* s = SlotAt(slot);
+  return s && s->active ? s->swipe : kSwipeNone;
+}
+
+void TouchScreen::GetActiveSlots(std::vector<int>& out) {
+  out.clear();
+  for (int i = 0; i < kSlots; ++i)
+    if (slots_[i].active) out.push_back(i);
+}
+
+int TouchScreen::GetTouchTime(int slot) {
+  Slot* s = SlotAt(slot);
+  return s && s->active ? s->time : 0;
+}
+
+int TouchScreen::WasSlotUsed(int slot) {
+  Slot* s = SlotAt(slot);
+  if (!s) return 0;
+  if (s->active) return 1;
+  // Only records written so far count: the ring starts zeroed, and a zero
+  // record would otherwise name slot 0.
+  for (int i = 0; i < historyFilled_; ++i)
+    if (history_[i].slot == slot) return 1;
+  return 0;
+}
+
+int TouchScreen::HandleTouch(int x, int y, int phase, int touchId) {
+  if (inputBlocked_ && inputBlocked_()) return 1;
+  const short p[2] = {static_cast<short>(x), static_cast<short>(y)};
+  switch (phase) {
+    case 0: TouchBegan(p, touchId); return 1;
+    case 4: TouchMoved(p, touchId); return 1;
+    case 2: TouchEnded(p, touchId); return 1;
+    default: return 0;
+  }
+}
+
+void TouchScreen::Record(int kind, const short point[2], int slot) {
+  Input in;
+  in.kind = kind;
+  in.x = point[0];
+  in.y = point[1];
+  in.slot = slot;
+  pending_.push_back(in);
+  history_[historyIndex_] = in;
+  historyIndex_ = (historyIndex_ + 1) % kHistory;
+  historyFilled_ = std::min(historyFilled_ + 1, kHistory);
+}
+
+void TouchScreen::TouchBegan(const short point[2], int touchId) {
+  int slot = -1;
+  for (int i = 0; i < kSlots && slot < 0; ++i)
+    if (!slots_[i].active) slot = i;
+  if (slot < 0) return;  // a seventh touch
+  Slot& s = slots_[slot];
+  if (touchId != -1) s.touchId = touchId;
+  s.active = 1;
+  for (short* p : {s.start, s.previous, s.mark, s.current}) {
+    p[0] = point[0];
+    p[1] = point[1];
+  }
+  s.swipe = kSwipeNone;
+  s.time = time_;
+  s.phase = kPhaseBegan;
+  Record(kPress, point, slot);
+  for (ITouchEventHandler* l : listeners_) l->OnTouchBegan(slot, point);
+}
+
+void TouchScreen::TouchMoved(const short point[2], int touchId) {
+  const int slot = ActiveSlotOf(touchId);
+  if (slot < 0) return;
+  Slot& s = slots_[slot];
+  s.previous[0] = s.current[0];
+  s.previous[1] = s.current[1];
+  s.current[0] = point[0];
+  s.current[1] = point[1];
+  s.time = time_;
+  s.phase = kPhaseMoved;
+  const int dx = point[0] - s.start[0], dy = point[1] - s.start[1];
+  if (s.swipe == kSwipeNone && std::abs(dx) > 11 && std::abs(dy) <= 4)
+    s.swipe = point[0] > s.start[0] ? kSwipeRight : kSwipeLeft;
+  Record(kMove, point, slot);
+  for (ITouchEventHandler* l : listeners_) l->OnTouchMoved(slot, point);
+}
+
+void TouchScreen::End(int slot, const short point[2]) {
+  Slot& s = slots_[slot];
+  s.active = 0;
+  s.previous[0] = s.current[0];
+  s.previous[1] = s.current[1];
+  s.current[0] = point[0];
+  s.current[1] = point[1];
+  s.swipe = kSwipeNone;
+  s.time = time_;
+  s.phase = kPhaseEnded;
+  s.released = 1;
+  Record(kRelease, point, slot);
+  for (ITouchEventHandler* l : listeners_) l->OnTouchEnded(slot, point);
+}
+
+void TouchScreen::TouchEnded(const short point[2], int touchId) {
+  const int slot = ActiveSlotOf(touchId);
+  if (slot >= 0) End(slot, point);
+}
+
+void TouchScreen::EndTouchAt(const short point[2], int slot) {
+  Slot* s = SlotAt(slot);
+  if (s && s->active) End(slot, point);
+}
+
+void TouchScreen::ClearTouchFlag(int slot) {
+  Slot* s = SlotAt(slot);
+  if (s && s->active) s->released = 0;
+}
+
+int TouchScreen::HasActiveTouch() {
+  for (const Slot& s : slots_)
+    if (s.active) return 1;
+  return 0;
+}
+
+void TouchScreen::ClearTouches() {
+  for (Slot& s : slots_) s.active = 0;
+  pending_.clear();
+}
+
+void TouchScreen::AddListener(ITouchEventHandler* listener) {
+  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void TouchScreen::DispatchPending() {
+  while (!pending_.empty()) {
+    const Input in = pending_.front();
+    pending_.pop_front();
+    switch (in.kind) {
+      case kPress:
+        pressedTargetId_ = -1;
+        lastPoint_[0] = hitPoint_[0] = in.x;
+        lastPoint_[1] = hitPoint_[1] = in.y;
+        pressed_ = 1;
+        if (processor_) processor_->TouchBegan(in.slot, in.x, in.y, in.x, in.y);
+        break;
+      case kMove: {
+        if (in.x == lastPoint_[0] && in.y == lastPoint_[1]) break;
+        Flash::Object* target = Flash::ObjectRegistry::GetInstance()->Find(pressedTargetId_);
+        auto* e = new Flash::MouseEvent(target, Flash::kEventMouseMove, true, false);
+        e->localX = e->stageX = in.x;
+        e->localY = e->stageY = in.y;
+        e->prevX = lastPoint_[0];
+        e->prevY = lastPoint_[1];
+        Flash::EventQueue::GetInstance()->Post(e);
+        lastPoint_[0] = hitPoint_[0] = in.x;
+        lastPoint_[1] = hitPoint_[1] = in.y;
+        if (processor_) processor_->TouchMoved(in.slot, in.x, in.y, in.x, in.y);
+        break;
+      }
+      case kRelease:
+        if (processor_) processor_->TouchEnded(in.slot, in.x, in.y, in.x, in.y);
+        break;
+    }
+  }
+}
+
+void TouchScreen::UpdateHoverTarget() {
+  if (!pressed_) {
+    pressedTargetId_ = -1;
+    return;
+  }
+  Flash::DisplayObject* hit = Flash::Stage::GetInstance()->HitTest(hitPoint_[0], hitPoint_[1]);
+  pressedTargetId_ = hit ? hit->id : -1;
+}

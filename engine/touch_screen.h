@@ -1,0 +1,136 @@
+// The one object through which touches enter the game.
+//
+// Touches in the 960 x 640 design space fill six slots; the raw-touch
+// listeners (the play stages) hear each at once, inside the platform
+// callback, so judging is not delayed a frame. Every input also goes to a
+// pending list that the frame loop hands, once per frame, to the UI
+// toolkit's touch processor and (moves only) to the display list, and to a
+// ring of the last 32 inputs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "engine/touch_event_handler.h"
+
+// Where the per-frame inputs go: the UI toolkit's touch processor
+// implements it (the engine cannot call up into the toolkit).
+class ITouchProcessor {
+ public:
+  virtual ~ITouchProcessor() = default;
+  virtual void TouchBegan(int slot, int x, int y, int x2, int y2) = 0;
+  virtual void TouchMoved(int slot, int x, int y, int x2, int y2) = 0;
+  virtual void TouchEnded(int slot, int x, int y, int x2, int y2) = 0;
+};
+
+struct TouchPoint {
+  short x = 0, y = 0;
+};
+
+class TouchScreen {
+ public:
+  static constexpr int kSlots = 6;
+  static constexpr int kHistory = 32;
+  enum Phase : int { kPhaseBegan = 0, kPhaseMoved = 1, kPhaseEnded = 2 };
+  enum InputKind : int { kPress = 0, kMove = 1, kRelease = 2 };
+  enum Swipe : int { kSwipeNone = 0, kSwipeLeft = 1, kSwipeRight = 2 };
+
+  struct Slot {
+    int32_t touchId = -1;
+    uint8_t active = 0;
+    short start[2] = {0, 0};
+    short previous[2] = {0, 0};
+    short mark[2] = {0, 0};
+    short current[2] = {0, 0};
+    int32_t swipe = kSwipeNone;
+    int32_t time = 0;
+    int32_t phase = kPhaseBegan;
+    uint8_t released = 1;
+  };
+  struct Input {
+    int32_t kind = 0;
+    short x = 0, y = 0;
+    int32_t slot = 0;
+    int32_t extra[3] = {0, 0, 0};
+  };
+
+  // The first touch screen made becomes gTouchScreen until destroyed.
+  TouchScreen();
+  virtual ~TouchScreen();
+  TouchScreen(const TouchScreen&) = delete;
+  TouchScreen& operator=(const TouchScreen&) = delete;
+
+  virtual TouchPoint GetPoint() { return {}; }
+  virtual int GetPointInto(short point[2]) {
+    point[0] = point[1] = 0;
+    return 0;
+  }
+  virtual int IsTouchInRect(const float rect[4]);
+  virtual int FindTouchStartedInRect(const float rect[4]);
+  virtual int FindTouchInRect(const float rect[4]);
+  virtual const short* GetCurrentPoint(int slot);
+  virtual const short* GetPreviousPoint(int slot);
+  virtual const short* GetMarkPoint(int slot);
+  virtual void SetMarkPoint(int slot, const short point[2]);
+  virtual const short* GetStartPoint(int slot);
+  virtual TouchPoint GetMoveDelta(int slot);
+  virtual int GetSwipeDirection(int slot);
+  virtual void GetActiveSlots(std::vector<int>& slots);
+  virtual int GetTouchTime(int slot);
+  virtual int WasSlotUsed(int slot);
+
+  // From the GL view: phase 0 began, 4 moved, 2 ended (cancelled maps to
+  // 2). 1 when handled or swallowed, 0 for any other phase.
+  int HandleTouch(int x, int y, int phase, int touchId);
+  void TouchBegan(const short point[2], int touchId);
+  void TouchMoved(const short point[2], int touchId);
+  void TouchEnded(const short point[2], int touchId);
+  void EndTouchAt(const short point[2], int slot);
+  void ClearTouchFlag(int slot);
+  int HasActiveTouch();
+  void ClearTouches();
+  void AddListener(ITouchEventHandler* listener);
+  void SetTime(int ms) { time_ = ms; }
+
+  // Once per frame: pending inputs to the touch processor and the display
+  // list; after the hit list is rebuilt, the object under the last point.
+  void DispatchPending();
+  void UpdateHoverTarget();
+
+  // Wiring done at start-up by the layers above.
+  void SetTouchProcessor(ITouchProcessor* processor) { processor_ = processor; }
+  // Answers true while touches must be swallowed: the current stage is a
+  // play stage (2 or 33) and the game's input-block flag is set.
+  void SetInputBlockCheck(std::function<bool()> check) { inputBlocked_ = std::move(check); }
+
+  const Slot& GetSlot(int slot) const { return slots_[slot]; }
+  const Input& HistoryAt(int index) const { return history_[index]; }
+  int HistoryIndex() const { return historyIndex_; }
+  size_t PendingCount() const { return pending_.size(); }
+  int PressedTargetId() const { return pressedTargetId_; }
+
+ private:
+  Slot* SlotAt(int slot);
+  int ActiveSlotOf(int touchId) const;
+  void Record(int kind, const short point[2], int slot);
+  void End(int slot, const short point[2]);
+
+  Slot slots_[kSlots];
+  int32_t time_ = 0;
+  Input history_[kHistory];
+  int historyIndex_ = 0;
+  int historyFilled_ = 0;
+  std::deque<Input> pending_;
+  std::vector<ITouchEventHandler*> listeners_;
+  short lastPoint_[2] = {0, 0};
+  short hitPoint_[2] = {0, 0};
+  int32_t pressedTargetId_ = -1;
+  uint8_t pressed_ = 0;
+  ITouchProcessor* processor_ = nullptr;
+  std::function<bool()> inputBlocked_;
+};
+
+// The game's touch screen, for the display list's dragging.
+extern TouchScreen* gTouchScreen;
