@@ -15,10 +15,15 @@
 
 namespace GamePlay {
 
+// How a field is written in the file row (the table packer writes rows
+// from the same descriptions).
+enum class TableFieldKind : uint8_t { kInt, kText, kBytes };
+
 struct TableField {
   int32_t offset;  // in the file row
   int32_t width;   // bytes taken from the file row
   void (*store)(void* record, const uint8_t* src, int32_t width);
+  TableFieldKind kind;
 };
 
 struct TableLayout {
@@ -104,6 +109,14 @@ uint32_t KeyOf(const void* record) {
 }
 
 template <auto P>
+constexpr TableFieldKind KindOf() {
+  using M = typename Member<P>::Type;
+  if constexpr (std::is_same_v<M, std::string>) return TableFieldKind::kText;
+  else if constexpr (IsByteArray<M>::value) return TableFieldKind::kBytes;
+  else return TableFieldKind::kInt;
+}
+
+template <auto P>
 constexpr int32_t NaturalWidth() {
   using M = typename Member<P>::Type;
   if constexpr (std::is_same_v<M, std::string>) return 0;  // texts name their width
@@ -115,15 +128,15 @@ constexpr int32_t NaturalWidth() {
 // A member filled from the file row at `offset`.
 template <auto P>
 constexpr TableField Field(int32_t offset, int32_t width = table_detail::NaturalWidth<P>()) {
-  return {offset, width, &table_detail::Store<P>};
+  return {offset, width, &table_detail::Store<P>, table_detail::KindOf<P>()};
 }
 template <auto P>
 constexpr TableField Flag(int32_t offset) {
-  return {offset, 1, &table_detail::StoreFlag<P>};
+  return {offset, 1, &table_detail::StoreFlag<P>, TableFieldKind::kInt};
 }
 template <auto P>
 constexpr TableField Number(int32_t offset, int32_t width) {
-  return {offset, width, &table_detail::StoreNumber<P>};
+  return {offset, width, &table_detail::StoreNumber<P>, TableFieldKind::kText};
 }
 
 template <class R, auto KeyMember, size_t N>

@@ -68,6 +68,12 @@ TEST_F(GameConfigTest, IncompleteFilesStopTheLoad) {
 }
 
 TEST_F(GameConfigTest, EndpointsPerPlatform) {
+  // Entries below a list's new count are kept from the earlier load.
+  ASSERT_TRUE(LoadBundle("<Network><ServerIPFerryLumoCnt>2</ServerIPFerryLumoCnt>"
+                         "<ServerIPFerryLumo0>kept</ServerIPFerryLumo0></Network>"));
+  ASSERT_TRUE(LoadBundle(
+      "<Network><ServerIPFerryLumoCnt>0</ServerIPFerryLumoCnt></Network>"));
+  EXPECT_EQ(config_->GetGatewayCount(2), 0);
   ASSERT_TRUE(LoadBundle(
       "<Network><ServerIPPalaver>p.host</ServerIPPalaver><ServerPortPalaver>7001</ServerPortPalaver>"
       "<ServerIPLumo>l.host</ServerIPLumo><ServerPortLumo>7002</ServerPortLumo>"

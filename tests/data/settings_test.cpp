@@ -46,7 +46,7 @@ class SettingsTest : public testing::Test {
 
 TEST_F(SettingsTest, FirstStartCreatesTheSettingsFile) {
   lb::SetLogMuted(true);
-  EXPECT_TRUE(config_->ReadUserConfig());
+  EXPECT_TRUE(config_->LoadAll());  // the defaults, then the missing file
   lb::SetLogMuted(false);
   EXPECT_EQ(Elements("cz_user_config.xml"),
             (std::vector<std::string>{"PlayMusic=1", "CanAppRotate=1", "Shake=1", "UseDefaultNote=0", "PlaySpeed=2",

@@ -287,6 +287,7 @@ TEST_F(TableReaderTest, StartUpdateLoadsOnceAndPostsTablesLoaded) {
   t.unit = 8;
   t.rows = {sys};
   bundle_.Write("Table/vireo_SysParam_client.bin", t.Bytes());
+  EventManager::GetInstance()->Update();  // events other tests left queued
   CountingListener listener;
   EventManager::GetInstance()->AddHandler(&listener);
   TableReader::ResetLoadedOnceForTesting();

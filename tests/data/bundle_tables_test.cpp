@@ -1,0 +1,94 @@
+// The shipped configuration and the tables tools/tablepack builds load in
+// the game as they are.
+#include <gtest/gtest.h>
+
+#include "data/game_config.h"
+#include "data/res_table.h"
+#include "data/table_helper.h"
+#include "data/table_reader.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "support/temp_dir.h"
+#include "tools/tablepack/table_pack.h"
+
+namespace GamePlay {
+namespace {
+
+class BundleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    oldBundle_ = lb::BundleDir();
+    oldData_ = lb::DataDir();
+    lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
+    lb::SetDataDir(data_.path());
+    lb::EnsureDataFolders();
+  }
+  void TearDown() override {
+    lb::SetBundleDir(oldBundle_);
+    lb::SetDataDir(oldData_);
+  }
+  lbtest::TempDir data_;
+  std::string oldBundle_, oldData_;
+};
+
+TEST_F(BundleTest, ConfigurationPointsAtTheLocalServer) {
+  GameConfig* config = GameConfig::GetInstance();
+  lb::SetLogMuted(true);  // the settings file is created on this first start
+  ASSERT_TRUE(config->LoadAll());
+  lb::SetLogMuted(false);
+  for (int32_t platform : {kPlatformPalaver, kPlatformLumo, kPlatformGuest}) {
+    EXPECT_EQ(config->GetServerIP(platform), "127.0.0.1");
+    EXPECT_EQ(config->GetServerPort(platform), 39100);
+    EXPECT_EQ(config->GetGatewayIP(platform, 0), "127.0.0.1");
+  }
+  EXPECT_EQ(config->GetNotifyServerPort(), 39101);
+  EXPECT_EQ(config->GetText("WifiAlertButton"), "OK");
+  EXPECT_GT(config->GetVersionNumber(), 0);
+}
+
+TEST_F(BundleTest, PackedTablesLoad) {
+  TableReader reader;
+  lb::SetLogMuted(true);  // tables the bundle does not ship yet stay empty
+  reader.LoadAllTables();
+  lb::SetLogMuted(false);
+  GameConfig* config = GameConfig::GetInstance();
+  EXPECT_EQ(config->GetTableText(1062), "OK");
+  EXPECT_EQ(config->GetTableText(1157), " min");
+  EXPECT_EQ(config->GetErrorText(1201), "You do not have enough gold.");
+  EXPECT_EQ(TableHelper::GetInstance()->GetSysParam(191), 1);
+
+  std::vector<uint8_t> rows;
+  int32_t count = 0;
+  ASSERT_EQ(ResTableReadRows(reader.TablePath(kTableSong).c_str(), 830, &rows, &count), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&rows[6]), "First Light");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&rows[830 + 70]), "night_lanes");
+}
+
+TEST(TablePackTest, RefusesCellsThatDoNotFit) {
+  struct Case {
+    int32_t table;
+    std::vector<std::string> row;
+    const char* error;  // empty: packs
+  } cases[] = {
+      {kTableText, {"5", "hello"}, ""},
+      {kTableText, {"5", std::string(256, 'x')}, "row 1, column 2: text longer than 255 bytes"},
+      {kTableText, {"5x", "a"}, "row 1, column 1: not an integer of 4 bytes: 5x"},
+      {kTableText, {"5"}, "row 1, column 2: expected 2 cells, found 1"},
+      {kTableArea, {"65536", "a", "0"}, "row 1, column 1: not an integer of 2 bytes: 65536"},
+      {kTableScoreExchange, {"1", "2", "0A0", "0"}, "row 1, column 3: bytes need an even number of hex digits, at most 24"},
+  };
+  for (const Case& c : cases) {
+    std::string out, error;
+    EXPECT_EQ(tablepack::PackTable(c.table, {c.row}, out, error), *c.error == '\0');
+    EXPECT_EQ(error, c.error);
+  }
+  std::vector<std::vector<std::string>> rows;
+  std::string error;
+  ASSERT_TRUE(tablepack::ParseCsv("id,text\n# note\n1,\"a, \"\"b\"\"\"\r\n\n2,c", rows, error));
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"id", "text"}, {"1", "a, \"b\""}, {"2", "c"}}));
+  EXPECT_FALSE(tablepack::ParseCsv("1,\"open", rows, error));
+}
+
+}  // namespace
+}  // namespace GamePlay

@@ -1,0 +1,60 @@
+// tablepack --out <folder> [--version N] <table>.csv...
+// Writes <folder>/<table>.bin for every source and <folder>/TableIdx.xml.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/tablepack/table_pack.h"
+
+int main(int argc, char** argv) {
+  std::string outDir;
+  int version = 1;
+  std::vector<std::string> sources;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--out" && i + 1 < argc) outDir = argv[++i];
+    else if (a == "--version" && i + 1 < argc) version = std::atoi(argv[++i]);
+    else sources.push_back(a);
+  }
+  if (outDir.empty() || sources.empty()) {
+    std::fprintf(stderr, "usage: tablepack --out <folder> [--version N] <table>.csv...\n");
+    return 2;
+  }
+  std::vector<std::string> names;
+  for (const std::string& src : sources) {
+    std::string base = src.substr(src.find_last_of('/') + 1);
+    if (base.size() < 5 || base.substr(base.size() - 4) != ".csv") {
+      std::fprintf(stderr, "tablepack: %s is not a .csv source\n", src.c_str());
+      return 1;
+    }
+    base.resize(base.size() - 4);
+    const int32_t index = tablepack::TableIndexOf(base);
+    if (index < 0) {
+      std::fprintf(stderr, "tablepack: %s names no table\n", src.c_str());
+      return 1;
+    }
+    std::ifstream in(src, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::vector<std::string>> rows;
+    std::string error, bytes;
+    if (!in || !tablepack::ParseCsv(text.str(), rows, error) ||
+        !tablepack::PackTable(index, std::vector<std::vector<std::string>>(rows.begin() + (rows.empty() ? 0 : 1), rows.end()), bytes, error)) {
+      std::fprintf(stderr, "tablepack: %s: %s\n", src.c_str(), in ? error.c_str() : "cannot be read");
+      return 1;
+    }
+    std::ofstream out(outDir + "/" + base + ".bin", std::ios::binary);
+    out << bytes;
+    if (!out) {
+      std::fprintf(stderr, "tablepack: cannot write %s/%s.bin\n", outDir.c_str(), base.c_str());
+      return 1;
+    }
+    names.push_back(base);
+  }
+  std::ofstream idx(outDir + "/TableIdx.xml", std::ios::binary);
+  idx << tablepack::TableIndexXml(names, version);
+  return idx ? 0 : 1;
+}
