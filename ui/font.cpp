@@ -36,7 +36,23 @@ FontTexture::FontTexture(const FontDesc& desc, FontCreator* creator)
       cellHeight_(2 * desc.size),
       pixels_(size_t(kPageSize) * kPageSize, 0) {}
 
-FontTexture::~FontTexture() = default;
+FontTexture::~FontTexture() { ZRGL::Release(texture_); }
+
+ZRGL::CommonTexture* FontTexture::GetTexture() {
+  if (!texture_) {
+    texture_ = new ZRGL::CommonTexture(kPageSize, kPageSize, ZRGL::kFormatRGBA4444);
+    texture_->Upload(pixels_.data());
+    dirty_ = Rect{};
+    return texture_;
+  }
+  Rect d = TakeDirtyRect();
+  if (!d.IsEmpty()) {
+    // Whole rows: the page's pixels are contiguous only row by row.
+    const int rect[4] = {0, d.top, kPageSize, d.bottom};
+    texture_->UpdateRegion(rect, pixels_.data() + size_t(d.top) * kPageSize);
+  }
+  return texture_;
+}
 
 Glyph* FontTexture::GetGlyph(int32_t character) {
   auto it = glyphs_.find(character);

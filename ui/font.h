@@ -7,9 +7,10 @@
 // page of a key but the last is full. Nothing is ever evicted.
 //
 // Pages keep their pixels in memory and remember which region changed
-// since the GPU copy was last refreshed; the renderer that draws glyphs
-// uploads that region (TakeDirtyRect) before it samples the page. Keeping
-// GL out of rasterisation lets layout and measuring run without a context.
+// since the GL texture was last refreshed; the renderer that draws glyphs
+// asks for the texture (GetTexture), which uploads that region first.
+// Keeping GL out of rasterisation lets layout and measuring run without a
+// context.
 //
 // Fonts are registered by name (the UI global configuration lists them)
 // and resolved through fontconfig; a character the named font lacks is
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/texture.h"
 #include "ui/geometry.h"
 
 namespace MYUI {
@@ -103,8 +105,9 @@ class FontTexture {
 
   // The region changed since the last call (empty when none), and clears it.
   Rect TakeDirtyRect();
-  // An opaque handle the drawing renderer may attach (its GPU copy).
-  void* rendererData = nullptr;
+  // The page's GL texture (RGBA 4-4-4-4), made on first use and brought up
+  // to date with the changed region; call only with a current GL context.
+  ZRGL::CommonTexture* GetTexture();
 
  private:
   void UpdateRegion(const Rect& cell, const uint16_t* src);
@@ -116,6 +119,7 @@ class FontTexture {
   std::map<int32_t, std::unique_ptr<Glyph>> glyphs_;
   std::vector<uint16_t> pixels_;
   Rect dirty_;
+  ZRGL::CommonTexture* texture_ = nullptr;  // owned
 };
 
 // Rasteriser of single characters into cell buffers.

@@ -1,10 +1,8 @@
 // A text drawn the way a label draws it (placed by MeasureText, drawn by
-// DrawText) through a minimal GL ES 1.1 renderer: glyph pages become
-// textures, each glyph one textured quad. Checks real pixels.
+// DrawText) through a minimal GL ES 1.1 renderer: each glyph one quad
+// textured from its page. Checks real pixels.
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
-
-#include <map>
 
 #include "support/gl_fixture.h"
 #include "ui/font.h"
@@ -15,10 +13,7 @@ namespace {
 class GlGlyphRenderer : public MYUI::IRenderer {
  public:
   GlGlyphRenderer() { MYUI::SetActiveRenderer(this); }
-  ~GlGlyphRenderer() override {
-    MYUI::SetActiveRenderer(nullptr);
-    for (auto& [page, name] : textures_) glDeleteTextures(1, &name);
-  }
+  ~GlGlyphRenderer() override { MYUI::SetActiveRenderer(nullptr); }
   void SetOrigin(const MYUI::Point& p) override { origin_ = p; }
   MYUI::Point GetOrigin() const override { return origin_; }
   std::unique_ptr<MYUI::DrawCache> CreateCache() override { return std::make_unique<MYUI::DrawCache>(); }
@@ -31,7 +26,7 @@ class GlGlyphRenderer : public MYUI::IRenderer {
   void FillRect(const MYUI::Rect&, uint32_t) override {}
 
   void DrawGlyph(const MYUI::Rect& r, uint32_t argb, const MYUI::Glyph& g) override {
-    GLuint tex = TextureOf(g.page);
+    GLuint tex = g.page->GetTexture()->glName;
     const float s = 1.0f / MYUI::FontTexture::kPageSize;
     const float x0 = float(r.left + origin_.x), y0 = float(r.top + origin_.y);
     const float x1 = x0 + float(g.Width()), y1 = y0 + float(g.Height());
@@ -46,28 +41,7 @@ class GlGlyphRenderer : public MYUI::IRenderer {
   }
 
  private:
-  GLuint TextureOf(MYUI::FontTexture* page) {
-    GLuint& name = textures_[page];
-    if (!name) {
-      glGenTextures(1, &name);
-      glBindTexture(GL_TEXTURE_2D, name);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, page->Pixels());
-      page->TakeDirtyRect();
-      return name;
-    }
-    MYUI::Rect d = page->TakeDirtyRect();
-    if (!d.IsEmpty()) {  // whole rows of the changed region
-      glBindTexture(GL_TEXTURE_2D, name);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, d.top, 512, d.Height(), GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
-                      page->Pixels() + size_t(d.top) * 512);
-    }
-    return name;
-  }
-
   MYUI::Point origin_;
-  std::map<MYUI::FontTexture*, GLuint> textures_;
 };
 
 class GlText : public lbtest::GlTest {
@@ -124,6 +98,13 @@ TEST_F(GlText, CentredLabelTextLandsInItsBox) {
   EXPECT_GT(inked, 100);
   for (int x = 0; x < 100; x += 7) EXPECT_EQ(PixelAt(x, 90), 0x00000000u) << x;
   EXPECT_EQ(PixelAt(100 + placed.left - 2, 50 + (placed.top + placed.bottom) / 2), 0x00000000u);
+
+  // Glyphs added after the page reached the GPU are uploaded before use.
+  renderer.SetOrigin({0, 0});
+  fonts->DrawTextLine(L"\u2588", desc, red, {500, 300});
+  glFinish();
+  MYUI::Glyph* block = fonts->GetGlyph(desc, 0x2588);
+  EXPECT_EQ(PixelAt(500 + block->Width() / 2, 300 + block->Height() / 2) >> 8, 0xFF0000u);
 }
 
 }  // namespace
