@@ -85,6 +85,11 @@ class SongChart {
   // True when `time` lies strictly within 50 ms of a tempo entry.
   bool IsNearTempoChange(int32_t time) const;
 
+  // The same lookups under the names the play stage uses.
+  int GetKeyCount() const { return GetLaneCount(); }
+  int32_t GetTickLength(int32_t time) const { return GetSixteenthLength(time); }
+  bool IsNearTempoEntry(int32_t time) const { return IsNearTempoChange(time); }
+
   void SetSongName(const std::string& name) { songName_ = name; }
   std::string GetSongName() const { return songName_; }
 
