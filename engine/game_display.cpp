@@ -9,6 +9,7 @@
 #include "engine/render_target.h"
 #include "engine/renderer.h"
 #include "engine/sprite_batcher.h"
+#include "engine/sprite_container_mgr.h"
 #include "engine/sprite_renderer.h"
 #include "platform/glview.h"
 
@@ -67,8 +68,7 @@ int GameDisplay::InitGL() {
 
 void GameDisplay::InitEngine() {
   ZRGL::Renderer* renderer = ZRGL::Renderer::GetInstance();
-  SpriteRenderer::CreateInstance();
-  SpriteRendererStep::CreateInstance();
+  SpriteEngineInit();
   if (gToolkitInit) gToolkitInit();
   camera_ = renderer->GetCamera() ? renderer->GetCamera() : ZRGL::GetDefaultCamera();
 }

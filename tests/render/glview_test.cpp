@@ -1,0 +1,150 @@
+// The GL view on Linux: touch conversion per device type, presenting only
+// drawn frames, and screenshots that come out upright.
+#include "platform/glview.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "engine/game_display.h"
+#include "engine/sprite_renderer.h"
+#include "support/gl_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(TouchConversion, PointsIntoDesignSpacePerDeviceType) {
+  struct Case {
+    int type;
+    float px, py;
+    int x, y;
+  } cases[] = {
+      {lb::kDevicePhone, 0, 0, 0, 0},
+      {lb::kDevicePhone, 479.9f, 319.2f, 958, 638},  // truncated, then doubled
+      {lb::kDeviceRetinaPhone, 240.5f, 160, 480, 320},
+      {lb::kDevicePad, 32, 64, 0, 0},
+      {lb::kDevicePad, 10, 10, -22, -54},  // on the frame: outside the game
+      {lb::kDeviceRetinaPad, 32, 64, 0, 0},
+      {lb::kDeviceRetinaPad, 991, 703, 959, 639},
+      {lb::kDeviceTallPhone, 44, 0, 0, 0},
+      {lb::kDeviceTallPhone, 523, 319, 958, 638},
+      {lb::kDeviceDesktop, 959.7f, 639.9f, 959, 639},
+      {lb::kDeviceDesktop, -0.5f, 3, 0, 3},  // toward zero
+  };
+  for (const Case& c : cases) {
+    int x = -1, y = -1;
+    lb::ConvertTouchForDevice(c.type, c.px, c.py, &x, &y);
+    EXPECT_EQ(x, c.x) << "type " << c.type << " at " << c.px;
+    EXPECT_EQ(y, c.y) << "type " << c.type << " at " << c.py;
+  }
+}
+
+TEST(TouchConversion, ViewRectanglesAndPhases) {
+  struct Case {
+    int type;
+    lb::ViewRect rect;
+  } cases[] = {
+      {1, {0, 0, 480, 320}},   {2, {0, 0, 960, 640}},   {3, {32, 64, 960, 640}},
+      {4, {64, 128, 1920, 1280}}, {5, {88, 0, 960, 640}}, {6, {0, 0, 960, 640}},
+  };
+  for (const Case& c : cases) {
+    const lb::DeviceGeometry* g = lb::GetDeviceGeometry(c.type);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->game_view.x, c.rect.x);
+    EXPECT_EQ(g->game_view.y, c.rect.y);
+    EXPECT_EQ(g->game_view.width, c.rect.width);
+    EXPECT_EQ(g->game_view.height, c.rect.height);
+  }
+  EXPECT_EQ(lb::GetDeviceGeometry(0), nullptr);
+  EXPECT_EQ(lb::GetDeviceGeometry(7), nullptr);
+  EXPECT_EQ(GetDeviceType(), lb::kDeviceDesktop);
+  EXPECT_EQ(lb::TouchScreenPhase(lb::kTouchBegan), 0);
+  EXPECT_EQ(lb::TouchScreenPhase(lb::kTouchMoved), 4);
+  EXPECT_EQ(lb::TouchScreenPhase(lb::kTouchEnded), 2);
+  EXPECT_EQ(lb::TouchScreenPhase(lb::kTouchCancelled), 2);
+  EXPECT_EQ(lb::TouchScreenPhase(lb::kTouchStationary), -1);
+}
+
+// Reads a PNG back as RGBA rows, top row first.
+bool ReadPng(const std::string& path, lb::FrameImage* out) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+  img.format = PNG_FORMAT_RGBA;
+  out->width = static_cast<int>(img.width);
+  out->height = static_cast<int>(img.height);
+  out->rgba.resize(PNG_IMAGE_SIZE(img));
+  return png_image_finish_read(&img, nullptr, out->rgba.data(), 0, nullptr) != 0;
+}
+
+class ScreenshotTest : public lbtest::GlTest {
+ protected:
+  void SetUp() override {
+    lbtest::GlTest::SetUp();
+    if (IsSkipped()) return;
+    static GameDisplay* display = [] {
+      auto* d = new GameDisplay();
+      d->InitGL();
+      return d;
+    }();
+    display_ = display;
+  }
+  void TearDown() override {
+    lb::SetFrameCapture(false);
+    lbtest::GlTest::TearDown();
+  }
+  // Red top-left corner, blue band along the bottom.
+  void DrawKnownFrame() {
+    display_->BeginFrame();
+    uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
+    const float a0[2] = {0, 0}, a1[2] = {100, 50}, b0[2] = {0, 600}, b1[2] = {960, 640};
+    SpriteRenderer::GetInstance()->DrawClippedQuad(a0, a1, &ZRGL::Transform::Identity(), &red);
+    SpriteRenderer::GetInstance()->DrawClippedQuad(b0, b1, &ZRGL::Transform::Identity(), &blue);
+    display_->EndFrame();
+  }
+  GameDisplay* display_ = nullptr;
+};
+
+TEST_F(ScreenshotTest, KnownFrameIsUprightAndSurvivesThePngRoundTrip) {
+  DrawKnownFrame();
+  lb::FrameImage shot;
+  ASSERT_TRUE(lb::ShotScreen(&shot));
+  ASSERT_EQ(shot.width, 960);
+  ASSERT_EQ(shot.height, 640);
+  EXPECT_EQ(shot.PixelAt(5, 5), 0xFF0000FFu);
+  EXPECT_EQ(shot.PixelAt(5, 635), 0x0000FFFFu);
+  EXPECT_EQ(shot.PixelAt(500, 300), 0x000000FFu);
+  for (int y : {0, 49, 50, 320, 599, 600, 639})
+    for (int x : {0, 99, 100, 959}) EXPECT_EQ(shot.PixelAt(x, y), PixelAt(x, y)) << x << "," << y;
+
+  lbtest::TempDir dir;
+  const std::string path = dir.path() + "/shot.png";
+  ASSERT_TRUE(lb::WritePng(path, shot));
+  lb::FrameImage back;
+  ASSERT_TRUE(ReadPng(path, &back));
+  EXPECT_EQ(back.width, 960);
+  EXPECT_EQ(back.height, 640);
+  EXPECT_TRUE(back.rgba == shot.rgba);
+
+  EXPECT_FALSE(lb::WritePng(dir.path() + "/missing/shot.png", shot));
+  EXPECT_FALSE(lb::WritePng(path, lb::FrameImage{}));
+}
+
+TEST_F(ScreenshotTest, OnlyDrawnFramesArePresentedAndCaptured) {
+  lb::TakeFrameDrawn();
+  lb::SetFrameCapture(true);
+  EXPECT_EQ(lb::LastDrawnFrame(), nullptr);
+  DrawKnownFrame();
+  EXPECT_TRUE(lb::TakeFrameDrawn());
+  EXPECT_FALSE(lb::TakeFrameDrawn()) << "a frame that drew nothing is not presented";
+  // The screen changes without a drawn frame; the capture keeps the last
+  // drawn one.
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const lb::FrameImage* last = lb::LastDrawnFrame();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->PixelAt(5, 5), 0xFF0000FFu);
+  EXPECT_EQ(last->PixelAt(500, 300), 0x000000FFu);
+}
+
+}  // namespace
