@@ -1,0 +1,28 @@
+# Sprite art: assets/sprites/bundle/<folder>/<Name>.sprite becomes
+# bundle/<folder>/<Name>.bsprite and its PNG pages through tools/spritepack;
+# the sprite resource list goes to bundle/data/config/SpriteConfig.xml.
+file(GLOB_RECURSE sprite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sprites/bundle/*.sprite)
+set(sprite_outputs)
+foreach(src IN LISTS sprite_sources)
+  file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR}/sprites/bundle ${src})
+  string(REGEX REPLACE "\\.sprite$" ".bsprite" rel_out ${rel})
+  set(out ${LANEBEAT_BUNDLE_DIR}/${rel_out})
+  get_filename_component(out_dir ${out} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND $<TARGET_FILE:spritepack> ${src} ${out_dir}
+    DEPENDS ${src} spritepack
+    COMMENT "Packing sprites ${rel}"
+    VERBATIM)
+  list(APPEND sprite_outputs ${out})
+endforeach()
+set(sprite_config ${LANEBEAT_BUNDLE_DIR}/data/config/SpriteConfig.xml)
+add_custom_command(
+  OUTPUT ${sprite_config}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/sprites/SpriteConfig.xml ${sprite_config}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sprites/SpriteConfig.xml
+  COMMENT "Copying the sprite resource list"
+  VERBATIM)
+add_custom_target(lanebeat_sprites DEPENDS ${sprite_outputs} ${sprite_config})
+add_dependencies(lanebeat_bundle lanebeat_sprites)

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "engine/sprite_container.h"
+#include "engine/sprite_container_mgr.h"
+#include "engine/sprite_resource_list.h"
+
+namespace {
+
+const std::string kBundle = std::string(LANEBEAT_BUNDLE_DIR) + "/";
+
+TEST(BundleArt, DefaultGroupAndCommonWindowArtLoad) {
+  SpriteContainerMgr* mgr = SpriteContainerMgr::GetInstance();
+  mgr->Clear();
+  SpriteResourceList* list = SpriteResourceList::GetInstance();
+  list->items.clear();
+  list->rootFolder = kBundle + "data/res/";
+  ASSERT_EQ(list->Load(kBundle + "data/config/SpriteConfig.xml"), 1);
+  list->LoadGroup(kBundle, "Default");
+  int defaults = 0;
+  for (const auto& [name, item] : list->items) {
+    if (item.group != "Default") continue;
+    ++defaults;
+    ASSERT_NE(item.container, nullptr) << name;
+    EXPECT_TRUE(item.container->IsLoaded()) << name;
+    EXPECT_GT(item.container->KeyFrameCount(), 0u) << name;
+  }
+  EXPECT_GT(defaults, 0);
+
+  mgr->rootPath = kBundle + "data/res/ui/";
+  const struct {
+    const char* name;
+    size_t keyFrames, animations;
+  } common[] = {{"NewCommon_1", 7, 1}, {"NewCommon_2", 6, 1}, {"NewCommon_3", 15, 0}, {"NewCommon_4", 9, 1}};
+  for (const auto& c : common) {
+    SpriteContainer* container = mgr->GetContainer(c.name, 1, "", "", 0);
+    ASSERT_NE(container, nullptr) << c.name;
+    EXPECT_TRUE(container->IsLoaded()) << c.name;
+    EXPECT_EQ(container->KeyFrameCount(), c.keyFrames) << c.name;
+    EXPECT_EQ(container->AnimationCount(), c.animations) << c.name;
+    EXPECT_EQ(container->textureNames, (std::vector<std::string>{mgr->rootPath + c.name + ".png"}));
+  }
+  list->RemoveGroup("Default");
+  mgr->Clear();
+}
+
+}  // namespace
