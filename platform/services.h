@@ -1,0 +1,50 @@
+// Plain functions through which the game reaches the system: opening
+// addresses, dates, the device, folders, reachability, files, the
+// countdown cell and unpacking downloaded archives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Opens an http or https address with the desktop's handler, through an
+// argument vector (never a shell). Other schemes, and headless runs, are
+// refused with a log line.
+bool OpenUrl(const char* url);
+// True when "YYYY-MM-DD HH:MM:SS", read in UTC+8, is at or before now;
+// false when later or unreadable.
+bool IsDateBeforeNow(const char* text);
+std::string GetDeviceModel();
+// "<data>/Library/Caches/res/" and "<data>/Documents/".
+std::string GetCachesResDir();
+std::string GetDocumentsDir();
+// 0 not reachable, 1 Wi-Fi (any non-loopback interface up), 2 mobile
+// network, 4 anything else.
+int GetReachabilityStatus();
+// A file or a folder.
+bool FileExists(const char* path);
+// Removes a file or a folder with its contents; false when missing.
+bool RemoveFile(const char* path);
+// Milliseconds the event screens count down; 0 at first use.
+int& GetCountdownMs();
+// Unpacks Library/Caches/<folder>/<file> into Library/Caches/<target>.
+// Entries naming "..", absolute paths or links refuse the whole archive;
+// everything is unpacked into a temporary folder first and moved into
+// place only when the whole archive came out. True on success.
+bool UnzipCachedFile(const char* folder, const char* file, const char* target);
+
+namespace lb {
+
+struct NetInterface {
+  std::string name;
+  bool up = false;
+  bool loopback = false;
+  bool hasAddress = false;
+};
+// The reachability answer for a set of interfaces.
+int ReachabilityOf(const std::vector<NetInterface>& interfaces);
+// The system's interfaces.
+std::vector<NetInterface> ListNetInterfaces();
+// Reads the date text; false when it does not have the fixed form.
+bool ParseDateUtc8(const char* text, long long* unixSeconds);
+
+}  // namespace lb
