@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/services.h"
 
 namespace ZRGL {
 namespace {
@@ -261,7 +262,7 @@ PixelBuffer* ImageLoader::Load(const std::string& path) {
   file.Close();
   if (!result) {
     LB_LOG("ImageLoader::Load cannot decode %s", path.c_str());
-    if (path.find("Library/Caches/res") != std::string::npos) std::remove(path.c_str());
+    if (path.find("Library/Caches/res") != std::string::npos) RemoveFile(path.c_str());
   }
   return result;
 }
