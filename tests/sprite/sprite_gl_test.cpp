@@ -1,0 +1,117 @@
+// Key frames and animation frames drawn through the real renderer and read
+// back from the GL.
+#include <gtest/gtest.h>
+
+#include "engine/game_display.h"
+#include "engine/matrix_stack.h"
+#include "engine/sprite_animation_obj.h"
+#include "engine/sprite_container.h"
+#include "engine/sprite_container_mgr.h"
+#include "engine/stage_sprite.h"
+#include "sprite_fixture.h"
+#include "support/gl_fixture.h"
+#include "tools/spritepack/page_image.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF,
+                   kNone = 0x000000FF;  // the frame is cleared to opaque black
+
+class SpriteGlTest : public lbtest::GlTest {
+ protected:
+  void SetUp() override {
+    lbtest::GlTest::SetUp();
+    if (IsSkipped()) return;
+    static GameDisplay* display = [] {
+      auto* d = new GameDisplay();
+      d->InitGL();
+      return d;
+    }();
+    gGameDisplay = display_ = display;
+    SpriteContainerMgr::GetInstance()->Clear();
+    SpriteContainerMgr::GetInstance()->rootPath = dir_.path() + "/";
+    display_->BeginFrame();
+  }
+  void TearDown() override {
+    if (!IsSkipped()) SpriteContainerMgr::GetInstance()->Clear();
+    lbtest::GlTest::TearDown();
+  }
+
+  // A 64 x 32 page: red 40 x 20 at (0, 0), green 20 x 20 at (40, 0). Key
+  // frame 0 shows the red piece at (0, 0); key frame 1 the green piece at
+  // (5, 5), mirrored; animation 0 shows key frame 1 moved by (10, 20).
+  SpriteContainer* Container() {
+    spritepack::PageImage page(64, 32);
+    page.Fill(0, 0, 40, 20, 0xFF0000FF);
+    page.Fill(40, 0, 20, 20, 0x00FF00FF);
+    std::string why;
+    EXPECT_TRUE(page.WritePng(dir_.path() + "/gl_page.png", &why)) << why;
+    bsprite::File f;
+    f.modules = {{0, 0, 0, 0, 40, 20}, {0, 0, 40, 0, 20, 20}};
+    f.moduleRefs = {{0, 0, 0, 0}, {1, 5, 5, 1}};
+    f.hitRects = {{0, 0, 40, 20}};
+    f.keyFrames = {{1, 0, 1, {0, 0, 40, 20}}, {1, 1, 0, {5, 5, 20, 20}}};
+    f.frameRefs = {{1, 2, 10, 20, 0}};
+    f.animations = {{1, 0}};
+    f.textures = {"gl_page"};
+    spritetest::WriteContainer(dir_, "gl.bsprite", f);
+    return SpriteContainerMgr::GetInstance()->GetContainer("gl", 1, "", "", 0);
+  }
+
+  lbtest::TempDir dir_;
+  GameDisplay* display_ = nullptr;
+};
+
+TEST_F(SpriteGlTest, KeyFrameAndAnimationFrameLandWhereExpected) {
+  SpriteContainer* c = Container();
+  ASSERT_TRUE(c->IsLoaded());
+  ASSERT_NE(c->GetTexture(0), nullptr);
+
+  Flash::StageSprite still(100, 50, 0, 0);
+  still.SetGlobalPosition(0, 0);
+  ASSERT_EQ(still.SetSprite(c, 0), 1);
+  const uint32_t blue = 0xFF0000FF;
+  still.SetDrawMode(1, 3, &blue);
+  still.Draw();
+
+  Flash::MovieClip clip(300, 200, 0, 0);
+  clip.SetGlobalPosition(0, 0);
+  ASSERT_EQ(clip.SetSprite(c, 0x400), 1);
+  clip.Draw();
+  EXPECT_EQ(ZRGL::GetMatrixStack().TopIndex(), -1);
+  display_->EndFrame();
+
+  const struct {
+    int x, y;
+    uint32_t rgba;
+  } expect[] = {
+      // the key frame at (100, 50), over its outline 3 pixels around it
+      {100, 50, kRed}, {139, 69, kRed}, {120, 60, kRed},
+      {97, 47, kBlue}, {142, 72, kBlue}, {141, 50, kBlue},
+      {96, 50, kNone}, {143, 60, kNone}, {120, 73, kNone},
+      // the animation frame: clip (300, 200) + key (10, 20) + piece (5, 5)
+      {315, 225, kGreen}, {334, 244, kGreen}, {325, 235, kGreen},
+      {314, 225, kNone}, {335, 235, kNone}, {325, 245, kNone}, {325, 224, kNone},
+  };
+  for (const auto& e : expect)
+    EXPECT_EQ(PixelAt(e.x, e.y), e.rgba) << e.x << "," << e.y;
+}
+
+TEST_F(SpriteGlTest, FullMatrixStackDrawsNothingAndStaysBalanced) {
+  SpriteContainer* c = Container();
+  Flash::StageSprite still(100, 50, 0, 0);
+  still.SetGlobalPosition(0, 0);
+  still.SetSprite(c, 0);
+  ZRGL::MatrixStack& stack = ZRGL::GetMatrixStack();
+  for (int i = 0; i < ZRGL::kMatrixStackDepth; ++i) ASSERT_TRUE(stack.Push());
+  *stack.Top() = ZRGL::Transform::Translation(7, 7, 0);
+  still.Draw();
+  EXPECT_EQ(stack.TopIndex(), ZRGL::kMatrixStackDepth - 1);
+  EXPECT_EQ(stack.Top()->trans[0], 7.0f);  // the owner's entry is untouched
+  for (int i = 0; i < ZRGL::kMatrixStackDepth; ++i) stack.Pop();
+  EXPECT_EQ(stack.TopIndex(), -1);
+  display_->EndFrame();
+  EXPECT_EQ(PixelAt(120, 60), kNone);
+}
+
+}  // namespace
