@@ -13,6 +13,7 @@
 
 #include "app/game.h"
 #include "bootstrap/game_wiring.h"
+#include "engine/touch_screen.h"
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
 #include "platform/log.h"
@@ -167,9 +168,25 @@ int main(int argc, char** argv) {
 
     lb::FrameDriver driver(window.RefreshRate() > 0 ? window.RefreshRate() : 60);
     driver.Start();
+    // Touches reach the touch screen in design pixels, once it exists.
+    window.SetTouchCallback([](int phase, long id, float x, float y) {
+      if (!gTouchScreen) return;
+      int dx = 0, dy = 0;
+      lb::WindowPixelsToDesign(x, y, &dx, &dy);
+      gTouchScreen->HandleTouch(dx, dy, phase, static_cast<int>(id));
+    });
+    // The frame clock stops while the window is in the background.
+    window.SetEventCallback([&driver](lb::WindowEvent e) {
+      if (e == lb::WindowEvent::kFocusLost) driver.Stop();
+      if (e == lb::WindowEvent::kFocusGained) driver.Start();
+    });
     if (!opt.screenshot.empty()) lb::SetFrameCapture(true);
     long frames = 0;
     while (!gStopRequested && window.PollEvents()) {
+      if (!driver.IsRunning()) {
+        usleep(16000);
+        continue;
+      }
       driver.WaitNextFrame();
       window.MakeCurrent();
       game.Update();

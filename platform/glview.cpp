@@ -63,6 +63,12 @@ void ConvertTouch(float px, float py, int* out_x, int* out_y) {
   ConvertTouchForDevice(GetDeviceType(), px, py, out_x, out_y);
 }
 
+void WindowPixelsToDesign(float px, float py, int* out_x, int* out_y) {
+  const DeviceGeometry* g = GetDeviceGeometry(GetDeviceType());
+  const float scale = g ? static_cast<float>(g->points_scale) : 1.0f;
+  ConvertTouch(px / scale, py / scale, out_x, out_y);
+}
+
 void ApplyGameViewport() {
   ViewRect r;
   GetGameViewRect(&r);

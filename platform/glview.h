@@ -64,6 +64,9 @@ int TouchScreenPhase(TouchKind kind);
 void ConvertTouchForDevice(int type, float px, float py, int* out_x, int* out_y);
 // The same for the current device type.
 void ConvertTouch(float px, float py, int* out_x, int* out_y);
+// A location in window (frame-buffer) pixels, as the window reports it,
+// through points into design pixels.
+void WindowPixelsToDesign(float px, float py, int* out_x, int* out_y);
 
 // Sets the GL viewport to the game view rectangle of the current type.
 void ApplyGameViewport();

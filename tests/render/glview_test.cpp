@@ -39,6 +39,32 @@ TEST(TouchConversion, PointsIntoDesignSpacePerDeviceType) {
   }
 }
 
+TEST(TouchConversion, WindowPixelsGoThroughPointsOfTheChosenType) {
+  struct Case {
+    int type;
+    float px, py;
+    int x, y;
+  } cases[] = {
+      {lb::kDeviceDesktop, 12.7f, 30, 12, 30},
+      {lb::kDeviceTallPhone, 88, 0, 0, 0},        // 2 pixels a point
+      {lb::kDeviceTallPhone, 1046, 638, 958, 638},
+      {lb::kDevicePad, 32, 64, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SetDeviceType(c.type));
+    int x = -1, y = -1;
+    lb::WindowPixelsToDesign(c.px, c.py, &x, &y);
+    EXPECT_EQ(x, c.x) << "type " << c.type;
+    EXPECT_EQ(y, c.y) << "type " << c.type;
+  }
+  lb::ViewRect r;
+  GetGameViewRect(&r);
+  EXPECT_EQ(r.x, 32);
+  EXPECT_EQ(r.y, 64);
+  EXPECT_FALSE(SetDeviceType(9));
+  ASSERT_TRUE(SetDeviceType(lb::kDeviceDesktop));
+}
+
 TEST(TouchConversion, ViewRectanglesAndPhases) {
   struct Case {
     int type;
