@@ -122,7 +122,10 @@ void PropertyTexture::Apply() const {
     } else {
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, TextureFilterOf(s->filter));
+    // Magnification has no mipmaps: a mipmapped filter magnifies with its
+    // base filter instead of being refused by the GL.
+    const int mag = s->filter >= 2 && s->filter <= 5 ? (s->filter <= 3 ? 0 : 1) : s->filter;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, TextureFilterOf(mag));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, TextureFilterOf(s->filter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, TextureWrapOf(s->wrap));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, TextureWrapOf(s->wrap));

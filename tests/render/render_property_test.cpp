@@ -5,6 +5,7 @@
 #include "engine/mesh.h"
 #include "engine/render_property.h"
 #include "engine/renderer.h"
+#include "engine/texture.h"
 #include "support/gl_fixture.h"
 
 namespace {
@@ -75,6 +76,22 @@ TEST_F(PropertyTest, PropertiesSetTheirState) {
   empty.Stage(0);  // a stage record without a texture
   empty.Apply();
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+  // A mipmapped filter is valid for minification only; applying it must
+  // leave no GL error behind (the fixture checks on tear-down).
+  Texture* tex = new Texture(2, 2, 7);
+  PropertyTexture textured;
+  textured.Stage(0)->texture = tex;
+  textured.Stage(0)->filter = 5;
+  textured.envMode = 2;
+  textured.Apply();
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &v);
+  EXPECT_EQ(v, GL_LINEAR);
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &v);
+  EXPECT_EQ(v, GL_COMBINE);
+  glDisable(GL_TEXTURE_2D);
+  tex->Release();
 
   PropertyZBuffer depth;
   depth.enabled = 1;
