@@ -5,6 +5,8 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "engine/game_display.h"
+#include "engine/sprite_container_mgr.h"
+#include "engine/sprite_resource_list.h"
 #include "gameplay/game_stage.h"
 #include "guild/guild_data_manager.h"
 #include "modes/other/inner_race_manager.h"
@@ -40,6 +42,14 @@ void BootFrameSteps::CreateEngine() {
     gGameDisplay->InitGL();
   }
 }
+void BootFrameSteps::LoadSpriteResources() {
+  SpriteResourceList* list = SpriteResourceList::GetInstance();
+  list->rootFolder = "data/res/";
+  list->Load("data/config/SpriteConfig.xml");
+  list->LoadGroup("", "Default");
+}
+void BootFrameSteps::ReleaseStageTextures() { SpriteContainerMgr::GetInstance()->ReleaseStageTextures(); }
+void BootFrameSteps::ReleaseEngine() { SpriteResourceList::GetInstance()->RemoveGroup("Default"); }
 void BootFrameSteps::BeginFrame() {
   if (gGameDisplay) gGameDisplay->BeginFrame();
 }

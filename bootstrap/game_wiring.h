@@ -12,6 +12,9 @@ namespace GamePlay {
 class BootFrameSteps : public FrameSteps {
  public:
   void CreateEngine() override;
+  void LoadSpriteResources() override;
+  void ReleaseStageTextures() override;
+  void ReleaseEngine() override;
   void BeginFrame() override;
   void EndFrame() override;
   void UpdateShareLog(int deltaMs) override;

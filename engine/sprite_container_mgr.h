@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/sprite_container.h"
 #include "engine/sprite_instances.h"
 #include "engine/texture.h"
-
-class SpriteContainer;
 
 // The one texture palette of sprite textures, keyed by file name, 1024
 // slots.
