@@ -2,20 +2,32 @@
 
 #include <tinyxml.h>
 
-#include "ui/layout_values.h"
+#include <cmath>
 
-// Players are made by the sprite animation system; until it is linked in
-// no reference ever holds one, and every operation below is the
-// documented "no player" case.
+#include "engine/key_frame_ref.h"
+#include "engine/sprite_animation.h"
+#include "engine/sprite_animation_obj.h"
+#include "ui/control.h"
+#include "ui/layout_values.h"
 
 namespace MYUI {
 
-AnimationRef::~AnimationRef() = default;
+AnimationRef::~AnimationRef() { SetPlayer(nullptr); }
+
+void AnimationRef::SetPlayer(SpriteAnimationObj* p) {
+  ZRGL::Release(player);
+  player = p;
+}
 
 void AnimationRef::Load(const TiXmlElement* property) {
   if (!property) return;
+  animFile.clear();
+  animName.clear();
   ReadString(property, "AnimFile", animFile);
   ReadString(property, "AnimName", animName);
+  SpriteAnimationFile* file =
+      animFile.empty() ? nullptr : SpriteAnimationMgr::GetInstance()->GetAnimationFile(animFile, 1);
+  if (SpriteAnimation* anim = file ? file->Find(animName) : nullptr) SetPlayer(new SpriteAnimationObj(anim, 0));
   int32_t modifier = int32_t(Modifier);
   ReadInt(property, "Modifier", modifier);
   Modifier = uint32_t(modifier);
@@ -28,6 +40,7 @@ void AnimationRef::Load(const TiXmlElement* property) {
 
 void AnimationRef::CopyFrom(const AnimationRef& other) {
   if (!other.player) return;
+  SetPlayer(new SpriteAnimationObj(other.player->animation, 0));
   animFile = other.animFile;
   animName = other.animName;
   Modifier = other.Modifier;
@@ -37,14 +50,64 @@ void AnimationRef::CopyFrom(const AnimationRef& other) {
   AlphaUse = other.AlphaUse;
 }
 
-void AnimationRef::Update(float, Control*) {}
-void AnimationRef::Render() {}
-bool AnimationRef::IsFinished() const { return player == nullptr; }
-void AnimationRef::Reset() {}
-void AnimationRef::Restart() {}
-void AnimationRef::SetPlaying(bool) {}
-bool AnimationRef::IsPlaying() const { return false; }
-void AnimationRef::SetScale(float) {}
-void AnimationRef::SetBlendKind(uint8_t) {}
+void AnimationRef::Update(float seconds, Control* control) {
+  if (!player || !control) return;
+  if (Modifier == 1) {
+    Point s = control->GetScreenPosition();
+    player->local.trans[0] = float(s.x);
+    player->local.trans[1] = float(s.y);
+    player->local.trans[2] = 0;
+  }
+  player->Update(seconds, -1);
+  if (Modifier != 0) return;
+  SpriteKFrameRef shown;
+  player->MakeLayerFrame(&shown, 0);
+  if (ColorUse && shown.colour != control->BackColor) {
+    control->BackColor = shown.colour;
+    control->Invalidate();
+  }
+  if (AlphaUse && shown.alpha != control->Alpha) {
+    control->Alpha = shown.alpha;
+    control->InvalidateVisibleTree();
+  }
+  if (TransUse) {
+    Point base = control->Parent ? control->Parent->GetScreenPosition() : Point{};
+    Point p{int32_t(std::trunc(shown.trans[0])) - base.x, int32_t(std::trunc(shown.trans[1])) - base.y};
+    if (!(p == control->Position)) {
+      control->Position = p;
+      UIEventArgs a;
+      a.Sender = control;
+      control->NotifyMoved(&a);
+    }
+  }
+}
+
+void AnimationRef::Render() {
+  if (player && Modifier == 1) player->Render();
+}
+
+bool AnimationRef::IsFinished() const { return player == nullptr || player->IsFinished(); }
+
+void AnimationRef::Reset() {
+  if (player) player->Start();
+}
+
+void AnimationRef::Restart() {
+  if (!player) return;
+  player->Rewind();
+  player->playing = true;
+}
+
+void AnimationRef::SetPlaying(bool playing) {
+  if (player) player->playing = playing;
+}
+bool AnimationRef::IsPlaying() const { return player && player->playing; }
+void AnimationRef::SetScale(float scale) {
+  if (!player) return;
+  player->local.scale[0] = player->local.scale[1] = scale;
+}
+void AnimationRef::SetBlendKind(uint8_t kind) {
+  if (player) player->blendKind = kind;
+}
 
 }  // namespace MYUI

@@ -43,6 +43,9 @@ class AnimationRef : public ZRGL::ObjectRef {
   // The blend kind of the player's draw flags (1 additive).
   void SetBlendKind(uint8_t kind);
 
+  // Takes ownership; the old player is released.
+  void SetPlayer(SpriteAnimationObj* player);
+
   SpriteAnimationObj* player = nullptr;  // owned
   std::string animFile;
   std::string animName;

@@ -6,8 +6,13 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "ui/button.h"
 #include "ui/control.h"
 #include "ui/font.h"
+#include "ui/label.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_renderer.h"
+#include "ui/window.h"
 #include "ui/text_util.h"
 
 namespace MYUI {
@@ -74,10 +79,7 @@ bool Config::Load(const std::string& fileName) {
   return true;
 }
 
-void InitToolkit(void*) {
-  Config* config = Config::GetInstance();
-  FontImpl::GetInstance();
-  config->Load(kGlobalConfigFile);
+void RegisterToolkitControlTypes() {
   // The control classes register their type names here, in this order:
   // "Picture", "PictureCondition", "Label", "LabelCondition",
   // "ProgressBar", "Button", "Toggle", "CheckBox", "RadioBox", "Panel",
@@ -86,6 +88,32 @@ void InitToolkit(void*) {
   // "PopupMenuItem", "PopupMenu", "TabPage", "Tab", "TreeView", "RichLabel",
   // "RichText", "FixedWindow", "PopupWindow", "Dialog", "MultiPicture",
   // "EditBox".
+  RegisterControlType("Picture", &CreateInstance<Picture>);
+  RegisterControlType("PictureCondition", &CreateInstance<PictureCondition>);
+  RegisterControlType("Label", &CreateInstance<Label>);
+  RegisterControlType("LabelCondition", &CreateInstance<LabelCondition>);
+  RegisterControlType("Button", &CreateInstance<Button>);
+  RegisterControlType("Toggle", &CreateInstance<Toggle>);
+  RegisterControlType("CheckBox", &CreateInstance<CheckBox>);
+  RegisterControlType("RadioBox", &CreateInstance<RadioBox>);
+  RegisterControlType("Panel", &CreateInstance<Panel>);
+  RegisterControlType("FixedWindow", &CreateInstance<FixedWindow>);
+  RegisterControlType("PopupWindow", &CreateInstance<PopupWindow>);
+  RegisterControlType("Dialog", &CreateInstance<Dialog>);
+  RegisterControlType("MultiPicture", &CreateInstance<MultiPicture>);
+}
+
+void InitToolkit(void* host) {
+  Config* config = Config::GetInstance();
+  FontImpl::GetInstance();
+  Renderer* renderer = Renderer::GetInstance();
+  if (!GetActiveRenderer()) renderer->Activate();
+  config->Load(kGlobalConfigFile);
+  UIManager::CreateInstance()->host = host;
+  TouchProc::CreateInstance();
+  Cursor::GetInstance();
+  DialogFactoryMgr::GetInstance();
+  RegisterToolkitControlTypes();
 }
 
 }  // namespace MYUI

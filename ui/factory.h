@@ -58,5 +58,8 @@ constexpr const char* kGlobalConfigFile = "UIEditor.Global.xml";
 // registers the control types. Safe to call again: singletons are made
 // once and registrations are replaced.
 void InitToolkit(void* host);
+// The type names of the toolkit's own control classes (InitToolkit's last
+// step).
+void RegisterToolkitControlTypes();
 
 }  // namespace MYUI

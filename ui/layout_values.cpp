@@ -102,10 +102,17 @@ void ReadImage(const TiXmlElement* element, const char* name, ImageRef& field) {
   std::vector<std::string> items;
   SplitString(items, t, ',');
   if (items.size() != 3 && items.size() != 7) return;
-  ImageRef image;
-  image.frame = gResolver ? gResolver(items[0], uint16_t(AtoI(items[2]))) : nullptr;
+  int32_t insets[4] = {0, 0, 0, 0};
   if (items.size() == 7)
-    for (int i = 0; i < 4; ++i) image.border[i] = AtoI(items[3 + i]);
+    for (int i = 0; i < 4; ++i) insets[i] = AtoI(items[3 + i]);
+  const uint16_t index = uint16_t(AtoI(items[2]));
+  ImageRef image;
+  if (gResolver) {
+    image.frame = gResolver(items[0], index);
+    for (int i = 0; i < 4; ++i) image.border[i] = insets[i];
+  } else {
+    image = ImageRef(items[0], index, {}, {}, insets, 0);
+  }
   field = image;
 }
 

@@ -35,9 +35,8 @@ void ReadFontStyle(const TiXmlElement* element, const char* name, FontStyle& fie
 void ReadImage(const TiXmlElement* element, const char* name, ImageRef& field);
 void ReadAnimation(const TiXmlElement* element, const char* name, AnimationRef& field);
 
-// Finds a key frame of a sprite container by container name and index,
-// loading the container when needed; null when there is none. The sprite
-// side installs it; without one every image reads as empty.
+// Replaces the sprite container manager as the source of image frames
+// (null restores it); tools that read layouts without sprites install one.
 using ImageFrameResolver = const SpriteKFrameIns* (*)(const std::string& container, uint16_t frame);
 void SetImageFrameResolver(ImageFrameResolver resolver);
 

@@ -1,0 +1,394 @@
+// [SECTION] index: instance and links | forgetting controls | touches |
+// keys, wheel, focus point | modal stack and commands | update and render
+// | touch processor | cursor
+#include "ui/ui_manager.h"
+
+#include <algorithm>
+
+namespace MYUI {
+
+ZRGL_DEFINE_CLASS(UIManager, "UIManager", Panel);
+
+namespace {
+
+UIManager* gUIManager = nullptr;
+Control* gPressed = nullptr;
+
+template <class V, class T>
+void EraseFirst(V& v, const T& x) {
+  auto it = std::find(v.begin(), v.end(), x);
+  if (it != v.end()) v.erase(it);
+}
+
+UIEventArgs Record(Control* sender) {
+  UIEventArgs a;
+  a.Sender = sender;
+  return a;
+}
+
+UIEventArgs TouchRecord(Control* target, int32_t button, const Point& screen) {
+  UIEventArgs a = Record(target);
+  a.Button = button;
+  a.ScreenX = screen.x;
+  a.ScreenY = screen.y;
+  Point s = target->GetScreenPosition();
+  a.LocalX = screen.x - s.x;
+  a.LocalY = screen.y - s.y;
+  return a;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Instance and links
+
+UIManager* UIManager::CreateInstance() {
+  if (!gUIManager) gUIManager = new UIManager();
+  return gUIManager;
+}
+
+UIManager* UIManager::GetInstance() { return gUIManager; }
+
+void UIManager::DestroyInstance() {
+  if (!gUIManager) return;
+  UIManager* m = gUIManager;
+  m->Release();
+}
+
+Control* UIManager::GetPressedControl() { return gPressed; }
+
+UIManager::UIManager() {
+  name = "UIManager";
+  PreferredSize = CurrentSize = {kWidth, kHeight};
+  SetManagerLink(this);
+  // Deletion is final: every pointer to the control goes, and commands
+  // for it are dropped.
+  destroyedToken_ = AddControlDestroyedListener([this](Control* c) {
+    if (c == this) return;
+    Forget(c);
+    modalList.erase(std::remove(modalList.begin(), modalList.end(), c), modalList.end());
+    FreeControls.erase(std::remove(FreeControls.begin(), FreeControls.end(), c), FreeControls.end());
+    for (UICommand& cmd : commands)
+      if (cmd.control == c) cmd.control = nullptr;
+  });
+  UIEventArgs a = Record(this);
+  NotifyCreated(&a);
+  UpdateLayout();
+}
+
+UIManager::~UIManager() {
+  RunCommands();
+  std::vector<Control*> free;
+  free.swap(FreeControls);
+  for (Control* c : free) ZRGL::Release(c);
+  RemoveControlDestroyedListener(destroyedToken_);
+  if (GetManagerLink() == this) SetManagerLink(nullptr);
+  if (gUIManager == this) gUIManager = nullptr;
+  gPressed = nullptr;
+  focus = previousFocus = hover = previousHover = nullptr;
+  modalList.clear();
+  // The control destructor destroys the windows.
+}
+
+bool UIManager::IsReferenced(const Control* c) {
+  return c && (c == gPressed || c == focus || c == previousFocus || c == hover || c == previousHover);
+}
+
+void UIManager::QueueCommand(Control* control, int32_t kind) { commands.push_back({control, kind, 0, 0}); }
+
+void UIManager::QueueShow(Control* control, bool visible) { commands.push_back({control, 2, 0, visible ? 1 : 0}); }
+
+void UIManager::SetPressedControl(Control* control) {
+  if (control == gPressed) return;
+  if (gPressed) gPressed->CancelPress();
+  gPressed = control;
+}
+
+bool UIManager::IsFreeControl(const Control* c) {
+  return std::find(FreeControls.begin(), FreeControls.end(), c) != FreeControls.end();
+}
+
+void UIManager::ReleasePress(int32_t, int32_t, void* owner) {
+  if (!owner || owner == host) return;
+  if (gPressed) gPressed->CancelPress();
+  gPressed = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Forgetting controls
+
+void UIManager::Forget(Control* c) {
+  if (gPressed == c) gPressed = nullptr;
+  if (focus == c) focus = nullptr;
+  if (previousFocus == c) previousFocus = nullptr;
+  if (hover == c) hover = nullptr;
+  if (previousHover == c) previousHover = nullptr;
+}
+
+void UIManager::OnDestroyed(UIEventArgs* a) {
+  if (!a || !a->Sender || a->Sender == this) return;
+  EraseFirst(modalList, a->Sender);
+  Forget(a->Sender);
+}
+
+void UIManager::OnHidden(UIEventArgs* a) {
+  if (!a || !a->Sender) return;
+  Control* c = a->Sender;
+  EraseFirst(modalList, c);
+  if (previousFocus == c) previousFocus = nullptr;
+  if (hover == c) hover = nullptr;
+  if (previousHover == c) previousHover = nullptr;
+  if (focus == c) {
+    focus = nullptr;
+    c->KillFocus(a);
+  }
+  if (gPressed == c) {
+    gPressed = nullptr;
+    c->CancelPress();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Touches
+
+std::pair<Control*, Point> UIManager::HitRoot(Point p) {
+  if (modalList.empty()) return {this, p};
+  Control* modal = modalList.back();
+  Point s = modal->GetScreenPosition();
+  return {modal, {p.x - s.x, p.y - s.y}};
+}
+
+void UIManager::TouchBegan(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
+  previousPoint = currentPoint;
+  currentPoint = {x, y};
+  auto [root, p] = HitRoot(currentPoint);
+  Control* hit = root->FindControlAt(p);
+  if (!hit) {
+    gPressed = nullptr;
+    return;
+  }
+  if (hit != focus) {
+    Control* old = focus;
+    previousFocus = focus;
+    focus = hit;
+    if (old) {
+      UIEventArgs k = Record(old);
+      k.Value = reinterpret_cast<intptr_t>(hit);
+      old->KillFocus(&k);
+    }
+    UIEventArgs s = Record(hit);
+    s.Value = reinterpret_cast<intptr_t>(previousFocus);
+    hit->SetFocus(&s);
+  }
+  UIEventArgs t = TouchRecord(hit, 1, currentPoint);
+  hit->TouchDown(&t);
+}
+
+void UIManager::TouchMoved(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
+  previousPoint = currentPoint;
+  currentPoint = {x, y};
+  auto [root, p] = HitRoot(currentPoint);
+  Control* under = root->FindControlAt(p);
+  if (under != hover) {
+    Control* old = hover;
+    previousHover = hover;
+    hover = under;
+    if (old) {
+      UIEventArgs l = Record(old);
+      old->TouchLeave(&l);
+    }
+    if (hover) {
+      UIEventArgs e = Record(hover);
+      hover->TouchEnter(&e);
+    }
+  }
+  if (Control* target = gPressed ? gPressed : hover) {
+    UIEventArgs m = TouchRecord(target, 0, currentPoint);
+    target->TouchMove(&m);
+  }
+  Cursor::GetInstance()->MarkDirty();
+}
+
+void UIManager::TouchEnded(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
+  previousPoint = currentPoint;
+  currentPoint = {x, y};
+  if (Control* pressed = gPressed) {
+    UIEventArgs u = TouchRecord(pressed, 1, currentPoint);
+    pressed->TouchUp(&u);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Keys, wheel, focus point
+
+void UIManager::KeyDown(int32_t, int32_t key) {
+  if (!focus) return;
+  UIEventArgs a = Record(focus);
+  a.Value = uint8_t(key);
+  focus->KeyDown(&a);
+}
+
+void UIManager::KeyUp(int32_t, int32_t key) {
+  if (!focus) return;
+  UIEventArgs a = Record(focus);
+  a.Value = uint8_t(key);
+  focus->KeyUp(&a);
+}
+
+void UIManager::Char(int32_t, int32_t character) {
+  if (character > 127 || !focus) return;
+  UIEventArgs a = Record(focus);
+  a.Value = character;
+  focus->Char(&a);
+}
+
+void UIManager::Hover(int32_t, int32_t wheel) {
+  if (!hover) return;
+  UIEventArgs a = Record(hover);
+  a.Value = -(wheel >> 16) / 120;
+  hover->Hover(&a);
+}
+
+void UIManager::FocusPoint(int32_t, int32_t x, int32_t y) {
+  previousPoint = currentPoint;
+  currentPoint = {x, y};
+  if (!focus) return;
+  UIEventArgs a = TouchRecord(focus, 1, currentPoint);
+  focus->FocusPoint(&a);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Modal stack and commands
+
+void UIManager::ShowModal(Control* control) {
+  if (!control) {
+    if (!modalList.empty()) modalList.pop_back();
+    return;
+  }
+  control->RequestFocus();
+  EraseFirst(modalList, control);
+  control->Rise();
+  modalList.push_back(control);
+}
+
+void UIManager::RunCommands() {
+  // By index: a command may queue more, which run in this same pass.
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const UICommand cmd = commands[i];
+    Control* c = cmd.control;
+    if (!c) continue;
+    switch (cmd.kind) {
+      case 2:
+        c->SetVisible(cmd.value != 0);
+        break;
+      case 1:
+        if (c != focus) {
+          Control* old = focus;
+          previousFocus = focus;
+          focus = c;
+          if (old) {
+            UIEventArgs k = Record(old);
+            k.Value = reinterpret_cast<intptr_t>(c);
+            old->KillFocus(&k);
+          }
+          UIEventArgs s = Record(c);
+          s.Value = reinterpret_cast<intptr_t>(previousFocus);
+          c->SetFocus(&s);
+        }
+        break;
+      case 0:
+        if (c->Parent) c->Parent->RemoveChild(c, 0);
+        // A handler of the removal may have deleted it already.
+        if (commands[i].control) c->Release();
+        break;
+    }
+  }
+  commands.clear();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Update and render
+
+void UIManager::Update(float seconds) {
+  Control::Update(seconds);
+  for (size_t i = 0; i < FreeControls.size(); ++i)
+    if (FreeControls[i]->Visible) FreeControls[i]->Update(seconds);
+  RunCommands();
+}
+
+void UIManager::Render() {
+  for (size_t i = 0; i < FreeControls.size(); ++i)
+    if (FreeControls[i]->Visible) FreeControls[i]->Render();
+  Control::Render();
+  Cursor::GetInstance()->Draw();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Touch processor
+
+void TouchProc::SetKeyboardHooks(std::function<bool()> hasFocus, std::function<void()> closeKeyboard) {
+  keyboardHasFocus_ = std::move(hasFocus);
+  closeKeyboard_ = std::move(closeKeyboard);
+}
+
+void TouchProc::TouchBegan(int id, int x, int y, int px, int py) {
+  if (keyboardHasFocus_ && keyboardHasFocus_()) {
+    if (closeKeyboard_) closeKeyboard_();
+    return;
+  }
+  UIManager* m = UIManager::GetInstance();
+  if (!m || activeId != kNoTouch) return;
+  activeId = id;
+  previousPoint = {px, py};
+  point = {x, y};
+  m->TouchBegan(0, x, y, px, py);
+}
+
+void TouchProc::TouchMoved(int id, int x, int y, int px, int py) {
+  if (activeId == kNoTouch || id != activeId) return;
+  previousPoint = {px, py};
+  point = {x, y};
+  if (UIManager* m = UIManager::GetInstance()) m->TouchMoved(0, x, y, px, py);
+}
+
+void TouchProc::TouchEnded(int id, int x, int y, int px, int py) {
+  if (activeId == kNoTouch || id != activeId) return;
+  Reset();
+  if (UIManager* m = UIManager::GetInstance()) m->TouchEnded(0, x, y, px, py);
+}
+
+void TouchProc::KeyDown(int32_t a, int32_t key) {
+  if (UIManager* m = UIManager::GetInstance()) m->KeyDown(a, key);
+}
+void TouchProc::KeyUp(int32_t a, int32_t key) {
+  if (UIManager* m = UIManager::GetInstance()) m->KeyUp(a, key);
+}
+void TouchProc::Char(int32_t a, int32_t character) {
+  if (UIManager* m = UIManager::GetInstance()) m->Char(a, character);
+}
+
+void TouchProc::Reset() {
+  activeId = kNoTouch;
+  point = previousPoint = {};
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Cursor
+
+void Cursor::Draw() {
+  if (!visible) return;
+  IRenderer* r = GetActiveRenderer();
+  if (!r) return;
+  if (needsRedraw) {
+    UIManager* m = UIManager::GetInstance();
+    r->SetOrigin(m ? m->currentPoint : Point{});
+    if (!cache) cache = r->CreateCache();
+    r->BeginCache(cache.get());
+    r->DrawImage({0, 0, 32, 32}, 0xFFFFFFFF, image, 0);
+    r->EndCache();
+    needsRedraw = false;
+  }
+  r->ReplayCache(cache.get());
+}
+
+}  // namespace MYUI

@@ -1,0 +1,145 @@
+// The root of the UI tree and the road of touches into it.
+//
+// The UI manager is a 960 x 640 panel whose children are the top-level
+// windows of every screen and popup. It turns touches and keys into the
+// controls' input, keeps the focused, hovered and pressed controls and the
+// modal stack, runs deferred commands (delete, focus, show or hide) after
+// each update, and updates and draws the whole tree once per frame.
+//
+// The touch processor sits between the touch screen and the UI manager
+// and admits one touch at a time. The cursor is a 32 x 32 image at the
+// touch point, hidden unless something shows it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/touch_screen.h"
+#include "ui/label.h"
+
+namespace MYUI {
+
+struct UICommand {
+  Control* control = nullptr;  // null once the control is gone
+  int32_t kind = 0;            // 0 delete, 1 focus, 2 show or hide
+  int32_t param = 0;
+  int32_t value = 0;           // kind 2: non-zero shows
+};
+
+class UIManager : public Panel, public ManagerLink {
+  ZRGL_DECLARE_CLASS();
+
+ public:
+  static constexpr int32_t kWidth = 960;
+  static constexpr int32_t kHeight = 640;
+
+  // Makes the one UI manager and installs it as the controls' manager;
+  // later calls answer the same one.
+  static UIManager* CreateInstance();
+  // Null before CreateInstance.
+  static UIManager* GetInstance();
+  // Runs the pending commands and deletes the manager with its windows
+  // (tests start each case from a fresh tree).
+  static void DestroyInstance();
+  // The control that received the last touch-down (or null).
+  static Control* GetPressedControl();
+
+  ~UIManager() override;
+
+  void Update(float seconds) override;
+  void Render() override;
+  void OnDestroyed(UIEventArgs* args) override;
+  void OnHidden(UIEventArgs* args) override;
+
+  void ReleasePress(int32_t, int32_t, void* owner);
+  void KeyDown(int32_t, int32_t key);
+  void KeyUp(int32_t, int32_t key);
+  void Char(int32_t, int32_t character);
+  void TouchBegan(int32_t, int32_t x, int32_t y, int32_t px, int32_t py);
+  void TouchEnded(int32_t, int32_t x, int32_t y, int32_t px, int32_t py);
+  void TouchMoved(int32_t, int32_t x, int32_t y, int32_t px, int32_t py);
+  void Hover(int32_t, int32_t wheel);
+  void FocusPoint(int32_t, int32_t x, int32_t y);
+  void RunCommands();
+
+  // Focus, move to the end of the modal list and raise; null drops the
+  // last entry.
+  void ShowModal(Control* control);
+  void QueueShow(Control* control, bool visible);
+
+  // ManagerLink
+  Control* ManagerControl() override { return this; }
+  bool IsReferenced(const Control* control) override;
+  void QueueCommand(Control* control, int32_t kind) override;
+  void SetPressedControl(Control* control) override;
+  bool IsFreeControl(const Control* control) override;
+
+  void* host = nullptr;
+  Point currentPoint, previousPoint;
+  Control* previousFocus = nullptr;
+  Control* focus = nullptr;
+  Control* previousHover = nullptr;
+  Control* hover = nullptr;
+  std::vector<Control*> modalList;
+  std::vector<UICommand> commands;
+  std::vector<Control*> FreeControls;  // owned
+
+ private:
+  UIManager();
+  // Every pointer the manager holds lets go of `control`.
+  void Forget(Control* control);
+  std::pair<Control*, Point> HitRoot(Point p);
+
+  int32_t destroyedToken_ = 0;
+};
+
+// Between the touch screen and the UI manager: one touch at a time.
+class TouchProc : public ITouchProcessor, public ZRGL::ObjectRef, public ZRGL::Singleton<TouchProc> {
+ public:
+  using ZRGL::Singleton<TouchProc>::GetInstance;
+  static TouchProc* CreateInstance() { return GetInstance(); }
+
+  void TouchBegan(int id, int x, int y, int px, int py) override;
+  void TouchMoved(int id, int x, int y, int px, int py) override;
+  void TouchEnded(int id, int x, int y, int px, int py) override;
+  void KeyDown(int32_t a, int32_t key);
+  void KeyUp(int32_t a, int32_t key);
+  void Char(int32_t a, int32_t character);
+  void Reset();
+
+  // The keyboard bridge lives above the toolkit: while it reports the
+  // keyboard open, a touch only closes it.
+  void SetKeyboardHooks(std::function<bool()> hasFocus, std::function<void()> closeKeyboard);
+
+  static constexpr int32_t kNoTouch = -1;  // touch ids start at 0
+  int32_t activeId = kNoTouch;
+  Point point, previousPoint;
+
+ private:
+  friend class ZRGL::Singleton<TouchProc>;
+  TouchProc() = default;
+  std::function<bool()> keyboardHasFocus_;
+  std::function<void()> closeKeyboard_;
+};
+
+class Cursor : public ZRGL::ObjectRef, public ZRGL::Singleton<Cursor> {
+ public:
+  using ZRGL::Singleton<Cursor>::GetInstance;
+
+  void Draw();
+  void MarkDirty() { needsRedraw = true; }
+
+  bool visible = false;
+  bool needsRedraw = true;
+  ImageRef image;
+  std::unique_ptr<DrawCache> cache;
+
+ private:
+  friend class ZRGL::Singleton<Cursor>;
+  Cursor() = default;
+};
+
+}  // namespace MYUI
