@@ -11,6 +11,7 @@
 #include "guild/guild_data_manager.h"
 #include "modes/other/inner_race_manager.h"
 #include "modes/papa/papa_game_stage.h"
+#include "net/message_manager.h"
 #include "platform/glview.h"
 #include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
@@ -96,6 +97,14 @@ GameSettings BootServices::Settings() {
 void BootServices::LoadConfig() { GameConfig::GetInstance()->LoadAll(); }
 
 void BootServices::CreateManagers() {
+  // The connection manager, driven by the network thread's 50 ms tick.
+  MessageManager::GetInstance();
+  if (gGame) {
+    gGame->SetNetworkTick([] {
+      MessageManager::GetInstance()->Update(static_cast<int>(Game::kNetworkIntervalMs));
+      return true;
+    });
+  }
   ItemManager::GetInstance()->Init();
   TestBagSongManager::GetInstance()->Init();
   PlayerLevel::GetInstance();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "net/protocol/message_codec.h"
+#include "net/tea.h"
 
 namespace {
 
@@ -72,10 +73,16 @@ int DumpFrames(const std::vector<uint8_t>& bytes, bool game, const uint8_t* key)
         at += length;
         continue;
       }
-      (void)plain;
-      std::printf("  encrypted; decryption is not available yet\n");
-      at += length;
-      continue;
+      plain.resize(msgSize);
+      size_t plainSize = plain.size();
+      if (!PacketDecrypt(msg, msgSize, key, plain.data(), &plainSize)) {
+        std::printf("  decryption failed\n");
+        worst = -1;
+        at += length;
+        continue;
+      }
+      msg = plain.data();
+      msgSize = plainSize;
     }
     if (int rc = DumpMessage(msg, msgSize)) worst = rc;
     at += length;

@@ -1,0 +1,488 @@
+#include "net/message_manager.h"
+
+#include <sys/select.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "app/game.h"
+#include "app/message_dispatcher.h"
+#include "net/protocol/core_bodies.h"
+#include "net/protocol/message_codec.h"
+#include "net/tea.h"
+#include "platform/log.h"
+
+namespace GamePlay {
+
+namespace {
+constexpr size_t kGameHead = 4;   // length, flags, spare
+constexpr size_t kPlainHead = 2;  // length
+constexpr int kPackVersion = 155;
+constexpr uint32_t kLoginRequestId = 101;
+constexpr uint32_t kLoginResponseId = 102;
+}  // namespace
+
+// [SECTION] lifecycle and wiring
+
+MessageManager* MessageManager::GetInstance() {
+  static MessageManager* instance = [] {
+    auto* m = new MessageManager();
+    m->Init();
+    return m;
+  }();
+  return instance;
+}
+
+MessageManager::MessageManager() {
+  reportLost_ = [](bool lost) {
+    if (gGame) gGame->SetReloginPending(lost);
+  };
+}
+
+MessageManager::~MessageManager() {
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  std::lock_guard<std::mutex> lock(connMutex_);
+  m_pSocket.reset();
+  m_pFerrySocket.clear();
+}
+
+void MessageManager::Init() {
+  MessageDispatcher::GetInstance()->RegisterHandler(this);
+  for (int32_t id : {102, 104, 106, 142, 166, 168, 145, 300}) m_msgIds.push_back(id);
+  guildChatMarker = -1;
+}
+
+void MessageManager::SetTargets(ConnectTargets* targets) { targets_ = targets; }
+
+void MessageManager::SetLostReporter(std::function<void(bool)> reporter) { reportLost_ = std::move(reporter); }
+
+void MessageManager::SetWaitsForTesting(long connectCheckUs, long gatewaySelectUs) {
+  connectCheckUs_ = connectCheckUs;
+  gatewaySelectUs_ = gatewaySelectUs;
+}
+
+void MessageManager::HanderMessage(const MessageRecord* record) {
+  if (!record || record->head.msgId != kLoginResponseId) return;
+  if (const auto* answer = record->Body<LoginResponse>()) m_bLoggedIn = answer->result == 0;
+}
+
+// [SECTION] opening
+
+std::unique_ptr<Socket> MessageManager::MakeSocket(const std::string& host, int port) {
+  auto s = std::make_unique<Socket>(host, port);
+  s->SetConnectWaitUs(connectCheckUs_);
+  return s;
+}
+
+// Every open first closes what stands and forgets the received messages.
+void MessageManager::BeginOpen(const char* logLine) {
+  CloseConnect(0);
+  if (logLine) LB_LOG("%s", logLine);
+  MessageDispatcher::GetInstance()->ClearQueue();
+}
+
+// The new sockets replace the old under the connection mutex, so a tick
+// never sees a half-built gateway list.
+void MessageManager::Install(Opening&& o) {
+  std::lock_guard<std::mutex> lock(connMutex_);
+  m_pSocket = std::move(o.direct);
+  m_pFerrySocket = std::move(o.gateways);
+  m_bUseFerry = o.useFerry;
+  m_bPlainFraming = o.plain;
+  failAtOnce_ = o.failNow;
+  m_bLoggedIn = false;
+  recvCount_ = 0;
+  pendingLength_ = pendingSent_ = 0;
+  m_connectTime = 0;
+  m_bConnected = false;
+  m_bCloseConnect = false;
+  m_bConnectFail = false;
+}
+
+void MessageManager::OpenConnectFerry(int platform) {
+  ConnectTargets* t = targets_ ? targets_ : GameConfigTargets();
+  ConnectTarget target;
+  bool known = t->GameTarget(platform, target);
+  if (known && !target.useGateways) {
+    OpenConnect(platform);
+    return;
+  }
+  BeginOpen("MessageManager::OpenConnectFerry.clear!!!");
+  if (!known) {
+    LB_LOG("MessageManager::OpenConnectFerry no server for platform %d", platform);
+    return;
+  }
+  Opening o;
+  o.useFerry = true;
+  o.failNow = target.gateways.empty();
+  for (size_t i = 0; i < target.gateways.size(); ++i) {
+    o.gateways.push_back(MakeSocket(target.gateways[i], target.gatewayPort));
+    LB_LOG("ConnertGameFERRYServer  Socket create: index = %d  ip = %s  port = %d", static_cast<int>(i),
+           target.gateways[i].c_str(), target.gatewayPort);
+  }
+  Install(std::move(o));
+}
+
+void MessageManager::OpenConnect(int platform) {
+  ConnectTargets* t = targets_ ? targets_ : GameConfigTargets();
+  ConnectTarget target;
+  bool known = t->GameTarget(platform, target);
+  BeginOpen("MessageManager::OpenConnect...Clear");
+  if (!known) {
+    LB_LOG("MessageManager::OpenConnect no server for platform %d", platform);
+    return;
+  }
+  LB_LOG("IP: %s, PORT: %d", target.host.c_str(), target.port);
+  Opening o;
+  o.direct = MakeSocket(target.host, target.port);
+  serverHost_ = target.host;
+  serverPort_ = target.port;
+  Install(std::move(o));
+}
+
+void MessageManager::OpenNotifyConnectFerry() {
+  ConnectTarget target = (targets_ ? targets_ : GameConfigTargets())->NotifyTarget();
+  if (!target.useGateways) {
+    OpenNotifyConnect();
+    return;
+  }
+  BeginOpen("MessageManager::OpenNotifyConnectFerry.clear!!!!");
+  Opening o;
+  o.useFerry = true;
+  o.plain = true;
+  o.failNow = target.gateways.empty();
+  for (size_t i = 0; i < target.gateways.size(); ++i) {
+    o.gateways.push_back(MakeSocket(target.gateways[i], target.gatewayPort));
+    LB_LOG("ConnertNotifyFERRYServer  Socket create: index = %d  ip = %s  port = %d", static_cast<int>(i),
+           target.gateways[i].c_str(), target.gatewayPort);
+  }
+  Install(std::move(o));
+}
+
+void MessageManager::OpenNotifyConnect() {
+  ConnectTarget target = (targets_ ? targets_ : GameConfigTargets())->NotifyTarget();
+  BeginOpen("MessageManager::OpenNotifyConnect");
+  Opening o;
+  o.direct = MakeSocket(target.host, target.port);
+  o.plain = true;
+  serverHost_ = target.host;
+  serverPort_ = target.port;
+  Install(std::move(o));
+}
+
+// [SECTION] the tick and the connect polls
+
+void MessageManager::Update(int elapsedMs) {
+  if (m_bClosing) return;
+  {
+    std::lock_guard<std::mutex> lock(connMutex_);
+    if (m_bConnected) Pump();
+    else if (m_bUseFerry) UpdateConnectFerry(elapsedMs);
+    else UpdateConnect(elapsedMs);
+  }
+  if (m_bCloseConnect) CloseConnect(1);
+}
+
+void MessageManager::FailAttempt() {
+  m_bCloseConnect = true;
+  m_bConnectFail = true;
+}
+
+// Steps of 100 ms or more (a held-up thread) do not count.
+void MessageManager::CountConnectTime(int elapsedMs) {
+  if (elapsedMs >= 0 && elapsedMs < 100) m_connectTime += elapsedMs;
+  if (!m_bConnected && !m_bCloseConnect && m_connectTime > kConnectLimitMs) {
+    m_connectTime = 0;
+    FailAttempt();
+  }
+}
+
+void MessageManager::ReportConnected() {
+  m_connectTime = 0;
+  if (reportLost_) reportLost_(false);
+}
+
+void MessageManager::UpdateConnect(int elapsedMs) {
+  if (!m_pSocket) return;
+  if (elapsedMs >= 0 && elapsedMs < 100) m_connectTime += elapsedMs;
+  Socket& s = *m_pSocket;
+  switch (s.State()) {
+    case Socket::kConnected:
+      m_bConnected = true;
+      break;
+    case Socket::kPending: {
+      int rc = s.CheckConnect();
+      if (rc == 1) m_bConnected = true;
+      else if (rc < 0) FailAttempt();
+      break;
+    }
+    default:
+      // The socket retries its own host; a peer that turned it down ends
+      // the attempt at once.
+      LB_LOG("/n/nConnect ServerIp %s:%d", s.Host().c_str(), s.Port());
+      if (s.Reconnect() == 0 && s.Refused()) FailAttempt();
+      else if (s.State() == Socket::kConnected) m_bConnected = true;
+      break;
+  }
+  if (m_bConnected) {
+    ReportConnected();
+  } else if (!m_bCloseConnect && m_connectTime > kConnectLimitMs) {
+    m_connectTime = 0;
+    FailAttempt();
+  }
+}
+
+void MessageManager::UpdateConnectFerry(int elapsedMs) {
+  if (failAtOnce_) {
+    LB_LOG("Ferry list empty m_bCloseConnect");
+    failAtOnce_ = false;
+    FailAttempt();
+    return;
+  }
+  enum Status { kWaiting, kFailed, kWon };
+  std::vector<Status> status(m_pFerrySocket.size(), kFailed);
+  fd_set r, w, e;
+  FD_ZERO(&r);
+  FD_ZERO(&w);
+  FD_ZERO(&e);
+  int maxFd = -1;
+  bool any = false;
+  for (size_t i = 0; i < m_pFerrySocket.size(); ++i) {
+    Socket* s = m_pFerrySocket[i].get();
+    if (!s) continue;
+    any = true;
+    if (s->State() == Socket::kIdle) {
+      LB_LOG("\n Ferry Start Connect ip: %s port: %d \n", s->Host().c_str(), s->Port());
+      if (s->Reconnect() == 0) {
+        status[i] = s->Refused() ? kFailed : kWaiting;
+        continue;
+      }
+    }
+    if (s->State() == Socket::kConnected) {
+      status[i] = kWon;
+    } else if (s->Fd() >= 0 && s->Fd() < FD_SETSIZE) {
+      FD_SET(s->Fd(), &r);
+      FD_SET(s->Fd(), &w);
+      FD_SET(s->Fd(), &e);
+      maxFd = std::max(maxFd, s->Fd());
+      status[i] = kWaiting;
+    }
+  }
+  bool someoneWon = std::find(status.begin(), status.end(), kWon) != status.end();
+  if (!someoneWon && maxFd >= 0) {
+    timeval tv{gatewaySelectUs_ / 1000000, gatewaySelectUs_ % 1000000};
+    int n = ::select(maxFd + 1, &r, &w, &e, &tv);
+    if (n > 0) {
+      for (size_t i = 0; i < m_pFerrySocket.size(); ++i) {
+        Socket* s = m_pFerrySocket[i].get();
+        if (!s || status[i] != kWaiting || s->State() != Socket::kPending) continue;
+        int fd = s->Fd();
+        if (FD_ISSET(fd, &e)) {
+          status[i] = kFailed;
+        } else if (FD_ISSET(fd, &w)) {
+          int err = 0;
+          socklen_t len = sizeof err;
+          status[i] = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0 ? kWon : kFailed;
+        }
+      }
+    }
+  }
+  size_t winner = m_pFerrySocket.size();
+  for (size_t i = 0; i < status.size() && winner == status.size(); ++i)
+    if (m_pFerrySocket[i] && status[i] == kWon) winner = i;
+
+  if (winner < m_pFerrySocket.size()) {
+    Socket* s = m_pFerrySocket[winner].get();
+    LB_LOG("\n\n m_pFerrySocket[ %d ] connected ip: %s port: %d \n\n", static_cast<int>(winner), s->Host().c_str(),
+           s->Port());
+    if (s->State() != Socket::kConnected) s->CheckConnect();
+    m_pSocket = std::move(m_pFerrySocket[winner]);
+    for (auto& other : m_pFerrySocket) other.reset();
+    m_bConnected = true;
+    serverHost_ = m_pSocket->Host();
+    serverPort_ = m_pSocket->Port();
+    LB_LOG("\n\n ferry connected ip: %s port: %d \n\n", serverHost_.c_str(), serverPort_);
+    ReportConnected();
+    return;
+  }
+  if (any && std::find(status.begin(), status.end(), kWaiting) == status.end()) {
+    LB_LOG("Ferry All Error m_bCloseConnect!!!!!!!!!!! ");
+    FailAttempt();
+    return;
+  }
+  if (any) CountConnectTime(elapsedMs);
+}
+
+// [SECTION] closing
+
+void MessageManager::CloseConnect(int reportLost) {
+  m_bClosing = true;
+  {
+    std::lock_guard<std::mutex> lock(connMutex_);
+    {
+      std::lock_guard<std::mutex> sendLock(sendMutex_);
+      sendQueue_.clear();
+    }
+    pendingLength_ = pendingSent_ = 0;
+    if (m_pSocket) m_pSocket->Close();
+    m_pSocket.reset();
+    for (auto& s : m_pFerrySocket) {
+      if (s) s->Close();
+      s.reset();
+    }
+    failAtOnce_ = false;
+    m_bConnected = false;
+    m_bCloseConnect = false;
+    m_bLoggedIn = false;
+    m_connectTime = 0;
+    m_bClosing = false;
+  }
+  if (m_bLogoutSent.exchange(false)) return;
+  if (reportLost == 1 && reportLost_) reportLost_(true);
+}
+
+// [SECTION] send queue, session key and the pumps
+
+void MessageManager::SendMsg(const MessageRecord& record) {
+  std::lock_guard<std::mutex> lock(sendMutex_);
+  LB_LOG("\nSend Msg to Queue: MsgID = %d\n", record.KeyId());
+  sendQueue_.push_back(record);
+}
+
+size_t MessageManager::SendQueueSize() {
+  std::lock_guard<std::mutex> lock(sendMutex_);
+  return sendQueue_.size();
+}
+
+bool MessageManager::IsEncryptedMsg(const MessageRecord& record) const {
+  if (encryptCount_ != 0 && encryptIds_[0] < 0) return true;
+  int32_t key = record.KeyId();
+  for (int i = 0; i < encryptCount_; ++i)
+    if (encryptIds_[i] == key) return true;
+  return false;
+}
+
+void MessageManager::SetSessionKey(const MessageRecord& record) {
+  const LoginResponse* answer = record.Body<LoginResponse>();
+  SessionKeyInfo info;
+  if (answer) info = answer->sessionKey;
+  for (int g = 0; g < 4; ++g) std::memcpy(sessionKey_ + 4 * (3 - g), info.key + 4 * g, 4);
+  encryptCount_ = std::min<uint8_t>(info.encryptCount, kMaxEncryptIds);
+  std::copy(info.encryptIds, info.encryptIds + encryptCount_, encryptIds_);
+}
+
+void MessageManager::Pump() {
+  m_connectTime = 0;
+  if (SendPending()) Receive();
+}
+
+// Sends the frame left over from the last tick, then every queued request.
+// A socket that takes only part of a frame, or none of it, keeps the rest
+// for the next tick. False when the connection failed.
+bool MessageManager::SendPending() {
+  const bool plain = m_bPlainFraming;
+  const size_t head = plain ? kPlainHead : kGameHead;
+  for (;;) {
+    if (pendingSent_ < pendingLength_) {
+      int n = m_pSocket ? m_pSocket->SendEx(sendBuf_ + pendingSent_, pendingLength_ - pendingSent_) : -1;
+      if (n < 0) {
+        LB_LOG("\n\n m_pSocket->SendEx ret = %d \n\n", n);
+        FailAttempt();
+        return false;
+      }
+      pendingSent_ += static_cast<size_t>(n);
+      if (pendingSent_ < pendingLength_) return true;  // the rest next tick
+      pendingLength_ = pendingSent_ = 0;
+    }
+    MessageRecord request;
+    {
+      std::lock_guard<std::mutex> lock(sendMutex_);
+      if (sendQueue_.empty()) return true;
+      request = std::move(sendQueue_.front());
+      sendQueue_.pop_front();
+    }
+    const bool encrypt = !plain && request.head.msgId != kLoginRequestId && IsEncryptedMsg(request);
+    // Room for the cipher's growth is kept so an encrypted frame always fits.
+    const size_t room = kSendBufferSize - head - (encrypt ? kTeaMaxGrowth : 0);
+    proto::PackBuffer pack{encrypt ? packBuf_ : sendBuf_ + head, 0, room};
+    int rc = PackMsg(request, pack, kPackVersion);
+    if (rc != 0) {
+      LB_LOG("MessageManager::SendPending pack error %d, %s dropped", rc,
+             proto::MessageName(static_cast<int32_t>(request.head.msgId), request.subId).c_str());
+      continue;
+    }
+    size_t messageLength = pack.used;
+    if (encrypt) PacketEncrypt(packBuf_, pack.used, sessionKey_, sendBuf_ + head, &messageLength);
+    proto::PutU16(sendBuf_, static_cast<uint16_t>(messageLength + head));
+    if (!plain) {
+      sendBuf_[2] = encrypt ? 1 : 0;
+      sendBuf_[3] = 0;
+    }
+    pendingLength_ = messageLength + head;
+    pendingSent_ = 0;
+  }
+}
+
+void MessageManager::Receive() {
+  if (m_bConnected && m_pSocket && recvCount_ < kRecvBufferSize) {
+    int n = m_pSocket->Recv(recvBuf_ + recvCount_, kRecvBufferSize - recvCount_);
+    if (n == 0) {
+      LB_LOG("m_bCloseConnect1");
+      FailAttempt();
+    } else if (n > 0) {
+      recvCount_ += static_cast<size_t>(n);
+    }
+  }
+  CutFrames();
+}
+
+void MessageManager::CutFrames() {
+  const bool plain = m_bPlainFraming;
+  const size_t head = plain ? kPlainHead : kGameHead;
+  while (recvCount_ > 7) {
+    size_t length = proto::GetU16(recvBuf_);
+    if (length < head) {
+      // A frame shorter than its own head would stall or overrun the cut.
+      LB_LOG("MessageManager::CutFrames bad frame length %zu, closing", length);
+      recvCount_ = 0;
+      FailAttempt();
+      return;
+    }
+    if (length > recvCount_) return;
+    LB_LOG(plain ? "\nNew.packet unpack size = %zu! \n" : "\n New.packet unpack size = %zu! \n", length);
+    const uint8_t* message = recvBuf_ + head;
+    size_t messageLength = length - head;
+    bool ok = true;
+    if (!plain && (recvBuf_[2] & 1)) {
+      size_t plainLength = kRecvBufferSize;
+      ok = PacketDecrypt(message, messageLength, sessionKey_, msgBuf_, &plainLength);
+      if (!ok) LB_LOG("MessageManager::CutFrames decryption failed, frame dropped");
+      message = msgBuf_;
+      messageLength = plainLength;
+    }
+    if (ok) {
+      auto record = std::make_shared<MessageRecord>();
+      proto::UnpackBuffer in{message, 0, messageLength};
+      int rc = UnpackMsg(*record, in);
+      if (rc != 0) {
+        LB_LOG(plain ? "\nPacket unpack error! %d\n" : "\n new packet unpack error! %d\n", rc);
+      } else {
+        if (!plain && record->head.msgId == kLoginResponseId) SetSessionKey(*record);
+        int32_t keyId = record->KeyId();
+        int32_t msgId = static_cast<int32_t>(record->head.msgId);
+        auto* dispatcher = MessageDispatcher::GetInstance();
+        {
+          std::lock_guard<std::mutex> lock(dispatcher->GetMutex());
+          dispatcher->PushMessage(msgId, std::move(record));
+        }
+        if (!plain) LB_LOG("\nPushReceiveMsgToQuene = %d\n", keyId);
+      }
+    }
+    std::memmove(recvBuf_, recvBuf_ + length, recvCount_ - length);
+    recvCount_ -= length;
+  }
+}
+
+}  // namespace GamePlay
