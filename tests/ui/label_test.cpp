@@ -1,0 +1,125 @@
+// Labels and pictures on a recording renderer: auto-fit, alpha, styles by
+// draw state, and the entry and state pictures.
+#include <gtest/gtest.h>
+
+#include "fakes/fake_font_creator.h"
+#include "engine/sprite_instances.h"
+#include "fakes/recording_renderer.h"
+#include "ui/button.h"
+#include "ui/label.h"
+
+namespace {
+
+using namespace MYUI;
+
+class Labels : public ::testing::Test {
+ protected:
+  void SetUp() override { FontImpl::GetInstance()->SetCreator(std::make_unique<lbtest::FakeFontCreator>()); }
+  void TearDown() override { FontImpl::GetInstance()->SetCreator(nullptr); }
+  lbtest::RecordingRenderer rec;
+};
+
+TEST_F(Labels, AutoFitSizesToTheTextPlusPadding) {
+  Label l;
+  l.AutoSize = true;
+  l.Padding = {2, 3, 4, 5};
+  l.PreferredSize = l.CurrentSize = {200, 100};
+  const std::wstring text = L"abcd";
+  Rect measured = FontImpl::GetInstance()->MeasureText(text, l.TextFont, l.BackTextDetail, l.GetInnerRect(), true, 0);
+  ASSERT_GT(measured.Width(), 0);
+  EXPECT_NE(l.SetText(text), 0);
+  const Size want{measured.Width() + 6, measured.Height() + 8};
+  EXPECT_EQ(l.PreferredSize, want);
+  EXPECT_EQ(l.CurrentSize, want);
+  l.NeedsRedraw = false;
+  EXPECT_EQ(l.SetText(text), 0) << "the same text changes nothing";
+  EXPECT_FALSE(l.NeedsRedraw);
+
+  Label fixed;
+  fixed.PreferredSize = fixed.CurrentSize = {200, 100};
+  fixed.NeedsRedraw = false;
+  fixed.SetText(L"a much longer text than fits");
+  EXPECT_TRUE(fixed.NeedsRedraw);
+  EXPECT_EQ(fixed.CurrentSize, (Size{200, 100})) << "without AutoSize the size stays";
+}
+
+TEST_F(Labels, TextTakesTheTotalAlphaAndTheStyleOfItsState) {
+  Control parent;
+  parent.Alpha = 0.5f;
+  auto* l = new Label();
+  parent.AddChild(l, 1);
+  l->Alpha = 0.5f;
+  l->PreferredSize = l->CurrentSize = {200, 40};
+  l->BackTextDetail.textColor = 0xFF112233;
+  l->GrayTextDetail.textColor = 0xFF445566;
+  l->SetText(L"x");
+  struct Case {
+    bool enabled;
+    uint32_t colour;
+  } cases[] = {{true, 0x3F112233}, {false, 0x3F445566}};
+  for (const auto& c : cases) {
+    l->Enable = c.enabled;
+    rec.calls.clear();
+    l->DrawContent();
+    auto glyphs = rec.Of("glyph");
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0].colour, c.colour) << "0.25 x 255 truncated";
+  }
+  // A pressed button's state draws no text through the label's drawing.
+  struct Pressed : Label {
+    int32_t GetDrawState() override { return 2; }
+  } pressed;
+  pressed.SetText(L"x");
+  rec.calls.clear();
+  pressed.DrawContent();
+  EXPECT_TRUE(rec.Of("glyph").empty());
+}
+
+TEST_F(Labels, RefreshBringsBackTheKeyText) {
+  Label l;
+  l.TextKey = "Start";
+  l.OnLoaded();
+  EXPECT_EQ(l.Text, L"Start");
+  l.SetText(L"Changed");
+  l.Refresh();
+  EXPECT_EQ(l.Text, L"Start");
+  Label plain;
+  plain.SetText(L"kept");
+  plain.Refresh();
+  EXPECT_EQ(plain.Text, L"kept");
+}
+
+TEST_F(Labels, ConditionAndStatePicturesDrawTheChosenImage) {
+  SpriteKFrameIns a(nullptr), b(nullptr), back(nullptr);
+  PictureCondition pc;
+  pc.PreferredSize = pc.CurrentSize = {10, 10};
+  pc.DataPictures = {{0xFF0000FF, ImageRef::ImageRefFromFrame(&a)}, {0xFF00FF00, ImageRef::ImageRefFromFrame(&b)}};
+  struct Case {
+    uint16_t index;
+    size_t images;  // the background is always drawn first
+  } cases[] = {{PictureCondition::kNone, 1}, {1, 2}, {2, 1}};
+  for (const auto& c : cases) {
+    pc.Index = c.index;
+    rec.calls.clear();
+    pc.DrawBackground();
+    auto images = rec.Of("image");
+    ASSERT_EQ(images.size(), c.images) << c.index;
+    if (c.images == 2) EXPECT_EQ(images[1].colour, 0xFF00FF00u);
+  }
+  pc.Refresh();
+  EXPECT_EQ(pc.Index, PictureCondition::kNone);
+
+  MultiPicture mp;
+  mp.PreferredSize = mp.CurrentSize = {10, 10};
+  mp.StateImage[3] = ImageRef::ImageRefFromFrame(&a);
+  mp.BackImageA = ImageRef::ImageRefFromFrame(&back);
+  mp.Enable = false;
+  mp.Alpha = 0.5f;
+  mp.SetState(3);
+  rec.calls.clear();
+  mp.DrawBackground();
+  ASSERT_EQ(rec.Of("image").size(), 1u);
+  EXPECT_EQ(rec.Of("image")[0].colour, 0xFFFFFFFFu) << "state images ignore alpha and the disabled look";
+}
+
+}  // namespace
