@@ -1,0 +1,141 @@
+// The bundle's demo screen, loaded from its layout and drawn headless with
+// the common sprite art through the real UI renderer; touches go in
+// through the touch screen. Pixels are read back where its parts lie.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/game_display.h"
+#include "engine/sprite_container_mgr.h"
+#include "engine/touch_screen.h"
+#include "platform/paths.h"
+#include "support/gl_fixture.h"
+#include "ui/button.h"
+#include "ui/factory.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_renderer.h"
+#include "ui/window.h"
+
+namespace {
+
+using namespace MYUI;
+
+// 0xRRGGBBAA within a few steps per colour channel of #rrggbb.
+::testing::AssertionResult Near(uint32_t rgba, uint32_t rgb, int tolerance = 3) {
+  for (int shift : {24, 16, 8}) {
+    int got = int((rgba >> shift) & 0xFF), want = int((rgb >> (shift - 8)) & 0xFF);
+    if (std::abs(got - want) > tolerance) {
+      char buf[64];
+      snprintf(buf, sizeof buf, "pixel %08X is not near #%06X", rgba, rgb);
+      return ::testing::AssertionFailure() << buf;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class DemoLayout : public lbtest::GlTest {
+ protected:
+  void SetUp() override {
+    lbtest::GlTest::SetUp();
+    if (IsSkipped()) return;
+    static GameDisplay* display = [] {
+      auto* d = new GameDisplay();
+      d->InitGL();
+      return d;
+    }();
+    display_ = display;
+    savedBundle_ = lb::BundleDir();
+    lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
+    FontImpl::GetInstance()->SetCreator(nullptr);  // the real rasteriser
+    Config::GetInstance()->Load(kGlobalConfigFile);
+    SpriteContainerMgr::GetInstance()->rootPath = std::string(LANEBEAT_BUNDLE_DIR) + "/data/res/ui/";
+    Renderer::GetInstance()->Activate();
+    RegisterToolkitControlTypes();
+    manager_ = UIManager::CreateInstance();
+    TouchProc::GetInstance()->Reset();
+    screen_.SetTouchProcessor(TouchProc::GetInstance());
+
+    window_ = new FixedWindow();
+    window_->LoadLayout("Tap/Demo.uilayout", 1);
+    manager_->AddChild(window_, 1);
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      UIManager::DestroyInstance();
+      SetActiveRenderer(nullptr);
+      SpriteContainerMgr::GetInstance()->rootPath.clear();
+      lb::SetBundleDir(savedBundle_);
+    }
+    lbtest::GlTest::TearDown();
+  }
+
+  // One frame of the game: touches, update, draw.
+  void Frame() {
+    screen_.DispatchPending();
+    manager_->Update(0.016f);
+    display_->BeginFrame();
+    manager_->Render();
+    display_->EndFrame();
+  }
+  void Touch(int x, int y, int phase) {
+    screen_.HandleTouch(x, y, phase, 1);
+    Frame();
+  }
+  int BrightPixels(int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        uint32_t p = PixelAt(x, y);
+        if ((p >> 24) > 0xE0 && ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0) ++n;
+      }
+    return n;
+  }
+
+  GameDisplay* display_ = nullptr;
+  UIManager* manager_ = nullptr;
+  FixedWindow* window_ = nullptr;
+  TouchScreen screen_;
+  std::string savedBundle_;
+};
+
+constexpr uint32_t kButton = 0x2f7dd1, kButtonDown = 0x1f5a9a, kPanelBorder = 0x6fa8dc;
+// The panel's fill #1d2b45 at alpha 0xf0 over the cleared black.
+constexpr uint32_t kPanelOverBlack = 0x1b2841;
+
+TEST_F(DemoLayout, DrawsItsPartsAndAnswersTouches) {
+  ASSERT_EQ(window_->name, "Demo");
+  auto* ok = ControlAs<Button>(window_->FindControlByName("OkButton"));
+  auto* sound = ControlAs<Toggle>(window_->FindControlByName("SoundToggle"));
+  auto* title = ControlAs<Label>(window_->FindControlByName("Title"));
+  ASSERT_TRUE(ok && sound && title);
+  ASSERT_FALSE(ok->BackImageA.IsEmpty()) << "the common container was loaded";
+  Frame();
+
+  EXPECT_EQ(PixelAt(100, 100), 0x000000FFu) << "nothing outside the panel";
+  EXPECT_TRUE(Near(PixelAt(300, 300), kPanelOverBlack));
+  // Nine-part: the border keeps its three texels on the stretched panel.
+  EXPECT_TRUE(Near(PixelAt(241, 300), kPanelBorder));
+  EXPECT_TRUE(Near(PixelAt(247, 300), kPanelOverBlack));
+  // The title's white letters in its box, none below it.
+  EXPECT_GT(BrightPixels(240, 180, 720, 228), 80);
+  EXPECT_EQ(BrightPixels(240, 240, 720, 370), 0);
+  // Both buttons in their normal look, with their texts.
+  EXPECT_TRUE(Near(PixelAt(548, 388), kButton));
+  EXPECT_TRUE(Near(PixelAt(308, 388), kButton));
+  EXPECT_GT(BrightPixels(540, 380, 660, 424), 10);
+
+  // Held down: the pressed look; released: back, with a click.
+  Touch(550, 390, 0);
+  EXPECT_TRUE(Near(PixelAt(548, 388), kButtonDown));
+  Touch(550, 390, 2);
+  EXPECT_TRUE(Near(PixelAt(548, 388), kButton));
+
+  // The toggle flips on the press and keeps its pressed look.
+  Touch(310, 390, 0);
+  Touch(310, 390, 2);
+  EXPECT_TRUE(sound->IsChecked());
+  EXPECT_TRUE(Near(PixelAt(308, 388), kButtonDown));
+  EXPECT_TRUE(Near(PixelAt(548, 388), kButton));
+}
+
+}  // namespace
