@@ -1,6 +1,8 @@
 // The bundle's demo screen, loaded from its layout and drawn headless with
 // the common sprite art through the real UI renderer; touches go in
 // through the touch screen. Pixels are read back where its parts lie.
+#include <GLES/gl.h>
+#include <GLES/glext.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +67,14 @@ class DemoLayout : public lbtest::GlTest {
       SetActiveRenderer(nullptr);
       SpriteContainerMgr::GetInstance()->rootPath.clear();
       lb::SetBundleDir(savedBundle_);
+      // Other GL tests of this binary draw from client arrays with the
+      // default state; the sprite batcher leaves its buffers bound.
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+      glDisableClientState(GL_COLOR_ARRAY);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_ALPHA_TEST);
+      glDisable(GL_CULL_FACE);
     }
     lbtest::GlTest::TearDown();
   }
