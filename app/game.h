@@ -133,6 +133,8 @@ class Game {
   bool logoDone = false;
   bool noticesFetched = false;
   int32_t versionTextNumbers[2] = {0, 0};
+  // While set, the two play stages ignore touches (the touch screen asks).
+  bool inputBlocked = false;
 
  private:
   void ClearIdentity();

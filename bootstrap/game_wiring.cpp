@@ -4,7 +4,11 @@
 #include "bootstrap/stage_registry.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "engine/camera.h"
+#include "engine/flash_display.h"
+#include "engine/flash_event.h"
 #include "engine/game_display.h"
+#include "engine/touch_screen.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_resource_list.h"
 #include "gameplay/game_stage.h"
@@ -42,7 +46,39 @@ void BootFrameSteps::CreateEngine() {
     gGameDisplay = new GameDisplay();
     gGameDisplay->InitGL();
   }
+  if (!gTouchScreen) {
+    TouchScreen* touches = new TouchScreen();  // becomes gTouchScreen
+    touches->SetInputBlockCheck([] {
+      if (gGame == nullptr || !gGame->inputBlocked) return false;
+      int stage = gGame->GetCurrentStageId();
+      return stage == GameStage::kStageId || stage == PaPaGameStage::kStageId;
+    });
+  }
 }
+void BootFrameSteps::StartLayersAndSound() { FlashLayerManager::GetInstance()->Init(); }
+void BootFrameSteps::LoadLayers() { FlashLayerManager::GetInstance()->Load(); }
+void BootFrameSteps::AddTouchListener(ITouchEventHandler* listener) {
+  if (gTouchScreen) gTouchScreen->AddListener(listener);
+}
+void BootFrameSteps::DispatchTouches(uint32_t now) {
+  if (!gTouchScreen) return;
+  gTouchScreen->DispatchPending();
+  gTouchScreen->SetTime(static_cast<int>(now));
+}
+void BootFrameSteps::TickDisplayTimers() { Flash::TimerList::GetInstance()->TickAll(); }
+void BootFrameSteps::DispatchDisplayEvents() { Flash::EventQueue::GetInstance()->DispatchAll(); }
+void BootFrameSteps::UpdateCamera() {
+  if (gGameDisplay && gGameDisplay->GetCamera()) gGameDisplay->GetCamera()->UpdateTransform();
+}
+void BootFrameSteps::UpdateLayers(int deltaMs) { FlashLayerManager::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::FlushDisplayDeletes() { Flash::ObjectRegistry::GetInstance()->FlushPendingDeletes(); }
+void BootFrameSteps::BuildRenderList() { Flash::Stage::GetInstance()->BuildRenderList(); }
+void BootFrameSteps::UpdateHoverTarget(uint32_t now) {
+  (void)now;  // the touch screen keeps its own frame time (set with the touches)
+  if (gTouchScreen) gTouchScreen->UpdateHoverTarget();
+}
+void BootFrameSteps::BeginLayerRender() { FlashLayerManager::GetInstance()->BeginRender(); }
+void BootFrameSteps::EndLayerRender() { FlashLayerManager::GetInstance()->EndRender(); }
 void BootFrameSteps::LoadSpriteResources() {
   SpriteResourceList* list = SpriteResourceList::GetInstance();
   list->rootFolder = "data/res/";
@@ -50,7 +86,11 @@ void BootFrameSteps::LoadSpriteResources() {
   list->LoadGroup("", "Default");
 }
 void BootFrameSteps::ReleaseStageTextures() { SpriteContainerMgr::GetInstance()->ReleaseStageTextures(); }
-void BootFrameSteps::ReleaseEngine() { SpriteResourceList::GetInstance()->RemoveGroup("Default"); }
+void BootFrameSteps::ReleaseEngine() {
+  Flash::EventQueue::GetInstance()->Clear();
+  SpriteResourceList::GetInstance()->RemoveGroup("Default");
+  FlashLayerManager::DestroyInstance();
+}
 void BootFrameSteps::BeginFrame() {
   if (gGameDisplay) gGameDisplay->BeginFrame();
 }

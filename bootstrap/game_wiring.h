@@ -12,6 +12,19 @@ namespace GamePlay {
 class BootFrameSteps : public FrameSteps {
  public:
   void CreateEngine() override;
+  void StartLayersAndSound() override;
+  void LoadLayers() override;
+  void AddTouchListener(ITouchEventHandler* listener) override;
+  void DispatchTouches(uint32_t now) override;
+  void TickDisplayTimers() override;
+  void DispatchDisplayEvents() override;
+  void UpdateCamera() override;
+  void UpdateLayers(int deltaMs) override;
+  void FlushDisplayDeletes() override;
+  void BuildRenderList() override;
+  void UpdateHoverTarget(uint32_t now) override;
+  void BeginLayerRender() override;
+  void EndLayerRender() override;
   void LoadSpriteResources() override;
   void ReleaseStageTextures() override;
   void ReleaseEngine() override;
