@@ -1,5 +1,6 @@
 #include "bootstrap/game_wiring.h"
 
+#include "app/event_manager.h"
 #include "app/game.h"
 #include "bootstrap/stage_registry.h"
 #include "data/download_manager.h"
@@ -16,7 +17,9 @@
 #include "modes/other/inner_race_manager.h"
 #include "modes/papa/papa_game_stage.h"
 #include "net/message_manager.h"
+#include "data/table_helper.h"
 #include "platform/glview.h"
+#include "platform/services.h"
 #include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
 #include "screens/new_flag_manager.h"
@@ -36,12 +39,24 @@
 #include "social/public_notify_manager.h"
 #include "social/role_data_manager.h"
 #include "social/share_log.h"
+#include "ui/factory.h"
+#include "ui/tween.h"
+#include "ui/ui_manager.h"
 
 namespace GamePlay {
 
 // ---------------------------------------------------------------- frame steps
 
+namespace {
+// Run by the display's engine start-up, once the sprite engine exists.
+void InitUiToolkit() {
+  MYUI::InitToolkit(nullptr);
+  TweenManager::GetInstance()->SetEventPoster([](int32_t id) { EventManager::GetInstance()->PostEvent(id); });
+}
+}  // namespace
+
 void BootFrameSteps::CreateEngine() {
+  GameDisplay::SetToolkitInitHook(&InitUiToolkit);
   if (!gGameDisplay) {
     gGameDisplay = new GameDisplay();
     gGameDisplay->InitGL();
@@ -54,6 +69,9 @@ void BootFrameSteps::CreateEngine() {
       return stage == GameStage::kStageId || stage == PaPaGameStage::kStageId;
     });
   }
+  // Without a display (headless start-up failed) the toolkit still runs.
+  if (!MYUI::UIManager::GetInstance()) InitUiToolkit();
+  gTouchScreen->SetTouchProcessor(MYUI::TouchProc::GetInstance());
 }
 void BootFrameSteps::StartLayersAndSound() { FlashLayerManager::GetInstance()->Init(); }
 void BootFrameSteps::LoadLayers() { FlashLayerManager::GetInstance()->Load(); }
@@ -79,6 +97,13 @@ void BootFrameSteps::UpdateHoverTarget(uint32_t now) {
 }
 void BootFrameSteps::BeginLayerRender() { FlashLayerManager::GetInstance()->BeginRender(); }
 void BootFrameSteps::EndLayerRender() { FlashLayerManager::GetInstance()->EndRender(); }
+void BootFrameSteps::UpdateTweens(int deltaMs) { TweenManager::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::UpdateUi(float deltaSeconds) {
+  if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) ui->Update(deltaSeconds);
+}
+void BootFrameSteps::RenderUi() {
+  if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) ui->Render();
+}
 void BootFrameSteps::LoadSpriteResources() {
   SpriteResourceList* list = SpriteResourceList::GetInstance();
   list->rootFolder = "data/res/";
@@ -134,10 +159,9 @@ GameSettings BootServices::Settings() {
   return s;
 }
 
-void BootServices::LoadConfig() { GameConfig::GetInstance()->LoadAll(); }
-
-void BootServices::CreateManagers() {
-  // The connection manager, driven by the network thread's 50 ms tick.
+// The connection manager, driven by the network thread's 50 ms tick; made
+// before the configuration, as the start-up order has it.
+void BootServices::CreateConnection() {
   MessageManager::GetInstance();
   if (gGame) {
     gGame->SetNetworkTick([] {
@@ -145,6 +169,15 @@ void BootServices::CreateManagers() {
       return true;
     });
   }
+}
+
+void BootServices::SetMapRefreshPending() { MapProgress::GetInstance()->SetRefreshPending(true); }
+void BootServices::OpenConnectFerry(int platform) { MessageManager::GetInstance()->OpenConnectFerry(platform); }
+int BootServices::GetReachabilityStatus() { return ::GetReachabilityStatus(); }
+
+void BootServices::LoadConfig() { GameConfig::GetInstance()->LoadAll(); }
+
+void BootServices::CreateManagers() {
   ItemManager::GetInstance()->Init();
   TestBagSongManager::GetInstance()->Init();
   PlayerLevel::GetInstance();

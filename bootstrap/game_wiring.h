@@ -25,6 +25,9 @@ class BootFrameSteps : public FrameSteps {
   void UpdateHoverTarget(uint32_t now) override;
   void BeginLayerRender() override;
   void EndLayerRender() override;
+  void UpdateTweens(int deltaMs) override;
+  void UpdateUi(float deltaSeconds) override;
+  void RenderUi() override;
   void LoadSpriteResources() override;
   void ReleaseStageTextures() override;
   void ReleaseEngine() override;
@@ -50,6 +53,10 @@ class BootFrameSteps : public FrameSteps {
 class BootServices : public GameServices {
  public:
   GameSettings Settings() override;
+  void CreateConnection() override;
+  void SetMapRefreshPending() override;
+  void OpenConnectFerry(int platform) override;
+  int GetReachabilityStatus() override;
   void LoadConfig() override;
   void CreateManagers() override;
   void CreateLateManagers() override;
