@@ -31,8 +31,8 @@ Transform Transform::RotationZ(float radians) {
   Transform t;
   float c = std::cos(radians), s = std::sin(radians);
   t.rot[0] = c;
-  t.rot[1] = -s;
-  t.rot[3] = s;
+  t.rot[1] = s;
+  t.rot[3] = -s;
   t.rot[4] = c;
   return t;
 }
@@ -41,17 +41,17 @@ Transform Transform::RotationX(float radians) {
   Transform t;
   float c = std::cos(radians), s = std::sin(radians);
   t.rot[4] = c;
-  t.rot[5] = -s;
-  t.rot[7] = s;
+  t.rot[5] = s;
+  t.rot[7] = -s;
   t.rot[8] = c;
   return t;
 }
 
 void Transform::Apply(const float in[3], float out[3]) const {
-  float q[3] = {in[0] * scale[0], in[1] * scale[1], in[2] * scale[2]};
   float r[3];
-  for (int i = 0; i < 3; ++i) r[i] = rot[i * 3] * q[0] + rot[i * 3 + 1] * q[1] + rot[i * 3 + 2] * q[2] + trans[i];
-  for (int i = 0; i < 3; ++i) out[i] = r[i];
+  for (int j = 0; j < 3; ++j)
+    r[j] = (in[0] * rot[j] + in[1] * rot[3 + j] + in[2] * rot[6 + j]) * scale[j] + trans[j];
+  for (int j = 0; j < 3; ++j) out[j] = r[j];
 }
 
 void Transform::Compose(const Transform& inner) {
@@ -60,7 +60,7 @@ void Transform::Compose(const Transform& inner) {
   float r[9];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      r[i * 3 + j] = rot[i * 3] * inner.rot[j] + rot[i * 3 + 1] * inner.rot[3 + j] + rot[i * 3 + 2] * inner.rot[6 + j];
+      r[i * 3 + j] = inner.rot[i * 3] * rot[j] + inner.rot[i * 3 + 1] * rot[3 + j] + inner.rot[i * 3 + 2] * rot[6 + j];
   for (int i = 0; i < 9; ++i) rot[i] = r[i];
   for (int i = 0; i < 3; ++i) {
     scale[i] *= inner.scale[i];

@@ -7,8 +7,10 @@
 
 namespace ZRGL {
 
-// One 64-byte entry. A point p maps to rot * (scale . p) + trans, with rot
-// stored row-major.
+// One 64-byte entry. A point p maps to (p x rot) . scale + trans: the rows
+// of rot are applied to p as a row vector, then each axis is scaled, so the
+// scale acts along the axes after the turn. The sprite renderer places
+// every corner through Apply.
 struct Transform {
   uint32_t word = 0;
   float rot[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -18,16 +20,19 @@ struct Transform {
   static const Transform& Identity();
   static Transform Translation(float x, float y, float z);
   static Transform Scaling(float x, float y, float z);
-  // Turns about the z axis (in the screen plane) and the x axis.
+  // A turn in the screen plane; a positive angle turns the x axis towards
+  // the y axis, which is clockwise on screen (y grows downwards).
   static Transform RotationZ(float radians);
+  // A turn about the x axis: y becomes y cos - z sin, z becomes y sin + z cos.
   static Transform RotationX(float radians);
 
   void Apply(const float in[3], float out[3]) const;
   // this := this after `inner` (inner applies to the point first).
-  // Rotations multiply and scales multiply per axis; this is exact while
-  // the inner rotation keeps the axes (mirrors, quarter turns) or the
-  // outer scale is uniform in the rotation's plane, which covers every use
-  // the sprites make of it.
+  // Rotations multiply and scales multiply per axis, the product's scale
+  // acting after its turn. This is exact while the inner scale is uniform
+  // in the plane the outer rotation turns, or the outer rotation only
+  // mirrors axes; the sprites build their placements with turns and
+  // mirrors inside and scales outside, which keeps it exact.
   void Compose(const Transform& inner);
 };
 static_assert(sizeof(Transform) == 64, "transform entries are 64 bytes");

@@ -116,16 +116,10 @@ struct Corner {
 // Corner order everywhere: top left, top right, bottom left, bottom right.
 enum { kTL = 0, kTR = 1, kBL = 2, kBR = 3 };
 
-void ApplyTransform(const Transform& t, float x, float y, float z, float out[3]) {
-  for (int j = 0; j < 3; ++j) {
-    const float r = x * t.rot[j] + y * t.rot[3 + j] + z * t.rot[6 + j];
-    out[j] = r * t.scale[j] + t.trans[j];
-  }
-}
-
 Corner Place(const Transform& t, float x, float y) {
+  const float in[3] = {x, y, 0};
   float p[3];
-  ApplyTransform(t, x, y, 0, p);
+  t.Apply(in, p);
   Corner c;
   c.x = p[0];
   c.y = p[1];
@@ -551,8 +545,9 @@ void SpriteRenderer::DrawMesh(const SpriteModuleIns* module, const Transform* tr
   std::vector<SpriteVertex> out(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const SpriteVertex& in = vertices[i];
+    const float local[3] = {in.x, in.y, in.z};
     float p[3];
-    ApplyTransform(t, in.x, in.y, in.z, p);
+    t.Apply(local, p);
     SpriteVertex& v = out[i];
     v.x = p[0];
     v.y = p[1];

@@ -5,8 +5,7 @@
 // rectangles and hands them to the frame batcher -- or records them into a
 // cache that a control replays every frame while it does not change.
 //
-// Transforms map a local point p to (p x rotation) . scale + translation
-// (the rotation rows applied to p as a row vector).
+// Corners are placed by ZRGL::Transform::Apply.
 #pragma once
 
 #include <cstdint>

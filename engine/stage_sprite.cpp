@@ -87,8 +87,10 @@ void StageSprite::Update(int elapsedMs) {
 
 ZRGL::Transform StageSprite::Placement() const {
   ZRGL::Transform t = ZRGL::Transform::Translation(float(globalX), float(globalY), float(depth));
-  if (rotation != 0) t.Compose(ZRGL::Transform::RotationZ(rotation / 180.0f * float(M_PI)));
-  t.Compose(ZRGL::Transform::Scaling(scaleX, scaleY, 1));
+  if (rotation != 0) std::copy_n(ZRGL::Transform::RotationZ(rotation / 180.0f * float(M_PI)).rot, 9, t.rot);
+  // The entry's own scale, which acts along the axes after the turn.
+  t.scale[0] = scaleX;
+  t.scale[1] = scaleY;
   return t;
 }
 

@@ -2,6 +2,10 @@
 // back from the GL.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <vector>
+
 #include "engine/game_display.h"
 #include "engine/matrix_stack.h"
 #include "engine/sprite_animation_obj.h"
@@ -95,6 +99,47 @@ TEST_F(SpriteGlTest, KeyFrameAndAnimationFrameLandWhereExpected) {
   };
   for (const auto& e : expect)
     EXPECT_EQ(PixelAt(e.x, e.y), e.rgba) << e.x << "," << e.y;
+}
+
+// A positive turn takes the x axis towards the y axis (clockwise on screen),
+// and the scale acts along the axes after the turn. Hit tests keep the
+// upright rectangle whatever the turn.
+TEST_F(SpriteGlTest, TurnedKeyFrameDrawsClockwiseAndHitTestsUpright) {
+  SpriteContainer* c = Container();
+  ASSERT_TRUE(c->IsLoaded());
+  const struct {
+    float angle, sx;
+    int x, y;            // anchor
+    int redX, redY;      // where local (30, 10) lands
+    int emptyX, emptyY;  // where it would land turned the other way round
+  } cases[] = {
+      {0, 1, 100, 100, 30, 10, -10, 30},
+      {90, 1, 300, 100, -10, 30, 10, -30},
+      {180, 1, 500, 150, -30, -10, 30, 10},
+      {270, 1, 700, 150, 10, -30, -10, 30},
+      {90, 2, 300, 400, -20, 30, -10, 60},  // scaled before the turn: (-10, 60)
+  };
+  std::vector<std::unique_ptr<Flash::StageSprite>> sprites;
+  for (const auto& k : cases) {
+    auto s = std::make_unique<Flash::StageSprite>(k.x, k.y, 0, 0);
+    s->SetGlobalPosition(0, 0);
+    ASSERT_EQ(s->SetSprite(c, 0), 1);
+    s->SetRotation(k.angle, 0, 0);
+    s->scaleX = k.sx;
+    s->Draw();
+    sprites.push_back(std::move(s));
+  }
+  display_->EndFrame();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& k = cases[i];
+    EXPECT_EQ(PixelAt(k.x + k.redX, k.y + k.redY), kRed) << k.angle << " x" << k.sx;
+    EXPECT_EQ(PixelAt(k.x + k.emptyX, k.y + k.emptyY), kNone) << k.angle << " x" << k.sx;
+    Flash::StageSprite& s = *sprites[i];
+    EXPECT_EQ(s.HitTestPoint(k.x + int(30 * k.sx), k.y + 10), 1) << k.angle << " x" << k.sx;
+    EXPECT_EQ(s.HitTestPoint(k.x + k.redX, k.y + k.redY), k.angle == 0 ? 1 : 0)
+        << k.angle << " x" << k.sx;
+  }
+  EXPECT_EQ(ZRGL::GetMatrixStack().TopIndex(), -1);
 }
 
 TEST_F(SpriteGlTest, FullMatrixStackDrawsNothingAndStaysBalanced) {
