@@ -10,7 +10,7 @@
 #include "engine/matrix_stack.h"
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
-#include "engine/sprite_xml.h"
+#include "platform/xml_file.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void SpriteKFrameRef::ReadXml(const TiXmlElement* e) {
   using namespace SpriteXmlKey;
   SpriteRenderRef::ReadXml(e);
   std::string frame;
-  if (sprite_xml::String(e, kSpriteFrame, frame) && !frame.empty()) {
+  if (lb::ReadXmlString(e, kSpriteFrame, frame) && !frame.empty()) {
     const std::vector<std::string> items = SplitAtCommas(frame);
     keyFrame = nullptr;
     if (items.size() >= 3 && !items[0].empty()) {
@@ -49,10 +49,12 @@ void SpriteKFrameRef::ReadXml(const TiXmlElement* e) {
       if (c) keyFrame = c->GetKeyFrame(uint16_t(std::atoi(items[2].c_str())));
     }
   }
-  sprite_xml::Short(e, kTime, time);
-  sprite_xml::Bool(e, kSmooth, smooth);
-  sprite_xml::String(e, kEvent, event);
-  sprite_xml::String(e, kSound, sound);
+  int16_t t = int16_t(time);
+  lb::ReadXmlShort(e, kTime, t);
+  time = uint16_t(t);
+  lb::ReadXmlBool(e, kSmooth, smooth);
+  lb::ReadXmlString(e, kEvent, event);
+  lb::ReadXmlString(e, kSound, sound);
 }
 
 SpriteRect SpriteKFrameRef::GetBounds() const {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/sprite_resource_list.h"
 #include "platform/log.h"
 #include "platform/xml_file.h"
-#include "engine/sprite_xml.h"
 
 ZRGL_DEFINE_CLASS(SpriteAnimation, "SpriteAnimation", ZRGL::ObjectNEK);
 ZRGL_DEFINE_CLASS(SpriteAnimationFile, "SpriteAnimationFile", ZRGL::ObjectNEK);
@@ -16,13 +16,15 @@ SpriteAnimation::~SpriteAnimation() = default;
 
 void SpriteAnimation::ReadXml(const TiXmlElement* e) {
   using namespace SpriteXmlKey;
-  sprite_xml::Bool(e, kLoop, loop);
-  sprite_xml::Short(e, kLoopStartTime, loopStart);
+  lb::ReadXmlBool(e, kLoop, loop);
+  int16_t start = int16_t(loopStart);
+  lb::ReadXmlShort(e, kLoopStartTime, start);
+  loopStart = uint16_t(start);
   const TiXmlElement* list = e->FirstChildElement(kLayerList);
   if (!list) return;
   for (const TiXmlElement* l = list->FirstChildElement(); l; l = l->NextSiblingElement()) {
     SpriteOwned<SpriteFLayerIns> layer(new SpriteFLayerIns());
-    sprite_xml::Attribute(l, kName, layer->name);
+    ReadXmlStringAttribute(l, kName, layer->name);
     layer->ReadXml(l);
     layers.push_back(std::move(layer));
   }

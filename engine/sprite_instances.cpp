@@ -10,7 +10,7 @@
 #include "engine/matrix_stack.h"
 #include "engine/sprite_container.h"
 #include "engine/sprite_renderer.h"
-#include "engine/sprite_xml.h"
+#include "platform/xml_file.h"
 
 namespace {
 
@@ -50,15 +50,13 @@ SpriteRenderRef::SpriteRenderRef(uint8_t f, int x, int y) : flags(f) {
 
 void SpriteRenderRef::ReadXml(const TiXmlElement* e) {
   using namespace SpriteXmlKey;
-  sprite_xml::Byte(e, kFlags, flags);
-  sprite_xml::Vector2(e, kPivot, pivot[0], pivot[1]);
-  sprite_xml::Float(e, kAngle, angle);
-  sprite_xml::Vector2(e, kScale, scale[0], scale[1]);
-  sprite_xml::Vector2(e, kTrans, trans[0], trans[1]);
-  sprite_xml::Float(e, kAlpha, alpha);
-  int32_t c = int32_t(colour);
-  sprite_xml::Int(e, kColor, c);
-  colour = uint32_t(c);
+  lb::ReadXmlByte(e, kFlags, flags);
+  lb::ReadXmlVector2(e, kPivot, pivot[0], pivot[1]);
+  lb::ReadXmlFloat(e, kAngle, angle);
+  lb::ReadXmlVector2(e, kScale, scale[0], scale[1]);
+  lb::ReadXmlVector2(e, kTrans, trans[0], trans[1]);
+  lb::ReadXmlFloat(e, kAlpha, alpha);
+  lb::ReadXmlUInt(e, kColor, colour);
 }
 
 SpriteModuleRef::SpriteModuleRef(SpriteContainer* c, uint16_t module, uint8_t f, int x, int y)

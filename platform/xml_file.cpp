@@ -56,41 +56,92 @@ int32_t ParseLeadingInt(const char* text) {
   return static_cast<int32_t>(v);
 }
 
-TiXmlElement* ReadXmlInt(TiXmlElement* parent, const char* key, int32_t& out) {
-  TiXmlElement* child = parent ? parent->FirstChildElement(key) : nullptr;
-  if (child && child->GetText()) out = ParseLeadingInt(child->GetText());
+const TiXmlElement* FindXmlChild(const TiXmlElement* parent, const char* name) {
+  if (!parent || !name) return nullptr;
+  return parent->FirstChildElement(name);
+}
+
+namespace {
+
+// The child and its text; text is null when the child has none.
+const TiXmlElement* ChildText(const TiXmlElement* parent, const char* name, const char** text) {
+  const TiXmlElement* child = FindXmlChild(parent, name);
+  *text = child ? child->GetText() : nullptr;
   return child;
 }
 
-TiXmlElement* ReadXmlString(TiXmlElement* parent, const char* key, std::string& out) {
-  TiXmlElement* child = parent ? parent->FirstChildElement(key) : nullptr;
-  if (child && child->GetText()) out = child->GetText();
+// atoi's reading, wrapped to 32 bits instead of left undefined on overflow.
+int32_t AtoiWrapped(const char* text) {
+  return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text, nullptr, 10)));
+}
+
+}  // namespace
+
+const TiXmlElement* ReadXmlBool(const TiXmlElement* parent, const char* name, bool& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (!t) return child;
+  for (const char* w : {"True", "true", "TRUE", "1", "0x1"})
+    if (std::strcmp(t, w) == 0) value = true;
+  for (const char* w : {"False", "false", "FALSE", "0", "0x0"})
+    if (std::strcmp(t, w) == 0) value = false;
   return child;
 }
 
-bool ParseXmlBoolWord(const char* text, bool& out) {
-  if (!text) return false;
-  for (const char* t : {"True", "true", "TRUE", "1", "0x1"})
-    if (std::strcmp(text, t) == 0) return out = true, true;
-  for (const char* f : {"False", "false", "FALSE", "0", "0x0"})
-    if (std::strcmp(text, f) == 0) return out = false, true;
-  return false;
-}
-
-TiXmlElement* ReadXmlBool(TiXmlElement* parent, const char* key, bool& out) {
-  TiXmlElement* child = parent ? parent->FirstChildElement(key) : nullptr;
-  if (child) ParseXmlBoolWord(child->GetText(), out);
+const TiXmlElement* ReadXmlByte(const TiXmlElement* parent, const char* name, uint8_t& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (!t) return child;
+  const long long v = std::strstr(t, "0x") ? std::strtoll(t, nullptr, 16) : AtoiWrapped(t);
+  value = static_cast<uint8_t>(v & 0xFF);
   return child;
 }
 
-TiXmlElement* ReadXmlUInt(TiXmlElement* parent, const char* key, uint32_t& out) {
-  TiXmlElement* child = parent ? parent->FirstChildElement(key) : nullptr;
-  if (child) {
-    const char* t = child->GetText();
-    char* end = nullptr;
-    unsigned long v = t ? std::strtoul(t, &end, 10) : 0;
-    out = (t && end != t && v <= std::numeric_limits<uint32_t>::max()) ? static_cast<uint32_t>(v) : 0;
-  }
+const TiXmlElement* ReadXmlShort(const TiXmlElement* parent, const char* name, int16_t& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = static_cast<int16_t>(AtoiWrapped(t));
+  return child;
+}
+
+const TiXmlElement* ReadXmlInt(const TiXmlElement* parent, const char* name, int32_t& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = AtoiWrapped(t);
+  return child;
+}
+
+const TiXmlElement* ReadXmlUInt(const TiXmlElement* parent, const char* name, uint32_t& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = static_cast<uint32_t>(AtoiWrapped(t));
+  return child;
+}
+
+const TiXmlElement* ReadXmlFloat(const TiXmlElement* parent, const char* name, float& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = static_cast<float>(std::atof(t));
+  return child;
+}
+
+const TiXmlElement* ReadXmlString(const TiXmlElement* parent, const char* name, std::string& value) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (t) value = t;
+  return child;
+}
+
+const TiXmlElement* ReadXmlVector2(const TiXmlElement* parent, const char* name, float& x, float& y) {
+  const char* t;
+  const TiXmlElement* child = ChildText(parent, name, &t);
+  if (!t) return child;
+  // Split at commas, a trailing empty piece dropped: "a," is one item, "a,,"
+  // and ",b" are two.
+  const char* comma = std::strchr(t, ',');
+  if (!comma || comma[1] == '\0') return child;
+  x = static_cast<float>(std::atof(t));
+  y = static_cast<float>(std::atof(comma + 1));
   return child;
 }
 

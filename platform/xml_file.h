@@ -1,5 +1,5 @@
 // XML files of the game: opening by name, saving, and typed reads of child
-// element texts.
+// element texts (every layer reads its XML through these).
 //
 // A file opened by name is looked up under Documents/Upgrade first, then
 // taken by the name itself (a relative name resolves in the bundle; a full
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -34,19 +35,35 @@ bool SaveXmlFile(const TiXmlDocument& doc, const std::string& path);
 // there are none). Saturates instead of overflowing.
 int32_t ParseLeadingInt(const char* text);
 
-// Reads of the first child element named `key`. When the child exists and
-// has text, `out` takes the value; otherwise `out` keeps its value. Each
-// returns the child element, or nullptr when there is none.
-TiXmlElement* ReadXmlInt(TiXmlElement* parent, const char* key, int32_t& out);
-TiXmlElement* ReadXmlString(TiXmlElement* parent, const char* key, std::string& out);
+// Typed readers of a child element's text. Each answers the first child
+// element named `name`, or null when there is none; a missing child, a
+// child without text or a text the reader does not accept leaves the value
+// unchanged. Numbers are read the way atoi reads them (leading blanks,
+// optional sign, digits up to the first other character, 0 when there are
+// none), wrapping to the value's width: colours are written as decimals of
+// the same 32 bits, signed or not.
+const TiXmlElement* FindXmlChild(const TiXmlElement* parent, const char* name);
 // "True", "true", "TRUE", "1", "0x1" read as true; "False", "false",
-// "FALSE", "0", "0x0" as false; any other text leaves `out` unchanged.
-TiXmlElement* ReadXmlBool(TiXmlElement* parent, const char* key, bool& out);
-// Text that is not a number gives 0.
-TiXmlElement* ReadXmlUInt(TiXmlElement* parent, const char* key, uint32_t& out);
+// "FALSE", "0", "0x0" as false.
+const TiXmlElement* ReadXmlBool(const TiXmlElement* parent, const char* name, bool& value);
+// "0x" anywhere in the text: hexadecimal. The low 8 bits are kept.
+const TiXmlElement* ReadXmlByte(const TiXmlElement* parent, const char* name, uint8_t& value);
+const TiXmlElement* ReadXmlShort(const TiXmlElement* parent, const char* name, int16_t& value);
+const TiXmlElement* ReadXmlInt(const TiXmlElement* parent, const char* name, int32_t& value);
+const TiXmlElement* ReadXmlUInt(const TiXmlElement* parent, const char* name, uint32_t& value);
+const TiXmlElement* ReadXmlFloat(const TiXmlElement* parent, const char* name, float& value);
+const TiXmlElement* ReadXmlString(const TiXmlElement* parent, const char* name, std::string& value);
+// "x,y"; fewer than two comma-separated items leave both values unchanged.
+const TiXmlElement* ReadXmlVector2(const TiXmlElement* parent, const char* name, float& x, float& y);
 
-// Parses a boolean word as ReadXmlBool does; false when the word is none of
-// them (then `out` is unchanged).
-bool ParseXmlBoolWord(const char* text, bool& out);
+// A 32-bit enumeration field read as an integer.
+template <class E>
+const TiXmlElement* ReadXmlIntField(const TiXmlElement* parent, const char* name, E& value) {
+  static_assert(std::is_enum_v<E> && sizeof(E) == 4, "a 32-bit enumeration");
+  int32_t raw = static_cast<int32_t>(value);
+  const TiXmlElement* child = ReadXmlInt(parent, name, raw);
+  value = static_cast<E>(raw);
+  return child;
+}
 
 }  // namespace lb

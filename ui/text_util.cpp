@@ -1,7 +1,5 @@
 #include "ui/text_util.h"
 
-#include <tinyxml.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -151,100 +149,6 @@ std::string FormatString(const char* format, ...) {
   vsnprintf(buf, sizeof buf, format, args);
   va_end(args);
   return buf;
-}
-
-// ---------------------------------------------------------------------------
-// XML child readers
-
-const TiXmlElement* FindXmlChild(const TiXmlElement* parent, const char* name) {
-  if (!parent || !name) return nullptr;
-  return parent->FirstChildElement(name);
-}
-
-namespace {
-
-// The child and its text; text is null when the child has none.
-const TiXmlElement* ChildText(const TiXmlElement* parent, const char* name, const char** text) {
-  const TiXmlElement* child = FindXmlChild(parent, name);
-  *text = child ? child->GetText() : nullptr;
-  return child;
-}
-
-}  // namespace
-
-const TiXmlElement* ReadXmlBool(const TiXmlElement* parent, const char* name, bool& value) {
-  const char* t;
-  const TiXmlElement* child = ChildText(parent, name, &t);
-  if (!t) return child;
-  static const char* const kTrue[] = {"True", "true", "TRUE", "1", "0x1"};
-  static const char* const kFalse[] = {"False", "false", "FALSE", "0", "0x0"};
-  for (const char* s : kTrue)
-    if (strcmp(t, s) == 0) value = true;
-  for (const char* s : kFalse)
-    if (strcmp(t, s) == 0) value = false;
-  return child;
-}
-
-const TiXmlElement* ReadXmlByte(const TiXmlElement* parent, const char* name, uint8_t& value) {
-  const char* t;
-  const TiXmlElement* child = ChildText(parent, name, &t);
-  if (!t) return child;
-  long v = strstr(t, "0x") ? strtol(t, nullptr, 16) : atoi(t);
-  value = uint8_t(v & 0xFF);
-  return child;
-}
-
-const TiXmlElement* ReadXmlShort(const TiXmlElement* parent, const char* name, int16_t& value) {
-  const char* t;
-  const TiXmlElement* child = ChildText(parent, name, &t);
-  if (t) value = int16_t(atoi(t));
-  return child;
-}
-
-const TiXmlElement* ReadXmlInt(const TiXmlElement* parent, const char* name, int32_t& value) {
-  const char* t;
-  const TiXmlElement* child = ChildText(parent, name, &t);
-  if (t) value = atoi(t);
-  return child;
-}
-
-const TiXmlElement* ReadXmlUInt(const TiXmlElement* parent, const char* name, uint32_t& value) {
-  const char* t;
-  const TiXmlElement* child = ChildText(parent, name, &t);
-  if (t) value = uint32_t(atoi(t));
-  return child;
-}
-
-const TiXmlElement* textutil_detail::ReadXmlInt32Raw(const TiXmlElement* parent, const char* name,
-                                                     int32_t& value) {
-  return ReadXmlInt(parent, name, value);
-}
-
-const TiXmlElement* ReadXmlFloat(const TiXmlElement* parent, const char* name, float& value) {
-  const char* t;
-  const TiXmlElement* child = ChildText(parent, name, &t);
-  if (t) value = float(atof(t));
-  return child;
-}
-
-const TiXmlElement* ReadXmlString(const TiXmlElement* parent, const char* name, std::string& value) {
-  const char* t;
-  const TiXmlElement* child = ChildText(parent, name, &t);
-  if (t) value = t;
-  return child;
-}
-
-const TiXmlElement* ReadXmlVector2(const TiXmlElement* parent, const char* name, float& x, float& y) {
-  const char* t;
-  const TiXmlElement* child = ChildText(parent, name, &t);
-  if (!t) return child;
-  std::vector<std::string> items;
-  SplitString(items, t, ',');
-  if (items.size() >= 2) {
-    x = float(atof(items[0].c_str()));
-    y = float(atof(items[1].c_str()));
-  }
-  return child;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,12 +13,10 @@
 
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "platform/text_format.h"
-
-class TiXmlElement;
+#include "platform/xml_file.h"
 
 namespace MYUI {
 struct FontDesc;
@@ -58,33 +56,18 @@ void IntToDigits(int32_t n, std::vector<int32_t>& out);
 // At most 511 characters.
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Typed readers of a child element's text. Each answers the child or null;
-// a missing child, a child without text or a text the reader does not
-// accept leaves the value unchanged.
-const TiXmlElement* FindXmlChild(const TiXmlElement* parent, const char* name);
-const TiXmlElement* ReadXmlBool(const TiXmlElement* parent, const char* name, bool& value);
-const TiXmlElement* ReadXmlByte(const TiXmlElement* parent, const char* name, uint8_t& value);
-const TiXmlElement* ReadXmlShort(const TiXmlElement* parent, const char* name, int16_t& value);
-const TiXmlElement* ReadXmlInt(const TiXmlElement* parent, const char* name, int32_t& value);
-const TiXmlElement* ReadXmlUInt(const TiXmlElement* parent, const char* name, uint32_t& value);
-const TiXmlElement* ReadXmlFloat(const TiXmlElement* parent, const char* name, float& value);
-const TiXmlElement* ReadXmlString(const TiXmlElement* parent, const char* name, std::string& value);
-// "x,y"; fewer than two items leave both values unchanged.
-const TiXmlElement* ReadXmlVector2(const TiXmlElement* parent, const char* name, float& x, float& y);
-
-namespace textutil_detail {
-const TiXmlElement* ReadXmlInt32Raw(const TiXmlElement* parent, const char* name, int32_t& value);
-}
-
-// A 32-bit enumeration field read as an integer.
-template <class E>
-const TiXmlElement* ReadXmlIntField(const TiXmlElement* parent, const char* name, E& value) {
-  static_assert(std::is_enum_v<E> && sizeof(E) == 4, "a 32-bit enumeration");
-  int32_t raw = static_cast<int32_t>(value);
-  const TiXmlElement* child = textutil_detail::ReadXmlInt32Raw(parent, name, raw);
-  value = static_cast<E>(raw);
-  return child;
-}
+// The typed child-element readers live with the XML files in platform; the
+// UI reads them under the same names.
+using lb::FindXmlChild;
+using lb::ReadXmlBool;
+using lb::ReadXmlByte;
+using lb::ReadXmlFloat;
+using lb::ReadXmlInt;
+using lb::ReadXmlIntField;
+using lb::ReadXmlShort;
+using lb::ReadXmlString;
+using lb::ReadXmlUInt;
+using lb::ReadXmlVector2;
 
 // The label-related helpers, reached by screens through the singleton.
 class TextUtil {
