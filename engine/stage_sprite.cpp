@@ -8,6 +8,7 @@
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_renderer.h"
 #include "engine/sprite_resource_list.h"
+#include "engine/touch_screen.h"
 
 namespace Flash {
 
@@ -21,6 +22,19 @@ std::function<bool(int*, int*)>& StageSprite::DragPointSource() {
   static std::function<bool(int*, int*)> source;
   return source;
 }
+
+namespace {
+
+bool ReadDragPoint(int* x, int* y) {
+  if (const auto& source = StageSprite::DragPointSource()) return source(x, y);
+  if (!gTouchScreen) return false;
+  const TouchPoint p = gTouchScreen->GetLastDispatchedPoint();
+  *x = p.x;
+  *y = p.y;
+  return true;
+}
+
+}  // namespace
 
 int StageSprite::AcceptsEvent(Event* event) {
   if (!event) return 0;
@@ -124,7 +138,7 @@ void StageSprite::Draw() {
 
 void StageSprite::SetGlobalPosition(int parentX, int parentY) {
   int px = 0, py = 0;
-  if (dragging && DragPointSource() && DragPointSource()(&px, &py)) {
+  if (dragging && ReadDragPoint(&px, &py)) {
     localX += px - dragAnchorX;
     localY += py - dragAnchorY;
     dragAnchorX = px;

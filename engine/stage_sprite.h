@@ -38,8 +38,9 @@ class StageSprite : public DisplayObjectContainer {
   StageSprite(int x, int y, int width, int height);
   ~StageSprite() override;
 
-  // Where a dragged sprite reads the touch point (the touch screen's last
-  // dispatched point); false when there is none.
+  // Where a dragged sprite reads the touch point; false when there is none.
+  // Left empty, the game's touch screen (gTouchScreen) is read: its last
+  // dispatched point. Set it to drive dragging from elsewhere.
   static std::function<bool(int* x, int* y)>& DragPointSource();
 
   int AcceptsEvent(Event* event) override;

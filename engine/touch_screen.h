@@ -110,6 +110,9 @@ class TouchScreen {
   int HistoryIndex() const { return historyIndex_; }
   size_t PendingCount() const { return pending_.size(); }
   int PressedTargetId() const { return pressedTargetId_; }
+  // The point of the last press or move handed out by DispatchPending
+  // ((0, 0) before the first); dragged stage sprites follow it.
+  TouchPoint GetLastDispatchedPoint() const { return {lastPoint_[0], lastPoint_[1]}; }
 
  private:
   Slot* SlotAt(int slot);

@@ -5,6 +5,7 @@
 #include "engine/sprite_animation_obj.h"
 #include "engine/sprite_container.h"
 #include "engine/stage_sprite.h"
+#include "engine/touch_screen.h"
 #include "sprite_fixture.h"
 
 namespace {
@@ -103,6 +104,33 @@ TEST(StageSprite, DraggingStaysInsideItsBounds) {
   EXPECT_EQ(s.globalX, 120);
   EXPECT_EQ(s.globalY, 85);
   Flash::StageSprite::DragPointSource() = nullptr;
+}
+
+TEST(StageSprite, DraggedByTheTouchScreensDispatchedPoint) {
+  ASSERT_EQ(gTouchScreen, nullptr);
+  TouchScreen ts;
+  ASSERT_EQ(gTouchScreen, &ts);
+  const short press[2] = {10, 10}, move[2] = {40, 25};
+  ts.TouchBegan(press, 7);
+  ts.DispatchPending();
+  Flash::StageSprite s(100, 50, 10, 10);
+  s.dragging = 1;
+  s.dragAnchorX = ts.GetLastDispatchedPoint().x;
+  s.dragAnchorY = ts.GetLastDispatchedPoint().y;
+  ts.TouchMoved(move, 7);
+  s.SetGlobalPosition(0, 0);
+  EXPECT_EQ(s.localX, 100) << "a move not handed out yet does not drag";
+  ts.DispatchPending();
+  for (int frame = 0; frame < 2; ++frame) {  // the anchor follows: no second step
+    s.SetGlobalPosition(5, 5);
+    EXPECT_EQ(s.localX, 130);
+    EXPECT_EQ(s.localY, 65);
+    EXPECT_EQ(s.globalX, 135);
+    EXPECT_EQ(s.globalY, 70);
+  }
+  ts.TouchEnded(move, 7);
+  ts.DispatchPending();
+  Flash::EventQueue::GetInstance()->Clear();
 }
 
 TEST(StageSprite, FadeInAndOutWithAHoldThatIsUsedUpOnce) {
