@@ -37,8 +37,20 @@ function(lanebeat_test name)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;LANEBEAT_HEADLESS=1;EGL_PLATFORM=surfaceless"
-               TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
+  # gtest_discover_tests cuts a list-valued ENVIRONMENT into pieces, so the
+  # environment is set by a script that CTest runs after the discovered
+  # tests are declared.
+  set(test_env "ALSOFT_DRIVERS=null;LANEBEAT_HEADLESS=1;EGL_PLATFORM=surfaceless")
+  if(LANEBEAT_SANITIZE)
+    list(APPEND test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  endif()
+  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_env.cmake)
+  file(WRITE ${env_script}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${test_env}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 
 # lanebeat_fuzz(<name> <source> [DEPS ...])
