@@ -8,6 +8,7 @@
 
 #include "engine/game_display.h"
 #include "engine/sprite_renderer.h"
+#include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
 #include "support/temp_dir.h"
 
@@ -108,11 +109,7 @@ class ScreenshotTest : public lbtest::GlTest {
   void SetUp() override {
     lbtest::GlTest::SetUp();
     if (IsSkipped()) return;
-    static GameDisplay* display = [] {
-      auto* d = new GameDisplay();
-      d->InitGL();
-      return d;
-    }();
+    GameDisplay* display = lbtest::SharedGameDisplay();
     display_ = display;
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "engine/render_target.h"
 #include "engine/sprite_renderer.h"
 #include "engine/texture.h"
+#include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
 
 namespace {
@@ -45,11 +46,7 @@ class RenderPixelsTest : public lbtest::GlTest {
   void SetUp() override {
     lbtest::GlTest::SetUp();
     if (IsSkipped()) return;
-    static GameDisplay* display = [] {
-      auto* d = new GameDisplay();
-      d->InitGL();
-      return d;
-    }();
+    GameDisplay* display = lbtest::SharedGameDisplay();
     gGameDisplay = display;
     display_ = display;
     sr_ = SpriteRenderer::GetInstance();

@@ -13,6 +13,7 @@
 #include "engine/sprite_container_mgr.h"
 #include "engine/stage_sprite.h"
 #include "sprite_fixture.h"
+#include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
 #include "tools/spritepack/page_image.h"
 
@@ -26,11 +27,7 @@ class SpriteGlTest : public lbtest::GlTest {
   void SetUp() override {
     lbtest::GlTest::SetUp();
     if (IsSkipped()) return;
-    static GameDisplay* display = [] {
-      auto* d = new GameDisplay();
-      d->InitGL();
-      return d;
-    }();
+    GameDisplay* display = lbtest::SharedGameDisplay();
     gGameDisplay = display_ = display;
     SpriteContainerMgr::GetInstance()->Clear();
     SpriteContainerMgr::GetInstance()->rootPath = dir_.path() + "/";

@@ -11,6 +11,7 @@
 #include "engine/sprite_container_mgr.h"
 #include "engine/touch_screen.h"
 #include "platform/paths.h"
+#include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
 #include "ui/button.h"
 #include "ui/factory.h"
@@ -40,11 +41,7 @@ class DemoLayout : public lbtest::GlTest {
   void SetUp() override {
     lbtest::GlTest::SetUp();
     if (IsSkipped()) return;
-    static GameDisplay* display = [] {
-      auto* d = new GameDisplay();
-      d->InitGL();
-      return d;
-    }();
+    GameDisplay* display = lbtest::SharedGameDisplay();
     display_ = display;
     savedBundle_ = lb::BundleDir();
     lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
