@@ -66,7 +66,7 @@ MessageRecord LoginRecord() {
   b.clientVersion = 10110003;
   SetText(b.payToken, sizeof b.payToken, "pay");
   SetText(b.channelId, sizeof b.channelId, "ch");
-  SetText(b.machineName, sizeof b.machineName, "iPhone5,2");
+  SetText(b.machineName, sizeof b.machineName, "desktop64");
   b.screenWidth = 320;
   b.screenHeight = 568;
   SetText(b.macAddress, sizeof b.macAddress, "02:00:00:00:00:00");
@@ -78,7 +78,7 @@ MessageRecord LoginRecord() {
 
 TEST(MessageCodec, LoginRequestGoldenBytesPerVersion) {
   Wire full;
-  full.u8(1).u8(1).str("").u16(2).u32(10110003).str("pay").str("ch").str("iPhone5,2").u32(320).u32(568)
+  full.u8(1).u8(1).str("").u16(2).u32(10110003).str("pay").str("ch").str("desktop64").u32(320).u32(568)
       .str("02:00:00:00:00:00").u8(1);
   struct Case {
     int version;
@@ -518,7 +518,7 @@ TEST(StructCodec, LongIdAndNestedClearBelowSince) {
 TEST(MessageCodec, DumpNamesEveryField) {
   std::string dump = DumpMsg(LoginRecord());
   EXPECT_NE(dump.find("MsgID_Login_Request"), std::string::npos);
-  EXPECT_NE(dump.find("machineName \"iPhone5,2\""), std::string::npos);
+  EXPECT_NE(dump.find("machineName \"desktop64\""), std::string::npos);
   EXPECT_NE(dump.find("screenHeight 568"), std::string::npos);
   EXPECT_EQ(proto::MessageName(300, 431), "MsgID_300/431");
 }
