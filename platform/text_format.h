@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace lb {
 
 // One value for a placeholder: an integer or a text (UTF-8). A text argument
@@ -54,12 +56,3 @@ inline std::string FormatText(std::string_view pattern, std::initializer_list<Te
 std::wstring FormatTextW(std::string_view pattern, std::initializer_list<TextArg> args);
 
 }  // namespace lb
-
-// UTF-8 to wide characters with code points up to 0xFFFF: one, two and
-// three byte sequences give one character each; a lead byte of 0xF0 or more
-// gives a blank and skips its sequence (four, five or six bytes); a sequence
-// cut short by the end of the text ends the conversion. nullptr gives "".
-std::wstring Utf8ToWString(const char* utf8);
-std::wstring Utf8ToWString(std::string_view utf8);
-// Wide characters back to UTF-8 (characters above 0xFFFF as four bytes).
-std::string WStringToUtf8(std::wstring_view text);

@@ -9,61 +9,7 @@
 #include "ui/font.h"
 
 // ---------------------------------------------------------------------------
-// UTF-8 <-> wide
-
-int32_t Utf8CharToUcs2(uint16_t* out, const char* utf8) {
-  const auto* p = reinterpret_cast<const uint8_t*>(utf8);
-  uint8_t b = p[0];
-  int32_t len;
-  if (b < 0x80) {
-    *out = b;
-    return 1;
-  }
-  if (b <= 0xDF) len = 2;
-  else if (b <= 0xEF) len = 3;
-  else if (b <= 0xF7) len = 4;
-  else if (b <= 0xFB) len = 5;
-  else len = 6;
-  // A sequence cut short by the end of the text stops before the 0 byte.
-  for (int32_t i = 1; i < len; ++i) {
-    if (p[i] == 0) {
-      *out = 0x0020;
-      return i;
-    }
-  }
-  if (len == 2) {
-    uint8_t lo = uint8_t((b << 6) | (p[1] & 0x3F));
-    uint8_t hi = uint8_t((b >> 2) & 0x0F);
-    *out = uint16_t(hi << 8 | lo);
-  } else if (len == 3) {
-    *out = uint16_t((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
-  } else {
-    *out = 0x0020;
-  }
-  return len;
-}
-
-namespace {
-
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c <= 0x7F) {
-    out.push_back(char(c));
-  } else if (c < 0x800) {
-    out.push_back(char(0xC0 | c >> 6));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(char(0xE0 | c >> 12));
-    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else if (c <= 0x10FFFF) {
-    out.push_back(char(0xF0 | c >> 18));
-    out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  }
-}
-
-}  // namespace
+// Platform multibyte <-> wide
 
 std::string WStringToString(const std::wstring& text) {
   std::string out;
@@ -71,7 +17,7 @@ std::string WStringToString(const std::wstring& text) {
   for (wchar_t wc : text) {
     if (wc == 0) break;
     piece.clear();
-    AppendUtf8(piece, uint32_t(wc));
+    lb::AppendUtf8(piece, uint32_t(wc));
     if (out.size() + piece.size() > kMultibyteBufferBytes - 1) break;
     out += piece;
   }

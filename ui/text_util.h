@@ -6,9 +6,11 @@
 // platform multibyte form is UTF-8 too, so the locale conversions are UTF-8
 // conversions bounded by the same buffer sizes the game was built around.
 //
-// The game's own UTF-8 reader (Utf8ToWString, Utf8CharToUcs2) knows the
-// UCS-2 range only: a 4-, 5- or 6-byte sequence becomes one space. Texts
-// from layout keys go through StringToWString, which decodes the full range.
+// The game's own UTF-8 reader (Utf8ToWString, Utf8CharToUcs2, and
+// WStringToUtf8 back) lives in platform/utf8.h and knows the UCS-2 range
+// only: a 4-, 5- or 6-byte sequence becomes one space. Texts from layout
+// keys go through StringToWString, which decodes the full range as the
+// platform's multibyte conversion does.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/text_format.h"
+#include "platform/utf8.h"
 #include "platform/xml_file.h"
 
 namespace MYUI {
@@ -33,13 +36,6 @@ class TextTarget {
   virtual void SetText(const std::wstring& text) = 0;
 };
 }  // namespace MYUI
-
-// Utf8ToWString and WStringToUtf8 live with the text formatter in
-// platform/text_format.h (included here).
-// Decodes one sequence into `out` and answers its length in bytes. A
-// sequence cut short by the terminating 0 answers only the bytes before the
-// 0 (and a space), so a caller walking the text stops at the 0.
-int32_t Utf8CharToUcs2(uint16_t* out, const char* utf8);
 
 // The platform conversions, bounded as the game's static buffers were:
 // at most 4095 bytes out of WStringToString (cut at a character boundary),

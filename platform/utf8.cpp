@@ -1,0 +1,90 @@
+#include "platform/utf8.h"
+
+#include <cstddef>
+
+namespace {
+
+// Decodes the sequence at p, of which at most `avail` bytes belong to the
+// text (a 0 byte ends it too). Sets `cut` when the sequence runs past the end.
+int32_t DecodeOne(const uint8_t* p, size_t avail, uint16_t* out, bool* cut) {
+  const uint8_t b = p[0];
+  *cut = false;
+  if (b < 0x80) {
+    *out = b;
+    return 1;
+  }
+  const int32_t len = b <= 0xDF ? 2 : b <= 0xEF ? 3 : b <= 0xF7 ? 4 : b <= 0xFB ? 5 : 6;
+  for (int32_t i = 1; i < len; ++i) {
+    if (static_cast<size_t>(i) >= avail || p[i] == 0) {
+      *out = 0x0020;
+      *cut = true;
+      return i;
+    }
+  }
+  if (len == 2) {
+    const uint8_t lo = uint8_t((b << 6) | (p[1] & 0x3F));
+    const uint8_t hi = uint8_t((b >> 2) & 0x0F);
+    *out = uint16_t(hi << 8 | lo);
+  } else if (len == 3) {
+    *out = uint16_t((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+  } else {
+    *out = 0x0020;
+  }
+  return len;
+}
+
+}  // namespace
+
+int32_t Utf8CharToUcs2(uint16_t* out, const char* utf8) {
+  bool cut;
+  return DecodeOne(reinterpret_cast<const uint8_t*>(utf8), SIZE_MAX, out, &cut);
+}
+
+std::wstring Utf8ToWString(const char* utf8) { return utf8 ? Utf8ToWString(std::string_view(utf8)) : std::wstring(); }
+
+std::wstring Utf8ToWString(std::string_view utf8) {
+  std::wstring out;
+  out.reserve(utf8.size());
+  const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+  const size_t n = utf8.size();
+  for (size_t i = 0; i < n && p[i] != 0;) {
+    uint16_t unit;
+    bool cut;
+    i += static_cast<size_t>(DecodeOne(p + i, n - i, &unit, &cut));
+    if (cut) break;
+    out += static_cast<wchar_t>(unit);
+  }
+  return out;
+}
+
+std::string WStringToUtf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t wc : text) {
+    const uint32_t c = static_cast<uint32_t>(wc);
+    if (c <= 0xFFFF) lb::AppendUtf8(out, c);
+  }
+  return out;
+}
+
+namespace lb {
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c <= 0x7F) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | c >> 6);
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | c >> 12);
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c <= 0x10FFFF) {
+    out += char(0xF0 | c >> 18);
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace lb
