@@ -10,18 +10,10 @@
 #include "engine/matrix_stack.h"
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
+#include "platform/strings.h"
 #include "platform/xml_file.h"
 
 namespace {
-
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-    out.push_back(text.substr(start, comma - start));
-  if (start < text.size()) out.push_back(text.substr(start));
-  return out;
-}
 
 ZRGL::Transform HalfTurn(int axis) {
   ZRGL::Transform t;
@@ -40,7 +32,8 @@ void SpriteKFrameRef::ReadXml(const TiXmlElement* e) {
   SpriteRenderRef::ReadXml(e);
   std::string frame;
   if (lb::ReadXmlString(e, kSpriteFrame, frame) && !frame.empty()) {
-    const std::vector<std::string> items = SplitAtCommas(frame);
+    std::vector<std::string> items;
+    lb::SplitString(items, frame, ',');
     keyFrame = nullptr;
     if (items.size() >= 3 && !items[0].empty()) {
       SpriteContainerMgr* mgr = SpriteContainerMgr::GetInstance();

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 
 namespace lb {
 
@@ -136,12 +139,11 @@ const TiXmlElement* ReadXmlVector2(const TiXmlElement* parent, const char* name,
   const char* t;
   const TiXmlElement* child = ChildText(parent, name, &t);
   if (!t) return child;
-  // Split at commas, a trailing empty piece dropped: "a," is one item, "a,,"
-  // and ",b" are two.
-  const char* comma = std::strchr(t, ',');
-  if (!comma || comma[1] == '\0') return child;
-  x = static_cast<float>(std::atof(t));
-  y = static_cast<float>(std::atof(comma + 1));
+  std::vector<std::string> items;
+  SplitString(items, t, ',');
+  if (items.size() < 2) return child;
+  x = static_cast<float>(std::atof(items[0].c_str()));
+  y = static_cast<float>(std::atof(items[1].c_str()));
   return child;
 }
 

@@ -56,17 +56,6 @@ std::wstring StringToWString(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Strings
 
-void SplitString(std::vector<std::string>& out, const std::string& text, char separator) {
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(separator, start);
-    if (at == std::string::npos) break;
-    out.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  if (start < text.size()) out.push_back(text.substr(start));
-}
-
 int32_t ReplaceAll(std::string& text, const std::string& search, const std::string& replacement) {
   if (search.empty()) return 0;
   int32_t count = 0;

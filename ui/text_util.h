@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/strings.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "platform/xml_file.h"
@@ -45,7 +46,7 @@ constexpr size_t kWideBufferChars = 2048;
 std::string WStringToString(const std::wstring& text);
 std::wstring StringToWString(const std::string& text);
 
-void SplitString(std::vector<std::string>& out, const std::string& text, char separator);
+using lb::SplitString;
 // An empty search string replaces nothing and answers 0.
 int32_t ReplaceAll(std::string& text, const std::string& search, const std::string& replacement);
 void IntToDigits(int32_t n, std::vector<int32_t>& out);

@@ -1,0 +1,16 @@
+// Small string helpers shared by every layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lb {
+
+// Appends the pieces of `text` between separators to `out`: every piece
+// before a separator, empty ones too, and the rest after the last one only
+// when it is not empty ("a,,b" gives "a", "", "b"; "a," gives "a"; "" gives
+// nothing).
+void SplitString(std::vector<std::string>& out, std::string_view text, char separator);
+
+}  // namespace lb
