@@ -39,7 +39,9 @@ TEST(TextFormatTest, Utf8ToWide) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToWString(c.utf8), c.wide);
-    if (c.utf8.find('\xF0') == std::string::npos && c.utf8 != "a\xE4\xBD") EXPECT_EQ(WStringToUtf8(c.wide), c.utf8);
+    if (c.utf8.find('\xF0') == std::string::npos && c.utf8 != "a\xE4\xBD") {
+      EXPECT_EQ(WStringToUtf8(c.wide), c.utf8);
+    }
   }
   EXPECT_EQ(Utf8ToWString(static_cast<const char*>(nullptr)), L"");
 }

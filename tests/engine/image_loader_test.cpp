@@ -162,7 +162,9 @@ TEST(ImageReaders, PngPaletteWithTransparencyAndPadding) {
     EXPECT_EQ(b->Width(), s.pw);
     EXPECT_EQ(b->Height(), s.ph);
     EXPECT_EQ(Pixel(*b, s.w - 1, s.h - 1), (V{7, 7, 7}));
-    if (s.w < s.pw) EXPECT_EQ(Pixel(*b, s.w, 0), (V{0, 0, 0}));
+    if (s.w < s.pw) {
+      EXPECT_EQ(Pixel(*b, s.w, 0), (V{0, 0, 0}));
+    }
   }
   lb::SetLogMuted(true);
   EXPECT_FALSE(Decode(imgfix::Png(2, 2, PNG_COLOR_TYPE_GRAY, {1, 2, 3, 4}))) << "grey";
