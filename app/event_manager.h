@@ -10,6 +10,36 @@
 #include <mutex>
 #include <vector>
 
+// The internal event ids. Most are posted (queued, reaching OnEvent in the
+// next delivery); the ones marked "sent" go through SendEvent at once and
+// reach OnEventParam with their parameter. A tween given a completion id
+// posts that id, whatever it is.
+namespace GameEvent {
+inline constexpr int kAlertConfirmed = 1;       // the alert's id is in gGame->currentAlertId
+inline constexpr int kAlertCancelled = 2;       // likewise
+inline constexpr int kAppInactive = 3;
+inline constexpr int kAppActive = 4;
+inline constexpr int kTablesLoaded = 5;
+inline constexpr int kTableDownloadFailed = 7;
+inline constexpr int kReachabilityChanged = 8;
+inline constexpr int kPlayerValue5Changed = 9;
+inline constexpr int kMatchScore = 10;          // sent, by the match score stage
+inline constexpr int kItemBuyPressed = 11;
+inline constexpr int kFirstSkillEffect = 16;    // 16 to 22: role-skill effects of the song
+inline constexpr int kLastSkillEffect = 22;
+inline constexpr int kRoleDataChanged = 23;
+inline constexpr int kStageEntered = 24;
+inline constexpr int kStageChanging = 25;       // sent; the parameter is the new stage id
+inline constexpr int kPlayStageEntered = 28;
+inline constexpr int kLoggedOut = 30;
+inline constexpr int kGuildListButton = 34;
+inline constexpr int kGuildApplication = 37;
+inline constexpr int kNobleDataChanged = 38;
+inline constexpr int kNobleLevelEnded = 39;
+inline constexpr int kMembershipChanged = 40;
+inline constexpr int kStarManager = 41;         // sent, by the star manager
+}  // namespace GameEvent
+
 class EventManagerHandler {
  public:
   virtual ~EventManagerHandler() = default;

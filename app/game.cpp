@@ -34,10 +34,6 @@ constexpr int kGameStage = 2;
 constexpr int kPaPaGameStage = 33;
 constexpr int kLogoStage = 8;
 constexpr int kFirstLogoStage = 13;
-constexpr int kEventStageEntered = 24;
-constexpr int kEventStageChanging = 25;
-constexpr int kEventLoggedOut = 30;
-constexpr int kEventReachability = 8;
 constexpr uint32_t kWatchdogIntervalMs = 5000;
 constexpr uint32_t kReachabilityIntervalMs = 8000;
 constexpr uint32_t kTokenRefreshIntervalMs = 300000;
@@ -126,7 +122,7 @@ int Game::GetPreviousStageId() const { return previousStage ? previousStage->Get
 
 void Game::ChangeStage(int id) {
   LB_LOG("Game::ChangeStage %d -> %d", GetCurrentStageId(), id);
-  EventManager::GetInstance()->SendEvent(kEventStageChanging, id);
+  EventManager::GetInstance()->SendEvent(GameEvent::kStageChanging, id);
   if (currentStage != nullptr) {
     if (currentStage->GetStageId() != id) previousStage = currentStage;
     currentStage->Leave();
@@ -138,7 +134,7 @@ void Game::ChangeStage(int id) {
   } else {
     LB_LOG("Game::ChangeStage no stage with id %d", id);
   }
-  EventManager::GetInstance()->PostEvent(kEventStageEntered);
+  EventManager::GetInstance()->PostEvent(GameEvent::kStageEntered);
 }
 
 // ---------------------------------------------------------------- login
@@ -215,7 +211,7 @@ void Game::Logout() {
   raceDivisionStep = 0;
   raceAccountFlag = 0;
   ClearIdentity();
-  EventManager::GetInstance()->PostEvent(kEventLoggedOut);
+  EventManager::GetInstance()->PostEvent(GameEvent::kLoggedOut);
 }
 
 void Game::UpdateNatterToken(const std::string& token) {
@@ -407,7 +403,7 @@ void Game::Update() {
         int status = services_->GetReachabilityStatus();
         if (status != reachabilityStatus) {
           reachabilityStatus = status;
-          EventManager::GetInstance()->PostEvent(kEventReachability);
+          EventManager::GetInstance()->PostEvent(GameEvent::kReachabilityChanged);
         }
       }
       lastReachabilityCheck = now;

@@ -189,15 +189,39 @@ TEST_F(GameTest, LogoutSendsWhileTheIdentityStandsThenClearsIt) {
   EventManager::GetInstance()->Update();
   EventManager::GetInstance()->AddHandler(&events);
   game->loginRefusedNotice = true;
+  game->raceDivisionStep = 3;
+  game->raceAccountFlag = 1;
+  ASSERT_TRUE(game->loggingIn);
   log.clear();
   game->Logout();
   EventManager::GetInstance()->Update();
   EXPECT_EQ(log, (CallLog{"ClearSongSelectionEntry", "SendLogout abc", "event 30 in 0"}));
   EXPECT_EQ(game->loginPlatform, 0);
   EXPECT_FALSE(game->loginRefusedNotice);
+  EXPECT_FALSE(game->loggingIn);
+  EXPECT_EQ(game->raceDivisionStep, 0);
+  EXPECT_EQ(game->raceAccountFlag, 0);
   EXPECT_EQ(game->openIdLength, 0);
   EXPECT_EQ(game->openId[0], '\0');
   EXPECT_EQ(game->openIdHash, 3595878u);
+}
+
+TEST_F(GameTest, PushTagsFollowThePlatform) {
+  services.versionNumber = 7;
+  struct Case {
+    int platform;
+    CallLog calls;
+  } cases[] = {
+      {2, {"SetPushTag 7", "SetPushTag PhoneLumo", "DeletePushTag Palaver"}},
+      {1, {"SetPushTag 7", "SetPushTag Palaver", "DeletePushTag PhoneLumo"}},
+      {5, {"SetPushTag 7"}},
+      {0, {"SetPushTag 7"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    game->UpdatePushTags(c.platform);
+    EXPECT_EQ(log, c.calls) << c.platform;
+  }
 }
 
 TEST_F(GameTest, NatterTokenRefreshOnlyForNatterAndOnlyWhenItFits) {
