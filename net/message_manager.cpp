@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "app/game_services.h"
 #include "app/message_dispatcher.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
@@ -39,6 +40,12 @@ MessageManager::MessageManager() {
   reportLost_ = [](bool lost) {
     if (gGame) gGame->SetReloginPending(lost);
   };
+  unknownPlatform_ = [] {
+    if (!gGame) return;
+    gGame->Services().HideLoading();
+    gGame->Logout();
+    gGame->ChangeStage(0);
+  };
 }
 
 MessageManager::~MessageManager() {
@@ -57,6 +64,8 @@ void MessageManager::Init() {
 void MessageManager::SetTargets(ConnectTargets* targets) { targets_ = targets; }
 
 void MessageManager::SetLostReporter(std::function<void(bool)> reporter) { reportLost_ = std::move(reporter); }
+
+void MessageManager::SetUnknownPlatformHandler(std::function<void()> handler) { unknownPlatform_ = std::move(handler); }
 
 void MessageManager::SetWaitsForTesting(long connectCheckUs, long gatewaySelectUs) {
   connectCheckUs_ = connectCheckUs;
@@ -112,6 +121,8 @@ void MessageManager::OpenConnectFerry(int platform) {
   BeginOpen("MessageManager::OpenConnectFerry.clear!!!");
   if (!known) {
     LB_LOG("MessageManager::OpenConnectFerry no server for platform %d", platform);
+    Install(Opening{});
+    if (unknownPlatform_) unknownPlatform_();
     return;
   }
   Opening o;
@@ -207,7 +218,10 @@ void MessageManager::ReportConnected() {
 void MessageManager::UpdateConnect(int elapsedMs) {
   if (!m_pSocket) return;
   if (elapsedMs >= 0 && elapsedMs < 100) m_connectTime += elapsedMs;
+  LB_LOG("m_connectTime delte time = %d\n", elapsedMs);
   Socket& s = *m_pSocket;
+  LB_LOG("connection..%d\n", s.State());
+  LB_LOG("MegUpdate 1");
   switch (s.State()) {
     case Socket::kConnected:
       m_bConnected = true;
@@ -477,7 +491,7 @@ void MessageManager::CutFrames() {
           std::lock_guard<std::mutex> lock(dispatcher->GetMutex());
           dispatcher->PushMessage(msgId, std::move(record));
         }
-        if (!plain) LB_LOG("\nPushReceiveMsgToQuene = %d\n", keyId);
+        if (!plain) LB_LOG("\nPushReceiveMsgToQuene = %d。 \n", keyId);
       }
     }
     std::memmove(recvBuf_, recvBuf_ + length, recvCount_ - length);

@@ -73,6 +73,10 @@ class MessageManager : public MsgHander {
   // defaults to the game object's relogin-pending flag.
   void SetTargets(ConnectTargets* targets);
   void SetLostReporter(std::function<void(bool lost)> reporter);
+  // What a gateway open for a platform without a server does instead of
+  // connecting; the default hides the loading indicator and logs the
+  // player out to the login stage.
+  void SetUnknownPlatformHandler(std::function<void()> handler);
   // Waits inside a tick: a pending socket's connect check (1 s) and the
   // gateway select (5 s).
   void SetWaitsForTesting(long connectCheckUs, long gatewaySelectUs);
@@ -137,6 +141,7 @@ class MessageManager : public MsgHander {
 
   ConnectTargets* targets_ = nullptr;
   std::function<void(bool)> reportLost_;
+  std::function<void()> unknownPlatform_;
   long connectCheckUs_ = 1000000;
   long gatewaySelectUs_ = 5000000;
 

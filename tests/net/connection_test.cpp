@@ -28,9 +28,10 @@ namespace {
 
 struct FixedTargets : GamePlay::ConnectTargets {
   ConnectTarget game, notify;
+  bool knownPlatform = true;
   bool GameTarget(int32_t, ConnectTarget& out) override {
     out = game;
-    return true;
+    return knownPlatform;
   }
   ConnectTarget NotifyTarget() override { return notify; }
 };
@@ -396,4 +397,19 @@ TEST_F(ConnectionTest, CloseDropsQueueAndALogoutSilencesOneReport) {
   mgr_->CloseConnect(1);
   mgr_->CloseConnect(1);
   EXPECT_EQ(reports_, (std::vector<bool>{true, true}));
+}
+
+TEST_F(ConnectionTest, GatewayOpenForPlatformWithoutServerLogsOutInstead) {
+  int logouts = 0;
+  mgr_->SetUnknownPlatformHandler([&] { ++logouts; });
+  targets_.knownPlatform = false;
+  targets_.game.useGateways = true;
+  mgr_->m_bConnectFail = true;
+  mgr_->OpenConnectFerry(7);
+  EXPECT_EQ(logouts, 1);
+  EXPECT_FALSE(mgr_->m_bConnectFail);  // the open cleared the last attempt
+  for (int i = 0; i < 3; ++i) mgr_->Update(50);
+  EXPECT_FALSE(mgr_->m_bConnected);
+  EXPECT_FALSE(mgr_->m_bConnectFail);  // nothing was tried
+  EXPECT_TRUE(reports_.empty());
 }

@@ -522,3 +522,43 @@ TEST(MessageCodec, DumpNamesEveryField) {
   EXPECT_NE(dump.find("screenHeight 568"), std::string::npos);
   EXPECT_EQ(proto::MessageName(300, 431), "MsgID_300/431");
 }
+
+TEST(StructCodec, FixedStructuresHaveTheirWireSizes) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    size_t size;
+  } cases[] = {
+      {"LongId", PackOne(LongId{}, 0), 8},
+      {"ChartRecordInfo", PackOne(ChartRecordInfo{}, 0), 23},
+      {"SongListEntry", PackOne(SongListEntry{}, 0), 8},
+      {"SongLevelInfo", PackOne(SongLevelInfo{}, 0), 3},
+      {"ValueSetInfo", PackOne(ValueSetInfo{}, 0), 18},
+      {"FloorStateInfo", PackOne(FloorStateInfo{}, 0), 7},
+      {"ValueFlagInfo", PackOne(ValueFlagInfo{}, 0), 5},
+      {"PlayerRankDetailInfo", PackOne(PlayerRankDetailInfo{}, 0), 51},
+      {"ItemCountInfo", PackOne(ItemCountInfo{}, 0), 4},
+      {"QuestStateInfo", PackOne(QuestStateInfo{}, 0), 9},
+      {"QuestStateInfo at 69", PackOne(QuestStateInfo{}, 69), 8},
+      {"PvpPlayResultInfo", PackOne(PvpPlayResultInfo{}, 0), 28},
+      {"RolePropertyEntry", PackOne(RolePropertyEntry{}, 0), 15},
+      {"LogoutResponse", PackOne(LogoutResponse{}, 0), 2},
+      {"FetchSongListRequest", PackOne(FetchSongListRequest{}, 0), 1},
+      {"FetchRankRequest", PackOne(FetchRankRequest{}, 0), 12},
+      {"FetchSongRequest", PackOne(FetchSongRequest{}, 0), 4},
+      {"Body114", PackOne(Body114{}, 0), 5},
+      {"Body115", PackOne(Body115{}, 0), 26},
+      {"JudgedNoteDetailInfo at 121", PackOne(JudgedNoteDetailInfo{}, 121), 6},
+      {"JudgedNoteDetailInfo", PackOne(JudgedNoteDetailInfo{}, 0), 7},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.bytes.size(), c.size) << c.what;
+
+  // Empty texts are 5 bytes each (length word and NUL); the tail grows at
+  // 48, 90, 125, 146 and 155.
+  const size_t head = 4 + 3 * 5 + 1;
+  struct Growth {
+    int version;
+    size_t size;
+  } week[] = {{47, head}, {48, head + 4}, {90, head + 12}, {125, head + 16}, {146, head + 18}, {155, head + 20}};
+  for (const Growth& g : week) EXPECT_EQ(PackOne(WeekRankPlayerInfo{}, g.version).size(), g.size) << g.version;
+}
