@@ -75,11 +75,10 @@ class GameConfig {
 
   std::string GetHttpVersionPath() const { return httpVersionPath_; }
   std::string GetSongResUrl() const { return httpUrl_ + httpSongResPath_; }
-  // Empty when the server settings name no table path.
-  std::string GetHttpTablePath() const { return httpTablePath_.empty() ? std::string() : httpUrl_ + httpTablePath_; }
-  std::string GetHttpTableComPath() const {
-    return httpTableComPath_.empty() ? std::string() : httpUrl_ + httpTableComPath_;
-  }
+  // The base address joined directly to the paths of the server settings;
+  // empty only when both parts are.
+  std::string GetHttpTablePath() const { return httpUrl_ + httpTablePath_; }
+  std::string GetHttpTableComPath() const { return httpUrl_ + httpTableComPath_; }
   // -1 when the notice has no entry.
   int32_t GetNoticeIndex(int32_t noticeId) const;
 

@@ -131,7 +131,7 @@ TEST_F(GameConfigTest, ServerSettingsOverrideAndShrink) {
   ASSERT_EQ(config_->GetGatewayCount(1), 3);
   EXPECT_EQ(config_->GetLoginTimeOutDuration(), 6000);
   EXPECT_EQ(config_->GetNormalTimeOutDuration(), 20000);
-  EXPECT_EQ(config_->GetHttpTablePath(), "");
+  EXPECT_EQ(config_->GetHttpTablePath(), "http://h/");
 
   ASSERT_TRUE(ReadCfg("<ServerIPFerryPalaverCnt>1</ServerIPFerryPalaverCnt><LoginTimeOutDuration>8</LoginTimeOutDuration>"
                       "<NormalTimeOutDuration>-3</NormalTimeOutDuration><NRLoginEnabled>5</NRLoginEnabled>"
