@@ -339,6 +339,7 @@ TEST_F(GameTest, RenderDrawsEveryFrameOnlyInThePlayStages) {
     int stage;
     const char* drawn;  // per call, four calls
   } cases[] = {{2, "1111"}, {33, "1111"}, {25, "1010"}};
+  int logoHides = 0;
   for (const Case& c : cases) {
     game->ChangeStage(c.stage);
     std::string drawn;
@@ -346,6 +347,7 @@ TEST_F(GameTest, RenderDrawsEveryFrameOnlyInThePlayStages) {
       log.clear();
       game->Render();
       drawn += Logged("BeginFrame") ? '1' : '0';
+      logoHides += static_cast<int>(std::count(log.begin(), log.end(), "HideLogo"));
     }
     EXPECT_EQ(drawn, c.drawn) << c.stage;
   }
@@ -353,7 +355,8 @@ TEST_F(GameTest, RenderDrawsEveryFrameOnlyInThePlayStages) {
   log.clear();
   game->Render();
   EXPECT_EQ(log, (CallLog{"BeginFrame", "BeginLayerRender", "RenderUi", "EndLayerRender", "EndFrame"}));
-  // The launch logo went with the very first drawn frame.
+  // The launch logo went with the very first drawn frame, and only then.
+  EXPECT_EQ(logoHides, 1);
 }
 
 TEST_F(GameTest, NetworkThreadStartsOnTheFirstFrameAndIsRestartedAfterItDied) {
