@@ -23,7 +23,10 @@ void EventDispatcherEx::AddListener(int type, EventListener* listener) {
   }
   for (const Ref& ref : it->second)
     if ((*ref)->IsSame(listener) == 1 && !(*ref)->removed) return;
-  if (dispatching_ > 0) listener->skipOnce = 1;
+  // Only a dispatch of this very type can meet the new entry; a flag set
+  // for another type would linger and later skip a live listener.
+  if (std::find(dispatchingTypes_.begin(), dispatchingTypes_.end(), type) != dispatchingTypes_.end())
+    listener->skipOnce = 1;
   it->second.push_back(std::make_shared<EventListener*>(listener));
 }
 
@@ -39,7 +42,7 @@ void EventDispatcherEx::Dispatch(Event* event) {
   const int type = event->type;
   const size_t start = static_cast<size_t>(EntryCount(type));
   std::shared_ptr<bool> alive = alive_;
-  ++dispatching_;
+  dispatchingTypes_.push_back(type);
   for (size_t i = 0;; ++i) {
     auto it = lists_.find(type);
     if (it == lists_.end() || i >= it->second.size()) break;
@@ -55,7 +58,7 @@ void EventDispatcherEx::Dispatch(Event* event) {
     l->HandleEvent(event);
     if (!*alive) return;  // a listener destroyed the owner of this table
   }
-  --dispatching_;
+  dispatchingTypes_.pop_back();
 }
 
 int EventDispatcherEx::HasListener(int type) const { return lists_.count(type) ? 1 : 0; }

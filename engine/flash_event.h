@@ -44,8 +44,8 @@ class EventListener {
   virtual int IsSame(EventListener* other) { return other == this ? 1 : 0; }
 
   uint8_t removed = 0;
-  // Set on a listener added while its type is being dispatched: that
-  // dispatch passes it over once.
+  // Set on a listener added while its own type is being dispatched by the
+  // same table: that dispatch passes it over once.
   uint8_t skipOnce = 0;
 };
 
@@ -68,7 +68,8 @@ class EventDispatcherEx {
  private:
   using Ref = std::shared_ptr<EventListener*>;
   std::map<int, std::vector<Ref>> lists_;
-  int dispatching_ = 0;
+  // Types this table is dispatching right now (nested dispatches stack).
+  std::vector<int> dispatchingTypes_;
   // Lets a dispatch notice that a listener destroyed this table.
   std::shared_ptr<bool> alive_;
 };

@@ -149,6 +149,19 @@ TEST_F(Tree, ListenersRemovedOrAddedDuringDispatch) {
   EXPECT_EQ(log, (Log{"late:2", "self:2"}));
 }
 
+TEST_F(Tree, ListenerAddedDuringAnotherTypesDispatchIsNotSkippedLater) {
+  Recorder other(&log, "other"), newcomer(&log, "newcomer");
+  Recorder grower(&log, "grower", [&](Event*) { c->AddEventListener(61, &newcomer); });
+  Recorder adder(&log, "adder", [&](Event*) { c->AddEventListener(61, &other); });
+  c->AddEventListener(61, &grower);
+  c->AddEventListener(60, &adder);
+  Flash::EventQueue::GetInstance()->SendNow(new Event(c, 60, false, false));
+  // A type-61 dispatch whose list grows before `other` is reached.
+  log.clear();
+  Flash::EventQueue::GetInstance()->SendNow(new Event(c, 61, false, false));
+  EXPECT_EQ(log, (Log{"grower:2", "other:2"}));
+}
+
 // Listeners that compare equal by name, as a listener wrapping a callback
 // would.
 struct Named : Recorder {
