@@ -206,10 +206,12 @@ int OutlineBuffer::Begin(int width) {
   glAlphaFunc(GL_GREATER, 0.0f);
   glEnable(GL_ALPHA_TEST);
   step->SetAlphaTest(true);
+  active_ = true;
   return created;
 }
 
 void OutlineBuffer::End() {
+  active_ = false;
   SpriteRendererStep* step = SpriteRendererStep::GetInstance();
   float b[4];
   if (step->StagedBounds(b)) {
@@ -230,7 +232,10 @@ void OutlineBuffer::SetBounds(const float bounds[4]) { std::memcpy(bounds_, boun
 
 int OutlineBuffer::CheckFits(int& x, int& y) const {
   const float w = static_cast<float>(width_);
-  const float l = bounds_[0], t = bounds_[1], r = bounds_[2], b = bounds_[3];
+  float drawn[4];
+  const float* bounds = bounds_;
+  if (active_ && SpriteRendererStep::GetInstance()->StagedBounds(drawn)) bounds = drawn;
+  const float l = bounds[0], t = bounds[1], r = bounds[2], b = bounds[3];
   if (2 * w + (r - l) > kSize || 2 * w + (b - t) > kSize) return -1;
   int answer = 0;
   if (l - w < 0) {
@@ -271,6 +276,18 @@ int OutlineBuffer::DrawImage(int x, int y, uint32_t argb) {
 }
 
 void OutlineBuffer::Release() {
+  if (active_) {
+    // An outline that does not fit is given up in the middle of its pass:
+    // its draws are dropped and drawing returns to the screen before the
+    // target goes away.
+    active_ = false;
+    SpriteRendererStep* step = SpriteRendererStep::GetInstance();
+    step->Reset();
+    step->SetAlphaTest(false);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_COLOR_LOGIC_OP);
+    if (target_) target_->End();
+  }
   ZRGL::Release(target_);
   target_ = nullptr;
   drawn_ = false;

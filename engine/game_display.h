@@ -108,7 +108,9 @@ class OutlineBuffer {
   void End();
   // -1 when the bounds plus twice the width exceed the buffer; otherwise
   // moves (x, y) so the outline fits and answers 1, or 0 when it already
-  // fitted.
+  // fitted. Between Begin and End the bounds are those of what has been
+  // drawn into the buffer so far (the caller asks before End); otherwise
+  // the last pass's bounds.
   int CheckFits(int& x, int& y) const;
   void SetDrawPosition(int x, int y) {
     drawX_ = x;
@@ -117,6 +119,8 @@ class OutlineBuffer {
   // Draws the silhouette's bounds at (x, y) plus the offset in `argb`;
   // 0 without a render target.
   int DrawImage(int x, int y, uint32_t argb);
+  // Destroys the render target; in the middle of a pass (between Begin
+  // and End) the pass's draws are dropped first.
   void Release();
 
   RenderTarget* Target() const { return target_; }
@@ -136,4 +140,5 @@ class OutlineBuffer {
   int width_ = 0;
   int drawX_ = 0, drawY_ = 0;
   int offsetX_ = 0, offsetY_ = 0;
+  bool active_ = false;  // between Begin and End
 };

@@ -227,6 +227,42 @@ TEST_P(RenderTargetTest, OutlineSilhouetteDrawsInItsColour) {
 INSTANTIATE_TEST_SUITE_P(FramebufferAndCopy, RenderTargetTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Copy" : "Framebuffer"; });
 
+TEST_F(RenderPixelsTest, OutlineFitJudgesThePassAndAMisfitIsGivenUp) {
+  OutlineBuffer* ob = OutlineBuffer::GetInstance();
+  ob->Release();
+  auto tex = MakeTexture(2, 2, [](int, int) { return kRed; });
+  // A 300 x 200 object: with width 110 it cannot fit (300 + 220 > 512),
+  // with 100 it fits where it was drawn. Stale bounds of an earlier pass
+  // must not decide.
+  struct Case {
+    int width, answer;
+  } cases[] = {{110, -1}, {100, 0}};
+  for (const Case& c : cases) {
+    const float stale[4] = {0, 0, 10, 10};
+    ob->SetBounds(stale);
+    display_->SetOutlineMode(1);
+    ob->Begin(c.width);
+    ob->SetDrawPosition(100, 100);
+    Draw(tex.get(), 2, 2, 100, 100, 150, 100);
+    int x = 100, y = 100;
+    EXPECT_EQ(ob->CheckFits(x, y), c.answer) << "width " << c.width;
+    EXPECT_EQ(x, 100);
+    if (c.answer < 0) ob->Release();
+    ob->End();
+    display_->SetOutlineMode(0);
+    if (c.answer < 0) {
+      // Drawing is back on the screen and the given-up silhouette is not.
+      EXPECT_EQ(ob->Target(), nullptr);
+      Fill(500, 500, 520, 520, 0xFF0000FF);
+      display_->EndFrame();
+      EXPECT_EQ(PixelAt(510, 510), kBlue);
+      EXPECT_EQ(PixelAt(200, 200), kBlack);
+      display_->BeginFrame();
+    }
+  }
+  ob->Release();
+}
+
 TEST(OutlineFit, BoundsAndWidthAgainstTheBuffer) {
   struct Case {
     float bounds[4];
