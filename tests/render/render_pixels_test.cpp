@@ -193,6 +193,19 @@ TEST_F(RenderPixelsTest, ImmediateQuadsKeepStateUntilAsked) {
   EXPECT_EQ(PixelAt(20, 20), 0xFF000080u);
 }
 
+TEST_F(RenderPixelsTest, FrameWithoutDrawsFlushesNothing) {
+  SpriteRendererStep* step = SpriteRendererStep::GetInstance();
+  GLfloat depth = 0;
+  glClearDepthf(0.5f);
+  step->Flush();
+  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+  EXPECT_FLOAT_EQ(depth, 0.5f) << "no depth clear without a submission";
+  Fill(0, 0, 4, 4, 0xFF0000FF);
+  step->Flush();
+  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+  EXPECT_FLOAT_EQ(depth, 1.0f);
+}
+
 class RenderTargetTest : public RenderPixelsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RenderTargetTest, OutlineSilhouetteDrawsInItsColour) {
