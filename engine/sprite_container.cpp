@@ -148,8 +148,8 @@ void SpriteContainer::SetImageNames(int source, const std::vector<std::string>& 
                                          : SpriteContainerMgr::GetInstance()->rootPath;
   textureNames.clear();
   for (const std::string& name : names) {
-    // Picture names may come from downloads: one path component each.
-    if (!lb::IsSafeComponent(name)) {
+    // Picture names may come from downloads: they stay inside their folder.
+    if (!lb::IsSafeRelativePath(name)) {
       LB_LOG("SpriteContainer::SetImageNames refused picture name \"%s\"", name.c_str());
       continue;
     }

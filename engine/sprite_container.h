@@ -45,7 +45,8 @@ class SpriteContainer : public ZRGL::ObjectNEK {
   // takes each freed place); nothing when the cache does not hold it.
   void ReleaseTexture(const char* name);
   // Replaces the names: source 1 puts them under the caches' "NoteImage"
-  // folder, any other source under the manager's root path.
+  // folder, any other source under the manager's root path. A name that
+  // would leave that folder is dropped with a log line.
   void SetImageNames(int source, const std::vector<std::string>& names);
 
   std::vector<ZRGL::Texture*> textures;  // owned by the texture cache

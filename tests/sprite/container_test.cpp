@@ -106,10 +106,11 @@ TEST_F(SpriteTest, SetImageNamesPutsPicturesUnderTheirFolder) {
   ASSERT_EQ(c->textureNames.size(), 1u);
   EXPECT_NE(c->textureNames[0].find("/res/NoteImage/a.png"), std::string::npos);
   lb::SetLogMuted(true);
-  c->SetImageNames(1, {"../../x", "ok"});  // names from downloads stay one component
+  c->SetImageNames(1, {"../../x", "ok", "/abs", "skin/pic"});  // names stay inside the folder
   lb::SetLogMuted(false);
-  ASSERT_EQ(c->textureNames.size(), 1u);
+  ASSERT_EQ(c->textureNames.size(), 2u);
   EXPECT_NE(c->textureNames[0].find("/NoteImage/ok.png"), std::string::npos);
+  EXPECT_NE(c->textureNames[1].find("/NoteImage/skin/pic.png"), std::string::npos);
   c->SetImageNames(0, {});
   EXPECT_TRUE(c->textureNames.empty());
 }
@@ -184,6 +185,18 @@ TEST_F(SpriteTest, ReleasingAndReloadingTextures) {
   c->ReleaseTexture(c->textureNames[0].c_str());
   EXPECT_EQ(c->textures.size(), 1u);
   EXPECT_EQ(c->GetTexture(5), nullptr);
+
+  // With one free slot left, reloading stops at the name that finds none.
+  c->ReleaseTextures();
+  std::vector<int> taken;
+  for (int slot; (slot = cache->allocator->Allocate()) != -1;) taken.push_back(slot);
+  cache->allocator->Free(taken.back());
+  taken.pop_back();
+  c->LoadTextures();
+  for (int slot : taken) cache->allocator->Free(slot);
+  ASSERT_EQ(c->textures.size(), 1u);
+  EXPECT_EQ(c->textures[0], cache->GetTextureOfName(c->textureNames[0]));
+  EXPECT_EQ(cache->GetTextureId(c->textureNames[1], 0), -1);
 }
 
 }  // namespace
