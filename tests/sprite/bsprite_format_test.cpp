@@ -76,6 +76,21 @@ TEST(BSpriteFormat, ZeroReferenceCountEndsTheFrameSection) {
   ASSERT_TRUE(bsprite::Parse(bytes.data(), bytes.size(), &f, "zero refs"));
   EXPECT_EQ(f.animations.size(), 2u);
   EXPECT_TRUE(f.keyFrames.empty());
+
+  // K = 0 ends it too, with no bounds records: F and A follow at once.
+  const std::vector<uint8_t> noFrames = {0, 0, 0, 0, 0, 0, 1, 0,        // M = 1
+                                         0, 0, 0, 0, 0, 0, 1, 0, 1, 0,  // module
+                                         1, 0, 0, 0, 0, 0, 0, 0, 0,     // R = 1, reference
+                                         1, 0, 0, 0, 0, 0, 2, 0, 2, 0,  // H = 1, rectangle
+                                         0, 0,                          // K = 0
+                                         0, 0,                          // F = 0
+                                         1, 0, 0, 0, 0, 0,              // A = 1, empty
+                                         1, 1, 0, 'p'};                 // T = 1, "p"
+  ASSERT_TRUE(bsprite::Parse(noFrames.data(), noFrames.size(), &f, "zero frames"));
+  EXPECT_TRUE(f.keyFrames.empty());
+  EXPECT_EQ(f.hitRects.size(), 1u);
+  EXPECT_EQ(f.animations.size(), 1u);
+  EXPECT_EQ(f.textures, (std::vector<std::string>{"p"}));
 }
 
 TEST(BSpriteFormat, EveryTruncationFailsCleanly) {

@@ -75,10 +75,26 @@ TEST_F(SpriteGlTest, KeyFrameAndAnimationFrameLandWhereExpected) {
   still.SetDrawMode(1, 3, &blue);
   still.Draw();
 
+  // The outline is offset in the key frame's own units: scaled 2, it lies
+  // 6 pixels around the picture, which itself is not moved.
+  Flash::StageSprite scaled(500, 50, 0, 0);
+  scaled.SetGlobalPosition(0, 0);
+  ASSERT_EQ(scaled.SetSprite(c, 0), 1);
+  scaled.scaleX = scaled.scaleY = 2;
+  scaled.SetDrawMode(1, 3, &blue);
+  scaled.Draw();
+
   Flash::MovieClip clip(300, 200, 0, 0);
   clip.SetGlobalPosition(0, 0);
   ASSERT_EQ(clip.SetSprite(c, 0x400), 1);
   clip.Draw();
+
+  // A player draws only its enabled layers.
+  Flash::MovieClip muted(600, 200, 0, 0);
+  muted.SetGlobalPosition(0, 0);
+  ASSERT_EQ(muted.SetSprite(c, 0x400), 1);
+  muted.player->layerEnabled[0] = false;
+  muted.Draw();
   EXPECT_EQ(ZRGL::GetMatrixStack().TopIndex(), -1);
   display_->EndFrame();
 
@@ -90,9 +106,13 @@ TEST_F(SpriteGlTest, KeyFrameAndAnimationFrameLandWhereExpected) {
       {100, 50, kRed}, {139, 69, kRed}, {120, 60, kRed},
       {97, 47, kBlue}, {142, 72, kBlue}, {141, 50, kBlue},
       {96, 50, kNone}, {143, 60, kNone}, {120, 73, kNone},
+      // scaled 2 at (500, 50): red 80 x 40, outline 6 pixels around it
+      {500, 50, kRed}, {579, 89, kRed}, {494, 44, kBlue}, {585, 95, kBlue},
+      {493, 60, kNone}, {586, 60, kNone}, {540, 43, kNone}, {540, 96, kNone},
       // the animation frame: clip (300, 200) + key (10, 20) + piece (5, 5)
       {315, 225, kGreen}, {334, 244, kGreen}, {325, 235, kGreen},
       {314, 225, kNone}, {335, 235, kNone}, {325, 245, kNone}, {325, 224, kNone},
+      {615, 225, kNone}, {625, 235, kNone},
   };
   for (const auto& e : expect)
     EXPECT_EQ(PixelAt(e.x, e.y), e.rgba) << e.x << "," << e.y;
