@@ -18,6 +18,7 @@
 #include "modes/papa/papa_game_stage.h"
 #include "net/message_manager.h"
 #include "data/table_helper.h"
+#include "platform/clock.h"
 #include "platform/glview.h"
 #include "platform/services.h"
 #include "platform/log.h"
@@ -174,6 +175,18 @@ void BootServices::CreateConnection() {
 void BootServices::SetMapRefreshPending() { MapProgress::GetInstance()->SetRefreshPending(true); }
 void BootServices::OpenConnectFerry(int platform) { MessageManager::GetInstance()->OpenConnectFerry(platform); }
 int BootServices::GetReachabilityStatus() { return ::GetReachabilityStatus(); }
+
+// The loading indicator is the time the game object records: the frame
+// loop's watchdog reads it, and hiding must clear it or the watchdog would
+// fire again every frame.
+void BootServices::ShowLoading() {
+  if (gGame == nullptr || gGame->loadingShownTime != 0) return;
+  uint32_t now = GetTimeMs();
+  gGame->loadingShownTime = now != 0 ? now : 1;
+}
+void BootServices::HideLoading() {
+  if (gGame) gGame->loadingShownTime = 0;
+}
 
 void BootServices::LoadConfig() { GameConfig::GetInstance()->LoadAll(); }
 

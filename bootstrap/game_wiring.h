@@ -57,6 +57,8 @@ class BootServices : public GameServices {
   void SetMapRefreshPending() override;
   void OpenConnectFerry(int platform) override;
   int GetReachabilityStatus() override;
+  void ShowLoading() override;
+  void HideLoading() override;
   void LoadConfig() override;
   void CreateManagers() override;
   void CreateLateManagers() override;
