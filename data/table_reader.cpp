@@ -156,7 +156,7 @@ void TableReader::LoadTable(int32_t table) {
 
 void TableReader::LoadAllTables() {
   for (int32_t i = 0; i < kTableCount; ++i) LoadTable(i);
-  EventManager::GetInstance()->PostEvent(kEventTablesLoaded);
+  EventManager::GetInstance()->PostEvent(GameEvent::kTablesLoaded);
 }
 
 void TableReader::StartUpdate() {

@@ -16,8 +16,6 @@
 namespace GamePlay {
 
 inline constexpr int32_t kTableStageId = 27;
-inline constexpr int kEventTablesLoaded = 5;
-inline constexpr int kEventTableDownloadFailed = 7;
 
 // The client records of one table, owned by the slot.
 class TableSlot {

@@ -297,7 +297,7 @@ TEST_F(TableReaderTest, StartUpdateLoadsOnceAndPostsTablesLoaded) {
   lb::SetLogMuted(false);
   EventManager::GetInstance()->Update();
   EventManager::GetInstance()->RemoveHandler(&listener);
-  EXPECT_EQ(listener.ids, std::vector<int>{kEventTablesLoaded});
+  EXPECT_EQ(listener.ids, std::vector<int>{GameEvent::kTablesLoaded});
   EXPECT_NE(reader_.FindRow(kTableSysParam, 23), nullptr);
   EXPECT_EQ(TableReader::GetInstance(), &reader_);
 }
