@@ -104,7 +104,7 @@ void AnimationRef::SetPlaying(bool playing) {
 bool AnimationRef::IsPlaying() const { return player && player->playing; }
 void AnimationRef::SetScale(float scale) {
   if (!player) return;
-  player->local.scale[0] = player->local.scale[1] = scale;
+  player->local.scale[0] = player->local.scale[1] = player->local.scale[2] = scale;
 }
 void AnimationRef::SetBlendKind(uint8_t kind) {
   if (player) player->blendKind = kind;

@@ -195,24 +195,27 @@ float CCTween::Tween(float t, float b, float c, float d, float, float) const {
 }
 
 void CCTween::Apply() const {
-  if (!control) return;
+  // Locals only: a move handler may start tweens, and the list growing
+  // moves this tween elsewhere while it is being applied.
+  MYUI::Control* const target = control;
+  if (!target) return;
   if (kind == kAlpha) {
-    if (!current.empty() && control->Alpha != current[0]) {
-      control->Alpha = current[0];
-      control->InvalidateVisibleTree();
+    if (!current.empty() && target->Alpha != current[0]) {
+      target->Alpha = current[0];
+      target->InvalidateVisibleTree();
     }
     return;
   }
   if (current.size() < 2) return;
   MYUI::UIEventArgs none;
   const int32_t x = int32_t(current[0]), y = int32_t(current[1]);
-  if (control->Position.x != x) {
-    control->Position.x = x;
-    control->NotifyMoved(&none);
+  if (target->Position.x != x) {
+    target->Position.x = x;
+    target->NotifyMoved(&none);
   }
-  if (control->Position.y != y) {
-    control->Position.y = y;
-    control->NotifyMoved(&none);
+  if (target->Position.y != y) {
+    target->Position.y = y;
+    target->NotifyMoved(&none);
   }
 }
 

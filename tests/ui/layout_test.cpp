@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/sprite_animation.h"
+#include "engine/sprite_animation_obj.h"
 #include "engine/sprite_instances.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -299,6 +300,8 @@ TEST_F(LayoutFiles, AnimationPropertyDrivesItsControl) {
   pic.RestartLoopAnim();
   pic.Update(0.35f);  // past the last key
   EXPECT_FLOAT_EQ(pic.Alpha, 0.25f);
+  pic.SetLoopAnimScale(2.0f);
+  for (float s : pic.LoopAnim->player->local.scale) EXPECT_FLOAT_EQ(s, 2.0f);
 
   // An unknown animation name leaves no player, and copying a reference
   // without one changes nothing.

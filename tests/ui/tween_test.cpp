@@ -143,4 +143,27 @@ TEST_F(Tweens, DestroyedControlTakesItsTweensAlong) {
   EXPECT_EQ(c.Position, (MYUI::Point{10, 10}));
 }
 
+// Starts a burst of tweens on another control whenever it moves, so the
+// running list grows while one of its tweens is being applied.
+class Spawner : public Control {
+ public:
+  void OnMoved(MYUI::UIEventArgs*) override {
+    for (int i = 0; i < 64; ++i) TweenManager::GetInstance()->TweenAlpha(kTweenLinear, kEaseIn, other, 1000, 0.5f, 0);
+  }
+  Control* other = nullptr;
+};
+
+TEST_F(Tweens, MoveHandlerStartingTweensDoesNotDisturbTheOneApplied) {
+  Spawner s;
+  s.other = &c;
+  tm->TweenPosition(kTweenLinear, kEaseIn, &s, 100, 40, 80, 3);
+  tm->Update(50);
+  tm->Update(50);  // x and y both change: two moves, each growing the list
+  EXPECT_EQ(s.Position, (MYUI::Point{20, 40}));
+  tm->Update(50);
+  EXPECT_EQ(s.Position, (MYUI::Point{40, 80}));
+  EXPECT_EQ(posted, (std::vector<int32_t>{3}));
+  tm->StopTweens(&s, 0);
+}
+
 }  // namespace

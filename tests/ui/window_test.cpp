@@ -1,0 +1,217 @@
+// Popups over the UI manager: modal stacking, closing with and without a
+// close animation, the linked toggle of a switch window, dialogs, and the
+// manager's key, wheel and command handling.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include "engine/sprite_animation.h"
+#include "support/temp_dir.h"
+#include "ui/button.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using MYUI::Button;
+using MYUI::Control;
+using MYUI::PopupWindow;
+using MYUI::Toggle;
+using MYUI::UIEventArgs;
+namespace E = MYUI::UIEvent;
+
+class Popups : public lbtest::UiFixture {
+ protected:
+  PopupWindow* AddPopup(bool modal, MYUI::Point pos = {300, 200}) {
+    auto* p = new PopupWindow();
+    p->Modal = modal;
+    p->Position = pos;
+    p->PreferredSize = p->CurrentSize = {300, 200};
+    p->Visible = false;
+    manager->AddChild(p, 1);
+    return p;
+  }
+};
+
+TEST_F(Popups, StackedModalsAndAnEmptyModalList) {
+  manager->ShowModal(nullptr);  // nothing to drop
+  EXPECT_TRUE(manager->modalList.empty());
+
+  auto* w = AddWindow();
+  PopupWindow* lower = AddPopup(true);
+  PopupWindow* upper = AddPopup(true);
+  lower->LimitGroup = 1;
+  upper->LimitGroup = 2;
+  lower->SetVisible(true);
+  upper->SetVisible(true);
+  Frame();
+  EXPECT_EQ(manager->modalList, (std::vector<Control*>{lower, upper}));
+  EXPECT_EQ(manager->focus, upper) << "the focus command ran after the update";
+
+  // Hiding the upper one drops its own entry and then the last remaining
+  // one: the lower popup stays shown but no longer holds the touches.
+  upper->SetVisible(false);
+  EXPECT_TRUE(manager->modalList.empty());
+  EXPECT_TRUE(lower->Visible);
+  Button* below = Add<MYUI::Button>(w, "below", {0, 0}, {100, 100});
+  Frame();
+  Down(50, 50);
+  EXPECT_EQ(MYUI::UIManager::GetPressedControl(), below);
+}
+
+TEST_F(Popups, CloseHidesAfterTheCloseAnimation) {
+  lbtest::TempDir dir;
+  dir.Write("PopupClose.xml",
+            "<AnimList><Anim Name='out'><Loop>false</Loop><LayerList><Layer>"
+            "<Key><Time>0</Time><Alpha>1</Alpha></Key><Key><Time>10</Time><Alpha>0</Alpha></Key>"
+            "</Layer></LayerList></Anim></AnimList>");
+  SpriteAnimationMgr* anims = SpriteAnimationMgr::GetInstance();
+  const std::string savedRoot = anims->rootPath;
+  anims->rootPath = dir.path() + "/";
+
+  PopupWindow* plain = AddPopup(false);
+  PopupWindow* animated = AddPopup(false);
+  animated->LimitGroup = 1;
+  TiXmlDocument doc;
+  doc.Parse("<P><MinimumAnim><AnimFile>PopupClose.xml</AnimFile><AnimName>out</AnimName><Modifier>2</Modifier>"
+            "</MinimumAnim></P>");
+  animated->MinimumAnim->Load(doc.RootElement()->FirstChildElement());
+  ASSERT_TRUE(animated->MinimumAnim->HasPlayer());
+
+  plain->Close();  // hidden: nothing
+  EXPECT_EQ(plain->closeState, 0);
+
+  plain->SetVisible(true);
+  animated->SetVisible(true);
+  plain->Close();
+  animated->Close();
+  EXPECT_EQ(plain->closeState, 1);
+  animated->Close();  // already closing
+  EXPECT_EQ(animated->AnimQueue.size(), 1u);
+  Frame();
+  EXPECT_FALSE(plain->Visible) << "no close animation: hidden at the first update";
+  EXPECT_EQ(plain->closeState, 0);
+  EXPECT_TRUE(animated->Visible);
+  int frames = 1;
+  while (animated->Visible && frames < 100) {
+    manager->Update(0.05f);
+    ++frames;
+  }
+  EXPECT_FALSE(animated->Visible);
+  EXPECT_GE(frames, 5) << "stays up while the 300 ms animation plays";
+  EXPECT_EQ(animated->closeState, 0);
+  anims->rootPath = savedRoot;
+}
+
+TEST_F(Popups, LinkedToggleFollowsThePopupSilently) {
+  auto* home = AddWindow();
+  home->name = "Home";
+  Toggle* sw = Add<Toggle>(home, "Switch", {0, 0}, {50, 50});
+
+  PopupWindow* lost = AddPopup(false);
+  lost->SwitchWindow = "Nowhere";
+  lost->SwitchToggle = "Switch";
+  lost->SetVisible(true);
+  EXPECT_FALSE(sw->IsChecked());
+  EXPECT_EQ(lost->linkedToggle, nullptr);
+  lost->SetVisible(false);
+
+  PopupWindow* linked = AddPopup(false);
+  linked->LimitGroup = 1;
+  linked->SwitchWindow = "Home";
+  linked->SwitchToggle = "Switch";
+  linked->SetVisible(true);
+  EXPECT_TRUE(sw->IsChecked());
+  EXPECT_EQ(linked->GetSwitchToggle(), sw);
+  linked->SetVisible(false);
+  EXPECT_FALSE(sw->IsChecked());
+  EXPECT_TRUE(home->SendersOf(E::kToggleChanged).empty()) << "checked without notification";
+
+  // A named control that is not a toggle is not linked.
+  lost->SwitchWindow = "Home";
+  lost->SwitchToggle = "Home";
+  EXPECT_EQ(lost->GetSwitchToggle(), nullptr);
+}
+
+struct CountingCallback : MYUI::DialogCallback {
+  explicit CountingCallback(std::vector<std::string>& log, const char* tag) : log(log), tag(tag) {}
+  void Invoke(UIEventArgs*) override { log.push_back(tag); }
+  std::vector<std::string>& log;
+  const char* tag;
+};
+
+TEST_F(Popups, DialogDispatchesToItsCallbacksAndEndsWhenHidden) {
+  std::vector<std::string> log;
+  auto* d = new MYUI::Dialog();
+  d->PreferredSize = d->CurrentSize = {400, 300};
+  d->Visible = false;
+  manager->AddChild(d, 1);
+  Button* ok = Add<MYUI::Button>(d, "ok", {0, 0}, {100, 50});
+  Button* no = Add<MYUI::Button>(d, "no", {200, 0}, {100, 50});
+  d->acceptButton = ok;
+  d->cancelButton = no;
+  d->acceptCallback = new CountingCallback(log, "accept");
+  d->cancelCallback = new CountingCallback(log, "cancel");
+  d->callbacks[E::kTouchUp] = new CountingCallback(log, "up");
+  d->SetVisible(true);
+  Frame();
+  Down(50, 20);
+  Up(50, 20);
+  Down(250, 20);
+  Up(250, 20);
+  EXPECT_EQ(log, (std::vector<std::string>{"up", "accept", "up", "cancel"}));
+
+  bool gone = false;
+  int32_t token = MYUI::AddControlDestroyedListener([&](Control* c) { gone |= c == d; });
+  ok->SetVisible(false);  // a control inside hiding does not end it
+  Frame();
+  EXPECT_FALSE(gone);
+  d->SetVisible(false);
+  EXPECT_FALSE(gone) << "deleted by the command pass";
+  Frame();
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(manager->Children.empty());
+  MYUI::RemoveControlDestroyedListener(token);
+}
+
+// Records the keys, characters and wheel values that reach it.
+class KeyTarget : public MYUI::Picture {
+ public:
+  void OnKeyDown(UIEventArgs* a) override { log.push_back({"down", a->Value}); }
+  void OnChar(UIEventArgs* a) override { log.push_back({"char", a->Value}); }
+  void OnHover(UIEventArgs* a) override { log.push_back({"wheel", a->Value}); }
+  std::vector<std::pair<std::string, intptr_t>> log;
+};
+
+TEST_F(Popups, KeysCharactersAndWheelReachTheirTargets) {
+  auto* w = AddWindow();
+  KeyTarget* t = Add<KeyTarget>(w, "t", {0, 0}, {100, 100});
+  Frame();
+  manager->KeyDown(0, 'a');  // no focus yet
+  Down(50, 50);
+  Move(51, 50);  // now the hover too
+  MYUI::TouchProc* proc = MYUI::TouchProc::GetInstance();
+  proc->KeyDown(0, 0x141);  // one byte of the key code
+  proc->Char(0, 200);
+  proc->Char(0, 127);
+  manager->Hover(0, 120 << 16);
+  manager->Hover(0, -240 * 65536);
+  EXPECT_EQ(t->log, (std::vector<std::pair<std::string, intptr_t>>{
+                        {"down", 0x41}, {"char", 127}, {"wheel", -1}, {"wheel", 2}}));
+}
+
+TEST_F(Popups, DeleteCommandForARemovedControl) {
+  auto* w = AddWindow();
+  Button* b = Add<MYUI::Button>(w, "b", {0, 0}, {100, 100});
+  Frame();
+  Down(50, 50);
+  b->Destroy();  // pressed: queued
+  w->RemoveChild(b, 0);
+  EXPECT_EQ(MYUI::UIManager::GetPressedControl(), nullptr) << "removal makes the manager forget it";
+  bool gone = false;
+  int32_t token = MYUI::AddControlDestroyedListener([&](Control* c) { gone |= c == b; });
+  Frame();
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(w->Children.empty());
+  MYUI::RemoveControlDestroyedListener(token);
+}
+
+}  // namespace
