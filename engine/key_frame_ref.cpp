@@ -10,6 +10,8 @@
 #include "engine/matrix_stack.h"
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
+#include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/xml_file.h"
 
@@ -35,7 +37,11 @@ void SpriteKFrameRef::ReadXml(const TiXmlElement* e) {
     std::vector<std::string> items;
     lb::SplitString(items, frame, ',');
     keyFrame = nullptr;
-    if (items.size() >= 3 && !items[0].empty()) {
+    // Animation lists can arrive with updates: the container they name must
+    // stay inside the sprite root.
+    if (items.size() >= 3 && !items[0].empty() && !lb::IsSafeRelativePath(items[0])) {
+      LB_LOG("SpriteKFrameRef::ReadXml refuses container name %s", items[0].c_str());
+    } else if (items.size() >= 3 && !items[0].empty()) {
       SpriteContainerMgr* mgr = SpriteContainerMgr::GetInstance();
       SpriteContainer* c = mgr->GetContainer(items[0], 0, "", "", 0);
       if (!c) c = mgr->GetContainer(items[0], 1, "", "", 0);

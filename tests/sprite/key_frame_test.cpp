@@ -114,6 +114,16 @@ TEST_F(SpriteTest, SpriteFrameNamesAContainerAndKeyFrame) {
     ASSERT_NE(fx, nullptr) << c.xml;  // loaded by the first case
     EXPECT_EQ(ref.keyFrame, c.found ? fx->GetKeyFrame(3) : nullptr) << c.xml;
   }
+  // A name that climbs out of the sprite root is refused even when it leads
+  // back to a real container.
+  const std::string leaf = dir.path().substr(dir.path().rfind('/') + 1);
+  for (const std::string& name : {"../" + leaf + "/fx", dir.path() + "/fx"}) {
+    TiXmlDocument doc;
+    doc.Parse(("<Key><SpriteFrame>" + name + ",,3</SpriteFrame></Key>").c_str());
+    SpriteKFrameRef ref;
+    ref.ReadXml(doc.RootElement());
+    EXPECT_EQ(ref.keyFrame, nullptr) << name;
+  }
   TiXmlDocument doc;
   doc.Parse(cases[0].xml);
   SpriteKFrameRef ref;
