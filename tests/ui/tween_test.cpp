@@ -160,6 +160,7 @@ TEST_F(Tweens, MoveHandlerStartingTweensDoesNotDisturbTheOneApplied) {
   tm->Update(50);
   tm->Update(50);  // x and y both change: two moves, each growing the list
   EXPECT_EQ(s.Position, (MYUI::Point{20, 40}));
+  EXPECT_EQ(tm->Count(), 1u + 2 * 64) << "the tweens started by the handler run too";
   tm->Update(50);
   EXPECT_EQ(s.Position, (MYUI::Point{40, 80}));
   EXPECT_EQ(posted, (std::vector<int32_t>{3}));
