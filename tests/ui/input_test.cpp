@@ -49,11 +49,15 @@ TEST_F(UiInput, PressReleaseAndClickSequences) {
     Frame();
     for (const Step& s : c.steps) {
       Touch(s.x, s.y, s.phase, 1);
-      if (s.phase == 0) EXPECT_EQ(b->GetDrawState(), 2) << "pressed look while held";
+      if (s.phase == 0) {
+        EXPECT_EQ(b->GetDrawState(), 2) << "pressed look while held";
+      }
     }
     EXPECT_EQ(w->IdsOf(b, kTouchIds), c.ids);
     EXPECT_EQ(b->GetDrawState(), 0);
-    if (c.checkBox) EXPECT_TRUE(static_cast<CheckBox*>(b)->Checked);
+    if (c.checkBox) {
+      EXPECT_TRUE(static_cast<CheckBox*>(b)->Checked);
+    }
     manager->RemoveChild(w, 1);
   }
 }

@@ -104,7 +104,9 @@ TEST_F(Labels, ConditionAndStatePicturesDrawTheChosenImage) {
     pc.DrawBackground();
     auto images = rec.Of("image");
     ASSERT_EQ(images.size(), c.images) << c.index;
-    if (c.images == 2) EXPECT_EQ(images[1].colour, 0xFF00FF00u);
+    if (c.images == 2) {
+      EXPECT_EQ(images[1].colour, 0xFF00FF00u);
+    }
   }
   pc.Refresh();
   EXPECT_EQ(pc.Index, PictureCondition::kNone);
