@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <system_error>
+
 #include <signal.h>
 
 #include <algorithm>
@@ -292,7 +294,13 @@ void Game::StartNetworkThread() {
     std::lock_guard<std::mutex> lock(netMutex_);
     netStop_ = false;
   }
-  networkThread = std::thread(&Game::NetworkThreadBody, this);
+  try {
+    networkThread = std::thread(&Game::NetworkThreadBody, this);
+  } catch (const std::system_error& e) {
+    // No thread: it counts as dead, so the watchdog tries again later.
+    netAlive_.store(false);
+    LB_LOG("Game::StartNetworkThread failed: %s", e.what());
+  }
 }
 
 void Game::NetworkThreadBody() {
