@@ -1,11 +1,10 @@
 #include "app/game.h"
 
-#include <system_error>
-
 #include <signal.h>
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "app/event_manager.h"
 #include "app/frame_steps.h"
