@@ -119,6 +119,29 @@ void GameConfig::ReadAddressList(TiXmlElement* parent, const char* countKey, con
   }
 }
 
+// The server endpoints: the shipped configuration and the server settings
+// file carry the same keys, the latter overriding what it names.
+void GameConfig::ReadEndpoints(TiXmlElement* e) {
+  lb::ReadXmlString(e, "ServerIPPalaver", palaver_.ip);
+  lb::ReadXmlInt(e, "ServerPortPalaver", palaver_.port);
+  lb::ReadXmlString(e, "ServerIPLumo", lumo_.ip);
+  lb::ReadXmlInt(e, "ServerPortLumo", lumo_.port);
+  lb::ReadXmlString(e, "ServerIPGuest", guest_.ip);
+  lb::ReadXmlInt(e, "ServerPortGuest", guest_.port);
+  lb::ReadXmlString(e, "NotifyServerIP", notifyIp_);
+  lb::ReadXmlInt(e, "NotifyServerPort", notifyPort_);
+  ReadAddressList(e, "ServerIPFerryLumoCnt", "ServerIPFerryLumo%d", lumo_.gateways);
+  ReadAddressList(e, "ServerIPFerryPalaverCnt", "ServerIPFerryPalaver%d", palaver_.gateways);
+  ReadAddressList(e, "ServerIPFerryGuestCnt", "ServerIPFerryGuest%d", guest_.gateways);
+  lb::ReadXmlInt(e, "ServerPortFerryLumo", lumo_.gatewayPort);
+  lb::ReadXmlInt(e, "ServerPortFerryPalaver", palaver_.gatewayPort);
+  lb::ReadXmlInt(e, "ServerPortFerryGuest", guest_.gatewayPort);
+  lb::ReadXmlInt(e, "UseFerryLogin", useFerryLogin_);
+  ReadAddressList(e, "NotifyIpFerryCnt", "NotifyIpFerry%d", notifyGateways_);
+  lb::ReadXmlInt(e, "NotifyFerryPort", notifyGatewayPort_);
+  lb::ReadXmlInt(e, "NotifyUseFerry", notifyUseFerry_);
+}
+
 bool GameConfig::LoadAll() {
   SetDefaults();
   TiXmlDocument doc;
@@ -142,27 +165,10 @@ bool GameConfig::LoadAll() {
   lumo_.port = 0;
 
   if (TiXmlElement* net = text->NextSiblingElement("Network")) {
-    lb::ReadXmlString(net, "ServerIPPalaver", palaver_.ip);
-    lb::ReadXmlInt(net, "ServerPortPalaver", palaver_.port);
-    lb::ReadXmlString(net, "ServerIPLumo", lumo_.ip);
-    lb::ReadXmlInt(net, "ServerPortLumo", lumo_.port);
-    lb::ReadXmlString(net, "ServerIPGuest", guest_.ip);
-    lb::ReadXmlInt(net, "ServerPortGuest", guest_.port);
-    lb::ReadXmlString(net, "NotifyServerIP", notifyIp_);
-    lb::ReadXmlInt(net, "NotifyServerPort", notifyPort_);
+    ReadEndpoints(net);
     lb::ReadXmlString(net, "HttpURL", httpUrl_);
     lb::ReadXmlString(net, "Version", version_);
     lb::ReadXmlString(net, "Copyright", copyright_);
-    ReadAddressList(net, "ServerIPFerryLumoCnt", "ServerIPFerryLumo%d", lumo_.gateways);
-    ReadAddressList(net, "ServerIPFerryPalaverCnt", "ServerIPFerryPalaver%d", palaver_.gateways);
-    ReadAddressList(net, "ServerIPFerryGuestCnt", "ServerIPFerryGuest%d", guest_.gateways);
-    lb::ReadXmlInt(net, "ServerPortFerryLumo", lumo_.gatewayPort);
-    lb::ReadXmlInt(net, "ServerPortFerryPalaver", palaver_.gatewayPort);
-    lb::ReadXmlInt(net, "ServerPortFerryGuest", guest_.gatewayPort);
-    lb::ReadXmlInt(net, "UseFerryLogin", useFerryLogin_);
-    ReadAddressList(net, "NotifyIpFerryCnt", "NotifyIpFerry%d", notifyGateways_);
-    lb::ReadXmlInt(net, "NotifyFerryPort", notifyGatewayPort_);
-    lb::ReadXmlInt(net, "NotifyUseFerry", notifyUseFerry_);
     lb::ReadXmlString(net, "HttpVersionPath", httpVersionPath_);
   }
 
@@ -299,24 +305,7 @@ bool GameConfig::ReadGameInfo(const std::string& path) {
   lb::ReadXmlString(g, "HttpTablePath", httpTablePath_);
   lb::ReadXmlString(g, "HttpTableComPath", httpTableComPath_);
   lb::ReadXmlString(g, "HttpGameInfoPath", httpGameInfoPath_);
-  lb::ReadXmlString(g, "ServerIPLumo", lumo_.ip);
-  lb::ReadXmlInt(g, "ServerPortLumo", lumo_.port);
-  lb::ReadXmlString(g, "ServerIPPalaver", palaver_.ip);
-  lb::ReadXmlInt(g, "ServerPortPalaver", palaver_.port);
-  lb::ReadXmlString(g, "ServerIPGuest", guest_.ip);
-  lb::ReadXmlInt(g, "ServerPortGuest", guest_.port);
-  ReadAddressList(g, "ServerIPFerryLumoCnt", "ServerIPFerryLumo%d", lumo_.gateways);
-  ReadAddressList(g, "ServerIPFerryPalaverCnt", "ServerIPFerryPalaver%d", palaver_.gateways);
-  ReadAddressList(g, "ServerIPFerryGuestCnt", "ServerIPFerryGuest%d", guest_.gateways);
-  lb::ReadXmlInt(g, "ServerPortFerryLumo", lumo_.gatewayPort);
-  lb::ReadXmlInt(g, "ServerPortFerryPalaver", palaver_.gatewayPort);
-  lb::ReadXmlInt(g, "ServerPortFerryGuest", guest_.gatewayPort);
-  lb::ReadXmlInt(g, "UseFerryLogin", useFerryLogin_);
-  ReadAddressList(g, "NotifyIpFerryCnt", "NotifyIpFerry%d", notifyGateways_);
-  lb::ReadXmlInt(g, "NotifyFerryPort", notifyGatewayPort_);
-  lb::ReadXmlInt(g, "NotifyUseFerry", notifyUseFerry_);
-  lb::ReadXmlString(g, "NotifyServerIP", notifyIp_);
-  lb::ReadXmlInt(g, "NotifyServerPort", notifyPort_);
+  ReadEndpoints(g);
   readBool("LumoLoginEnabled", lumoLogin_.loginEnabled);
   readBool("NRLoginEnabled", nrLogin_.loginEnabled);
   readBool("LumoDynamicLoginEnabled", lumoLogin_.dynamicLoginEnabled);

@@ -184,6 +184,7 @@ class GameConfig {
   const Endpoint* EndpointOf(int32_t platform) const;
   FrontLogin* FrontLoginOf(int32_t platform);
   const FrontLogin* FrontLoginOf(int32_t platform) const;
+  void ReadEndpoints(TiXmlElement* e);
   static void ReadAddressList(TiXmlElement* parent, const char* countKey, const char* pattern,
                               std::vector<std::string>& list);
   int32_t LoginPlatform() const;
