@@ -19,6 +19,17 @@ std::atomic<long> gDefaultConnectWaitUs{1000000};
 constexpr long kIoWaitUs = 500;
 
 timeval Wait(long us) { return timeval{us / 1000000, us % 1000000}; }
+
+// select() on one descriptor: each set given is filled with just `fd`.
+int WaitReady(int fd, fd_set* read, fd_set* write, fd_set* error, long us) {
+  for (fd_set* set : {read, write, error}) {
+    if (!set) continue;
+    FD_ZERO(set);
+    FD_SET(fd, set);
+  }
+  timeval tv = Wait(us);
+  return ::select(fd + 1, read, write, error, &tv);
+}
 }  // namespace
 
 void Socket::SetDefaultConnectWaitUs(long us) { gDefaultConnectWaitUs.store(us); }
@@ -66,12 +77,7 @@ int Socket::Connect(const std::string& host, int port) {
 int Socket::CheckConnect() {
   if (fd_ < 0 || fd_ >= FD_SETSIZE) return -1;
   fd_set w, e;
-  FD_ZERO(&w);
-  FD_ZERO(&e);
-  FD_SET(fd_, &w);
-  FD_SET(fd_, &e);
-  timeval tv = Wait(connectWaitUs_);
-  int n = ::select(fd_ + 1, nullptr, &w, &e, &tv);
+  int n = WaitReady(fd_, nullptr, &w, &e, connectWaitUs_);
   if (n < 0) return errno == EINTR ? 0 : -1;
   bool inError = FD_ISSET(fd_, &e);
   if (!inError) LB_LOG("\nFD_ISSET(sockfd, &fdError) == 0");
@@ -98,12 +104,7 @@ void Socket::Close() {
 int Socket::SendEx(const void* data, size_t length) {
   if (fd_ < 0 || fd_ >= FD_SETSIZE) return -1;
   fd_set w, e;
-  FD_ZERO(&w);
-  FD_ZERO(&e);
-  FD_SET(fd_, &w);
-  FD_SET(fd_, &e);
-  timeval tv = Wait(kIoWaitUs);
-  int n = ::select(fd_ + 1, nullptr, &w, &e, &tv);
+  int n = WaitReady(fd_, nullptr, &w, &e, kIoWaitUs);
   if (n < 0) {
     lastError_ = errno;
     return errno == EINTR ? 0 : -1;
@@ -120,12 +121,7 @@ int Socket::SendEx(const void* data, size_t length) {
 int Socket::Recv(void* buffer, size_t room) {
   if (fd_ < 0 || fd_ >= FD_SETSIZE) return -1;
   fd_set r, e;
-  FD_ZERO(&r);
-  FD_ZERO(&e);
-  FD_SET(fd_, &r);
-  FD_SET(fd_, &e);
-  timeval tv = Wait(kIoWaitUs);
-  int n = ::select(fd_ + 1, &r, nullptr, &e, &tv);
+  int n = WaitReady(fd_, &r, nullptr, &e, kIoWaitUs);
   if (n <= 0 || !FD_ISSET(fd_, &r)) return -1;
   ssize_t got = ::recv(fd_, buffer, room, 0);
   if (got < 0) {

@@ -256,16 +256,7 @@ void TweenManager::TweenPosition(int32_t type, int32_t ease, MYUI::Control* cont
   if (!control) return;
   scratchStart_ = {float(control->Position.x), float(control->Position.y)};
   scratchTarget_ = {x, y};
-  CCTween t;
-  t.type = type;
-  t.m_easeType = ease;
-  t.kind = CCTween::kPosition;
-  t.control = control;
-  t.duration = durationMs;
-  t.start = scratchStart_;
-  t.target = scratchTarget_;
-  t.eventId = eventId;
-  Add(std::move(t));
+  AddScratchTween(type, ease, CCTween::kPosition, control, durationMs, eventId);
 }
 
 void TweenManager::TweenAlpha(int32_t type, int32_t ease, MYUI::Control* control, int32_t durationMs, float alpha,
@@ -273,10 +264,15 @@ void TweenManager::TweenAlpha(int32_t type, int32_t ease, MYUI::Control* control
   if (!control) return;
   scratchStart_ = {GetControlTotalAlpha(control)};
   scratchTarget_ = {alpha};
+  AddScratchTween(type, ease, CCTween::kAlpha, control, durationMs, eventId);
+}
+
+void TweenManager::AddScratchTween(int32_t type, int32_t ease, int32_t kind, MYUI::Control* control,
+                                   int32_t durationMs, int32_t eventId) {
   CCTween t;
   t.type = type;
   t.m_easeType = ease;
-  t.kind = CCTween::kAlpha;
+  t.kind = kind;
   t.control = control;
   t.duration = durationMs;
   t.start = scratchStart_;

@@ -66,6 +66,9 @@ class TweenManager {
  private:
   TweenManager();
   void Add(CCTween&& tween);
+  // A tween of `kind` from the scratch start to the scratch target.
+  void AddScratchTween(int32_t type, int32_t ease, int32_t kind, MYUI::Control* control, int32_t durationMs,
+                       int32_t eventId);
   void Sweep();
 
   std::vector<float> scratchStart_, scratchTarget_;

@@ -158,6 +158,21 @@ std::pair<Control*, Point> UIManager::HitRoot(Point p) {
   return {modal, {p.x - s.x, p.y - s.y}};
 }
 
+void UIManager::MoveFocus(Control* to) {
+  if (to == focus) return;
+  Control* old = focus;
+  previousFocus = focus;
+  focus = to;
+  if (old) {
+    UIEventArgs k = Record(old);
+    k.Value = reinterpret_cast<intptr_t>(to);
+    old->KillFocus(&k);
+  }
+  UIEventArgs s = Record(to);
+  s.Value = reinterpret_cast<intptr_t>(previousFocus);
+  to->SetFocus(&s);
+}
+
 void UIManager::TouchBegan(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
   previousPoint = currentPoint;
   currentPoint = {x, y};
@@ -167,19 +182,7 @@ void UIManager::TouchBegan(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
     gPressed = nullptr;
     return;
   }
-  if (hit != focus) {
-    Control* old = focus;
-    previousFocus = focus;
-    focus = hit;
-    if (old) {
-      UIEventArgs k = Record(old);
-      k.Value = reinterpret_cast<intptr_t>(hit);
-      old->KillFocus(&k);
-    }
-    UIEventArgs s = Record(hit);
-    s.Value = reinterpret_cast<intptr_t>(previousFocus);
-    hit->SetFocus(&s);
-  }
+  MoveFocus(hit);
   UIEventArgs t = TouchRecord(hit, 1, currentPoint);
   hit->TouchDown(&t);
 }
@@ -282,19 +285,7 @@ void UIManager::RunCommands() {
         c->SetVisible(cmd.value != 0);
         break;
       case 1:
-        if (c != focus) {
-          Control* old = focus;
-          previousFocus = focus;
-          focus = c;
-          if (old) {
-            UIEventArgs k = Record(old);
-            k.Value = reinterpret_cast<intptr_t>(c);
-            old->KillFocus(&k);
-          }
-          UIEventArgs s = Record(c);
-          s.Value = reinterpret_cast<intptr_t>(previousFocus);
-          c->SetFocus(&s);
-        }
+        MoveFocus(c);
         break;
       case 0:
         if (c->Parent) c->Parent->RemoveChild(c, 0);

@@ -91,6 +91,9 @@ class UIManager : public Panel, public ManagerLink {
   UIManager();
   // Every pointer the manager holds lets go of `control`.
   void Forget(Control* control);
+  // Focus goes to `to`: the old holder hears it lose focus to `to`, then
+  // `to` hears whom it took focus from.
+  void MoveFocus(Control* to);
   std::pair<Control*, Point> HitRoot(Point p);
 
   int32_t destroyedToken_ = 0;
