@@ -28,13 +28,19 @@ struct FieldOpt {
   bool notVersion1 = false;
   Pass pass = Pass::Same;
   uint16_t passVersion = 0;
+  DescFn nested = nullptr;
 };
 constexpr FieldOpt Since(int v) { return FieldOpt{static_cast<uint16_t>(v), false, Pass::Same, 0}; }
+// A Since that no version reaches: the field is never on the wire.
+constexpr uint16_t kNeverOnWire = 0xFFFF;
 // The one gate that is not a lower bound: present at every version but 1.
 constexpr FieldOpt NotVersion1() { return FieldOpt{0, true, Pass::Same, 0}; }
 // Version handed to a nested structure or to a list's items.
 constexpr FieldOpt PassFixed(int v) { return FieldOpt{0, false, Pass::Fixed, static_cast<uint16_t>(v)}; }
 constexpr FieldOpt PassMin(int v) { return FieldOpt{0, false, Pass::Min, static_cast<uint16_t>(v)}; }
+// Nests another description of the member's struct (one of its profiles)
+// in place of T::Desc.
+constexpr FieldOpt NestAs(DescFn d) { return FieldOpt{0, false, Pass::Same, 0, d}; }
 
 struct StructOpt {
   uint16_t cut = kNewestVersion;
@@ -83,6 +89,7 @@ inline void Apply(FieldDesc& f, const FieldOpt& o) {
     f.pass = o.pass;
     f.passVersion = o.passVersion;
   }
+  if (o.nested) f.nested = o.nested;
 }
 
 template <class T>
