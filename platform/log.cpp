@@ -32,7 +32,7 @@ void Log(const char* fmt, ...) {
   va_end(args);
 }
 
-void SetLogMuted(bool muted) { gMuted.store(muted); }
+bool SetLogMuted(bool muted) { return gMuted.exchange(muted); }
 unsigned LogLineCount() { return gCount.load(); }
 
 }  // namespace lb

@@ -16,8 +16,8 @@ void Log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void LogV(const char* fmt, va_list args);
 
 // Tests silence expected error lines; the count still advances so a test
-// can check that a failure was reported.
-void SetLogMuted(bool muted);
+// can check that a failure was reported. Returns the previous setting.
+bool SetLogMuted(bool muted);
 unsigned LogLineCount();
 
 }  // namespace lb

@@ -2,11 +2,6 @@
 // for the song data and receive the list of its data file.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -18,73 +13,26 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
 #include "platform/log.h"
+#include "support/local_server.h"
+#include "support/scoped_state.h"
 
 using GamePlay::MessageDispatcher;
 using GamePlay::MessageManager;
 
 namespace {
 
-bool Bindable(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// Two free neighbouring ports: the game connection's and the notify one's.
-int FreePortPair() {
-  for (int port = 40000 + getpid() % 20000; port < 65000; port += 2)
-    if (Bindable(port) && Bindable(port + 1)) return port;
-  return 0;
-}
-
-class LocalServer {
- public:
-  explicit LocalServer(int port) : port_(port) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      std::string bin = std::string(LANEBEAT_BINARY_DIR) + "/localserver";
-      std::string data = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server";
-      std::string p = std::to_string(port);
-      ::execl(bin.c_str(), bin.c_str(), "--port", p.c_str(), "--data", data.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  ~LocalServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  // Waits until it accepts connections.
-  bool Ready() {
-    for (int i = 0; i < 200; ++i) {
-      if (!Bindable(port_) && !Bindable(port_ + 1)) return true;
-      ::usleep(10000);
-    }
-    return false;
-  }
-
- private:
-  int port_;
-  pid_t pid_ = -1;
-};
-
 struct Targets : GamePlay::ConnectTargets {
-  int port = 0;
+  int gamePort = 0;
+  int notifyPort = 0;
   bool GameTarget(int32_t, GamePlay::ConnectTarget& out) override {
     out.host = "127.0.0.1";
-    out.port = port;
+    out.port = gamePort;
     return true;
   }
   GamePlay::ConnectTarget NotifyTarget() override {
     GamePlay::ConnectTarget t;
     t.host = "127.0.0.1";
-    t.port = port + 1;
+    t.port = notifyPort;
     return t;
   }
 };
@@ -97,20 +45,24 @@ struct Inbox : GamePlay::MsgHander {
 }  // namespace
 
 TEST(LocalServerRoad, ConnectLogInAndReceiveTheSongList) {
-  int port = FreePortPair();
-  ASSERT_NE(port, 0);
-  LocalServer server(port);
-  ASSERT_TRUE(server.Ready());
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  EXPECT_NE(server.GamePort(), server.NotifyPort());
 
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   Targets targets;
-  targets.port = port;
+  targets.gamePort = server.GamePort();
+  targets.notifyPort = server.NotifyPort();
   MessageManager mgr;
   mgr.SetTargets(&targets);
   mgr.SetLostReporter([](bool) {});
   Inbox inbox;
   inbox.m_msgIds = {102, 168};
   MessageDispatcher::GetInstance()->RegisterHandler(&inbox);
+  struct Unregister {
+    Inbox* inbox;
+    ~Unregister() { MessageDispatcher::GetInstance()->UnregisterHandler(inbox); }
+  } unregister{&inbox};
   auto tickUntil = [&](auto done) {
     for (int i = 0; i < 400 && !done(); ++i) {
       mgr.Update(50);
@@ -151,7 +103,6 @@ TEST(LocalServerRoad, ConnectLogInAndReceiveTheSongList) {
   EXPECT_EQ(songs->markedSongs.songCount, 2);
   EXPECT_EQ(songs->levelCount, 2);
 
-  MessageDispatcher::GetInstance()->UnregisterHandler(&inbox);
+  EXPECT_NE(server.Output().find("game received MsgID_FetchSong_Request encrypted"), std::string::npos) << server.Output();
   mgr.CloseConnect(0);
-  lb::SetLogMuted(false);
 }

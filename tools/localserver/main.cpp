@@ -3,7 +3,9 @@
 //   localserver [--port N] [--data DIR]
 //
 // Listens on 127.0.0.1 only: the game connection on N (default 39100) and
-// the notify connection on N + 1. It speaks the game's own framing and
+// the notify connection on N + 1. With --port 0 both are free ports chosen
+// by the system; the "listening" line names them, so tests that run side
+// by side never race for a port. It speaks the game's own framing and
 // codecs, logs every message it receives by name, answers the login
 // request with a login answer carrying a fresh session key and its encrypt
 // list, and the song-data request with the song list of DIR/songs.txt.
@@ -89,7 +91,8 @@ struct Client {
   uint8_t key[16] = {};  // as the client stores it
 };
 
-int Listen(int port) {
+// Returns the listening socket and sets `port` to the port it is bound to.
+int Listen(int& port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   int on = 1;
@@ -102,6 +105,8 @@ int Listen(int port) {
     ::close(fd);
     return -1;
   }
+  socklen_t length = sizeof a;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0) port = ntohs(a.sin_port);
   return fd;
 }
 
@@ -217,7 +222,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (port <= 0 || port >= 65535) {
+  if (port < 0 || port >= 65535) {
     std::fprintf(stderr, "localserver: bad port\n");
     return 2;
   }
@@ -227,12 +232,14 @@ int main(int argc, char** argv) {
   if (!LoadSongs(dataDir + "/songs.txt", songs))
     std::printf("localserver: no %s/songs.txt; the song list is empty\n", dataDir.c_str());
 
-  int gameFd = Listen(port), notifyFd = Listen(port + 1);
+  int gamePort = port, notifyPort = port == 0 ? 0 : port + 1;
+  int gameFd = Listen(gamePort), notifyFd = Listen(notifyPort);
   if (gameFd < 0 || notifyFd < 0) {
-    std::fprintf(stderr, "localserver: cannot listen on 127.0.0.1:%d/%d: %s\n", port, port + 1, std::strerror(errno));
+    std::fprintf(stderr, "localserver: cannot listen on 127.0.0.1:%d/%d: %s\n", gamePort, notifyPort,
+                 std::strerror(errno));
     return 1;
   }
-  std::printf("localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d\n", port, port + 1);
+  std::printf("localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d\n", gamePort, notifyPort);
   std::mt19937 rng{std::random_device{}()};
   std::vector<Client> clients;
   for (;;) {

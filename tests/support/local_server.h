@@ -1,0 +1,39 @@
+// The real local server as a child process on free ports. It is started
+// with --port 0, so the system picks the ports at bind time and tests that
+// run side by side never race for one; the ports are read back from the
+// server's "listening" line. Its output goes to a file the test can read.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace lbtest {
+
+class LocalServerProcess {
+ public:
+  // Starts build/localserver with the bundle's server data and `extraArgs`.
+  explicit LocalServerProcess(const std::vector<std::string>& extraArgs = {});
+  ~LocalServerProcess();
+  LocalServerProcess(const LocalServerProcess&) = delete;
+  LocalServerProcess& operator=(const LocalServerProcess&) = delete;
+
+  // True once the server listens; false when it exited or never said so.
+  bool Ready() const { return gamePort_ > 0 && notifyPort_ > 0; }
+  int GamePort() const { return gamePort_; }
+  int NotifyPort() const { return notifyPort_; }
+  // Everything the server has printed so far.
+  std::string Output() const;
+
+ private:
+  TempDir dir_;
+  std::string outPath_;
+  pid_t pid_ = -1;
+  int gamePort_ = 0;
+  int notifyPort_ = 0;
+};
+
+}  // namespace lbtest

@@ -1,0 +1,59 @@
+// Guards for process-wide state that a test changes: whatever ends the
+// test (a failed ASSERT included), the previous value comes back.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace lbtest {
+
+// Expected error lines stay out of the test output while this lives.
+class ScopedLogMute {
+ public:
+  ScopedLogMute() : was_(lb::SetLogMuted(true)) {}
+  ~ScopedLogMute() { lb::SetLogMuted(was_); }
+  ScopedLogMute(const ScopedLogMute&) = delete;
+  ScopedLogMute& operator=(const ScopedLogMute&) = delete;
+
+ private:
+  bool was_;
+};
+
+// Points the bundle and the data folder elsewhere; an empty path leaves
+// that folder as it is.
+class ScopedFolders {
+ public:
+  ScopedFolders(const std::string& bundle, const std::string& data)
+      : bundle_(lb::BundleDir()), data_(lb::DataDir()) {
+    if (!bundle.empty()) lb::SetBundleDir(bundle);
+    if (!data.empty()) lb::SetDataDir(data);
+  }
+  ~ScopedFolders() {
+    lb::SetBundleDir(bundle_);
+    lb::SetDataDir(data_);
+  }
+  ScopedFolders(const ScopedFolders&) = delete;
+  ScopedFolders& operator=(const ScopedFolders&) = delete;
+
+ private:
+  std::string bundle_, data_;
+};
+
+// Sets a variable (a root path, a flag) and restores it.
+template <typename T>
+class ScopedValue {
+ public:
+  ScopedValue(T& target, T value) : target_(target), saved_(std::move(target)) { target_ = std::move(value); }
+  ~ScopedValue() { target_ = std::move(saved_); }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+
+ private:
+  T& target_;
+  T saved_;
+};
+
+}  // namespace lbtest
