@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/layout_values.h"
+#include "ui/attributes.h"
 #include "ui/ui_manager.h"
 
 namespace MYUI {
@@ -33,29 +33,14 @@ Button::~Button() {
   ZRGL::Release(DNAnim);
 }
 
-void Button::ReadAttributes(const TiXmlElement* e) {
-  Label::ReadAttributes(e);
-  ReadColor(e, "DownColor", DownColor);
-  ReadImage(e, "DownImageA", DownImageA);
-  ReadPoint(e, "DownTextOffset", DownTextOffset);
-  ReadFontStyle(e, "DownTextDetail", DownTextDetail);
-  ReadString(e, "DownSE", DownSE);
-  ReadAnimation(e, "DNAnim", *DNAnim);
-  ReadAnimation(e, "UPAnim", *UPAnim);
-}
-
-void Button::CopyAttributes(const Control* other) {
-  Label::CopyAttributes(other);
-  const Button* o = ControlAs<Button>(other);
-  if (!o) return;
-  DownColor = o->DownColor;
-  DownImageA = o->DownImageA;
-  DownTextOffset = o->DownTextOffset;
-  DownTextDetail = o->DownTextDetail;
-  DownSE = o->DownSE;
-  DNAnim->CopyFrom(*o->DNAnim);
-  UPAnim->CopyFrom(*o->UPAnim);
-}
+LB_CONTROL_ATTRIBUTES(Button, Label,
+    Attr<&Button::DownColor>("DownColor"),
+    Attr<&Button::DownImageA>("DownImageA"),
+    Attr<&Button::DownTextOffset>("DownTextOffset"),
+    Attr<&Button::DownTextDetail>("DownTextDetail"),
+    Attr<&Button::DownSE>("DownSE"),
+    Attr<&Button::DNAnim>("DNAnim"),
+    Attr<&Button::UPAnim>("UPAnim"))
 
 void Button::TouchDown(UIEventArgs* a) {
   Control::TouchDown(a);
@@ -102,19 +87,9 @@ void Button::DrawContent() {
 
 // ---------------------------------------------------------------- CheckBox
 
-void CheckBox::ReadAttributes(const TiXmlElement* e) {
-  Button::ReadAttributes(e);
-  ReadImage(e, "CheckImage", CheckImage);
-  ReadBool(e, "Checked", Checked);
-}
-
-void CheckBox::CopyAttributes(const Control* other) {
-  Button::CopyAttributes(other);
-  const CheckBox* o = ControlAs<CheckBox>(other);
-  if (!o) return;
-  Checked = o->Checked;
-  CheckImage = o->CheckImage;
-}
+LB_CONTROL_ATTRIBUTES(CheckBox, Button,
+    Attr<&CheckBox::CheckImage>("CheckImage"),
+    Attr<&CheckBox::Checked>("Checked"))
 
 void CheckBox::Refresh() {
   Label::Refresh();
@@ -151,17 +126,7 @@ void CheckBox::DrawContent() {
 
 // ---------------------------------------------------------------- RadioBox
 
-void RadioBox::ReadAttributes(const TiXmlElement* e) {
-  CheckBox::ReadAttributes(e);
-  int16_t group = int16_t(Group);
-  ReadShort(e, "Group", group);
-  Group = uint16_t(group);
-}
-
-void RadioBox::CopyAttributes(const Control* other) {
-  CheckBox::CopyAttributes(other);
-  if (const RadioBox* o = ControlAs<RadioBox>(other)) Group = o->Group;
-}
+LB_CONTROL_ATTRIBUTES(RadioBox, CheckBox, Attr<&RadioBox::Group>("Group"))
 
 void RadioBox::Click(UIEventArgs* a) {
   Control::Click(a);
@@ -187,15 +152,7 @@ void RadioBox::SetChecked(bool checked, int32_t notify) {
 
 // ---------------------------------------------------------------- Toggle
 
-void Toggle::ReadAttributes(const TiXmlElement* e) {
-  Button::ReadAttributes(e);
-  ReadBool(e, "Pushed", Pushed);
-}
-
-void Toggle::CopyAttributes(const Control* other) {
-  Button::CopyAttributes(other);
-  if (const Toggle* o = ControlAs<Toggle>(other)) Pushed = o->Pushed;
-}
+LB_CONTROL_ATTRIBUTES(Toggle, Button, Attr<&Toggle::Pushed>("Pushed"))
 
 void Toggle::TouchDown(UIEventArgs* a) {
   Control::TouchDown(a);

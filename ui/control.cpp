@@ -10,6 +10,7 @@
 #include <climits>
 #include <utility>
 
+#include "ui/attributes.h"
 #include "ui/factory.h"
 #include "ui/layout_values.h"
 
@@ -140,38 +141,53 @@ void Control::Load(const TiXmlElement* element) {
   UpdateLayout();
 }
 
-void Control::ReadAttributes(const TiXmlElement* e) {
-  ReadInt(e, "Dock", Dock);
-  ReadInt(e, "AlignHorz", AlignHorz);
-  ReadInt(e, "AlignVert", AlignVert);
-  ReadPoint(e, "Position", Position);
+namespace {
+
+// "Size" sets both the preferred and the current size, and only when the
+// layout gives one.
+void ReadBothSizes(const TiXmlElement* e, const Attribute<Control>& self, Control& c) {
   Size size{INT32_MIN, INT32_MIN};
-  ReadSize(e, "Size", size);
-  if (size.width != INT32_MIN) {  // read into both
-    PreferredSize = size;
-    CurrentSize = size;
-  }
-  ReadRect(e, "Padding", Padding);
-  ReadSize(e, "MinimumSize", MinimumSize);
-  ReadSize(e, "MaximumSize", MaximumSize);
-  ReadBool(e, "AutoSize", AutoSize);
-  ReadBool(e, "Enable", Enable);
-  ReadBool(e, "Visible", Visible);
-  ReadBool(e, "AcceptRisen", AcceptRisen);
-  ReadBool(e, "AcceptInput", AcceptInput);
-  ReadBool(e, "AcceptInputInnerRect", AcceptInputInnerRect);
-  ReadBool(e, "AcceptClip", AcceptClip);
-  ReadBool(e, "AcceptClipInnerRect", AcceptClipInnerRect);
-  ReadBool(e, "AcceptMove", AcceptMove);
-  ReadFloat(e, "Alpha", Alpha);
-  ReadColor(e, "BackColor", BackColor);
-  ReadColor(e, "GrayColor", GrayColor);
-  ReadImage(e, "BackImageA", BackImageA);
-  ReadImage(e, "GrayImageA", GrayImageA);
-  ReadString(e, "UserString", UserString);
-  if (LoopAnim) ReadAnimation(e, "LoopAnim", *LoopAnim);
-  ReadBool(e, "CanPress", CanPress);
+  ReadSize(e, self.name, size);
+  if (size.width == INT32_MIN) return;
+  c.PreferredSize = size;
+  c.CurrentSize = size;
 }
+
+constexpr Attribute<Control> kControlAttributes[] = {
+    Attr<&Control::Dock>("Dock"),
+    Attr<&Control::AlignHorz>("AlignHorz"),
+    Attr<&Control::AlignVert>("AlignVert"),
+    Attr<&Control::Position>("Position"),
+    Attribute<Control>{"Size", &ReadBothSizes, nullptr},
+    Attr<&Control::Padding>("Padding"),
+    Attr<&Control::MinimumSize>("MinimumSize"),
+    Attr<&Control::MaximumSize>("MaximumSize"),
+    Attr<&Control::AutoSize>("AutoSize"),
+    Attr<&Control::Enable>("Enable"),
+    Attr<&Control::Visible>("Visible"),
+    Attr<&Control::AcceptRisen>("AcceptRisen"),
+    Attr<&Control::AcceptInput>("AcceptInput"),
+    Attr<&Control::AcceptInputInnerRect>("AcceptInputInnerRect"),
+    Attr<&Control::AcceptClip>("AcceptClip"),
+    Attr<&Control::AcceptClipInnerRect>("AcceptClipInnerRect"),
+    Attr<&Control::AcceptMove>("AcceptMove"),
+    Attr<&Control::Alpha>("Alpha"),
+    Attr<&Control::BackColor>("BackColor"),
+    Attr<&Control::GrayColor>("GrayColor"),
+    Attr<&Control::BackImageA>("BackImageA"),
+    Attr<&Control::GrayImageA>("GrayImageA"),
+    Attr<&Control::UserString>("UserString"),
+    Attr<&Control::LoopAnim>("LoopAnim"),
+    Attr<&Control::CanPress>("CanPress"),
+    CopyOnly<&Control::PreferredSize>(),
+    CopyOnly<&Control::CurrentSize>(),
+    CopyOnly<&Control::KeepFront>(),
+    CopyOnly<&Control::UserValue>(),
+};
+
+}  // namespace
+
+void Control::ReadAttributes(const TiXmlElement* e) { ReadAttributeList(kControlAttributes, e, *this); }
 
 bool Control::IsScrollBar() const {
   for (const ZRGL::ClassInfo* r = GetClassInfo(); r; r = r->parent)
@@ -202,34 +218,7 @@ void Control::CloneChildrenFrom(Control* other) {
 void Control::CopyAttributes(const Control* o) {
   if (!o) return;
   name = o->name;
-  Dock = o->Dock;
-  AlignHorz = o->AlignHorz;
-  AlignVert = o->AlignVert;
-  Position = o->Position;
-  PreferredSize = o->PreferredSize;
-  CurrentSize = o->CurrentSize;
-  Padding = o->Padding;
-  MinimumSize = o->MinimumSize;
-  MaximumSize = o->MaximumSize;
-  Visible = o->Visible;
-  Enable = o->Enable;
-  AutoSize = o->AutoSize;
-  KeepFront = o->KeepFront;
-  AcceptRisen = o->AcceptRisen;
-  AcceptMove = o->AcceptMove;
-  AcceptClip = o->AcceptClip;
-  AcceptInput = o->AcceptInput;
-  AcceptClipInnerRect = o->AcceptClipInnerRect;
-  AcceptInputInnerRect = o->AcceptInputInnerRect;
-  CanPress = o->CanPress;
-  Alpha = o->Alpha;
-  BackColor = o->BackColor;
-  GrayColor = o->GrayColor;
-  BackImageA = o->BackImageA;
-  GrayImageA = o->GrayImageA;
-  UserString = o->UserString;
-  UserValue = o->UserValue;
-  if (LoopAnim && o->LoopAnim) LoopAnim->CopyFrom(*o->LoopAnim);
+  CopyAttributeList(kControlAttributes, *this, *o);
 }
 
 // ---------------------------------------------------------------------------

@@ -379,4 +379,14 @@ class Control : public Component {
   void DetachFromEverything();
 };
 
+// `T` when the control's class record descends from T's, else null.
+template <class T>
+T* ControlAs(Control* c) {
+  return c && c->IsA(T::StaticClassInfo()) ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+const T* ControlAs(const Control* c) {
+  return c && c->IsA(T::StaticClassInfo()) ? static_cast<const T*>(c) : nullptr;
+}
+
 }  // namespace MYUI

@@ -3,8 +3,8 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "ui/attributes.h"
 #include "ui/layout_values.h"
 #include "ui/text_util.h"
 
@@ -24,48 +24,19 @@ uint32_t AlphaByteOf(const Control* c) {
   return uint32_t(a * 255.0f) << 24;
 }
 
-// Each child of the list element is one entry: the child itself when it
-// has the entry's name, else its first child of that name.
-template <class Entry, class Reader>
-void ReadEntries(const TiXmlElement* element, const char* list, const char* entryName,
-                 std::vector<Entry>& out, Reader read) {
-  const TiXmlElement* l = FindElement(element, list);
-  if (!l) return;
-  for (const TiXmlElement* c = l->FirstChildElement(); c; c = c->NextSiblingElement()) {
-    Entry e;
-    const TiXmlElement* src = strcmp(c->Value(), entryName) == 0 ? c : c->FirstChildElement(entryName);
-    if (src) read(src, e);
-    out.push_back(std::move(e));
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- Label
 
 Label::Label() : BackTextDetail(DefaultTextStyle()), GrayTextDetail(DefaultTextStyle()) {}
 
-void Label::ReadAttributes(const TiXmlElement* e) {
-  Control::ReadAttributes(e);
-  ReadFontDesc(e, "TextFont", TextFont);
-  ReadInt(e, "TextAlign", TextAlign);
-  ReadBool(e, "TextSL", TextSL);
-  ReadString(e, "TextKey", TextKey);
-  ReadFontStyle(e, "BackTextDetail", BackTextDetail);
-  ReadFontStyle(e, "GrayTextDetail", GrayTextDetail);
-}
-
-void Label::CopyAttributes(const Control* other) {
-  Control::CopyAttributes(other);
-  const Label* o = ControlAs<Label>(other);
-  if (!o) return;
-  TextFont = o->TextFont;
-  TextSL = o->TextSL;
-  TextAlign = o->TextAlign;
-  TextKey = o->TextKey;
-  BackTextDetail = o->BackTextDetail;
-  GrayTextDetail = o->GrayTextDetail;
-}
+LB_CONTROL_ATTRIBUTES(Label, Control,
+    Attr<&Label::TextFont>("TextFont"),
+    Attr<&Label::TextAlign>("TextAlign"),
+    Attr<&Label::TextSL>("TextSL"),
+    Attr<&Label::TextKey>("TextKey"),
+    Attr<&Label::BackTextDetail>("BackTextDetail"),
+    Attr<&Label::GrayTextDetail>("GrayTextDetail"))
 
 void Label::Refresh() {
   if (!TextKey.empty()) SetText(StringToWString(TextKey));
@@ -142,21 +113,9 @@ void ReadDataText(const TiXmlElement* e, DataText& entry) {
 
 // ---------------------------------------------------------------- PictureCondition
 
-void PictureCondition::ReadAttributes(const TiXmlElement* e) {
-  Control::ReadAttributes(e);
-  int16_t index = int16_t(Index);
-  ReadShort(e, "Index", index);
-  Index = uint16_t(index);
-  ReadEntries(e, "DataPictures", "DataPicture", DataPictures, ReadDataPicture);
-}
-
-void PictureCondition::CopyAttributes(const Control* other) {
-  Control::CopyAttributes(other);
-  const PictureCondition* o = ControlAs<PictureCondition>(other);
-  if (!o) return;
-  Index = o->Index;
-  DataPictures.insert(DataPictures.end(), o->DataPictures.begin(), o->DataPictures.end());
-}
+LB_CONTROL_ATTRIBUTES(PictureCondition, Control,
+    Attr<&PictureCondition::Index>("Index"),
+    List<&PictureCondition::DataPictures, &ReadDataPicture, ListCopy::kAppend>("DataPictures", "DataPicture"))
 
 void PictureCondition::Refresh() {
   Control::Refresh();
@@ -177,23 +136,11 @@ void PictureCondition::DrawBackground() {
 
 // ---------------------------------------------------------------- LabelCondition
 
-void LabelCondition::ReadAttributes(const TiXmlElement* e) {
-  PictureCondition::ReadAttributes(e);
-  ReadFontDesc(e, "TextFont", TextFont);
-  ReadInt(e, "TextAlign", TextAlign);
-  ReadBool(e, "TextSL", TextSL);
-  ReadEntries(e, "DataTexts", "DataText", DataTexts, ReadDataText);
-}
-
-void LabelCondition::CopyAttributes(const Control* other) {
-  PictureCondition::CopyAttributes(other);
-  const LabelCondition* o = ControlAs<LabelCondition>(other);
-  if (!o) return;
-  TextFont = o->TextFont;
-  TextAlign = o->TextAlign;
-  TextSL = o->TextSL;
-  DataTexts = o->DataTexts;
-}
+LB_CONTROL_ATTRIBUTES(LabelCondition, PictureCondition,
+    Attr<&LabelCondition::TextFont>("TextFont"),
+    Attr<&LabelCondition::TextAlign>("TextAlign"),
+    Attr<&LabelCondition::TextSL>("TextSL"),
+    List<&LabelCondition::DataTexts, &ReadDataText, ListCopy::kReplace>("DataTexts", "DataText"))
 
 void LabelCondition::DrawContent() {
   if (Index == kNone || Index >= DataTexts.size()) return;
@@ -205,21 +152,25 @@ void LabelCondition::DrawContent() {
 
 // ---------------------------------------------------------------- MultiPicture
 
-void MultiPicture::ReadAttributes(const TiXmlElement* e) {
-  Control::ReadAttributes(e);
-  char name[] = "StateImage0";
+namespace {
+
+// Ten images named StateImage0 to StateImage9.
+void ReadStateImages(const TiXmlElement* e, const Attribute<MultiPicture>& self, MultiPicture& to) {
+  std::string name = std::string(self.name) + "0";
   for (int i = 0; i < 10; ++i) {
-    name[10] = char('0' + i);
-    ReadImage(e, name, StateImage[i]);
+    name.back() = char('0' + i);
+    ReadImage(e, name.c_str(), to.StateImage[i]);
   }
 }
 
-void MultiPicture::CopyAttributes(const Control* other) {
-  Control::CopyAttributes(other);
-  const MultiPicture* o = ControlAs<MultiPicture>(other);
-  if (!o) return;
-  for (int i = 0; i < 10; ++i) StateImage[i] = o->StateImage[i];
+void CopyStateImages(MultiPicture& to, const MultiPicture& from) {
+  for (int i = 0; i < 10; ++i) to.StateImage[i] = from.StateImage[i];
 }
+
+}  // namespace
+
+LB_CONTROL_ATTRIBUTES(MultiPicture, Control,
+    Attribute<MultiPicture>{"StateImage", &ReadStateImages, &CopyStateImages})
 
 void MultiPicture::DrawBackground() {
   if (State <= 9) DrawImageWithOption(GetRect(), 0xFFFFFFFF, StateImage[State]);

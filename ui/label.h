@@ -13,16 +13,6 @@
 
 namespace MYUI {
 
-// `T` when the control's class record descends from T's, else null.
-template <class T>
-T* ControlAs(Control* c) {
-  return c && c->IsA(T::StaticClassInfo()) ? static_cast<T*>(c) : nullptr;
-}
-template <class T>
-const T* ControlAs(const Control* c) {
-  return c && c->IsA(T::StaticClassInfo()) ? static_cast<const T*>(c) : nullptr;
-}
-
 class Label : public Control {
   ZRGL_DECLARE_CLASS();
 

@@ -7,6 +7,7 @@
 #include "ui/button.h"
 #include "ui/factory.h"
 #include "ui/layout.h"
+#include "ui/attributes.h"
 #include "ui/layout_values.h"
 #include "ui/ui_manager.h"
 
@@ -23,21 +24,10 @@ const char* const kCommonContainers[] = {"NewCommon_1", "NewCommon_2", "NewCommo
 
 // ---------------------------------------------------------------- Window
 
-void Window::ReadAttributes(const TiXmlElement* e) {
-  Control::ReadAttributes(e);
-  ReadString(e, "AcceptButton", AcceptButton);
-  ReadString(e, "CancelButton", CancelButton);
-  ReadString(e, "ShowSE", ShowSE);
-}
-
-void Window::CopyAttributes(const Control* other) {
-  Control::CopyAttributes(other);
-  const Window* o = ControlAs<Window>(other);
-  if (!o) return;
-  AcceptButton = o->AcceptButton;
-  CancelButton = o->CancelButton;
-  ShowSE = o->ShowSE;
-}
+LB_CONTROL_ATTRIBUTES(Window, Control,
+    Attr<&Window::AcceptButton>("AcceptButton"),
+    Attr<&Window::CancelButton>("CancelButton"),
+    Attr<&Window::ShowSE>("ShowSE"))
 
 void Window::LoadLayout(const std::string& layoutName, int32_t preload) {
   if (preload == 1) {
@@ -83,31 +73,19 @@ PopupWindow::~PopupWindow() {
   ZRGL::Release(MaximumAnim);
 }
 
-void PopupWindow::ReadAttributes(const TiXmlElement* e) {
-  Window::ReadAttributes(e);
-  ReadBool(e, "Modal", Modal);
-  ReadShort(e, "LimitGroup", LimitGroup);
-  ReadString(e, "SwitchWindow", SwitchWindow);
-  ReadString(e, "SwitchToggle", SwitchToggle);
-  ReadString(e, "Close", Close_);
-  ReadString(e, "Caption", Caption);
-  ReadString(e, "Content", Content);
-  ReadAnimation(e, "MaximumAnim", *MaximumAnim);
-  ReadAnimation(e, "MinimumAnim", *MinimumAnim);
-}
-
-void PopupWindow::CopyAttributes(const Control* other) {
-  Window::CopyAttributes(other);
-  const PopupWindow* o = ControlAs<PopupWindow>(other);
-  if (!o) return;
-  Modal = o->Modal;
-  LimitGroup = o->LimitGroup;
-  Close_ = o->Close_;
-  Caption = o->Caption;
-  Content = o->Content;
-  MaximumAnim->CopyFrom(*o->MaximumAnim);
-  MinimumAnim->CopyFrom(*o->MinimumAnim);
-}
+LB_CONTROL_ATTRIBUTES(PopupWindow, Window,
+    Attr<&PopupWindow::Modal>("Modal"),
+    Attr<&PopupWindow::LimitGroup>("LimitGroup"),
+    // The switch names stay with the popup the layout made: its toggle
+    // shows whether that popup is open, and a copy shown or hidden must
+    // not flip it.
+    ReadOnly<&PopupWindow::SwitchWindow>("SwitchWindow"),
+    ReadOnly<&PopupWindow::SwitchToggle>("SwitchToggle"),
+    Attr<&PopupWindow::Close_>("Close"),
+    Attr<&PopupWindow::Caption>("Caption"),
+    Attr<&PopupWindow::Content>("Content"),
+    Attr<&PopupWindow::MaximumAnim>("MaximumAnim"),
+    Attr<&PopupWindow::MinimumAnim>("MinimumAnim"))
 
 void PopupWindow::OnLoaded() {
   Window::OnLoaded();

@@ -15,6 +15,7 @@
 #include "support/temp_dir.h"
 #include "ui/animation_ref.h"
 #include "ui/button.h"
+#include "ui/window.h"
 #include "ui/layout.h"
 #include "ui/layout_values.h"
 #include "ui_fixture.h"
@@ -320,6 +321,90 @@ TEST_F(LayoutFiles, AnimationPropertyDrivesItsControl) {
   b.CopyFrom(a);
   EXPECT_EQ(b.Modifier, 7u);
   anims->rootPath = savedRoot;
+}
+
+}  // namespace
+
+namespace {
+
+// Loads `xml` into `control` as a layout element.
+void LoadXml(Control& control, const char* xml) {
+  TiXmlDocument doc;
+  doc.Parse(xml);
+  control.Load(doc.RootElement());
+}
+
+TEST(ControlAttributes, ACopyTakesWhatTheLayoutSetExceptWhatStaysWithTheOriginal) {
+  PopupWindow popup;
+  LoadXml(popup,
+          "<PopupWindow Name='P'><Dock>2</Dock><UserString>u</UserString><Size>40,30</Size>"
+          "<AcceptButton>ok</AcceptButton><ShowSE>s.wav</ShowSE><Modal>True</Modal><LimitGroup>3</LimitGroup>"
+          "<SwitchWindow>Top</SwitchWindow><SwitchToggle>T</SwitchToggle><Close>c</Close>"
+          "<Caption>h</Caption><Content>b</Content></PopupWindow>");
+  popup.UserValue = 7;
+  popup.KeepFront = true;
+  PopupWindow copy;
+  copy.CopyAttributes(&popup);
+  EXPECT_EQ(copy.name, "P");
+  EXPECT_EQ(copy.Dock, 2);
+  EXPECT_EQ(copy.UserString, "u");
+  EXPECT_EQ(copy.UserValue, 7);
+  EXPECT_TRUE(copy.KeepFront);
+  EXPECT_EQ(copy.PreferredSize, (Size{40, 30}));
+  EXPECT_EQ(copy.CurrentSize, (Size{40, 30}));
+  EXPECT_EQ(copy.AcceptButton, "ok");
+  EXPECT_EQ(copy.ShowSE, "s.wav");
+  EXPECT_TRUE(copy.Modal);
+  EXPECT_EQ(copy.LimitGroup, 3);
+  EXPECT_EQ(copy.Close_ + copy.Caption + copy.Content, "chb");
+  EXPECT_EQ(popup.SwitchWindow + popup.SwitchToggle, "TopT");
+  EXPECT_EQ(copy.SwitchWindow + copy.SwitchToggle, "") << "the switch link stays with the original";
+
+  RadioBox radio;
+  LoadXml(radio,
+          "<RadioBox><Group>-1</Group><Checked>True</Checked><DownSE>d</DownSE><TextKey>k</TextKey>"
+          "<TextAlign>2</TextAlign></RadioBox>");
+  EXPECT_EQ(radio.Group, 0xFFFF);
+  RadioBox radioCopy;
+  radioCopy.CopyAttributes(&radio);
+  EXPECT_EQ(radioCopy.Group, 0xFFFF);
+  EXPECT_TRUE(radioCopy.Checked);
+  EXPECT_EQ(radioCopy.DownSE + radioCopy.TextKey, "dk");
+  EXPECT_EQ(radioCopy.TextAlign, 2);
+
+  // From a control of a base class only the base's attributes come over.
+  Button button;
+  button.DownSE = "mine";
+  button.CopyAttributes(&radio);
+  EXPECT_EQ(button.DownSE, "d");
+  Label label;
+  LoadXml(label, "<Label><TextKey>other</TextKey></Label>");
+  button.CopyAttributes(&label);
+  EXPECT_EQ(button.TextKey, "other");
+  EXPECT_EQ(button.DownSE, "d");
+}
+
+TEST(ControlAttributes, CopiedPictureEntriesAddUpWhileTextEntriesAreReplaced) {
+  LabelCondition source;
+  LoadXml(source,
+          "<LabelCondition><Index>1</Index><DataPictures><DataPicture><Color>1</Color></DataPicture>"
+          "<Item><DataPicture><Color>2</Color></DataPicture></Item><Empty/></DataPictures>"
+          "<DataTexts><DataText><TextKey>a</TextKey></DataText><DataText><TextKey>b</TextKey></DataText>"
+          "</DataTexts></LabelCondition>");
+  ASSERT_EQ(source.DataPictures.size(), 3u);
+  EXPECT_EQ(source.DataPictures[1].Color, 2u);
+  EXPECT_EQ(source.DataPictures[2].Color, 0u) << "an entry without its element keeps its defaults";
+  LabelCondition target;
+  LoadXml(target,
+          "<LabelCondition><DataPictures><DataPicture><Color>9</Color></DataPicture></DataPictures>"
+          "<DataTexts><DataText><TextKey>z</TextKey></DataText></DataTexts></LabelCondition>");
+  target.CopyAttributes(&source);
+  EXPECT_EQ(target.Index, 1);
+  ASSERT_EQ(target.DataPictures.size(), 4u);
+  EXPECT_EQ(target.DataPictures[0].Color, 9u);
+  EXPECT_EQ(target.DataPictures[2].Color, 2u);
+  ASSERT_EQ(target.DataTexts.size(), 2u);
+  EXPECT_EQ(target.DataTexts[0].TextKey + target.DataTexts[1].TextKey, "ab");
 }
 
 }  // namespace
