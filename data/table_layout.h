@@ -13,6 +13,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/member_of.h"
+
 namespace GamePlay {
 
 // How a field is written in the file row (the table packer writes rows
@@ -49,12 +51,7 @@ const TableLayout* GetTableLayout(int32_t index);
 namespace table_detail {
 
 template <auto P>
-struct Member;
-template <class C, class M, M C::*P>
-struct Member<P> {
-  using Class = C;
-  using Type = M;
-};
+using Member = lb::MemberOf<P>;
 
 template <class T>
 struct IsByteArray : std::false_type {};

@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/member_of.h"
 #include "ui/animation_ref.h"
 #include "ui/control.h"
 #include "ui/layout_values.h"
@@ -41,12 +42,7 @@ struct Attribute {
 namespace attribute_detail {
 
 template <auto P>
-struct Member;
-template <class C, class M, M C::*P>
-struct Member<P> {
-  using Class = C;
-  using Type = M;
-};
+using Member = lb::MemberOf<P>;
 
 inline void ReadValue(const TiXmlElement* e, const char* n, bool& f) { ReadBool(e, n, f); }
 inline void ReadValue(const TiXmlElement* e, const char* n, int16_t& f) { ReadShort(e, n, f); }
