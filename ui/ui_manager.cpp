@@ -70,6 +70,7 @@ UIManager::UIManager() {
     FreeControls.erase(std::remove(FreeControls.begin(), FreeControls.end(), c), FreeControls.end());
     for (UICommand& cmd : commands)
       if (cmd.control == c) cmd.control = nullptr;
+    std::replace(dispatching_.begin(), dispatching_.end(), c, static_cast<Control*>(nullptr));
   });
   UIEventArgs a = Record(this);
   NotifyCreated(&a);
@@ -91,7 +92,14 @@ UIManager::~UIManager() {
 }
 
 bool UIManager::IsReferenced(const Control* c) {
-  return c && (c == gPressed || c == focus || c == previousFocus || c == hover || c == previousHover);
+  if (!c) return false;
+  if (c == gPressed || c == focus || c == previousFocus || c == hover || c == previousHover) return true;
+  // The Parent chain still holds after a removal: a detached row keeps
+  // its button as a child until it is deleted.
+  for (const Control* d : dispatching_)
+    for (const Control* p = d; p; p = p->Parent)
+      if (p == c) return true;
+  return false;
 }
 
 void UIManager::QueueCommand(Control* control, int32_t kind) { commands.push_back({control, kind, 0, 0}); }
@@ -163,7 +171,9 @@ void UIManager::MoveFocus(Control* to) {
   Control* old = focus;
   previousFocus = focus;
   focus = to;
+  DispatchScope keepTo(this, to);
   if (old) {
+    DispatchScope keepOld(this, old);
     UIEventArgs k = Record(old);
     k.Value = reinterpret_cast<intptr_t>(to);
     old->KillFocus(&k);
@@ -182,6 +192,7 @@ void UIManager::TouchBegan(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
     gPressed = nullptr;
     return;
   }
+  DispatchScope keep(this, hit);
   MoveFocus(hit);
   UIEventArgs t = TouchRecord(hit, 1, currentPoint);
   hit->TouchDown(&t);
@@ -197,15 +208,18 @@ void UIManager::TouchMoved(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
     previousHover = hover;
     hover = under;
     if (old) {
+      DispatchScope keep(this, old);
       UIEventArgs l = Record(old);
       old->TouchLeave(&l);
     }
-    if (hover) {
-      UIEventArgs e = Record(hover);
-      hover->TouchEnter(&e);
+    if (Control* entered = hover) {
+      DispatchScope keep(this, entered);
+      UIEventArgs e = Record(entered);
+      entered->TouchEnter(&e);
     }
   }
   if (Control* target = gPressed ? gPressed : hover) {
+    DispatchScope keep(this, target);
     UIEventArgs m = TouchRecord(target, 0, currentPoint);
     target->TouchMove(&m);
   }
@@ -216,6 +230,7 @@ void UIManager::TouchEnded(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
   previousPoint = currentPoint;
   currentPoint = {x, y};
   if (Control* pressed = gPressed) {
+    DispatchScope keep(this, pressed);
     UIEventArgs u = TouchRecord(pressed, 1, currentPoint);
     pressed->TouchUp(&u);
   }
@@ -228,6 +243,7 @@ void UIManager::KeyDown(int32_t, int32_t key) {
   if (!focus) return;
   UIEventArgs a = Record(focus);
   a.Value = uint8_t(key);
+  DispatchScope keep(this, focus);
   focus->KeyDown(&a);
 }
 
@@ -235,6 +251,7 @@ void UIManager::KeyUp(int32_t, int32_t key) {
   if (!focus) return;
   UIEventArgs a = Record(focus);
   a.Value = uint8_t(key);
+  DispatchScope keep(this, focus);
   focus->KeyUp(&a);
 }
 
@@ -242,11 +259,13 @@ void UIManager::Char(int32_t, int32_t character) {
   if (character > 127 || !focus) return;
   UIEventArgs a = Record(focus);
   a.Value = character;
+  DispatchScope keep(this, focus);
   focus->Char(&a);
 }
 
 void UIManager::Hover(int32_t, int32_t wheel) {
   if (!hover) return;
+  DispatchScope keep(this, hover);
   UIEventArgs a = Record(hover);
   a.Value = -(wheel >> 16) / 120;
   hover->Hover(&a);
@@ -257,6 +276,7 @@ void UIManager::FocusPoint(int32_t, int32_t x, int32_t y) {
   currentPoint = {x, y};
   if (!focus) return;
   UIEventArgs a = TouchRecord(focus, 1, currentPoint);
+  DispatchScope keep(this, focus);
   focus->FocusPoint(&a);
 }
 

@@ -96,6 +96,21 @@ class UIManager : public Panel, public ManagerLink {
   void MoveFocus(Control* to);
   std::pair<Control*, Point> HitRoot(Point p);
 
+  // The controls whose input handlers are running, innermost last. A
+  // handler may remove the row or window that holds the control it runs
+  // for; deletion of any of their ancestors waits for the next update.
+  class DispatchScope {
+   public:
+    DispatchScope(UIManager* m, Control* c) : m_(m) { m_->dispatching_.push_back(c); }
+    ~DispatchScope() { m_->dispatching_.pop_back(); }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+   private:
+    UIManager* m_;
+  };
+  std::vector<Control*> dispatching_;
+
   int32_t destroyedToken_ = 0;
 };
 

@@ -2,6 +2,8 @@
 // manager into buttons, check, radio and toggle boxes and popups.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/button.h"
 #include "ui_fixture.h"
 
@@ -200,6 +202,65 @@ TEST_F(UiInput, DestroyingThePressedControlIsDeferredAndForgotten) {
   EXPECT_EQ(manager->focus, nullptr);
   Up(50, 50);  // the release reaches nothing and does not crash
   MYUI::RemoveControlDestroyedListener(token);
+}
+
+// Refreshing lists, self-deleting mail rows and close buttons remove the
+// row or window that holds the control whose handler is running.
+class RemovingWindow : public lbtest::EventLogWindow {
+ public:
+  void OnTouchDown(MYUI::UIEventArgs* a) override { Act(E::kTouchDown); }
+  void OnTouchUp(MYUI::UIEventArgs* a) override { Act(E::kTouchUp); }
+  void OnButtonClick(MYUI::UIEventArgs* a) override { Act(E::kButtonClick); }
+  void Act(int32_t id) {
+    if (id != onEvent || !action) return;
+    auto run = std::move(action);
+    action = nullptr;
+    run();  // may delete this window's children, or mark it for deletion
+  }
+  int32_t onEvent = 0;
+  std::function<void()> action;
+};
+
+TEST_F(UiInput, HandlersMayRemoveTheRowOrWindowHoldingThePressedButton) {
+  struct Case {
+    const char* what;
+    int32_t onEvent;
+    int which;  // 0 the row, 1 the button itself, 2 the window
+  } cases[] = {
+      {"click removes the row", E::kButtonClick, 0},
+      {"touch-up removes the row", E::kTouchUp, 0},
+      {"touch-down removes the row", E::kTouchDown, 0},
+      {"click removes the button", E::kButtonClick, 1},
+      {"close button removes its window", E::kButtonClick, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* w = new RemovingWindow();
+    w->PreferredSize = w->CurrentSize = {960, 640};
+    manager->AddChild(w, 1);
+    Control* row = Add<MYUI::Panel>(w, "row", {0, 0}, {960, 100});
+    Button* b = Add<Button>(row, "b", {10, 10}, {100, 50});
+    Frame();
+    Control* victim = c.which == 0 ? row : c.which == 1 ? static_cast<Control*>(b) : w;
+    bool gone = false, ran = false, goneInHandler = false;
+    int32_t token = MYUI::AddControlDestroyedListener([&](Control* d) { gone |= d == b; });
+    w->onEvent = c.onEvent;
+    w->action = [&] {
+      victim->Parent->RemoveChild(victim, 1);
+      ran = true;
+      goneInHandler = gone;
+    };
+    Down(50, 30);
+    Up(50, 30);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(goneInHandler) << "deletion waits until the handlers have returned";
+    EXPECT_TRUE(gone) << "and happens at the next update";
+    EXPECT_EQ(MYUI::UIManager::GetPressedControl(), nullptr);
+    Down(50, 30);  // reaches nothing of what was removed
+    Up(50, 30);
+    MYUI::RemoveControlDestroyedListener(token);
+    if (c.which != 2) manager->RemoveChild(w, 1);
+  }
 }
 
 }  // namespace
