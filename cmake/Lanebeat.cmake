@@ -43,7 +43,8 @@ function(lanebeat_test name)
   # tests are declared.
   set(test_env "ALSOFT_DRIVERS=null;LANEBEAT_HEADLESS=1;EGL_PLATFORM=surfaceless")
   if(LANEBEAT_SANITIZE)
-    list(APPEND test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    list(APPEND test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+         "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_env.cmake)
   file(WRITE ${env_script}
@@ -69,6 +70,10 @@ function(lanebeat_fuzz name source)
     set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
     if(LANEBEAT_TESTS)
       add_test(NAME fuzz_replay_${name} COMMAND fuzz_${name} ${corpus})
+      if(LANEBEAT_SANITIZE)
+        set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT
+          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+      endif()
     endif()
   endif()
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
