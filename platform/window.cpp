@@ -9,10 +9,6 @@
 
 namespace lb {
 
-namespace {
-constexpr long kMouseTouchId = -1;
-}
-
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -115,45 +111,47 @@ void Window::Present() {
 bool Window::PollEvents() {
   if (sdlWindow_ == nullptr) return !quit_;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        if (onEvent_) onEvent_(WindowEvent::kQuit);
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onEvent_) onEvent_(WindowEvent::kFocusLost);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onEvent_) onEvent_(WindowEvent::kFocusGained);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseDown_ = true;
-        if (onTouch_) onTouch_(0, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        if (onTouch_) onTouch_(4, kMouseTouchId, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-        mouseDown_ = false;
-        if (onTouch_) onTouch_(2, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        int phase = e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 4 : 2;
-        if (onTouch_) {
-          onTouch_(phase, static_cast<long>(e.tfinger.fingerId), e.tfinger.x * static_cast<float>(width_),
-                   e.tfinger.y * static_cast<float>(height_));
-        }
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  while (SDL_PollEvent(&e)) HandleEvent(e);
   return !quit_;
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      if (onEvent_) onEvent_(WindowEvent::kQuit);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onEvent_) onEvent_(WindowEvent::kFocusLost);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onEvent_) onEvent_(WindowEvent::kFocusGained);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      if (onTouch_) onTouch_(0, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      if (onTouch_) onTouch_(4, kMouseTouchId, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      if (onTouch_) onTouch_(2, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int phase = e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 4 : 2;
+      if (onTouch_) {
+        onTouch_(phase, static_cast<long>(e.tfinger.fingerId), e.tfinger.x * static_cast<float>(width_),
+                 e.tfinger.y * static_cast<float>(height_));
+      }
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 }  // namespace lb

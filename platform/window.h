@@ -6,11 +6,19 @@
 // Mesa's surfaceless platform, no input.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
 
+union SDL_Event;
+
 namespace lb {
+
+// The touch id the mouse presses with. The touch screen reads -1 as "keep
+// the slot's id" (the play stage's made-up touches), so the mouse takes an
+// id no finger is given.
+constexpr long kMouseTouchId = INT_MIN;
 
 class EglSurfaceless;
 
@@ -47,6 +55,8 @@ class Window {
   void SetEventCallback(EventCallback cb) { onEvent_ = std::move(cb); }
   // Handles pending window events; false once quitting was asked for.
   bool PollEvents();
+  // One event as PollEvents hands it on (tests feed events through it).
+  void HandleEvent(const SDL_Event& e);
 
  private:
   bool OpenSdl(int width, int height, const std::string& title);

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include <SDL.h>
+
+#include "platform/window.h"
 #include "ui/button.h"
 #include "ui_fixture.h"
 
@@ -261,6 +264,47 @@ TEST_F(UiInput, HandlersMayRemoveTheRowOrWindowHoldingThePressedButton) {
     MYUI::RemoveControlDestroyedListener(token);
     if (c.which != 2) manager->RemoveChild(w, 1);
   }
+}
+
+TEST_F(UiInput, TheMouseWorksAfterAFingerHasUsedTheFirstSlot) {
+  auto* w = AddWindow();
+  Button* b = Add<Button>(w, "b", {0, 0}, {200, 200});
+  Frame();
+  lb::Window window;  // not opened: events are fed by hand
+  window.SetTouchCallback([&](int phase, long id, float x, float y) {
+    screen.HandleTouch(int(x), int(y), phase, static_cast<int>(id));
+  });
+  auto feed = [&](SDL_Event e) {
+    window.HandleEvent(e);
+    Frame();
+  };
+  SDL_Event finger{};
+  finger.tfinger.fingerId = 7;
+  for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+    finger.type = type;
+    feed(finger);
+  }
+  w->log.clear();
+  SDL_Event mouse{};
+  mouse.button.button = SDL_BUTTON_LEFT;
+  mouse.button.x = mouse.button.y = 50;
+  mouse.type = SDL_MOUSEBUTTONDOWN;
+  feed(mouse);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 60;
+  motion.motion.y = 50;
+  feed(motion);
+  mouse.type = SDL_MOUSEBUTTONUP;
+  mouse.button.x = 60;
+  feed(mouse);
+  EXPECT_EQ(w->IdsOf(b, {E::kTouchDown, E::kDrag, E::kTouchUp}),
+            (std::vector<int32_t>{E::kTouchDown, E::kDrag, E::kTouchUp}));
+  EXPECT_EQ(screen.HasActiveTouch(), 0) << "the mouse's slot is free again";
+  w->log.clear();
+  mouse.type = SDL_MOUSEBUTTONDOWN;
+  feed(mouse);
+  EXPECT_EQ(w->IdsOf(b, kTouchIds), (std::vector<int32_t>{E::kTouchDown})) << "the next press is admitted";
 }
 
 }  // namespace
