@@ -30,11 +30,15 @@ void MessageDispatcher::PushMessage(int32_t msgId, std::shared_ptr<const Message
 }
 
 void MessageDispatcher::DispatchOne() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (m_recvQueue.empty()) return;
-  // The entry stays queued while it is delivered; the copy keeps the record
-  // alive whatever a handler does to the queue's storage.
-  Entry entry = m_recvQueue.front();
+  Entry entry;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (m_recvQueue.empty()) return;
+    entry = std::move(m_recvQueue.front());
+    m_recvQueue.pop_front();
+  }
+  // Handlers run without the lock: logging in and reconnecting open or
+  // close the connection from a handler, which empties the queue.
   // The list is read afresh at every step: handlers may register others
   // (who then get this message too) or remove themselves.
   for (cursor_ = 0; cursor_ < static_cast<long>(handlers_.size()); ++cursor_) {
@@ -42,7 +46,6 @@ void MessageDispatcher::DispatchOne() {
     if (handler->WantsMessage(entry.msgId)) handler->HanderMessage(entry.record.get());
   }
   cursor_ = -1;
-  m_recvQueue.pop_front();
 }
 
 void MessageDispatcher::ClearQueue() {

@@ -1,10 +1,10 @@
 // The road of received messages from the network thread to the main thread.
 //
 // The network side pushes each unpacked message under the dispatcher's
-// mutex; the frame loop hands the oldest one per frame to every registered
-// handler whose id list holds its id, holding the mutex while the handlers
-// run. A handler must therefore never call anything that takes this mutex
-// (ClearQueue, an open of the connection) or the connection mutex.
+// mutex; the frame loop takes the oldest one off the queue under the mutex
+// once per frame and hands it, with the mutex released, to every
+// registered handler whose id list holds its id. Handlers may therefore
+// open or close the connection, which empties the queue.
 #pragma once
 
 #include <cstddef>
@@ -46,7 +46,7 @@ class MessageDispatcher {
 
  private:
   struct Entry {
-    int32_t msgId;
+    int32_t msgId = 0;
     std::shared_ptr<const MessageRecord> record;
   };
 

@@ -9,8 +9,9 @@
 // Threads and locks: the network thread runs Update under the connection
 // mutex; the main thread opens, closes and queues. Lock order: connection
 // mutex, then send mutex; connection mutex, then the dispatcher's mutex.
-// Open operations build their sockets first and swap them in under the
-// connection mutex.
+// The dispatcher runs message handlers without its mutex, so a handler may
+// open or close the connection. Open operations build their sockets first
+// and swap them in under the connection mutex.
 #pragma once
 
 #include <atomic>

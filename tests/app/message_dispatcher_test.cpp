@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -131,6 +132,30 @@ TEST_F(MessageDispatcherTest, MessagesPushedFromAnotherThreadKeepTheirOrderAndCl
   EXPECT_EQ(d->QueueSize(), 0u);
   d->DispatchOne();
   EXPECT_EQ(log.size(), 3u);
+}
+
+// Logging in and reconnecting open or close the connection from a
+// handler, which empties the queue and lets the network thread push.
+TEST_F(MessageDispatcherTest, HandlersRunOutsideTheQueueLock) {
+  Handler& a = Make("a", {5});
+  Register(a);
+  bool lockFree = false, once = true;
+  a.onCall = [&] {
+    if (!std::exchange(once, false)) return;
+    lockFree = d->GetMutex().try_lock();
+    if (!lockFree) return;  // held: calling on would deadlock
+    d->GetMutex().unlock();
+    d->ClearQueue();
+    std::thread net([&] { Push(5, 3); });
+    net.join();
+  };
+  Push(5, 1);
+  Push(5, 2);
+  d->DispatchOne();
+  ASSERT_TRUE(lockFree);
+  EXPECT_EQ(d->QueueSize(), 1u) << "what came before the clear is gone, what came after stays";
+  d->DispatchOne();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:3"}));
 }
 
 }  // namespace

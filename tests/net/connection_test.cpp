@@ -413,3 +413,33 @@ TEST_F(ConnectionTest, GatewayOpenForPlatformWithoutServerLogsOutInstead) {
   EXPECT_FALSE(mgr_->m_bConnectFail);  // nothing was tried
   EXPECT_TRUE(reports_.empty());
 }
+
+TEST_F(ConnectionTest, HandlerMayReopenTheConnectionWhileItIsDispatched) {
+  LoopbackPeer first, second;
+  targets_.game = Direct(first.port());
+  mgr_->OpenConnect(1);
+  ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
+  ASSERT_TRUE(first.Accept());
+  Bytes frames = Frame(Request(104));
+  Bytes stale = Frame(Request(105));
+  frames.insert(frames.end(), stale.begin(), stale.end());
+  first.Send(frames);
+  ASSERT_TRUE(TickUntil([&] { return Queued() == 2; }));
+
+  // As reconnecting does: the answer's handler opens a new connection.
+  struct Reopener : GamePlay::MsgHander {
+    std::function<void()> onMessage;
+    void HanderMessage(const MessageRecord*) override { onMessage(); }
+  } reopener;
+  reopener.m_msgIds = {104};
+  reopener.onMessage = [&] {
+    targets_.game = Direct(second.port());
+    mgr_->OpenConnect(1);
+  };
+  MessageDispatcher::GetInstance()->RegisterHandler(&reopener);
+  MessageDispatcher::GetInstance()->DispatchOne();
+  MessageDispatcher::GetInstance()->UnregisterHandler(&reopener);
+  EXPECT_EQ(Queued(), 0u) << "the old connection's messages went with it";
+  ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
+  EXPECT_TRUE(second.Accept());
+}
