@@ -90,5 +90,6 @@ function(lanebeat_bench name)
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(bench_${name} PRIVATE
     LANEBEAT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    LANEBEAT_BUNDLE_DIR="${LANEBEAT_BUNDLE_DIR}")
+    LANEBEAT_BUNDLE_DIR="${LANEBEAT_BUNDLE_DIR}"
+    LANEBEAT_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
 endfunction()

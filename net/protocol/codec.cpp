@@ -21,6 +21,8 @@ int PassOn(const FieldDesc& f, int version) {
   }
 }
 
+bool IsByte(Kind k) { return k == Kind::U8 || k == Kind::I8; }
+
 size_t Width(Kind k) {
   switch (k) {
     case Kind::U8: case Kind::I8: return 1;
@@ -149,6 +151,7 @@ int PackField(const FieldDesc& f, const uint8_t* obj, PackBuffer& b, int version
       size_t available = 0;
       const uint8_t* items = static_cast<const uint8_t*>(f.ops->items(p, &available));
       if (static_cast<size_t>(count) > available) return kMissing;
+      if (IsByte(f.elem)) return PutRaw(b, items, static_cast<size_t>(count));
       for (int64_t i = 0; i < count; ++i)
         if (int rc = PackItem(f.elem, f, items + i * f.elemSize, b, PassOn(f, version))) return rc;
       return kOk;
@@ -179,7 +182,14 @@ int UnpackField(const FieldDesc& f, uint8_t* obj, UnpackBuffer& b, int version) 
       int64_t count = LoadInt(f.countKind, countPtr);
       if (count < 0) return kNegativeCount;
       if (count > f.limit) return kOverLimit;
+      // Counted raw bytes: one check for the whole run, then one copy.
+      if (IsByte(f.elem) && b.Left() < static_cast<size_t>(count)) return kShort;
       uint8_t* items = static_cast<uint8_t*>(f.ops->prepare(p, static_cast<size_t>(count)));
+      if (IsByte(f.elem)) {
+        if (count) std::memcpy(items, b.data + b.pos, static_cast<size_t>(count));
+        b.pos += static_cast<size_t>(count);
+        return kOk;
+      }
       for (int64_t i = 0; i < count; ++i)
         if (int rc = UnpackItem(f.elem, f, items + i * f.elemSize, b, PassOn(f, version))) return rc;
       return kOk;

@@ -35,7 +35,8 @@ struct Index {
   std::array<const MessageInfo*, kLastSubId + 1> subs{};
 
   Index() {
-    for (auto& t : {std::span(kCoreMessages, kCoreMessageCount)})
+    for (auto& t : {std::span(kCoreMessages, kCoreMessageCount), std::span(kBodies116Messages, kBodies116MessageCount),
+                    std::span(kBodies161Messages, kBodies161MessageCount), std::span(kPostMessages, kPostMessageCount)})
       for (const MessageInfo& m : t) bodies[static_cast<size_t>(m.id)] = &m;
     for (auto& t : {std::span(kCoreSubMessages, kCoreSubMessageCount)})
       for (const MessageInfo& m : t) subs[static_cast<size_t>(m.id)] = &m;
