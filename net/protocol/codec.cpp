@@ -266,6 +266,10 @@ void DumpStruct(const StructDesc& d, const void* obj, int version, int indent, s
     Indent(out, indent);
     switch (f.kind) {
       case Kind::Text:
+        if (f.secret) {
+          AppendF(out, "%s (secret, %zu characters)\n", f.name, strnlen(reinterpret_cast<const char*>(p), f.size));
+          break;
+        }
         AppendF(out, "%s \"%.*s\"\n", f.name, static_cast<int>(strnlen(reinterpret_cast<const char*>(p), f.size)),
                 reinterpret_cast<const char*>(p));
         break;

@@ -77,6 +77,7 @@ struct FieldDesc {
   uint32_t offset = 0;
   uint16_t since = 0;      // on the wire from this version (0: always)
   bool notVersion1 = false;  // on the wire at every version but 1
+  bool secret = false;     // a token or key: dumps show its length only
   uint32_t size = 0;       // Text/Bytes capacity in bytes, Array element count
   // Items of an Array or a List, or the nested structure of a Struct.
   Kind elem = Kind::U8;
@@ -119,7 +120,8 @@ int Unpack(T* obj, UnpackBuffer& buf, int version) {
 }
 
 // Appends a readable listing of the fields on the wire at `version`, one
-// per line, indented by `indent` spaces. Long byte blocks are abbreviated.
+// per line, indented by `indent` spaces. Long byte blocks are abbreviated;
+// a secret field shows its length, never its text.
 void DumpStruct(const StructDesc& desc, const void* obj, int version, int indent, std::string& out);
 
 // Big-endian helpers shared with the framing code.

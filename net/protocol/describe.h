@@ -29,6 +29,7 @@ struct FieldOpt {
   Pass pass = Pass::Same;
   uint16_t passVersion = 0;
   DescFn nested = nullptr;
+  bool secret = false;
 };
 constexpr FieldOpt Since(int v) { return FieldOpt{static_cast<uint16_t>(v), false, Pass::Same, 0}; }
 // A Since that no version reaches: the field is never on the wire.
@@ -41,6 +42,8 @@ constexpr FieldOpt PassMin(int v) { return FieldOpt{0, false, Pass::Min, static_
 // Nests another description of the member's struct (one of its profiles)
 // in place of T::Desc.
 constexpr FieldOpt NestAs(DescFn d) { return FieldOpt{0, false, Pass::Same, 0, d}; }
+// A token or key: listings print its length instead of its text.
+constexpr FieldOpt Secret() { return FieldOpt{0, false, Pass::Same, 0, nullptr, true}; }
 
 struct StructOpt {
   uint16_t cut = kNewestVersion;
@@ -90,6 +93,7 @@ inline void Apply(FieldDesc& f, const FieldOpt& o) {
     f.passVersion = o.passVersion;
   }
   if (o.nested) f.nested = o.nested;
+  if (o.secret) f.secret = true;
 }
 
 template <class T>

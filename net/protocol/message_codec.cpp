@@ -18,7 +18,7 @@ LB_DESCRIBE(MessageHead, proto::Plain(),
   LB_LIST(extraLength, extra, 120),
   LB_FIELD(platform),
   LB_FIELD(openId),
-  LB_FIELD(openKey))
+  LB_FIELD(openKey, proto::Secret()))
 
 LB_DESCRIBE(RawBody, proto::Plain(),
   LB_FIELD(bytes))

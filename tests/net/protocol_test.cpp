@@ -520,6 +520,11 @@ TEST(MessageCodec, DumpNamesEveryField) {
   EXPECT_NE(dump.find("MsgID_Login_Request"), std::string::npos);
   EXPECT_NE(dump.find("machineName \"desktop64\""), std::string::npos);
   EXPECT_NE(dump.find("screenHeight 568"), std::string::npos);
+  // Tokens show their length only.
+  EXPECT_NE(dump.find("openKey (secret, 3 characters)"), std::string::npos);
+  EXPECT_NE(dump.find("payToken (secret, 3 characters)"), std::string::npos);
+  EXPECT_EQ(dump.find("\"tok\""), std::string::npos);
+  EXPECT_EQ(dump.find("\"pay\""), std::string::npos);
   EXPECT_EQ(proto::MessageName(300, 431), "MsgID_300/431");
 }
 
