@@ -63,8 +63,16 @@ void Texture::DeleteGLTexture() {
   glName = 0;
 }
 
-SourceTexture::SourceTexture(const std::string& name, int mipMode, uint8_t f) : fileName(name) {
-  pixels = ImageLoader::GetInstance()->Load(name);
+SourceTexture::SourceTexture(const std::string& name, int mipMode, uint8_t f) : fileName(name) { Decode(mipMode, f); }
+
+void SourceTexture::Reload(int mipMode, uint8_t f) {
+  DeleteGLTexture();
+  width = height = format = 0;
+  Decode(mipMode, f);
+}
+
+void SourceTexture::Decode(int mipMode, uint8_t f) {
+  pixels = ImageLoader::GetInstance()->Load(fileName);
   if (!pixels) return;
   width = pixels->Width();
   height = pixels->Height();
@@ -123,14 +131,19 @@ int TexturePalette::GetTextureId(const std::string& name, int load) {
   auto it = nameToSlot.find(name);
   if (it != nameToSlot.end()) return it->second;
   if (load != 1) return -1;
-  return AddTexture(new SourceTexture(name, 0, 1));
+  auto released = released_.find(name);
+  if (released == released_.end()) return AddTexture(new SourceTexture(name, 0, 1));
+  SourceTexture* texture = released->second;
+  released_.erase(released);
+  texture->Reload(0, 1);
+  return AddTexture(texture);
 }
 
 int TexturePalette::AddTexture(Texture* texture) {
   if (!texture) return -1;
   for (const auto& [slot, t] : slotToTexture)
     if (t == texture && slot != -1) return slot;
-  if (std::find(owned_.begin(), owned_.end(), texture) == owned_.end()) owned_.push_back(texture);
+  owned_.insert(texture);
   const int slot = allocator->Allocate();
   if (auto* src = DynamicCast<SourceTexture>(texture)) {
     nameToTexture[src->fileName] = texture;
@@ -144,6 +157,7 @@ void TexturePalette::ReleaseTexture(const std::string& name) {
   auto t = nameToTexture.find(name);
   if (t == nameToTexture.end()) return;
   t->second->DeleteGLTexture();
+  if (auto* src = DynamicCast<SourceTexture>(t->second)) released_[name] = src;
   auto s = nameToSlot.find(name);
   if (s != nameToSlot.end()) {
     if (s->second != -1) {

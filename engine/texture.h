@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/object.h"
@@ -44,9 +45,15 @@ class SourceTexture : public Texture {
   SourceTexture(const std::string& fileName, int mipMode, uint8_t flag);
   // Null, creating nothing, when no reader takes the file's extension.
   static SourceTexture* CreateFromFile(const std::string& fileName, int mipMode, uint8_t flag);
+  // Decodes the file again into this object after its GL texture was
+  // deleted, so pointers to it come back to life.
+  void Reload(int mipMode, uint8_t flag);
 
   PixelBuffer* pixels = nullptr;  // only while being created
   std::string fileName;
+
+ private:
+  void Decode(int mipMode, uint8_t flag);
 };
 
 class CommonTexture : public Texture {
@@ -85,11 +92,15 @@ class TexturePalette : public ObjectRef {
   // texture is then still recorded under -1).
   int AddTexture(Texture* texture);
   // Deletes the GL texture of a name and frees its slot. The object is
-  // kept until the palette goes, so pointers others hold stay safe.
+  // kept until the palette goes, so pointers others hold stay safe, and a
+  // later load of the same name fills that object again: there is one
+  // object per name however often it is released and reloaded.
   void ReleaseTexture(const std::string& name);
   // The texture of a slot, or null.
   Texture* GetTextureOfSlot(int slot) const;
   Texture* GetTextureOfName(const std::string& name) const;
+  // Texture objects the palette owns, live or released.
+  size_t ObjectCount() const { return owned_.size(); }
 
   IdentityAllocator* allocator;
   std::map<std::string, Texture*> nameToTexture;
@@ -97,7 +108,8 @@ class TexturePalette : public ObjectRef {
   std::map<int, Texture*> slotToTexture;
 
  private:
-  std::vector<Texture*> owned_;  // every texture the palette has seen
+  std::unordered_set<Texture*> owned_;  // every texture the palette has seen
+  std::map<std::string, SourceTexture*> released_;  // by name, waiting to be reloaded
 };
 
 }  // namespace ZRGL

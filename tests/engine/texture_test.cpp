@@ -6,6 +6,7 @@
 #include "image_fixtures.h"
 #include "platform/log.h"
 #include "support/gl_fixture.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -45,6 +46,25 @@ TEST(TexturePalette, NamesLoadOnlyWhenAskedAndReleaseFreesTheSlot) {
   EXPECT_FALSE(palette.allocator->IsUsed(slot));
   EXPECT_EQ(palette.AddTexture(new Plain), slot) << "the freed slot is reused";
   lb::SetLogMuted(false);
+}
+
+// Screens release and reload their sprite pages on every entry: the palette
+// keeps one object per name however often that happens, and a pointer a
+// container kept across the release is the texture the reload fills.
+TEST(TexturePalette, ReleaseAndReloadReuseOneObjectPerName) {
+  lbtest::ScopedLogMute mute;
+  ZRGL::TexturePalette palette;
+  palette.GetTextureId("tex/a.png", 1);
+  ZRGL::Texture* kept = palette.GetTextureOfName("tex/a.png");
+  ASSERT_NE(kept, nullptr);
+  for (int i = 0; i < 1000; ++i) {
+    palette.ReleaseTexture("tex/a.png");
+    ASSERT_EQ(palette.GetTextureOfName("tex/a.png"), nullptr);
+    ASSERT_NE(palette.GetTextureId("tex/a.png", 1), -1);
+  }
+  EXPECT_EQ(palette.GetTextureOfName("tex/a.png"), kept);
+  palette.GetTextureId("tex/b.png", 1);
+  EXPECT_EQ(palette.ObjectCount(), 2u);
 }
 
 TEST(TextureFormats, GLColumns) {
@@ -141,6 +161,22 @@ TEST_F(TextureGlTest, SourceTextureFromAFileAndRegionUpdates) {
   EXPECT_EQ(PixelAt(29, 24), 0xFFFFFFFFu);
   EXPECT_EQ(PixelAt(30, 24), 0u);
   EXPECT_EQ(PixelAt(10, 25), 0u);
+}
+
+// A page released by one stage and loaded again by the next draws again
+// through the pointer a container kept.
+TEST_F(TextureGlTest, AReloadedPageIsLiveThroughTheKeptPointer) {
+  lbtest::TempDir dir;
+  const std::string path = dir.Write("tex/p.png", imgfix::Png(1, 1, PNG_COLOR_TYPE_RGB, {200, 100, 50}));
+  ZRGL::TexturePalette palette;
+  ZRGL::Texture* kept = palette.GetTextureOfSlot(palette.GetTextureId(path, 1));
+  ASSERT_NE(kept, nullptr);
+  palette.ReleaseTexture(path);
+  EXPECT_EQ(kept->glName, 0u);
+  palette.GetTextureId(path, 1);
+  ASSERT_NE(kept->glName, 0u);
+  DrawTexture(*kept, 1, 1, 4);
+  EXPECT_EQ(PixelAt(1, 1), 0xC86432FFu);
 }
 
 }  // namespace
