@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ui/font.h"
+#include "ui/label.h"
 
 // ---------------------------------------------------------------------------
 // Platform multibyte <-> wide
@@ -94,13 +95,13 @@ TextUtil* TextUtil::GetInstance() {
   return instance;
 }
 
-int32_t TextUtil::MeasureText(const MYUI::TextTarget* label, const char* utf8) {
+int32_t TextUtil::MeasureText(const MYUI::Label* label, const char* utf8) {
   if (!label || !utf8) return 0;
-  return MYUI::FontImpl::GetInstance()->GetTextWidth(Utf8ToWString(utf8), label->GetTextFont(),
-                                                     label->GetTextStyle());
+  return MYUI::FontImpl::GetInstance()->GetTextWidth(Utf8ToWString(utf8), label->TextFont,
+                                                     label->BackTextDetail);
 }
 
-int32_t TextUtil::FitText(MYUI::TextTarget* label, const char* utf8, int32_t maxWidth) {
+int32_t TextUtil::FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth) {
   if (!label) return 0;
   if (!utf8) utf8 = "";
   MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
@@ -111,8 +112,8 @@ int32_t TextUtil::FitText(MYUI::TextTarget* label, const char* utf8, int32_t max
     size_t len = b < 0x80 ? 1 : (b >= 0xC0 && b <= 0xDF) ? 2 : (b >= 0xF0 && b <= 0xF7) ? 4 : 3;
     size_t next = kept + len < total ? kept + len : total;
     std::string prefix(utf8, next);
-    int32_t w = fonts->GetTextWidth(Utf8ToWString(prefix.c_str()), label->GetTextFont(),
-                                    label->GetTextStyle());
+    int32_t w = fonts->GetTextWidth(Utf8ToWString(prefix.c_str()), label->TextFont,
+                                    label->BackTextDetail);
     if (w > maxWidth) break;
     kept = next;
   }
@@ -122,12 +123,12 @@ int32_t TextUtil::FitText(MYUI::TextTarget* label, const char* utf8, int32_t max
   return int32_t(kept);
 }
 
-int32_t TextUtil::FitWText(MYUI::TextTarget* label, const std::wstring& text, int32_t maxWidth) {
+int32_t TextUtil::FitWText(MYUI::Label* label, const std::wstring& text, int32_t maxWidth) {
   if (!label) return 0;
   MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
   size_t kept = 0;
   while (kept < text.size()) {
-    int32_t w = fonts->GetTextWidth(text.substr(0, kept + 1), label->GetTextFont(), label->GetTextStyle());
+    int32_t w = fonts->GetTextWidth(text.substr(0, kept + 1), label->TextFont, label->BackTextDetail);
     if (w > maxWidth) break;
     ++kept;
   }
@@ -139,7 +140,7 @@ int32_t TextUtil::FitWText(MYUI::TextTarget* label, const std::wstring& text, in
   return int32_t(text.size()) + 1;
 }
 
-void TextUtil::SetLabelNumber(MYUI::TextTarget* label, int32_t n) {
+void TextUtil::SetLabelNumber(MYUI::Label* label, int32_t n) {
   if (!label) return;
   char buf[32];
   snprintf(buf, sizeof buf, "%d", n);

@@ -23,19 +23,7 @@
 #include "platform/xml_file.h"
 
 namespace MYUI {
-struct FontDesc;
-struct FontStyle;
-
-// What the label helpers of TextUtil need from a text control: its font,
-// the style it measures with, and a way to set its text. Labels implement
-// it.
-class TextTarget {
- public:
-  virtual ~TextTarget() = default;
-  virtual const FontDesc& GetTextFont() const = 0;
-  virtual const FontStyle& GetTextStyle() const = 0;
-  virtual void SetText(const std::wstring& text) = 0;
-};
+class Label;
 }  // namespace MYUI
 
 // The platform conversions, bounded as the game's static buffers were:
@@ -67,17 +55,18 @@ using lb::ReadXmlUInt;
 using lb::ReadXmlVector2;
 
 // The label-related helpers, reached by screens through the singleton.
+// Widths are measured in the label's font and its own text style.
 class TextUtil {
  public:
   static TextUtil* GetInstance();
 
-  int32_t MeasureText(const MYUI::TextTarget* label, const char* utf8);
+  int32_t MeasureText(const MYUI::Label* label, const char* utf8);
   // Cuts the text to maxWidth, appending "..." when something was cut;
   // answers the kept byte length.
-  int32_t FitText(MYUI::TextTarget* label, const char* utf8, int32_t maxWidth);
+  int32_t FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth);
   // Answers the kept character count, or the length + 1 when all fits.
-  int32_t FitWText(MYUI::TextTarget* label, const std::wstring& text, int32_t maxWidth);
-  void SetLabelNumber(MYUI::TextTarget* label, int32_t n);
+  int32_t FitWText(MYUI::Label* label, const std::wstring& text, int32_t maxWidth);
+  void SetLabelNumber(MYUI::Label* label, int32_t n);
 
   // Every multibyte character counts three bytes.
   static int32_t Utf8PrefixLength(const char* utf8, int32_t limit);

@@ -5,6 +5,7 @@
 
 #include "fakes/fake_font_creator.h"
 #include "ui/font.h"
+#include "ui/label.h"
 
 namespace {
 
@@ -188,19 +189,15 @@ TEST_F(XmlReaders, ConvertOrLeaveTheValue) {
   EXPECT_EQ(FindXmlChild(nullptr, "K"), nullptr);
 }
 
-// A text control for the label helpers.
-class TestLabel : public MYUI::TextTarget {
- public:
-  const MYUI::FontDesc& GetTextFont() const override { return desc; }
-  const MYUI::FontStyle& GetTextStyle() const override { return style; }
-  void SetText(const std::wstring& t) override {
-    text = t;
-    ++sets;
+// A real label in a 16-pixel font without letter spacing: 8 pixels a
+// character with the fake rasteriser.
+struct TestLabel : MYUI::Label {
+  TestLabel() {
+    TextFont = MYUI::FontDesc{0, 16, 0};
+    BackTextDetail = MYUI::FontStyle{0, 0, 0xFFFFFFFF, 0, 0};
+    Text = L"unset";
   }
-  MYUI::FontDesc desc{0, 16, 0};
-  MYUI::FontStyle style{0, 0, 0xFFFFFFFF, 0, 0};  // no letter spacing: 8 pixels a character
-  std::wstring text = L"unset";
-  int sets = 0;
+  const std::wstring& text() const { return Text; }
 };
 
 class TextFitting : public ::testing::Test {
@@ -226,7 +223,7 @@ TEST_F(TextFitting, FitTextCutsAtCharacterBoundaries) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(util->FitText(&label, c.text, c.maxWidth), c.kept) << c.text;
-    EXPECT_EQ(label.text, c.shown) << c.text;
+    EXPECT_EQ(label.text(), c.shown) << c.text;
   }
   EXPECT_EQ(util->MeasureText(&label, "abc"), 24);
   EXPECT_EQ(util->MeasureText(&label, nullptr), 0);
@@ -235,17 +232,16 @@ TEST_F(TextFitting, FitTextCutsAtCharacterBoundaries) {
 
 TEST_F(TextFitting, FitWTextAnswersLengthPlusOneWhenAllFits) {
   EXPECT_EQ(util->FitWText(&label, L"abc", 24), 4);
-  EXPECT_EQ(label.text, L"abc");
+  EXPECT_EQ(label.text(), L"abc");
   EXPECT_EQ(util->FitWText(&label, L"abcdef", 20), 2);
-  EXPECT_EQ(label.text, L"ab...");
+  EXPECT_EQ(label.text(), L"ab...");
   EXPECT_EQ(util->FitWText(&label, L"", 20), 1);
-  EXPECT_EQ(label.text, L"");
+  EXPECT_EQ(label.text(), L"");
   util->SetLabelNumber(&label, -30);
-  EXPECT_EQ(label.text, L"-30");
-  int sets = label.sets;
+  EXPECT_EQ(label.text(), L"-30");
   util->SetLabelNumber(nullptr, 1);
   EXPECT_EQ(util->FitWText(nullptr, L"a", 1), 0);
-  EXPECT_EQ(label.sets, sets);
+  EXPECT_EQ(label.text(), L"-30");
 }
 
 }  // namespace
