@@ -8,11 +8,14 @@
 #include <cstdlib>
 
 #include "engine/game_display.h"
+#include "engine/matrix_stack.h"
+#include "engine/sprite_instances.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/touch_screen.h"
 #include "platform/paths.h"
 #include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
+#include "ui_fixture.h"
 #include "ui/button.h"
 #include "ui/factory.h"
 #include "ui/ui_manager.h"
@@ -54,7 +57,7 @@ class DemoLayout : public lbtest::GlTest {
     TouchProc::GetInstance()->Reset();
     screen_.SetTouchProcessor(TouchProc::GetInstance());
 
-    window_ = new FixedWindow();
+    window_ = new lbtest::EventLogWindow();
     window_->LoadLayout("Tap/Demo.uilayout", 1);
     manager_->AddChild(window_, 1);
   }
@@ -100,7 +103,7 @@ class DemoLayout : public lbtest::GlTest {
 
   GameDisplay* display_ = nullptr;
   UIManager* manager_ = nullptr;
-  FixedWindow* window_ = nullptr;
+  lbtest::EventLogWindow* window_ = nullptr;
   TouchScreen screen_;
   std::string savedBundle_;
 };
@@ -132,17 +135,56 @@ TEST_F(DemoLayout, DrawsItsPartsAndAnswersTouches) {
   EXPECT_GT(BrightPixels(540, 380, 660, 424), 10);
 
   // Held down: the pressed look; released: back, with a click.
+  const std::vector<int32_t> clicks = {UIEvent::kClick, UIEvent::kButtonClick, UIEvent::kToggleChanged};
   Touch(550, 390, 0);
   EXPECT_TRUE(Near(PixelAt(548, 388), kButtonDown));
+  EXPECT_TRUE(window_->IdsOf(ok, clicks).empty()) << "no click while held";
   Touch(550, 390, 2);
   EXPECT_TRUE(Near(PixelAt(548, 388), kButton));
+  EXPECT_EQ(window_->IdsOf(ok, clicks), (std::vector<int32_t>{UIEvent::kClick, UIEvent::kButtonClick}));
 
   // The toggle flips on the press and keeps its pressed look.
   Touch(310, 390, 0);
   Touch(310, 390, 2);
   EXPECT_TRUE(sound->IsChecked());
+  EXPECT_EQ(window_->IdsOf(sound, clicks),
+            (std::vector<int32_t>{UIEvent::kToggleChanged, UIEvent::kClick, UIEvent::kButtonClick}));
+  EXPECT_EQ(window_->IdsOf(ok, clicks).size(), 2u) << "the toggle's touch did not reach the button";
   EXPECT_TRUE(Near(PixelAt(308, 388), kButtonDown));
   EXPECT_TRUE(Near(PixelAt(548, 388), kButton));
+}
+
+// A layer's transform (a scaled or shaking layer) stands on the engine's
+// matrix stack while the UI draws: images drawn under it follow it.
+TEST_F(DemoLayout, ImagesFollowTheTransformTheyAreDrawnUnder) {
+  struct Case {
+    const char* what;
+    ZRGL::Transform layer;
+    int panelX, panelY;    // inside the moved panel
+    int buttonX, buttonY;  // inside the moved OK button (plain image)
+    int emptyX, emptyY;    // where the panel was, now empty
+  };
+  const Case cases[] = {
+      // Panel (240,160)-(720,480) to (120,80)-(360,240); the button
+      // (540,380)-(660,424) to (270,190)-(330,212).
+      {"scaled by half", ZRGL::Transform::Scaling(0.5f, 0.5f, 1), 150, 150, 300, 200, 300, 300},
+      // Shaken 200 pixels to the left.
+      {"moved", ZRGL::Transform::Translation(-200, 0, 0), 100, 300, 400, 400, 600, 300},
+  };
+  for (const Case& c : cases) {
+    {
+      SpriteStackEntry layer;
+      ASSERT_TRUE(layer.ok());
+      layer.top() = c.layer;
+      // Recorded draws keep their screen positions: a moved layer redraws.
+      window_->InvalidateVisibleTree();
+      Frame();
+    }
+    EXPECT_TRUE(Near(PixelAt(c.panelX, c.panelY), kPanelOverBlack)) << c.what;
+    EXPECT_TRUE(Near(PixelAt(c.buttonX, c.buttonY), kButton)) << c.what;
+    EXPECT_EQ(PixelAt(c.emptyX, c.emptyY), 0x000000FFu) << c.what;
+    EXPECT_EQ(ZRGL::GetMatrixStack().TopIndex(), -1);
+  }
 }
 
 }  // namespace
