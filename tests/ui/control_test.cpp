@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <set>
 
 #include "fakes/recording_renderer.h"
 #include "platform/log.h"
 #include "ui/factory.h"
+#include "ui/label.h"
 
 namespace {
 
@@ -518,6 +520,39 @@ TEST_F(Factory, CreatesEveryRegisteredNameAndRefusesOthers) {
   EXPECT_STREQ(c->GetClassInfo()->name, "ScrollBar");
   c->Release();
   EXPECT_EQ(MYUI::RegisteredControlTypes().size(), 2u);
+}
+
+// The toolkit's own table: every type name it registers makes a control of
+// that class, and the names come in the toolkit's registration order (a
+// type not built yet is simply absent).
+TEST_F(Factory, TheToolkitsOwnTypesMakeTheirClassesInOrder) {
+  const std::vector<std::string> order = {
+      "Picture",   "PictureCondition", "Label",       "LabelCondition",   "ProgressBar", "Button",
+      "Toggle",    "CheckBox",         "RadioBox",    "Panel",            "ScrollPanel", "ListBox",
+      "ListBoxAdv", "ListBoxAdvItem",  "ComboBoxDropList", "ComboBox",    "VScrollBar",  "HScrollBar",
+      "PopupMenuItem", "PopupMenu",    "TabPage",     "Tab",              "TreeView",    "RichLabel",
+      "RichText",  "FixedWindow",      "PopupWindow", "Dialog",           "MultiPicture", "EditBox"};
+  MYUI::ClearControlTypes();
+  MYUI::RegisterToolkitControlTypes();
+  const std::vector<std::string> names = MYUI::RegisteredControlTypes();
+  size_t at = 0;
+  for (const std::string& type : names) {
+    auto pos = std::find(order.begin() + static_cast<long>(at), order.end(), type);
+    ASSERT_NE(pos, order.end()) << type << " is not a toolkit type or is out of order";
+    at = static_cast<size_t>(pos - order.begin()) + 1;
+    Control* c = MYUI::CreateControl(type);
+    ASSERT_NE(c, nullptr) << type;
+    EXPECT_STREQ(c->GetClassInfo()->name, type.c_str());
+    EXPECT_TRUE(c->IsA(Control::StaticClassInfo())) << type;
+    EXPECT_EQ(c->refCount, 1);
+    c->Release();
+  }
+  for (const char* built : {"Picture", "PictureCondition", "Label", "LabelCondition", "Button", "Toggle", "CheckBox",
+                            "RadioBox", "Panel", "FixedWindow", "PopupWindow", "Dialog", "MultiPicture"})
+    EXPECT_NE(std::find(names.begin(), names.end(), built), names.end()) << built;
+  Control* button = MYUI::CreateControl("Button");
+  EXPECT_TRUE(button->IsA(MYUI::Label::StaticClassInfo())) << "a button is a label";
+  button->Release();
 }
 
 TEST_F(Factory, LoadingSkipsUnknownTypesAndCloningSkipsScrollBars) {

@@ -20,17 +20,19 @@ class Labels : public ::testing::Test {
 };
 
 TEST_F(Labels, AutoFitSizesToTheTextPlusPadding) {
+  // A single line 40 wide in a 12-pixel font (five 8-pixel characters
+  // without letter spacing) with padding 2, 3, 4, 5 gets 46 x 21:
+  // 40 + 2 + 4 wide, 13 + 3 + 5 high.
   Label l;
   l.AutoSize = true;
   l.Padding = {2, 3, 4, 5};
+  l.TextFont = FontDesc{0, 12, 0};
+  l.BackTextDetail.spacing = 0;
   l.PreferredSize = l.CurrentSize = {200, 100};
-  const std::wstring text = L"abcd";
-  Rect measured = FontImpl::GetInstance()->MeasureText(text, l.TextFont, l.BackTextDetail, l.GetInnerRect(), true, 0);
-  ASSERT_GT(measured.Width(), 0);
+  const std::wstring text = L"abcde";
   EXPECT_NE(l.SetText(text), 0);
-  const Size want{measured.Width() + 6, measured.Height() + 8};
-  EXPECT_EQ(l.PreferredSize, want);
-  EXPECT_EQ(l.CurrentSize, want);
+  EXPECT_EQ(l.PreferredSize, (Size{46, 21}));
+  EXPECT_EQ(l.CurrentSize, (Size{46, 21}));
   l.NeedsRedraw = false;
   EXPECT_EQ(l.SetText(text), 0) << "the same text changes nothing";
   EXPECT_FALSE(l.NeedsRedraw);
