@@ -27,7 +27,10 @@ void AnimationRef::Load(const TiXmlElement* property) {
   ReadString(property, "AnimName", animName);
   SpriteAnimationFile* file =
       animFile.empty() ? nullptr : SpriteAnimationMgr::GetInstance()->GetAnimationFile(animFile, 1);
-  if (SpriteAnimation* anim = file ? file->Find(animName) : nullptr) SetPlayer(new SpriteAnimationObj(anim, 0));
+  // A property naming nothing that exists leaves the reference without a
+  // player, whatever it played before.
+  SpriteAnimation* anim = file ? file->Find(animName) : nullptr;
+  SetPlayer(anim ? new SpriteAnimationObj(anim, 0) : nullptr);
   int32_t modifier = int32_t(Modifier);
   ReadInt(property, "Modifier", modifier);
   Modifier = uint32_t(modifier);

@@ -12,6 +12,7 @@
 #include "engine/sprite_instances.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "ui/animation_ref.h"
 #include "ui/button.h"
@@ -286,8 +287,7 @@ TEST_F(LayoutFiles, AnimationPropertyDrivesItsControl) {
                "<Key><Time>0</Time><Alpha>1</Alpha></Key><Key><Time>10</Time><Alpha>0.25</Alpha></Key>"
                "</Layer></LayerList></Anim></AnimList>");
   SpriteAnimationMgr* anims = SpriteAnimationMgr::GetInstance();
-  const std::string savedRoot = anims->rootPath;
-  anims->rootPath = bundle.path() + "/anim/";
+  lbtest::ScopedValue<std::string> root(anims->rootPath, bundle.path() + "/anim/");
   TiXmlDocument doc;
   doc.Parse(
       "<Picture><LoopAnim><AnimFile>Fx.xml</AnimFile><AnimName>fade</AnimName><Modifier>0</Modifier>"
@@ -304,14 +304,17 @@ TEST_F(LayoutFiles, AnimationPropertyDrivesItsControl) {
   pic.SetLoopAnimScale(2.0f);
   for (float s : pic.LoopAnim->player->local.scale) EXPECT_FLOAT_EQ(s, 2.0f);
 
-  // An unknown animation name leaves no player, and copying a reference
-  // without one changes nothing.
-  lb::SetLogMuted(true);
+  // An unknown animation name or file leaves no player, even where one
+  // was loaded before, and copying a reference without one changes nothing.
+  lbtest::ScopedLogMute mute;
   TiXmlDocument refs;
   refs.Parse("<P><A><AnimFile>Fx.xml</AnimFile><AnimName>none</AnimName><Modifier>1</Modifier></A>"
-            "<B><AnimFile>Nowhere.xml</AnimFile><AnimName>fade</AnimName></B></P>");
-  lb::SetLogMuted(false);
+            "<B><AnimFile>Nowhere.xml</AnimFile><AnimName>fade</AnimName></B>"
+            "<C><AnimFile>Fx.xml</AnimFile><AnimName>fade</AnimName></C></P>");
   AnimationRef a, b;
+  ReadAnimation(refs.RootElement(), "C", a);
+  ReadAnimation(refs.RootElement(), "C", b);
+  ASSERT_TRUE(a.HasPlayer() && b.HasPlayer());
   ReadAnimation(refs.RootElement(), "A", a);
   ReadAnimation(refs.RootElement(), "B", b);
   EXPECT_FALSE(a.HasPlayer());
@@ -320,7 +323,6 @@ TEST_F(LayoutFiles, AnimationPropertyDrivesItsControl) {
   b.Modifier = 7;
   b.CopyFrom(a);
   EXPECT_EQ(b.Modifier, 7u);
-  anims->rootPath = savedRoot;
 }
 
 }  // namespace
