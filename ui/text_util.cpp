@@ -48,7 +48,9 @@ std::wstring StringToWString(const std::string& text) {
       ++i;
       continue;
     }
-    out.push_back(wchar_t(c));
+    // Glyphs are 16-bit: a character beyond them shows as one space, the
+    // same as the game's own UTF-8 reader gives it.
+    out.push_back(c > 0xFFFF ? L' ' : wchar_t(c));
     i += len;
   }
   return out;

@@ -9,8 +9,9 @@
 // The game's own UTF-8 reader (Utf8ToWString, Utf8CharToUcs2, and
 // WStringToUtf8 back) lives in platform/utf8.h and knows the UCS-2 range
 // only: a 4-, 5- or 6-byte sequence becomes one space. Texts from layout
-// keys go through StringToWString, which decodes the full range as the
-// platform's multibyte conversion does.
+// keys go through StringToWString, which decodes as the platform's
+// multibyte conversion does, except that a character beyond 16 bits also
+// becomes one space: glyphs are 16-bit, so both readers show the same.
 #pragma once
 
 #include <cstdint>

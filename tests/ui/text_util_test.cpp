@@ -55,8 +55,18 @@ TEST(TextConversion, PlatformConversionsStayInTheirBuffers) {
   EXPECT_EQ(WStringToString(std::wstring(1400, L'\u00E9')).size(), 2800u);
   EXPECT_EQ(StringToWString(std::string(3000, 'a')).size(), 2047u);
   EXPECT_EQ(StringToWString("\xE5\x85\xA8\xE5\x9B\xBD"), L"\u5168\u56FD");
-  EXPECT_EQ(StringToWString("\xF0\x9F\x98\x80"), std::wstring(1, wchar_t(0x1F600)));
   EXPECT_EQ(WStringToString(std::wstring(1, wchar_t(0x1F600))), "\xF0\x9F\x98\x80");
+}
+
+// Text is drawn from 16-bit glyphs: a character beyond them (an emoji) shows
+// as one space whichever conversion brought it in, never as a glyph of
+// another character or a missing-glyph box.
+TEST(TextConversion, BothReadersShowACharacterBeyond16BitsAsOneSpace) {
+  for (const char* text : {"\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80z", "\xF0\x9F\x98\x80\xF0\x9F\x91\x8D!",
+                           "\xE5\x85\xA8\xF0\x9F\x98\x80"}) {
+    EXPECT_EQ(StringToWString(text), Utf8ToWString(text)) << text;
+  }
+  EXPECT_EQ(StringToWString("a\xF0\x9F\x98\x80z"), L"a z");
 }
 
 TEST(Strings, SplitRules) {
