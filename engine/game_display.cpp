@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/flash_display.h"
 #include "engine/render_property.h"
 #include "engine/render_target.h"
 #include "engine/renderer.h"
@@ -17,7 +18,89 @@ GameDisplay* gGameDisplay = nullptr;
 
 namespace {
 GameDisplay::InitHook gToolkitInit = nullptr;
-}
+
+// The display list's glow outlines. A container's silhouette is drawn into
+// the one outline buffer at a fixed spot, then eight more times around it
+// for the width; the buffer's image is then drawn behind the container every
+// frame until another container takes the buffer or it is released.
+class ContainerOutline : public Flash::OutlineDrawer {
+ public:
+  static constexpr int kDrawPosition = 128;
+
+  bool Redraw(Flash::DisplayObjectContainer* obj, int width) override {
+    owner_ = nullptr;
+    // A container inside an outlined one asks while the pass runs: the
+    // buffer is taken, so that outline is not drawn.
+    if (!gGameDisplay || busy_) return false;
+    busy_ = true;
+    OutlineBuffer* buffer = OutlineBuffer::GetInstance();
+    buffer->Begin(width);
+    int x = kDrawPosition, y = kDrawPosition;
+    const bool fits = DrawOutline(obj, width, x, y);
+    buffer->SetDrawPosition(x, y);
+    buffer->End();
+    busy_ = false;
+    if (fits) owner_ = obj;
+    return fits;
+  }
+
+  bool DrawImage(Flash::DisplayObjectContainer* obj) override {
+    if (obj != owner_) return false;
+    // What the frame drew before stays below the outline.
+    SpriteRendererStep::GetInstance()->Flush();
+    return OutlineBuffer::GetInstance()->DrawImage(obj->globalX, obj->globalY, obj->outlineColour) == 1;
+  }
+
+  void ReleaseTarget() override {
+    owner_ = nullptr;
+    OutlineBuffer::GetInstance()->Release();
+  }
+
+ private:
+  // The object's own drawing (pass 0) with its global position at (x, y).
+  static void RenderAt(Flash::DisplayObjectContainer* obj, int x, int y) {
+    obj->localX = x;
+    obj->localY = y;
+    obj->UpdateGlobalPositions(0, 0);
+    obj->RenderPass(0);
+  }
+
+  bool DrawOutline(Flash::DisplayObjectContainer* obj, int width, int& x, int& y) {
+    GameDisplay* display = gGameDisplay;
+    OutlineBuffer* buffer = OutlineBuffer::GetInstance();
+    display->BeginBatch();
+    const int savedX = obj->localX, savedY = obj->localY;
+    const int parentX = obj->globalX - savedX, parentY = obj->globalY - savedY;
+    obj->outlineReady = 0;  // its old image must not draw into the buffer
+    display->SetOutlineMode(1);
+    RenderAt(obj, x, y);
+    const int fit = buffer->CheckFits(x, y);
+    if (fit < 0) {
+      buffer->Release();
+    } else {
+      if (fit == 1) {
+        buffer->ClearPass();
+        RenderAt(obj, x, y);
+      }
+      if (width != 0) {
+        const int offsets[8][2] = {{0, width},      {0, -width},    {-width, 0}, {-width, width},
+                                   {-width, -width}, {width, 0},    {width, width}, {width, -width}};
+        for (const auto& o : offsets) RenderAt(obj, x + o[0], y + o[1]);
+      }
+    }
+    display->SetOutlineMode(0);
+    obj->localX = savedX;
+    obj->localY = savedY;
+    obj->UpdateGlobalPositions(parentX, parentY);
+    display->FlushQuads();
+    display->EndBatch();
+    return fit >= 0;
+  }
+
+  Flash::DisplayObjectContainer* owner_ = nullptr;  // whose image the buffer holds
+  bool busy_ = false;
+};
+}  // namespace
 
 void GameDisplay::SetToolkitInitHook(InitHook hook) { gToolkitInit = hook; }
 
@@ -51,6 +134,8 @@ int GameDisplay::InitGL() {
   glInitialised_ = 1;
 
   InitEngine();
+  static ContainerOutline outlines;
+  Flash::SetOutlineDrawer(&outlines);
 
   // Orthographic over the design space: origin top left, y downwards,
   // near 0, far 1000.
@@ -273,6 +358,13 @@ int OutlineBuffer::DrawImage(int x, int y, uint32_t argb) {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
   drawn_ = true;
   return 1;
+}
+
+void OutlineBuffer::ClearPass() {
+  if (!active_) return;
+  SpriteRendererStep::GetInstance()->Reset();
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void OutlineBuffer::Release() {

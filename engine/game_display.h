@@ -119,6 +119,9 @@ class OutlineBuffer {
   // Draws the silhouette's bounds at (x, y) plus the offset in `argb`;
   // 0 without a render target.
   int DrawImage(int x, int y, uint32_t argb);
+  // Drops what the pass has drawn so far and clears the target, for a
+  // silhouette drawn again at a corrected position.
+  void ClearPass();
   // Destroys the render target; in the middle of a pass (between Begin
   // and End) the pass's draws are dropped first.
   void Release();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/flash_display.h"
 #include "engine/game_display.h"
 #include "engine/gl_ext.h"
 #include "engine/render_target.h"
@@ -298,6 +299,76 @@ TEST(OutlineFit, BoundsAndWidthAgainstTheBuffer) {
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
   }
+}
+
+// A display-list container that fills its own rectangle.
+class Box : public Flash::DisplayObjectContainer {
+ public:
+  Box(int x, int y, int w, int h, uint32_t argb) : DisplayObjectContainer(x, y, w, h), argb_(argb) {}
+  void Draw() override {
+    const float p0[2] = {float(globalX), float(globalY)}, p1[2] = {float(globalX + width), float(globalY + height)};
+    SpriteRenderer::GetInstance()->DrawClippedQuad(p0, p1, &Transform::Identity(), &argb_);
+  }
+
+ private:
+  uint32_t argb_;
+};
+
+// A container asked for a glow outline gets one, drawn through the shared
+// outline buffer behind it in its outline colour, `width` pixels around it.
+TEST_F(RenderPixelsTest, ContainerGlowOutlineSurroundsTheContainer) {
+  OutlineBuffer::GetInstance()->Release();
+  display_->EndFrame();
+  auto* box = new Box(200, 150, 40, 30, 0xFFFF0000);  // red
+  auto* big = new Box(0, 0, 400, 400, 0xFF0000FF);     // blue; with width 100 it cannot fit
+  box->SetOutline(3, 0xFFFFFF00);                      // yellow
+  big->SetOutline(100, 0xFFFFFF00);
+  big->UpdateGlobalPositions(600, 0);
+  box->UpdateGlobalPositions(0, 0);
+  EXPECT_EQ(box->outlineReady, 1);
+  EXPECT_EQ(big->outlineReady, 0) << "an outline that does not fit is not drawn";
+
+  display_->BeginFrame();
+  box->RenderPass(0);
+  display_->EndFrame();
+  EXPECT_EQ(PixelAt(220, 165), kRed) << "the container draws over its outline";
+  for (auto [x, y] : {std::pair{198, 165}, {242, 165}, {220, 148}, {220, 182}, {197, 147}})
+    EXPECT_EQ(PixelAt(x, y), 0xFFFF00FFu) << x << "," << y;
+  for (auto [x, y] : {std::pair{196, 165}, {244, 165}, {220, 146}, {220, 184}})
+    EXPECT_EQ(PixelAt(x, y), kBlack) << x << "," << y;
+
+  // Another container's outline takes the one buffer: the first outline is
+  // no longer drawn.
+  auto* other = new Box(500, 400, 10, 10, 0xFF00FF00);
+  other->SetOutline(2, 0xFFFFFF00);
+  other->UpdateGlobalPositions(0, 0);
+  display_->BeginFrame();
+  box->RenderPass(0);
+  other->RenderPass(0);
+  display_->EndFrame();
+  EXPECT_EQ(box->outlineReady, 0);
+  EXPECT_EQ(PixelAt(198, 165), kBlack);
+  EXPECT_EQ(PixelAt(499, 405), 0xFFFF00FFu);
+
+  // Wider than the buffer leaves room for at its drawing spot: the
+  // silhouette is drawn again where it fits, and the outline is whole.
+  auto* wide = new Box(100, 500, 380, 20, 0xFF0000FF);
+  wide->SetOutline(20, 0xFFFFFF00);
+  wide->UpdateGlobalPositions(0, 0);
+  EXPECT_EQ(wide->outlineReady, 1);
+  display_->BeginFrame();
+  wide->RenderPass(0);
+  display_->EndFrame();
+  EXPECT_EQ(PixelAt(300, 510), kBlue);
+  EXPECT_EQ(PixelAt(85, 510), 0xFFFF00FFu);
+  EXPECT_EQ(PixelAt(495, 510), 0xFFFF00FFu);
+  EXPECT_EQ(PixelAt(502, 510), kBlack);
+  delete wide;
+  delete other;
+  delete big;
+  delete box;
+  EXPECT_EQ(OutlineBuffer::GetInstance()->Target(), nullptr) << "a container's end releases the buffer";
+  display_->BeginFrame();
 }
 
 }  // namespace
