@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/log.h"
 
@@ -23,10 +24,10 @@ int64_t HeadLength(int32_t version, const uint8_t* data) {
 
 }  // namespace
 
-int32_t ResTableReadFile(const char* path, ResTableHead* head, std::vector<uint8_t>* data) {
-  if (data) data->clear();
-  if (head) std::memset(head, 0, sizeof *head);
-  if (!path || !head || !data) return kResTableArgs;
+int32_t ResTableReadFile(const char* path, ResTableFile* file) {
+  if (!file) return kResTableArgs;
+  *file = ResTableFile{};
+  if (!path) return kResTableArgs;
   FILE* f = std::fopen(path, "rb");
   if (!f) return kResTableOpen;
   long length = -1;
@@ -35,30 +36,35 @@ int32_t ResTableReadFile(const char* path, ResTableHead* head, std::vector<uint8
     std::fclose(f);
     return kResTableOpen;
   }
-  data->resize(static_cast<size_t>(length));
-  size_t got = length > 0 ? std::fread(data->data(), 1, data->size(), f) : 0;
+  // One read straight into the rows' storage: no zero fill, no second copy.
+  std::unique_ptr<uint8_t[]> bytes(length > 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(length)] : nullptr);
+  const size_t got = bytes ? std::fread(bytes.get(), 1, static_cast<size_t>(length), f) : 0;
   std::fclose(f);
-  data->resize(got);
+  LB_FAIL_IF(length > 0 && !bytes, kResTableOpen, "ResTableReadFile: no memory for %s (%ld bytes)", path, length);
 
   // The head must be whole before anything in it is trusted.
   const int64_t size = static_cast<int64_t>(got);
   LB_FAIL_IF(size < 16, kResTableOpen, "ResTableReadFile: %s too short for a head (%lld bytes)", path,
              static_cast<long long>(size));
-  const int32_t version = ReadI32(data->data() + 4);
+  const uint8_t* data = bytes.get();
+  const int32_t version = ReadI32(data + 4);
   if (version >= 6) {
     const int32_t needed = version >= 7 ? 140 : 136;
     LB_FAIL_IF(size < needed, kResTableOpen, "ResTableReadFile: %s too short for a version %d head", path, version);
   }
-  const int64_t headLen = HeadLength(version, data->data());
+  const int64_t headLen = HeadLength(version, data);
   const int32_t minLen = version >= 7 ? 140 : version == 6 ? 136 : 0;
   LB_FAIL_IF(headLen < minLen || headLen > size, kResTableOpen,
              "ResTableReadFile: %s head length %lld outside the file (%lld bytes)", path,
              static_cast<long long>(headLen), static_cast<long long>(size));
-  std::memcpy(head, data->data(), static_cast<size_t>(headLen < 140 ? headLen : 140));
+  ResTableHead& head = file->head;
+  std::memcpy(&head, data, static_cast<size_t>(headLen < 140 ? headLen : 140));
   if (version <= 5) {
-    head->stResHeadExt.iDataOffset = static_cast<int32_t>(headLen);
-    head->stResHeadExt.iBuff = 0;
+    head.stResHeadExt.iDataOffset = static_cast<int32_t>(headLen);
+    head.stResHeadExt.iBuff = 0;
   }
+  file->bytes = std::move(bytes);
+  file->size = size;
   return 0;
 }
 
@@ -113,16 +119,14 @@ int32_t ResTableCheckHead(const ResTableHead& head, int64_t size) {
   return 0;
 }
 
-int32_t ResTableLoad(const char* path, ResTableHead* head, std::vector<uint8_t>* data) {
-  if (!path || !head) return kResTableArgs;
-  ResTableHead read{};
-  int32_t rc = ResTableReadFile(path, &read, data);
+int32_t ResTableLoad(const char* path, ResTableFile* file) {
+  if (!path || !file) return kResTableArgs;
+  int32_t rc = ResTableReadFile(path, file);
   if (rc != 0) return rc;
-  if (ResTableCheckHead(read, static_cast<int64_t>(data->size())) != 0) {
-    data->clear();
+  if (ResTableCheckHead(file->head, file->size) != 0) {
+    *file = ResTableFile{};
     return kResTableHead;
   }
-  *head = read;
   return 0;
 }
 
@@ -144,26 +148,32 @@ int32_t ResTableCopyRows(uint8_t* dest, int64_t capacity, int32_t recordSize, co
   return h.iCount;
 }
 
+int32_t ResTableOpenRows(const char* path, int32_t fileRowSize, ResTableFile* file, int32_t* count) {
+  if (count) *count = 0;
+  if (!file || !count) return kResTableHead;
+  if (ResTableLoad(path, file) != 0) return kResTableHead;
+  // Rows shorter than the record cannot be read, and the rows cut to the
+  // record leave no room for trailing bytes.
+  if (fileRowSize <= 0 || file->head.stResHead.iUnit < fileRowSize || file->head.stResHeadExt.iBuff > 0) {
+    *file = ResTableFile{};
+    return kResTableCapacity;
+  }
+  *count = file->head.stResHead.iCount;
+  return 0;
+}
+
 int32_t ResTableReadRows(const char* path, int32_t fileRowSize, std::vector<uint8_t>* rows, int32_t* count) {
   if (count) *count = 0;
   if (rows) rows->clear();
   if (!rows || !count) return kResTableHead;
-  ResTableHead head{};
-  std::vector<uint8_t> data;
-  if (ResTableLoad(path, &head, &data) != 0) return kResTableHead;
-  // Refused before allocating: rows shorter than the record cannot be
-  // copied, and the count must not size a buffer the file cannot fill.
-  if (fileRowSize <= 0 || head.stResHead.iUnit < fileRowSize) return kResTableCapacity;
-  const int32_t n = head.stResHead.iCount;
-  const int64_t capacity = int64_t{n} * fileRowSize;
-  rows->resize(static_cast<size_t>(capacity));
-  uint8_t none = 0;
-  int32_t copied = ResTableCopyRows(rows->empty() ? &none : rows->data(), capacity, fileRowSize, data.data(),
-                                    static_cast<int64_t>(data.size()), head, nullptr, 1);
-  if (copied < 0) {
-    rows->clear();
-    return kResTableCapacity;
-  }
+  ResTableFile file;
+  int32_t n = 0;
+  const int32_t rc = ResTableOpenRows(path, fileRowSize, &file, &n);
+  if (rc != 0) return rc;
+  // Appended row by row rather than resized, so nothing is zero-filled
+  // before it is overwritten.
+  rows->reserve(static_cast<size_t>(int64_t{n} * fileRowSize));
+  for (int32_t i = 0; i < n; ++i) rows->insert(rows->end(), file.Row(i), file.Row(i) + fileRowSize);
   *count = n;
   return 0;
 }

@@ -46,17 +46,32 @@ struct ResTableHead {
 };
 static_assert(sizeof(ResTableHead) == 140);
 
-// Reads the whole file at `path` into `data` and fills `head`. -11 when path
-// or head is missing, -1 when the file cannot be opened or is shorter than
-// the head its version names.
-int32_t ResTableReadFile(const char* path, ResTableHead* head, std::vector<uint8_t>* data);
+// A table file read whole: its normalised head and its bytes, read once
+// into memory that is not zero-filled first (the read overwrites it).
+struct ResTableFile {
+  ResTableHead head{};
+  std::unique_ptr<uint8_t[]> bytes;
+  int64_t size = 0;
+
+  // Row `i` of the file, iUnit bytes apart from iDataOffset; only meaningful
+  // for a checked head and i below iCount.
+  const uint8_t* Row(int32_t i) const {
+    return bytes.get() + head.stResHeadExt.iDataOffset + int64_t{i} * head.stResHead.iUnit;
+  }
+};
+
+// Reads the whole file at `path` into `file` and fills its head. -11 when
+// path or file is missing, -1 when the file cannot be opened or is shorter
+// than the head its version names.
+int32_t ResTableReadFile(const char* path, ResTableFile* file);
 
 // 0 when the head describes a file of exactly `size` bytes; -1 with the
 // message of the failed check otherwise.
 int32_t ResTableCheckHead(const ResTableHead& head, int64_t size);
 
-// ResTableReadFile, then ResTableCheckHead: 0, -1, -3 or -11.
-int32_t ResTableLoad(const char* path, ResTableHead* head, std::vector<uint8_t>* data);
+// ResTableReadFile, then ResTableCheckHead: 0, -1, -3 or -11. On failure
+// `file` is left empty.
+int32_t ResTableLoad(const char* path, ResTableFile* file);
 
 // Copies iCount rows of the file into `dest` at `recordSize` bytes each,
 // then any iBuff trailing bytes after them. Returns iCount or -11, -3, -7
@@ -65,8 +80,14 @@ int32_t ResTableLoad(const char* path, ResTableHead* head, std::vector<uint8_t>*
 int32_t ResTableCopyRows(uint8_t* dest, int64_t capacity, int32_t recordSize, const uint8_t* data, int64_t size,
                          const ResTableHead& head, const char* expectedName, uint32_t flags);
 
-// The row reader of every loader: the file's rows cut to `fileRowSize`
-// bytes each. 0, -3 (not loaded or checked) or -6 (not copied).
+// The row check of every loader without a copy: the file loaded and checked
+// into `file`, its rows at least `fileRowSize` bytes and no trailing
+// bytes. 0 with *count rows (read them through file->Row), -3 (not loaded
+// or checked) or -6 (rows too short, or trailing bytes).
+int32_t ResTableOpenRows(const char* path, int32_t fileRowSize, ResTableFile* file, int32_t* count);
+
+// ResTableOpenRows, then the rows cut to `fileRowSize` bytes each into
+// `rows`. 0, -3 or -6.
 int32_t ResTableReadRows(const char* path, int32_t fileRowSize, std::vector<uint8_t>* rows, int32_t* count);
 
 }  // namespace GamePlay

@@ -60,18 +60,17 @@ void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot
   slot.Clear();
   slot.layout = &layout;
   slot.recordSize = layout.recordSize;
-  std::vector<uint8_t> rows;
+  // The fields are read from the file's own rows, iUnit bytes apart: the
+  // file is read once and never copied.
+  ResTableFile file;
   int32_t n = 0;
-  int32_t rc = ResTableReadRows(path.c_str(), layout.fileRowSize, &rows, &n);
+  int32_t rc = ResTableOpenRows(path.c_str(), layout.fileRowSize, &file, &n);
   if (rc < 0) {
     LB_LOG("Loade config [%s] failed, error code %d", path.c_str(), rc);
     return;
   }
-  const size_t rowSize = static_cast<size_t>(layout.fileRowSize);
   auto kept = [&](int32_t i) {
-    return layout.versionOffset < 0 ||
-           ReadI32(rows.data() + static_cast<size_t>(i) * rowSize + static_cast<size_t>(layout.versionOffset)) <=
-               clientVersion;
+    return layout.versionOffset < 0 || ReadI32(file.Row(i) + layout.versionOffset) <= clientVersion;
   };
   int32_t keep = 0;
   for (int32_t i = 0; i < n; ++i) keep += kept(i) ? 1 : 0;
@@ -79,7 +78,7 @@ void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot
   int32_t out = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (!kept(i)) continue;
-    const uint8_t* row = rows.data() + static_cast<size_t>(i) * rowSize;
+    const uint8_t* row = file.Row(i);
     void* record = slot.Record(out++);
     for (size_t f = 0; f < layout.fieldCount; ++f) {
       const TableField& field = layout.fields[f];
