@@ -95,6 +95,15 @@ void MBuffer::Unmap(uint32_t bytesWritten) {
   lockedOffset = 0;
 }
 
+void MBuffer::Resize(uint32_t n) {
+  if (mapped) Unmap(0);
+  count = n;
+  size = stride * count;
+  std::vector<uint8_t>().swap(client_);
+  Bind();
+  glBufferData(Target(), size, nullptr, GL_STATIC_DRAW);
+}
+
 int MBuffer::AddRange(uint32_t first, uint32_t n) {
   ranges.emplace_back(first, n);
   return static_cast<int>(ranges.size()) - 1;

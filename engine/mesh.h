@@ -54,6 +54,9 @@ class MBuffer : public ObjectRef {
   // ignores it.
   void Unmap(uint32_t bytesWritten = UINT32_MAX);
   int AddRange(uint32_t first, uint32_t count);
+  // New storage of `count` elements under the same GL name; the contents
+  // are undefined until written. Ranges are kept.
+  void Resize(uint32_t count);
 
   std::vector<ElementDesc> elements;
   uint32_t stride = 0;

@@ -133,19 +133,13 @@ constexpr uint32_t kColorElement = 0x08040102;
 constexpr uint32_t kIndexElement = 0x15010204;
 }  // namespace
 
-SpriteRendererStep::SpriteRendererStep() : staging_(new SpriteVertex[kVertexCapacity]) {
+SpriteRendererStep::SpriteRendererStep() : staging_(kInitialVertices) {
+  // Room for a usual frame; more is added when a frame needs it.
   for (int i = 0; i < kListCount; ++i) {
-    BatchList& l = lists_[i];
-    l.capacity = i == kColorList ? 1 : i == kMainList ? kMainBatches : kListBatches;
-    l.batches.reset(new SpriteBatch[l.capacity]);
+    lists_[i].batches.reserve(i == kMainList ? 64 : 8);
+    lists_[i].items.reserve(i == kMainList ? 1024 : 64);
   }
-  // The colour list is one fixed batch of untextured quads.
-  lists_[kColorList].count = 1;
-  SpriteBatch& c = lists_[kColorList].batches[0];
-  c.kind = 1;
-  c.texture = nullptr;
-  c.flags = 0;
-  c.itemCount = 0;
+  Reset();
 }
 
 SpriteRendererStep::~SpriteRendererStep() {
@@ -166,72 +160,55 @@ SpriteRendererStep* SpriteRendererStep::CreateInstance() {
 void SpriteRendererStep::CreateBuffers() {
   if (mesh_) return;
   const uint32_t vertexLayout[] = {kPositionElement, kTexcoordElement, kColorElement};
-  vertexBuffer_ = new MBuffer(vertexLayout, 3, kVertexCapacity, ZRGL::kVertexBuffer);
+  vertexBuffer_ = new MBuffer(vertexLayout, 3, static_cast<uint32_t>(staging_.size()), ZRGL::kVertexBuffer);
   const uint32_t indexLayout[] = {kIndexElement};
-  indexBuffer_ = new MBuffer(indexLayout, 1, kVertexCapacity, ZRGL::kIndexBuffer);
+  indexBuffer_ = new MBuffer(indexLayout, 1, kIndexCount, ZRGL::kIndexBuffer);
   auto* idx = static_cast<uint16_t*>(indexBuffer_->Map(1));
-  for (int i = 0; i < kVertexCapacity; ++i) idx[i] = static_cast<uint16_t>(i);
+  for (int i = 0; i < kIndexCount; ++i) idx[i] = static_cast<uint16_t>(i);
   indexBuffer_->Unmap();
   mesh_ = new SpriteRendererMesh(vertexBuffer_, indexBuffer_);
   mesh_->SetAlphaTest(alphaTest_);
 }
 
-void SpriteRendererStep::Drop(const char* why) {
-  // One line per frame is enough to see that a frame overflowed.
-  if (dropped_++ == 0) LB_LOG("SpriteRendererStep::Add...%s, draws dropped this frame", why);
-}
-
-bool SpriteRendererStep::AddGroup(ListId id, const SpriteVertex* v, int count, Texture* texture,
+void SpriteRendererStep::AddGroup(ListId id, const SpriteVertex* v, int count, Texture* texture,
                                   uint32_t flags, int kind, bool stamp) {
-  if (!v || count < 1) return false;
-  if (vertexCount_ + count > kVertexCapacity - 1) {
-    Drop("vertex array full");
-    return false;
-  }
+  if (!v || count < 1) return;
+  // Nothing is refused: the array grows, and keeps its room for the frames
+  // after, so only a frame larger than every one before it allocates.
+  const size_t needed = static_cast<size_t>(vertexCount_) + static_cast<size_t>(count);
+  if (needed > staging_.size()) staging_.resize(std::max(needed, staging_.size() * 2));
+
   BatchList& list = lists_[id];
   SpriteBatch* batch = nullptr;
   if (id == kColorList) {
     batch = &list.batches[0];
-    if (batch->itemCount >= SpriteBatch::kMaxItems) {
-      // The quad is lost but still takes its place in the depth order.
-      if (stamp) ++drawCounter_;
-      Drop("colour list full");
-      return false;
-    }
   } else {
-    if (list.count > 0) {
-      SpriteBatch& last = list.batches[list.count - 1];
-      if (last.flags == flags && last.kind == kind && last.texture == texture &&
-          last.itemCount < SpriteBatch::kMaxItems)
-        batch = &last;
+    if (!list.batches.empty()) {
+      SpriteBatch& last = list.batches.back();
+      if (last.flags == flags && last.kind == kind && last.texture == texture) batch = &last;
     }
     if (!batch) {
-      if (list.count >= list.capacity) {
-        Drop("batch list full");
-        return false;
-      }
-      batch = &list.batches[list.count++];
-      batch->flags = flags;
-      batch->kind = kind;
-      batch->texture = texture;
-      batch->itemCount = 0;
-      batch->firstVertex = 0;
-      batch->vertexCount = 0;
+      SpriteBatch b;
+      b.flags = flags;
+      b.kind = kind;
+      b.texture = texture;
+      b.firstItem = static_cast<uint32_t>(list.items.size());
+      list.batches.push_back(b);
+      batch = &list.batches.back();
     }
   }
 
-  SpriteVertex* dst = &staging_[vertexCount_];
-  std::memcpy(dst, v, sizeof(SpriteVertex) * count);
+  SpriteVertex* dst = &staging_[static_cast<size_t>(vertexCount_)];
+  std::memcpy(dst, v, sizeof(SpriteVertex) * static_cast<size_t>(count));
   if (stamp) {
-    const float z = (10000.0f - drawCounter_) / -100.0f;
+    const int step = std::min(drawCounter_, kDepthSteps - 1);
+    const float z = (10000.0f - static_cast<float>(step)) / -100.0f;
     for (int i = 0; i < count; ++i) dst[i].z = z;
+    ++drawCounter_;
   }
-  batch->items[batch->itemCount] = dst;
-  batch->itemSizes[batch->itemCount] = static_cast<uint16_t>(count);
+  list.items.push_back({static_cast<uint32_t>(vertexCount_), static_cast<uint32_t>(count)});
   ++batch->itemCount;
-  vertexCount_ = static_cast<uint16_t>(vertexCount_ + count);
-  if (stamp) ++drawCounter_;
-  return true;
+  vertexCount_ += count;
 }
 
 void SpriteRendererStep::AddColorQuad(const SpriteVertex* v6) {
@@ -282,22 +259,24 @@ void SpriteRendererStep::SetAlphaTest(bool on) {
 }
 
 uint32_t SpriteRendererStep::Upload() {
+  // The GL buffer follows the staging array's room, so it too grows only
+  // for a frame larger than any before.
+  if (vertexBuffer_->count < static_cast<uint32_t>(vertexCount_))
+    vertexBuffer_->Resize(static_cast<uint32_t>(staging_.size()));
   auto* out = static_cast<SpriteVertex*>(vertexBuffer_->Map(1));
   uint32_t start = 0;
   static const ListId kOrder[] = {kColorList, kMainList, kCornerList0, kCornerList1, kBackList, kDepthList};
   for (ListId id : kOrder) {
     BatchList& list = lists_[id];
-    for (int b = 0; b < list.count; ++b) {
-      SpriteBatch& batch = list.batches[b];
-      if (batch.itemCount == 0) continue;
-      batch.firstVertex = static_cast<uint16_t>(start);
+    for (SpriteBatch& batch : list.batches) {
+      batch.firstVertex = start;
       uint32_t copied = 0;
-      for (int i = 0; i < batch.itemCount; ++i) {
-        const uint32_t n = batch.kind == 1 ? 6u : batch.itemSizes[i];
-        std::memcpy(out + start + copied, batch.items[i], sizeof(SpriteVertex) * n);
-        copied += n;
+      for (uint32_t i = 0; i < batch.itemCount; ++i) {
+        const SpriteItem& item = list.items[batch.firstItem + i];
+        std::memcpy(out + start + copied, &staging_[item.first], sizeof(SpriteVertex) * item.count);
+        copied += item.count;
       }
-      batch.vertexCount = static_cast<uint16_t>(copied);
+      batch.vertexCount = copied;
       start += copied;
     }
   }
@@ -305,18 +284,26 @@ uint32_t SpriteRendererStep::Upload() {
   return start;
 }
 
+void SpriteRendererStep::DrawVertices(uint32_t first, uint32_t count) {
+  // The identity index buffer bounds one call; whole triangles per call
+  // draw exactly what one call over the range would.
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t n = std::min<uint32_t>(count - done, kDrawCallVertices);
+    mesh_->SetVertexRange(first + done, n);
+    mesh_->SetIndexRange(0, n);
+    mesh_->DrawTriangles();
+    done += n;
+  }
+}
+
 void SpriteRendererStep::DrawList(ListId id) {
-  BatchList& list = lists_[id];
-  for (int b = 0; b < list.count; ++b) {
-    const SpriteBatch& batch = list.batches[b];
+  for (const SpriteBatch& batch : lists_[id].batches) {
     if (batch.itemCount == 0) continue;
     mesh_->SetTextureFilter(batch.flags & 0xff);
     mesh_->SetTextureMode((batch.flags >> 8) & 0xff);
     mesh_->SetBlend(1, (batch.flags >> 16) & 0xff, batch.flags >> 24);
     mesh_->SetTexture(batch.texture);
-    mesh_->SetVertexRange(batch.firstVertex, batch.vertexCount);
-    mesh_->SetIndexRange(0, batch.vertexCount);
-    mesh_->DrawTriangles();
+    DrawVertices(batch.firstVertex, batch.vertexCount);
   }
 }
 
@@ -341,9 +328,7 @@ void SpriteRendererStep::Flush() {
   if (colour.itemCount > 0) {
     mesh_->SetBlend(0, 4, 9);
     mesh_->SetTexture(nullptr);
-    mesh_->SetVertexRange(colour.firstVertex, colour.vertexCount);
-    mesh_->SetIndexRange(0, colour.vertexCount);
-    mesh_->DrawTriangles();
+    DrawVertices(colour.firstVertex, colour.vertexCount);
   }
 
   mesh_->SetDepthTest(1, 0);
@@ -356,11 +341,12 @@ void SpriteRendererStep::Flush() {
 }
 
 void SpriteRendererStep::Reset() {
-  if (dropped_ > 1) LB_LOG("SpriteRendererStep::Flush...%d draws dropped", dropped_);
   vertexCount_ = 0;
   drawCounter_ = 0;
-  dropped_ = 0;
-  for (int i = 0; i < kListCount; ++i) lists_[i].count = 0;
-  lists_[kColorList].count = 1;
-  lists_[kColorList].batches[0].itemCount = 0;
+  for (BatchList& l : lists_) {
+    l.batches.clear();
+    l.items.clear();
+  }
+  // The colour list is one fixed batch of untextured quads.
+  lists_[kColorList].batches.push_back(SpriteBatch{});
 }

@@ -7,10 +7,15 @@
 // submission order. Quads of the colour list and the main batches get
 // increasing depth in submission order, so later quads stay on top across
 // passes.
+//
+// A frame draws everything it was given: the staging array, the lists and
+// the GL buffer grow when a frame needs more, and keep that room for the
+// frames after it, so a steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/mesh.h"
 #include "engine/object.h"
@@ -74,32 +79,46 @@ class SpriteRendererMesh : public ZRGL::ObjectRef {
   ZRGL::MBuffer* indexBuffer = nullptr;
 };
 
+// A run of draws of equal texture, flags and kind in one list: items
+// [firstItem, firstItem + itemCount) of the list, drawn from vertices
+// [firstVertex, firstVertex + vertexCount) of the uploaded buffer.
 struct SpriteBatch {
-  static constexpr int kItemRoom = 500;
-  static constexpr int kMaxItems = 499;
-
   uint32_t flags = 0;  // translated draw flags
   ZRGL::Texture* texture = nullptr;
   int32_t kind = 1;  // 1 groups of six vertices, 2 groups of a stored size
-  uint16_t firstVertex = 0;
-  uint16_t vertexCount = 0;
-  uint16_t itemCount = 0;
-  const SpriteVertex* items[kItemRoom];
-  uint16_t itemSizes[kItemRoom];
+  uint32_t firstItem = 0;
+  uint32_t itemCount = 0;
+  uint32_t firstVertex = 0;
+  uint32_t vertexCount = 0;
+};
+
+// One draw: `count` vertices from `first` in the staging array.
+struct SpriteItem {
+  uint32_t first = 0;
+  uint32_t count = 0;
 };
 
 class SpriteRendererStep : public ZRGL::ObjectRef, public ZRGL::Singleton<SpriteRendererStep> {
  public:
-  static constexpr int kVertexCapacity = 10000;
-  static constexpr int kMainBatches = 500;
-  static constexpr int kListBatches = 50;
+  // Room of the staging array and the GL buffer at start; both grow when a
+  // frame stages more, and keep their size for the frames after it.
+  static constexpr int kInitialVertices = 10000;
+  // Vertices of one draw call: the index buffer counts 0 to 9,999, so a
+  // larger batch is drawn in several calls of whole triangles.
+  static constexpr int kIndexCount = 10000;
+  static constexpr int kDrawCallVertices = kIndexCount / 3 * 3;
+  // Depth stamps of a frame: the colour and main quads take -100 upwards in
+  // steps of 0.01; stamps past the last one share it, so the quads stay
+  // inside the depth range and keep their submission order.
+  static constexpr int kDepthSteps = 10000;
 
   enum ListId { kColorList, kMainList, kCornerList0, kCornerList1, kBackList, kDepthList, kListCount };
 
+  // The batches and items of a list; both keep their room from frame to
+  // frame, so a steady frame does not allocate.
   struct BatchList {
-    uint16_t count = 0;
-    int capacity = 0;
-    std::unique_ptr<SpriteBatch[]> batches;
+    std::vector<SpriteBatch> batches;
+    std::vector<SpriteItem> items;
   };
 
   // The staging side needs no GL; the buffers are made by CreateBuffers
@@ -127,31 +146,36 @@ class SpriteRendererStep : public ZRGL::ObjectRef, public ZRGL::Singleton<Sprite
   // What is staged, for the display's tools and tests.
   int VertexCount() const { return vertexCount_; }
   int DrawCounter() const { return drawCounter_; }
-  const SpriteVertex* Staging() const { return staging_.get(); }
+  // The staged vertices in submission order.
+  const SpriteVertex* Staging() const { return staging_.data(); }
   const BatchList& List(ListId id) const { return lists_[id]; }
+  // Item `i` of batch `batch` of a list.
+  const SpriteItem& Item(ListId id, int batch, int i) const {
+    const BatchList& l = lists_[id];
+    return l.items[l.batches[static_cast<size_t>(batch)].firstItem + static_cast<uint32_t>(i)];
+  }
+  // Room of the staging array (and, once flushed, of the GL buffer).
+  int VertexCapacity() const { return static_cast<int>(staging_.size()); }
   // Left, top, right, bottom of every staged vertex; false when nothing
   // is staged.
   bool StagedBounds(float out[4]) const;
   void SetAlphaTest(bool on);
-  // Groups dropped since the last Flush (full vertex array or list).
-  int Dropped() const { return dropped_; }
 
   SpriteRendererMesh* Mesh() const { return mesh_; }
 
  private:
-  bool AddGroup(ListId list, const SpriteVertex* v, int count, ZRGL::Texture* texture,
-                uint32_t flags, int kind, bool stamp);
-  void Drop(const char* why);
+  void AddGroup(ListId list, const SpriteVertex* v, int count, ZRGL::Texture* texture, uint32_t flags,
+                int kind, bool stamp);
   uint32_t Upload();
+  void DrawVertices(uint32_t first, uint32_t count);
   void DrawList(ListId list);
 
   SpriteRendererMesh* mesh_ = nullptr;
   ZRGL::MBuffer* vertexBuffer_ = nullptr;
   ZRGL::MBuffer* indexBuffer_ = nullptr;
-  uint16_t vertexCount_ = 0;
-  std::unique_ptr<SpriteVertex[]> staging_;
+  int vertexCount_ = 0;
+  std::vector<SpriteVertex> staging_;
   BatchList lists_[kListCount];
-  uint16_t drawCounter_ = 0;
-  int dropped_ = 0;
+  int drawCounter_ = 0;
   bool alphaTest_ = false;
 };

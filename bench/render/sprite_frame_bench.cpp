@@ -60,8 +60,8 @@ void DrawFrame(benchmark::State& state, bool subData) {
 void BM_SpriteFrame(benchmark::State& state) { DrawFrame(state, false); }
 void BM_SpriteFrameSubData(benchmark::State& state) { DrawFrame(state, true); }
 
-// The batcher holds 9,999 vertices a frame: 1,666 quads at most.
-BENCHMARK(BM_SpriteFrame)->Args({1600, 1})->Args({1600, 8})->Args({400, 4})->Unit(benchmark::kMillisecond);
+// 3,000 quads pass the batcher's first room (10,000 vertices): the frame grows it once.
+BENCHMARK(BM_SpriteFrame)->Args({1600, 1})->Args({1600, 8})->Args({400, 4})->Args({3000, 8})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpriteFrameSubData)->Args({1600, 8})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_P(BatchOrderTest, LaterDrawsOnTopAndPassesInOrder) {
   Draw(green.get(), 2, 2, 200, 10, 10, 10);
   Draw(green.get(), 2, 2, 230, 10, 10, 10);
   Draw(green.get(), 2, 2, 260, 10, 10, 10);
-  EXPECT_EQ(SpriteRendererStep::GetInstance()->List(SpriteRendererStep::kMainList).count, 4);
+  EXPECT_EQ(SpriteRendererStep::GetInstance()->List(SpriteRendererStep::kMainList).batches.size(), 4u);
   // An opaque colour rectangle and a back-list quad submitted last still
   // lie beneath the main batches.
   Fill(400, 10, 440, 50, 0xFF0000FF);

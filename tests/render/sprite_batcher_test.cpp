@@ -1,5 +1,5 @@
 // The batcher's staging side: batches, depth stamps, flag translation and
-// capacities. No GL is touched until Flush, so these run without a context.
+// growth past the first room. No GL is touched until Flush, so these run without a context.
 #include "engine/sprite_batcher.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ class BatcherTest : public ::testing::Test {
 TEST_F(BatcherTest, EqualQuadsMergeWithIncreasingDepth) {
   for (int i = 0; i < 3; ++i) step.AddQuad(q.v, &a, 0);
   const auto& main = step.List(List::kMainList);
-  ASSERT_EQ(main.count, 1);
-  EXPECT_EQ(main.batches[0].itemCount, 3);
+  ASSERT_EQ(main.batches.size(), 1u);
+  EXPECT_EQ(main.batches[0].itemCount, 3u);
   EXPECT_EQ(step.VertexCount(), 18);
   const float expected[] = {-100.0f, -99.99f, -99.98f};
   for (int i = 0; i < 3; ++i)
@@ -41,7 +41,7 @@ TEST_F(BatcherTest, TextureChangeStartsNewBatchAndKeepsOrder) {
   step.AddQuad(q.v, &a, 0);
   step.AddQuad(q.v, &a, MakeDrawFlags(0, 0, kBlendAdditive));
   const auto& main = step.List(List::kMainList);
-  ASSERT_EQ(main.count, 4);
+  ASSERT_EQ(main.batches.size(), 4u);
   EXPECT_EQ(main.batches[0].texture, &a);
   EXPECT_EQ(main.batches[1].texture, &b);
   EXPECT_EQ(main.batches[2].texture, &a);
@@ -68,12 +68,12 @@ TEST_F(BatcherTest, ListsTakeTheirOwnEntries) {
   step.AddDepthQuad(q.v, &a, 0);
   step.AddTriangles(q.v, &a, 0, 5);
   step.AddColorQuad(q.v);
-  EXPECT_EQ(step.List(List::kCornerList0).count, 1);
-  EXPECT_EQ(step.List(List::kCornerList1).count, 1);
-  EXPECT_EQ(step.List(List::kBackList).batches[0].itemSizes[0], 3);
-  EXPECT_EQ(step.List(List::kDepthList).count, 1);
+  EXPECT_EQ(step.List(List::kCornerList0).batches.size(), 1u);
+  EXPECT_EQ(step.List(List::kCornerList1).batches.size(), 1u);
+  EXPECT_EQ(step.Item(List::kBackList, 0, 0).count, 3u);
+  EXPECT_EQ(step.List(List::kDepthList).batches.size(), 1u);
   EXPECT_EQ(step.List(List::kMainList).batches[0].kind, 2);
-  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, 1);
+  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, 1u);
   EXPECT_EQ(step.VertexCount(), 6 + 6 + 3 + 6 + 5 + 6);
   // Only the colour quad was depth-stamped.
   EXPECT_EQ(step.DrawCounter(), 1);
@@ -81,57 +81,46 @@ TEST_F(BatcherTest, ListsTakeTheirOwnEntries) {
   step.Reset();
   EXPECT_EQ(step.VertexCount(), 0);
   EXPECT_EQ(step.DrawCounter(), 0);
-  EXPECT_EQ(step.List(List::kMainList).count, 0);
-  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, 0);
+  EXPECT_TRUE(step.List(List::kMainList).batches.empty());
+  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, 0u);
   step.AddQuad(q.v, &a, 0);
   EXPECT_FLOAT_EQ(step.Staging()[0].z, -100.0f);
 }
 
-TEST_F(BatcherTest, VertexCapacityRefusesPastTheLastVertex) {
-  // 1,665 quads plus three vertices: 9,993 staged.
-  for (int i = 0; i < 1665; ++i) step.AddTriangles(q.v, &a, 0, 6);
-  step.AddTriangles(q.v, &a, 0, 3);
-  ASSERT_EQ(step.VertexCount(), 9993);
-  step.AddQuad(q.v, &a, 0);
-  EXPECT_EQ(step.VertexCount(), 9999);
-  EXPECT_EQ(step.Dropped(), 0);
-
-  unsigned lines = lb::LogLineCount();
-  step.AddQuad(q.v, &b, 0);
-  step.AddTriangles(q.v, &a, 0, 1);
-  EXPECT_EQ(step.VertexCount(), 9999);
-  EXPECT_EQ(step.Dropped(), 2);
-  EXPECT_EQ(lb::LogLineCount(), lines + 1) << "one line per frame, not per draw";
-}
-
-TEST_F(BatcherTest, FullBatchListDropsInsteadOfOverrunning) {
-  // Alternating textures need a new batch per draw.
-  for (int i = 0; i < List::kMainBatches; ++i) step.AddTriangles(q.v, i % 2 ? &a : &b, 0, 1);
-  ASSERT_EQ(step.List(List::kMainList).count, List::kMainBatches);
-  lbtest::FakeTexture c{16, 16};
-  step.AddTriangles(q.v, &c, 0, 1);  // needs a batch that does not exist
-  EXPECT_EQ(step.Dropped(), 1);
-  step.AddTriangles(q.v, &a, 0, 1);  // still joins the last batch
-  EXPECT_EQ(step.List(List::kMainList).count, List::kMainBatches);
-  EXPECT_EQ(step.VertexCount(), List::kMainBatches + 1);
-
-  for (int i = 0; i < List::kListBatches + 1; ++i) step.AddBackTriangles(q.v, i % 2 ? &a : &b, 0, 1);
-  EXPECT_EQ(step.List(List::kBackList).count, List::kListBatches);
-  EXPECT_EQ(step.Dropped(), 2);
-}
-
-TEST_F(BatcherTest, FullBatchSplitsAndFullColourListStillCountsDepth) {
-  for (int i = 0; i < 500; ++i) step.AddQuad(q.v, &a, 0);
-  const auto& main = step.List(List::kMainList);
-  ASSERT_EQ(main.count, 2);
-  EXPECT_EQ(main.batches[0].itemCount, 499);
-  EXPECT_EQ(main.batches[1].itemCount, 1);
-
+// Past the first room nothing is refused: every draw keeps its vertices,
+// its list and its batch, and the room stays for the next frame.
+TEST_F(BatcherTest, StagingGrowsPastTheFirstRoomAndKeepsIt) {
+  const int quads = List::kInitialVertices / 6 + 500;
+  for (int i = 0; i < quads; ++i) {
+    SetVertexColor(q.v[0], static_cast<uint32_t>(i));
+    step.AddQuad(q.v, i % 2 ? &a : &b, 0);
+    step.AddBackTriangles(q.v, &a, 0, 3);
+  }
+  ASSERT_EQ(step.VertexCount(), quads * 9);
+  EXPECT_EQ(step.List(List::kMainList).batches.size(), static_cast<size_t>(quads));
+  EXPECT_EQ(step.List(List::kBackList).batches.size(), 1u);
+  EXPECT_EQ(step.List(List::kBackList).batches[0].itemCount, static_cast<uint32_t>(quads));
+  // The last quad's vertices are where its item says, with its colour.
+  const SpriteItem& last = step.Item(List::kMainList, quads - 1, 0);
+  EXPECT_EQ(last.count, 6u);
+  EXPECT_EQ(step.Staging()[last.first].color[2], static_cast<uint8_t>(quads - 1));
+  const int room = step.VertexCapacity();
+  EXPECT_GE(room, quads * 9);
   step.Reset();
-  for (int i = 0; i < 500; ++i) step.AddColorQuad(q.v);
-  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, 499);
-  EXPECT_EQ(step.VertexCount(), 499 * 6);
-  EXPECT_EQ(step.DrawCounter(), 500);
+  EXPECT_EQ(step.VertexCapacity(), room);
+}
+
+// Quads past the last depth stamp share it: they stay inside the depth
+// range (z below 0) and do not wrap under the earlier ones.
+TEST_F(BatcherTest, DepthStampsStopAtTheLastStep) {
+  for (int i = 0; i < List::kDepthSteps + 5; ++i) step.AddColorQuad(q.v);
+  EXPECT_EQ(step.DrawCounter(), List::kDepthSteps + 5);
+  const SpriteVertex* s = step.Staging();
+  const float lastStep = (10000.0f - (List::kDepthSteps - 1)) / -100.0f;
+  EXPECT_FLOAT_EQ(s[(List::kDepthSteps - 1) * 6].z, lastStep);
+  EXPECT_FLOAT_EQ(s[(List::kDepthSteps + 4) * 6].z, lastStep);
+  EXPECT_LT(lastStep, 0.0f);
+  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, static_cast<uint32_t>(List::kDepthSteps + 5));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(SpriteRendererTest, ColourRectangleGoesToItsPassByAlpha) {
   const float p0[2] = {10, 20}, p1[2] = {110, 70};
   uint32_t translucent = 0x80112233;
   sr.DrawClippedQuad(p0, p1, &Transform::Identity(), &translucent);
-  ASSERT_EQ(step.List(List::kMainList).count, 1);
+  ASSERT_EQ(step.List(List::kMainList).batches.size(), 1u);
   EXPECT_EQ(step.List(List::kMainList).batches[0].texture, nullptr);
   const float xy[6][2] = {{10, 20}, {110, 70}, {10, 70}, {10, 20}, {110, 20}, {110, 70}};
   for (int i = 0; i < 6; ++i) {
@@ -83,7 +83,7 @@ TEST_F(SpriteRendererTest, ColourRectangleGoesToItsPassByAlpha) {
   }
   uint32_t opaque = 0xFF112233;
   sr.DrawClippedQuad(p0, p1, &Transform::Identity(), &opaque);
-  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, 1);
+  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, 1u);
 }
 
 TEST_F(SpriteRendererTest, ColourRectangleClipping) {
@@ -149,17 +149,17 @@ TEST_F(SpriteRendererTest, CornerPointsAndModes) {
   EXPECT_FLOAT_EQ(V(0)->x, 100);
   o.mode = 1;
   sr.DrawModule(&module, &t, &white, 0, &tex, o);  // mode 1 always uses them
-  ASSERT_EQ(step.List(List::kCornerList0).count, 1);
-  EXPECT_FLOAT_EQ(step.List(List::kCornerList0).batches[0].items[0][0].x, 1);
+  ASSERT_EQ(step.List(List::kCornerList0).batches.size(), 1u);
+  EXPECT_FLOAT_EQ(V(static_cast<int>(step.Item(List::kCornerList0, 0, 0).first))->x, 1);
 
   o = {};
   o.mode = 2;
   o.subdivide = 1;
   sr.DrawModule(&module, &t, &white, 0, &tex, o);
-  EXPECT_EQ(step.List(List::kBackList).batches[0].itemSizes[0], 48);
+  EXPECT_EQ(step.Item(List::kBackList, 0, 0).count, 48u);
   o.mode = 3;
   sr.DrawModule(&module, &t, &white, 0, &tex, o);
-  EXPECT_EQ(step.List(List::kDepthList).count, 1);
+  EXPECT_EQ(step.List(List::kDepthList).batches.size(), 1u);
   o.mode = 7;
   const int before = step.VertexCount();
   sr.DrawModule(&module, &t, &white, 0, &tex, o);
@@ -183,9 +183,9 @@ TEST_F(SpriteRendererTest, CacheRecordsAndReplaysAsPlainQuads) {
 
   cache.Replay(&step);
   cache.Replay(&step);  // records stay
-  EXPECT_EQ(step.List(List::kMainList).batches[0].itemCount, 2);
-  EXPECT_EQ(step.List(List::kBackList).count, 0);
-  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, 2);
+  EXPECT_EQ(step.List(List::kMainList).batches[0].itemCount, 2u);
+  EXPECT_EQ(step.List(List::kBackList).batches.size(), 0u);
+  EXPECT_EQ(step.List(List::kColorList).batches[0].itemCount, 2u);
   cache.Clear();
   EXPECT_TRUE(cache.Records().empty());
 }
@@ -235,7 +235,7 @@ TEST_F(SpriteRendererTest, NinePartCutsKeepBordersAndTruncateInnerCut) {
     SpriteDrawOptions o;
     o.border = c.border;
     sr.DrawModule(&c.m, &c.t, &white, 0, &t, o);
-    ASSERT_EQ(step.List(List::kMainList).batches[0].itemCount, 9);
+    ASSERT_EQ(step.List(List::kMainList).batches[0].itemCount, 9u);
     const Grid g = ReadGrid(step, static_cast<float>(c.tw), static_cast<float>(c.th));
     for (int i = 0; i < 4; ++i) {
       EXPECT_NEAR(g.x[i], c.expect.x[i], kEps) << i;
@@ -297,7 +297,7 @@ TEST_F(SpriteRendererTest, StripSegmentsIgnoreTranslation) {
     EXPECT_FLOAT_EQ(V(i)->u, expect[i][2]) << i;
     EXPECT_FLOAT_EQ(V(i)->v, expect[i][3]) << i;
   }
-  EXPECT_EQ(step.List(List::kCornerList1).count, 1);
+  EXPECT_EQ(step.List(List::kCornerList1).batches.size(), 1u);
 
   // Strips are never recorded; 7 points make two segments, 3 none.
   SpriteRendererCache cache;
