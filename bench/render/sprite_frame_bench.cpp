@@ -61,7 +61,12 @@ void BM_SpriteFrame(benchmark::State& state) { DrawFrame(state, false); }
 void BM_SpriteFrameSubData(benchmark::State& state) { DrawFrame(state, true); }
 
 // 3,000 quads pass the batcher's first room (10,000 vertices): the frame grows it once.
-BENCHMARK(BM_SpriteFrame)->Args({1600, 1})->Args({1600, 8})->Args({400, 4})->Args({3000, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFrame)
+    ->Args({1600, 1})
+    ->Args({1600, 8})
+    ->Args({400, 4})
+    ->Args({3000, 8})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpriteFrameSubData)->Args({1600, 8})->Unit(benchmark::kMillisecond);
 
 }  // namespace
