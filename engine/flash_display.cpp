@@ -201,7 +201,10 @@ int Stage::AcceptsEvent(Event* event) {
 
 void Stage::BuildRenderList() {
   hitList_.clear();
-  std::vector<DisplayObject*> stack{this};
+  // Both lists keep their room from frame to frame.
+  std::vector<DisplayObject*>& stack = walk_;
+  stack.clear();
+  stack.push_back(this);
   while (!stack.empty()) {
     DisplayObject* o = stack.back();
     stack.pop_back();

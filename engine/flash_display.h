@@ -134,6 +134,7 @@ class Stage : public DisplayObjectContainer {
  private:
   Stage() : DisplayObjectContainer(0, 0, 0, 0) {}
   std::vector<ObjectHandle> hitList_;
+  std::vector<DisplayObject*> walk_;  // BuildRenderList's stack
 };
 
 }  // namespace Flash

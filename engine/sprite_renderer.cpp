@@ -66,6 +66,12 @@ SpriteRenderer::SpriteRenderer(SpriteRendererStep* step)
 
 SpriteRenderer::~SpriteRenderer() { delete[] clips_; }
 
+SpriteVertex* SpriteRenderer::Scratch(size_t count) {
+  // Kept from draw to draw: strips and meshes of a steady frame reuse it.
+  if (scratch_.size() < count) scratch_.resize(count);
+  return scratch_.data();
+}
+
 SpriteRendererStep* SpriteRenderer::Step() const {
   return step_ ? step_ : SpriteRendererStep::GetInstance();
 }
@@ -516,7 +522,7 @@ void SpriteRenderer::DrawStrip(const SpriteModuleIns* module, const Transform* t
   uint8_t rgba[4];
   ColorBytes(colour, rgba);
 
-  std::vector<SpriteVertex> v(static_cast<size_t>(segments) * 6);
+  SpriteVertex* v = Scratch(static_cast<size_t>(segments) * 6);
   for (int k = 0; k < segments; ++k) {
     Corner c[4];
     for (int i = 0; i < 4; ++i) {
@@ -532,7 +538,7 @@ void SpriteRenderer::DrawStrip(const SpriteModuleIns* module, const Transform* t
     if (top_ >= 0) ClampCorners(c, clip, sx, sy, tw, th);
     QuadVertices(c, rgba, &v[static_cast<size_t>(k) * 6]);
   }
-  Step()->AddCornerTriangles(v.data(), texture, drawFlags, segments * 6, listSelector);
+  Step()->AddCornerTriangles(v, texture, drawFlags, segments * 6, listSelector);
 }
 
 void SpriteRenderer::DrawMesh(const SpriteModuleIns* module, const Transform* transform,
@@ -542,7 +548,7 @@ void SpriteRenderer::DrawMesh(const SpriteModuleIns* module, const Transform* tr
   if (!module || !vertices || count < 1 || !ZRGL::TextureExtent(texture, &tw, &th)) return;
   const Transform& t = transform ? *transform : Transform::Identity();
   const TexelBox box = HalfTexelBox(*module, tw, th);
-  std::vector<SpriteVertex> out(static_cast<size_t>(count));
+  SpriteVertex* out = Scratch(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const SpriteVertex& in = vertices[i];
     const float local[3] = {in.x, in.y, in.z};
@@ -556,5 +562,5 @@ void SpriteRenderer::DrawMesh(const SpriteModuleIns* module, const Transform* tr
     v.v = box.vT + in.v * (box.vB - box.vT);
     std::memcpy(v.color, in.color, 4);
   }
-  Step()->AddTriangles(out.data(), texture, drawFlags, count);
+  Step()->AddTriangles(out, texture, drawFlags, count);
 }

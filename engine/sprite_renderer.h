@@ -114,12 +114,15 @@ class SpriteRenderer : public ZRGL::ObjectRef {
 
  private:
   void Submit(uint32_t kind, const SpriteVertex* v6, ZRGL::Texture* texture, uint32_t flags);
+  // Room for `count` vertices of a strip or a mesh.
+  SpriteVertex* Scratch(size_t count);
 
   ClipRect* clips_;  // owned, kClipCapacity entries
   int capacity_ = kClipCapacity;
   int top_ = -1;
   SpriteRendererCache* cache_ = nullptr;
   SpriteRendererStep* step_ = nullptr;
+  std::vector<SpriteVertex> scratch_;
 };
 
 // The band of the play field across which subdivided notes fade, in
