@@ -19,6 +19,7 @@
 #include "engine/game_display.h"
 #include "engine/sprite_renderer.h"
 #include "engine/texture.h"
+#include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
 
 namespace {
@@ -49,15 +50,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-GameDisplay* Display() {
-  static GameDisplay* display = [] {
-    auto* d = new GameDisplay();
-    d->InitGL();
-    return d;
-  }();
-  return display;
-}
 
 class Panel : public Flash::DisplayObjectContainer {
  public:
@@ -117,7 +109,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     state.SkipWithError("no EGL device");
     return;
   }
-  GameDisplay* display = Display();
+  GameDisplay* display = lbtest::SharedGameDisplay();
   std::vector<uint8_t> px(64 * 64 * 4, 0xff);
   auto* texture = new ZRGL::Texture(64, 64, 7);
   texture->Upload(px.data());

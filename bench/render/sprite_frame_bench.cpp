@@ -9,18 +9,10 @@
 #include "engine/gl_ext.h"
 #include "engine/sprite_renderer.h"
 #include "engine/texture.h"
+#include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
 
 namespace {
-
-GameDisplay* Display() {
-  static GameDisplay* display = [] {
-    auto* d = new GameDisplay();
-    d->InitGL();
-    return d;
-  }();
-  return display;
-}
 
 // quads: sprites per frame; textures: how many pages they alternate over
 // (1 merges everything into few batches, 8 splits batches often).
@@ -29,7 +21,7 @@ void DrawFrame(benchmark::State& state, bool subData) {
     state.SkipWithError("no EGL device");
     return;
   }
-  GameDisplay* display = Display();
+  GameDisplay* display = lbtest::SharedGameDisplay();
   ZRGL::HideGLExtensionsForTesting(subData, false);
   const int quads = static_cast<int>(state.range(0));
   const int pages = static_cast<int>(state.range(1));
