@@ -11,6 +11,7 @@
 #include "app/down_result_handler.h"
 #include "app/event_manager.h"
 #include "app/msg_hander.h"
+#include "app/stage_id.h"
 #include "engine/touch_event_handler.h"
 
 namespace MYUI {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/stage_id.h"
 
 namespace GamePlay {
 
@@ -12,9 +13,7 @@ class IStage;
 
 class StageRegistry {
  public:
-  static constexpr int kFirstStageId = 13;
-  static constexpr int kGameStageId = 2;
-  static constexpr int kPaPaGameStageId = 33;
+  static constexpr int kFirstStageId = StageId::kStartUpLogo;
 
   struct Entry {
     int id;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class LoadingStage : public IStage {
  public:
-  static constexpr int kStageId = 1;
+  static constexpr int kStageId = StageId::kLoading;
 
   explicit LoadingStage(Game* game);
   void Enter() override;

@@ -1,7 +1,7 @@
 // The data tables: 43 slots by table index, loaded from the caches folder
 // or the bundle's "Table/" folder, and looked up by key or position.
 //
-// The reader is registered as stage 27 only so that the game object holds
+// The reader is registered as a stage only so that the game object holds
 // it and it can receive download results; it draws nothing.
 #pragma once
 
@@ -14,8 +14,6 @@
 #include "data/table_records.h"
 
 namespace GamePlay {
-
-inline constexpr int32_t kTableStageId = 27;
 
 // The client records of one table, owned by the slot.
 class TableSlot {
@@ -60,7 +58,8 @@ class TableReader : public IStage {
   void Enter() override {}
   void Leave() override {}
   void Update(int) override {}
-  int GetStageId() override { return kTableStageId; }
+  static constexpr int kStageId = StageId::kTableReader;
+  int GetStageId() override { return kStageId; }
 
   int32_t GetRowCount(int32_t table) const;
   // The i-th record in file order after filtering; nullptr out of range.

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class GameOverStage : public IStage {
  public:
-  static constexpr int kStageId = 5;
+  static constexpr int kStageId = StageId::kGameOver;
 
   explicit GameOverStage(Game* game);
   void Enter() override;

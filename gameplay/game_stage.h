@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class GameStage : public IStage {
  public:
-  static constexpr int kStageId = 2;
+  static constexpr int kStageId = StageId::kGame;
 
   explicit GameStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class SummarizeStage : public IStage {
  public:
-  static constexpr int kStageId = 6;
+  static constexpr int kStageId = StageId::kSummarize;
 
   explicit SummarizeStage(Game* game);
   void Enter() override;

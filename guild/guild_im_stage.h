@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class GuildIMStage : public IStage {
  public:
-  static constexpr int kStageId = 63;
+  static constexpr int kStageId = StageId::kGuildIM;
 
   explicit GuildIMStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class GuildListStage : public IStage {
  public:
-  static constexpr int kStageId = 60;
+  static constexpr int kStageId = StageId::kGuildList;
 
   explicit GuildListStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class GuildPvpStage : public IStage {
  public:
-  static constexpr int kStageId = 66;
+  static constexpr int kStageId = StageId::kGuildPvp;
 
   explicit GuildPvpStage(Game* game);
   void Enter() override;

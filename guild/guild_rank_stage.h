@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class GuildRankStage : public IStage {
  public:
-  static constexpr int kStageId = 62;
+  static constexpr int kStageId = StageId::kGuildRank;
 
   explicit GuildRankStage(Game* game);
   void Enter() override;

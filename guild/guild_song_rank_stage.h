@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class GuildSongRankStage : public IStage {
  public:
-  static constexpr int kStageId = 65;
+  static constexpr int kStageId = StageId::kGuildSongRank;
 
   explicit GuildSongRankStage(Game* game);
   void Enter() override;

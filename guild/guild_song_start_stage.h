@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class GuildSongStartStage : public IStage {
  public:
-  static constexpr int kStageId = 64;
+  static constexpr int kStageId = StageId::kGuildSongStart;
 
   explicit GuildSongStartStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class MyGuildStage : public IStage {
  public:
-  static constexpr int kStageId = 61;
+  static constexpr int kStageId = StageId::kMyGuild;
 
   explicit MyGuildStage(Game* game);
   void Enter() override;

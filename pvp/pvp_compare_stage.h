@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PvpCompareStage : public IStage {
  public:
-  static constexpr int kStageId = 47;
+  static constexpr int kStageId = StageId::kPvpCompare;
 
   explicit PvpCompareStage(Game* game);
   void Enter() override;

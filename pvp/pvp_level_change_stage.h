@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PvpLevelChangeStage : public IStage {
  public:
-  static constexpr int kStageId = 54;
+  static constexpr int kStageId = StageId::kPvpLevelChange;
 
   explicit PvpLevelChangeStage(Game* game);
   void Enter() override;

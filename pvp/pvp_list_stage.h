@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PvpListStage : public IStage {
  public:
-  static constexpr int kStageId = 45;
+  static constexpr int kStageId = StageId::kPvpList;
 
   explicit PvpListStage(Game* game);
   void Enter() override;

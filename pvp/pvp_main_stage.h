@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PvpMainStage : public IStage {
  public:
-  static constexpr int kStageId = 44;
+  static constexpr int kStageId = StageId::kPvpMain;
 
   explicit PvpMainStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PvpRankLevelStage : public IStage {
  public:
-  static constexpr int kStageId = 49;
+  static constexpr int kStageId = StageId::kPvpRankLevel;
 
   explicit PvpRankLevelStage(Game* game);
   void Enter() override;

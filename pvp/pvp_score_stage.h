@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PvpScoreStage : public IStage {
  public:
-  static constexpr int kStageId = 48;
+  static constexpr int kStageId = StageId::kPvpScore;
 
   explicit PvpScoreStage(Game* game);
   void Enter() override;

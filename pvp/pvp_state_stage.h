@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PvpStateStage : public IStage {
  public:
-  static constexpr int kStageId = 46;
+  static constexpr int kStageId = StageId::kPvpState;
 
   explicit PvpStateStage(Game* game);
   void Enter() override;

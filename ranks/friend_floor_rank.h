@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class FriendFloorRank : public IStage {
  public:
-  static constexpr int kStageId = 55;
+  static constexpr int kStageId = StageId::kFriendFloorRank;
 
   explicit FriendFloorRank(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class RankChangeStage : public IStage {
  public:
-  static constexpr int kStageId = 28;
+  static constexpr int kStageId = StageId::kRankChange;
 
   explicit RankChangeStage(Game* game);
   void Enter() override;

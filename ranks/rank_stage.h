@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class RankStage : public IStage {
  public:
-  static constexpr int kStageId = 9;
+  static constexpr int kStageId = StageId::kRank;
 
   explicit RankStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class LevelUpStage : public IStage {
  public:
-  static constexpr int kStageId = 29;
+  static constexpr int kStageId = StageId::kLevelUp;
 
   explicit LevelUpStage(Game* game);
   void Enter() override;

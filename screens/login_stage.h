@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class LoginStage : public IStage {
  public:
-  static constexpr int kStageId = 0;
+  static constexpr int kStageId = StageId::kLogin;
 
   explicit LoginStage(Game* game);
   void Enter() override;

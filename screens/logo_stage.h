@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class LogoStage : public IStage {
  public:
-  static constexpr int kStageId = 8;
+  static constexpr int kStageId = StageId::kLogo;
 
   explicit LogoStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class MainPageStage : public IStage {
  public:
-  static constexpr int kStageId = 25;
+  static constexpr int kStageId = StageId::kMainPage;
 
   explicit MainPageStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class MapStage : public IStage {
  public:
-  static constexpr int kStageId = 56;
+  static constexpr int kStageId = StageId::kMap;
 
   explicit MapStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class MsgBoxStage : public IStage {
  public:
-  static constexpr int kStageId = 14;
+  static constexpr int kStageId = StageId::kMsgBox;
 
   explicit MsgBoxStage(Game* game);
   void Enter() override;

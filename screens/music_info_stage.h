@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class MusicInfoStage : public IStage {
  public:
-  static constexpr int kStageId = 15;
+  static constexpr int kStageId = StageId::kMusicInfo;
 
   explicit MusicInfoStage(Game* game);
   void Enter() override;

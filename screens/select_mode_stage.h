@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class SelectModeStage : public IStage {
  public:
-  static constexpr int kStageId = 4;
+  static constexpr int kStageId = StageId::kSelectMode;
 
   explicit SelectModeStage(Game* game);
   void Enter() override;

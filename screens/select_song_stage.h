@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class SelectSongStage : public IStage {
  public:
-  static constexpr int kStageId = 7;
+  static constexpr int kStageId = StageId::kSelectSong;
 
   explicit SelectSongStage(Game* game);
   void Enter() override;

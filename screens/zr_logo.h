@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class ZRLogo : public IStage {
  public:
-  static constexpr int kStageId = 13;
+  static constexpr int kStageId = StageId::kStartUpLogo;
 
   explicit ZRLogo(Game* game);
   void Enter() override;

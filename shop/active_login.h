@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class ActiveLogin : public IStage {
  public:
-  static constexpr int kStageId = 26;
+  static constexpr int kStageId = StageId::kActiveLogin;
 
   explicit ActiveLogin(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class QuestStage : public IStage {
  public:
-  static constexpr int kStageId = 12;
+  static constexpr int kStageId = StageId::kQuest;
 
   explicit QuestStage(Game* game);
   void Enter() override;

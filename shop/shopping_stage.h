@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class ShoppingStage : public IStage {
  public:
-  static constexpr int kStageId = 10;
+  static constexpr int kStageId = StageId::kShopping;
 
   explicit ShoppingStage(Game* game);
   void Enter() override;

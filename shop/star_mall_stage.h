@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class StarMallStage : public IStage {
  public:
-  static constexpr int kStageId = 67;
+  static constexpr int kStageId = StageId::kStarMall;
 
   explicit StarMallStage(Game* game);
   void Enter() override;

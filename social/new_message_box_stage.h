@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class NewMessageBoxStage : public IStage {
  public:
-  static constexpr int kStageId = 43;
+  static constexpr int kStageId = StageId::kNewMessageBox;
 
   explicit NewMessageBoxStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class RoleInfoStage : public IStage {
  public:
-  static constexpr int kStageId = 51;
+  static constexpr int kStageId = StageId::kRoleInfo;
 
   explicit RoleInfoStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class RoleMainStage : public IStage {
  public:
-  static constexpr int kStageId = 50;
+  static constexpr int kStageId = StageId::kRoleMain;
 
   explicit RoleMainStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class SummarizeShareStage : public IStage {
  public:
-  static constexpr int kStageId = 58;
+  static constexpr int kStageId = StageId::kSummarizeShare;
 
   explicit SummarizeShareStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class WinnerNotifyStage : public IStage {
  public:
-  static constexpr int kStageId = 41;
+  static constexpr int kStageId = StageId::kWinnerNotify;
 
   explicit WinnerNotifyStage(Game* game);
   void Enter() override;

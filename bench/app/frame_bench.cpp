@@ -49,7 +49,7 @@ void BM_EmptyFrame(benchmark::State& state) {
   lb::SetLogMuted(true);
   GamePlay::Game game;
   game.AddStage(new IdleStage(&game));
-  game.ChangeStage(25);
+  game.ChangeStage(GamePlay::StageId::kMainPage);
   for (auto _ : state) {
     game.Update();
     game.Render();

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class FloorGameOver : public IStage {
  public:
-  static constexpr int kStageId = 19;
+  static constexpr int kStageId = StageId::kFloorGameOver;
 
   explicit FloorGameOver(Game* game);
   void Enter() override;

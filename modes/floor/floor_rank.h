@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class FloorRank : public IStage {
  public:
-  static constexpr int kStageId = 18;
+  static constexpr int kStageId = StageId::kFloorRank;
 
   explicit FloorRank(Game* game);
   void Enter() override;

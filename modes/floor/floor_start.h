@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class FloorStart : public IStage {
  public:
-  static constexpr int kStageId = 16;
+  static constexpr int kStageId = StageId::kFloorStart;
 
   explicit FloorStart(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class FloorSum : public IStage {
  public:
-  static constexpr int kStageId = 17;
+  static constexpr int kStageId = StageId::kFloorSum;
 
   explicit FloorSum(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class FloorSumShareStage : public IStage {
  public:
-  static constexpr int kStageId = 59;
+  static constexpr int kStageId = StageId::kFloorSumShare;
 
   explicit FloorSumShareStage(Game* game);
   void Enter() override;

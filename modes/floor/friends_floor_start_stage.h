@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class FriendsFloorStartStage : public IStage {
  public:
-  static constexpr int kStageId = 57;
+  static constexpr int kStageId = StageId::kFriendsFloorStart;
 
   explicit FriendsFloorStartStage(Game* game);
   void Enter() override;

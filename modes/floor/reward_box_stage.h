@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class RewardBoxStage : public IStage {
  public:
-  static constexpr int kStageId = 24;
+  static constexpr int kStageId = StageId::kRewardBox;
 
   explicit RewardBoxStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class ShortFloorModeStage : public IStage {
  public:
-  static constexpr int kStageId = 32;
+  static constexpr int kStageId = StageId::kShortFloorMode;
 
   explicit ShortFloorModeStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class LearnStage : public IStage {
  public:
-  static constexpr int kStageId = 11;
+  static constexpr int kStageId = StageId::kLearn;
 
   explicit LearnStage(Game* game);
   void Enter() override;

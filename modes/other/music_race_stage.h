@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class MusicRaceStage : public IStage {
  public:
-  static constexpr int kStageId = 20;
+  static constexpr int kStageId = StageId::kMusicRace;
 
   explicit MusicRaceStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class RaceApplyStage : public IStage {
  public:
-  static constexpr int kStageId = 21;
+  static constexpr int kStageId = StageId::kRaceApply;
 
   explicit RaceApplyStage(Game* game);
   void Enter() override;

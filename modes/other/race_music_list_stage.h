@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class RaceMusicListStage : public IStage {
  public:
-  static constexpr int kStageId = 22;
+  static constexpr int kStageId = StageId::kRaceMusicList;
 
   explicit RaceMusicListStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class RankForRaceStage : public IStage {
  public:
-  static constexpr int kStageId = 23;
+  static constexpr int kStageId = StageId::kRankForRace;
 
   explicit RankForRaceStage(Game* game);
   void Enter() override;

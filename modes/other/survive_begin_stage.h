@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class SurviveBeginStage : public IStage {
  public:
-  static constexpr int kStageId = 52;
+  static constexpr int kStageId = StageId::kSurviveBegin;
 
   explicit SurviveBeginStage(Game* game);
   void Enter() override;

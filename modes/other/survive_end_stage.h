@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class SurviveEndStage : public IStage {
  public:
-  static constexpr int kStageId = 53;
+  static constexpr int kStageId = StageId::kSurviveEnd;
 
   explicit SurviveEndStage(Game* game);
   void Enter() override;

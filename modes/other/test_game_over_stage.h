@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class TestGameOverStage : public IStage {
  public:
-  static constexpr int kStageId = 30;
+  static constexpr int kStageId = StageId::kTestGameOver;
 
   explicit TestGameOverStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class TestStage : public IStage {
  public:
-  static constexpr int kStageId = 42;
+  static constexpr int kStageId = StageId::kTest;
 
   explicit TestStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PaPaGameOverStage : public IStage {
  public:
-  static constexpr int kStageId = 36;
+  static constexpr int kStageId = StageId::kPaPaGameOver;
 
   explicit PaPaGameOverStage(Game* game);
   void Enter() override;

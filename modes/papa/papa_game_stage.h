@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PaPaGameStage : public IStage {
  public:
-  static constexpr int kStageId = 33;
+  static constexpr int kStageId = StageId::kPaPaGame;
 
   explicit PaPaGameStage(Game* game);
   void Enter() override;

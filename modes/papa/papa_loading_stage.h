@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PaPaLoadingStage : public IStage {
  public:
-  static constexpr int kStageId = 35;
+  static constexpr int kStageId = StageId::kPaPaLoading;
 
   explicit PaPaLoadingStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PaPaMsgBoxStage : public IStage {
  public:
-  static constexpr int kStageId = 39;
+  static constexpr int kStageId = StageId::kPaPaMsgBox;
 
   explicit PaPaMsgBoxStage(Game* game);
   void Enter() override;

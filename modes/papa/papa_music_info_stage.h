@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PaPaMusicInfoStage : public IStage {
  public:
-  static constexpr int kStageId = 38;
+  static constexpr int kStageId = StageId::kPaPaMusicInfo;
 
   explicit PaPaMusicInfoStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PaPaRankStage : public IStage {
  public:
-  static constexpr int kStageId = 40;
+  static constexpr int kStageId = StageId::kPaPaRank;
 
   explicit PaPaRankStage(Game* game);
   void Enter() override;

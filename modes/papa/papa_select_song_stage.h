@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PaPaSelectSongStage : public IStage {
  public:
-  static constexpr int kStageId = 34;
+  static constexpr int kStageId = StageId::kPaPaSelectSong;
 
   explicit PaPaSelectSongStage(Game* game);
   void Enter() override;

@@ -7,7 +7,7 @@ namespace GamePlay {
 
 class PaPaSummarizeStage : public IStage {
  public:
-  static constexpr int kStageId = 37;
+  static constexpr int kStageId = StageId::kPaPaSummarize;
 
   explicit PaPaSummarizeStage(Game* game);
   void Enter() override;
