@@ -9,9 +9,11 @@
 #include "app/event_manager.h"
 #include "app/frame_steps.h"
 #include "app/game_services.h"
+#include "app/login_platform.h"
 #include "app/message_dispatcher.h"
 #include "app/player_data_updater.h"
 #include "app/stage.h"
+#include "app/stage_id.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/util.h"
@@ -30,11 +32,6 @@ GamePlay::GameServices& NoServices() {
   return services;
 }
 
-constexpr int kLoginStage = 0;
-constexpr int kGameStage = 2;
-constexpr int kPaPaGameStage = 33;
-constexpr int kLogoStage = 8;
-constexpr int kFirstLogoStage = 13;
 constexpr uint32_t kWatchdogIntervalMs = 5000;
 constexpr uint32_t kReachabilityIntervalMs = 8000;
 constexpr uint32_t kTokenRefreshIntervalMs = 300000;
@@ -117,7 +114,7 @@ IStage* Game::FindStage(int id) const {
   return nullptr;
 }
 
-int Game::GetCurrentStageId() const { return currentStage ? currentStage->GetStageId() : -1; }
+int Game::GetCurrentStageId() const { return currentStage ? currentStage->GetStageId() : StageId::kNone; }
 
 int Game::GetPreviousStageId() const { return previousStage ? previousStage->GetStageId() : 0; }
 
@@ -160,22 +157,18 @@ void Game::SetLoginIdentity(int openIdLen, const char* openIdBytes, int accessTo
                             const char* payTokenBytes) {
   services_->SetMapRefreshPending();
   loginPlatform = platform;
-  if (GetCurrentStageId() != kLoginStage) return;
+  if (GetCurrentStageId() != StageId::kLogin) return;
   ClearIdentity();
   // Lengths come from the SDK: a value the fields cannot hold fails the
   // login instead of being cut or overrunning the field.
-  if (!FitsField(openIdLen, openIdBytes, kOpenIdSize) ||
-      !FitsField(accessTokenLen, accessTokenBytes, kTokenSize) ||
-      !FitsField(payTokenLen, payTokenBytes, kTokenSize)) {
-    LB_LOG("Game::SetLoginIdentity refused: open id %d, tokens %d/%d bytes", openIdLen,
-           accessTokenLen, payTokenLen);
-    return;
-  }
+  const bool fits = FitsField(openIdLen, openIdBytes, kOpenIdSize) &&
+                    FitsField(accessTokenLen, accessTokenBytes, kTokenSize) &&
+                    FitsField(payTokenLen, payTokenBytes, kTokenSize);
+  LB_FAIL_IF(!fits, , "Game::SetLoginIdentity refused: open id %d, tokens %d/%d bytes", openIdLen, accessTokenLen,
+             payTokenLen);
   int minToken = services_->Settings().minNatterTokenLength;
-  if (platform == 1 && minToken != -1 && accessTokenLen < minToken) {
-    LB_LOG("Game::SetLoginIdentity token too short");
-    return;
-  }
+  LB_FAIL_IF(platform == kPlatformPalaver && minToken != -1 && accessTokenLen < minToken, ,
+             "Game::SetLoginIdentity token too short");
   openIdLength = openIdLen;
   if (openIdLen > 0) std::memcpy(openId, openIdBytes, static_cast<size_t>(openIdLen));
   accessTokenLength = accessTokenLen;
@@ -216,11 +209,9 @@ void Game::Logout() {
 }
 
 void Game::UpdateNatterToken(const std::string& token) {
-  if (services_->GetLoginPlatform() != 1) return;
-  if (token.size() > static_cast<size_t>(kTokenSize)) {
-    LB_LOG("Game::UpdateNatterToken refused: %d bytes", static_cast<int>(token.size()));
-    return;
-  }
+  if (services_->GetLoginPlatform() != kPlatformPalaver) return;
+  LB_FAIL_IF(token.size() > static_cast<size_t>(kTokenSize), , "Game::UpdateNatterToken refused: %d bytes",
+             static_cast<int>(token.size()));
   int len = static_cast<int>(token.size());
   accessTokenLength = len;
   std::memcpy(accessToken, token.data(), token.size());
@@ -232,10 +223,10 @@ void Game::UpdateNatterToken(const std::string& token) {
 
 void Game::UpdatePushTags(int platform) {
   services_->SetPushTag(std::to_string(services_->GetVersionNumber()));
-  if (platform == 2) {
+  if (platform == kPlatformLumo) {
     services_->SetPushTag("PhoneLumo");
     services_->DeletePushTag("Palaver");
-  } else if (platform == 1) {
+  } else if (platform == kPlatformPalaver) {
     services_->SetPushTag("Palaver");
     services_->DeletePushTag("PhoneLumo");
   }
@@ -267,20 +258,20 @@ void Game::SetElapsedSeconds(int seconds) {
 
 void Game::PauseGameplay(int reason) {
   int id = GetCurrentStageId();
-  if (id == kGameStage || id == kPaPaGameStage) services_->PausePlay(id, reason);
+  if (id == StageId::kGame || id == StageId::kPaPaGame) services_->PausePlay(id, reason);
 }
 
 void Game::ResumeGameplay() {
   int id = GetCurrentStageId();
-  if (id == kGameStage || id == kPaPaGameStage) services_->ResumePlay(id);
+  if (id == StageId::kGame || id == StageId::kPaPaGame) services_->ResumePlay(id);
 }
 
 void Game::RelayoutGameBoard() {
-  if (GetCurrentStageId() == kGameStage) services_->RelayoutGameBoard();
+  if (GetCurrentStageId() == StageId::kGame) services_->RelayoutGameBoard();
 }
 
 void Game::ClearGameStageFlag() {
-  if (GetCurrentStageId() == kGameStage) services_->ResetReportedCount();
+  if (GetCurrentStageId() == StageId::kGame) services_->ResetReportedCount();
 }
 
 // ---------------------------------------------------------------- network thread
@@ -354,7 +345,8 @@ void Game::Update() {
   }
 
   const int stageId = GetCurrentStageId();
-  if (reloginPending.load() && stageId != kFirstLogoStage && stageId != kLogoStage && stageId != -1) {
+  if (reloginPending.load() && stageId != StageId::kStartUpLogo && stageId != StageId::kLogo &&
+      stageId != StageId::kNone) {
     reloginPending.store(false);
     services_->ReportConnectionLost();
   }
@@ -404,7 +396,7 @@ void Game::Update() {
   steps_->TickNoble(delta);
   steps_->UpdatePopups(delta);
 
-  if (stageId != kGameStage && stageId != kPaPaGameStage) {
+  if (stageId != StageId::kGame && stageId != StageId::kPaPaGame) {
     if (now - lastReachabilityCheck > kReachabilityIntervalMs) {
       if (services_->IsSongDownloadProgressShown()) {
         int status = services_->GetReachabilityStatus();
@@ -417,8 +409,8 @@ void Game::Update() {
     }
   }
 
-  // A platform-1 login refreshes its token at once, then every 300,000 ms.
-  if (loginPlatform == 1 &&
+  // A Palaver login refreshes its token at once, then every 300,000 ms.
+  if (loginPlatform == kPlatformPalaver &&
       (lastTokenRefresh == 0 || now - lastTokenRefresh >= kTokenRefreshIntervalMs)) {
     lastTokenRefresh = now;
     services_->RefreshNatterToken();
@@ -435,7 +427,7 @@ void Game::Update() {
 
 void Game::Render() {
   const int stageId = GetCurrentStageId();
-  if (stageId != kGameStage && stageId != kPaPaGameStage) {
+  if (stageId != StageId::kGame && stageId != StageId::kPaPaGame) {
     renderParity_ = (renderParity_ + 1) % 2;
     if (renderParity_ == 0) return;
   }

@@ -16,14 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "app/login_platform.h"
+
 class TiXmlElement;
 
 namespace GamePlay {
-
-// Login platform codes.
-inline constexpr int32_t kPlatformPalaver = 1;
-inline constexpr int32_t kPlatformLumo = 2;
-inline constexpr int32_t kPlatformGuest = 5;
 
 class GameConfig {
  public:

@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "app/game_services.h"
 #include "app/message_dispatcher.h"
+#include "app/stage_id.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
 #include "net/tea.h"
@@ -44,7 +45,7 @@ MessageManager::MessageManager() {
     if (!gGame) return;
     gGame->Services().HideLoading();
     gGame->Logout();
-    gGame->ChangeStage(0);
+    gGame->ChangeStage(StageId::kLogin);
   };
 }
 
@@ -141,10 +142,7 @@ void MessageManager::OpenConnect(int platform) {
   ConnectTarget target;
   bool known = t->GameTarget(platform, target);
   BeginOpen("MessageManager::OpenConnect...Clear");
-  if (!known) {
-    LB_LOG("MessageManager::OpenConnect no server for platform %d", platform);
-    return;
-  }
+  LB_FAIL_IF(!known, , "MessageManager::OpenConnect no server for platform %d", platform);
   LB_LOG("IP: %s, PORT: %d", target.host.c_str(), target.port);
   Opening o;
   o.direct = MakeSocket(target.host, target.port);
