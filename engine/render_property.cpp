@@ -11,6 +11,7 @@ ZRGL_DEFINE_CLASS(PropertyAlpha, "PropertyAlpha", Property);
 ZRGL_DEFINE_CLASS(PropertyTexture, "PropertyTexture", Property);
 ZRGL_DEFINE_CLASS(PropertyZBuffer, "PropertyZBuffer", Property);
 
+// The tables are in code order.
 GLenum BlendFactorOf(int code) {
   static const GLenum kTable[] = {GL_ONE,
                                   GL_ZERO,
@@ -51,13 +52,13 @@ GLenum TextureWrapOf(int code) {
 void PropertyShade::Apply() const { glShadeModel(smooth ? GL_SMOOTH : GL_FLAT); }
 
 void PropertyCull::Apply() const {
-  if (mode == 2) {
+  if (mode == CullMode::kNone) {
     glDisable(GL_CULL_FACE);
     return;
   }
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(mode == 1 ? GL_CCW : GL_CW);
+  glFrontFace(mode == CullMode::kFrontCounterClockwise ? GL_CCW : GL_CW);
 }
 
 void PropertyAlpha::Apply() const {
@@ -105,9 +106,9 @@ void PropertyTexture::Apply() const {
       continue;
     }
     glBindTexture(GL_TEXTURE_2D, GLNameOf(s->texture));
-    if (envMode == 1) {
+    if (envMode == TextureEnv::kAdd) {
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
-    } else if (envMode == 2) {
+    } else if (envMode == TextureEnv::kColorFill) {
       // The vertex colour in the texture's shape: colour from the vertex,
       // alpha = vertex alpha x texture alpha.
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);

@@ -21,12 +21,41 @@ enum PropertyKind : int {
   kPropertyKindCount = 5,
 };
 
-// Code tables shared by the properties and the sprite batcher; a code out
-// of range maps to 0.
-GLenum BlendFactorOf(int code);   // 0 one ... 10 one minus destination alpha
-GLenum CompareFuncOf(int code);   // 0 always ... 6 greater or equal
-GLenum TextureFilterOf(int code); // 0 nearest ... 5 linear mipmap linear
-GLenum TextureWrapOf(int code);   // 0 clamp to edge, 1 repeat
+// The codes the properties and the sprite batcher store (draw flags carry
+// them as bytes), and their GL values; a code out of range maps to 0.
+namespace BlendFactor {
+enum : int32_t {
+  kOne = 0, kZero = 1, kSrcColor = 2, kDstColor = 3, kSrcAlpha = 4, kDstAlpha = 5,
+  kZeroToo = 6,  // a second code for zero
+  kOneMinusSrcColor = 7, kOneMinusDstColor = 8, kOneMinusSrcAlpha = 9, kOneMinusDstAlpha = 10,
+};
+}
+namespace CompareFunc {
+enum : int32_t { kAlways = 0, kEqual = 1, kNotEqual = 2, kLess = 3, kLessEqual = 4, kGreater = 5, kGreaterEqual = 6 };
+}
+namespace TextureFilter {
+enum : int32_t {
+  kNearest = 0, kLinear = 1, kNearestMipmapNearest = 2, kNearestMipmapLinear = 3,
+  kLinearMipmapNearest = 4, kLinearMipmapLinear = 5,
+};
+}
+namespace TextureWrap {
+enum : int32_t { kClampToEdge = 0, kRepeat = 1 };
+}
+namespace CullMode {
+// Back faces culled with front faces clockwise or counter-clockwise, or
+// nothing culled.
+enum : int32_t { kFrontClockwise = 0, kFrontCounterClockwise = 1, kNone = 2 };
+}
+namespace TextureEnv {
+// Add; colour fill draws the vertex colour in the texture's shape.
+enum : int32_t { kModulate = 0, kAdd = 1, kColorFill = 2 };
+}
+
+GLenum BlendFactorOf(int code);
+GLenum CompareFuncOf(int code);
+GLenum TextureFilterOf(int code);
+GLenum TextureWrapOf(int code);
 
 class Property : public ObjectRef {
   ZRGL_DECLARE_CLASS();
@@ -45,9 +74,7 @@ class PropertyCull : public Property {
   ZRGL_DECLARE_CLASS();
   int GetKind() const override { return kPropertyCull; }
   void Apply() const override;
-  // 2 no culling; otherwise back faces culled, front faces
-  // counter-clockwise for 1 and clockwise for 0.
-  int32_t mode = 1;
+  int32_t mode = CullMode::kFrontCounterClockwise;
 };
 
 class PropertyAlpha : public Property {
@@ -55,17 +82,17 @@ class PropertyAlpha : public Property {
   int GetKind() const override { return kPropertyAlpha; }
   void Apply() const override;
   int32_t blend = 0;
-  int32_t srcFactor = 4;
-  int32_t dstFactor = 9;
+  int32_t srcFactor = BlendFactor::kSrcAlpha;
+  int32_t dstFactor = BlendFactor::kOneMinusSrcAlpha;
   int32_t alphaTest = 0;
-  int32_t alphaFunc = 4;
+  int32_t alphaFunc = CompareFunc::kLessEqual;
   float alphaRef = 0;
 };
 
 struct TextureStage {
   Texture* texture = nullptr;  // not owned
-  int32_t filter = 0;
-  int32_t wrap = 0;
+  int32_t filter = TextureFilter::kNearest;
+  int32_t wrap = TextureWrap::kClampToEdge;
 };
 
 class PropertyTexture : public Property {
@@ -78,9 +105,8 @@ class PropertyTexture : public Property {
 
   static constexpr int kStages = 4;
   TextureStage* stages[kStages] = {};  // owned
-  // 1 add; 2 the vertex colour in the texture's shape (colour fill);
-  // anything else modulate.
-  int32_t envMode = 0;
+  // A code that is not add or colour fill modulates.
+  int32_t envMode = TextureEnv::kModulate;
 };
 
 class PropertyZBuffer : public Property {
@@ -88,7 +114,7 @@ class PropertyZBuffer : public Property {
   int GetKind() const override { return kPropertyZBuffer; }
   void Apply() const override;
   int32_t enabled = 0;
-  int32_t depthFunc = 4;
+  int32_t depthFunc = CompareFunc::kLessEqual;
 };
 
 // GL name of a texture, 0 for null.

@@ -9,13 +9,25 @@
 using ZRGL::MBuffer;
 using ZRGL::Texture;
 
+namespace {
+namespace BlendFactor = ZRGL::BlendFactor;
+namespace CompareFunc = ZRGL::CompareFunc;
+namespace TextureFilter = ZRGL::TextureFilter;
+namespace TextureWrap = ZRGL::TextureWrap;
+namespace TextureEnv = ZRGL::TextureEnv;
+namespace CullMode = ZRGL::CullMode;
+
+// Source factor in byte 2, destination factor in byte 3.
+constexpr uint32_t Factors(uint32_t source, uint32_t destination) { return (source << 16) | (destination << 24); }
+}  // namespace
+
 uint32_t TranslateDrawFlags(uint32_t flags) {
   const uint32_t low = flags & 0xffff;
   const uint32_t byte3 = flags >> 24;
   switch ((flags >> 16) & 0xff) {
-    case kBlendAlpha: return low | (4u << 16) | ((byte3 | 9u) << 24);
-    case kBlendAdditive: return low | (4u << 16) | (byte3 << 24);
-    case kBlendMultiply: return low | (3u << 16) | ((byte3 | 4u) << 24);
+    case kBlendAlpha: return low | Factors(BlendFactor::kSrcAlpha, byte3 | BlendFactor::kOneMinusSrcAlpha);
+    case kBlendAdditive: return low | Factors(BlendFactor::kSrcAlpha, byte3 | BlendFactor::kOne);
+    case kBlendMultiply: return low | Factors(BlendFactor::kDstColor, byte3 | BlendFactor::kSrcAlpha);
     default: return flags;
   }
 }
@@ -44,24 +56,24 @@ SpriteRendererMesh::SpriteRendererMesh(MBuffer* vertices, MBuffer* indices)
 
   auto* tex = new ZRGL::PropertyTexture();
   ZRGL::TextureStage* stage = tex->Stage(0);
-  stage->filter = 1;
-  stage->wrap = 1;
-  tex->envMode = 0;
+  stage->filter = TextureFilter::kLinear;
+  stage->wrap = TextureWrap::kRepeat;
+  tex->envMode = TextureEnv::kModulate;
   mesh->SetProperty(tex);
 
   auto* depth = new ZRGL::PropertyZBuffer();
   depth->enabled = 1;
-  depth->depthFunc = 4;
+  depth->depthFunc = CompareFunc::kLessEqual;
   mesh->SetProperty(depth);
 
   auto* alpha = new ZRGL::PropertyAlpha();
   alpha->blend = 1;
-  alpha->srcFactor = 4;
-  alpha->dstFactor = 9;
+  alpha->srcFactor = BlendFactor::kSrcAlpha;
+  alpha->dstFactor = BlendFactor::kOneMinusSrcAlpha;
   mesh->SetProperty(alpha);
 
   auto* cull = new ZRGL::PropertyCull();
-  cull->mode = 2;
+  cull->mode = CullMode::kNone;
   mesh->SetProperty(cull);
 }
 
@@ -103,7 +115,7 @@ void SpriteRendererMesh::SetTexture(Texture* texture) {
 void SpriteRendererMesh::SetAlphaTest(bool on) {
   if (auto* p = ZRGL::DynamicCast<ZRGL::PropertyAlpha>(mesh->GetProperty(ZRGL::kPropertyAlpha))) {
     p->alphaTest = on ? 1 : 0;
-    p->alphaFunc = 5;  // greater
+    p->alphaFunc = CompareFunc::kGreater;
     p->alphaRef = 0;
   }
 }
@@ -316,22 +328,22 @@ void SpriteRendererStep::Flush() {
   ZRGL::Renderer::GetInstance()->Clear(ZRGL::kClearDepth, 0, 1.0f, 0);
   Upload();
 
-  mesh_->SetDepthTest(1, 4);
+  mesh_->SetDepthTest(1, CompareFunc::kLessEqual);
   DrawList(kBackList);
-  mesh_->SetDepthTest(1, 0);
+  mesh_->SetDepthTest(1, CompareFunc::kAlways);
   DrawList(kCornerList1);
   DrawList(kCornerList0);
-  mesh_->SetDepthTest(1, 4);
+  mesh_->SetDepthTest(1, CompareFunc::kLessEqual);
   DrawList(kDepthList);
 
   const SpriteBatch& colour = lists_[kColorList].batches[0];
   if (colour.itemCount > 0) {
-    mesh_->SetBlend(0, 4, 9);
+    mesh_->SetBlend(0, BlendFactor::kSrcAlpha, BlendFactor::kOneMinusSrcAlpha);
     mesh_->SetTexture(nullptr);
     DrawVertices(colour.firstVertex, colour.vertexCount);
   }
 
-  mesh_->SetDepthTest(1, 0);
+  mesh_->SetDepthTest(1, CompareFunc::kAlways);
   DrawList(kMainList);
 
   // Leave no buffer bound for code that draws from client memory.
