@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/delivery_list.h"
+
 // The internal event ids. Most are posted (queued, reaching OnEvent in the
 // next delivery); the ones marked "sent" go through SendEvent at once and
 // reach OnEventParam with their parameter. A tween given a completion id
@@ -72,15 +74,8 @@ class EventManager {
 
  private:
   EventManager() = default;
-  // Calls `call` on every handler by position, re-reading the list at every
-  // step and keeping the position right when handlers are removed.
-  template <typename Call>
-  void ForEachHandler(Call call);
 
-  std::vector<EventManagerHandler*> handlers_;
-  // Positions of the walks in progress (a handler may send an event while
-  // another is delivered, so walks nest).
-  std::vector<long*> walks_;
+  lb::DeliveryList<EventManagerHandler> handlers_;
   std::mutex mutex_;
   std::vector<int32_t> queue_;
 };

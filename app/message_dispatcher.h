@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/msg_hander.h"
+#include "platform/delivery_list.h"
 
 namespace GamePlay {
 
@@ -53,11 +54,7 @@ class MessageDispatcher {
   MessageDispatcher() = default;
 
   std::mutex mutex_;
-  std::vector<MsgHander*> handlers_;
-  // Position of the handler being called while a message is delivered, -1
-  // otherwise; a removal at or before it moves it back so that the walk
-  // neither skips nor repeats a handler.
-  long cursor_ = -1;
+  lb::DeliveryList<MsgHander> handlers_;
   std::deque<Entry> m_recvQueue;
 };
 
