@@ -14,11 +14,8 @@
 #include "app/message_dispatcher.h"
 #include "fakes/recording_game.h"
 #include "platform/clock.h"
+#include "net/message_record.h"
 #include "platform/log.h"
-
-struct MessageRecord {
-  int tag;
-};
 
 namespace {
 

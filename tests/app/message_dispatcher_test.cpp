@@ -8,18 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "net/message_record.h"
 #include "platform/log.h"
-
-struct MessageRecord {
-  int tag;
-};
 
 namespace {
 
 using GamePlay::MessageDispatcher;
 using GamePlay::MsgHander;
 
-// A handler that records "<name>:<tag>" and may run an action on its call.
+// A handler that records "<name>:<tag>" and may run an action on its call;
+// the tag rides in the record's sub id.
 class Handler : public MsgHander {
  public:
   Handler(std::string name, std::vector<int32_t> ids, std::vector<std::string>& log)
@@ -27,7 +25,7 @@ class Handler : public MsgHander {
     m_msgIds = std::move(ids);
   }
   void HanderMessage(const MessageRecord* record) override {
-    log_.push_back(name_ + ":" + std::to_string(record->tag));
+    log_.push_back(name_ + ":" + std::to_string(record->subId));
     if (onCall) onCall();
   }
   std::function<void()> onCall;
@@ -55,7 +53,10 @@ class MessageDispatcherTest : public ::testing::Test {
   }
   void Push(int32_t id, int tag) {
     std::lock_guard<std::mutex> lock(d->GetMutex());
-    d->PushMessage(id, std::make_shared<MessageRecord>(MessageRecord{tag}));
+    auto record = std::make_shared<MessageRecord>();
+    record->head.msgId = static_cast<uint32_t>(id);
+    record->subId = tag;
+    d->PushMessage(id, std::move(record));
   }
 
   MessageDispatcher* d = MessageDispatcher::GetInstance();
