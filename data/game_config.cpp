@@ -383,7 +383,7 @@ std::string GameConfig::GetLoginControlPath() const { return GetPublicConfigPath
 bool GameConfig::AddLoginControlRecord(int32_t platform) {
   const std::string path = GetLoginControlPath();
   TiXmlDocument doc;
-  if (!lb::FileExists(path)) CreateXmlFile(path, "Info");
+  if (!lb::IsRegularFile(path)) CreateXmlFile(path, "Info");
   if (!lb::LoadXmlPath(doc, path) || !IsRoot(doc, "Info")) return false;
   TiXmlElement child("child");
   child.SetAttribute("plat", platform);
@@ -408,7 +408,7 @@ bool GameConfig::RemoveLoginControlRecords(int32_t platform) {
 int32_t GameConfig::CountLoginControlRecords(int32_t platform) const {
   TiXmlDocument doc;
   const std::string path = GetLoginControlPath();
-  if (!lb::FileExists(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "Info")) return 0;
+  if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "Info")) return 0;
   int32_t n = 0;
   for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
     n += AttributeInt(e, "plat") == platform ? 1 : 0;
@@ -418,7 +418,7 @@ int32_t GameConfig::CountLoginControlRecords(int32_t platform) const {
 int32_t GameConfig::GetLoginControlTime(int32_t platform) const {
   TiXmlDocument doc;
   const std::string path = GetLoginControlPath();
-  if (!lb::FileExists(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "Info")) return 0;
+  if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "Info")) return 0;
   int32_t t = 0;
   for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
     if (AttributeInt(e, "plat") == platform) t = AttributeInt(e, "time");
@@ -547,14 +547,14 @@ bool GameConfig::SetPublicConfig(const std::string& key, const std::string& valu
   const std::string path = GetPublicConfigPath(kPublicConfigFile);
   // Only a missing file is created; one that exists but does not parse is
   // left alone rather than replaced by a file that drops its other keys.
-  if (!lb::FileExists(path) && !CreateXmlFile(path, "PublicConfig")) return false;
+  if (!lb::IsRegularFile(path) && !CreateXmlFile(path, "PublicConfig")) return false;
   return WriteXmlValue("PublicConfig", key, value, kPublicConfigFile);
 }
 
 std::string GameConfig::GetPublicConfig(const std::string& key) const {
   const std::string path = GetPublicConfigPath(kPublicConfigFile);
   TiXmlDocument doc;
-  if (!lb::FileExists(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "PublicConfig")) return std::string();
+  if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "PublicConfig")) return std::string();
   TiXmlElement* e = FindChild(doc.RootElement(), key);
   const char* v = e ? e->Attribute("value") : nullptr;
   return v ? v : std::string();
@@ -563,7 +563,7 @@ std::string GameConfig::GetPublicConfig(const std::string& key) const {
 bool GameConfig::IsPublicConfigChanged(const std::string& key, const std::string& value) const {
   const std::string path = GetPublicConfigPath(kPublicConfigFile);
   TiXmlDocument doc;
-  if (!lb::FileExists(path) || !lb::LoadXmlPath(doc, path)) return true;
+  if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(doc, path)) return true;
   if (!IsRoot(doc, "PublicConfig")) return false;
   TiXmlElement* e = FindChild(doc.RootElement(), key);
   const char* v = e ? e->Attribute("value") : nullptr;

@@ -137,7 +137,7 @@ std::string TableReader::TablePath(int32_t table) const {
   const TableLayout* layout = GetTableLayout(table);
   if (!layout || !*layout->name) return std::string();
   std::string cached = CachesResDir() + "/" + layout->name + ".bin";
-  if (webPrior_[table] && lb::FileExists(cached)) return cached;
+  if (webPrior_[table] && lb::IsRegularFile(cached)) return cached;
   return GetBundlePath() + "/Table/" + layout->name + ".bin";
 }
 
@@ -168,13 +168,13 @@ void TableReader::StartUpdate() {
     tableSideFinished_ = true;
   } else {
     std::string idx = CachesResDir() + "/TableIdx.xml";
-    if (lb::FileExists(idx)) ReadTableIndex(idx, localVersion_);
+    if (lb::IsRegularFile(idx)) ReadTableIndex(idx, localVersion_);
   }
   if (config->GetHttpTableComPath().empty()) {
     comSideFinished_ = true;
   } else {
     std::string idx = CachesResDir() + "/TableComIdx.xml";
-    if (lb::FileExists(idx)) ReadTableIndex(idx, localComVersion_);
+    if (lb::IsRegularFile(idx)) ReadTableIndex(idx, localComVersion_);
   }
   if (!gLoadedOnce) {
     gLoadedOnce = true;

@@ -68,7 +68,7 @@ bool IsSafeRelativePath(std::string_view rel) {
   return true;
 }
 
-bool FileExists(const std::string& path) {
+bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -88,6 +88,6 @@ std::string GetUpgradePath(const std::string& name) { return GetDocumentsPath() 
 std::string ResolveResourcePath(const std::string& name) {
   if (!name.empty() && name.front() == '/') return name;
   std::string upgraded = GetUpgradePath(name);
-  if (lb::FileExists(upgraded)) return upgraded;
+  if (lb::IsRegularFile(upgraded)) return upgraded;
   return lb::BundleDir() + "/" + name;
 }

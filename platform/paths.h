@@ -31,7 +31,9 @@ bool IsSafeComponent(std::string_view name);
 // True when `rel` is a relative path whose every component is safe.
 bool IsSafeRelativePath(std::string_view rel);
 
-bool FileExists(const std::string& path);
+// A regular file (not a folder); the file-or-folder test is FileExists
+// of platform/services.h.
+bool IsRegularFile(const std::string& path);
 bool DirExists(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool MakeDirs(const std::string& path);

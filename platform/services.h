@@ -1,6 +1,6 @@
 // Plain functions through which the game reaches the system: opening
-// addresses, dates, the device, folders, reachability, files, the
-// countdown cell and unpacking downloaded archives.
+// addresses, dates, the device, folders, reachability, files and the
+// countdown cell. Unpacking downloaded archives is platform/unzip.h.
 #pragma once
 
 #include <string>
@@ -26,11 +26,6 @@ bool FileExists(const char* path);
 bool RemoveFile(const char* path);
 // Milliseconds the event screens count down; 0 at first use.
 int& GetCountdownMs();
-// Unpacks Library/Caches/<folder>/<file> into Library/Caches/<target>.
-// Entries naming "..", absolute paths or links refuse the whole archive;
-// everything is unpacked into a temporary folder first and moved into
-// place only when the whole archive came out. True on success.
-bool UnzipCachedFile(const char* folder, const char* file, const char* target);
 
 namespace lb {
 

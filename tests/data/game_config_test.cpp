@@ -64,7 +64,7 @@ TEST_F(GameConfigTest, IncompleteFilesStopTheLoad) {
   EXPECT_FALSE(config_->LoadAll());
   lb::SetLogMuted(false);
   // No player settings file was created by a failed load.
-  EXPECT_FALSE(lb::FileExists(GetDocumentsPath() + "/cz_user_config.xml"));
+  EXPECT_FALSE(lb::IsRegularFile(GetDocumentsPath() + "/cz_user_config.xml"));
 }
 
 TEST_F(GameConfigTest, EndpointsPerPlatform) {

@@ -52,7 +52,7 @@ TEST(BundleCharts, EverySongHasNineChartsAndItsMusic) {
   chart->mirror = false;
   for (const char* res : {"first_light", "night_lanes"}) {
     std::string folder = std::string(LANEBEAT_BUNDLE_DIR) + "/song/" + res + "/";
-    EXPECT_TRUE(lb::FileExists(folder + res + ".mp3")) << res;
+    EXPECT_TRUE(lb::IsRegularFile(folder + res + ".mp3")) << res;
     int previousCount = 0;
     for (int mode = 0; mode < 3; ++mode) {
       for (int level = 0; level < 3; ++level) {
@@ -80,7 +80,7 @@ TEST(BundleCharts, TutorialAndDenseChart) {
   std::string bundle = LANEBEAT_BUNDLE_DIR;
   ASSERT_TRUE(chart->Load(bundle + "/song/xinshoujiaoxue_4k_ez.imd"));
   CheckPlayable(*chart, "tutorial");
-  EXPECT_TRUE(lb::FileExists(bundle + "/song/xinshoujiaoxue.mp3"));
+  EXPECT_TRUE(lb::IsRegularFile(bundle + "/song/xinshoujiaoxue.mp3"));
 
   chart->keyMode = 2;
   ASSERT_TRUE(chart->Load(std::string(LANEBEAT_BINARY_DIR) + "/bench_charts/bench_dense_6k_hd.imd"));

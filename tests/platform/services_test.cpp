@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/unzip.h"
 #include "support/temp_dir.h"
 
 namespace {

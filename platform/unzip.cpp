@@ -1,0 +1,136 @@
+#include "platform/unzip.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unzip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Largest amount an archive may unpack to; a bigger one is refused.
+constexpr uint64_t kMaxUnpackedBytes = uint64_t{2} << 30;
+
+// A folder argument: empty, or a relative path of safe components (outer
+// slashes are ignored).
+bool CleanFolder(const char* in, std::string* out) {
+  std::string s = in ? in : "";
+  while (!s.empty() && s.front() == '/') s.erase(s.begin());
+  while (!s.empty() && s.back() == '/') s.pop_back();
+  *out = s;
+  return s.empty() || lb::IsSafeRelativePath(s);
+}
+
+bool SafeEntryName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+  std::string rel = name;
+  if (rel.back() == '/') rel.pop_back();  // a folder entry
+  return lb::IsSafeRelativePath(rel);
+}
+
+bool IsLink(const unz_file_info64& info) {
+  const unsigned host = info.version >> 8;
+  if (host != 3 && host != 19) return false;  // Unix and OS X keep modes
+  return ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
+}
+
+bool ExtractAll(unzFile zip, const fs::path& into) {
+  uint64_t total = 0;
+  int rc = unzGoToFirstFile(zip);
+  if (rc == UNZ_END_OF_LIST_OF_FILE) return true;
+  std::vector<char> buf(64 * 1024);
+  while (rc == UNZ_OK) {
+    unz_file_info64 info{};
+    char name[1024];
+    LB_FAIL_IF(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK, false,
+               "UnzipCachedFile unreadable entry");
+    const std::string entry = name;
+    LB_FAIL_IF(info.size_filename >= sizeof name, false, "UnzipCachedFile entry name too long");
+    LB_FAIL_IF(!SafeEntryName(entry), false, "UnzipCachedFile refused entry %s", entry.c_str());
+    LB_FAIL_IF(IsLink(info), false, "UnzipCachedFile refused link %s", entry.c_str());
+    const fs::path dest = into / entry;
+    std::error_code ec;
+    if (entry.back() == '/') {
+      fs::create_directories(dest, ec);
+      LB_FAIL_IF(ec, false, "UnzipCachedFile cannot make %s", entry.c_str());
+    } else {
+      total += info.uncompressed_size;
+      LB_FAIL_IF(total > kMaxUnpackedBytes, false, "UnzipCachedFile archive too large");
+      fs::create_directories(dest.parent_path(), ec);
+      LB_FAIL_IF(unzOpenCurrentFile(zip) != UNZ_OK, false, "UnzipCachedFile cannot open %s", entry.c_str());
+      FILE* out = std::fopen(dest.c_str(), "wb");
+      if (!out) {
+        unzCloseCurrentFile(zip);
+        LB_FAIL_IF(true, false, "UnzipCachedFile cannot write %s", entry.c_str());
+      }
+      uint64_t written = 0;
+      int n = 0;
+      bool ok = true;
+      while ((n = unzReadCurrentFile(zip, buf.data(), static_cast<unsigned>(buf.size()))) > 0) {
+        written += static_cast<uint64_t>(n);
+        if (written > info.uncompressed_size || std::fwrite(buf.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+          ok = false;
+          break;
+        }
+      }
+      ok = ok && n == 0 && written == info.uncompressed_size;
+      ok = std::fclose(out) == 0 && ok;
+      // Closing checks the CRC of a fully read entry.
+      ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
+      LB_FAIL_IF(!ok, false, "UnzipCachedFile damaged entry %s", entry.c_str());
+    }
+    rc = unzGoToNextFile(zip);
+  }
+  return rc == UNZ_END_OF_LIST_OF_FILE;
+}
+
+// Moves every file of `from` into `to`, replacing files of the same name.
+bool MoveInto(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path rel = fs::relative(it->path(), from, ec);
+    const fs::path dest = to / rel;
+    if (it->is_directory()) {
+      fs::create_directories(dest, ec);
+    } else {
+      fs::rename(it->path(), dest, ec);
+    }
+    LB_FAIL_IF(ec, false, "UnzipCachedFile cannot move %s into place", rel.c_str());
+  }
+  return !ec;
+}
+
+}  // namespace
+
+bool UnzipCachedFile(const char* folder, const char* file, const char* target) {
+  std::string dir, into;
+  const std::string name = file ? file : "";
+  LB_FAIL_IF(!CleanFolder(folder, &dir) || !CleanFolder(target, &into) || !lb::IsSafeComponent(name), false,
+             "UnzipCachedFile refused path %s/%s", folder ? folder : "", name.c_str());
+  const fs::path caches = GetCachesPath();
+  const fs::path archive = dir.empty() ? caches / name : caches / dir / name;
+  const fs::path dest = into.empty() ? caches : caches / into;
+  LB_LOG("unzip filename = %s", archive.c_str());
+
+  unzFile zip = unzOpen64(archive.c_str());
+  LB_FAIL_IF(!zip, false, "UnzipCachedFile cannot open %s", archive.c_str());
+  std::error_code ec;
+  fs::create_directories(dest.parent_path(), ec);
+  std::string tmpl = (dest.parent_path() / ".unzip-XXXXXX").string();
+  const bool made = mkdtemp(tmpl.data()) != nullptr;
+  bool ok = made && ExtractAll(zip, tmpl);
+  unzClose(zip);
+  ok = ok && MoveInto(tmpl, dest);
+  if (made) fs::remove_all(tmpl, ec);
+  return ok;
+}
