@@ -81,10 +81,7 @@ int Socket::CheckConnect() {
   if (n < 0) return errno == EINTR ? 0 : -1;
   bool inError = FD_ISSET(fd_, &e);
   if (!inError) LB_LOG("\nFD_ISSET(sockfd, &fdError) == 0");
-  if (!FD_ISSET(fd_, &w)) {
-    LB_LOG("\nFD_ISSET(sockfd, &fdWrite) == 0");
-    return inError ? -1 : 0;
-  }
+  LB_FAIL_IF(!FD_ISSET(fd_, &w), inError ? -1 : 0, "\nFD_ISSET(sockfd, &fdWrite) == 0");
   int err = 0;
   socklen_t len = sizeof err;
   if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {

@@ -1,5 +1,5 @@
 // [SECTION] index: events and records | links to the UI manager | Component
-// | Control: fields, virtual operations (in slot order), tree, geometry,
+// | Control: fields, virtual operations, event handlers, tree, geometry,
 // input, drawing.
 //
 // A control is a node of the UI tree. It owns its children, keeps them a
@@ -66,8 +66,8 @@ struct UIEventArgs {
   uint8_t Flags[3] = {0, 0, 0};
 };
 
-// The handler slot an event id reaches (82-143), or -1 for ids outside
-// the table.
+// The number of the event handler an event id reaches (82-143, the
+// handlers' order in Control), or -1 for ids outside the table.
 int32_t HandlerSlotOf(int32_t eventId);
 
 // ---------------------------------------------------------------------------
@@ -122,7 +122,7 @@ class Control : public Component {
  public:
   Control();
   ~Control() override;
-  // slot 3: Release deletes through the destructor (ObjectRef's).
+  // Release deletes through the destructor (ObjectRef's).
 
   // Fields (public: screens and derived controls write many of them).
   Control* Parent = nullptr;
@@ -184,82 +184,97 @@ class Control : public Component {
   int32_t TouchMarginX = 0;
   int32_t TouchMarginY = 0;
 
-  // --- virtual operations, in slot order (4-81) ---
-  void Load(const TiXmlElement* element) override;            // 4
-  void ReadAttributes(const TiXmlElement* element) override;  // 5
-  virtual Rect GetPreferredRect() const;                      // 6
-  virtual Rect GetPreferredInnerRect() const;                 // 7
-  virtual Rect GetRect() const;                               // 8
-  virtual Rect GetInnerRect() const;                          // 9
-  virtual int32_t ContainsPoint(const Point& p);              // 10
-  virtual int32_t AcceptsPoint(const Point& p);               // 11
-  virtual Control* Clone();                                   // 12
-  virtual void CloneChildrenFrom(Control* other);             // 13
-  virtual void CopyAttributes(const Control* other);          // 14
-  virtual void UpdateLayout();                                // 15
-  virtual void Invalidate();                                  // 16
-  virtual void InvalidateVisibleTree();                       // 17
-  virtual void Refresh();                                     // 18
-  virtual void InvalidateLayout();                            // 19
-  virtual void Rise();                                        // 20
-  virtual void SetCanPress(bool can);                         // 21
-  virtual void OnLoaded();                                    // 22
-  virtual void SendEvent(int32_t id, UIEventArgs* args);      // 23
-  virtual void Update(float seconds);                         // 24
-  virtual void Render();                                      // 25
-  virtual void ArrangeChildren();                             // 26
-  virtual void DockChildrenDefault();                         // 27
-  virtual void AlignChildrenHorzDefault();                    // 28
-  virtual void AlignChildrenVertDefault();                    // 29
-  virtual void RealignTree();                                 // 30
-  virtual void RealignTree2();                                // 31
-  virtual void CancelPress();                                 // 32
-  virtual void NotifyCreated(UIEventArgs* args);              // 33
-  virtual void NotifyDestroyed(UIEventArgs* args);            // 34
-  virtual void NotifyParentMoved(UIEventArgs* args);          // 35
-  virtual void NotifyParentResized(UIEventArgs* args);        // 37
-  virtual void NotifyChildAdded(UIEventArgs* args);           // 38
-  virtual void NotifyChildRemoved(UIEventArgs* args);         // 39
-  virtual void NotifyChildMoved(UIEventArgs* args);           // 40
-  virtual void NotifyChildResized(UIEventArgs* args);         // 42
-  virtual void NotifyEnabled(UIEventArgs* args);              // 43
-  virtual void NotifyDisabled(UIEventArgs* args);             // 44
-  virtual void Show(UIEventArgs* args);                       // 45
-  virtual void Hide(UIEventArgs* args);                       // 46
-  virtual void NotifyMoved(UIEventArgs* args);                // 47
-  virtual void NotifyResized(UIEventArgs* args);              // 48
-  virtual void NotifyLayoutChanged(UIEventArgs* args);        // 49
-  virtual void SetFocus(UIEventArgs* args);                   // 50
-  virtual void KillFocus(UIEventArgs* args);                  // 51
-  virtual void KeyDown(UIEventArgs* args);                    // 52
-  virtual void KeyUp(UIEventArgs* args);                      // 53
-  virtual void Char(UIEventArgs* args);                       // 54
-  virtual void TouchMove(UIEventArgs* args);                  // 55
-  virtual void Drag(UIEventArgs* args);                       // 56
-  virtual void Hover(UIEventArgs* args);                      // 57
-  virtual void TouchDown(UIEventArgs* args);                  // 58
-  virtual void TouchUp(UIEventArgs* args);                    // 59
-  virtual void TouchEnter(UIEventArgs* args);                 // 60
-  virtual void TouchLeave(UIEventArgs* args);                 // 61
-  virtual void Click(UIEventArgs* args);                      // 62
-  virtual void FocusPoint(UIEventArgs* args);                 // 63
-  virtual void Raise0501(UIEventArgs* args);                  // 64-69
+  // --- virtual operations ---
+  // Loading from a layout element.
+  void Load(const TiXmlElement* element) override;
+  void ReadAttributes(const TiXmlElement* element) override;
+  // Rectangles and hit tests.
+  virtual Rect GetPreferredRect() const;
+  virtual Rect GetPreferredInnerRect() const;
+  virtual Rect GetRect() const;
+  virtual Rect GetInnerRect() const;
+  virtual int32_t ContainsPoint(const Point& p);
+  virtual int32_t AcceptsPoint(const Point& p);
+  // Copies (Clone makes a control of the same registered type).
+  virtual Control* Clone();
+  virtual void CloneChildrenFrom(Control* other);
+  virtual void CopyAttributes(const Control* other);
+  // Layout and redraw requests.
+  virtual void UpdateLayout();
+  virtual void Invalidate();
+  virtual void InvalidateVisibleTree();
+  virtual void Refresh();
+  virtual void InvalidateLayout();
+  // State changes and the event entry point.
+  virtual void Rise();
+  virtual void SetCanPress(bool can);
+  virtual void OnLoaded();
+  virtual void SendEvent(int32_t id, UIEventArgs* args);
+  // The frame: update and draw the subtree.
+  virtual void Update(float seconds);
+  virtual void Render();
+  // Arranging the children.
+  virtual void ArrangeChildren();
+  virtual void DockChildrenDefault();
+  virtual void AlignChildrenHorzDefault();
+  virtual void AlignChildrenVertDefault();
+  virtual void RealignTree();
+  virtual void RealignTree2();
+  // Notifications of what happened to the control, its parent or its
+  // children.
+  virtual void CancelPress();
+  virtual void NotifyCreated(UIEventArgs* args);
+  virtual void NotifyDestroyed(UIEventArgs* args);
+  virtual void NotifyParentMoved(UIEventArgs* args);
+  virtual void NotifyParentResized(UIEventArgs* args);
+  virtual void NotifyChildAdded(UIEventArgs* args);
+  virtual void NotifyChildRemoved(UIEventArgs* args);
+  virtual void NotifyChildMoved(UIEventArgs* args);
+  virtual void NotifyChildResized(UIEventArgs* args);
+  virtual void NotifyEnabled(UIEventArgs* args);
+  virtual void NotifyDisabled(UIEventArgs* args);
+  virtual void Show(UIEventArgs* args);
+  virtual void Hide(UIEventArgs* args);
+  virtual void NotifyMoved(UIEventArgs* args);
+  virtual void NotifyResized(UIEventArgs* args);
+  virtual void NotifyLayoutChanged(UIEventArgs* args);
+  virtual void SetFocus(UIEventArgs* args);
+  virtual void KillFocus(UIEventArgs* args);
+  // Input, raised by the UI manager.
+  virtual void KeyDown(UIEventArgs* args);
+  virtual void KeyUp(UIEventArgs* args);
+  virtual void Char(UIEventArgs* args);
+  virtual void TouchMove(UIEventArgs* args);
+  virtual void Drag(UIEventArgs* args);
+  virtual void Hover(UIEventArgs* args);
+  virtual void TouchDown(UIEventArgs* args);
+  virtual void TouchUp(UIEventArgs* args);
+  virtual void TouchEnter(UIEventArgs* args);
+  virtual void TouchLeave(UIEventArgs* args);
+  virtual void Click(UIEventArgs* args);
+  virtual void FocusPoint(UIEventArgs* args);
+  // Raise UI events 0x501-0x506.
+  virtual void Raise0501(UIEventArgs* args);
   virtual void Raise0502(UIEventArgs* args);
   virtual void Raise0503(UIEventArgs* args);
   virtual void Raise0504(UIEventArgs* args);
   virtual void Raise0505(UIEventArgs* args);
   virtual void Raise0506(UIEventArgs* args);
-  virtual int32_t GetDrawState();                             // 70
-  virtual void Layout();                                      // 71
-  virtual void DockChildren(const Point& offset);             // 72
-  virtual void AlignChildrenHorz(const Point& offset);        // 73
-  virtual void AlignChildrenVert(const Point& offset);        // 74
-  virtual void OnUpdate(float seconds);                       // 75
-  virtual void DrawBackground();                              // 76
-  virtual void DrawContent();                                 // 77
-  virtual void DrawForeground();                              // 78
+  // The draw state (0 normal, 2 pressed, 3 disabled), the layout passes,
+  // the own per-frame update and the three drawing layers.
+  virtual int32_t GetDrawState();
+  virtual void Layout();
+  virtual void DockChildren(const Point& offset);
+  virtual void AlignChildrenHorz(const Point& offset);
+  virtual void AlignChildrenVert(const Point& offset);
+  virtual void OnUpdate(float seconds);
+  virtual void DrawBackground();
+  virtual void DrawContent();
+  virtual void DrawForeground();
 
-  // --- handler slots 82-143: all empty here ---
+  // --- event handlers: one per UI event id, all empty here. HandlerSlotOf
+  // numbers them 82-143 in this order and CallHandlerSlot calls them by
+  // that number. ---
   virtual void OnCreated(UIEventArgs*) {}
   virtual void OnDestroyed(UIEventArgs*) {}
   virtual void OnChildAdded(UIEventArgs*) {}
@@ -323,7 +338,8 @@ class Control : public Component {
   virtual void OnComboSelectionChanged(UIEventArgs*) {}
   virtual void OnTabPageEvent(UIEventArgs*) {}
 
-  // Calls the handler of slot 82-143; other slots do nothing.
+  // Calls the event handler of that number (82-143); other numbers do
+  // nothing.
   void CallHandlerSlot(int32_t slot, UIEventArgs* args);
 
   // --- tree ---

@@ -54,10 +54,8 @@ bool Config::Load(const std::string& fileName) {
   const std::string path = ResolveResourcePath(fileName);
   TiXmlBase::SetCondenseWhiteSpace(false);
   TiXmlDocument doc;
-  if (!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
-    LB_LOG("\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", fileName.c_str(), doc.ErrorDesc());
-    return false;
-  }
+  LB_FAIL_IF(!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8), false,
+             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", fileName.c_str(), doc.ErrorDesc());
   const TiXmlElement* global = doc.RootElement();
   if (global && std::string(global->Value()) != "Global") global = global->FirstChildElement("Global");
   if (!global) return true;
@@ -80,14 +78,15 @@ bool Config::Load(const std::string& fileName) {
 }
 
 void RegisterToolkitControlTypes() {
-  // The control classes register their type names here, in this order:
-  // "Picture", "PictureCondition", "Label", "LabelCondition",
-  // "ProgressBar", "Button", "Toggle", "CheckBox", "RadioBox", "Panel",
-  // "ScrollPanel", "ListBox", "ListBoxAdv", "ListBoxAdvItem",
-  // "ComboBoxDropList", "ComboBox", "VScrollBar", "HScrollBar",
-  // "PopupMenuItem", "PopupMenu", "TabPage", "Tab", "TreeView", "RichLabel",
-  // "RichText", "FixedWindow", "PopupWindow", "Dialog", "MultiPicture",
-  // "EditBox".
+  // Only the classes that exist so far are registered. The full toolkit
+  // registers 30 type names in this order, and RegisteredControlTypes
+  // reports them in it, so a new class goes in at its place: "Picture",
+  // "PictureCondition", "Label", "LabelCondition", "ProgressBar",
+  // "Button", "Toggle", "CheckBox", "RadioBox", "Panel", "ScrollPanel",
+  // "ListBox", "ListBoxAdv", "ListBoxAdvItem", "ComboBoxDropList",
+  // "ComboBox", "VScrollBar", "HScrollBar", "PopupMenuItem", "PopupMenu",
+  // "TabPage", "Tab", "TreeView", "RichLabel", "RichText", "FixedWindow",
+  // "PopupWindow", "Dialog", "MultiPicture", "EditBox".
   RegisterControlType("Picture", &CreateInstance<Picture>);
   RegisterControlType("PictureCondition", &CreateInstance<PictureCondition>);
   RegisterControlType("Label", &CreateInstance<Label>);

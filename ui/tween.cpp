@@ -170,16 +170,10 @@ double Bounce(int e, double t, double b, double c, double d) {
 // ---------------------------------------------------------------- CCTween
 
 float CCTween::Tween(float t, float b, float c, float d, float, float) const {
-  if (type < kTweenLinear || type > kTweenBounce) {
-    LB_LOG("Error! CCTweenType not set! In CCTween::Tween");
-    return 0;
-  }
+  LB_FAIL_IF(type < kTweenLinear || type > kTweenBounce, 0, "Error! CCTweenType not set! In CCTween::Tween");
   if (type == kTweenLinear) return c * t / d + b;
   if (type == kTweenQuad) return Quad(m_easeType, t, b, c, d);
-  if (m_easeType < kEaseIn || m_easeType > kEaseInOut) {
-    LB_LOG("Error Happen! m_easeType not set yet");
-    return 0;
-  }
+  LB_FAIL_IF(m_easeType < kEaseIn || m_easeType > kEaseInOut, 0, "Error Happen! m_easeType not set yet");
   const int e = m_easeType;
   switch (type) {
     case kTweenCubic: return Cubic(e, t, b, c, d);

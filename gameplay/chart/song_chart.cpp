@@ -89,10 +89,7 @@ void SongChart::Reset() {
 bool SongChart::Load(const std::string& path) {
   Reset();
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    LB_LOG("SongChart::Load...open failed: %s", path.c_str());
-    return false;
-  }
+  LB_FAIL_IF(!f, false, "SongChart::Load...open failed: %s", path.c_str());
   std::vector<uint8_t> bytes;
   bool readOk = std::fseek(f, 0, SEEK_END) == 0;
   long size = readOk ? std::ftell(f) : -1;
@@ -102,10 +99,7 @@ bool SongChart::Load(const std::string& path) {
     readOk = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
   }
   std::fclose(f);
-  if (!readOk) {
-    LB_LOG("SongChart::Load...read failed: %s", path.c_str());
-    return false;
-  }
+  LB_FAIL_IF(!readOk, false, "SongChart::Load...read failed: %s", path.c_str());
   return LoadFromMemory(bytes.data(), bytes.size(), path.c_str());
 }
 
