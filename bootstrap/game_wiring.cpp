@@ -192,9 +192,10 @@ void BootServices::LoadConfig() { GameConfig::GetInstance()->LoadAll(); }
 
 void BootServices::CreateManagers() {
   ItemManager::GetInstance()->Init();
+  SetPlayItemView(ItemManager::GetInstance());
   TestBagSongManager::GetInstance()->Init();
   PlayerLevel::GetInstance();
-  RoleDataManager::GetInstance();
+  SetPlayRoleView(RoleDataManager::GetInstance());
   GuildDataManager::GetInstance();
   StarManager::GetInstance()->Init();
   NewFlagManager::GetInstance();

@@ -368,6 +368,18 @@ struct MapRow {
   int32_t f45;
   int32_t minVersion;
   int32_t f53;
+
+  // The step's goal: the i32 pair that follows the floor number at the
+  // start of b17 (file offsets 21 and 25).
+  int32_t GoalKind() const { return B17Int(4); }
+  int32_t GoalValue() const { return B17Int(8); }
+  int32_t FloorNumber() const { return B17Int(0); }
+
+ private:
+  int32_t B17Int(size_t at) const {
+    const uint8_t* p = &b17[at];
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+  }
 };
 
 struct AreaRow {
@@ -417,8 +429,11 @@ struct GuildActivityRow {
 struct GuildSongRow {
   static constexpr int32_t kTable = 39;
   int32_t id;
-  int32_t f4, f8, f12, f16, f20;
+  int32_t f4, f8, f12, f16, f20;  // song id, difficulty 1-3, key mode 1-3, target kind, target value
   int32_t minVersion;
+
+  int32_t TargetKind() const { return f16; }
+  int32_t TargetValue() const { return f20; }
 };
 
 struct StarMallExchangeRow {

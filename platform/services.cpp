@@ -118,6 +118,10 @@ std::string GetDeviceModel() {
   return std::string("Linux ") + u.machine;
 }
 
+bool DeviceModelVibrates() { return GetDeviceModel() == "iPhone"; }
+
+void Vibrate() { LB_LOG("Vibrate"); }
+
 std::string GetCachesResDir() { return GetCachesPath() + "/res/"; }
 
 std::string GetDocumentsDir() { return GetDocumentsPath() + "/"; }

@@ -14,6 +14,11 @@ bool OpenUrl(const char* url);
 // false when later or unreadable.
 bool IsDateBeforeNow(const char* text);
 std::string GetDeviceModel();
+// Whether this device is of the model that vibrates on a broken long combo;
+// never on Linux.
+bool DeviceModelVibrates();
+// No vibrator here: logs the request.
+void Vibrate();
 // "<data>/Library/Caches/res/" and "<data>/Documents/".
 std::string GetCachesResDir();
 std::string GetDocumentsDir();

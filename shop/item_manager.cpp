@@ -11,4 +11,16 @@ void ItemManager::Init() {}
 
 void ItemManager::Update(uint32_t nowMs) { (void)nowMs; }
 
+bool ItemManager::UseItem(int32_t itemId) {
+  (void)itemId;
+  return false;
+}
+
+int ItemManager::ApplyProtectItems(int grade, int lane) {
+  (void)lane;
+  return grade;
+}
+
+int ItemManager::ApplyUpgradeItems(int grade) { return grade; }
+
 }  // namespace GamePlay

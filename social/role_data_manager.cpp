@@ -7,5 +7,9 @@ RoleDataManager* RoleDataManager::GetInstance() {
   return instance;
 }
 
+int32_t RoleDataManager::GetCurrentRoleProperty(int32_t type) const {
+  (void)type;
+  return 0;
+}
 
 }  // namespace GamePlay

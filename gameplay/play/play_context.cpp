@@ -1,19 +1,60 @@
 #include "gameplay/play/play_context.h"
 
 #include "app/game.h"
+#include "data/table_reader.h"
+#include "data/table_records.h"
 
 namespace GamePlay {
 namespace {
 const VersusMatchView* gVersusView = nullptr;
+const SongSelectionView* gSelectionView = nullptr;
+const PlayRoleView* gRoleView = nullptr;
+PlayItemView* gItemView = nullptr;
+const FloorPlayView* gFloorView = nullptr;
+const GuildSongView* gGuildView = nullptr;
 }  // namespace
+
+bool VersusMatchView::IsRoomSkillBlocked() const {
+  return (IsMatchRunning() || IsRoomFlagSet()) && RoomForbidsSkills(GetRoomId());
+}
 
 void SetVersusMatchView(const VersusMatchView* view) { gVersusView = view; }
 bool IsVersusMatchRunning() { return gVersusView && gVersusView->IsMatchRunning(); }
 bool IsVersusRoomSkillBlocked() { return gVersusView && gVersusView->IsRoomSkillBlocked(); }
 
+bool RoomForbidsSkills(int32_t roomId) {
+  const TableReader* tables = TableReader::GetInstance();
+  const RoomRow* row = tables ? tables->Find<RoomRow>(roomId) : nullptr;
+  return row && row->skillsAllowed == 0;
+}
+
 int CurrentPlayMode() {
   Game* game = Game::GetInstance();
   return game ? game->playMode : kPlayNormal;
 }
+
+void SetSongSelectionView(const SongSelectionView* view) { gSelectionView = view; }
+int CurrentGameKind() {
+  if (gSelectionView) return gSelectionView->GetGameKind();
+  const int mode = CurrentPlayMode();
+  return mode == kPlayPaPa || mode == kPlayPaPaTutorial ? kGamePaPa : kGameKeyMode;
+}
+
+void SetPlayRoleView(const PlayRoleView* view) { gRoleView = view; }
+bool HasCurrentRole() { return gRoleView && gRoleView->HasCurrentRole(); }
+int32_t GetCurrentRoleProperty(int32_t type) { return gRoleView ? gRoleView->GetCurrentRoleProperty(type) : 0; }
+
+void SetPlayItemView(PlayItemView* view) { gItemView = view; }
+bool UsePlayItem(int32_t itemId) { return gItemView && gItemView->UseItem(itemId); }
+int ApplyProtectItems(int grade, int lane) { return gItemView ? gItemView->ApplyProtectItems(grade, lane) : grade; }
+int ApplyUpgradeItems(int grade) { return gItemView ? gItemView->ApplyUpgradeItems(grade) : grade; }
+bool IsItemEffectRunning() { return gItemView && gItemView->IsItemEffectRunning(); }
+
+void SetFloorPlayView(const FloorPlayView* view) { gFloorView = view; }
+void SetGuildSongView(const GuildSongView* view) { gGuildView = view; }
+
+bool GetCurrentFloorNodeId(int32_t& nodeId) { return gFloorView && gFloorView->GetCurrentNodeId(nodeId); }
+FloorServerResult GetFloorServerResult() { return gFloorView ? gFloorView->GetServerResult() : FloorServerResult{}; }
+const GuildSongRow* GetGuildSongRow() { return gGuildView ? gGuildView->GetGuildSongRow() : nullptr; }
 
 }  // namespace GamePlay

@@ -1,9 +1,15 @@
-// What play options and the play result read of the running game: the game
-// object's play mode and whether a player-versus-player match runs. The
-// match belongs to a higher layer, which installs its view at start-up.
+// What the play rules read of the running game: the game object's play
+// mode, and views of the match, the current role, the player's items, the
+// floor and the guild song. Those belong to higher layers, which install
+// their views at start-up; a view not installed answers as if that feature
+// had nothing to say (no match, no role, no item, no floor, no guild song).
 #pragma once
 
+#include <cstdint>
+
 namespace GamePlay {
+
+struct GuildSongRow;
 
 // Play modes of the game object.
 enum PlayMode : int {
@@ -20,22 +26,112 @@ enum PlayMode : int {
   kPlayNovice = 10,
 };
 
+// Game kinds of the song selection.
+enum GameKind : int {
+  kGameKeyMode = 1,
+  kGamePaPa = 2,
+};
+
 // Implemented by the match state of the versus screens.
 class VersusMatchView {
  public:
   virtual ~VersusMatchView() = default;
   // Both running flags of the match state are set.
   virtual bool IsMatchRunning() const = 0;
-  // The matched room forbids role skills.
-  virtual bool IsRoomSkillBlocked() const = 0;
+  // The match state's room flag (a room is chosen though no match runs).
+  virtual bool IsRoomFlagSet() const { return false; }
+  // Key of the matched room in the room table.
+  virtual int32_t GetRoomId() const { return 0; }
+  // The matched room forbids role skills: while a match runs or the room
+  // flag is set, the room's row exists and its skills byte is 0.
+  virtual bool IsRoomSkillBlocked() const;
 };
 
 // Installs the match view (null: no match ever runs). Not owned.
 void SetVersusMatchView(const VersusMatchView* view);
 bool IsVersusMatchRunning();
 bool IsVersusRoomSkillBlocked();
+// True when the room table has the row and its skills byte is 0; a missing
+// row blocks nothing.
+bool RoomForbidsSkills(int32_t roomId);
 
 // The game object's current play mode.
 int CurrentPlayMode();
+
+// Implemented by the song selection: key-mode or PaPa song.
+class SongSelectionView {
+ public:
+  virtual ~SongSelectionView() = default;
+  virtual int GetGameKind() const = 0;
+};
+void SetSongSelectionView(const SongSelectionView* view);
+// The selection's game kind; without a view, PaPa in the PaPa play modes
+// and key mode otherwise.
+int CurrentGameKind();
+
+// Implemented by the role data: the player's current role.
+class PlayRoleView {
+ public:
+  virtual ~PlayRoleView() = default;
+  virtual bool HasCurrentRole() const = 0;
+  // Value of the first property of that type of the current role when the
+  // role is usable (no time limit, or one not yet run out); 0 otherwise.
+  virtual int32_t GetCurrentRoleProperty(int32_t type) const = 0;
+};
+void SetPlayRoleView(const PlayRoleView* view);
+bool HasCurrentRole();
+int32_t GetCurrentRoleProperty(int32_t type);
+
+// Implemented by the item manager: the items chosen for this play.
+class PlayItemView {
+ public:
+  virtual ~PlayItemView() = default;
+  // True when a chosen item of that id was left and is now used up.
+  virtual bool UseItem(int32_t itemId) = 0;
+  // A key-mode grade, possibly improved by protect items (which record
+  // their saves and upgrades in the play statistics themselves).
+  virtual int ApplyProtectItems(int grade, int lane) = 0;
+  // A PaPa grade, possibly improved by upgrade items.
+  virtual int ApplyUpgradeItems(int grade) = 0;
+  // A timed item effect runs: misses cost no HP.
+  virtual bool IsItemEffectRunning() const = 0;
+};
+void SetPlayItemView(PlayItemView* view);
+bool UsePlayItem(int32_t itemId);
+int ApplyProtectItems(int grade, int lane);
+int ApplyUpgradeItems(int grade);
+bool IsItemEffectRunning();
+
+// The figures of a finished floor play as the server counted them.
+struct FloorServerResult {
+  int32_t maxCombo = 0;
+  int32_t perfectCount = 0;
+  int32_t lesserCount = 0;
+  int32_t missCount = 0;
+};
+
+// Implemented by the floor screens.
+class FloorPlayView {
+ public:
+  virtual ~FloorPlayView() = default;
+  // Key of the current floor node's row in the floor-node table; false
+  // when no node is chosen.
+  virtual bool GetCurrentNodeId(int32_t& nodeId) const = 0;
+  // The server's counts of the finished floor play (zeros before one).
+  virtual FloorServerResult GetServerResult() const = 0;
+};
+void SetFloorPlayView(const FloorPlayView* view);
+
+// Implemented by the guild data: the guild song's row, or null.
+class GuildSongView {
+ public:
+  virtual ~GuildSongView() = default;
+  virtual const GuildSongRow* GetGuildSongRow() const = 0;
+};
+void SetGuildSongView(const GuildSongView* view);
+
+bool GetCurrentFloorNodeId(int32_t& nodeId);
+FloorServerResult GetFloorServerResult();
+const GuildSongRow* GetGuildSongRow();
 
 }  // namespace GamePlay

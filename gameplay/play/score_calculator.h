@@ -1,0 +1,70 @@
+// Score rules of the key mode: the chart's judge points and maximum score,
+// the running counts of perfect-tier, lesser and missed judgements, and the
+// targets (requirements) of map steps, floors and guild songs with their
+// texts for the play and result screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace GamePlay {
+
+class SongChart;
+
+// Where a requirement's value comes from.
+enum RequirementSource : int {
+  kFromRunningPlay = 0,
+  kFromServerResult = 1,
+};
+
+// A requirement's state.
+enum RequirementStatus : int {
+  kRequirementOpen = 0,
+  kRequirementMet = 1,
+  kRequirementFailed = 2,
+};
+
+// Letter of a result grade 1 "D" to 7 "SSS"; "" for other values.
+const char* GradeLetter(int grade);
+
+class ScoreCalculator {
+ public:
+  static ScoreCalculator* GetInstance();
+
+  // Points of a final grade 0 to 5 (0 for anything else).
+  static int32_t PointsOf(int finalGrade);
+  // The score after one hit of `finalGrade` made with `comboBefore`.
+  static int32_t ScoreAfterHit(int32_t score, int32_t comboBefore, int finalGrade);
+
+  // Clears the counts and sets the judge points and the maximum score of
+  // `chart`: the score of a play that gets grade 0 on every judgement.
+  void ComputeMaxScore(const SongChart& chart);
+  void ComputeMaxScore();  // of the loaded chart
+  // The maximum score of n judge points.
+  static int32_t MaxScoreOf(int32_t judgePoints);
+
+  // Adds one judgement to the count of its final grade's class.
+  void CountFinal(int finalGrade);
+
+  // Value of requirement `kind` from `source` against `required`, its state
+  // (RequirementStatus) and its text (entry kind + 250 of the text table).
+  void EvaluateRequirement(std::wstring& text, int kind, int required, int source, int& status) const;
+  // The requirement of the selected map step (`mapStep`) or of the current
+  // floor node; empty text and state 0 without a row.
+  void FormatTargetText(std::wstring& text, int source, int& status, bool mapStep) const;
+  // The requirement of the current guild song.
+  void FormatGuildTargetText(std::wstring& text, int source, int& status) const;
+  // Entry `kind` of the text table with the value (a grade letter for 7).
+  void FormatRequirement(std::wstring& text, int kind, int value) const;
+
+  int32_t maxScore = 0;
+  int32_t judgePoints = 0;
+  int32_t perfectCount = 0;  // final grades 0 to 3
+  int32_t greatCount = 0;    // final grade 4
+  int32_t missCount = 0;     // final grade 5
+
+ private:
+  ScoreCalculator() = default;
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,88 @@
+// Doubles of the views the play rules read: a role with chosen properties,
+// items with counts and a protect rule, a match, a floor and a guild song.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "app/event_manager.h"
+#include "data/table_records.h"
+#include "gameplay/play/play_context.h"
+
+namespace lbtest {
+
+class FakeRole : public GamePlay::PlayRoleView {
+ public:
+  bool has = false;
+  std::map<int32_t, int32_t> properties;
+  bool HasCurrentRole() const override { return has; }
+  int32_t GetCurrentRoleProperty(int32_t type) const override {
+    auto it = properties.find(type);
+    return it == properties.end() ? 0 : it->second;
+  }
+};
+
+class FakeItems : public GamePlay::PlayItemView {
+ public:
+  std::map<int32_t, int> counts;  // items left by id
+  std::vector<int32_t> used;      // ids in the order they were used
+  int protectFrom = -2, protectTo = -2;  // a protect item turns this grade into that
+  int upgradeFrom = -2, upgradeTo = -2;
+  bool effectRunning = false;
+  bool UseItem(int32_t id) override {
+    auto it = counts.find(id);
+    if (it == counts.end() || it->second <= 0) return false;
+    --it->second;
+    used.push_back(id);
+    return true;
+  }
+  int ApplyProtectItems(int grade, int) override { return grade == protectFrom ? protectTo : grade; }
+  int ApplyUpgradeItems(int grade) override { return grade == upgradeFrom ? upgradeTo : grade; }
+  bool IsItemEffectRunning() const override { return effectRunning; }
+};
+
+class FakeMatchState : public GamePlay::VersusMatchView {
+ public:
+  bool running = false;
+  bool roomFlag = false;
+  int32_t roomId = 0;
+  bool IsMatchRunning() const override { return running; }
+  bool IsRoomFlagSet() const override { return roomFlag; }
+  int32_t GetRoomId() const override { return roomId; }
+};
+
+class FakeFloor : public GamePlay::FloorPlayView {
+ public:
+  bool hasNode = false;
+  int32_t nodeId = 0;
+  GamePlay::FloorServerResult server;
+  bool GetCurrentNodeId(int32_t& id) const override {
+    id = nodeId;
+    return hasNode;
+  }
+  GamePlay::FloorServerResult GetServerResult() const override { return server; }
+};
+
+class FakeGuild : public GamePlay::GuildSongView {
+ public:
+  const GamePlay::GuildSongRow* row = nullptr;
+  const GamePlay::GuildSongRow* GetGuildSongRow() const override { return row; }
+};
+
+// Collects delivered event ids.
+class EventRecorder : public EventManagerHandler {
+ public:
+  EventRecorder() { EventManager::GetInstance()->AddHandler(this); }
+  ~EventRecorder() override { EventManager::GetInstance()->RemoveHandler(this); }
+  void OnEvent(int id) override { ids.push_back(id); }
+  // Delivers what is queued and hands the ids over.
+  std::vector<int> Take() {
+    EventManager::GetInstance()->Update();
+    std::vector<int> out;
+    out.swap(ids);
+    return out;
+  }
+  std::vector<int> ids;
+};
+
+}  // namespace lbtest
