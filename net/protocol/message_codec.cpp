@@ -38,7 +38,8 @@ struct Index {
     for (auto& t : {std::span(kCoreMessages, kCoreMessageCount), std::span(kBodies116Messages, kBodies116MessageCount),
                     std::span(kBodies161Messages, kBodies161MessageCount), std::span(kPostMessages, kPostMessageCount)})
       for (const MessageInfo& m : t) bodies[static_cast<size_t>(m.id)] = &m;
-    for (auto& t : {std::span(kCoreSubMessages, kCoreSubMessageCount)})
+    for (auto& t : {std::span(kCoreSubMessages, kCoreSubMessageCount), std::span(kSubs308Messages, kSubs308MessageCount),
+                    std::span(kSubs349Messages, kSubs349MessageCount), std::span(kSubs391Messages, kSubs391MessageCount)})
       for (const MessageInfo& m : t) subs[static_cast<size_t>(m.id)] = &m;
   }
 };

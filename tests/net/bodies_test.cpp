@@ -11,39 +11,16 @@
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"
-#include "tests/net/desc_sample.h"
+#include "tests/net/body_codec.h"
 #include "tests/net/wire_bytes.h"
 
+using nettest::Bytes;
+using nettest::PackBody;
+using nettest::UnpackBody;
 using nettest::Wire;
-using Bytes = std::vector<uint8_t>;
+using nettest::Zeroed;
 
 namespace {
-
-// The body bytes of `rec` packed at `version`, or the code in `rc`.
-Bytes PackBody(const MessageRecord& rec, int version, int* rc = nullptr) {
-  Bytes out(200000);
-  proto::PackBuffer b{out.data(), 0, out.size()};
-  int r = PackMsgBody(rec, b, version);
-  if (rc) *rc = r;
-  else EXPECT_EQ(r, 0) << proto::MessageName(static_cast<int32_t>(rec.head.msgId), rec.subId);
-  out.resize(b.used);
-  return out;
-}
-
-// Unpacks `bytes` as the body of `msgId` at `version`; `used` gets the bytes read.
-int UnpackBody(MessageRecord& rec, int32_t msgId, const Bytes& bytes, int version, size_t* used = nullptr) {
-  rec.head.msgId = static_cast<uint32_t>(msgId);
-  proto::UnpackBuffer b{bytes.data(), 0, bytes.size()};
-  int rc = UnpackMsgBody(rec, b, version);
-  if (used) *used = b.pos;
-  return rc;
-}
-
-MessageRecord Zeroed(int32_t msgId, int32_t subId = 0) {
-  MessageRecord rec;
-  proto::PrepareBody(rec, msgId, subId);
-  return rec;
-}
 
 void SetText(char* dst, size_t cap, const char* s) { std::snprintf(dst, cap, "%s", s); }
 
@@ -245,40 +222,16 @@ TEST(Bodies, ShortBodyAndRawIds) {
   }
 }
 
-// Every body id of the codec, zeroed and filled, at the newest version and at
-// 1: packs, unpacks with nothing left over, packs to the same bytes, and
-// dumps under its own name.
+// Every body id of the codec at the newest version and at 1.
 TEST(Bodies, EveryIdRoundTripsAndDumps) {
-  std::vector<int32_t> ids;
-  for (int32_t id = 101; id <= 216; ++id) ids.push_back(id);
-  ids.push_back(1501);
-  ids.push_back(1502);
-  for (int32_t id : ids) {
+  for (int32_t id = 101; id <= 216; ++id) {
     if (id == 146) {
       EXPECT_EQ(proto::FindMessage(id), nullptr);
       continue;
     }
     ASSERT_NE(proto::FindMessage(id), nullptr) << id;
-    for (int version : {155, 1}) {
-      for (bool filled : {false, true}) {
-        MessageRecord rec = Zeroed(id);
-        if (filled) {
-          uint32_t seed = static_cast<uint32_t>(id);
-          nettest::FillSample(*rec.body.Desc(), rec.body.Data(), version, seed);
-        }
-        const Bytes bytes = PackBody(rec, version);
-        MessageRecord got;
-        size_t used = 0;
-        ASSERT_EQ(UnpackBody(got, id, bytes, version, &used), 0) << id << " at " << version;
-        EXPECT_EQ(used, bytes.size()) << id << " at " << version;
-        EXPECT_EQ(PackBody(got, version), bytes) << id << " at " << version;
-
-        got.head.version = static_cast<uint16_t>(version);
-        const std::string dump = DumpMsg(got);
-        EXPECT_EQ(dump.rfind("MsgID_", 0), 0u) << dump;
-        EXPECT_EQ(dump.find("MsgID_" + std::to_string(id) + "\n"), std::string::npos) << dump;
-        EXPECT_EQ(dump.find("RawBody"), std::string::npos) << id;
-      }
-    }
+    for (int version : {155, 1}) nettest::ExpectRoundTrip(id, 0, version);
   }
+  for (int32_t id : {1501, 1502})
+    for (int version : {155, 1}) nettest::ExpectRoundTrip(id, 0, version);
 }
