@@ -59,6 +59,16 @@ T& Body(MessageRecord& rec) {
   return *b;
 }
 
+// A fill that gives a vector list n zeroed items and the count n.
+template <class T, class C, class V>
+std::function<void(MessageRecord&)> Items(C T::*count, V T::*items, int n) {
+  return [=](MessageRecord& r) {
+    T& b = Body<T>(r);
+    b.*count = static_cast<C>(n);
+    (b.*items).resize(static_cast<size_t>(n));
+  };
+}
+
 }  // namespace
 
 TEST(Subs308To348, Golden) {
@@ -74,11 +84,7 @@ TEST(Subs308To348, Golden) {
       {"320 at 48 has no block", 320, nullptr, 48, 0, 9},
       {"320 at 49: no second counters yet", 320, nullptr, 49, 0, 9 + kStats - 16},
       {"335 with 301 friends", 335,
-       [](MessageRecord& r) {
-         auto& b = Body<FetchPresentListResponse>(r);
-         b.friendCount = 301;
-         b.friends.resize(301);
-       },
+       Items(&FetchPresentListResponse::friendCount, &FetchPresentListResponse::friends, 301),
        155, proto::kOverLimit, 4},
   });
 
@@ -130,18 +136,10 @@ TEST(Subs349To390, Golden) {
       {"388 at 145 has no value3", 388, nullptr, 145, 0, 14 + 24 + 2},
       {"388 at 146", 388, nullptr, 146, 0, 14 + 24 + 2 + 2},
       {"389 with 501 notes", 389,
-       [](MessageRecord& r) {
-         auto& b = Body<PaPaReportRequest>(r);
-         b.noteCount = 501;
-         b.notes.resize(501);
-       },
+       Items(&PaPaReportRequest::noteCount, &PaPaReportRequest::notes, 501),
        155, proto::kOverLimit, 5},
       {"389 with 200 notes: 1000 bytes of entries", 389,
-       [](MessageRecord& r) {
-         auto& b = Body<PaPaReportRequest>(r);
-         b.noteCount = 200;
-         b.notes.resize(200);
-       },
+       Items(&PaPaReportRequest::noteCount, &PaPaReportRequest::notes, 200),
        155, 0, 5 + 1000 + 4},
       {"349 with dataLen 421", 349, [](MessageRecord& r) { Body<Sub349Body>(r).dataLen = 421; }, 155,
        proto::kOverLimit, 2},
@@ -203,36 +201,20 @@ TEST(Subs391To417, Golden) {
       {"401 with songCount -1", 401, [](MessageRecord& r) { Body<FetchPaPaRecordsRequest>(r).songCount = -1; }, 155,
        proto::kNegativeCount, 4},
       {"401 with songCount 21", 401,
-       [](MessageRecord& r) {
-         auto& b = Body<FetchPaPaRecordsRequest>(r);
-         b.songCount = 21;
-         b.songs.resize(21);
-       },
+       Items(&FetchPaPaRecordsRequest::songCount, &FetchPaPaRecordsRequest::songs, 21),
        155, proto::kOverLimit, 4},
       {"401 with no songs", 401, nullptr, 155, 0, 4},
       {"401 with 20 songs", 401,
-       [](MessageRecord& r) {
-         auto& b = Body<FetchPaPaRecordsRequest>(r);
-         b.songCount = 20;
-         b.songs.resize(20);
-       },
+       Items(&FetchPaPaRecordsRequest::songCount, &FetchPaPaRecordsRequest::songs, 20),
        155, 0, 4 + 20 * 5},
       {"414 at 33 has no value2", 414, nullptr, 33, 0, 10 + 15 + 8},
       {"414 at 95 has no value5", 414, nullptr, 95, 0, 12 + 15 + 8},
       {"414 at 96", 414, nullptr, 96, 0, 12 + 15 + 8 + 2},
       {"416 with 26 winners", 416,
-       [](MessageRecord& r) {
-         auto& b = Body<WinnerListNotify>(r);
-         b.winnerCount = 26;
-         b.winners.resize(26);
-       },
+       Items(&WinnerListNotify::winnerCount, &WinnerListNotify::winners, 26),
        155, proto::kOverLimit, 4},
       {"413 with 31 entries", 413,
-       [](MessageRecord& r) {
-         auto& b = Body<FetchPaPaMsgBoxResponse>(r);
-         b.entryCount = 31;
-         b.entries.resize(31);
-       },
+       Items(&FetchPaPaMsgBoxResponse::entryCount, &FetchPaPaMsgBoxResponse::entries, 31),
        155, proto::kOverLimit, 9},
   });
 
