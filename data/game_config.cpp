@@ -443,6 +443,20 @@ bool GameConfig::IsValidElementName(const std::string& name) {
   return true;
 }
 
+bool GameConfig::SetRootValue(TiXmlDocument& doc, const std::string& name, const std::string& value) {
+  TiXmlElement* root = doc.RootElement();
+  if (TiXmlElement* e = FindChild(root, name)) {
+    const char* old = e->Attribute("value");
+    if (old && value == old) return false;
+    e->SetAttribute("value", value.c_str());
+  } else {
+    TiXmlElement element(name.c_str());
+    element.SetAttribute("value", value.c_str());
+    root->InsertEndChild(element);
+  }
+  return true;
+}
+
 bool GameConfig::WriteXmlValue(const std::string& rootName, const std::string& name, const std::string& value,
                                const std::string& fileName) {
   LB_FAIL_IF(!IsValidElementName(name), false, "GameConfig::WriteXmlValue refuses the element name [%s]",
@@ -450,27 +464,43 @@ bool GameConfig::WriteXmlValue(const std::string& rootName, const std::string& n
   const std::string path = GetPublicConfigPath(fileName);
   TiXmlDocument doc;
   if (!lb::LoadXmlPath(doc, path) || !IsRoot(doc, rootName.c_str())) return false;
-  TiXmlElement* root = doc.RootElement();
-  if (TiXmlElement* e = FindChild(root, name)) {
-    e->SetAttribute("value", value.c_str());
-  } else {
-    TiXmlElement element(name.c_str());
-    element.SetAttribute("value", value.c_str());
-    root->InsertEndChild(element);
-  }
+  SetRootValue(doc, name, value);
   return lb::SaveXmlFile(doc, path);
 }
 
 bool GameConfig::WriteUserConfigValue(const std::string& name, const std::string& value) {
+  if (userConfigFill_) {
+    LB_FAIL_IF(!IsValidElementName(name), false, "GameConfig::WriteXmlValue refuses the element name [%s]",
+               name.c_str());
+    if (SetRootValue(*userConfigFill_, name, value)) userConfigFillChanged_ = true;
+    return true;
+  }
   return WriteXmlValue("UserConfig", name, value, kUserConfigFile);
 }
 
 bool GameConfig::ReadUserConfig() {
   const std::string path = GetPublicConfigPath(kUserConfigFile);
   TiXmlDocument doc;
+  // Every setter the fill calls writes into `doc`; one save at the end
+  // replaces the save each of them would make.
+  userConfigFill_ = &doc;
+  userConfigFillChanged_ = false;
+  struct FillEnd {
+    GameConfig* config;
+    TiXmlDocument& doc;
+    const std::string& path;
+    ~FillEnd() {
+      config->userConfigFill_ = nullptr;
+      if (config->userConfigFillChanged_) lb::SaveXmlFile(doc, path);
+      config->userConfigFillChanged_ = false;
+    }
+  } fillEnd{this, doc, path};
   if (!lb::LoadXmlPath(doc, path)) {
     // Missing or unreadable: a fresh file with the current settings.
-    CreateXmlFile(path, "UserConfig");
+    doc.Clear();
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+    doc.LinkEndChild(new TiXmlElement("UserConfig"));
+    userConfigFillChanged_ = true;
     WriteUserConfigValue("PlayMusic", playMusic_ ? "1" : "0");
     WriteUserConfigValue("CanAppRotate", canAppRotate_ ? "1" : "0");
     WriteUserConfigValue("Shake", shake_ ? "1" : "0");

@@ -18,6 +18,7 @@
 
 #include "app/login_platform.h"
 
+class TiXmlDocument;
 class TiXmlElement;
 
 namespace GamePlay {
@@ -111,10 +112,12 @@ class GameConfig {
 
   // [SECTION] player settings and public configuration
 
+  // Reads the settings and fills in what is missing; the file is written
+  // once at the end, and only when the fill changed it.
   bool ReadUserConfig();
   // Each setter stores the value and writes it to "cz_user_config.xml" at
-  // once; false when the file could not be written (the value is kept in
-  // memory).
+  // once (outside ReadUserConfig); false when the file could not be written
+  // (the value is kept in memory).
   bool SetPlayMusic(bool on);
   bool SetCanAppRotate(bool on);
   bool SetShake(bool on);
@@ -187,6 +190,8 @@ class GameConfig {
   int32_t LoginPlatform() const;
   std::string OpenId() const;
   int64_t NowMinutes() const;
+  // Sets the element's "value" in `doc`'s root; true when that changed it.
+  static bool SetRootValue(TiXmlDocument& doc, const std::string& name, const std::string& value);
 
   // Game information values reset by every load.
   int32_t pvpScoreRewardNeedScoreNum_ = 0, sharePaPaStartLvlEasy_ = 0, sharePaPaStartLvlNormal_ = 0,
@@ -195,6 +200,10 @@ class GameConfig {
           congfigRefreshDuration_ = 0, nrCancel_ = 0, mainPageRankType0_ = 0, mainPageRankType1_ = 0,
           papaAddtionStarMaxLevel_ = 0, papaAddtionStarNum_ = 0;
   bool downloadNoWifi_ = false;
+  // While ReadUserConfig fills the settings, the setters write into this
+  // document; it is saved once when the fill ends.
+  TiXmlDocument* userConfigFill_ = nullptr;
+  bool userConfigFillChanged_ = false;
   std::string microBlog_;
   int32_t minNatterTokenLength_ = 0;
 

@@ -1,4 +1,6 @@
+#include <sys/inotify.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,70 @@ TEST_F(SettingsTest, ReadingAppliesAndWritesBack) {
   ASSERT_TRUE(config_->LoadAll());  // defaults first, then the file
   EXPECT_TRUE(config_->IsPlayMusic());
   EXPECT_FALSE(config_->IsShake());
+}
+
+// Counts the times a file of a folder is replaced or rewritten, through the
+// kernel's own notices.
+class FileWrites {
+ public:
+  FileWrites(const std::string& folder, std::string name) : name_(std::move(name)) {
+    fd_ = inotify_init1(IN_NONBLOCK);
+    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~FileWrites() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Watching() const { return fd_ >= 0; }
+  // Writes of the file since the last call.
+  int Take() {
+    int n = 0;
+    alignas(inotify_event) char buf[4096];
+    ssize_t got;
+    while ((got = read(fd_, buf, sizeof buf)) > 0) {
+      for (char* p = buf; p < buf + got;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        if (e->len > 0 && name_ == e->name) ++n;
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+    return n;
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+// Start-up writes the settings file at most once, however many settings the
+// fill sets; setters called later still write at once.
+TEST_F(SettingsTest, StartUpWritesTheSettingsFileOnce) {
+  FileWrites writes(GetDocumentsPath(), "cz_user_config.xml");
+  ASSERT_TRUE(writes.Watching());
+  struct Case {
+    const char* what;
+    const char* file;  // nullptr: no file
+    int expected;
+  } cases[] = {
+      {"first start", nullptr, 1},
+      {"values to normalise and one missing", "<UserConfig><PlayMusic value=\"2\"/><Shake value=\"0\"/></UserConfig>", 1},
+      {"every value already there", nullptr, 0},  // the file the case before left
+  };
+  lb::SetLogMuted(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.file) data_.Write("Documents/cz_user_config.xml", c.file);
+    if (c.expected == 1 && !c.file) std::remove(Docs("cz_user_config.xml").c_str());
+    writes.Take();
+    ASSERT_TRUE(config_->LoadAll());
+    EXPECT_EQ(writes.Take(), c.expected);
+  }
+  lb::SetLogMuted(false);
+  EXPECT_EQ(Elements("cz_user_config.xml"), (std::vector<std::string>{"PlayMusic=0", "Shake=0", "PlaySpeed=2"}));
+
+  EXPECT_TRUE(config_->SetShake(true));
+  EXPECT_TRUE(config_->SetPlaySpeed(4));
+  EXPECT_EQ(writes.Take(), 2);
+  EXPECT_EQ(Elements("cz_user_config.xml"), (std::vector<std::string>{"PlayMusic=0", "Shake=1", "PlaySpeed=4"}));
 }
 
 TEST_F(SettingsTest, FailedSaveIsReported) {
