@@ -10,6 +10,8 @@
 #include "ui/control.h"
 #include "ui/font.h"
 #include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/scroll.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_renderer.h"
 #include "ui/window.h"
@@ -96,6 +98,12 @@ void RegisterToolkitControlTypes() {
   RegisterControlType("CheckBox", &CreateInstance<CheckBox>);
   RegisterControlType("RadioBox", &CreateInstance<RadioBox>);
   RegisterControlType("Panel", &CreateInstance<Panel>);
+  RegisterControlType("ScrollPanel", &CreateInstance<ScrollPanel>);
+  RegisterControlType("ListBox", &CreateInstance<ListBox>);
+  RegisterControlType("ListBoxAdv", &CreateInstance<ListBoxAdv>);
+  RegisterControlType("ListBoxAdvItem", &CreateInstance<ListBoxAdvItem>);
+  RegisterControlType("VScrollBar", &CreateInstance<VScrollBar>);
+  RegisterControlType("HScrollBar", &CreateInstance<HScrollBar>);
   RegisterControlType("FixedWindow", &CreateInstance<FixedWindow>);
   RegisterControlType("PopupWindow", &CreateInstance<PopupWindow>);
   RegisterControlType("Dialog", &CreateInstance<Dialog>);

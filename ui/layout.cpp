@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/log.h"
 #include "platform/xml_file.h"
 #include "ui/control.h"
 #include "ui/factory.h"
@@ -39,12 +40,16 @@ bool LoadLayoutInto(Control* control, const std::string& layoutName) {
 std::vector<Control*> LoadTemplate(const std::string& templateName) {
   std::vector<Control*> out;
   TiXmlDocument doc;
-  if (!LoadUiDocument(doc, "Template/" + templateName + ".uitmp")) return out;
+  const std::string file = "Template/" + templateName + ".uitmp";
+  if (!LoadUiDocument(doc, file)) return out;
   const TiXmlElement* tmpl = TopElement(doc, "Template");
-  if (!tmpl) return out;
+  LB_FAIL_IF(!tmpl, out, "LoadTemplate...%s has no Template element\n", file.c_str());
   for (const TiXmlElement* e = tmpl->FirstChildElement(); e; e = e->NextSiblingElement()) {
     Control* c = CreateControl(e->Value());
-    if (!c) continue;
+    if (!c) {
+      LB_LOG("LoadTemplate...%s: unknown control type %s skipped\n", file.c_str(), e->Value());
+      continue;
+    }
     c->Load(e);
     out.push_back(c);
   }
