@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "ui/attributes.h"
 #include "ui/layout.h"
 #include "ui/layout_values.h"
 #include "ui/text_util.h"
@@ -69,31 +70,15 @@ void ClearItemTemplates() {
 // ---------------------------------------------------------------------------
 // [SECTION] List base: attributes and items
 
-void ListBoxBase::ReadAttributes(const TiXmlElement* e) {
-  Scrollable::ReadAttributes(e);
-  ReadBool(e, "MultiSelect", MultiSelect);
-  ReadBool(e, "MultiCol", MultiCol);
-  ReadInt(e, "HScrollBarExtent", HScrollBarExtent);
-  ReadInt(e, "Indent", Indent);
-  ReadSize(e, "ItemSize", ItemSize);
-  ReadImage(e, "HLImageA", HLImageA);
-  ReadBool(e, "HLImageShow", HLImageShow);
-  ReadString(e, "ItemDownSE", ItemDownSE);
-}
-
-void ListBoxBase::CopyAttributes(const Control* other) {
-  Scrollable::CopyAttributes(other);
-  const ListBoxBase* o = ControlAs<ListBoxBase>(other);
-  if (!o) return;
-  MultiSelect = o->MultiSelect;
-  MultiCol = o->MultiCol;
-  HScrollBarExtent = o->HScrollBarExtent;
-  Indent = o->Indent;
-  ItemSize = o->ItemSize;
-  HLImageA = o->HLImageA;
-  HLImageShow = o->HLImageShow;
-  ItemDownSE = o->ItemDownSE;
-}
+LB_CONTROL_ATTRIBUTES(ListBoxBase, Scrollable,
+    Attr<&ListBoxBase::MultiSelect>("MultiSelect"),
+    Attr<&ListBoxBase::MultiCol>("MultiCol"),
+    Attr<&ListBoxBase::HScrollBarExtent>("HScrollBarExtent"),
+    Attr<&ListBoxBase::Indent>("Indent"),
+    Attr<&ListBoxBase::ItemSize>("ItemSize"),
+    Attr<&ListBoxBase::HLImageA>("HLImageA"),
+    Attr<&ListBoxBase::HLImageShow>("HLImageShow"),
+    Attr<&ListBoxBase::ItemDownSE>("ItemDownSE"))
 
 void ListBoxBase::Refresh() {
   Label::Refresh();
@@ -242,13 +227,19 @@ void ListBoxBase::OnFocusPoint(UIEventArgs* a) {
 
 bool ListBox::IsItemKind(Control* c) const { return ControlAs<ListBoxItem>(c) != nullptr; }
 
-void ListBox::ReadAttributes(const TiXmlElement* e) {
-  ListBoxBase::ReadAttributes(e);
-  const TiXmlElement* items = FindElement(e, "Items");
+namespace {
+// Every child of the list, whatever its name, is one entry's text.
+void ReadStringItems(const TiXmlElement* e, const Attribute<ListBox>& self, ListBox& list) {
+  const TiXmlElement* items = FindElement(e, self.name);
   if (!items) return;
   for (const TiXmlElement* entry = items->FirstChildElement(); entry; entry = entry->NextSiblingElement())
-    AddItem(StringToWString(entry->GetText() ? entry->GetText() : ""), 0);
+    list.AddItem(StringToWString(entry->GetText() ? entry->GetText() : ""), 0);
 }
+}  // namespace
+
+// The entries become items, which a copy clones with the other children.
+LB_CONTROL_ATTRIBUTES(ListBox, ListBoxBase,
+    Attribute<ListBox>{"Items", &ReadStringItems, nullptr})
 
 ListBoxItem* ListBox::AddItem(const std::wstring& text, int32_t value) {
   auto* item = new ListBoxItem();
@@ -306,18 +297,9 @@ bool ListBox::IsItemHighlighted(Control* item) {
 
 bool ListBoxAdv::IsItemKind(Control* c) const { return ControlAs<ListBoxAdvItem>(c) != nullptr; }
 
-void ListBoxAdv::ReadAttributes(const TiXmlElement* e) {
-  ListBoxBase::ReadAttributes(e);
-  ReadString(e, "ItemTemplate", ItemTemplate);
-}
-
-void ListBoxAdv::CopyAttributes(const Control* other) {
-  ListBoxBase::CopyAttributes(other);
-  const ListBoxAdv* o = ControlAs<ListBoxAdv>(other);
-  if (!o) return;
-  ItemTemplate = o->ItemTemplate;
-  ItemPrototype = o->ItemPrototype;
-}
+LB_CONTROL_ATTRIBUTES(ListBoxAdv, ListBoxBase,
+    Attr<&ListBoxAdv::ItemTemplate>("ItemTemplate"),
+    CopyOnly<&ListBoxAdv::ItemPrototype>())
 
 void ListBoxAdv::NotifyCreated(UIEventArgs* a) {
   Scrollable::NotifyCreated(a);

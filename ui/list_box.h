@@ -87,6 +87,7 @@ class ListBox : public ListBoxBase {
 
  public:
   void ReadAttributes(const TiXmlElement* element) override;
+  void CopyAttributes(const Control* other) override;
   void SetItemSelected(Control* item, bool selected) override;
   bool IsItemSelected(Control* item) override;
   void SetItemHighlighted(Control* item, bool highlighted) override;

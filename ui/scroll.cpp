@@ -3,17 +3,15 @@
 // page slide | scroll panel
 #include "ui/scroll.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/log.h"
+#include "ui/attributes.h"
 #include "ui/button.h"
 #include "ui/layout.h"
-#include "ui/layout_values.h"
 
 namespace MYUI {
 
@@ -76,19 +74,9 @@ void ClearScrollBarTemplates() {
 // ---------------------------------------------------------------------------
 // [SECTION] Scroll bar
 
-void ScrollBar::ReadAttributes(const TiXmlElement* e) {
-  Control::ReadAttributes(e);
-  ReadInt(e, "SmallChange", SmallChange);
-  ReadInt(e, "LargeChange", LargeChange);
-}
-
-void ScrollBar::CopyAttributes(const Control* other) {
-  Control::CopyAttributes(other);
-  const ScrollBar* o = ControlAs<ScrollBar>(other);
-  if (!o) return;
-  SmallChange = o->SmallChange;
-  LargeChange = o->LargeChange;
-}
+LB_CONTROL_ATTRIBUTES(ScrollBar, Control,
+    Attr<&ScrollBar::SmallChange>("SmallChange"),
+    Attr<&ScrollBar::LargeChange>("LargeChange"))
 
 void ScrollBar::OnLoaded() {
   auto named = [this](const char* n) -> Button* {
@@ -321,25 +309,12 @@ Scrollable::Axis Scrollable::AxisOf(bool v) {
           SpringStartCountX, SpringEndCountX, motionX_,       HScrollBar};
 }
 
-void Scrollable::ReadAttributes(const TiXmlElement* e) {
-  Label::ReadAttributes(e);
-  ReadBool(e, "AutoScroll", AutoScroll);
-  ReadBool(e, "AlwaysShowVScrollBar", AlwaysShowVScrollBar);
-  ReadBool(e, "AlwaysShowHScrollBar", AlwaysShowHScrollBar);
-  ReadString(e, "VScrollBarTemplate", VScrollBarTemplate);
-  ReadString(e, "HScrollBarTemplate", HScrollBarTemplate);
-}
-
-void Scrollable::CopyAttributes(const Control* other) {
-  Label::CopyAttributes(other);
-  const Scrollable* o = ControlAs<Scrollable>(other);
-  if (!o) return;
-  AutoScroll = o->AutoScroll;
-  AlwaysShowVScrollBar = o->AlwaysShowVScrollBar;
-  AlwaysShowHScrollBar = o->AlwaysShowHScrollBar;
-  VScrollBarTemplate = o->VScrollBarTemplate;
-  HScrollBarTemplate = o->HScrollBarTemplate;
-}
+LB_CONTROL_ATTRIBUTES(Scrollable, Label,
+    Attr<&Scrollable::AutoScroll>("AutoScroll"),
+    Attr<&Scrollable::AlwaysShowVScrollBar>("AlwaysShowVScrollBar"),
+    Attr<&Scrollable::AlwaysShowHScrollBar>("AlwaysShowHScrollBar"),
+    Attr<&Scrollable::VScrollBarTemplate>("VScrollBarTemplate"),
+    Attr<&Scrollable::HScrollBarTemplate>("HScrollBarTemplate"))
 
 int32_t Scrollable::VBarWidth() const { return VScrollBar ? VScrollBar->CurrentSize.width : 0; }
 int32_t Scrollable::HBarHeight() const { return HScrollBar ? HScrollBar->CurrentSize.height : 0; }
