@@ -1,111 +1,28 @@
 // The bundle's demo screen, loaded from its layout and drawn headless with
 // the common sprite art through the real UI renderer; touches go in
 // through the touch screen. Pixels are read back where its parts lie.
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "engine/game_display.h"
+#include "bundle_screen.h"
 #include "engine/matrix_stack.h"
 #include "engine/sprite_instances.h"
-#include "engine/sprite_container_mgr.h"
-#include "engine/touch_screen.h"
-#include "platform/paths.h"
-#include "support/game_display_fixture.h"
-#include "support/gl_fixture.h"
-#include "ui_fixture.h"
 #include "ui/button.h"
-#include "ui/factory.h"
-#include "ui/ui_manager.h"
-#include "ui/ui_renderer.h"
-#include "ui/window.h"
 
 namespace {
 
 using namespace MYUI;
 
-// 0xRRGGBBAA within a few steps per colour channel of #rrggbb.
-::testing::AssertionResult Near(uint32_t rgba, uint32_t rgb, int tolerance = 3) {
-  for (int shift : {24, 16, 8}) {
-    int got = int((rgba >> shift) & 0xFF), want = int((rgb >> (shift - 8)) & 0xFF);
-    if (std::abs(got - want) > tolerance) {
-      char buf[64];
-      snprintf(buf, sizeof buf, "pixel %08X is not near #%06X", rgba, rgb);
-      return ::testing::AssertionFailure() << buf;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
+using lbtest::Near;
 
-class DemoLayout : public lbtest::GlTest {
+class DemoLayout : public lbtest::BundleScreen {
  protected:
   void SetUp() override {
-    lbtest::GlTest::SetUp();
+    lbtest::BundleScreen::SetUp();
     if (IsSkipped()) return;
-    GameDisplay* display = lbtest::SharedGameDisplay();
-    display_ = display;
-    savedBundle_ = lb::BundleDir();
-    lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
-    FontImpl::GetInstance()->SetCreator(nullptr);  // the real rasteriser
-    Config::GetInstance()->Load(kGlobalConfigFile);
-    SpriteContainerMgr::GetInstance()->rootPath = std::string(LANEBEAT_BUNDLE_DIR) + "/data/res/ui/";
-    Renderer::GetInstance()->Activate();
-    RegisterToolkitControlTypes();
-    manager_ = UIManager::CreateInstance();
-    TouchProc::GetInstance()->Reset();
-    screen_.SetTouchProcessor(TouchProc::GetInstance());
-
-    window_ = new lbtest::EventLogWindow();
-    window_->LoadLayout("Tap/Demo.uilayout", 1);
-    manager_->AddChild(window_, 1);
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      UIManager::DestroyInstance();
-      SetActiveRenderer(nullptr);
-      SpriteContainerMgr::GetInstance()->rootPath.clear();
-      lb::SetBundleDir(savedBundle_);
-      // Other GL tests of this binary draw from client arrays with the
-      // default state; the sprite batcher leaves its buffers bound.
-      glBindBuffer(GL_ARRAY_BUFFER, 0);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-      glDisableClientState(GL_COLOR_ARRAY);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_ALPHA_TEST);
-      glDisable(GL_CULL_FACE);
-    }
-    lbtest::GlTest::TearDown();
+    window_ = LoadWindow("Tap/Demo.uilayout");
   }
 
-  // One frame of the game: touches, update, draw.
-  void Frame() {
-    screen_.DispatchPending();
-    manager_->Update(0.016f);
-    display_->BeginFrame();
-    manager_->Render();
-    display_->EndFrame();
-  }
-  void Touch(int x, int y, int phase) {
-    screen_.HandleTouch(x, y, phase, 1);
-    Frame();
-  }
-  int BrightPixels(int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) {
-        uint32_t p = PixelAt(x, y);
-        if ((p >> 24) > 0xE0 && ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0) ++n;
-      }
-    return n;
-  }
-
-  GameDisplay* display_ = nullptr;
-  UIManager* manager_ = nullptr;
   lbtest::EventLogWindow* window_ = nullptr;
-  TouchScreen screen_;
-  std::string savedBundle_;
 };
 
 constexpr uint32_t kButton = 0x2f7dd1, kButtonDown = 0x1f5a9a, kPanelBorder = 0x6fa8dc;

@@ -1,0 +1,123 @@
+// Screens of the bundle drawn headless: the built bundle's layouts,
+// templates and sprite art, the real font rasteriser and UI renderer under
+// the shared GL context, touches through the touch screen. A test can read
+// pixels back and save the frame as build/screens/<name>.png for a person
+// to look at.
+#pragma once
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/game_display.h"
+#include "engine/sprite_container_mgr.h"
+#include "engine/touch_screen.h"
+#include "platform/glview.h"
+#include "platform/paths.h"
+#include "support/game_display_fixture.h"
+#include "support/gl_fixture.h"
+#include "ui/factory.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_renderer.h"
+#include "ui/window.h"
+#include "ui_fixture.h"
+
+namespace lbtest {
+
+// 0xRRGGBBAA within a few steps per colour channel of #rrggbb.
+inline ::testing::AssertionResult Near(uint32_t rgba, uint32_t rgb, int tolerance = 3) {
+  for (int shift : {24, 16, 8}) {
+    int got = int((rgba >> shift) & 0xFF), want = int((rgb >> (shift - 8)) & 0xFF);
+    if (std::abs(got - want) > tolerance) {
+      char buf[64];
+      snprintf(buf, sizeof buf, "pixel %08X is not near #%06X", rgba, rgb);
+      return ::testing::AssertionFailure() << buf;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class BundleScreen : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    display_ = SharedGameDisplay();
+    savedBundle_ = lb::BundleDir();
+    lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
+    MYUI::FontImpl::GetInstance()->SetCreator(nullptr);  // the real rasteriser
+    MYUI::Config::GetInstance()->Load(MYUI::kGlobalConfigFile);
+    SpriteContainerMgr::GetInstance()->rootPath = std::string(LANEBEAT_BUNDLE_DIR) + "/data/res/ui/";
+    MYUI::Renderer::GetInstance()->Activate();
+    MYUI::RegisterToolkitControlTypes();
+    manager_ = MYUI::UIManager::CreateInstance();
+    MYUI::TouchProc::GetInstance()->Reset();
+    screen_.SetTouchProcessor(MYUI::TouchProc::GetInstance());
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      MYUI::UIManager::DestroyInstance();
+      MYUI::SetActiveRenderer(nullptr);
+      SpriteContainerMgr::GetInstance()->rootPath.clear();
+      lb::SetBundleDir(savedBundle_);
+      // Other GL tests of this binary draw from client arrays with the
+      // default state; the sprite batcher leaves its buffers bound.
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+      glDisableClientState(GL_COLOR_ARRAY);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_ALPHA_TEST);
+      glDisable(GL_CULL_FACE);
+    }
+    GlTest::TearDown();
+  }
+
+  // A window that logs its events, loaded from the bundle's `layout` (its
+  // sprite sets preloaded) and added to the UI manager.
+  EventLogWindow* LoadWindow(const std::string& layout) {
+    auto* w = new EventLogWindow();
+    w->LoadLayout(layout, 1);
+    manager_->AddChild(w, 1);
+    return w;
+  }
+
+  // One frame of the game: touches, update, draw.
+  void Frame() {
+    screen_.DispatchPending();
+    manager_->Update(0.016f);
+    display_->BeginFrame();
+    manager_->Render();
+    display_->EndFrame();
+  }
+  void Touch(int x, int y, int phase) {
+    screen_.HandleTouch(x, y, phase, 1);
+    Frame();
+  }
+  int BrightPixels(int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        uint32_t p = PixelAt(x, y);
+        if ((p >> 24) > 0xE0 && ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0) ++n;
+      }
+    return n;
+  }
+  // The last drawn frame as build/screens/<name>.png.
+  void SaveScreen(const std::string& name) {
+    lb::FrameImage image;
+    ASSERT_TRUE(lb::ReadFrame(0, 0, kGlWidth, kGlHeight, &image));
+    const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
+    lb::MakeDirs(dir);
+    EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
+  }
+
+  GameDisplay* display_ = nullptr;
+  MYUI::UIManager* manager_ = nullptr;
+  TouchScreen screen_;
+  std::string savedBundle_;
+};
+
+}  // namespace lbtest
