@@ -89,7 +89,7 @@ void ListBoxBase::Refresh() {
 
 void ListBoxBase::NotifyChildAdded(UIEventArgs* a) {
   Control* child = a ? reinterpret_cast<Control*>(a->Param1) : nullptr;
-  if (child && IsItemKind(child) && std::find(Items.begin(), Items.end(), child) == Items.end()) {
+  if (child && StateOf(child) && std::find(Items.begin(), Items.end(), child) == Items.end()) {
     if (a->Param2 != 0) Items.push_back(child);
     else Items.insert(Items.begin(), child);
   }
@@ -106,6 +106,21 @@ Control* ListBoxBase::ItemOf(Control* c) const {
   while (c && c->Parent != this) c = c->Parent;
   if (!c || std::find(Items.begin(), Items.end(), c) == Items.end()) return nullptr;
   return c;
+}
+
+void ListBoxBase::SetItemSelected(Control* item, bool selected) {
+  if (ListItemState* s = StateOf(item)) s->Selected = selected;
+}
+bool ListBoxBase::IsItemSelected(Control* item) {
+  const ListItemState* s = StateOf(item);
+  return s && s->Selected;
+}
+void ListBoxBase::SetItemHighlighted(Control* item, bool highlighted) {
+  if (ListItemState* s = StateOf(item)) s->Highlighted = highlighted;
+}
+bool ListBoxBase::IsItemHighlighted(Control* item) {
+  const ListItemState* s = StateOf(item);
+  return s && s->Highlighted;
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +240,7 @@ void ListBoxBase::OnFocusPoint(UIEventArgs* a) {
 // ---------------------------------------------------------------------------
 // [SECTION] String list
 
-bool ListBox::IsItemKind(Control* c) const { return ControlAs<ListBoxItem>(c) != nullptr; }
+ListItemState* ListBox::StateOf(Control* c) const { return ControlAs<ListBoxItem>(c); }
 
 namespace {
 // Every child of the list, whatever its name, is one entry's text.
@@ -277,25 +292,11 @@ ListBoxItem* ListBox::AddItem(const std::wstring& text, int32_t value) {
   return item;
 }
 
-void ListBox::SetItemSelected(Control* item, bool selected) {
-  if (auto* i = ControlAs<ListBoxItem>(item)) i->Selected = selected;
-}
-bool ListBox::IsItemSelected(Control* item) {
-  auto* i = ControlAs<ListBoxItem>(item);
-  return i && i->Selected;
-}
-void ListBox::SetItemHighlighted(Control* item, bool highlighted) {
-  if (auto* i = ControlAs<ListBoxItem>(item)) i->Highlighted = highlighted;
-}
-bool ListBox::IsItemHighlighted(Control* item) {
-  auto* i = ControlAs<ListBoxItem>(item);
-  return i && i->Highlighted;
-}
 
 // ---------------------------------------------------------------------------
 // [SECTION] Template list: items
 
-bool ListBoxAdv::IsItemKind(Control* c) const { return ControlAs<ListBoxAdvItem>(c) != nullptr; }
+ListItemState* ListBoxAdv::StateOf(Control* c) const { return ControlAs<ListBoxAdvItem>(c); }
 
 LB_CONTROL_ATTRIBUTES(ListBoxAdv, ListBoxBase,
     Attr<&ListBoxAdv::ItemTemplate>("ItemTemplate"),
@@ -321,20 +322,6 @@ ListBoxAdvItem* ListBoxAdv::AddItem() {
   return item;
 }
 
-void ListBoxAdv::SetItemSelected(Control* item, bool selected) {
-  if (auto* i = ControlAs<ListBoxAdvItem>(item)) i->Selected = selected;
-}
-bool ListBoxAdv::IsItemSelected(Control* item) {
-  auto* i = ControlAs<ListBoxAdvItem>(item);
-  return i && i->Selected;
-}
-void ListBoxAdv::SetItemHighlighted(Control* item, bool highlighted) {
-  if (auto* i = ControlAs<ListBoxAdvItem>(item)) i->Highlighted = highlighted;
-}
-bool ListBoxAdv::IsItemHighlighted(Control* item) {
-  auto* i = ControlAs<ListBoxAdvItem>(item);
-  return i && i->Highlighted;
-}
 
 // ---------------------------------------------------------------------------
 // [SECTION] Template list: the visible window

@@ -18,6 +18,12 @@
 
 namespace MYUI {
 
+// What every item of a list carries besides being a control.
+struct ListItemState {
+  bool Selected = false;
+  bool Highlighted = false;
+};
+
 class ListBoxBase : public Scrollable {
   ZRGL_DECLARE_CLASS();
 
@@ -49,10 +55,12 @@ class ListBoxBase : public Scrollable {
   void OnClick(UIEventArgs* args) override;
   void OnFocusPoint(UIEventArgs* args) override;
 
-  virtual void SetItemSelected(Control* item, bool selected) = 0;
-  virtual bool IsItemSelected(Control* item) = 0;
-  virtual void SetItemHighlighted(Control* item, bool highlighted) = 0;
-  virtual bool IsItemHighlighted(Control* item) = 0;
+  // An item's flags; nothing for a control that is not an item of this
+  // list's kind.
+  virtual void SetItemSelected(Control* item, bool selected);
+  virtual bool IsItemSelected(Control* item);
+  virtual void SetItemHighlighted(Control* item, bool highlighted);
+  virtual bool IsItemHighlighted(Control* item);
 
   // Touches never extend: selecting one item deselects the others, and a
   // selected item is deselected only with `extend`.
@@ -61,8 +69,9 @@ class ListBoxBase : public Scrollable {
   int32_t GetColumnCount();
 
  protected:
-  // Children of this kind are items.
-  virtual bool IsItemKind(Control* control) const = 0;
+  // The flags of a child of this list's item kind; null for other
+  // children (scroll bars, decorations), which are not items.
+  virtual ListItemState* StateOf(Control* control) const = 0;
   // The item holding `control` (or `control` itself), or null when it is
   // not inside an item of this list.
   Control* ItemOf(Control* control) const;
@@ -74,12 +83,8 @@ class ListBoxBase : public Scrollable {
   bool loggedBadItemSize_ = false;
 };
 
-class ListBoxItem : public Label {
+class ListBoxItem : public Label, public ListItemState {
   ZRGL_DECLARE_CLASS();
-
- public:
-  bool Selected = false;
-  bool Highlighted = false;
 };
 
 class ListBox : public ListBoxBase {
@@ -88,25 +93,17 @@ class ListBox : public ListBoxBase {
  public:
   void ReadAttributes(const TiXmlElement* element) override;
   void CopyAttributes(const Control* other) override;
-  void SetItemSelected(Control* item, bool selected) override;
-  bool IsItemSelected(Control* item) override;
-  void SetItemHighlighted(Control* item, bool highlighted) override;
-  bool IsItemHighlighted(Control* item) override;
 
   // A text item of ItemSize in the list's font and styles, single-line and
   // aligned left-middle, carrying `value` as its user value.
   ListBoxItem* AddItem(const std::wstring& text, int32_t value);
 
  protected:
-  bool IsItemKind(Control* control) const override;
+  ListItemState* StateOf(Control* control) const override;
 };
 
-class ListBoxAdvItem : public Panel {
+class ListBoxAdvItem : public Panel, public ListItemState {
   ZRGL_DECLARE_CLASS();
-
- public:
-  bool Selected = false;
-  bool Highlighted = false;
 };
 
 class ListBoxAdv : public ListBoxBase {
@@ -121,10 +118,6 @@ class ListBoxAdv : public ListBoxBase {
   void NotifyCreated(UIEventArgs* args) override;
   void OnScrollY(UIEventArgs* args) override;
   void OnScrollX(UIEventArgs* args) override;
-  void SetItemSelected(Control* item, bool selected) override;
-  bool IsItemSelected(Control* item) override;
-  void SetItemHighlighted(Control* item, bool highlighted) override;
-  bool IsItemHighlighted(Control* item) override;
 
   // A clone of the template appended as the last item; null (with a log
   // line) when the list has no template.
@@ -139,7 +132,7 @@ class ListBoxAdv : public ListBoxBase {
   bool IsInVisibleRange(int32_t offset, int32_t itemSize, int32_t count);
 
  protected:
-  bool IsItemKind(Control* control) const override;
+  ListItemState* StateOf(Control* control) const override;
 
  private:
   // The offset along the list, the elastic zone before the start taken

@@ -29,6 +29,19 @@ UIEventArgs Self(Control* c) {
   return a;
 }
 
+// A child placed by its parent: each changed coordinate is reported with
+// the parent's record, so the child does not ask the parent to relayout.
+void MoveChild(Control* c, Point to, UIEventArgs* record) {
+  if (c->Position.x != to.x) {
+    c->Position.x = to.x;
+    c->NotifyMoved(record);
+  }
+  if (c->Position.y != to.y) {
+    c->Position.y = to.y;
+    c->NotifyMoved(record);
+  }
+}
+
 void RaiseScroll(Control* sender, bool vertical, int32_t delta) {
   UIEventArgs a = Self(sender);
   a.Value = delta;
@@ -217,16 +230,7 @@ void ScrollBar::ArrangeChildren() {
   const Rect q = GetPreferredInnerRect();
   const bool vertical = IsVertical();
   UIEventArgs self = Self(this);
-  auto moveTo = [&](Control* c, int32_t x, int32_t y) {
-    if (c->Position.x != x) {
-      c->Position.x = x;
-      c->NotifyMoved(&self);
-    }
-    if (c->Position.y != y) {
-      c->Position.y = y;
-      c->NotifyMoved(&self);
-    }
-  };
+  auto moveTo = [&](Control* c, int32_t x, int32_t y) { MoveChild(c, {x, y}, &self); };
   // Across the bar every button takes the track's thickness, within its
   // own bounds.
   auto fitAcross = [&](Control* c) {
@@ -345,16 +349,7 @@ void Scrollable::ArrangeChildren() { PlaceScrollBars(); }
 void Scrollable::PlaceScrollBars() {
   const Rect r = GetInnerRect();
   UIEventArgs self = Self(this);
-  auto moveTo = [&](Control* c, int32_t x, int32_t y) {
-    if (c->Position.x != x) {
-      c->Position.x = x;
-      c->NotifyMoved(&self);
-    }
-    if (c->Position.y != y) {
-      c->Position.y = y;
-      c->NotifyMoved(&self);
-    }
-  };
+  auto moveTo = [&](Control* c, int32_t x, int32_t y) { MoveChild(c, {x, y}, &self); };
   if (VScrollBar) {
     if (VScrollBar->PreferredSize.height != r.Height()) {
       VScrollBar->PreferredSize.height = r.Height();
