@@ -301,6 +301,28 @@ TEST_F(ScrollBars, TheTrackStepsByLargeChangeAndTheThumbStaysOnIt) {
   EXPECT_EQ(p->FindControlByName("C")->Position.y, -250);
 }
 
+TEST_F(ScrollBars, AThumbThatFillsItsTrackGivesValueZero) {
+  ClearScrollBarTemplates();
+  // The track of a 300-high bar is 268 long: a thumb of 268 cannot move.
+  bundle.Write("ui/Template/VScrollBar.uitmp",
+               "<Template><VScrollBar Name='VBar'><Size>16,100</Size><AutoSize>true</AutoSize>"
+               "<AcceptClipInnerRect>false</AcceptClipInnerRect><Children>"
+               "<Button Name='ScrollBar_DecBtn'><Size>16,16</Size></Button>"
+               "<Button Name='ScrollBar_IncBtn'><Size>16,16</Size></Button>"
+               "<Button Name='ScrollBar_MidBtn'><Size>16,268</Size></Button>"
+               "</Children></VScrollBar></Template>");
+  ScrollPanel* p = WithBar(800);
+  VScrollBar* bar = p->VScrollBar;
+  ASSERT_NE(bar, nullptr);
+  bar->SetValue(300);
+  EXPECT_EQ(bar->MidBtn->Position.y, 16);
+  Down(292, 200);
+  Move(292, 250);
+  Up(292, 250);
+  EXPECT_EQ(bar->MidBtn->Position.y, 16);
+  EXPECT_EQ(bar->Value, 0) << "read back from a thumb with no travel";
+}
+
 TEST_F(ScrollBars, HoverScrollsTheInnermostListOnly) {
   auto* outer = Load<ScrollPanel>(
       "<ScrollPanel Name='Outer'><Position>100,100</Position><Size>300,300</Size>"
