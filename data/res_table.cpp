@@ -4,22 +4,18 @@
 #include <cstring>
 #include <new>
 
+#include "platform/byte_reader.h"
 #include "platform/log.h"
 
 namespace GamePlay {
 namespace {
 
-int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
 // Offset of the first row and the head bytes to keep, by version.
-int64_t HeadLength(int32_t version, const uint8_t* data) {
+int64_t HeadLength(int32_t version, lb::ByteReader& in) {
   if (version <= 3) return RES_HEAD_V3_SIZE;
   if (version == 4) return RES_HEAD_V4_SIZE;
   if (version == 5) return RES_HEAD_V5_SIZE;
-  return ReadI32(data + 132);
+  return in.I32At(132);
 }
 
 }  // namespace
@@ -47,12 +43,13 @@ int32_t ResTableReadFile(const char* path, ResTableFile* file) {
   LB_FAIL_IF(size < 16, kResTableOpen, "ResTableReadFile: %s too short for a head (%lld bytes)", path,
              static_cast<long long>(size));
   const uint8_t* data = bytes.get();
-  const int32_t version = ReadI32(data + 4);
+  lb::ByteReader in(data, static_cast<size_t>(size));
+  const int32_t version = in.I32At(4);
   if (version >= 6) {
     const int32_t needed = version >= 7 ? 140 : 136;
     LB_FAIL_IF(size < needed, kResTableOpen, "ResTableReadFile: %s too short for a version %d head", path, version);
   }
-  const int64_t headLen = HeadLength(version, data);
+  const int64_t headLen = HeadLength(version, in);
   const int32_t minLen = version >= 7 ? 140 : version == 6 ? 136 : 0;
   LB_FAIL_IF(headLen < minLen || headLen > size, kResTableOpen,
              "ResTableReadFile: %s head length %lld outside the file (%lld bytes)", path,

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "data/res_table.h"
+#include "data/table_layout.h"
 #include "data/table_reader.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -17,50 +18,10 @@ SongCatalogHost* gHost = nullptr;
 SongCatalog::ChartSelectionSource gSelection = nullptr;
 SongCatalog::HiddenSongFileQuery gHiddenFile = nullptr;
 
-uint32_t ReadLE(const uint8_t* p, int width) {
-  uint32_t v = 0;
-  for (int i = width - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-int32_t I32(const uint8_t* row, int at) { return static_cast<int32_t>(ReadLE(row + at, 4)); }
-uint16_t U16(const uint8_t* row, int at) { return static_cast<uint16_t>(ReadLE(row + at, 2)); }
-// A NUL-terminated text in a fixed field, never read past the field.
-std::string Text(const uint8_t* row, int at, int width) {
-  const void* nul = std::memchr(row + at, 0, static_cast<size_t>(width));
-  size_t n = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - (row + at)) : static_cast<size_t>(width);
-  return std::string(reinterpret_cast<const char*>(row + at), n);
-}
-
 SongRecord RecordFromRow(const uint8_t* row) {
   SongRecord r;
-  r.songId = U16(row, 0);
-  r.extraId = I32(row, 2);
-  r.name = Text(row, 6, 64);
+  ReadRow(*GetTableLayout(kTableSong), row, &r);
   r.wideName = Utf8ToWString(r.name);
-  r.resName = Text(row, 70, 64);
-  r.artist = Utf8ToWString(Text(row, 134, 64));
-  r.extraText = Text(row, 198, 64);
-  r.realValue = static_cast<float>(std::strtod(Text(row, 262, 64).c_str(), nullptr));
-  r.code1 = I32(row, 326);
-  r.code2 = I32(row, 330);
-  r.code3 = I32(row, 334);
-  r.mark1 = U16(row, 338) != 0;
-  r.mark2 = U16(row, 340) != 0;
-  r.mark3 = U16(row, 342) != 0;
-  r.number = std::atoi(Text(row, 344, 64).c_str());
-  r.mark4 = U16(row, 408) != 0;
-  r.slotCode = I32(row, 411);
-  r.mark5 = row[415];
-  r.mark6 = row[416];
-  r.text1 = Text(row, 417, 64);
-  r.text2 = Text(row, 481, 64);
-  for (int m = 0; m < 3; ++m)
-    for (int d = 0; d < 3; ++d) r.levels[m][d] = U16(row, 545 + 2 * (m * 3 + d));
-  r.chartValues = Text(row, 567, 128);
-  r.extraValue = I32(row, 823);
-  r.hidden1 = row[827] != 0;
-  r.hidden2 = row[828] != 0;
-  r.hidden3 = row[829] != 0;
   return r;
 }
 

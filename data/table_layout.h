@@ -13,7 +13,9 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/byte_reader.h"
 #include "platform/member_of.h"
+#include "platform/utf8.h"
 
 namespace GamePlay {
 
@@ -40,12 +42,13 @@ struct TableLayout {
   const TableField* fields;
   size_t fieldCount;
 
-  bool HasLoader() const { return fields != nullptr; }
+  bool HasLoader() const { return construct != nullptr; }
 };
 
 // The entry of a table index 0 to 42; nullptr outside that range. Entries
-// 12, 14 and 16 have a name and key width but no loader (other readers
-// take those files); entry 36 is empty.
+// 12 and 16 (the song rows) have their fields but no loader: the song
+// catalogue reads them. Entry 14 has a name and key width only (another
+// reader takes the file); entry 36 is empty.
 const TableLayout* GetTableLayout(int32_t index);
 
 namespace table_detail {
@@ -58,45 +61,59 @@ struct IsByteArray : std::false_type {};
 template <size_t N>
 struct IsByteArray<std::array<uint8_t, N>> : std::true_type {};
 
-inline uint64_t ReadLE(const uint8_t* p, int32_t width) {
-  uint64_t v = 0;
-  for (int32_t i = width - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
+// An integer field of `width` bytes, zero-extended.
+inline uint64_t FieldInt(const uint8_t* src, int32_t width) {
+  return lb::ByteReader(src, static_cast<size_t>(width)).UInt(static_cast<size_t>(width));
+}
+
+// A text field up to its NUL, never past the field.
+inline std::string FieldText(const uint8_t* src, int32_t width) {
+  const void* nul = std::memchr(src, 0, static_cast<size_t>(width));
+  size_t n = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - src) : static_cast<size_t>(width);
+  return std::string(reinterpret_cast<const char*>(src), n);
 }
 
 // Integers (little-endian, two's complement when the member is signed and as
-// wide as the field, zero-extended when the field is narrower), texts up to
-// their NUL and never past the field, byte blocks unchanged.
+// wide as the field, zero-extended when the field is narrower), texts (UTF-8
+// into a wide member), byte blocks unchanged.
 template <auto P>
 void Store(void* record, const uint8_t* src, int32_t width) {
   using M = typename Member<P>::Type;
   auto& r = *static_cast<typename Member<P>::Class*>(record);
   if constexpr (std::is_same_v<M, std::string>) {
-    const void* nul = std::memchr(src, 0, static_cast<size_t>(width));
-    size_t n = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - src) : static_cast<size_t>(width);
-    (r.*P).assign(reinterpret_cast<const char*>(src), n);
+    r.*P = FieldText(src, width);
+  } else if constexpr (std::is_same_v<M, std::wstring>) {
+    r.*P = Utf8ToWString(FieldText(src, width));
   } else if constexpr (IsByteArray<M>::value) {
     std::memcpy((r.*P).data(), src, (r.*P).size());
   } else {
     static_assert(std::is_integral_v<M>);
-    r.*P = static_cast<M>(static_cast<std::make_unsigned_t<M>>(ReadLE(src, width)));
+    r.*P = static_cast<M>(static_cast<std::make_unsigned_t<M>>(FieldInt(src, width)));
   }
 }
 
-// A flag byte: any non-zero byte becomes 1.
+// A flag: any non-zero value becomes 1.
 template <auto P>
-void StoreFlag(void* record, const uint8_t* src, int32_t) {
+void StoreFlag(void* record, const uint8_t* src, int32_t width) {
   auto& r = *static_cast<typename Member<P>::Class*>(record);
-  r.*P = src[0] != 0 ? 1 : 0;
+  r.*P = FieldInt(src, width) != 0 ? 1 : 0;
 }
 
 int32_t ParseFieldNumber(const uint8_t* src, int32_t width);
+double ParseFieldReal(const uint8_t* src, int32_t width);
 
 // A decimal number written as text in the row.
 template <auto P>
 void StoreNumber(void* record, const uint8_t* src, int32_t width) {
   auto& r = *static_cast<typename Member<P>::Class*>(record);
   r.*P = ParseFieldNumber(src, width);
+}
+
+// A real number written as text in the row.
+template <auto P>
+void StoreReal(void* record, const uint8_t* src, int32_t width) {
+  auto& r = *static_cast<typename Member<P>::Class*>(record);
+  r.*P = static_cast<typename Member<P>::Type>(ParseFieldReal(src, width));
 }
 
 template <auto P>
@@ -108,7 +125,7 @@ uint32_t KeyOf(const void* record) {
 template <auto P>
 constexpr TableFieldKind KindOf() {
   using M = typename Member<P>::Type;
-  if constexpr (std::is_same_v<M, std::string>) return TableFieldKind::kText;
+  if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::wstring>) return TableFieldKind::kText;
   else if constexpr (IsByteArray<M>::value) return TableFieldKind::kBytes;
   else return TableFieldKind::kInt;
 }
@@ -116,7 +133,7 @@ constexpr TableFieldKind KindOf() {
 template <auto P>
 constexpr int32_t NaturalWidth() {
   using M = typename Member<P>::Type;
-  if constexpr (std::is_same_v<M, std::string>) return 0;  // texts name their width
+  if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::wstring>) return 0;  // texts name their width
   else return static_cast<int32_t>(sizeof(M));
 }
 
@@ -127,13 +144,18 @@ template <auto P>
 constexpr TableField Field(int32_t offset, int32_t width = table_detail::NaturalWidth<P>()) {
   return {offset, width, &table_detail::Store<P>, table_detail::KindOf<P>()};
 }
+// A flag of `width` bytes: any non-zero value reads as 1.
 template <auto P>
-constexpr TableField Flag(int32_t offset) {
-  return {offset, 1, &table_detail::StoreFlag<P>, TableFieldKind::kInt};
+constexpr TableField Flag(int32_t offset, int32_t width = 1) {
+  return {offset, width, &table_detail::StoreFlag<P>, TableFieldKind::kInt};
 }
 template <auto P>
 constexpr TableField Number(int32_t offset, int32_t width) {
   return {offset, width, &table_detail::StoreNumber<P>, TableFieldKind::kText};
+}
+template <auto P>
+constexpr TableField Real(int32_t offset, int32_t width) {
+  return {offset, width, &table_detail::StoreReal<P>, TableFieldKind::kText};
 }
 
 template <class R, auto KeyMember, size_t N>
@@ -153,6 +175,21 @@ constexpr TableLayout MakeLayout(const char* name, int32_t keyWidth, int32_t fil
 
 constexpr TableLayout NoLoader(const char* name, int32_t keyWidth, int32_t fileRowSize) {
   return TableLayout{name, keyWidth, fileRowSize, -1, 0, nullptr, nullptr, nullptr, nullptr, 0};
+}
+// A table another reader loads with these fields (the table packer writes
+// its rows from them too).
+template <size_t N>
+constexpr TableLayout ReadElsewhere(const char* name, int32_t keyWidth, int32_t fileRowSize,
+                                    const TableField (&fields)[N]) {
+  return TableLayout{name, keyWidth, fileRowSize, -1, 0, nullptr, nullptr, nullptr, fields, N};
+}
+
+// Fills `record` from one file row, field by field.
+inline void ReadRow(const TableLayout& layout, const uint8_t* row, void* record) {
+  for (size_t f = 0; f < layout.fieldCount; ++f) {
+    const TableField& field = layout.fields[f];
+    field.store(record, row + field.offset, field.width);
+  }
 }
 
 }  // namespace GamePlay

@@ -2,10 +2,13 @@
 // listed fields are not read.
 //
 // [SECTION] tables 0 to 20
+// [SECTION] the song row (tables 12 and 16)
 // [SECTION] tables 21 to 42
 // [SECTION] the list
 #include <array>
+#include <cstdlib>
 
+#include "data/song_catalogue.h"
 #include "data/table_layout.h"
 #include "data/table_records.h"
 #include "platform/xml_file.h"
@@ -17,6 +20,10 @@ int32_t table_detail::ParseFieldNumber(const uint8_t* src, int32_t width) {
   size_t n = static_cast<size_t>(width) < sizeof buf - 1 ? static_cast<size_t>(width) : sizeof buf - 1;
   std::memcpy(buf, src, n);
   return lb::ParseLeadingInt(buf);
+}
+
+double table_detail::ParseFieldReal(const uint8_t* src, int32_t width) {
+  return std::strtod(FieldText(src, width).c_str(), nullptr);
 }
 
 namespace {
@@ -84,6 +91,35 @@ constexpr TableField kFields11[] = {Field<&R11::id>(0, 2),  Field<&R11::t2>(2, 1
                                     Field<&R11::f131>(131), Field<&R11::f135>(135),  Field<&R11::f137>(137),
                                     Field<&R11::f138>(138), Field<&R11::f142>(142),  Field<&R11::f144>(144),
                                     Field<&R11::f145>(145), Field<&R11::f149>(149),  Field<&R11::f151>(151)};
+
+// [SECTION] the song row (tables 12 and 16)
+//
+// Read by the song catalogue, not the shared loader.
+
+// Ratings per key mode and difficulty: entry K is levels[K / 3][K % 3].
+template <int K>
+void StoreLevel(void* record, const uint8_t* src, int32_t width) {
+  static_cast<SongRecord*>(record)->levels[K / 3][K % 3] = static_cast<int32_t>(table_detail::FieldInt(src, width));
+}
+template <int K>
+constexpr TableField Level() {
+  return {545 + 2 * K, 2, &StoreLevel<K>, TableFieldKind::kInt};
+}
+
+using RS = SongRecord;
+constexpr TableField kSongFields[] = {
+    Field<&RS::songId>(0, 2),    Field<&RS::extraId>(2),       Field<&RS::name>(6, 64),
+    Field<&RS::resName>(70, 64), Field<&RS::artist>(134, 64),  Field<&RS::extraText>(198, 64),
+    Real<&RS::realValue>(262, 64), Field<&RS::code1>(326),     Field<&RS::code2>(330),
+    Field<&RS::code3>(334),      Flag<&RS::mark1>(338, 2),     Flag<&RS::mark2>(340, 2),
+    Flag<&RS::mark3>(342, 2),    Number<&RS::number>(344, 64), Flag<&RS::mark4>(408, 2),
+    Field<&RS::slotCode>(411),   Field<&RS::mark5>(415),       Field<&RS::mark6>(416),
+    Field<&RS::text1>(417, 64),  Field<&RS::text2>(481, 64),   Level<0>(),
+    Level<1>(),                  Level<2>(),                   Level<3>(),
+    Level<4>(),                  Level<5>(),                   Level<6>(),
+    Level<7>(),                  Level<8>(),                   Field<&RS::chartValues>(567, 128),
+    Field<&RS::extraValue>(823), Flag<&RS::hidden1>(827),      Flag<&RS::hidden2>(828),
+    Flag<&RS::hidden3>(829)};
 
 using R13 = InnerRaceRow;
 constexpr TableField kFields13[] = {Field<&R13::id>(0),          Field<&R13::f4>(4),
@@ -226,11 +262,11 @@ const std::array<TableLayout, kTableCount> kLayouts = {
     MakeLayout<R9, &R9::id>("vireo.innerpublicnotify_client", 4, 928, -1, kFields9),
     MakeLayout<R10, &R10::id>("vireo.mission_client", 4, 414, -1, kFields10),
     MakeLayout<R11, &R11::id>("vireo.marketact_client", 2, 152, -1, kFields11),
-    NoLoader("vireo_song_client", 4, 830),
+    ReadElsewhere("vireo_song_client", 4, SongCatalog::kRowSize, kSongFields),
     MakeLayout<R13, &R13::id>("vireo.innerrace_client", 4, 616, -1, kFields13),
     NoLoader("GameInfo", 4, 0),
     MakeLayout<R15, &R15::level>("vireo_level_client", 4, 24, -1, kFields15),
-    NoLoader("vireo_songlevel_client", 4, 830),
+    ReadElsewhere("vireo_songlevel_client", 4, SongCatalog::kRowSize, kSongFields),
     MakeLayout<R17, &R17::songId>("vireo_papasong_client", 2, 361, -1, kFields17),
     MakeLayout<R18, &R18::id>("vireo_rpreward_client", 2, 142, -1, kFields18),
     MakeLayout<R19, &R19::questId>("vireo_questconfig_client", 4, 640, -1, kFields19),

@@ -7,6 +7,7 @@
 
 #include "data/game_config.h"
 #include "data/res_table.h"
+#include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/xml_file.h"
@@ -17,10 +18,6 @@ namespace {
 TableReader* gReader = nullptr;
 bool gLoadedOnce = false;
 TableReader::SongTableLoader gSongLoader = nullptr;
-
-int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
-}
 
 uint32_t KeyMask(int32_t width) {
   switch (width) {
@@ -70,7 +67,9 @@ void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot
     return;
   }
   auto kept = [&](int32_t i) {
-    return layout.versionOffset < 0 || ReadI32(file.Row(i) + layout.versionOffset) <= clientVersion;
+    if (layout.versionOffset < 0) return true;
+    lb::ByteReader row(file.Row(i), static_cast<size_t>(layout.fileRowSize));
+    return row.I32At(static_cast<size_t>(layout.versionOffset)) <= clientVersion;
   };
   int32_t keep = 0;
   for (int32_t i = 0; i < n; ++i) keep += kept(i) ? 1 : 0;
@@ -79,11 +78,7 @@ void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot
   for (int32_t i = 0; i < n; ++i) {
     if (!kept(i)) continue;
     const uint8_t* row = file.Row(i);
-    void* record = slot.Record(out++);
-    for (size_t f = 0; f < layout.fieldCount; ++f) {
-      const TableField& field = layout.fields[f];
-      field.store(record, row + field.offset, field.width);
-    }
+    ReadRow(layout, row, slot.Record(out++));
   }
 }
 

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/byte_reader.h"
+
 namespace GamePlay {
 
 // Table indexes that the game names.
@@ -402,9 +404,9 @@ struct NobleRow {
   int32_t minVersion;
 
   uint8_t EntryKey(int32_t i) const { return entries[static_cast<size_t>(i) * kEntrySize]; }
+  // 0 for an entry past the block.
   int32_t EntryValue(int32_t i) const {
-    const uint8_t* p = &entries[static_cast<size_t>(i) * kEntrySize + 1];
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+    return lb::ByteReader(entries.data(), entries.size()).I32At(static_cast<size_t>(i) * kEntrySize + 1);
   }
 };
 

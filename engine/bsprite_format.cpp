@@ -1,59 +1,14 @@
 #include "engine/bsprite_format.h"
 
+#include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
 namespace bsprite {
 namespace {
 
-// Little-endian cursor over a byte range; once a read runs past the end
-// every later read fails too, so a caller may check once per section.
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool ok() const { return ok_; }
-  size_t remaining() const { return ok_ ? size_ - pos_ : 0; }
-  bool Has(size_t bytes) {
-    if (!ok_ || bytes > size_ - pos_) ok_ = false;
-    return ok_;
-  }
-  uint8_t U8() { return Has(1) ? data_[pos_++] : 0; }
-  uint16_t U16() {
-    if (!Has(2)) return 0;
-    uint16_t v = uint16_t(data_[pos_] | (data_[pos_ + 1] << 8));
-    pos_ += 2;
-    return v;
-  }
-  int16_t S16() { return int16_t(U16()); }
-  uint32_t U32() {
-    uint32_t lo = U16();
-    uint32_t hi = U16();
-    return lo | (hi << 16);
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-  bool ok_ = true;
-};
-
-class Writer {
- public:
-  explicit Writer(std::vector<uint8_t>* out) : out_(out) {}
-  void U8(uint8_t v) { out_->push_back(v); }
-  void U16(uint16_t v) {
-    out_->push_back(uint8_t(v));
-    out_->push_back(uint8_t(v >> 8));
-  }
-  void U32(uint32_t v) {
-    U16(uint16_t(v));
-    U16(uint16_t(v >> 16));
-  }
-
- private:
-  std::vector<uint8_t>* out_;
-};
+using Reader = lb::ByteReader;
+using Writer = lb::ByteWriter;
 
 bool Fail(std::string* why, const std::string& text) {
   if (why) *why = text;
@@ -73,8 +28,8 @@ bool Claim(std::vector<bool>* used, size_t first, size_t count) {
 
 Rect ReadRect(Reader& in) {
   Rect r;
-  r.x = in.S16();
-  r.y = in.S16();
+  r.x = in.I16();
+  r.y = in.I16();
   r.w = in.U16();
   r.h = in.U16();
   return r;
@@ -170,8 +125,8 @@ bool Parse(const uint8_t* data, size_t size, File* out, const char* source) {
     f.moduleRefs.resize(R);
     for (ModuleRef& r : f.moduleRefs) {
       r.module = in.U16();
-      r.x = in.S16();
-      r.y = in.S16();
+      r.x = in.I16();
+      r.y = in.I16();
       r.flags = in.U8();
     }
     const uint16_t H = in.U16();
@@ -200,8 +155,8 @@ bool Parse(const uint8_t* data, size_t size, File* out, const char* source) {
   for (FrameRef& r : f.frameRefs) {
     r.keyFrame = in.U8();
     r.duration = in.U8();
-    r.x = in.S16();
-    r.y = in.S16();
+    r.x = in.I16();
+    r.y = in.I16();
     r.flags = in.U8();
   }
   const uint16_t A = in.U16();

@@ -4,14 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
 namespace ZRGL {
 namespace {
-
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 bool OneOf(const std::string& ext, std::initializer_list<const char*> names) {
   for (const char* n : names)
@@ -48,13 +46,14 @@ bool ImageReaderBMP::Sniff(const uint8_t* h, size_t n) { return n >= 2 && h[0] =
 int ImageReaderBMP::ReadHeader(File& file, int& width, int& height, int& format, int& layers, uint8_t& hasMipmaps) {
   uint8_t h[54];
   LB_FAIL_IF(!file.ReadExact(h, sizeof h), 0, "ImageReaderBMP::ReadHeader short header");
-  LB_FAIL_IF(U16(h) != 19778, 0, "ImageReaderBMP::ReadHeader not a BMP");
-  const int32_t w = static_cast<int32_t>(U32(h + 18));
-  const int32_t hgt = static_cast<int32_t>(U32(h + 22));
-  bitsPerPixel = U16(h + 28);
-  const uint32_t compression = U32(h + 30);
-  dataOffset = static_cast<int32_t>(U32(h + 10));
-  uint32_t used = U32(h + 46);
+  lb::ByteReader in(h, sizeof h);
+  LB_FAIL_IF(in.U16At(0) != 19778, 0, "ImageReaderBMP::ReadHeader not a BMP");
+  const int32_t w = static_cast<int32_t>(in.U32At(18));
+  const int32_t hgt = static_cast<int32_t>(in.U32At(22));
+  bitsPerPixel = in.U16At(28);
+  const uint32_t compression = in.U32At(30);
+  dataOffset = static_cast<int32_t>(in.U32At(10));
+  uint32_t used = in.U32At(46);
   LB_FAIL_IF(compression == 1 || compression == 2, 0, "ImageReaderBMP::ReadHeader run-length data");
   switch (bitsPerPixel) {
     case 32: format = kFormatRGBA8888; break;
@@ -120,27 +119,28 @@ int ImageReaderBMP::ReadInto(File& file, PixelBuffer& buffer) {
 
 int ImageReaderDDS::AcceptsExtension(const std::string& ext) { return OneOf(ext, {".dds", ".DDS"}); }
 
-bool ImageReaderDDS::Sniff(const uint8_t* h, size_t n) { return n >= 4 && U32(h) == 0x20534444u; }
+bool ImageReaderDDS::Sniff(const uint8_t* h, size_t n) { return lb::ByteReader(h, n).U32At(0) == 0x20534444u; }
 
 int ImageReaderDDS::ReadHeader(File& file, int& width, int& height, int& format, int& layers, uint8_t& hasMipmaps) {
   uint8_t h[128];
   LB_FAIL_IF(!file.ReadExact(h, sizeof h), 0, "ImageReaderDDS::ReadHeader short header");
-  LB_FAIL_IF(U32(h) != 0x20534444u || U32(h + 4) != 124, 0, "ImageReaderDDS::ReadHeader not a DDS");
-  const uint32_t flags = U32(h + 8);
+  lb::ByteReader in(h, sizeof h);
+  LB_FAIL_IF(in.U32At(0) != 0x20534444u || in.U32At(4) != 124, 0, "ImageReaderDDS::ReadHeader not a DDS");
+  const uint32_t flags = in.U32At(8);
   LB_FAIL_IF((flags & 0x1007) != 0x1007, 0, "ImageReaderDDS::ReadHeader required flags missing");
-  const uint32_t hgt = U32(h + 12), w = U32(h + 16), depth = U32(h + 24), mips = U32(h + 28);
+  const uint32_t hgt = in.U32At(12), w = in.U32At(16), depth = in.U32At(24), mips = in.U32At(28);
   LB_FAIL_IF((flags & 0x800000) && depth != 0, 0, "ImageReaderDDS::ReadHeader volume texture");
-  const uint32_t pfFlags = U32(h + 80);
+  const uint32_t pfFlags = in.U32At(80);
   LB_FAIL_IF(pfFlags & 0x4, 0, "ImageReaderDDS::ReadHeader block-compressed data");
   LB_FAIL_IF(!(pfFlags & 0x40), 0, "ImageReaderDDS::ReadHeader not RGB data");
-  switch (U32(h + 88)) {
+  switch (in.U32At(88)) {
     case 8: format = kFormatIndex8; break;
     case 16: format = kFormatRGBA4444; break;
     case 24: format = kFormatRGB888; break;
     case 32: format = kFormatRGBA8888; break;
-    default: LB_FAIL_IF(true, 0, "ImageReaderDDS::ReadHeader %u bits per pixel", U32(h + 88));
+    default: LB_FAIL_IF(true, 0, "ImageReaderDDS::ReadHeader %u bits per pixel", in.U32At(88));
   }
-  const uint32_t caps = U32(h + 108), caps2 = U32(h + 112);
+  const uint32_t caps = in.U32At(108), caps2 = in.U32At(112);
   LB_FAIL_IF(!(caps & 0x401008), 0, "ImageReaderDDS::ReadHeader no texture caps");
   LB_FAIL_IF(caps2 & 0x200000, 0, "ImageReaderDDS::ReadHeader volume texture");
   const bool cube = caps2 & 0x200;
@@ -176,20 +176,21 @@ int ImageReaderDDS::ReadInto(File& file, PixelBuffer& buffer) {
 
 int ImageReaderPVR::AcceptsExtension(const std::string& ext) { return OneOf(ext, {".pvr", ".PVR"}); }
 
-bool ImageReaderPVR::Sniff(const uint8_t* h, size_t n) { return n >= 52 && U32(h + 44) == 0x21525650u; }
+bool ImageReaderPVR::Sniff(const uint8_t* h, size_t n) { return n >= 52 && lb::ByteReader(h, n).U32At(44) == 0x21525650u; }
 
 int ImageReaderPVR::ReadHeader(File& file, int& width, int& height, int& format, int& layers, uint8_t& hasMipmaps) {
   uint8_t h[52];
   LB_FAIL_IF(!file.ReadExact(h, sizeof h), 0, "ImageReaderPVR::ReadHeader short header");
-  LB_FAIL_IF(U32(h + 44) != 0x21525650u, 0, "ImageReaderPVR::ReadHeader no tag");
-  const uint32_t hgt = U32(h + 4), w = U32(h + 8), mips = U32(h + 12);
-  switch (U32(h + 16) & 0xFF) {
+  lb::ByteReader in(h, sizeof h);
+  LB_FAIL_IF(in.U32At(44) != 0x21525650u, 0, "ImageReaderPVR::ReadHeader no tag");
+  const uint32_t hgt = in.U32At(4), w = in.U32At(8), mips = in.U32At(12);
+  switch (in.U32At(16) & 0xFF) {
     case 16: format = kFormatRGBA4444; break;
     case 17: format = kFormatRGBA5551; break;
     case 18: format = kFormatRGBA8888; break;
     case 19: format = kFormatRGB565; break;
     case 21: format = kFormatRGB888; break;
-    default: LB_FAIL_IF(true, 0, "ImageReaderPVR::ReadHeader pixel type %u", U32(h + 16) & 0xFF);
+    default: LB_FAIL_IF(true, 0, "ImageReaderPVR::ReadHeader pixel type %u", in.U32At(16) & 0xFF);
   }
   LB_FAIL_IF(w == 0 || hgt == 0 || w > kMaxImageSide || hgt > kMaxImageSide, 0,
              "ImageReaderPVR::ReadHeader bad size %u x %u", w, hgt);

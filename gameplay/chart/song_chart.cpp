@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "data/song_catalogue.h"
+#include "platform/byte_reader.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -16,47 +17,6 @@ constexpr size_t kTempoRecordSize = 12;
 constexpr size_t kNoteRecordSize = 11;
 // The longest file accepted; real charts are a few tens of kilobytes.
 constexpr long kMaxChartBytes = 64L * 1024 * 1024;
-
-// Little-endian reads that never pass the end: a failed read leaves the
-// cursor where it was and reports false.
-class ByteCursor {
- public:
-  ByteCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  size_t Remaining() const { return size_ - pos_; }
-
-  bool U8(uint8_t& out) {
-    if (Remaining() < 1) return false;
-    out = data_[pos_++];
-    return true;
-  }
-  bool U16(uint16_t& out) {
-    if (Remaining() < 2) return false;
-    out = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
-    pos_ += 2;
-    return true;
-  }
-  bool I32(int32_t& out) {
-    if (Remaining() < 4) return false;
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + i];
-    out = static_cast<int32_t>(v);
-    pos_ += 4;
-    return true;
-  }
-  bool F64(double& out) {
-    if (Remaining() < 8) return false;
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | data_[pos_ + i];
-    std::memcpy(&out, &v, sizeof out);
-    pos_ += 8;
-    return true;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
 
 // A tempo is usable when its quarter beat is at least 1 ms and fits an
 // i32: anything else divides by zero in the hold judge points or overflows.
@@ -105,35 +65,35 @@ bool SongChart::Load(const std::string& path) {
 
 bool SongChart::LoadFromMemory(const uint8_t* data, size_t size, const char* what) {
   Reset();
-  ByteCursor in(data, data ? size : 0);
+  lb::ByteReader in(data, size);
   auto refuse = [&](const char* why) {
     LB_LOG("SongChart::Load...refused %s: %s", what, why);
     Reset();
     return false;
   };
 
-  int32_t songLength = 0;
-  int32_t tempoCount = 0;
-  if (!in.I32(songLength) || !in.I32(tempoCount)) return refuse("cut short in the head");
-  if (tempoCount > 0 && static_cast<size_t>(tempoCount) > in.Remaining() / kTempoRecordSize)
+  const int32_t songLength = in.I32();
+  const int32_t tempoCount = in.I32();
+  if (!in.ok()) return refuse("cut short in the head");
+  if (tempoCount > 0 && static_cast<size_t>(tempoCount) > in.remaining() / kTempoRecordSize)
     return refuse("tempo count larger than the file");
   std::vector<TempoEntry> tempos;
   tempos.reserve(tempoCount > 0 ? static_cast<size_t>(tempoCount) : 0);
   for (int32_t i = 0; i < tempoCount; ++i) {
     TempoEntry e;
-    in.I32(e.time);
-    in.F64(e.tempo);
+    e.time = in.I32();
+    e.tempo = in.F64();
     if (!IsUsableTempo(e.tempo)) return refuse("tempo not positive");
     tempos.push_back(e);
   }
   if (tempos.empty()) return refuse("no tempo");
 
-  uint8_t rows = 0;
-  uint8_t columns = 0;
-  int32_t noteCount = 0;
-  if (!in.U8(rows) || !in.U8(columns) || !in.I32(noteCount)) return refuse("cut short before the notes");
+  const uint8_t rows = in.U8();
+  const uint8_t columns = in.U8();
+  const int32_t noteCount = in.I32();
+  if (!in.ok()) return refuse("cut short before the notes");
   if (rows == 0 || columns == 0) return refuse("no note table");
-  if (noteCount > 0 && static_cast<size_t>(noteCount) > in.Remaining() / kNoteRecordSize)
+  if (noteCount > 0 && static_cast<size_t>(noteCount) > in.remaining() / kNoteRecordSize)
     return refuse("note count larger than the file");
 
   int lanes = GetLaneCount();
@@ -142,10 +102,10 @@ bool SongChart::LoadFromMemory(const uint8_t* data, size_t size, const char* wha
   for (int32_t i = 0; i < noteCount; ++i) {
     ChartNote n;
     n.index = i;
-    in.U16(n.flags);
-    in.I32(n.time);
-    in.U8(n.lane);
-    in.I32(n.value);
+    n.flags = in.U16();
+    n.time = in.I32();
+    n.lane = in.U8();
+    n.value = in.I32();
     if (n.lane >= lanes) return refuse("note outside the lanes");
     if (mirror) {
       if ((n.flags & (kNoteSlide | kNoteMirrorValue)) != 0 && n.value != std::numeric_limits<int32_t>::min())

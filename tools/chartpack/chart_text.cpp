@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/byte_reader.h"
+
 namespace chartpack {
 namespace {
 
@@ -234,21 +236,6 @@ class Parser {
   size_t emitted_ = 0;
 };
 
-void PutU8(std::vector<uint8_t>& b, uint8_t v) { b.push_back(v); }
-void PutU16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutI32(std::vector<uint8_t>& b, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
-void PutF64(std::vector<uint8_t>& b, double v) {
-  uint64_t u = 0;
-  std::memcpy(&u, &v, sizeof u);
-  for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
-
 }  // namespace
 
 bool ParseChartText(const std::string& text, Chart& out, std::string& error) {
@@ -262,20 +249,21 @@ bool ParseChartText(const std::string& text, Chart& out, std::string& error) {
 std::vector<uint8_t> EncodeImd(const Chart& chart) {
   std::vector<uint8_t> b;
   b.reserve(14 + 12 * chart.tempos.size() + 11 * chart.notes.size());
-  PutI32(b, chart.length);
-  PutI32(b, static_cast<int32_t>(chart.tempos.size()));
+  lb::ByteWriter w(&b);
+  w.I32(chart.length);
+  w.I32(static_cast<int32_t>(chart.tempos.size()));
   for (const Tempo& t : chart.tempos) {
-    PutI32(b, t.time);
-    PutF64(b, t.bpm);
+    w.I32(t.time);
+    w.F64(t.bpm);
   }
-  PutU8(b, 1);
-  PutU8(b, 1);
-  PutI32(b, static_cast<int32_t>(chart.notes.size()));
+  w.U8(1);
+  w.U8(1);
+  w.I32(static_cast<int32_t>(chart.notes.size()));
   for (const Note& n : chart.notes) {
-    PutU16(b, n.flags);
-    PutI32(b, n.time);
-    PutU8(b, n.lane);
-    PutI32(b, n.value);
+    w.U16(n.flags);
+    w.I32(n.time);
+    w.U8(n.lane);
+    w.I32(n.value);
   }
   return b;
 }

@@ -6,6 +6,7 @@
 
 #include "data/table_layout.h"
 #include "data/table_records.h"
+#include "platform/byte_reader.h"
 
 namespace tablepack {
 namespace {
@@ -13,30 +14,8 @@ namespace {
 using GamePlay::TableField;
 using GamePlay::TableFieldKind;
 
-// Song rows (tables 12 and 16) are read by the song catalogue rather than
-// the shared loader; their fields are listed here for writing.
-const TableField kSongFields[] = {
-    {0, 2, nullptr, TableFieldKind::kInt},      {2, 4, nullptr, TableFieldKind::kInt},
-    {6, 64, nullptr, TableFieldKind::kText},    {70, 64, nullptr, TableFieldKind::kText},
-    {134, 64, nullptr, TableFieldKind::kText},  {198, 64, nullptr, TableFieldKind::kText},
-    {262, 64, nullptr, TableFieldKind::kText},  {326, 4, nullptr, TableFieldKind::kInt},
-    {330, 4, nullptr, TableFieldKind::kInt},    {334, 4, nullptr, TableFieldKind::kInt},
-    {338, 2, nullptr, TableFieldKind::kInt},    {340, 2, nullptr, TableFieldKind::kInt},
-    {342, 2, nullptr, TableFieldKind::kInt},    {344, 64, nullptr, TableFieldKind::kText},
-    {408, 2, nullptr, TableFieldKind::kInt},    {411, 4, nullptr, TableFieldKind::kInt},
-    {415, 1, nullptr, TableFieldKind::kInt},    {416, 1, nullptr, TableFieldKind::kInt},
-    {417, 64, nullptr, TableFieldKind::kText},  {481, 64, nullptr, TableFieldKind::kText},
-    {545, 2, nullptr, TableFieldKind::kInt},    {547, 2, nullptr, TableFieldKind::kInt},
-    {549, 2, nullptr, TableFieldKind::kInt},    {551, 2, nullptr, TableFieldKind::kInt},
-    {553, 2, nullptr, TableFieldKind::kInt},    {555, 2, nullptr, TableFieldKind::kInt},
-    {557, 2, nullptr, TableFieldKind::kInt},    {559, 2, nullptr, TableFieldKind::kInt},
-    {561, 2, nullptr, TableFieldKind::kInt},    {567, 128, nullptr, TableFieldKind::kText},
-    {823, 4, nullptr, TableFieldKind::kInt},    {827, 1, nullptr, TableFieldKind::kInt},
-    {828, 1, nullptr, TableFieldKind::kInt},    {829, 1, nullptr, TableFieldKind::kInt},
-};
-
 void PutLE(std::string& b, size_t at, int64_t v, int32_t width) {
-  for (int32_t i = 0; i < width; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>((static_cast<uint64_t>(v) >> (8 * i)) & 0xFF);
+  lb::StoreLE(reinterpret_cast<uint8_t*>(&b[at]), static_cast<uint64_t>(v), static_cast<size_t>(width));
 }
 
 bool ParseInt(const std::string& cell, int32_t width, int64_t& v) {
@@ -112,11 +91,7 @@ bool PackTable(int32_t index, const std::vector<std::vector<std::string>>& rows,
   const GamePlay::TableLayout* layout = GamePlay::GetTableLayout(index);
   if (!layout || !*layout->name || layout->fileRowSize <= 0) return error = "table has no rows", false;
   const TableField* fields = layout->fields;
-  size_t fieldCount = layout->fieldCount;
-  if (index == GamePlay::kTableSong || index == GamePlay::kTableSongLevel) {
-    fields = kSongFields;
-    fieldCount = std::size(kSongFields);
-  }
+  const size_t fieldCount = layout->fieldCount;
   const size_t unit = static_cast<size_t>(layout->fileRowSize);
   out.assign(140, '\0');
   PutLE(out, 0, 0x5345534D, 4);
