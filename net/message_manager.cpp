@@ -11,16 +11,14 @@
 #include "app/game_services.h"
 #include "app/message_dispatcher.h"
 #include "app/stage_id.h"
+#include "net/framing.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
-#include "net/tea.h"
 #include "platform/log.h"
 
 namespace GamePlay {
 
 namespace {
-constexpr size_t kGameHead = 4;   // length, flags, spare
-constexpr size_t kPlainHead = 2;  // length
 constexpr int kPackVersion = 155;
 constexpr uint32_t kLoginRequestId = 101;
 constexpr uint32_t kLoginResponseId = 102;
@@ -380,7 +378,7 @@ void MessageManager::SetSessionKey(const MessageRecord& record) {
   const LoginResponse* answer = record.Body<LoginResponse>();
   SessionKeyInfo info;
   if (answer) info = answer->sessionKey;
-  for (int g = 0; g < 4; ++g) std::memcpy(sessionKey_ + 4 * (3 - g), info.key + 4 * g, 4);
+  proto::StoreSessionKey(info.key, sessionKey_);
   encryptCount_ = std::min<uint8_t>(info.encryptCount, kMaxEncryptIds);
   std::copy(info.encryptIds, info.encryptIds + encryptCount_, encryptIds_);
 }
@@ -395,7 +393,6 @@ void MessageManager::Pump() {
 // for the next tick. False when the connection failed.
 bool MessageManager::SendPending() {
   const bool plain = m_bPlainFraming;
-  const size_t head = plain ? kPlainHead : kGameHead;
   for (;;) {
     if (pendingSent_ < pendingLength_) {
       int n = m_pSocket ? m_pSocket->SendEx(sendBuf_ + pendingSent_, pendingLength_ - pendingSent_) : -1;
@@ -416,23 +413,15 @@ bool MessageManager::SendPending() {
       sendQueue_.pop_front();
     }
     const bool encrypt = !plain && request.head.msgId != kLoginRequestId && IsEncryptedMsg(request);
-    // Room for the cipher's growth is kept so an encrypted frame always fits.
-    const size_t room = kSendBufferSize - head - (encrypt ? kTeaMaxGrowth : 0);
-    proto::PackBuffer pack{encrypt ? packBuf_ : sendBuf_ + head, 0, room};
-    int rc = PackMsg(request, pack, kPackVersion);
+    size_t frameLength = 0;
+    int rc = proto::BuildFrame(request, kPackVersion, plain, encrypt ? sessionKey_ : nullptr, sendBuf_,
+                               kSendBufferSize, packBuf_, &frameLength);
     if (rc != 0) {
       LB_LOG("MessageManager::SendPending pack error %d, %s dropped", rc,
              proto::MessageName(static_cast<int32_t>(request.head.msgId), request.subId).c_str());
       continue;
     }
-    size_t messageLength = pack.used;
-    if (encrypt) PacketEncrypt(packBuf_, pack.used, sessionKey_, sendBuf_ + head, &messageLength);
-    proto::PutU16(sendBuf_, static_cast<uint16_t>(messageLength + head));
-    if (!plain) {
-      sendBuf_[2] = encrypt ? 1 : 0;
-      sendBuf_[3] = 0;
-    }
-    pendingLength_ = messageLength + head;
+    pendingLength_ = frameLength;
     pendingSent_ = 0;
   }
 }
@@ -452,28 +441,22 @@ void MessageManager::Receive() {
 
 void MessageManager::CutFrames() {
   const bool plain = m_bPlainFraming;
-  const size_t head = plain ? kPlainHead : kGameHead;
   while (recvCount_ > 7) {
-    size_t length = proto::GetU16(recvBuf_);
-    if (length < head) {
-      // A frame shorter than its own head would stall or overrun the cut.
+    const proto::ReceivedFrame frame =
+        proto::CutFrame(recvBuf_, recvCount_, plain, sessionKey_, msgBuf_, kRecvBufferSize);
+    const size_t length = frame.length;
+    if (frame.status == proto::ReceivedFrame::kBadLength) {
       LB_LOG("MessageManager::CutFrames bad frame length %zu, closing", length);
       recvCount_ = 0;
       FailAttempt();
       return;
     }
-    if (length > recvCount_) return;
+    if (frame.status == proto::ReceivedFrame::kNeedMore) return;
     LB_LOG(plain ? "\nNew.packet unpack size = %zu! \n" : "\n New.packet unpack size = %zu! \n", length);
-    const uint8_t* message = recvBuf_ + head;
-    size_t messageLength = length - head;
-    bool ok = true;
-    if (!plain && (recvBuf_[2] & 1)) {
-      size_t plainLength = kRecvBufferSize;
-      ok = PacketDecrypt(message, messageLength, sessionKey_, msgBuf_, &plainLength);
-      if (!ok) LB_LOG("MessageManager::CutFrames decryption failed, frame dropped");
-      message = msgBuf_;
-      messageLength = plainLength;
-    }
+    const uint8_t* message = frame.message;
+    const size_t messageLength = frame.messageLength;
+    const bool ok = frame.status == proto::ReceivedFrame::kWhole;
+    if (!ok) LB_LOG("MessageManager::CutFrames decryption failed, frame dropped");
     if (ok) {
       auto record = std::make_shared<MessageRecord>();
       proto::UnpackBuffer in{message, 0, messageLength};

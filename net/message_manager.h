@@ -21,10 +21,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/msg_hander.h"
 #include "net/message_record.h"
+#include "net/protocol/core_bodies.h"
 #include "net/socket.h"
 
 namespace GamePlay {
@@ -59,7 +61,7 @@ class MessageManager : public MsgHander {
   static constexpr size_t kSendBufferSize = 20480;
   static constexpr size_t kRecvBufferSize = 81920;
   static constexpr int kConnectLimitMs = 5000;
-  static constexpr int kMaxEncryptIds = 20;
+  static constexpr int kMaxEncryptIds = static_cast<int>(std::extent_v<decltype(SessionKeyInfo::encryptIds)>);
 
   // The game's manager: constructed and initialised on first use.
   static MessageManager* GetInstance();

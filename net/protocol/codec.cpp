@@ -310,4 +310,12 @@ void DumpStruct(const StructDesc& d, const void* obj, int version, int indent, s
   }
 }
 
+uint32_t ListLimit(const StructDesc& desc, const char* items) {
+  for (size_t i = 0; i < desc.fieldCount; ++i) {
+    const FieldDesc& f = desc.fields[i];
+    if (f.kind == Kind::List && std::strcmp(f.name, items) == 0) return f.limit;
+  }
+  return 0;
+}
+
 }  // namespace proto

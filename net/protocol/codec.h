@@ -119,6 +119,11 @@ int Unpack(T* obj, UnpackBuffer& buf, int version) {
   return UnpackStruct(T::Desc(), obj, buf, version);
 }
 
+// The limit of the list whose items member is named `items`; 0 when the
+// structure has no such list. Peers that fill lists take their bounds from
+// here rather than writing them again.
+uint32_t ListLimit(const StructDesc& desc, const char* items);
+
 // Appends a readable listing of the fields on the wire at `version`, one
 // per line, indented by `indent` spaces. Long byte blocks are abbreviated;
 // a secret field shows its length, never its text.

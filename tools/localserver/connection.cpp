@@ -1,0 +1,90 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "net/framing.h"
+#include "net/protocol/message_codec.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+
+int Listen(int& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  socklen_t length = sizeof a;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0) port = ntohs(a.sin_port);
+  return fd;
+}
+
+void Send(Client& c, const MessageRecord& message) {
+  const std::string name = proto::MessageName(message.head.msgId, message.subId);
+  std::vector<uint8_t> frame(65535);
+  size_t length = 0;
+  // Answers travel unencrypted; the client decrypts only flagged frames.
+  if (int rc = proto::BuildFrame(message, proto::kNewestVersion, !c.game, nullptr, frame.data(), frame.size(),
+                                 nullptr, &length)) {
+    std::printf("localserver: cannot pack %s: %d\n", name.c_str(), rc);
+    return;
+  }
+  c.out.insert(c.out.end(), frame.begin(), frame.begin() + static_cast<long>(length));
+  std::printf("localserver: sent %s\n", name.c_str());
+}
+
+MessageRecord AnswerTo(const MessageRecord& req, uint32_t msgId) {
+  MessageRecord a;
+  a.head.msgId = msgId;
+  a.head.openIdHash = req.head.openIdHash;
+  a.head.platform = req.head.platform;
+  std::memcpy(a.head.openId, req.head.openId, sizeof a.head.openId);
+  return a;
+}
+
+bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng) {
+  const char* connection = c.game ? "game" : "notify";
+  std::vector<uint8_t> plain(c.in.size());
+  for (;;) {
+    const proto::ReceivedFrame frame =
+        proto::CutFrame(c.in.data(), c.in.size(), !c.game, c.haveKey ? c.key : nullptr, plain.data(), plain.size());
+    if (frame.status == proto::ReceivedFrame::kNeedMore) break;
+    if (frame.status == proto::ReceivedFrame::kBadLength) {
+      std::printf("localserver: bad frame length %zu\n", frame.length);
+      return false;
+    }
+    if (frame.status == proto::ReceivedFrame::kUndecryptable) {
+      std::printf("localserver: %s frame could not be decrypted\n", connection);
+    } else {
+      MessageRecord req;
+      proto::UnpackBuffer b{frame.message, 0, frame.messageLength};
+      if (int rc = UnpackMsg(req, b)) {
+        std::printf("localserver: %s frame unpack error %d\n", connection, rc);
+      } else {
+        std::printf("localserver: %s received %s%s (open id length %zu, key length %zu)\n", connection,
+                    proto::MessageName(req.head.msgId, req.subId).c_str(), frame.encrypted ? " encrypted" : "",
+                    strnlen(req.head.openId, sizeof req.head.openId),
+                    strnlen(req.head.openKey, sizeof req.head.openKey));
+        if (AnswerFn answer = answers.Find(req)) {
+          Context context{c, rng};
+          answer(context, req);
+        }
+      }
+    }
+    c.in.erase(c.in.begin(), c.in.begin() + static_cast<long>(frame.length));
+  }
+  return true;
+}
+
+}  // namespace localserver
