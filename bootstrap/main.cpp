@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
   lb::Window window;
   bool headless = opt.headless || !lb::HasDisplay();
   if (!window.Open(headless, GetDesignScreenWidth(), GetDesignScreenHeight(), "lanebeat")) return 1;
+  // The game's own share of start-up is counted from here: what comes
+  // before (loading, the window and the driver's context) is not ours.
+  int64_t contextReadyUs = lb::MonotonicMicros();
   LB_LOG("lanebeat: %s, bundle %s, data %s", window.IsHeadless() ? "headless" : "window", bundle.c_str(),
          lb::DataDir().c_str());
 
@@ -191,7 +194,15 @@ int main(int argc, char** argv) {
       window.MakeCurrent();
       game.Update();
       game.Render();
-      if (lb::TakeFrameDrawn()) window.Present();
+      if (lb::TakeFrameDrawn()) {
+        window.Present();
+        if (contextReadyUs != 0) {
+          LB_LOG("start-up: first frame after %lld ms, %lld ms of it after the GL context",
+                 static_cast<long long>(lb::MillisSinceProcessStart()),
+                 static_cast<long long>((lb::MonotonicMicros() - contextReadyUs) / 1000));
+          contextReadyUs = 0;
+        }
+      }
       if (opt.frames > 0 && ++frames >= opt.frames) break;
     }
     driver.Stop();

@@ -1,8 +1,11 @@
 #include "platform/frame_driver.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace lb {
@@ -11,6 +14,28 @@ int64_t MonotonicMicros() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+int64_t MillisSinceProcessStart() {
+  // Field 22 of /proc/self/stat is the start in clock ticks since boot;
+  // the command name before it may hold spaces, so count from its ')'.
+  char buf[1024];
+  FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return -1;
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = '\0';
+  const char* p = std::strrchr(buf, ')');
+  unsigned long long ticks = 0;
+  // After ')' come fields 3 to 21, then the start time.
+  if (!p || std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                        &ticks) != 1)
+    return -1;
+  const long hz = sysconf(_SC_CLK_TCK);
+  timespec boot{};
+  if (hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return -1;
+  const int64_t nowMs = static_cast<int64_t>(boot.tv_sec) * 1000 + boot.tv_nsec / 1000000;
+  return nowMs - static_cast<int64_t>(ticks * 1000 / static_cast<unsigned long long>(hz));
 }
 
 FrameDriver::FrameDriver(int hz) : intervalUs_(1000000 / (hz > 0 ? hz : 60)) {}

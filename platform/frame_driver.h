@@ -30,4 +30,8 @@ class FrameDriver {
 // Microseconds of the monotonic clock.
 int64_t MonotonicMicros();
 
+// Milliseconds since the kernel started this process (to its clock tick,
+// usually 10 ms); -1 when the start time cannot be read.
+int64_t MillisSinceProcessStart();
+
 }  // namespace lb

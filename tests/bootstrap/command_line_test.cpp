@@ -33,6 +33,20 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
   Outcome frames = RunGame("--headless --frames 5 " + folders);
   EXPECT_EQ(frames.status, 0) << frames.out;
   EXPECT_NE(frames.out.find("Game::ChangeStage -1 -> 13"), std::string::npos) << frames.out;
+  // One start-up line, at the first presented frame; the share after the
+  // GL context is part of the whole. (How long either takes is for the
+  // benchmarks, not for a test on a shared machine.)
+  const std::string startUp = "start-up: first frame after ";
+  const size_t at = frames.out.find(startUp);
+  ASSERT_NE(at, std::string::npos) << frames.out;
+  EXPECT_EQ(frames.out.find(startUp, at + 1), std::string::npos) << "one line only";
+  long total = -1, ours = -1;
+  ASSERT_EQ(std::sscanf(frames.out.c_str() + at, "start-up: first frame after %ld ms, %ld ms of it after the GL context",
+                        &total, &ours),
+            2)
+      << frames.out.substr(at);
+  EXPECT_GE(ours, 0);
+  EXPECT_LE(ours, total + 10) << "the process start is read to the clock tick";
 
   Outcome help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
