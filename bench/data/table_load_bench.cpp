@@ -9,6 +9,7 @@
 // warm after the first iteration, as they are in the game.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -135,5 +136,62 @@ void BM_LoadTextTable(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_LoadTextTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Every table the reader has a loader for, as if all were authored: 1,000
+// rows each (10,000 for the texts), every integer field set and every text
+// field holding a 40-character text, loaded one after the other as
+// LoadAllTables does.
+void BM_LoadAllLayoutsSynthetic(benchmark::State& state) {
+  static lbtest::TempDir dir;
+  struct Table {
+    const GamePlay::TableLayout* layout;
+    std::string path;
+    int rows;
+  };
+  static const std::vector<Table> tables = [] {
+    std::vector<Table> out;
+    for (int32_t t = 0; t < GamePlay::kTableCount; ++t) {
+      const GamePlay::TableLayout* layout = GamePlay::GetTableLayout(t);
+      if (!layout || !layout->HasLoader()) continue;
+      const int rows = t == GamePlay::kTableText ? 10000 : 1000;
+      lbtest::TableFile file;
+      file.unit = layout->fileRowSize;
+      file.name = layout->name;
+      for (int i = 0; i < rows; ++i) {
+        std::string r(static_cast<size_t>(layout->fileRowSize), '\0');
+        for (size_t f = 0; f < layout->fieldCount; ++f) {
+          const GamePlay::TableField& field = layout->fields[f];
+          if (field.kind == GamePlay::TableFieldKind::kText) {
+            const std::string text = "A forty character text of a table row...";
+            r.replace(static_cast<size_t>(field.offset), std::min<size_t>(text.size(), field.width - 1),
+                      text.substr(0, static_cast<size_t>(field.width - 1)));
+          } else if (field.kind == GamePlay::TableFieldKind::kInt) {
+            for (int32_t b = 0; b < field.width && b < 4; ++b) r[field.offset + b] = static_cast<char>(i >> (8 * b));
+          }
+        }
+        if (layout->versionOffset >= 0) lbtest::PutI32(r, static_cast<size_t>(layout->versionOffset), 0);
+        r.resize(static_cast<size_t>(layout->fileRowSize));
+        file.rows.push_back(std::move(r));
+      }
+      out.push_back({layout, dir.Write(std::string(layout->name) + ".bin", file.Bytes()), rows});
+    }
+    return out;
+  }();
+  std::vector<GamePlay::TableSlot> slots(tables.size());
+  int64_t rows = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < tables.size(); ++i) {
+      GamePlay::LoadTableRows(*tables[i].layout, tables[i].path, slots[i], 0);
+      if (slots[i].count != tables[i].rows) {
+        state.SkipWithError(tables[i].layout->name);
+        return;
+      }
+      rows += tables[i].rows;
+    }
+  }
+  state.counters["tables"] = static_cast<double>(tables.size());
+  state.SetItemsProcessed(rows);
+}
+BENCHMARK(BM_LoadAllLayoutsSynthetic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
