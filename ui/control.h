@@ -185,7 +185,8 @@ class Control : public Component {
   int32_t TouchMarginY = 0;
 
   // --- virtual operations ---
-  // Loading from a layout element.
+  // Loading from a layout element. A derived control lists its attributes
+  // once for ReadAttributes and CopyAttributes (ui/attributes.h).
   void Load(const TiXmlElement* element) override;
   void ReadAttributes(const TiXmlElement* element) override;
   // Rectangles and hit tests.
