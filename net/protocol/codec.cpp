@@ -80,16 +80,6 @@ int PutRaw(PackBuffer& b, const void* p, size_t n) {
   return kOk;
 }
 
-int PackItem(Kind kind, const FieldDesc& f, const void* p, PackBuffer& b, int version) {
-  if (kind == Kind::Struct) return PackStruct(f.nested(), p, b, version);
-  return PutInt(b, kind, p);
-}
-
-int UnpackItem(Kind kind, const FieldDesc& f, void* p, UnpackBuffer& b, int version) {
-  if (kind == Kind::Struct) return UnpackStruct(f.nested(), p, b, version);
-  return GetInt(b, kind, p);
-}
-
 // Wire text: u32 length counting the NUL, then the text and its NUL. At
 // most capacity - 1 characters go out, however the member is filled.
 int PackText(const char* s, size_t capacity, PackBuffer& b) {
@@ -117,6 +107,20 @@ int UnpackText(char* s, size_t capacity, UnpackBuffer& b) {
   std::memcpy(s, src, len);
   b.pos += len;
   return kOk;
+}
+
+// One item of an array or a list: an integer, a text of capacity f.size,
+// or a nested structure.
+int PackItem(Kind kind, const FieldDesc& f, const void* p, PackBuffer& b, int version) {
+  if (kind == Kind::Struct) return PackStruct(f.nested(), p, b, version);
+  if (kind == Kind::Text) return PackText(static_cast<const char*>(p), f.size, b);
+  return PutInt(b, kind, p);
+}
+
+int UnpackItem(Kind kind, const FieldDesc& f, void* p, UnpackBuffer& b, int version) {
+  if (kind == Kind::Struct) return UnpackStruct(f.nested(), p, b, version);
+  if (kind == Kind::Text) return UnpackText(static_cast<char*>(p), f.size, b);
+  return GetInt(b, kind, p);
 }
 
 void ClearField(const FieldDesc& f, uint8_t* p) {
@@ -216,10 +220,20 @@ void DumpBytes(const uint8_t* p, size_t n, std::string& out) {
   if (shown < n) AppendF(out, "... (%zu bytes)", n);
 }
 
+void DumpText(const FieldDesc& f, const char* text, std::string& out) {
+  const size_t len = strnlen(text, f.size);
+  if (f.secret) AppendF(out, "(secret, %zu characters)", len);
+  else AppendF(out, "\"%.*s\"", static_cast<int>(len), text);
+}
+
 void DumpItem(Kind kind, const FieldDesc& f, const uint8_t* p, int version, int indent, std::string& out) {
   if (kind == Kind::Struct) {
     out += "\n";
     DumpStruct(f.nested(), p, version, indent, out);
+  } else if (kind == Kind::Text) {
+    out += " ";
+    DumpText(f, reinterpret_cast<const char*>(p), out);
+    out += "\n";
   } else {
     AppendF(out, " %" PRId64 "\n", LoadInt(kind, p));
   }
@@ -266,12 +280,9 @@ void DumpStruct(const StructDesc& d, const void* obj, int version, int indent, s
     Indent(out, indent);
     switch (f.kind) {
       case Kind::Text:
-        if (f.secret) {
-          AppendF(out, "%s (secret, %zu characters)\n", f.name, strnlen(reinterpret_cast<const char*>(p), f.size));
-          break;
-        }
-        AppendF(out, "%s \"%.*s\"\n", f.name, static_cast<int>(strnlen(reinterpret_cast<const char*>(p), f.size)),
-                reinterpret_cast<const char*>(p));
+        AppendF(out, "%s ", f.name);
+        DumpText(f, reinterpret_cast<const char*>(p), out);
+        out += "\n";
         break;
       case Kind::Bytes:
         AppendF(out, "%s ", f.name);

@@ -52,6 +52,9 @@ struct StructOpt {
 constexpr StructOpt Plain() { return StructOpt{}; }
 constexpr StructOpt Cut(int v) { return StructOpt{static_cast<uint16_t>(v), 0}; }
 constexpr StructOpt Exists(int v) { return StructOpt{kNewestVersion, static_cast<uint16_t>(v)}; }
+constexpr StructOpt CutExists(int cut, int exists) {
+  return StructOpt{static_cast<uint16_t>(cut), static_cast<uint16_t>(exists)};
+}
 
 namespace detail {
 
@@ -73,12 +76,17 @@ constexpr Kind ScalarKind() {
   }
 }
 
-// Element description of arrays and lists: an integer or a described struct.
+// Element description of arrays and lists: an integer, a text (char[N],
+// whose capacity goes to f.size) or a described struct.
 template <class T>
 void SetElem(FieldDesc& f) {
   f.elemSize = sizeof(T);
   if constexpr (kIsScalar<T>) {
     f.elem = ScalarKind<T>();
+  } else if constexpr (std::is_array_v<T>) {
+    static_assert(std::is_same_v<std::remove_extent_t<T>, char>, "array items are texts, integers or structs");
+    f.elem = Kind::Text;
+    f.size = static_cast<uint32_t>(std::extent_v<T>);
   } else {
     f.elem = Kind::Struct;
     f.nested = &T::Desc;
@@ -112,16 +120,29 @@ struct VectorOps {
   static constexpr ListOps kOps{&Prepare, &Items, &Clear};
 };
 
+template <class T>
+void ClearItems(T* items, size_t n) {
+  if constexpr (std::is_array_v<T>) {
+    std::memset(items, 0, n * sizeof(T));
+  } else {
+    for (size_t i = 0; i < n; ++i) items[i] = T{};
+  }
+}
+
+// Inline storage: the items past the count are cleared, so that an absent
+// optional value (a list of at most one) reads as zero or the empty text
+// in a reused record.
 template <class T, size_t N>
 struct ArrayOps {
-  static void* Prepare(void* s, size_t) { return s; }
+  static void* Prepare(void* s, size_t n) {
+    ClearItems(static_cast<T*>(s) + n, N - n);
+    return s;
+  }
   static const void* Items(const void* s, size_t* available) {
     *available = N;
     return s;
   }
-  static void Clear(void* s) {
-    for (size_t i = 0; i < N; ++i) static_cast<T*>(s)[i] = T{};
-  }
+  static void Clear(void* s) { ClearItems(static_cast<T*>(s), N); }
   static constexpr ListOps kOps{&Prepare, &Items, &Clear};
 };
 
@@ -157,6 +178,7 @@ FieldDesc MakeField(const char* name, size_t offset, O... opts) {
     } else if constexpr (std::is_same_v<E, uint8_t>) {
       f.kind = Kind::Bytes;
     } else {
+      static_assert(!std::is_array_v<E>, "a fixed array of texts is not a wire form");
       f.kind = Kind::Array;
       detail::SetElem<E>(f);
     }

@@ -39,7 +39,9 @@ struct Index {
                     std::span(kBodies161Messages, kBodies161MessageCount), std::span(kPostMessages, kPostMessageCount)})
       for (const MessageInfo& m : t) bodies[static_cast<size_t>(m.id)] = &m;
     for (auto& t : {std::span(kCoreSubMessages, kCoreSubMessageCount), std::span(kSubs308Messages, kSubs308MessageCount),
-                    std::span(kSubs349Messages, kSubs349MessageCount), std::span(kSubs391Messages, kSubs391MessageCount)})
+                    std::span(kSubs349Messages, kSubs349MessageCount), std::span(kSubs391Messages, kSubs391MessageCount),
+                    std::span(kSubs418Messages, kSubs418MessageCount), std::span(kSubs451Messages, kSubs451MessageCount),
+                    std::span(kSubs488Messages, kSubs488MessageCount), std::span(kSubs526Messages, kSubs526MessageCount)})
       for (const MessageInfo& m : t) subs[static_cast<size_t>(m.id)] = &m;
   }
 };

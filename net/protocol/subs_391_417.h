@@ -54,7 +54,7 @@ struct Sub393Body {  // sub 393
   LB_PROTO_STRUCT;
 };
 
-// 395 has the layout of 393.
+// The same layout:
 using Sub395Body = Sub393Body;
 
 struct Sub394Body {  // sub 394
@@ -70,7 +70,7 @@ struct Sub396Body {  // sub 396
   LB_PROTO_STRUCT;
 };
 
-// 396 to 400: one layout.
+// The same layout:
 using Sub397Body = Sub396Body;
 using Sub398Body = Sub396Body;
 using Sub399Body = Sub396Body;

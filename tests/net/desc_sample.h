@@ -40,8 +40,15 @@ inline void FillSample(const proto::StructDesc& d, void* obj, int version, uint3
   using proto::Kind;
   const int v = proto::ClampVersion(version, d.cut);
   auto* base = static_cast<uint8_t*>(obj);
+  auto text = [&](char* p, size_t capacity) {
+    char sample[16];
+    std::snprintf(sample, sizeof sample, "t%u", ++seed);
+    std::memset(p, 0, capacity);
+    std::memcpy(p, sample, std::min<size_t>(std::strlen(sample), capacity - 1));
+  };
   auto item = [&](Kind kind, const proto::FieldDesc& f, uint8_t* p, int iv) {
     if (kind == Kind::Struct) FillSample(f.nested(), p, iv, seed);
+    else if (kind == Kind::Text) text(reinterpret_cast<char*>(p), f.size);
     else detail::SampleInt(kind, p, (++seed % 250) + 1);
   };
   for (size_t i = 0; i < d.fieldCount; ++i) {
@@ -50,13 +57,7 @@ inline void FillSample(const proto::StructDesc& d, void* obj, int version, uint3
     uint8_t* p = base + f.offset;
     const int iv = detail::SamplePass(f, v);
     switch (f.kind) {
-      case Kind::Text: {
-        char text[16];
-        std::snprintf(text, sizeof text, "t%u", ++seed);
-        std::memset(p, 0, f.size);
-        std::memcpy(p, text, std::min<size_t>(std::strlen(text), f.size - 1));
-        break;
-      }
+      case Kind::Text: text(reinterpret_cast<char*>(p), f.size); break;
       case Kind::Bytes:
         for (uint32_t k = 0; k < f.size; ++k) p[k] = static_cast<uint8_t>(++seed);
         break;

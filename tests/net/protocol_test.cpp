@@ -257,20 +257,20 @@ TEST(MessageCodec, SubMessagesBelowTheirVersionAreTheSubIdAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.subId);
     MessageRecord rec;
-    std::memset(proto::PrepareBody(rec, 300, c.subId), 0xAB, 4);
+    const proto::StructDesc& d = proto::BodyDesc(300, c.subId);
+    std::memset(proto::PrepareBody(rec, 300, c.subId), 0xAB, d.size);  // both bodies are plain data
     Bytes got = PackRecord(rec, c.version);
     Wire expected;
     expected.head(c.version, 300, 0, 4, 0, "", "").u32(static_cast<uint32_t>(c.subId));
     EXPECT_EQ(got, expected.bytes());
 
     MessageRecord back;
-    const proto::StructDesc& d = proto::BodyDesc(300, c.subId);
-    std::memset(back.body.Ensure(d), 0x5A, 4);  // a reused record with old contents
+    std::memset(back.body.Ensure(d), 0x5A, d.size);  // a reused record with old contents
     ASSERT_EQ(UnpackRecord(back, got), 0);
     EXPECT_EQ(back.subId, c.subId);
     ASSERT_EQ(back.body.Desc(), &d);
     std::vector<uint8_t> zero(d.size, 0);
-    EXPECT_EQ(std::memcmp(back.body.Data(), zero.data(), 4), 0);
+    EXPECT_EQ(std::memcmp(back.body.Data(), zero.data(), d.size), 0);
   }
 
   // Called directly below their version, these structures do not exist.
@@ -525,7 +525,7 @@ TEST(MessageCodec, DumpNamesEveryField) {
   EXPECT_NE(dump.find("payToken (secret, 3 characters)"), std::string::npos);
   EXPECT_EQ(dump.find("\"tok\""), std::string::npos);
   EXPECT_EQ(dump.find("\"pay\""), std::string::npos);
-  EXPECT_EQ(proto::MessageName(300, 431), "MsgID_300/431");
+  EXPECT_EQ(proto::MessageName(300, 475), "MsgID_300/475");
 }
 
 TEST(StructCodec, FixedStructuresHaveTheirWireSizes) {
