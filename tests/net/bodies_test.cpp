@@ -16,15 +16,10 @@
 
 using nettest::Bytes;
 using nettest::PackBody;
+using nettest::SetText;
 using nettest::UnpackBody;
 using nettest::Wire;
 using nettest::Zeroed;
-
-namespace {
-
-void SetText(char* dst, size_t cap, const char* s) { std::snprintf(dst, cap, "%s", s); }
-
-}  // namespace
 
 TEST(Bodies, SizesByVersion) {
   struct Case {

@@ -13,68 +13,12 @@
 #include "tests/net/body_codec.h"
 #include "tests/net/wire_bytes.h"
 
-using nettest::Bytes;
-using nettest::PackBody;
-using nettest::SubBytes;
-using nettest::UnpackBody;
-using nettest::Wire;
-using nettest::Zeroed;
-
-namespace {
-
-void SetText(char* dst, size_t cap, const char* s) { std::snprintf(dst, cap, "%s", s); }
-
-// A sub-message packed at a version: its expected code and body size (the
-// sub id's four bytes not counted).
-struct PackCase {
-  const char* what;
-  int32_t subId;
-  std::function<void(MessageRecord&)> fill;
-  int version;
-  int rc;
-  size_t bodyBytes;
-};
-
-void RunPackCases(const std::vector<PackCase>& cases) {
-  for (const PackCase& c : cases) {
-    MessageRecord rec = Zeroed(300, c.subId);
-    if (c.fill) c.fill(rec);
-    int rc = 0;
-    Bytes bytes = PackBody(rec, c.version, &rc);
-    EXPECT_EQ(rc, c.rc) << c.what;
-    EXPECT_EQ(bytes.size(), 4 + c.bodyBytes) << c.what;
-  }
-}
-
-// Sub-message bytes read at a version: the code and how much was read
-// (sub id included).
-int ReadSub(MessageRecord& rec, int32_t subId, const Wire& body, int version, size_t* used = nullptr) {
-  return UnpackBody(rec, 300, SubBytes(subId, body.bytes()), version, used);
-}
-
-template <class T>
-T& Body(MessageRecord& rec) {
-  T* b = rec.Body<T>();
-  EXPECT_NE(b, nullptr);
-  return *b;
-}
-
-// A fill that gives a vector list n zeroed items and the count n.
-template <class T, class C, class V>
-std::function<void(MessageRecord&)> Items(C T::*count, V T::*items, int n) {
-  return [=](MessageRecord& r) {
-    T& b = Body<T>(r);
-    b.*count = static_cast<C>(n);
-    (b.*items).resize(static_cast<size_t>(n));
-  };
-}
-
-}  // namespace
+using namespace nettest;  // the body helpers of these tests
 
 TEST(Subs308To348, Golden) {
   const size_t kStats = 100;  // the whole statistics block
   RunPackCases({
-      {"309 with nodeCount 4", 309, [](MessageRecord& r) { Body<FetchFloorInfoResponse>(r).nodeCount = 4; }, 155,
+      {"309 with nodeCount 4", 309, Count(&FetchFloorInfoResponse::nodeCount, 4), 155,
        proto::kOverLimit, 12},
       {"309 with no nodes ends after the count", 309, nullptr, 155, 0, 12},
       {"310 at 45 ends after floorId", 310, nullptr, 45, 0, 13},
@@ -104,7 +48,7 @@ TEST(Subs308To348, Golden) {
   Body<FloorResultRequest>(floor).playMode = 8;
   size_t used = 0;
   ASSERT_EQ(ReadSub(floor, 310, Wire().u8(1).u32(2).u32(3).u32(4), 45, &used), 0);
-  EXPECT_EQ(used, 4u + 13);
+  EXPECT_EQ(used, 13u);
   EXPECT_EQ(Body<FloorResultRequest>(floor).floorId, 4u);
   EXPECT_EQ(Body<FloorResultRequest>(floor).stats.hitCount, 0u);
   EXPECT_EQ(Body<FloorResultRequest>(floor).playMode, 0);
@@ -119,16 +63,16 @@ TEST(Subs308To348, Golden) {
   // The reader stores the refused count and reads nothing after it.
   MessageRecord nodes;
   ASSERT_EQ(ReadSub(nodes, 309, Wire().u16(0).u32(0).u32(0).u8(0).u8(4), 155, &used), proto::kOverLimit);
-  EXPECT_EQ(used, 4u + 12);
+  EXPECT_EQ(used, 12u);
   EXPECT_EQ(Body<FetchFloorInfoResponse>(nodes).nodeCount, 4);
   EXPECT_TRUE(Body<FetchFloorInfoResponse>(nodes).nodes.empty());
 }
 
 TEST(Subs349To390, Golden) {
   RunPackCases({
-      {"387 with itemCount 4", 387, [](MessageRecord& r) { Body<PaPaPlayRequest>(r).itemCount = 4; }, 155,
+      {"387 with itemCount 4", 387, Count(&PaPaPlayRequest::itemCount, 4), 155,
        proto::kOverLimit, 6},
-      {"387 at 55 ends after itemIds", 387, [](MessageRecord& r) { Body<PaPaPlayRequest>(r).itemCount = 3; }, 55, 0,
+      {"387 at 55 ends after itemIds", 387, Count(&PaPaPlayRequest::itemCount, 3), 55, 0,
        6 + 6},
       {"387 at 73: startTime and flag, no roomId", 387, nullptr, 73, 0, 6 + 4 + 1},
       {"387 at 74: roomId", 387, nullptr, 74, 0, 6 + 4 + 1 + 8},
@@ -141,7 +85,7 @@ TEST(Subs349To390, Golden) {
       {"389 with 200 notes: 1000 bytes of entries", 389,
        Items(&PaPaReportRequest::noteCount, &PaPaReportRequest::notes, 200),
        155, 0, 5 + 1000 + 4},
-      {"349 with dataLen 421", 349, [](MessageRecord& r) { Body<Sub349Body>(r).dataLen = 421; }, 155,
+      {"349 with dataLen 421", 349, Count(&Sub349Body::dataLen, 421), 155,
        proto::kOverLimit, 2},
       {"349 with both runs full", 349,
        [](MessageRecord& r) {
@@ -198,7 +142,7 @@ TEST(Subs391To417, Golden) {
       {"391 at 55", 391, nullptr, 55, 0, 4},
       {"391 at 56: the whole block", 391, nullptr, 56, 0, 4 + 100},
       {"391 at 0", 391, nullptr, 0, 0, 4 + 100},
-      {"401 with songCount -1", 401, [](MessageRecord& r) { Body<FetchPaPaRecordsRequest>(r).songCount = -1; }, 155,
+      {"401 with songCount -1", 401, Count(&FetchPaPaRecordsRequest::songCount, -1), 155,
        proto::kNegativeCount, 4},
       {"401 with songCount 21", 401,
        Items(&FetchPaPaRecordsRequest::songCount, &FetchPaPaRecordsRequest::songs, 21),

@@ -15,70 +15,7 @@
 #include "tests/net/body_codec.h"
 #include "tests/net/wire_bytes.h"
 
-using nettest::Bytes;
-using nettest::PackBody;
-using nettest::SubBytes;
-using nettest::UnpackBody;
-using nettest::Wire;
-using nettest::Zeroed;
-
-namespace {
-
-void SetText(char* dst, size_t cap, const char* s) { std::snprintf(dst, cap, "%s", s); }
-
-template <class T>
-T& Body(MessageRecord& rec) {
-  T* b = rec.Body<T>();
-  EXPECT_NE(b, nullptr);
-  return *b;
-}
-
-// A sub-message packed at a version: its code and body size (the sub id's
-// four bytes not counted).
-struct PackCase {
-  const char* what;
-  int32_t subId;
-  std::function<void(MessageRecord&)> fill;
-  int version;
-  int rc;
-  size_t bodyBytes;
-};
-
-void RunPackCases(const std::vector<PackCase>& cases) {
-  for (const PackCase& c : cases) {
-    MessageRecord rec = Zeroed(300, c.subId);
-    if (c.fill) c.fill(rec);
-    int rc = 0;
-    Bytes bytes = PackBody(rec, c.version, &rc);
-    EXPECT_EQ(rc, c.rc) << c.what;
-    EXPECT_EQ(bytes.size(), 4 + c.bodyBytes) << c.what;
-  }
-}
-
-// Sub-message bytes read at a version into `rec`: the code, and how many
-// body bytes were read (the sub id not counted).
-int ReadSub(MessageRecord& rec, int32_t subId, const Wire& body, int version, size_t* used = nullptr) {
-  size_t all = 0;
-  int rc = UnpackBody(rec, 300, SubBytes(subId, body.bytes()), version, &all);
-  if (used) *used = all - 4;
-  return rc;
-}
-
-template <class T, class C, class V>
-std::function<void(MessageRecord&)> Items(C T::*count, V T::*items, int n) {
-  return [=](MessageRecord& r) {
-    T& b = Body<T>(r);
-    b.*count = static_cast<C>(n);
-    (b.*items).resize(static_cast<size_t>(n));
-  };
-}
-
-template <class T, class C>
-std::function<void(MessageRecord&)> Count(C T::*count, int64_t n) {
-  return [=](MessageRecord& r) { Body<T>(r).*count = static_cast<C>(n); };
-}
-
-}  // namespace
+using namespace nettest;  // the body helpers of these tests
 
 TEST(Subs418To450, Golden) {
   auto quests = [](MessageRecord& r) {
