@@ -32,6 +32,7 @@ struct Options {
   std::string bundleDir;
   std::string dataDir;
   std::string screenshot;  // PNG of the last drawn frame, written at exit
+  int device = 0;          // device type to reproduce; 0: the desktop window
 };
 
 void PrintUsage(FILE* out) {
@@ -40,6 +41,9 @@ void PrintUsage(FILE* out) {
                "  --headless         run without a window (EGL surfaceless)\n"
                "  --frames N         run N frames, then exit\n"
                "  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
+               "  --device N         reproduce device type N (1 phone, 2 retina phone, 3 tablet,\n"
+               "                     4 retina tablet, 5 tall phone, 6 desktop): its screen size,\n"
+               "                     game area and touch mapping, as screenshots show them\n"
                "  --bundle-dir DIR   the game's bundle folder (default: <executable dir>/bundle)\n"
                "  --data-dir DIR     the folder for Documents and Library/Caches\n"
                "                     (default: $XDG_DATA_HOME/lanebeat)\n"
@@ -92,6 +96,16 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         char cwd[PATH_MAX];
         if (getcwd(cwd, sizeof cwd) != nullptr) opt->screenshot = std::string(cwd) + "/" + opt->screenshot;
       }
+    } else if (arg == "--device") {
+      const char* v = value("--device");
+      if (v == nullptr) return 1;
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (end == v || *end != '\0' || n < lb::kDevicePhone || n > lb::kDeviceDesktop) {
+        std::fprintf(stderr, "lanebeat: --device wants a type from 1 to 6, not '%s'\n", v);
+        return 1;
+      }
+      opt->device = static_cast<int>(n);
     } else if (arg == "--bundle-dir") {
       const char* v = value("--bundle-dir");
       if (v == nullptr) return 1;
@@ -151,9 +165,12 @@ int main(int argc, char** argv) {
   signal(SIGTERM, OnStopSignal);
 
   bool screenshotFailed = false;
+  if (opt.device != 0) SetDeviceType(opt.device);
+  // The window is the chosen device's screen; the game area lies in it.
+  const lb::DeviceGeometry* screen = lb::GetDeviceGeometry(GetDeviceType());
   lb::Window window;
   bool headless = opt.headless || !lb::HasDisplay();
-  if (!window.Open(headless, GetDesignScreenWidth(), GetDesignScreenHeight(), "lanebeat")) return 1;
+  if (!window.Open(headless, screen->screen_width_px, screen->screen_height_px, "lanebeat")) return 1;
   // The game's own share of start-up is counted from here: what comes
   // before (loading, the window and the driver's context) is not ours.
   int64_t contextReadyUs = lb::MonotonicMicros();
@@ -170,6 +187,12 @@ int main(int argc, char** argv) {
     game.InitResources();
 
     lb::FrameDriver driver(window.RefreshRate() > 0 ? window.RefreshRate() : 60);
+    // Nothing undefined shows before the first drawn frame, nor after the
+    // window comes back to the front.
+    driver.SetStartHook([&window] {
+      window.MakeCurrent();
+      lb::ClearToBackground();
+    });
     driver.Start();
     // Touches reach the touch screen in design pixels, once it exists.
     window.SetTouchCallback([](int phase, long id, float x, float y) {

@@ -38,12 +38,20 @@ int64_t MillisSinceProcessStart() {
   return nowMs - static_cast<int64_t>(ticks * 1000 / static_cast<unsigned long long>(hz));
 }
 
-FrameDriver::FrameDriver(int hz) : intervalUs_(1000000 / (hz > 0 ? hz : 60)) {}
+FrameDriver::FrameDriver(int hz) : hz_(hz > 0 ? hz : 60), intervalUs_(1000000 / hz_) {}
 
 void FrameDriver::Start() {
+  if (startHook_) startHook_();
   if (running_) return;
   running_ = true;
   nextDueUs_ = MonotonicMicros();
+}
+
+void FrameDriver::SetFrameInterval(int refreshes) {
+  if (refreshes < 1) return;
+  frameInterval_ = refreshes;
+  intervalUs_ = int64_t{1000000} * refreshes / hz_;
+  if (running_) nextDueUs_ = MonotonicMicros();
 }
 
 void FrameDriver::Stop() { running_ = false; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace lb {
 
@@ -12,9 +13,17 @@ class FrameDriver {
  public:
   explicit FrameDriver(int hz = 60);
 
+  // Every call runs the start hook (the view clears to its background
+  // there); the clock itself starts once.
   void Start();
   void Stop();
   bool IsRunning() const { return running_; }
+  void SetStartHook(std::function<void()> hook) { startHook_ = std::move(hook); }
+
+  // One frame every `refreshes` display refreshes; values below 1 are
+  // ignored. A running clock takes the new interval from now on.
+  void SetFrameInterval(int refreshes);
+  int FrameInterval() const { return frameInterval_; }
 
   // Blocks until the next frame is due. A late frame is not caught up:
   // counting starts again from now.
@@ -23,8 +32,11 @@ class FrameDriver {
 
  private:
   bool running_ = false;
+  int hz_;
+  int frameInterval_ = 1;
   int64_t intervalUs_;
   int64_t nextDueUs_ = 0;
+  std::function<void()> startHook_;
 };
 
 // Microseconds of the monotonic clock.

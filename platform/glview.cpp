@@ -75,6 +75,14 @@ void ApplyGameViewport() {
   glViewport(r.x, r.y, r.width, r.height);
 }
 
+void ClearToBackground() {
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
 void NoteFrameDrawn() {
   gFrameDrawn = true;
   if (gCaptureArmed && ShotScreen(&gLastFrame)) gHaveLastFrame = true;
@@ -111,9 +119,8 @@ bool ReadFrame(int x, int y, int width, int height, FrameImage* out) {
 }
 
 bool ShotScreen(FrameImage* out) {
-  ViewRect r;
-  GetGameViewRect(&r);
-  return ReadFrame(r.x, r.y, r.width, r.height, out);
+  const DeviceGeometry* g = GetDeviceGeometry(GetDeviceType());
+  return g && ReadFrame(0, 0, g->screen_width_px, g->screen_height_px, out);
 }
 
 bool WritePng(const std::string& path, const FrameImage& image) {

@@ -70,6 +70,10 @@ void WindowPixelsToDesign(float px, float py, int* out_x, int* out_y);
 
 // Sets the GL viewport to the game view rectangle of the current type.
 void ApplyGameViewport();
+// Clears the whole surface to the view's background, opaque black; the
+// frame clock does it at every start so nothing undefined is shown before
+// the first drawn frame.
+void ClearToBackground();
 
 // Presenting. A surface without retained backing loses its image when a
 // frame that drew nothing is presented, so the display notes each drawn
@@ -89,7 +93,8 @@ struct FrameImage {
 // Reads the bound frame buffer's rectangle (GL origin bottom left) and
 // turns it upright. False without a current context or for an empty rect.
 bool ReadFrame(int x, int y, int width, int height, FrameImage* out);
-// The whole game view of the current device type.
+// The whole surface of the current device type (its screen, with the
+// frame around the game view).
 bool ShotScreen(FrameImage* out);
 // Writes an image as an 8-bit RGBA PNG; false with a log line on failure.
 bool WritePng(const std::string& path, const FrameImage& image);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "support/temp_dir.h"
 
@@ -50,18 +51,48 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
 
   Outcome help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--headless", "--frames", "--bundle-dir", "--data-dir", "--help"}) {
+  for (const char* option : {"--headless", "--frames", "--bundle-dir", "--data-dir", "--device", "--help"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 
   struct Bad {
     const char* args;
-  } bad[] = {{"--frames"}, {"--frames 0"}, {"--frames 12x"}, {"--nope"}};
+  } bad[] = {{"--frames"}, {"--frames 0"}, {"--frames 12x"}, {"--nope"}, {"--device 0"}, {"--device 7"}, {"--device x"}};
   for (const Bad& b : bad) EXPECT_NE(RunGame(b.args).status, 0) << b.args;
 
   Outcome noBundle = RunGame("--headless --frames 1 --bundle-dir " + data.path() + "/missing --data-dir " +
                              data.path());
   EXPECT_NE(noBundle.status, 0);
+}
+
+// Width and height of a PNG file from its header; 0 x 0 when unreadable.
+std::pair<int, int> PngSize(const std::string& path) {
+  const std::string bytes = lbtest::ReadFile(path);
+  if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return {0, 0};
+  auto be32 = [&](size_t at) {
+    int v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+// A chosen device type shows its whole screen: the game area and the frame
+// around it.
+TEST(CommandLine, DeviceTypesGiveTheirScreenSizes) {
+  lbtest::TempDir data;
+  const std::string folders =
+      std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
+  struct Case {
+    int device;
+    std::pair<int, int> size;
+  } cases[] = {{1, {480, 320}}, {3, {1024, 768}}, {5, {1136, 640}}, {6, {960, 640}}};
+  for (const Case& c : cases) {
+    const std::string shot = data.path() + "/device" + std::to_string(c.device) + ".png";
+    Outcome run = RunGame("--headless --frames 2 --device " + std::to_string(c.device) + " --screenshot " + shot + folders);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(PngSize(shot), c.size) << "device " << c.device;
+  }
 }
 
 }  // namespace

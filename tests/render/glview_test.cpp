@@ -8,6 +8,7 @@
 
 #include "engine/game_display.h"
 #include "engine/sprite_renderer.h"
+#include "platform/frame_driver.h"
 #include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
 #include "support/temp_dir.h"
@@ -168,6 +169,40 @@ TEST_F(ScreenshotTest, OnlyDrawnFramesArePresentedAndCaptured) {
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->PixelAt(5, 5), 0xFF0000FFu);
   EXPECT_EQ(last->PixelAt(500, 300), 0x000000FFu);
+}
+
+// Frames come every N display refreshes; an interval below 1 changes
+// nothing. Every start, running or not, clears the view to the background.
+TEST_F(ScreenshotTest, FrameIntervalAndTheClearAtEveryStart) {
+  lb::FrameDriver driver(60);
+  EXPECT_EQ(driver.FrameInterval(), 1);
+  EXPECT_EQ(driver.IntervalUs(), 16666);
+  driver.SetFrameInterval(2);
+  EXPECT_EQ(driver.IntervalUs(), 33333);
+  for (int ignored : {0, -1}) {
+    driver.SetFrameInterval(ignored);
+    EXPECT_EQ(driver.FrameInterval(), 2) << ignored;
+    EXPECT_EQ(driver.IntervalUs(), 33333) << ignored;
+  }
+
+  int starts = 0;
+  driver.SetStartHook([&starts] {
+    ++starts;
+    lb::ClearToBackground();
+  });
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  driver.Start();
+  EXPECT_EQ(PixelAt(480, 320), 0x000000FFu);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  driver.Start();  // already running: cleared again, still one clock
+  EXPECT_EQ(PixelAt(0, 639), 0x000000FFu);
+  EXPECT_EQ(starts, 2);
+  EXPECT_TRUE(driver.IsRunning());
+  driver.SetFrameInterval(1);  // taken at once while running
+  EXPECT_EQ(driver.IntervalUs(), 16666);
+  EXPECT_TRUE(driver.IsRunning());
 }
 
 }  // namespace
