@@ -49,6 +49,7 @@ MessageManager::MessageManager() {
 
 MessageManager::~MessageManager() {
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  EventManager::GetInstance()->RemoveHandler(this);
   std::lock_guard<std::mutex> lock(connMutex_);
   m_pSocket.reset();
   m_pFerrySocket.clear();
@@ -57,8 +58,12 @@ MessageManager::~MessageManager() {
 void MessageManager::Init() {
   MessageDispatcher::GetInstance()->RegisterHandler(this);
   for (int32_t id : {102, 104, 106, 142, 166, 168, 145, 300}) m_msgIds.push_back(id);
+  EventManager::GetInstance()->AddHandler(this);
+  m_ownedLevels.clear();
   guildChatMarker = -1;
 }
+
+void MessageManager::ClearSongList() { m_ownedLevels.clear(); }
 
 void MessageManager::SetTargets(ConnectTargets* targets) { targets_ = targets; }
 
@@ -69,6 +74,13 @@ void MessageManager::SetUnknownPlatformHandler(std::function<void()> handler) { 
 void MessageManager::SetWaitsForTesting(long connectCheckUs, long gatewaySelectUs) {
   connectCheckUs_ = connectCheckUs;
   gatewaySelectUs_ = gatewaySelectUs;
+}
+
+void MessageManager::OnResponseTimeout(int id, int code) {
+  (void)code;
+  constexpr int kLoginAnswer = 5;
+  constexpr int kLoginStage = 0;
+  if (id == kLoginAnswer && gGame && gGame->GetCurrentStageId() != kLoginStage) gGame->ChangeStage(kLoginStage);
 }
 
 void MessageManager::HanderMessage(const MessageRecord* record) {

@@ -24,9 +24,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/event_manager.h"
 #include "app/msg_hander.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/response_timeout_handler.h"
 #include "net/socket.h"
 
 namespace GamePlay {
@@ -56,7 +58,7 @@ ConnectTargets* GameConfigTargets();
 
 // [SECTION] the manager
 
-class MessageManager : public MsgHander {
+class MessageManager : public MsgHander, public ResponseTimeoutHandler, public EventManagerHandler {
  public:
   static constexpr size_t kSendBufferSize = 20480;
   static constexpr size_t kRecvBufferSize = 81920;
@@ -69,7 +71,8 @@ class MessageManager : public MsgHander {
   // Tests make their own; the game uses GetInstance.
   MessageManager();
   ~MessageManager() override;
-  // Registers with the dispatcher for the manager's own messages.
+  // Registers with the dispatcher for the manager's own messages and with
+  // the event manager, and starts with no owned levels.
   void Init();
 
   // Wiring. Null targets restore the configuration's; the lost reporter
@@ -107,6 +110,14 @@ class MessageManager : public MsgHander {
   int32_t ServerPort() const { return serverPort_; }
 
   void HanderMessage(const MessageRecord* record) override;
+  // A login answer that never came takes the player back to the login
+  // stage; every other late answer is left to its own owner.
+  void OnResponseTimeout(int id, int code) override;
+
+  // The player's song data: the login screens empty it before a new login.
+  void ClearSongList();
+  static constexpr size_t kMaxOwnedLevels = 1000;
+  const std::vector<SongLevelInfo>& OwnedLevels() const { return m_ownedLevels; }
 
   // Read across threads.
   std::atomic<bool> m_bConnected{false};
@@ -120,6 +131,10 @@ class MessageManager : public MsgHander {
   std::atomic<bool> m_bPlainFraming{false};
   int32_t m_connectTime = 0;
   int32_t guildChatMarker = 0;
+
+ protected:
+  // Pairs from message 166 and from the kept song answer.
+  std::vector<SongLevelInfo> m_ownedLevels;
 
  private:
   struct Opening {

@@ -7,14 +7,19 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "app/event_manager.h"
+#include "app/game.h"
 #include "app/message_dispatcher.h"
+#include "fakes/recording_game.h"
 #include "net/message_manager.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
 #include "net/tea.h"
 #include "platform/log.h"
+#include "support/scoped_state.h"
 #include "tests/net/loopback_peer.h"
 
 using GamePlay::ConnectTarget;
@@ -442,4 +447,56 @@ TEST_F(ConnectionTest, HandlerMayReopenTheConnectionWhileItIsDispatched) {
   EXPECT_EQ(Queued(), 0u) << "the old connection's messages went with it";
   ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
   EXPECT_TRUE(second.Accept());
+}
+
+namespace {
+
+// A manager whose owned levels a test can fill, as the song answers will.
+struct WithLevels : MessageManager {
+  void Fill(size_t n) { m_ownedLevels.assign(n, SongLevelInfo{7, 2}); }
+};
+
+}  // namespace
+
+// The manager is a message handler, a time-out owner and an event listener;
+// Init makes it one of each and starts with no owned levels.
+TEST(ConnectionManagerLifecycle, InitRegistersEverywhereAndEmptiesTheOwnedLevels) {
+  static_assert(std::is_base_of_v<ResponseTimeoutHandler, MessageManager>);
+  static_assert(std::is_base_of_v<EventManagerHandler, MessageManager>);
+  EventManager* events = EventManager::GetInstance();
+  const size_t listeners = events->HandlerCount();
+  {
+    WithLevels mgr;
+    mgr.Fill(3);
+    mgr.Init();
+    EXPECT_EQ(events->HandlerCount(), listeners + 1);
+    EXPECT_TRUE(mgr.OwnedLevels().empty());
+    EXPECT_EQ(mgr.guildChatMarker, -1);
+    EXPECT_EQ(mgr.m_msgIds, (std::vector<int32_t>{102, 104, 106, 142, 166, 168, 145, 300}));
+    mgr.Fill(2);
+    mgr.ClearSongList();
+    EXPECT_TRUE(mgr.OwnedLevels().empty());
+  }
+  EXPECT_EQ(events->HandlerCount(), listeners) << "a manager that goes stops listening";
+}
+
+// Only a late login answer (id 5) sends the player back to the login stage,
+// and not while the login stage is already current.
+TEST(ConnectionManagerLifecycle, ALateLoginAnswerReturnsToTheLoginStage) {
+  lbtest::ScopedLogMute mute;
+  lbtest::CallLog log;
+  GamePlay::Game game;
+  game.AddStage(new lbtest::RecordingStage(&game, 0, log));
+  game.AddStage(new lbtest::RecordingStage(&game, 25, log));
+  MessageManager mgr;
+  struct Case {
+    int from, id, now;
+  } cases[] = {{25, 5, 0}, {25, 4, 25}, {0, 5, 0}};
+  for (const Case& c : cases) {
+    game.ChangeStage(c.from);
+    log.clear();
+    mgr.OnResponseTimeout(c.id, 0);
+    EXPECT_EQ(game.GetCurrentStageId(), c.now) << "id " << c.id << " from " << c.from;
+    EXPECT_EQ(log.empty(), c.from == c.now) << "id " << c.id << " from " << c.from;
+  }
 }
