@@ -169,8 +169,10 @@ void StageRegistry::CreateStages(Game* game, const std::vector<Entry>& table) {
     // through the UI toolkit.
     if (entry.id == GameStage::kStageId || entry.id == PaPaGameStage::kStageId) game->Steps().AddTouchListener(stage);
   }
+  // The configuration was loaded by the engine start-up and nothing has
+  // changed it since: loading it again here would only repeat the reads
+  // and the setters' effects (music, orientation).
   game->ChangeStage(kFirstStageId);
-  game->Services().LoadConfig();
 }
 
 }  // namespace GamePlay

@@ -23,7 +23,7 @@ class StageRegistry {
   static const std::vector<Entry>& Table();
 
   // Creates every stage into `game` (the play stages become touch
-  // listeners), enters the first stage and loads the configuration again.
+  // listeners) and enters the first stage.
   static void CreateStages(Game* game);
   static void CreateStages(Game* game, const std::vector<Entry>& table);
 };

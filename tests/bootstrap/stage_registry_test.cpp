@@ -43,8 +43,9 @@ TEST(StageRegistry, CreatesEveryStageInOrderAndEntersTheStartUpLogo) {
               (std::vector<ITouchEventHandler*>{game.FindStage(2), game.FindStage(33)}));
     EXPECT_EQ(game.GetCurrentStageId(), 13);
     EXPECT_EQ(game.GetPreviousStageId(), 0);
-    // The configuration is loaded once more after the first stage is entered.
-    EXPECT_EQ(log.back(), "LoadConfig");
+    // The engine start-up loaded the configuration; the registry does not
+    // load it again.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "LoadConfig"), 0);
   }
   lb::SetLogMuted(false);
 }
