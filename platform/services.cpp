@@ -139,6 +139,19 @@ bool RemoveFile(const char* path) {
   return fs::remove_all(path, ec) > 0 && !ec;
 }
 
+namespace {
+int gOrientationFlag = 1;
+bool gOrientationNotifications = true;
+}  // namespace
+
+void SetOrientationNotifications(int flag) {
+  gOrientationNotifications = false;
+  gOrientationFlag = flag;
+  if (flag == 1) gOrientationNotifications = true;
+}
+int GetOrientationSetting() { return gOrientationFlag; }
+bool OrientationNotificationsOn() { return gOrientationNotifications; }
+
 int& GetCountdownMs() {
   static int countdown = 0;
   return countdown;

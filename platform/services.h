@@ -31,6 +31,12 @@ bool FileExists(const char* path);
 bool RemoveFile(const char* path);
 // Milliseconds the event screens count down; 0 at first use.
 int& GetCountdownMs();
+// The auto-rotation flag: stored, and orientation notifications run only
+// while it is 1. A desktop window never turns, so nothing else follows
+// from it here; the view asks for it before it would rotate.
+void SetOrientationNotifications(int flag);
+int GetOrientationSetting();
+bool OrientationNotificationsOn();
 
 namespace lb {
 

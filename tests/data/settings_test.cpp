@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "data/game_config.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "support/temp_dir.h"
 
 namespace GamePlay {
@@ -62,9 +63,18 @@ TEST_F(SettingsTest, ReadingAppliesAndWritesBack) {
               "<?xml version=\"1.0\" encoding=\"utf-8\"?><UserConfig><PlayMusic value=\"2\"/><PlaySpeed value=\"7\"/>"
               "<CanAppRotate value=\"0\"/><GameFeteVer value=\"12\"/><UpdatePromptDate value=\"2024-01-02 03\"/>"
               "</UserConfig>");
+  SetOrientationNotifications(1);
   ASSERT_TRUE(config_->ReadUserConfig());
   EXPECT_FALSE(config_->IsPlayMusic());
   EXPECT_FALSE(config_->IsCanAppRotate());
+  EXPECT_FALSE(config_->IsPreviousCanAppRotate());
+  // The loaded switch reaches the orientation setting, and the setter
+  // switches it back.
+  EXPECT_EQ(GetOrientationSetting(), 0);
+  EXPECT_FALSE(OrientationNotificationsOn());
+  EXPECT_TRUE(config_->SetCanAppRotate(true));
+  EXPECT_EQ(GetOrientationSetting(), 1);
+  EXPECT_TRUE(OrientationNotificationsOn());
   EXPECT_FALSE(config_->IsPreviousCanAppRotate());
   EXPECT_EQ(game_.playSpeed, 7);
   EXPECT_EQ(config_->GetFeteValue(), 12);
