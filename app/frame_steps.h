@@ -3,11 +3,14 @@
 //
 // The game object sits below the layers that own these singletons, so it
 // reaches them through this interface; bootstrap implements it with the
-// real singletons. Every step is empty by default, so a step whose owner
-// does not exist yet simply does nothing.
+// real singletons. A step bootstrap leaves to these defaults does nothing
+// but log once that it is not wired (platform/gaps.h): the shipped wiring
+// either wires a step or marks its owner as not built yet.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/gaps.h"
 
 class ITouchEventHandler;
 
@@ -19,60 +22,60 @@ class FrameSteps {
 
   // Engine start-up: quad-batch display with its GL state, touch screen,
   // sound engine.
-  virtual void CreateEngine() {}
+  virtual void CreateEngine() { lb::LogUnwired("FrameSteps::CreateEngine"); }
   // Layer manager start hook and the sound table.
-  virtual void StartLayersAndSound() {}
+  virtual void StartLayersAndSound() { lb::LogUnwired("FrameSteps::StartLayersAndSound"); }
   // Sprite resource list root "data/res/", list "data/config/SpriteConfig.xml",
   // group "Default".
-  virtual void LoadSpriteResources() {}
-  virtual void LoadLayers() {}
-  virtual void AddTouchListener(ITouchEventHandler* listener) { (void)listener; }
+  virtual void LoadSpriteResources() { lb::LogUnwired("FrameSteps::LoadSpriteResources"); }
+  virtual void LoadLayers() { lb::LogUnwired("FrameSteps::LoadLayers"); }
+  virtual void AddTouchListener(ITouchEventHandler*) { lb::LogUnwired("FrameSteps::AddTouchListener"); }
   // Textures the sprite system loaded while the stage being left was current.
-  virtual void ReleaseStageTextures() {}
+  virtual void ReleaseStageTextures() { lb::LogUnwired("FrameSteps::ReleaseStageTextures"); }
   // Shut-down after the stages are deleted: display-list event queue,
   // sprite group "Default", user configuration, layer manager.
-  virtual void ReleaseEngine() {}
+  virtual void ReleaseEngine() { lb::LogUnwired("FrameSteps::ReleaseEngine"); }
 
   // One frame's update, in call order.
-  virtual void DispatchTouches(uint32_t now) { (void)now; }
-  virtual void TickDisplayTimers() {}
-  virtual void UpdateGameTimer(int deltaMs) { (void)deltaMs; }
-  virtual void DispatchDisplayEvents() {}
-  virtual void UpdateShareLog(int deltaMs) { (void)deltaMs; }
-  virtual void UpdateCamera() {}
+  virtual void DispatchTouches(uint32_t /*now*/) { lb::LogUnwired("FrameSteps::DispatchTouches"); }
+  virtual void TickDisplayTimers() { lb::LogUnwired("FrameSteps::TickDisplayTimers"); }
+  virtual void UpdateGameTimer(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateGameTimer"); }
+  virtual void DispatchDisplayEvents() { lb::LogUnwired("FrameSteps::DispatchDisplayEvents"); }
+  virtual void UpdateShareLog(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateShareLog"); }
+  virtual void UpdateCamera() { lb::LogUnwired("FrameSteps::UpdateCamera"); }
   // (received message, current stage, elapsed seconds: the game object)
-  virtual void UpdateTopBar(int deltaMs) { (void)deltaMs; }
-  virtual void UpdateDownloads(int deltaMs) { (void)deltaMs; }
-  virtual void UpdateLayers(int deltaMs) { (void)deltaMs; }
-  virtual void UpdateTweens(int deltaMs) { (void)deltaMs; }
-  virtual void UpdateUi(float deltaSeconds) { (void)deltaSeconds; }
+  virtual void UpdateTopBar(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateTopBar"); }
+  virtual void UpdateDownloads(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateDownloads"); }
+  virtual void UpdateLayers(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateLayers"); }
+  virtual void UpdateTweens(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateTweens"); }
+  virtual void UpdateUi(float /*deltaSeconds*/) { lb::LogUnwired("FrameSteps::UpdateUi"); }
   // (display-list events again)
-  virtual void UpdateSound() {}
-  virtual void FlushDisplayDeletes() {}
-  virtual void BuildRenderList() {}
-  virtual void UpdateHoverTarget(uint32_t now) { (void)now; }
-  virtual void TickEnergy(int deltaMs) { (void)deltaMs; }
-  virtual void UpdateReconnect(int deltaMs) { (void)deltaMs; }
+  virtual void UpdateSound() { lb::LogUnwired("FrameSteps::UpdateSound"); }
+  virtual void FlushDisplayDeletes() { lb::LogUnwired("FrameSteps::FlushDisplayDeletes"); }
+  virtual void BuildRenderList() { lb::LogUnwired("FrameSteps::BuildRenderList"); }
+  virtual void UpdateHoverTarget(uint32_t /*now*/) { lb::LogUnwired("FrameSteps::UpdateHoverTarget"); }
+  virtual void TickEnergy(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::TickEnergy"); }
+  virtual void UpdateReconnect(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateReconnect"); }
   // (player-data updater, event manager: the game object)
-  virtual void UpdateItems(uint32_t now) { (void)now; }
-  virtual void UpdateTrialSongs(float now) { (void)now; }
-  virtual void UpdatePublicNotices(float deltaMs) { (void)deltaMs; }
-  virtual void UpdateInnerNotices(float deltaMs) { (void)deltaMs; }
-  virtual void UpdateInnerRace(float deltaMs) { (void)deltaMs; }
-  virtual void PollLogoConfig(int deltaMs) { (void)deltaMs; }
-  virtual void TickWheelFortune(int deltaMs) { (void)deltaMs; }
-  virtual void UpdateKeyBuy(int deltaMs) { (void)deltaMs; }
-  virtual void UpdateLastWeekRank(int deltaMs) { (void)deltaMs; }
-  virtual void TickNoble(int deltaMs) { (void)deltaMs; }
-  virtual void UpdatePopups(int deltaMs) { (void)deltaMs; }
+  virtual void UpdateItems(uint32_t /*now*/) { lb::LogUnwired("FrameSteps::UpdateItems"); }
+  virtual void UpdateTrialSongs(float /*now*/) { lb::LogUnwired("FrameSteps::UpdateTrialSongs"); }
+  virtual void UpdatePublicNotices(float /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdatePublicNotices"); }
+  virtual void UpdateInnerNotices(float /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateInnerNotices"); }
+  virtual void UpdateInnerRace(float /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateInnerRace"); }
+  virtual void PollLogoConfig(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::PollLogoConfig"); }
+  virtual void TickWheelFortune(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::TickWheelFortune"); }
+  virtual void UpdateKeyBuy(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateKeyBuy"); }
+  virtual void UpdateLastWeekRank(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateLastWeekRank"); }
+  virtual void TickNoble(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::TickNoble"); }
+  virtual void UpdatePopups(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdatePopups"); }
 
   // One frame's drawing, in call order.
-  virtual void BeginFrame() {}
-  virtual void BeginLayerRender() {}
-  virtual void RenderUi() {}
-  virtual void EndLayerRender() {}
-  virtual void EndFrame() {}
-  virtual void HideLogo() {}
+  virtual void BeginFrame() { lb::LogUnwired("FrameSteps::BeginFrame"); }
+  virtual void BeginLayerRender() { lb::LogUnwired("FrameSteps::BeginLayerRender"); }
+  virtual void RenderUi() { lb::LogUnwired("FrameSteps::RenderUi"); }
+  virtual void EndLayerRender() { lb::LogUnwired("FrameSteps::EndLayerRender"); }
+  virtual void EndFrame() { lb::LogUnwired("FrameSteps::EndFrame"); }
+  virtual void HideLogo() { lb::LogUnwired("FrameSteps::HideLogo"); }
 };
 
 }  // namespace GamePlay

@@ -1,11 +1,14 @@
 // What the game object asks of the layers above it: configuration, the
 // connection, the SDK glue, the play stages and the alerts. Bootstrap
-// implements it once those layers exist; every operation has a harmless
-// default so the game object runs with any subset wired.
+// implements it. Every operation has a harmless default so the game object
+// runs with any subset wired (tests use doubles); a default that is reached
+// logs once that it is not wired (platform/gaps.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/gaps.h"
 
 namespace GamePlay {
 
@@ -24,54 +27,74 @@ class GameServices {
  public:
   virtual ~GameServices() = default;
 
-  virtual GameSettings Settings() { return GameSettings{}; }
+  virtual GameSettings Settings() {
+    lb::LogUnwired("GameServices::Settings");
+    return GameSettings{};
+  }
 
-  // Start-up, in the order the game object calls them.
-  virtual void CreateConnection() {}     // connection manager
-  virtual void LoadConfig() {}           // game configuration, all files
-  virtual void CreateManagers() {}       // managers before the random seed
-  virtual void CreateLateManagers() {}   // managers after it
-  virtual void LoadUserConfig() {}
+  // Start-up, in the order the game object calls them: the connection
+  // manager, the game configuration (all files), the managers made before
+  // the random seed and those made after it, the user configuration.
+  virtual void CreateConnection() { lb::LogUnwired("GameServices::CreateConnection"); }
+  virtual void LoadConfig() { lb::LogUnwired("GameServices::LoadConfig"); }
+  virtual void CreateManagers() { lb::LogUnwired("GameServices::CreateManagers"); }
+  virtual void CreateLateManagers() { lb::LogUnwired("GameServices::CreateLateManagers"); }
+  virtual void LoadUserConfig() { lb::LogUnwired("GameServices::LoadUserConfig"); }
   // Builds the stage registry into `game` and enters the first stage.
-  virtual void CreateStages(Game& game) { (void)game; }
+  virtual void CreateStages(Game& /*game*/) { lb::LogUnwired("GameServices::CreateStages"); }
 
   // Login and connection.
-  virtual void SetMapRefreshPending() {}
-  virtual void ClearSongList() {}
-  virtual void OpenConnectFerry(int platform) { (void)platform; }
+  virtual void SetMapRefreshPending() { lb::LogUnwired("GameServices::SetMapRefreshPending"); }
+  virtual void ClearSongList() { lb::LogUnwired("GameServices::ClearSongList"); }
+  virtual void OpenConnectFerry(int /*platform*/) { lb::LogUnwired("GameServices::OpenConnectFerry"); }
   // Queues the login request; stamps the game's loginRequestTime.
-  virtual void SendLoginRequest() {}
-  virtual void SendLogout() {}
-  virtual void SendRefreshToken() {}
-  virtual void ReportConnectionLost() {}
-  virtual void ClearSongSelectionEntry() {}
+  virtual void SendLoginRequest() { lb::LogUnwired("GameServices::SendLoginRequest"); }
+  virtual void SendLogout() { lb::LogUnwired("GameServices::SendLogout"); }
+  virtual void SendRefreshToken() { lb::LogUnwired("GameServices::SendRefreshToken"); }
+  virtual void ReportConnectionLost() { lb::LogUnwired("GameServices::ReportConnectionLost"); }
+  virtual void ClearSongSelectionEntry() { lb::LogUnwired("GameServices::ClearSongSelectionEntry"); }
 
   // Game SDK glue and push tags.
-  virtual int GetLoginPlatform() { return 0; }
-  virtual void RefreshNatterToken() {}
-  virtual void SetPushTag(const std::string& tag) { (void)tag; }
-  virtual void DeletePushTag(const std::string& tag) { (void)tag; }
+  virtual int GetLoginPlatform() {
+    lb::LogUnwired("GameServices::GetLoginPlatform");
+    return 0;
+  }
+  virtual void RefreshNatterToken() { lb::LogUnwired("GameServices::RefreshNatterToken"); }
+  virtual void SetPushTag(const std::string& /*tag*/) { lb::LogUnwired("GameServices::SetPushTag"); }
+  virtual void DeletePushTag(const std::string& /*tag*/) { lb::LogUnwired("GameServices::DeletePushTag"); }
 
   // Configuration writes and reads beyond Settings().
-  virtual void StorePlaySpeed(int speed) { (void)speed; }
-  virtual int GetVersionNumber() { return 0; }
+  virtual void StorePlaySpeed(int /*speed*/) { lb::LogUnwired("GameServices::StorePlaySpeed"); }
+  virtual int GetVersionNumber() {
+    lb::LogUnwired("GameServices::GetVersionNumber");
+    return 0;
+  }
 
   // Play stages (2 key-mode, 33 PaPa).
-  virtual int GetSpeedBonus() { return 0; }
-  virtual void PausePlay(int stageId, int reason) { (void)stageId; (void)reason; }
-  virtual void ResumePlay(int stageId) { (void)stageId; }
-  virtual void RelayoutGameBoard() {}
-  virtual void ResetReportedCount() {}
+  virtual int GetSpeedBonus() {
+    lb::LogUnwired("GameServices::GetSpeedBonus");
+    return 0;
+  }
+  virtual void PausePlay(int /*stageId*/, int /*reason*/) { lb::LogUnwired("GameServices::PausePlay"); }
+  virtual void ResumePlay(int /*stageId*/) { lb::LogUnwired("GameServices::ResumePlay"); }
+  virtual void RelayoutGameBoard() { lb::LogUnwired("GameServices::RelayoutGameBoard"); }
+  virtual void ResetReportedCount() { lb::LogUnwired("GameServices::ResetReportedCount"); }
 
   // Shell: loading indicator, alerts (text ids of the text table; a title
   // of -1 is empty), reachability.
-  virtual void ShowLoading() {}
-  virtual void HideLoading() {}
-  virtual void ShowSystemAlert(int titleText, int messageText, int buttonText) {
-    (void)titleText; (void)messageText; (void)buttonText;
+  virtual void ShowLoading() { lb::LogUnwired("GameServices::ShowLoading"); }
+  virtual void HideLoading() { lb::LogUnwired("GameServices::HideLoading"); }
+  virtual void ShowSystemAlert(int /*titleText*/, int /*messageText*/, int /*buttonText*/) {
+    lb::LogUnwired("GameServices::ShowSystemAlert");
   }
-  virtual bool IsSongDownloadProgressShown() { return false; }
-  virtual int GetReachabilityStatus() { return 0; }
+  virtual bool IsSongDownloadProgressShown() {
+    lb::LogUnwired("GameServices::IsSongDownloadProgressShown");
+    return false;
+  }
+  virtual int GetReachabilityStatus() {
+    lb::LogUnwired("GameServices::GetReachabilityStatus");
+    return 0;
+  }
 };
 
 }  // namespace GamePlay

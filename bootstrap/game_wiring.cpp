@@ -13,12 +13,14 @@
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_resource_list.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/play/skill_effect_state.h"
 #include "guild/guild_data_manager.h"
 #include "modes/other/inner_race_manager.h"
 #include "modes/papa/papa_game_stage.h"
 #include "net/message_manager.h"
 #include "data/table_helper.h"
 #include "platform/clock.h"
+#include "platform/gaps.h"
 #include "platform/glview.h"
 #include "platform/services.h"
 #include "platform/log.h"
@@ -49,6 +51,18 @@ namespace GamePlay {
 // ---------------------------------------------------------------- frame steps
 
 namespace {
+// What is not built yet, as the gap lines name it. One line per owner,
+// at the first step that needs it.
+constexpr const char* kSoundEngine = "the sound engine (effects, music, sound table)";
+constexpr const char* kGameTimer = "the game timer";
+constexpr const char* kReconnect = "the reconnect procedure (lost-connection report, answer time-outs)";
+constexpr const char* kLaunchLogo = "the launch logo";
+constexpr const char* kAccountConfig = "the account configuration (UserConfig.xml)";
+constexpr const char* kRequestBuilders = "the login, logout and token-refresh request builders";
+constexpr const char* kSongSelection = "the song selection screen's remembered entry";
+constexpr const char* kGameSdk = "the game SDK glue (login platform, token refresh)";
+constexpr const char* kPush = "the push service (tags)";
+
 // Run by the display's engine start-up, once the sprite engine exists.
 void InitUiToolkit() {
   MYUI::InitToolkit(nullptr);
@@ -73,8 +87,12 @@ void BootFrameSteps::CreateEngine() {
   // Without a display (headless start-up failed) the toolkit still runs.
   if (!MYUI::UIManager::GetInstance()) InitUiToolkit();
   gTouchScreen->SetTouchProcessor(MYUI::TouchProc::GetInstance());
+  lb::LogNotBuilt("BootFrameSteps::CreateEngine", kSoundEngine);
 }
-void BootFrameSteps::StartLayersAndSound() { FlashLayerManager::GetInstance()->Init(); }
+void BootFrameSteps::StartLayersAndSound() {
+  FlashLayerManager::GetInstance()->Init();
+  lb::LogNotBuilt("BootFrameSteps::StartLayersAndSound", kSoundEngine);
+}
 void BootFrameSteps::LoadLayers() { FlashLayerManager::GetInstance()->Load(); }
 void BootFrameSteps::AddTouchListener(ITouchEventHandler* listener) {
   if (gTouchScreen) gTouchScreen->AddListener(listener);
@@ -115,6 +133,7 @@ void BootFrameSteps::ReleaseStageTextures() { SpriteContainerMgr::GetInstance()-
 void BootFrameSteps::ReleaseEngine() {
   Flash::EventQueue::GetInstance()->Clear();
   SpriteResourceList::GetInstance()->RemoveGroup("Default");
+  lb::LogNotBuilt("BootFrameSteps::ReleaseEngine", kAccountConfig);
   FlashLayerManager::DestroyInstance();
 }
 void BootFrameSteps::BeginFrame() {
@@ -148,6 +167,10 @@ void BootFrameSteps::UpdateKeyBuy(int deltaMs) { KeyBuyManager::GetInstance()->U
 void BootFrameSteps::UpdateLastWeekRank(int deltaMs) { LastWeekRankManager::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::TickNoble(int deltaMs) { NobleDataManager::GetInstance()->Tick(deltaMs); }
 void BootFrameSteps::UpdatePopups(int deltaMs) { PopupQueue::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::UpdateGameTimer(int) { lb::LogNotBuilt("BootFrameSteps::UpdateGameTimer", kGameTimer); }
+void BootFrameSteps::UpdateSound() { lb::LogNotBuilt("BootFrameSteps::UpdateSound", kSoundEngine); }
+void BootFrameSteps::UpdateReconnect(int) { lb::LogNotBuilt("BootFrameSteps::UpdateReconnect", kReconnect); }
+void BootFrameSteps::HideLogo() { lb::LogNotBuilt("BootFrameSteps::HideLogo", kLaunchLogo); }
 
 // ---------------------------------------------------------------- services
 
@@ -251,5 +274,28 @@ void BootServices::ShowSystemAlert(int titleText, int messageText, int buttonTex
 }
 
 bool BootServices::IsSongDownloadProgressShown() { return SongDownloadProp::GetInstance()->IsProgressShown(); }
+
+void BootServices::LoadUserConfig() { lb::LogNotBuilt("BootServices::LoadUserConfig", kAccountConfig); }
+void BootServices::ClearSongList() { MessageManager::GetInstance()->ClearSongList(); }
+void BootServices::SendLoginRequest() { lb::LogNotBuilt("BootServices::SendLoginRequest", kRequestBuilders); }
+void BootServices::SendLogout() { lb::LogNotBuilt("BootServices::SendLogout", kRequestBuilders); }
+void BootServices::SendRefreshToken() { lb::LogNotBuilt("BootServices::SendRefreshToken", kRequestBuilders); }
+void BootServices::ReportConnectionLost() { lb::LogNotBuilt("BootServices::ReportConnectionLost", kReconnect); }
+void BootServices::ClearSongSelectionEntry() {
+  lb::LogNotBuilt("BootServices::ClearSongSelectionEntry", kSongSelection);
+}
+
+// The game object's platform while a login stands; before that the SDK's.
+int BootServices::GetLoginPlatform() {
+  if (gGame && gGame->loginPlatform != 0) return gGame->loginPlatform;
+  lb::LogNotBuilt("BootServices::GetLoginPlatform", kGameSdk);
+  return 0;
+}
+void BootServices::RefreshNatterToken() { lb::LogNotBuilt("BootServices::RefreshNatterToken", kGameSdk); }
+void BootServices::SetPushTag(const std::string&) { lb::LogNotBuilt("BootServices::SetPushTag", kPush); }
+void BootServices::DeletePushTag(const std::string&) { lb::LogNotBuilt("BootServices::DeletePushTag", kPush); }
+
+// The value of role skill 7 read at the song's start.
+int BootServices::GetSpeedBonus() { return SkillEffectState::GetInstance()->speedSkill; }
 
 }  // namespace GamePlay

@@ -1,7 +1,9 @@
 // The game object's links to the concrete singletons of every layer.
 //
-// A step whose owner is not built yet stays empty here (the defaults of
-// FrameSteps and GameServices); it is filled in where its class appears.
+// Every step the game object calls is declared here: wired to its owner,
+// or, while the owner is not built, marked with lb::LogNotBuilt so each run
+// names the gap once. Nothing is left to the interfaces' silent defaults
+// (the shipped-wiring test fails on any that is reached).
 #pragma once
 
 #include "app/frame_steps.h"
@@ -48,6 +50,10 @@ class BootFrameSteps : public FrameSteps {
   void UpdateLastWeekRank(int deltaMs) override;
   void TickNoble(int deltaMs) override;
   void UpdatePopups(int deltaMs) override;
+  void UpdateGameTimer(int deltaMs) override;
+  void UpdateSound() override;
+  void UpdateReconnect(int deltaMs) override;
+  void HideLogo() override;
 };
 
 class BootServices : public GameServices {
@@ -71,6 +77,18 @@ class BootServices : public GameServices {
   void ResetReportedCount() override;
   void ShowSystemAlert(int titleText, int messageText, int buttonText) override;
   bool IsSongDownloadProgressShown() override;
+  void LoadUserConfig() override;
+  void ClearSongList() override;
+  void SendLoginRequest() override;
+  void SendLogout() override;
+  void SendRefreshToken() override;
+  void ReportConnectionLost() override;
+  void ClearSongSelectionEntry() override;
+  int GetLoginPlatform() override;
+  void RefreshNatterToken() override;
+  void SetPushTag(const std::string& tag) override;
+  void DeletePushTag(const std::string& tag) override;
+  int GetSpeedBonus() override;
 };
 
 }  // namespace GamePlay

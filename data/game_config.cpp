@@ -10,8 +10,10 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "platform/clock.h"
+#include "platform/gaps.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/xml_file.h"
 
@@ -541,12 +543,16 @@ bool GameConfig::ReadUserConfig() {
 
 bool GameConfig::SetPlayMusic(bool on) {
   playMusic_ = on;
-  return WriteUserConfigValue("PlayMusic", on ? "1" : "0");
+  const bool written = WriteUserConfigValue("PlayMusic", on ? "1" : "0");
+  // The title music restarts or stops with the switch once sound exists.
+  lb::LogNotBuilt("GameConfig::SetPlayMusic", "the sound engine (effects, music, sound table)");
+  return written;
 }
 
 bool GameConfig::SetCanAppRotate(bool on) {
   previousCanAppRotate_ = canAppRotate_;
   canAppRotate_ = on;
+  SetOrientationNotifications(on ? 1 : 0);
   return WriteUserConfigValue("CanAppRotate", on ? "1" : "0");
 }
 
