@@ -4,6 +4,7 @@
 #include "bootstrap/game_wiring.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ class AlertCounting : public GamePlay::BootServices {
 };
 
 TEST(LoadingIndicator, TimesOutOnceAndShowingTwiceKeepsTheFirstTime) {
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   uint32_t clock = 1000;
-  lb::SetTimeSourceForTesting([&clock] { return clock; });
+  lbtest::ScopedTimeSource time([&clock] { return clock; });
   {
     GamePlay::Game game;
     AlertCounting services;
@@ -41,8 +42,6 @@ TEST(LoadingIndicator, TimesOutOnceAndShowingTwiceKeepsTheFirstTime) {
     EXPECT_EQ(game.loadingShownTime, 0u);
     game.StopNetworkThread();
   }
-  lb::SetTimeSourceForTesting(nullptr);
-  lb::SetLogMuted(false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/stage.h"
 #include "fakes/recording_game.h"
 #include "platform/log.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const std::vector<int> kIdsInOrder = {27, 8,  0,  1,  2,  4,  5,  6,  7,  9,  10
                                       53, 54, 55, 56, 57, 59, 58, 60, 62, 63, 61, 64, 65, 66, 67};
 
 TEST(StageRegistry, CreatesEveryStageInOrderAndEntersTheStartUpLogo) {
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   lbtest::CallLog log;
   lbtest::RecordingSteps steps(log);
   lbtest::RecordingServices services(log);
@@ -47,7 +48,6 @@ TEST(StageRegistry, CreatesEveryStageInOrderAndEntersTheStartUpLogo) {
     // load it again.
     EXPECT_EQ(std::count(log.begin(), log.end(), "LoadConfig"), 0);
   }
-  lb::SetLogMuted(false);
 }
 
 }  // namespace

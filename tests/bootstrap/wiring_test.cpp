@@ -14,7 +14,6 @@
 #include "app/game.h"
 #include "bootstrap/game_wiring.h"
 #include "net/message_manager.h"
-#include "platform/clock.h"
 #include "platform/gaps.h"
 #include "platform/paths.h"
 #include "support/gl_fixture.h"
@@ -41,14 +40,6 @@ class ScopedWorkingDir {
   bool entered_ = false;
 };
 
-class ScopedClock {
- public:
-  explicit ScopedClock(uint32_t* now) {
-    lb::SetTimeSourceForTesting([now] { return *now; });
-  }
-  ~ScopedClock() { lb::SetTimeSourceForTesting(nullptr); }
-};
-
 // No platform has a server: a login opens no socket.
 struct NoServers : GamePlay::ConnectTargets {
   bool GameTarget(int32_t, GamePlay::ConnectTarget&) override { return false; }
@@ -70,7 +61,7 @@ TEST_F(ShippedWiring, EveryHookTheGameCallsIsWiredOrMarked) {
   ScopedWorkingDir cwd(LANEBEAT_BUNDLE_DIR);
   ASSERT_TRUE(cwd.entered());
   uint32_t now = 100000;
-  ScopedClock clock(&now);
+  lbtest::ScopedTimeSource clock([&now] { return now; });
   lbtest::ScopedLogMute mute;
   NoServers noServers;
   lb::ClearUnwiredHooks();

@@ -8,6 +8,7 @@
 #include "data/table_reader.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "tools/tablepack/table_pack.h"
 
@@ -33,9 +34,8 @@ class BundleTest : public testing::Test {
 
 TEST_F(BundleTest, ConfigurationPointsAtTheLocalServer) {
   GameConfig* config = GameConfig::GetInstance();
-  lb::SetLogMuted(true);  // the settings file is created on this first start
+  lbtest::ScopedLogMute mute;  // the settings file is created on this first start
   ASSERT_TRUE(config->LoadAll());
-  lb::SetLogMuted(false);
   for (int32_t platform : {kPlatformPalaver, kPlatformLumo, kPlatformGuest}) {
     EXPECT_EQ(config->GetServerIP(platform), "127.0.0.1");
     EXPECT_EQ(config->GetServerPort(platform), 39100);
@@ -48,9 +48,8 @@ TEST_F(BundleTest, ConfigurationPointsAtTheLocalServer) {
 
 TEST_F(BundleTest, PackedTablesLoad) {
   TableReader reader;
-  lb::SetLogMuted(true);  // tables the bundle does not ship yet stay empty
+  lbtest::ScopedLogMute mute;  // tables the bundle does not ship yet stay empty
   reader.LoadAllTables();
-  lb::SetLogMuted(false);
   GameConfig* config = GameConfig::GetInstance();
   EXPECT_EQ(config->GetTableText(1062), "OK");
   EXPECT_EQ(config->GetTableText(1157), " min");

@@ -6,6 +6,7 @@
 
 #include "data/table_reader.h"
 #include "platform/paths.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "table_file.h"
 
@@ -53,7 +54,7 @@ TEST_F(GameConfigTest, FirstItemOfAKeyWinsAcrossLoads) {
 }
 
 TEST_F(GameConfigTest, IncompleteFilesStopTheLoad) {
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   const char* files[] = {"<GameConfig><Text><TipText></TipText></Text></GameConfig>", "<GameConfig/>",
                          "<Other><Text><TipText><Item name=\"a\">x</Item></TipText></Text></Other>", "<GameConfig"};
   for (const char* f : files) {
@@ -62,7 +63,6 @@ TEST_F(GameConfigTest, IncompleteFilesStopTheLoad) {
   }
   std::remove((bundle_.path() + "/GameConfig.xml").c_str());
   EXPECT_FALSE(config_->LoadAll());
-  lb::SetLogMuted(false);
   // No player settings file was created by a failed load.
   EXPECT_FALSE(lb::IsRegularFile(GetDocumentsPath() + "/cz_user_config.xml"));
 }
@@ -155,10 +155,9 @@ TEST_F(GameConfigTest, ServerSettingsOverrideAndShrink) {
   EXPECT_EQ(config_->GetNotifyGatewayCount(), GameConfig::kMaxAddressCount);
   EXPECT_EQ(config_->GetServerIP(5), "guest.host");  // a missing key keeps its value
 
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(config_->ReadGameInfo(data_.Write("Other.xml", "<GameConfig><LoginTimeOutDuration>9</LoginTimeOutDuration></GameConfig>")));
   EXPECT_FALSE(config_->ReadGameInfo(data_.path() + "/missing.xml"));
-  lb::SetLogMuted(false);
   EXPECT_EQ(config_->GetLoginTimeOutDuration(), 6000);
 }
 
@@ -170,10 +169,9 @@ TEST_F(GameConfigTest, FrontLoginControlClosesAndReopens) {
                       "<LumoFrontLoginDisableDuration>30</LumoFrontLoginDisableDuration>"));
   int64_t now = 1000000;
   config_->SetMinutesSourceForTesting([&now] { return now; });
-  lb::SetLogMuted(true);  // the record file starts missing
+  lbtest::ScopedLogMute mute;  // the record file starts missing
   for (int i = 0; i < 2; ++i) config_->RecordLoginTimeout(kPlatformLumo);
   config_->RecordLoginTimeout(kPlatformPalaver);
-  lb::SetLogMuted(false);
   EXPECT_TRUE(config_->CheckFrontLoginControl(kPlatformLumo));  // two of three
   config_->RecordLoginTimeout(kPlatformLumo);
 

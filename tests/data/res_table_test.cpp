@@ -5,6 +5,7 @@
 #include "platform/log.h"
 
 #include "data/table_reader.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "table_file.h"
 
@@ -120,7 +121,7 @@ TEST(ResTableTest, RowsOutsideTheFileAreRefused) {
       {"data offset inside its own head", 6, 8, 1, 64, 0, 8},
   };
   lbtest::TempDir dir;
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TableFile t;
@@ -138,7 +139,6 @@ TEST(ResTableTest, RowsOutsideTheFileAreRefused) {
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(rows.empty());
   }
-  lb::SetLogMuted(false);
 }
 
 TEST(ResTableTest, UnknownVersionWithinTheFileLoads) {
@@ -172,9 +172,8 @@ TEST(ResTableTest, CopyRowsCodes) {
   uint8_t dest[64] = {};
 
   EXPECT_EQ(ResTableCopyRows(nullptr, 64, 8, data, size, head, nullptr, 1), -11);
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_EQ(ResTableCopyRows(dest, 64, 8, data, size, bad, nullptr, 1), -3);
-  lb::SetLogMuted(false);
   EXPECT_EQ(ResTableCopyRows(dest, 64, 8, data, size, head, "other", 0), -7);
   EXPECT_EQ(ResTableCopyRows(dest, 64, 8, data, size, head, "other", 1), 2);
   EXPECT_EQ(ResTableCopyRows(dest, 64, 8, data, size, head, "vireo_room_client", 0), 2);

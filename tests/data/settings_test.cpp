@@ -10,6 +10,7 @@
 #include "data/game_config.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace GamePlay {
@@ -48,9 +49,8 @@ class SettingsTest : public testing::Test {
 };
 
 TEST_F(SettingsTest, FirstStartCreatesTheSettingsFile) {
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_TRUE(config_->LoadAll());  // the defaults, then the missing file
-  lb::SetLogMuted(false);
   EXPECT_EQ(Elements("cz_user_config.xml"),
             (std::vector<std::string>{"PlayMusic=1", "CanAppRotate=1", "Shake=1", "UseDefaultNote=0", "PlaySpeed=2",
                                       "UpdatePromptDate="}));
@@ -136,7 +136,7 @@ TEST_F(SettingsTest, StartUpWritesTheSettingsFileOnce) {
       {"values to normalise and one missing", "<UserConfig><PlayMusic value=\"2\"/><Shake value=\"0\"/></UserConfig>", 1},
       {"every value already there", nullptr, 0},  // the file the case before left
   };
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.file) data_.Write("Documents/cz_user_config.xml", c.file);
@@ -145,7 +145,6 @@ TEST_F(SettingsTest, StartUpWritesTheSettingsFileOnce) {
     ASSERT_TRUE(config_->LoadAll());
     EXPECT_EQ(writes.Take(), c.expected);
   }
-  lb::SetLogMuted(false);
   EXPECT_EQ(Elements("cz_user_config.xml"), (std::vector<std::string>{"PlayMusic=0", "Shake=0", "PlaySpeed=2"}));
 
   EXPECT_TRUE(config_->SetShake(true));
@@ -157,9 +156,8 @@ TEST_F(SettingsTest, StartUpWritesTheSettingsFileOnce) {
 TEST_F(SettingsTest, FailedSaveIsReported) {
   data_.Write("Documents/cz_user_config.xml", "<UserConfig/>");
   ASSERT_TRUE(lb::MakeDirs(Docs("cz_user_config.xml.tmp")));  // the save cannot write its file
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(config_->SetUseDefaultNote(true));
-  lb::SetLogMuted(false);
   EXPECT_TRUE(config_->IsUseDefaultNote());
   EXPECT_EQ(lbtest::ReadFile(Docs("cz_user_config.xml")), "<UserConfig/>");
 }
@@ -174,9 +172,8 @@ TEST_F(SettingsTest, PublicConfigKeys) {
   EXPECT_FALSE(config_->IsPublicConfigChanged("floorhelp", "3"));
   EXPECT_TRUE(config_->IsPublicConfigChanged("floorhelp", "4"));
   EXPECT_EQ(config_->GetPublicConfig("JudgeOffsetTime"), "");
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(config_->SetPublicConfig("bad key", "1"));
-  lb::SetLogMuted(false);
 }
 
 // Any open id gives a valid element name of its own, and values of one
@@ -207,10 +204,9 @@ TEST_F(SettingsTest, PlayerKeysAreValidNamesPerPlayer) {
 TEST_F(SettingsTest, UnreadablePublicConfigIsNeverReplaced) {
   const std::string broken = "<PublicConfig><IsLearn value=\"True\"/><floorhelp";
   data_.Write("Documents/publicconfig.xml", broken);
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(config_->SetPublicConfig("JudgeOffsetTime", "20"));
   EXPECT_EQ(config_->GetPublicConfig("IsLearn"), "");
-  lb::SetLogMuted(false);
   EXPECT_EQ(lbtest::ReadFile(Docs("publicconfig.xml")), broken);
 
   data_.Write("Documents/publicconfig.xml", "<Other/>");

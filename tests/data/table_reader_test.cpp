@@ -7,6 +7,7 @@
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "platform/paths.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "table_file.h"
 
@@ -268,10 +269,9 @@ TEST_F(TableReaderTest, WebPriorTablesComeFromTheCaches) {
   reader_.LoadTable(kTableSysParam);
   EXPECT_NE(reader_.FindRow(kTableSysParam, 1), nullptr);
 
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(reader_.ReadTableIndex(data_.Write("bad.xml", "<Other/>"), version));
   EXPECT_EQ(version, 0);
-  lb::SetLogMuted(false);
 }
 
 class CountingListener : public EventManagerHandler {
@@ -291,10 +291,9 @@ TEST_F(TableReaderTest, StartUpdateLoadsOnceAndPostsTablesLoaded) {
   CountingListener listener;
   EventManager::GetInstance()->AddHandler(&listener);
   TableReader::ResetLoadedOnceForTesting();
-  lb::SetLogMuted(true);  // the other tables are missing here
+  lbtest::ScopedLogMute mute;  // the other tables are missing here
   reader_.StartUpdate();
   reader_.StartUpdate();
-  lb::SetLogMuted(false);
   EventManager::GetInstance()->Update();
   EventManager::GetInstance()->RemoveHandler(&listener);
   EXPECT_EQ(listener.ids, std::vector<int>{GameEvent::kTablesLoaded});

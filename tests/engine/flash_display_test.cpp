@@ -6,6 +6,7 @@
 
 #include "engine/flash_display.h"
 #include "platform/clock.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ TEST(FlashObject, HandlesAndDeferredDeletes) {
 
 TEST(FlashTimer, TicksThenCompletes) {
   uint32_t now = 1000;
-  lb::SetTimeSourceForTesting([&] { return now; });
+  lbtest::ScopedTimeSource clock([&] { return now; });
   Log log;
   DisplayObjectContainer target(0, 0, 1, 1);
   Recorder tick(&log, "tick"), done(&log, "done");
@@ -363,7 +364,6 @@ TEST(FlashTimer, TicksThenCompletes) {
     EXPECT_EQ(log.size(), 3u);
   }
   EXPECT_EQ(Flash::TimerList::GetInstance()->Size(), 0u);
-  lb::SetTimeSourceForTesting(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/image_loader.h"
 #include "image_fixtures.h"
 #include "platform/log.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST(ImageReaders, DdsLevelsAndCubeFaces) {
   EXPECT_EQ(b->levelCount, 1);
   EXPECT_EQ(Pixel(*b, 1, 1, 0, 5), (V{6, 6, 6}));
 
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   struct Bad {
     const char* why;
     std::string file;
@@ -102,7 +103,6 @@ TEST(ImageReaders, DdsLevelsAndCubeFaces) {
       {"lying size", imgfix::Dds(0x7FFFFFFF, 0x7FFFFFFF, 32, 1, 0x1008, 0, data)},
   };
   for (const auto& c : bad) EXPECT_FALSE(Decode(c.file)) << c.why;
-  lb::SetLogMuted(false);
 }
 
 TEST(ImageReaders, PvrIsFlippedAndCountsLevels) {
@@ -124,10 +124,9 @@ TEST(ImageReaders, PvrIsFlippedAndCountsLevels) {
   ASSERT_TRUE(b);
   EXPECT_EQ(b->format, ZRGL::kFormatRGB565);
   EXPECT_EQ(b->levelCount, 2);
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(Decode(imgfix::Pvr(2, 2, 1, 0x0C, std::string(16, '\0')))) << "compressed pixel type";
   EXPECT_FALSE(Decode(imgfix::Pvr(2, 2, 1, 18, std::string(15, '\0')))) << "short data";
-  lb::SetLogMuted(false);
 }
 
 TEST(ImageReaders, PngPaletteWithTransparencyAndPadding) {
@@ -166,10 +165,9 @@ TEST(ImageReaders, PngPaletteWithTransparencyAndPadding) {
       EXPECT_EQ(Pixel(*b, s.w, 0), (V{0, 0, 0}));
     }
   }
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(Decode(imgfix::Png(2, 2, PNG_COLOR_TYPE_GRAY, {1, 2, 3, 4}))) << "grey";
   EXPECT_FALSE(Decode(imgfix::Png(1, 1, PNG_COLOR_TYPE_RGB, V(6, 1), {}, {}, 16))) << "16-bit";
-  lb::SetLogMuted(false);
 }
 
 TEST(ImageReaders, JpegDecodesToPaddedRgb) {
@@ -201,14 +199,13 @@ TEST(ImageReaders, TruncatedFilesFailCleanly) {
       {imgfix::Png(5, 3, PNG_COLOR_TYPE_RGB, V(45, 3)), 0},
       {imgfix::Jpeg(8, 8, V(192, 100)), 0},
   };
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   for (const Case& c : cases) {
     const size_t needed = c.needed ? c.needed : c.file.size();
     ASSERT_TRUE(Decode(c.file)) << "fixture must be valid";
     for (size_t n = 0; n < c.file.size(); ++n)
       EXPECT_EQ(static_cast<bool>(Decode(c.file.substr(0, n))), n >= needed) << "prefix " << n << " of " << c.file.size();
   }
-  lb::SetLogMuted(false);
 }
 
 TEST(ImageLoader, ExtensionGatesAndFirstBytesChoose) {
@@ -239,10 +236,9 @@ TEST(ImageLoader, CorruptCachedDownloadIsDeleted) {
   lbtest::TempDir dir;
   const std::string cached = dir.Write("Library/Caches/res/bad.png", "not an image");
   const std::string shipped = dir.Write("data/bad.png", "not an image");
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(Buf(ZRGL::ImageLoader::GetInstance()->Load(cached)));
   EXPECT_FALSE(Buf(ZRGL::ImageLoader::GetInstance()->Load(shipped)));
-  lb::SetLogMuted(false);
   EXPECT_FALSE(lbtest::ReadFile(cached).size());
   EXPECT_EQ(lbtest::ReadFile(shipped), "not an image");
 }

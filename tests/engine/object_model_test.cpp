@@ -6,6 +6,7 @@
 #include "engine/matrix_stack.h"
 #include "engine/object.h"
 #include "platform/log.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(MatrixStack, PushPopAndCombine) {
 }
 
 TEST(MatrixStack, FullStackRefusesPushAndSkipsItsPop) {
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   unsigned before = lb::LogLineCount();
   ZRGL::MatrixStack stack(ZRGL::kMatrixStackDepth);
   for (int i = 0; i < ZRGL::kMatrixStackDepth; ++i) ASSERT_TRUE(stack.Push()) << i;
@@ -103,7 +104,6 @@ TEST(MatrixStack, FullStackRefusesPushAndSkipsItsPop) {
   EXPECT_FALSE(stack.Push());
   EXPECT_FALSE(stack.Push());
   EXPECT_EQ(lb::LogLineCount() - before, 2u);
-  lb::SetLogMuted(false);
   EXPECT_EQ(stack.TopIndex(), ZRGL::kMatrixStackDepth - 1);
   // The pops matching the refused pushes leave the top entry in place.
   stack.Pop();

@@ -29,7 +29,7 @@ TEST(TexturePalette, SlotsNamesAndTheFullPalette) {
 }
 
 TEST(TexturePalette, NamesLoadOnlyWhenAskedAndReleaseFreesTheSlot) {
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   ZRGL::TexturePalette palette;
   EXPECT_EQ(palette.GetTextureId("tex/none.png", 0), -1);
   EXPECT_TRUE(palette.nameToSlot.empty()) << "load 0 loads nothing";
@@ -45,7 +45,6 @@ TEST(TexturePalette, NamesLoadOnlyWhenAskedAndReleaseFreesTheSlot) {
   EXPECT_EQ(palette.GetTextureId("tex/none.png", 0), -1);
   EXPECT_FALSE(palette.allocator->IsUsed(slot));
   EXPECT_EQ(palette.AddTexture(new Plain), slot) << "the freed slot is reused";
-  lb::SetLogMuted(false);
 }
 
 // Screens release and reload their sprite pages on every entry: the palette

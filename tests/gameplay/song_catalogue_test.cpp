@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 using namespace GamePlay;
@@ -267,9 +268,8 @@ TEST_F(CatalogTest, ReloadKeepsBindingsAndTheCurrentSongById) {
 
   // A table that cannot be read empties the list.
   catalog_->SetCurrentSongId(2);
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(catalog_->Load(dir_.path() + "/missing.bin", 1));
-  lb::SetLogMuted(false);
   EXPECT_EQ(catalog_->GetSongCount(), 0);
   EXPECT_EQ(catalog_->GetCurrentSong(), nullptr);
   EXPECT_TRUE(catalog_->BuildFilteredList(0).empty());
@@ -306,9 +306,8 @@ TEST_F(CatalogTest, MarkedSongsAddRemoveAndStopWhenFull) {
       {5, 0, {6, 7}},    {9, 0, {6, 7}},    {6, 2, {6, 7}},
   };
   for (const Step& s : steps) {
-    lb::SetLogMuted(true);
+    lbtest::ScopedLogMute mute;
     catalog_->SetSongRecordFlag(s.id, s.add);
-    lb::SetLogMuted(false);
     std::vector<uint16_t> got(host_.markedIds, host_.markedIds + host_.markedCount);
     EXPECT_EQ(got, s.after) << s.id << " add " << s.add;
   }
@@ -349,7 +348,7 @@ std::string PackageRow(uint16_t id, const std::string& name, int32_t count, std:
 
 TEST(SongPackages, LoadLookupsAndClampedSongCount) {
   lbtest::TempDir bundle;
-  lb::SetBundleDir(bundle.path());
+  lbtest::ScopedFolders folders(bundle.path(), "");
   TableReader reader;
   SongPackageList* list = SongPackageList::GetInstance();
 

@@ -7,6 +7,7 @@
 
 #include "gameplay/chart/song_chart.h"
 #include "platform/log.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "tools/chartpack/chart_text.h"
 
@@ -234,19 +235,17 @@ TEST_F(ChartTest, RefusesBrokenFilesAndLeavesTheChartReset) {
   for (const Case& c : cases) {
     ASSERT_TRUE(chart_->LoadFromMemory(full.b.data(), full.b.size()));
     ASSERT_EQ(chart_->GetNoteCount(), 2);
-    lb::SetLogMuted(true);
+    lbtest::ScopedLogMute mute;
     unsigned lines = lb::LogLineCount();
     EXPECT_FALSE(chart_->LoadFromMemory(c.bytes.data(), c.bytes.size())) << c.what;
     EXPECT_GT(lb::LogLineCount(), lines) << c.what;
-    lb::SetLogMuted(false);
     EXPECT_EQ(chart_->length, 0) << c.what;
     EXPECT_TRUE(chart_->GetTempoList().empty()) << c.what;
     EXPECT_EQ(chart_->GetNotes(), nullptr) << c.what;
     EXPECT_EQ(chart_->GetSixteenthLength(0), 0) << c.what;
   }
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(chart_->Load("/nonexistent/chart_4k_ez.imd"));
-  lb::SetLogMuted(false);
 }
 
 TEST_F(ChartTest, AcceptsWhatTheFormatAllows) {

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 TEST(Clock, ElapsedIsWrapSafeAndNeverNegative) {
@@ -21,16 +22,16 @@ TEST(Clock, MonotonicAndReplaceable) {
   uint32_t a = GetTimeMs();
   uint32_t b = GetTimeMs();
   EXPECT_LE(lb::ElapsedMs(a, b), 1000u);
-  lb::SetTimeSourceForTesting([] { return 42u; });
-  EXPECT_EQ(GetTimeMs(), 42u);
-  lb::SetTimeSourceForTesting(nullptr);
+  {
+    lbtest::ScopedTimeSource fixed([] { return 42u; });
+    EXPECT_EQ(GetTimeMs(), 42u);
+  }
   EXPECT_NE(GetTimeMs(), 42u + 0u * a);
 }
 
 TEST(Paths, UpgradeFolderWinsOverBundle) {
   lbtest::TempDir bundle, data;
-  lb::SetBundleDir(bundle.path());
-  lb::SetDataDir(data.path());
+  lbtest::ScopedFolders folders(bundle.path(), data.path());
   ASSERT_TRUE(lb::EnsureDataFolders());
   bundle.Write("Tap/a.uilayout", "bundle");
   EXPECT_EQ(ResolveResourcePath("Tap/a.uilayout"), bundle.path() + "/Tap/a.uilayout");

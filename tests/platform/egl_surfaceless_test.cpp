@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 #include "support/gl_fixture.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ TEST_F(EglSurfacelessTest, SecondContextLeavesTheSharedOneWorking) {
 
 TEST(EglSurfaceless, RefusesBadSizeWithReason) {
   lb::EglSurfaceless egl;
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(egl.Create(0, 10));
-  lb::SetLogMuted(false);
   EXPECT_FALSE(egl.IsReady());
   EXPECT_FALSE(egl.Error().empty());
 }

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/unzip.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(Unzip, HostileOrBrokenArchivesChangeNothing) {
       {"absolute path", {{"ok.txt", "1"}, {"/tmp/escape.txt", "x"}}},
       {"link", {{"ok.txt", "1"}, {"evil", "/etc/passwd", true}}},
   };
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   for (const auto& c : cases) {
     MakeZip(caches + "/bad.zip", c.entries);
     EXPECT_FALSE(UnzipCachedFile("", "bad.zip", "out")) << c.why;
@@ -81,7 +82,6 @@ TEST_F(Unzip, HostileOrBrokenArchivesChangeNothing) {
   EXPECT_FALSE(UnzipCachedFile("", "garbage.zip", "out"));
   EXPECT_FALSE(UnzipCachedFile("../..", "bad.zip", "out")) << "outside folder argument";
   EXPECT_FALSE(UnzipCachedFile("", "bad.zip", "../out"));
-  lb::SetLogMuted(false);
   // No temporary folders are left behind.
   int leftovers = 0;
   for (const auto& e : std::filesystem::directory_iterator(data.path() + "/Library"))
@@ -133,18 +133,17 @@ TEST(Services, FilesCountdownAndFolders) {
   EXPECT_FALSE(RemoveFile(f.c_str()));
   GetCountdownMs() = 5000;
   EXPECT_EQ(GetCountdownMs(), 5000);
-  lb::SetDataDir(dir.path());
+  lbtest::ScopedFolders folders("", dir.path());
   EXPECT_EQ(GetCachesResDir(), dir.path() + "/Library/Caches/res/");
   EXPECT_EQ(GetDocumentsDir(), dir.path() + "/Documents/");
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_FALSE(OpenUrl("file:///etc/passwd"));
   EXPECT_FALSE(OpenUrl("javascript:alert(1)"));
-  lb::SetLogMuted(false);
 }
 
 TEST(Spinner, CyclesEightPicturesEvery800Ms) {
   uint32_t now = 10000;
-  lb::SetTimeSourceForTesting([&] { return now; });
+  lbtest::ScopedTimeSource clock([&] { return now; });
   CustomActivityIndicatorController spinner;
   spinner.ViewDidLoad(960, 640, 64, 64);
   EXPECT_EQ(spinner.Frame().x, 448);
@@ -157,7 +156,6 @@ TEST(Spinner, CyclesEightPicturesEvery800Ms) {
   EXPECT_EQ(spinner.CurrentPicture(now + 800), "data/ios-specific/LoadingIcon/status1.png");
   spinner.StopAnimating();
   EXPECT_FALSE(spinner.IsAnimating());
-  lb::SetTimeSourceForTesting(nullptr);
 }
 
 }  // namespace

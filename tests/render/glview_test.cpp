@@ -11,6 +11,7 @@
 #include "platform/frame_driver.h"
 #include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -52,6 +53,7 @@ TEST(TouchConversion, WindowPixelsGoThroughPointsOfTheChosenType) {
       {lb::kDeviceTallPhone, 1046, 638, 958, 638},
       {lb::kDevicePad, 32, 64, 0, 0},
   };
+  lbtest::OnExit restore([type = GetDeviceType()] { SetDeviceType(type); });
   for (const Case& c : cases) {
     ASSERT_TRUE(SetDeviceType(c.type));
     int x = -1, y = -1;
@@ -64,7 +66,6 @@ TEST(TouchConversion, WindowPixelsGoThroughPointsOfTheChosenType) {
   EXPECT_EQ(r.x, 32);
   EXPECT_EQ(r.y, 64);
   EXPECT_FALSE(SetDeviceType(9));
-  ASSERT_TRUE(SetDeviceType(lb::kDeviceDesktop));
 }
 
 TEST(TouchConversion, ViewRectanglesAndPhases) {

@@ -5,6 +5,7 @@
 #include "engine/sprite_animation.h"
 #include "engine/sprite_animation_obj.h"
 #include "platform/log.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -59,15 +60,14 @@ TEST(SpriteAnimation, LastFrameIsTheLatestLastKey) {
 TEST(SpriteAnimationMgr, LoadsAFileOnceAndNeverRegistersAFailure) {
   lbtest::TempDir dir;
   SpriteAnimationMgr* mgr = SpriteAnimationMgr::GetInstance();
-  mgr->rootPath = dir.path() + "/";
+  lbtest::ScopedValue<std::string> root(mgr->rootPath, dir.path() + "/");
   EXPECT_EQ(mgr->GetAnimationFile("fx.xml", 0), nullptr);
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_EQ(mgr->GetAnimationFile("fx.xml", 1), nullptr);  // missing
   dir.Write("fx.xml", "<AnimList><Anim Name=\"a\"><LayerList/>");  // unparsable
   EXPECT_EQ(mgr->GetAnimationFile("fx.xml", 1), nullptr);
   dir.Write("none.xml", "<Other/>");
   EXPECT_EQ(mgr->GetAnimationFile("none.xml", 1), nullptr);
-  lb::SetLogMuted(false);
   EXPECT_EQ(mgr->GetAnimationFile("fx.xml", 0), nullptr);
   dir.Write("fx.xml", "<AnimList><Anim Name=\"a\"><LayerList/></Anim></AnimList>");
   SpriteAnimationFile* file = mgr->GetAnimationFile("fx.xml", 1);

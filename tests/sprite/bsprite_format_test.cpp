@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -95,13 +96,12 @@ TEST(BSpriteFormat, ZeroReferenceCountEndsTheFrameSection) {
 
 TEST(BSpriteFormat, EveryTruncationFailsCleanly) {
   const std::vector<uint8_t> bytes = Bytes(SampleFile());
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   for (size_t n = 0; n < bytes.size(); ++n) {
     bsprite::File f = SampleFile();
     EXPECT_FALSE(bsprite::Parse(bytes.data(), n, &f, "cut")) << "length " << n;
     EXPECT_EQ(f, bsprite::File()) << "length " << n;
   }
-  lb::SetLogMuted(false);
   // Bytes after the texture section are not read.
   std::vector<uint8_t> longer = bytes;
   longer.push_back(0xAA);
@@ -127,7 +127,7 @@ TEST(BSpriteFormat, InconsistentFilesAreRejected) {
       {"absolute name", [](bsprite::File* f) { f->textures[0] = "/tmp/x"; }},
       {"name of 128 characters", [](bsprite::File* f) { f->textures[0] = std::string(128, 'a'); }},
   };
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   for (const Case& c : cases) {
     bsprite::File bad = SampleFile();
     c.spoil(&bad);
@@ -140,7 +140,6 @@ TEST(BSpriteFormat, InconsistentFilesAreRejected) {
   bytes[9] = 5;  // module 0's texture index -> 5 of 2
   bsprite::File f;
   EXPECT_FALSE(bsprite::Parse(bytes.data(), bytes.size(), &f, "bad texture"));
-  lb::SetLogMuted(false);
   std::string why;
   bsprite::File longest = SampleFile();
   longest.textures[0] = std::string(127, 'a');

@@ -3,6 +3,7 @@
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_resource_list.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(BundleArt, DefaultGroupAndCommonWindowArtLoad) {
   }
   EXPECT_GT(defaults, 0);
 
-  mgr->rootPath = kBundle + "data/res/ui/";
+  lbtest::ScopedValue<std::string> root(mgr->rootPath, kBundle + "data/res/ui/");
   const struct {
     const char* name;
     size_t keyFrames, animations;

@@ -4,6 +4,7 @@
 #include "engine/sprite_container_mgr.h"
 #include "platform/log.h"
 #include "sprite_fixture.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(SpriteTest, TexturePagesAreNamedUnderTheRootPathOrByTheGivenName) {
   bsprite::File f = spritetest::OneFrame();
   f.textures = {"abc", "def"};
   const std::string path = WriteContainer(dir, "t.bsprite", f);
-  SpriteContainerMgr::GetInstance()->rootPath = "data/res/ui/";
+  lbtest::ScopedValue<std::string> root(SpriteContainerMgr::GetInstance()->rootPath, "data/res/ui/");
   SpriteContainer plain(path, "");
   EXPECT_EQ(plain.textureNames, (std::vector<std::string>{"data/res/ui/abc.png", "data/res/ui/def.png"}));
   EXPECT_EQ(plain.textures.size(), 2u);
@@ -82,7 +83,7 @@ TEST_F(SpriteTest, TexturePagesAreNamedUnderTheRootPathOrByTheGivenName) {
 
 TEST_F(SpriteTest, ABadFileGivesAnEmptyContainer) {
   const std::string good = lbtest::ReadFile(WriteContainer(dir, "good.bsprite", spritetest::OneFrame()));
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   const std::string paths[] = {dir.path() + "/missing.bsprite",
                                dir.Write("cut.bsprite", good.substr(0, good.size() - 3)),
                                dir.Write("empty.bsprite", "")};
@@ -93,21 +94,19 @@ TEST_F(SpriteTest, ABadFileGivesAnEmptyContainer) {
     EXPECT_EQ(c.ModuleCount() + c.KeyFrameCount() + c.AnimationCount() + c.textureNames.size(), 0u);
     EXPECT_GT(lb::LogLineCount(), lines) << p;
   }
-  lb::SetLogMuted(false);
 }
 
 TEST_F(SpriteTest, SetImageNamesPutsPicturesUnderTheirFolder) {
   SpriteContainerMgr* mgr = SpriteContainerMgr::GetInstance();
   SpriteContainer* c = mgr->LoadContainer("board", "board", "", 0);
-  mgr->rootPath = "data/res/board/";
+  lbtest::ScopedValue<std::string> root(mgr->rootPath, "data/res/board/");
   c->SetImageNames(0, {"a", "b"});
   EXPECT_EQ(c->textureNames, (std::vector<std::string>{"data/res/board/a.png", "data/res/board/b.png"}));
   c->SetImageNames(1, {"a"});
   ASSERT_EQ(c->textureNames.size(), 1u);
   EXPECT_NE(c->textureNames[0].find("/res/NoteImage/a.png"), std::string::npos);
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   c->SetImageNames(1, {"../../x", "ok", "/abs", "skin/pic"});  // names stay inside the folder
-  lb::SetLogMuted(false);
   ASSERT_EQ(c->textureNames.size(), 2u);
   EXPECT_NE(c->textureNames[0].find("/NoteImage/ok.png"), std::string::npos);
   EXPECT_NE(c->textureNames[1].find("/NoteImage/skin/pic.png"), std::string::npos);

@@ -4,6 +4,7 @@
 #include "engine/sprite_resource_list.h"
 #include "platform/log.h"
 #include "sprite_fixture.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -53,13 +54,12 @@ TEST_F(ResourceListTest, ItemsCarryOverMissingAttributes) {
 }
 
 TEST_F(ResourceListTest, FilesWithoutTheListElementsAddNothing) {
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_EQ(list->Load(dir.Write("a.xml", "<data><Other/></data>")), 0);
   EXPECT_EQ(list->Load(dir.Write("b.xml", "<nodata/>")), 0);
   EXPECT_EQ(list->Load(dir.path() + "/missing.xml"), 0);
   EXPECT_EQ(Load(R"(<SpriteItem UID="1" FileName="../../etc/x" Group="G"/>
                     <SpriteItem UID="2" FileName="ok" Group="G" Path="/abs/"/>)"), 1);
-  lb::SetLogMuted(false);
   EXPECT_TRUE(list->items.empty());
 }
 

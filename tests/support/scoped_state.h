@@ -2,9 +2,12 @@
 // test (a failed ASSERT included), the previous value comes back.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -42,6 +45,17 @@ class ScopedFolders {
   std::string bundle_, data_;
 };
 
+// The millisecond clock reads `source` while this lives.
+class ScopedTimeSource {
+ public:
+  explicit ScopedTimeSource(std::function<uint32_t()> source) {
+    lb::SetTimeSourceForTesting(std::move(source));
+  }
+  ~ScopedTimeSource() { lb::SetTimeSourceForTesting(nullptr); }
+  ScopedTimeSource(const ScopedTimeSource&) = delete;
+  ScopedTimeSource& operator=(const ScopedTimeSource&) = delete;
+};
+
 // Sets a variable (a root path, a flag) and restores it.
 template <typename T>
 class ScopedValue {
@@ -54,6 +68,19 @@ class ScopedValue {
  private:
   T& target_;
   T saved_;
+};
+
+// Runs `undo` when the scope ends, for state without a setter pair.
+template <typename F>
+class OnExit {
+ public:
+  explicit OnExit(F undo) : undo_(std::move(undo)) {}
+  ~OnExit() { undo_(); }
+  OnExit(const OnExit&) = delete;
+  OnExit& operator=(const OnExit&) = delete;
+
+ private:
+  F undo_;
 };
 
 }  // namespace lbtest

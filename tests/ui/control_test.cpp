@@ -8,6 +8,7 @@
 
 #include "fakes/recording_renderer.h"
 #include "platform/log.h"
+#include "support/scoped_state.h"
 #include "ui/factory.h"
 #include "ui/label.h"
 
@@ -603,11 +604,10 @@ TEST(ToolkitConfig, GlobalFileNamesFontsAndFolders) {
   EXPECT_FALSE(ft->ResolvedFile(0).empty());
   EXPECT_FALSE(ft->ResolvedFile(1).empty());
 
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   unsigned before = lb::LogLineCount();
   EXPECT_FALSE(config->Load("/nonexistent/UIEditor.Global.xml"));
   EXPECT_GT(lb::LogLineCount(), before);
-  lb::SetLogMuted(false);
   EXPECT_EQ(config->SLNRelativePath, "ui/");  // values kept
 }
 

@@ -203,7 +203,7 @@ TEST_F(LayoutFiles, UiFolderIsAPrefixAndUpgradedCopiesWin) {
   }
 
   Config::GetInstance()->SLNRelativePath = "ui/";
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   unsigned before = lb::LogLineCount();
   bundle.Write("ui/Tap/Broken.uilayout", "<Layout><FixedWindow Name='x'>");
   for (const char* bad : {"Tap/Missing.uilayout", "Tap/Broken.uilayout"}) {
@@ -213,7 +213,6 @@ TEST_F(LayoutFiles, UiFolderIsAPrefixAndUpgradedCopiesWin) {
     EXPECT_EQ(w.name, "") << bad;
   }
   EXPECT_GE(lb::LogLineCount(), before + 2);
-  lb::SetLogMuted(false);
 }
 
 TEST_F(LayoutFiles, TemplatesGiveLoadedPrototypes) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "scroll_fixture.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(Lists, ItemSizesThatCannotDivideShowEveryItemInOneColumn) {
     ClearItemTemplates();
     bundle.Write("ui/Template/Odd.uitmp", std::string("<Template><ListBoxAdvItem Name='Odd'><Size>") + c.size +
                                               "</Size></ListBoxAdvItem></Template>");
-    lb::SetLogMuted(true);
+    lbtest::ScopedLogMute mute;
     const unsigned before = lb::LogLineCount();
     auto* list = Load<ListBoxAdv>("<ListBoxAdv Name='L'><Size>280,300</Size><ItemTemplate>Odd</ItemTemplate>"
                                   "<MultiCol>true</MultiCol></ListBoxAdv>");
@@ -200,7 +201,6 @@ TEST_F(Lists, ItemSizesThatCannotDivideShowEveryItemInOneColumn) {
     list->SetScrollY(-100);
     list->ShowItemRange(500, 0, 2, 0);
     EXPECT_EQ(lb::LogLineCount(), before + 1) << "one line per list";
-    lb::SetLogMuted(false);
     EXPECT_EQ(list->GetColumnCount(), 1);
     EXPECT_EQ(Shown(list), "1111111111");
     EXPECT_TRUE(list->IsInVisibleRange(900, 0, 1));
@@ -236,7 +236,7 @@ TEST_F(Lists, MissingOrWrongItemTemplatesGiveNoItemsAndTheListStillDrags) {
     if (c.text) bundle.Write("ui/Template/Bad.uitmp", c.text);
     else std::remove(file.c_str());
     const bool named = std::string(c.what) != "no template named";
-    lb::SetLogMuted(true);
+    lbtest::ScopedLogMute mute;
     const unsigned before = lb::LogLineCount();
     auto* list = Load<ListBoxAdv>(std::string("<ListBoxAdv Name='L'><Position>100,100</Position>"
                                               "<Size>280,300</Size>") +
@@ -244,7 +244,6 @@ TEST_F(Lists, MissingOrWrongItemTemplatesGiveNoItemsAndTheListStillDrags) {
     EXPECT_EQ(list->ItemPrototype, nullptr);
     EXPECT_EQ(list->AddItem(), nullptr);
     EXPECT_GT(lb::LogLineCount(), before + (named ? 1 : 0)) << "the file, then AddItem";
-    lb::SetLogMuted(false);
     Down(200, 200);
     Move(200, 250);
     EXPECT_EQ(list->ScrollY, -20) << "before the (empty) start at two fifths";

@@ -9,6 +9,7 @@
 
 #include "fakes/recording_renderer.h"
 #include "scroll_fixture.h"
+#include "support/scoped_state.h"
 #include "ui/button.h"
 
 namespace {
@@ -372,9 +373,8 @@ TEST_F(ScrollBars, ABarFindsItsButtonsByNameOrPlaceAndWithoutThemDoesNothing) {
                              "<AcceptClipInnerRect>false</AcceptClipInnerRect>"
                              "<SmallChange>10</SmallChange><LargeChange>50</LargeChange><Children>") +
                      c.children + "</Children></VScrollBar></Template>");
-    lb::SetLogMuted(true);
+    lbtest::ScopedLogMute mute;
     ScrollPanel* p = WithBar(800);
-    lb::SetLogMuted(false);
     ASSERT_NE(p->VScrollBar, nullptr);
     VScrollBar* bar = p->VScrollBar;
     EXPECT_EQ(bar->HasButtons(), c.bound);
@@ -418,11 +418,10 @@ TEST_F(Scrolling, BadBarTemplatesGiveNoBarAndTheListStillDrags) {
     ClearScrollBarTemplates();
     if (c.text) bundle.Write("ui/Template/VScrollBar.uitmp", c.text);
     else std::remove(file.c_str());
-    lb::SetLogMuted(true);
+    lbtest::ScopedLogMute mute;
     const unsigned before = lb::LogLineCount();
     auto* p = Load<ScrollPanel>(lbtest::PanelXml(200, 300, 150, 800, "<VScrollBarTemplate>VBar</VScrollBarTemplate>"));
     EXPECT_GT(lb::LogLineCount(), before);
-    lb::SetLogMuted(false);
     EXPECT_EQ(p->VScrollBar, nullptr);
     Down(200, 300);
     Move(200, 250);
@@ -433,9 +432,8 @@ TEST_F(Scrolling, BadBarTemplatesGiveNoBarAndTheListStillDrags) {
   // A failed load is tried again on the next request.
   ClearScrollBarTemplates();
   std::remove(file.c_str());
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   EXPECT_EQ(FindVScrollBarTemplate("VBar"), nullptr);
-  lb::SetLogMuted(false);
   bundle.Write("ui/Template/VScrollBar.uitmp", lbtest::kBarTemplates[0]);
   EXPECT_NE(FindVScrollBarTemplate("VBar"), nullptr);
 }
@@ -468,11 +466,10 @@ TEST_F(PageSlide, AListWithoutWidthStopsItsSlide) {
   auto* p = Load<ScrollPanel>(lbtest::PanelXml(300, 200, 900, 200));
   p->InertiaX = true;
   p->CurrentSize.width = 0;
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   const unsigned before = lb::LogLineCount();
   EXPECT_EQ(p->UpdatePageSlide(0.016f, 600, 0), 1);
   EXPECT_EQ(lb::LogLineCount(), before + 1);
-  lb::SetLogMuted(false);
   EXPECT_FALSE(p->InertiaX);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
+#include "support/scoped_state.h"
 #include "ui/control.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST_F(Tweens, BadTypesGiveZero) {
       {11, kEaseIn, 0, true},
       {-1, kEaseOut, 0, true},
   };
-  lb::SetLogMuted(true);
+  lbtest::ScopedLogMute mute;
   for (const auto& k : cases) {
     CCTween t;
     t.type = k.type;
@@ -125,7 +126,6 @@ TEST_F(Tweens, BadTypesGiveZero) {
     EXPECT_FLOAT_EQ(t.Tween(50, 20, 100, 100), k.value) << k.type << "/" << k.ease;
     EXPECT_EQ(lb::LogLineCount() > before, k.logs) << k.type << "/" << k.ease;
   }
-  lb::SetLogMuted(false);
 }
 
 TEST_F(Tweens, DestroyedControlTakesItsTweensAlong) {

@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include "engine/sprite_animation.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "ui/button.h"
 #include "ui_fixture.h"
@@ -63,9 +64,7 @@ TEST_F(Popups, CloseHidesAfterTheCloseAnimation) {
             "<AnimList><Anim Name='out'><Loop>false</Loop><LayerList><Layer>"
             "<Key><Time>0</Time><Alpha>1</Alpha></Key><Key><Time>10</Time><Alpha>0</Alpha></Key>"
             "</Layer></LayerList></Anim></AnimList>");
-  SpriteAnimationMgr* anims = SpriteAnimationMgr::GetInstance();
-  const std::string savedRoot = anims->rootPath;
-  anims->rootPath = dir.path() + "/";
+  lbtest::ScopedValue<std::string> root(SpriteAnimationMgr::GetInstance()->rootPath, dir.path() + "/");
 
   PopupWindow* plain = AddPopup(false);
   PopupWindow* animated = AddPopup(false);
@@ -98,7 +97,6 @@ TEST_F(Popups, CloseHidesAfterTheCloseAnimation) {
   EXPECT_FALSE(animated->Visible);
   EXPECT_GE(frames, 5) << "stays up while the 300 ms animation plays";
   EXPECT_EQ(animated->closeState, 0);
-  anims->rootPath = savedRoot;
 }
 
 TEST_F(Popups, LinkedToggleFollowsThePopupSilently) {
