@@ -64,6 +64,11 @@ class GameServices {
   virtual void DeletePushTag(const std::string& /*tag*/) { lb::LogUnwired("GameServices::DeletePushTag"); }
 
   // Configuration writes and reads beyond Settings().
+  // A text of the text table by number; empty when unknown.
+  virtual std::string GetTableText(int /*id*/) {
+    lb::LogUnwired("GameServices::GetTableText");
+    return {};
+  }
   virtual void StorePlaySpeed(int /*speed*/) { lb::LogUnwired("GameServices::StorePlaySpeed"); }
   virtual int GetVersionNumber() {
     lb::LogUnwired("GameServices::GetVersionNumber");

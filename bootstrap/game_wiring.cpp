@@ -2,7 +2,13 @@
 
 #include "app/event_manager.h"
 #include "app/game.h"
+#include "app/game_timer.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_engine.h"
+#include "app/sound/sound_manager.h"
+#include "app/sound/sound_player.h"
 #include "bootstrap/stage_registry.h"
+#include "bootstrap/system_alert_view.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "engine/camera.h"
@@ -18,6 +24,8 @@
 #include "modes/other/inner_race_manager.h"
 #include "modes/papa/papa_game_stage.h"
 #include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/core_bodies.h"
 #include "data/table_helper.h"
 #include "platform/clock.h"
 #include "platform/gaps.h"
@@ -53,8 +61,6 @@ namespace GamePlay {
 namespace {
 // What is not built yet, as the gap lines name it. One line per owner,
 // at the first step that needs it.
-constexpr const char* kSoundEngine = "the sound engine (effects, music, sound table)";
-constexpr const char* kGameTimer = "the game timer";
 constexpr const char* kReconnect = "the reconnect procedure (lost-connection report, answer time-outs)";
 constexpr const char* kLaunchLogo = "the launch logo";
 constexpr const char* kAccountConfig = "the account configuration (UserConfig.xml)";
@@ -67,6 +73,18 @@ constexpr const char* kPush = "the push service (tags)";
 void InitUiToolkit() {
   MYUI::InitToolkit(nullptr);
   TweenManager::GetInstance()->SetEventPoster([](int32_t id) { EventManager::GetInstance()->PostEvent(id); });
+}
+
+bool IsPlayMusicOn() { return GameConfig::GetInstance()->IsPlayMusic(); }
+
+// The login answer's server time, for the game timer below the protocol.
+bool ReadLoginAnswer(const MessageRecord* record, GameTimer::LoginAnswer* out) {
+  if (record == nullptr || record->head.msgId != static_cast<uint32_t>(GameTimer::kLoginAnswerId)) return false;
+  const LoginResponse* body = record->Body<LoginResponse>();
+  if (body == nullptr) return false;
+  out->result = body->result;
+  out->serverSeconds = body->player.elapsedSeconds;
+  return true;
 }
 }  // namespace
 
@@ -87,11 +105,14 @@ void BootFrameSteps::CreateEngine() {
   // Without a display (headless start-up failed) the toolkit still runs.
   if (!MYUI::UIManager::GetInstance()) InitUiToolkit();
   gTouchScreen->SetTouchProcessor(MYUI::TouchProc::GetInstance());
-  lb::LogNotBuilt("BootFrameSteps::CreateEngine", kSoundEngine);
+  SetAlertPresenter(SystemAlertPresenter::GetInstance());
+  SoundManager::SetPlayMusicQuery(&IsPlayMusicOn);
+  SoundEngine::GetInstance();
+  SoundPlayer::Instance();  // follows the engine's device from now on
 }
 void BootFrameSteps::StartLayersAndSound() {
   FlashLayerManager::GetInstance()->Init();
-  lb::LogNotBuilt("BootFrameSteps::StartLayersAndSound", kSoundEngine);
+  SoundManager::GetInstance()->LoadSounds();
 }
 void BootFrameSteps::LoadLayers() { FlashLayerManager::GetInstance()->Load(); }
 void BootFrameSteps::AddTouchListener(ITouchEventHandler* listener) {
@@ -122,6 +143,7 @@ void BootFrameSteps::UpdateUi(float deltaSeconds) {
 }
 void BootFrameSteps::RenderUi() {
   if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) ui->Render();
+  SystemAlertPresenter::GetInstance()->DrawSpinner(GetTimeMs());
 }
 void BootFrameSteps::LoadSpriteResources() {
   SpriteResourceList* list = SpriteResourceList::GetInstance();
@@ -135,6 +157,8 @@ void BootFrameSteps::ReleaseEngine() {
   SpriteResourceList::GetInstance()->RemoveGroup("Default");
   lb::LogNotBuilt("BootFrameSteps::ReleaseEngine", kAccountConfig);
   FlashLayerManager::DestroyInstance();
+  SoundPlayer::Instance()->Reset();
+  SoundEngine::GetInstance()->Shutdown();
 }
 void BootFrameSteps::BeginFrame() {
   if (gGameDisplay) gGameDisplay->BeginFrame();
@@ -167,8 +191,8 @@ void BootFrameSteps::UpdateKeyBuy(int deltaMs) { KeyBuyManager::GetInstance()->U
 void BootFrameSteps::UpdateLastWeekRank(int deltaMs) { LastWeekRankManager::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::TickNoble(int deltaMs) { NobleDataManager::GetInstance()->Tick(deltaMs); }
 void BootFrameSteps::UpdatePopups(int deltaMs) { PopupQueue::GetInstance()->Update(deltaMs); }
-void BootFrameSteps::UpdateGameTimer(int) { lb::LogNotBuilt("BootFrameSteps::UpdateGameTimer", kGameTimer); }
-void BootFrameSteps::UpdateSound() { lb::LogNotBuilt("BootFrameSteps::UpdateSound", kSoundEngine); }
+void BootFrameSteps::UpdateGameTimer(int deltaMs) { GameTimer::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::UpdateSound() { SoundManager::GetInstance()->Update(); }
 void BootFrameSteps::UpdateReconnect(int) { lb::LogNotBuilt("BootFrameSteps::UpdateReconnect", kReconnect); }
 void BootFrameSteps::HideLogo() { lb::LogNotBuilt("BootFrameSteps::HideLogo", kLaunchLogo); }
 
@@ -202,18 +226,14 @@ int BootServices::GetReachabilityStatus() { return ::GetReachabilityStatus(); }
 // The loading indicator is the time the game object records: the frame
 // loop's watchdog reads it, and hiding must clear it or the watchdog would
 // fire again every frame.
-void BootServices::ShowLoading() {
-  if (gGame == nullptr || gGame->loadingShownTime != 0) return;
-  uint32_t now = GetTimeMs();
-  gGame->loadingShownTime = now != 0 ? now : 1;
-}
-void BootServices::HideLoading() {
-  if (gGame) gGame->loadingShownTime = 0;
-}
+void BootServices::ShowLoading() { ::ShowLoading(false); }
+void BootServices::HideLoading() { ::HideLoading(); }
 
 void BootServices::LoadConfig() { GameConfig::GetInstance()->LoadAll(); }
 
 void BootServices::CreateManagers() {
+  GameTimer::SetLoginAnswerReader(&ReadLoginAnswer);
+  GameTimer::GetInstance();
   ItemManager::GetInstance()->Init();
   SetPlayItemView(ItemManager::GetInstance());
   TestBagSongManager::GetInstance()->Init();
@@ -266,12 +286,12 @@ void BootServices::ResetReportedCount() {
 }
 
 void BootServices::ShowSystemAlert(int titleText, int messageText, int buttonText) {
-  // Until alerts are drawn as popups they are logged (the headless form).
   GameConfig* config = GameConfig::GetInstance();
   std::string title = titleText < 0 ? std::string() : config->GetTableText(titleText);
-  LB_LOG("Alert: [%s] %s (%s)", title.c_str(), config->GetTableText(messageText).c_str(),
-         config->GetTableText(buttonText).c_str());
+  ShowMessageAlert(title, config->GetTableText(messageText), config->GetTableText(buttonText));
 }
+
+std::string BootServices::GetTableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
 bool BootServices::IsSongDownloadProgressShown() { return SongDownloadProp::GetInstance()->IsProgressShown(); }
 

@@ -89,6 +89,7 @@ class BootServices : public GameServices {
   void SetPushTag(const std::string& tag) override;
   void DeletePushTag(const std::string& tag) override;
   int GetSpeedBonus() override;
+  std::string GetTableText(int id) override;
 };
 
 }  // namespace GamePlay

@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "app/game_services.h"
+#include "app/sound/sound_manager.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "platform/clock.h"
@@ -543,10 +544,10 @@ bool GameConfig::ReadUserConfig() {
 
 bool GameConfig::SetPlayMusic(bool on) {
   playMusic_ = on;
-  const bool written = WriteUserConfigValue("PlayMusic", on ? "1" : "0");
-  // The title music restarts or stops with the switch once sound exists.
-  lb::LogNotBuilt("GameConfig::SetPlayMusic", "the sound engine (effects, music, sound table)");
-  return written;
+  // The menu music follows the switch at once (it does nothing before any
+  // music started, which is the case during the start-up load).
+  SoundManager::GetInstance()->RestartTitleMusic();
+  return WriteUserConfigValue("PlayMusic", on ? "1" : "0");
 }
 
 bool GameConfig::SetCanAppRotate(bool on) {

@@ -1,6 +1,8 @@
 #include "platform/text_format.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 namespace lb {
 namespace {
@@ -30,6 +32,25 @@ void AppendInt(std::string& out, int64_t v, bool left, bool zero, int width) {
     Pad(out, len, width, ' ');
     if (v < 0) out += '-';
     while (n) out += digits[--n];
+  }
+}
+
+void AppendReal(std::string& out, double v, int decimals, bool left, bool zero, int width) {
+  char text[64];
+  int n = std::isfinite(v) && std::fabs(v) < 1e18 ? std::snprintf(text, sizeof text, "%.*f", decimals, v)
+                                                  : std::snprintf(text, sizeof text, "%s", std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf"));
+  size_t len = n > 0 ? static_cast<size_t>(n) : 0;
+  std::string_view t(text, len);
+  if (left) {
+    out += t;
+    Pad(out, len, width, ' ');
+  } else if (zero && !t.empty() && t[0] == '-') {
+    out += '-';
+    Pad(out, len, width, '0');
+    out += t.substr(1);
+  } else {
+    Pad(out, len, width, zero ? '0' : ' ');
+    out += t;
   }
 }
 
@@ -64,10 +85,17 @@ std::string FormatText(std::string_view pattern, std::span<const TextArg> args) 
       ++j;
       ++digits;
     }
+    int decimals = -1;
+    if (j < pattern.size() && pattern[j] == '.') {
+      decimals = 0;
+      ++j;
+      if (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') decimals = pattern[j++] - '0';
+    }
     char conv = j < pattern.size() ? pattern[j] : '\0';
-    bool isInt = conv == 'd' || conv == 'i' || conv == 'u';
-    bool isText = conv == 's';
-    if (!isInt && !isText) {
+    bool isInt = decimals < 0 && (conv == 'd' || conv == 'i' || conv == 'u');
+    bool isText = decimals < 0 && conv == 's';
+    bool isReal = decimals >= 0 && conv == 'f';
+    if (!isInt && !isText && !isReal) {
       out += '%';  // not ours: copied as written, the rest follows as plain text
       ++i;
       continue;
@@ -81,6 +109,9 @@ std::string FormatText(std::string_view pattern, std::span<const TextArg> args) 
     const TextArg& arg = *next++;
     if (isInt && arg.kind() == TextArg::Kind::kInt) {
       AppendInt(out, arg.int_value(), left, zero, width);
+    } else if (isReal && arg.kind() != TextArg::Kind::kText) {
+      double v = arg.kind() == TextArg::Kind::kReal ? arg.real_value() : static_cast<double>(arg.int_value());
+      AppendReal(out, v, decimals, left, zero, width);
     } else if (isText && arg.kind() == TextArg::Kind::kText) {
       std::string_view t = arg.text();
       if (!left) Pad(out, t.size(), width, ' ');

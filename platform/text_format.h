@@ -19,23 +19,26 @@ namespace lb {
 // refers to the caller's characters; it must outlive the FormatText call.
 class TextArg {
  public:
-  enum class Kind { kInt, kText };
+  enum class Kind { kInt, kText, kReal };
   TextArg(int v) : kind_(Kind::kInt), int_(v) {}
   TextArg(long v) : kind_(Kind::kInt), int_(v) {}
   TextArg(long long v) : kind_(Kind::kInt), int_(v) {}
   TextArg(unsigned v) : kind_(Kind::kInt), int_(v) {}
   TextArg(unsigned long v) : kind_(Kind::kInt), int_(static_cast<int64_t>(v)) {}
+  TextArg(double v) : kind_(Kind::kReal), real_(v) {}
   TextArg(const char* s) : kind_(Kind::kText), text_(s ? s : "") {}
   TextArg(std::string_view s) : kind_(Kind::kText), text_(s) {}
   TextArg(const std::string& s) : kind_(Kind::kText), text_(s) {}
 
   Kind kind() const { return kind_; }
   int64_t int_value() const { return int_; }
+  double real_value() const { return real_; }
   std::string_view text() const { return text_; }
 
  private:
   Kind kind_;
   int64_t int_ = 0;
+  double real_ = 0;
   std::string_view text_;
 };
 
@@ -43,6 +46,8 @@ class TextArg {
 // argument:
 //   %d %i %u   an integer argument, in decimal
 //   %s         a text argument
+//   %.f %.Nf   a real argument (an integer one is taken as real), rounded to
+//              N decimals (0 to 9; none given: 0)
 // each with optional flags "-" (left-align) and "0" (zero padding, integers
 // only) and a width of at most two digits ("%02d", "%-8s"); "%%" is one "%".
 // A placeholder whose argument is missing or of the other kind is copied as

@@ -3,6 +3,7 @@
 // name to one shared log, so a test sees the order across all of them.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,10 @@ class RecordingServices : public GamePlay::GameServices {
   }
   bool IsSongDownloadProgressShown() override { return progressShown; }
   int GetReachabilityStatus() override { return reachability; }
+  std::string GetTableText(int id) override {
+    auto it = texts.find(id);
+    return it == texts.end() ? std::string() : it->second;
+  }
 
   GamePlay::GameSettings settings;
   int loginPlatform = 0;
@@ -125,6 +130,7 @@ class RecordingServices : public GamePlay::GameServices {
   int speedBonus = 0;
   bool progressShown = false;
   int reachability = 0;
+  std::map<int, std::string> texts;
 
  private:
   CallLog& log_;

@@ -1,0 +1,81 @@
+#include "app/game_timer.h"
+
+#include <cstdio>
+
+#include "app/game.h"
+#include "app/game_services.h"
+#include "app/message_dispatcher.h"
+#include "platform/clock.h"
+#include "platform/utf8.h"
+
+namespace GamePlay {
+
+namespace {
+GameTimer::LoginAnswerReader gLoginAnswerReader = nullptr;
+}  // namespace
+
+void GameTimer::SetLoginAnswerReader(LoginAnswerReader reader) { gLoginAnswerReader = reader; }
+
+GameTimer::GameTimer() {
+  m_msgIds.push_back(kLoginAnswerId);
+  MessageDispatcher::GetInstance()->RegisterHandler(this);
+}
+
+GameTimer* GameTimer::GetInstance() {
+  static GameTimer timer;
+  return &timer;
+}
+
+void GameTimer::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || gLoginAnswerReader == nullptr) return;
+  LoginAnswer answer;
+  if (!gLoginAnswerReader(record, &answer) || answer.result != 0) return;
+  SetServerSeconds(answer.serverSeconds);
+}
+
+void GameTimer::SetServerSeconds(int64_t seconds) {
+  pendingMs = 0;
+  serverTimeMs = seconds * 1000;
+}
+
+void GameTimer::Update(int32_t elapsedMs) {
+  pendingMs += elapsedMs;
+  if (pendingMs < 100) return;
+  serverTimeMs += pendingMs;
+  pendingMs = 0;
+}
+
+bool GameTimer::IsSameDay(int32_t seconds) const {
+  return static_cast<int64_t>(seconds / 86400) ==
+         static_cast<int64_t>(static_cast<uint64_t>(serverTimeMs) / 86400000u);
+}
+
+int32_t GameTimer::GetMinutesSinceEpoch() const { return static_cast<int32_t>(lb::WallClockSeconds() / 60); }
+
+std::wstring FormatClockTime(int32_t seconds) {
+  char text[48];
+  int32_t minutes = (seconds % 3600) / 60, secs = seconds % 60;
+  if (seconds >= 3600)
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, minutes, secs);
+  else
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, secs);
+  return Utf8ToWString(text);
+}
+
+std::wstring FormatLargestTimeUnit(int32_t seconds) {
+  int32_t value = seconds, text = 511;
+  if (seconds >= 86400) {
+    value = seconds / 86400;
+    text = 508;
+  } else if (seconds >= 3600) {
+    value = seconds / 3600;
+    text = 509;
+  } else if (seconds >= 60) {
+    value = seconds / 60;
+    text = 510;
+  }
+  std::string word = gGame ? gGame->Services().GetTableText(text) : std::string();
+  return Utf8ToWString(std::to_string(value) + word);
+}
+
+}  // namespace GamePlay

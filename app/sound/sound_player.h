@@ -1,0 +1,114 @@
+// The background music player: one MP3 piece at a time, decoded by
+// libmpg123 and streamed into an OpenAL source of its own through a few
+// queued buffers that the frame loop's sound step refills. Looping pieces
+// seek back to the start when the decoder runs dry.
+//
+// The player lives in the sound engine's context. When the engine closes
+// the device (the application resigns active, or the device is lost) the
+// player drops its source but keeps the piece, the position that was heard
+// and whether it should be playing; when the engine opens a device again it
+// goes on from there.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/sound/sound_engine.h"
+
+typedef struct mpg123_handle_struct mpg123_handle;
+
+class SoundPlayer : public SoundDeviceListener {
+ public:
+  static constexpr int kBuffers = 4;
+  static constexpr int kBufferFrames = 8192;
+
+  static SoundPlayer* Instance();
+
+  // Prepares `name` (a bundle resource "<subDir>/<name>.mp3", or the path
+  // itself with fullPath set) without starting it. The same name again is
+  // kept unless `force` is 1; a missing file keeps the previous piece.
+  void SetBackSound(const std::string& name, int loop, int fullPath, int force, const std::string& subDir);
+  // Starts (or resumes) the piece; true.
+  bool play();
+  // Both keep the position that was heard.
+  bool pause();
+  bool stop();
+  bool IsPlaying() const { return wantPlaying_; }
+  void vibrate();
+
+  // Seconds of the piece that were heard (the played time).
+  double CurrentTime();
+  // Per frame: refills the source, loops, notices the end.
+  void Update();
+
+  const std::string& m_playSongName() const { return songName_; }
+  bool HasPiece() const { return decoder_ != nullptr; }
+  // Whether the source is fed right now (false while the device is away).
+  bool IsStreaming() const { return streaming_; }
+  // How many pieces were opened so far (tests tell a kept piece from a new
+  // one by it).
+  int OpenCount() const { return openCount_; }
+  const std::string& PiecePath() const { return path_; }
+  int SampleRate() const { return rate_; }
+
+  // SoundDeviceListener.
+  void OnDeviceClosing() override;
+  void OnDeviceOpened() override;
+  void OnInterruptionBegan() override;
+  void OnInterruptionEnded() override;
+
+  // Drops the piece and the source (tests; shut-down).
+  void Reset();
+
+ private:
+  SoundPlayer();
+  ~SoundPlayer() override;
+
+  struct Queued {
+    uint32_t buffer;
+    int64_t startFrame;  // frame of the piece the buffer starts at
+    int32_t frames;
+  };
+
+  bool OpenPiece(const std::string& path);
+  void ClosePiece();
+  bool MakeSource();
+  void DropSource();
+  // The piece's frame that is sounding now: the front of the queue plus
+  // the source's offset into it; the decoder's position when nothing is
+  // queued.
+  int64_t HeardFrame();
+  // Stops the source, forgets the queue and puts the decoder where the
+  // player was heard, so the next start goes on from there.
+  void Rewind();
+  // Stops the source and takes every buffer off it.
+  void DrainSource();
+  // Decodes into `buffer` and queues it; false when the piece ended (and
+  // does not loop) or failed.
+  bool FillAndQueue(uint32_t buffer);
+  void Start();
+  void Fail(const char* why);
+
+  mpg123_handle* decoder_ = nullptr;
+  std::string songName_;
+  std::string path_;
+  bool loop_ = false;
+  int rate_ = 0;
+  int channels_ = 0;
+  int64_t lengthFrames_ = 0;
+  int64_t decodeFrame_ = 0;  // the next frame the decoder gives
+  bool decoderEnded_ = false;
+
+  uint32_t source_ = 0;
+  uint32_t buffers_[kBuffers] = {};
+  std::deque<Queued> queue_;
+  std::vector<int16_t> pcm_;
+  bool wantPlaying_ = false;
+  bool streaming_ = false;
+  int openCount_ = 0;
+};
+
+// The interruption flag the key-mode game stage reads and clears.
+extern uint8_t g_audioInterrupted;

@@ -1,0 +1,214 @@
+// Alerts and the spinner as the player sees them: popups loaded from the
+// bundle's layout, drawn headless with the common art and answered by
+// touches through the touch screen, the same road a finger takes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/event_manager.h"
+#include "app/game.h"
+#include "app/game_timer.h"
+#include "app/native_alert.h"
+#include "bootstrap/game_wiring.h"
+#include "bootstrap/system_alert_view.h"
+#include "engine/sprite_container_mgr.h"
+#include "engine/touch_screen.h"
+#include "net/message_record.h"
+#include "net/protocol/core_bodies.h"
+#include "platform/glview.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "support/game_display_fixture.h"
+#include "support/gl_fixture.h"
+#include "ui/button.h"
+#include "ui/factory.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_renderer.h"
+
+namespace {
+
+using GamePlay::SystemAlertPresenter;
+using GamePlay::SystemAlertWindow;
+
+class Texts : public GamePlay::BootServices {
+ public:
+  std::string GetTableText(int id) override { return id == 76 ? "OK" : id == 77 ? "Cancel" : ""; }
+};
+
+class Answers : public EventManagerHandler {
+ public:
+  void OnEvent(int id) override {
+    if (id == GameEvent::kAlertConfirmed || id == GameEvent::kAlertCancelled) got.push_back({id, gGame->currentAlertId});
+  }
+  std::vector<std::pair<int, int>> got;
+};
+
+class SystemAlerts : public lbtest::GlTest {
+ protected:
+  void SetUp() override {
+    lbtest::GlTest::SetUp();
+    if (IsSkipped()) return;
+    lb::SetLogMuted(true);
+    display_ = lbtest::SharedGameDisplay();
+    savedBundle_ = lb::BundleDir();
+    lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
+    MYUI::FontImpl::GetInstance()->SetCreator(nullptr);
+    MYUI::Config::GetInstance()->Load(MYUI::kGlobalConfigFile);
+    SpriteContainerMgr::GetInstance()->rootPath = std::string(LANEBEAT_BUNDLE_DIR) + "/data/res/ui/";
+    MYUI::Renderer::GetInstance()->Activate();
+    MYUI::RegisterToolkitControlTypes();
+    manager_ = MYUI::UIManager::CreateInstance();
+    MYUI::TouchProc::GetInstance()->Reset();
+    screen_.SetTouchProcessor(MYUI::TouchProc::GetInstance());
+    game_ = std::make_unique<GamePlay::Game>();
+    game_->SetServices(&texts_);
+    NativeAlert::ResetForTesting();
+    SetAlertPresenter(SystemAlertPresenter::GetInstance());
+    EventManager::GetInstance()->AddHandler(&answers_);
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      EventManager::GetInstance()->RemoveHandler(&answers_);
+      SetAlertPresenter(nullptr);
+      NativeAlert::ResetForTesting();
+      HideLoading();
+      SystemAlertPresenter::GetInstance()->Reset();
+      game_.reset();
+      MYUI::UIManager::DestroyInstance();
+      MYUI::SetActiveRenderer(nullptr);
+      SpriteContainerMgr::GetInstance()->rootPath.clear();
+      lb::SetBundleDir(savedBundle_);
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+      glDisableClientState(GL_COLOR_ARRAY);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_ALPHA_TEST);
+      glDisable(GL_CULL_FACE);
+      lb::SetLogMuted(false);
+    }
+    lbtest::GlTest::TearDown();
+  }
+
+  // One frame of the game: touches, UI, events, the drawing with the
+  // spinner on top.
+  void Frame() {
+    screen_.DispatchPending();
+    manager_->Update(0.016f);
+    EventManager::GetInstance()->Update();
+    display_->BeginFrame();
+    manager_->Render();
+    SystemAlertPresenter::GetInstance()->DrawSpinner(1000);
+    display_->EndFrame();
+  }
+  // A tap on the centre of `control`.
+  void Tap(MYUI::Control* control) {
+    ASSERT_NE(control, nullptr);
+    MYUI::Point p = control->GetScreenPosition();
+    int x = p.x + control->CurrentSize.width / 2, y = p.y + control->CurrentSize.height / 2;
+    screen_.HandleTouch(x, y, 0, 1);
+    Frame();
+    screen_.HandleTouch(x, y, 2, 1);
+    Frame();
+  }
+  SystemAlertWindow* Newest() {
+    const auto& shown = SystemAlertPresenter::GetInstance()->Shown();
+    return shown.empty() ? nullptr : shown.back();
+  }
+  void Save(const char* name) {
+    lb::FrameImage image;
+    ASSERT_TRUE(lb::ReadFrame(0, 0, lbtest::kGlWidth, lbtest::kGlHeight, &image));
+    lb::MakeDirs(std::string(LANEBEAT_BINARY_DIR) + "/screens");
+    EXPECT_TRUE(lb::WritePng(std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name, image));
+  }
+
+  GameDisplay* display_ = nullptr;
+  MYUI::UIManager* manager_ = nullptr;
+  TouchScreen screen_;
+  std::string savedBundle_;
+  Texts texts_;
+  std::unique_ptr<GamePlay::Game> game_;
+  Answers answers_;
+};
+
+using Got = std::vector<std::pair<int, int>>;
+
+TEST_F(SystemAlerts, OneButtonAlertIsAnsweredByItsButton) {
+  ShowMessageBox("", "The connection to the server was lost.", "Close");
+  ASSERT_NE(Newest(), nullptr);
+  EXPECT_FALSE(Newest()->btnConfirm->Visible);
+  EXPECT_FALSE(Newest()->lblTitle->Visible) << "an empty title shows none";
+  Frame();
+  Save("alert_one_button.png");
+  // The shade dims what is behind; the single button sits mid-panel.
+  EXPECT_LT((PixelAt(100, 100) >> 24), 0x10u);
+  Tap(Newest()->btnCancel);
+  EXPECT_EQ(answers_.got, (Got{{1, 0}}));
+  EXPECT_EQ(Newest(), nullptr);
+  EXPECT_EQ(NativeAlert::PendingCount(), 0u);
+}
+
+TEST_F(SystemAlerts, TwoButtonAlertAnswersCancelAndConfirm) {
+  ShowConfirmAlert(27, "Another account", "Log in with the other account?", "Switch", "Stay");
+  Frame();
+  Save("alert_two_buttons.png");
+  Tap(Newest()->btnCancel);
+  ShowConfirmAlert(27, "Another account", "Log in with the other account?", "Switch", "Stay");
+  Tap(Newest()->btnConfirm);
+  EXPECT_EQ(answers_.got, (Got{{2, 27}, {1, 27}}));
+}
+
+TEST_F(SystemAlerts, TheNewestIsOnTopAndStaysInFrontOfLaterScreens) {
+  ShowAlertWithId(5, "", "five", "");
+  SystemAlertWindow* five = Newest();
+  ShowAlertWithId(6, "", "six", "");
+  // A stage entered afterwards adds its screen: the alerts stay in front.
+  auto* screenWindow = new MYUI::FixedWindow();
+  screenWindow->CurrentSize = {960, 640};
+  manager_->AddChild(screenWindow, 1);
+  screenWindow->SetVisible(true);
+  Frame();
+  // Both alerts cover the same place: a tap there reaches the newest only.
+  Tap(five->btnCancel);
+  EXPECT_EQ(answers_.got, (Got{{1, 6}}));
+  EXPECT_EQ(Newest(), five);
+  Tap(five->btnCancel);
+  EXPECT_EQ(answers_.got, (Got{{1, 6}, {1, 5}}));
+}
+
+TEST_F(SystemAlerts, SpinnerIsDrawnWhileLoadingIsUp) {
+  ShowLoading();
+  ShowLoading();
+  Frame();
+  Save("loading_spinner.png");
+  const SpinnerFrame& f = SystemAlertPresenter::GetInstance()->Spinner().Frame();
+  EXPECT_EQ(f.x, 448);
+  EXPECT_EQ(f.y, 288);
+  // The leading dot of the first picture, at the top of the ring.
+  EXPECT_GT((PixelAt(480, 298) >> 24) & 0xFF, 0xC0u);
+  HideLoading();
+  Frame();
+  EXPECT_LT((PixelAt(480, 298) >> 24) & 0xFF, 0x10u);
+}
+
+TEST(GameTimerLogin, ASuccessfulLoginAnswerSetsTheServerClock) {
+  GamePlay::BootServices services;
+  services.CreateManagers();  // installs the login answer's reader
+  GamePlay::GameTimer* timer = GamePlay::GameTimer::GetInstance();
+  MessageRecord record;
+  record.head.msgId = 102;
+  LoginResponse& answer = record.SetBody<LoginResponse>();
+  answer.player.elapsedSeconds = 2147484;  // times 1000 is past 2^31
+  answer.result = 1;
+  timer->SetServerSeconds(7);
+  timer->HanderMessage(&record);
+  EXPECT_EQ(timer->serverTimeMs, 7000) << "a failed login changes nothing";
+  answer.result = 0;
+  timer->pendingMs = 60;
+  timer->HanderMessage(&record);
+  EXPECT_EQ(timer->serverTimeMs, 2147484000LL);
+  EXPECT_EQ(timer->pendingMs, 0);
+  timer->HanderMessage(nullptr);
+  EXPECT_EQ(timer->serverTimeMs, 2147484000LL);
+}
+
+}  // namespace
