@@ -26,7 +26,7 @@ void UserDefaults::EnsureLoaded() {
   loaded_ = true;
   loadedFrom_ = Path();
   values_.clear();
-  if (!FileExists(loadedFrom_)) return;
+  if (!IsRegularFile(loadedFrom_)) return;
   TiXmlDocument doc;
   if (!LoadXmlPath(doc, loadedFrom_)) return;  // an unreadable file counts as empty
   const TiXmlElement* root = doc.RootElement();

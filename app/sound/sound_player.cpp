@@ -116,7 +116,7 @@ void SoundPlayer::SetBackSound(const std::string& name, int loop, int fullPath, 
   if (name == songName_ && force != 1) return;
   songName_ = name;
   std::string path = fullPath != 0 ? InBundle(name) : InBundle((subDir.empty() ? "" : subDir + "/") + name + ".mp3");
-  if (!lb::FileExists(path)) {
+  if (!lb::IsRegularFile(path)) {
     LB_LOG("SoundPlayer::SetBackSound %s: no such file; the previous piece stays", path.c_str());
     return;
   }
