@@ -44,11 +44,9 @@ int32_t CWaves::Parse(FILE* file, const std::string& path, Wave* out) const {
       return WR_BADWAVEFILE;
     const uint32_t size = Le32(chunk + 4);
     const uint64_t body = pos + 8;
-    if (size > fileSize - body) {
-      LB_LOG("CWaves::LoadWave %s: chunk \"%.4s\" of %u bytes runs past the end of the file", path.c_str(),
-             reinterpret_cast<const char*>(chunk), size);
-      return WR_BADWAVEFILE;
-    }
+    LB_FAIL_IF(size > fileSize - body, WR_BADWAVEFILE,
+               "CWaves::LoadWave %s: chunk \"%.4s\" of %u bytes runs past the end of the file", path.c_str(),
+               reinterpret_cast<const char*>(chunk), size);
     if (std::memcmp(chunk, "fmt ", 4) == 0 && size <= kMaxFmtSize) {
       uint8_t f[kMaxFmtSize] = {};
       if (std::fread(f, 1, size, file) != size) return WR_BADWAVEFILE;
@@ -57,10 +55,8 @@ int32_t CWaves::Parse(FILE* file, const std::string& path, Wave* out) const {
         // The fields this reader takes must be in the chunk: 16 bytes of
         // plain PCM, all 40 of the extensible form.
         const uint32_t need = tag == kTagExtensible ? kMaxFmtSize : kPcmFmtSize;
-        if (size < need) {
-          LB_LOG("CWaves::LoadWave %s: \"fmt \" chunk of %u bytes is too short (%u)", path.c_str(), size, need);
-          return WR_BADWAVEFILE;
-        }
+        LB_FAIL_IF(size < need, WR_BADWAVEFILE, "CWaves::LoadWave %s: \"fmt \" chunk of %u bytes is too short (%u)",
+                   path.c_str(), size, need);
         out->kind = tag == kTagPcm ? kPcm : kExtensible;
         WaveFormat& w = out->format;
         w = WaveFormat{};
@@ -98,10 +94,7 @@ int32_t CWaves::LoadWave(const std::string& path, uint32_t* waveId) {
       break;
     }
   FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    LB_LOG("CWaves::LoadWave cannot open %s", path.c_str());
-    return WR_INVALIDFILENAME;
-  }
+  LB_FAIL_IF(file == nullptr, WR_INVALIDFILENAME, "CWaves::LoadWave cannot open %s", path.c_str());
   if (slot < 0) {
     std::fclose(file);
     LB_LOG("CWaves::LoadWave %s: all %d slots are in use", path.c_str(), kSlots);

@@ -78,10 +78,8 @@ bool SoundEngine::IsLoaded(int index) const {
 }
 
 bool SoundEngine::LoadSound(int index, const std::string& path, int preload) {
-  if (index < 0 || index >= static_cast<int>(table_.size())) {
-    LB_LOG("SoundEngine::LoadSound index %d is outside the table (%zu)", index, table_.size());
-    return false;
-  }
+  LB_FAIL_IF(index < 0 || index >= static_cast<int>(table_.size()), false,
+             "SoundEngine::LoadSound index %d is outside the table (%zu)", index, table_.size());
   Entry& e = table_[index];
   if (e.loaded == 1) return true;
   uint32_t waveId = 0;

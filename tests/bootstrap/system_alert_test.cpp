@@ -11,19 +11,11 @@
 #include "app/native_alert.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/system_alert_view.h"
-#include "engine/sprite_container_mgr.h"
-#include "engine/touch_screen.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
-#include "platform/glview.h"
 #include "platform/log.h"
-#include "platform/paths.h"
-#include "support/game_display_fixture.h"
-#include "support/gl_fixture.h"
+#include "ui/bundle_screen.h"
 #include "ui/button.h"
-#include "ui/factory.h"
-#include "ui/ui_manager.h"
-#include "ui/ui_renderer.h"
 
 namespace {
 
@@ -43,23 +35,12 @@ class Answers : public EventManagerHandler {
   std::vector<std::pair<int, int>> got;
 };
 
-class SystemAlerts : public lbtest::GlTest {
+class SystemAlerts : public lbtest::BundleScreen {
  protected:
   void SetUp() override {
-    lbtest::GlTest::SetUp();
+    lbtest::BundleScreen::SetUp();
     if (IsSkipped()) return;
     lb::SetLogMuted(true);
-    display_ = lbtest::SharedGameDisplay();
-    savedBundle_ = lb::BundleDir();
-    lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
-    MYUI::FontImpl::GetInstance()->SetCreator(nullptr);
-    MYUI::Config::GetInstance()->Load(MYUI::kGlobalConfigFile);
-    SpriteContainerMgr::GetInstance()->rootPath = std::string(LANEBEAT_BUNDLE_DIR) + "/data/res/ui/";
-    MYUI::Renderer::GetInstance()->Activate();
-    MYUI::RegisterToolkitControlTypes();
-    manager_ = MYUI::UIManager::CreateInstance();
-    MYUI::TouchProc::GetInstance()->Reset();
-    screen_.SetTouchProcessor(MYUI::TouchProc::GetInstance());
     game_ = std::make_unique<GamePlay::Game>();
     game_->SetServices(&texts_);
     NativeAlert::ResetForTesting();
@@ -74,24 +55,14 @@ class SystemAlerts : public lbtest::GlTest {
       HideLoading();
       SystemAlertPresenter::GetInstance()->Reset();
       game_.reset();
-      MYUI::UIManager::DestroyInstance();
-      MYUI::SetActiveRenderer(nullptr);
-      SpriteContainerMgr::GetInstance()->rootPath.clear();
-      lb::SetBundleDir(savedBundle_);
-      glBindBuffer(GL_ARRAY_BUFFER, 0);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-      glDisableClientState(GL_COLOR_ARRAY);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_ALPHA_TEST);
-      glDisable(GL_CULL_FACE);
       lb::SetLogMuted(false);
     }
-    lbtest::GlTest::TearDown();
+    lbtest::BundleScreen::TearDown();
   }
 
   // One frame of the game: touches, UI, events, the drawing with the
   // spinner on top.
-  void Frame() {
+  void AlertFrame() {
     screen_.DispatchPending();
     manager_->Update(0.016f);
     EventManager::GetInstance()->Update();
@@ -106,25 +77,14 @@ class SystemAlerts : public lbtest::GlTest {
     MYUI::Point p = control->GetScreenPosition();
     int x = p.x + control->CurrentSize.width / 2, y = p.y + control->CurrentSize.height / 2;
     screen_.HandleTouch(x, y, 0, 1);
-    Frame();
+    AlertFrame();
     screen_.HandleTouch(x, y, 2, 1);
-    Frame();
+    AlertFrame();
   }
   SystemAlertWindow* Newest() {
     const auto& shown = SystemAlertPresenter::GetInstance()->Shown();
     return shown.empty() ? nullptr : shown.back();
   }
-  void Save(const char* name) {
-    lb::FrameImage image;
-    ASSERT_TRUE(lb::ReadFrame(0, 0, lbtest::kGlWidth, lbtest::kGlHeight, &image));
-    lb::MakeDirs(std::string(LANEBEAT_BINARY_DIR) + "/screens");
-    EXPECT_TRUE(lb::WritePng(std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name, image));
-  }
-
-  GameDisplay* display_ = nullptr;
-  MYUI::UIManager* manager_ = nullptr;
-  TouchScreen screen_;
-  std::string savedBundle_;
   Texts texts_;
   std::unique_ptr<GamePlay::Game> game_;
   Answers answers_;
@@ -137,8 +97,8 @@ TEST_F(SystemAlerts, OneButtonAlertIsAnsweredByItsButton) {
   ASSERT_NE(Newest(), nullptr);
   EXPECT_FALSE(Newest()->btnConfirm->Visible);
   EXPECT_FALSE(Newest()->lblTitle->Visible) << "an empty title shows none";
-  Frame();
-  Save("alert_one_button.png");
+  AlertFrame();
+  SaveScreen("alert_one_button");
   // The shade dims what is behind; the single button sits mid-panel.
   EXPECT_LT((PixelAt(100, 100) >> 24), 0x10u);
   Tap(Newest()->btnCancel);
@@ -149,8 +109,8 @@ TEST_F(SystemAlerts, OneButtonAlertIsAnsweredByItsButton) {
 
 TEST_F(SystemAlerts, TwoButtonAlertAnswersCancelAndConfirm) {
   ShowConfirmAlert(27, "Another account", "Log in with the other account?", "Switch", "Stay");
-  Frame();
-  Save("alert_two_buttons.png");
+  AlertFrame();
+  SaveScreen("alert_two_buttons");
   Tap(Newest()->btnCancel);
   ShowConfirmAlert(27, "Another account", "Log in with the other account?", "Switch", "Stay");
   Tap(Newest()->btnConfirm);
@@ -166,7 +126,7 @@ TEST_F(SystemAlerts, TheNewestIsOnTopAndStaysInFrontOfLaterScreens) {
   screenWindow->CurrentSize = {960, 640};
   manager_->AddChild(screenWindow, 1);
   screenWindow->SetVisible(true);
-  Frame();
+  AlertFrame();
   // Both alerts cover the same place: a tap there reaches the newest only.
   Tap(five->btnCancel);
   EXPECT_EQ(answers_.got, (Got{{1, 6}}));
@@ -178,15 +138,15 @@ TEST_F(SystemAlerts, TheNewestIsOnTopAndStaysInFrontOfLaterScreens) {
 TEST_F(SystemAlerts, SpinnerIsDrawnWhileLoadingIsUp) {
   ShowLoading();
   ShowLoading();
-  Frame();
-  Save("loading_spinner.png");
+  AlertFrame();
+  SaveScreen("loading_spinner");
   const SpinnerFrame& f = SystemAlertPresenter::GetInstance()->Spinner().Frame();
   EXPECT_EQ(f.x, 448);
   EXPECT_EQ(f.y, 288);
   // The leading dot of the first picture, at the top of the ring.
   EXPECT_GT((PixelAt(480, 298) >> 24) & 0xFF, 0xC0u);
   HideLoading();
-  Frame();
+  AlertFrame();
   EXPECT_LT((PixelAt(480, 298) >> 24) & 0xFF, 0x10u);
 }
 
