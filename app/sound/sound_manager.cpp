@@ -115,4 +115,3 @@ void SetBackSound(const char* name, int loop, int fullPath, int force, const cha
 }
 void PlayBackSound() { SoundPlayer::Instance()->play(); }
 void StopBackSound() { SoundPlayer::Instance()->stop(); }
-void Vibrate() { SoundPlayer::Instance()->vibrate(); }

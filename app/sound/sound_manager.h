@@ -52,8 +52,7 @@ class SoundManager {
   int currentMusicId_ = 0;
 };
 
-// Bridges to the music player.
+// Bridges to the music player (Vibrate is the platform's, platform/services.h).
 void SetBackSound(const char* name, int loop, int fullPath, int force, const char* subDir);
 void PlayBackSound();
 void StopBackSound();
-void Vibrate();

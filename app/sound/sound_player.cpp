@@ -7,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "platform/user_defaults.h"
 
 uint8_t g_audioInterrupted = 0;
@@ -274,7 +275,7 @@ bool SoundPlayer::pause() {
 
 bool SoundPlayer::stop() { return pause(); }
 
-void SoundPlayer::vibrate() { LB_LOG("SoundPlayer::vibrate"); }
+void SoundPlayer::vibrate() { ::Vibrate(); }
 
 double SoundPlayer::CurrentTime() {
   if (rate_ <= 0) return 0.0;
