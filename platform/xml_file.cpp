@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,15 +19,104 @@
 
 namespace lb {
 
+namespace {
+
+// The deepest element nesting that `text` can make the parser recurse into.
+// Counted the way the parser reads: comments, CDATA, declarations and
+// quoted attribute values cannot open elements, an end tag closes one and
+// a tag ending in "/>" closes itself. Stops counting once past `limit`.
+size_t NestingDepth(const std::string& text, size_t limit) {
+  const size_t n = text.size();
+  size_t depth = 0, deepest = 0;
+  auto skipPast = [&](size_t from, const char* end) {
+    size_t at = text.find(end, from);
+    return at == std::string::npos ? n : at + std::strlen(end);
+  };
+  for (size_t i = 0; i < n && deepest <= limit;) {
+    if (text[i] != '<') {
+      ++i;
+      continue;
+    }
+    if (text.compare(i, 4, "<!--") == 0) {
+      i = skipPast(i + 4, "-->");
+    } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+      i = skipPast(i + 9, "]]>");
+    } else if (text.compare(i, 2, "<?") == 0 || text.compare(i, 2, "<!") == 0) {
+      i = skipPast(i + 2, ">");
+    } else if (text.compare(i, 2, "</") == 0) {
+      if (depth > 0) --depth;
+      i = skipPast(i + 2, ">");
+    } else {
+      size_t j = i + 1;
+      char quote = 0;
+      for (; j < n; ++j) {
+        const char c = text[j];
+        if (quote) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        }
+      }
+      if (!(j < n && text[j - 1] == '/')) deepest = std::max(deepest, ++depth);
+      i = j + 1;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
 bool LoadXmlPath(TiXmlDocument& doc, const std::string& path) {
   TiXmlBase::SetCondenseWhiteSpace(false);
-  if (doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) return true;
+  // The parser recurses once per nesting level and reads whatever size it
+  // is given: a file that arrived with an update must not be able to take
+  // the stack or the memory.
+  std::string text;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  LB_FAIL_IF(!f, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), std::strerror(errno));
+  char chunk[65536];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= kMaxXmlFileBytes) text.append(chunk, got);
+  const bool readError = std::ferror(f) != 0;
+  std::fclose(f);
+  LB_FAIL_IF(readError, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), "read failed");
+  LB_FAIL_IF(text.size() > kMaxXmlFileBytes, false,
+             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=larger than %zu bytes\n", path.c_str(),
+             kMaxXmlFileBytes);
+  LB_FAIL_IF(NestingDepth(text, kMaxXmlDepth) > kMaxXmlDepth, false,
+             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=nested deeper than %zu\n", path.c_str(),
+             kMaxXmlDepth);
+  // Line ends as the parser's own file loader normalises them.
+  std::string normal;
+  normal.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      normal.push_back(text[i]);
+    } else {
+      normal.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  doc.Clear();
+  doc.ClearError();
+  doc.SetValue(path.c_str());
+  doc.Parse(normal.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (!doc.Error()) return true;
   LB_LOG("\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), doc.ErrorDesc());
   return false;
 }
 
 bool LoadXmlFile(TiXmlDocument& doc, const std::string& name) {
-  return LoadXmlPath(doc, ResolveResourcePath(name));
+  const std::string path = ResolveResourcePath(name);
+  if (LoadXmlPath(doc, path)) return true;
+  // A damaged update must not stop the game: the shipped copy still works.
+  if (path == name || path != GetUpgradePath(name)) return false;
+  const std::string shipped = BundleDir() + "/" + name;
+  if (!IsRegularFile(shipped)) return false;
+  LB_LOG("LoadXmlFile: %s refused, using the bundle's copy", path.c_str());
+  return LoadXmlPath(doc, shipped);
 }
 
 bool SaveXmlFile(const TiXmlDocument& doc, const std::string& path) {

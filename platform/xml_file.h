@@ -7,6 +7,7 @@
 // the file has it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -16,13 +17,21 @@ class TiXmlElement;
 
 namespace lb {
 
+// What a file may hold before it is parsed: the parser recurses per level
+// of nesting, so deeper files are refused rather than let overflow the
+// stack. The bundle's largest file is a few kilobytes and a dozen levels.
+constexpr size_t kMaxXmlFileBytes = 8u << 20;
+constexpr size_t kMaxXmlDepth = 256;
+
 // Parses `name` by the opening rule above into `doc`. On failure prints the
 // load-error line (file name and the parser's description) and returns
-// false.
+// false. An Upgrade copy that fails (damaged, too large or too deep) gives
+// way to the bundle's copy, with a log line.
 bool LoadXmlFile(TiXmlDocument& doc, const std::string& name);
 
 // Parses the file at exactly `path` (no Upgrade lookup), with the same error
-// line on failure.
+// line on failure; a file over the size or depth limits is refused before
+// parsing.
 bool LoadXmlPath(TiXmlDocument& doc, const std::string& path);
 
 // Writes `doc` to `path` through a temporary file renamed over the old one,

@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/xml_file.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/font.h"
@@ -53,11 +54,8 @@ void ClearControlTypes() {
 }
 
 bool Config::Load(const std::string& fileName) {
-  const std::string path = ResolveResourcePath(fileName);
-  TiXmlBase::SetCondenseWhiteSpace(false);
   TiXmlDocument doc;
-  LB_FAIL_IF(!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8), false,
-             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", fileName.c_str(), doc.ErrorDesc());
+  if (!lb::LoadXmlFile(doc, fileName)) return false;
   const TiXmlElement* global = doc.RootElement();
   if (global && std::string(global->Value()) != "Global") global = global->FirstChildElement("Global");
   if (!global) return true;
