@@ -195,7 +195,9 @@ int JudgePointsOf(const ChartNote& note, const SongChart& chart) {
   if (note.flags & kNoteHold) {
     int32_t sixteenth = chart.GetSixteenthLength(note.time);
     if (sixteenth <= 0) return 1;
-    return note.value / sixteenth + 1;
+    // The longest hold at a 1 ms sixteenth is one past the int range.
+    const int64_t points = int64_t{note.value} / sixteenth + 1;
+    return static_cast<int>(std::clamp<int64_t>(points, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
   if ((note.flags & 0x21) == 0x01 || (note.flags & 0x81) == 0x81) return 1;
   return 0;

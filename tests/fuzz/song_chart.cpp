@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!chart->LoadFromMemory(data, size, "fuzz")) continue;
     const auto* notes = chart->GetNotes();
     if (!notes) continue;
-    volatile int64_t sink = chart->GetEndTime() + GamePlay::CountJudgePoints(*chart);
+    volatile int64_t sink = int64_t{chart->GetEndTime()} + GamePlay::CountJudgePoints(*chart);
     for (const GamePlay::ChartNote& n : *notes) {
       if (n.lane >= chart->GetLaneCount()) __builtin_trap();
       if (n.next) sink = sink + n.next->time;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/lanebeat_fuzz_table_" + std::to_string(getpid()) + ".bin";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
-  std::fwrite(data, 1, size, f);
+  if (size > 0) std::fwrite(data, 1, size, f);  // data is null for the empty input
   std::fclose(f);
   int32_t table = size > 0 ? data[size - 1] % GamePlay::kTableCount : 0;
   if (size >= 132) {

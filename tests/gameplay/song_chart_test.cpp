@@ -263,6 +263,15 @@ TEST_F(ChartTest, AcceptsWhatTheFormatAllows) {
   EXPECT_EQ(chart_->length, 9000);
 }
 
+TEST_F(ChartTest, LongestHoldAtTheFastestTempoCountsWithoutOverflow) {
+  // 15000 bpm makes the shortest usable sixteenth: 1 ms.
+  Imd longest = Head(15000.0).U8(1).U8(1).I32(2).Note(GamePlay::kNoteHold, 100, 0, INT32_MAX).Note(0, 200, 1, 0);
+  ASSERT_TRUE(chart_->LoadFromMemory(longest.b.data(), longest.b.size()));
+  ASSERT_EQ(chart_->GetSixteenthLength(100), 1);
+  EXPECT_EQ(GamePlay::JudgePointsOf(Notes()[0], *chart_), INT32_MAX) << "saturates";
+  EXPECT_EQ(GamePlay::CountJudgePoints(*chart_), INT32_MAX);
+}
+
 TEST(ChartText, RefusesMistakesWithTheirLine) {
   struct Case { const char* text; const char* error; };
   const std::string head = "lanes 4\nlength 10000\ntempo 0 120\n";
