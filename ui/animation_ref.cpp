@@ -7,6 +7,8 @@
 #include "engine/key_frame_ref.h"
 #include "engine/sprite_animation.h"
 #include "engine/sprite_animation_obj.h"
+#include "platform/log.h"
+#include "platform/paths.h"
 #include "ui/control.h"
 #include "ui/layout_values.h"
 
@@ -25,6 +27,11 @@ void AnimationRef::Load(const TiXmlElement* property) {
   animName.clear();
   ReadString(property, "AnimFile", animFile);
   ReadString(property, "AnimName", animName);
+  // Layouts arrive with updates: the animation list stays inside its root.
+  if (!animFile.empty() && !lb::IsSafeRelativePath(animFile)) {
+    LB_LOG("AnimationRef::Load refuses animation file %s", animFile.c_str());
+    animFile.clear();
+  }
   SpriteAnimationFile* file =
       animFile.empty() ? nullptr : SpriteAnimationMgr::GetInstance()->GetAnimationFile(animFile, 1);
   // A property naming nothing that exists leaves the reference without a

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/log.h"
+#include "platform/paths.h"
 #include "ui/animation_ref.h"
 #include "ui/text_util.h"
 
@@ -102,6 +104,12 @@ void ReadImage(const TiXmlElement* element, const char* name, ImageRef& field) {
   std::vector<std::string> items;
   SplitString(items, t, ',');
   if (items.size() != 3 && items.size() != 7) return;
+  // Layouts arrive with updates: the container they name stays inside the
+  // sprite root.
+  if (!items[0].empty() && !lb::IsSafeRelativePath(items[0])) {
+    LB_LOG("MYUI::ReadImage refuses container name %s", items[0].c_str());
+    return;
+  }
   int32_t insets[4] = {0, 0, 0, 0};
   if (items.size() == 7)
     for (int i = 0; i < 4; ++i) insets[i] = AtoI(items[3 + i]);

@@ -324,6 +324,67 @@ TEST_F(LayoutFiles, AnimationPropertyDrivesItsControl) {
   EXPECT_EQ(b.Modifier, 7u);
 }
 
+
+// A layout that arrived with an update names only files inside the sprite
+// and animation roots.
+TEST_F(LayoutFiles, ImageAndAnimationNamesStayInsideTheirRoots) {
+  static std::vector<std::string> asked;
+  asked.clear();
+  SetImageFrameResolver([](const std::string& container, uint16_t index) {
+    asked.push_back(container);
+    return FakeFrames(container, index);
+  });
+  const struct {
+    const char* text;
+    bool allowed;
+  } images[] = {
+      {"A,x,1", true},
+      {"sub/A,x,1", true},
+      {"../../../../tmp/x/evil,x,1", false},
+      {"/tmp/x/evil,x,1", false},
+      {"ui/../../evil,x,1,0,0,0,0", false},
+  };
+  for (const auto& c : images) {
+    SCOPED_TRACE(c.text);
+    asked.clear();
+    TiXmlDocument doc;
+    doc.Parse((std::string("<P><BackImageA>") + c.text + "</BackImageA></P>").c_str());
+    ImageRef field;
+    field.border[0] = 9;
+    const unsigned lines = lb::LogLineCount();
+    lb::SetLogMuted(true);
+    ReadImage(doc.RootElement(), "BackImageA", field);
+    lb::SetLogMuted(false);
+    EXPECT_EQ(asked.size(), c.allowed ? 1u : 0u);
+    if (!c.allowed) {
+      EXPECT_EQ(field.border[0], 9) << "the field is kept";
+      EXPECT_GT(lb::LogLineCount(), lines);
+    }
+  }
+  SetImageFrameResolver(nullptr);
+
+  const std::string fx =
+      "<AnimList><Anim Name='fade'><Loop>false</Loop><LayerList><Layer>"
+      "<Key><Time>0</Time><Alpha>1</Alpha></Key></Layer></LayerList></Anim></AnimList>";
+  bundle.Write("anim/Fx.xml", fx);
+  bundle.Write("outside/Evil.xml", fx);
+  SpriteAnimationMgr* anims = SpriteAnimationMgr::GetInstance();
+  const std::string savedRoot = anims->rootPath;
+  anims->rootPath = bundle.path() + "/anim/";
+  const std::string files[] = {"Fx.xml", "../outside/Evil.xml", bundle.path() + "/outside/Evil.xml"};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    TiXmlDocument doc;
+    doc.Parse(("<P><A><AnimFile>" + file + "</AnimFile><AnimName>fade</AnimName></A></P>").c_str());
+    AnimationRef a;
+    lb::SetLogMuted(true);
+    ReadAnimation(doc.RootElement(), "A", a);
+    lb::SetLogMuted(false);
+    EXPECT_EQ(a.HasPlayer(), file == "Fx.xml");
+  }
+  anims->rootPath = savedRoot;
+}
+
 }  // namespace
 
 namespace {
