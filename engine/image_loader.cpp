@@ -82,6 +82,18 @@ int ImageReaderBMP::ReadInto(File& file, PixelBuffer& buffer) {
   if (!ReadHeader(file, w, h, format, layers, mips)) return 0;
   const size_t paletteBytes = static_cast<size_t>(coloursUsed) * 4;
   LB_FAIL_IF(paletteBytes > file.Remaining(), 0, "ImageReaderBMP::ReadInto palette beyond the file");
+  // The rows the header claims must be in the file before their buffer is
+  // made (index images keep no pixels).
+  const int64_t gap = static_cast<int64_t>(dataOffset) - static_cast<int64_t>(paletteBytes) - 54;
+  const size_t bpp = format == kFormatIndex8 ? 0 : static_cast<size_t>(bitsPerPixel / 8);
+  const size_t rowBytes = bpp * static_cast<size_t>(w);
+  const size_t padding = (4 - rowBytes % 4) % 4;
+  if (bpp > 0) {
+    const size_t rows = (rowBytes + padding) * static_cast<size_t>(h) - padding;
+    const size_t before = paletteBytes + static_cast<size_t>(std::max<int64_t>(gap, 0));
+    LB_FAIL_IF(before > file.Remaining() || rows > file.Remaining() - before, 0,
+               "ImageReaderBMP::ReadInto pixel rows beyond the file");
+  }
   LB_FAIL_IF(!buffer.Reset(w, h, format, 1, 1), 0, "ImageReaderBMP::ReadInto image too large");
   if (format == kFormatIndex8) {
     std::vector<uint8_t> raw(paletteBytes);
@@ -95,14 +107,7 @@ int ImageReaderBMP::ReadInto(File& file, PixelBuffer& buffer) {
     return 1;  // index images keep only their palette
   }
   if (!file.Skip(paletteBytes)) return 0;
-  const int64_t gap = static_cast<int64_t>(dataOffset) - static_cast<int64_t>(paletteBytes) - 54;
-  if (gap > 0) LB_FAIL_IF(!file.Skip(static_cast<size_t>(gap)), 0, "ImageReaderBMP::ReadInto data offset beyond the file");
-
-  const size_t bpp = static_cast<size_t>(buffer.bytesPerPixel);
-  const size_t rowBytes = bpp * static_cast<size_t>(w);
-  const size_t padding = (4 - rowBytes % 4) % 4;
-  LB_FAIL_IF((rowBytes + padding) * static_cast<size_t>(h) - padding > file.Remaining(), 0,
-             "ImageReaderBMP::ReadInto pixel rows beyond the file");
+  if (gap > 0 && !file.Skip(static_cast<size_t>(gap))) return 0;
   uint8_t* px = buffer.LevelData(0);
   for (int r = 0; r < h; ++r) {
     const int dest = topDown ? r : h - 1 - r;

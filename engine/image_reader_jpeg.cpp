@@ -1,6 +1,7 @@
 // JPEG through libjpeg-turbo, decoded to RGB and padded like PNG pages.
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -49,12 +50,25 @@ int Decode(const std::vector<uint8_t>& bytes, PixelBuffer* buffer, int* width, i
     return 0;
   }
   jpeg_create_decompress(&cinfo);
+  // Progressive files keep every coefficient until the last scan: the same
+  // ceiling as a decoded image (past it the library errors out).
+  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxImageBytes);
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK || cinfo.image_width == 0 ||
       cinfo.image_height == 0 || cinfo.image_width > kMaxImageSide || cinfo.image_height > kMaxImageSide) {
     jpeg_destroy_decompress(&cinfo);
     LB_LOG("ImageReaderJPEG::ReadInto unsupported JPEG");
+    return 0;
+  }
+  // Every scan codes each block of its component in one bit or more, and
+  // no block covers more than 32 x 32 pixels: a header claiming more
+  // blocks than the file has bits is refused before anything is made.
+  const uint64_t blocks = ((uint64_t{cinfo.image_width} + 31) / 32) * ((uint64_t{cinfo.image_height} + 31) / 32);
+  if (blocks > uint64_t{bytes.size()} * 8) {
+    jpeg_destroy_decompress(&cinfo);
+    LB_LOG("ImageReaderJPEG::ReadInto %u x %u pixels cannot come from %zu bytes", cinfo.image_width,
+           cinfo.image_height, bytes.size());
     return 0;
   }
   *width = static_cast<int>(cinfo.image_width);

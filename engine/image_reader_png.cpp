@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <vector>
 
 #include "engine/image_loader.h"
@@ -19,6 +20,8 @@ void ReadFromFile(png_structp png, png_bytep out, png_size_t length) {
 void Quiet(png_structp, png_const_charp) {}
 
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 }  // namespace
 
@@ -49,6 +52,15 @@ int ImageReaderPNG::ReadInto(File& file, PixelBuffer& buffer) {
   png_uint_32 w = 0, h = 0;
   int depth = 0, colourType = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colourType, &interlace, nullptr, nullptr);
+  // Deflate packs at most 1032 bytes into one: a header claiming more rows
+  // than the rest of the file can hold is refused before the buffer is made.
+  const uint64_t rawBytes = uint64_t{h} * (uint64_t{png_get_rowbytes(png, info)} + 1);
+  if (rawBytes > uint64_t{kMaxDeflateRatio} * file.Remaining()) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    LB_LOG("ImageReaderPNG::ReadInto %u x %u pixels cannot come from %zu bytes", static_cast<unsigned>(w),
+           static_cast<unsigned>(h), file.Remaining());
+    return 0;
+  }
   int format = 0;
   if (depth == 16 || colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
     png_destroy_read_struct(&png, &info, nullptr);

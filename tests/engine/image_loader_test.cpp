@@ -208,6 +208,64 @@ TEST(ImageReaders, TruncatedFilesFailCleanly) {
   }
 }
 
+uint32_t Crc32(const std::string& bytes, size_t from, size_t to) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = from; i < to; ++i) {
+    c ^= static_cast<uint8_t>(bytes[i]);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+void PutBe(std::string& b, size_t at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * (bytes - 1 - i)));
+}
+
+// A small file whose header claims a large picture.
+std::string ClaimingLarge(std::string file, int side) {
+  if (file.compare(1, 3, "PNG") == 0) {
+    PutBe(file, 16, static_cast<uint32_t>(side), 4);
+    PutBe(file, 20, static_cast<uint32_t>(side), 4);
+    PutBe(file, 29, Crc32(file, 12, 29), 4);
+  } else if (file.compare(0, 2, "BM") == 0) {
+    imgfix::Put32(file, 18, static_cast<uint32_t>(side));
+    imgfix::Put32(file, 22, static_cast<uint32_t>(side));
+  } else {
+    const size_t sof = file.find("\xFF\xC0");
+    PutBe(file, sof + 5, static_cast<uint32_t>(side), 2);
+    PutBe(file, sof + 7, static_cast<uint32_t>(side), 2);
+  }
+  return file;
+}
+
+// A 54-byte BMP made the game allocate 256 MB before it failed: what a
+// header claims is checked against the bytes present first.
+TEST(ImageReaders, HeadersClaimingMoreThanTheFileHoldsAllocateNothing) {
+  const struct {
+    const char* what;
+    ZRGL::ImageReader* reader;
+    std::string file;
+  } cases[] = {
+      {"bmp 24", new ZRGL::ImageReaderBMP(), ClaimingLarge(imgfix::Bmp(24, 3, 2, false, V(18, 1)), 4000)},
+      {"bmp 32, header only", new ZRGL::ImageReaderBMP(), ClaimingLarge(imgfix::Bmp(32, 1, 1, false, V(4, 1)), 4000).substr(0, 54)},
+      {"png", new ZRGL::ImageReaderPNG(), ClaimingLarge(imgfix::Png(5, 3, PNG_COLOR_TYPE_RGB, V(45, 3)), 4000)},
+      {"jpeg", new ZRGL::ImageReaderJPEG(), ClaimingLarge(imgfix::Jpeg(8, 8, V(192, 100)), 4000)},
+  };
+  lb::SetLogMuted(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZRGL::File file;
+    ASSERT_TRUE(file.OpenMemory(c.file.data(), c.file.size()));
+    PixelBuffer buffer(0, 0, 0, 1, 1);
+    const unsigned lines = lb::LogLineCount();
+    EXPECT_EQ(c.reader->ReadInto(file, buffer), 0);
+    EXPECT_EQ(buffer.data.capacity(), 0u) << "nothing allocated for the claimed pixels";
+    EXPECT_GT(lb::LogLineCount(), lines);
+    delete c.reader;
+  }
+  lb::SetLogMuted(false);
+}
+
 TEST(ImageLoader, ExtensionGatesAndFirstBytesChoose) {
   lbtest::TempDir dir;
   const std::string png = imgfix::Png(1, 1, PNG_COLOR_TYPE_RGB, {1, 2, 3});
