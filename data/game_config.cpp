@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -498,8 +499,18 @@ bool GameConfig::ReadUserConfig() {
       config->userConfigFillChanged_ = false;
     }
   } fillEnd{this, doc, path};
-  if (!lb::LoadXmlPath(doc, path)) {
-    // Missing or unreadable: a fresh file with the current settings.
+  const bool present = lb::IsRegularFile(path);
+  if (!present || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "UserConfig")) {
+    if (present) {
+      // The player's settings are not thrown away unseen: the damaged file
+      // stays beside the fresh one.
+      const std::string kept = path + ".bad";
+      LB_FAIL_IF(std::rename(path.c_str(), kept.c_str()) != 0, false,
+                 "GameConfig::ReadUserConfig cannot keep the damaged %s: %s", path.c_str(), std::strerror(errno));
+      LB_LOG("GameConfig::ReadUserConfig %s is damaged, kept as %s; starting from defaults", path.c_str(),
+             kept.c_str());
+    }
+    // Missing or damaged: a fresh file with the current settings.
     doc.Clear();
     doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
     doc.LinkEndChild(new TiXmlElement("UserConfig"));
@@ -513,7 +524,6 @@ bool GameConfig::ReadUserConfig() {
     WriteUserConfigValue("UpdatePromptDate", updatePromptDate_);
     return true;
   }
-  if (!IsRoot(doc, "UserConfig")) return false;
   TiXmlElement* root = doc.RootElement();
   auto value = [root](const char* name, int32_t& v) {
     TiXmlElement* e = root->FirstChildElement(name);

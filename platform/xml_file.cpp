@@ -120,18 +120,23 @@ bool LoadXmlFile(TiXmlDocument& doc, const std::string& name) {
 }
 
 bool SaveXmlFile(const TiXmlDocument& doc, const std::string& path) {
-  std::string tmp = path + ".tmp";
+  const std::string tmp = path + ".tmp";
   FILE* f = std::fopen(tmp.c_str(), "w");
   LB_FAIL_IF(!f, false, "TiXmlDocument::SaveFile::Error!!!!FileName=%s.Desc=%s", path.c_str(), std::strerror(errno));
-  bool ok = doc.SaveFile(f);
-  ok = (std::fflush(f) == 0) && ok && !std::ferror(f);
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  errno = 0;
+  int err = 0;
+  if (!doc.SaveFile(f) || std::fflush(f) != 0 || std::ferror(f)) err = errno ? errno : EIO;
+  // The bytes reach the disk before the name moves to them, so a power
+  // loss just after the rename cannot leave the settings empty.
+  if (!err && ::fsync(::fileno(f)) != 0) err = errno;
+  if (std::fclose(f) != 0 && !err) err = errno;
+  if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
     ::unlink(tmp.c_str());
-    LB_LOG("TiXmlDocument::SaveFile::Error!!!!FileName=%s.Desc=%s", path.c_str(), "write failed");
+    LB_LOG("TiXmlDocument::SaveFile::Error!!!!FileName=%s.Desc=%s", path.c_str(), std::strerror(err));
+    return false;
   }
-  return ok;
+  return true;
 }
 
 int32_t ParseLeadingInt(const char* text) {

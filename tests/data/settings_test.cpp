@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "platform/log.h"
 
 #include "app/game.h"
@@ -212,6 +216,49 @@ TEST_F(SettingsTest, UnreadablePublicConfigIsNeverReplaced) {
   data_.Write("Documents/publicconfig.xml", "<Other/>");
   EXPECT_FALSE(config_->SetPublicConfig("IsLearn", "True"));
   EXPECT_FALSE(config_->IsPublicConfigChanged("IsLearn", "True"));
+}
+
+// A settings file that cannot be read is kept beside as ".bad" before the
+// defaults replace it; a missing one is simply created.
+TEST_F(SettingsTest, DamagedSettingsAreKeptBesideBeforeTheDefaults) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"truncated", "<?xml version=\"1.0\"?><UserConfig><PlayMusic value=\"0\"/><Upda"},
+      {"another root", "<Other><PlayMusic value=\"0\"/></Other>"},
+      {"too deep", [] {
+         std::string s = "<UserConfig>";
+         for (int i = 0; i < 40000; ++i) s += "<a>";
+         return s;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    data_.Write("Documents/cz_user_config.xml", c.text);
+    std::remove(Docs("cz_user_config.xml.bad").c_str());
+    const unsigned lines = lb::LogLineCount();
+    lb::SetLogMuted(true);
+    EXPECT_TRUE(config_->ReadUserConfig());
+    lb::SetLogMuted(false);
+    EXPECT_EQ(lbtest::ReadFile(Docs("cz_user_config.xml.bad")), c.text);
+    EXPECT_GT(lb::LogLineCount(), lines);
+    EXPECT_EQ(Elements("cz_user_config.xml").size(), 6u) << "a fresh file with the settings in use";
+    EXPECT_TRUE(config_->SetShake(false)) << "and the settings save again";
+  }
+  std::remove(Docs("cz_user_config.xml.bad").c_str());
+  std::remove(Docs("cz_user_config.xml").c_str());
+  EXPECT_TRUE(config_->ReadUserConfig());
+  EXPECT_FALSE(lb::IsRegularFile(Docs("cz_user_config.xml.bad"))) << "nothing to keep when there was no file";
+}
+
+TEST_F(SettingsTest, FailedSaveLogsTheSystemsReason) {
+  data_.Write("Documents/cz_user_config.xml", "<UserConfig/>");
+  ASSERT_TRUE(lb::MakeDirs(Docs("cz_user_config.xml.tmp")));
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(config_->SetShake(true));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(std::strerror(EISDIR)), std::string::npos) << out;
 }
 
 }  // namespace
