@@ -206,12 +206,64 @@ void Indent(std::string& out, int n) { out.append(static_cast<size_t>(n), ' '); 
 
 void AppendF(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void AppendF(std::string& out, const char* fmt, ...) {
-  char tmp[256];
   va_list ap;
   va_start(ap, fmt);
-  int n = vsnprintf(tmp, sizeof tmp, fmt, ap);
+  va_list again;
+  va_copy(again, ap);
+  const int n = vsnprintf(nullptr, 0, fmt, ap);
   va_end(ap);
-  if (n > 0) out.append(tmp, std::min<size_t>(static_cast<size_t>(n), sizeof tmp - 1));
+  if (n > 0) {
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(n) + 1);
+    vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, fmt, again);
+    out.resize(at + static_cast<size_t>(n));
+  }
+  va_end(again);
+}
+
+// The length of the well-formed UTF-8 sequence at `p` whose character is
+// printable (not a C0 or C1 control, not DEL), or 0.
+size_t PrintableUtf8(const uint8_t* p, size_t n) {
+  const uint8_t c = p[0];
+  if (c >= 0x20 && c < 0x7F) return 1;
+  size_t len = 0;
+  uint32_t cp = 0;
+  if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
+  else return 0;
+  if (len > n) return 0;
+  for (size_t i = 1; i < len; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x80 && cp < 0xA0)) return 0;
+  return len;
+}
+
+// A text as one quoted line: printable UTF-8 as it is, anything else
+// (controls, escape sequences, broken sequences) as escapes.
+void AppendQuoted(std::string& out, const uint8_t* p, size_t n) {
+  out += '"';
+  for (size_t i = 0; i < n;) {
+    if (p[i] == '"' || p[i] == '\\') {
+      out += '\\';
+      out += static_cast<char>(p[i++]);
+    } else if (size_t len = PrintableUtf8(p + i, n - i)) {
+      out.append(reinterpret_cast<const char*>(p + i), len);
+      i += len;
+    } else if (p[i] == '\n') {
+      out += "\\n", ++i;
+    } else if (p[i] == '\r') {
+      out += "\\r", ++i;
+    } else if (p[i] == '\t') {
+      out += "\\t", ++i;
+    } else {
+      AppendF(out, "\\x%02x", p[i++]);
+    }
+  }
+  out += '"';
 }
 
 void DumpBytes(const uint8_t* p, size_t n, std::string& out) {
@@ -220,19 +272,22 @@ void DumpBytes(const uint8_t* p, size_t n, std::string& out) {
   if (shown < n) AppendF(out, "... (%zu bytes)", n);
 }
 
-void DumpText(const FieldDesc& f, const char* text, std::string& out) {
+// A text field's value: quoted with escapes, or only its length when it is
+// a secret not asked for.
+void DumpText(const FieldDesc& f, const char* text, std::string& out, bool showSecrets) {
   const size_t len = strnlen(text, f.size);
-  if (f.secret) AppendF(out, "(secret, %zu characters)", len);
-  else AppendF(out, "\"%.*s\"", static_cast<int>(len), text);
+  if (f.secret && !showSecrets) AppendF(out, "(secret, %zu characters)", len);
+  else AppendQuoted(out, reinterpret_cast<const uint8_t*>(text), len);
 }
 
-void DumpItem(Kind kind, const FieldDesc& f, const uint8_t* p, int version, int indent, std::string& out) {
+void DumpItem(Kind kind, const FieldDesc& f, const uint8_t* p, int version, int indent, std::string& out,
+              bool showSecrets) {
   if (kind == Kind::Struct) {
     out += "\n";
-    DumpStruct(f.nested(), p, version, indent, out);
+    DumpStruct(f.nested(), p, version, indent, out, showSecrets);
   } else if (kind == Kind::Text) {
     out += " ";
-    DumpText(f, reinterpret_cast<const char*>(p), out);
+    DumpText(f, reinterpret_cast<const char*>(p), out, showSecrets);
     out += "\n";
   } else {
     AppendF(out, " %" PRId64 "\n", LoadInt(kind, p));
@@ -270,7 +325,8 @@ int UnpackStruct(const StructDesc& d, void* obj, UnpackBuffer& b, int version) {
   return kOk;
 }
 
-void DumpStruct(const StructDesc& d, const void* obj, int version, int indent, std::string& out) {
+void DumpStruct(const StructDesc& d, const void* obj, int version, int indent, std::string& out,
+                bool showSecrets) {
   int v = ClampVersion(version, d.cut);
   const auto* base = static_cast<const uint8_t*>(obj);
   for (size_t i = 0; i < d.fieldCount; ++i) {
@@ -278,10 +334,14 @@ void DumpStruct(const StructDesc& d, const void* obj, int version, int indent, s
     if (!OnWire(f, v)) continue;
     const uint8_t* p = base + f.offset;
     Indent(out, indent);
+    if (f.secret && !showSecrets && f.kind == Kind::Bytes) {
+      AppendF(out, "%s (secret, %u bytes)\n", f.name, f.size);
+      continue;
+    }
     switch (f.kind) {
       case Kind::Text:
         AppendF(out, "%s ", f.name);
-        DumpText(f, reinterpret_cast<const char*>(p), out);
+        DumpText(f, reinterpret_cast<const char*>(p), out, showSecrets);
         out += "\n";
         break;
       case Kind::Bytes:
@@ -291,14 +351,14 @@ void DumpStruct(const StructDesc& d, const void* obj, int version, int indent, s
         break;
       case Kind::Struct:
         AppendF(out, "%s (%s)\n", f.name, f.nested().name);
-        DumpStruct(f.nested(), p, PassOn(f, v), indent + 2, out);
+        DumpStruct(f.nested(), p, PassOn(f, v), indent + 2, out, showSecrets);
         break;
       case Kind::Array:
         AppendF(out, "%s [%u]\n", f.name, f.size);
         for (uint32_t k = 0; k < f.size; ++k) {
           Indent(out, indent + 2);
           AppendF(out, "[%u]", k);
-          DumpItem(f.elem, f, p + size_t{k} * f.elemSize, PassOn(f, v), indent + 4, out);
+          DumpItem(f.elem, f, p + size_t{k} * f.elemSize, PassOn(f, v), indent + 4, out, showSecrets);
         }
         break;
       case Kind::List: {
@@ -310,7 +370,7 @@ void DumpStruct(const StructDesc& d, const void* obj, int version, int indent, s
         for (size_t k = 0; k < shown; ++k) {
           Indent(out, indent + 2);
           AppendF(out, "%s[%zu]", f.name, k);
-          DumpItem(f.elem, f, items + k * f.elemSize, PassOn(f, v), indent + 4, out);
+          DumpItem(f.elem, f, items + k * f.elemSize, PassOn(f, v), indent + 4, out, showSecrets);
         }
         break;
       }

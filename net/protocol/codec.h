@@ -125,9 +125,12 @@ int Unpack(T* obj, UnpackBuffer& buf, int version) {
 uint32_t ListLimit(const StructDesc& desc, const char* items);
 
 // Appends a readable listing of the fields on the wire at `version`, one
-// per line, indented by `indent` spaces. Long byte blocks are abbreviated;
-// a secret field shows its length, never its text.
-void DumpStruct(const StructDesc& desc, const void* obj, int version, int indent, std::string& out);
+// per line, indented by `indent` spaces. Long byte blocks are abbreviated.
+// Texts are quoted with every byte that is not printable UTF-8 escaped, so
+// a hostile text cannot reach a terminal as control codes or split a line;
+// a secret field shows its length, never its text, unless `showSecrets`.
+void DumpStruct(const StructDesc& desc, const void* obj, int version, int indent, std::string& out,
+                bool showSecrets = false);
 
 // Big-endian helpers shared with the framing code.
 inline void PutU16(uint8_t* p, uint16_t v) {

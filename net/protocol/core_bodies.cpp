@@ -60,7 +60,7 @@ LB_DESCRIBE(HiddenSongsInfo, Cut(77),
   LB_LIST(limitCount, limitSongs, 200, Since(77)))
 
 LB_DESCRIBE(SessionKeyInfo, Plain(),
-  LB_FIELD(key),
+  LB_FIELD(key, proto::Secret()),
   LB_LIST(encryptCount, encryptIds, 20))
 
 // Since falls back after versusValue2 (113): from 96 to 112 flag13 and

@@ -202,18 +202,18 @@ int UnpackMsg(MessageRecord& rec, UnpackBuffer& buf) {
   return UnpackMsgBody(rec, buf, version);
 }
 
-std::string DumpMsg(const MessageRecord& rec) {
+std::string DumpMsg(const MessageRecord& rec, bool showSecrets) {
   std::string out;
   int32_t id = static_cast<int32_t>(rec.head.msgId);
   out += MessageName(id, rec.subId);
   out += "\n";
-  DumpStruct(MessageHead::Desc(), &rec.head, 0, 2, out);
+  DumpStruct(MessageHead::Desc(), &rec.head, 0, 2, out, showSecrets);
   if (rec.head.msgId == kSubMessageId) out += "  subId " + std::to_string(rec.subId) + "\n";
   if (rec.body.Desc()) {
     out += std::string("  body (") + rec.body.Desc()->name + ")\n";
     int v = ClampVersion(rec.head.version);
     if (rec.head.msgId != kSubMessageId || v >= SubMessageFirstVersion(rec.subId))
-      DumpStruct(*rec.body.Desc(), rec.body.Data(), v, 4, out);
+      DumpStruct(*rec.body.Desc(), rec.body.Data(), v, 4, out, showSecrets);
   }
   return out;
 }

@@ -53,4 +53,4 @@ int PackMsg(const MessageRecord& rec, proto::PackBuffer& buf, int version);
 int UnpackMsg(MessageRecord& rec, proto::UnpackBuffer& buf);
 
 // Readable listing of a record (head, name, body at the head's version).
-std::string DumpMsg(const MessageRecord& rec);
+std::string DumpMsg(const MessageRecord& rec, bool showSecrets = false);

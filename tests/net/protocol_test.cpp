@@ -528,6 +528,30 @@ TEST(MessageCodec, DumpNamesEveryField) {
   EXPECT_EQ(proto::MessageName(300, 475), "MsgID_300/475");
 }
 
+// A dump goes to a terminal: secrets show as their length unless asked
+// for, a hostile text can neither send control codes nor split its line,
+// and no line is cut.
+TEST(MessageCodec, DumpHidesSecretsAndEscapesTexts) {
+  MessageRecord rec = LoginRecord();
+  auto& b = *rec.Body<LoginRequest>();
+  SetText(b.machineName, sizeof b.machineName, "a\x1b[2J\nb\"\\\x7f\xc2\x9b\xff\xe4\xb8\xad");
+  const std::string longKey(255, 'k');
+  SetText(rec.head.openKey, sizeof rec.head.openKey, longKey.c_str());
+
+  const std::string hidden = DumpMsg(rec);
+  EXPECT_NE(hidden.find("openKey (secret, 255 characters)\n"), std::string::npos) << hidden;
+  EXPECT_NE(hidden.find("payToken (secret, 3 characters)\n"), std::string::npos) << hidden;
+  EXPECT_EQ(hidden.find(longKey), std::string::npos);
+  EXPECT_EQ(hidden.find("\"pay\""), std::string::npos);
+  EXPECT_NE(hidden.find("machineName \"a\\x1b[2J\\nb\\\"\\\\\\x7f\\xc2\\x9b\\xff\xe4\xb8\xad\"\n"), std::string::npos)
+      << hidden;
+  for (char c : hidden) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+
+  const std::string shown = DumpMsg(rec, true);
+  EXPECT_NE(shown.find("openKey \"" + longKey + "\"\n"), std::string::npos) << "the whole line, nothing glued on";
+  EXPECT_NE(shown.find("payToken \"pay\"\n"), std::string::npos);
+}
+
 TEST(StructCodec, FixedStructuresHaveTheirWireSizes) {
   struct Case {
     const char* what;

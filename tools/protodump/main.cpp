@@ -1,13 +1,14 @@
 // protodump: prints protocol messages given as hex, field by field.
 //
-//   protodump [--frame | --notify] [--key HEX32] HEX...
+//   protodump [--frame | --notify] [--key HEX32] [--show-secrets] HEX...
 //
 // Without a mode the hex is one packed message. --frame reads game frames
 // (length, flags, spare, message) one after another; --notify reads the
 // notify connection's frames (length, message). An encrypted game frame is
 // decrypted when --key gives the session key as stored (32 hex digits).
 // Hex comes from the arguments or, when there are none, from stdin;
-// spaces, newlines and a leading 0x are ignored.
+// spaces, newlines and a leading 0x are ignored. Open keys, tokens and
+// session keys print as their length unless --show-secrets asks for them.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -38,11 +39,13 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& out) {
   return true;
 }
 
+bool gShowSecrets = false;
+
 int DumpMessage(const uint8_t* data, size_t size) {
   MessageRecord rec;
   proto::UnpackBuffer buf{data, 0, size};
   int rc = UnpackMsg(rec, buf);
-  std::fputs(DumpMsg(rec).c_str(), stdout);
+  std::fputs(DumpMsg(rec, gShowSecrets).c_str(), stdout);
   if (rc != 0) std::printf("unpack failed: %d after %zu of %zu bytes\n", rc, buf.pos, size);
   else if (buf.pos < size) std::printf("(%zu bytes after the body)\n", size - buf.pos);
   return rc;
@@ -100,13 +103,14 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--frame") mode = kGame;
     else if (a == "--notify") mode = kNotify;
+    else if (a == "--show-secrets") gShowSecrets = true;
     else if (a == "--key" && i + 1 < argc) {
       if (!ParseHex(argv[++i], key) || key.size() != 16) {
         std::fprintf(stderr, "protodump: --key needs 32 hex digits\n");
         return 2;
       }
     } else if (a == "--help" || a == "-h") {
-      std::puts("usage: protodump [--frame | --notify] [--key HEX32] HEX...");
+      std::puts("usage: protodump [--frame | --notify] [--key HEX32] [--show-secrets] HEX...");
       return 0;
     } else {
       hex += a;
