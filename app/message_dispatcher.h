@@ -28,11 +28,24 @@ class MessageDispatcher {
   // Main thread only; removes the first occurrence, if any.
   void UnregisterHandler(MsgHander* handler);
 
+  // The queue's bounds: a peer that floods faster than one message per
+  // frame is cut off rather than let take the memory.
+  static constexpr size_t kMaxQueuedMessages = 4096;
+  static constexpr size_t kMaxQueuedBytes = size_t{16} << 20;
+
+  // Makes the record handlers read from a message's packed bytes; null when
+  // the bytes do not unpack.
+  using Decoder = std::shared_ptr<const MessageRecord> (*)(const uint8_t* bytes, size_t size);
+
   // Appends a received message. The caller holds GetMutex() (the network
   // pump does, so that a burst of messages keeps its order with the clear
   // of an open operation). The record's head id is passed because the
-  // dispatcher never looks inside a record.
-  void PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record);
+  // dispatcher never looks inside a record. False, with nothing queued,
+  // when the queue is at one of its bounds.
+  bool PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record);
+  // The same for a message kept as its packed bytes until it is delivered,
+  // so that it takes the room its frame took, not its full in-memory size.
+  bool PushPacked(int32_t msgId, std::vector<uint8_t> bytes, Decoder decode);
 
   // Main thread, once per frame: delivers the oldest message, if any.
   void DispatchOne();
@@ -40,22 +53,28 @@ class MessageDispatcher {
   // Takes the mutex itself and drops every queued message.
   void ClearQueue();
 
-  // Number of queued messages; takes the mutex.
+  // Number of queued messages and the room they take; take the mutex.
   size_t QueueSize();
+  size_t QueuedBytes();
   std::mutex& GetMutex() { return mutex_; }
   size_t HandlerCount() const { return handlers_.size(); }
 
  private:
   struct Entry {
     int32_t msgId = 0;
-    std::shared_ptr<const MessageRecord> record;
+    std::shared_ptr<const MessageRecord> record;  // or, until delivered:
+    std::vector<uint8_t> packed;
+    Decoder decode = nullptr;
+    size_t bytes = 0;  // counted against kMaxQueuedBytes
   };
+  bool Push(Entry entry);
 
   MessageDispatcher() = default;
 
   std::mutex mutex_;
   lb::DeliveryList<MsgHander> handlers_;
   std::deque<Entry> m_recvQueue;
+  size_t queuedBytes_ = 0;
 };
 
 }  // namespace GamePlay

@@ -88,6 +88,13 @@ void MessageManager::HanderMessage(const MessageRecord* record) {
   if (const auto* answer = record->Body<LoginResponse>()) m_bLoggedIn = answer->result == 0;
 }
 
+std::shared_ptr<const MessageRecord> MessageManager::DecodeQueued(const uint8_t* bytes, size_t size) {
+  auto record = std::make_shared<MessageRecord>();
+  proto::UnpackBuffer in{bytes, 0, size};
+  if (UnpackMsg(*record, in) != 0) return nullptr;
+  return record;
+}
+
 // [SECTION] opening
 
 std::unique_ptr<Socket> MessageManager::MakeSocket(const std::string& host, int port) {
@@ -114,6 +121,7 @@ void MessageManager::Install(Opening&& o) {
   failAtOnce_ = o.failNow;
   m_bLoggedIn = false;
   recvCount_ = 0;
+  stalledMs_ = 0;
   pendingLength_ = pendingSent_ = 0;
   m_connectTime = 0;
   m_bConnected = false;
@@ -197,7 +205,7 @@ void MessageManager::Update(int elapsedMs) {
   if (m_bClosing) return;
   {
     std::lock_guard<std::mutex> lock(connMutex_);
-    if (m_bConnected) Pump();
+    if (m_bConnected) Pump(elapsedMs);
     else if (m_bUseFerry) UpdateConnectFerry(elapsedMs);
     else UpdateConnect(elapsedMs);
   }
@@ -359,6 +367,11 @@ void MessageManager::CloseConnect(int reportLost) {
     m_bCloseConnect = false;
     m_bLoggedIn = false;
     m_connectTime = 0;
+    recvCount_ = 0;
+    stalledMs_ = 0;
+    // What the closed connection delivered goes with it, now rather than at
+    // the next open.
+    MessageDispatcher::GetInstance()->ClearQueue();
     m_bClosing = false;
   }
   if (m_bLogoutSent.exchange(false)) return;
@@ -395,9 +408,21 @@ void MessageManager::SetSessionKey(const MessageRecord& record) {
   std::copy(info.encryptIds, info.encryptIds + encryptCount_, encryptIds_);
 }
 
-void MessageManager::Pump() {
+void MessageManager::Pump(int elapsedMs) {
   m_connectTime = 0;
-  if (SendPending()) Receive();
+  if (!SendPending()) return;
+  const size_t before = recvCount_;
+  Receive();
+  // A frame that stops arriving half-way would hold the connection open
+  // for good: with no new byte for the connect limit, it counts as lost.
+  if (recvCount_ == 0 || recvCount_ != before) {
+    stalledMs_ = 0;
+  } else if (elapsedMs >= 0 && elapsedMs < 100 && (stalledMs_ += elapsedMs) > kConnectLimitMs && !m_bCloseConnect) {
+    LB_LOG("MessageManager::Pump %zu bytes of an unfinished frame, nothing more for %d ms, closing", recvCount_,
+           stalledMs_);
+    stalledMs_ = 0;
+    FailAttempt();
+  }
 }
 
 // Sends the frame left over from the last tick, then every queued request.
@@ -479,10 +504,20 @@ void MessageManager::CutFrames() {
         if (!plain && record->head.msgId == kLoginResponseId) SetSessionKey(*record);
         int32_t keyId = record->KeyId();
         int32_t msgId = static_cast<int32_t>(record->head.msgId);
+        record.reset();
+        // Queued as the bytes it came in: the record is made again when it
+        // is delivered.
         auto* dispatcher = MessageDispatcher::GetInstance();
+        bool queued;
         {
           std::lock_guard<std::mutex> lock(dispatcher->GetMutex());
-          dispatcher->PushMessage(msgId, std::move(record));
+          queued = dispatcher->PushPacked(msgId, std::vector<uint8_t>(message, message + messageLength), &DecodeQueued);
+        }
+        if (!queued) {
+          LB_LOG("MessageManager::CutFrames received queue full, closing");
+          recvCount_ = 0;
+          FailAttempt();
+          return;
         }
         if (!plain) LB_LOG("\nPushReceiveMsgToQuene = %d。 \n", keyId);
       }

@@ -151,7 +151,9 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   void UpdateConnect(int elapsedMs);
   void UpdateConnectFerry(int elapsedMs);
   void CountConnectTime(int elapsedMs);
-  void Pump();
+  void Pump(int elapsedMs);
+  // The dispatcher's decoder of queued messages.
+  static std::shared_ptr<const MessageRecord> DecodeQueued(const uint8_t* bytes, size_t size);
   bool SendPending();
   void Receive();
   void CutFrames();
@@ -181,6 +183,7 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
 
   uint8_t recvBuf_[kRecvBufferSize];
   size_t recvCount_ = 0;
+  int stalledMs_ = 0;  // ticks' time with an unfinished frame and no new byte
   uint8_t msgBuf_[kRecvBufferSize];
 
   // Written and read by the network thread only.

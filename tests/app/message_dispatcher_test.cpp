@@ -159,4 +159,37 @@ TEST_F(MessageDispatcherTest, HandlersRunOutsideTheQueueLock) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:3"}));
 }
 
+TEST_F(MessageDispatcherTest, QueueRefusesPastItsBoundsAndDecodesPackedMessagesOnDelivery) {
+  Handler& a = Make("a", {5});
+  Register(a);
+  static auto decode = [](const uint8_t* bytes, size_t size) -> std::shared_ptr<const MessageRecord> {
+    if (size == 0) return nullptr;
+    auto record = std::make_shared<MessageRecord>();
+    record->subId = bytes[0];
+    return record;
+  };
+  auto packed = [&](std::vector<uint8_t> bytes) {
+    std::lock_guard<std::mutex> lock(d->GetMutex());
+    return d->PushPacked(5, std::move(bytes), decode);
+  };
+  auto whole = [&] {
+    std::lock_guard<std::mutex> lock(d->GetMutex());
+    return d->PushMessage(5, std::make_shared<MessageRecord>());
+  };
+  size_t accepted = 0;
+  while (accepted < 100 && packed(std::vector<uint8_t>(1 << 20, 1))) ++accepted;
+  EXPECT_EQ(accepted, MessageDispatcher::kMaxQueuedBytes / (1 << 20) - 1) << "bytes bound";
+  d->ClearQueue();
+  accepted = 0;
+  while (accepted < 10000 && whole()) ++accepted;
+  EXPECT_EQ(accepted, MessageDispatcher::kMaxQueuedMessages) << "count bound";
+  d->ClearQueue();
+
+  EXPECT_TRUE(packed({7}));
+  EXPECT_TRUE(packed({}));  // does not unpack: dropped on delivery
+  EXPECT_TRUE(packed({8}));
+  for (int i = 0; i < 3; ++i) d->DispatchOne();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:7", "a:8"}));
+}
+
 }  // namespace

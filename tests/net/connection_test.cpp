@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <thread>
 #include <vector>
 
 #include "app/event_manager.h"
@@ -499,4 +500,86 @@ TEST(ConnectionManagerLifecycle, ALateLoginAnswerReturnsToTheLoginStage) {
     EXPECT_EQ(game.GetCurrentStageId(), c.now) << "id " << c.id << " from " << c.from;
     EXPECT_EQ(log.empty(), c.from == c.now) << "id " << c.id << " from " << c.from;
   }
+}
+
+// A flood of small frames faster than one message per frame: the queue
+// keeps each message at the size it came in, stops at its bound, and the
+// connection that overran it is closed and reported lost.
+TEST_F(ConnectionTest, ReceivedQueueIsBoundedAndEmptiedOnClose) {
+  LoopbackPeer peer;
+  targets_.game = Direct(peer.port());
+  mgr_->OpenConnect(1);
+  ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
+  ASSERT_TRUE(peer.Accept());
+  reports_.clear();
+  const Bytes one = Frame(Request(112));
+  Bytes burst;
+  for (int i = 0; i < 100; ++i) burst.insert(burst.end(), one.begin(), one.end());
+  peer.Send(burst);
+  ASSERT_TRUE(TickUntil([&] { return Queued() == 100; }));
+  EXPECT_LT(MessageDispatcher::GetInstance()->QueuedBytes(), 100 * (one.size() + 256))
+      << "a queued message takes about the room of its frame";
+
+  // Delivered, it reads as it was sent.
+  struct Recorder : GamePlay::MsgHander {
+    std::vector<uint32_t> ids;
+    void HanderMessage(const MessageRecord* r) override { ids.push_back(r->head.msgId); }
+  } recorder;
+  recorder.m_msgIds = {112};
+  MessageDispatcher::GetInstance()->RegisterHandler(&recorder);
+  MessageDispatcher::GetInstance()->DispatchOne();
+  MessageDispatcher::GetInstance()->UnregisterHandler(&recorder);
+  EXPECT_EQ(recorder.ids, std::vector<uint32_t>{112});
+
+  Bytes flood;
+  for (size_t i = 0; i < MessageDispatcher::kMaxQueuedMessages; ++i) flood.insert(flood.end(), one.begin(), one.end());
+  std::thread sender([&] { peer.Send(flood); });
+  const bool closed = TickUntil([&] { return !reports_.empty(); }, 2000);
+  sender.join();
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(reports_, std::vector<bool>{true});
+  EXPECT_FALSE(mgr_->m_bConnected);
+  EXPECT_EQ(Queued(), 0u) << "the closed connection's messages are gone at once";
+  EXPECT_EQ(MessageDispatcher::GetInstance()->QueuedBytes(), 0u);
+}
+
+// A frame that stops arriving half-way, or garbage read as a length after
+// a whole frame, must not hold the connection open for good.
+TEST_F(ConnectionTest, FrameThatStopsArrivingClosesAfterTheConnectLimit) {
+  const Bytes whole = Frame(Request(105));
+  Bytes claimsMore(100, 0x11);
+  proto::PutU16(claimsMore.data(), 65535);
+  Bytes garbageAfter = whole;
+  garbageAfter.insert(garbageAfter.end(), {0xA5, 0x4D, 0x00});  // read as 42,317 bytes
+  for (const Bytes& bytes : {claimsMore, garbageAfter}) {
+    LoopbackPeer peer;
+    targets_.game = Direct(peer.port());
+    mgr_->OpenConnect(1);
+    ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
+    ASSERT_TRUE(peer.Accept());
+    reports_.clear();
+    peer.Send(bytes);
+    if (bytes == garbageAfter) ASSERT_TRUE(TickUntil([&] { return Queued() == 1; }));
+    for (int i = 0; i < 100; ++i) mgr_->Update(50);
+    EXPECT_TRUE(mgr_->m_bConnected) << "still within the limit";
+    mgr_->Update(50);
+    mgr_->Update(50);
+    EXPECT_FALSE(mgr_->m_bConnected);
+    EXPECT_EQ(reports_, std::vector<bool>{true});
+  }
+
+  // A slow frame that keeps arriving is waited for.
+  LoopbackPeer peer;
+  targets_.game = Direct(peer.port());
+  mgr_->OpenConnect(1);
+  ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
+  ASSERT_TRUE(peer.Accept());
+  reports_.clear();
+  for (size_t at = 0; at < whole.size(); ++at) {
+    peer.Send(Bytes(whole.begin() + static_cast<long>(at), whole.begin() + static_cast<long>(at) + 1));
+    for (int i = 0; i < 60; ++i) mgr_->Update(50);
+  }
+  EXPECT_TRUE(mgr_->m_bConnected);
+  EXPECT_EQ(Queued(), 1u);
+  EXPECT_TRUE(reports_.empty());
 }
