@@ -104,6 +104,15 @@ class ConnectionTest : public ::testing::Test {
     return done();
   }
   size_t Queued() { return MessageDispatcher::GetInstance()->QueueSize(); }
+  // A direct game connection to `peer`, accepted, with the reports so far
+  // forgotten.
+  bool ConnectTo(LoopbackPeer& peer) {
+    targets_.game = Direct(peer.port());
+    mgr_->OpenConnect(1);
+    if (!TickUntil([&] { return mgr_->m_bConnected.load(); }) || !peer.Accept()) return false;
+    reports_.clear();
+    return true;
+  }
   bool LostReported() const { return !reports_.empty() && reports_.back(); }
 
   FixedTargets targets_;
@@ -422,10 +431,7 @@ TEST_F(ConnectionTest, GatewayOpenForPlatformWithoutServerLogsOutInstead) {
 
 TEST_F(ConnectionTest, HandlerMayReopenTheConnectionWhileItIsDispatched) {
   LoopbackPeer first, second;
-  targets_.game = Direct(first.port());
-  mgr_->OpenConnect(1);
-  ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
-  ASSERT_TRUE(first.Accept());
+  ASSERT_TRUE(ConnectTo(first));
   Bytes frames = Frame(Request(104));
   Bytes stale = Frame(Request(105));
   frames.insert(frames.end(), stale.begin(), stale.end());
@@ -507,11 +513,7 @@ TEST(ConnectionManagerLifecycle, ALateLoginAnswerReturnsToTheLoginStage) {
 // connection that overran it is closed and reported lost.
 TEST_F(ConnectionTest, ReceivedQueueIsBoundedAndEmptiedOnClose) {
   LoopbackPeer peer;
-  targets_.game = Direct(peer.port());
-  mgr_->OpenConnect(1);
-  ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
-  ASSERT_TRUE(peer.Accept());
-  reports_.clear();
+  ASSERT_TRUE(ConnectTo(peer));
   const Bytes one = Frame(Request(112));
   Bytes burst;
   for (int i = 0; i < 100; ++i) burst.insert(burst.end(), one.begin(), one.end());
@@ -553,11 +555,7 @@ TEST_F(ConnectionTest, FrameThatStopsArrivingClosesAfterTheConnectLimit) {
   garbageAfter.insert(garbageAfter.end(), {0xA5, 0x4D, 0x00});  // read as 42,317 bytes
   for (const Bytes& bytes : {claimsMore, garbageAfter}) {
     LoopbackPeer peer;
-    targets_.game = Direct(peer.port());
-    mgr_->OpenConnect(1);
-    ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
-    ASSERT_TRUE(peer.Accept());
-    reports_.clear();
+    ASSERT_TRUE(ConnectTo(peer));
     peer.Send(bytes);
     if (bytes == garbageAfter) ASSERT_TRUE(TickUntil([&] { return Queued() == 1; }));
     for (int i = 0; i < 100; ++i) mgr_->Update(50);
@@ -570,11 +568,7 @@ TEST_F(ConnectionTest, FrameThatStopsArrivingClosesAfterTheConnectLimit) {
 
   // A slow frame that keeps arriving is waited for.
   LoopbackPeer peer;
-  targets_.game = Direct(peer.port());
-  mgr_->OpenConnect(1);
-  ASSERT_TRUE(TickUntil([&] { return mgr_->m_bConnected.load(); }));
-  ASSERT_TRUE(peer.Accept());
-  reports_.clear();
+  ASSERT_TRUE(ConnectTo(peer));
   for (size_t at = 0; at < whole.size(); ++at) {
     peer.Send(Bytes(whole.begin() + static_cast<long>(at), whole.begin() + static_cast<long>(at) + 1));
     for (int i = 0; i < 60; ++i) mgr_->Update(50);
