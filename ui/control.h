@@ -380,6 +380,8 @@ class Control : public Component {
   void DrawImageWithOption(const Rect& rect, uint32_t argb, const ImageRef& image);
   // The control's alpha times its ancestors'.
   float TotalAlpha() const;
+  // `s` raised to MinimumSize and lowered to MaximumSize (0: no bound).
+  Size ClampSize(Size s) const;
 
   // --- input ---
   Control* FindControlAt(const Point& p);
@@ -388,7 +390,6 @@ class Control : public Component {
   // The timed height change and move, once per update.
   void StepResize();
   void StepMove();
-  Size ClampSize(Size s) const;
   void RecordCache(std::unique_ptr<DrawCache>& cache, bool front);
   bool IsScrollBar() const;
 

@@ -8,11 +8,16 @@
 #include "platform/paths.h"
 #include "platform/xml_file.h"
 #include "ui/button.h"
+#include "ui/combo_box.h"
 #include "ui/control.h"
 #include "ui/font.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
+#include "ui/progress_bar.h"
+#include "ui/rich_text.h"
 #include "ui/scroll.h"
+#include "ui/tab.h"
+#include "ui/tree_view.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_renderer.h"
 #include "ui/window.h"
@@ -91,6 +96,7 @@ void RegisterToolkitControlTypes() {
   RegisterControlType("PictureCondition", &CreateInstance<PictureCondition>);
   RegisterControlType("Label", &CreateInstance<Label>);
   RegisterControlType("LabelCondition", &CreateInstance<LabelCondition>);
+  RegisterControlType("ProgressBar", &CreateInstance<ProgressBar>);
   RegisterControlType("Button", &CreateInstance<Button>);
   RegisterControlType("Toggle", &CreateInstance<Toggle>);
   RegisterControlType("CheckBox", &CreateInstance<CheckBox>);
@@ -100,8 +106,17 @@ void RegisterToolkitControlTypes() {
   RegisterControlType("ListBox", &CreateInstance<ListBox>);
   RegisterControlType("ListBoxAdv", &CreateInstance<ListBoxAdv>);
   RegisterControlType("ListBoxAdvItem", &CreateInstance<ListBoxAdvItem>);
+  RegisterControlType("ComboBoxDropList", &CreateInstance<ComboBoxDropList>);
+  RegisterControlType("ComboBox", &CreateInstance<ComboBox>);
   RegisterControlType("VScrollBar", &CreateInstance<VScrollBar>);
   RegisterControlType("HScrollBar", &CreateInstance<HScrollBar>);
+  RegisterControlType("PopupMenuItem", &CreateInstance<PopupMenuItem>);
+  RegisterControlType("PopupMenu", &CreateInstance<PopupMenu>);
+  RegisterControlType("TabPage", &CreateInstance<TabPage>);
+  RegisterControlType("Tab", &CreateInstance<Tab>);
+  RegisterControlType("TreeView", &CreateInstance<TreeView>);
+  RegisterControlType("RichLabel", &CreateInstance<RichLabel>);
+  RegisterControlType("RichText", &CreateInstance<RichText>);
   RegisterControlType("FixedWindow", &CreateInstance<FixedWindow>);
   RegisterControlType("PopupWindow", &CreateInstance<PopupWindow>);
   RegisterControlType("Dialog", &CreateInstance<Dialog>);

@@ -1,7 +1,11 @@
 #include "ui/image_ref.h"
 
+#include <map>
+
+#include "engine/image_loader.h"
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
+#include "platform/log.h"
 
 namespace MYUI {
 
@@ -13,6 +17,35 @@ ImageRef::ImageRef(const std::string& container, uint16_t frameIndex, const std:
   if (c) frame = c->GetKeyFrame(frameIndex);
   if (insets)
     for (int i = 0; i < 4; ++i) border[i] = insets[i];
+}
+
+Size ImageRef::FrameSize() const {
+  if (!frame) return {};
+  return {int32_t(int16_t(frame->bounds.right - frame->bounds.left)),
+          int32_t(int16_t(frame->bounds.bottom - frame->bounds.top))};
+}
+
+ImageRef ImageRef::FromPicture(const std::string& path) {
+  static std::map<std::string, SpriteContainer*> pictures;  // kept for the run
+  SpriteContainer*& container = pictures[path];
+  if (!container) {
+    ZRGL::PixelBuffer* pixels = ZRGL::ImageLoader::GetInstance()->Load(path);
+    LB_FAIL_IF(!pixels, ImageRef{}, "ImageRef::FromPicture...%s cannot be loaded\n", path.c_str());
+    const auto w = uint16_t(pixels->Width()), h = uint16_t(pixels->Height());
+    pixels->Release();
+    // One page (the file itself), one module over the whole picture, one
+    // key frame placing it.
+    bsprite::File file;
+    file.textures.push_back(path);
+    file.modules.push_back({0, 0, 0, 0, w, h});
+    file.moduleRefs.push_back({0, 0, 0, 0});
+    bsprite::KeyFrame frame;
+    frame.refCount = 1;
+    frame.bounds = {0, 0, w, h};
+    file.keyFrames.push_back(frame);
+    container = new SpriteContainer(file, path);
+  }
+  return ImageRefFromFrame(container->GetKeyFrame(0));
 }
 
 }  // namespace MYUI

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/geometry.h"
+
 class SpriteKFrameIns;
 
 namespace MYUI {
@@ -21,7 +23,14 @@ struct ImageRef {
   ImageRef(const std::string& container, uint16_t frameIndex, const std::string& alias = {},
            const std::string& textureName = {}, const int32_t* insets = nullptr, int load = 0);
 
+  // A picture file (PNG, JPEG, ...) as one key frame of its own size, made
+  // on the first request for the path and kept until the process ends. An
+  // empty image (with a log line) when the file cannot be decoded.
+  static ImageRef FromPicture(const std::string& path);
+
   bool IsEmpty() const { return frame == nullptr; }
+  // The key frame's width and height; (0, 0) without a frame.
+  Size FrameSize() const;
   bool HasBorder() const { return border[0] || border[1] || border[2] || border[3]; }
   static ImageRef ImageRefFromFrame(const SpriteKFrameIns* f) {
     ImageRef r;

@@ -56,4 +56,18 @@ std::vector<Control*> LoadTemplate(const std::string& templateName) {
   return out;
 }
 
+Control* TemplateList::Find(const std::string& name) {
+  if (list_.empty()) list_ = LoadTemplate(name_);
+  for (Control* c : list_)
+    if (c->name == name) return c;
+  LB_LOG("TemplateList::Find...no %s in Template/%s.uitmp\n", name.c_str(), name_.c_str());
+  return nullptr;
+}
+
+void TemplateList::Clear() {
+  std::vector<Control*> list;
+  list.swap(list_);
+  for (Control* c : list) c->Release();
+}
+
 }  // namespace MYUI

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TiXmlDocument;
@@ -27,5 +28,22 @@ bool LoadLayoutInto(Control* control, const std::string& layoutName);
 // name and loaded: prototypes for the caller to clone and to release.
 // Elements of unknown types are skipped.
 std::vector<Control*> LoadTemplate(const std::string& templateName);
+
+// The prototypes of one template file ("Template/<name>.uitmp"), loaded on
+// the first lookup made while the list is empty -- so a failed load is
+// tried again -- and kept until the process ends (or Clear).
+class TemplateList {
+ public:
+  explicit TemplateList(std::string templateName) : name_(std::move(templateName)) {}
+  // The first prototype called `name`, or null (with a log line naming the
+  // file).
+  Control* Find(const std::string& name);
+  // Releases the prototypes (tests load other files).
+  void Clear();
+
+ private:
+  std::string name_;
+  std::vector<Control*> list_;
+};
 
 }  // namespace MYUI

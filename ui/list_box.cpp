@@ -268,11 +268,7 @@ ListBoxItem* ListBox::AddItem(const std::wstring& text, int32_t value) {
     item->PreferredSize = preferred;
     item->NotifyResized(&self);
   }
-  Size size = ItemSize;
-  if (item->MinimumSize.width > 0) size.width = std::max(size.width, item->MinimumSize.width);
-  if (item->MinimumSize.height > 0) size.height = std::max(size.height, item->MinimumSize.height);
-  if (item->MaximumSize.width > 0) size.width = std::min(size.width, item->MaximumSize.width);
-  if (item->MaximumSize.height > 0) size.height = std::min(size.height, item->MaximumSize.height);
+  const Size size = item->ClampSize(ItemSize);
   if (!(size == item->CurrentSize)) {
     item->CurrentSize = size;
     item->NotifyLayoutChanged(&self);

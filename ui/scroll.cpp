@@ -29,19 +29,6 @@ UIEventArgs Self(Control* c) {
   return a;
 }
 
-// A child placed by its parent: each changed coordinate is reported with
-// the parent's record, so the child does not ask the parent to relayout.
-void MoveChild(Control* c, Point to, UIEventArgs* record) {
-  if (c->Position.x != to.x) {
-    c->Position.x = to.x;
-    c->NotifyMoved(record);
-  }
-  if (c->Position.y != to.y) {
-    c->Position.y = to.y;
-    c->NotifyMoved(record);
-  }
-}
-
 void RaiseScroll(Control* sender, bool vertical, int32_t delta) {
   UIEventArgs a = Self(sender);
   a.Value = delta;
@@ -51,24 +38,19 @@ void RaiseScroll(Control* sender, bool vertical, int32_t delta) {
 // ---------------------------------------------------------------------------
 // [SECTION] Bar templates
 
-std::vector<Control*>& BarTemplates(bool vertical) {
-  static std::vector<Control*> vbars, hbars;
+TemplateList& BarTemplates(bool vertical) {
+  static TemplateList vbars("VScrollBar"), hbars("HScrollBar");
   return vertical ? vbars : hbars;
 }
 
 template <class Bar>
 Bar* FindBarTemplate(bool vertical, const std::string& name) {
-  const char* kind = vertical ? "VScrollBar" : "HScrollBar";
-  std::vector<Control*>& list = BarTemplates(vertical);
-  if (list.empty()) list = LoadTemplate(kind);
-  for (Control* c : list) {
-    if (c->name != name) continue;
-    Bar* bar = ControlAs<Bar>(c);
-    if (!bar) LB_LOG("Scrollable::FindTemplate...%s in Template/%s.uitmp is not a %s\n", name.c_str(), kind, kind);
-    return bar;
-  }
-  LB_LOG("Scrollable::FindTemplate...no %s in Template/%s.uitmp\n", name.c_str(), kind);
-  return nullptr;
+  Control* found = BarTemplates(vertical).Find(name);
+  Bar* bar = ControlAs<Bar>(found);
+  if (found && !bar)
+    LB_LOG("Scrollable::FindTemplate...%s in Template/%s.uitmp is not a %s\n", name.c_str(),
+           vertical ? "VScrollBar" : "HScrollBar", vertical ? "VScrollBar" : "HScrollBar");
+  return bar;
 }
 
 }  // namespace
@@ -77,11 +59,8 @@ VScrollBar* FindVScrollBarTemplate(const std::string& name) { return FindBarTemp
 HScrollBar* FindHScrollBarTemplate(const std::string& name) { return FindBarTemplate<HScrollBar>(false, name); }
 
 void ClearScrollBarTemplates() {
-  for (bool vertical : {true, false}) {
-    std::vector<Control*> list;
-    list.swap(BarTemplates(vertical));
-    for (Control* c : list) c->Release();
-  }
+  BarTemplates(true).Clear();
+  BarTemplates(false).Clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -230,7 +209,7 @@ void ScrollBar::ArrangeChildren() {
   const Rect q = GetPreferredInnerRect();
   const bool vertical = IsVertical();
   UIEventArgs self = Self(this);
-  auto moveTo = [&](Control* c, int32_t x, int32_t y) { MoveChild(c, {x, y}, &self); };
+  auto moveTo = [&](Control* c, int32_t x, int32_t y) { Scrollable::MoveChild(c, {x, y}, &self); };
   // Across the bar every button takes the track's thickness, within its
   // own bounds.
   auto fitAcross = [&](Control* c) {
@@ -346,10 +325,21 @@ void Scrollable::AlignChildrenVertDefault() { AlignChildrenVert({-OffsetX(), -Of
 
 void Scrollable::ArrangeChildren() { PlaceScrollBars(); }
 
+void Scrollable::MoveChild(Control* c, Point to, UIEventArgs* record) {
+  if (c->Position.x != to.x) {
+    c->Position.x = to.x;
+    c->NotifyMoved(record);
+  }
+  if (c->Position.y != to.y) {
+    c->Position.y = to.y;
+    c->NotifyMoved(record);
+  }
+}
+
 void Scrollable::PlaceScrollBars() {
   const Rect r = GetInnerRect();
   UIEventArgs self = Self(this);
-  auto moveTo = [&](Control* c, int32_t x, int32_t y) { MoveChild(c, {x, y}, &self); };
+  auto moveTo = [&](Control* c, int32_t x, int32_t y) { Scrollable::MoveChild(c, {x, y}, &self); };
   if (VScrollBar) {
     if (VScrollBar->PreferredSize.height != r.Height()) {
       VScrollBar->PreferredSize.height = r.Height();

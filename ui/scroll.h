@@ -177,9 +177,15 @@ class Scrollable : public Label {
   int32_t OffsetX() const;
   int32_t OffsetY() const;
 
+  // A child placed by its parent (bars, items, rows): each changed
+  // coordinate is reported with the parent's record, so the child does not
+  // ask the parent for a relayout.
+  static void MoveChild(Control* child, Point to, UIEventArgs* record);
+
  protected:
   // The bar placement that every scrollable's ArrangeChildren starts with.
   void PlaceScrollBars();
+
   int32_t VBarWidth() const;
   int32_t HBarHeight() const;
   // Takes `size` as the content's preferred size (raised to the current

@@ -69,7 +69,10 @@ UIManager::UIManager() {
     modalList.erase(std::remove(modalList.begin(), modalList.end(), c), modalList.end());
     FreeControls.erase(std::remove(FreeControls.begin(), FreeControls.end(), c), FreeControls.end());
     for (UICommand& cmd : commands)
-      if (cmd.control == c) cmd.control = nullptr;
+      if (cmd.control == c) {
+        cmd.control = nullptr;
+        cmd.gone = true;
+      }
     std::replace(dispatching_.begin(), dispatching_.end(), c, static_cast<Control*>(nullptr));
   });
   UIEventArgs a = Record(this);
@@ -178,6 +181,8 @@ void UIManager::MoveFocus(Control* to) {
     k.Value = reinterpret_cast<intptr_t>(to);
     old->KillFocus(&k);
   }
+  // A focus moved to no control (closing a menu or drop list) only takes it.
+  if (!to) return;
   UIEventArgs s = Record(to);
   s.Value = reinterpret_cast<intptr_t>(previousFocus);
   to->SetFocus(&s);
@@ -299,7 +304,7 @@ void UIManager::RunCommands() {
   for (size_t i = 0; i < commands.size(); ++i) {
     const UICommand cmd = commands[i];
     Control* c = cmd.control;
-    if (!c) continue;
+    if (cmd.gone || (!c && cmd.kind != 1)) continue;
     switch (cmd.kind) {
       case 2:
         c->SetVisible(cmd.value != 0);
@@ -310,7 +315,7 @@ void UIManager::RunCommands() {
       case 0:
         if (c->Parent) c->Parent->RemoveChild(c, 0);
         // A handler of the removal may have deleted it already.
-        if (commands[i].control) c->Release();
+        if (!commands[i].gone) c->Release();
         break;
     }
   }

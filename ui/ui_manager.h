@@ -23,10 +23,11 @@
 namespace MYUI {
 
 struct UICommand {
-  Control* control = nullptr;  // null once the control is gone
+  Control* control = nullptr;  // a focus command may name no control
   int32_t kind = 0;            // 0 delete, 1 focus, 2 show or hide
   int32_t param = 0;
   int32_t value = 0;           // kind 2: non-zero shows
+  bool gone = false;           // its control was deleted: the command is dropped
 };
 
 class UIManager : public Panel, public ManagerLink {
