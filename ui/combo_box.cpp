@@ -268,6 +268,7 @@ void PopupMenu::Hide(UIEventArgs* a) {
   PopupMenu* sub = OpenSubMenu;
   OpenSubMenu = nullptr;
   SetShown(sub, false);
+  for (Control* entry : Children) entry->Invalidate();
 }
 
 void PopupMenu::CloseUnlessInside(const Control* to) {
@@ -284,6 +285,8 @@ void PopupMenu::SetOpenSubMenu(PopupMenu* menu) {
   SetShown(OpenSubMenu, false);
   OpenSubMenu = menu;
   SetShown(menu, true);
+  // Which rows are lit follows the open sub-menu.
+  for (Control* entry : Children) entry->Invalidate();
 }
 
 // ---------------------------------------------------------------------------
