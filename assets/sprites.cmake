@@ -17,6 +17,26 @@ foreach(src IN LISTS sprite_sources)
     VERBATIM)
   list(APPEND sprite_outputs ${out})
 endforeach()
+# Pictures: assets/sprites/bundle/<folder>/<name>.pictures gives one PNG or
+# JPEG file per page in bundle/<folder>/ (no container); a stamp stands for
+# the pages, whose names only the description knows.
+file(GLOB_RECURSE picture_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sprites/bundle/*.pictures)
+foreach(src IN LISTS picture_sources)
+  file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR}/sprites/bundle ${src})
+  get_filename_component(rel_dir ${rel} DIRECTORY)
+  set(out_dir ${LANEBEAT_BUNDLE_DIR}/${rel_dir})
+  string(MAKE_C_IDENTIFIER ${rel} stamp_name)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${stamp_name}.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND $<TARGET_FILE:spritepack> --pictures ${src} ${out_dir}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${src} spritepack
+    COMMENT "Drawing pictures ${rel}"
+    VERBATIM)
+  list(APPEND sprite_outputs ${stamp})
+endforeach()
 set(sprite_config ${LANEBEAT_BUNDLE_DIR}/data/config/SpriteConfig.xml)
 add_custom_command(
   OUTPUT ${sprite_config}

@@ -273,6 +273,24 @@ PixelBuffer* ImageLoader::Load(const std::string& path) {
   return result;
 }
 
+bool ImageLoader::ReadImageSize(const std::string& path, int* width, int* height) {
+  File file;
+  if (!FindReader(path) || !file.Open(path, File::kRead | File::kBinary)) return false;
+  uint8_t head[64] = {};
+  const size_t n = static_cast<size_t>(file.Read(head, sizeof head));
+  if (file.Seek(0, File::kFromStart) != 0) return false;
+  for (ImageReader* r : readers_) {
+    if (!r->Sniff(head, n)) continue;
+    int w = 0, h = 0, format = 0, layers = 0;
+    uint8_t mips = 0;
+    if (!r->ReadHeader(file, w, h, format, layers, mips)) return false;
+    *width = w;
+    *height = h;
+    return true;
+  }
+  return false;
+}
+
 PixelBuffer* ImageLoader::LoadMemory(const void* data, size_t size) {
   File file;
   if (!file.OpenMemory(data, size)) return nullptr;

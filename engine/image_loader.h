@@ -55,8 +55,8 @@ class ImageReaderPNG : public ImageReader {
  public:
   int AcceptsExtension(const std::string& ext) override;
   int ReadInto(File& file, PixelBuffer& buffer) override;
-  // The PNG reader has no header-only path.
-  int ReadHeader(File&, int&, int&, int&, int&, uint8_t&) override { return 0; }
+  // Width and height from the IHDR chunk; the format is left to decoding.
+  int ReadHeader(File& file, int& width, int& height, int& format, int& layers, uint8_t& hasMipmaps) override;
   bool Sniff(const uint8_t* head, size_t size) override;
 };
 
@@ -88,6 +88,10 @@ class ImageLoader : public ObjectRef, public Singleton<ImageLoader> {
   // cannot be decoded; a failed file under "Library/Caches/res" is
   // deleted so the next download can replace it.
   PixelBuffer* Load(const std::string& path);
+  // The picture's own width and height (decoding pads them to a texture
+  // side), from the header of the reader its first bytes name; false when
+  // none takes it or the header is bad.
+  bool ReadImageSize(const std::string& path, int* width, int* height);
   // Decodes bytes in memory with the reader their first bytes name.
   PixelBuffer* LoadMemory(const void* data, size_t size);
   void AddReader(ImageReader* reader);

@@ -29,6 +29,25 @@ int ImageReaderPNG::AcceptsExtension(const std::string& ext) { return ext == ".p
 
 bool ImageReaderPNG::Sniff(const uint8_t* h, size_t n) { return n >= 8 && png_sig_cmp(h, 0, 8) == 0; }
 
+int ImageReaderPNG::ReadHeader(File& file, int& width, int& height, int& format, int& layers, uint8_t& hasMipmaps) {
+  // The signature, then the first chunk, which must be IHDR: its length,
+  // its name, then width and height as big-endian 32-bit numbers.
+  uint8_t h[24];
+  LB_FAIL_IF(!file.ReadExact(h, sizeof h), 0, "ImageReaderPNG::ReadHeader short header");
+  LB_FAIL_IF(png_sig_cmp(h, 0, 8) != 0 || h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R', 0,
+             "ImageReaderPNG::ReadHeader not a PNG");
+  auto be32 = [&](int at) { return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 | h[at + 3]; };
+  const uint32_t w = be32(16), hgt = be32(20);
+  LB_FAIL_IF(w == 0 || hgt == 0 || w > uint32_t(kMaxImageSide) || hgt > uint32_t(kMaxImageSide), 0,
+             "ImageReaderPNG::ReadHeader size %ux%u", w, hgt);
+  width = int(w);
+  height = int(hgt);
+  format = 0;
+  layers = 1;
+  hasMipmaps = 0;
+  return 1;
+}
+
 int ImageReaderPNG::ReadInto(File& file, PixelBuffer& buffer) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, Quiet);
   if (!png) return 0;

@@ -29,10 +29,11 @@ ImageRef ImageRef::FromPicture(const std::string& path) {
   static std::map<std::string, SpriteContainer*> pictures;  // kept for the run
   SpriteContainer*& container = pictures[path];
   if (!container) {
-    ZRGL::PixelBuffer* pixels = ZRGL::ImageLoader::GetInstance()->Load(path);
-    LB_FAIL_IF(!pixels, ImageRef{}, "ImageRef::FromPicture...%s cannot be loaded\n", path.c_str());
-    const auto w = uint16_t(pixels->Width()), h = uint16_t(pixels->Height());
-    pixels->Release();
+    int width = 0, height = 0;
+    LB_FAIL_IF(!ZRGL::ImageLoader::GetInstance()->ReadImageSize(path, &width, &height) || width > 0xFFFF ||
+                   height > 0xFFFF,
+               ImageRef{}, "ImageRef::FromPicture...%s cannot be loaded\n", path.c_str());
+    const auto w = uint16_t(width), h = uint16_t(height);
     // One page (the file itself), one module over the whole picture, one
     // key frame placing it.
     bsprite::File file;

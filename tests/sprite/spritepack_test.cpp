@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/image_loader.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -81,6 +82,8 @@ TEST(SpritePack, MistakesNameTheirLine) {
       {"page p 8 8\nmodule m 0 0 1 1\nmodule m 0 0 1 1", "line 3: \"m\" is declared twice"},
       {"page ../x 8 8", "texture name \"../x\" is not a safe relative path"},
       {"frobnicate", "line 1: unknown statement \"frobnicate\""},
+      {"page p 8 8 jpeg #102030", "line 1: page takes a colour and \"jpeg\" after its size"},
+      {"page p 8 8 png", "line 1: bad colour \"png\""},
   };
   for (const auto& c : cases) {
     spritepack::Sheet sheet;
@@ -88,6 +91,43 @@ TEST(SpritePack, MistakesNameTheirLine) {
     EXPECT_FALSE(spritepack::ParseDescription(c.text, ".", &sheet, &why)) << c.text;
     EXPECT_EQ(why, c.message) << c.text;
   }
+}
+
+// Pictures: each page a file of its own, a "jpeg" page as a JPEG the
+// game's image loader reads back with its colours; containers refuse them.
+TEST(SpritePack, PicturesAreWrittenAsPngAndJpegFiles) {
+  spritepack::Sheet sheet;
+  std::string why;
+  ASSERT_TRUE(spritepack::ParseDescription("page photo 96 64 #2050a0 jpeg\nfill 48 0 48 64 #e0c020\n"
+                                           "page icon 8 8 #ff0000\n",
+                                           ".", &sheet, &why))
+      << why;
+  lbtest::TempDir dir;
+  ASSERT_TRUE(spritepack::WritePictures(sheet, dir.path(), &why)) << why;
+  ZRGL::ImageLoader* loader = ZRGL::ImageLoader::GetInstance();
+  int w = 0, h = 0;
+  ASSERT_TRUE(loader->ReadImageSize(dir.path() + "/photo.jpg", &w, &h));
+  EXPECT_EQ(w, 96);
+  EXPECT_EQ(h, 64);
+  ASSERT_TRUE(loader->ReadImageSize(dir.path() + "/icon.png", &w, &h));
+  EXPECT_EQ(w, 8);
+  ZRGL::PixelBuffer* jpeg = loader->Load(dir.path() + "/photo.jpg");
+  ASSERT_NE(jpeg, nullptr);
+  const int bpp = jpeg->bytesPerPixel, stride = jpeg->Width();  // rows padded to a texture side
+  ASSERT_GE(bpp, 3);
+  auto near = [&](int x, int y, int r, int g, int b) {
+    const uint8_t* p = jpeg->LevelData(0) + (size_t(y) * size_t(stride) + size_t(x)) * size_t(bpp);
+    return std::abs(p[0] - r) < 12 && std::abs(p[1] - g) < 12 && std::abs(p[2] - b) < 12;
+  };
+  EXPECT_TRUE(near(10, 30, 0x20, 0x50, 0xa0));
+  EXPECT_TRUE(near(80, 30, 0xe0, 0xc0, 0x20));
+  jpeg->Release();
+  ZRGL::PixelBuffer* png = ZRGL::ImageLoader::GetInstance()->Load(dir.path() + "/icon.png");
+  ASSERT_NE(png, nullptr);
+  png->Release();
+
+  EXPECT_FALSE(spritepack::WriteSheet(sheet, dir.path(), "photos", &why));
+  EXPECT_NE(why.find("JPEG"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -114,8 +114,14 @@ class LineParser {
     } else {
       std::vector<long> v;
       if (!Ints(t, 2, 2, 1, 4096, &v, why)) return false;
+      std::vector<std::string> rest(t.begin() + 4, t.end());
+      if (!rest.empty() && rest.back() == "jpeg") {
+        page.jpeg = true;
+        rest.pop_back();
+      }
       Rgba fill = 0;
-      if (t.size() > 4 && !Colour(t[4], &fill)) return Err(why, "bad colour \"" + t[4] + "\"");
+      if (rest.size() > 1) return Err(why, "page takes a colour and \"jpeg\" after its size");
+      if (!rest.empty() && !Colour(rest[0], &fill)) return Err(why, "bad colour \"" + rest[0] + "\"");
       page.image = PageImage(int(v[0]), int(v[1]), fill);
     }
     for (const auto& p : s_->pages)
@@ -277,6 +283,11 @@ bool ParseDescription(const std::string& text, const std::string& baseDir, Sheet
 bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string& container,
                 std::string* why) {
   std::vector<uint8_t> bytes;
+  for (const Page& page : sheet.pages)
+    if (page.jpeg) {
+      *why = "page \"" + page.name + "\" is a JPEG picture: containers take PNG pages (write pictures with --pictures)";
+      return false;
+    }
   if (!bsprite::Write(sheet.file, &bytes, why)) return false;
   for (const Page& page : sheet.pages)
     if (!page.image.WritePng(outDir + "/" + page.name + ".png", why)) return false;
@@ -286,6 +297,14 @@ bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string
   if (!out.good()) {
     *why = "cannot write " + path;
     return false;
+  }
+  return true;
+}
+
+bool WritePictures(const Sheet& sheet, const std::string& outDir, std::string* why) {
+  for (const Page& page : sheet.pages) {
+    const std::string path = outDir + "/" + page.name + (page.jpeg ? ".jpg" : ".png");
+    if (!(page.jpeg ? page.image.WriteJpeg(path, 90, why) : page.image.WritePng(path, why))) return false;
   }
   return true;
 }

@@ -3,7 +3,10 @@
 // One statement per line; '#' starts a comment unless it begins a colour.
 // Names are declared before use and may also be given as their index.
 //
-//   page <name> <width> <height> [<colour>]   start a drawn texture page
+//   page <name> <width> <height> [<colour>] [jpeg]
+//                                             start a drawn texture page;
+//                                             "jpeg" makes it a JPEG picture
+//                                             (only with WritePictures)
 //   page <name> file <png>                    a given PNG (path relative to
 //                                             the description)
 //   fill <x> <y> <w> <h> <colour>             shapes on the current page
@@ -33,6 +36,7 @@ namespace spritepack {
 struct Page {
   std::string name;  // the texture name in the container, without ".png"
   PageImage image;
+  bool jpeg = false;  // written as <name>.jpg by WritePictures
 };
 
 struct Sheet {
@@ -48,6 +52,11 @@ bool ParseDescription(const std::string& text, const std::string& baseDir, Sheet
 // Writes <outDir>/<container>.bsprite and one <outDir>/<page>.png per page.
 bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string& container,
                 std::string* why);
+
+// Writes each page as a picture of its own, <outDir>/<page>.png or, for a
+// "jpeg" page, <outDir>/<page>.jpg; no container. Pictures the game shows
+// whole (tutorial pages, covers) are made this way.
+bool WritePictures(const Sheet& sheet, const std::string& outDir, std::string* why);
 
 // A listing of a container's tables, for people reading a packed file.
 std::string Describe(const bsprite::File& file);

@@ -1,6 +1,8 @@
 // spritepack <description> <out-dir>: packs one container (named after the
-// description file) and its pages. spritepack --dump <file.bsprite> lists a
-// packed container's tables.
+// description file) and its pages. spritepack --pictures <description>
+// <out-dir> writes each page as a picture of its own (PNG, or JPEG for a
+// "jpeg" page). spritepack --dump <file.bsprite> lists a packed container's
+// tables.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -28,10 +30,16 @@ int main(int argc, char** argv) {
     std::fputs(spritepack::Describe(file).c_str(), stdout);
     return 0;
   }
-  if (argc != 3) {
+  const bool pictures = argc == 4 && std::string(argv[1]) == "--pictures";
+  if (argc != 3 && !pictures) {
     std::fprintf(stderr, "usage: spritepack <description> <out-dir>\n"
+                         "       spritepack --pictures <description> <out-dir>\n"
                          "       spritepack --dump <file.bsprite>\n");
     return 2;
+  }
+  if (pictures) {
+    ++argv;
+    --argc;
   }
   const std::string input = argv[1];
   std::string text, why;
@@ -45,7 +53,7 @@ int main(int argc, char** argv) {
   name = name.substr(0, name.find('.'));
   spritepack::Sheet sheet;
   if (!spritepack::ParseDescription(text, dir, &sheet, &why) ||
-      !spritepack::WriteSheet(sheet, argv[2], name, &why)) {
+      !(pictures ? spritepack::WritePictures(sheet, argv[2], &why) : spritepack::WriteSheet(sheet, argv[2], name, &why))) {
     std::fprintf(stderr, "spritepack: %s: %s\n", input.c_str(), why.c_str());
     return 1;
   }

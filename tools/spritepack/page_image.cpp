@@ -3,6 +3,10 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <png.h>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <cstdio>
 #include <memory>
@@ -157,6 +161,39 @@ bool PageImage::WritePng(const std::string& path, std::string* why) const {
     png_write_row(png, const_cast<png_bytep>(&pixels_[size_t(y) * width_ * 4]));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool PageImage::WriteJpeg(const std::string& path, int quality, std::string* why) const {
+  std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
+  if (!f) {
+    *why = "cannot write " + path;
+    return false;
+  }
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  // The default error exit ends the process: fine for this build tool,
+  // whose inputs are our own pages.
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, f.get());
+  cinfo.image_width = JDIMENSION(width_);
+  cinfo.image_height = JDIMENSION(height_);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> row(size_t(width_) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const uint8_t* src = &pixels_[size_t(cinfo.next_scanline) * width_ * 4];
+    for (int x = 0; x < width_; ++x)
+      for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = src[x * 4 + c];
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
   return true;
 }
 

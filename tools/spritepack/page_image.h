@@ -31,6 +31,9 @@ class PageImage {
   bool Text(int x, int y, int size, Rgba colour, const std::string& utf8, std::string* why);
 
   bool WritePng(const std::string& path, std::string* why) const;
+  // Baseline JPEG of the colour channels (alpha is dropped); `quality`
+  // 1-100.
+  bool WriteJpeg(const std::string& path, int quality, std::string* why) const;
   bool ReadPng(const std::string& path, std::string* why);
 
  private:
