@@ -92,6 +92,9 @@ class GameServices {
   virtual void ShowSystemAlert(int /*titleText*/, int /*messageText*/, int /*buttonText*/) {
     lb::LogUnwired("GameServices::ShowSystemAlert");
   }
+  // The tutorial picture book over the game; closing it records that the
+  // tutorial was seen.
+  virtual void ShowNovice() { lb::LogUnwired("GameServices::ShowNovice"); }
   virtual bool IsSongDownloadProgressShown() {
     lb::LogUnwired("GameServices::IsSongDownloadProgressShown");
     return false;

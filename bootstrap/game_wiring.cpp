@@ -7,6 +7,7 @@
 #include "app/sound/sound_engine.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
+#include "bootstrap/novice_controller.h"
 #include "bootstrap/stage_registry.h"
 #include "bootstrap/system_alert_view.h"
 #include "data/download_manager.h"
@@ -283,6 +284,12 @@ void BootServices::RelayoutGameBoard() {
 
 void BootServices::ResetReportedCount() {
   if (auto* s = static_cast<GameStage*>(gGame->FindStage(GameStage::kStageId))) s->ResetReportedCount();
+}
+
+void BootServices::ShowNovice() {
+  NoviceController* book = NoviceController::GetInstance();
+  book->onDone = [] { GameConfig::GetInstance()->SetNoviceDone(); };
+  book->ShowNoviceView();
 }
 
 void BootServices::ShowSystemAlert(int titleText, int messageText, int buttonText) {

@@ -76,6 +76,7 @@ class BootServices : public GameServices {
   void RelayoutGameBoard() override;
   void ResetReportedCount() override;
   void ShowSystemAlert(int titleText, int messageText, int buttonText) override;
+  void ShowNovice() override;
   bool IsSongDownloadProgressShown() override;
   void LoadUserConfig() override;
   void ClearSongList() override;

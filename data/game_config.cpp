@@ -25,6 +25,7 @@ namespace {
 const char kUserConfigFile[] = "cz_user_config.xml";
 const char kPublicConfigFile[] = "publicconfig.xml";
 const char kLoginControlFile[] = "front_logincontrol_info.xml";
+const char kNoviceFile[] = "noviceinfo.xml";
 
 bool IsRoot(TiXmlDocument& doc, const char* name) {
   TiXmlElement* root = doc.RootElement();
@@ -177,6 +178,7 @@ bool GameConfig::LoadAll() {
   }
 
   ReadUserConfig();
+  ReadNoviceFile();
   return true;
 }
 
@@ -427,6 +429,34 @@ int32_t GameConfig::GetLoginControlTime(int32_t platform) const {
   for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
     if (AttributeInt(e, "plat") == platform) t = AttributeInt(e, "time");
   return t;
+}
+
+std::string GameConfig::GetNovicePath() const { return GetPublicConfigPath(kNoviceFile); }
+
+bool GameConfig::ReadNoviceFile() {
+  TiXmlDocument doc;
+  const std::string path = GetNovicePath();
+  if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(doc, path)) CreateXmlFile(path, "NoviceConfig");
+  return true;
+}
+
+void GameConfig::SetNoviceDone() {
+  TiXmlDocument doc;
+  const std::string path = GetNovicePath();
+  if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "NoviceConfig")) return;
+  TiXmlElement* novice = doc.RootElement()->FirstChildElement("novice");
+  if (!novice) novice = doc.RootElement()->InsertEndChild(TiXmlElement("novice"))->ToElement();
+  novice->SetAttribute("version", version_.c_str());
+  lb::SaveXmlFile(doc, path);
+}
+
+bool GameConfig::IsNoviceDone() const {
+  TiXmlDocument doc;
+  const std::string path = GetNovicePath();
+  if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "NoviceConfig")) return false;
+  const TiXmlElement* novice = doc.RootElement()->FirstChildElement("novice");
+  const char* version = novice ? novice->Attribute("version") : nullptr;
+  return version && version_ == version;
 }
 
 // [SECTION] player settings and public configuration

@@ -110,6 +110,16 @@ class GameConfig {
   int32_t CountLoginControlRecords(int32_t platform) const;
   int32_t GetLoginControlTime(int32_t platform) const;
 
+  // The novice file "noviceinfo.xml": the client version for which the
+  // paged tutorial was finished. ReadNoviceFile creates the file (root
+  // "NoviceConfig") when it cannot be read; SetNoviceDone records the
+  // current version in it and creates nothing; IsNoviceDone is true only
+  // for the current version, so a new client shows the tutorial again.
+  std::string GetNovicePath() const;
+  bool ReadNoviceFile();
+  void SetNoviceDone();
+  bool IsNoviceDone() const;
+
   // [SECTION] player settings and public configuration
 
   // Reads the settings and fills in what is missing; the file is written

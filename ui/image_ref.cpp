@@ -37,7 +37,7 @@ ImageRef ImageRef::FromPicture(const std::string& path) {
     // One page (the file itself), one module over the whole picture, one
     // key frame placing it.
     bsprite::File file;
-    file.textures.push_back(path);
+    file.textures.push_back("picture");  // the page is the file itself (textureName)
     file.modules.push_back({0, 0, 0, 0, w, h});
     file.moduleRefs.push_back({0, 0, 0, 0});
     bsprite::KeyFrame frame;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/log.h"
 
 #include "data/table_reader.h"
@@ -192,6 +194,27 @@ TEST_F(GameConfigTest, FrontLoginControlClosesAndReopens) {
   EXPECT_EQ(config_->CountLoginControlRecords(kPlatformPalaver), 1);  // other platform kept
   EXPECT_TRUE(config_->CheckFrontLoginControl(kPlatformGuest));
   config_->SetMinutesSourceForTesting(nullptr);
+}
+
+TEST_F(GameConfigTest, TheNoviceRecordHoldsTheVersionThatFinishedTheTutorial) {
+  lbtest::ScopedLogMute mute;
+  ASSERT_TRUE(LoadBundle("<Network><Version>1.2.0.3</Version></Network>"));
+  const std::string path = config_->GetNovicePath();
+  EXPECT_TRUE(lb::IsRegularFile(path)) << "the load makes the file";
+  EXPECT_FALSE(config_->IsNoviceDone());
+  config_->SetNoviceDone();
+  config_->SetNoviceDone();
+  EXPECT_TRUE(config_->IsNoviceDone());
+  const std::string text = lbtest::ReadFile(path);
+  EXPECT_NE(text.find("<novice version=\"1.2.0.3\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("<novice", text.find("<novice") + 1), std::string::npos) << "one record: " << text;
+  // A new client version shows the tutorial again.
+  ASSERT_TRUE(LoadBundle("<Network><Version>1.3.0.0</Version></Network>"));
+  EXPECT_FALSE(config_->IsNoviceDone());
+  // Without the file nothing is recorded (the load creates it).
+  std::remove(path.c_str());
+  config_->SetNoviceDone();
+  EXPECT_FALSE(lb::IsRegularFile(path));
 }
 
 TEST_F(GameConfigTest, TextsByNumberComeFromTheTables) {
