@@ -12,14 +12,6 @@ ZRGL_DEFINE_CLASS(CheckBox, "CheckBox", Button);
 ZRGL_DEFINE_CLASS(RadioBox, "RadioBox", CheckBox);
 ZRGL_DEFINE_CLASS(Toggle, "Toggle", Button);
 
-namespace {
-UIEventArgs Self(Control* c) {
-  UIEventArgs a;
-  a.Sender = c;
-  return a;
-}
-}  // namespace
-
 // ---------------------------------------------------------------- Button
 
 Button::Button() : DownTextDetail(DefaultTextStyle()), UPAnim(new AnimationRef()), DNAnim(new AnimationRef()) {}
@@ -106,7 +98,7 @@ void CheckBox::SetChecked(bool checked, int32_t notify) {
   Checked = checked;
   Invalidate();
   if (notify == 1) {
-    UIEventArgs a = Self(this);
+    UIEventArgs a = SenderRecord(this);
     SendEvent(UIEvent::kCheckChanged, &a);
   }
 }
@@ -145,7 +137,7 @@ void RadioBox::SetChecked(bool checked, int32_t notify) {
     }
   }
   if (notify == 1) {
-    UIEventArgs a = Self(this);
+    UIEventArgs a = SenderRecord(this);
     SendEvent(UIEvent::kRadioChecked, &a);
   }
 }
@@ -166,7 +158,7 @@ int32_t Toggle::SetChecked(bool pushed, int32_t notify) {
   Pushed = pushed;
   Invalidate();
   if (notify == 1) {
-    UIEventArgs a = Self(this);
+    UIEventArgs a = SenderRecord(this);
     SendEvent(UIEvent::kToggleChanged, &a);
   }
   return 1;

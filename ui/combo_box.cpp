@@ -22,16 +22,10 @@ ZRGL_DEFINE_CLASS(PopupMenuItem, "PopupMenuItem", Label);
 
 namespace {
 
-UIEventArgs Self(Control* c) {
-  UIEventArgs a;
-  a.Sender = c;
-  return a;
-}
-
 void SetShown(Control* c, bool shown) {
   if (!c || c->Visible == shown) return;
   c->Visible = shown;
-  UIEventArgs r = Self(c);
+  UIEventArgs r = SenderRecord(c);
   if (shown) c->Show(&r);
   else c->Hide(&r);
 }
@@ -75,7 +69,7 @@ void ComboBoxDropList::Layout() {
     if (!AutoSize) s = {std::max(s.width, CurrentSize.width), std::max(s.height, CurrentSize.height)};
     if (!(s == PreferredSize)) {
       PreferredSize = s;
-      UIEventArgs self = Self(this);
+      UIEventArgs self = SenderRecord(this);
       NotifyResized(&self);
     }
   }
@@ -85,7 +79,7 @@ void ComboBoxDropList::Layout() {
   const int32_t h = ClampSize({CurrentSize.width, Padding.top + Padding.bottom + ItemSize.height * shown}).height;
   if (h == CurrentSize.height) return;
   CurrentSize.height = h;
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   NotifyLayoutChanged(&self);
 }
 
@@ -139,7 +133,7 @@ void ComboBox::OnToggleChanged(UIEventArgs* a) {
   const int32_t top = screenH < s.y + h + d ? s.y - d : s.y + h;
   if (!(DropList->Position == Point{0, top - s.y})) {
     DropList->Position = {0, top - s.y};
-    UIEventArgs self = Self(this);
+    UIEventArgs self = SenderRecord(this);
     DropList->NotifyMoved(&self);
   }
   DropList->Rise();
@@ -162,7 +156,7 @@ void ComboBox::OnListSelectionChanged(UIEventArgs* a) {
   if (!a || !a->Sender || a->Sender != DropList || !a->Param1) return;
   auto* entry = reinterpret_cast<Control*>(a->Param1);
   if (const Label* text = ControlAs<Label>(entry)) SetText(text->Text);
-  UIEventArgs e = Self(this);
+  UIEventArgs e = SenderRecord(this);
   e.Param1 = a->Param1;
   SendEvent(UIEvent::kComboSelectionChanged, &e);
 }
@@ -222,14 +216,14 @@ void PopupMenu::Layout() {
   }
   if (!AutoSize) s = {std::max(s.width, CurrentSize.width), std::max(s.height, CurrentSize.height)};
   PreferredSize = s;
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   NotifyResized(&self);
 }
 
 void PopupMenu::ArrangeChildren() {
   const Rect p = GetPreferredInnerRect();
   int32_t top = p.top;
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   for (size_t i = 0; i < Children.size(); ++i) {
     Control* entry = Children[i];
     if (!ControlAs<PopupMenuItem>(entry)) continue;
@@ -259,7 +253,7 @@ void PopupMenu::Show(UIEventArgs* a) {
   const Point at{m->currentPoint.x - ps.x, m->currentPoint.y - ps.y};
   if (at == Position) return;
   Position = at;
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   NotifyMoved(&self);
 }
 
@@ -326,7 +320,7 @@ void PopupMenuItem::Click(UIEventArgs* a) {
   Control::Click(a);
   if (!SubMenu) {
     QueueFocusToNothing();
-    UIEventArgs e = Self(this);
+    UIEventArgs e = SenderRecord(this);
     e.Param1 = ID;
     SendEvent(UIEvent::kMenuItemClick, &e);
     return;
@@ -343,7 +337,7 @@ void PopupMenuItem::Click(UIEventArgs* a) {
   const int32_t y = s.y + r.top + sub.height > screenH ? screenH - sub.height : s.y + r.top;
   if (!(SubMenu->Position == Point{x - s.x, y - s.y})) {
     SubMenu->Position = {x - s.x, y - s.y};
-    UIEventArgs self = Self(this);
+    UIEventArgs self = SenderRecord(this);
     SubMenu->NotifyMoved(&self);
   }
   if (PopupMenu* menu = ControlAs<PopupMenu>(Parent)) menu->SetOpenSubMenu(SubMenu);
@@ -371,7 +365,7 @@ int32_t PopupMenuItem::AutoFit(UIEventArgs*) {
                                          ArrowImageSize.width + Padding.left + Padding.right);
   if (w == CurrentSize.width) return 0;
   CurrentSize.width = w;
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   NotifyLayoutChanged(&self);
   return 1;
 }

@@ -66,6 +66,13 @@ struct UIEventArgs {
   uint8_t Flags[3] = {0, 0, 0};
 };
 
+// The record {sender, 0, 0} of a notification the control raises itself.
+inline UIEventArgs SenderRecord(Control* sender) {
+  UIEventArgs a;
+  a.Sender = sender;
+  return a;
+}
+
 // The number of the event handler an event id reaches (82-143, the
 // handlers' order in Control), or -1 for ids outside the table.
 int32_t HandlerSlotOf(int32_t eventId);

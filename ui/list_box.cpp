@@ -24,12 +24,6 @@ ZRGL_DEFINE_CLASS(ListBoxAdv, "ListBoxAdv", ListBoxBase);
 
 namespace {
 
-UIEventArgs Self(Control* c) {
-  UIEventArgs a;
-  a.Sender = c;
-  return a;
-}
-
 // ---------------------------------------------------------------------------
 // [SECTION] Item templates
 
@@ -158,7 +152,7 @@ void ListBoxBase::ArrangeChildren() {
   const Rect r = GetInnerRect();
   const int32_t x0 = Indent + p.left - OffsetX(), y0 = p.top - OffsetY();
   int32_t x = x0, y = y0;
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   for (size_t i = 0; i < Items.size(); ++i) {
     Control* item = Items[i];
     if (item->Position.x != x || item->Position.y != y) {
@@ -224,7 +218,7 @@ void ListBoxBase::SetSelected(bool select, Control* item, bool extend) {
     for (Control* other : Items) SetItemSelected(other, false);
   SetItemSelected(item, select);
   Invalidate();
-  UIEventArgs e = Self(this);
+  UIEventArgs e = SenderRecord(this);
   e.Param1 = reinterpret_cast<intptr_t>(item);
   SendEvent(UIEvent::kListSelectionChanged, &e);
 }
@@ -232,7 +226,7 @@ void ListBoxBase::SetSelected(bool select, Control* item, bool extend) {
 void ListBoxBase::OnFocusPoint(UIEventArgs* a) {
   Control* item = ItemOf(a ? a->Sender : nullptr);
   if (!item || a->Button != 1 || !IsItemSelected(item)) return;
-  UIEventArgs e = Self(this);
+  UIEventArgs e = SenderRecord(this);
   e.Param1 = reinterpret_cast<intptr_t>(item);
   SendEvent(UIEvent::kListItemClick, &e);
 }
@@ -258,7 +252,7 @@ LB_CONTROL_ATTRIBUTES(ListBox, ListBoxBase,
 
 ListBoxItem* ListBox::AddItem(const std::wstring& text, int32_t value) {
   auto* item = new ListBoxItem();
-  UIEventArgs self = Self(item);
+  UIEventArgs self = SenderRecord(item);
   Size preferred = ItemSize;
   if (!item->AutoSize) {
     preferred.width = std::max(preferred.width, item->CurrentSize.width);
@@ -328,7 +322,7 @@ void ListBoxAdv::ShowAllItems() {
   for (Control* item : std::vector<Control*>(Items)) {
     if (item->Visible) continue;
     item->Visible = true;
-    UIEventArgs r = Self(item);
+    UIEventArgs r = SenderRecord(item);
     item->Show(&r);
   }
 }
@@ -364,7 +358,7 @@ void ListBoxAdv::ShowItemRange(int32_t offset, int32_t itemHeight, int32_t count
   const std::vector<Control*> items = Items;
   for (size_t i = 0; i < items.size(); ++i) {
     Control* item = items[i];
-    UIEventArgs r = Self(item);
+    UIEventArgs r = SenderRecord(item);
     if (i < first || i > last) {
       if (!item->Visible) continue;
       item->Visible = false;

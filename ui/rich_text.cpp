@@ -15,14 +15,6 @@ ZRGL_DEFINE_CLASS(RTText, "RTText", RTElem);
 ZRGL_DEFINE_CLASS(RTLink, "RTLink", RTText);
 ZRGL_DEFINE_CLASS(RichText, "RichText", Scrollable);
 
-namespace {
-UIEventArgs Self(Control* c) {
-  UIEventArgs a;
-  a.Sender = c;
-  return a;
-}
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // [SECTION] Rich label
 
@@ -57,7 +49,7 @@ void RichLabel::DrawContent() {
 void RTMass::ArrangeChildren() {
   if (Lines.empty()) return;
   const int32_t h = CurrentSize.height / int32_t(Lines.size());
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   for (size_t i = 0; i < Lines.size(); ++i) {
     Control* line = Lines[i];
     Scrollable::MoveChild(line, {0, int32_t(i) * h}, &self);
@@ -104,7 +96,7 @@ void RichText::ArrangeChildren() {
   const Rect p = GetPreferredInnerRect();
   const Rect r = GetInnerRect();
   int32_t top = p.top - OffsetY();
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   for (size_t i = 0; i < Paragraphs.size(); ++i) {
     Control* paragraph = Paragraphs[i];
     MoveChild(paragraph, {p.left - OffsetX(), top}, &self);
@@ -151,7 +143,7 @@ void RichText::NotifyChildRemoved(UIEventArgs* a) {
 void RichText::OnClick(UIEventArgs* a) {
   if (!a || !a->Sender || a->Sender->Moved || a->Button != 1) return;
   if (!a->Sender->IsA(RTLink::StaticClassInfo())) return;
-  UIEventArgs e = Self(this);
+  UIEventArgs e = SenderRecord(this);
   e.Param1 = reinterpret_cast<intptr_t>(a->Sender);
   SendEvent(UIEvent::kRichTextLink, &e);
 }

@@ -23,14 +23,8 @@ ZRGL_DEFINE_CLASS(ScrollPanel, "ScrollPanel", Scrollable);
 
 namespace {
 
-UIEventArgs Self(Control* c) {
-  UIEventArgs a;
-  a.Sender = c;
-  return a;
-}
-
 void RaiseScroll(Control* sender, bool vertical, int32_t delta) {
-  UIEventArgs a = Self(sender);
+  UIEventArgs a = SenderRecord(sender);
   a.Value = delta;
   sender->SendEvent(vertical ? UIEvent::kScrollY : UIEvent::kScrollX, &a);
 }
@@ -99,7 +93,7 @@ void ScrollBar::NotifyEnabled(UIEventArgs* a) {
   Control::NotifyEnabled(a);
   if (a && a->Sender == this && MidBtn && !MidBtn->Visible) {
     MidBtn->Visible = true;
-    UIEventArgs r = Self(MidBtn);
+    UIEventArgs r = SenderRecord(MidBtn);
     MidBtn->Show(&r);
   }
 }
@@ -108,7 +102,7 @@ void ScrollBar::NotifyDisabled(UIEventArgs* a) {
   Control::NotifyDisabled(a);
   if (a && a->Sender == this && MidBtn && MidBtn->Visible) {
     MidBtn->Visible = false;
-    UIEventArgs r = Self(MidBtn);
+    UIEventArgs r = SenderRecord(MidBtn);
     MidBtn->Hide(&r);
   }
 }
@@ -166,7 +160,7 @@ void ScrollBar::SetThumbAlong(int32_t at) {
   int32_t& pos = IsVertical() ? MidBtn->Position.y : MidBtn->Position.x;
   if (pos == at) return;
   pos = at;
-  UIEventArgs r = Self(this);
+  UIEventArgs r = SenderRecord(this);
   MidBtn->NotifyMoved(&r);
 }
 
@@ -208,7 +202,7 @@ void ScrollBar::ArrangeChildren() {
   if (!HasButtons()) return;
   const Rect q = GetPreferredInnerRect();
   const bool vertical = IsVertical();
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   auto moveTo = [&](Control* c, int32_t x, int32_t y) { Scrollable::MoveChild(c, {x, y}, &self); };
   // Across the bar every button takes the track's thickness, within its
   // own bounds.
@@ -338,7 +332,7 @@ void Scrollable::MoveChild(Control* c, Point to, UIEventArgs* record) {
 
 void Scrollable::PlaceScrollBars() {
   const Rect r = GetInnerRect();
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   auto moveTo = [&](Control* c, int32_t x, int32_t y) { Scrollable::MoveChild(c, {x, y}, &self); };
   if (VScrollBar) {
     if (VScrollBar->PreferredSize.height != r.Height()) {
@@ -368,7 +362,7 @@ void Scrollable::ApplyContentSize(Size s) {
     return;
   }
   PreferredSize = s;
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   NotifyResized(&self);
 }
 
@@ -514,7 +508,7 @@ bool Scrollable::IsOwnBar(const Control* c) const {
 
 void Scrollable::MoveChildren(bool vertical, int32_t delta) {
   if (delta == 0) return;
-  UIEventArgs self = Self(this);
+  UIEventArgs self = SenderRecord(this);
   for (size_t i = 0; i < Children.size(); ++i) {
     Control* c = Children[i];
     if (ControlAs<ScrollBar>(c)) continue;
