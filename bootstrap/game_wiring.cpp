@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "platform/gaps.h"
 #include "platform/glview.h"
+#include "platform/http.h"
 #include "platform/services.h"
 #include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
@@ -106,6 +107,10 @@ void BootFrameSteps::CreateEngine() {
   // Without a display (headless start-up failed) the toolkit still runs.
   if (!MYUI::UIManager::GetInstance()) InitUiToolkit();
   gTouchScreen->SetTouchProcessor(MYUI::TouchProc::GetInstance());
+  // Before the network thread starts: libcurl's global set-up is not
+  // thread-safe.
+  lb::http::GlobalInit();
+  FileDownload::SetListener(DownloadManager::GetInstance());
   SetAlertPresenter(SystemAlertPresenter::GetInstance());
   SoundManager::SetPlayMusicQuery(&IsPlayMusicOn);
   SoundEngine::GetInstance();
@@ -173,7 +178,12 @@ void BootFrameSteps::EndFrame() {
 }
 void BootFrameSteps::UpdateShareLog(int deltaMs) { ShareLog::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateTopBar(int deltaMs) { TopBarStage::GetInstance()->UpdateEnergyUnits(deltaMs); }
-void BootFrameSteps::UpdateDownloads(int deltaMs) { DownloadManager::GetInstance()->Update(deltaMs); }
+// HTTP outcomes are delivered first, so the download manager sees them in
+// the same frame.
+void BootFrameSteps::UpdateDownloads(int deltaMs) {
+  lb::http::Pump();
+  DownloadManager::GetInstance()->Update(deltaMs);
+}
 void BootFrameSteps::TickEnergy(int deltaMs) { EnergyMonitor::GetInstance()->Tick(deltaMs); }
 void BootFrameSteps::UpdateItems(uint32_t now) { ItemManager::GetInstance()->Update(now); }
 void BootFrameSteps::UpdateTrialSongs(float now) { TestBagSongManager::GetInstance()->Update(now); }

@@ -34,7 +34,9 @@ enum EventType : int {
   kEventNotice = 39,
 };
 
-enum EventClass : int { kClassEvent = 1, kClassMouse = 2, kClassTimer = 3 };
+// kClassNotice: an HTTP answer (app/url_request.h), whose type 39 is also
+// the movie clips' event.
+enum EventClass : int { kClassEvent = 1, kClassMouse = 2, kClassTimer = 3, kClassNotice = 4 };
 enum EventPhase : int { kPhaseCapture = 1, kPhaseTarget = 2, kPhaseBubble = 3 };
 
 class EventListener {

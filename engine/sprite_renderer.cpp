@@ -541,6 +541,40 @@ void SpriteRenderer::DrawStrip(const SpriteModuleIns* module, const Transform* t
   Step()->AddCornerTriangles(v, texture, drawFlags, segments * 6, listSelector);
 }
 
+void SpriteRenderer::DrawTexturedQuad(const float corners[4][2], const float uvs[4][2], const uint32_t* colour,
+                                      uint32_t drawFlags, Texture* texture) {
+  if (!corners || !uvs || !texture) return;
+  Corner c[4];
+  for (int i = 0; i < 4; ++i) {
+    c[i].x = corners[i][0];
+    c[i].y = corners[i][1];
+    c[i].u = uvs[i][0];
+    c[i].v = uvs[i][1];
+  }
+  const bool axisAligned = c[kTL].y == c[kTR].y && c[kBL].y == c[kBR].y && c[kTL].x == c[kBL].x &&
+                           c[kTR].x == c[kBR].x && c[kBR].x > c[kTL].x && c[kBR].y > c[kTL].y;
+  if (top_ >= 0 && axisAligned) {
+    ClipRect clip;
+    GetClipRect(&clip);
+    const float l = std::max(c[kTL].x, float(clip.left)), r = std::min(c[kBR].x, float(clip.right + 1));
+    const float t = std::max(c[kTL].y, float(clip.top)), b = std::min(c[kBR].y, float(clip.bottom + 1));
+    if (l >= r || t >= b) return;
+    const float w = c[kBR].x - c[kTL].x, h = c[kBR].y - c[kTL].y;
+    const float u0 = c[kTL].u, u1 = c[kBR].u, v0 = c[kTL].v, v1 = c[kBR].v;
+    const float ul = u0 + (u1 - u0) * (l - c[kTL].x) / w, ur = u0 + (u1 - u0) * (r - c[kTL].x) / w;
+    const float vt = v0 + (v1 - v0) * (t - c[kTL].y) / h, vb = v0 + (v1 - v0) * (b - c[kTL].y) / h;
+    c[kTL] = {l, t, 0, ul, vt};
+    c[kTR] = {r, t, 0, ur, vt};
+    c[kBL] = {l, b, 0, ul, vb};
+    c[kBR] = {r, b, 0, ur, vb};
+  }
+  uint8_t rgba[4];
+  ColorBytes(colour, rgba);
+  SpriteVertex v[6];
+  QuadVertices(c, rgba, v);
+  Submit(SpriteRendererCache::kQuad, v, texture, drawFlags);
+}
+
 void SpriteRenderer::DrawMesh(const SpriteModuleIns* module, const Transform* transform,
                               uint32_t drawFlags, Texture* texture, const SpriteVertex* vertices,
                               int count) {

@@ -92,6 +92,13 @@ class SpriteRenderer : public ZRGL::ObjectRef {
                   const uint32_t* colour, uint32_t drawFlags, ZRGL::Texture* texture,
                   const SpriteDrawOptions& options);
 
+  // A quad with texture coordinates of its own (not a module of the
+  // texture): corners and coordinates top left, top right, bottom left,
+  // bottom right, in design space. An axis-aligned quad is clipped with
+  // its coordinates cut to match; a turned one is drawn whole.
+  void DrawTexturedQuad(const float corners[4][2], const float uvs[4][2], const uint32_t* colour,
+                        uint32_t drawFlags, ZRGL::Texture* texture);
+
   // The shaped draws chosen by DrawModule.
   void DrawNinePart(const SpriteModuleIns* module, const ZRGL::Transform* transform,
                     const uint32_t* colour, uint32_t drawFlags, ZRGL::Texture* texture, int mode,

@@ -1,6 +1,7 @@
 #include "platform/glview.h"
 
 #include <EGL/egl.h>
+#include <SDL.h>
 #include <GLES/gl.h>
 #include <png.h>
 
@@ -183,6 +184,8 @@ namespace lb {
 void* GetGLProcAddress(const char* name) {
   return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
+
+bool HasCurrentGLContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT || SDL_GL_GetCurrentContext() != nullptr; }
 
 bool HasGLExtension(const char* name) {
   const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));

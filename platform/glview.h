@@ -110,6 +110,9 @@ namespace lb {
 // Address of a GL or GL extension entry point (null when the driver has
 // none); extension functions are not exported by the GL ES 1 library.
 void* GetGLProcAddress(const char* name);
+// True when a GL context (the window's or the headless one) is current on
+// this thread, so GL objects can be made.
+bool HasCurrentGLContext();
 // True when the current context's extension string lists `name` exactly.
 bool HasGLExtension(const char* name);
 }  // namespace lb

@@ -37,6 +37,9 @@ bool IsRegularFile(const std::string& path);
 bool DirExists(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool MakeDirs(const std::string& path);
+// Writes the bytes to `path` through a temporary file renamed over it, so
+// a failed write never leaves a half file; false when it failed.
+bool WriteWholeFile(const std::string& path, const void* data, size_t size);
 
 }  // namespace lb
 

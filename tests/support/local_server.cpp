@@ -13,7 +13,7 @@ namespace lbtest {
 LocalServerProcess::LocalServerProcess(const std::vector<std::string>& extraArgs) {
   outPath_ = dir_.path() + "/localserver.out";
   std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/localserver", "--port", "0", "--data",
-                                   std::string(LANEBEAT_SOURCE_DIR) + "/assets/server"};
+                                   std::string(LANEBEAT_BINARY_DIR) + "/server"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -35,8 +35,8 @@ LocalServerProcess::LocalServerProcess(const std::vector<std::string>& extraArgs
     std::string text = Output();
     size_t at = text.find("localserver: listening game 127.0.0.1:");
     if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
-      std::sscanf(text.c_str() + at, "localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d", &gamePort_,
-                  &notifyPort_);
+      std::sscanf(text.c_str() + at, "localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d http 127.0.0.1:%d",
+                  &gamePort_, &notifyPort_, &httpPort_);
       return;
     }
     int status = 0;

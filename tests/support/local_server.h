@@ -25,6 +25,9 @@ class LocalServerProcess {
   bool Ready() const { return gamePort_ > 0 && notifyPort_ > 0; }
   int GamePort() const { return gamePort_; }
   int NotifyPort() const { return notifyPort_; }
+  int HttpPort() const { return httpPort_; }
+  // "http://127.0.0.1:<http port>/".
+  std::string HttpBase() const { return "http://127.0.0.1:" + std::to_string(httpPort_) + "/"; }
   // Everything the server has printed so far.
   std::string Output() const;
 
@@ -34,6 +37,7 @@ class LocalServerProcess {
   pid_t pid_ = -1;
   int gamePort_ = 0;
   int notifyPort_ = 0;
+  int httpPort_ = 0;
 };
 
 }  // namespace lbtest

@@ -2,10 +2,11 @@
 //
 //   localserver [--port N] [--data DIR]
 //
-// Listens on 127.0.0.1 only: the game connection on N (default 39100) and
-// the notify connection on N + 1. With --port 0 both are free ports chosen
-// by the system; the "listening" line names them, so tests that run side
-// by side never race for a port. It speaks the game's own framing and
+// Listens on 127.0.0.1 only: the game connection on N (default 39100), the
+// notify connection on N + 1 and HTTP on N + 2 (the files of DIR/http, see
+// http.cpp). With --port 0 all three are free ports chosen by the system;
+// the "listening" line names them, so tests that run side by side never
+// race for a port. It speaks the game's own framing and
 // codecs (net/framing.h) and logs every message it receives by name. The
 // answers are in a table (server.h), one file per area: the login request
 // gets a login answer carrying a fresh session key and its encrypt list,
@@ -34,7 +35,7 @@ constexpr int kDefaultPort = 39100;
 
 int main(int argc, char** argv) {
   int port = kDefaultPort;
-  std::string dataDir = "assets/server";
+  std::string dataDir = "build/server";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
@@ -60,7 +61,13 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 1;
   }
-  std::printf("localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d\n", gamePort, notifyPort);
+  const int httpPort = StartHttp(port == 0 ? 0 : port + 2, dataDir);
+  if (httpPort < 0) {
+    std::fprintf(stderr, "localserver: cannot serve HTTP on 127.0.0.1:%d\n", port == 0 ? 0 : port + 2);
+    return 1;
+  }
+  std::printf("localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d http 127.0.0.1:%d\n", gamePort,
+              notifyPort, httpPort);
   std::mt19937 rng{std::random_device{}()};
   std::vector<Client> clients;
   for (;;) {

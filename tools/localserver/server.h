@@ -66,6 +66,12 @@ MessageRecord AnswerTo(const MessageRecord& request, uint32_t msgId);
 // peer sent something that is not a frame.
 bool Consume(Client& client, const AnswerTable& answers, std::mt19937& rng);
 
+// [SECTION] HTTP (http.cpp)
+
+// Serves DIR/http on 127.0.0.1:`port` (0: a free port) from a thread of
+// its own; the port bound, or -1.
+int StartHttp(int port, const std::string& dataDir);
+
 // [SECTION] the areas: each adds its answers (and loads its data from
 // `dataDir`)
 

@@ -1,0 +1,265 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/log.h"
+
+namespace lb::http {
+namespace {
+
+// What the callbacks recorded, delivered by Pump in this order.
+struct Transfer {
+  int id = 0;
+  CURL* handle = nullptr;
+  Listener* listener = nullptr;
+  curl_slist* headers = nullptr;
+  Request request;
+  size_t maxBody = 0;
+  int64_t announced = -1;
+  size_t received = 0;
+  long status = 0;
+  std::string disposition;
+  bool responseSeen = false;   // recorded (a final header block ended)
+  bool responseTold = false;
+  std::string pendingData;     // received since the last delivery
+  bool done = false;
+  CURLcode result = CURLE_OK;
+  std::string abortReason;
+  char errorText[CURL_ERROR_SIZE] = {};
+};
+
+struct State {
+  CURLM* multi = nullptr;
+  int nextId = 1;
+  std::map<int, std::unique_ptr<Transfer>> transfers;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  std::string line(data, n);
+  if (line.rfind("HTTP/", 0) == 0) {
+    // A new header block (a redirect or 100-continue came before).
+    t->status = 0;
+    size_t sp = line.find(' ');
+    if (sp != std::string::npos) t->status = std::strtol(line.c_str() + sp + 1, nullptr, 10);
+    t->announced = -1;
+    t->disposition.clear();
+    return n;
+  }
+  static const char kDisposition[] = "content-disposition:";
+  if (line.size() > sizeof kDisposition &&
+      std::equal(kDisposition, kDisposition + sizeof kDisposition - 1, line.begin(),
+                 [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+    size_t at = line.find("filename=");
+    if (at != std::string::npos) {
+      std::string name = line.substr(at + 9);
+      while (!name.empty() && (name.back() == '\r' || name.back() == '\n' || name.back() == ' ')) name.pop_back();
+      size_t semi = name.find(';');
+      if (semi != std::string::npos) name.resize(semi);
+      if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+      t->disposition = name;
+    }
+    return n;
+  }
+  if (line == "\r\n" || line == "\n") {
+    // The end of a block: a final answer unless libcurl goes on.
+    const bool interim = t->status >= 100 && t->status < 200;
+    const bool redirect = t->status >= 300 && t->status < 400 && t->status != 304;
+    if (!interim && !redirect) {
+      curl_off_t length = -1;
+      curl_easy_getinfo(t->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      t->announced = length >= 0 ? static_cast<int64_t>(length) : -1;
+      t->responseSeen = true;
+    }
+  }
+  return n;
+}
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->received + n > t->maxBody) {
+    t->abortReason = "the body is larger than " + std::to_string(t->maxBody) + " bytes";
+    return 0;  // ends the transfer with a write error
+  }
+  if (t->announced >= 0 && static_cast<int64_t>(t->received + n) > t->announced) {
+    t->abortReason = "the body runs past its announced " + std::to_string(t->announced) + " bytes";
+    return 0;
+  }
+  t->received += n;
+  t->pendingData.append(data, n);
+  return n;
+}
+
+// The last part of the address's path, without query or fragment.
+std::string LastPathPart(CURL* handle) {
+  char* url = nullptr;
+  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &url);
+  std::string path = url ? url : "";
+  size_t cut = path.find_first_of("?#");
+  if (cut != std::string::npos) path.resize(cut);
+  size_t scheme = path.find("://");
+  if (scheme == std::string::npos) return {};
+  size_t slash = path.find('/', scheme + 3);
+  if (slash == std::string::npos) return {};
+  return path.substr(path.rfind('/') + 1);
+}
+
+void Drop(std::map<int, std::unique_ptr<Transfer>>::iterator it) {
+  Transfer& t = *it->second;
+  curl_multi_remove_handle(S().multi, t.handle);
+  curl_easy_cleanup(t.handle);
+  curl_slist_free_all(t.headers);
+  S().transfers.erase(it);
+}
+
+}  // namespace
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsHttpUrl(const std::string& url) {
+  auto starts = [&](const char* p) {
+    size_t n = std::char_traits<char>::length(p);
+    if (url.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+    return true;
+  };
+  return starts("http://") || starts("https://");
+}
+
+int Start(const Request& request, Listener* listener) {
+  GlobalInit();
+  LB_FAIL_IF(listener == nullptr, 0, "Http::Start no listener for %s", request.url.c_str());
+  LB_FAIL_IF(!IsHttpUrl(request.url), 0, "Http::Start refused %s: only http and https are fetched",
+             request.url.c_str());
+  State& s = S();
+  if (s.multi == nullptr) s.multi = curl_multi_init();
+  CURL* h = curl_easy_init();
+  LB_FAIL_IF(s.multi == nullptr || h == nullptr, 0, "Http::Start libcurl has no handle for %s", request.url.c_str());
+  auto t = std::make_unique<Transfer>();
+  t->id = s.nextId++;
+  if (s.nextId <= 0) s.nextId = 1;
+  t->handle = h;
+  t->listener = listener;
+  t->request = request;
+  t->maxBody = request.maxBodyBytes;
+  const long idle = request.idleTimeoutSeconds > 0 ? request.idleTimeoutSeconds : 60;
+  curl_easy_setopt(h, CURLOPT_URL, t->request.url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, t.get());
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->errorText);
+  if (t->request.method == "POST") {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, t->request.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
+  } else if (t->request.method == "HEAD") {
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+  } else {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  }
+  for (const std::string& header : t->request.headers) t->headers = curl_slist_append(t->headers, header.c_str());
+  // libcurl adds "Expect: 100-continue" to larger POSTs; the game's peers
+  // answer at once.
+  if (t->request.method == "POST") t->headers = curl_slist_append(t->headers, "Expect:");
+  if (t->headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, t->headers);
+  if (curl_multi_add_handle(s.multi, h) != CURLM_OK) {
+    curl_slist_free_all(t->headers);
+    curl_easy_cleanup(h);
+    LB_LOG("Http::Start libcurl refused the transfer of %s", request.url.c_str());
+    return 0;
+  }
+  const int id = t->id;
+  s.transfers.emplace(id, std::move(t));
+  return id;
+}
+
+void Cancel(int transfer) {
+  auto it = S().transfers.find(transfer);
+  if (it != S().transfers.end()) Drop(it);
+}
+
+bool IsRunning(int transfer) { return S().transfers.count(transfer) != 0; }
+
+size_t RunningCount() { return S().transfers.size(); }
+
+void Pump() {
+  State& s = S();
+  if (s.multi == nullptr || s.transfers.empty()) return;
+  int running = 0;
+  curl_multi_perform(s.multi, &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    for (auto& [id, t] : s.transfers)
+      if (t->handle == msg->easy_handle) {
+        t->done = true;
+        t->result = msg->data.result;
+      }
+  }
+  // Deliver by id, looking each transfer up again: a listener may have
+  // cancelled it, or started others, in an earlier callback.
+  std::vector<int> ids;
+  for (auto& [id, t] : s.transfers) ids.push_back(id);
+  for (int id : ids) {
+    auto it = s.transfers.find(id);
+    if (it == s.transfers.end()) continue;
+    Transfer* t = it->second.get();
+    if (t->responseSeen && !t->responseTold) {
+      t->responseTold = true;
+      Response response;
+      response.status = t->status;
+      response.contentLength = t->announced;
+      response.suggestedName = t->disposition.empty() ? LastPathPart(t->handle) : t->disposition;
+      t->listener->OnResponse(id, response);
+      if (!IsRunning(id)) continue;
+    }
+    if (!t->pendingData.empty()) {
+      std::string chunk;
+      chunk.swap(t->pendingData);
+      t->listener->OnData(id, chunk.data(), chunk.size());
+      if (!IsRunning(id)) continue;
+    }
+    if (!t->done) continue;
+    Listener* listener = t->listener;
+    const bool ok = t->result == CURLE_OK;
+    std::string error;
+    if (!ok) {
+      error = !t->abortReason.empty() ? t->abortReason
+                                      : (t->errorText[0] ? t->errorText : curl_easy_strerror(t->result));
+      LB_LOG("Http::Pump %s failed: %s", t->request.url.c_str(), error.c_str());
+    }
+    Drop(it);
+    listener->OnDone(id, ok, error);
+  }
+}
+
+}  // namespace lb::http

@@ -1,0 +1,73 @@
+// HTTP transfers on libcurl's multi interface, pumped on the main thread
+// once per frame, so every outcome reaches its listener where the frame
+// loop expects it.
+//
+// Only http and https are spoken, redirects included. Time limits are idle
+// limits: a transfer fails when no byte arrives for that long, however long
+// the whole transfer takes. The body is handed on in chunks as it arrives;
+// a transfer whose body grows past its cap, or past the length the server
+// announced, fails (nothing is ever allocated from an announced length).
+//
+// libcurl must not see a handle removed from inside its own callbacks, so
+// the callbacks only record what happened; Pump delivers it afterwards. A
+// listener may therefore cancel any transfer or start the next one from
+// any of its callbacks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lb::http {
+
+struct Request {
+  std::string url;
+  std::string method = "GET";  // "GET", "POST" or "HEAD"
+  std::string body;            // sent with POST
+  std::vector<std::string> headers;  // "Name: value"
+  int idleTimeoutSeconds = 60;
+  size_t maxBodyBytes = 64u << 20;
+};
+
+// The final answer's head (after redirects).
+struct Response {
+  long status = 0;
+  int64_t contentLength = -1;  // -1: not announced
+  // The name the server suggests for the body: the Content-Disposition
+  // file name, else the last part of the address's path. Taken as given:
+  // a caller that uses it as a file name must check it.
+  std::string suggestedName;
+};
+
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  virtual void OnResponse(int transfer, const Response& response) { (void)transfer; (void)response; }
+  virtual void OnData(int transfer, const char* data, size_t size) { (void)transfer; (void)data; (void)size; }
+  // The end: `ok` when the transfer completed (whatever the status), else
+  // `error` says why. Nothing more is told about the transfer afterwards.
+  virtual void OnDone(int transfer, bool ok, const std::string& error) = 0;
+};
+
+// Once per process, before any thread starts (the game calls it at
+// start-up; Start calls it too).
+void GlobalInit();
+
+// Only "http://" and "https://" addresses: true for those.
+bool IsHttpUrl(const std::string& url);
+
+// Starts a transfer; its id (above 0), or 0 with a log line when the
+// address is refused or libcurl cannot make a handle. The listener must
+// live until the transfer is done or cancelled.
+int Start(const Request& request, Listener* listener);
+// Ends a transfer at once; its listener hears nothing more. Unknown ids
+// are ignored.
+void Cancel(int transfer);
+bool IsRunning(int transfer);
+size_t RunningCount();
+// Main thread, once per frame: lets libcurl work, then delivers what
+// happened, in order.
+void Pump();
+
+}  // namespace lb::http
