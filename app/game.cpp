@@ -237,19 +237,24 @@ void Game::SetPlaySpeed(int speed) {
   services_->StorePlaySpeed(speed);
 }
 
-int Game::GetNoteTravelTime() {
+namespace {
+int TravelTimeAt(int speedPercent) {
   static constexpr struct {
     float factor;
     int ms;
   } kTravel[] = {{1.0f, 2200}, {1.5f, 1825}, {2.0f, 1450}, {2.5f, 1125},
                  {3.0f, 900},  {3.5f, 780},  {4.0f, 700},  {4.5f, 350}};
-  int bonus = services_->GetSpeedBonus();
-  float factor = static_cast<float>(playSpeed * 100 + bonus) / 100.0f;
+  float factor = static_cast<float>(speedPercent) / 100.0f;
   for (const auto& row : kTravel) {
     if (FloatEquals(factor, row.factor)) return row.ms;
   }
   return 0;
 }
+}  // namespace
+
+int Game::GetNoteTravelTime() { return TravelTimeAt(playSpeed * 100 + services_->GetSpeedBonus()); }
+
+int Game::GetPlainNoteTravelTime() { return TravelTimeAt(playSpeed * 100); }
 
 void Game::SetElapsedSeconds(int seconds) {
   elapsedSeconds = seconds;

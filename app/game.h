@@ -81,6 +81,8 @@ class Game {
   // Milliseconds a key-mode note takes to the judging line at the current
   // speed; 0 for a speed the table does not know.
   int GetNoteTravelTime();
+  // The same without the speed bonus.
+  int GetPlainNoteTravelTime();
   void SetReloginPending(bool pending) { reloginPending.store(pending); }
   void SetElapsedSeconds(int seconds);
   void PauseGameplay(int reason);
@@ -122,6 +124,8 @@ class Game {
   bool loggingIn = false;
   bool tutorialRunning = false;
   bool papaTutorial = false;
+  // Written by the key-mode stage while the tutorial plays its chart.
+  bool tutorialNotes = false;
   int32_t playMode = 0;
   uint32_t openIdHash = kInitialOpenIdHash;
   int32_t openIdLength = 0;

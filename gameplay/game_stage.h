@@ -1,28 +1,245 @@
-// The key-mode play stage; one of the two touch listeners.
+// The key-mode play stage: the song clocks, the notes of the loaded chart
+// spawned, moved and drawn along 4, 5 or 6 lanes, the touches judged
+// against them, and the boards of the play field. One of the two touch
+// listeners.
+//
+// Two clocks run by the frame time once the music has started: the judge
+// clock, against which notes are judged and removed, and the spawn clock,
+// 5 ms behind it, which places the notes. A note of chart time t is at the
+// centre of its judge windows when the judge clock is t + travel time.
+//
+// [SECTION] Live notes and touch records
+// [SECTION] GameStage
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/stage.h"
 
 namespace GamePlay {
 
+class GameBoard;
+class GamingUIImpl;
+class SongChart;
+struct ChartNote;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Live notes and touch records
+
+// One spawned note and its pictures.
+struct LiveNote {
+  enum State : int { kTaken = 0, kFinished = 1, kLive = 2, kSlid = 3 };
+
+  ChartNote* note = nullptr;
+  GameBoard* head = nullptr;
+  GameBoard* body = nullptr;   // long notes
+  GameBoard* tail = nullptr;   // long notes (in a chain: its tail only)
+  GameBoard* arrow = nullptr;  // slides
+  GameBoard* mark = nullptr;   // slides that stand alone or end a chain
+  int state = kLive;
+  bool hidden = false;  // judged: its pictures are gone
+  int32_t endTime = 0;  // when it may go: its end, or its chain tail's
+};
+
+// One finger on the play field.
+struct TouchRecord {
+  int lane = -1;
+  int32_t touchTime = 0;  // judge clock when the finger went down or entered its lane
+  int32_t slideTime = 0;
+  LiveNote* held = nullptr;
+  std::vector<LiveNote*> chainQueue;
+  LiveNote* chainCurrent = nullptr;
+  int touchId = -1;
+  int32_t ticks = 0;
+  int32_t slides = 0;
+  bool judged = false;  // a first running frame has looked at it
+  bool released = false;  // the finger rose before that frame
+};
+
+// A finger effect: a picture that follows a finger taking no note.
+struct FingerEffect {
+  GameBoard* board = nullptr;
+  int touchId = -1;
+  int32_t time = 0;  // ms since it began
+};
+
+// Per lane geometry of one lane count.
+struct LaneLayout {
+  int count = 4;
+  float centres[6] = {};              // at the judging line, for press effects
+  float hitX[6] = {}, hitWidth[6] = {};
+  float topLeft[6] = {}, bottomLeft[6] = {};
+  float topWidth = 0, bottomWidth = 0;
+  float separators[5][4] = {};        // top x1, top x2, bottom x1, bottom x2
+};
+const LaneLayout& LaneLayoutFor(int laneCount);
+
+// ---------------------------------------------------------------------------
+// [SECTION] GameStage
+
 class GameStage : public IStage {
  public:
   static constexpr int kStageId = StageId::kGame;
+  static constexpr float kJudgeLineY = 558.0f;
+  static constexpr float kTravelDistance = 558.0f;
+  static constexpr int32_t kDefaultTravelTime = 1450;
 
   explicit GameStage(Game* game);
+  ~GameStage() override;
+  // The stage the constructor recorded (the last one made).
+  static GameStage* GetInstance();
+
   void Enter() override;
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
 
-  // Pauses play and shows the pause popup.
-  void Pause(int reason, bool forced);
-  // Resumes after a pause, with a count-down.
+  // Pauses play (the play flow fills the rest).
+  void Pause(bool forced, bool showPopup);
   void Resume();
-  // Forgets how many judgements the play reports already carried.
-  void ResetReportedCount();
-  // The miss handler; it also lays the lane boards out again.
+  void ResetReportedCount() { reportedCount = 0; }
+  // Starts the lane shake (after every miss).
   void OnMiss();
+  // The new offset (0 outside -200..200) replaces the old one; both clocks
+  // go down by the difference.
+  void ApplyJudgeOffset(int ms);
+  // Stores the note effect style 0-3 and its fade band.
+  void SetNoteStyle(int style);
+  // Logs "clock judge=%d music=%d" every `ms` of the judge clock (0: every
+  // running frame; below 0, the default: never).
+  void SetClockLogInterval(int32_t ms) { clockLogEveryMs_ = ms; }
+
+  // --- touches (the touch screen tells the stage at once) ---
+  void OnTouchBegan(int slot, const short point[2]) override;
+  void OnTouchMoved(int slot, const short point[2]) override;
+  void OnTouchEnded(int slot, const short point[2]) override;
+  // The first lane whose hit rectangle holds the point, or -1.
+  int LaneAtPoint(float x, float y) const;
+
+  // --- what tests and the benchmark read ---
+  int GetLaneCount() const { return laneCount; }
+  GamingUIImpl* GetHud() const { return hud_; }
+  const std::vector<std::unique_ptr<LiveNote>>& LiveNotes() const { return liveNotes_; }
+  const LiveNote* FindLive(int noteIndex) const;
+  // The note's picture alpha by the fade band at `y` (255 outside style).
+  int FadeAlpha(float y) const;
+  // Left edge and width of `lane` at distance `d` from the spawn line.
+  void LanePlace(int lane, float d, float& left, float& width) const;
+  GameBoard* LaneBackground() const { return laneBackground_; }
+  GameBoard* ProgressHead() const { return progressHead_; }
+  GameBoard* ProgressFill() const { return progressFill_; }
+  const std::array<GameBoard*, 2>& BeatFlash() const { return beatFlash_; }
+  const std::vector<GameBoard*>& Separators() const { return separators_; }
+  const std::array<GameBoard*, 2>& Rails() const { return rails_; }
+
+  // --- fields (plain names; the flow and the judging read and write them) ---
+  int laneCount = 4;
+  float travelTime = 3000;
+  int32_t judgeClock = 0;
+  int32_t spawnClock = 0;
+  float spawnHorizon = 0;
+  int32_t judgeOffset = 0;
+  float acceleration = 0;
+  float judgeCentre = 0;
+  float widened[6][2] = {};  // (low, high) by grade
+  float strict[6][2] = {};
+  int nextNote = 0;
+  std::vector<int> laneTouches;  // touch id pressing each lane, -1 free, 11 held automatically
+
+  bool paused = false;
+  bool waitingStart = false;
+  bool started = false;
+  bool finalReportSent = false;
+  bool revivePopupShown = false;
+  bool itemPageShown = false;
+  bool reportTimedOut = false;
+  bool learnCountDownPending = false;
+  float countDown = 0;
+  int32_t startDelay = 0;
+  int32_t elapsed = 0;
+  int32_t reportedCount = 0;
+  int32_t reviveCount = 0;
+  int32_t freeRevives = 0;
+  int32_t panelDelay = 0;
+  bool panelDelayActive = false;
+  int judgementText = -1;     // 0-3, -1 none
+  int32_t judgementTime = 0;  // ms since it was shown
+  bool judgementWithCombo = false;
+  int noteStyle = 0;
+  float fadeBand[2] = {96, 512};
+  int32_t shakeTime = -1;  // ms into the lane shake, -1 none
+
+ private:
+  // [SECTION] building and tearing down
+  void CreateBoards();
+  void LoadNotePictures();
+  void ReleaseBoards();
+  void ReleaseLive(LiveNote& live);
+  GameBoard* NoteBoard(int image);
+
+  // [SECTION] the frame
+  void LogClock();
+  void JudgeFrame();
+  void AutoMissNotes();
+  void UpdateFingerEffects(int deltaMs);
+  void ShowJudgementText(int text, bool withCombo);
+  // A live entry goes away: no touch record or finger keeps it.
+  void ForgetLive(const LiveNote* live);
+  void SpawnNotes();
+  void SpawnChain(int startIndex);
+  void SpawnOne(int index, bool chainMember);
+  void RemovePassedNote();
+  void MoveNotes();
+  void PlaceNote(LiveNote& live);
+  void ShowFinishedNotes();
+  void UpdateJudgementText(int deltaMs);
+  void UpdateScoreDigits();
+  void UpdateLaneMarks();
+  void UpdateShake(int deltaMs);
+  void UpdateProgress();
+  void UpdateBeatFlash();
+  void UpdateShield(int deltaMs);
+  void UpdateCountDown(int deltaMs);
+  void StartMusic();
+  void ApplyFade(GameBoard* board, float bottomY);
+
+  int32_t NoteEndTime(const ChartNote& note) const;
+  int NoteIndexOf(const ChartNote* note) const;
+
+  static GameStage* instance_;
+
+  SongChart* chart_ = nullptr;
+  std::vector<uint8_t> spawned_;  // per chart note: spawned or passed
+  std::vector<std::unique_ptr<LiveNote>> liveNotes_;
+  std::vector<TouchRecord> touches_;
+  std::vector<FingerEffect> fingerEffects_;
+  GamingUIImpl* hud_ = nullptr;
+  int32_t hudDestroyedToken_ = 0;
+  std::string coverTexture_, portraitTexture_;
+  int32_t lastMusicLog_ = 0;
+  int32_t clockLogEveryMs_ = -1;
+  bool shieldRunning_ = false;
+
+  // Boards.
+  GameBoard* cover_ = nullptr;
+  GameBoard* dim_ = nullptr;
+  GameBoard* portrait_ = nullptr;
+  GameBoard* laneBackground_ = nullptr;
+  std::array<GameBoard*, 2> rails_{};
+  std::vector<GameBoard*> separators_;
+  std::array<GameBoard*, 4> judgementTexts_{};
+  std::array<GameBoard*, 4> comboDigits_{};
+  std::array<GameBoard*, 7> scoreDigits_{};
+  GameBoard* countDownBoard_ = nullptr;
+  GameBoard* progressFill_ = nullptr;
+  GameBoard* progressHead_ = nullptr;
+  std::array<GameBoard*, 2> beatFlash_{};
+  GameBoard* tipBoard_ = nullptr;
+  std::vector<GameBoard*> pressAnims_, pressGlows_, highlights_, keyImages_, hitAnims_;
 };
 
 }  // namespace GamePlay

@@ -44,11 +44,35 @@ void SetPlayRoleView(const PlayRoleView* view) { gRoleView = view; }
 bool HasCurrentRole() { return gRoleView && gRoleView->HasCurrentRole(); }
 int32_t GetCurrentRoleProperty(int32_t type) { return gRoleView ? gRoleView->GetCurrentRoleProperty(type) : 0; }
 
+namespace {
+class NoRole : public PlayRoleView {
+ public:
+  bool HasCurrentRole() const override { return false; }
+  int32_t GetCurrentRoleProperty(int32_t) const override { return 0; }
+};
+class NoItems : public PlayItemView {
+ public:
+  bool UseItem(int32_t) override { return false; }
+  int ApplyProtectItems(int grade, int) override { return grade; }
+  int ApplyUpgradeItems(int grade) override { return grade; }
+  bool IsItemEffectRunning() const override { return false; }
+};
+}  // namespace
+
+const PlayRoleView& CurrentRoleView() {
+  static const NoRole none;
+  return gRoleView ? *gRoleView : none;
+}
+
 void SetPlayItemView(PlayItemView* view) { gItemView = view; }
 bool UsePlayItem(int32_t itemId) { return gItemView && gItemView->UseItem(itemId); }
 int ApplyProtectItems(int grade, int lane) { return gItemView ? gItemView->ApplyProtectItems(grade, lane) : grade; }
 int ApplyUpgradeItems(int grade) { return gItemView ? gItemView->ApplyUpgradeItems(grade) : grade; }
 bool IsItemEffectRunning() { return gItemView && gItemView->IsItemEffectRunning(); }
+PlayItemView& CurrentItemView() {
+  static NoItems none;
+  return gItemView ? *gItemView : none;
+}
 
 void SetFloorPlayView(const FloorPlayView* view) { gFloorView = view; }
 void SetGuildSongView(const GuildSongView* view) { gGuildView = view; }

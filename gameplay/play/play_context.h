@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace GamePlay {
 
@@ -77,10 +78,27 @@ class PlayRoleView {
   // Value of the first property of that type of the current role when the
   // role is usable (no time limit, or one not yet run out); 0 otherwise.
   virtual int32_t GetCurrentRoleProperty(int32_t type) const = 0;
+  // What the play screen shows of the current role; empty without one.
+  virtual int32_t GetCurrentRoleId() const { return 0; }
+  virtual std::wstring GetCurrentRoleName() const { return {}; }
+  virtual std::string GetCurrentRolePictureId() const { return {}; }
+  // The role's note picture names (at most three); how many there are.
+  virtual int GetNotePictureNames(std::string names[3]) const {
+    (void)names;
+    return 0;
+  }
+  // Name and value text of the current role's property of that type; false
+  // when the role has none.
+  virtual bool GetPropertyTexts(int32_t type, std::wstring& name, std::wstring& value) const {
+    (void)type; (void)name; (void)value;
+    return false;
+  }
 };
 void SetPlayRoleView(const PlayRoleView* view);
 bool HasCurrentRole();
 int32_t GetCurrentRoleProperty(int32_t type);
+// The installed role view, or one that has no role.
+const PlayRoleView& CurrentRoleView();
 
 // Implemented by the item manager: the items chosen for this play.
 class PlayItemView {
@@ -95,8 +113,19 @@ class PlayItemView {
   virtual int ApplyUpgradeItems(int grade) = 0;
   // A timed item effect runs: misses cost no HP.
   virtual bool IsItemEffectRunning() const = 0;
+  // What the play stage asks of the items around a song.
+  virtual void ClearSelectedItems() {}
+  // Every running frame once the start delay is over.
+  virtual void ShowItemPanels() {}
+  // The play-start request through the sender of the current play mode.
+  virtual void SendPlayMessage() {}
+  // The pre-play item page of the play screen.
+  virtual void ShowItemPage() {}
+  virtual void HideItemPage() {}
 };
 void SetPlayItemView(PlayItemView* view);
+// The installed item view, or one that has no items.
+PlayItemView& CurrentItemView();
 bool UsePlayItem(int32_t itemId);
 int ApplyProtectItems(int grade, int lane);
 int ApplyUpgradeItems(int grade);

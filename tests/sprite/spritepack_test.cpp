@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/image_loader.h"
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -56,6 +57,18 @@ TEST(SpritePack, DescriptionBecomesTheContainerTables) {
   spritepack::PageImage png;
   ASSERT_TRUE(png.ReadPng(dir.path() + "/first.png", &why)) << why;
   EXPECT_EQ(png.pixels(), sheet.pages[0].image.pixels());
+}
+
+TEST(SpritePack, APageDrawnElsewhereIsNamedButNotWritten) {
+  spritepack::Sheet sheet;
+  std::string why;
+  ASSERT_TRUE(spritepack::ParseDescription("page shared 32 32 elsewhere\nmodule m 16 16 16 16\npage own 8 8\n",
+                                           ".", &sheet, &why)) << why;
+  EXPECT_EQ(sheet.file.textures, (std::vector<std::string>{"shared", "own"}));
+  lbtest::TempDir dir;
+  ASSERT_TRUE(spritepack::WriteSheet(sheet, dir.path(), "c", &why)) << why;
+  EXPECT_FALSE(lb::IsRegularFile(dir.path() + "/shared.png"));
+  EXPECT_TRUE(lb::IsRegularFile(dir.path() + "/own.png"));
 }
 
 TEST(SpritePack, TextIsDrawn) {

@@ -120,8 +120,12 @@ class LineParser {
         rest.pop_back();
       }
       Rgba fill = 0;
-      if (rest.size() > 1) return Err(why, "page takes a colour and \"jpeg\" after its size");
-      if (!rest.empty() && !Colour(rest[0], &fill)) return Err(why, "bad colour \"" + rest[0] + "\"");
+      if (rest.size() == 1 && rest[0] == "elsewhere" && !page.jpeg) {
+        page.written = false;
+      } else {
+        if (rest.size() > 1) return Err(why, "page takes a colour and \"jpeg\" after its size");
+        if (!rest.empty() && !Colour(rest[0], &fill)) return Err(why, "bad colour \"" + rest[0] + "\"");
+      }
       page.image = PageImage(int(v[0]), int(v[1]), fill);
     }
     for (const auto& p : s_->pages)
@@ -290,7 +294,7 @@ bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string
     }
   if (!bsprite::Write(sheet.file, &bytes, why)) return false;
   for (const Page& page : sheet.pages)
-    if (!page.image.WritePng(outDir + "/" + page.name + ".png", why)) return false;
+    if (page.written && !page.image.WritePng(outDir + "/" + page.name + ".png", why)) return false;
   const std::string path = outDir + "/" + container + ".bsprite";
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -9,6 +9,9 @@
 //                                             (only with WritePictures)
 //   page <name> file <png>                    a given PNG (path relative to
 //                                             the description)
+//   page <name> <width> <height> elsewhere    a page another description
+//                                             draws and writes; shared by
+//                                             both containers, not written
 //   fill <x> <y> <w> <h> <colour>             shapes on the current page
 //   border <x> <y> <w> <h> <thickness> <colour>
 //   disc <cx> <cy> <radius> <colour>
@@ -37,6 +40,7 @@ struct Page {
   std::string name;  // the texture name in the container, without ".png"
   PageImage image;
   bool jpeg = false;  // written as <name>.jpg by WritePictures
+  bool written = true;  // false: another description writes it
 };
 
 struct Sheet {
