@@ -12,8 +12,10 @@
 #include <string>
 
 #include "app/game.h"
+#include "bootstrap/dev_play.h"
 #include "bootstrap/game_wiring.h"
 #include "engine/touch_screen.h"
+#include "platform/clock.h"
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
 #include "platform/log.h"
@@ -33,6 +35,10 @@ struct Options {
   std::string dataDir;
   std::string screenshot;  // PNG of the last drawn frame, written at exit
   int device = 0;          // device type to reproduce; 0: the desktop window
+  bool devPlay = false;
+  GamePlay::DevPlayRequest play;
+  bool devAutoplay = false;
+  bool devClockLog = false;
 };
 
 void PrintUsage(FILE* out) {
@@ -47,6 +53,11 @@ void PrintUsage(FILE* out) {
                "  --bundle-dir DIR   the game's bundle folder (default: <executable dir>/bundle)\n"
                "  --data-dir DIR     the folder for Documents and Library/Caches\n"
                "                     (default: $XDG_DATA_HOME/lanebeat)\n"
+               "  --dev-play SONG_ID:KEYS:DIFFICULTY\n"
+               "                     once the tables are loaded, go to the loading of that play\n"
+               "                     (KEYS 4, 5 or 6; DIFFICULTY 0 easy, 1 normal, 2 hard)\n"
+               "  --dev-autoplay     touch every note at the centre of its windows\n"
+               "  --dev-clock-log    log the judge clock and the music position every frame\n"
                "  --help             show this text\n");
 }
 
@@ -74,6 +85,18 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     };
     if (arg == "--help" || arg == "-h") {
       return -1;
+    } else if (arg == "--dev-play") {
+      const char* v = value("--dev-play");
+      if (v == nullptr) return 1;
+      if (!GamePlay::ParseDevPlay(v, opt->play)) {
+        std::fprintf(stderr, "lanebeat: --dev-play wants SONG_ID:KEYS:DIFFICULTY (keys 4-6, difficulty 0-2), not '%s'\n", v);
+        return 1;
+      }
+      opt->devPlay = true;
+    } else if (arg == "--dev-autoplay") {
+      opt->devAutoplay = true;
+    } else if (arg == "--dev-clock-log") {
+      opt->devClockLog = true;
     } else if (arg == "--headless") {
       opt->headless = true;
     } else if (arg == "--frames") {
@@ -165,6 +188,7 @@ int main(int argc, char** argv) {
   signal(SIGTERM, OnStopSignal);
 
   bool screenshotFailed = false;
+  int exitCode = 0;
   if (opt.device != 0) SetDeviceType(opt.device);
   // The window is the chosen device's screen; the game area lies in it.
   const lb::DeviceGeometry* screen = lb::GetDeviceGeometry(GetDeviceType());
@@ -185,6 +209,7 @@ int main(int argc, char** argv) {
     game.SetServices(&services);
     game.InitEngine();
     game.InitResources();
+    GamePlay::DevPlay devPlay(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
 
     lb::FrameDriver driver(window.RefreshRate() > 0 ? window.RefreshRate() : 60);
     // Nothing undefined shows before the first drawn frame, nor after the
@@ -208,6 +233,7 @@ int main(int argc, char** argv) {
     });
     if (!opt.screenshot.empty()) lb::SetFrameCapture(true);
     long frames = 0;
+    uint32_t lastFrame = GetTimeMs();
     while (!gStopRequested && window.PollEvents()) {
       if (!driver.IsRunning()) {
         usleep(16000);
@@ -215,6 +241,13 @@ int main(int argc, char** argv) {
       }
       driver.WaitNextFrame();
       window.MakeCurrent();
+      const uint32_t now = GetTimeMs();
+      devPlay.BeforeFrame(static_cast<int32_t>(now - lastFrame));
+      lastFrame = now;
+      if (devPlay.ExitCode() >= 0) {
+        exitCode = devPlay.ExitCode();
+        break;
+      }
       game.Update();
       game.Render();
       if (lb::TakeFrameDrawn()) {
@@ -241,5 +274,6 @@ int main(int argc, char** argv) {
     // The game object ends its network thread before its stages go.
   }
   window.Close();
+  if (exitCode != 0) return exitCode;
   return screenshotFailed ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 
 #include "app/event_manager.h"
 #include "app/game.h"
+#include "app/message_dispatcher.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
@@ -140,6 +141,10 @@ GameStage::GameStage(Game* game) : IStage(game) {
 }
 
 GameStage::~GameStage() {
+  // The stage lives as long as the game object; one that goes earlier (a
+  // test's) is forgotten by those it registered with.
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  EventManager::GetInstance()->RemoveHandler(this);
   ReleaseBoards();
   MYUI::RemoveControlDestroyedListener(hudDestroyedToken_);
   if (instance_ == this) instance_ = nullptr;
@@ -369,7 +374,7 @@ void GameStage::CreateBoards() {
   // The cover, behind everything.
   if (const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong()) {
     if (lb::IsSafeComponent(song->resName)) {
-      const std::string path = GetCachesResDir() + "/song/" + song->resName + "/" + song->resName + ".png";
+      const std::string path = GetCachesResDir() + "song/" + song->resName + "/" + song->resName + ".png";
       if (lb::IsRegularFile(path)) {
         coverTexture_ = path;
         cover_ = GameBoard::CreateEx(PlayArt::kCoverUid, 0, 0, path, 1);
@@ -390,7 +395,7 @@ void GameStage::CreateBoards() {
   if (role.HasCurrentRole() && skills->IsSkillMode() && !skills->IsPvpRoomSkillBlocked()) {
     const std::string picture = role.GetCurrentRolePictureId();
     if (lb::IsSafeComponent(picture)) {
-      const std::string path = GetCachesResDir() + "/icon/role/" + picture + "_hd.png";
+      const std::string path = GetCachesResDir() + "icon/role/" + picture + "_hd.png";
       if (lb::IsRegularFile(path)) {
         portraitTexture_ = path;
         portrait_ = GameBoard::CreateEx(PlayArt::kPortraitUid, 0, 0, path, 1);
@@ -503,7 +508,7 @@ void GameStage::LoadNotePictures() {
       bool all = n >= 3;
       for (int i = 0; all && i < 3; ++i)
         all = lb::IsSafeComponent(names[i]) &&
-              lb::IsRegularFile(GetCachesResDir() + "/NoteImage/" + names[i] + ".png");
+              lb::IsRegularFile(GetCachesResDir() + "NoteImage/" + names[i] + ".png");
       if (all) {
         board1 = {names[0], names[1]};
         board2 = {names[1], names[2]};
@@ -693,7 +698,13 @@ void GameStage::SpawnNotes() {
     if (n.IsChainMember() && n.prev) continue;
     const float t = static_cast<float>(n.time);
     if (clock >= t + spawnHorizon) {
-      spawned_[static_cast<size_t>(i)] = 1;  // passed: never spawned
+      // Passed: never spawned, nor the rest of its chain.
+      int guard = count;
+      for (const ChartNote* m = &n; m && guard-- > 0; m = m->next) {
+        const int index = NoteIndexOf(m);
+        if (index < 0) break;
+        spawned_[static_cast<size_t>(index)] = 1;
+      }
       continue;
     }
     if (t < clock) {

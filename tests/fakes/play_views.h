@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/event_manager.h"
@@ -15,10 +16,19 @@ class FakeRole : public GamePlay::PlayRoleView {
  public:
   bool has = false;
   std::map<int32_t, int32_t> properties;
+  int32_t roleId = 0;
+  std::vector<std::string> notePictures;
   bool HasCurrentRole() const override { return has; }
   int32_t GetCurrentRoleProperty(int32_t type) const override {
     auto it = properties.find(type);
     return it == properties.end() ? 0 : it->second;
+  }
+  int32_t GetCurrentRoleId() const override { return roleId; }
+  int GetNotePictureNames(std::string names[3]) const override {
+    int n = 0;
+    for (const std::string& p : notePictures)
+      if (n < 3) names[n++] = p;
+    return n;
   }
 };
 

@@ -1,0 +1,104 @@
+// One frame of the key-mode play stage on the dense six-lane chart (3,200
+// notes, 150 bpm sixteenths with chords, holds, slides and chains), in the
+// middle of the song: the stage's update (clocks, spawning, removal, the
+// placing of every live note and the frame boards) plus the display list's
+// update and draw into the sprite batcher's staging. The batcher is then
+// emptied without drawing: the GL work of Flush is the rasteriser's, not
+// ours. Aim: under 0.5 ms a frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "engine/flash_display.h"
+#include "engine/game_display.h"
+#include "engine/sprite_batcher.h"
+#include "engine/sprite_resource_list.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/game_stage.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "platform/log.h"
+#include "support/game_display_fixture.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+const std::string kDense = std::string(LANEBEAT_BINARY_DIR) + "/bench_charts/bench_dense_6k_hd.imd";
+constexpr int32_t kMiddleOfTheSong = 66000;
+constexpr int kFrameMs = 16;
+
+void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
+  std::string why;
+  if (!lbtest::SharedGlContext(&why)) {
+    state.SkipWithError(("no GL: " + why).c_str());
+    return;
+  }
+  lbtest::SharedGameDisplay();
+  char cwd[PATH_MAX];
+  const std::string savedCwd = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  if (chdir(LANEBEAT_BUNDLE_DIR) != 0) {
+    state.SkipWithError("no bundle");
+    return;
+  }
+  const bool wasMuted = lb::SetLogMuted(true);
+  SpriteResourceList* list = SpriteResourceList::GetInstance();
+  list->rootFolder = "data/res/";
+  list->Load("data/config/SpriteConfig.xml");
+
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  chart->keyMode = 2;
+  chart->mirror = false;
+  if (!chart->Load(kDense)) {
+    state.SkipWithError("dense chart missing");
+    return;
+  }
+  GamePlay::Game game;
+  game.playMode = GamePlay::kPlayNovice;
+  game.playSpeed = 2;
+  GamePlay::SkillEffectState::GetInstance()->initialised = true;
+  auto stage = std::make_unique<GamePlay::GameStage>(&game);
+  stage->Enter();
+  stage->Update(kFrameMs);  // the music's frame
+  FlashLayerManager* layers = FlashLayerManager::GetInstance();
+  SpriteRendererStep* batcher = SpriteRendererStep::GetInstance();
+  auto frame = [&] {
+    stage->Update(kFrameMs);
+    layers->Update(kFrameMs);
+    layers->BeginRender();
+    layers->EndRender();
+    batcher->Reset();
+  };
+  while (stage->judgeClock < kMiddleOfTheSong) frame();
+  size_t live = 0;
+  int vertices = 0;
+  for (auto _ : state) {
+    stage->Update(kFrameMs);
+    layers->Update(kFrameMs);
+    layers->BeginRender();
+    layers->EndRender();
+    vertices = batcher->VertexCount();
+    batcher->Reset();
+    live += stage->LiveNotes().size();
+    // The song is long enough for any run; start over near its end.
+    if (stage->judgeClock > 120000) {
+      state.PauseTiming();
+      stage->Enter();
+      stage->Update(kFrameMs);
+      while (stage->judgeClock < kMiddleOfTheSong) frame();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["live_notes"] = benchmark::Counter(static_cast<double>(live), benchmark::Counter::kAvgIterations);
+  state.counters["vertices"] = vertices;
+  stage->Leave();
+  stage.reset();
+  lb::SetLogMuted(wasMuted);
+  (void)chdir(savedCwd.c_str());
+}
+BENCHMARK(BM_PlayFrameDenseSixLanes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

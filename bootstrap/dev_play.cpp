@@ -1,0 +1,137 @@
+#include "bootstrap/dev_play.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "app/game.h"
+#include "data/loading_stage.h"
+#include "data/song_catalogue.h"
+#include "data/table_reader.h"
+#include "engine/touch_screen.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/game_stage.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/play_style.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace GamePlay {
+
+namespace {
+
+bool ParseInt(const std::string& text, long lo, long hi, long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtol(text.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0' && out >= lo && out <= hi;
+}
+
+constexpr int32_t kAutoplayClockLogMs = 10000;
+
+}  // namespace
+
+bool ParseDevPlay(const std::string& text, DevPlayRequest& out) {
+  const size_t a = text.find(':');
+  const size_t b = a == std::string::npos ? a : text.find(':', a + 1);
+  if (b == std::string::npos) return false;
+  long song = 0, keys = 0, difficulty = 0;
+  if (!ParseInt(text.substr(0, a), 0, 65535, song) || !ParseInt(text.substr(a + 1, b - a - 1), 4, 6, keys) ||
+      !ParseInt(text.substr(b + 1), 0, 2, difficulty))
+    return false;
+  out.songId = static_cast<int32_t>(song);
+  out.keys = static_cast<int>(keys);
+  out.difficulty = static_cast<int>(difficulty);
+  return true;
+}
+
+DevPlay::DevPlay(Game& game, bool play, const DevPlayRequest& request, bool autoplay, bool clockLog)
+    : game_(game), play_(play), request_(request), autoplay_(autoplay), clockLog_(clockLog) {
+  EventManager::GetInstance()->AddHandler(this);
+  // The catalogue takes the song tables only once it exists.
+  if (play_) SongCatalog::GetInstance();
+}
+
+DevPlay::~DevPlay() {
+  EventManager::GetInstance()->RemoveHandler(this);
+  LoadingStage::SetReadyStep(nullptr);
+}
+
+void DevPlay::OnEvent(int id) {
+  if (id == GameEvent::kTablesLoaded) {
+    tablesSeen_ = true;
+    if (play_ && !begun_) Begin();
+  } else if (id == GameEvent::kPlayStageEntered) {
+    scriptPending_ = autoplay_;
+    if (clockLog_) {
+      if (GameStage* stage = GameStage::GetInstance()) stage->SetClockLogInterval(0);
+    }
+  }
+}
+
+void DevPlay::Begin() {
+  begun_ = true;
+  SongCatalog* catalog = SongCatalog::GetInstance();
+  const SongRecord* song = catalog->FindSong(request_.songId);
+  if (!song) {
+    LB_LOG("lanebeat: --dev-play: no song %d in the song table", request_.songId);
+    exitCode_ = 3;
+    return;
+  }
+  catalog->SetCurrentSong(song);
+  SongChart* chart = SongChart::GetInstance();
+  chart->keyMode = request_.keys - 4;
+  chart->difficulty = request_.difficulty;
+  // Without a login there is no server to start a play with: the play is
+  // a novice one (no exchange, no item page, the default note pictures).
+  game_.playMode = kPlayNovice;
+  LoadingStage::SetReadyStep([this] { return LoadSong(); });
+  LB_LOG("lanebeat: --dev-play song %d, %d keys, difficulty %d, play mode %d", request_.songId, request_.keys,
+         request_.difficulty, game_.playMode);
+  game_.ChangeStage(StageId::kLoading);
+}
+
+bool DevPlay::LoadSong() {
+  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  if (!song || !lb::IsSafeComponent(song->resName)) {
+    LB_LOG("lanebeat: --dev-play: the song has no usable resource name");
+    exitCode_ = 3;
+    return false;
+  }
+  SongChart* chart = SongChart::GetInstance();
+  chart->mirror = PlayStyle::GetInstance()->GetChartMirror();
+  std::string name = song->resName;
+  chart->AppendFileSuffix(name);
+  const std::string path = "song/" + song->resName + "/" + name;
+  if (!chart->Load(path)) {
+    LB_LOG("lanebeat: --dev-play: chart %s does not load", path.c_str());
+    exitCode_ = 3;
+    return false;
+  }
+  return true;
+}
+
+void DevPlay::BeforeFrame(int32_t elapsedMs) {
+  if (play_ && !tablesSeen_) {
+    waited_ += elapsedMs;
+    if (waited_ >= kTableWaitMs) {
+      tablesSeen_ = true;
+      if (TableReader* tables = TableReader::GetInstance()) {
+        LB_LOG("lanebeat: --dev-play: no table load after %d ms; loading the bundle's tables", waited_);
+        tables->LoadAllTables();
+      }
+    }
+  }
+  if (!autoplay_ || game_.GetCurrentStageId() != StageId::kGame || !gTouchScreen) return;
+  GameStage* stage = GameStage::GetInstance();
+  if (!stage) return;
+  if (scriptPending_) {
+    scriptPending_ = false;
+    const SongChart& chart = *SongChart::GetInstance();
+    feeder_.SetScript(BuildAutoplayScript(chart, stage->GetLaneCount(), stage->judgeCentre));
+    if (!clockLog_) stage->SetClockLogInterval(kAutoplayClockLogMs);
+  }
+  if (stage->started) feeder_.Feed(stage->judgeClock, *gTouchScreen);
+}
+
+}  // namespace GamePlay

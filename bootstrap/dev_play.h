@@ -1,0 +1,58 @@
+// Development play: `--dev-play SONG_ID:KEYS:DIFFICULTY` goes straight from
+// the loaded tables to the loading of that play, as if it had been
+// selected; `--dev-autoplay` touches every note at the centre of its
+// windows through the touch screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/event_manager.h"
+#include "gameplay/autoplay.h"
+
+namespace GamePlay {
+
+class Game;
+
+struct DevPlayRequest {
+  int32_t songId = 0;
+  int keys = 4;        // 4, 5 or 6
+  int difficulty = 0;  // 0 easy, 1 normal, 2 hard
+};
+
+// "SONG_ID:KEYS:DIFFICULTY" with KEYS 4/5/6 and DIFFICULTY 0/1/2.
+bool ParseDevPlay(const std::string& text, DevPlayRequest& out);
+
+class DevPlay : public EventManagerHandler {
+ public:
+  // Without the tables the play cannot start; when nothing has loaded them
+  // after this long of frames, the bundle's tables are loaded.
+  static constexpr int32_t kTableWaitMs = 5000;
+
+  DevPlay(Game& game, bool play, const DevPlayRequest& request, bool autoplay, bool clockLog);
+  ~DevPlay() override;
+
+  void OnEvent(int id) override;
+  // Before each frame: the table wait and the automatic touches.
+  void BeforeFrame(int32_t elapsedMs);
+  // The exit status the run should end with, or -1 to go on.
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  void Begin();
+  bool LoadSong();
+
+  Game& game_;
+  bool play_;
+  DevPlayRequest request_;
+  bool autoplay_;
+  bool clockLog_;
+  bool begun_ = false;
+  bool tablesSeen_ = false;
+  int32_t waited_ = 0;
+  int exitCode_ = -1;
+  bool scriptPending_ = false;
+  TouchFeeder feeder_;
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,79 @@
+// The key-mode play stage without drawing: the play rules' tables and
+// views, a chart from chart text, a game object at speed 2 (1450 ms of
+// travel) in novice play (no start answer to wait for), and frames stepped
+// by hand so the clocks land on chosen values.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/game_services.h"
+#include "engine/touch_screen.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/game_stage.h"
+#include "play_rules_fixture.h"
+#include "tools/chartpack/chart_text.h"
+
+namespace lbtest {
+
+// A speed bonus of our choosing.
+class SpeedServices : public GamePlay::GameServices {
+ public:
+  int bonus = 0;
+  int GetSpeedBonus() override { return bonus; }
+};
+
+inline void LoadChart(const chartpack::Chart& c, int keyMode = 0) {
+  const std::vector<uint8_t> bytes = chartpack::EncodeImd(c);
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  chart->keyMode = keyMode;
+  chart->mirror = false;
+  ASSERT_TRUE(chart->LoadFromMemory(bytes.data(), bytes.size(), "test chart"));
+}
+
+// The chart of a chart text, loaded into the chart singleton.
+inline void LoadChartText(const std::string& text, int keyMode = 0) {
+  chartpack::Chart c;
+  std::string error;
+  ASSERT_TRUE(chartpack::ParseChartText(text, c, error)) << error;
+  LoadChart(c, keyMode);
+}
+
+class GameStageTest : public PlayRulesTest {
+ protected:
+  static constexpr int32_t kTravel = 1450;
+
+  void SetUp() override {
+    PlayRulesTest::SetUp();
+    game_.playMode = GamePlay::kPlayNovice;
+    game_.playSpeed = 2;
+    game_.SetServices(&services_);
+    skills_->initialised = true;  // no offset from the settings file
+    skills_->judgeOffset = 0;
+    stage_ = std::make_unique<GamePlay::GameStage>(&game_);
+    screen_.AddListener(stage_.get());
+  }
+  void TearDown() override {
+    stage_->Leave();
+    stage_.reset();
+    game_.SetServices(nullptr);
+    PlayRulesTest::TearDown();
+  }
+
+  // Enter, then the first running frame, which only starts the music.
+  void Start() {
+    stage_->Enter();
+    stage_->Update(16);
+  }
+  // Frames of at most `step` ms until the judge clock is `clock`.
+  void RunTo(int32_t clock, int32_t step = 16) {
+    while (stage_->judgeClock < clock) stage_->Update(std::min(step, clock - stage_->judgeClock));
+  }
+  int LiveCount() const { return static_cast<int>(stage_->LiveNotes().size()); }
+
+  SpeedServices services_;
+  TouchScreen screen_;
+  std::unique_ptr<GamePlay::GameStage> stage_;
+};
+
+}  // namespace lbtest

@@ -1,0 +1,349 @@
+// The key-mode play stage's clocks, spawning, removal and frame boards,
+// stepped frame by frame without drawing.
+#include <gtest/gtest.h>
+
+#include "engine/flash_display.h"
+#include "gameplay/effect_base.h"
+#include "gameplay/game_board.h"
+#include "gameplay/screens/gaming_ui.h"
+#include "game_stage_fixture.h"
+#include "support/scoped_state.h"
+
+namespace {
+
+using GamePlay::LiveNote;
+using lbtest::LoadChartText;
+
+constexpr const char* kFourLanes = "lanes 4\nlength 20000\ntempo 0 120\n";
+
+float QuadCentreX(const GamePlay::GameBoard* b) { return (b->corners[0][0] + b->corners[1][0]) / 2; }
+
+class StageClocks : public lbtest::GameStageTest {};
+
+TEST_F(StageClocks, StartAtTheTravelTimeLessTheOffsetWithinTwoHundred) {
+  LoadChartText(std::string(kFourLanes) + "5000 0 tap\n");
+  const struct {
+    int32_t offset, judge, spawn;
+  } cases[] = {{0, 1415, 1410}, {-200, 1615, 1610}, {200, 1215, 1210}, {250, 1415, 1410}, {-201, 1415, 1410}};
+  for (const auto& c : cases) {
+    skills_->judgeOffset = c.offset;
+    stage_->Enter();
+    EXPECT_EQ(stage_->travelTime, 1450.0f);
+    EXPECT_EQ(stage_->judgeClock, c.judge) << c.offset;
+    EXPECT_EQ(stage_->spawnClock, c.spawn) << c.offset;
+  }
+}
+
+TEST_F(StageClocks, AChangedOffsetMovesBothClocksByTheDifference) {
+  LoadChartText(std::string(kFourLanes) + "5000 0 tap\n");
+  stage_->Enter();
+  const struct {
+    int offset;
+    int32_t judge, spawn;
+  } steps[] = {{100, 1315, 1310}, {-50, 1465, 1460}, {300, 1415, 1410}, {-200, 1615, 1610}};
+  for (const auto& s : steps) {
+    stage_->ApplyJudgeOffset(s.offset);
+    EXPECT_EQ(stage_->judgeClock, s.judge) << s.offset;
+    EXPECT_EQ(stage_->spawnClock, s.spawn) << s.offset;
+  }
+}
+
+TEST_F(StageClocks, TheFirstRunningFrameOnlyStartsTheMusic) {
+  LoadChartText(std::string(kFourLanes) + "5000 0 tap\n");
+  stage_->Enter();
+  EXPECT_FALSE(stage_->started);
+  stage_->Update(16);
+  EXPECT_TRUE(stage_->started);
+  EXPECT_EQ(stage_->judgeClock, 1415);
+  EXPECT_EQ(stage_->spawnClock, 1410);
+  stage_->Update(16);
+  EXPECT_EQ(stage_->judgeClock, 1431);
+  EXPECT_EQ(stage_->spawnClock, 1426);
+}
+
+TEST_F(StageClocks, JudgeCentreAndWindowsAreExactAtEverySpeed) {
+  LoadChartText(std::string(kFourLanes) + "5000 0 tap\n");
+  const struct {
+    int speed, bonus;
+    float travel;
+  } speeds[] = {{1, 0, 2200}, {1, 50, 1825}, {2, 0, 1450}, {2, 50, 1125},
+                {3, 0, 900},  {3, 50, 780},  {4, 0, 700},  {4, 50, 350}};
+  const float halfWidths[6] = {34, 50, 75, 105, 200, 250};
+  for (const auto& s : speeds) {
+    game_.playSpeed = s.speed;
+    services_.bonus = s.bonus;
+    stage_->Enter();
+    ASSERT_EQ(stage_->travelTime, s.travel);
+    EXPECT_EQ(stage_->judgeCentre, s.travel) << s.travel;
+    for (int g = 0; g < 6; ++g) {
+      EXPECT_EQ(stage_->widened[g][0], s.travel - halfWidths[g]) << s.travel << " grade " << g;
+      EXPECT_EQ(stage_->widened[g][1], s.travel + halfWidths[g]) << s.travel << " grade " << g;
+      EXPECT_EQ(stage_->strict[g][1], s.travel + halfWidths[g]) << s.travel << " grade " << g;
+    }
+  }
+}
+
+TEST_F(StageClocks, ASpeedOutsideTheTableTakesThePlainSpeedThen1450) {
+  lbtest::ScopedLogMute mute;
+  LoadChartText(std::string(kFourLanes) + "5000 0 tap\n");
+  services_.bonus = 30;  // 2.3: between the table's speeds
+  stage_->Enter();
+  EXPECT_EQ(stage_->travelTime, 1450.0f);
+  game_.playSpeed = 1;
+  stage_->Enter();
+  EXPECT_EQ(stage_->travelTime, 2200.0f);
+  game_.playSpeed = 7;
+  services_.bonus = 0;
+  stage_->Enter();
+  EXPECT_EQ(stage_->travelTime, 1450.0f);
+  EXPECT_GT(stage_->acceleration, 0.0f);
+}
+
+class StageSpawning : public lbtest::GameStageTest {};
+
+TEST_F(StageSpawning, AChainHeadBringsItsWholeChain) {
+  LoadChartText(std::string(kFourLanes) +
+                "1000 0 tap\n1000 1 tap\n"
+                "chain\n  3000 0 hold 250\n  3250 0 slide +1\n  3500 1 hold 250\nend\n9000 2 tap\n");
+  Start();
+  EXPECT_EQ(LiveCount(), 0);
+  stage_->Update(16);  // spawn clock 1426: the taps of 1000
+  EXPECT_EQ(LiveCount(), 2);
+  RunTo(3000 + 5);  // spawn clock 3000: not yet past the chain's first note
+  EXPECT_EQ(LiveCount(), 2);
+  stage_->Update(1);
+  ASSERT_EQ(LiveCount(), 5);
+  // In chain order, each with its pictures: the first member's own head,
+  // a joint for the others, a tail only on the chain's tail.
+  const auto& live = stage_->LiveNotes();
+  for (int i = 2; i < 5; ++i) EXPECT_EQ(live[static_cast<size_t>(i)]->note->time, 3000 + (i - 2) * 250);
+  EXPECT_TRUE(live[2]->body && !live[2]->tail);
+  EXPECT_TRUE(live[3]->arrow && !live[3]->mark);
+  EXPECT_TRUE(live[4]->body && live[4]->tail);
+  EXPECT_EQ(live[3]->head->frameIndex, -1) << "no art loaded: the board keeps no image";
+}
+
+TEST_F(StageSpawning, PassedNotesNeverSpawn) {
+  LoadChartText(std::string(kFourLanes) +
+                "1000 0 tap\nchain\n  3000 0 hold 250\n  3250 0 slide +1\nend\n9000 2 tap\n");
+  Start();
+  stage_->Update(8000);  // spawn clock 9410: only the tap of 9000 is in reach
+  ASSERT_EQ(LiveCount(), 1);
+  EXPECT_EQ(stage_->LiveNotes()[0]->note->time, 9000);
+  EXPECT_EQ(stage_->nextNote, 4);
+}
+
+TEST_F(StageSpawning, PassedEntriesGoOneAFrameAfterEndPlusTravelPlusOneSecond) {
+  LoadChartText(std::string(kFourLanes) + "1000 0 tap\n1000 1 tap\n1000 2 hold 500\n");
+  Start();
+  stage_->Update(16);
+  ASSERT_EQ(LiveCount(), 3);
+  RunTo(3450 + 5);  // spawn clock 3450: the taps' end + travel + 1000, not past it
+  EXPECT_EQ(LiveCount(), 3);
+  stage_->Update(1);
+  EXPECT_EQ(LiveCount(), 2);
+  stage_->Update(1);
+  EXPECT_EQ(LiveCount(), 1);
+  EXPECT_TRUE(stage_->LiveNotes()[0]->note->IsHold());
+  stage_->Update(400);  // 3852: the hold ends at 1500, so it stays until 3950
+  EXPECT_EQ(LiveCount(), 1);
+  stage_->Update(100);
+  EXPECT_EQ(LiveCount(), 0);
+}
+
+TEST_F(StageSpawning, NotesOutOfTimeOrderSpawnAndGoByTheirOwnTimes) {
+  chartpack::Chart c;
+  c.lanes = 4;
+  c.length = 20000;
+  c.tempos = {{0, 120.0}};
+  c.notes = {{0, 5000, 0, 0}, {0, 1000, 1, 0}};  // the later note first in the file
+  lbtest::LoadChart(c);
+  Start();
+  stage_->Update(16);
+  ASSERT_EQ(LiveCount(), 1);
+  EXPECT_EQ(stage_->LiveNotes()[0]->note->time, 1000);
+  EXPECT_EQ(stage_->nextNote, 0) << "the first note of the file is still to come";
+  RunTo(5000 + 5 + 1);
+  ASSERT_EQ(LiveCount(), 1);
+  EXPECT_EQ(stage_->LiveNotes()[0]->note->time, 5000);
+  EXPECT_EQ(stage_->nextNote, 2);
+}
+
+TEST_F(StageSpawning, AnEntryEndingEarlierGoesFirstWhereverItStands) {
+  LoadChartText(std::string(kFourLanes) + "1000 0 hold 3000\n1500 1 tap\n");
+  Start();
+  RunTo(1500 + 5 + 1);
+  ASSERT_EQ(LiveCount(), 2);
+  RunTo(1500 + 2450 + 5 + 1);  // past the tap's removal, not the hold's (4000 + 2450)
+  ASSERT_EQ(LiveCount(), 1);
+  EXPECT_TRUE(stage_->LiveNotes()[0]->note->IsHold());
+}
+
+TEST_F(StageSpawning, AChartWithoutNotesPlaysEmptyLanes) {
+  LoadChartText(kFourLanes);
+  Start();
+  RunTo(10000, 50);
+  EXPECT_EQ(LiveCount(), 0);
+}
+
+TEST_F(StageSpawning, ASlideLeavingTheLanesDrawsNoArrow) {
+  chartpack::Chart c;
+  c.lanes = 4;
+  c.length = 20000;
+  c.tempos = {{0, 120.0}};
+  c.notes = {{GamePlay::kNoteSlide, 2000, 3, 2}, {GamePlay::kNoteSlide, 2000, 0, -1}, {GamePlay::kNoteSlide, 2000, 1, 1}};
+  lbtest::LoadChart(c);
+  Start();
+  RunTo(2500);
+  ASSERT_EQ(LiveCount(), 3);
+  for (int i = 0; i < 2; ++i) {
+    const LiveNote* live = stage_->FindLive(i);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->arrow, nullptr);
+    EXPECT_EQ(live->mark, nullptr);
+  }
+  EXPECT_NE(stage_->FindLive(2)->arrow, nullptr);
+}
+
+TEST_F(StageSpawning, ATapMidTravelIsPlacedByPerspective) {
+  LoadChartText(std::string(kFourLanes) + "1000 1 tap\n");
+  Start();
+  // s = travel / 2: the spawn clock 725 ms past the note's time.
+  RunTo(1000 + 725 + 5);
+  ASSERT_EQ(stage_->spawnClock, 1725);
+  const GamePlay::GameBoard* head = stage_->FindLive(0)->head;
+  EXPECT_NEAR(head->corners[0][0], 440.625f - 71.75f / 2, 1e-3);
+  EXPECT_NEAR(head->corners[1][0], 440.625f + 71.75f / 2, 1e-3);
+  EXPECT_NEAR(head->corners[0][1], 139.5f - 22.5f / 2, 1e-3);
+  EXPECT_NEAR(head->corners[2][1], 139.5f + 22.5f / 2, 1e-3);
+}
+
+TEST_F(StageSpawning, LeavingEmptiesTheDisplayListAndASecondEntryStartsClean) {
+  LoadChartText(std::string(kFourLanes) + "1000 0 tap\n1200 1 hold 400\n1400 2 slide +1\n");
+  FlashLayerManager* layers = FlashLayerManager::GetInstance();
+  const size_t before = layers->LayerCount();
+  const int children = Flash::Stage::GetInstance()->GetChildCount();
+  Start();
+  RunTo(2000);
+  EXPECT_EQ(LiveCount(), 3);
+  EXPECT_GT(layers->LayerCount(), before);
+  stage_->Leave();
+  EXPECT_EQ(layers->LayerCount(), before);
+  EXPECT_EQ(Flash::Stage::GetInstance()->GetChildCount(), children);
+  EXPECT_EQ(LiveCount(), 0);
+
+  RunTo(2500);  // a second run of the same song from the top
+  stage_->Enter();
+  EXPECT_EQ(stage_->judgeClock, 1415);
+  EXPECT_EQ(stage_->nextNote, 0);
+  EXPECT_EQ(LiveCount(), 0);
+  stage_->Update(16);
+  RunTo(2000);
+  EXPECT_EQ(LiveCount(), 3);
+  stage_->Leave();
+  EXPECT_EQ(layers->LayerCount(), before);
+}
+
+class StageBoards : public lbtest::GameStageTest {};
+
+TEST_F(StageBoards, NoteStyleFadeBands) {
+  GamePlay::GameStage& s = *stage_;
+  s.SetNoteStyle(2);  // (213, 427): notes fade out going down the band
+  EXPECT_EQ(s.FadeAlpha(320), 127);
+  EXPECT_EQ(s.FadeAlpha(213), 255);
+  EXPECT_EQ(s.FadeAlpha(100), 255);
+  EXPECT_EQ(s.FadeAlpha(427), 0);
+  EXPECT_EQ(s.FadeAlpha(600), 0);
+  s.SetNoteStyle(1);  // (100, 427): fading in
+  EXPECT_EQ(s.FadeAlpha(100), 0);
+  EXPECT_EQ(s.FadeAlpha(427), 255);
+  s.SetNoteStyle(3);  // (96, 512) split at 304: in over the first half, out over the second
+  EXPECT_EQ(s.FadeAlpha(200), 127);
+  EXPECT_EQ(s.FadeAlpha(408), 127);
+  EXPECT_EQ(s.FadeAlpha(96), 0);
+  EXPECT_EQ(s.FadeAlpha(512), 0);
+  s.SetNoteStyle(0);
+  EXPECT_EQ(s.FadeAlpha(300), 255);
+  // The system parameters replace a band's edges.
+  SysParams({{150, 200}, {151, 400}});
+  s.SetNoteStyle(2);
+  EXPECT_EQ(s.fadeBand[0], 200);
+  EXPECT_EQ(s.fadeBand[1], 400);
+}
+
+TEST_F(StageBoards, IntroThenBeatFlashNearTempoEntries) {
+  LoadChartText("lanes 4\nlength 20000\ntempo 0 120\ntempo 4000 120\n9000 0 tap\n");
+  Start();
+  const auto& flash = stage_->BeatFlash();
+  RunTo(3339);
+  EXPECT_FALSE(flash[0]->visible);
+  RunTo(3951);
+  EXPECT_TRUE(flash[0]->visible && flash[1]->visible);
+  RunTo(4049);
+  EXPECT_TRUE(flash[0]->visible);
+  RunTo(4050);
+  EXPECT_FALSE(flash[0]->visible);
+}
+
+TEST_F(StageBoards, TheProgressHeadStopsThirteenPixelsShortOfTheEdge) {
+  LoadChartText("lanes 4\nlength 8000\ntempo 0 120\n");
+  Start();
+  RunTo((8000 + 1450) / 2);
+  EXPECT_NEAR(QuadCentreX(stage_->ProgressHead()), 480.0f, 2.0f);
+  RunTo(8000 + 1450 + 100, 100);
+  EXPECT_EQ(QuadCentreX(stage_->ProgressHead()), 960.0f - 13.0f);
+  EXPECT_EQ(stage_->ProgressFill()->corners[1][0], 960.0f);
+}
+
+TEST_F(StageBoards, AMissShakesTheLanesForAHundredAndTwentyMilliseconds) {
+  LoadChartText(std::string(kFourLanes) + "9000 0 tap\n");
+  Start();
+  stage_->OnMiss();
+  int32_t seen[8];
+  for (int32_t& x : seen) {
+    stage_->Update(20);
+    x = stage_->LaneBackground()->localX;
+  }
+  const int32_t want[8] = {-10, 10, -10, 10, -10, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(seen[i], want[i]) << i;
+}
+
+TEST(PlayHud, HpSegmentsShowTheShareOfTwentyThree) {
+  auto* hud = new GamePlay::GamingUIImpl();
+  hud->CreatePlayBoards();
+  const struct {
+    int32_t hp, max;
+    int shown;
+  } cases[] = {{10000, 10000, 23}, {5000, 10000, 11}, {435, 10000, 1}, {434, 10000, 0},
+               {0, 10000, 0},      {-50, 10000, 0},  {12000, 10000, 23}, {100, 0, 0}};
+  for (const auto& c : cases) {
+    hud->ShowHp(c.hp, c.max);
+    EXPECT_EQ(hud->VisibleHpSegments(), c.shown) << c.hp << "/" << c.max;
+  }
+  hud->ReleasePlayBoards();
+  hud->Release();
+}
+
+TEST(PlayEffects, TheBaseStartsWithoutASlotAndCopiesAllButTheThirdWord) {
+  GamePlay::EffectBase spawner;
+  EXPECT_EQ(spawner.poolSlot, -1);
+  spawner.Update(16);
+  spawner.Release();
+  spawner.ClearPool();
+  EXPECT_EQ(spawner.poolSlot, -1);
+  spawner.firstWord = 7;
+  spawner.poolSlot = 3;
+  spawner.thirdWord = 99;
+  spawner.position[0] = 12.5f;
+  spawner.position[1] = -4;
+  GamePlay::EffectBase instance;
+  instance.thirdWord = 5;
+  GamePlay::EffectBase::CopyParams(instance, spawner);
+  EXPECT_EQ(instance.firstWord, 7);
+  EXPECT_EQ(instance.poolSlot, 3);
+  EXPECT_EQ(instance.thirdWord, 5);
+  EXPECT_EQ(instance.position[0], 12.5f);
+  EXPECT_EQ(instance.position[1], -4.0f);
+}
+
+}  // namespace

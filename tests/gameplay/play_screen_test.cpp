@@ -1,0 +1,282 @@
+// The key-mode play field drawn headless with the bundle's play art and
+// play screen: pixels where the Parts put notes, separators and rails, the
+// play screen's binding, the note pictures of roles, and the screens of 4,
+// 5 and 6 lanes saved for a person to look at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "data/game_config.h"
+#include "data/table_reader.h"
+#include "engine/flash_display.h"
+#include "engine/sprite_animation_obj.h"
+#include "engine/sprite_container.h"
+#include "engine/sprite_container_mgr.h"
+#include "engine/sprite_resource_list.h"
+#include "fakes/play_views.h"
+#include "game_stage_fixture.h"
+#include "gameplay/game_board.h"
+#include "gameplay/play_art.h"
+#include "gameplay/screens/gaming_ui.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
+#include "ui/bundle_screen.h"
+#include "ui/button.h"
+
+namespace {
+
+using GamePlay::GameStage;
+
+// Flat colours of the play art.
+constexpr uint32_t kTap = 0x2ed3ff, kSeparator = 0x46566e, kRail = 0x8a96a8;
+
+class PlayScreen : public lbtest::BundleScreen {
+ protected:
+  void SetUp() override {
+    BundleScreen::SetUp();
+    if (IsSkipped()) return;
+    char cwd[PATH_MAX];
+    savedCwd_ = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    // Sprite containers and layouts are opened relative to the bundle.
+    ASSERT_EQ(chdir(LANEBEAT_BUNDLE_DIR), 0);
+    savedData_ = lb::DataDir();
+    lb::SetDataDir(data_.path());
+    lb::EnsureDataFolders();
+    SpriteResourceList* list = SpriteResourceList::GetInstance();
+    list->rootFolder = "data/res/";
+    list->Load("data/config/SpriteConfig.xml");
+    reader_ = std::make_unique<GamePlay::TableReader>(nullptr);
+    reader_->LoadTable(GamePlay::kTableSysParam);
+    reader_->LoadTable(GamePlay::kTableText);
+    GamePlay::SetPlayRoleView(&role_);
+    game_.playMode = GamePlay::kPlayNovice;
+    game_.playSpeed = 2;
+    game_.SetServices(&services_);
+    GamePlay::SkillEffectState::GetInstance()->initialised = true;
+    GamePlay::SkillEffectState::GetInstance()->judgeOffset = 0;
+    stage_ = std::make_unique<GameStage>(&game_);
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      stage_->Leave();
+      stage_.reset();
+      game_.SetServices(nullptr);
+      GamePlay::SetPlayRoleView(nullptr);
+      reader_.reset();
+      lb::SetDataDir(savedData_);
+      EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
+    }
+    BundleScreen::TearDown();
+  }
+
+  void StartAt(int32_t judgeClock) {
+    stage_->Enter();
+    stage_->Update(16);
+    while (stage_->judgeClock < judgeClock) stage_->Update(std::min(16, judgeClock - stage_->judgeClock));
+  }
+  // The display list and the play screen, drawn as the game draws a frame.
+  void Draw() {
+    FlashLayerManager* layers = FlashLayerManager::GetInstance();
+    layers->Update(0);
+    manager_->Update(0.016f);
+    display_->BeginFrame();
+    layers->BeginRender();
+    manager_->Render();
+    layers->EndRender();
+    display_->EndFrame();
+  }
+
+  lbtest::TempDir data_;
+  std::string savedCwd_, savedData_;
+  std::unique_ptr<GamePlay::TableReader> reader_;
+  lbtest::FakeRole role_;
+  lbtest::SpeedServices services_;
+  GamePlay::Game game_;
+  std::unique_ptr<GameStage> stage_;
+};
+
+TEST_F(PlayScreen, ATapMidTravelSeparatorsAndRailsLieWhereThePartsPutThem) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n1000 1 tap\n");
+  StartAt(1000 + 725 + 5);  // s = travel / 2: d = 139.5, f = 0.25
+  Draw();
+  // Centred at (440.625, 139.5), 71.75 x 22.5.
+  EXPECT_TRUE(lbtest::Near(PixelAt(440, 139), kTap));
+  EXPECT_TRUE(lbtest::Near(PixelAt(405, 139), kTap));
+  EXPECT_FALSE(lbtest::Near(PixelAt(404, 139), kTap));
+  EXPECT_TRUE(lbtest::Near(PixelAt(475, 139), kTap));
+  EXPECT_FALSE(lbtest::Near(PixelAt(477, 139), kTap));
+  EXPECT_TRUE(lbtest::Near(PixelAt(440, 128), kTap));
+  EXPECT_FALSE(lbtest::Near(PixelAt(440, 127), kTap));
+  EXPECT_TRUE(lbtest::Near(PixelAt(440, 150), kTap));
+  EXPECT_FALSE(lbtest::Near(PixelAt(440, 151), kTap));
+  // The middle separator (478-483 all the way down) and the rails at y 280.
+  EXPECT_TRUE(lbtest::Near(PixelAt(480, 400), kSeparator));
+  EXPECT_FALSE(lbtest::Near(PixelAt(476, 400), kSeparator));
+  EXPECT_TRUE(lbtest::Near(PixelAt(202, 280), kRail));
+  EXPECT_TRUE(lbtest::Near(PixelAt(755, 280), kRail));
+  EXPECT_FALSE(lbtest::Near(PixelAt(240, 280), kRail));
+}
+
+TEST_F(PlayScreen, TheScreensOfFourFiveAndSixLanes) {
+  const struct {
+    int lanes;
+    const char* name;
+  } cases[] = {{4, "play_4k"}, {5, "play_5k"}, {6, "play_6k"}};
+  for (const auto& c : cases) {
+    const int last = c.lanes - 1;
+    const std::string chart = "lanes " + std::to_string(c.lanes) +
+                              "\nlength 20000\ntempo 0 120\n"
+                              "2000 0 tap\n2000 " + std::to_string(last) + " tap\n"
+                              "1400 1 hold 900\n"
+                              "1800 " + std::to_string(last - 1) + " slide -1\n"
+                              "chain\n  2100 0 hold 250\n  2350 0 slide +1\n  2600 1 hold 300\nend\n";
+    lbtest::LoadChartText(chart, c.lanes - 4);
+    StartAt(2000 + 725 + 5);
+    ASSERT_EQ(stage_->GetLaneCount(), c.lanes);
+    Draw();
+    SaveScreen(c.name);
+    // The taps mid-travel on the outer lanes.
+    float left = 0, width = 0;
+    stage_->LanePlace(0, 139.5f, left, width);
+    EXPECT_TRUE(lbtest::Near(PixelAt(static_cast<int>(left + width / 2), 139), kTap)) << c.name;
+    stage_->LanePlace(last, 139.5f, left, width);
+    EXPECT_TRUE(lbtest::Near(PixelAt(static_cast<int>(left + width / 2), 139), kTap)) << c.name;
+    stage_->Leave();
+  }
+}
+
+TEST_F(PlayScreen, ThePlayScreenBindsEveryControlOfItsLayout) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n1000 1 tap\n");
+  stage_->Enter();
+  GamePlay::GamingUIImpl* hud = stage_->GetHud();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->Visible);
+  EXPECT_NE(hud->ButtonPause, nullptr);
+  EXPECT_NE(hud->Picture33, nullptr);
+  EXPECT_NE(hud->PictrueEffectLifeXP02, nullptr);
+  EXPECT_NE(hud->Label10, nullptr);
+  EXPECT_NE(hud->PanelSurvivePassFriend, nullptr);
+  EXPECT_FALSE(hud->IsAllComboVisible());
+  stage_->Leave();
+  EXPECT_FALSE(hud->Visible);
+}
+
+TEST_F(PlayScreen, RoleNotePicturesNeedAllThreeFilesElseThePadsStay) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n1000 1 tap\n");
+  game_.playMode = GamePlay::kPlayNormal;
+  role_.has = true;
+  role_.properties.clear();
+  const std::string noteDir = data_.path() + "/Library/Caches/res/NoteImage";
+  lb::MakeDirs(noteDir);
+  for (const char* n : {"skinA", "skinB"}) data_.Write(std::string("Library/Caches/res/NoteImage/") + n + ".png", "x");
+  auto names = [](int uid) {
+    return SpriteResourceList::GetInstance()->FindContainer(uid)->textureNames;
+  };
+  auto endsWith = [](const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  lbtest::ScopedLogMute mute;
+  role_.roleId = 2;  // not the default role (system parameter 105 is 1)
+  // Role skills apply to normal songs.
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  const bool skillSwitch = config->GetServerSkillSwitch();
+  config->SetServerSkillSwitch(true);
+  lbtest::OnExit restore([&] { config->SetServerSkillSwitch(skillSwitch); });
+  const struct {
+    std::vector<std::string> pictures;
+    const char* lane0;
+    const char* note1;
+  } cases[] = {
+      {{"skinA", "skinB"}, "/play/PadUI-8.png", "/play/PadUI-7.png"},
+      {{"skinA", "skinB", "skinC"}, "/play/PadUI-8.png", "/play/PadUI-7.png"},  // skinC has no file
+      {{"skinA", "skinB", "../skinB"}, "/play/PadUI-8.png", "/play/PadUI-7.png"},
+  };
+  for (const auto& c : cases) {
+    role_.notePictures = c.pictures;
+    stage_->Enter();
+    ASSERT_EQ(names(GamePlay::PlayArt::kLaneUid).size(), 2u);
+    EXPECT_TRUE(endsWith(names(GamePlay::PlayArt::kLaneUid)[0], c.lane0)) << names(GamePlay::PlayArt::kLaneUid)[0];
+    EXPECT_TRUE(endsWith(names(GamePlay::PlayArt::kNoteUid)[1], c.note1)) << names(GamePlay::PlayArt::kNoteUid)[1];
+    stage_->Leave();
+  }
+  // All three present: the role's pictures, from the caches.
+  data_.Write("Library/Caches/res/NoteImage/skinC.png", "x");
+  role_.notePictures = {"skinA", "skinB", "skinC"};
+  stage_->Enter();
+  EXPECT_TRUE(endsWith(names(GamePlay::PlayArt::kLaneUid)[0], "/NoteImage/skinA.png")) << names(GamePlay::PlayArt::kLaneUid)[0];
+  EXPECT_TRUE(endsWith(names(GamePlay::PlayArt::kLaneUid)[1], "/NoteImage/skinB.png"));
+  EXPECT_TRUE(endsWith(names(GamePlay::PlayArt::kNoteUid)[0], "/NoteImage/skinB.png"));
+  EXPECT_TRUE(endsWith(names(GamePlay::PlayArt::kNoteUid)[1], "/NoteImage/skinC.png"));
+  stage_->Leave();
+  // The default role plays on the pads.
+  role_.roleId = 1;
+  stage_->Enter();
+  EXPECT_TRUE(endsWith(names(GamePlay::PlayArt::kNoteUid)[1], "/play/PadUI-7.png"));
+  stage_->Leave();
+}
+
+TEST_F(PlayScreen, BoardsKeepTheirImageForMissingFramesAndIgnoreClipsTheyLack) {
+  auto* board = GamePlay::GameBoard::Create(GamePlay::PlayArt::kBoardUid, 500);
+  EXPECT_EQ(board->frameIndex, 0);
+  board->SetFrame(57);
+  board->SetFrame(-1);
+  board->SetFrame(1000);
+  EXPECT_EQ(board->frameIndex, 57);
+  board->SetClipScale(2, 2);
+  board->SetClipRotation(45);
+  board->PlayClip(0, 0);
+  board->StopClip();
+  board->SetClipVisible(true);
+  EXPECT_EQ(board->clip, nullptr);
+  GamePlay::GameBoard::Release(board);
+
+  auto* clip = GamePlay::GameBoard::CreateEx(GamePlay::PlayArt::kPressUid, 1, 0, "", 0);
+  ASSERT_NE(clip->clip, nullptr);
+  ASSERT_NE(clip->clip->player, nullptr);
+  const struct {
+    float in, out;
+  } angles[] = {{-45, 315}, {-180, 180}, {405, 45}, {360, 0}};
+  for (const auto& a : angles) {
+    clip->SetClipRotation(a.in);
+    EXPECT_EQ(clip->clip->player->angle, a.out) << a.in;
+  }
+  GamePlay::GameBoard::Release(clip);
+}
+
+// --- binding by name and class, on layouts of our own ---
+
+class LayoutBinding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MYUI::RegisterToolkitControlTypes();
+    MYUI::Config::GetInstance()->SLNRelativePath = "ui/";
+  }
+  void Write(const std::string& name, const std::string& children) {
+    bundle_.Write("ui/Tap/" + name,
+                  "<?xml version='1.0'?><Layout><FixedWindow Name='Gaming'><Children>" + children +
+                      "</Children></FixedWindow></Layout>");
+  }
+  lbtest::TempDir bundle_;
+  lbtest::ScopedFolders folders_{bundle_.path(), ""};
+};
+
+TEST_F(LayoutBinding, AMemberTakesTheFirstControlOfItsNameOnlyInItsClass) {
+  Write("Odd.uilayout",
+        "<Label Name='ButtonPause'/>"
+        "<CheckBox Name='ButtonUseSuperTime'/>"
+        "<Label Name='Picture33'/><Picture Name='Picture33'/>"
+        "<Panel Name='Panel1'><Children><Picture Name='Picture36'/></Children></Panel>"
+        "<Button Name='Label7'/>");
+  GamingUI ui;
+  ui.LoadLayout("Tap/Odd.uilayout", 0);
+  EXPECT_EQ(ui.ButtonPause, nullptr) << "a label is not a button";
+  EXPECT_EQ(ui.ButtonUseSuperTime, ui.FindControlByName("ButtonUseSuperTime")) << "a check box is a button";
+  EXPECT_NE(ui.ButtonUseSuperTime, nullptr);
+  EXPECT_EQ(ui.Picture33, nullptr) << "the first of the name has the wrong class";
+  EXPECT_NE(ui.Picture36, nullptr) << "found below the window's children";
+  EXPECT_NE(ui.Label7, nullptr) << "a button is a label";
+  EXPECT_EQ(ui.Picture8, nullptr) << "missing from the layout";
+}
+
+}  // namespace
