@@ -451,6 +451,12 @@ void GameStage::CreateBoards() {
   Hide(beatFlash_[0]);
   Hide(beatFlash_[1]);
   const float fh = kHighlightBottom / kTravelDistance;
+  // The glow and the key image: bands of the lane's width at the judging line.
+  auto laneBand = [&l](GameBoard* b, size_t k, float top) {
+    const float left = l.bottomLeft[k], right = left + l.bottomWidth, bottom = top + kLaneMarkHeight;
+    b->SetQuad(left, top, right, top, left, bottom, right, bottom);
+    Hide(b);
+  };
   for (int i = 0; i < l.count; ++i) {
     const size_t k = static_cast<size_t>(i);
     GameBoard* press = GameBoard::CreateEx(PlayArt::kPressUid, 1, 0, "", 0);
@@ -459,9 +465,7 @@ void GameStage::CreateBoards() {
     press->SetClipVisible(false);
     pressAnims_.push_back(press);
     GameBoard* glow = GameBoard::Create(PlayArt::kLaneUid, kGlow[set] + i);
-    glow->SetQuad(l.bottomLeft[k], kGlowTop, l.bottomLeft[k] + l.bottomWidth, kGlowTop, l.bottomLeft[k],
-                  kGlowTop + kLaneMarkHeight, l.bottomLeft[k] + l.bottomWidth, kGlowTop + kLaneMarkHeight);
-    Hide(glow);
+    laneBand(glow, k, kGlowTop);
     pressGlows_.push_back(glow);
     GameBoard* highlight = GameBoard::Create(PlayArt::kLaneUid, kHighlight);
     const float hl = l.topLeft[k] + fh * (l.bottomLeft[k] - l.topLeft[k]);
@@ -471,9 +475,7 @@ void GameStage::CreateBoards() {
     Hide(highlight);
     highlights_.push_back(highlight);
     GameBoard* key = GameBoard::Create(PlayArt::kLaneUid, kHeadFlagged[set] + i);
-    key->SetQuad(l.bottomLeft[k], kKeyTop, l.bottomLeft[k] + l.bottomWidth, kKeyTop, l.bottomLeft[k],
-                 kKeyTop + kLaneMarkHeight, l.bottomLeft[k] + l.bottomWidth, kKeyTop + kLaneMarkHeight);
-    Hide(key);
+    laneBand(key, k, kKeyTop);
     keyImages_.push_back(key);
     GameBoard* hit = GameBoard::CreateEx(PlayArt::kHitUid, 1, 0, "", 0);
     hit->SetPosition(l.centres[k], kJudgeLineY);

@@ -31,6 +31,17 @@ inline void LoadChart(const chartpack::Chart& c, int keyMode = 0) {
   ASSERT_TRUE(chart->LoadFromMemory(bytes.data(), bytes.size(), "test chart"));
 }
 
+// Four lanes, 20 s at 120 bpm, notes as they stand (in this order, with
+// flags and values the chart text would refuse).
+inline void LoadRawChart(std::vector<chartpack::Note> notes) {
+  chartpack::Chart c;
+  c.lanes = 4;
+  c.length = 20000;
+  c.tempos = {{0, 120.0}};
+  c.notes = std::move(notes);
+  LoadChart(c);
+}
+
 // The chart of a chart text, loaded into the chart singleton.
 inline void LoadChartText(const std::string& text, int keyMode = 0) {
   chartpack::Chart c;

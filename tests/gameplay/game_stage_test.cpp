@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/flash_display.h"
+#include "gameplay/autoplay.h"
 #include "gameplay/effect_base.h"
 #include "gameplay/game_board.h"
 #include "gameplay/screens/gaming_ui.h"
@@ -152,12 +153,7 @@ TEST_F(StageSpawning, PassedEntriesGoOneAFrameAfterEndPlusTravelPlusOneSecond) {
 }
 
 TEST_F(StageSpawning, NotesOutOfTimeOrderSpawnAndGoByTheirOwnTimes) {
-  chartpack::Chart c;
-  c.lanes = 4;
-  c.length = 20000;
-  c.tempos = {{0, 120.0}};
-  c.notes = {{0, 5000, 0, 0}, {0, 1000, 1, 0}};  // the later note first in the file
-  lbtest::LoadChart(c);
+  lbtest::LoadRawChart({{0, 5000, 0, 0}, {0, 1000, 1, 0}});  // the later note first in the file
   Start();
   stage_->Update(16);
   ASSERT_EQ(LiveCount(), 1);
@@ -187,12 +183,8 @@ TEST_F(StageSpawning, AChartWithoutNotesPlaysEmptyLanes) {
 }
 
 TEST_F(StageSpawning, ASlideLeavingTheLanesDrawsNoArrow) {
-  chartpack::Chart c;
-  c.lanes = 4;
-  c.length = 20000;
-  c.tempos = {{0, 120.0}};
-  c.notes = {{GamePlay::kNoteSlide, 2000, 3, 2}, {GamePlay::kNoteSlide, 2000, 0, -1}, {GamePlay::kNoteSlide, 2000, 1, 1}};
-  lbtest::LoadChart(c);
+  lbtest::LoadRawChart(
+      {{GamePlay::kNoteSlide, 2000, 3, 2}, {GamePlay::kNoteSlide, 2000, 0, -1}, {GamePlay::kNoteSlide, 2000, 1, 1}});
   Start();
   RunTo(2500);
   ASSERT_EQ(LiveCount(), 3);
@@ -344,6 +336,41 @@ TEST(PlayEffects, TheBaseStartsWithoutASlotAndCopiesAllButTheThirdWord) {
   EXPECT_EQ(instance.thirdWord, 5);
   EXPECT_EQ(instance.position[0], 12.5f);
   EXPECT_EQ(instance.position[1], -4.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Autoplay, TouchesEveryNoteAtTheCentreOfItsWindows) {
+  lbtest::LoadChartText(
+      "lanes 4\nlength 20000\ntempo 0 120\n"
+      "1000 0 tap\n2000 1 hold 500\n3000 3 slide -2\n"
+      "chain\n  4000 0 hold 250\n  4250 0 slide +1\n  4500 1 hold 500\nend\n");
+  const auto script = GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, 1450);
+  using T = GamePlay::ScriptedTouch;
+  // (at, phase, x): lane centres 137, 372, 605, 834 at the judging line.
+  const struct {
+    int32_t at;
+    int phase;
+    short x;
+  } want[] = {
+      {2450, T::kDown, 137}, {2500, T::kUp, 137},                        // tap
+      {3450, T::kDown, 372}, {3984, T::kUp, 372},                        // hold to its end
+      {4350, T::kDown, 834}, {4450, T::kMove, 372}, {4500, T::kUp, 372},  // slide
+      {5450, T::kDown, 137}, {5700, T::kMove, 372}, {6484, T::kUp, 372},  // chain
+  };
+  ASSERT_EQ(script.size(), std::size(want));
+  for (size_t i = 0; i < script.size(); ++i) {
+    EXPECT_EQ(script[i].at, want[i].at) << i;
+    EXPECT_EQ(script[i].phase, want[i].phase) << i;
+    EXPECT_EQ(script[i].x, want[i].x) << i;
+    EXPECT_EQ(script[i].y, 558) << i;
+  }
+  // One finger per note, one for a whole chain.
+  EXPECT_EQ(script[0].touchId, script[1].touchId);
+  EXPECT_NE(script[0].touchId, script[2].touchId);
+  EXPECT_EQ(script[7].touchId, script[9].touchId);
 }
 
 }  // namespace
