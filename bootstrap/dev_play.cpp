@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/game.h"
+#include "app/sound/sound_manager.h"
 #include "data/loading_stage.h"
 #include "data/song_catalogue.h"
 #include "data/table_reader.h"
@@ -108,6 +109,8 @@ bool DevPlay::LoadSong() {
     exitCode_ = 3;
     return false;
   }
+  // The song's music: sound 16 starts it on the play's first running frame.
+  SoundManager::GetInstance()->SetBackgroundMusic(song->resName.c_str(), 0, 0, 1, ("song/" + song->resName).c_str());
   return true;
 }
 

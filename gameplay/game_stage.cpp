@@ -16,6 +16,8 @@
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "app/message_dispatcher.h"
+#include "app/sound/sound_manager.h"
+#include "app/sound/sound_player.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
@@ -113,11 +115,14 @@ void ReleaseBoard(GameBoard*& b) {
   b = nullptr;
 }
 
-// Until the sound engine plays the song's music, the song runs silent.
-void StartSongMusic() { LB_LOG("GameStage::StartMusic (sound 16)"); }
-int32_t SongMusicPositionMs() { return -1; }
-bool AudioInterrupted() { return false; }
-void ClearAudioInterrupted() {}
+void StartSongMusic() { SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic); }
+// What was heard of the song; -1 without one.
+int32_t SongMusicPositionMs() {
+  SoundPlayer* player = SoundPlayer::Instance();
+  return player->HasPiece() ? static_cast<int32_t>(player->CurrentTime() * 1000.0) : -1;
+}
+bool AudioInterrupted() { return g_audioInterrupted != 0; }
+void ClearAudioInterrupted() { g_audioInterrupted = 0; }
 
 }  // namespace
 

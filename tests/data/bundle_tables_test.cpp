@@ -59,7 +59,7 @@ TEST_F(BundleTest, PackedTablesLoad) {
   std::vector<uint8_t> rows;
   int32_t count = 0;
   ASSERT_EQ(ResTableReadRows(reader.TablePath(kTableSong).c_str(), 830, &rows, &count), 0);
-  ASSERT_EQ(count, 2);
+  ASSERT_EQ(count, 3);
   EXPECT_STREQ(reinterpret_cast<const char*>(&rows[6]), "First Light");
   EXPECT_STREQ(reinterpret_cast<const char*>(&rows[830 + 70]), "night_lanes");
 }
