@@ -17,6 +17,7 @@
 #include "ui/button.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
+#include "ui/progress_bar.h"
 #include "ui/tween.h"
 #include "ui/ui_manager.h"
 
@@ -50,7 +51,8 @@ constexpr MYUI::ControlBinding<GamingUI> kControls[] = {
     LB_BIND_CONTROL(GamingUI, PictureSuperTimeButtonAddEffect),
     LB_BIND_CONTROL(GamingUI, PictureSuperTimeButtonBaseEffect),
     LB_BIND_CONTROL(GamingUI, PictureSuperTimeBarEffect), LB_BIND_CONTROL(GamingUI, PictureSuperTimeEffect),
-    LB_BIND_CONTROL(GamingUI, ButtonUseSuperTime), LB_BIND_CONTROL(GamingUI, PictureSuperTimeBarBG),
+    LB_BIND_CONTROL(GamingUI, ButtonUseSuperTime), LB_BIND_CONTROL(GamingUI, ProgressBarSuperTime),
+    LB_BIND_CONTROL(GamingUI, PictureSuperTimeBarBG),
     LB_BIND_CONTROL(GamingUI, m_pItemShade3), LB_BIND_CONTROL(GamingUI, m_pItemShade2),
     LB_BIND_CONTROL(GamingUI, m_picEffectItem3), LB_BIND_CONTROL(GamingUI, m_picEffectItem2),
     LB_BIND_CONTROL(GamingUI, m_picItem3), LB_BIND_CONTROL(GamingUI, Button6),
@@ -80,8 +82,7 @@ constexpr MYUI::ControlBinding<GamingUI> kControls[] = {
     LB_BIND_CONTROL(GamingUI, Label6), LB_BIND_CONTROL(GamingUI, Label2),
     LB_BIND_CONTROL(GamingUI, Picture35), LB_BIND_CONTROL(GamingUI, Picture33),
 };
-// ProgressBarSuperTime joins the list when the toolkit has its class.
-static_assert(std::size(kControls) == GamingUI::kControlCount - 1, "every control but the progress bar is bound");
+static_assert(std::size(kControls) == GamingUI::kControlCount, "every control of the layout is bound");
 
 }  // namespace
 
@@ -217,6 +218,10 @@ void GamingUIImpl::ResetForPlay() {
                                                                  m_pBtnSkillNum3, m_lblCD1, m_lblCD2, m_lblCD3})
     SetShown(c, false);
   SetShown(PanelSuperTime, SkillEffectState::GetInstance()->IsSuperTimeEnabled());
+  if (ProgressBarSuperTime) {
+    ProgressBarSuperTime->Progress = 0;
+    ProgressBarSuperTime->Current = 0;
+  }
   SetShown(ButtonUseSuperTime, false);
   for (MYUI::Picture* p : {PictureSuperTimeBarEffect, PictureSuperTimeButtonBaseEffect,
                            PictureSuperTimeButtonAddEffect, PictureSuperTimeEffect, PictureSuperTimeStartEffect})

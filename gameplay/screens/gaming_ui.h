@@ -91,7 +91,6 @@ class GamingUI : public MYUI::FixedWindow {
   MYUI::Picture* PictureSuperTimeBarEffect = nullptr;
   MYUI::Picture* PictureSuperTimeEffect = nullptr;
   MYUI::Button* ButtonUseSuperTime = nullptr;
-  // Bound once the toolkit has its progress bar; null until then.
   MYUI::ProgressBar* ProgressBarSuperTime = nullptr;
   MYUI::Picture* PictureSuperTimeBarBG = nullptr;
   MYUI::Picture* m_pItemShade3 = nullptr;

@@ -157,6 +157,7 @@ TEST_F(PlayScreen, ThePlayScreenBindsEveryControlOfItsLayout) {
   EXPECT_NE(hud->PictrueEffectLifeXP02, nullptr);
   EXPECT_NE(hud->Label10, nullptr);
   EXPECT_NE(hud->PanelSurvivePassFriend, nullptr);
+  EXPECT_NE(hud->ProgressBarSuperTime, nullptr);
   EXPECT_FALSE(hud->IsAllComboVisible());
   stage_->Leave();
   EXPECT_FALSE(hud->Visible);
