@@ -1,7 +1,9 @@
 # The local server's data tree, build/server: the readable sources of
 # assets/server copied as they are, plus what is made from sources here:
 # the pictures it serves over HTTP (pages of sprites/server/*.sprite drawn by
-# picturegen) and its archives (folders of server/zip/ packed as zip).
+# picturegen), its archives (folders of server/zip/ packed as zip), the
+# table update (table/ and tablecom/: new index and archive of the same
+# version), and the songs with their resource MD5 list (song/).
 # scripts/play and the tests start the server with --data build/server.
 set(LANEBEAT_SERVER_DIR ${CMAKE_BINARY_DIR}/server)
 file(GLOB_RECURSE server_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/server/*)
@@ -59,8 +61,63 @@ foreach(name IN LISTS server_zips)
   list(APPEND server_outputs ${out})
 endforeach()
 
-add_custom_target(lanebeat_server_data DEPENDS ${server_outputs})
-add_dependencies(lanebeat_bundle lanebeat_server_data)
+# The table update: the packed tables and their index, of this version,
+# and the common side's index of the same version (it carries no tables).
+set(LANEBEAT_SERVER_TABLE_VERSION 1)
+set(LANEBEAT_SERVER_MD5_VERSION 1)
+set(table_work ${CMAKE_BINARY_DIR}/server_work/table)
+file(GLOB server_table_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tables/*.csv)
+list(SORT server_table_sources)
+set(server_table_zip ${LANEBEAT_SERVER_DIR}/http/table/Table.zip)
+add_custom_command(
+  OUTPUT ${server_table_zip} ${LANEBEAT_SERVER_DIR}/http/table/TableIdxNew.xml
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${table_work}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${table_work} ${LANEBEAT_SERVER_DIR}/http/table
+  COMMAND $<TARGET_FILE:tablepack> --out ${table_work} --version ${LANEBEAT_SERVER_TABLE_VERSION}
+          ${server_table_sources}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${table_work} ${CMAKE_COMMAND} -E tar cf ${server_table_zip} --format=zip .
+  COMMAND ${CMAKE_COMMAND} -E copy ${table_work}/TableIdx.xml ${LANEBEAT_SERVER_DIR}/http/table/TableIdxNew.xml
+  DEPENDS ${server_table_sources} tablepack ${server_stamp}
+  COMMENT "Packing the local server's table update"
+  VERBATIM)
+set(com_work ${CMAKE_BINARY_DIR}/server_work/tablecom)
+file(MAKE_DIRECTORY ${com_work})
+file(WRITE ${com_work}/TableComIdx.xml.in
+     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TableCfg_Tab>\n  <TableCfg>\n    <ver>${LANEBEAT_SERVER_TABLE_VERSION}</ver>\n  </TableCfg>\n</TableCfg_Tab>\n")
+set(server_com_zip ${LANEBEAT_SERVER_DIR}/http/tablecom/TableComBin.zip)
+add_custom_command(
+  OUTPUT ${server_com_zip} ${LANEBEAT_SERVER_DIR}/http/tablecom/TableComIdxNew.xml
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LANEBEAT_SERVER_DIR}/http/tablecom
+  COMMAND ${CMAKE_COMMAND} -E copy ${com_work}/TableComIdx.xml.in ${com_work}/TableComIdx.xml
+  COMMAND ${CMAKE_COMMAND} -E chdir ${com_work} ${CMAKE_COMMAND} -E tar cf ${server_com_zip} --format=zip
+          TableComIdx.xml
+  COMMAND ${CMAKE_COMMAND} -E copy ${com_work}/TableComIdx.xml
+          ${LANEBEAT_SERVER_DIR}/http/tablecom/TableComIdxNew.xml
+  DEPENDS ${com_work}/TableComIdx.xml.in ${server_stamp}
+  COMMENT "Packing the local server's common table update"
+  VERBATIM)
+list(APPEND server_outputs ${server_table_zip} ${server_com_zip})
+
+# The songs the bundle has, served under song/, with their MD5 list.
+set(md5_work ${CMAKE_BINARY_DIR}/server_work/md5)
+set(server_md5_zip ${LANEBEAT_SERVER_DIR}/http/song/MD5List.zip)
+add_custom_command(
+  OUTPUT ${server_md5_zip}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${md5_work} ${LANEBEAT_SERVER_DIR}/http/song
+  COMMAND ${CMAKE_COMMAND} -DSONGS=${LANEBEAT_BUNDLE_DIR}/song -DOUT=${md5_work}/MD5List.xml
+          -DVERSION=${LANEBEAT_SERVER_MD5_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/md5list.cmake
+  COMMAND ${CMAKE_COMMAND} -E chdir ${md5_work} ${CMAKE_COMMAND} -E tar cf ${server_md5_zip} --format=zip
+          MD5List.xml
+  COMMAND ${CMAKE_COMMAND} -DFROM=${LANEBEAT_BUNDLE_DIR}/song -DTO=${LANEBEAT_SERVER_DIR}/http/song
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/copy_songs.cmake
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/md5list.cmake
+          ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/copy_songs.cmake ${server_stamp} ${music_outputs}
+          ${chart_outputs}
+  COMMENT "Listing the local server's songs and their MD5 digests"
+  VERBATIM)
+list(APPEND server_outputs ${server_md5_zip})
+
+add_custom_target(lanebeat_server_data ALL DEPENDS ${server_outputs})
 if(TARGET localserver)
   add_dependencies(localserver lanebeat_server_data)
 endif()

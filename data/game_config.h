@@ -120,6 +120,19 @@ class GameConfig {
   void SetNoviceDone();
   bool IsNoviceDone() const;
 
+  // [SECTION] resource MD5 list (data/md5.cpp)
+
+  // After every read of the game information file: reads the local list
+  // when its version is `version`, else fetches a new one.
+  void CheckMD5List(int32_t version);
+  // Fills the file-to-digest map from Library/Caches/res/MD5List.xml; the
+  // first element of a name stands, elements without "value" are skipped.
+  void ReadMD5List();
+  // True when the name has no digest listed or its digest is `digest`.
+  bool IsTextEqual(const std::string& fileName, const std::string& digest) const;
+  bool IsMD5ListOutdated() const { return md5ListOutdated_; }
+  size_t MD5ListSize() const { return md5Map_.size(); }
+
   // [SECTION] player settings and public configuration
 
   // Reads the settings and fills in what is missing; the file is written
@@ -218,6 +231,8 @@ class GameConfig {
   int32_t minNatterTokenLength_ = 0;
 
   std::map<std::string, std::string> texts_;
+  std::map<std::string, std::string> md5Map_;
+  bool md5ListOutdated_ = false;
 
   Endpoint palaver_, lumo_, guest_;
   std::string notifyIp_;

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "app/native_alert.h"
+#include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/res_table.h"
 #include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/unzip.h"
 #include "platform/xml_file.h"
 
 namespace GamePlay {
@@ -154,27 +157,94 @@ void TableReader::LoadAllTables() {
 }
 
 void TableReader::StartUpdate() {
-  tableSideFinished_ = false;
-  comSideFinished_ = false;
-  localVersion_ = 0;
-  localComVersion_ = 0;
+  tableSide_ = Side{};
+  comSide_ = Side{};
   GameConfig* config = GameConfig::GetInstance();
-  if (config->GetHttpTablePath().empty()) {
-    tableSideFinished_ = true;
-  } else {
-    std::string idx = CachesResDir() + "/TableIdx.xml";
-    if (lb::IsRegularFile(idx)) ReadTableIndex(idx, localVersion_);
-  }
-  if (config->GetHttpTableComPath().empty()) {
-    comSideFinished_ = true;
-  } else {
-    std::string idx = CachesResDir() + "/TableComIdx.xml";
-    if (lb::IsRegularFile(idx)) ReadTableIndex(idx, localComVersion_);
-  }
+  auto start = [&](Side& side, const std::string& address, const char* localIndex, const char* newIndex) {
+    if (address.empty()) {
+      side.finished = true;
+      return;
+    }
+    const std::string idx = CachesResDir() + "/" + localIndex;
+    if (lb::IsRegularFile(idx)) ReadTableIndex(idx, side.localVersion);
+    DownloadManager::GetInstance()->AddRequest(address + newIndex, newIndex, "res", this, 2, 2, 0, 0);
+  };
+  start(tableSide_, config->GetHttpTablePath(), kLocalIndex, kNewIndex);
+  start(comSide_, config->GetHttpTableComPath(), kLocalComIndex, kNewComIndex);
   if (!gLoadedOnce) {
     gLoadedOnce = true;
     LoadAllTables();
   }
+}
+
+void TableReader::OnFinish(const std::string& name) { OnDownloadFinished(name); }
+
+void TableReader::OnError(const std::string& name) {
+  EventManager::GetInstance()->PostEvent(GameEvent::kTableDownloadFailed);
+  OnDownloadFinished(name);
+}
+
+void TableReader::OnFileError(const std::string& name) { OnError(name); }
+
+void TableReader::OnDownloadFinished(const std::string& name) {
+  GameConfig* config = GameConfig::GetInstance();
+  struct Names {
+    const char* newIndex;
+    const char* archive;
+    Side* side;
+    std::string address;
+  } sides[] = {{kNewIndex, kArchive, &tableSide_, config->GetHttpTablePath()},
+               {kNewComIndex, kComArchive, &comSide_, config->GetHttpTableComPath()}};
+  for (Names& n : sides) {
+    Side& side = *n.side;
+    if (name == n.newIndex) {
+      const std::string path = CachesResDir() + "/" + n.newIndex;
+      if (!lb::IsRegularFile(path)) {
+        ShowMissingTableAlert();
+        return;
+      }
+      int32_t version = 0;
+      ReadTableIndex(path, version);
+      if (version > side.localVersion) {
+        DownloadManager::GetInstance()->AddRequest(n.address + n.archive, n.archive, "res", this, 2, 2, 0, 0);
+        side.archivePending = true;
+      } else {
+        side.finished = true;
+        CheckReload();
+      }
+      return;
+    }
+    if (name == n.archive) {
+      if (!lb::IsRegularFile(CachesResDir() + "/" + n.archive)) {
+        ShowMissingTableAlert();
+        return;
+      }
+      // A refused or cut archive changes none of the tables: the side ends
+      // as after an unpack, but nothing of it waits for a reload.
+      if (!UnzipCachedFile("res", n.archive, "res")) {
+        LB_LOG("TableReader::OnDownloadFinished %s could not be unpacked; the tables stay as they were", n.archive);
+        EventManager::GetInstance()->PostEvent(GameEvent::kTableDownloadFailed);
+        side.archivePending = false;
+      }
+      side.finished = true;
+      CheckReload();
+      return;
+    }
+  }
+}
+
+void TableReader::ShowMissingTableAlert() {
+  GameConfig* config = GameConfig::GetInstance();
+  ShowAlertWithId(11, "", config->GetText("TableCfgNotExist"), config->GetText("WifiAlertButton"));
+}
+
+void TableReader::CheckReload() {
+  if (!tableSide_.finished || !comSide_.finished) return;
+  if (!tableSide_.archivePending && !comSide_.archivePending) return;
+  tableSide_.archivePending = false;
+  comSide_.archivePending = false;
+  ++reloads_;
+  LoadAllTables();
 }
 
 bool TableReader::ReadTableIndex(const std::string& path, int32_t& version) {

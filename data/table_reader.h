@@ -82,10 +82,36 @@ class TableReader : public IStage {
     return GetRowCount(R::kTable);
   }
 
+  // The index files and archives of the update, in the caches folder "res".
+  static constexpr const char* kLocalIndex = "TableIdx.xml";
+  static constexpr const char* kNewIndex = "TableIdxNew.xml";
+  static constexpr const char* kArchive = "Table.zip";
+  static constexpr const char* kLocalComIndex = "TableComIdx.xml";
+  static constexpr const char* kNewComIndex = "TableComIdxNew.xml";
+  static constexpr const char* kComArchive = "TableComBin.zip";
+
   // Loads the tables the first time it is called in the process (then
-  // posts event 5); the update check of the downloaded table indexes runs
-  // with the download manager.
+  // posts event 5) and starts the update check: the new index files are
+  // fetched and compared with the local ones, newer archives fetched and
+  // unpacked, and the tables reloaded once both sides are done.
   void StartUpdate();
+  // A download result of the update.
+  void OnDownloadFinished(const std::string& name);
+  // Reloads every table (and posts event 5) once both sides are finished
+  // and an archive was unpacked.
+  void CheckReload();
+  // DownResultHandler: failures post event 7 first.
+  void OnFinish(const std::string& name) override;
+  void OnError(const std::string& name) override;
+  void OnFileError(const std::string& name) override;
+  // Both index steps are done (the start-up stage waits for it).
+  bool IsTableSideFinished() const { return tableSide_.finished; }
+  bool IsComSideFinished() const { return comSide_.finished; }
+  bool IsUpdateChecked() const { return tableSide_.finished && comSide_.finished; }
+  int32_t LocalVersion() const { return tableSide_.localVersion; }
+  int32_t LocalComVersion() const { return comSide_.localVersion; }
+  // Reloads done by CheckReload so far (tests).
+  int ReloadCount() const { return reloads_; }
   // (Re)loads one table from the caches folder (WebPrior tables whose copy
   // is there) or the bundle's "Table/" folder.
   void LoadTable(int32_t table);
@@ -111,13 +137,19 @@ class TableReader : public IStage {
  private:
   int32_t ClientVersion() const;
 
+  // One side of the update: the tables, or the common tables.
+  struct Side {
+    int32_t localVersion = 0;
+    bool finished = false;
+    bool archivePending = false;
+  };
+  void ShowMissingTableAlert();
+
   TableSlot slots_[kTableCount];
   bool webPrior_[kTableCount] = {};
-  int32_t localVersion_ = 0;
-  int32_t localComVersion_ = 0;
-  bool tableSideFinished_ = false;
-  bool comSideFinished_ = false;
-  bool archivePending_ = false;
+  Side tableSide_;
+  Side comSide_;
+  int reloads_ = 0;
   int32_t clientVersionOverride_ = -1;
 };
 

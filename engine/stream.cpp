@@ -8,6 +8,57 @@ int Stream::GetLength() {
   return length;
 }
 
+struct FileStream::Handle {
+  FILE* file = nullptr;
+};
+
+FileStream::FileStream() : handle_(new Handle()) {}
+
+FileStream::~FileStream() {
+  Close();
+  delete handle_;
+}
+
+bool FileStream::Open(const std::string& path, const char* mode) {
+  Close();
+  handle_->file = std::fopen(path.c_str(), mode ? mode : "rb");
+  return handle_->file != nullptr;
+}
+
+bool FileStream::IsOpen() const { return handle_->file != nullptr; }
+
+void FileStream::Close() {
+  if (handle_->file) std::fclose(handle_->file);
+  handle_->file = nullptr;
+  handle = 0;
+}
+
+int FileStream::Read(void* buffer, int length) {
+  if (!handle_->file || !buffer || length <= 0) return 0;
+  return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(length), handle_->file));
+}
+
+int FileStream::Write(const void* data, int length) {
+  if (!handle_->file || !data || length <= 0) return 0;
+  return static_cast<int>(std::fwrite(data, 1, static_cast<size_t>(length), handle_->file));
+}
+
+int FileStream::Seek(int offset, int whence) {
+  if (!handle_->file) return -1;
+  const int origin = whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : SEEK_SET;
+  return std::fseek(handle_->file, offset, origin) == 0 ? 0 : -1;
+}
+
+int FileStream::Tell() {
+  if (!handle_->file) return -1;
+  return static_cast<int>(std::ftell(handle_->file));
+}
+
+int FileStream::GetLength() {
+  if (!handle_->file) return -1;
+  return Stream::GetLength();
+}
+
 namespace ZRGL {
 
 File::~File() { Close(); }

@@ -25,6 +25,32 @@ class Stream {
   uint32_t handle = 0;
 };
 
+// The file-backed Stream. Nothing in the game opens one by itself; Open
+// puts a file in. Without a file every operation fails harmlessly: Read
+// and Write answer 0, Seek, Tell and GetLength -1.
+class FileStream : public Stream {
+ public:
+  FileStream();
+  ~FileStream() override;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+
+  // `mode` as fopen takes it ("rb", "wb", ...); closes a file already in.
+  bool Open(const std::string& path, const char* mode);
+  bool IsOpen() const;
+  void Close() override;
+  int Read(void* buffer, int length) override;
+  int Write(const void* data, int length) override;
+  // whence: 0 from the start, 1 from the current position, 2 from the end.
+  int Seek(int offset, int whence) override;
+  int Tell() override;
+  int GetLength() override;
+
+ private:
+  struct Handle;
+  Handle* handle_;  // owned
+};
+
 namespace ZRGL {
 
 class Stream : public Base {};

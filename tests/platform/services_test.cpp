@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <ctime>
 #include <filesystem>
@@ -13,30 +12,13 @@
 #include "platform/unzip.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
+#include "support/zip_writer.h"
 
 namespace {
 
-struct Entry {
-  std::string name;
-  std::string body;
-  bool link = false;
-};
+using Entry = lbtest::ZipEntry;
 
-void MakeZip(const std::string& path, const std::vector<Entry>& entries) {
-  lb::MakeDirs(path.substr(0, path.rfind('/')));
-  zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-  ASSERT_NE(z, nullptr);
-  for (const Entry& e : entries) {
-    zip_fileinfo info{};
-    if (e.link) info.external_fa = static_cast<uLong>(S_IFLNK | 0777) << 16;
-    ASSERT_EQ(zipOpenNewFileInZip4(z, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0,
-                                   -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20, 0),
-              ZIP_OK);
-    zipWriteInFileInZip(z, e.body.data(), static_cast<unsigned>(e.body.size()));
-    zipCloseFileInZip(z);
-  }
-  zipClose(z, nullptr);
-}
+void WriteZip(const std::string& path, const std::vector<Entry>& entries) { ASSERT_TRUE(lbtest::MakeZip(path, entries)); }
 
 class Unzip : public ::testing::Test {
  protected:
@@ -52,7 +34,7 @@ class Unzip : public ::testing::Test {
 TEST_F(Unzip, ExtractsAndOverwrites) {
   data.Write("Library/Caches/res/song/keep.txt", "kept");
   data.Write("Library/Caches/res/song/a.txt", "old");
-  MakeZip(caches + "/dl/pack.zip", {{"a.txt", "new"}, {"sub/", ""}, {"sub/b.txt", "bee"}});
+  WriteZip(caches + "/dl/pack.zip", {{"a.txt", "new"}, {"sub/", ""}, {"sub/b.txt", "bee"}});
   EXPECT_TRUE(UnzipCachedFile("/dl/", "pack.zip", "res/song"));
   EXPECT_EQ(lbtest::ReadFile(caches + "/res/song/a.txt"), "new");
   EXPECT_EQ(lbtest::ReadFile(caches + "/res/song/sub/b.txt"), "bee");
@@ -72,7 +54,7 @@ TEST_F(Unzip, HostileOrBrokenArchivesChangeNothing) {
   };
   lbtest::ScopedLogMute mute;
   for (const auto& c : cases) {
-    MakeZip(caches + "/bad.zip", c.entries);
+    WriteZip(caches + "/bad.zip", c.entries);
     EXPECT_FALSE(UnzipCachedFile("", "bad.zip", "out")) << c.why;
     EXPECT_FALSE(FileExists((caches + "/out/ok.txt").c_str())) << c.why << ": nothing moved into place";
     EXPECT_FALSE(FileExists((caches + "/escape.txt").c_str())) << c.why;

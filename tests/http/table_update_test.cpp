@@ -1,0 +1,175 @@
+// The road on which the game loads its tables: the start-up stage fetches
+// the server settings from the local server, reads them and starts the
+// table update, which fetches the new indexes and the archives that are
+// newer, unpacks them and reloads the tables once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "app/event_manager.h"
+#include "app/native_alert.h"
+#include "data/download_manager.h"
+#include "data/game_config.h"
+#include "data/table_reader.h"
+#include "platform/http.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "screens/zr_logo.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using GamePlay::DownloadManager;
+using GamePlay::GameConfig;
+using GamePlay::TableReader;
+
+class Loaded : public EventManagerHandler {
+ public:
+  void OnEvent(int id) override {
+    if (id == GameEvent::kTablesLoaded) ++tablesLoaded;
+    if (id == GameEvent::kTableDownloadFailed) ++failed;
+  }
+  int tablesLoaded = 0, failed = 0;
+};
+
+// The built server's new index (every table with WebPrior) at `version`.
+std::string IndexXml(int version) {
+  const std::string built =
+      lbtest::ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/server/http/table/TableIdxNew.xml");
+  return std::regex_replace(built, std::regex("<ver>[0-9]*</ver>"), "<ver>" + std::to_string(version) + "</ver>");
+}
+
+class TableUpdate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lb::SetLogMuted(true);
+    savedData_ = lb::DataDir();
+    savedBundle_ = lb::BundleDir();
+    lb::SetDataDir(game_.path());
+    lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
+    // The served tree: the built one's table update and settings, with new
+    // indexes the test writes.
+    const std::string built = std::string(LANEBEAT_BINARY_DIR) + "/server/http/";
+    for (const char* f : {"table/Table.zip", "tablecom/TableComBin.zip", "config/GameCfg.xml"})
+      tree_.Write(std::string("http/") + f, lbtest::ReadFile(built + f));
+    SetServedVersions(1, 1);
+    server_ = std::make_unique<lbtest::LocalServerProcess>(std::vector<std::string>{"--data", tree_.path()});
+    ASSERT_TRUE(server_->Ready());
+    // The game finds this server through its own GameConfig.xml in Upgrade.
+    std::string config = lbtest::ReadFile(std::string(LANEBEAT_BUNDLE_DIR) + "/GameConfig.xml");
+    config = std::regex_replace(config, std::regex("<HttpURL>[^<]*</HttpURL>"),
+                                "<HttpURL>" + server_->HttpBase() + "</HttpURL>");
+    game_.Write("Documents/Upgrade/GameConfig.xml", config);
+    ASSERT_TRUE(GameConfig::GetInstance()->LoadAll());
+    ASSERT_EQ(GameConfig::GetInstance()->GetHttpURL(), server_->HttpBase());
+    TableReader::ResetLoadedOnceForTesting();
+    reader_ = std::make_unique<TableReader>(nullptr);
+    logo_ = std::make_unique<GamePlay::ZRLogo>(nullptr);
+    DownloadManager::GetInstance()->ResetForTesting();
+    FileDownload::SetListener(DownloadManager::GetInstance());
+    EventManager::GetInstance()->AddHandler(&loaded_);
+  }
+  void TearDown() override {
+    EventManager::GetInstance()->RemoveHandler(&loaded_);
+    DownloadManager::GetInstance()->CancelAll();
+    DownloadManager::GetInstance()->ResetForTesting();
+    FileDownload::SetListener(nullptr);
+    logo_.reset();
+    reader_.reset();
+    server_.reset();
+    NativeAlert::ResetForTesting();
+    lb::SetDataDir(savedData_);
+    lb::SetBundleDir(savedBundle_);
+    GameConfig::GetInstance()->LoadAll();
+    lb::SetLogMuted(false);
+  }
+  void SetServedVersions(int table, int common) {
+    tree_.Write("http/table/TableIdxNew.xml", IndexXml(table));
+    tree_.Write("http/tablecom/TableComIdxNew.xml", IndexXml(common));
+  }
+  // One start of the game: the settings fetched, the update run to its end.
+  void Start() {
+    logo_->StartConfigDownload();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool settled = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+      lb::http::Pump();
+      DownloadManager::GetInstance()->Update(16);
+      EventManager::GetInstance()->Update();
+      DownloadManager* m = DownloadManager::GetInstance();
+      if (reader_->IsUpdateChecked() && !m->IsBusy() && m->QueuedCount(2) == 0) {
+        settled = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(settled) << server_->Output();
+  }
+  size_t Served(const std::string& path) const {
+    const std::string log = server_->Output();
+    const std::string line = "http GET /" + path + " 20";
+    size_t n = 0;
+    for (size_t at = 0; (at = log.find(line, at)) != std::string::npos; ++at) ++n;
+    return n;
+  }
+
+  lbtest::TempDir game_, tree_;
+  std::string savedData_, savedBundle_;
+  std::unique_ptr<lbtest::LocalServerProcess> server_;
+  std::unique_ptr<TableReader> reader_;
+  std::unique_ptr<GamePlay::ZRLogo> logo_;
+  Loaded loaded_;
+};
+
+TEST_F(TableUpdate, NewerTablesAreFetchedOnceAndReloadedOnce) {
+  Start();
+  EXPECT_EQ(Served("config/GameCfg.xml"), 1u);
+  EXPECT_EQ(Served("table/Table.zip"), 1u);
+  EXPECT_EQ(Served("tablecom/TableComBin.zip"), 1u);
+  EXPECT_EQ(reader_->ReloadCount(), 1) << "one reload after both sides";
+  EXPECT_EQ(loaded_.tablesLoaded, 2) << "the first load, then the reload";
+  EXPECT_TRUE(lb::IsRegularFile(GetCachesPath() + "/res/TableIdx.xml")) << "unpacked";
+  EXPECT_NE(reader_->TablePath(2).find("Library/Caches/res"), std::string::npos) << "read from the download";
+  EXPECT_GT(reader_->GetRowCount(2), 0);
+
+  // A second start with the same versions fetches and reloads nothing.
+  Start();
+  EXPECT_EQ(Served("table/Table.zip"), 1u);
+  EXPECT_EQ(Served("tablecom/TableComBin.zip"), 1u);
+  EXPECT_EQ(Served("table/TableIdxNew.xml"), 2u);
+  EXPECT_EQ(reader_->ReloadCount(), 1);
+  EXPECT_EQ(loaded_.tablesLoaded, 2);
+
+  // Only the common side newer: one reload once both sides are done.
+  SetServedVersions(1, 2);
+  Start();
+  EXPECT_EQ(Served("table/Table.zip"), 1u);
+  EXPECT_EQ(Served("tablecom/TableComBin.zip"), 2u);
+  EXPECT_EQ(reader_->ReloadCount(), 2);
+  EXPECT_EQ(loaded_.tablesLoaded, 3);
+}
+
+TEST_F(TableUpdate, ABrokenArchiveKeepsTheTablesAndEndsTheSide) {
+  tree_.Write("http/table/Table.zip", "PK\x03\x04 this archive is cut short");
+  Start();
+  EXPECT_EQ(loaded_.failed, 1) << "event 7";
+  EXPECT_EQ(reader_->ReloadCount(), 1) << "the common archive still counts";
+  EXPECT_TRUE(reader_->IsTableSideFinished());
+  EXPECT_NE(reader_->TablePath(2).find(LANEBEAT_BUNDLE_DIR), std::string::npos) << "the bundle's tables stay";
+}
+
+TEST_F(TableUpdate, AnIndexThatDoesNotParseFetchesNothing) {
+  tree_.Write("http/table/TableIdxNew.xml", "<TableCfg_Tab><TableCfg><ver>9</ver>");
+  tree_.Write("http/tablecom/TableComIdxNew.xml", IndexXml(0));
+  Start();
+  EXPECT_EQ(Served("table/Table.zip"), 0u);
+  EXPECT_EQ(Served("tablecom/TableComBin.zip"), 0u);
+  EXPECT_EQ(reader_->ReloadCount(), 0);
+  EXPECT_EQ(loaded_.tablesLoaded, 1);
+}
+
+}  // namespace
