@@ -8,6 +8,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
 #include "bootstrap/novice_controller.h"
+#include "bootstrap/screen_links_wiring.h"
 #include "bootstrap/stage_registry.h"
 #include "bootstrap/system_alert_view.h"
 #include "data/download_manager.h"
@@ -37,7 +38,7 @@
 #include "ranks/last_week_rank_manager.h"
 #include "screens/new_flag_manager.h"
 #include "screens/popup_queue.h"
-#include "screens/top_bar_stage.h"
+#include "screens/top_bar/top_bar_stage.h"
 #include "screens/zr_logo.h"
 #include "shop/energy_monitor.h"
 #include "shop/item_manager.h"
@@ -243,6 +244,7 @@ void BootServices::HideLoading() { ::HideLoading(); }
 void BootServices::LoadConfig() { GameConfig::GetInstance()->LoadAll(); }
 
 void BootServices::CreateManagers() {
+  InstallScreenLinks();
   GameTimer::SetLoginAnswerReader(&ReadLoginAnswer);
   GameTimer::GetInstance();
   ItemManager::GetInstance()->Init();

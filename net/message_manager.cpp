@@ -384,6 +384,17 @@ void MessageManager::SendMsg(const MessageRecord& record) {
   std::lock_guard<std::mutex> lock(sendMutex_);
   LB_LOG("\nSend Msg to Queue: MsgID = %d\n", record.KeyId());
   sendQueue_.push_back(record);
+  if (sendObserver_) sendObserver_(record);
+}
+
+void MessageManager::SetSendObserver(std::function<void(const MessageRecord&)> observer) {
+  std::lock_guard<std::mutex> lock(sendMutex_);
+  sendObserver_ = std::move(observer);
+}
+
+std::string MessageManager::GetNickname() const {
+  const char* name = userInfo_.text2;
+  return std::string(name, strnlen(name, sizeof userInfo_.text2));
 }
 
 size_t MessageManager::SendQueueSize() {

@@ -119,6 +119,17 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   static constexpr size_t kMaxOwnedLevels = 1000;
   const std::vector<SongLevelInfo>& OwnedLevels() const { return m_ownedLevels; }
 
+  // The player's own data the screens show: the user information of
+  // message 113 (nickname, head address) and the PVP rank level (0: none).
+  void SetUserInfo(const UserInfoNotify& info) { userInfo_ = info; }
+  const UserInfoNotify& GetUserInfo() const { return userInfo_; }
+  // The nickname of the kept user information, cut at its terminator.
+  std::string GetNickname() const;
+  int32_t pvpRankLevel = 0;
+  // Sees every request as it is queued (tests capture what a screen asks);
+  // it runs under the send lock and must not queue.
+  void SetSendObserver(std::function<void(const MessageRecord&)> observer);
+
   // Read across threads.
   std::atomic<bool> m_bConnected{false};
   std::atomic<bool> m_bCloseConnect{false};
@@ -161,6 +172,8 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
 
   ConnectTargets* targets_ = nullptr;
   std::function<void(bool)> reportLost_;
+  std::function<void(const MessageRecord&)> sendObserver_;
+  UserInfoNotify userInfo_;
   std::function<void()> unknownPlatform_;
   long connectCheckUs_ = 1000000;
   long gatewaySelectUs_ = 5000000;

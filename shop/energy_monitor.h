@@ -1,14 +1,45 @@
-// The player's energy and its refill countdown.
+// The player's energy: the points, the time to the next point, and the
+// mark that a point was taken for the play being prepared. The server is
+// the authority; between its answers the monitor counts down with the
+// frame clock and adds a point whenever the countdown runs out, below five.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace GamePlay {
 
 class EnergyMonitor {
  public:
+  static constexpr int32_t kFull = 5;
+  static constexpr int32_t kDefaultIntervalMs = 600000;
+
   static EnergyMonitor* GetInstance();
+
+  // A negative count changes nothing; a count of five or more restarts the
+  // countdown at the interval.
+  void SetEnergy(int32_t points);
+  // Seconds to the next point; negative leaves the countdown.
+  void SetCountdownSeconds(int32_t seconds);
+  // Recovery: below five the countdown runs; past 0 one point comes back
+  // and the countdown restarts (the rest of the step is dropped).
   void Tick(int elapsedMs);
+
+  bool IsFull() const { return energy > 4; }
+  int32_t GetExtraEnergy() const { return energy > kFull ? energy - kFull : 0; }
+  // The extra energy as text, empty at five or less.
+  std::wstring GetExtraEnergyText() const;
+  // Whole seconds left as clock text ("09:59", "1:00:00"), empty when full.
+  std::wstring GetCountdownText() const;
+  bool IsEnergySpent() const { return energySpent; }
+  void SetEnergySpent(bool spent) { energySpent = spent; }
+
+  int32_t recoveryIntervalMs = kDefaultIntervalMs;
+  int32_t countdownMs = kDefaultIntervalMs;
+  int32_t energy = 0;
+  bool presentReceivingOn = true;
+  bool energyCostOn = true;
+  bool energySpent = false;
 
  private:
   EnergyMonitor() = default;

@@ -1,7 +1,9 @@
-// Noble membership data.
+// Noble membership data: the noble levels the player holds and what they
+// grant.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace GamePlay {
 
@@ -10,6 +12,13 @@ class NobleDataManager {
   static NobleDataManager* GetInstance();
   void Init();
   void Tick(int elapsedMs);
+
+  // The largest value of the privilege type over the held nobles, with the
+  // noble level that gives it in *level (0 and 0 when none gives it).
+  int32_t GetBestPrivilege(int32_t privilegeType, int32_t* level) const;
+
+  // Held noble levels; filled from the server's noble data.
+  std::vector<int32_t> heldLevels;
 
  private:
   NobleDataManager() = default;

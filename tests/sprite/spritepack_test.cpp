@@ -82,6 +82,38 @@ TEST(SpritePack, TextIsDrawn) {
   EXPECT_GT(covered, 20);
 }
 
+// Rounded corners leave the corner pixel empty and blend the edge; the
+// gradient runs from its first row's colour to its last row's; a rounded
+// border leaves its inside as the page was.
+TEST(SpritePack, RoundedShapesAndGradients) {
+  spritepack::Sheet sheet;
+  std::string why;
+  ASSERT_TRUE(spritepack::ParseDescription("page p 64 64 #00000000\n"
+                                           "round 0 0 20 20 6 #ff0000ff\n"
+                                           "gradient 24 0 10 11 0 #000000ff #ffffffff\n"
+                                           "rborder 0 30 30 30 8 3 #00ff00ff\n",
+                                           ".", &sheet, &why))
+      << why;
+  const spritepack::PageImage& img = sheet.pages[0].image;
+  EXPECT_EQ(img.At(0, 0), 0u) << "outside the rounded corner";
+  EXPECT_EQ(img.At(10, 10), 0xff0000ffu);
+  EXPECT_EQ(img.At(0, 10), 0xff0000ffu) << "a straight edge is whole";
+  const uint32_t edge = img.At(1, 1) & 0xFF;
+  EXPECT_GT(edge, 0u);
+  EXPECT_LT(edge, 0xFFu) << "the curve is blended by coverage";
+  EXPECT_EQ(img.At(28, 0), 0x000000ffu);
+  EXPECT_EQ(img.At(28, 5), 0x808080ffu);
+  EXPECT_EQ(img.At(28, 10), 0xffffffffu);
+  EXPECT_EQ(img.At(15, 31), 0x00ff00ffu) << "the top border";
+  EXPECT_EQ(img.At(15, 45), 0u) << "inside the border";
+
+  for (const char* bad : {"page p 8 8\nround 0 0 4 4 #ff0000", "page p 8 8\ngradient 0 0 4 4 0 #ff0000",
+                          "page p 8 8\nround 0 0 4 4 -1 #ff0000"}) {
+    spritepack::Sheet s;
+    EXPECT_FALSE(spritepack::ParseDescription(bad, ".", &s, &why)) << bad;
+  }
+}
+
 TEST(SpritePack, MistakesNameTheirLine) {
   const struct {
     const char* text;

@@ -26,6 +26,7 @@ class LineParser {
     const std::string& op = t[0];
     if (op == "page") return Page(t, why);
     if (op == "fill" || op == "border" || op == "disc" || op == "text") return Draw(t, raw, why);
+    if (op == "round" || op == "rborder" || op == "gradient") return DrawRound(t, why);
     if (op == "module") return Module(t, why);
     if (op == "keyframe") return KeyFrame(t, why);
     if (op == "place") return Place(t, why);
@@ -155,6 +156,28 @@ class LineParser {
       if (words.empty()) return Err(why, "text without words");
       if (!img.Text(int(v[0]), int(v[1]), int(v[2]), c, words, why)) return false;
     }
+    return true;
+  }
+
+  // round x y w h radius colour | rborder x y w h radius thickness colour |
+  // gradient x y w h radius top bottom
+  bool DrawRound(const std::vector<std::string>& t, std::string* why) {
+    if (s_->pages.empty()) return Err(why, t[0] + " before any page");
+    PageImage& img = s_->pages.back().image;
+    const size_t n = t[0] == "rborder" ? 6 : 5;
+    const size_t colours = t[0] == "gradient" ? 2 : 1;
+    std::vector<long> v;
+    if (!Ints(t, 1, n, -4096, 4096, &v, why)) return false;
+    if (t.size() != n + 1 + colours) return Err(why, t[0] + " needs " + std::to_string(n) + " numbers and " +
+                                                      std::to_string(colours) + " colour(s)");
+    Rgba c[2] = {0, 0};
+    for (size_t k = 0; k < colours; ++k)
+      if (!Colour(t[n + 1 + k], &c[k])) return Err(why, "bad colour \"" + t[n + 1 + k] + "\"");
+    if (v[4] < 0) return Err(why, "a radius is not negative");
+    const int x = int(v[0]), y = int(v[1]), w = int(v[2]), h = int(v[3]), r = int(v[4]);
+    if (t[0] == "round") img.RoundRect(x, y, w, h, r, c[0]);
+    else if (t[0] == "gradient") img.Gradient(x, y, w, h, r, c[0], c[1]);
+    else img.RoundBorder(x, y, w, h, r, int(v[5]), c[0]);
     return true;
   }
 

@@ -15,6 +15,10 @@
 //   fill <x> <y> <w> <h> <colour>             shapes on the current page
 //   border <x> <y> <w> <h> <thickness> <colour>
 //   disc <cx> <cy> <radius> <colour>
+//   round <x> <y> <w> <h> <radius> <colour>   rounded corners; edges blend
+//   rborder <x> <y> <w> <h> <radius> <thickness> <colour>
+//   gradient <x> <y> <w> <h> <radius> <top> <bottom>   vertical, radius 0:
+//                                             square corners
 //   text <x> <baseline> <size> <colour> <words...>
 //   module <name> <x> <y> <w> <h>             a piece of the current page
 //   keyframe <name> [bounds <x> <y> <w> <h>]  start a key frame; bounds

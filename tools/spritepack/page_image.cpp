@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include FT_FREETYPE_H
@@ -77,6 +78,82 @@ void PageImage::Put(int x, int y, Rgba c) {
   p[1] = uint8_t(c >> 16);
   p[2] = uint8_t(c >> 8);
   p[3] = uint8_t(c);
+}
+
+void PageImage::Cover(int x, int y, Rgba c, float coverage) {
+  if (coverage <= 0.0f) return;
+  if (coverage >= 1.0f) {
+    Put(x, y, c);
+    return;
+  }
+  const Rgba d = At(x, y);
+  const float sa = float(c & 0xFF) / 255.0f * coverage, da = float(d & 0xFF) / 255.0f;
+  const float oa = sa + da * (1.0f - sa);
+  Rgba out = 0;
+  for (int shift : {24, 16, 8}) {
+    const float sc = float((c >> shift) & 0xFF), dc = float((d >> shift) & 0xFF);
+    const float oc = oa > 0.0f ? (sc * sa + dc * da * (1.0f - sa)) / oa : 0.0f;
+    out |= Rgba(oc + 0.5f) << shift;
+  }
+  Put(x, y, out | Rgba(oa * 255.0f + 0.5f));
+}
+
+namespace {
+
+// Whether (px, py) lies in the rectangle whose corners are rounded by r.
+bool InRoundRect(float px, float py, float x, float y, float w, float h, float r) {
+  if (px < x || py < y || px >= x + w || py >= y + h) return false;
+  const float cx = std::clamp(px, x + r, x + w - r), cy = std::clamp(py, y + r, y + h - r);
+  const float dx = px - cx, dy = py - cy;
+  return dx * dx + dy * dy <= r * r;
+}
+
+Rgba Mix(Rgba a, Rgba b, float t) {
+  Rgba out = 0;
+  for (int shift : {24, 16, 8, 0}) {
+    const float ca = float((a >> shift) & 0xFF), cb = float((b >> shift) & 0xFF);
+    out |= Rgba(ca + (cb - ca) * t + 0.5f) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+template <class ColourOf>
+void PageImage::Shape(int x, int y, int w, int h, int radius, int inset, ColourOf colourOf) {
+  constexpr int kSamples = 4;
+  const float r = float(std::clamp(radius, 0, std::min(w, h) / 2));
+  const float ir = std::max(0.0f, r - float(inset));
+  for (int j = y; j < y + h; ++j) {
+    const Rgba colour = colourOf(j - y);
+    for (int i = x; i < x + w; ++i) {
+      int inside = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float px = float(i) + (float(sx) + 0.5f) / kSamples, py = float(j) + (float(sy) + 0.5f) / kSamples;
+          if (!InRoundRect(px, py, float(x), float(y), float(w), float(h), r)) continue;
+          if (inset > 0 && InRoundRect(px, py, float(x + inset), float(y + inset), float(w - 2 * inset),
+                                       float(h - 2 * inset), ir))
+            continue;
+          ++inside;
+        }
+      Cover(i, j, colour, float(inside) / (kSamples * kSamples));
+    }
+  }
+}
+
+void PageImage::RoundRect(int x, int y, int w, int h, int radius, Rgba colour) {
+  Shape(x, y, w, h, radius, 0, [colour](int) { return colour; });
+}
+
+void PageImage::Gradient(int x, int y, int w, int h, int radius, Rgba top, Rgba bottom) {
+  const float span = float(std::max(1, h - 1));
+  Shape(x, y, w, h, radius, 0, [=](int row) { return Mix(top, bottom, float(row) / span); });
+}
+
+void PageImage::RoundBorder(int x, int y, int w, int h, int radius, int thickness, Rgba colour) {
+  if (thickness <= 0) return;
+  Shape(x, y, w, h, radius, thickness, [colour](int) { return colour; });
 }
 
 void PageImage::Fill(int x, int y, int w, int h, Rgba colour) {

@@ -26,6 +26,13 @@ class PageImage {
   void Fill(int x, int y, int w, int h, Rgba colour);
   void Border(int x, int y, int w, int h, int thickness, Rgba colour);
   void Disc(int cx, int cy, int radius, Rgba colour);
+  // A rectangle with corners rounded by `radius`, filled with one colour or
+  // a vertical gradient from `top` (first row) to `bottom` (last row).
+  // Edge pixels are blended by their coverage over what the page holds.
+  void RoundRect(int x, int y, int w, int h, int radius, Rgba colour);
+  void Gradient(int x, int y, int w, int h, int radius, Rgba top, Rgba bottom);
+  // The outline of a rounded rectangle, `thickness` pixels wide inside it.
+  void RoundBorder(int x, int y, int w, int h, int radius, int thickness, Rgba colour);
   // Draws `utf8` with its baseline at y, pixel size `size`, in the first
   // font fontconfig gives for "DejaVu Sans". False with `why` on failure.
   bool Text(int x, int y, int size, Rgba colour, const std::string& utf8, std::string* why);
@@ -38,6 +45,13 @@ class PageImage {
 
  private:
   void Put(int x, int y, Rgba colour);
+  // `colour` at `coverage` (0-1) over the pixel; full coverage writes it.
+  void Cover(int x, int y, Rgba colour, float coverage);
+  // Coverage of each pixel of the box by a rounded rectangle, less the
+  // coverage of an inner one when `inset` > 0; `colourOf(row)` gives the
+  // colour of a row.
+  template <class ColourOf>
+  void Shape(int x, int y, int w, int h, int radius, int inset, ColourOf colourOf);
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
 };

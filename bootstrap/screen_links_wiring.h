@@ -1,0 +1,28 @@
+// The screens' links to the features above them, wired to the real
+// singletons (or marked where the owner is not built yet).
+#pragma once
+
+#include "screens/kit/screen_links.h"
+
+namespace GamePlay {
+
+class BootScreenLinks : public ScreenLinks {
+ public:
+  int32_t GetEnergyCount() override;
+  std::wstring GetExtraEnergyText() override;
+  std::wstring GetEnergyCountdownText() override;
+  int32_t GetPlayerLevel() override;
+  bool IsClickLocked(int32_t stageId) override;
+  bool IsShortFloorStart() override;
+  int32_t GetBestPrivilegeNobleLevel(int32_t privilegeType) override;
+  MYUI::Window* CreateBuyGold() override;
+  void OpenBuyGold(MYUI::Window* buyGold, int32_t tab) override;
+  void ShowBuyEnergy() override;
+  void RefreshActiveLoginPopup() override;
+  void ShowOwnProfile() override;
+};
+
+// Installs the links and the player data labels' host (start-up).
+void InstallScreenLinks();
+
+}  // namespace GamePlay

@@ -1,0 +1,127 @@
+// What keeps a screen short: the binding table of a layout class, the six
+// steps that create a screen's window, the stage's show and release, the
+// UI sprite roots, and three helpers screens of every feature call.
+//
+// A screen is three pieces (screens/README.md):
+//   - a layout class deriving MYUI::FixedWindow (full screens) or
+//     MYUI::PopupWindow (popups), one typed member per named control,
+//     bound by a table:
+//
+//       class MessageBox : public MYUI::PopupWindow {
+//        public:
+//         MYUI::Button* btnOK = nullptr;
+//         void OnLoaded() override;  // PopupWindow::OnLoaded, then BindControls(*this, kBindings)
+//         static MYUI::Window* Create();  // CreateScreen<MessageBoxUIImpl>("MessageBox")
+//       };
+//       const ScreenKit::ControlBinding<MessageBox> kBindings[] = {
+//           ScreenKit::Bind<&MessageBox::btnOK>("btnOK"), ...};
+//
+//   - a behaviour class deriving the layout class: its constructor names the
+//     sprite sets, a static Create() calls SetUiSpriteRoots() and news it,
+//     OnTouchUp compares the event's sender with the bound members;
+//   - a stage (or a manager) that keeps the window: EnterScreen on entry,
+//     LeaveScreen on leaving.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "platform/member_of.h"
+#include "ui/control.h"
+#include "ui/window.h"
+
+namespace MYUI {
+class Label;
+}
+
+namespace ScreenKit {
+
+// [SECTION] Binding
+
+// One member of a layout class and the control name it binds.
+template <class W>
+struct ControlBinding {
+  const char* name;
+  void (*bind)(W& window, MYUI::Control* found);
+  const ZRGL::ClassInfo& (*expected)();  // the member's class record
+};
+
+// `Bind<&Layout::member>("name")`: the member takes the control of that name
+// only when its class record is the member's class or derives from it.
+template <auto P>
+ControlBinding<typename lb::MemberOf<P>::Class> Bind(const char* name) {
+  using W = typename lb::MemberOf<P>::Class;
+  using T = std::remove_pointer_t<typename lb::MemberOf<P>::Type>;
+  return {name, [](W& w, MYUI::Control* found) { w.*P = MYUI::ControlAs<T>(found); },
+          &T::StaticClassInfo};
+}
+
+// Every member in table order: found by name among the window's
+// descendants, kept when of the right class, null otherwise. Nothing is
+// reported: a layout from Documents/Upgrade may lack controls, and every
+// behaviour checks the members it drives.
+template <class W, size_t N>
+void BindControls(W& window, const ControlBinding<W> (&table)[N]) {
+  for (const ControlBinding<W>& b : table) b.bind(window, window.FindControlByName(b.name));
+}
+
+// [SECTION] Sounds of buttons
+
+// Ordinary buttons play sound 2 ("song/button_01.wav"), back buttons
+// sound 3 ("song/button_02.wav").
+inline constexpr int kButtonSound = 2;
+inline constexpr int kBackSound = 3;
+void PlayButtonSound();
+void PlayBackSound();
+
+// [SECTION] Creating, showing and releasing
+
+// The sprite container and animation roots every screen factory sets.
+inline constexpr const char* kUiSpriteRoot = "data/res/ui/";
+inline constexpr const char* kUiAnimRoot = "ui/AnimRes/";
+void SetUiSpriteRoots();
+
+// The path of a screen's layout: "Tap/" + name + ".uilayout".
+std::string LayoutPath(const std::string& screenName);
+
+// The last five of the six create steps, on a behaviour object the
+// caller's factory made (step 1): load the layout with its sprite sets,
+// append it to the UI root, run the after-load hook, hide it.
+MYUI::Window* FinishScreen(MYUI::Window* window, const std::string& screenName);
+
+// The six steps for a behaviour class with a static Create().
+template <class Impl>
+MYUI::Window* CreateScreen(const std::string& screenName) {
+  return FinishScreen(Impl::Create(), screenName);
+}
+
+// Stage side. Entry: create the window once (with `create`), reload its
+// textures, show it. Leaving: hide it, release its textures; the window is
+// kept for the next entry.
+MYUI::Window* EnterScreen(MYUI::Window*& window, MYUI::Window* (*create)());
+void LeaveScreen(MYUI::Window* window);
+
+// Sets a control's width within its minimum and maximum (0: not set) and
+// lays it out again when it changed; sets x and raises the moved
+// notification when it changed.
+void SetControlWidth(MYUI::Control* control, int32_t width);
+void SetControlX(MYUI::Control* control, int32_t x);
+
+}  // namespace ScreenKit
+
+// [SECTION] Helpers of many screens (global names, as every feature calls them)
+
+// Hides every visible popup among the top-level windows.
+void CloseOpenPopups();
+
+// A number on a badge label that grows 12 pixels per digit beyond the
+// first. align 0: right edge kept at the parent's right (x = P - 12d - a),
+// width set; 1: x 0, width set; 2: x = P - W + L/2, width kept; other: x 0.
+// Then x += xOffset. A count of 0 or less hides the label and stops.
+void SetCountBadge(MYUI::Label* label, int32_t count, int32_t align, int32_t xOffset);
+
+// A rank in a list row: the digit pictures "mpicRank1".."mpicRank3" above
+// 3, the medal "mpicTop3" in state rank - 1 otherwise. A row without all
+// four does nothing.
+void SetRankMedal(MYUI::Control* row, int32_t rank);

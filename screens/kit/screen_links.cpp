@@ -1,0 +1,52 @@
+#include "screens/kit/screen_links.h"
+
+#include "platform/gaps.h"
+
+namespace GamePlay {
+
+int32_t ScreenLinks::GetEnergyCount() {
+  lb::LogUnwired("ScreenLinks::GetEnergyCount");
+  return 0;
+}
+std::wstring ScreenLinks::GetExtraEnergyText() {
+  lb::LogUnwired("ScreenLinks::GetExtraEnergyText");
+  return {};
+}
+std::wstring ScreenLinks::GetEnergyCountdownText() {
+  lb::LogUnwired("ScreenLinks::GetEnergyCountdownText");
+  return {};
+}
+int32_t ScreenLinks::GetPlayerLevel() {
+  lb::LogUnwired("ScreenLinks::GetPlayerLevel");
+  return 0;
+}
+bool ScreenLinks::IsClickLocked(int32_t) {
+  lb::LogUnwired("ScreenLinks::IsClickLocked");
+  return false;
+}
+bool ScreenLinks::IsShortFloorStart() {
+  lb::LogUnwired("ScreenLinks::IsShortFloorStart");
+  return false;
+}
+int32_t ScreenLinks::GetBestPrivilegeNobleLevel(int32_t) {
+  lb::LogUnwired("ScreenLinks::GetBestPrivilegeNobleLevel");
+  return 0;
+}
+MYUI::Window* ScreenLinks::CreateBuyGold() {
+  lb::LogUnwired("ScreenLinks::CreateBuyGold");
+  return nullptr;
+}
+void ScreenLinks::OpenBuyGold(MYUI::Window*, int32_t) { lb::LogUnwired("ScreenLinks::OpenBuyGold"); }
+void ScreenLinks::ShowBuyEnergy() { lb::LogUnwired("ScreenLinks::ShowBuyEnergy"); }
+void ScreenLinks::RefreshActiveLoginPopup() { lb::LogUnwired("ScreenLinks::RefreshActiveLoginPopup"); }
+void ScreenLinks::ShowOwnProfile() { lb::LogUnwired("ScreenLinks::ShowOwnProfile"); }
+
+namespace {
+ScreenLinks gDefaults;
+ScreenLinks* gLinks = &gDefaults;
+}  // namespace
+
+void SetScreenLinks(ScreenLinks* links) { gLinks = links ? links : &gDefaults; }
+ScreenLinks& Links() { return *gLinks; }
+
+}  // namespace GamePlay
