@@ -407,4 +407,31 @@ void Cursor::Draw() {
   r->ReplayCache(cache.get());
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Finding what a finger would press
+
+namespace {
+Control* FindVisibleIn(Control* c, const std::string& name) {
+  if (!c->Visible) return nullptr;
+  if (c->name == name) return c;
+  for (Control* child : c->ZOrder)
+    if (Control* hit = FindVisibleIn(child, name)) return hit;
+  return nullptr;
+}
+}  // namespace
+
+Control* FindVisibleControl(const std::string& name) {
+  UIManager* root = UIManager::GetInstance();
+  if (root == nullptr) return nullptr;
+  for (Control* window : root->ZOrder)
+    if (Control* hit = FindVisibleIn(window, name)) return hit;
+  return nullptr;
+}
+
+Point ScreenCentreOf(Control* c) {
+  if (c == nullptr) return {};
+  Point p = c->GetScreenPosition();
+  return {p.x + c->CurrentSize.width / 2, p.y + c->CurrentSize.height / 2};
+}
+
 }  // namespace MYUI

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/object.h"
@@ -114,6 +115,14 @@ class UIManager : public Panel, public ManagerLink {
 
   int32_t destroyedToken_ = 0;
 };
+
+// The first visible control named `name` (itself and every ancestor
+// visible), searched through the top-level windows from the front, each
+// depth-first; null when none. Scripts and screen tests touch it at its
+// centre through the touch screen, as a finger would.
+Control* FindVisibleControl(const std::string& name);
+// The centre of a control in design-space (screen) coordinates.
+Point ScreenCentreOf(Control* control);
 
 // Between the touch screen and the UI manager: one touch at a time.
 class TouchProc : public ITouchProcessor, public ZRGL::ObjectRef, public ZRGL::Singleton<TouchProc> {

@@ -52,7 +52,14 @@ void SoundManager::LoadSounds() {
     if (const char* file = kEffectFiles[id]) engine->LoadSound(id, file, 1);
 }
 
+namespace {
+SoundManager::PlayObserver gPlayObserver = nullptr;
+}  // namespace
+
+void SoundManager::SetPlayObserver(PlayObserver observer) { gPlayObserver = observer; }
+
 int SoundManager::PlaySound(int id) {
+  if (gPlayObserver) gPlayObserver(id);
   // A negative id would index the table from the wrong end.
   if (id < 0 || id >= kSoundCount) return -1;
   if (id == kMenuMusic) {

@@ -26,6 +26,11 @@ class SoundManager {
   using PlayMusicQuery = bool (*)();
   static void SetPlayMusicQuery(PlayMusicQuery query);
 
+  // Sees every PlaySound request, played or not (tests hear which sound a
+  // screen asked for); null removes it.
+  using PlayObserver = void (*)(int id);
+  static void SetPlayObserver(PlayObserver observer);
+
   void LoadSounds();
   // The effect channel (0-15) or -1.
   int PlaySound(int id);

@@ -10,9 +10,11 @@
 //       class MessageBox : public MYUI::PopupWindow {
 //        public:
 //         MYUI::Button* btnOK = nullptr;
-//         void OnLoaded() override;  // PopupWindow::OnLoaded, then BindControls(*this, kBindings)
+//         void OnLoaded() override;  // PopupWindow::OnLoaded, then BindControls(*this, Bindings())
 //         static MYUI::Window* Create();  // CreateScreen<MessageBoxUIImpl>("MessageBox")
+//         static std::span<const ScreenKit::ControlBinding<MessageBox>> Bindings();
 //       };
+//       // in the .cpp, in the Part's order:
 //       const ScreenKit::ControlBinding<MessageBox> kBindings[] = {
 //           ScreenKit::Bind<&MessageBox::btnOK>("btnOK"), ...};
 //
@@ -24,7 +26,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 #include <type_traits>
 
 #include "platform/member_of.h"
@@ -44,7 +48,7 @@ template <class W>
 struct ControlBinding {
   const char* name;
   void (*bind)(W& window, MYUI::Control* found);
-  const ZRGL::ClassInfo& (*expected)();  // the member's class record
+  MYUI::Control* (*get)(const W& window);
 };
 
 // `Bind<&Layout::member>("name")`: the member takes the control of that name
@@ -54,16 +58,25 @@ ControlBinding<typename lb::MemberOf<P>::Class> Bind(const char* name) {
   using W = typename lb::MemberOf<P>::Class;
   using T = std::remove_pointer_t<typename lb::MemberOf<P>::Type>;
   return {name, [](W& w, MYUI::Control* found) { w.*P = MYUI::ControlAs<T>(found); },
-          &T::StaticClassInfo};
+          [](const W& w) -> MYUI::Control* { return w.*P; }};
 }
 
 // Every member in table order: found by name among the window's
 // descendants, kept when of the right class, null otherwise. Nothing is
 // reported: a layout from Documents/Upgrade may lack controls, and every
 // behaviour checks the members it drives.
-template <class W, size_t N>
-void BindControls(W& window, const ControlBinding<W> (&table)[N]) {
+template <class W>
+void BindControls(W& window, std::span<const ControlBinding<W>> table) {
   for (const ControlBinding<W>& b : table) b.bind(window, window.FindControlByName(b.name));
+}
+
+// The names whose members stayed null (tests of shipped layouts).
+template <class W>
+std::vector<std::string> UnboundNames(const W& window, std::span<const ControlBinding<W>> table) {
+  std::vector<std::string> out;
+  for (const ControlBinding<W>& b : table)
+    if (b.get(window) == nullptr) out.push_back(b.name);
+  return out;
 }
 
 // [SECTION] Sounds of buttons

@@ -29,8 +29,10 @@ MessageBoxParams::MessageBoxParams()
 
 void MessageBox::OnLoaded() {
   MYUI::PopupWindow::OnLoaded();
-  ScreenKit::BindControls(*this, kBindings);
+  ScreenKit::BindControls(*this, Bindings());
 }
+
+std::span<const ScreenKit::ControlBinding<MessageBox>> MessageBox::Bindings() { return kBindings; }
 
 MYUI::Window* MessageBox::Create() { return ScreenKit::CreateScreen<MessageBoxUIImpl>("MessageBox"); }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screens/kit/screen_kit.h"
 #include "ui/label.h"
 #include "ui/window.h"
 
@@ -65,6 +66,8 @@ class MessageBox : public MYUI::PopupWindow {
   MYUI::Picture* picMask = nullptr;
 
   void OnLoaded() override;
+  // The members and their control names, in binding order.
+  static std::span<const ScreenKit::ControlBinding<MessageBox>> Bindings();
   // The window, built from its layout, appended to the UI root, hidden.
   static MYUI::Window* Create();
 };

@@ -67,8 +67,10 @@ void PlayLoop(MYUI::Control* c) {
 
 void TopBar::OnLoaded() {
   MYUI::FixedWindow::OnLoaded();
-  ScreenKit::BindControls(*this, kBindings);
+  ScreenKit::BindControls(*this, Bindings());
 }
+
+std::span<const ScreenKit::ControlBinding<TopBar>> TopBar::Bindings() { return kBindings; }
 
 MYUI::Window* TopBar::Create() { return ScreenKit::CreateScreen<TopBarUIImpl>("TopBar"); }
 

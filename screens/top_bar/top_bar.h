@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "screens/kit/screen_kit.h"
 #include "ui/label.h"
 #include "ui/window.h"
 
@@ -41,6 +42,8 @@ class TopBar : public MYUI::FixedWindow {
   MYUI::Label* lblPlayerName = nullptr;
 
   void OnLoaded() override;
+  // The members and their control names, in binding order.
+  static std::span<const ScreenKit::ControlBinding<TopBar>> Bindings();
   static MYUI::Window* Create();
 };
 

@@ -15,7 +15,8 @@
 //   fill <x> <y> <w> <h> <colour>             shapes on the current page
 //   border <x> <y> <w> <h> <thickness> <colour>
 //   disc <cx> <cy> <radius> <colour>
-//   round <x> <y> <w> <h> <radius> <colour>   rounded corners; edges blend
+//   round <x> <y> <w> <h> <radius> <colour>   rounded corners; these three
+//                                             blend over the page
 //   rborder <x> <y> <w> <h> <radius> <thickness> <colour>
 //   gradient <x> <y> <w> <h> <radius> <top> <bottom>   vertical, radius 0:
 //                                             square corners

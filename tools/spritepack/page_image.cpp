@@ -82,10 +82,7 @@ void PageImage::Put(int x, int y, Rgba c) {
 
 void PageImage::Cover(int x, int y, Rgba c, float coverage) {
   if (coverage <= 0.0f) return;
-  if (coverage >= 1.0f) {
-    Put(x, y, c);
-    return;
-  }
+  coverage = std::min(coverage, 1.0f);
   const Rgba d = At(x, y);
   const float sa = float(c & 0xFF) / 255.0f * coverage, da = float(d & 0xFF) / 255.0f;
   const float oa = sa + da * (1.0f - sa);

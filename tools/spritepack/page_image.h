@@ -28,7 +28,8 @@ class PageImage {
   void Disc(int cx, int cy, int radius, Rgba colour);
   // A rectangle with corners rounded by `radius`, filled with one colour or
   // a vertical gradient from `top` (first row) to `bottom` (last row).
-  // Edge pixels are blended by their coverage over what the page holds.
+  // Unlike the other shapes they blend over what the page holds, edge
+  // pixels by their coverage.
   void RoundRect(int x, int y, int w, int h, int radius, Rgba colour);
   void Gradient(int x, int y, int w, int h, int radius, Rgba top, Rgba bottom);
   // The outline of a rounded rectangle, `thickness` pixels wide inside it.
@@ -45,7 +46,7 @@ class PageImage {
 
  private:
   void Put(int x, int y, Rgba colour);
-  // `colour` at `coverage` (0-1) over the pixel; full coverage writes it.
+  // `colour` at `coverage` (0-1) blended over the pixel.
   void Cover(int x, int y, Rgba colour, float coverage);
   // Coverage of each pixel of the box by a rounded rectangle, less the
   // coverage of an inner one when `inset` > 0; `colourOf(row)` gives the

@@ -1,0 +1,55 @@
+// The features above the screens as a test sets them: values to read,
+// and a record of what the screens asked for.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "screens/kit/screen_links.h"
+#include "ui/ui_manager.h"
+#include "ui/window.h"
+
+namespace lbtest {
+
+class FakeScreenLinks : public GamePlay::ScreenLinks {
+ public:
+  int32_t GetEnergyCount() override { return energy; }
+  std::wstring GetExtraEnergyText() override { return energy > 5 ? std::to_wstring(energy - 5) : L""; }
+  std::wstring GetEnergyCountdownText() override { return energy >= 5 ? L"" : countdownText; }
+  int32_t GetPlayerLevel() override { return level; }
+  bool IsClickLocked(int32_t stageId) override { return lockedStages.count(stageId) != 0; }
+  bool IsShortFloorStart() override { return shortFloor; }
+  int32_t GetBestPrivilegeNobleLevel(int32_t) override { return nobleLevel; }
+  // A plain popup stands for the shop's top-up window.
+  MYUI::Window* CreateBuyGold() override {
+    auto* w = new MYUI::PopupWindow();
+    w->name = "BuyGold";
+    w->LimitGroup = 115;
+    if (MYUI::UIManager* root = MYUI::UIManager::GetInstance()) root->AddChild(w, 1);
+    w->SetVisible(false);
+    ++buyGoldCreated;
+    return w;
+  }
+  void OpenBuyGold(MYUI::Window* w, int32_t tab) override {
+    openedTabs.push_back(tab);
+    if (w) w->SetVisible(true);
+  }
+  void ShowBuyEnergy() override { ++buyEnergyShown; }
+  void RefreshActiveLoginPopup() override { ++activeLoginRefreshed; }
+  void ShowOwnProfile() override { ++profileShown; }
+
+  int32_t energy = 0;
+  std::wstring countdownText = L"04:59";
+  int32_t level = 1;
+  std::set<int32_t> lockedStages;
+  bool shortFloor = false;
+  int32_t nobleLevel = 0;
+  int buyGoldCreated = 0;
+  std::vector<int32_t> openedTabs;
+  int buyEnergyShown = 0;
+  int activeLoginRefreshed = 0;
+  int profileShown = 0;
+};
+
+}  // namespace lbtest

@@ -1,0 +1,221 @@
+// A screen as the player meets it, headless: the built bundle (layouts,
+// sprite sets, tables), the real font rasteriser and renderer on the shared
+// EGL context, touches through the real touch screen, one received
+// message and the queued events delivered each frame. Every screen issue
+// tests its screen with this fixture:
+//
+//   class LoginScreen : public lbtest::ScreenTest {};
+//   TEST_F(LoginScreen, GuestButtonLogsIn) {
+//     auto* w = static_cast<LoginUIImpl*>(LoginUI::Create());
+//     ScreenKit::EnterScreen(...);
+//     Frames(2);
+//     ASSERT_TRUE(Press("btnGuest"));
+//     EXPECT_EQ(Requests(), (std::vector<lbtest::Request>{{101, 0}}));
+//     SaveScreen("login");  // build/screens/login.png: look at it
+//   }
+//
+// The game object runs with recording doubles (CallLog `log`), the screens'
+// links to the features above them are `links`, the sounds asked for are
+// `sounds`, the requests queued are Requests(). The data folder is a fresh
+// temporary one, so a test may put a layout under Documents/Upgrade or a
+// table update in the caches (SetTableRows). A test folder using this
+// fixture links lb_tablepack and depends on lanebeat_bundle.
+#pragma once
+
+#include <unistd.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/event_manager.h"
+#include "app/game.h"
+#include "app/message_dispatcher.h"
+#include "app/player_data_updater.h"
+#include "app/sound/sound_manager.h"
+#include "data/table_reader.h"
+#include "fakes/fake_screen_links.h"
+#include "fakes/recording_game.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "platform/paths.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/kit/screen_links.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
+#include "tools/tablepack/table_pack.h"
+#include "ui/bundle_screen.h"
+#include "ui/ui_manager.h"
+
+namespace lbtest {
+
+// A request as the screen queued it: message id and, inside 300, sub id.
+struct Request {
+  int32_t msgId = 0;
+  int32_t subId = 0;
+  bool operator==(const Request&) const = default;
+};
+
+inline std::vector<int>& HeardSounds() {
+  static std::vector<int> heard;
+  return heard;
+}
+
+class ScreenTest : public BundleScreen {
+ protected:
+  void SetUp() override {
+    BundleScreen::SetUp();
+    if (IsSkipped()) return;
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
+    ASSERT_EQ(chdir(LANEBEAT_BUNDLE_DIR), 0) << "the game runs inside its bundle";
+    folders_ = std::make_unique<ScopedFolders>(LANEBEAT_BUNDLE_DIR, data_.path());
+    ASSERT_TRUE(lb::EnsureDataFolders());
+    // The screens' own roots, relative to the bundle as in the game.
+    ScreenKit::SetUiSpriteRoots();
+    mute_ = std::make_unique<ScopedLogMute>();
+    tables_ = std::make_unique<GamePlay::TableReader>();
+    tables_->LoadAllTables();
+    services.loginPlatform = 2;
+    game = std::make_unique<GamePlay::Game>();
+    game->SetFrameSteps(&steps_);
+    game->SetServices(&services);
+    GamePlay::SetScreenLinks(&links);
+    GamePlay::InstallPlayerLabelHost();
+    HeardSounds().clear();
+    SoundManager::SetPlayObserver([](int id) { HeardSounds().push_back(id); });
+    GamePlay::MessageManager::GetInstance()->SetSendObserver(
+        [this](const MessageRecord& r) { requests_.push_back({static_cast<int32_t>(r.head.msgId), r.subId}); });
+    GamePlay::MessageDispatcher::GetInstance()->ClearQueue();
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);
+      SoundManager::SetPlayObserver(nullptr);
+      GamePlay::SetScreenLinks(nullptr);
+      GamePlay::MessageDispatcher::GetInstance()->ClearQueue();
+      // Windows go with the UI root (BundleScreen); their owners forget them.
+      game.reset();
+      tables_.reset();
+      mute_.reset();
+      folders_.reset();
+      if (!savedCwd_.empty()) (void)chdir(savedCwd_.c_str());
+    }
+    BundleScreen::TearDown();
+  }
+
+  // One frame of the game as a screen sees it: touches, the UI, queued
+  // events, one received message, the drawing.
+  void GameFrame() {
+    screen_.DispatchPending();
+    manager_->Update(0.016f);
+    EventManager::GetInstance()->Update();
+    GamePlay::MessageDispatcher::GetInstance()->DispatchOne();
+    display_->BeginFrame();
+    manager_->Render();
+    display_->EndFrame();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) GameFrame();
+  }
+
+  // A finger on the centre of the first visible control of that name
+  // (searched from the front window), lifted on the next frame. False when
+  // none is visible, as the script's `press` then exits with status 3.
+  bool Press(const std::string& name) {
+    MYUI::Control* target = MYUI::FindVisibleControl(name);
+    if (target == nullptr) return false;
+    const MYUI::Point at = MYUI::ScreenCentreOf(target);
+    screen_.HandleTouch(at.x, at.y, 0, 1);
+    GameFrame();
+    screen_.HandleTouch(at.x, at.y, 2, 1);
+    GameFrame();
+    return true;
+  }
+
+  // A received message, delivered to the handlers at once (the frame's
+  // message step).
+  void Deliver(const MessageRecord& record) {
+    auto* dispatcher = GamePlay::MessageDispatcher::GetInstance();
+    {
+      std::lock_guard<std::mutex> lock(dispatcher->GetMutex());
+      dispatcher->PushMessage(static_cast<int32_t>(record.head.msgId), std::make_shared<MessageRecord>(record));
+    }
+    dispatcher->DispatchOne();
+  }
+  template <class Body>
+  static MessageRecord Message(int32_t msgId, const Body& body) {
+    MessageRecord r;
+    r.head.msgId = static_cast<uint32_t>(msgId);
+    r.SetBody<Body>() = body;
+    return r;
+  }
+  template <class Body>
+  static MessageRecord SubMessage(int32_t subId, const Body& body) {
+    MessageRecord r = Message(static_cast<int32_t>(kSubMessageId), body);
+    r.subId = subId;
+    return r;
+  }
+
+  // The last drawn frame as build/screens/<name>.png, opaque as the window
+  // shows it (blending leaves partial alpha in the frame buffer).
+  void SaveScreen(const std::string& name) {
+    lb::FrameImage image;
+    ASSERT_TRUE(lb::ReadFrame(0, 0, kGlWidth, kGlHeight, &image));
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0xFF;
+    const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
+    lb::MakeDirs(dir);
+    EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
+  }
+
+  const std::vector<Request>& Requests() const { return requests_; }
+  const std::vector<int>& Sounds() const { return HeardSounds(); }
+  void ClearRecords() {
+    requests_.clear();
+    HeardSounds().clear();
+  }
+
+  // A finger down and up at a design-space point (the script's `tap`).
+  void Tap(int x, int y) {
+    screen_.HandleTouch(x, y, 0, 1);
+    GameFrame();
+    screen_.HandleTouch(x, y, 2, 1);
+    GameFrame();
+  }
+
+  // Replaces a data table for this test with `rows` (cells as in its CSV,
+  // without the header), as a downloaded table update would.
+  void SetTableRows(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
+    const int32_t index = tablepack::TableIndexOf(name);
+    ASSERT_GE(index, 0) << name;
+    std::string bytes, error;
+    ASSERT_TRUE(tablepack::PackTable(index, rows, bytes, error)) << error;
+    const std::string dir = "Library/Caches/res/";
+    data_.Write(dir + name + ".bin", bytes);
+    const std::string idx = data_.Write(dir + "TableIdx.xml", tablepack::TableIndexXml({name}, 1));
+    int32_t version = 0;
+    ASSERT_TRUE(tables_->ReadTableIndex(idx, version));
+    tables_->LoadTable(index);
+  }
+
+  // A stage of that id that only records, registered with the game object.
+  void AddStage(int id) { game->AddStage(new RecordingStage(game.get(), id, log)); }
+
+  CallLog log;
+  RecordingServices services{log};
+  FakeScreenLinks links;
+  std::unique_ptr<GamePlay::Game> game;
+  TempDir data_;
+
+ private:
+  RecordingSteps steps_{log};
+  std::unique_ptr<ScopedFolders> folders_;
+  std::unique_ptr<ScopedLogMute> mute_;
+  std::unique_ptr<GamePlay::TableReader> tables_;
+  std::string savedCwd_;
+  std::vector<Request> requests_;
+};
+
+}  // namespace lbtest
