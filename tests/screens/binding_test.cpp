@@ -1,0 +1,34 @@
+// Every shipped layout, loaded with its layout class, binds every member:
+// a renamed or retyped control in a layout file fails here, not on a
+// player's screen. Each screen adds its row.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "screens/message_box/message_box.h"
+#include "screens/top_bar/top_bar.h"
+#include "support/screen_test.h"
+
+namespace {
+
+template <class Layout>
+std::vector<std::string> Unbound() {
+  MYUI::Window* window = Layout::Create();
+  if (window == nullptr) return {"(no window)"};
+  return ScreenKit::UnboundNames<Layout>(*static_cast<Layout*>(window), Layout::Bindings());
+}
+
+class ShippedLayouts : public lbtest::ScreenTest {};
+
+TEST_F(ShippedLayouts, BindEveryMember) {
+  const struct {
+    const char* layout;
+    std::function<std::vector<std::string>()> unbound;
+  } layouts[] = {
+      {"MessageBox", &Unbound<MessageBox>},
+      {"TopBar", &Unbound<TopBar>},
+  };
+  for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The energy monitor's counting between the server's answers.
+#include "shop/energy_monitor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using GamePlay::EnergyMonitor;
+
+class EnergyMonitorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m = EnergyMonitor::GetInstance();
+    *m = Fresh();
+  }
+  void TearDown() override { *m = Fresh(); }
+  static EnergyMonitor Fresh() {
+    EnergyMonitor copy = *EnergyMonitor::GetInstance();
+    copy.recoveryIntervalMs = copy.countdownMs = EnergyMonitor::kDefaultIntervalMs;
+    copy.energy = 0;
+    copy.energySpent = false;
+    return copy;
+  }
+  EnergyMonitor* m = nullptr;
+};
+
+TEST_F(EnergyMonitorTest, RecoveryAddsOnePointOncePastZero) {
+  m->energy = 4;
+  m->countdownMs = 100;
+  m->Tick(100);
+  EXPECT_EQ(m->energy, 4);
+  EXPECT_EQ(m->countdownMs, 0) << "reaching 0 adds nothing yet";
+  m->Tick(1);
+  EXPECT_EQ(m->energy, 5);
+  EXPECT_EQ(m->countdownMs, m->recoveryIntervalMs);
+  m->Tick(999999);
+  EXPECT_EQ(m->energy, 5) << "full: nothing runs";
+
+  m->energy = 2;
+  m->countdownMs = 1000;
+  m->Tick(5000);
+  EXPECT_EQ(m->energy, 3) << "one point a tick, the rest dropped";
+  EXPECT_EQ(m->countdownMs, m->recoveryIntervalMs);
+}
+
+TEST_F(EnergyMonitorTest, SetEnergyAndTheTexts) {
+  m->countdownMs = 1234;
+  m->SetEnergy(-1);
+  EXPECT_EQ(m->energy, 0);
+  EXPECT_EQ(m->countdownMs, 1234);
+  m->SetEnergy(5);
+  EXPECT_EQ(m->countdownMs, m->recoveryIntervalMs);
+  EXPECT_TRUE(m->IsFull());
+  EXPECT_EQ(m->GetCountdownText(), L"");
+  EXPECT_EQ(m->GetExtraEnergy(), 0);
+  EXPECT_EQ(m->GetExtraEnergyText(), L"");
+  m->SetEnergy(7);
+  EXPECT_EQ(m->GetExtraEnergy(), 2);
+  EXPECT_EQ(m->GetExtraEnergyText(), L"2");
+
+  const struct {
+    int32_t ms;
+    const wchar_t* text;
+  } clocks[] = {{599999, L"09:59"}, {0, L"00:00"}, {3600000, L"1:00:00"}, {3725000, L"1:02:05"}};
+  m->SetEnergy(3);
+  for (const auto& c : clocks) {
+    m->countdownMs = c.ms;
+    EXPECT_EQ(m->GetCountdownText(), c.text) << c.ms;
+  }
+  m->SetEnergySpent(true);
+  EXPECT_TRUE(m->IsEnergySpent());
+}
+
+}  // namespace
