@@ -14,17 +14,24 @@
 #include "app/game.h"
 #include "bootstrap/dev_play.h"
 #include "bootstrap/game_wiring.h"
+#include "bootstrap/script_runner.h"
 #include "engine/touch_screen.h"
 #include "platform/clock.h"
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/clock.h"
+#include "platform/gaps.h"
 #include "platform/window.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
 std::atomic<bool> gStopRequested{false};
+
+// The script's finger, apart from a mouse's (touch id 0 and up).
+constexpr int kScriptFinger = 9;
 
 void OnStopSignal(int) { gStopRequested = true; }
 
@@ -39,6 +46,7 @@ struct Options {
   GamePlay::DevPlayRequest play;
   bool devAutoplay = false;
   bool devClockLog = false;
+  std::string script;      // automation commands run between frames
 };
 
 void PrintUsage(FILE* out) {
@@ -50,6 +58,10 @@ void PrintUsage(FILE* out) {
                "  --device N         reproduce device type N (1 phone, 2 retina phone, 3 tablet,\n"
                "                     4 retina tablet, 5 tall phone, 6 desktop): its screen size,\n"
                "                     game area and touch mapping, as screenshots show them\n"
+               "  --script FILE      run the commands of FILE between frames (wait-stage ID [MS],\n"
+               "                     press NAME, tap X Y, key NAME, text UTF8, wait MS,\n"
+               "                     screenshot FILE, quit); a wait that times out or a press\n"
+               "                     with nothing to press exits with status 3\n"
                "  --bundle-dir DIR   the game's bundle folder (default: <executable dir>/bundle)\n"
                "  --data-dir DIR     the folder for Documents and Library/Caches\n"
                "                     (default: $XDG_DATA_HOME/lanebeat)\n"
@@ -69,6 +81,27 @@ std::string ExecutableDir() {
   std::string path(buf);
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// A relative path as the caller meant it: the game runs inside its bundle.
+std::string InCallerDir(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+// The last drawn frame as the player saw it (blending leaves partial alpha
+// in the frame buffer; the window shows it opaque).
+bool WriteOpaqueShot(const std::string& path) {
+  const lb::FrameImage* shot = lb::LastDrawnFrame();
+  if (shot == nullptr) {
+    LB_LOG("lanebeat: no frame was drawn, no screenshot written");
+    return false;
+  }
+  lb::FrameImage opaque = *shot;
+  for (size_t i = 3; i < opaque.rgba.size(); i += 4) opaque.rgba[i] = 0xFF;
+  return lb::WritePng(path, opaque);
 }
 
 // 0 to go on, else the exit code (1 for a bad command line after printing
@@ -113,12 +146,12 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     } else if (arg == "--screenshot") {
       const char* v = value("--screenshot");
       if (v == nullptr) return 1;
-      opt->screenshot = v;
       // The game runs inside the bundle folder; keep the caller's meaning.
-      if (!opt->screenshot.empty() && opt->screenshot[0] != '/') {
-        char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd) != nullptr) opt->screenshot = std::string(cwd) + "/" + opt->screenshot;
-      }
+      opt->screenshot = InCallerDir(v);
+    } else if (arg == "--script") {
+      const char* v = value("--script");
+      if (v == nullptr) return 1;
+      opt->script = InCallerDir(v);
     } else if (arg == "--device") {
       const char* v = value("--device");
       if (v == nullptr) return 1;
@@ -164,6 +197,16 @@ int main(int argc, char** argv) {
     PrintUsage(stderr);
     return 2;
   }
+
+  GamePlay::ScriptRunner script;
+  if (!opt.script.empty()) {
+    std::string why;
+    if (!script.LoadFile(opt.script, &why)) {
+      std::fprintf(stderr, "lanebeat: --script: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  const std::string callerDir = InCallerDir(".");
 
   std::string bundle = Absolute(opt.bundleDir.empty() ? ExecutableDir() + "/bundle" : opt.bundleDir);
   if (!lb::DirExists(bundle)) {
@@ -231,9 +274,34 @@ int main(int argc, char** argv) {
       if (e == lb::WindowEvent::kFocusLost) driver.Stop();
       if (e == lb::WindowEvent::kFocusGained) driver.Start();
     });
-    if (!opt.screenshot.empty()) lb::SetFrameCapture(true);
+    if (!opt.screenshot.empty() || script.HasScreenshots()) lb::SetFrameCapture(true);
+    if (!opt.script.empty()) {
+      script.currentStage = [&game] { return game.GetCurrentStageId(); };
+      script.touch = [](int x, int y, int phase) {
+        if (gTouchScreen) gTouchScreen->HandleTouch(x, y, phase, kScriptFinger);
+      };
+      script.findControl = [](const std::string& name, int* x, int* y) {
+        MYUI::Control* c = MYUI::FindVisibleControl(name);
+        if (c == nullptr) return false;
+        const MYUI::Point at = MYUI::ScreenCentreOf(c);
+        *x = at.x;
+        *y = at.y;
+        return true;
+      };
+      script.pressKey = [](int key) {
+        MYUI::TouchProc::GetInstance()->KeyDown(0, key);
+        MYUI::TouchProc::GetInstance()->KeyUp(0, key);
+      };
+      script.typeText = [](const std::string&) {
+        lb::LogNotBuilt("lanebeat --script text", "the keyboard bridge (typed text)");
+      };
+      script.screenshot = [&callerDir](const std::string& file) {
+        return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file);
+      };
+    }
     long frames = 0;
     uint32_t lastFrame = GetTimeMs();
+    GamePlay::ScriptRunner::Status scriptStatus = GamePlay::ScriptRunner::Status::kRunning;
     while (!gStopRequested && window.PollEvents()) {
       if (!driver.IsRunning()) {
         usleep(16000);
@@ -259,18 +327,18 @@ int main(int argc, char** argv) {
           contextReadyUs = 0;
         }
       }
+      if (!opt.script.empty() && scriptStatus == GamePlay::ScriptRunner::Status::kRunning) {
+        scriptStatus = script.Step(GetTimeMs());
+        if (scriptStatus == GamePlay::ScriptRunner::Status::kQuit) break;
+        if (scriptStatus == GamePlay::ScriptRunner::Status::kFailed) {
+          exitCode = GamePlay::ScriptRunner::kFailedStatus;
+          break;
+        }
+      }
       if (opt.frames > 0 && ++frames >= opt.frames) break;
     }
     driver.Stop();
-    if (!opt.screenshot.empty()) {
-      const lb::FrameImage* shot = lb::LastDrawnFrame();
-      if (shot == nullptr) {
-        LB_LOG("lanebeat: no frame was drawn, no screenshot written");
-        screenshotFailed = true;
-      } else if (!lb::WritePng(opt.screenshot, *shot)) {
-        screenshotFailed = true;
-      }
-    }
+    if (!opt.screenshot.empty() && !WriteOpaqueShot(opt.screenshot)) screenshotFailed = true;
     // The game object ends its network thread before its stages go.
   }
   window.Close();

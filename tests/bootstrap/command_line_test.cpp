@@ -51,7 +51,7 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
 
   Outcome help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--headless", "--frames", "--bundle-dir", "--data-dir", "--device", "--help"}) {
+  for (const char* option : {"--headless", "--frames", "--bundle-dir", "--data-dir", "--device", "--script", "--help"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 
@@ -93,6 +93,34 @@ TEST(CommandLine, DeviceTypesGiveTheirScreenSizes) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(PngSize(shot), c.size) << "device " << c.device;
   }
+}
+
+// The script drives the real game between frames: a screenshot after the
+// first stage and quit end with 0; a wait that times out, a press with
+// nothing visible and a bad script do not.
+TEST(CommandLine, ScriptRunsBetweenFrames) {
+  lbtest::TempDir data;
+  const std::string folders =
+      std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
+  const std::string ok = data.Write("ok.script", "wait-stage 13 5000\nwait 50\nscreenshot " + data.path() +
+                                                   "/first.png\nquit\n");
+  Outcome run = RunGame("--headless --script " + ok + folders);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(PngSize(data.path() + "/first.png"), std::make_pair(960, 640)) << run.out;
+
+  const std::string late = data.Write("late.script", "wait-stage 25 300\n");
+  run = RunGame("--headless --script " + late + folders);
+  EXPECT_EQ(WEXITSTATUS(run.status), 3) << run.out;
+  EXPECT_NE(run.out.find("stage 25 not reached in 300 ms"), std::string::npos) << run.out;
+
+  const std::string none = data.Write("none.script", "press btnNowhere\n");
+  run = RunGame("--headless --script " + none + folders);
+  EXPECT_EQ(WEXITSTATUS(run.status), 3) << run.out;
+
+  const std::string bad = data.Write("bad.script", "jump\n");
+  run = RunGame("--headless --script " + bad + folders);
+  EXPECT_EQ(WEXITSTATUS(run.status), 2) << run.out;
+  EXPECT_NE(run.out.find("line 1: unknown command"), std::string::npos) << run.out;
 }
 
 }  // namespace

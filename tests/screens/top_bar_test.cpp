@@ -221,7 +221,9 @@ TEST_F(TopBarTest, TheCostEffectPlaysOverTheSpentEnergy) {
 }
 
 TEST_F(TopBarTest, MessagesPlayTheArrivalAndRefreshThePlayer) {
-  // Nothing is stored or shown while the bar does not exist.
+  // Nothing is stored or shown while the bar's window does not exist.
+  TopBarStage::GetInstance();
+  ASSERT_EQ(Bar(), nullptr);
   UserInfoNotify info;
   std::snprintf(info.text2, sizeof info.text2, "%s", "Early");
   Deliver(Message(113, info));
@@ -253,6 +255,7 @@ TEST_F(TopBarTest, MessagesPlayTheArrivalAndRefreshThePlayer) {
 }
 
 TEST_F(TopBarTest, ExchangeOpensOnAlert35AndForAGuestWarns) {
+  TopBarStage::GetInstance();  // the frame loop makes the manager at its first frame
   game->currentAlertId = 35;
   EventManager::GetInstance()->PostEvent(GameEvent::kAlertConfirmed);
   EventManager::GetInstance()->Update();

@@ -1,0 +1,183 @@
+#include "bootstrap/script_runner.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace GamePlay {
+
+namespace {
+
+constexpr struct {
+  const char* name;
+  int code;
+} kKeys[] = {{"Return", 13}, {"Escape", 27}, {"Backspace", 8}, {"Tab", 9}, {"Space", 32}, {"Delete", 127}};
+
+bool ParseInt(const std::string& s, long lo, long hi, int* out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+bool ScriptRunner::Load(const std::string& text, std::string* error) {
+  commands_.clear();
+  next_ = 0;
+  waiting_ = false;
+  std::istringstream in(text);
+  std::string raw;
+  int line = 0;
+  auto bad = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(line) + ": " + why;
+    commands_.clear();
+    return false;
+  };
+  while (std::getline(in, raw)) {
+    ++line;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::istringstream words(raw);
+    std::string op;
+    if (!(words >> op) || op[0] == '#') continue;
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    Command c{Command::kQuit, line, {}, 0, 0};
+    if (op == "wait-stage") {
+      c.kind = Command::kWaitStage;
+      c.b = static_cast<int>(kDefaultStageWaitMs);
+      if (args.empty() || args.size() > 2 || !ParseInt(args[0], -1, 1000, &c.a) ||
+          (args.size() == 2 && !ParseInt(args[1], 0, 3600000, &c.b)))
+        return bad("wait-stage needs a stage id and an optional time in ms");
+    } else if (op == "press") {
+      c.kind = Command::kPress;
+      if (args.size() != 1) return bad("press needs one control name");
+      c.arg = args[0];
+    } else if (op == "tap") {
+      c.kind = Command::kTap;
+      if (args.size() != 2 || !ParseInt(args[0], 0, 959, &c.a) || !ParseInt(args[1], 0, 639, &c.b))
+        return bad("tap needs x and y inside 960 x 640");
+    } else if (op == "key") {
+      c.kind = Command::kKey;
+      c.a = -1;
+      for (const auto& k : kKeys)
+        if (args.size() == 1 && args[0] == k.name) c.a = k.code;
+      if (c.a < 0) return bad("key needs one of Return, Escape, Backspace, Tab, Space, Delete");
+    } else if (op == "text") {
+      c.kind = Command::kText;
+      const size_t at = raw.find("text") + 4;
+      c.arg = at < raw.size() ? raw.substr(at + 1) : std::string();
+    } else if (op == "wait") {
+      c.kind = Command::kWait;
+      if (args.size() != 1 || !ParseInt(args[0], 0, 3600000, &c.a)) return bad("wait needs a time in ms");
+    } else if (op == "screenshot") {
+      c.kind = Command::kScreenshot;
+      if (args.size() != 1) return bad("screenshot needs one file name");
+      c.arg = args[0];
+    } else if (op == "quit") {
+      if (!args.empty()) return bad("quit takes nothing");
+    } else {
+      return bad("unknown command \"" + op + "\"");
+    }
+    commands_.push_back(std::move(c));
+  }
+  return true;
+}
+
+bool ScriptRunner::LoadFile(const std::string& path, std::string* error) {
+  std::ifstream f(path);
+  if (!f) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << f.rdbuf();
+  return Load(text.str(), error);
+}
+
+bool ScriptRunner::HasScreenshots() const {
+  for (const Command& c : commands_)
+    if (c.kind == Command::kScreenshot) return true;
+  return false;
+}
+
+bool ScriptRunner::Fail(const Command& c, const std::string& why) {
+  failure_ = "script line " + std::to_string(c.line) + ": " + why;
+  LB_LOG("ScriptRunner: %s", failure_.c_str());
+  return false;
+}
+
+ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
+  if (liftX_ >= 0) {
+    if (touch) touch(liftX_, liftY_, 2);
+    liftX_ = liftY_ = -1;
+    ++next_;
+    return next_ < commands_.size() ? Status::kRunning : Status::kFinished;
+  }
+  while (next_ < commands_.size()) {
+    const Command& c = commands_[next_];
+    if (!waiting_) {
+      waiting_ = true;
+      startedMs_ = nowMs;
+    }
+    const uint32_t waited = nowMs - startedMs_;  // wrap-safe
+    switch (c.kind) {
+      case Command::kWaitStage: {
+        if (currentStage && currentStage() == c.a) break;
+        if (waited >= static_cast<uint32_t>(c.b)) {
+          Fail(c, "stage " + std::to_string(c.a) + " not reached in " + std::to_string(c.b) + " ms (stage " +
+                      std::to_string(currentStage ? currentStage() : -1) + ")");
+          return Status::kFailed;
+        }
+        return Status::kRunning;
+      }
+      case Command::kWait:
+        if (waited < static_cast<uint32_t>(c.a)) return Status::kRunning;
+        break;
+      case Command::kPress: {
+        int x = 0, y = 0;
+        if (!findControl || !findControl(c.arg, &x, &y)) {
+          Fail(c, "no visible control \"" + c.arg + "\" to press");
+          return Status::kFailed;
+        }
+        LB_LOG("ScriptRunner: press %s at %d,%d", c.arg.c_str(), x, y);
+        if (touch) touch(x, y, 0);
+        liftX_ = x;
+        liftY_ = y;
+        waiting_ = false;
+        return Status::kRunning;
+      }
+      case Command::kTap:
+        if (touch) touch(c.a, c.b, 0);
+        liftX_ = c.a;
+        liftY_ = c.b;
+        waiting_ = false;
+        return Status::kRunning;
+      case Command::kKey:
+        if (pressKey) pressKey(c.a);
+        break;
+      case Command::kText:
+        if (typeText) typeText(c.arg);
+        break;
+      case Command::kScreenshot:
+        if (!screenshot || !screenshot(c.arg)) {
+          Fail(c, "no screenshot written to " + c.arg);
+          return Status::kFailed;
+        }
+        break;
+      case Command::kQuit:
+        return Status::kQuit;
+    }
+    waiting_ = false;
+    ++next_;
+  }
+  return Status::kFinished;
+}
+
+}  // namespace GamePlay

@@ -1,0 +1,72 @@
+// `lanebeat --script FILE`: automation that drives the real game between
+// frames, one command a line ('#' starts a comment line):
+//
+//   wait-stage ID [MS]   until the current stage is ID (default 10,000 ms)
+//   press NAME           a finger on the centre of the first visible control
+//                        of that name, searched through the visible windows
+//                        from the front; lifted on the next frame
+//   tap X Y              a finger down and up at a design-space point
+//   key NAME             a key down and up (Return, Escape, Backspace, Tab,
+//                        Space, Delete)
+//   text UTF8            the rest of the line typed into the focused box
+//   wait MS              let MS milliseconds of frames pass
+//   screenshot FILE      the last drawn frame as a PNG
+//   quit                 end the game with status 0
+//
+// A wait that times out, or a press with nothing visible of that name, ends
+// the run with status 3. The runner reaches the game only through the hooks
+// its owner sets, so tests drive it without a window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace GamePlay {
+
+class ScriptRunner {
+ public:
+  static constexpr uint32_t kDefaultStageWaitMs = 10000;
+  static constexpr int kFailedStatus = 3;
+
+  enum class Status { kRunning, kFinished, kQuit, kFailed };
+
+  // False with `error` ("line N: ...") on the first bad line.
+  bool Load(const std::string& text, std::string* error);
+  bool LoadFile(const std::string& path, std::string* error);
+  bool HasScreenshots() const;
+
+  // Runs commands until one has to wait for later frames. kFinished: the
+  // script ran out (the game goes on); kQuit and kFailed end the run.
+  Status Step(uint32_t nowMs);
+  const std::string& Failure() const { return failure_; }
+
+  // The game as the runner sees it.
+  std::function<int()> currentStage;
+  std::function<void(int x, int y, int phase)> touch;  // phases 0 down, 2 up
+  // Design-space centre of the first visible control of that name; false
+  // when none is visible.
+  std::function<bool(const std::string& name, int* x, int* y)> findControl;
+  std::function<void(int key)> pressKey;
+  std::function<void(const std::string& utf8)> typeText;
+  std::function<bool(const std::string& path)> screenshot;
+
+ private:
+  struct Command {
+    enum Kind { kWaitStage, kPress, kTap, kKey, kText, kWait, kScreenshot, kQuit } kind;
+    int line = 0;
+    std::string arg;
+    int a = 0, b = 0;
+  };
+  bool Fail(const Command& c, const std::string& why);
+
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  bool waiting_ = false;  // the current command has started
+  uint32_t startedMs_ = 0;
+  int liftX_ = -1, liftY_ = -1;  // a press's finger, lifted on the next step
+  std::string failure_;
+};
+
+}  // namespace GamePlay

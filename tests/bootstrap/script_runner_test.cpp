@@ -1,0 +1,110 @@
+// The script runner against hooks that stand for the game.
+#include "bootstrap/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using GamePlay::ScriptRunner;
+using Status = ScriptRunner::Status;
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runner.currentStage = [this] { return stage; };
+    runner.touch = [this](int x, int y, int phase) {
+      log.push_back("touch " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(phase));
+    };
+    runner.findControl = [this](const std::string& name, int* x, int* y) {
+      if (name != "btnGuest") return false;
+      *x = 300;
+      *y = 500;
+      return true;
+    };
+    runner.pressKey = [this](int key) { log.push_back("key " + std::to_string(key)); };
+    runner.typeText = [this](const std::string& t) { log.push_back("text " + t); };
+    runner.screenshot = [this](const std::string& f) {
+      log.push_back("shot " + f);
+      return f != "fail.png";
+    };
+  }
+  Status Load(const std::string& text) {
+    std::string why;
+    EXPECT_TRUE(runner.Load(text, &why)) << why;
+    return Status::kRunning;
+  }
+
+  ScriptRunner runner;
+  int stage = 13;
+  std::vector<std::string> log;
+};
+
+TEST_F(ScriptRunnerTest, RunsBetweenFramesAndWaitsOnGameTime) {
+  Load("# road\nwait-stage 0 5000\nscreenshot login.png\npress btnGuest\ntap 10 20\n"
+       "key Return\ntext First Light\nwait 100\nquit\n");
+  EXPECT_TRUE(runner.HasScreenshots());
+  EXPECT_EQ(runner.Step(1000), Status::kRunning) << "stage 13, waiting for 0";
+  EXPECT_EQ(runner.Step(5999), Status::kRunning);
+  stage = 0;
+  EXPECT_EQ(runner.Step(6000), Status::kRunning);  // shot, then the finger down
+  EXPECT_EQ(log, (std::vector<std::string>{"shot login.png", "touch 300,500 0"}));
+  EXPECT_EQ(runner.Step(6016), Status::kRunning);  // lifted
+  EXPECT_EQ(runner.Step(6032), Status::kRunning);  // tap down
+  EXPECT_EQ(runner.Step(6048), Status::kRunning);  // tap up
+  EXPECT_EQ(runner.Step(6064), Status::kRunning);  // key, text, the wait starts
+  EXPECT_EQ(runner.Step(6163), Status::kRunning);
+  EXPECT_EQ(runner.Step(6164), Status::kQuit);
+  EXPECT_EQ(log, (std::vector<std::string>{"shot login.png", "touch 300,500 0", "touch 300,500 2", "touch 10,20 0",
+                                           "touch 10,20 2", "key 13", "text First Light"}));
+}
+
+TEST_F(ScriptRunnerTest, TimeOutsAndMissingControlsFail) {
+  const struct {
+    const char* script;
+    const char* failure;
+  } cases[] = {
+      {"wait-stage 25 300\n", "script line 1: stage 25 not reached in 300 ms (stage 13)"},
+      {"\npress btnNowhere\n", "script line 2: no visible control \"btnNowhere\" to press"},
+      {"screenshot fail.png\n", "script line 1: no screenshot written to fail.png"},
+  };
+  for (const auto& c : cases) {
+    ScriptRunner r = runner;
+    std::string why;
+    ASSERT_TRUE(r.Load(c.script, &why)) << why;
+    Status s = Status::kRunning;
+    for (uint32_t t = 0xFFFFFF00u; s == Status::kRunning && t != 0x200u; t += 50) s = r.Step(t);  // across the wrap
+    EXPECT_EQ(s, Status::kFailed) << c.script;
+    EXPECT_EQ(r.Failure(), c.failure);
+  }
+  ScriptRunner done = runner;
+  std::string why;
+  ASSERT_TRUE(done.Load("wait 0\n", &why));
+  EXPECT_EQ(done.Step(0), Status::kFinished) << "the game goes on after the script";
+}
+
+TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
+  const struct {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"jump 3", "line 1: unknown command \"jump\""},
+      {"wait-stage", "line 1: wait-stage needs a stage id and an optional time in ms"},
+      {"wait-stage 0 x", "line 1: wait-stage needs a stage id and an optional time in ms"},
+      {"\ntap 10 700", "line 2: tap needs x and y inside 960 x 640"},
+      {"key F13", "line 1: key needs one of Return, Escape, Backspace, Tab, Space, Delete"},
+      {"press a b", "line 1: press needs one control name"},
+      {"wait -5", "line 1: wait needs a time in ms"},
+      {"quit now", "line 1: quit takes nothing"},
+  };
+  for (const auto& c : cases) {
+    ScriptRunner r;
+    std::string why;
+    EXPECT_FALSE(r.Load(c.script, &why)) << c.script;
+    EXPECT_EQ(why, c.error);
+  }
+}
+
+}  // namespace
