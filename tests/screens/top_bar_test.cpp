@@ -296,6 +296,24 @@ TEST_F(TopBarTest, ButtonsOpenTheProfileAndTheEnergyPurchase) {
   EXPECT_EQ(Sounds(), (std::vector<int>{2, 2, 2}));
 }
 
+// Values from the server the bar has no picture for draw the back image;
+// a nickname that is not UTF-8 or too wide is cut, never read past.
+TEST_F(TopBarTest, OutOfRangeServerValuesDrawSafely) {
+  SetTableRows("vireo_SysParam_client", {{"177", "0"}, {"191", "0"}});
+  for (int32_t pvp : {0, 11, 400}) {
+    GamePlay::MessageManager::GetInstance()->pvpRankLevel = pvp;
+    links.nobleLevel = 12;
+    SetNickname(pvp == 0 ? "\xff\xfe\xc3" : "Aurelia-Maximiliane von Sternberg-Lichtenfeld");
+    TopBarStage::GetInstance()->Show(true);
+    GameFrame();
+    EXPECT_GT(Bar()->MultiPicture24->State, 9u) << pvp;
+    EXPECT_GT(Bar()->MPicNoble->State, 9u);
+    EXPECT_LE(Bar()->lblPlayerName->Text.size(), 40u);
+  }
+  const std::wstring cut = Bar()->lblPlayerName->Text;
+  EXPECT_EQ(cut.substr(cut.size() - 3), L"...") << "cut to the name's width";
+}
+
 constexpr uint32_t kEnergyUnit = 0x39b54a, kSlot = 0x161b22;
 
 TEST_F(TopBarTest, DrawnWithThreeEnergyAndTheBackButton) {
