@@ -54,6 +54,7 @@
 #include "social/role_data_manager.h"
 #include "social/share_log.h"
 #include "ui/factory.h"
+#include "ui/ime_controller.h"
 #include "ui/tween.h"
 #include "ui/ui_manager.h"
 
@@ -112,6 +113,7 @@ void BootFrameSteps::CreateEngine() {
   // thread-safe.
   lb::http::GlobalInit();
   FileDownload::SetListener(DownloadManager::GetInstance());
+  InstallKeyboardTouchHooks();
   SetAlertPresenter(SystemAlertPresenter::GetInstance());
   SoundManager::SetPlayMusicQuery(&IsPlayMusicOn);
   SoundEngine::GetInstance();

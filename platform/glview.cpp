@@ -70,6 +70,17 @@ void WindowPixelsToDesign(float px, float py, int* out_x, int* out_y) {
   ConvertTouch(px / scale, py / scale, out_x, out_y);
 }
 
+void DesignToWindowPixels(int x, int y, int* out_px, int* out_py) {
+  const DeviceGeometry* g = GetDeviceGeometry(GetDeviceType());
+  if (g == nullptr) {
+    *out_px = x;
+    *out_py = y;
+    return;
+  }
+  *out_px = (x / g->touch_scale + g->shift_x) * g->points_scale;
+  *out_py = (y / g->touch_scale + g->shift_y) * g->points_scale;
+}
+
 void ApplyGameViewport() {
   ViewRect r;
   GetGameViewRect(&r);

@@ -67,6 +67,9 @@ void ConvertTouch(float px, float py, int* out_x, int* out_y);
 // A location in window (frame-buffer) pixels, as the window reports it,
 // through points into design pixels.
 void WindowPixelsToDesign(float px, float py, int* out_x, int* out_y);
+// The other way: a design point to window pixels (where the input method
+// places its candidate window).
+void DesignToWindowPixels(int x, int y, int* out_px, int* out_py);
 
 // Sets the GL viewport to the game view rectangle of the current type.
 void ApplyGameViewport();

@@ -6,6 +6,7 @@
 
 #include "platform/egl_surfaceless.h"
 #include "platform/log.h"
+#include "platform/text_input.h"
 
 namespace lb {
 
@@ -73,6 +74,9 @@ bool Window::OpenSdl(int width, int height, const std::string& title) {
   vsync_ = SDL_GL_SetSwapInterval(1) == 0;
   SDL_DisplayMode mode;
   refreshHz_ = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+  // SDL starts with text input on; the input method belongs to an edit box
+  // only while it has the keyboard.
+  StopTextInput();
   return true;
 }
 
@@ -149,6 +153,11 @@ void Window::HandleEvent(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_TEXTEDITING:
+    case SDL_TEXTINPUT:
+    case SDL_KEYDOWN:
+      HandleTextInputEvent(e);
+      break;
     default:
       break;
   }

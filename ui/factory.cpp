@@ -10,6 +10,7 @@
 #include "ui/button.h"
 #include "ui/combo_box.h"
 #include "ui/control.h"
+#include "ui/edit_box.h"
 #include "ui/font.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -83,9 +84,8 @@ bool Config::Load(const std::string& fileName) {
 }
 
 void RegisterToolkitControlTypes() {
-  // Only the classes that exist so far are registered. The full toolkit
-  // registers 30 type names in this order, and RegisteredControlTypes
-  // reports them in it, so a new class goes in at its place: "Picture",
+  // The toolkit registers 30 type names in this order, and
+  // RegisteredControlTypes reports them in it: "Picture",
   // "PictureCondition", "Label", "LabelCondition", "ProgressBar",
   // "Button", "Toggle", "CheckBox", "RadioBox", "Panel", "ScrollPanel",
   // "ListBox", "ListBoxAdv", "ListBoxAdvItem", "ComboBoxDropList",
@@ -121,6 +121,7 @@ void RegisterToolkitControlTypes() {
   RegisterControlType("PopupWindow", &CreateInstance<PopupWindow>);
   RegisterControlType("Dialog", &CreateInstance<Dialog>);
   RegisterControlType("MultiPicture", &CreateInstance<MultiPicture>);
+  RegisterControlType("EditBox", &CreateInstance<EditBox>);
 }
 
 void InitToolkit(void* host) {

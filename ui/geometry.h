@@ -29,6 +29,7 @@ struct Rect {
   int32_t Height() const { return bottom - top; }
   bool IsEmpty() const { return left >= right || top >= bottom; }
   Rect Offset(int32_t dx, int32_t dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  bool Contains(const Point& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
 };
 
 // The overlap of two rectangles; the zero rectangle when they do not meet.

@@ -71,11 +71,11 @@ int32_t Label::AutoFit(UIEventArgs* args) {
   return 1;
 }
 
-void Label::DrawTextIn(const Rect& box, FontStyle& style) {
+void Label::DrawTextIn(const Rect& box, FontStyle& style, const std::wstring& text) {
   style.textColor = (style.textColor & 0x00FFFFFF) | AlphaByteOf(this);
   FontImpl* fonts = FontImpl::GetInstance();
-  Rect placed = fonts->MeasureText(Text, TextFont, style, box, TextSL, TextAlign);
-  fonts->DrawText(Text, TextFont, style, placed, TextSL, false, Rect{}, LineSpacing, TextAlign);
+  Rect placed = fonts->MeasureText(text, TextFont, style, box, TextSL, TextAlign);
+  fonts->DrawText(text, TextFont, style, placed, TextSL, false, Rect{}, LineSpacing, TextAlign);
 }
 
 void Label::DrawContent() {

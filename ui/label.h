@@ -45,7 +45,9 @@ class Label : public Control {
   // The text drawing shared by every text control: the style's text alpha
   // becomes the control's total alpha (kept in `style`), then the text is
   // placed in `box` and drawn.
-  void DrawTextIn(const Rect& box, FontStyle& style);
+  void DrawTextIn(const Rect& box, FontStyle& style) { DrawTextIn(box, style, Text); }
+  // The same with a text of the caller's (an edit box's stars).
+  void DrawTextIn(const Rect& box, FontStyle& style, const std::wstring& text);
 };
 
 class Panel : public Control {

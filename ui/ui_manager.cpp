@@ -342,13 +342,16 @@ void UIManager::Render() {
 // ---------------------------------------------------------------------------
 // [SECTION] Touch processor
 
-void TouchProc::SetKeyboardHooks(std::function<bool()> hasFocus, std::function<void()> closeKeyboard) {
+void TouchProc::SetKeyboardHooks(std::function<bool()> hasFocus, std::function<void()> closeKeyboard,
+                                 std::function<bool(int32_t, int32_t)> panelTouch) {
   keyboardHasFocus_ = std::move(hasFocus);
   closeKeyboard_ = std::move(closeKeyboard);
+  panelTouch_ = std::move(panelTouch);
 }
 
 void TouchProc::TouchBegan(int id, int x, int y, int px, int py) {
   if (keyboardHasFocus_ && keyboardHasFocus_()) {
+    if (panelTouch_ && panelTouch_(x, y)) return;
     if (closeKeyboard_) closeKeyboard_();
     return;
   }

@@ -138,9 +138,10 @@ class TouchProc : public ITouchProcessor, public ZRGL::ObjectRef, public ZRGL::S
   void Char(int32_t a, int32_t character);
   void Reset();
 
-  // The keyboard bridge lives above the toolkit: while it reports the
-  // keyboard open, a touch only closes it.
-  void SetKeyboardHooks(std::function<bool()> hasFocus, std::function<void()> closeKeyboard);
+  // While the keyboard is open a touch only closes it, unless it lands on
+  // the keyboard's own panel (`panelTouch` answers true and acts on it).
+  void SetKeyboardHooks(std::function<bool()> hasFocus, std::function<void()> closeKeyboard,
+                        std::function<bool(int32_t x, int32_t y)> panelTouch = nullptr);
 
   static constexpr int32_t kNoTouch = -1;  // touch ids start at 0
   int32_t activeId = kNoTouch;
@@ -151,6 +152,7 @@ class TouchProc : public ITouchProcessor, public ZRGL::ObjectRef, public ZRGL::S
   TouchProc() = default;
   std::function<bool()> keyboardHasFocus_;
   std::function<void()> closeKeyboard_;
+  std::function<bool(int32_t, int32_t)> panelTouch_;
 };
 
 class Cursor : public ZRGL::ObjectRef, public ZRGL::Singleton<Cursor> {

@@ -549,7 +549,7 @@ TEST_F(Factory, TheToolkitsOwnTypesMakeTheirClassesInOrder) {
     c->Release();
   }
   for (const char* built : {"Picture", "PictureCondition", "Label", "LabelCondition", "Button", "Toggle", "CheckBox",
-                            "RadioBox", "Panel", "FixedWindow", "PopupWindow", "Dialog", "MultiPicture"})
+                            "RadioBox", "Panel", "FixedWindow", "PopupWindow", "Dialog", "MultiPicture", "EditBox"})
     EXPECT_NE(std::find(names.begin(), names.end(), built), names.end()) << built;
   Control* button = MYUI::CreateControl("Button");
   EXPECT_TRUE(button->IsA(MYUI::Label::StaticClassInfo())) << "a button is a label";

@@ -81,6 +81,12 @@ class UiFixture : public ::testing::Test {
   void Down(int x, int y, int finger = 1) { Touch(x, y, 0, finger); }
   void Move(int x, int y, int finger = 1) { Touch(x, y, 4, finger); }
   void Up(int x, int y, int finger = 1) { Touch(x, y, 2, finger); }
+  // A touch down and up a few pixels inside the control's corner.
+  void Tap(MYUI::Control* c) {
+    MYUI::Point p = c->GetScreenPosition();
+    Down(p.x + 5, p.y + 5);
+    Up(p.x + 5, p.y + 5);
+  }
   void Touch(int x, int y, int phase, int finger) {
     screen.HandleTouch(x, y, phase, finger);
     Frame();
