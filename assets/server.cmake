@@ -61,8 +61,9 @@ foreach(name IN LISTS server_zips)
   list(APPEND server_outputs ${out})
 endforeach()
 
-# The table update: the packed tables and their index, of this version,
-# and the common side's index of the same version (it carries no tables).
+# The table update: the packed tables, the game information file and their
+# index, of this version, and the common side's index of the same version
+# (it carries no tables).
 set(LANEBEAT_SERVER_TABLE_VERSION 1)
 set(LANEBEAT_SERVER_MD5_VERSION 1)
 set(table_work ${CMAKE_BINARY_DIR}/server_work/table)
@@ -75,9 +76,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${table_work} ${LANEBEAT_SERVER_DIR}/http/table
   COMMAND $<TARGET_FILE:tablepack> --out ${table_work} --version ${LANEBEAT_SERVER_TABLE_VERSION}
           ${server_table_sources}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml ${table_work}/GameInfo.xml
   COMMAND ${CMAKE_COMMAND} -E chdir ${table_work} ${CMAKE_COMMAND} -E tar cf ${server_table_zip} --format=zip .
   COMMAND ${CMAKE_COMMAND} -E copy ${table_work}/TableIdx.xml ${LANEBEAT_SERVER_DIR}/http/table/TableIdxNew.xml
-  DEPENDS ${server_table_sources} tablepack ${server_stamp}
+  DEPENDS ${server_table_sources} ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml tablepack ${server_stamp}
   COMMENT "Packing the local server's table update"
   VERBATIM)
 set(com_work ${CMAKE_BINARY_DIR}/server_work/tablecom)

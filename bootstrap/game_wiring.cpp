@@ -13,6 +13,8 @@
 #include "bootstrap/system_alert_view.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "data/user_config.h"
 #include "engine/camera.h"
 #include "engine/flash_display.h"
 #include "engine/flash_event.h"
@@ -67,7 +69,6 @@ namespace {
 // at the first step that needs it.
 constexpr const char* kReconnect = "the reconnect procedure (lost-connection report, answer time-outs)";
 constexpr const char* kLaunchLogo = "the launch logo";
-constexpr const char* kAccountConfig = "the account configuration (UserConfig.xml)";
 constexpr const char* kRequestBuilders = "the login, logout and token-refresh request builders";
 constexpr const char* kSongSelection = "the song selection screen's remembered entry";
 constexpr const char* kGameSdk = "the game SDK glue (login platform, token refresh)";
@@ -164,7 +165,7 @@ void BootFrameSteps::ReleaseStageTextures() { SpriteContainerMgr::GetInstance()-
 void BootFrameSteps::ReleaseEngine() {
   Flash::EventQueue::GetInstance()->Clear();
   SpriteResourceList::GetInstance()->RemoveGroup("Default");
-  lb::LogNotBuilt("BootFrameSteps::ReleaseEngine", kAccountConfig);
+  UserConfig::Release();  // saves the accounts
   FlashLayerManager::DestroyInstance();
   SoundPlayer::Instance()->Reset();
   SoundEngine::GetInstance()->Shutdown();
@@ -243,7 +244,10 @@ int BootServices::GetReachabilityStatus() { return ::GetReachabilityStatus(); }
 void BootServices::ShowLoading() { ::ShowLoading(false); }
 void BootServices::HideLoading() { ::HideLoading(); }
 
-void BootServices::LoadConfig() { GameConfig::GetInstance()->LoadAll(); }
+void BootServices::LoadConfig() {
+  GameConfig::GetInstance()->LoadAll();
+  SongCatalog::SetHiddenSongFileQuery([](int32_t songId) { return GameConfig::GetInstance()->IsHiddenSong(songId); });
+}
 
 void BootServices::CreateManagers() {
   InstallScreenLinks();
@@ -316,7 +320,7 @@ std::string BootServices::GetTableText(int id) { return GameConfig::GetInstance(
 
 bool BootServices::IsSongDownloadProgressShown() { return SongDownloadProp::GetInstance()->IsProgressShown(); }
 
-void BootServices::LoadUserConfig() { lb::LogNotBuilt("BootServices::LoadUserConfig", kAccountConfig); }
+void BootServices::LoadUserConfig() { UserConfig::GetInstance()->Load(); }
 void BootServices::ClearSongList() { MessageManager::GetInstance()->ClearSongList(); }
 void BootServices::SendLoginRequest() { lb::LogNotBuilt("BootServices::SendLoginRequest", kRequestBuilders); }
 void BootServices::SendLogout() { lb::LogNotBuilt("BootServices::SendLogout", kRequestBuilders); }

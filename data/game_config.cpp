@@ -27,18 +27,10 @@ const char kPublicConfigFile[] = "publicconfig.xml";
 const char kLoginControlFile[] = "front_logincontrol_info.xml";
 const char kNoviceFile[] = "noviceinfo.xml";
 
-bool IsRoot(TiXmlDocument& doc, const char* name) {
-  TiXmlElement* root = doc.RootElement();
-  return root && std::strcmp(root->Value(), name) == 0;
-}
+bool IsRoot(TiXmlDocument& doc, const char* name) { return lb::IsXmlRoot(doc, name); }
 
 // A new file: the declaration and an empty root.
-bool CreateXmlFile(const std::string& path, const char* root) {
-  TiXmlDocument doc;
-  doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
-  doc.LinkEndChild(new TiXmlElement(root));
-  return lb::SaveXmlFile(doc, path);
-}
+bool CreateXmlFile(const std::string& path, const char* root) { return lb::CreateXmlWithRoot(path, root); }
 
 TiXmlElement* FindChild(TiXmlElement* root, const std::string& name) {
   for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
@@ -60,26 +52,7 @@ GameConfig* GameConfig::GetInstance() {
 // [SECTION] start-up load and texts
 
 void GameConfig::SetDefaults() {
-  pvpScoreRewardNeedScoreNum_ = 588;
-  sharePaPaStartLvlEasy_ = 4;
-  sharePaPaStartLvlNormal_ = 3;
-  sharePaPaStartLvlHard_ = 2;
-  rankRenewHour_ = 6;
-  paPaModeEnterLevel_ = 1;
-  paPaMissReduceStarValue_ = 18;
-  lockCoinPapaMode_ = 1000;
-  pvpEnterLevel_ = 1;
-  downloadNoWifi_ = false;
-  iosUpdateType_ = 0;
-  androidUpdateType_ = 0;
-  md5Version_ = 0;
-  congfigRefreshDuration_ = 10;
-  nrCancel_ = 10;
-  mainPageRankType0_ = 11;
-  mainPageRankType1_ = 12;
-  papaAddtionStarMaxLevel_ = 3;
-  papaAddtionStarNum_ = 36;
-  minNatterTokenLength_ = 10;
+  info.SetStartValues();
 
   useFerryLogin_ = 0;
   notifyUseFerry_ = 0;
@@ -163,7 +136,7 @@ bool GameConfig::LoadAll() {
     texts_.emplace(key, item->GetText() ? item->GetText() : "");
   }
 
-  microBlog_.clear();
+  info.MicroBlog.clear();
   palaver_.ip.clear();
   lumo_.ip.clear();
   palaver_.port = 0;
@@ -178,7 +151,11 @@ bool GameConfig::LoadAll() {
   }
 
   ReadUserConfig();
+  ReadNotifyConfig();
+  ReadInnerNotifyConfig();
+  ReadInnerRaceConfig();
   ReadNoviceFile();
+  ReadHiddenSongFile();
   return true;
 }
 

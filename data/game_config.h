@@ -23,9 +23,39 @@ class TiXmlElement;
 
 namespace GamePlay {
 
+// The values of the game information file "GameInfo.xml", each named after
+// its key; screens and managers read them directly (GameConfig::info).
+struct GameInfo {
+  // Unlock rules and mode entry.
+  int32_t LockEasyToNormal = 0, LockNormalToHard = 0, LockCoinEasyToNormal = 0, LockCoinNormalToHard = 0;
+  int32_t Lock4To5 = 0, Lock5To6 = 0, PaPaModeEnterLevel = 0, LockCoinPapaMode = 0, PvpEnterLevel = 0;
+  // Share thresholds.
+  int32_t ShareIconSummarizeStartLvl1 = 0, ShareIconSummarizeEndLvl1 = 0, ShareIconSummarizeStartLvl2 = 0,
+          ShareIconSummarizeEndLvl2 = 0, ShareIconSummarizeStartLvl3 = 0, ShareIconSummarizeEndLvl3 = 0;
+  int32_t ShareIconSummarize1 = 0, ShareIconSummarize2 = 0, ShareIconSummarize3 = 0;
+  int32_t ShareIconFloorSum = 0, ShareIconFloorReward = 0, ShareIconRank = 0;
+  int32_t SharePaPaStartLvlEasy = 0, SharePaPaStartLvlNormal = 0, SharePaPaStartLvlHard = 0;
+  int32_t PvpScoreRewardNeedScoreNum = 0;
+  // Update offer, login banner and versions.
+  int32_t IOSUpdateType = 0, AndroidUpdateType = 0, LoginTag = 0, MD5Version = 0, BulletinVersion = 0;
+  std::string IOSUpdateURL, AndroidUpdateURL, IOSUpdateVersion, AndroidUpdateVersion, LoingTagUrl, EvalutionUrl,
+      MicroBlog;
+  // Timing, ranks, downloads and play constants.
+  int32_t CongfigRefreshDuration = 0, RankRenewHour = 0, LoadingTipCount = 0, PaPaMissReduceStarValue = 0,
+          PapaAddtionStarMaxLevel = 0, PapaAddtionStarNum = 0, m_iNRCancel = 0, MainPageRankType0 = 0,
+          MainPageRankType1 = 0;
+  std::string WeekFloorRefreashTextNew, ShowFloorHelp;
+  bool DownloadNoWifi = false;
+
+  // The values every LoadAll starts from (numbers not named here are 0).
+  void SetStartValues();
+};
+
 class GameConfig {
  public:
   static GameConfig* GetInstance();
+  // Numbered loading tips read at most (the count comes from a download).
+  static constexpr int32_t kMaxLoadingTips = 200;
 
   // Address lists longer than this are cut: their counts come from files
   // the server may replace.
@@ -83,9 +113,9 @@ class GameConfig {
   // Values the game object reads.
   int32_t GetLoginTimeOutDuration() const { return loginTimeOutMs_; }    // ms
   int32_t GetNormalTimeOutDuration() const { return normalTimeOutMs_; }  // ms
-  int32_t GetMinNatterTokenLength() const { return minNatterTokenLength_; }
-  int32_t GetPaPaModeEnterLevel() const { return paPaModeEnterLevel_; }
-  int32_t GetCongfigRefreshDuration() const { return congfigRefreshDuration_; }
+  int32_t GetMinNatterTokenLength() const { return info.m_iNRCancel; }
+  int32_t GetPaPaModeEnterLevel() const { return info.PaPaModeEnterLevel; }
+  int32_t GetCongfigRefreshDuration() const { return info.CongfigRefreshDuration; }
   bool GetServerSkillSwitch() const { return serverSkillSwitch_; }
   void SetServerSkillSwitch(bool on) { serverSkillSwitch_ = on; }
 
@@ -119,6 +149,61 @@ class GameConfig {
   bool ReadNoviceFile();
   void SetNoviceDone();
   bool IsNoviceDone() const;
+
+  // [SECTION] game information file (data/game_info.cpp)
+
+  // Reads "GameInfo.xml" at `path`: values into `info`, texts into the two
+  // text tables (emptied first), then the MD5 list check and the floor
+  // help flag. False (tables empty, values kept, no MD5 check) when it
+  // cannot be read or has no root "GameInfo".
+  bool ReadGameInfoRest(const std::string& path);
+  int32_t GetIOSUpdateType() const { return info.IOSUpdateType; }
+  struct UpdateInfo {
+    std::string iosUrl, androidUrl, iosVersion, androidVersion;
+  };
+  UpdateInfo GetUpdateInfo() const {
+    return {info.IOSUpdateURL, info.AndroidUpdateURL, info.IOSUpdateVersion, info.AndroidUpdateVersion};
+  }
+  int32_t GetUpdateVersionNumber() const { return VersionNumberOf(info.IOSUpdateVersion); }
+  // ShareIconRank 0, or the rank-share flag set.
+  bool IsRankShareOff() const { return info.ShareIconRank == 0 || rankShareFlag_; }
+
+  GameInfo info;
+  std::map<std::string, std::wstring> GameInfoTextTable;
+  std::map<std::string, std::string> GameInfoStringTable;
+  bool FloorHelpPending = false;
+
+  // [SECTION] notice and race state files (data/state_files.cpp)
+
+  bool ReadNotifyConfig();
+  bool ReadInnerNotifyConfig();
+  bool ReadInnerRaceConfig();
+  // Write the in-memory state into its file (a missing file is made first,
+  // then written); false with a log line when it could not be saved.
+  bool SavePublicNotify();
+  bool SaveInnerNotify();
+  bool SaveInnerRace();
+  bool WriteNotifyElement(const std::string& root, const std::string& name, const std::string& value,
+                          const std::string& value2);
+  std::map<int32_t, int32_t>& NoticeStates() { return noticeState_; }
+  std::vector<int32_t> innerNotifyList;
+  std::vector<int32_t> innerRaceList;
+
+  // [SECTION] player record files (data/state_files.cpp)
+
+  std::string GetHiddenSongPath() const;
+  std::string GetRtInfoPath() const;
+  bool ReadHiddenSongFile();
+  bool AddHiddenSong(int32_t songId);
+  bool IsHiddenSong(int32_t songId) const;
+  bool HasHiddenSongs() const;
+  void ClearHiddenSongs();
+  bool CheckRtInfo();
+  bool StampRtInfo();
+  bool GetRankShareFlag() const { return rankShareFlag_; }
+  const std::string& GetRankShareDateText() const { return rankShareDate_; }
+  // Tests: the local "YYYY-MM-DD HH" text; otherwise the wall clock's.
+  void SetDateTextSourceForTesting(std::function<std::string()> source) { dateSource_ = std::move(source); }
 
   // [SECTION] resource MD5 list (data/md5.cpp)
 
@@ -216,19 +301,21 @@ class GameConfig {
   // Sets the element's "value" in `doc`'s root; true when that changed it.
   static bool SetRootValue(TiXmlDocument& doc, const std::string& name, const std::string& value);
 
-  // Game information values reset by every load.
-  int32_t pvpScoreRewardNeedScoreNum_ = 0, sharePaPaStartLvlEasy_ = 0, sharePaPaStartLvlNormal_ = 0,
-          sharePaPaStartLvlHard_ = 0, rankRenewHour_ = 0, paPaModeEnterLevel_ = 0, paPaMissReduceStarValue_ = 0,
-          lockCoinPapaMode_ = 0, pvpEnterLevel_ = 0, iosUpdateType_ = 0, androidUpdateType_ = 0, md5Version_ = 0,
-          congfigRefreshDuration_ = 0, nrCancel_ = 0, mainPageRankType0_ = 0, mainPageRankType1_ = 0,
-          papaAddtionStarMaxLevel_ = 0, papaAddtionStarNum_ = 0;
-  bool downloadNoWifi_ = false;
+  // The state files' shared steps (data/state_files.cpp).
+  bool ReadSlots(const char* fileName, const char* pattern, bool twoValues);
+  bool SaveSlots(const char* fileName, const char* pattern, const std::vector<std::pair<int32_t, int32_t>>& values,
+                 bool twoValues);
+  std::string DateText() const;
+  // The current player owns a hidden-song record.
+  bool OwnsRecord(const TiXmlElement* e) const;
+
+  bool rankShareFlag_ = true;
+  std::string rankShareDate_;
+  std::function<std::string()> dateSource_;
   // While ReadUserConfig fills the settings, the setters write into this
   // document; it is saved once when the fill ends.
   TiXmlDocument* userConfigFill_ = nullptr;
   bool userConfigFillChanged_ = false;
-  std::string microBlog_;
-  int32_t minNatterTokenLength_ = 0;
 
   std::map<std::string, std::string> texts_;
   std::map<std::string, std::string> md5Map_;

@@ -146,7 +146,13 @@ void TableReader::LoadTable(int32_t table) {
     if (gSongLoader) gSongLoader(TablePath(table), table == kTableSong ? 1 : 0);
     return;
   }
-  if (table == kTableGameInfo) return;  // the game information file has its own reader
+  if (table == kTableGameInfo) {
+    // The game information file comes with the tables and has a reader of
+    // its own; the bundle's "Table/" holds none.
+    const std::string info = CachesResDir() + "/GameInfo.xml";
+    if (lb::IsRegularFile(info)) GameConfig::GetInstance()->ReadGameInfoRest(info);
+    return;
+  }
   if (!layout->HasLoader()) return;
   LoadTableRows(*layout, TablePath(table), slots_[table], ClientVersion());
 }

@@ -139,6 +139,18 @@ bool SaveXmlFile(const TiXmlDocument& doc, const std::string& path) {
   return true;
 }
 
+bool IsXmlRoot(const TiXmlDocument& doc, const char* name) {
+  const TiXmlElement* root = doc.RootElement();
+  return root && name && std::strcmp(root->Value(), name) == 0;
+}
+
+bool CreateXmlWithRoot(const std::string& path, const char* root) {
+  TiXmlDocument doc;
+  doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+  doc.LinkEndChild(new TiXmlElement(root));
+  return SaveXmlFile(doc, path);
+}
+
 int32_t ParseLeadingInt(const char* text) {
   if (!text) return 0;
   while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;

@@ -39,6 +39,12 @@ bool LoadXmlPath(TiXmlDocument& doc, const std::string& path);
 // (with a log line) when the file could not be written.
 bool SaveXmlFile(const TiXmlDocument& doc, const std::string& path);
 
+// True when the document's root element is named `name`.
+bool IsXmlRoot(const TiXmlDocument& doc, const char* name);
+// Writes a new file of the XML declaration and an empty root `root`
+// (through SaveXmlFile); false when it could not be saved.
+bool CreateXmlWithRoot(const std::string& path, const char* root);
+
 // The decimal number at the start of `text` the way atoi reads it (leading
 // blanks, optional sign, digits up to the first other character; 0 when
 // there are none). Saturates instead of overflowing.

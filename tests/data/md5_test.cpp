@@ -12,6 +12,7 @@
 #include "fakes/fake_platform_downloader.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "support/zip_writer.h"
 
@@ -54,12 +55,7 @@ TEST(Md5, FilesAreStreamed) {
 class Md5List : public ::testing::Test {
  protected:
   void SetUp() override {
-    lb::SetLogMuted(true);
-    saved_ = lb::DataDir();
-    savedBundle_ = lb::BundleDir();
-    lb::SetDataDir(dir_.path());
     // The addresses of the shipped configuration and the served settings.
-    lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
     GameConfig::GetInstance()->LoadAll();
     GameConfig::GetInstance()->ReadGameInfo(std::string(LANEBEAT_BINARY_DIR) + "/server/http/config/GameCfg.xml");
     m_ = DownloadManager::GetInstance();
@@ -71,9 +67,6 @@ class Md5List : public ::testing::Test {
     m_->ResetForTesting();
     m_->SetPlatformForTesting(nullptr);
     NativeAlert::ResetForTesting();
-    lb::SetDataDir(saved_);
-    lb::SetBundleDir(savedBundle_);
-    lb::SetLogMuted(false);
   }
   std::string Res(const std::string& name) const { return GetCachesPath() + "/res/" + name; }
   void WriteList(const std::string& body) { dir_.Write("Library/Caches/res/MD5List.xml", body); }
@@ -82,13 +75,16 @@ class Md5List : public ::testing::Test {
     ASSERT_EQ(m_->QueuedCount(2), 1u) << "the list is fetched";
     m_->Update();
     ASSERT_EQ(platform_.log.back(), "start res/MD5List.zip http://127.0.0.1:39102/song/MD5List.zip");
-    if (entries) ASSERT_TRUE(lbtest::MakeZip(Res("MD5List.zip"), *entries));
+    if (entries) {
+      ASSERT_TRUE(lbtest::MakeZip(Res("MD5List.zip"), *entries));
+    }
     m_->OnFinished("MD5List.zip");
     m_->Update();
   }
 
   lbtest::TempDir dir_;
-  std::string saved_, savedBundle_;
+  lbtest::ScopedLogMute mute_;
+  lbtest::ScopedFolders folders_{LANEBEAT_BUNDLE_DIR, dir_.path()};
   DownloadManager* m_ = nullptr;
   lbtest::FakePlatformDownloader platform_;
 };
