@@ -133,6 +133,7 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
     const SongChart& chart = *SongChart::GetInstance();
     feeder_.SetScript(BuildAutoplayScript(chart, stage->GetLaneCount(), stage->judgeCentre));
     if (!clockLog_) stage->SetClockLogInterval(kAutoplayClockLogMs);
+    stage->SetJudgementLog(true);
   }
   if (stage->started) feeder_.Feed(stage->judgeClock, *gTouchScreen);
 }

@@ -230,7 +230,13 @@ void GameStage::Enter() {
     strict[g][1] = judgeCentre + ws;
   }
   laneTouches.assign(static_cast<size_t>(laneCount), -1);
+  holdGlow_.assign(static_cast<size_t>(laneCount), 0);
+  chainHighlight_.assign(static_cast<size_t>(laneCount), 0);
   spawned_.assign(static_cast<size_t>(std::max(chart_->GetNoteCount(), 0)), 0);
+  // The notes keep how they were played: a new run starts them afresh.
+  if (std::vector<ChartNote>* notes = chart_->GetNotes()) {
+    for (ChartNote& n : *notes) n.autoTicks = n.lastAutoTick = n.active = n.holdPhase = 0;
+  }
   // 7. The play screen.
   if (!hud_ && MYUI::UIManager::GetInstance()) hud_ = GamingUI::Create();
   const bool roomBlocksSkills = skills->IsPvpRoomSkillBlocked();
@@ -964,9 +970,10 @@ void GameStage::UpdateScoreDigits() {
 
 void GameStage::UpdateLaneMarks() {
   for (size_t i = 0; i < pressGlows_.size() && i < laneTouches.size(); ++i) {
-    const int on = laneTouches[i] != -1 ? 1 : 0;
-    pressGlows_[i]->SetVisible(on);
-    highlights_[i]->SetVisible(on);
+    const bool pressed = laneTouches[i] != -1;
+    pressGlows_[i]->SetVisible(pressed || (i < holdGlow_.size() && holdGlow_[i]) ? 1 : 0);
+    highlights_[i]->SetVisible(pressed || (i < chainHighlight_.size() && chainHighlight_[i]) ? 1 : 0);
+    keyImages_[i]->SetVisible(pressed ? 1 : 0);
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,8 +57,9 @@ struct TouchRecord {
   int touchId = -1;
   int32_t ticks = 0;
   int32_t slides = 0;
-  bool judged = false;  // a first running frame has looked at it
+  bool judged = false;    // a running frame has looked at it
   bool released = false;  // the finger rose before that frame
+  float x = 0, y = 0;     // where the finger is
 };
 
 // A finger effect: a picture that follows a finger taking no note.
@@ -65,6 +67,18 @@ struct FingerEffect {
   GameBoard* board = nullptr;
   int touchId = -1;
   int32_t time = 0;  // ms since it began
+  float x = 0, y = 0;
+};
+
+// One applied judgement as the judging made it.
+struct JudgementRecord {
+  int finalGrade = -1;
+  int grade = -1;
+  int strictGrade = -1;
+  int kind = 0;
+  int hitOffset = -1;  // as kept for the statistics
+  int touchTime = 0;
+  int ordinal = -1;
 };
 
 // Per lane geometry of one lane count.
@@ -119,6 +133,33 @@ class GameStage : public IStage {
   void OnTouchEnded(int slot, const short point[2]) override;
   // The first lane whose hit rectangle holds the point, or -1.
   int LaneAtPoint(float x, float y) const;
+  // A record for a finger on `lane`, unless the finger has one.
+  void AddTouch(int lane, int touchId);
+
+  // --- judging ---
+  // Every judgement: the play rules, then the judgement text and, after a
+  // miss, the lane shake.
+  void ApplyJudgement(ChartNote* note, int grade, int strictGrade, int kind, int hitOffset, int lane, int touchTime,
+                      int ordinal);
+  // The grade of time `x` against a note at `noteTime` with one table:
+  // 0-4, 5 past the lesser window, -1 before it.
+  int GradeAgainst(const float table[6][2], int32_t noteTime, int32_t x) const;
+  // |x - window centre| of the widened window of `grade`, -1 for no hit.
+  int HitOffset(int grade, int32_t noteTime, int32_t x) const;
+  // Hold ticks of a long note (length / quarter beat + 1); 0 for others.
+  int GetHoldTicks(const ChartNote* note) const;
+  // A note played by itself from here: `active`, `ticks` automatic ticks
+  // left from `time`; the chain members after it follow.
+  void SetNoteJudged(ChartNote* note, int active, int ticks, int32_t time);
+  void ShowLanePress(int lane, bool on);
+  // Told of every applied judgement (tests, the development log).
+  void SetJudgementObserver(std::function<void(const JudgementRecord&)> observer) {
+    judgementObserver_ = std::move(observer);
+  }
+  // Logs "judge ordinal=... kind=... grade=... strict=... final=... offset=...".
+  void SetJudgementLog(bool on) { judgementLog_ = on; }
+  const std::vector<TouchRecord>& Touches() const { return touches_; }
+  const std::vector<FingerEffect>& FingerEffects() const { return fingerEffects_; }
 
   // --- what tests and the benchmark read ---
   int GetLaneCount() const { return laneCount; }
@@ -181,6 +222,28 @@ class GameStage : public IStage {
   void ReleaseLive(LiveNote& live);
   GameBoard* NoteBoard(int image);
 
+  // [SECTION] judging (game_stage_judge.cpp)
+  bool AcceptsTouches() const;
+  TouchRecord* RecordOf(int touchId);
+  void EraseRecord(const TouchRecord* r);
+  LiveNote* LiveOf(const ChartNote* note);
+  void HidePictures(LiveNote* live);
+  void FinishChain(const ChartNote* anyMember, bool hide);
+  void ClearChainHighlights();
+  static void SetLaneFlag(std::vector<uint8_t>& flags, int lane, bool on);
+  int RemainingTicks(const ChartNote* note, int32_t taken) const;
+  void CoverRemainingTicks(ChartNote* note, int remaining, int kind);
+  void MoveInChain(TouchRecord& r, int lane);
+  void EndChain(TouchRecord& r, bool hide);
+  void HandOver(ChartNote* note);
+  void PlayAutomaticNotes();
+  void TakeNote(TouchRecord& r);
+  void JudgeTouch(TouchRecord& r);
+  void ReleaseTouch(TouchRecord& r);
+  void ReleaseChain(TouchRecord& r, ChartNote& head);
+  void StartFingerEffect(const TouchRecord& r);
+  void EndFingerEffect(FingerEffect& e);
+
   // [SECTION] the frame
   void LogClock();
   void JudgeFrame();
@@ -222,6 +285,10 @@ class GameStage : public IStage {
   std::string coverTexture_, portraitTexture_;
   int32_t lastMusicLog_ = 0;
   int32_t clockLogEveryMs_ = -1;
+  std::function<void(const JudgementRecord&)> judgementObserver_;
+  bool judgementLog_ = false;
+  std::vector<uint8_t> holdGlow_;        // per lane: a hold lights it
+  std::vector<uint8_t> chainHighlight_;  // per lane: a chain in play lights it
   bool shieldRunning_ = false;
 
   // Boards.

@@ -1,47 +1,793 @@
-// The key-mode play stage: touches on the lanes.
+// The key-mode play stage: touches on the lanes turned into judgements.
+//
+// Fingers are touch records; the frame's judging runs two passes, first the
+// notes that play by themselves (automatic holds and chains), then every
+// record: taking a note, hold ticks, slides and chains. Moves and releases
+// act at once, as the touch screen tells them. Every judgement ends in
+// ApplyJudgement.
+//
+// A record's touch time is the judge clock when the finger arrived; it is
+// judged by the first running frame after that. A finger that rose before
+// that frame is still judged there, the release right after.
+//
+// [SECTION] Lanes, windows and helpers
+// [SECTION] ApplyJudgement
+// [SECTION] Touches
+// [SECTION] JudgeFrame pass A: notes that play by themselves
+// [SECTION] JudgeFrame pass B: fingers
+// [SECTION] Releases
+// [SECTION] Automatic misses
+// [SECTION] Finger effects
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "app/game.h"
+#include "app/sound/sound_manager.h"
+#include "engine/touch_screen.h"
+#include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/play/judgement_rules.h"
+#include "gameplay/play/play_result.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "gameplay/play_art.h"
+#include "gameplay/screens/gaming_ui.h"
+#include "platform/log.h"
 
 namespace GamePlay {
+
+// ---------------------------------------------------------------------------
+// [SECTION] Lanes, windows and helpers
+
+namespace {
+
+constexpr int kGradeNone = -1;
+constexpr int kLesser = 4;
+constexpr int kMiss = 5;
+constexpr int kKindTap = 0, kKindSlide = 1, kKindHold = 2, kKindChain = 0x20;
+constexpr int kAutoHeldLane = 11;  // the lane touch table's mark of an automatic hold
+constexpr float kHitTop = 400, kHitHeight = 240;
+constexpr int kSoundSuperTime = 39;
+constexpr int32_t kFingerPulseAfterMs = 50, kFingerPulseMs = 400, kFingerLifeMs = 2000;
+constexpr float kFingerNear = 30;
+
+bool IsChainMiddleOrTail(const ChartNote& n) { return (n.flags & 0x60) == kNoteChain; }
+bool IsChainTail(const ChartNote& n) { return (n.flags & kNoteChainTail) != 0; }
+bool IsChainHead(const ChartNote& n) { return n.IsChainMember() && !n.prev; }
+bool EndsChainSlide(const ChartNote& n) { return n.IsSlide() && IsChainTail(n); }
+
+const ChartNote* ChainHeadOf(const ChartNote* n) {
+  int guard = 4096;
+  while (n && n->prev && guard-- > 0) n = n->prev;
+  return n;
+}
+
+}  // namespace
+
+int GameStage::GradeAgainst(const float table[6][2], int32_t noteTime, int32_t x) const {
+  const float t = static_cast<float>(noteTime), fx = static_cast<float>(x);
+  for (int g = 0; g <= kLesser; ++g)
+    if (t + table[g][0] < fx && fx <= t + table[g][1]) return g;
+  return fx > t + table[kLesser][1] ? kMiss : kGradeNone;
+}
+
+int GameStage::HitOffset(int grade, int32_t noteTime, int32_t x) const {
+  if (grade < 0 || grade > kLesser) return -1;
+  const float centre = static_cast<float>(noteTime) + (widened[grade][0] + widened[grade][1]) / 2;
+  return static_cast<int>(std::fabs(static_cast<float>(x) - centre));
+}
+
+int GameStage::GetHoldTicks(const ChartNote* note) const {
+  if (!note || !note->IsHold() || !chart_) return 0;
+  const int32_t tick = chart_->GetTickLength(note->time);
+  if (tick <= 0 || note->value < 0) return 1;
+  return note->value / tick + 1;
+}
+
+void GameStage::SetNoteJudged(ChartNote* note, int active, int ticks, int32_t time) {
+  if (!note) return;
+  note->active = active;
+  note->autoTicks = ticks;
+  note->lastAutoTick = time;
+  if (!note->IsChainMember()) return;
+  int guard = 4096;
+  for (ChartNote* m = note->next; m && !m->active && guard-- > 0; m = m->next) {
+    m->active = 1;
+    m->autoTicks = -1;
+  }
+}
+
+LiveNote* GameStage::LiveOf(const ChartNote* note) {
+  if (!note) return nullptr;
+  for (auto& live : liveNotes_)
+    if (live->note == note) return live.get();
+  return nullptr;
+}
+
+void GameStage::HidePictures(LiveNote* live) {
+  if (!live) return;
+  live->hidden = true;
+  for (GameBoard* b : {live->head, live->body, live->tail, live->arrow, live->mark})
+    if (b) b->SetVisible(0);
+}
+
+void GameStage::FinishChain(const ChartNote* anyMember, bool hide) {
+  int guard = 4096;
+  for (const ChartNote* m = ChainHeadOf(anyMember); m && guard-- > 0; m = m->next) {
+    if (LiveNote* live = LiveOf(m)) {
+      live->state = LiveNote::kFinished;
+      if (hide) HidePictures(live);
+    }
+  }
+}
+
+void GameStage::ClearChainHighlights() { std::fill(chainHighlight_.begin(), chainHighlight_.end(), 0); }
+
+void GameStage::SetLaneFlag(std::vector<uint8_t>& flags, int lane, bool on) {
+  if (lane >= 0 && lane < static_cast<int>(flags.size())) flags[static_cast<size_t>(lane)] = on ? 1 : 0;
+}
+
+void GameStage::ShowLanePress(int lane, bool on) {
+  if (lane < 0 || lane >= static_cast<int>(pressAnims_.size()) || !on) return;
+  const size_t k = static_cast<size_t>(lane);
+  pressAnims_[k]->PlayClip(0, 0);
+  hitAnims_[k]->PlayClip(0, 0);
+}
+
+// The hold ticks of `note` still to come when `taken` of them are in.
+int GameStage::RemainingTicks(const ChartNote* note, int32_t taken) const {
+  return std::max(0, GetHoldTicks(note) - taken);
+}
+
+// One automatic judgement now for what is left of a hold, the rest played
+// by pass A.
+void GameStage::CoverRemainingTicks(ChartNote* note, int remaining, int kind) {
+  if (remaining > 0) ApplyJudgement(note, 3, 4, kind, -1, note->lane, 0, -1);
+  SetNoteJudged(note, 1, remaining > 0 ? remaining - 1 : 0, judgeClock);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] ApplyJudgement
+
+void GameStage::ApplyJudgement(ChartNote* note, int grade, int strictGrade, int kind, int hitOffset, int lane,
+                               int touchTime, int ordinal) {
+  const JudgementOutcome out =
+      ApplyJudgementRules(note, grade, strictGrade, kind, hitOffset, lane, touchTime, ordinal);
+  // A judgement that came too early is recorded and shows nothing.
+  if (out.finalGrade >= 0 && out.finalGrade <= kMiss) {
+    static constexpr int kTextOfGrade[6] = {3, 0, 0, 0, 1, 2};
+    const bool tutorial = game && game->tutorialRunning;
+    ShowJudgementText(tutorial ? 0 : kTextOfGrade[out.finalGrade], out.finalGrade != kMiss);
+  }
+  if (out.finalGrade == kMiss) OnMiss();
+  const JudgementRecord record{out.finalGrade, grade, strictGrade, kind, out.hitOffset, touchTime, ordinal};
+  if (judgementLog_)
+    LB_LOG("judge ordinal=%d kind=%d grade=%d strict=%d final=%d offset=%d", ordinal, kind, grade, strictGrade,
+           out.finalGrade, out.hitOffset);
+  if (judgementObserver_) judgementObserver_(record);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Touches
 
 int GameStage::LaneAtPoint(float x, float y) const {
   const LaneLayout& l = LaneLayoutFor(laneCount);
   for (int i = 0; i < l.count; ++i) {
-    const float dx = x - l.hitX[i], dy = y - 400.0f;
-    if (dx >= 0 && dx < l.hitWidth[i] && dy >= 0 && dy <= 240.0f) return i;
+    const float dx = x - l.hitX[i], dy = y - kHitTop;
+    if (dx >= 0 && dx < l.hitWidth[i] && dy >= 0 && dy <= kHitHeight) return i;
   }
   return -1;
 }
 
+bool GameStage::AcceptsTouches() const { return !laneTouches.empty() && countDown <= 0 && chart_; }
+
+TouchRecord* GameStage::RecordOf(int touchId) {
+  for (TouchRecord& r : touches_)
+    if (r.touchId == touchId && !r.released) return &r;
+  return nullptr;
+}
+
+void GameStage::AddTouch(int lane, int touchId) {
+  if (RecordOf(touchId)) return;
+  TouchRecord r;
+  r.lane = lane;
+  r.touchTime = judgeClock;
+  r.touchId = touchId;
+  touches_.push_back(r);
+}
+
 void GameStage::OnTouchBegan(int slot, const short point[2]) {
-  if (!point || laneTouches.empty()) return;
+  if (!point || !AcceptsTouches()) return;
+  if (hud_ && hud_->IsInSuperTimeButton(point[0], point[1]) && SkillEffectState::GetInstance()->TryStartSuperTime())
+    SoundManager::GetInstance()->PlaySound(kSoundSuperTime);
   const int lane = LaneAtPoint(point[0], point[1]);
-  if (lane >= 0) laneTouches[static_cast<size_t>(lane)] = slot;
+  if (lane < 0) return;
+  AddTouch(lane, slot);
+  laneTouches[static_cast<size_t>(lane)] = slot;
+  if (TouchRecord* r = RecordOf(slot)) {
+    r->x = point[0];
+    r->y = point[1];
+  }
 }
 
 void GameStage::OnTouchMoved(int slot, const short point[2]) {
-  if (!point || laneTouches.empty()) return;
+  if (!point || !AcceptsTouches()) return;
   const int lane = LaneAtPoint(point[0], point[1]);
-  if (lane < 0) return;
-  for (int& t : laneTouches)
-    if (t == slot) t = -1;
-  laneTouches[static_cast<size_t>(lane)] = slot;
+  if (lane >= 0) {
+    for (int& t : laneTouches)
+      if (t == slot) t = -1;
+    laneTouches[static_cast<size_t>(lane)] = slot;
+  }
+  TouchRecord* r = RecordOf(slot);
+  if (!r) return;
+  r->x = point[0];
+  r->y = point[1];
+  LiveNote* held = r->held;
+  const ChartNote* hn = held ? held->note : nullptr;
+  // 1. A free finger, or one that took a tap, presses the lane it enters.
+  if (!hn || hn->flags == 0) {
+    if (lane != r->lane) {
+      r->lane = lane;
+      r->touchTime = judgeClock;
+    }
+    return;
+  }
+  if (IsChainHead(*hn)) {
+    MoveInChain(*r, lane);
+    return;
+  }
+  // 2. A slide completes when the finger reaches its target.
+  if (hn->IsSlide() && !hn->IsHold()) {
+    if (lane >= 0 && lane - r->lane == hn->value && r->slides == 0 && held->state != LiveNote::kFinished) {
+      const int grade = GradeAgainst(widened, hn->time, judgeClock);
+      const int strictGrade = GradeAgainst(strict, hn->time, judgeClock);
+      r->slideTime = judgeClock;
+      r->slides = 1;
+      held->state = LiveNote::kSlid;
+      HidePictures(held);
+      ShowLanePress(lane, true);
+      if (gTouchScreen) gTouchScreen->ClearTouchFlag(slot);
+      ApplyJudgement(held->note, grade, strictGrade, kKindSlide, HitOffset(grade, hn->time, judgeClock), lane, 0,
+                     -1);
+      r->lane = lane;
+    }
+    return;
+  }
+  // 3. Leaving a hold's lane before its last tick.
+  if (hn->IsHold() && lane != hn->lane && held->state != LiveNote::kFinished) {
+    const int remaining = RemainingTicks(hn, r->ticks);
+    if (remaining < 2) return;  // only the last tick left: the release decides
+    if (SkillEffectState::GetInstance()->UseAutoHit()) {
+      CoverRemainingTicks(held->note, remaining, kKindHold);
+    } else {
+      ApplyJudgement(held->note, kMiss, kMiss, kKindHold, -1, hn->lane, 0, -1);
+      if (gTouchScreen) gTouchScreen->ClearTouchFlag(slot);
+    }
+    SetLaneFlag(holdGlow_, hn->lane, false);
+    held->state = LiveNote::kFinished;
+  }
+}
+
+// 4. A finger holding a chain head: across the chain's slides, or off it.
+void GameStage::MoveInChain(TouchRecord& r, int lane) {
+  LiveNote* head = r.held;
+  if (!head || head->state == LiveNote::kFinished) return;
+  // The lanes the chain covers.
+  int lo = laneCount, hi = -1, guard = 4096;
+  for (const ChartNote* m = head->note; m && guard-- > 0; m = m->next) {
+    lo = std::min<int>(lo, m->lane);
+    hi = std::max<int>(hi, m->lane);
+    if (m->IsSlide()) {
+      lo = std::min(lo, m->lane + m->value);
+      hi = std::max(hi, m->lane + m->value);
+    }
+  }
+  LiveNote* inPlay = !r.chainQueue.empty() ? r.chainQueue.back() : r.chainCurrent ? r.chainCurrent : head;
+  ChartNote* element = inPlay->note;
+  ChartNote* next = element->next;
+  // A chain that begins with a slide: the head itself is the first slide
+  // to play, with nothing held before it.
+  const bool headSlide = inPlay == head && head->note->IsSlide() && r.slides == 0;
+  if (headSlide) next = head->note;
+  SkillEffectState* skills = SkillEffectState::GetInstance();
+  const int remaining = headSlide                                     ? 0
+                        : element->IsHold() && inPlay == r.chainCurrent ? RemainingTicks(element, r.ticks)
+                        : element->IsHold()                             ? GetHoldTicks(element)
+                                                                        : 0;
+  if (lane < 0 || lane < lo || lane > hi) {
+    // Off the chain: the element in play is covered or missed.
+    if (skills->UseAutoHit()) {
+      CoverRemainingTicks(element, remaining, element->flags);
+    } else if (remaining > 0 || next) {
+      ApplyJudgement(element, kMiss, kMiss, kKindChain, -1, element->lane, 0, -1);
+    }
+    EndChain(r, false);
+    return;
+  }
+  if (!next || !next->IsSlide() || lane - next->lane != next->value) return;
+  if (headSlide) r.slides = 1;
+  const int grade = GradeAgainst(widened, next->time, judgeClock);
+  const int strictGrade = GradeAgainst(strict, next->time, judgeClock);
+  LiveNote* slide = LiveOf(next);
+  if (grade == kGradeNone || grade == kMiss) {
+    if (skills->UseAutoHit()) {
+      // One judgement covers what is left of the element; the rest of the
+      // chain plays by itself from the slide.
+      if (remaining > 0) ApplyJudgement(element, 3, 4, element->flags, -1, element->lane, 0, -1);
+      EndChain(r, false);
+      SetNoteJudged(next, 1, 0, judgeClock);
+    } else {
+      ApplyJudgement(next, kMiss, kMiss, kKindChain, -1, next->lane, 0, -1);
+      EndChain(r, false);
+    }
+    return;
+  }
+  // A hit: what was played of the chain goes.
+  for (ChartNote* m = head->note; m && m != next && guard-- > 0; m = m->next) HidePictures(LiveOf(m));
+  if (headSlide) HidePictures(head);
+  if (IsChainTail(*next)) {
+    if (remaining > 0 && inPlay == r.chainCurrent && skills->UseHoldSave()) {
+      CoverRemainingTicks(element, remaining, element->flags);
+    } else {
+      ApplyJudgement(next, grade, strictGrade, kKindSlide, HitOffset(grade, next->time, judgeClock), lane, 0, -1);
+    }
+    ShowLanePress(lane, true);
+    if (gTouchScreen) gTouchScreen->ClearTouchFlag(r.touchId);
+    EndChain(r, true);
+    return;
+  }
+  // A slide inside the chain: the element after it comes next.
+  if (ChartNote* after = next->next) {
+    LiveNote* afterLive = LiveOf(after);
+    if (slide) slide->state = LiveNote::kTaken;
+    if (afterLive) {
+      afterLive->state = LiveNote::kTaken;
+      r.chainQueue.push_back(afterLive);
+    }
+    SetLaneFlag(chainHighlight_, next->lane, false);
+    SetLaneFlag(chainHighlight_, after->lane, true);
+  }
+}
+
+// The chain of the record is over: glow and highlights off, its entries
+// finished.
+void GameStage::EndChain(TouchRecord& r, bool hide) {
+  const LiveNote* current = r.chainCurrent ? r.chainCurrent : r.held;
+  if (current) SetLaneFlag(holdGlow_, current->note->lane, false);
+  ClearChainHighlights();
+  if (r.held) FinishChain(r.held->note, hide);
+  r.chainQueue.clear();
 }
 
 void GameStage::OnTouchEnded(int slot, const short point[2]) {
   (void)point;
   for (int& t : laneTouches)
     if (t == slot) t = -1;
+  TouchRecord* r = RecordOf(slot);
+  if (!r) return;
+  if (!r->judged) {
+    // Down and up between two frames: the frame judges the press first.
+    r->released = true;
+    return;
+  }
+  ReleaseTouch(*r);
+  EraseRecord(r);
 }
 
-void GameStage::JudgeFrame() {}
+void GameStage::EraseRecord(const TouchRecord* r) {
+  const int id = r->touchId;
+  const float x = r->x, y = r->y;
+  for (FingerEffect& e : fingerEffects_) {
+    if (!e.board || e.touchId < 0) continue;
+    const bool near = std::fabs(e.x - x) < kFingerNear && std::fabs(e.y - y) < kFingerNear;
+    if (e.touchId == id || near) EndFingerEffect(e);
+  }
+  touches_.erase(touches_.begin() + (r - touches_.data()));
+}
 
-void GameStage::AutoMissNotes() {}
+// ---------------------------------------------------------------------------
+// [SECTION] JudgeFrame pass A: notes that play by themselves
 
-void GameStage::UpdateFingerEffects(int deltaMs) { (void)deltaMs; }
+void GameStage::HandOver(ChartNote* note) {
+  ChartNote* next = note->next;
+  if (!next || !(next->IsHold() || next->IsSlide())) return;
+  next->autoTicks = next->IsHold() ? GetHoldTicks(next) : EndsChainSlide(*next) ? 1 : 0;
+  next->lastAutoTick = judgeClock;
+  next->active = note->active;
+  int guard = 4096;
+  for (ChartNote* m = next->next; m && !m->active && guard-- > 0; m = m->next) {
+    m->active = 1;
+    m->autoTicks = -1;
+  }
+}
+
+void GameStage::PlayAutomaticNotes() {
+  const float c = judgeCentre;
+  for (size_t i = 0; i < liveNotes_.size(); ++i) {
+    LiveNote& live = *liveNotes_[i];
+    ChartNote& n = *live.note;
+    if (!n.active) continue;
+    const float t = static_cast<float>(n.time), jc = static_cast<float>(judgeClock);
+    // 1. The lane of a hold is marked while it plays.
+    if (n.IsHold() && n.lane < laneCount) {
+      const float end = t + c + static_cast<float>(n.value);
+      if (n.holdPhase == 0 && jc >= t + c && jc < end) {
+        laneTouches[static_cast<size_t>(n.lane)] = kAutoHeldLane;
+        SetLaneFlag(holdGlow_, n.lane, true);
+        n.holdPhase = 1;
+      } else if (n.holdPhase == 1 && jc >= end) {
+        n.holdPhase = 2;
+        if (laneTouches[static_cast<size_t>(n.lane)] == kAutoHeldLane) laneTouches[static_cast<size_t>(n.lane)] = -1;
+        SetLaneFlag(holdGlow_, n.lane, false);
+      }
+    }
+    // 2. The slide that ends a chain marks its target for a moment.
+    if (EndsChainSlide(n)) {
+      const int target = n.lane + n.value;
+      if (target >= 0 && target < laneCount) {
+        if (n.holdPhase == 0 && jc >= t + c) {
+          laneTouches[static_cast<size_t>(target)] = kAutoHeldLane;
+          n.holdPhase = 1;
+        } else if (n.holdPhase == 1 && jc > t + c && jc < t + c + 50) {
+          if (laneTouches[static_cast<size_t>(target)] == kAutoHeldLane) laneTouches[static_cast<size_t>(target)] = -1;
+          n.holdPhase = 2;
+        }
+      }
+    }
+    // 3. Ticks.
+    if (n.autoTicks == 0) {
+      n.autoTicks = -1;
+      if (n.IsChainMember()) HandOver(&n);
+      else HidePictures(&live);
+      continue;
+    }
+    if (n.autoTicks < -1) {
+      n.autoTicks = 0;
+      if (n.IsChainMember()) HandOver(&n);
+      continue;
+    }
+    if (n.autoTicks >= 1) {
+      // A slide's lane offset stands in the place of a length.
+      const int32_t span = n.value;
+      const int32_t interval =
+          static_cast<int32_t>((t + c + static_cast<float>(span) - static_cast<float>(n.lastAutoTick)) /
+                               static_cast<float>(n.autoTicks));
+      if (judgeClock - n.lastAutoTick > interval) {
+        ApplyJudgement(&n, 3, 4, n.flags, -1, n.lane, 0, -1);
+        n.lastAutoTick = judgeClock;
+        if (--n.autoTicks == 0) {
+          n.autoTicks = -1;
+          if (n.IsChainMember()) HandOver(&n);
+          else HidePictures(&live);
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] JudgeFrame pass B: fingers
+
+void GameStage::JudgeFrame() {
+  PlayAutomaticNotes();
+  for (size_t i = 0; i < touches_.size();) {
+    TouchRecord& r = touches_[i];
+    JudgeTouch(r);
+    r.judged = true;
+    if (r.released) {
+      ReleaseTouch(r);
+      EraseRecord(&r);
+      continue;
+    }
+    ++i;
+  }
+}
+
+void GameStage::TakeNote(TouchRecord& r) {
+  const LiveNote* held = r.held;
+  for (auto& p : liveNotes_) {
+    LiveNote& live = *p;
+    ChartNote& n = *live.note;
+    if (live.state != LiveNote::kLive || n.active || n.lane != r.lane || IsChainMiddleOrTail(n)) continue;
+    if (held && (held->note->lane == r.lane || held->note->flags != 0)) return;
+    const int grade = GradeAgainst(widened, n.time, r.touchTime);
+    if (grade == kGradeNone) continue;
+    const int strictGrade = GradeAgainst(strict, n.time, r.touchTime);
+    live.state = LiveNote::kTaken;
+    r.held = &live;
+    r.ticks = 0;
+    r.slides = 0;
+    r.chainQueue.clear();
+    r.chainCurrent = nullptr;
+    if (n.IsHold() && n.IsChainMember()) r.chainQueue.push_back(&live);
+    if (n.flags == 0) {
+      ApplyJudgement(&n, grade, strictGrade, kKindTap, HitOffset(grade, n.time, r.touchTime), n.lane, r.touchTime,
+                     n.index);
+      live.state = LiveNote::kFinished;
+      HidePictures(&live);
+      if (gTouchScreen) gTouchScreen->ClearTouchFlag(r.touchId);
+      ShowLanePress(n.lane, true);
+    } else if (n.IsHold()) {
+      SetLaneFlag(holdGlow_, n.lane, true);
+    }
+    if (IsChainHead(n)) SetLaneFlag(chainHighlight_, n.lane, true);
+    for (FingerEffect& e : fingerEffects_)
+      if (e.touchId == r.touchId) EndFingerEffect(e);
+    return;
+  }
+}
+
+void GameStage::JudgeTouch(TouchRecord& r) {
+  // 1.
+  if (r.lane >= 0) TakeNote(r);
+  // 2.
+  LiveNote* held = r.held;
+  if (!held) {
+    if (r.y >= kHitTop && r.lane >= 0) StartFingerEffect(r);
+    return;
+  }
+  // 3.
+  if (held->state != LiveNote::kTaken) return;
+  ChartNote& hn = *held->note;
+  const float high4 = widened[kLesser][1];
+  // 4. The chain's next slide went by while nothing was played (the head
+  // itself when the chain begins with a slide).
+  if (hn.IsChainMember()) {
+    const LiveNote* current = r.chainCurrent ? r.chainCurrent : held;
+    const bool headSlide = !r.chainCurrent && r.chainQueue.empty() && hn.IsSlide() && r.slides == 0;
+    const ChartNote* next = headSlide ? &hn : current->note->next;
+    if (next && next->IsSlide() && static_cast<float>(judgeClock) > static_cast<float>(next->time) + high4 &&
+        r.ticks == 0) {
+      held->state = LiveNote::kFinished;
+      if (LiveNote* slide = LiveOf(next)) {
+        slide->state = LiveNote::kFinished;
+        HidePictures(slide);
+      }
+      ClearChainHighlights();
+      return;
+    }
+  }
+  // 5. A plain slide never slid.
+  if (hn.IsSlide() && !hn.IsHold() && !hn.IsChainMember()) {
+    if (static_cast<float>(judgeClock) > static_cast<float>(hn.time) + high4 && r.slides == 0) {
+      held->state = LiveNote::kFinished;
+      ApplyJudgement(&hn, kMiss, kMiss, hn.flags, -1, hn.lane, 0, -1);
+      HidePictures(held);
+      if (gTouchScreen) gTouchScreen->ClearTouchFlag(r.touchId);
+    }
+    return;
+  }
+  if (!hn.IsHold() && !hn.IsChainMember()) return;
+  // 6. Hold ticks of the element in play.
+  if (hn.IsChainMember() && !r.chainCurrent) {
+    if (r.chainQueue.empty()) {
+      if (!hn.IsHold()) return;  // a chain head that is a slide waits for its move
+    } else {
+      r.chainCurrent = r.chainQueue.front();
+      r.chainQueue.erase(r.chainQueue.begin());
+      SetLaneFlag(holdGlow_, r.chainCurrent->note->lane, true);
+      r.ticks = 0;
+    }
+  }
+  LiveNote* element = hn.IsChainMember() ? r.chainCurrent : held;
+  if (!element) return;
+  ChartNote& en = *element->note;
+  if (!en.IsHold()) return;
+  const int32_t tick = std::max<int32_t>(chart_->GetTickLength(en.time), 1);
+  const int32_t centre = static_cast<int32_t>(judgeCentre);
+  while (static_cast<int64_t>(r.ticks) * tick <= en.value &&
+         static_cast<int32_t>(static_cast<float>(r.ticks) * static_cast<float>(tick) + static_cast<float>(en.time) +
+                              judgeCentre) <= judgeClock) {
+    const int grade = GradeAgainst(widened, 0, centre);
+    const int strictGrade = GradeAgainst(strict, 0, centre);
+    ApplyJudgement(nullptr, grade, strictGrade, kKindHold, 0, en.lane, 0, -1);
+    ++r.ticks;
+  }
+  // 7. All ticks in.
+  if (static_cast<int64_t>(r.ticks) * tick <= en.value) return;
+  if (!hn.IsChainMember()) {
+    HidePictures(held);
+    if (gTouchScreen) gTouchScreen->ClearTouchFlag(r.touchId);
+    SetLaneFlag(holdGlow_, en.lane, false);
+    return;
+  }
+  if (!r.chainQueue.empty()) {
+    LiveNote* newElement = r.chainQueue.front();
+    r.chainQueue.erase(r.chainQueue.begin());
+    SetLaneFlag(holdGlow_, en.lane, false);
+    SetLaneFlag(holdGlow_, newElement->note->lane, true);
+    if (LiveNote* before = LiveOf(newElement->note->prev)) before->state = LiveNote::kTaken;
+    r.chainCurrent = newElement;
+    r.ticks = 0;
+    return;
+  }
+  ChartNote* next = en.next;
+  if (!IsChainTail(en) && next) {
+    if (next->IsHold()) return;
+    if (static_cast<float>(judgeClock) <= static_cast<float>(next->time) + high4) return;
+    FinishChain(&hn, false);
+    if (SkillEffectState::GetInstance()->UseAutoHit()) {
+      if (EndsChainSlide(*next)) {
+        ApplyJudgement(next, 3, 5, next->flags, -1, next->lane, 0, -1);
+      } else if (ChartNote* after = next->next; after && after->IsHold()) {
+        const int ticks = GetHoldTicks(after);
+        if (ticks > 0) ApplyJudgement(after, 3, 4, after->flags, -1, after->lane, 0, -1);
+        SetNoteJudged(after, 1, ticks > 0 ? ticks - 1 : 0, judgeClock);
+      }
+    } else {
+      const ChartNote* chainHead = ChainHeadOf(&hn);
+      ApplyJudgement(&en, kMiss, kMiss, chainHead->flags, -1, en.lane, 0, -1);
+    }
+  }
+  // The chain is over.
+  SetLaneFlag(holdGlow_, en.lane, false);
+  ClearChainHighlights();
+  FinishChain(&hn, true);
+  r.chainQueue.clear();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Releases
+
+void GameStage::ReleaseTouch(TouchRecord& r) {
+  LiveNote* held = r.held;
+  if (!held || held->state == LiveNote::kFinished) return;
+  const int state = held->state;
+  held->state = LiveNote::kFinished;
+  ChartNote& hn = *held->note;
+  SkillEffectState* skills = SkillEffectState::GetInstance();
+  if (IsChainHead(hn)) {
+    ReleaseChain(r, hn);
+    return;
+  }
+  if (hn.IsSlide() && !hn.IsHold()) {
+    if (state == LiveNote::kSlid || r.slides > 0) return;
+    SetLaneFlag(holdGlow_, hn.lane, false);
+    ApplyJudgement(&hn, kMiss, kMiss, hn.flags, -1, hn.lane, 0, -1);
+    HidePictures(held);
+    return;
+  }
+  if (!hn.IsHold()) return;
+  SetLaneFlag(holdGlow_, hn.lane, false);
+  const int remaining = RemainingTicks(&hn, r.ticks);
+  if (remaining <= 0) {
+    HidePictures(held);
+  } else if (remaining == 1) {
+    // Only the last tick missing: lost, unless a save takes it.
+    if (skills->UseHoldSave()) ApplyJudgement(&hn, 3, 4, kKindHold, -1, hn.lane, 0, -1);
+    HidePictures(held);
+  } else if (skills->UseAutoHit()) {
+    CoverRemainingTicks(&hn, remaining, kKindHold);
+  } else {
+    ApplyJudgement(&hn, kMiss, kMiss, hn.flags, -1, hn.lane, 0, -1);
+  }
+}
+
+void GameStage::ReleaseChain(TouchRecord& r, ChartNote& head) {
+  SkillEffectState* skills = SkillEffectState::GetInstance();
+  ClearChainHighlights();
+  int guard = 4096;
+  for (ChartNote* m = &head; m && guard-- > 0; m = m->next) {
+    LiveNote* live = LiveOf(m);
+    if (live && live->state != LiveNote::kLive) HidePictures(live);
+  }
+  LiveNote* current = r.chainCurrent;
+  SetLaneFlag(holdGlow_, current ? current->note->lane : head.lane, false);
+  if (current) {
+    ChartNote& cn = *current->note;
+    const int remaining = RemainingTicks(&cn, r.ticks);
+    if (IsChainTail(cn) && remaining >= 2) {
+      if (skills->UseAutoHit()) CoverRemainingTicks(&cn, remaining, cn.flags);
+      else ApplyJudgement(&cn, kMiss, kMiss, cn.flags, -1, cn.lane, 0, -1);
+      FinishChain(&head, false);
+      return;
+    }
+    if (!IsChainTail(cn)) {
+      if (cn.next && cn.next->IsSlide()) {
+        if (skills->UseAutoHit()) {
+          FinishChain(&head, false);
+          CoverRemainingTicks(&cn, remaining, cn.flags);
+        }
+        return;
+      }
+      FinishChain(&head, false);
+      ApplyJudgement(&head, kMiss, kMiss, head.flags, -1, head.lane, 0, -1);
+      return;
+    }
+  }
+  // No element in play (or a tail with at most its last tick left): a
+  // chain that begins with a slide may still play by itself.
+  if ((head.flags & 0x61) == 0x61 && r.slides == 0 && skills->UseAutoHit()) SetNoteJudged(&head, 1, 0, judgeClock);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Automatic misses
+
+void GameStage::AutoMissNotes() {
+  const float high4 = widened[kLesser][1];
+  SkillEffectState* skills = SkillEffectState::GetInstance();
+  for (size_t i = 0; i < liveNotes_.size(); ++i) {
+    LiveNote& live = *liveNotes_[i];
+    ChartNote& n = *live.note;
+    // Notes playing by themselves are not missed.
+    if (live.state != LiveNote::kLive || n.active || (IsChainMiddleOrTail(n) && !IsChainTail(n))) continue;
+    if (!(static_cast<float>(n.time) + high4 < static_cast<float>(judgeClock))) continue;
+    live.state = LiveNote::kFinished;
+    if (n.IsChainMember()) {
+      FinishChain(&n, false);
+      if (skills->UseAutoHit()) {
+        const int ticks = n.IsHold() ? GetHoldTicks(&n) : 0;
+        if (ticks > 0) ApplyJudgement(&n, 3, 4, kKindHold, -1, n.lane, 0, -1);
+        SetNoteJudged(&n, 1, ticks > 0 ? ticks - 1 : 0, judgeClock);
+        continue;
+      }
+    } else if (n.IsHold() && skills->UseAutoHit()) {
+      const int ticks = GetHoldTicks(&n);
+      ApplyJudgement(&n, 3, 4, kKindHold, -1, n.lane, 0, -1);
+      SetNoteJudged(&n, 1, ticks - 1, judgeClock);
+      continue;
+    }
+    ApplyJudgement(&n, kMiss, kMiss, kKindHold, -1, n.lane, 0, -1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Finger effects
+
+void GameStage::StartFingerEffect(const TouchRecord& r) {
+  for (const FingerEffect& e : fingerEffects_)
+    if (e.board && e.touchId == r.touchId) return;
+  FingerEffect* slot = nullptr;
+  for (FingerEffect& e : fingerEffects_)
+    if (!e.board) slot = &e;
+  if (!slot) {
+    fingerEffects_.push_back({});
+    slot = &fingerEffects_.back();
+  }
+  slot->board = GameBoard::Create(PlayArt::kFingerUid, PlayArt::kFinger);
+  slot->touchId = r.touchId;
+  slot->time = 0;
+  slot->x = r.x;
+  slot->y = r.y;
+}
+
+void GameStage::EndFingerEffect(FingerEffect& e) {
+  GameBoard::Release(e.board);
+  e.board = nullptr;
+  e.touchId = -1;
+}
+
+void GameStage::UpdateFingerEffects(int deltaMs) {
+  const bool anyTouch = gTouchScreen && gTouchScreen->HasActiveTouch();
+  for (FingerEffect& e : fingerEffects_) {
+    if (!e.board) continue;
+    e.time += deltaMs;
+    const TouchRecord* r = nullptr;
+    for (const TouchRecord& t : touches_)
+      if (t.touchId == e.touchId && !t.released) r = &t;
+    if (r) {
+      e.x = r->x;
+      e.y = r->y;
+    }
+    if (!anyTouch || !r || e.y < kHitTop) {
+      EndFingerEffect(e);
+      continue;
+    }
+    if (e.time >= kFingerLifeMs) {
+      const short point[2] = {static_cast<short>(e.x), static_cast<short>(e.y)};
+      const int id = e.touchId;
+      EndFingerEffect(e);
+      if (gTouchScreen) gTouchScreen->EndTouchAt(point, id);
+      continue;
+    }
+    float scale = 0.5f;
+    if (e.time >= kFingerPulseAfterMs)
+      scale += static_cast<float>((e.time - kFingerPulseAfterMs) % kFingerPulseMs) / kFingerPulseMs;
+    const float size = static_cast<float>(e.board->GetWidth()) * scale;
+    e.board->SetCentredRect(e.x, e.y, size, size);
+  }
+}
 
 void GameStage::ForgetLive(const LiveNote* live) {
   for (TouchRecord& r : touches_) {

@@ -1,10 +1,13 @@
 // The executable as scripts start it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "gameplay/chart/song_chart.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -121,6 +124,47 @@ TEST(CommandLine, ScriptRunsBetweenFrames) {
   run = RunGame("--headless --script " + bad + folders);
   EXPECT_EQ(WEXITSTATUS(run.status), 2) << run.out;
   EXPECT_NE(run.out.find("line 1: unknown command"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The development play with the automatic player, start to end of a song:
+// every note of the chart judged at the centre of its windows, through the
+// touch screen as fingers would.
+TEST(CommandLine, DevPlayWithAutoplayJudgesEveryNotePerfectly) {
+  lbtest::TempDir data;
+  const std::string folders =
+      std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
+  // Wait for the tables (5 s), then the 48 s song and its last notes.
+  Outcome run = RunGame("--headless --frames 3400 --dev-play 1:4:0 --dev-autoplay" + folders);
+  ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  ASSERT_NE(run.out.find("Game::ChangeStage 1 -> 2"), std::string::npos) << run.out.substr(0, 2000);
+  int judged = 0, perfect = 0, missed = 0;
+  for (size_t at = run.out.find("judge ordinal="); at != std::string::npos;
+       at = run.out.find("judge ordinal=", at + 1)) {
+    int ordinal = 0, kind = 0, grade = 0, strictGrade = 0, finalGrade = 0, offset = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at, "judge ordinal=%d kind=%d grade=%d strict=%d final=%d offset=%d",
+                          &ordinal, &kind, &grade, &strictGrade, &finalGrade, &offset),
+              6);
+    ++judged;
+    perfect += finalGrade == 0;
+    missed += finalGrade == 5;
+  }
+  // The chart's judge points, counted from its file.
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  chart->keyMode = 0;
+  chart->difficulty = 0;
+  chart->mirror = false;
+  ASSERT_TRUE(chart->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/song/first_light/first_light_4k_ez.imd"));
+  EXPECT_EQ(judged, GamePlay::CountJudgePoints(*chart));
+  EXPECT_EQ(perfect, judged);
+  EXPECT_EQ(missed, 0);
+
+  Outcome unknown = RunGame("--headless --frames 600 --dev-play 99:4:0" + folders);
+  EXPECT_EQ(WEXITSTATUS(unknown.status), 3) << unknown.out.substr(0, 2000);
+  EXPECT_NE(unknown.out.find("--dev-play: no song 99"), std::string::npos);
 }
 
 }  // namespace

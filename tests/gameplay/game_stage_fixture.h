@@ -76,6 +76,17 @@ class GameStageTest : public PlayRulesTest {
     stage_->Enter();
     stage_->Update(16);
   }
+  // The same in another play mode, with a role of these skills (none: no
+  // role); the server's start answer counts as come.
+  void StartWith(int mode, std::initializer_list<std::pair<int32_t, int32_t>> skills) {
+    game_.playMode = mode;
+    role_.has = skills.size() > 0;
+    role_.properties.clear();
+    for (auto [type, value] : skills) role_.properties[type] = value;
+    stage_->Enter();
+    stage_->waitingStart = false;
+    stage_->Update(16);
+  }
   // Frames of at most `step` ms until the judge clock is `clock`.
   void RunTo(int32_t clock, int32_t step = 16) {
     while (stage_->judgeClock < clock) stage_->Update(std::min(step, clock - stage_->judgeClock));

@@ -1,0 +1,400 @@
+// Judging scenarios of the key-mode play stage: windows, fingers, holds,
+// slides and chains, automatic misses and covers, through touch scripts
+// fed to a real touch screen between frames. Speed 2: the judge centre C
+// is 1450 ms; 120 bpm: a hold tick every 125 ms.
+#include <gtest/gtest.h>
+
+#include "game_stage_fixture.h"
+#include "support/judge_harness.h"
+
+namespace {
+
+using GamePlay::JudgementRecord;
+using H = lbtest::JudgeHarness;
+using lbtest::LoadChartText;
+
+constexpr int32_t C = 1450;
+constexpr const char* kFourLanes = "lanes 4\nlength 30000\ntempo 0 120\n";
+constexpr int kAutoHit = 10, kHoldSave17 = 17, kHoldSave13 = 13;
+
+class Judging : public lbtest::GameStageTest {
+ protected:
+  void SetUp() override {
+    GameStageTest::SetUp();
+    harness_ = std::make_unique<H>(*stage_, screen_);
+  }
+  void TearDown() override {
+    harness_.reset();
+    GameStageTest::TearDown();
+  }
+  // A new run of the loaded chart with this script.
+  void Play(std::vector<H::Touch> script, int32_t until) {
+    harness_->judgements.clear();
+    Start();
+    harness_->Script(std::move(script));
+    harness_->RunTo(until);
+  }
+  void PlayWith(int mode, std::initializer_list<std::pair<int32_t, int32_t>> skills, std::vector<H::Touch> script,
+                int32_t until) {
+    harness_->judgements.clear();
+    StartWith(mode, skills);
+    harness_->Script(std::move(script));
+    harness_->RunTo(until);
+  }
+  const std::vector<JudgementRecord>& J() const { return harness_->judgements; }
+
+  std::unique_ptr<H> harness_;
+};
+
+TEST_F(Judging, TapWindowsByTheTouchTime) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 tap\n");
+  const int32_t t = 3000 + C;
+  const struct {
+    int32_t dt;
+    int grade;
+  } cases[] = {{0, 0}, {34, 0}, {-34, 1}, {35, 1}, {50, 1}, {-50, 2}, {75, 2}, {-75, 3},
+               {105, 3}, {106, 4}, {200, 4}, {-199, 4}};
+  for (const auto& c : cases) {
+    Play({{t + c.dt, 1, H::kDown, 0}, {t + c.dt + 30, 1, H::kUp, 0}}, t + 400);
+    ASSERT_EQ(J().size(), 1u) << c.dt;
+    const JudgementRecord& j = J()[0];
+    EXPECT_EQ(j.grade, c.grade) << c.dt;
+    EXPECT_EQ(j.finalGrade, c.grade) << c.dt;
+    EXPECT_EQ(j.kind, 0);
+    EXPECT_EQ(j.hitOffset, std::abs(c.dt)) << c.dt;
+    EXPECT_EQ(j.touchTime, t + c.dt);
+    EXPECT_EQ(j.ordinal, 0);
+  }
+}
+
+TEST_F(Judging, ATouchBeforeTheLesserWindowTakesNothingAndLeavesTheNote) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 tap\n");
+  const int32_t t = 3000 + C;
+  for (int32_t early : {-201, -200}) {
+    Play({{t + early, 1, H::kDown, 0}, {t, 2, H::kDown, 0}, {t + 30, 2, H::kUp, 0}}, t + 400);
+    ASSERT_EQ(J().size(), 1u) << early;
+    EXPECT_EQ(J()[0].grade, 0) << "the later finger takes it";
+    EXPECT_EQ(J()[0].touchTime, t);
+  }
+}
+
+TEST_F(Judging, AnUntouchedNoteIsMissedOnceTheClockPassesItsLesserWindow) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 tap\n");
+  const int32_t t = 3000 + C;
+  Play({}, t + 200);
+  EXPECT_TRUE(J().empty());
+  harness_->RunTo(t + 201);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].finalGrade, 5);
+  EXPECT_EQ(J()[0].strictGrade, 5);
+  EXPECT_EQ(J()[0].kind, 2);
+  EXPECT_EQ(J()[0].hitOffset, -1);
+  EXPECT_EQ(J()[0].ordinal, -1);
+  harness_->RunTo(t + 3000);
+  EXPECT_EQ(J().size(), 1u);
+}
+
+TEST_F(Judging, AFingerHeldOnALaneLeavesItsNextNoteToAnotherPress) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 tap\n3300 0 tap\n");
+  const int32_t a = 3000 + C, b = 3300 + C;
+  Play({{a, 1, H::kDown, 0}, {b + 100, 1, H::kUp, 0}}, b + 400);
+  ASSERT_EQ(J().size(), 2u);
+  EXPECT_EQ(J()[0].finalGrade, 0);
+  EXPECT_EQ(J()[1].finalGrade, 5) << "the second note went by the held finger";
+
+  Play({{a, 1, H::kDown, 0}, {a + 50, 1, H::kUp, 0}, {b, 1, H::kDown, 0}, {b + 50, 1, H::kUp, 0}}, b + 400);
+  ASSERT_EQ(J().size(), 2u);
+  EXPECT_EQ(J()[0].finalGrade, 0);
+  EXPECT_EQ(J()[1].finalGrade, 0);
+  EXPECT_EQ(J()[1].ordinal, 1);
+}
+
+TEST_F(Judging, SlidingIntoALaneJudgesItsNoteAtTheArrival) {
+  LoadChartText(std::string(kFourLanes) + "3000 1 tap\n");
+  const int32_t t = 3000 + C;
+  Play({{t - 500, 1, H::kDown, 0}, {t + 10, 1, H::kMove, 1}, {t + 100, 1, H::kUp, 1}}, t + 400);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].grade, 0);
+  EXPECT_EQ(J()[0].touchTime, t + 10);
+  EXPECT_EQ(J()[0].hitOffset, 10);
+}
+
+TEST_F(Judging, ADownAndUpBetweenTwoFramesIsStillJudged) {
+  LoadChartText(std::string(kFourLanes) + "3000 2 tap\n");
+  const int32_t t = 3000 + C;
+  Play({{t, 1, H::kDown, 2}, {t, 1, H::kUp, 2}}, t + 400);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].finalGrade, 0);
+  EXPECT_EQ(J()[0].touchTime, t);
+  EXPECT_TRUE(stage_->Touches().empty());
+  // And a new press on the same slot in the same gap gets a record of its own.
+  LoadChartText(std::string(kFourLanes) + "3000 2 tap\n3000 3 tap\n");
+  Play({{t, 1, H::kDown, 2}, {t, 1, H::kUp, 2}, {t, 2, H::kDown, 3}, {t + 40, 2, H::kUp, 3}}, t + 400);
+  ASSERT_EQ(J().size(), 2u);
+  EXPECT_EQ(J()[0].finalGrade, 0);
+  EXPECT_EQ(J()[1].finalGrade, 0);
+}
+
+// --- holds ---
+
+TEST_F(Judging, AHoldTicksEveryQuarterBeatFromItsTime) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 hold 875\n");
+  const int32_t t = 3000 + C;
+  Play({{t, 1, H::kDown, 0}, {t + 875 + 34, 1, H::kUp, 0}}, t + 1500);
+  ASSERT_EQ(J().size(), 8u);
+  for (const JudgementRecord& j : J()) {
+    EXPECT_EQ(j.finalGrade, 0);
+    EXPECT_EQ(j.grade, 0);
+    EXPECT_EQ(j.kind, 2);
+    EXPECT_EQ(j.hitOffset, 0);
+    EXPECT_EQ(j.ordinal, -1);
+  }
+  EXPECT_EQ(stage_->GetHoldTicks(&(*GamePlay::SongChart::GetInstance()->GetNotes())[0]), 8);
+}
+
+TEST_F(Judging, AHoldOfNoLengthTicksOnce) {
+  lbtest::LoadRawChart({{GamePlay::kNoteHold, 3000, 0, 0}});
+  const int32_t t = 3000 + C;
+  Play({{t, 1, H::kDown, 0}, {t + 100, 1, H::kUp, 0}}, t + 1000);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].finalGrade, 0);
+  EXPECT_EQ(J()[0].kind, 2);
+}
+
+TEST_F(Judging, LettingGoBeforeTheLastTickLosesItUnlessASaveTakesIt) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 hold 875\n");
+  const int32_t t = 3000 + C;
+  const std::vector<H::Touch> script = {{t, 1, H::kDown, 0}, {t + 870, 1, H::kUp, 0}};
+  PlayWith(GamePlay::kPlayFloor, {}, script, t + 2000);
+  EXPECT_EQ(J().size(), 7u);
+  EXPECT_EQ(harness_->CountFinal(5), 0) << "lost, not missed";
+  for (int skill : {kHoldSave17, kHoldSave13}) {
+    PlayWith(GamePlay::kPlayFloor, {{skill, 1}}, script, t + 2000);
+    ASSERT_EQ(J().size(), 8u) << skill;
+    EXPECT_EQ(J()[7].grade, 3);
+    EXPECT_EQ(J()[7].strictGrade, 4);
+    EXPECT_EQ(J()[7].kind, 2);
+    EXPECT_EQ(harness_->CountFinal(5), 0);
+  }
+}
+
+TEST_F(Judging, LettingGoEarlierIsOneMissOrAutomaticTicksWithSkillTen) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 hold 875\n");
+  const int32_t t = 3000 + C;
+  const std::vector<H::Touch> script = {{t, 1, H::kDown, 0}, {t + 300, 1, H::kUp, 0}};
+  PlayWith(GamePlay::kPlayFloor, {}, script, t + 3000);
+  ASSERT_EQ(J().size(), 4u);  // ticks at 0, 125, 250, then the miss
+  EXPECT_EQ(J()[3].finalGrade, 5);
+  EXPECT_EQ(J()[3].kind, 2);
+
+  PlayWith(GamePlay::kPlayFloor, {{kAutoHit, 1}}, script, t + 3000);
+  ASSERT_EQ(J().size(), 8u) << "three held ticks and five automatic ones";
+  for (size_t i = 3; i < 8; ++i) {
+    EXPECT_EQ(J()[i].grade, 3) << i;
+    EXPECT_EQ(J()[i].strictGrade, 4) << i;
+    EXPECT_EQ(J()[i].kind, 2) << i;
+    EXPECT_EQ(J()[i].hitOffset, -1) << i;
+  }
+  EXPECT_EQ(harness_->CountFinal(5), 0);
+}
+
+// --- slides ---
+
+TEST_F(Judging, ASlideIsGradedWhenTheFingerArrives) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 slide +1\n");
+  const int32_t t = 3000 + C;
+  Play({{t - 100, 1, H::kDown, 0}, {t + 20, 1, H::kMove, 1}, {t + 70, 1, H::kUp, 1}}, t + 400);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].grade, 0);
+  EXPECT_EQ(J()[0].kind, 1);
+  EXPECT_EQ(J()[0].touchTime, 0);
+  EXPECT_EQ(J()[0].ordinal, -1);
+  EXPECT_EQ(J()[0].hitOffset, 20);
+}
+
+TEST_F(Judging, ASlideNeverSlidIsAMissOfItsKind) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 slide +1\n");
+  const int32_t t = 3000 + C;
+  Play({{t - 50, 1, H::kDown, 0}, {t + 600, 1, H::kUp, 0}}, t + 800);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].finalGrade, 5);
+  EXPECT_EQ(J()[0].kind, 1);
+  // Let go before sliding: the same miss.
+  Play({{t - 50, 1, H::kDown, 0}, {t, 1, H::kUp, 0}}, t + 800);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].finalGrade, 5);
+  EXPECT_EQ(J()[0].kind, 1);
+}
+
+TEST_F(Judging, ASlideCompletedBeforeItsWindowIsRecordedAndCountsNowhere) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 slide +1\n");
+  const int32_t t = 3000 + C;
+  Play({{t - 190, 1, H::kDown, 0}}, t - 180);  // taken at the lesser window's edge
+  // The player moves the offset during a pause: the clocks go back 150 ms.
+  stage_->ApplyJudgeOffset(150);
+  const GamePlay::PlayResult before = *result_;
+  const int32_t hits = stats_->hitCount;
+  screen_.HandleTouch(372, 558, H::kMove, 1);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].grade, -1);
+  EXPECT_EQ(J()[0].finalGrade, -1);
+  EXPECT_EQ(J()[0].kind, 1);
+  EXPECT_EQ(result_->score, before.score);
+  EXPECT_EQ(result_->combo, before.combo);
+  EXPECT_EQ(result_->hp, before.hp);
+  EXPECT_EQ(stats_->hitCount, hits);
+  EXPECT_EQ(calc_->perfectCount + calc_->greatCount + calc_->missCount, 0);
+  ASSERT_EQ(result_->judgements.size(), 1u);
+  EXPECT_EQ(result_->judgements[0].grade, -1);
+  EXPECT_EQ(result_->GetReportGrade(0), 10);
+}
+
+TEST_F(Judging, ASlideOutOfTheLanesEndsAsAMiss) {
+  lbtest::LoadRawChart({{GamePlay::kNoteSlide, 3000, 3, 2}});
+  const int32_t t = 3000 + C;
+  Play({{t - 50, 1, H::kDown, 3}, {t, 1, H::kMove, 2}, {t + 20, 1, H::kMove, 0}, {t + 600, 1, H::kUp, 0}}, t + 800);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].finalGrade, 5);
+  EXPECT_EQ(J()[0].kind, 1);
+}
+
+// --- chains (the bundled charts' two shapes) ---
+
+constexpr const char* kHoldSlideHold = "chain\n  3000 0 hold 250\n  3250 0 slide +1\n  3500 1 hold 250\nend\n";
+constexpr const char* kHoldSlideTail = "chain\n  3000 3 hold 500\n  3500 3 slide -1\nend\n";
+constexpr const char* kSlideHold = "chain\n  3000 1 slide +1\n  3250 2 hold 125\nend\n";
+
+TEST_F(Judging, AFingerFollowingAChainPlaysItWhole) {
+  LoadChartText(std::string(kFourLanes) + kHoldSlideHold);
+  const int32_t t = 3000 + C;
+  Play({{t, 1, H::kDown, 0}, {t + 250, 1, H::kMove, 1}, {t + 500 + 250 + 34, 1, H::kUp, 1}}, t + 1500);
+  ASSERT_EQ(J().size(), 6u) << "three ticks of each hold; the slide between them judges nothing";
+  EXPECT_EQ(harness_->CountFinal(0), 6);
+  EXPECT_EQ(harness_->OfKind(2).size(), 6u);
+
+  LoadChartText(std::string(kFourLanes) + kHoldSlideTail);
+  Play({{t, 1, H::kDown, 3}, {t + 500, 1, H::kMove, 2}, {t + 550, 1, H::kUp, 2}}, t + 1500);
+  ASSERT_EQ(J().size(), 6u) << "five ticks and the tail slide";
+  EXPECT_EQ(harness_->CountFinal(0), 6);
+  EXPECT_EQ(J()[5].kind, 1);
+  EXPECT_EQ(J()[5].ordinal, -1);
+
+  // A chain that begins with a slide: the head is slid, then the hold.
+  LoadChartText(std::string(kFourLanes) + kSlideHold);
+  Play({{t - 100, 1, H::kDown, 1}, {t, 1, H::kMove, 2}, {t + 250 + 125 + 34, 1, H::kUp, 2}}, t + 1500);
+  ASSERT_EQ(J().size(), 2u) << "the hold's two ticks; the slide judges nothing";
+  EXPECT_EQ(harness_->CountFinal(0), 2);
+  // Not slid in its window: the chain goes, its tail missed.
+  Play({{t - 100, 1, H::kDown, 1}, {t + 900, 1, H::kUp, 1}}, t + 1500);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].finalGrade, 5);
+}
+
+TEST_F(Judging, LeavingTheChainsLanesIsAChainMissOrSkillTenPlaysOn) {
+  LoadChartText(std::string(kFourLanes) + kHoldSlideHold);
+  const int32_t t = 3000 + C;
+  const std::vector<H::Touch> script = {
+      {t, 1, H::kDown, 0}, {t + 60, 1, H::kMove, 0, 137, 300}, {t + 900, 1, H::kUp, 0, 137, 300}};
+  PlayWith(GamePlay::kPlayFloor, {}, script, t + 3000);
+  ASSERT_EQ(J().size(), 2u);
+  EXPECT_EQ(J()[0].finalGrade, 0);
+  EXPECT_EQ(J()[1].finalGrade, 5);
+  EXPECT_EQ(J()[1].kind, 0x20);
+
+  PlayWith(GamePlay::kPlayFloor, {{kAutoHit, 1}}, script, t + 3000);
+  ASSERT_EQ(J().size(), 6u) << "one tick by hand, the rest by itself";
+  EXPECT_EQ(harness_->CountFinal(5), 0);
+  for (size_t i = 1; i < J().size(); ++i) EXPECT_EQ(J()[i].grade, 3) << i;
+}
+
+TEST_F(Judging, ReachingAChainSlideTooEarlyIsAChainMissOrSkillTenPlaysOn) {
+  LoadChartText(std::string(kFourLanes) + kHoldSlideHold);
+  const int32_t t = 3000 + C;
+  // The slide of 3250 reached at 3040: before its lesser window.
+  const std::vector<H::Touch> script = {{t, 1, H::kDown, 0}, {t + 40, 1, H::kMove, 1}, {t + 900, 1, H::kUp, 1}};
+  PlayWith(GamePlay::kPlayFloor, {}, script, t + 3000);
+  ASSERT_EQ(J().size(), 2u);
+  EXPECT_EQ(J()[1].finalGrade, 5);
+  EXPECT_EQ(J()[1].kind, 0x20);
+  PlayWith(GamePlay::kPlayFloor, {{kAutoHit, 1}}, script, t + 3000);
+  // A tick by hand, one judgement covering the first hold's rest, the
+  // second hold's three ticks by themselves.
+  ASSERT_EQ(J().size(), 5u);
+  EXPECT_EQ(harness_->CountFinal(5), 0);
+  EXPECT_EQ(harness_->CountFinal(3), 4);
+}
+
+TEST_F(Judging, LettingGoMidChain) {
+  LoadChartText(std::string(kFourLanes) + kHoldSlideHold);
+  const int32_t t = 3000 + C;
+  // During the first hold, its next element a slide: without skill 10
+  // nothing more happens there, and the chain's tail is missed by itself.
+  const std::vector<H::Touch> first = {{t, 1, H::kDown, 0}, {t + 130, 1, H::kUp, 0}};
+  PlayWith(GamePlay::kPlayFloor, {}, first, t + 3000);
+  ASSERT_EQ(J().size(), 3u);
+  EXPECT_EQ(J()[2].finalGrade, 5);
+  EXPECT_EQ(J()[2].kind, 2);
+  // With skill 10 the chain plays on by itself.
+  PlayWith(GamePlay::kPlayFloor, {{kAutoHit, 1}}, first, t + 3000);
+  ASSERT_EQ(J().size(), 6u);
+  EXPECT_EQ(harness_->CountFinal(5), 0);
+  // During the tail hold, with ticks still to come: a miss on it.
+  const std::vector<H::Touch> tail = {{t, 1, H::kDown, 0}, {t + 250, 1, H::kMove, 1}, {t + 510, 1, H::kUp, 1}};
+  PlayWith(GamePlay::kPlayFloor, {}, tail, t + 3000);
+  ASSERT_EQ(J().size(), 5u);  // three ticks, one of the tail, its miss
+  EXPECT_EQ(J()[4].finalGrade, 5);
+  EXPECT_EQ(harness_->CountFinal(5), 1);
+}
+
+TEST_F(Judging, AChainHeadOrTailMissedByItselfEndsTheWholeChain) {
+  LoadChartText(std::string(kFourLanes) + kHoldSlideHold);
+  const int32_t t = 3000 + C;
+  Play({}, t + 3000);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].finalGrade, 5);
+  for (const auto& live : stage_->LiveNotes()) EXPECT_EQ(live->state, GamePlay::LiveNote::kFinished);
+}
+
+// --- what reaches the statistics, what is ignored ---
+
+TEST_F(Judging, OnlyKnownOffsetsReachTheHistogram) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 tap\n3000 1 hold 250\n4000 2 tap\n");
+  const int32_t t = 3000 + C;
+  Play({{t + 34, 1, H::kDown, 0}, {t + 60, 1, H::kUp, 0}, {t, 2, H::kDown, 1}, {t + 290, 2, H::kUp, 1}}, t + 2000);
+  ASSERT_EQ(J().size(), 5u);  // the tap, three ticks, the missed tap
+  EXPECT_EQ(stats_->offsetHistogram[3], 1) << "the tap 34 ms late";
+  EXPECT_EQ(stats_->offsetHistogram[0], 3) << "the ticks";
+  int total = 0;
+  for (uint16_t n : stats_->offsetHistogram) total += n;
+  EXPECT_EQ(total, 4) << "not the miss";
+}
+
+TEST_F(Judging, StrayTouchesMakeNoRecords) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 tap\n");
+  const int32_t t = 3000 + C;
+  Start();
+  harness_->RunTo(t - 100);
+  screen_.HandleTouch(137, 300, H::kDown, 40);  // above the hit rectangles
+  screen_.HandleTouch(500, 300, H::kMove, 77);  // a slot that never began
+  screen_.HandleTouch(500, 300, H::kUp, 78);
+  EXPECT_TRUE(stage_->Touches().empty());
+  screen_.HandleTouch(137, 300, H::kUp, 40);
+  for (int f = 1; f <= 7; ++f) screen_.HandleTouch(372, 558, H::kDown, 100 + f);
+  EXPECT_EQ(stage_->Touches().size(), 6u) << "the touch screen refuses a seventh";
+  harness_->RunTo(t + 300);
+  EXPECT_EQ(harness_->CountFinal(5), 1);
+}
+
+TEST_F(Judging, ChainFlagsWithoutAHeadOrATailEndWhereTheirLinksEnd) {
+  // A middle with no head before it and a tail with no middle: linked by
+  // file order as the loader links them.
+  lbtest::LoadRawChart({{GamePlay::kNoteChain, 3000, 0, 0},
+                        {GamePlay::kNoteChain | GamePlay::kNoteHold, 3200, 0, 250},
+                        {GamePlay::kNoteChain | GamePlay::kNoteChainTail | GamePlay::kNoteSlide, 4000, 2, 1}});
+  const int32_t t = 3000 + C;
+  Play({{t, 1, H::kDown, 0}, {t + 300, 1, H::kMove, 1}, {t + 1500, 1, H::kUp, 1}}, t + 4000);
+  for (const JudgementRecord& j : J()) EXPECT_GE(j.finalGrade, -1);
+  EXPECT_LE(J().size(), 2u);
+}
+
+}  // namespace
