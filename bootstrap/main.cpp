@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/clock.h"
 #include "platform/gaps.h"
+#include "platform/text_input.h"
 #include "platform/window.h"
 #include "ui/ui_manager.h"
 
@@ -289,12 +290,11 @@ int main(int argc, char** argv) {
         return true;
       };
       script.pressKey = [](int key) {
+        if (GamePlay::ScriptRunner::DeliverToKeyboard(key) || key > 0xFF) return;
         MYUI::TouchProc::GetInstance()->KeyDown(0, key);
         MYUI::TouchProc::GetInstance()->KeyUp(0, key);
       };
-      script.typeText = [](const std::string&) {
-        lb::LogNotBuilt("lanebeat --script text", "the keyboard bridge (typed text)");
-      };
+      script.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
       script.screenshot = [&callerDir](const std::string& file) {
         return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file);
       };

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/text_input.h"
 
 namespace GamePlay {
 
@@ -14,7 +15,11 @@ namespace {
 constexpr struct {
   const char* name;
   int code;
-} kKeys[] = {{"Return", 13}, {"Escape", 27}, {"Backspace", 8}, {"Tab", 9}, {"Space", 32}, {"Delete", 127}};
+} kKeys[] = {{"Return", 13},  {"Escape", 27},  {"Backspace", 8},
+             {"Tab", 9},      {"Space", 32},   {"Delete", 127},
+             // Keys without a character: the open keyboard's editing keys.
+             {"Left", ScriptRunner::kKeyLeft}, {"Right", ScriptRunner::kKeyRight}, {"Home", ScriptRunner::kKeyHome},
+             {"End", ScriptRunner::kKeyEnd},   {"Ctrl+V", ScriptRunner::kKeyPaste}};
 
 bool ParseInt(const std::string& s, long lo, long hi, int* out) {
   if (s.empty()) return false;
@@ -68,7 +73,8 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
       c.a = -1;
       for (const auto& k : kKeys)
         if (args.size() == 1 && args[0] == k.name) c.a = k.code;
-      if (c.a < 0) return bad("key needs one of Return, Escape, Backspace, Tab, Space, Delete");
+      if (c.a < 0)
+        return bad("key needs one of Return, Escape, Backspace, Tab, Space, Delete, Left, Right, Home, End, Ctrl+V");
     } else if (op == "text") {
       c.kind = Command::kText;
       const size_t at = raw.find("text") + 4;
@@ -86,6 +92,24 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
       return bad("unknown command \"" + op + "\"");
     }
     commands_.push_back(std::move(c));
+  }
+  return true;
+}
+
+bool ScriptRunner::DeliverToKeyboard(int key) {
+  if (!lb::IsTextInputActive()) return false;
+  switch (key) {
+    case 13: lb::DeliverKey(lb::TextKey::kReturn); break;
+    case 27: lb::DeliverKey(lb::TextKey::kEscape); break;
+    case 8: lb::DeliverKey(lb::TextKey::kBackspace); break;
+    case 127: lb::DeliverKey(lb::TextKey::kDelete); break;
+    case 32: lb::DeliverText(" "); break;
+    case kKeyLeft: lb::DeliverKey(lb::TextKey::kLeft); break;
+    case kKeyRight: lb::DeliverKey(lb::TextKey::kRight); break;
+    case kKeyHome: lb::DeliverKey(lb::TextKey::kHome); break;
+    case kKeyEnd: lb::DeliverKey(lb::TextKey::kEnd); break;
+    case kKeyPaste: lb::DeliverKey(lb::TextKey::kPaste); break;
+    default: break;  // a tab in a one-line field does nothing
   }
   return true;
 }

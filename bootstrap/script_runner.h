@@ -7,8 +7,10 @@
 //                        from the front; lifted on the next frame
 //   tap X Y              a finger down and up at a design-space point
 //   key NAME             a key down and up (Return, Escape, Backspace, Tab,
-//                        Space, Delete)
-//   text UTF8            the rest of the line typed into the focused box
+//                        Space, Delete; while an edit box has the keyboard
+//                        also Left, Right, Home, End, Ctrl+V)
+//   text UTF8            the rest of the line typed into the edit box that
+//                        has the keyboard
 //   wait MS              let MS milliseconds of frames pass
 //   screenshot FILE      the last drawn frame as a PNG
 //   quit                 end the game with status 0
@@ -29,6 +31,12 @@ class ScriptRunner {
  public:
   static constexpr uint32_t kDefaultStageWaitMs = 10000;
   static constexpr int kFailedStatus = 3;
+  // Codes of the keys without a character.
+  static constexpr int kKeyLeft = 0x101, kKeyRight = 0x102, kKeyHome = 0x103, kKeyEnd = 0x104, kKeyPaste = 0x105;
+
+  // While an edit box has the keyboard, a key is the keyboard's: true when
+  // it went there.
+  static bool DeliverToKeyboard(int key);
 
   enum class Status { kRunning, kFinished, kQuit, kFailed };
 

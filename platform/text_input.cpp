@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/glview.h"
 #include "platform/log.h"
@@ -34,7 +35,7 @@ TextKey KeyOf(const SDL_KeyboardEvent& k) {
 
 }  // namespace
 
-void SetTextInputSink(TextInputSink* sink) { gSink = sink; }
+TextInputSink* SetTextInputSink(TextInputSink* sink) { return std::exchange(gSink, sink); }
 
 void StartTextInput() {
   gActive = true;

@@ -30,8 +30,8 @@ class TextInputSink {
   virtual void OnKey(TextKey key) = 0;
 };
 
-// Not owned; null stops delivery.
-void SetTextInputSink(TextInputSink* sink);
+// Not owned; null stops delivery. Answers the sink it replaces.
+TextInputSink* SetTextInputSink(TextInputSink* sink);
 
 // Starts or stops text input (the input method's candidate window goes
 // with it). Events arrive only while it is on.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text_input.h"
+
 #include <string>
 #include <vector>
 
@@ -94,7 +96,7 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
       {"wait-stage", "line 1: wait-stage needs a stage id and an optional time in ms"},
       {"wait-stage 0 x", "line 1: wait-stage needs a stage id and an optional time in ms"},
       {"\ntap 10 700", "line 2: tap needs x and y inside 960 x 640"},
-      {"key F13", "line 1: key needs one of Return, Escape, Backspace, Tab, Space, Delete"},
+      {"key F13", "line 1: key needs one of Return, Escape, Backspace, Tab, Space, Delete, Left, Right, Home, End, Ctrl+V"},
       {"press a b", "line 1: press needs one control name"},
       {"wait -5", "line 1: wait needs a time in ms"},
       {"quit now", "line 1: quit takes nothing"},
@@ -105,6 +107,28 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
     EXPECT_FALSE(r.Load(c.script, &why)) << c.script;
     EXPECT_EQ(why, c.error);
   }
+}
+
+// While an edit box has the keyboard, the script's keys are the keyboard's.
+TEST(ScriptKeys, GoToTheOpenKeyboard) {
+  struct Sink : lb::TextInputSink {
+    void OnComposition(const std::string&, int) override {}
+    void OnTextCommitted(const std::string& t) override { got.push_back("text " + t); }
+    void OnPaste(const std::string&) override {}
+    void OnKey(lb::TextKey k) override { got.push_back("key " + std::to_string(int(k))); }
+    std::vector<std::string> got;
+  } sink;
+  lb::TextInputSink* game = lb::SetTextInputSink(&sink);
+  EXPECT_FALSE(ScriptRunner::DeliverToKeyboard(13)) << "no keyboard: the toolkit's key";
+  lb::StartTextInput();
+  for (int key : {13, 27, 8, 127, 32, 9, ScriptRunner::kKeyLeft, ScriptRunner::kKeyEnd})
+    EXPECT_TRUE(ScriptRunner::DeliverToKeyboard(key)) << key;
+  lb::StopTextInput();
+  lb::SetTextInputSink(game);
+  using K = lb::TextKey;
+  auto key = [](K k) { return "key " + std::to_string(int(k)); };
+  EXPECT_EQ(sink.got, (std::vector<std::string>{key(K::kReturn), key(K::kEscape), key(K::kBackspace),
+                                                key(K::kDelete), "text  ", key(K::kLeft), key(K::kEnd)}));
 }
 
 }  // namespace
