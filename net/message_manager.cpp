@@ -487,6 +487,15 @@ void MessageManager::Receive() {
   CutFrames();
 }
 
+size_t MessageManager::ReceiveForTesting(const uint8_t* data, size_t size) {
+  std::lock_guard<std::mutex> lock(connMutex_);
+  const size_t taken = std::min(size, kRecvBufferSize - recvCount_);
+  if (taken > 0) std::memcpy(recvBuf_ + recvCount_, data, taken);
+  recvCount_ += taken;
+  CutFrames();
+  return taken;
+}
+
 void MessageManager::CutFrames() {
   const bool plain = m_bPlainFraming;
   while (recvCount_ > 7) {

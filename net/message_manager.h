@@ -95,6 +95,10 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   void Update(int elapsedMs);
   // With reportLost 1 the loss is reported (unless a logout was sent).
   void CloseConnect(int reportLost);
+  // The receive step on bytes handed in rather than read from the socket:
+  // as many as the buffer takes are cut into frames, decrypted and queued
+  // as the network thread would. Answers the count taken. For fuzzing.
+  size_t ReceiveForTesting(const uint8_t* data, size_t size);
 
   // Queues a copy of a filled request (any thread).
   void SendMsg(const MessageRecord& record);
