@@ -422,11 +422,10 @@ void MessageManager::SetSessionKey(const MessageRecord& record) {
 void MessageManager::Pump(int elapsedMs) {
   m_connectTime = 0;
   if (!SendPending()) return;
-  const size_t before = recvCount_;
-  Receive();
+  const size_t got = Receive();
   // A frame that stops arriving half-way would hold the connection open
   // for good: with no new byte for the connect limit, it counts as lost.
-  if (recvCount_ == 0 || recvCount_ != before) {
+  if (recvCount_ == 0 || got > 0) {
     stalledMs_ = 0;
   } else if (elapsedMs >= 0 && elapsedMs < 100 && (stalledMs_ += elapsedMs) > kConnectLimitMs && !m_bCloseConnect) {
     LB_LOG("MessageManager::Pump %zu bytes of an unfinished frame, nothing more for %d ms, closing", recvCount_,
@@ -474,17 +473,20 @@ bool MessageManager::SendPending() {
   }
 }
 
-void MessageManager::Receive() {
+size_t MessageManager::Receive() {
+  size_t got = 0;
   if (m_bConnected && m_pSocket && recvCount_ < kRecvBufferSize) {
     int n = m_pSocket->Recv(recvBuf_ + recvCount_, kRecvBufferSize - recvCount_);
     if (n == 0) {
       LB_LOG("m_bCloseConnect1");
       FailAttempt();
     } else if (n > 0) {
-      recvCount_ += static_cast<size_t>(n);
+      got = static_cast<size_t>(n);
+      recvCount_ += got;
     }
   }
   CutFrames();
+  return got;
 }
 
 size_t MessageManager::ReceiveForTesting(const uint8_t* data, size_t size) {

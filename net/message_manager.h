@@ -170,7 +170,8 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   // The dispatcher's decoder of queued messages.
   static std::shared_ptr<const MessageRecord> DecodeQueued(const uint8_t* bytes, size_t size);
   bool SendPending();
-  void Receive();
+  // Reads what the socket has and cuts whole frames; answers the bytes read.
+  size_t Receive();
   void CutFrames();
   void ReportConnected();
 
