@@ -28,8 +28,9 @@ namespace {
 // [SECTION] Item templates
 
 std::vector<Control*>& ItemTemplates() {
-  static std::vector<Control*> list;
-  return list;
+  // Kept for the life of the process, like the scroll bar templates.
+  static auto* list = new std::vector<Control*>();
+  return *list;
 }
 
 }  // namespace

@@ -33,8 +33,11 @@ void RaiseScroll(Control* sender, bool vertical, int32_t delta) {
 // [SECTION] Bar templates
 
 TemplateList& BarTemplates(bool vertical) {
-  static TemplateList vbars("VScrollBar"), hbars("HScrollBar");
-  return vertical ? vbars : hbars;
+  // Kept for the life of the process: destroying the lists at exit would
+  // leave their controls unreachable before the leak check runs.
+  static auto* vbars = new TemplateList("VScrollBar");
+  static auto* hbars = new TemplateList("HScrollBar");
+  return vertical ? *vbars : *hbars;
 }
 
 template <class Bar>
