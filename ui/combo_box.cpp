@@ -166,8 +166,8 @@ void ComboBox::OnListSelectionChanged(UIEventArgs* a) {
 
 namespace {
 TemplateList& MenuItemTemplates() {
-  static TemplateList list("PopupMenuItem");
-  return list;
+  static auto* list = new TemplateList("PopupMenuItem");  // for the life of the process
+  return *list;
 }
 }  // namespace
 

@@ -31,7 +31,9 @@ std::vector<Control*> LoadTemplate(const std::string& templateName);
 
 // The prototypes of one template file ("Template/<name>.uitmp"), loaded on
 // the first lookup made while the list is empty -- so a failed load is
-// tried again -- and kept until the process ends (or Clear).
+// tried again -- and kept until the process ends (or Clear). Held in a
+// static, make it with new: a list destroyed at exit leaves its controls
+// unreachable before the leak check runs.
 class TemplateList {
  public:
   explicit TemplateList(std::string templateName) : name_(std::move(templateName)) {}
