@@ -62,6 +62,8 @@ Game::~Game() {
 
 Game* Game::GetInstance() { return gGame; }
 
+GameServices& Game::CurrentServices() { return gGame ? gGame->Services() : NoServices(); }
+
 void Game::SetFrameSteps(FrameSteps* steps) { steps_ = steps ? steps : &NoSteps(); }
 void Game::SetServices(GameServices* services) { services_ = services ? services : &NoServices(); }
 
@@ -184,6 +186,11 @@ void Game::SetLoginIdentity(int openIdLen, const char* openIdBytes, int accessTo
     services_->SendLoginRequest();
     UpdatePushTags(platform);
   }
+}
+
+int GetLoginPlatform() {
+  if (gGame == nullptr) return 0;
+  return gGame->loginPlatform != 0 ? gGame->loginPlatform : gGame->Services().GetLoginPlatform();
 }
 
 uint32_t Game::HashOpenId(const char (&id)[kOpenIdSize]) {

@@ -46,6 +46,9 @@ class Game {
   void SetNetworkTick(std::function<bool()> tick, uint32_t intervalMs = kNetworkIntervalMs);
   FrameSteps& Steps() { return *steps_; }
   GameServices& Services() { return *services_; }
+  // The game object's services, or the do-nothing ones when there is no
+  // game object.
+  static GameServices& CurrentServices();
 
   void InitEngine();
   void InitResources();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/gaps.h"
@@ -21,6 +22,19 @@ struct GameSettings {
   int32_t minNatterTokenLength = 10;
   // Longest time the loading indicator may stay up, in ms.
   uint32_t normalTimeOutMs = 20000;
+};
+
+// A box of the game's own message box (not a system alert). Texts are ids
+// of the text table; -1 leaves a title or button out. The answer is 0 when
+// the box was closed, 1 or 2 for the first or second button; a box taken
+// away by HideGameBox answers nothing.
+struct GameBoxRequest {
+  int titleText = -1;
+  int messageText = -1;
+  std::string message;  // shown instead of messageText when that is -1
+  int firstButtonText = -1;
+  int secondButtonText = -1;
+  std::function<void(int answer)> onAnswer;
 };
 
 class GameServices {
@@ -53,6 +67,8 @@ class GameServices {
   virtual void SendRefreshToken() { lb::LogUnwired("GameServices::SendRefreshToken"); }
   virtual void ReportConnectionLost() { lb::LogUnwired("GameServices::ReportConnectionLost"); }
   virtual void ClearSongSelectionEntry() { lb::LogUnwired("GameServices::ClearSongSelectionEntry"); }
+  // Logs the player out and returns to the login stage.
+  virtual void LogoutAll() { lb::LogUnwired("GameServices::LogoutAll"); }
 
   // Game SDK glue and push tags.
   virtual int GetLoginPlatform() {
@@ -103,6 +119,8 @@ class GameServices {
     lb::LogUnwired("GameServices::GetReachabilityStatus");
     return 0;
   }
+  virtual void ShowGameBox(const GameBoxRequest& /*request*/) { lb::LogUnwired("GameServices::ShowGameBox"); }
+  virtual void HideGameBox() { lb::LogUnwired("GameServices::HideGameBox"); }
 };
 
 }  // namespace GamePlay

@@ -10,4 +10,8 @@ inline constexpr int32_t kPlatformPalaver = 1;
 inline constexpr int32_t kPlatformLumo = 2;
 inline constexpr int32_t kPlatformGuest = 5;
 
+// The platform the player is on: the game object's login platform when it
+// is set, else the one the game SDK glue reports; 0 without a login.
+int GetLoginPlatform();
+
 }  // namespace GamePlay

@@ -1,5 +1,10 @@
 #include "bootstrap/game_wiring.h"
 
+#include <functional>
+#include <string>
+
+#include "app/stage_id.h"
+
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "app/game_timer.h"
@@ -27,9 +32,11 @@
 #include "guild/guild_data_manager.h"
 #include "modes/other/inner_race_manager.h"
 #include "modes/papa/papa_game_stage.h"
+#include "bootstrap/request_sources.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/recon_process.h"
 #include "data/table_helper.h"
 #include "platform/clock.h"
 #include "platform/gaps.h"
@@ -38,6 +45,8 @@
 #include "platform/services.h"
 #include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
+#include "screens/message_box/message_box.h"
+#include "screens/message_box/message_box_stage.h"
 #include "screens/new_flag_manager.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"
@@ -67,9 +76,8 @@ namespace GamePlay {
 namespace {
 // What is not built yet, as the gap lines name it. One line per owner,
 // at the first step that needs it.
-constexpr const char* kReconnect = "the reconnect procedure (lost-connection report, answer time-outs)";
 constexpr const char* kLaunchLogo = "the launch logo";
-constexpr const char* kRequestBuilders = "the login, logout and token-refresh request builders";
+constexpr const char* kRequestBuilders = "the token-refresh request builder";
 constexpr const char* kSongSelection = "the song selection screen's remembered entry";
 constexpr const char* kGameSdk = "the game SDK glue (login platform, token refresh)";
 constexpr const char* kPush = "the push service (tags)";
@@ -208,7 +216,7 @@ void BootFrameSteps::TickNoble(int deltaMs) { NobleDataManager::GetInstance()->T
 void BootFrameSteps::UpdatePopups(int deltaMs) { PopupQueue::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateGameTimer(int deltaMs) { GameTimer::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateSound() { SoundManager::GetInstance()->Update(); }
-void BootFrameSteps::UpdateReconnect(int) { lb::LogNotBuilt("BootFrameSteps::UpdateReconnect", kReconnect); }
+void BootFrameSteps::UpdateReconnect(int deltaMs) { ReconProcess::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::HideLogo() { lb::LogNotBuilt("BootFrameSteps::HideLogo", kLaunchLogo); }
 
 // ---------------------------------------------------------------- services
@@ -225,7 +233,10 @@ GameSettings BootServices::Settings() {
 // The connection manager, driven by the network thread's 50 ms tick; made
 // before the configuration, as the start-up order has it.
 void BootServices::CreateConnection() {
+  static BootRequestSources sources;
+  SetRequestSources(&sources);
   MessageManager::GetInstance();
+  ReconProcess::GetInstance();
   if (gGame) {
     gGame->SetNetworkTick([] {
       MessageManager::GetInstance()->Update(static_cast<int>(Game::kNetworkIntervalMs));
@@ -322,17 +333,16 @@ bool BootServices::IsSongDownloadProgressShown() { return SongDownloadProp::GetI
 
 void BootServices::LoadUserConfig() { UserConfig::GetInstance()->Load(); }
 void BootServices::ClearSongList() { MessageManager::GetInstance()->ClearSongList(); }
-void BootServices::SendLoginRequest() { lb::LogNotBuilt("BootServices::SendLoginRequest", kRequestBuilders); }
-void BootServices::SendLogout() { lb::LogNotBuilt("BootServices::SendLogout", kRequestBuilders); }
 void BootServices::SendRefreshToken() { lb::LogNotBuilt("BootServices::SendRefreshToken", kRequestBuilders); }
-void BootServices::ReportConnectionLost() { lb::LogNotBuilt("BootServices::ReportConnectionLost", kReconnect); }
 void BootServices::ClearSongSelectionEntry() {
   lb::LogNotBuilt("BootServices::ClearSongSelectionEntry", kSongSelection);
 }
 
-// The game object's platform while a login stands; before that the SDK's.
+// The game object's platform while a login stands; before that the SDK's,
+// for which --dev-login stands in.
 int BootServices::GetLoginPlatform() {
   if (gGame && gGame->loginPlatform != 0) return gGame->loginPlatform;
+  if (sdkLoginPlatform_ != 0) return sdkLoginPlatform_;
   lb::LogNotBuilt("BootServices::GetLoginPlatform", kGameSdk);
   return 0;
 }
@@ -342,5 +352,51 @@ void BootServices::DeletePushTag(const std::string&) { lb::LogNotBuilt("BootServ
 
 // The value of role skill 7 read at the song's start.
 int BootServices::GetSpeedBonus() { return SkillEffectState::GetInstance()->speedSkill; }
+
+void BootServices::SendLoginRequest() { MessageManager::GetInstance()->SendLoginRequest(); }
+void BootServices::SendLogout() { MessageManager::GetInstance()->SendLogout(); }
+void BootServices::ReportConnectionLost() { ReconProcess::GetInstance()->OnConnectionLost(); }
+
+void BootServices::LogoutAll() {
+  if (gGame == nullptr) return;
+  gGame->Logout();
+  gGame->ChangeStage(StageId::kLogin);
+}
+
+namespace {
+// The answer of the box that ShowGameBox put up; a box shown by anyone
+// else brings its own handler and never reaches this.
+std::function<void(int)> gGameBoxAnswer;
+
+void AnswerGameBox(MessageBoxParams, int32_t answer) {
+  std::function<void(int)> answerOf = std::move(gGameBoxAnswer);
+  gGameBoxAnswer = nullptr;
+  if (answerOf) answerOf(answer);
+}
+}  // namespace
+
+// The box logs its text ids, which is what a headless run shows of it.
+void BootServices::ShowGameBox(const GameBoxRequest& request) {
+  LB_LOG("MessageBox: title %d message %d buttons %d %d", request.titleText, request.messageText,
+         request.firstButtonText, request.secondButtonText);
+  GameConfig* config = GameConfig::GetInstance();
+  auto text = [config](int id) { return id < 0 ? std::wstring() : config->GetTableTextW(id); };
+  MessageBoxParams params;
+  params.title = text(request.titleText);
+  params.content = request.messageText < 0 ? request.message : config->GetTableText(request.messageText);
+  params.okText = text(request.firstButtonText);
+  params.cancelText = text(request.secondButtonText);
+  params.handler = &AnswerGameBox;
+  gGameBoxAnswer = request.onAnswer;
+  MessageBoxStage* boxes = MessageBoxStage::GetInstance();
+  boxes->GetWindow()->SetContent(params);
+  boxes->Show();
+}
+
+void BootServices::HideGameBox() {
+  gGameBoxAnswer = nullptr;
+  MessageBoxUIImpl* box = MessageBoxStage::GetInstance()->GetWindow();
+  if (box && box->Visible) box->SetVisible(false);
+}
 
 }  // namespace GamePlay

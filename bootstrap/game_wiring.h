@@ -91,6 +91,14 @@ class BootServices : public GameServices {
   void DeletePushTag(const std::string& tag) override;
   int GetSpeedBonus() override;
   std::string GetTableText(int id) override;
+  void LogoutAll() override;
+  // --dev-login stands in for the game SDK with the guest platform.
+  void SetSdkLoginPlatform(int platform) { sdkLoginPlatform_ = platform; }
+  void ShowGameBox(const GameBoxRequest& request) override;
+  void HideGameBox() override;
+
+ private:
+  int sdkLoginPlatform_ = 0;
 };
 
 }  // namespace GamePlay

@@ -13,6 +13,8 @@
 
 #include "app/game.h"
 #include "bootstrap/dev_play.h"
+#include "app/login_platform.h"
+#include "app/stage_id.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/script_runner.h"
 #include "engine/touch_screen.h"
@@ -48,7 +50,13 @@ struct Options {
   bool devAutoplay = false;
   bool devClockLog = false;
   std::string script;      // automation commands run between frames
+  std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
+  std::string devToken;
 };
+
+// A token for a --dev-login without one: the guest login needs some token,
+// and the local server accepts any.
+constexpr const char* kDevLoginToken = "guest";
 
 void PrintUsage(FILE* out) {
   std::fprintf(out,
@@ -71,6 +79,9 @@ void PrintUsage(FILE* out) {
                "                     (KEYS 4, 5 or 6; DIFFICULTY 0 easy, 1 normal, 2 hard)\n"
                "  --dev-autoplay     touch every note at the centre of its windows\n"
                "  --dev-clock-log    log the judge clock and the music position every frame\n"
+               "  --dev-login OPENID[:TOKEN]\n"
+               "                     log in as a guest with that identity, standing in for\n"
+               "                     the login screens and the SDK (TOKEN: \"guest\")\n"
                "  --help             show this text\n");
 }
 
@@ -167,6 +178,17 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       const char* v = value("--bundle-dir");
       if (v == nullptr) return 1;
       opt->bundleDir = v;
+    } else if (arg == "--dev-login") {
+      const char* v = value("--dev-login");
+      if (v == nullptr) return 1;
+      std::string login = v;
+      size_t colon = login.find(':');
+      opt->devOpenId = login.substr(0, colon);
+      opt->devToken = colon == std::string::npos ? kDevLoginToken : login.substr(colon + 1);
+      if (opt->devOpenId.empty() || opt->devToken.empty()) {
+        std::fprintf(stderr, "lanebeat: --dev-login wants OPENID[:TOKEN], both not empty\n");
+        return 1;
+      }
     } else if (arg == "--data-dir") {
       const char* v = value("--data-dir");
       if (v == nullptr) return 1;
@@ -253,6 +275,14 @@ int main(int argc, char** argv) {
     game.SetServices(&services);
     game.InitEngine();
     game.InitResources();
+    if (!opt.devOpenId.empty()) {
+      // What the SDK's guest login would hand the login stage.
+      services.SetSdkLoginPlatform(GamePlay::kPlatformGuest);
+      game.ChangeStage(GamePlay::StageId::kLogin);
+      game.SetLoginIdentity(static_cast<int>(opt.devOpenId.size()), opt.devOpenId.data(),
+                            static_cast<int>(opt.devToken.size()), opt.devToken.data(), GamePlay::kPlatformGuest, 0,
+                            nullptr);
+    }
     GamePlay::DevPlay devPlay(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
 
     lb::FrameDriver driver(window.RefreshRate() > 0 ? window.RefreshRate() : 60);

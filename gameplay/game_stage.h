@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/response_timeout_handler.h"
 #include "app/stage.h"
 
 namespace GamePlay {
@@ -95,7 +96,7 @@ const LaneLayout& LaneLayoutFor(int laneCount);
 // ---------------------------------------------------------------------------
 // [SECTION] GameStage
 
-class GameStage : public IStage {
+class GameStage : public IStage, public ResponseTimeoutHandler {
  public:
   static constexpr int kStageId = StageId::kGame;
   static constexpr float kJudgeLineY = 558.0f;

@@ -14,6 +14,7 @@
 #include "net/framing.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
+#include "net/recon_process.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -78,14 +79,28 @@ void MessageManager::SetWaitsForTesting(long connectCheckUs, long gatewaySelectU
 
 void MessageManager::OnResponseTimeout(int id, int code) {
   (void)code;
-  constexpr int kLoginAnswer = 5;
-  constexpr int kLoginStage = 0;
-  if (id == kLoginAnswer && gGame && gGame->GetCurrentStageId() != kLoginStage) gGame->ChangeStage(kLoginStage);
+  if (id == kLoginTimeoutId && gGame && gGame->GetCurrentStageId() != StageId::kLogin)
+    gGame->ChangeStage(StageId::kLogin);
 }
 
+// Every login answer, whatever its code, ends the login request's wait; a
+// late one is still handled as a normal answer.
 void MessageManager::HanderMessage(const MessageRecord* record) {
   if (!record || record->head.msgId != kLoginResponseId) return;
-  if (const auto* answer = record->Body<LoginResponse>()) m_bLoggedIn = answer->result == 0;
+  const auto* answer = record->Body<LoginResponse>();
+  if (!answer) return;
+  Recon().RemoveResponseTimeout(kLoginTimeoutId, 0);
+  LB_LOG("LoginResponse::Result=%d\n", answer->result);
+  if (gGame) {
+    gGame->loginRequestTime = 0;
+    gGame->loggingIn = false;
+  }
+  if (answer->result == 0) {
+    SetLoginResponse(*record);
+    m_bLoggedIn = true;
+  } else {
+    m_bLoggedIn = false;
+  }
 }
 
 std::shared_ptr<const MessageRecord> MessageManager::DecodeQueued(const uint8_t* bytes, size_t size) {
@@ -400,6 +415,11 @@ std::string MessageManager::GetNickname() const {
 size_t MessageManager::SendQueueSize() {
   std::lock_guard<std::mutex> lock(sendMutex_);
   return sendQueue_.size();
+}
+
+std::vector<MessageRecord> MessageManager::QueuedRequests() {
+  std::lock_guard<std::mutex> lock(sendMutex_);
+  return std::vector<MessageRecord>(sendQueue_.begin(), sendQueue_.end());
 }
 
 bool MessageManager::IsEncryptedMsg(const MessageRecord& record) const {

@@ -5,6 +5,9 @@
 //
 // [SECTION] connection targets
 // [SECTION] the manager
+//   connection, queue and pumps (message_manager.cpp)
+//   request record, identity head and builders (request_builders.cpp)
+//   kept records and their setters (request_builders.cpp)
 //
 // Threads and locks: the network thread runs Update under the connection
 // mutex; the main thread opens, closes and queues. Lock order: connection
@@ -26,9 +29,11 @@
 
 #include "app/event_manager.h"
 #include "app/msg_hander.h"
+#include "app/response_timeout_handler.h"
 #include "net/message_record.h"
+#include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
-#include "net/response_timeout_handler.h"
+#include "net/protocol/subs_391_417.h"
 #include "net/socket.h"
 
 namespace GamePlay {
@@ -57,6 +62,8 @@ class ConnectTargets {
 ConnectTargets* GameConfigTargets();
 
 // [SECTION] the manager
+
+class ReconProcess;
 
 class MessageManager : public MsgHander, public ResponseTimeoutHandler, public EventManagerHandler {
  public:
@@ -103,6 +110,8 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   // Queues a copy of a filled request (any thread).
   void SendMsg(const MessageRecord& record);
   size_t SendQueueSize();
+  // Copies of the queued requests, oldest first.
+  std::vector<MessageRecord> QueuedRequests();
   bool IsEncryptedMsg(const MessageRecord& record) const;
   // From a login answer: the key (its four 4-byte groups reversed) and the
   // encrypt list.
@@ -133,6 +142,77 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   // Sees every request as it is queued (tests capture what a screen asks);
   // it runs under the send lock and must not queue.
   void SetSendObserver(std::function<void(const MessageRecord&)> observer);
+
+  // ---- request record, identity head and builders (request_builders.cpp)
+
+  // Answer time-outs of the builders (id, code).
+  static constexpr int kLoginTimeoutId = 5;
+  static constexpr int kPlayTimeoutId = 6;
+  static constexpr int kReportTimeoutId = 1;
+  static constexpr int kReportNotesPerRequest = 500;
+
+  // The reconnect procedure the builders register time-outs with (null:
+  // the game's).
+  void SetRecon(ReconProcess* recon) { recon_ = recon; }
+  ReconProcess& Recon();
+
+  // The request record, zeroed, with the identity head filled in except
+  // `msgId`. The caller sets `msgId` (and the sub id), fills the body and
+  // calls SendMsg; the record may be reused at once.
+  MessageRecord& PrepareRequest();
+  static void ClearRequest(MessageRecord& record);
+  // Version, open-id hash, login platform, open id and open key of the
+  // game object.
+  static void FillIdentityHead(MessageHead& head);
+  // The played chart's level key: key mode x 5 + difficulty + 1 of the
+  // loaded chart; during a versus match, the match's level key.
+  static int32_t ChartLevelKey();
+  static int32_t MatchLevelKey();
+  int32_t ReportCounter() const { return reportCounter_; }
+  int32_t PaPaReportCounter() const { return papaReportCounter_; }
+
+  // Builders: each queues one request, and does nothing while not
+  // connected unless it says otherwise.
+  // No connected test: the request waits in the queue for the connection.
+  void SendLoginRequest();
+  void SendLogout();
+  void SendFetchSongList();
+  // Only while no song data answer is kept.
+  void SendFetchSongsInfo();
+  void SendPlayRequest(int songId, int playedSeconds, int mode, int itemCount, int modeValue2, int modeValue);
+  // The judged notes from `firstIndex` on, at most 500.
+  void SendReport(int firstIndex);
+  void SendResult(int failed);
+  void SendFetchRank(int rankKind, int firstIndex, int count, int value3, int value2, int value1);
+  void SendFetchPaPaRank(int songId, int levelKey, int rankKind, int firstIndex, int count);
+  void SendFetchSongRankDetail(const char* playerId);
+  // No connected test.
+  void SendActiveLoginRequest(int day);
+  void SendBuyJing(int a, int b, int c);
+  void SendFetchMsgBox(int kind);
+  void SendFetchHeadUrl(const char* playerId);
+  void SendMarkSong(int songId, int add);
+  void SendFetchPost();
+
+  // ---- kept records and their setters (request_builders.cpp)
+
+  // The Part's form: the body of a 113 record; nothing without one.
+  void SetUserInfo(const MessageRecord* record);
+  // Keeps the first eight fields of a result answer (215); the rest of
+  // the kept copy stays 0.
+  void SetLastResult(const MessageRecord* record);
+  const GameScoreResponse& GetLastResult() const { return lastResult_; }
+  void SetPaPaRecord(const MessageRecord* record);
+  const PaPaResultResponse& GetPaPaRecord() const { return papaRecord_; }
+  // Keeps a successful login answer.
+  void SetLoginResponse(const MessageRecord& answer);
+  const LoginResponse* GetLoginResponse() const { return loginAnswer_.Body<LoginResponse>(); }
+  // The login-activity block of the kept login answer: its first byte, and
+  // bit 2 of its fourth byte (the popup was shown).
+  int GetActiveLoginFlag() const;
+  void SetActiveLoginShown();
+  // Leaves only bit 2 of the fourth byte and answers it (0 or 1).
+  int TakeActiveLoginShown();
 
   // Read across threads.
   std::atomic<bool> m_bConnected{false};
@@ -174,6 +254,9 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   size_t Receive();
   void CutFrames();
   void ReportConnected();
+  void AddTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms);
+  void SendRankRequest(int songId, int levelKey, int rankKind, int firstIndex, int count, int value1, int value2,
+                       int value3);
 
   ConnectTargets* targets_ = nullptr;
   std::function<void(bool)> reportLost_;
@@ -203,6 +286,16 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   size_t recvCount_ = 0;
   int stalledMs_ = 0;  // ticks' time with an unfinished frame and no new byte
   uint8_t msgBuf_[kRecvBufferSize];
+
+  // Builders (main thread).
+  ReconProcess* recon_ = nullptr;
+  MessageRecord request_;
+  int32_t reportCounter_ = 0;
+  int32_t papaReportCounter_ = 0;
+  MessageRecord loginAnswer_;
+  std::unique_ptr<FetchSongResponse> keptSongs_;
+  GameScoreResponse lastResult_;
+  PaPaResultResponse papaRecord_;
 
   // Written and read by the network thread only.
   uint8_t sessionKey_[16] = {};

@@ -118,6 +118,20 @@ std::string GetDeviceModel() {
   return std::string("Linux ") + u.machine;
 }
 
+std::string GetMachineName() {
+  utsname u{};
+  if (uname(&u) != 0) return std::string();
+  return u.machine;
+}
+
+std::string GetMacAddress() { return std::string(); }
+
+int GetScreenWidth() { return 960; }
+
+int GetScreenHeight() { return 640; }
+
+std::string GetPayChannelID() { return std::string(); }
+
 bool DeviceModelVibrates() { return GetDeviceModel() == "iPhone"; }
 
 void Vibrate() { LB_LOG("Vibrate"); }

@@ -14,6 +14,17 @@ bool OpenUrl(const char* url);
 // false when later or unreadable.
 bool IsDateBeforeNow(const char* text);
 std::string GetDeviceModel();
+// What the login request says of the device. The machine name is the
+// kernel's machine text (uname -m). The hardware address is that of the
+// interface "en0", which Linux does not have: it is always empty, as it
+// is on a phone where that interface is missing (no other interface may
+// stand in for it). The screen is the design space. The pay channel comes
+// from the game SDK; empty until that exists.
+std::string GetMachineName();
+std::string GetMacAddress();
+int GetScreenWidth();
+int GetScreenHeight();
+std::string GetPayChannelID();
 // Whether this device is of the model that vibrates on a broken long combo;
 // never on Linux.
 bool DeviceModelVibrates();

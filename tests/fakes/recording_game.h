@@ -3,6 +3,7 @@
 // name to one shared log, so a test sees the order across all of them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/frame_steps.h"
 #include "app/game.h"
 #include "app/game_services.h"
+#include "app/response_timeout_handler.h"
 #include "app/stage.h"
 
 namespace lbtest {
@@ -98,7 +100,10 @@ class RecordingServices : public GamePlay::GameServices {
     log_.push_back("SendLogout " + std::string(game ? game->openId : ""));
   }
   void SendRefreshToken() override { log_.push_back("SendRefreshToken"); }
-  void ReportConnectionLost() override { log_.push_back("ReportConnectionLost"); }
+  void ReportConnectionLost() override {
+    log_.push_back("ReportConnectionLost");
+    if (onConnectionLost) onConnectionLost();
+  }
   void ClearSongSelectionEntry() override { log_.push_back("ClearSongSelectionEntry"); }
   int GetLoginPlatform() override { return loginPlatform; }
   void RefreshNatterToken() override { log_.push_back("RefreshNatterToken"); }
@@ -123,6 +128,25 @@ class RecordingServices : public GamePlay::GameServices {
     auto it = texts.find(id);
     return it == texts.end() ? std::string() : it->second;
   }
+  void LogoutAll() override { log_.push_back("LogoutAll"); }
+  // The last box stays answerable through `box` until HideGameBox.
+  void ShowGameBox(const GamePlay::GameBoxRequest& request) override {
+    box = request;
+    boxShown = true;
+    log_.push_back("ShowGameBox " + std::to_string(request.titleText) + " " + std::to_string(request.messageText) +
+                   " " + std::to_string(request.firstButtonText) + " " + std::to_string(request.secondButtonText));
+  }
+  void HideGameBox() override {
+    boxShown = false;
+    log_.push_back("HideGameBox");
+  }
+  // What a touch on the shown box does: it goes away, then answers.
+  void AnswerBox(int answer) {
+    if (!boxShown) return;
+    boxShown = false;
+    GamePlay::GameBoxRequest shown = box;
+    if (shown.onAnswer) shown.onAnswer(answer);
+  }
 
   GamePlay::GameSettings settings;
   int loginPlatform = 0;
@@ -131,6 +155,9 @@ class RecordingServices : public GamePlay::GameServices {
   bool progressShown = false;
   int reachability = 0;
   std::map<int, std::string> texts;
+  GamePlay::GameBoxRequest box;
+  bool boxShown = false;
+  std::function<void()> onConnectionLost;
 
  private:
   CallLog& log_;
@@ -144,6 +171,28 @@ class RecordingStage : public GamePlay::IStage {
   void Leave() override { log_.push_back("Leave " + std::to_string(id_)); }
   void Update(int) override { log_.push_back("StageUpdate " + std::to_string(id_)); }
   int GetStageId() override { return id_; }
+
+ private:
+  int id_;
+  CallLog& log_;
+};
+
+// A stage that waits for answers: it records its time-out callbacks as
+// "<callback> <id> <values>".
+class WaitingStage : public RecordingStage, public ::ResponseTimeoutHandler {
+ public:
+  WaitingStage(GamePlay::Game* game, int id, CallLog& log) : RecordingStage(game, id, log), id_(id), log_(log) {}
+  void OnResponseTimeout(int timeoutId, int code) override {
+    log_.push_back("OnResponseTimeout " + std::to_string(id_) + " " + std::to_string(timeoutId) + " " +
+                   std::to_string(code));
+  }
+  void OnReconnectResult(int result) override {
+    log_.push_back("OnReconnectResult " + std::to_string(id_) + " " + std::to_string(result));
+  }
+  void StartReconnect() override { log_.push_back("StartReconnect " + std::to_string(id_)); }
+  void OnReconnectPopup(int state) override {
+    log_.push_back("OnReconnectPopup " + std::to_string(id_) + " " + std::to_string(state));
+  }
 
  private:
   int id_;

@@ -49,20 +49,9 @@ ConnectTarget Direct(int port) {
   return t;
 }
 
-// A port that nobody listens on.
-int ClosedPort() {
-  LoopbackPeer p;
-  return p.port();
-}
+using nettest::ClosedPort;
 
-MessageRecord Request(uint32_t msgId) {
-  MessageRecord r;
-  r.head.msgId = msgId;
-  r.head.platform = 1;
-  std::strcpy(r.head.openId, "OPENID42");
-  proto::PrepareBody(r, static_cast<int32_t>(msgId));
-  return r;
-}
+MessageRecord Request(uint32_t msgId) { return nettest::Request(msgId, 1); }
 
 MessageRecord LoginAnswer(std::vector<int16_t> encryptIds, uint8_t firstKeyByte = 0x10) {
   MessageRecord a;

@@ -9,20 +9,14 @@
 
 #include "net/protocol/codec.h"
 #include "net/protocol/message_codec.h"
+#include "tests/net/loopback_peer.h"
 
 namespace {
 
 using proto::ReceivedFrame;
 using Bytes = std::vector<uint8_t>;
 
-MessageRecord Request(uint32_t msgId) {
-  MessageRecord r;
-  r.head.msgId = msgId;
-  r.head.platform = 5;
-  std::strcpy(r.head.openId, "OPENID42");
-  proto::PrepareBody(r, static_cast<int32_t>(msgId));
-  return r;
-}
+using nettest::Request;
 
 Bytes Build(const MessageRecord& r, bool plain, const uint8_t* key) {
   Bytes frame(4096), scratch(4096);

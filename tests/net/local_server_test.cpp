@@ -2,6 +2,10 @@
 // for the song data and receive the list of its data file.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -15,6 +19,8 @@
 #include "platform/log.h"
 #include "support/local_server.h"
 #include "support/scoped_state.h"
+#include "support/temp_dir.h"
+#include "tests/net/loopback_peer.h"
 
 using GamePlay::MessageDispatcher;
 using GamePlay::MessageManager;
@@ -105,4 +111,98 @@ TEST(LocalServerRoad, ConnectLogInAndReceiveTheSongList) {
 
   EXPECT_NE(server.Output().find("game received MsgID_FetchSong_Request encrypted"), std::string::npos) << server.Output();
   mgr.CloseConnect(0);
+}
+
+namespace {
+
+// A bare client of the server's game port.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~RawClient() { ::close(fd_); }
+  bool Connected() const { return connected_; }
+  void Send(const std::vector<uint8_t>& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  // One answer, unpacked; false when none came within the bound.
+  bool Receive(MessageRecord& out, int boundMs = 5000) {
+    std::vector<uint8_t> held;
+    for (int waited = 0; waited < boundMs; waited += 20) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0) {
+        uint8_t buf[4096];
+        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0) return false;
+        held.insert(held.end(), buf, buf + n);
+      }
+      if (held.size() >= 4 && held.size() >= proto::GetU16(held.data())) {
+        proto::UnpackBuffer in{held.data() + 4, 0, proto::GetU16(held.data()) - 4u};
+        return UnpackMsg(out, in) == 0;
+      }
+    }
+    return false;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+}  // namespace
+
+TEST(LocalServerSwitches, AnswerCodesIgnoredRequestsAndFramesItCannotRead) {
+  lbtest::LocalServerProcess server({"--answer", "101=1011", "--ignore", "105"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  RawClient client(server.GamePort());
+  ASSERT_TRUE(client.Connected());
+
+  // A frame whose length is right but whose message is not one.
+  std::vector<uint8_t> junk(20, 0xFF);
+  proto::PutU16(junk.data(), 20);
+  junk[2] = junk[3] = 0;
+  client.Send(junk);
+  client.Send(nettest::Frame(nettest::Request(105)));
+  client.Send(nettest::Frame(nettest::Request(101)));
+  MessageRecord answer;
+  ASSERT_TRUE(client.Receive(answer)) << server.Output();
+  ASSERT_NE(answer.Body<LoginResponse>(), nullptr) << "105 was not answered";
+  EXPECT_EQ(answer.Body<LoginResponse>()->result, 1011);
+
+  // The code was for the next answer only.
+  client.Send(nettest::Frame(nettest::Request(101)));
+  ASSERT_TRUE(client.Receive(answer));
+  EXPECT_EQ(answer.Body<LoginResponse>()->result, 0);
+  const std::string out = server.Output();
+  EXPECT_NE(out.find("game frame unpack error"), std::string::npos) << out;
+  EXPECT_NE(out.find("ignoring 105"), std::string::npos) << out;
+}
+
+TEST(LocalServerData, ABadLineRefusesTheFileNamingFileAndLine) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"songs.txt", "# songs\nsong 1 3 1:5:812000\nsong x\n", "songs.txt:3: song wants an id and a play count"},
+      {"songs.txt", "song 1 3 99:5:1\n", "songs.txt:1: a chart is"},
+      {"songs.txt", "marked 1 -2\n", "songs.txt:1: marked wants song ids"},
+      {"play.txt", "revive 1 2\n", "play.txt:1: revive wants five prices"},
+      {"play.txt", "shield 3 4\n", "play.txt:1: more values than the line takes"},
+      {"play.txt", "bonus 7\n", "play.txt:1: unknown line"},
+  };
+  const std::string good = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    lbtest::TempDir dir;
+    for (const char* name : {"songs.txt", "play.txt"}) dir.Write(name, lbtest::ReadFile(good + name));
+    dir.Write(c.file, c.text);
+    lbtest::LocalServerProcess server({"--data", dir.path()});
+    EXPECT_FALSE(server.Ready());
+    EXPECT_NE(server.Output().find(c.want), std::string::npos) << server.Output();
+  }
 }

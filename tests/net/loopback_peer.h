@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "net/message_record.h"
@@ -92,6 +93,23 @@ class LoopbackPeer {
   int port_ = 0;
   std::vector<uint8_t> held_;
 };
+
+// A request with the fields a test needs: id, platform, open id and a
+// zeroed body.
+inline MessageRecord Request(uint32_t msgId, uint8_t platform = 5) {
+  MessageRecord r;
+  r.head.msgId = msgId;
+  r.head.platform = platform;
+  std::strcpy(r.head.openId, "OPENID42");
+  proto::PrepareBody(r, static_cast<int32_t>(msgId));
+  return r;
+}
+
+// A port that nobody listens on.
+inline int ClosedPort() {
+  LoopbackPeer p;
+  return p.port();
+}
 
 // A packed message behind a game frame head (flags 0) or a notify head.
 inline std::vector<uint8_t> Frame(const MessageRecord& rec, bool game = true) {

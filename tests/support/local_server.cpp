@@ -1,6 +1,7 @@
 #include "support/local_server.h"
 
-#include <fcntl.h>
+#include "support/child_process.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,19 +16,7 @@ LocalServerProcess::LocalServerProcess(const std::vector<std::string>& extraArgs
   std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/localserver", "--port", "0", "--data",
                                    std::string(LANEBEAT_BINARY_DIR) + "/server"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (out < 0) return;
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(out, STDERR_FILENO);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(out);
+  pid_ = StartWithOutput(args, outPath_);
   if (pid_ < 0) return;
   // Waits for the listening line, or for the child to end without one. The
   // bound is only there so a broken server fails the test instead of hanging.

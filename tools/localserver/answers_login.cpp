@@ -25,11 +25,14 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   std::copy(std::begin(kEncryptIds), std::end(kEncryptIds), r.sessionKey.encryptIds);
   proto::StoreSessionKey(r.sessionKey.key, ctx.client.key);
   ctx.client.haveKey = true;
-  Send(ctx.client, a);
+  Reply(ctx, a);
 }
 
 }  // namespace
 
-void AddLoginAnswers(AnswerTable& table, const std::string&) { table.Add(101, &AnswerLogin); }
+bool AddLoginAnswers(AnswerTable& table, const std::string&) {
+  table.Add(101, &AnswerLogin);
+  return true;
+}
 
 }  // namespace localserver

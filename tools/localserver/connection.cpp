@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "net/framing.h"
 #include "net/protocol/message_codec.h"
@@ -44,6 +45,43 @@ void Send(Client& c, const MessageRecord& message) {
   std::printf("localserver: sent %s\n", name.c_str());
 }
 
+namespace {
+
+// Writes `code` into the answer's "result" field, whatever its width.
+bool SetResultCode(MessageRecord& answer, int32_t code) {
+  const proto::StructDesc* d = answer.body.Desc();
+  if (!d || !answer.body.Data()) return false;
+  for (size_t i = 0; i < d->fieldCount; ++i) {
+    const proto::FieldDesc& f = d->fields[i];
+    if (std::strcmp(f.name, "result") != 0) continue;
+    uint8_t* p = static_cast<uint8_t*>(answer.body.Data()) + f.offset;
+    switch (f.kind) {
+      case proto::Kind::U8: case proto::Kind::I8: *p = static_cast<uint8_t>(code); return true;
+      case proto::Kind::U16: case proto::Kind::I16: {
+        const uint16_t v = static_cast<uint16_t>(code);
+        std::memcpy(p, &v, sizeof v);
+        return true;
+      }
+      case proto::Kind::U32: case proto::Kind::I32: std::memcpy(p, &code, sizeof code); return true;
+      default: return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void Reply(Context& ctx, MessageRecord& answer) {
+  if (ctx.resultCode >= 0) {
+    if (SetResultCode(answer, ctx.resultCode))
+      std::printf("localserver: answering with result %d\n", ctx.resultCode);
+    else
+      std::printf("localserver: %s has no result to set\n",
+                  proto::MessageName(answer.head.msgId, answer.subId).c_str());
+  }
+  Send(ctx.client, answer);
+}
+
 MessageRecord AnswerTo(const MessageRecord& req, uint32_t msgId) {
   MessageRecord a;
   a.head.msgId = msgId;
@@ -53,7 +91,7 @@ MessageRecord AnswerTo(const MessageRecord& req, uint32_t msgId) {
   return a;
 }
 
-bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng) {
+bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches& sw) {
   const char* connection = c.game ? "game" : "notify";
   std::vector<uint8_t> plain(c.in.size());
   for (;;) {
@@ -76,13 +114,47 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng) {
                     proto::MessageName(req.head.msgId, req.subId).c_str(), frame.encrypted ? " encrypted" : "",
                     strnlen(req.head.openId, sizeof req.head.openId),
                     strnlen(req.head.openKey, sizeof req.head.openKey));
-        if (AnswerFn answer = answers.Find(req)) {
+        if (sw.dump) std::printf("%s", DumpMsg(req).c_str());
+        const int32_t id = req.KeyId();
+        if (sw.closeAfter.erase(id) != 0) {
+          std::printf("localserver: closing the %s connection after %d\n", connection, id);
+          c.closeNow = true;
+          return true;
+        }
+        if (sw.ignore.count(id) != 0) {
+          std::printf("localserver: ignoring %d\n", id);
+        } else if (AnswerFn answer = answers.Find(req)) {
           Context context{c, rng};
+          auto code = sw.answerCodes.find(id);
+          if (code != sw.answerCodes.end() && !code->second.empty()) {
+            context.resultCode = code->second.front();
+            code->second.pop_front();
+          }
           answer(context, req);
         }
       }
     }
     c.in.erase(c.in.begin(), c.in.begin() + static_cast<long>(frame.length));
+  }
+  return true;
+}
+
+bool ReadDataFile(const std::string& path, const LineFn& handle, bool* missing) {
+  std::ifstream in(path);
+  if (missing) *missing = !in;
+  if (!in) {
+    std::printf("localserver: cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) {
+    std::istringstream values(text);
+    std::string kind, why;
+    if (!(values >> kind) || kind[0] == '#') continue;
+    if (!handle(kind, values, why)) {
+      std::printf("localserver: %s:%d: %s: \"%s\"\n", path.c_str(), number, why.c_str(), text.c_str());
+      return false;
+    }
   }
   return true;
 }

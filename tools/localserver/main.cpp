@@ -1,6 +1,7 @@
 // localserver: the test peer that lets the client run whole on one machine.
 //
-//   localserver [--port N] [--data DIR]
+//   localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE]
+//               [--close-after ID]
 //
 // Listens on 127.0.0.1 only: the game connection on N (default 39100), the
 // notify connection on N + 1 and HTTP on N + 2 (the files of DIR/http, see
@@ -10,8 +11,17 @@
 // codecs (net/framing.h) and logs every message it receives by name. The
 // answers are in a table (server.h), one file per area: the login request
 // gets a login answer carrying a fresh session key and its encrypt list,
-// the song-data request the song list of DIR/songs.txt. Tokens are never
-// logged.
+// the song-data request the song list of DIR/songs.txt, the play requests
+// the terms of DIR/play.txt. A data file with a bad line is refused (the
+// server does not start). Tokens are never logged.
+//
+// Switches, ids being the received request's (the sub id inside 300), each
+// may be given more than once:
+//   --dump             print every received message field by field (secrets
+//                      as their lengths)
+//   --ignore ID        never answer ID
+//   --answer ID=CODE   the next answer to ID carries result CODE
+//   --close-after ID   close the connection when ID next arrives, unanswered
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -36,12 +46,43 @@ constexpr int kDefaultPort = 39100;
 int main(int argc, char** argv) {
   int port = kDefaultPort;
   std::string dataDir = "build/server";
+  Switches switches;
+  auto number = [](const char* text, int32_t& out) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || (*end != '\0' && *end != '=') || v < 0 || v > 0x7fffffff) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
-    else if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
-    else {
-      std::fprintf(stderr, "usage: localserver [--port N] [--data DIR]\n");
+    const bool hasValue = i + 1 < argc;
+    int32_t id = 0, code = 0;
+    bool ok = true;
+    if (a == "--port" && hasValue) {
+      port = std::atoi(argv[++i]);
+    } else if (a == "--data" && hasValue) {
+      dataDir = argv[++i];
+    } else if (a == "--dump") {
+      switches.dump = true;
+    } else if (a == "--ignore" && hasValue) {
+      ok = number(argv[++i], id);
+      if (ok) switches.ignore.insert(id);
+    } else if (a == "--close-after" && hasValue) {
+      ok = number(argv[++i], id);
+      if (ok) switches.closeAfter.insert(id);
+    } else if (a == "--answer" && hasValue) {
+      const char* v = argv[++i];
+      const char* eq = std::strchr(v, '=');
+      ok = eq && number(v, id) && number(eq + 1, code);
+      if (ok) switches.answerCodes[id].push_back(code);
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::fprintf(stderr,
+                   "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
+                   "[--close-after ID]\n");
       return 2;
     }
   }
@@ -52,7 +93,8 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
-  for (auto add : {&AddLoginAnswers, &AddSongAnswers}) add(answers, dataDir);
+  for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers})
+    if (!add(answers, dataDir)) return 1;
 
   int gamePort = port, notifyPort = port == 0 ? 0 : port + 1;
   int gameFd = Listen(gamePort), notifyFd = Listen(notifyPort);
@@ -98,7 +140,7 @@ int main(int argc, char** argv) {
         if (n <= 0) keep = false;
         else {
           c.in.insert(c.in.end(), buf, buf + n);
-          keep = Consume(c, answers, rng);
+          keep = Consume(c, answers, rng, switches) && !c.closeNow;
         }
       }
       if (keep && !c.out.empty()) {

@@ -8,8 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +21,15 @@
 #include "net/message_record.h"
 
 namespace localserver {
+
+// What the command line asks of the server beyond its answers. Ids are
+// those of the received requests (the sub id inside message 300).
+struct Switches {
+  std::set<int32_t> ignore;                             // logged, never answered
+  std::map<int32_t, std::deque<int32_t>> answerCodes;   // the next answers carry these result codes
+  std::set<int32_t> closeAfter;                         // once: close instead of answering
+  bool dump = false;                                    // every received message field by field
+};
 
 // One accepted connection.
 struct Client {
@@ -26,13 +39,21 @@ struct Client {
   std::vector<uint8_t> out;
   bool haveKey = false;
   uint8_t key[16] = {};  // as the client stores it
+  bool closeNow = false;
+  // The running play: its song and chart, and the grades its reports gave
+  // by note index (a resent report replaces, never adds).
+  uint16_t playSongId = 0;
+  uint8_t playLevelKey = 0;
+  std::map<uint16_t, uint8_t> reportedGrades;
 };
 
-// What an answer may use: the connection the request came on and the
-// server's random source.
+// What an answer may use: the connection the request came on, the
+// server's random source and the result code the command line asked the
+// answer to carry (-1: the answer's own).
 struct Context {
   Client& client;
   std::mt19937& rng;
+  int32_t resultCode = -1;
 };
 
 using AnswerFn = void (*)(Context& context, const MessageRecord& request);
@@ -60,11 +81,27 @@ class AnswerTable {
 int Listen(int& port);
 // Frames and queues a message for the client; logged by name.
 void Send(Client& client, const MessageRecord& message);
+// Sends an answer, with the result code the command line asked for.
+void Reply(Context& context, MessageRecord& answer);
 // An answer's head: the request's identity without its token.
 MessageRecord AnswerTo(const MessageRecord& request, uint32_t msgId);
 // Cuts the whole frames received so far and answers each; false when the
 // peer sent something that is not a frame.
-bool Consume(Client& client, const AnswerTable& answers, std::mt19937& rng);
+bool Consume(Client& client, const AnswerTable& answers, std::mt19937& rng, Switches& switches);
+
+// [SECTION] data files
+
+// Reads "<kind> <values...>" lines ('#' starts a comment), handing each to
+// `line`, which answers false (and why) for a line it cannot take. A bad
+// line is reported with the file and line number, and the whole file is
+// refused. A missing file is false too, with `missing` set.
+using LineFn = std::function<bool(const std::string& kind, std::istringstream& values, std::string& why)>;
+bool ReadDataFile(const std::string& path, const LineFn& line, bool* missing = nullptr);
+// For a LineFn: sets why, answers false.
+inline bool Refuse(std::string& why, const char* text) {
+  why = text;
+  return false;
+}
 
 // [SECTION] HTTP (http.cpp)
 
@@ -73,9 +110,15 @@ bool Consume(Client& client, const AnswerTable& answers, std::mt19937& rng);
 int StartHttp(int port, const std::string& dataDir);
 
 // [SECTION] the areas: each adds its answers (and loads its data from
-// `dataDir`)
+// `dataDir`); false when its data is refused
 
-void AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
-void AddSongAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
+
+// The songs' best scores by chart (songs.txt), kept up to date by the
+// results the server scores.
+uint32_t BestScore(uint16_t songId, uint8_t levelKey);
+void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score);
 
 }  // namespace localserver

@@ -1,0 +1,55 @@
+#include "bootstrap/request_sources.h"
+
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/play/play_result.h"
+#include "gameplay/play/play_statistics.h"
+#include "gameplay/play/skill_effect_state.h"
+
+namespace GamePlay {
+
+int32_t BootRequestSources::ChartKeyMode() const { return SongChart::GetInstance()->keyMode; }
+
+int32_t BootRequestSources::ChartDifficulty() const { return SongChart::GetInstance()->difficulty; }
+
+std::string BootRequestSources::ChartSongName() const { return SongChart::GetInstance()->GetSongName(); }
+
+int32_t BootRequestSources::JudgementCount() const {
+  return static_cast<int32_t>(PlayResult::GetInstance()->judgements.size());
+}
+
+bool BootRequestSources::Judgement(int32_t n, int32_t& grade, int32_t recorded[3]) const {
+  const std::vector<ResultJudgement>& list = PlayResult::GetInstance()->judgements;
+  if (n < 0 || static_cast<size_t>(n) >= list.size()) return false;
+  const ResultJudgement& j = list[static_cast<size_t>(n)];
+  grade = j.grade;
+  recorded[0] = j.kind;
+  recorded[1] = j.touchTime;
+  recorded[2] = j.noteOrdinal;
+  return true;
+}
+
+int32_t BootRequestSources::ReportGrade(int32_t n) const { return PlayResult::GetInstance()->GetReportGrade(n); }
+
+bool BootRequestSources::SuperTimeSpan(int i, int32_t span[4]) const {
+  if (i < 0 || i >= SkillEffectState::kSpanCount) return false;
+  const SuperTimeNoteInfo& s = SkillEffectState::GetInstance()->GetSpan(i);
+  span[0] = s.firstOrdinal;
+  span[1] = s.lastOrdinal;
+  span[2] = s.firstNote;
+  span[3] = s.lastNote;
+  return true;
+}
+
+void BootRequestSources::FillStatistics(StatsProfile profile, PlayResultStats* block) const {
+  const PlayStatistics* stats = PlayStatistics::GetInstance();
+  switch (profile) {
+    case StatsProfile::GameScore: stats->FillGameResult(block); break;
+    case StatsProfile::FloorResult: stats->FillFloorResult(block); break;
+    case StatsProfile::RaceResult: stats->FillRaceResult(block); break;
+    case StatsProfile::PaPaResult: stats->FillPaPaResult(block); break;
+    case StatsProfile::SurviveResult: stats->FillSurviveResult(block); break;
+    case StatsProfile::Full: break;
+  }
+}
+
+}  // namespace GamePlay

@@ -1,0 +1,22 @@
+// The request builders' view of the layers above the connection, asked of
+// the real singletons. A holder that does not exist yet answers "nothing"
+// (the RequestSources defaults) until its issue adds it here.
+#pragma once
+
+#include "net/request_sources.h"
+
+namespace GamePlay {
+
+class BootRequestSources : public RequestSources {
+ public:
+  int32_t ChartKeyMode() const override;
+  int32_t ChartDifficulty() const override;
+  std::string ChartSongName() const override;
+  int32_t JudgementCount() const override;
+  bool Judgement(int32_t n, int32_t& grade, int32_t recorded[3]) const override;
+  int32_t ReportGrade(int32_t n) const override;
+  bool SuperTimeSpan(int i, int32_t span[4]) const override;
+  void FillStatistics(StatsProfile profile, PlayResultStats* block) const override;
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,287 @@
+#include "net/recon_process.h"
+
+#include <algorithm>
+
+#include "app/game.h"
+#include "app/game_services.h"
+#include "app/login_platform.h"
+#include "app/message_dispatcher.h"
+#include "app/stage.h"
+#include "app/stage_id.h"
+#include "net/message_manager.h"
+#include "net/protocol/core_bodies.h"
+#include "platform/log.h"
+
+namespace GamePlay {
+
+namespace {
+
+// Text ids of the text table.
+constexpr int kTextReconnecting = 517;
+constexpr int kTextConnectionLost = 519;
+constexpr int kTextBoxTitle = 520;
+constexpr int kTextRetry = 521;
+constexpr int kTextLogout = 522;
+constexpr int kTextLostTitle = 1058;
+constexpr int kTextLostOnLogin = 1054;
+constexpr int kTextOk = 1062;
+
+GameServices& Services() { return Game::CurrentServices(); }
+
+int CurrentStageId() { return gGame ? gGame->GetCurrentStageId() : StageId::kNone; }
+
+}  // namespace
+
+// [SECTION] lifecycle
+
+ReconProcess* ReconProcess::GetInstance() {
+  static ReconProcess* instance = [] {
+    auto* r = new ReconProcess();
+    r->Init();
+    return r;
+  }();
+  return instance;
+}
+
+ReconProcess::ReconProcess() = default;
+
+ReconProcess::~ReconProcess() {
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  EventManager::GetInstance()->RemoveHandler(this);
+}
+
+void ReconProcess::Init() {
+  m_msgIds = {102};
+  MessageDispatcher::GetInstance()->RegisterHandler(this);
+  EventManager::GetInstance()->AddHandler(this);
+}
+
+MessageManager& ReconProcess::Manager() { return manager_ ? *manager_ : *MessageManager::GetInstance(); }
+
+// [SECTION] answer time-outs
+
+void ReconProcess::AddResponseTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms) {
+  for (Entry& e : timeouts_) {
+    if (e.id == id && e.code == code) {
+      e.owner = owner;
+      e.msLeft = ms;
+      return;
+    }
+  }
+  timeouts_.push_back(Entry{id, code, ms, owner, nextSerial_++});
+}
+
+void ReconProcess::RemoveResponseTimeout(int id, int code) {
+  auto it = std::find_if(timeouts_.begin(), timeouts_.end(), [&](const Entry& e) { return e.id == id && e.code == code; });
+  if (it != timeouts_.end()) timeouts_.erase(it);
+}
+
+bool ReconProcess::HasResponseTimeout(int id, int code) const {
+  return std::any_of(timeouts_.begin(), timeouts_.end(), [&](const Entry& e) { return e.id == id && e.code == code; });
+}
+
+void ReconProcess::Update(int elapsedMs) {
+  if (elapsedMs > kLongestStepMs) return;
+  const int step = std::max(elapsedMs, 0);
+  UpdateTimeouts(step);
+  if (reconnecting_) UpdateReconnect(step);
+  CheckPrompt();
+}
+
+// An entry is taken off the list before its owner hears of it, so the
+// owner may add or remove entries during the call. Entries added during
+// this frame neither count down nor fire in it.
+void ReconProcess::UpdateTimeouts(int step) {
+  const uint64_t firstNew = nextSerial_;
+  for (Entry& e : timeouts_) e.msLeft -= static_cast<float>(step);
+  for (;;) {
+    auto due = std::find_if(timeouts_.begin(), timeouts_.end(),
+                            [&](const Entry& e) { return e.serial < firstNew && e.msLeft < 0; });
+    if (due == timeouts_.end()) return;
+    const Entry fired = *due;
+    timeouts_.erase(due);
+    LB_LOG("OnResponseTimeout %d, %d", fired.id, fired.code);
+    if (fired.owner) fired.owner->OnResponseTimeout(fired.id, fired.code);
+  }
+}
+
+// [SECTION] reconnect
+
+void ReconProcess::ReqReconnect(ResponseTimeoutHandler* listener, float ms) {
+  // One listener per reconnect: a screen that asks twice must not resend
+  // its reports and results twice when the outcome comes.
+  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+  if (reconnecting_) {
+    LB_LOG("ReqReconnect 1");
+    return;
+  }
+  LB_LOG("ReconProcess::ReqReconnect.OpenConnectFerry");
+  Manager().OpenConnectFerry(GetLoginPlatform());
+  Manager().SendLoginRequest();
+  reconnecting_ = true;
+  connectedSeen_ = false;
+  answerArrived_ = false;
+  m_LoginResponseSuccess = false;
+  msLeft_ = static_cast<int32_t>(ms);
+  LB_LOG("ReqReconnect 0");
+}
+
+void ReconProcess::UpdateReconnect(int step) {
+  msLeft_ -= step;
+  if (msLeft_ < 0) {
+    LB_LOG("UpdateReconnect timeout");
+    EndReconnect(kReconnectTimedOut);
+    return;
+  }
+  MessageManager& m = Manager();
+  if (!connectedSeen_) {
+    if (m.m_bConnected) {
+      connectedSeen_ = true;
+      promptPending_ = false;
+      LB_LOG("UpdateReconnect IsConnect");
+    } else if (m.m_bConnectFail) {
+      LB_LOG("UpdateReconnect IsConnectFail");
+      EndReconnect(kReconnectConnectFailed);
+      return;
+    }
+  }
+  if (answerArrived_) {
+    LB_LOG(m_LoginResponseSuccess ? "UpdateReconnect m_LoginResponseSuccess" : "UpdateReconnect !m_LoginResponseSuccess");
+    EndReconnect(m_LoginResponseSuccess ? kReconnectLoggedIn : kReconnectLoginRefused);
+  }
+}
+
+// The listeners are forgotten before they hear the outcome, so one of them
+// may ask for a new reconnect at once.
+void ReconProcess::EndReconnect(int result) {
+  reconnecting_ = false;
+  connectedSeen_ = false;
+  answerArrived_ = false;
+  m_LoginResponseSuccess = false;
+  std::vector<ResponseTimeoutHandler*> told;
+  told.swap(listeners_);
+  for (ResponseTimeoutHandler* l : told) l->OnReconnectResult(result);
+}
+
+void ReconProcess::HanderMessage(const MessageRecord* record) {
+  if (!reconnecting_ || !record) return;
+  const LoginResponse* answer = record->Body<LoginResponse>();
+  if (!answer) return;
+  answerArrived_ = true;
+  m_LoginResponseSuccess = answer->result == 0;
+}
+
+void ReconProcess::OnConnectionLost() {
+  if (reconnecting_) return;
+  const int stage = CurrentStageId();
+  if (stage == StageId::kLogin || stage == StageId::kStartUpLogo || stage == StageId::kLogo) {
+    GameServices& s = Services();
+    s.ShowSystemAlert(kTextLostTitle, kTextLostOnLogin, kTextOk);
+    s.LogoutAll();
+    s.HideLoading();
+    return;
+  }
+  promptPending_ = true;
+  promptShown_ = false;
+}
+
+void ReconProcess::OnReconnectResult(int result) {
+  if (result == kReconnectLoggedIn || result == kReconnectLoginRefused) CloseWaitBox();
+  else ShowReconnectPrompt(this);
+}
+
+void ReconProcess::StartReconnect() {
+  ShowReconnecting();
+  ReqReconnect(this, kReconnectLimitMs);
+}
+
+// [SECTION] prompt and boxes
+
+// The prompt waits while the player is in one of the two play stages.
+void ReconProcess::CheckPrompt() {
+  if (!promptPending_ || promptShown_) return;
+  const int stage = CurrentStageId();
+  if (stage == StageId::kGame || stage == StageId::kPaPaGame) return;
+  ShowReconnectPrompt(this);
+  promptPending_ = false;
+  promptShown_ = true;
+}
+
+void ReconProcess::ShowReconnectPrompt(ResponseTimeoutHandler* listener) {
+  Services().HideLoading();
+  if (listener && std::find(promptListeners_.begin(), promptListeners_.end(), listener) == promptListeners_.end())
+    promptListeners_.push_back(listener);
+  GameBoxRequest box;
+  box.titleText = kTextBoxTitle;
+  box.messageText = kTextConnectionLost;
+  box.firstButtonText = kTextRetry;
+  box.secondButtonText = kTextLogout;
+  box.onAnswer = [this](int button) { OnPromptButton(button); };
+  Services().ShowGameBox(box);
+  waitBoxShown_ = true;
+  PauseGamingStages(true);
+}
+
+void ReconProcess::ShowReconnecting() {
+  GameBoxRequest box;
+  box.messageText = kTextReconnecting;
+  ShowWaitBox(box);
+}
+
+void ReconProcess::ShowTimeoutBox(const std::string& text) {
+  Services().HideLoading();
+  GameBoxRequest box;
+  box.message = text;
+  ShowWaitBox(box);
+  PauseGamingStages(true);
+}
+
+// A box without buttons whose closing tells the result stages.
+void ReconProcess::ShowWaitBox(GameBoxRequest box) {
+  box.titleText = kTextBoxTitle;
+  box.onAnswer = [this](int) { OnBoxClosed(); };
+  Services().ShowGameBox(box);
+  waitBoxShown_ = true;
+}
+
+// The box hides itself before it answers, so it is no longer ours to
+// close; a retry puts up the reconnecting box in its place.
+void ReconProcess::OnPromptButton(int button) {
+  waitBoxShown_ = false;
+  if (button == 2) Services().LogoutAll();
+  else if (button == 1) NotifyRetry();
+  PauseGamingStages(false);
+}
+
+void ReconProcess::OnBoxClosed() {
+  waitBoxShown_ = false;
+  PauseGamingStages(false);
+}
+
+void ReconProcess::NotifyRetry() {
+  std::vector<ResponseTimeoutHandler*> asked;
+  asked.swap(promptListeners_);
+  for (ResponseTimeoutHandler* l : asked) l->StartReconnect();
+}
+
+void ReconProcess::CloseWaitBox() {
+  if (!waitBoxShown_) return;
+  waitBoxShown_ = false;
+  Services().HideGameBox();
+  PauseGamingStages(false);
+}
+
+void ReconProcess::PauseGamingStages(bool opened) {
+  if (!gGame || !gGame->currentStage) return;
+  const int stage = gGame->GetCurrentStageId();
+  const bool toldOnOpen = stage == StageId::kSummarize || stage == StageId::kFloorSum ||
+                          stage == StageId::kFloorGameOver || stage == StageId::kPaPaGameOver ||
+                          stage == StageId::kPaPaSummarize || stage == StageId::kGameOver;
+  const bool toldOnClose = stage == StageId::kSummarize || stage == StageId::kFloorSum ||
+                           stage == StageId::kFloorGameOver || stage == StageId::kPaPaGameOver;
+  if (opened ? !toldOnOpen : !toldOnClose) return;
+  if (auto* hook = dynamic_cast<ResponseTimeoutHandler*>(gGame->currentStage)) hook->OnReconnectPopup(opened ? 0 : 1);
+}
+
+}  // namespace GamePlay

@@ -1,0 +1,403 @@
+// The request record, the identity head, the level keys and the builders
+// of the requests below 300; the records the manager keeps for screens.
+//
+// [SECTION] request record and identity head
+// [SECTION] login and log-out
+// [SECTION] songs and play
+// [SECTION] ranks, mail and marks
+// [SECTION] time-outs and kept records
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "app/game.h"
+#include "app/game_services.h"
+#include "app/login_platform.h"
+#include "app/stage.h"
+#include "app/stage_id.h"
+#include "data/song_catalogue.h"
+#include "net/message_manager.h"
+#include "net/protocol/bodies_116_160.h"
+#include "net/protocol/message_codec.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/recon_process.h"
+#include "net/request_fields.h"
+#include "net/request_sources.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/services.h"
+
+namespace GamePlay {
+
+namespace {
+
+constexpr uint16_t kRequestVersion = 155;
+constexpr int kLoginTimeoutMs = 10000;
+constexpr int kPlayTimeoutMs = 8000;
+constexpr int kReportTimeoutMs = 15000;
+constexpr size_t kPlayItemRoom = std::size(PlayRequest{}.itemIds);
+constexpr size_t kReportSpanRoom = std::size(ReportRequest{}.spans);
+
+GameServices& Services() { return Game::CurrentServices(); }
+
+// The `ResponseTimeoutHandler` part of a stage; null when there is none
+// (the entry then simply expires).
+ResponseTimeoutHandler* StageOwner(int stageId) {
+  if (!gGame) return nullptr;
+  return dynamic_cast<ResponseTimeoutHandler*>(gGame->GetStage(stageId));
+}
+
+template <class T>
+T& Body(MessageRecord& r, int32_t msgId) {
+  r.head.msgId = static_cast<uint32_t>(msgId);
+  return *static_cast<T*>(proto::PrepareBody(r, msgId));
+}
+
+int DeviceTypeOf(const std::string& model) {
+  if (model == "iPhone") return 1;
+  if (model == "iPod touch") return 5;
+  if (model == "iPad") return 2;
+  if (model == "android") return 3;
+  return 0;
+}
+
+}  // namespace
+
+// [SECTION] request record and identity head
+
+ReconProcess& MessageManager::Recon() { return recon_ ? *recon_ : *ReconProcess::GetInstance(); }
+
+void MessageManager::AddTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms) {
+  Recon().AddResponseTimeout(id, owner, code, ms);
+}
+
+void MessageManager::ClearRequest(MessageRecord& record) { record = MessageRecord{}; }
+
+void MessageManager::FillIdentityHead(MessageHead& head) {
+  head.version = kRequestVersion;
+  head.extraLength = 0;
+  head.platform = static_cast<uint8_t>(GetLoginPlatform());
+  if (!gGame) return;
+  head.openIdHash = gGame->openIdHash;
+  CopyText(head.openId, gGame->openId, gGame->openIdLength);
+  CopyText(head.openKey, gGame->accessToken, gGame->accessTokenLength);
+}
+
+MessageRecord& MessageManager::PrepareRequest() {
+  ClearRequest(request_);
+  FillIdentityHead(request_.head);
+  return request_;
+}
+
+int32_t MessageManager::ChartLevelKey() {
+  const RequestSources& s = GetRequestSources();
+  return s.ChartKeyMode() * 5 + s.ChartDifficulty() + 1;
+}
+
+int32_t MessageManager::MatchLevelKey() {
+  const RequestSources& s = GetRequestSources();
+  const LongId room = s.MatchRoomId();
+  return room.word1 != 0 && room.word2 != 0 ? s.MatchLevelKey() : ChartLevelKey();
+}
+
+// [SECTION] login and log-out
+
+void MessageManager::SendLoginRequest() {
+  if (m_bLoggedIn) return;
+  LB_LOG("send login msg!!!");
+  GameServices& services = Services();
+  if (GetLoginPlatform() == 0) {
+    services.HideLoading();
+    Recon().CloseWaitBox();
+    services.LogoutAll();
+    services.ShowSystemAlert(520, 605, 87);
+    return;
+  }
+  services.ShowLoading();
+  services.SetMapRefreshPending();
+  MessageRecord& r = PrepareRequest();
+  LoginRequest& b = Body<LoginRequest>(r, 101);
+  // Tokens are secrets: only their lengths reach the log.
+  LB_LOG("send openId %s\n", r.head.openId);
+  LB_LOG("send openkey (%zu bytes)\n", strnlen(r.head.openKey, sizeof r.head.openKey));
+  const long payLength = gGame ? gGame->payTokenLength : 0;
+  LB_LOG("send paytoken (%ld bytes)\n", payLength);
+
+  b.deviceType = static_cast<uint8_t>(DeviceTypeOf(GetDeviceModel()));
+  b.netStatus = static_cast<uint8_t>(services.GetReachabilityStatus());
+  b.value2 = 2;
+  b.clientVersion = services.GetVersionNumber();
+  if (gGame) CopyText(b.payToken, gGame->payToken, gGame->payTokenLength);
+  CopyText(b.channelId, GetPayChannelID());
+  CopyText(b.machineName, GetMachineName());
+  b.screenWidth = GetScreenWidth();
+  b.screenHeight = GetScreenHeight();
+  CopyText(b.macAddress, GetMacAddress());
+  AddTimeout(kLoginTimeoutId, this, 0, kLoginTimeoutMs);
+  b.relogin = m_bFirstLogin ? 0 : 1;
+  SendMsg(r);
+  if (gGame) gGame->loginRequestTime = GetTimeMs();
+  m_bFirstLogin = false;
+}
+
+void MessageManager::SendLogout() {
+  m_bLoggedIn = false;
+  if (!m_bConnected) return;
+  LB_LOG("MessageManager:send logout msg!!!");
+  MessageRecord& r = PrepareRequest();
+  LogoutRequest& b = Body<LogoutRequest>(r, 103);
+  if (gGame) CopyText(b.openId, gGame->openId, gGame->openIdLength);
+  SendMsg(r);
+  m_bLogoutSent = true;
+}
+
+// [SECTION] songs and play
+
+void MessageManager::SendFetchSongList() {
+  if (!m_bConnected) return;
+  LB_LOG("MessageManager:send fetch song list msg!!!");
+  MessageRecord& r = PrepareRequest();
+  Body<FetchSongListRequest>(r, 105);
+  SendMsg(r);
+}
+
+void MessageManager::SendFetchSongsInfo() {
+  if (!m_bConnected || keptSongs_) return;
+  LB_LOG("MessageManager:send fetch songs info!!!");
+  MessageRecord& r = PrepareRequest();
+  Body<FetchSongRequest>(r, 167).clientVersion = Services().GetVersionNumber();
+  SendMsg(r);
+}
+
+void MessageManager::SendPlayRequest(int songId, int playedSeconds, int mode, int itemCount, int modeValue2,
+                                     int modeValue) {
+  if (!m_bConnected) return;
+  LB_LOG("MessageManager:send play msg!!!");
+  const RequestSources& sources = GetRequestSources();
+  MessageRecord& r = PrepareRequest();
+  PlayRequest& b = Body<PlayRequest>(r, 107);
+  b.songId = static_cast<uint16_t>(songId);
+  b.levelKey = static_cast<uint8_t>(MatchLevelKey());
+  b.playedSeconds = static_cast<uint8_t>(playedSeconds);
+  b.mode = static_cast<uint8_t>(mode);
+  // The record has room for three ids. A larger count is kept, so the
+  // codec refuses the request instead of sending a cut selection.
+  b.itemCount = static_cast<uint16_t>(std::max(itemCount, 0));
+  if (itemCount > static_cast<int>(kPlayItemRoom))
+    LB_LOG("MessageManager::SendPlayRequest %d items selected, at most %zu can be sent", itemCount, kPlayItemRoom);
+  const std::vector<uint16_t> items = sources.SelectedItems();
+  const size_t copied = std::min({static_cast<size_t>(b.itemCount), kPlayItemRoom, items.size()});
+  std::copy_n(items.begin(), copied, b.itemIds);
+  if (mode == 8) {
+    b.modeValue2 = modeValue2;
+  } else if (mode == 1 || mode == 3) {
+    b.modeValue2 = modeValue2;
+    b.modeValue = static_cast<uint32_t>(modeValue);
+  } else {
+    b.modeValue = static_cast<uint32_t>(modeValue);
+  }
+  b.startTime = static_cast<int32_t>(std::time(nullptr));
+  b.playSpeed = static_cast<uint8_t>(gGame ? gGame->playSpeed : 0);
+  b.flag = 1;
+  b.roomId = sources.MatchRoomId();
+  CopyBytes(b.songName, sources.ChartSongName());
+  AddTimeout(kPlayTimeoutId, StageOwner(StageId::kGame), 0, kPlayTimeoutMs);
+  SendMsg(r);
+  Services().ShowLoading();
+}
+
+void MessageManager::SendReport(int firstIndex) {
+  if (!m_bConnected) return;
+  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  if (!song) return;
+  LB_LOG("MessageManager:send report msg!!!");
+  const RequestSources& sources = GetRequestSources();
+  MessageRecord& r = PrepareRequest();
+  ReportRequest& b = Body<ReportRequest>(r, 109);
+  b.songId = static_cast<uint16_t>(song->songId);
+  b.levelKey = static_cast<uint8_t>(MatchLevelKey());
+  const int32_t total = sources.JudgementCount();
+  const int32_t first = std::max(firstIndex, 0);
+  const int32_t n = first >= total ? 0 : std::min(total - first, kReportNotesPerRequest);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t j = first + i;
+    const int32_t g = sources.ReportGrade(j);
+    b.notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(j), static_cast<uint8_t>(g)});
+    b.gradeSum += g;
+    int32_t grade = 0;
+    int32_t recorded[3] = {};
+    if (sources.Judgement(j, grade, recorded) && recorded[0] == 0)
+      b.details.push_back(JudgedNoteDetailInfo{static_cast<uint16_t>(recorded[2]), static_cast<uint32_t>(recorded[1]),
+                                               static_cast<uint8_t>(g)});
+  }
+  b.noteCount = static_cast<uint16_t>(b.notes.size());
+  b.detailCount = static_cast<uint16_t>(b.details.size());
+  for (int i = 0; i < static_cast<int>(kReportSpanRoom); ++i) {
+    int32_t span[4] = {-1, -1, -1, -1};
+    if (!sources.SuperTimeSpan(i, span)) continue;
+    if (span[0] < 0 || span[1] < 0 || span[2] < 0 || span[3] < 0) continue;
+    b.spans[b.spanCount++] = SuperTimeSpanInfo{static_cast<uint16_t>(span[0]), static_cast<uint16_t>(span[1]),
+                                               static_cast<uint16_t>(span[2]), static_cast<uint16_t>(span[3])};
+  }
+  b.reportSeq = ++reportCounter_;
+  AddTimeout(kReportTimeoutId, StageOwner(StageId::kGame), b.reportSeq, kReportTimeoutMs);
+  SendMsg(r);
+}
+
+void MessageManager::SendResult(int failed) {
+  if (!m_bConnected) return;
+  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  if (!song) return;
+  LB_LOG("MessageManager:send result msg!!!");
+  MessageRecord& r = PrepareRequest();
+  GameScoreRequest& b = Body<GameScoreRequest>(r, 214);
+  b.songId = static_cast<uint16_t>(song->songId);
+  b.modeKey = static_cast<uint8_t>(MatchLevelKey());
+  b.gameOver = static_cast<uint8_t>(failed);
+  b.playSpeed = static_cast<uint8_t>(gGame ? gGame->playSpeed : 0);
+  GetRequestSources().FillStatistics(StatsProfile::GameScore, &b.stats);
+  SendMsg(r);
+}
+
+// [SECTION] ranks, mail and marks
+
+void MessageManager::SendFetchRank(int rankKind, int firstIndex, int count, int value3, int value2, int value1) {
+  const RequestSources& sources = GetRequestSources();
+  SendRankRequest(sources.SelectionSongId(), sources.SelectionLevelKey(), rankKind, firstIndex, count, value1, value2,
+                  value3);
+}
+
+void MessageManager::SendFetchPaPaRank(int songId, int levelKey, int rankKind, int firstIndex, int count) {
+  SendRankRequest(songId, levelKey, rankKind, firstIndex, count, 0, 0, 0);
+}
+
+void MessageManager::SendRankRequest(int songId, int levelKey, int rankKind, int firstIndex, int count, int value1,
+                                     int value2, int value3) {
+  if (!m_bConnected) return;
+  LB_LOG("MessageManager:send fetch rank msg!!!");
+  MessageRecord& r = PrepareRequest();
+  FetchRankRequest& b = Body<FetchRankRequest>(r, 111);
+  b.songId = static_cast<uint16_t>(songId);
+  b.levelKey = static_cast<uint8_t>(levelKey);
+  b.rankKind = static_cast<uint8_t>(rankKind);
+  b.value1 = static_cast<uint16_t>(value1);
+  b.value2 = static_cast<uint8_t>(value2);
+  b.value3 = static_cast<uint8_t>(value3);
+  b.firstIndex = static_cast<uint16_t>(firstIndex);
+  b.count = static_cast<uint16_t>(count);
+  SendMsg(r);
+}
+
+void MessageManager::SendFetchSongRankDetail(const char* playerId) {
+  if (!m_bConnected) return;
+  MessageRecord& r = PrepareRequest();
+  FetchSongRankDetailRequest& b = Body<FetchSongRankDetailRequest>(r, 118);
+  b.songId = static_cast<uint16_t>(std::max(SongCatalog::GetInstance()->GetCurrentSongId(), 0));
+  b.modeKey = static_cast<uint8_t>(ChartLevelKey());
+  CopyText(b.openId, playerId);
+  SendMsg(r);
+}
+
+void MessageManager::SendActiveLoginRequest(int day) {
+  MessageRecord& r = PrepareRequest();
+  Body<ActiveLoginRequest>(r, 120).day = static_cast<uint8_t>(day);
+  SendMsg(r);
+}
+
+void MessageManager::SendBuyJing(int a, int b, int c) {
+  if (!m_bConnected) return;
+  LB_LOG("MessageManager:Send buy jing Msg ");
+  MessageRecord& r = PrepareRequest();
+  FetchMsgBoxPageRequest& body = Body<FetchMsgBoxPageRequest>(r, 135);
+  body.kind = static_cast<uint8_t>(a);
+  body.start = static_cast<uint16_t>(b);
+  body.pageSize = static_cast<uint16_t>(c);
+  SendMsg(r);
+}
+
+void MessageManager::SendFetchMsgBox(int kind) {
+  if (!m_bConnected) return;
+  MessageRecord& r = PrepareRequest();
+  Body<FetchMsgBoxRequest>(r, 137).kind = static_cast<uint8_t>(kind);
+  SendMsg(r);
+}
+
+void MessageManager::SendFetchHeadUrl(const char* playerId) {
+  if (!m_bConnected) return;
+  MessageRecord& r = PrepareRequest();
+  FetchHeadUrlRequest& b = Body<FetchHeadUrlRequest>(r, 140);
+  b.playerCount = 1;
+  b.players.resize(1);
+  CopyText(b.players[0].openId, playerId);
+  SendMsg(r);
+}
+
+void MessageManager::SendMarkSong(int songId, int add) {
+  if (!m_bConnected) return;
+  MessageRecord& r = PrepareRequest();
+  MarkSongRequest& b = Body<MarkSongRequest>(r, 143);
+  b.songId = static_cast<uint16_t>(songId);
+  b.mark = static_cast<uint8_t>(add);
+  SendMsg(r);
+}
+
+// The post request carries no platform and no identity but the hash.
+void MessageManager::SendFetchPost() {
+  if (!m_bConnected) return;
+  MessageRecord& r = request_;
+  ClearRequest(r);
+  r.head.version = kRequestVersion;
+  if (gGame) r.head.openIdHash = gGame->openIdHash;
+  Body<YARN_FetchPostRequest>(r, 1501).flag = 1;
+  SendMsg(r);
+}
+
+// [SECTION] time-outs and kept records
+
+void MessageManager::SetUserInfo(const MessageRecord* record) {
+  const UserInfoNotify* info = record ? record->Body<UserInfoNotify>() : nullptr;
+  if (!info) return;
+  userInfo_ = *info;
+  LB_LOG("user head url: %s", userInfo_.headUrl);
+}
+
+void MessageManager::SetLastResult(const MessageRecord* record) {
+  const GameScoreResponse* a = record ? record->Body<GameScoreResponse>() : nullptr;
+  if (!a) return;
+  lastResult_ = GameScoreResponse{};
+  lastResult_.result = a->result;
+  lastResult_.grade = a->grade;
+  lastResult_.score = a->score;
+  lastResult_.bestScore = a->bestScore;
+  lastResult_.maxCombo = a->maxCombo;
+  lastResult_.rankValue = a->rankValue;
+  lastResult_.value7 = a->value7;
+  lastResult_.flag8 = a->flag8;
+}
+
+void MessageManager::SetPaPaRecord(const MessageRecord* record) {
+  const PaPaResultResponse* a = record ? record->Body<PaPaResultResponse>() : nullptr;
+  if (a) papaRecord_ = *a;
+}
+
+void MessageManager::SetLoginResponse(const MessageRecord& answer) {
+  if (answer.Body<LoginResponse>()) loginAnswer_ = answer;
+}
+
+int MessageManager::GetActiveLoginFlag() const {
+  const LoginResponse* a = GetLoginResponse();
+  return a ? a->activity.activeLoginFlag : 0;
+}
+
+void MessageManager::SetActiveLoginShown() {
+  if (LoginResponse* a = loginAnswer_.Body<LoginResponse>()) a->activity.flags4 |= 0x04;
+}
+
+int MessageManager::TakeActiveLoginShown() {
+  LoginResponse* a = loginAnswer_.Body<LoginResponse>();
+  if (!a) return 0;
+  a->activity.flags4 &= 0x04;
+  return a->activity.flags4 >> 2;
+}
+
+}  // namespace GamePlay

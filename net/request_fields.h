@@ -1,0 +1,43 @@
+// Copies into the fixed members of a request. A text goes into an N-byte
+// member as at most N - 1 bytes (the codec ends it at the last byte) and
+// the rest is zeroed; a raw block takes at most N bytes. Nothing is read
+// past the source's own length.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace GamePlay {
+
+inline void CopyText(char* dst, size_t size, const char* src, long length) {
+  std::memset(dst, 0, size);
+  if (src == nullptr || length <= 0 || size == 0) return;
+  std::memcpy(dst, src, std::min(static_cast<size_t>(length), size - 1));
+}
+
+template <size_t N>
+void CopyText(char (&dst)[N], const char* src, long length) {
+  CopyText(dst, N, src, length);
+}
+
+// A zero-terminated source, read no further than the member can hold.
+template <size_t N>
+void CopyText(char (&dst)[N], const char* src) {
+  CopyText(dst, N, src, src ? static_cast<long>(strnlen(src, N)) : 0);
+}
+
+template <size_t N>
+void CopyText(char (&dst)[N], const std::string& src) {
+  CopyText(dst, N, src.data(), static_cast<long>(src.size()));
+}
+
+template <size_t N>
+void CopyBytes(uint8_t (&dst)[N], const std::string& src) {
+  std::memset(dst, 0, N);
+  std::memcpy(dst, src.data(), std::min(src.size(), N));
+}
+
+}  // namespace GamePlay

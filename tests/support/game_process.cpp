@@ -1,0 +1,64 @@
+#include "support/game_process.h"
+
+#include "support/child_process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace lbtest {
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort) {
+  outPath_ = dir_.path() + "/game.out";
+  const std::string data = dir_.path() + "/data";
+  if (gamePort > 0) {
+    std::string config = ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/bundle/GameConfig.xml");
+    ReplaceAll(config, ">39100<", ">" + std::to_string(gamePort) + "<");
+    ReplaceAll(config, ">39101<", ">" + std::to_string(notifyPort) + "<");
+    dir_.Write("data/Documents/Upgrade/GameConfig.xml", config);
+  }
+  std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/lanebeat", "--headless", "--bundle-dir",
+                                   std::string(LANEBEAT_BINARY_DIR) + "/bundle", "--data-dir", data};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  pid_ = StartWithOutput(args, outPath_);
+}
+
+GameProcess::~GameProcess() { Stop(); }
+
+std::string GameProcess::Output() const { return ReadFile(outPath_); }
+
+bool GameProcess::WaitFor(const std::string& text, int boundMs) {
+  for (int waited = 0; waited < boundMs; waited += 10) {
+    if (Output().find(text) != std::string::npos) return true;
+    if (pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) {
+      pid_ = -1;
+      exited_ = true;
+    }
+    if (pid_ <= 0) return Output().find(text) != std::string::npos;
+    ::usleep(10000);
+  }
+  return false;
+}
+
+int GameProcess::Stop() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, &status_, 0);
+    pid_ = -1;
+    exited_ = true;
+  }
+  return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+}  // namespace lbtest

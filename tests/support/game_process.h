@@ -1,0 +1,42 @@
+// The real game executable as a child process, headless, with its own data
+// folder; its output goes to a file the test reads while it runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace lbtest {
+
+class GameProcess {
+ public:
+  // Starts build/lanebeat --headless with the built bundle, a fresh data
+  // folder and `args`. With `gamePort`, the game's server settings point at
+  // 127.0.0.1 on that port (and the next one for notifications), through
+  // the configuration file of the data folder's Upgrade folder.
+  GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0);
+  ~GameProcess();
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  bool Started() const { return pid_ > 0 || exited_; }
+  std::string Output() const;
+  // Waits until the output holds `text`, or the process ended, or the bound
+  // (only there so a broken game fails instead of hanging) ran out.
+  bool WaitFor(const std::string& text, int boundMs = 60000);
+  // Asks the game to stop (as a stop signal does) and waits; the exit
+  // status, or -1.
+  int Stop();
+
+ private:
+  TempDir dir_;
+  std::string outPath_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = -1;
+};
+
+}  // namespace lbtest
