@@ -148,6 +148,8 @@ class SongCatalog {
   int32_t GetCurrentSongId() const { return currentSongId_; }
 
   int32_t GetSongCount() const { return static_cast<int32_t>(mainList_.size()); }
+  // The records of table 16 ("second list"), in file order.
+  const std::vector<std::unique_ptr<SongRecord>>& GetSecondList() const { return secondList_; }
   SongRecord* GetSong(int32_t i) const;
 
   // Empties everything (tests; a fresh process).

@@ -43,7 +43,7 @@ constexpr TableField kFields2[] = {Field<&R2::id>(0), Field<&R2::text>(4, 256)};
 using R3 = BuyNewRow;
 constexpr TableField kFields3[] = {Field<&R3::entryId>(0), Field<&R3::itemKind>(2), Field<&R3::itemId>(3),
                                    Field<&R3::t7>(7, 128),   Field<&R3::b135>(135),  Field<&R3::t151>(151, 128),
-                                   Field<&R3::b279>(279)};
+                                   Field<&R3::iconId>(279),  Field<&R3::b283>(283)};
 
 using R4 = ActiveRow;
 constexpr TableField kFields4[] = {Field<&R4::id>(0), Field<&R4::f2>(2),   Field<&R4::f3>(3),  Field<&R4::f7>(7),

@@ -98,7 +98,8 @@ struct BuyNewRow {
   std::string t7;
   TableBytes<16> b135;
   std::string t151;
-  TableBytes<16> b279;
+  int32_t iconId;  // the item's icon picture number
+  TableBytes<12> b283;
 };
 
 struct ActiveRow {

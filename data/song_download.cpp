@@ -1,0 +1,331 @@
+#include "data/song_download.h"
+
+#include <algorithm>
+
+#include "app/game.h"
+#include "app/game_services.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "data/download_file.h"
+#include "data/download_manager.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "engine/sprite_animation.h"
+#include "engine/sprite_container_mgr.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/text_format.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/progress_bar.h"
+#include "ui/ui_manager.h"
+
+namespace GamePlay {
+
+namespace {
+
+// Texts of the text table.
+enum : int32_t {
+  kTextOk = 76, kTextCancel = 77, kTextYes = 87, kTextNo = 88,
+  kTextTitle = 749, kTextStart = 750, kTextStop = 751, kTextMissing = 752, kTextAllStored = 753,
+  kTextExplain1 = 754, kTextExplain2 = 755, kTextAskStop = 756, kTextDone = 757, kTextAskMobile = 758,
+  kTextAskMobileChanged = 759, kTextNoMobile = 760, kTextStoppedMobile = 761, kTextNetworkLost = 762,
+  kTextSomeFailed = 763, kTextButton = 1062,
+};
+
+// Alert ids.
+enum : int32_t { kAlertStop = 37, kAlertStopClose = 38, kAlertStartMobile = 39, kAlertRestartMobile = 40 };
+
+const SongDownloadPaPaView* gPaPaView = nullptr;
+
+std::string Text(int32_t id) { return GameConfig::GetInstance()->GetTableText(id); }
+std::wstring TextW(int32_t id) { return GameConfig::GetInstance()->GetTableTextW(id); }
+
+void Message(const std::string& text) { ShowMessageBox("", text, Text(kTextButton)); }
+
+int32_t Reachability() { return gGame ? gGame->Services().GetReachabilityStatus() : ::GetReachabilityStatus(); }
+
+bool MobileDataAllowed() { return GameConfig::GetInstance()->IsDownloadNoWifi(); }
+
+}  // namespace
+
+void SetSongDownloadPaPaView(const SongDownloadPaPaView* view) { gPaPaView = view; }
+
+// [SECTION] song list and downloads
+
+SongDownload* SongDownload::GetInstance() {
+  static SongDownload* instance = new SongDownload();
+  return instance;
+}
+
+void SongDownload::Build() {
+  names_.clear();
+  auto add = [this](const std::string& name) {
+    if (name.empty() || std::find(names_.begin(), names_.end(), name) != names_.end()) return;
+    // The name becomes a folder and a file name of the caches.
+    if (!lb::IsSafeComponent(name)) {
+      LB_LOG("SongDownload::Build song \"%s\" is not one path component, left out", name.c_str());
+      return;
+    }
+    names_.push_back(name);
+  };
+  if (gPaPaView)
+    for (const std::string& name : gPaPaView->GetPaPaSongResNames()) add(name);
+  SongCatalog* catalog = SongCatalog::GetInstance();
+  for (const auto& song : catalog->GetSecondList()) add(song->resName);
+  for (int32_t i = 0, n = catalog->GetSongCount(); i < n; ++i) add(catalog->GetSong(i)->resName);
+}
+
+void SongDownload::CountFiles(int32_t& total, int32_t& missing) const {
+  total = 0;
+  missing = 0;
+  for (const std::string& name : names_) {
+    DownloadFile::Song file;
+    file.SetName(name);
+    ++total;
+    if (!file.IsLocalFilePresent()) ++missing;
+  }
+}
+
+void SongDownload::StartAll() {
+  for (const std::string& name : names_) {
+    DownloadFile::Song file;
+    file.SetName(name);
+    file.StartDownload(this);
+  }
+}
+
+void SongDownload::StopAll() { DownloadManager::GetInstance()->CancelRequestsOf(this); }
+
+void SongDownload::OnFinish(const std::string&) { SongDownloadProp::GetInstance()->OnSongFinished(); }
+void SongDownload::OnError(const std::string&) { SongDownloadProp::GetInstance()->OnSongFailed(); }
+void SongDownload::OnFileError(const std::string&) { SongDownloadProp::GetInstance()->OnSongFailed(); }
+void SongDownload::OnProgress(const std::string&, int percent) { SongDownloadProp::GetInstance()->SetProgress(percent); }
+
+// [SECTION] counts and events
+
+SongDownloadProp* SongDownloadProp::GetInstance() {
+  static SongDownloadProp* instance = new SongDownloadProp();
+  return instance;
+}
+
+SongDownloadProp::SongDownloadProp() { EventManager::GetInstance()->AddHandler(this); }
+
+void SongDownloadProp::ShowProgress() {
+  if (!popup_) popup_ = SongDownloadUIImpl::Create();
+  SongDownload::GetInstance()->CountFiles(total_, missing_);
+  failed_ = 0;
+  popup_->LoadSpriteSets();
+  if (!popup_->Visible) popup_->SetVisible(true);
+  popup_->Reset();
+}
+
+void SongDownloadProp::HideProgress() {
+  if (popup_) popup_->Close();
+}
+
+void SongDownloadProp::CloseProgress() {
+  if (popup_) popup_->Stop();
+}
+
+bool SongDownloadProp::IsProgressShown() const { return popup_ && popup_->IsDownloading(); }
+
+void SongDownloadProp::SetProgress(int32_t percent) {
+  if (!popup_ || !popup_->lblExp) return;
+  popup_->lblExp->SetTextA(lb::FormatText("%d/%d(%d%%)", {total_ - missing_, total_, percent}));
+}
+
+void SongDownloadProp::OnSongFinished() {
+  --missing_;
+  if (!popup_ || !popup_->IsDownloading()) return;
+  if (missing_ <= failed_) return CheckAllDone();
+  popup_->UpdateCounters(2);
+}
+
+void SongDownloadProp::OnSongFailed() {
+  ++failed_;
+  if (popup_ && popup_->IsDownloading() && missing_ <= failed_) CheckAllDone();
+}
+
+void SongDownloadProp::CheckAllDone() { popup_->AllDone(failed_); }
+
+void SongDownloadProp::Recount() {
+  SongDownload::GetInstance()->CountFiles(total_, missing_);
+  failed_ = 0;
+}
+
+void SongDownloadProp::OnEvent(int eventId) {
+  if (eventId == GameEvent::kReachabilityChanged) {
+    if (popup_) popup_->OnNetworkChanged();
+    return;
+  }
+  if (eventId != GameEvent::kAlertConfirmed || !gGame || !popup_) return;
+  switch (gGame->currentAlertId) {
+    case kAlertStop: popup_->Stop(); break;
+    case kAlertStopClose:
+      popup_->Cancel();
+      popup_->Close();
+      break;
+    case kAlertStartMobile:
+    case kAlertRestartMobile: popup_->Start(); break;
+    default: return;
+  }
+  gGame->currentAlertId = 0;
+}
+
+// [SECTION] popup
+
+ZRGL_DEFINE_CLASS(DownLoad, "DownLoad", MYUI::PopupWindow);
+ZRGL_DEFINE_CLASS(SongDownloadUIImpl, "SongDownloadUIImpl", DownLoad);
+
+DownLoad* DownLoad::Create() {
+  SongDownloadUIImpl* window = SongDownloadUIImpl::Create();
+  window->LoadLayout("Tap/DownLoad.uilayout", 1);
+  if (MYUI::UIManager* manager = MYUI::UIManager::GetInstance()) manager->AddChild(window, 1);
+  window->OnLayoutLoaded();
+  window->SetVisible(false);
+  return window;
+}
+
+void DownLoad::OnLoaded() {
+  MYUI::PopupWindow::OnLoaded();
+  auto bind = [this]<class T>(T*& member, const char* name) { member = MYUI::ControlAs<T>(FindControlByName(name)); };
+  bind(pnlExp, "pnlExp");
+  bind(ProgressBar1, "ProgressBar1");
+  bind(lblExp, "lblExp");
+  bind(Label2, "Label2");
+  bind(Button1, "Button1");
+  bind(Label1, "Label1");
+  bind(btnClose, "btnClose");
+  bind(lblTitle, "lblTitle");
+  bind(picMask, "picMask");
+}
+
+SongDownloadUIImpl::SongDownloadUIImpl() { AddSpriteSet("Download"); }
+
+SongDownloadUIImpl* SongDownloadUIImpl::Create() {
+  SpriteContainerMgr::GetInstance()->rootPath = "data/res/ui/";
+  SpriteAnimationMgr::GetInstance()->rootPath = "ui/AnimRes/";
+  return new SongDownloadUIImpl();
+}
+
+void SongDownloadUIImpl::Reset() {
+  if (lblTitle) lblTitle->SetText(TextW(kTextTitle));
+  if (Button1) Button1->SetText(TextW(kTextStart));
+  if (Label1) Label1->SetText(TextW(kTextExplain1));
+  if (Label2) Label2->SetText(TextW(kTextExplain2));
+  if (Button1) {
+    Button1->SetEnabled(true);
+    Button1->SetCanPress(true);
+  }
+  UpdateCounters(1);
+}
+
+void SongDownloadUIImpl::UpdateCounters(int32_t kind) {
+  const SongDownloadProp* prop = SongDownloadProp::GetInstance();
+  const int32_t total = prop->GetTotal(), missing = prop->GetMissing();
+  const float share = total > 0 ? float(total - missing) / float(total) : 1.0f;
+  if (kind == 1) {
+    if (missing == 0) {
+      if (Label1) Label1->SetText(TextW(kTextAllStored));
+      if (Label2) Label2->SetText(L"");
+      if (ProgressBar1) ProgressBar1->Progress = 1.0f;
+      if (lblExp) lblExp->SetTextA(lb::FormatText("%d/%d", {total, total}));
+      if (Button1) {
+        Button1->SetEnabled(false);
+        Button1->SetCanPress(false);
+      }
+    } else if (total >= missing) {
+      if (lblExp) lblExp->SetTextA(lb::FormatText(Text(kTextMissing), {missing}));
+      if (ProgressBar1) ProgressBar1->Progress = share;
+    }
+    return;
+  }
+  if (ProgressBar1) ProgressBar1->Progress = share;
+  if (lblExp) lblExp->SetTextA(lb::FormatText("%d/%d", {total - missing, total}));
+}
+
+void SongDownloadUIImpl::Start() {
+  // Counted again: the loading stage may have stored songs since the popup
+  // was shown, and only what is missing now is queued.
+  SongDownloadProp* prop = SongDownloadProp::GetInstance();
+  prop->Recount();
+  downloading_ = true;
+  if (Button1) Button1->SetText(TextW(kTextStop));
+  if (prop->GetMissing() == 0) return AllDone(0);
+  SongDownload::GetInstance()->StartAll();
+  UpdateCounters(2);
+}
+
+void SongDownloadUIImpl::Cancel() {
+  if (!downloading_) return;
+  SongDownload::GetInstance()->StopAll();
+  downloading_ = false;
+}
+
+void SongDownloadUIImpl::Stop() {
+  if (!Visible) return;
+  Cancel();
+  Reset();
+}
+
+void SongDownloadUIImpl::Close() {
+  Cancel();
+  if (Visible) SetVisible(false);
+  ReleaseSpriteSets();
+}
+
+void SongDownloadUIImpl::AllDone(int32_t failed) {
+  Stop();
+  if (failed == 0) Message(Text(kTextDone));
+  else Message(lb::FormatText(Text(kTextSomeFailed), {failed}));
+}
+
+void SongDownloadUIImpl::OnButton1() {
+  if (downloading_) {
+    ShowConfirmAlert(kAlertStop, "", Text(kTextAskStop), Text(kTextOk), Text(kTextCancel));
+    return;
+  }
+  networkType_ = Reachability();
+  if (networkType_ == kNetMobile) {
+    if (MobileDataAllowed()) ShowConfirmAlert(kAlertStartMobile, "", Text(kTextAskMobile), Text(kTextYes), Text(kTextNo));
+    else Message(Text(kTextNoMobile));
+  } else if (networkType_ == kNetWifi) {
+    Start();
+  }
+}
+
+void SongDownloadUIImpl::OnCloseButton() {
+  if (downloading_) ShowConfirmAlert(kAlertStopClose, "", Text(kTextAskStop), Text(kTextOk), Text(kTextCancel));
+  else Close();
+}
+
+void SongDownloadUIImpl::OnNetworkChanged() {
+  if (!downloading_) return;
+  const int32_t status = Reachability();
+  if (status == kNetNone) {
+    Message(Text(kTextNetworkLost));
+    Stop();
+    networkType_ = kNetNone;
+    return;
+  }
+  if (networkType_ == kNetWifi && status == kNetMobile) {
+    Stop();
+    if (MobileDataAllowed())
+      ShowConfirmAlert(kAlertRestartMobile, "", Text(kTextAskMobileChanged), Text(kTextYes), Text(kTextNo));
+    else
+      Message(Text(kTextStoppedMobile));
+  }
+  networkType_ = status;
+}
+
+void SongDownloadUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
+  if (!args) return;
+  if (Button1 && args->Sender == Button1) OnButton1();
+  else if (btnClose && args->Sender == btnClose) OnCloseButton();
+  else return;
+  SoundManager::GetInstance()->PlaySound(SoundManager::kButtonClick);
+}
+
+}  // namespace GamePlay
