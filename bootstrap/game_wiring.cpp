@@ -17,6 +17,7 @@
 #include "bootstrap/stage_registry.h"
 #include "bootstrap/system_alert_view.h"
 #include "data/download_manager.h"
+#include "data/song_download.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/user_config.h"

@@ -193,11 +193,4 @@ void DownloadManager::OnFinished(const char* fileName) { SetOutcome(fileName, kF
 void DownloadManager::OnFailed(const char* fileName) { SetOutcome(fileName, kFailed); }
 void DownloadManager::OnBadResponse(const char* fileName) { SetOutcome(fileName, kBadResponse); }
 
-SongDownloadProp* SongDownloadProp::GetInstance() {
-  static SongDownloadProp* instance = new SongDownloadProp();
-  return instance;
-}
-
-void SongDownloadProp::CloseProgress() { progressShown_ = false; }
-
 }  // namespace GamePlay

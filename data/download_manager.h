@@ -101,16 +101,5 @@ class DownloadManager : public FileDownloadListener {
   PlatformDownloader* platform_ = nullptr;
 };
 
-class SongDownloadProp {
- public:
-  static SongDownloadProp* GetInstance();
-  // True while the song download progress window is shown.
-  bool IsProgressShown() const { return progressShown_; }
-  void CloseProgress();
-
- private:
-  SongDownloadProp() = default;
-  bool progressShown_ = false;
-};
-
 }  // namespace GamePlay
+

@@ -55,6 +55,9 @@ TEST_F(BundleTest, PackedTablesLoad) {
   EXPECT_EQ(config->GetTableText(1157), " min");
   EXPECT_EQ(config->GetErrorText(1201), "You do not have enough gold.");
   EXPECT_EQ(TableHelper::GetInstance()->GetSysParam(191), 1);
+  const BuyNewRow* shield = TableHelper::GetInstance()->FindBuyNewByItem(1001);
+  ASSERT_NE(shield, nullptr);
+  EXPECT_EQ(shield->iconId, 7);
 
   std::vector<uint8_t> rows;
   int32_t count = 0;
