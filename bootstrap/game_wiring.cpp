@@ -17,6 +17,7 @@
 #include "bootstrap/stage_registry.h"
 #include "bootstrap/system_alert_view.h"
 #include "data/download_manager.h"
+#include "data/icon_manager.h"
 #include "data/song_download.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -270,6 +271,7 @@ void BootServices::CreateManagers() {
   TestBagSongManager::GetInstance()->Init();
   PlayerLevel::GetInstance();
   SetPlayRoleView(RoleDataManager::GetInstance());
+  SetIconRoleView(RoleDataManager::GetInstance());
   GuildDataManager::GetInstance();
   StarManager::GetInstance()->Init();
   NewFlagManager::GetInstance();

@@ -3,11 +3,12 @@
 
 #include <cstdint>
 
+#include "data/icon_manager.h"
 #include "gameplay/play/play_context.h"
 
 namespace GamePlay {
 
-class RoleDataManager : public PlayRoleView {
+class RoleDataManager : public PlayRoleView, public IconRoleView {
  public:
   static RoleDataManager* GetInstance();
 
@@ -15,6 +16,11 @@ class RoleDataManager : public PlayRoleView {
   // read from the server yet, so there is none.
   bool HasCurrentRole() const override { return false; }
   int32_t GetCurrentRoleProperty(int32_t type) const override;
+
+  // The icons' view of the roles: none owned, and no picture ids until the
+  // character table is read.
+  bool FindOwnRolePictureId(int32_t, int32_t&) const override { return false; }
+  int32_t GetRolePictureId(int32_t) const override { return 0; }
 
  private:
   RoleDataManager() = default;
