@@ -171,6 +171,31 @@ void DownloadManager::RemoveListener(DownResultHandler* listener) {
   if (telling_ > 0) removedWhileTelling_.push_back(listener);
 }
 
+void DownloadManager::CancelRequestsOf(DownResultHandler* listener) {
+  if (!listener) return;
+  auto onlyFor = [listener](const std::vector<DownResultHandler*>& v) { return v.size() == 1 && v[0] == listener; };
+  bool stopRunning = false;
+  if (busy_) {
+    // The running transfer's requesters: those it started with and those
+    // merged into its queued request since.
+    std::vector<DownResultHandler*> waiting = running_.listeners;
+    for (const DownloadRequest& r : queues_[running_.priority])
+      if (r.SameFile(running_.folder, running_.fileName))
+        for (DownResultHandler* l : r.listeners)
+          if (std::find(waiting.begin(), waiting.end(), l) == waiting.end()) waiting.push_back(l);
+    stopRunning = onlyFor(waiting);
+  }
+  for (auto& q : queues_) std::erase_if(q, [&](const DownloadRequest& r) { return onlyFor(r.listeners); });
+  RemoveListener(listener);
+  if (stopRunning) {
+    Platform().Stop();
+    running_ = DownloadRequest{};
+    expectedLength_ = received_ = 0;
+    busy_ = false;
+    ready_ = true;
+  }
+}
+
 void DownloadManager::OnResponse(int expectedLength) { expectedLength_ = expectedLength; }
 
 void DownloadManager::OnProgress(int bytes) {

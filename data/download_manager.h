@@ -60,6 +60,12 @@ class DownloadManager : public FileDownloadListener {
   void CancelAll();
   // Forgets a listener everywhere; safe inside one of its callbacks.
   void RemoveListener(DownResultHandler* listener);
+  // Withdraws what one requester asked for, leaving every other
+  // requester's downloads alone: requests that only it waits for are
+  // dropped (the transfer stopped when it was one of them, and the next
+  // request starts with the next Update), and it leaves the requests it
+  // shares. Safe inside one of its callbacks.
+  void CancelRequestsOf(DownResultHandler* listener);
 
   // FileDownloadListener (the platform's reports).
   void OnResponse(int expectedLength) override;

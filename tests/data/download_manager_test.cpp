@@ -47,6 +47,23 @@ void Frames(DownloadManager& m, int n) {
   for (int i = 0; i < n; ++i) m.Update(16);
 }
 
+template <size_t N>
+void RunCases(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    DownloadManager& m = *DownloadManager::GetInstance();
+    lbtest::FakePlatformDownloader platform;
+    m.SetPlatformForTesting(&platform);
+    m.ResetForTesting();
+    Log heard;
+    Listener a("A", heard), b("B", heard);
+    c.run(m, a, b, platform.log);
+    EXPECT_EQ(heard, c.heard) << c.name;
+    EXPECT_EQ(platform.log, c.platform) << c.name;
+    m.ResetForTesting();
+    m.SetPlatformForTesting(nullptr);
+  }
+}
+
 TEST(DownloadManagerTest, ThePartsCases) {
   lb::SetLogMuted(true);
   const Case cases[] = {
@@ -228,20 +245,80 @@ TEST(DownloadManagerTest, ThePartsCases) {
        {"A file error ../f", "A file error f", "A file error f", "B file error f", "B file error f"},
        {}},
   };
-  for (const Case& c : cases) {
-    DownloadManager& m = *DownloadManager::GetInstance();
-    lbtest::FakePlatformDownloader platform;
-    m.SetPlatformForTesting(&platform);
-    m.ResetForTesting();
-    Log heard;
-    Listener a("A", heard), b("B", heard);
-    c.run(m, a, b, platform.log);
-    EXPECT_EQ(heard, c.heard) << c.name;
-    EXPECT_EQ(platform.log, c.platform) << c.name;
-    m.ResetForTesting();
-    m.SetPlatformForTesting(nullptr);
-  }
+  RunCases(cases);
   lb::SetLogMuted(false);
+}
+
+// One requester withdraws (the song download stopping): what only it waits
+// for goes, what it shares with another requester stays.
+TEST(DownloadManagerTest, CancellingOneRequesterLeavesTheOthers) {
+  const Case cases[] = {
+      {"its running transfer stops and the next request starts a frame later",
+       [](DownloadManager& m, Listener& a, Listener& b, Log&) {
+         m.AddRequest(kUrl + "1", "1.mp3", "res/song/1", &a, 0, 2, 0, 0);
+         m.AddRequest(kUrl + "2", "2.mp3", "res/song/2", &a, 0, 2, 0, 0);
+         m.AddRequest(kUrl + "p", "p.png", "res/icon/item", &b, 0, 2, 0, 0);
+         Frames(m, 1);
+         m.CancelRequestsOf(&a);
+         m.OnFinished("1.mp3");  // too late: changes nothing
+         Frames(m, 1);
+         m.OnFinished("p.png");
+         Frames(m, 3);
+       },
+       {"B finish p.png"},
+       {"start res/song/1/1.mp3 http://127.0.0.1:1/1", "stop", "start res/icon/item/p.png http://127.0.0.1:1/p"}},
+      {"a shared transfer goes on for the other requester",
+       [](DownloadManager& m, Listener& a, Listener& b, Log&) {
+         m.AddRequest(kUrl + "1", "1.mp3", "res/song/1", &a, 0, 2, 0, 0);
+         m.AddRequest(kUrl + "1", "1.mp3", "res/song/1", &b, 0, 2, 0, 0);
+         Frames(m, 1);
+         m.CancelRequestsOf(&a);
+         m.OnProgress(10);
+         m.OnFinished("1.mp3");
+         Frames(m, 2);
+       },
+       {"B finish 1.mp3"},
+       {"start res/song/1/1.mp3 http://127.0.0.1:1/1"}},
+      {"a requester merged after the start keeps the transfer going",
+       [](DownloadManager& m, Listener& a, Listener& b, Log&) {
+         m.AddRequest(kUrl + "1", "1.mp3", "res/song/1", &a, 0, 2, 0, 0);
+         Frames(m, 1);
+         m.AddRequest(kUrl + "1", "1.mp3", "res/song/1", &b, 0, 2, 0, 0);
+         m.CancelRequestsOf(&a);
+         m.OnFinished("1.mp3");
+         Frames(m, 2);
+       },
+       {"B finish 1.mp3"},
+       {"start res/song/1/1.mp3 http://127.0.0.1:1/1"}},
+      {"its queued requests go; another's running transfer and queues stay",
+       [](DownloadManager& m, Listener& a, Listener& b, Log&) {
+         m.AddRequest(kUrl + "p", "p.png", "res/icon/item", &b, 1, 2, 0, 0);
+         m.AddRequest(kUrl + "1", "1.mp3", "res/song/1", &a, 0, 2, 0, 0);
+         m.AddRequest(kUrl + "q", "q.png", "res/icon/item", &b, 0, 2, 0, 0);
+         Frames(m, 1);
+         m.CancelRequestsOf(&a);
+         EXPECT_EQ(m.QueuedCount(0), 1u);
+         m.OnFinished("p.png");
+         Frames(m, 2);
+         m.OnFinished("q.png");
+         Frames(m, 2);
+       },
+       {"B finish p.png", "B finish q.png"},
+       {"start res/icon/item/p.png http://127.0.0.1:1/p", "start res/icon/item/q.png http://127.0.0.1:1/q"}},
+      {"withdrawing from inside its own outcome stops nothing more",
+       [](DownloadManager& m, Listener& a, Listener& b, Log&) {
+         m.AddRequest(kUrl + "1", "1.mp3", "res/song/1", &a, 0, 2, 0, 0);
+         m.AddRequest(kUrl + "1", "1.mp3", "res/song/1", &b, 0, 2, 0, 0);
+         m.AddRequest(kUrl + "2", "2.mp3", "res/song/2", &a, 0, 2, 0, 0);
+         a.onFinish = [&m, &a] { m.CancelRequestsOf(&a); };
+         Frames(m, 1);
+         m.OnFinished("1.mp3");
+         Frames(m, 3);
+       },
+       {"A finish 1.mp3", "B finish 1.mp3"},
+       {"start res/song/1/1.mp3 http://127.0.0.1:1/1"}},
+  };
+  RunCases(cases);
 }
 
 }  // namespace
