@@ -3,7 +3,7 @@
 # the pictures it serves over HTTP (pages of sprites/server/*.sprite drawn by
 # picturegen), its archives (folders of server/zip/ packed as zip), the
 # table update (table/ and tablecom/: new index and archive of the same
-# version), and the songs with their resource MD5 list (song/).
+# version), and the song resources with their MD5 list (res/).
 # scripts/play and the tests start the server with --data build/server.
 set(LANEBEAT_SERVER_DIR ${CMAKE_BINARY_DIR}/server)
 file(GLOB_RECURSE server_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/server/*)
@@ -21,7 +21,23 @@ set(server_outputs ${server_stamp})
 set(server_pictures
   "pictures|head|http/head/player_100x60.png"
   "pictures|item7|http/icon/item/7.png"
-  "pictures|cover|http/cover/cover_1.jpg")
+  "pictures|cover|http/cover/cover_1.jpg"
+  "resources|cover_first_light|http/res/song/first_light/first_light.jpg"
+  "resources|title_first_light|http/res/song/first_light/first_light_title_ipad.jpg"
+  "resources|big_first_light|http/res/song/first_light/first_light_title_140_90.jpg"
+  "resources|cover_night_lanes|http/res/song/night_lanes/night_lanes.jpg"
+  "resources|title_night_lanes|http/res/song/night_lanes/night_lanes_title_ipad.jpg"
+  "resources|big_night_lanes|http/res/song/night_lanes/night_lanes_title_140_90.jpg"
+  "resources|item_2|http/res/icon/item/2.png"
+  "resources|item_4|http/res/icon/item/4.png"
+  "resources|item_70|http/res/icon/item/70.png"
+  "resources|item_7|http/res/icon/item/7.png"
+  "resources|item_8|http/res/icon/item/8.png"
+  "resources|lucky_1|http/res/icon/luckyturn/1.png"
+  "resources|lucky_2|http/res/icon/luckyturn/2.png"
+  "resources|lucky_7|http/res/icon/luckyturn/7.png"
+  "resources|role_1|http/res/icon/role/1_head.png"
+  "resources|role_2|http/res/icon/role/2_head.png")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)
@@ -100,17 +116,19 @@ add_custom_command(
   VERBATIM)
 list(APPEND server_outputs ${server_table_zip} ${server_com_zip})
 
-# The songs the bundle has, served under song/, with their MD5 list.
+# The song resources (HttpSongResPath "res/"): the MD5 list at its root,
+# the songs the bundle has under song/<name>/, as the game composes their
+# addresses (resource address + "song/" + name + "/" + file).
 set(md5_work ${CMAKE_BINARY_DIR}/server_work/md5)
-set(server_md5_zip ${LANEBEAT_SERVER_DIR}/http/song/MD5List.zip)
+set(server_md5_zip ${LANEBEAT_SERVER_DIR}/http/res/MD5List.zip)
 add_custom_command(
   OUTPUT ${server_md5_zip}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${md5_work} ${LANEBEAT_SERVER_DIR}/http/song
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${md5_work} ${LANEBEAT_SERVER_DIR}/http/res/song
   COMMAND ${CMAKE_COMMAND} -DSONGS=${LANEBEAT_BUNDLE_DIR}/song -DOUT=${md5_work}/MD5List.xml
           -DVERSION=${LANEBEAT_SERVER_MD5_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/md5list.cmake
   COMMAND ${CMAKE_COMMAND} -E chdir ${md5_work} ${CMAKE_COMMAND} -E tar cf ${server_md5_zip} --format=zip
           MD5List.xml
-  COMMAND ${CMAKE_COMMAND} -DFROM=${LANEBEAT_BUNDLE_DIR}/song -DTO=${LANEBEAT_SERVER_DIR}/http/song
+  COMMAND ${CMAKE_COMMAND} -DFROM=${LANEBEAT_BUNDLE_DIR}/song -DTO=${LANEBEAT_SERVER_DIR}/http/res/song
           -P ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/copy_songs.cmake
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/md5list.cmake
           ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/copy_songs.cmake ${server_stamp} ${music_outputs}

@@ -74,7 +74,7 @@ class Md5List : public ::testing::Test {
   void FinishFetch(const std::vector<lbtest::ZipEntry>* entries) {
     ASSERT_EQ(m_->QueuedCount(2), 1u) << "the list is fetched";
     m_->Update();
-    ASSERT_EQ(platform_.log.back(), "start res/MD5List.zip http://127.0.0.1:39102/song/MD5List.zip");
+    ASSERT_EQ(platform_.log.back(), "start res/MD5List.zip http://127.0.0.1:39102/res/MD5List.zip");
     if (entries) {
       ASSERT_TRUE(lbtest::MakeZip(Res("MD5List.zip"), *entries));
     }

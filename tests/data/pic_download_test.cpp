@@ -6,6 +6,8 @@
 
 #include "app/native_alert.h"
 #include "data/download_file.h"
+#include "data/download_manager.h"
+#include "fakes/fake_platform_downloader.h"
 #include "data/game_config.h"
 #include "data/pic_download.h"
 #include "platform/glview.h"
@@ -22,8 +24,17 @@ namespace {
 using namespace GamePlay;
 namespace DF = GamePlay::DownloadFile;
 
+// The caches in a temporary data folder; addresses from the shipped
+// configuration and the local server's settings.
 class DownloadFileTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    lbtest::TempDir data;
+    lbtest::ScopedFolders folders(LANEBEAT_BUNDLE_DIR, data.path());
+    lbtest::ScopedLogMute mute;
+    GameConfig::GetInstance()->LoadAll();
+    GameConfig::GetInstance()->ReadGameInfo(std::string(LANEBEAT_BINARY_DIR) + "/server/http/config/GameCfg.xml");
+  }
   lbtest::TempDir dir_;
   lbtest::ScopedFolders folders_{"", dir_.path()};
   std::string Caches() const { return DF::CachesResRoot(); }
@@ -53,6 +64,7 @@ TEST_F(DownloadFileTest, EachKindNamesItsFiles) {
       {&item, "7", "7.png", "icon/item", "res/icon/item", nullptr},
   };
   const std::string songRes = GameConfig::GetInstance()->GetSongResUrl();
+  EXPECT_EQ(songRes, "http://127.0.0.1:39102/res/");
   for (const Case& c : cases) {
     c.file->SetName("7");
     c.file->SetRemoteUrl("http://127.0.0.1/stored.png");
@@ -69,6 +81,78 @@ TEST_F(DownloadFileTest, EachKindNamesItsFiles) {
   EXPECT_EQ(DF::InfoOf(DF::Kind::kSongCoverThumb).priority, 1);
   EXPECT_EQ(DF::InfoOf(DF::Kind::kSongCoverBigThumb).priority, 1);
   EXPECT_EQ(DF::InfoOf(DF::Kind::kSong).priority, 0);
+}
+
+// Files queued with the real download manager on a fake platform.
+class StartDownloadTest : public DownloadFileTest {
+ protected:
+  void SetUp() override {
+    manager_->SetPlatformForTesting(&platform_);
+    manager_->ResetForTesting();
+  }
+  void TearDown() override {
+    manager_->ResetForTesting();
+    manager_->SetPlatformForTesting(nullptr);
+  }
+  size_t Queued() const { return manager_->QueuedCount(0) + manager_->QueuedCount(1) + manager_->QueuedCount(2); }
+
+  struct Counter : DownResultHandler {
+    void OnFinish(const std::string&) override { ++calls; }
+    void OnError(const std::string&) override { ++calls; }
+    void OnFileError(const std::string&) override { ++calls; }
+    int calls = 0;
+  };
+  DownloadManager* manager_ = DownloadManager::GetInstance();
+  lbtest::FakePlatformDownloader platform_;
+};
+
+TEST_F(StartDownloadTest, QueuesWithTheKindsPriorityAndSize) {
+  Counter a;
+  DF::Profile head;
+  head.SetName("7");
+  head.StartDownload(&a);  // no address yet
+  EXPECT_EQ(Queued(), 0u);
+  head.SetRemoteUrl("http://127.0.0.1:1/head/7.png");
+  head.StartDownload(&a);
+  ASSERT_EQ(manager_->QueuedCount(0), 1u);
+  manager_->Update();
+  EXPECT_EQ(manager_->Running().width, 64);
+  EXPECT_EQ(manager_->Running().height, 64);
+  EXPECT_EQ(platform_.log, (std::vector<std::string>{"start res/UserIcon/7.png http://127.0.0.1:1/head/7.png"}));
+}
+
+TEST_F(StartDownloadTest, TwoThumbsOfOneNameAreOneTransfer) {
+  Counter a, b;
+  DF::SongCoverThumb first, second;
+  first.SetName("7");
+  second.SetName("7");
+  first.StartDownload(&a);
+  second.StartDownload(&b);
+  EXPECT_EQ(manager_->QueuedCount(1), 1u);
+  manager_->Update();
+  manager_->OnFinished("7_title_ipad.png");
+  manager_->Update();
+  EXPECT_EQ(a.calls, 1);
+  EXPECT_EQ(b.calls, 1);
+  EXPECT_EQ(platform_.log.size(), 1u);
+}
+
+TEST_F(StartDownloadTest, StoredFilesAndUnsafeNamesQueueNothing) {
+  Counter a;
+  dir_.Write("Library/Caches/res/song/7/7.mp3", "ID3");
+  DF::Song stored;
+  stored.SetName("7");
+  stored.StartDownload(&a);
+  lbtest::ScopedLogMute mute;
+  const unsigned lines = lb::LogLineCount();
+  DF::Song unsafe;
+  unsafe.SetName("../7");
+  unsafe.StartDownload(&a);
+  EXPECT_EQ(lb::LogLineCount(), lines + 1);
+  EXPECT_EQ(Queued(), 0u);
+  for (int i = 0; i < 3; ++i) manager_->Update();
+  EXPECT_EQ(a.calls, 0);
+  EXPECT_TRUE(platform_.log.empty());
 }
 
 TEST_F(DownloadFileTest, PresenceFollowsTheStoredFile) {
