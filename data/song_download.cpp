@@ -10,8 +10,6 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
-#include "engine/sprite_animation.h"
-#include "engine/sprite_container_mgr.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -19,7 +17,6 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
-#include "ui/ui_manager.h"
 
 namespace GamePlay {
 
@@ -46,7 +43,7 @@ void Message(const std::string& text) { ShowMessageBox("", text, Text(kTextButto
 
 int32_t Reachability() { return gGame ? gGame->Services().GetReachabilityStatus() : ::GetReachabilityStatus(); }
 
-bool MobileDataAllowed() { return GameConfig::GetInstance()->IsDownloadNoWifi(); }
+bool MobileDataAllowed() { return GameConfig::GetInstance()->info.DownloadNoWifi; }
 
 }  // namespace
 
@@ -112,43 +109,52 @@ SongDownloadProp* SongDownloadProp::GetInstance() {
 
 SongDownloadProp::SongDownloadProp() { EventManager::GetInstance()->AddHandler(this); }
 
+SongDownloadUIImpl* SongDownloadProp::GetPopup() const { return static_cast<SongDownloadUIImpl*>(popup_.Get()); }
+
 void SongDownloadProp::ShowProgress() {
-  if (!popup_) popup_ = SongDownloadUIImpl::Create();
+  if (!popup_.Get()) popup_ = MYUI::WeakControl(DownLoad::Create());
+  SongDownloadUIImpl* popup = GetPopup();
+  if (!popup) return;
   SongDownload::GetInstance()->CountFiles(total_, missing_);
   failed_ = 0;
-  popup_->LoadSpriteSets();
-  if (!popup_->Visible) popup_->SetVisible(true);
-  popup_->Reset();
+  popup->LoadSpriteSets();
+  if (!popup->Visible) popup->SetVisible(true);
+  popup->Reset();
 }
 
 void SongDownloadProp::HideProgress() {
-  if (popup_) popup_->Close();
+  if (SongDownloadUIImpl* popup = GetPopup()) popup->Close();
 }
 
 void SongDownloadProp::CloseProgress() {
-  if (popup_) popup_->Stop();
+  if (SongDownloadUIImpl* popup = GetPopup()) popup->Stop();
 }
 
-bool SongDownloadProp::IsProgressShown() const { return popup_ && popup_->IsDownloading(); }
+bool SongDownloadProp::IsProgressShown() const {
+  const SongDownloadUIImpl* popup = GetPopup();
+  return popup && popup->IsDownloading();
+}
 
 void SongDownloadProp::SetProgress(int32_t percent) {
-  if (!popup_ || !popup_->lblExp) return;
-  popup_->lblExp->SetTextA(lb::FormatText("%d/%d(%d%%)", {total_ - missing_, total_, percent}));
+  SongDownloadUIImpl* popup = GetPopup();
+  if (!popup || !popup->lblExp) return;
+  popup->lblExp->SetTextA(lb::FormatText("%d/%d(%d%%)", {total_ - missing_, total_, percent}));
 }
 
+// Every missing song has been stored or has failed: the download ends.
 void SongDownloadProp::OnSongFinished() {
   --missing_;
-  if (!popup_ || !popup_->IsDownloading()) return;
-  if (missing_ <= failed_) return CheckAllDone();
-  popup_->UpdateCounters(2);
+  SongDownloadUIImpl* popup = GetPopup();
+  if (!popup || !popup->IsDownloading()) return;
+  if (missing_ <= failed_) return popup->AllDone(failed_);
+  popup->UpdateCounters(2);
 }
 
 void SongDownloadProp::OnSongFailed() {
   ++failed_;
-  if (popup_ && popup_->IsDownloading() && missing_ <= failed_) CheckAllDone();
+  SongDownloadUIImpl* popup = GetPopup();
+  if (popup && popup->IsDownloading() && missing_ <= failed_) popup->AllDone(failed_);
 }
-
-void SongDownloadProp::CheckAllDone() { popup_->AllDone(failed_); }
 
 void SongDownloadProp::Recount() {
   SongDownload::GetInstance()->CountFiles(total_, missing_);
@@ -156,19 +162,20 @@ void SongDownloadProp::Recount() {
 }
 
 void SongDownloadProp::OnEvent(int eventId) {
+  SongDownloadUIImpl* popup = GetPopup();
   if (eventId == GameEvent::kReachabilityChanged) {
-    if (popup_) popup_->OnNetworkChanged();
+    if (popup) popup->OnNetworkChanged();
     return;
   }
-  if (eventId != GameEvent::kAlertConfirmed || !gGame || !popup_) return;
+  if (eventId != GameEvent::kAlertConfirmed || !gGame || !popup) return;
   switch (gGame->currentAlertId) {
-    case kAlertStop: popup_->Stop(); break;
+    case kAlertStop: popup->Stop(); break;
     case kAlertStopClose:
-      popup_->Cancel();
-      popup_->Close();
+      popup->Cancel();
+      popup->Close();
       break;
     case kAlertStartMobile:
-    case kAlertRestartMobile: popup_->Start(); break;
+    case kAlertRestartMobile: popup->Start(); break;
     default: return;
   }
   gGame->currentAlertId = 0;
@@ -179,34 +186,29 @@ void SongDownloadProp::OnEvent(int eventId) {
 ZRGL_DEFINE_CLASS(DownLoad, "DownLoad", MYUI::PopupWindow);
 ZRGL_DEFINE_CLASS(SongDownloadUIImpl, "SongDownloadUIImpl", DownLoad);
 
-DownLoad* DownLoad::Create() {
-  SongDownloadUIImpl* window = SongDownloadUIImpl::Create();
-  window->LoadLayout("Tap/DownLoad.uilayout", 1);
-  if (MYUI::UIManager* manager = MYUI::UIManager::GetInstance()) manager->AddChild(window, 1);
-  window->OnLayoutLoaded();
-  window->SetVisible(false);
-  return window;
-}
+MYUI::Window* DownLoad::Create() { return ScreenKit::CreateScreen<SongDownloadUIImpl>("DownLoad"); }
+
+namespace {
+const ScreenKit::ControlBinding<DownLoad> kBindings[] = {
+    ScreenKit::Bind<&DownLoad::pnlExp>("pnlExp"),     ScreenKit::Bind<&DownLoad::ProgressBar1>("ProgressBar1"),
+    ScreenKit::Bind<&DownLoad::lblExp>("lblExp"),     ScreenKit::Bind<&DownLoad::Label2>("Label2"),
+    ScreenKit::Bind<&DownLoad::Button1>("Button1"),   ScreenKit::Bind<&DownLoad::Label1>("Label1"),
+    ScreenKit::Bind<&DownLoad::btnClose>("btnClose"), ScreenKit::Bind<&DownLoad::lblTitle>("lblTitle"),
+    ScreenKit::Bind<&DownLoad::picMask>("picMask"),
+};
+}  // namespace
+
+std::span<const ScreenKit::ControlBinding<DownLoad>> DownLoad::Bindings() { return kBindings; }
 
 void DownLoad::OnLoaded() {
   MYUI::PopupWindow::OnLoaded();
-  auto bind = [this]<class T>(T*& member, const char* name) { member = MYUI::ControlAs<T>(FindControlByName(name)); };
-  bind(pnlExp, "pnlExp");
-  bind(ProgressBar1, "ProgressBar1");
-  bind(lblExp, "lblExp");
-  bind(Label2, "Label2");
-  bind(Button1, "Button1");
-  bind(Label1, "Label1");
-  bind(btnClose, "btnClose");
-  bind(lblTitle, "lblTitle");
-  bind(picMask, "picMask");
+  ScreenKit::BindControls<DownLoad>(*this, Bindings());
 }
 
 SongDownloadUIImpl::SongDownloadUIImpl() { AddSpriteSet("Download"); }
 
 SongDownloadUIImpl* SongDownloadUIImpl::Create() {
-  SpriteContainerMgr::GetInstance()->rootPath = "data/res/ui/";
-  SpriteAnimationMgr::GetInstance()->rootPath = "ui/AnimRes/";
+  ScreenKit::SetUiSpriteRoots();
   return new SongDownloadUIImpl();
 }
 

@@ -22,7 +22,9 @@
 
 #include "app/down_result_handler.h"
 #include "app/event_manager.h"
+#include "ui/weak_control.h"
 #include "ui/window.h"
+#include "ui/window_kit.h"
 
 namespace MYUI {
 class Button;
@@ -103,13 +105,14 @@ class SongDownloadProp : public EventManagerHandler {
   int32_t GetFailed() const { return failed_; }
   // Counts the audio files again (a start) and clears the failures.
   void Recount();
-  SongDownloadUIImpl* GetPopup() const { return popup_; }
+  SongDownloadUIImpl* GetPopup() const;
 
  private:
   SongDownloadProp();
-  void CheckAllDone();
 
-  SongDownloadUIImpl* popup_ = nullptr;  // made on first show, kept for the run
+  // Made on first show and kept; the UI root owns it (a test that rebuilds
+  // the UI tree takes it away, and the next show makes it again).
+  MYUI::WeakControl popup_;
   int32_t total_ = 0;
   int32_t missing_ = 0;
   int32_t failed_ = 0;
@@ -121,7 +124,9 @@ class DownLoad : public MYUI::PopupWindow {
   ZRGL_DECLARE_CLASS();
 
  public:
-  static DownLoad* Create();
+  // The behaviour window from "Tap/DownLoad.uilayout", hidden.
+  static MYUI::Window* Create();
+  static std::span<const ScreenKit::ControlBinding<DownLoad>> Bindings();
   void OnLoaded() override;
 
   MYUI::Panel* pnlExp = nullptr;

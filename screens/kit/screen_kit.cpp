@@ -16,22 +16,6 @@ namespace ScreenKit {
 void PlayButtonSound() { SoundManager::GetInstance()->PlaySound(kButtonSound); }
 void PlayBackSound() { SoundManager::GetInstance()->PlaySound(kBackSound); }
 
-void SetUiSpriteRoots() {
-  SpriteContainerMgr::GetInstance()->rootPath = kUiSpriteRoot;
-  SpriteAnimationMgr::GetInstance()->rootPath = kUiAnimRoot;
-}
-
-std::string LayoutPath(const std::string& screenName) { return "Tap/" + screenName + ".uilayout"; }
-
-MYUI::Window* FinishScreen(MYUI::Window* window, const std::string& screenName) {
-  if (window == nullptr) return nullptr;
-  window->LoadLayout(LayoutPath(screenName), 1);
-  if (MYUI::UIManager* root = MYUI::UIManager::GetInstance()) root->AddChild(window, 1);
-  window->OnLayoutLoaded();
-  if (window->Visible) window->SetVisible(false);
-  return window;
-}
-
 MYUI::Window* EnterScreen(MYUI::Window*& window, MYUI::Window* (*create)()) {
   if (window == nullptr && create != nullptr) window = create();
   if (window == nullptr) return nullptr;
