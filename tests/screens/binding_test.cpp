@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "data/song_download.h"
 #include "screens/message_box/message_box.h"
 #include "screens/top_bar/top_bar.h"
 #include "support/screen_test.h"
@@ -27,6 +28,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
   } layouts[] = {
       {"MessageBox", &Unbound<MessageBox>},
       {"TopBar", &Unbound<TopBar>},
+      {"DownLoad", &Unbound<GamePlay::DownLoad>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
