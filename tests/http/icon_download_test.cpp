@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <thread>
 
 #include "app/file_download.h"
@@ -39,10 +38,7 @@ class IconDownload : public lbtest::GlTest {
     ASSERT_TRUE(server_->Ready());
     // The game finds this server through its own GameConfig.xml in
     // Upgrade; the song resource path comes with the served settings.
-    std::string config = lbtest::ReadFile(std::string(LANEBEAT_BUNDLE_DIR) + "/GameConfig.xml");
-    config = std::regex_replace(config, std::regex("<HttpURL>[^<]*</HttpURL>"),
-                                "<HttpURL>" + server_->HttpBase() + "</HttpURL>");
-    game_.Write("Documents/Upgrade/GameConfig.xml", config);
+    game_.Write("Documents/Upgrade/GameConfig.xml", server_->GameConfigXml(LANEBEAT_BUNDLE_DIR));
     ASSERT_TRUE(GameConfig::GetInstance()->LoadAll());
     ASSERT_TRUE(GameConfig::GetInstance()->ReadGameInfo(std::string(LANEBEAT_BINARY_DIR) +
                                                         "/server/http/config/GameCfg.xml"));

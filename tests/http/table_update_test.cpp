@@ -60,10 +60,7 @@ class TableUpdate : public ::testing::Test {
     server_ = std::make_unique<lbtest::LocalServerProcess>(std::vector<std::string>{"--data", tree_.path()});
     ASSERT_TRUE(server_->Ready());
     // The game finds this server through its own GameConfig.xml in Upgrade.
-    std::string config = lbtest::ReadFile(std::string(LANEBEAT_BUNDLE_DIR) + "/GameConfig.xml");
-    config = std::regex_replace(config, std::regex("<HttpURL>[^<]*</HttpURL>"),
-                                "<HttpURL>" + server_->HttpBase() + "</HttpURL>");
-    game_.Write("Documents/Upgrade/GameConfig.xml", config);
+    game_.Write("Documents/Upgrade/GameConfig.xml", server_->GameConfigXml(LANEBEAT_BUNDLE_DIR));
     ASSERT_TRUE(GameConfig::GetInstance()->LoadAll());
     ASSERT_EQ(GameConfig::GetInstance()->GetHttpURL(), server_->HttpBase());
     TableReader::ResetLoadedOnceForTesting();

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <regex>
 
 namespace lbtest {
 
@@ -45,5 +46,10 @@ LocalServerProcess::~LocalServerProcess() {
 }
 
 std::string LocalServerProcess::Output() const { return ReadFile(outPath_); }
+
+std::string LocalServerProcess::GameConfigXml(const std::string& bundleDir) const {
+  return std::regex_replace(ReadFile(bundleDir + "/GameConfig.xml"), std::regex("<HttpURL>[^<]*</HttpURL>"),
+                            "<HttpURL>" + HttpBase() + "</HttpURL>");
+}
 
 }  // namespace lbtest

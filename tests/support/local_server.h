@@ -28,6 +28,9 @@ class LocalServerProcess {
   int HttpPort() const { return httpPort_; }
   // "http://127.0.0.1:<http port>/".
   std::string HttpBase() const { return "http://127.0.0.1:" + std::to_string(httpPort_) + "/"; }
+  // The bundle's GameConfig.xml with its HttpURL pointing at this server:
+  // a test writes it to Documents/Upgrade so the game finds the server.
+  std::string GameConfigXml(const std::string& bundleDir) const;
   // Everything the server has printed so far.
   std::string Output() const;
 
