@@ -10,6 +10,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "platform/gaps.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -69,6 +70,8 @@ void SongDownload::Build() {
   };
   if (gPaPaView)
     for (const std::string& name : gPaPaView->GetPaPaSongResNames()) add(name);
+  else
+    lb::LogNotBuilt("SongDownload::Build", "the PaPa song selection (its songs are not listed)");
   SongCatalog* catalog = SongCatalog::GetInstance();
   for (const auto& song : catalog->GetSecondList()) add(song->resName);
   for (int32_t i = 0, n = catalog->GetSongCount(); i < n; ++i) add(catalog->GetSong(i)->resName);
