@@ -54,7 +54,7 @@ class TableUpdate : public ::testing::Test {
     // The served tree: the built one's table update and settings, with new
     // indexes the test writes.
     const std::string built = std::string(LANEBEAT_BINARY_DIR) + "/server/http/";
-    for (const char* f : {"table/Table.zip", "tablecom/TableComBin.zip", "config/GameCfg.xml", "song/MD5List.zip"})
+    for (const char* f : {"table/Table.zip", "tablecom/TableComBin.zip", "config/GameCfg.xml", "res/MD5List.zip"})
       tree_.Write(std::string("http/") + f, lbtest::ReadFile(built + f));
     SetServedVersions(1, 1);
     server_ = std::make_unique<lbtest::LocalServerProcess>(std::vector<std::string>{"--data", tree_.path()});
@@ -178,7 +178,7 @@ TEST_F(TableUpdate, TheGameInformationComesWithTheTablesAndBringsTheMd5List) {
   GameConfig* config = GameConfig::GetInstance();
   EXPECT_EQ(config->info.MD5Version, 1);
   EXPECT_EQ(config->GameInfoTextTable.count("LoadingTipPer1"), 1u);
-  EXPECT_EQ(Served("song/MD5List.zip"), 1u);
+  EXPECT_EQ(Served("res/MD5List.zip"), 1u);
   EXPECT_GT(config->MD5ListSize(), 1u) << "the fetched list was read";
   EXPECT_FALSE(config->IsTextEqual("first_light.mp3", "0123"));
 
@@ -187,7 +187,7 @@ TEST_F(TableUpdate, TheGameInformationComesWithTheTablesAndBringsTheMd5List) {
   TableReader::ResetLoadedOnceForTesting();
   reader_ = std::make_unique<TableReader>(nullptr);
   Start();
-  EXPECT_EQ(Served("song/MD5List.zip"), 1u) << "nothing fetched again";
+  EXPECT_EQ(Served("res/MD5List.zip"), 1u) << "nothing fetched again";
   EXPECT_EQ(Served("table/Table.zip"), 1u);
   EXPECT_FALSE(config->IsMD5ListOutdated());
 }
