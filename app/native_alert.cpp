@@ -24,9 +24,10 @@ AlertState& State() {
   return state;
 }
 
-std::string TableText(int id) { return gGame ? gGame->Services().GetTableText(id) : std::string(); }
 
 }  // namespace
+
+std::string TableText(int id) { return gGame ? gGame->Services().GetTableText(id) : std::string(); }
 
 void SetAlertPresenter(AlertPresenter* presenter) { State().presenter = presenter; }
 

@@ -61,6 +61,10 @@ class NativeAlert {
   static void ResetForTesting();
 };
 
+// A text of the text table through the game object's services; empty
+// without a game object.
+std::string TableText(int id);
+
 // The common message box of all screens: one button, id 0.
 void ShowMessageBox(const std::string& title, const std::string& message, const std::string& button);
 void ShowAlertWithId(int id, const std::string& title, const std::string& message, const std::string& button);

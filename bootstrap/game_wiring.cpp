@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/game_timer.h"
 #include "app/native_alert.h"
+#include "app/shell_bridge.h"
 #include "app/sound/sound_engine.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
@@ -49,6 +50,7 @@
 #include "ranks/last_week_rank_manager.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"
+#include "sdk/push/hv_push.h"
 #include "screens/new_flag_manager.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"
@@ -78,11 +80,8 @@ namespace GamePlay {
 namespace {
 // What is not built yet, as the gap lines name it. One line per owner,
 // at the first step that needs it.
-constexpr const char* kLaunchLogo = "the launch logo";
 constexpr const char* kRequestBuilders = "the token-refresh request builder";
 constexpr const char* kSongSelection = "the song selection screen's remembered entry";
-constexpr const char* kGameSdk = "the game SDK glue (login platform, token refresh)";
-constexpr const char* kPush = "the push service (tags)";
 
 // Run by the display's engine start-up, once the sprite engine exists.
 void InitUiToolkit() {
@@ -219,7 +218,7 @@ void BootFrameSteps::UpdatePopups(int deltaMs) { PopupQueue::GetInstance()->Upda
 void BootFrameSteps::UpdateGameTimer(int deltaMs) { GameTimer::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateSound() { SoundManager::GetInstance()->Update(); }
 void BootFrameSteps::UpdateReconnect(int deltaMs) { ReconProcess::GetInstance()->Update(deltaMs); }
-void BootFrameSteps::HideLogo() { lb::LogNotBuilt("BootFrameSteps::HideLogo", kLaunchLogo); }
+void BootFrameSteps::HideLogo() { ::HideLogo(); }
 
 // ---------------------------------------------------------------- services
 
@@ -341,17 +340,16 @@ void BootServices::ClearSongSelectionEntry() {
   lb::LogNotBuilt("BootServices::ClearSongSelectionEntry", kSongSelection);
 }
 
-// The game object's platform while a login stands; before that the SDK's,
-// for which --dev-login stands in.
+// The game object's platform while a login stands; before that the one
+// --dev-login stands in with, else the SDK's.
 int BootServices::GetLoginPlatform() {
   if (gGame && gGame->loginPlatform != 0) return gGame->loginPlatform;
   if (sdkLoginPlatform_ != 0) return sdkLoginPlatform_;
-  lb::LogNotBuilt("BootServices::GetLoginPlatform", kGameSdk);
-  return 0;
+  return ::GetLoginPlatform();
 }
-void BootServices::RefreshNatterToken() { lb::LogNotBuilt("BootServices::RefreshNatterToken", kGameSdk); }
-void BootServices::SetPushTag(const std::string&) { lb::LogNotBuilt("BootServices::SetPushTag", kPush); }
-void BootServices::DeletePushTag(const std::string&) { lb::LogNotBuilt("BootServices::DeletePushTag", kPush); }
+void BootServices::RefreshNatterToken() { ::RefreshNatterToken(); }
+void BootServices::SetPushTag(const std::string& tag) { HVPush::setTag(tag); }
+void BootServices::DeletePushTag(const std::string& tag) { HVPush::delTag(tag); }
 
 // The value of role skill 7 read at the song's start.
 int BootServices::GetSpeedBonus() { return SkillEffectState::GetInstance()->speedSkill; }

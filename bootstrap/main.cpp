@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/game.h"
@@ -26,17 +27,24 @@
 #include "platform/clock.h"
 #include "platform/gaps.h"
 #include "platform/text_input.h"
+#include "platform/timers.h"
 #include "platform/window.h"
+#include "shell/app_lifecycle.h"
+#include "shell/shell.h"
+#include "shell/ul_delegate.h"
 #include "ui/ui_manager.h"
 
 namespace {
 
 std::atomic<bool> gStopRequested{false};
+std::atomic<bool> gSuspendRequested{false};
 
 // The script's finger, apart from a mouse's (touch id 0 and up).
 constexpr int kScriptFinger = 9;
 
 void OnStopSignal(int) { gStopRequested = true; }
+// Ctrl-Z: the frame loop resigns active, then stops the process itself.
+void OnSuspendSignal(int) { gSuspendRequested = true; }
 
 struct Options {
   bool headless = false;
@@ -252,6 +260,7 @@ int main(int argc, char** argv) {
 
   signal(SIGINT, OnStopSignal);
   signal(SIGTERM, OnStopSignal);
+  signal(SIGTSTP, OnSuspendSignal);
 
   bool screenshotFailed = false;
   int exitCode = 0;
@@ -270,20 +279,8 @@ int main(int argc, char** argv) {
   {
     GamePlay::BootFrameSteps steps;
     GamePlay::BootServices services;
-    GamePlay::Game game;
-    game.SetFrameSteps(&steps);
-    game.SetServices(&services);
-    game.InitEngine();
-    game.InitResources();
-    if (!opt.devOpenId.empty()) {
-      // What the SDK's guest login would hand the login stage.
-      services.SetSdkLoginPlatform(GamePlay::kPlatformGuest);
-      game.ChangeStage(GamePlay::StageId::kLogin);
-      game.SetLoginIdentity(static_cast<int>(opt.devOpenId.size()), opt.devOpenId.data(),
-                            static_cast<int>(opt.devToken.size()), opt.devToken.data(), GamePlay::kPlatformGuest, 0,
-                            nullptr);
-    }
-    GamePlay::DevPlay devPlay(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
+    shell::Install();
+    shell::LaunchSteps(bundle + "/", [&window] { window.Present(); });
 
     lb::FrameDriver driver(window.RefreshRate() > 0 ? window.RefreshRate() : 60);
     // Nothing undefined shows before the first drawn frame, nor after the
@@ -292,7 +289,26 @@ int main(int argc, char** argv) {
       window.MakeCurrent();
       lb::ClearToBackground();
     });
-    driver.Start();
+    ULDelegate::SetGameSetup([&](GamePlay::Game& game) {
+      game.SetFrameSteps(&steps);
+      game.SetServices(&services);
+    });
+    // The game object is made by the launch and ended by the termination.
+    AppLifecycle lifecycle;
+    lifecycle.SetAnimationHooks([&driver] { driver.Stop(); }, [&driver] { driver.Start(); });
+    lifecycle.Launch();
+    GamePlay::Game& game = *gGame;
+    if (!opt.devOpenId.empty()) {
+      // What the SDK's guest login would hand the login stage.
+      services.SetSdkLoginPlatform(GamePlay::kPlatformGuest);
+      game.ChangeStage(GamePlay::StageId::kLogin);
+      game.SetLoginIdentity(static_cast<int>(opt.devOpenId.size()), opt.devOpenId.data(),
+                            static_cast<int>(opt.devToken.size()), opt.devToken.data(), GamePlay::kPlatformGuest, 0,
+                            nullptr);
+    }
+    // Ended before the game object it drives.
+    std::optional<GamePlay::DevPlay> devPlay;
+    devPlay.emplace(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
     // Touches reach the touch screen in design pixels, once it exists.
     window.SetTouchCallback([](int phase, long id, float x, float y) {
       if (!gTouchScreen) return;
@@ -300,10 +316,14 @@ int main(int argc, char** argv) {
       lb::WindowPixelsToDesign(x, y, &dx, &dy);
       gTouchScreen->HandleTouch(dx, dy, phase, static_cast<int>(id));
     });
-    // The frame clock stops while the window is in the background.
-    window.SetEventCallback([&driver](lb::WindowEvent e) {
-      if (e == lb::WindowEvent::kFocusLost) driver.Stop();
-      if (e == lb::WindowEvent::kFocusGained) driver.Start();
+    window.SetEventCallback([&lifecycle](lb::WindowEvent e) {
+      switch (e) {
+        case lb::WindowEvent::kFocusLost: lifecycle.FocusLost(); break;
+        case lb::WindowEvent::kFocusGained: lifecycle.FocusGained(); break;
+        case lb::WindowEvent::kMinimised: lifecycle.Minimised(); break;
+        case lb::WindowEvent::kRestored: lifecycle.Restored(); break;
+        case lb::WindowEvent::kQuit: break;  // the loop ends and terminates
+      }
     });
     if (!opt.screenshot.empty() || script.HasScreenshots()) lb::SetFrameCapture(true);
     if (!opt.script.empty()) {
@@ -333,17 +353,24 @@ int main(int argc, char** argv) {
     uint32_t lastFrame = GetTimeMs();
     GamePlay::ScriptRunner::Status scriptStatus = GamePlay::ScriptRunner::Status::kRunning;
     while (!gStopRequested && window.PollEvents()) {
+      if (gSuspendRequested.exchange(false)) {
+        lifecycle.Minimised();
+        // Stopped here until the terminal continues the job.
+        raise(SIGSTOP);
+        lifecycle.Restored();
+      }
       if (!driver.IsRunning()) {
         usleep(16000);
         continue;
       }
       driver.WaitNextFrame();
       window.MakeCurrent();
+      lb::Timers::Main().Run();
       const uint32_t now = GetTimeMs();
-      devPlay.BeforeFrame(static_cast<int32_t>(now - lastFrame));
+      devPlay->BeforeFrame(static_cast<int32_t>(now - lastFrame));
       lastFrame = now;
-      if (devPlay.ExitCode() >= 0) {
-        exitCode = devPlay.ExitCode();
+      if (devPlay->ExitCode() >= 0) {
+        exitCode = devPlay->ExitCode();
         break;
       }
       game.Update();
@@ -370,6 +397,9 @@ int main(int argc, char** argv) {
     driver.Stop();
     if (!opt.screenshot.empty() && !WriteOpaqueShot(opt.screenshot)) screenshotFailed = true;
     // The game object ends its network thread before its stages go.
+    devPlay.reset();
+    lifecycle.Terminate();
+    lb::Timers::Main().Clear();
   }
   window.Close();
   if (exitCode != 0) return exitCode;

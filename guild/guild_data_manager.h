@@ -9,6 +9,9 @@ class GuildDataManager {
  public:
   static GuildDataManager* GetInstance();
 
+  bool HasGuild() const { return hasGuild; }
+  bool hasGuild = false;
+
  private:
   GuildDataManager() = default;
 };

@@ -10,4 +10,6 @@ void MyGuildStage::Leave() {}
 
 void MyGuildStage::Update(int elapsedMs) { (void)elapsedMs; }
 
+void MyGuildStage::SwitchPanel(int p) { panel = p; }
+
 }  // namespace GamePlay

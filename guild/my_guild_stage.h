@@ -14,6 +14,9 @@ class MyGuildStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+  // Shows one of the stage's panels (3: the guild's activities).
+  void SwitchPanel(int panel);
+  int panel = 0;
 };
 
 }  // namespace GamePlay

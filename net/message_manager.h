@@ -127,6 +127,10 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   // stage; every other late answer is left to its own owner.
   void OnResponseTimeout(int id, int code) override;
 
+  // The login answer unlocked the PaPa mode whatever the player's level.
+  bool IsModeUnlocked() const { return m_bModeUnlocked.load(); }
+  std::atomic<bool> m_bModeUnlocked{false};
+
   // The player's song data: the login screens empty it before a new login.
   void ClearSongList();
   static constexpr size_t kMaxOwnedLevels = 1000;

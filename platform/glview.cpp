@@ -210,4 +210,77 @@ bool HasGLExtension(const char* name) {
   return false;
 }
 
+bool ReadPng(const std::string& path, FrameImage* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    LB_LOG("ReadPng: %s: %s", path.c_str(), image.message);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    LB_LOG("ReadPng: %s: %s", path.c_str(), image.message);
+    png_image_free(&image);
+    return false;
+  }
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  out->rgba = std::move(pixels);
+  return true;
+}
+
+void DrawImageCentred(const FrameImage& image) {
+  ClearToBackground();
+  if (image.width <= 0 || image.height <= 0) return;
+  const DeviceGeometry* g = GetDeviceGeometry(GetDeviceType());
+  if (g == nullptr) return;
+  const int sw = g->screen_width_px, sh = g->screen_height_px;
+  // A power-of-two texture holds the picture in its corner: GL ES 1.1 does
+  // not promise other sizes.
+  int tw = 1, th = 1;
+  while (tw < image.width) tw <<= 1;
+  while (th < image.height) th <<= 1;
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glViewport(0, 0, sw, sh);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrthof(0, static_cast<GLfloat>(sw), static_cast<GLfloat>(sh), 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  const GLfloat x0 = static_cast<GLfloat>((sw - image.width) / 2), y0 = static_cast<GLfloat>((sh - image.height) / 2);
+  const GLfloat x1 = x0 + image.width, y1 = y0 + image.height;
+  const GLfloat u = static_cast<GLfloat>(image.width) / tw, v = static_cast<GLfloat>(image.height) / th;
+  const GLfloat vertices[] = {x0, y0, x1, y0, x0, y1, x1, y1};
+  const GLfloat uvs[] = {0, 0, u, 0, 0, v, u, v};
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(1, 1, 1, 1);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, vertices);
+  glTexCoordPointer(2, GL_FLOAT, 0, uvs);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDeleteTextures(1, &tex);
+}
+
 }  // namespace lb

@@ -101,6 +101,12 @@ bool ReadFrame(int x, int y, int width, int height, FrameImage* out);
 bool ShotScreen(FrameImage* out);
 // Writes an image as an 8-bit RGBA PNG; false with a log line on failure.
 bool WritePng(const std::string& path, const FrameImage& image);
+// Reads a PNG file into RGBA; false with a log line on failure.
+bool ReadPng(const std::string& path, FrameImage* out);
+// Clears the surface and draws `image` unscaled in its centre (the launch
+// logo, shown before the game draws anything). Leaves the GL state the
+// engine sets up as it found it.
+void DrawImageCentred(const FrameImage& image);
 
 // Screenshot of the last drawn frame: while armed, every NoteFrameDrawn
 // reads the frame back, so the image survives undrawn frames after it.

@@ -118,7 +118,17 @@ std::string GetDeviceModel() {
   return std::string("Linux ") + u.machine;
 }
 
+namespace {
+std::string& MachineOverride() {
+  static std::string machine;
+  return machine;
+}
+}  // namespace
+
+void lb::SetMachineNameForTesting(const std::string& machine) { MachineOverride() = machine; }
+
 std::string GetMachineName() {
+  if (!MachineOverride().empty()) return MachineOverride();
   utsname u{};
   if (uname(&u) != 0) return std::string();
   return u.machine;
@@ -126,8 +136,16 @@ std::string GetMachineName() {
 
 std::string GetMacAddress() { return std::string(); }
 
-int GetScreenWidth() { return 960; }
+std::string PlatformString(const std::string& machine) { return machine; }
 
+std::string GetDeviceModelName() { return PlatformString(GetMachineName()); }
+
+bool IsIPhone4() {
+  const std::string model = GetDeviceModelName();
+  return model == "iPhone 4" || model == "iPhone 4 (CDMA)";
+}
+
+int GetScreenWidth() { return 960; }
 int GetScreenHeight() { return 640; }
 
 std::string GetPayChannelID() { return std::string(); }

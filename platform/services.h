@@ -49,6 +49,14 @@ void SetOrientationNotifications(int flag);
 int GetOrientationSetting();
 bool OrientationNotificationsOn();
 
+// A model name for a machine identifier: identifiers outside the phone's
+// table, every desktop's included, come back unchanged.
+std::string PlatformString(const std::string& machine);
+// PlatformString of this machine.
+std::string GetDeviceModelName();
+// The older phone whose screen needs the slower effects: never here.
+bool IsIPhone4();
+
 namespace lb {
 
 struct NetInterface {
@@ -63,5 +71,7 @@ int ReachabilityOf(const std::vector<NetInterface>& interfaces);
 std::vector<NetInterface> ListNetInterfaces();
 // Reads the date text; false when it does not have the fixed form.
 bool ParseDateUtc8(const char* text, long long* unixSeconds);
+// Empty restores the kernel's answer.
+void SetMachineNameForTesting(const std::string& machine);
 
 }  // namespace lb

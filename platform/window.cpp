@@ -128,6 +128,8 @@ void Window::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onEvent_) onEvent_(WindowEvent::kFocusLost);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onEvent_) onEvent_(WindowEvent::kFocusGained);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onEvent_) onEvent_(WindowEvent::kMinimised);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED && onEvent_) onEvent_(WindowEvent::kRestored);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

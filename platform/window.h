@@ -22,7 +22,7 @@ constexpr long kMouseTouchId = INT_MIN;
 
 class EglSurfaceless;
 
-enum class WindowEvent { kQuit, kFocusLost, kFocusGained };
+enum class WindowEvent { kQuit, kFocusLost, kFocusGained, kMinimised, kRestored };
 
 class Window {
  public:

@@ -10,4 +10,7 @@ void PvpStateStage::Leave() {}
 
 void PvpStateStage::Update(int elapsedMs) { (void)elapsedMs; }
 
+// The screen's own reaction comes with the screen; counted for now.
+void PvpStateStage::OnAppBecomeActive() { ++foregroundCount; }
+
 }  // namespace GamePlay

@@ -10,4 +10,7 @@ void RankStage::Leave() {}
 
 void RankStage::Update(int elapsedMs) { (void)elapsedMs; }
 
+// The screen's own reaction comes with the screen; counted for now.
+void RankStage::RetryRequest() { ++foregroundCount; }
+
 }  // namespace GamePlay

@@ -10,4 +10,7 @@ void LoginStage::Leave() {}
 
 void LoginStage::Update(int elapsedMs) { (void)elapsedMs; }
 
+// The screen's own reaction comes with the screen; counted for now.
+void LoginStage::OnAppActive() { ++foregroundCount; }
+
 }  // namespace GamePlay

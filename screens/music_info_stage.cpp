@@ -10,4 +10,7 @@ void MusicInfoStage::Leave() {}
 
 void MusicInfoStage::Update(int elapsedMs) { (void)elapsedMs; }
 
+// The screen's own reaction comes with the screen; counted for now.
+void MusicInfoStage::OnAppActive() { ++foregroundCount; }
+
 }  // namespace GamePlay

@@ -14,6 +14,9 @@ class MusicInfoStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+  // The application came back to the front while this stage is current.
+  void OnAppActive();
+  int foregroundCount = 0;
 };
 
 }  // namespace GamePlay

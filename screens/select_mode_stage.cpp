@@ -10,4 +10,7 @@ void SelectModeStage::Leave() {}
 
 void SelectModeStage::Update(int elapsedMs) { (void)elapsedMs; }
 
+// The screen's own reaction comes with the screen; counted for now.
+void SelectModeStage::OnAppActive() { ++foregroundCount; }
+
 }  // namespace GamePlay

@@ -10,4 +10,7 @@ void SelectSongStage::Leave() {}
 
 void SelectSongStage::Update(int elapsedMs) { (void)elapsedMs; }
 
+// The screen's own reaction comes with the screen; counted for now.
+void SelectSongStage::OnAppActive() { ++foregroundCount; }
+
 }  // namespace GamePlay

@@ -24,7 +24,6 @@ class EnergyMonitor {
   // Recovery: below five the countdown runs; past 0 one point comes back
   // and the countdown restarts (the rest of the step is dropped).
   void Tick(int elapsedMs);
-
   bool IsFull() const { return energy > 4; }
   int32_t GetExtraEnergy() const { return energy > kFull ? energy - kFull : 0; }
   // The extra energy as text, empty at five or less.

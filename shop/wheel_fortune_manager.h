@@ -10,6 +10,12 @@ class WheelFortuneManager {
   static WheelFortuneManager* GetInstance();
   void Init();
   void Tick(int elapsedMs);
+  // Opens the wheel (the main page's entry).
+  void Enter();
+  // On leaving the front: a local notice for when the wheel is ready,
+  // while wheel time is left.
+  void ScheduleReadyNotice();
+  int enterCount = 0;
 
  private:
   WheelFortuneManager() = default;

@@ -11,4 +11,7 @@ void InnerPublicNotifyManager::Init() {}
 
 void InnerPublicNotifyManager::Update(float elapsedMs) { (void)elapsedMs; }
 
+// The popup comes with the notices themselves.
+void InnerPublicNotifyManager::ShowNotices() { ++shownCount; }
+
 }  // namespace GamePlay

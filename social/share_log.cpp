@@ -6,3 +6,12 @@ ShareLog* ShareLog::GetInstance() {
 }
 
 void ShareLog::Update(int elapsedMs) { (void)elapsedMs; }
+
+// The share table and the share board come with the share log; until then
+// every share is an invitation with the default link.
+std::string ShareLog::GetMessageKey(int) const { return "MSG_INVITE"; }
+std::string ShareLog::BuildInviteLink(int) const { return std::string(); }
+void ShareLog::OnShareResult(int flag) {
+  lastResult_ = flag;
+  ++resultCount_;
+}

@@ -2,12 +2,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class ShareLog {
  public:
   static ShareLog* GetInstance();
   void Update(int elapsedMs);
+  // The NR media tag of a share ("MSG_INVITE" while no share row says
+  // otherwise).
+  std::string GetMessageKey(int shareId) const;
+  // The invitation link of a share; empty: the caller's default link.
+  std::string BuildInviteLink(int shareId) const;
+  // The platform's answer to the last share (0 success).
+  void OnShareResult(int flag);
+  int lastResult() const { return lastResult_; }
+  int resultCount() const { return resultCount_; }
 
  private:
   ShareLog() = default;
+  int lastResult_ = -1;
+  int resultCount_ = 0;
 };

@@ -2,7 +2,15 @@
 
 namespace GamePlay {
 
-FloorStart::FloorStart(Game* game) : IStage(game) {}
+namespace {
+FloorStart* gFloorStart = nullptr;
+}  // namespace
+
+FloorStart::FloorStart(Game* game) : IStage(game) { gFloorStart = this; }
+FloorStart::~FloorStart() {
+  if (gFloorStart == this) gFloorStart = nullptr;
+}
+FloorStart* FloorStart::Current() { return gFloorStart; }
 
 void FloorStart::Enter() {}
 

@@ -14,6 +14,13 @@ class FloorStart : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+  // The stage made last (the game makes one).
+  static FloorStart* Current();
+  ~FloorStart() override;
+  // While set, the floor challenge cannot be started from outside.
+  bool blocked = false;
+  int32_t stepIndex = 0;
+  bool enteredFromOutside = false;
 };
 
 }  // namespace GamePlay

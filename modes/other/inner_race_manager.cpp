@@ -11,4 +11,7 @@ void InnerRaceManager::Init() {}
 
 void InnerRaceManager::Update(float elapsedMs) { (void)elapsedMs; }
 
+// The popup comes with the notices themselves.
+void InnerRaceManager::ShowNotices() { ++shownCount; }
+
 }  // namespace GamePlay

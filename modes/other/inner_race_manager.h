@@ -10,6 +10,11 @@ class InnerRaceManager {
   static InnerRaceManager* GetInstance();
   void Init();
   void Update(float elapsedMs);
+  bool HasNotices() const { return noticeCount > 0; }
+  // Opens the notice popup.
+  void ShowNotices();
+  int noticeCount = 0;
+  int shownCount = 0;
 
  private:
   InnerRaceManager() = default;

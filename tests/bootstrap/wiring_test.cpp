@@ -16,6 +16,7 @@
 #include "net/message_manager.h"
 #include "platform/gaps.h"
 #include "platform/paths.h"
+#include "shell/shell.h"
 #include "support/gl_fixture.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
@@ -65,6 +66,7 @@ TEST_F(ShippedWiring, EveryHookTheGameCallsIsWiredOrMarked) {
   lbtest::ScopedLogMute mute;
   NoServers noServers;
   lb::ClearUnwiredHooks();
+  shell::Install();  // as the executable does before the game object
   {
     GamePlay::BootFrameSteps steps;
     GamePlay::BootServices services;

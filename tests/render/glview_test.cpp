@@ -94,17 +94,7 @@ TEST(TouchConversion, ViewRectanglesAndPhases) {
   EXPECT_EQ(lb::TouchScreenPhase(lb::kTouchStationary), -1);
 }
 
-// Reads a PNG back as RGBA rows, top row first.
-bool ReadPng(const std::string& path, lb::FrameImage* out) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-  img.format = PNG_FORMAT_RGBA;
-  out->width = static_cast<int>(img.width);
-  out->height = static_cast<int>(img.height);
-  out->rgba.resize(PNG_IMAGE_SIZE(img));
-  return png_image_finish_read(&img, nullptr, out->rgba.data(), 0, nullptr) != 0;
-}
+using lb::ReadPng;
 
 class ScreenshotTest : public lbtest::GlTest {
  protected:

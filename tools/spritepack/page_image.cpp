@@ -1,12 +1,10 @@
 #include "tools/spritepack/page_image.h"
 
+#include "engine/jpeg_writer.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <png.h>
-// jpeglib.h needs FILE and size_t declared before it.
-#include <cstddef>
-#include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -239,35 +237,16 @@ bool PageImage::WritePng(const std::string& path, std::string* why) const {
 }
 
 bool PageImage::WriteJpeg(const std::string& path, int quality, std::string* why) const {
+  std::vector<uint8_t> bytes;
+  if (!lb::EncodeJpeg(pixels_.data(), width_, height_, quality, &bytes)) {
+    *why = "cannot encode " + path;
+    return false;
+  }
   std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-  if (!f) {
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) {
     *why = "cannot write " + path;
     return false;
   }
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  // The default error exit ends the process: fine for this build tool,
-  // whose inputs are our own pages.
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f.get());
-  cinfo.image_width = JDIMENSION(width_);
-  cinfo.image_height = JDIMENSION(height_);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(size_t(width_) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const uint8_t* src = &pixels_[size_t(cinfo.next_scanline) * width_ * 4];
-    for (int x = 0; x < width_; ++x)
-      for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = src[x * 4 + c];
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
   return true;
 }
 

@@ -1,0 +1,61 @@
+#include "app/wakeup_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/game.h"
+#include "app/game_services.h"
+#include "app/login_platform.h"
+#include "app/native_alert.h"
+#include "app/shell_bridge.h"
+#include "platform/log.h"
+
+namespace GamePlay {
+
+WakeupRecord* WakeupRecord::GetInstance() {
+  static WakeupRecord record;
+  return &record;
+}
+
+void WakeupRecord::Clear() {
+  platform_ = 0;
+  openIdLength_ = 0;
+  std::memset(openId_, 0, sizeof openId_);
+}
+
+void WakeupRecord::Set(int platform, int length, const char* openId) {
+  platform_ = platform;
+  std::memset(openId_, 0, sizeof openId_);
+  openIdLength_ = openId == nullptr ? 0 : std::clamp(length, 0, kOpenIdSize);
+  if (openIdLength_ > 0) std::memcpy(openId_, openId, static_cast<size_t>(openIdLength_));
+  Check();
+}
+
+void WakeupRecord::Check() {
+  if (platform_ == 0 || openIdLength_ == 0 || gGame == nullptr) return;
+  const int current = ::GetLoginPlatform();
+  if (current == 0) {
+    if (platform_ == kPlatformPalaver) LoginNatter();
+    if (platform_ == kPlatformLumo) LoginLumo();
+  } else if (strnlen(gGame->openId, Game::kOpenIdSize) == 0) {
+    // Logged in, but the game has no account yet to compare with.
+  } else if (current == platform_) {
+    const size_t ours = strnlen(gGame->openId, Game::kOpenIdSize);
+    const bool same = ours == static_cast<size_t>(openIdLength_) &&
+                      std::memcmp(gGame->openId, openId_, ours) == 0;
+    if (!same) {
+      if (platform_ == kPlatformLumo) ShowAlertWithId(kAlertLumo, "", TableText(166), TableText(1062));
+      if (platform_ == kPlatformPalaver) ShowAlertWithId(kAlertNatter, "", TableText(167), TableText(1062));
+    }
+  } else if (current == kPlatformLumo) {
+    ShowConfirmAlert(kAlertNatter, "", TableText(555), TableText(579), TableText(580));
+  } else if (current == kPlatformPalaver) {
+    ShowConfirmAlert(kAlertLumo, "", TableText(554), TableText(579), TableText(580));
+  } else if (current == kPlatformGuest) {
+    if (platform_ == kPlatformLumo) ShowConfirmAlert(kAlertLumo, "", TableText(1719), TableText(579), TableText(580));
+    if (platform_ == kPlatformPalaver) ShowConfirmAlert(kAlertNatter, "", TableText(1720), TableText(579), TableText(580));
+  }
+  Clear();
+}
+
+}  // namespace GamePlay

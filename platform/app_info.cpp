@@ -1,0 +1,99 @@
+#include "platform/app_info.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace lb {
+
+namespace {
+
+// The value element that follows <key>name</key> in the top <dict>; null
+// when the file, the dict or the key is missing (logged for the file).
+const TiXmlElement* FindValue(TiXmlDocument& doc, const std::string& file, const std::string& key) {
+  const std::string path = AppInfo::PathOf(file);
+  if (!doc.LoadFile(path.c_str())) {
+    LB_LOG("AppInfo: %s unreadable (%s); every key counts as absent", path.c_str(), doc.ErrorDesc());
+    return nullptr;
+  }
+  const TiXmlElement* root = doc.RootElement();
+  const TiXmlElement* dict = root == nullptr                                   ? nullptr
+                             : std::strcmp(root->Value(), "dict") == 0         ? root
+                                                                               : root->FirstChildElement("dict");
+  if (dict == nullptr) {
+    LB_LOG("AppInfo: %s has no <dict>; every key counts as absent", path.c_str());
+    return nullptr;
+  }
+  for (const TiXmlElement* e = dict->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+    if (std::strcmp(e->Value(), "key") != 0) continue;
+    const char* text = e->GetText();
+    if (key == (text ? text : "")) return e->NextSiblingElement();
+  }
+  return nullptr;
+}
+
+std::optional<std::string> ScalarText(const TiXmlElement* v) {
+  if (v == nullptr) return std::nullopt;
+  const std::string kind = v->Value();
+  if (kind != "string" && kind != "integer" && kind != "real") return std::nullopt;
+  const char* text = v->GetText();
+  return std::string(text ? text : "");
+}
+
+}  // namespace
+
+std::string AppInfo::PathOf(const std::string& file) {
+  if (!file.empty() && file[0] == '/') return file;
+  return BundleDir().empty() ? file : BundleDir() + "/" + file;
+}
+
+std::optional<std::string> AppInfo::String(const std::string& key, const std::string& file) {
+  TiXmlDocument doc;
+  return ScalarText(FindValue(doc, file, key));
+}
+
+std::string AppInfo::StringOr(const std::string& key, const std::string& fallback, const std::string& file) {
+  return String(key, file).value_or(fallback);
+}
+
+std::optional<bool> AppInfo::Bool(const std::string& key, const std::string& file) {
+  TiXmlDocument doc;
+  const TiXmlElement* v = FindValue(doc, file, key);
+  if (v == nullptr) return std::nullopt;
+  const std::string kind = v->Value();
+  if (kind == "true") return true;
+  if (kind == "false") return false;
+  std::optional<std::string> text = ScalarText(v);
+  if (!text) return std::nullopt;
+  if (*text == "YES" || *text == "true" || *text == "1") return true;
+  if (*text == "NO" || *text == "false" || *text == "0") return false;
+  return std::nullopt;
+}
+
+std::optional<long long> AppInfo::Integer(const std::string& key, const std::string& file) {
+  std::optional<std::string> text = String(key, file);
+  if (!text || text->empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  long long n = std::strtoll(text->c_str(), &end, 10);
+  if (errno != 0 || end == text->c_str() || *end != '\0') return std::nullopt;
+  return n;
+}
+
+std::optional<std::vector<std::string>> AppInfo::Array(const std::string& key, const std::string& file) {
+  TiXmlDocument doc;
+  const TiXmlElement* v = FindValue(doc, file, key);
+  if (v == nullptr || std::strcmp(v->Value(), "array") != 0) return std::nullopt;
+  std::vector<std::string> out;
+  for (const TiXmlElement* e = v->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+    if (std::optional<std::string> text = ScalarText(e)) out.push_back(*text);
+  }
+  return out;
+}
+
+}  // namespace lb

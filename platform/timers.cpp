@@ -1,0 +1,65 @@
+#include "platform/timers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/frame_driver.h"
+
+namespace lb {
+
+Timers& Timers::Main() {
+  static Timers timers;
+  return timers;
+}
+
+Timers::Timers() { SetClock(nullptr); }
+
+void Timers::SetClock(Clock clock) {
+  clock_ = clock ? std::move(clock) : Clock([] { return MonotonicMicros() / 1000; });
+}
+
+int64_t Timers::Now() const { return clock_(); }
+
+int Timers::After(int64_t delayMs, Call call) {
+  int id = nextId_++;
+  entries_[id] = Entry{Now() + std::max<int64_t>(delayMs, 0), 0, std::move(call)};
+  return id;
+}
+
+int Timers::Every(int64_t intervalMs, Call call, bool fireNow) {
+  int64_t interval = std::max<int64_t>(intervalMs, 1);
+  int id = nextId_++;
+  entries_[id] = Entry{Now() + (fireNow ? 0 : interval), interval, std::move(call)};
+  return id;
+}
+
+void Timers::Cancel(int id) { entries_.erase(id); }
+
+bool Timers::IsScheduled(int id) const { return entries_.count(id) != 0; }
+
+void Timers::Run() {
+  const int64_t now = Now();
+  // Taken first, so calls added while running wait for the next Run.
+  std::vector<std::pair<int64_t, int>> due;
+  for (const auto& [id, e] : entries_) {
+    if (e.due <= now) due.emplace_back(e.due, id);
+  }
+  std::sort(due.begin(), due.end());
+  for (const auto& [when, id] : due) {
+    auto it = entries_.find(id);
+    if (it == entries_.end()) continue;  // cancelled by an earlier call
+    Call call = it->second.call;
+    if (it->second.interval == 0) {
+      entries_.erase(it);
+    } else {
+      Entry& e = it->second;
+      // Keep the beat; a Run that came late fires once, not once per miss.
+      while (e.due <= now) e.due += e.interval;
+    }
+    call();
+  }
+}
+
+void Timers::Clear() { entries_.clear(); }
+
+}  // namespace lb

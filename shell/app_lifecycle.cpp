@@ -1,0 +1,65 @@
+#include "shell/app_lifecycle.h"
+
+#include "app/wakeup_record.h"
+#include "shell/ul_delegate.h"
+
+void AppLifecycle::SetAnimationHooks(std::function<void()> stop, std::function<void()> start) {
+  stopAnimation_ = std::move(stop);
+  startAnimation_ = std::move(start);
+}
+
+void AppLifecycle::Launch() {
+  if (state_ != AppState::kNotLaunched) return;
+  GamePlay::WakeupRecord::GetInstance();
+  ULDelegate::applicationDidFinishLaunching();
+  // Some window managers never give a new window the focus: the launch
+  // counts as coming to the front once.
+  state_ = AppState::kInactive;
+  Become();
+}
+
+void AppLifecycle::Resign() {
+  if (stopAnimation_) stopAnimation_();
+  GamePlay::WakeupRecord::GetInstance();
+  ULDelegate::applicationWillResignActive();
+}
+
+void AppLifecycle::Become() {
+  if (startAnimation_) startAnimation_();
+  GamePlay::WakeupRecord::GetInstance();
+  ULDelegate::applicationDidBecomeActive();
+  state_ = AppState::kActive;
+}
+
+void AppLifecycle::FocusLost() {
+  if (state_ != AppState::kActive) return;
+  Resign();
+  state_ = AppState::kInactive;
+}
+
+void AppLifecycle::Minimised() {
+  if (state_ == AppState::kActive) Resign();
+  if (state_ != AppState::kActive && state_ != AppState::kInactive) return;
+  GamePlay::WakeupRecord::GetInstance();
+  ULDelegate::applicationDidEnterBackground();
+  state_ = AppState::kBackground;
+}
+
+void AppLifecycle::FocusGained() {
+  if (state_ == AppState::kBackground) {
+    GamePlay::WakeupRecord::GetInstance();
+    ULDelegate::applicationWillEnterForeground();
+    state_ = AppState::kInactive;
+  }
+  if (state_ == AppState::kInactive) Become();
+}
+
+void AppLifecycle::Restored() { FocusGained(); }
+
+void AppLifecycle::Terminate() {
+  if (state_ == AppState::kTerminated) return;
+  if (stopAnimation_) stopAnimation_();
+  GamePlay::WakeupRecord::GetInstance();
+  ULDelegate::applicationWillTerminate();
+  state_ = AppState::kTerminated;
+}

@@ -1,0 +1,124 @@
+#include "shell/my_lq_observer.h"
+
+#include <cstdio>
+
+#include "app/game.h"
+#include "app/login_platform.h"
+#include "app/native_alert.h"
+#include "app/shell_bridge.h"
+#include "app/stage_id.h"
+#include "app/wakeup_record.h"
+#include "data/game_config.h"
+#include "platform/log.h"
+#include "social/share_log.h"
+
+namespace {
+
+void Message(int textId) { ShowMessageBox("", TableText(textId), TableText(1062)); }
+
+int CurrentStage() { return gGame ? gGame->GetCurrentStageId() : GamePlay::StageId::kNone; }
+
+std::string TokenValue(const LoginRet& ret, int32_t type) {
+  const TokenRet* t = FindToken(ret, type);
+  return t ? t->value : std::string();
+}
+
+}  // namespace
+
+void MyLQObserver::OnLoginNotify(LoginRet& ret) {
+  // The description is the SDK's wording of the result; tokens never go out.
+  std::printf("LoginRet::%s\n", ret.desc.c_str());
+  std::fflush(stdout);
+  switch (ret.flag) {
+    case eFlag_Succ:
+      AcceptLogin(ret);
+      break;
+    case eFlag_LocalNoRecord:
+      LogoutAll();
+      if (loginPlatform == GamePlay::kPlatformPalaver) LoginNatter();
+      if (loginPlatform == GamePlay::kPlatformGuest) LoginGuest();
+      if (loginPlatform == GamePlay::kPlatformLumo) LoginLumo();
+      break;
+    case eFlag_LoginCancelled:
+      LogoutAll();
+      Message(1515);
+      break;
+    case eFlag_NRNotInstalled:
+      Message(1140);
+      break;
+    case eFlag_NRUserCancel:
+    case eFlag_NRUserDeny:
+      LogoutAll();
+      Message(1516);
+      break;
+    case eFlag_NRRefreshSucc:
+      if (ret.platform != GamePlay::kPlatformPalaver) break;
+      if (CurrentStage() == GamePlay::StageId::kLogin) {
+        AcceptLogin(ret);
+      } else if (const TokenRet* t = FindToken(ret, eToken_NRAccess)) {
+        nrTokenExpiry = t->expiration;
+        if (gGame) gGame->UpdateNatterToken(t->value);
+      }
+      break;
+    case eFlag_NRRefreshFailed:
+      if (CurrentStage() == GamePlay::StageId::kLogin) LogoutAll();
+      break;
+    case eFlag_GuestTokenExpired:
+      break;
+    case eFlag_GuestLoginFailed:
+      Message(519);
+      LogoutAll();
+      break;
+    case eFlag_GuestRegisterFailed:
+      ShowConfirmAlert(58, "", TableText(1666), TableText(76), TableText(77));
+      LogoutAll();
+      break;
+    default:
+      if (ret.flag >= 1) LogoutAll();
+      break;
+  }
+  if (gGame) gGame->loginNotified = true;
+}
+
+void MyLQObserver::AcceptLogin(const LoginRet& ret) {
+  std::string access, pay;
+  switch (ret.platform) {
+    case GamePlay::kPlatformPalaver:
+      access = pay = TokenValue(ret, eToken_NRAccess);
+      if (const TokenRet* t = FindToken(ret, eToken_NRAccess)) nrTokenExpiry = t->expiration;
+      break;
+    case GamePlay::kPlatformGuest:
+      access = pay = TokenValue(ret, eToken_GuestAccess);
+      break;
+    case GamePlay::kPlatformLumo:
+      access = TokenValue(ret, eToken_LumoAccess);
+      pay = TokenValue(ret, eToken_LumoPay);
+      break;
+    default:
+      break;
+  }
+  if (gGame == nullptr) return;
+  // The game object refuses what its fields cannot hold; a size that does
+  // not fit an int is passed as -1 so it is refused too.
+  auto len = [](const std::string& s) { return s.size() > 0x7fffffff ? -1 : static_cast<int>(s.size()); };
+  gGame->SetLoginIdentity(len(ret.open_id), ret.open_id.data(), len(access), access.data(), ret.platform, len(pay),
+                          pay.data());
+}
+
+void MyLQObserver::OnShareNotify(ShareRet& ret) {
+  ShareLog::GetInstance()->OnShareResult(ret.flag);
+  if (ret.flag == eFlag_LumoNotInstalled) Message(1142);
+  if (ret.flag == eFlag_NRNotInstalled) Message(1141);
+}
+
+void MyLQObserver::OnWakeupNotify(WakeupRet& ret) {
+  std::printf("MyLQObserver::OnWakeupNotify.platform===%d oepnid=%s", ret.platform, ret.open_id.c_str());
+  std::fflush(stdout);
+  int length = ret.open_id.size() > 0x7fffffff ? 0x7fffffff : static_cast<int>(ret.open_id.size());
+  GamePlay::WakeupRecord::GetInstance()->Set(ret.platform, length, ret.open_id.data());
+}
+
+std::string MyLQObserver::OnExtCrashMessageNotify() {
+  if (gGame == nullptr) return std::string();
+  return "StageType=" + std::to_string(gGame->GetCurrentStageId());
+}
