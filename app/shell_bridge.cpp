@@ -63,7 +63,7 @@ void ShareWithPhoto(int shareId, int target) { Bridge().ShareWithPhoto(shareId, 
 void ShareWithContent(int shareId, int target, const std::string& content) {
   Bridge().ShareWithContent(shareId, target, content);
 }
-int GetLoginPlatform() { return Bridge().GetLoginPlatform(); }
+int GetSdkLoginPlatform() { return Bridge().GetLoginPlatform(); }
 bool IsPlatformInstalled(int platform) { return platform != 5 && Bridge().IsPlatformInstalled(platform); }
 bool IsPlatformAppInstalled(int platform) { return IsPlatformInstalled(platform); }
 std::string GetCurrentDateText() { return Bridge().GetCurrentDateText(); }

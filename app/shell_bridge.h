@@ -56,8 +56,10 @@ void ShotScreen();
 // Target 0: to a friend; otherwise to everyone.
 void ShareWithPhoto(int shareId, int target);
 void ShareWithContent(int shareId, int target, const std::string& content);
-// The game object's platform while a login stands, else the SDK's stored one.
-int GetLoginPlatform();
+// The platform the SDK glue reports (the stored login's). The game asks
+// GamePlay::GetLoginPlatform (app/login_platform.h), which prefers the game
+// object's platform and reaches this one through the game's services.
+int GetSdkLoginPlatform();
 // False for the guest platform (5).
 bool IsPlatformInstalled(int platform);
 bool IsPlatformAppInstalled(int platform);

@@ -33,7 +33,7 @@ void WakeupRecord::Set(int platform, int length, const char* openId) {
 
 void WakeupRecord::Check() {
   if (platform_ == 0 || openIdLength_ == 0 || gGame == nullptr) return;
-  const int current = ::GetLoginPlatform();
+  const int current = GetLoginPlatform();
   if (current == 0) {
     if (platform_ == kPlatformPalaver) LoginNatter();
     if (platform_ == kPlatformLumo) LoginLumo();

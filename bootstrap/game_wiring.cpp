@@ -345,7 +345,7 @@ void BootServices::ClearSongSelectionEntry() {
 int BootServices::GetLoginPlatform() {
   if (gGame && gGame->loginPlatform != 0) return gGame->loginPlatform;
   if (sdkLoginPlatform_ != 0) return sdkLoginPlatform_;
-  return ::GetLoginPlatform();
+  return ::GetSdkLoginPlatform();
 }
 void BootServices::RefreshNatterToken() { ::RefreshNatterToken(); }
 void BootServices::SetPushTag(const std::string& tag) { HVPush::setTag(tag); }
