@@ -11,6 +11,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/download_manager.h"
+#include "data/song_download.h"
 #include "gameplay/play/play_result.h"
 #include "net/message_manager.h"
 #include "pvp/pvp_state_stage.h"
