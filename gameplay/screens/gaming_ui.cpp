@@ -97,7 +97,7 @@ GamePlay::GamingUIImpl* GamingUI::Create() {
 
 void GamingUI::OnLoaded() {
   MYUI::FixedWindow::OnLoaded();
-  MYUI::BindControls(kControls, *this);
+  MYUI::BindControls(*this, kControls);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,11 +13,11 @@
 //         MYUI::Button* btnOK = nullptr;
 //         void OnLoaded() override;  // PopupWindow::OnLoaded, then BindControls(*this, Bindings())
 //         static MYUI::Window* Create();  // CreateScreen<MessageBoxUIImpl>("MessageBox")
-//         static std::span<const ScreenKit::ControlBinding<MessageBox>> Bindings();
+//         static std::span<const MYUI::ControlBinding<MessageBox>> Bindings();
 //       };
 //       // in the .cpp, in the Part's order:
-//       const ScreenKit::ControlBinding<MessageBox> kBindings[] = {
-//           ScreenKit::Bind<&MessageBox::btnOK>("btnOK"), ...};
+//       const MYUI::ControlBinding<MessageBox> kBindings[] = {
+//           MYUI::Bind<&MessageBox::btnOK>("btnOK"), ...};
 //
 //   - a behaviour class deriving the layout class: its constructor names the
 //     sprite sets, a static Create() calls SetUiSpriteRoots() and news it,

@@ -7,9 +7,9 @@
 
 namespace {
 
-using ScreenKit::Bind;
+using MYUI::Bind;
 
-const ScreenKit::ControlBinding<MessageBox> kBindings[] = {
+const MYUI::ControlBinding<MessageBox> kBindings[] = {
     Bind<&MessageBox::multipicIcon>("multipicIcon"),
     Bind<&MessageBox::lblContent>("lblContent"),
     Bind<&MessageBox::btnClose>("btnClose"),
@@ -29,10 +29,10 @@ MessageBoxParams::MessageBoxParams()
 
 void MessageBox::OnLoaded() {
   MYUI::PopupWindow::OnLoaded();
-  ScreenKit::BindControls(*this, Bindings());
+  MYUI::BindControls(*this, Bindings());
 }
 
-std::span<const ScreenKit::ControlBinding<MessageBox>> MessageBox::Bindings() { return kBindings; }
+std::span<const MYUI::ControlBinding<MessageBox>> MessageBox::Bindings() { return kBindings; }
 
 MYUI::Window* MessageBox::Create() { return ScreenKit::CreateScreen<MessageBoxUIImpl>("MessageBox"); }
 

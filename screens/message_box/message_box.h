@@ -67,7 +67,7 @@ class MessageBox : public MYUI::PopupWindow {
 
   void OnLoaded() override;
   // The members and their control names, in binding order.
-  static std::span<const ScreenKit::ControlBinding<MessageBox>> Bindings();
+  static std::span<const MYUI::ControlBinding<MessageBox>> Bindings();
   // The window, built from its layout, appended to the UI root, hidden.
   static MYUI::Window* Create();
 };

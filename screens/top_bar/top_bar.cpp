@@ -18,10 +18,10 @@
 
 namespace {
 
-using ScreenKit::Bind;
+using MYUI::Bind;
 using namespace GamePlay;
 
-const ScreenKit::ControlBinding<TopBar> kBindings[] = {
+const MYUI::ControlBinding<TopBar> kBindings[] = {
     Bind<&TopBar::lblDiamond>("lblDiamond"),
     Bind<&TopBar::btnBack>("btnBack"),
     Bind<&TopBar::picEffEnergyIncreaseArrive>("picEffEnergyIncreaseArrive"),
@@ -67,10 +67,10 @@ void PlayLoop(MYUI::Control* c) {
 
 void TopBar::OnLoaded() {
   MYUI::FixedWindow::OnLoaded();
-  ScreenKit::BindControls(*this, Bindings());
+  MYUI::BindControls(*this, Bindings());
 }
 
-std::span<const ScreenKit::ControlBinding<TopBar>> TopBar::Bindings() { return kBindings; }
+std::span<const MYUI::ControlBinding<TopBar>> TopBar::Bindings() { return kBindings; }
 
 MYUI::Window* TopBar::Create() { return ScreenKit::CreateScreen<TopBarUIImpl>("TopBar"); }
 

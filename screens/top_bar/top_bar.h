@@ -43,7 +43,7 @@ class TopBar : public MYUI::FixedWindow {
 
   void OnLoaded() override;
   // The members and their control names, in binding order.
-  static std::span<const ScreenKit::ControlBinding<TopBar>> Bindings();
+  static std::span<const MYUI::ControlBinding<TopBar>> Bindings();
   static MYUI::Window* Create();
 };
 

@@ -16,7 +16,7 @@ template <class Layout>
 std::vector<std::string> Unbound() {
   MYUI::Window* window = Layout::Create();
   if (window == nullptr) return {"(no window)"};
-  return ScreenKit::UnboundNames<Layout>(*static_cast<Layout*>(window), Layout::Bindings());
+  return MYUI::UnboundNames<Layout>(*static_cast<Layout*>(window), Layout::Bindings());
 }
 
 class ShippedLayouts : public lbtest::ScreenTest {};

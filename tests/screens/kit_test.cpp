@@ -33,7 +33,7 @@ TEST_F(ScreenKitTest, BindsByNameAndClassAndCreatesOnce) {
   ScreenKit::EnterScreen(window, &MessageBox::Create);
   ASSERT_NE(window, nullptr);
   auto* box = static_cast<MessageBoxUIImpl*>(window);
-  EXPECT_EQ(ScreenKit::UnboundNames<MessageBox>(*box, MessageBox::Bindings()),
+  EXPECT_EQ(MYUI::UnboundNames<MessageBox>(*box, MessageBox::Bindings()),
             (std::vector<std::string>{"btnClose", "btnOK"}));
   EXPECT_NE(box->FindControlByName("btnOK"), nullptr) << "the label is there, only not bound";
   EXPECT_TRUE(box->Visible) << "entered";
