@@ -99,6 +99,10 @@ bool LoadXmlPath(TiXmlDocument& doc, const std::string& path) {
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     }
   }
+  // The parser steps over a UTF-8 sequence by its lead byte's length even
+  // when the text ends inside it, then reads on: zeros after the end keep
+  // a file cut mid-sequence from taking it past the buffer.
+  normal.append(8, '\0');
   doc.Clear();
   doc.ClearError();
   doc.SetValue(path.c_str());
