@@ -1,6 +1,7 @@
 #include "shell/app_lifecycle.h"
 
 #include "app/wakeup_record.h"
+#include "platform/note_center.h"
 #include "shell/ul_delegate.h"
 
 void AppLifecycle::SetAnimationHooks(std::function<void()> stop, std::function<void()> start) {
@@ -22,6 +23,7 @@ void AppLifecycle::Resign() {
   if (stopAnimation_) stopAnimation_();
   GamePlay::WakeupRecord::GetInstance();
   ULDelegate::applicationWillResignActive();
+  lb::NoteCenter::Default().Post(lb::kNoteWillResignActive);
 }
 
 void AppLifecycle::Become() {
@@ -29,6 +31,7 @@ void AppLifecycle::Become() {
   GamePlay::WakeupRecord::GetInstance();
   ULDelegate::applicationDidBecomeActive();
   state_ = AppState::kActive;
+  lb::NoteCenter::Default().Post(lb::kNoteDidBecomeActive);
 }
 
 void AppLifecycle::FocusLost() {
@@ -43,6 +46,7 @@ void AppLifecycle::Minimised() {
   GamePlay::WakeupRecord::GetInstance();
   ULDelegate::applicationDidEnterBackground();
   state_ = AppState::kBackground;
+  lb::NoteCenter::Default().Post(lb::kNoteDidEnterBackground);
 }
 
 void AppLifecycle::FocusGained() {
@@ -50,6 +54,7 @@ void AppLifecycle::FocusGained() {
     GamePlay::WakeupRecord::GetInstance();
     ULDelegate::applicationWillEnterForeground();
     state_ = AppState::kInactive;
+    lb::NoteCenter::Default().Post(lb::kNoteWillEnterForeground);
   }
   if (state_ == AppState::kInactive) Become();
 }
@@ -60,6 +65,7 @@ void AppLifecycle::Terminate() {
   if (state_ == AppState::kTerminated) return;
   if (stopAnimation_) stopAnimation_();
   GamePlay::WakeupRecord::GetInstance();
+  lb::NoteCenter::Default().Post(lb::kNoteWillTerminate);
   ULDelegate::applicationWillTerminate();
   state_ = AppState::kTerminated;
 }

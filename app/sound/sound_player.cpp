@@ -8,7 +8,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
-#include "platform/user_defaults.h"
+#include "platform/defaults.h"
 
 uint8_t g_audioInterrupted = 0;
 
@@ -327,10 +327,10 @@ void SoundPlayer::OnInterruptionBegan() {
   double heard = CurrentTime();
   stop();
   LB_LOG("Interruption Detected");
-  lb::UserDefaults::Standard().SetFloat("Interruption", static_cast<float>(heard));
+  lb::Defaults::Standard().SetFloat("Interruption", static_cast<float>(heard));
 }
 
 void SoundPlayer::OnInterruptionEnded() {
   LB_LOG("Interruption ended");
-  lb::UserDefaults::Standard().Remove("Interruption");
+  lb::Defaults::Standard().Remove("Interruption");
 }

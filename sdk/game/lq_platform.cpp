@@ -1,7 +1,9 @@
 #include "sdk/game/lq_platform.h"
 
+#include "platform/defaults.h"
 #include "platform/log.h"
 #include "platform/timers.h"
+#include "sdk/game/orvik_logger.h"
 
 namespace {
 LQPlatform* gTestInstance = nullptr;
@@ -9,7 +11,10 @@ LQPlatform* gTestInstance = nullptr;
 
 LQPlatform* LQPlatform::GetInstance() {
   if (gTestInstance != nullptr) return gTestInstance;
-  static LQPlatform* instance = new LQPlatform();
+  static LQPlatform* instance = [] {
+    OrvikLogf("%s*** ORVIK INSTANCE", "static LQPlatform *LQPlatform::GetInstance()");
+    return new LQPlatform();
+  }();
   return instance;
 }
 
@@ -26,7 +31,11 @@ void LQPlatform::LQEnableCrashReport(bool crashReport, bool catchExceptions) {
   catchExceptions_ = catchExceptions;
 }
 
-void LQPlatform::LQSetLogDisenabled(bool disabled) { logDisabled_ = disabled; }
+void LQPlatform::LQSetLogDisenabled(bool disabled) {
+  logDisabled_ = disabled;
+  lb::Defaults::Standard().SetBool("orvikLogDisenabled", disabled);
+  lb::Defaults::Standard().Synchronize();
+}
 
 int LQPlatform::LQGetLoginRecord(LoginRet& ret) {
   ret = LoginRet{};

@@ -15,7 +15,7 @@
 #include "app/sound/sound_player.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "platform/user_defaults.h"
+#include "platform/defaults.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -331,13 +331,13 @@ TEST_F(SoundTest, ALostDeviceIsAnInterruptionUntilAReopenSucceeds) {
   EXPECT_EQ(g_audioInterrupted, 1);
   EXPECT_FALSE(player->IsPlaying());
   EXPECT_FALSE(engine->IsOpen());
-  lb::UserDefaults::Standard().Reload();
-  EXPECT_TRUE(lb::UserDefaults::Standard().Contains("Interruption")) << "the heard time is kept";
+  lb::Defaults::Standard().Reload();
+  EXPECT_TRUE(lb::Defaults::Standard().Contains("Interruption")) << "the heard time is kept";
 
   engine->SetConnectedProbeForTesting([] { return true; });
   ASSERT_TRUE(engine->Reopen());
-  lb::UserDefaults::Standard().Reload();
-  EXPECT_FALSE(lb::UserDefaults::Standard().Contains("Interruption"));
+  lb::Defaults::Standard().Reload();
+  EXPECT_FALSE(lb::Defaults::Standard().Contains("Interruption"));
   g_audioInterrupted = 0;
 }
 

@@ -11,6 +11,7 @@
 #include "app/event_manager.h"
 #include "app/sound/sound_manager.h"
 #include "net/message_manager.h"
+#include "platform/note_center.h"
 #include "platform/services.h"
 #include "sdk/push/hv_push.h"
 #include "shell/app_lifecycle.h"
@@ -145,6 +146,12 @@ TEST_F(LifecycleTest, BecomingActiveRunsTheStagesForegroundWork) {
 TEST_F(ShellTest, LifecycleMessagesFollowThePhonesOrder) {
   // Print lines of the delegate go to standard output.
   testing::internal::CaptureStdout();
+  std::vector<std::string> notes;
+  std::vector<int> observers;
+  for (const char* name : {lb::kNoteWillResignActive, lb::kNoteDidEnterBackground, lb::kNoteWillEnterForeground,
+                           lb::kNoteDidBecomeActive, lb::kNoteWillTerminate}) {
+    observers.push_back(lb::NoteCenter::Default().Add(name, [&](const std::string& n) { notes.push_back(n); }));
+  }
   {
     std::vector<std::string> animation;
     AppLifecycle app;
@@ -178,6 +185,10 @@ TEST_F(ShellTest, LifecycleMessagesFollowThePhonesOrder) {
                                              "applicationWillResignActive", "applicationDidEnterBackground",
                                              "applicationWillEnterForeground", "applicationDidBecomeActive",
                                              "applicationWillTerminate"}));
+  EXPECT_EQ(notes, (std::vector<std::string>{"DidBecomeActive", "WillResignActive", "DidBecomeActive",
+                                             "WillResignActive", "DidEnterBackground", "WillEnterForeground",
+                                             "DidBecomeActive", "WillTerminate"}));
+  for (int id : observers) lb::NoteCenter::Default().Remove(id);
   EXPECT_EQ(gGame, nullptr) << "terminating ends the game object";
   game.release();  // already deleted by the delegate
 }
