@@ -21,6 +21,7 @@
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "tests/net/loopback_peer.h"
+#include "tests/net/raw_client.h"
 
 using GamePlay::MessageDispatcher;
 using GamePlay::MessageManager;
@@ -113,52 +114,11 @@ TEST(LocalServerRoad, ConnectLogInAndReceiveTheSongList) {
   mgr.CloseConnect(0);
 }
 
-namespace {
-
-// A bare client of the server's game port.
-class RawClient {
- public:
-  explicit RawClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~RawClient() { ::close(fd_); }
-  bool Connected() const { return connected_; }
-  void Send(const std::vector<uint8_t>& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-  // One answer, unpacked; false when none came within the bound.
-  bool Receive(MessageRecord& out, int boundMs = 5000) {
-    std::vector<uint8_t> held;
-    for (int waited = 0; waited < boundMs; waited += 20) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) > 0) {
-        uint8_t buf[4096];
-        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-        if (n <= 0) return false;
-        held.insert(held.end(), buf, buf + n);
-      }
-      if (held.size() >= 4 && held.size() >= proto::GetU16(held.data())) {
-        proto::UnpackBuffer in{held.data() + 4, 0, proto::GetU16(held.data()) - 4u};
-        return UnpackMsg(out, in) == 0;
-      }
-    }
-    return false;
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
-
-}  // namespace
 
 TEST(LocalServerSwitches, AnswerCodesIgnoredRequestsAndFramesItCannotRead) {
   lbtest::LocalServerProcess server({"--answer", "101=1011", "--ignore", "105"});
   ASSERT_TRUE(server.Ready()) << server.Output();
-  RawClient client(server.GamePort());
+  nettest::RawClient client(server.GamePort());
   ASSERT_TRUE(client.Connected());
 
   // A frame whose length is right but whose message is not one.

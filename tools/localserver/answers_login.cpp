@@ -1,5 +1,10 @@
-// Login: the login answer with a fresh session key and its encrypt list.
+// Login: the login answer with a fresh session key and its encrypt list. A
+// guest's login (platform 5) is checked against the SDK server's guests and
+// logged; it is answered the same either way, so a --dev-login identity
+// still plays.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -14,7 +19,15 @@ namespace {
 const int16_t kEncryptIds[] = {167, 109};
 static_assert(std::size(kEncryptIds) <= std::extent_v<decltype(SessionKeyInfo::encryptIds)>);
 
+constexpr uint8_t kGuestPlatform = 5;
+
 void AnswerLogin(Context& ctx, const MessageRecord& req) {
+  if (req.head.platform == kGuestPlatform) {
+    const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+    const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
+    std::printf("localserver: game login of guest %s: token %s by the SDK\n", id.c_str(),
+                SdkIssuedGuestToken(id, token) ? "issued" : "not issued");
+  }
   MessageRecord a = AnswerTo(req, 102);
   LoginResponse& r = a.SetBody<LoginResponse>();
   r.result = 0;

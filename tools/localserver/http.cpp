@@ -1,7 +1,8 @@
 // The HTTP side of the local server: the files under DIR/http (the document
 // root, so the game-server data beside it stays private), GET and HEAD with
 // ranges, and POST /notice for the game's small URL requests. One log line
-// per request: method, path, status, bytes.
+// per request: method, path, status, bytes. The SDK server's requests under
+// /sdk log their own line (answers_sdk.cpp).
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -32,12 +33,13 @@ std::string ContentType(const std::string& path) {
 
 }  // namespace
 
-int StartHttp(int port, const std::string& dataDir) {
+int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   static std::unique_ptr<httplib::Server> server;
   server = std::make_unique<httplib::Server>();
   const std::string root = dataDir + "/http";
   server->set_payload_max_length(1 << 20);
   server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    if (req.path.rfind("/sdk/", 0) == 0) return;  // the SDK server logs its own line
     std::printf("localserver: http %s %s %d %zu bytes\n", req.method.c_str(), req.path.c_str(), res.status,
                 res.body.size());
   });
@@ -63,6 +65,7 @@ int StartHttp(int port, const std::string& dataDir) {
   server->Post("/notice", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(kNoticeAnswer, "text/plain");
   });
+  if (!AddSdkAnswers(*server, sdk)) return -1;
   int bound = port;
   if (port == 0) {
     bound = server->bind_to_any_port("127.0.0.1");

@@ -1,7 +1,7 @@
 // localserver: the test peer that lets the client run whole on one machine.
 //
 //   localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE]
-//               [--close-after ID]
+//               [--close-after ID] [--info FILE] [--sdk-answer PATH=STATUS]
 //
 // Listens on 127.0.0.1 only: the game connection on N (default 39100), the
 // notify connection on N + 1 and HTTP on N + 2 (the files of DIR/http, see
@@ -13,7 +13,10 @@
 // gets a login answer carrying a fresh session key and its encrypt list,
 // the song-data request the song list of DIR/songs.txt, the play requests
 // the terms of DIR/play.txt. A data file with a bad line is refused (the
-// server does not start). Tokens are never logged.
+// server does not start). Tokens are never logged. The HTTP port also
+// serves the game SDK's server under /sdk (answers_sdk.cpp), with the
+// application ids and keys of the game's information file: FILE, by
+// default bundle/Info.xml beside this program (where the build puts both).
 //
 // Switches, ids being the received request's (the sub id inside 300), each
 // may be given more than once:
@@ -22,6 +25,10 @@
 //   --ignore ID        never answer ID
 //   --answer ID=CODE   the next answer to ID carries result CODE
 //   --close-after ID   close the connection when ID next arrives, unanswered
+//   --sdk-answer PATH=STATUS
+//                      the SDK server's next answer on PATH (under /sdk, as
+//                      "/auth/guest_register/") has HTTP status STATUS and
+//                      no body
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -41,12 +48,23 @@ using namespace localserver;
 
 namespace {
 constexpr int kDefaultPort = 39100;
+
+// bundle/Info.xml in this program's folder.
+std::string DefaultInfoPath() {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
+  dir = dir.substr(0, dir.find_last_of('/') == std::string::npos ? 0 : dir.find_last_of('/'));
+  return (dir.empty() ? std::string(".") : dir) + "/bundle/Info.xml";
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   int port = kDefaultPort;
   std::string dataDir = "build/server";
   Switches switches;
+  SdkSwitches sdk;
+  sdk.infoPath = DefaultInfoPath();
   auto number = [](const char* text, int32_t& out) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
@@ -71,6 +89,15 @@ int main(int argc, char** argv) {
     } else if (a == "--close-after" && hasValue) {
       ok = number(argv[++i], id);
       if (ok) switches.closeAfter.insert(id);
+    } else if (a == "--info" && hasValue) {
+      sdk.infoPath = argv[++i];
+    } else if (a == "--sdk-answer" && hasValue) {
+      std::string v = argv[++i];
+      const size_t eq = v.rfind('=');
+      std::string path = eq == std::string::npos ? std::string() : v.substr(0, eq);
+      if (path.rfind("/sdk/", 0) == 0) path = path.substr(4);
+      ok = !path.empty() && path[0] == '/' && number(v.c_str() + eq + 1, code) && code >= 100 && code <= 599;
+      if (ok) sdk.answers[path].push_back(code);
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
@@ -82,7 +109,7 @@ int main(int argc, char** argv) {
     if (!ok) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
-                   "[--close-after ID]\n");
+                   "[--close-after ID] [--info FILE] [--sdk-answer PATH=STATUS]\n");
       return 2;
     }
   }
@@ -103,7 +130,7 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 1;
   }
-  const int httpPort = StartHttp(port == 0 ? 0 : port + 2, dataDir);
+  const int httpPort = StartHttp(port == 0 ? 0 : port + 2, dataDir, sdk);
   if (httpPort < 0) {
     std::fprintf(stderr, "localserver: cannot serve HTTP on 127.0.0.1:%d\n", port == 0 ? 0 : port + 2);
     return 1;

@@ -20,6 +20,10 @@
 
 #include "net/message_record.h"
 
+namespace httplib {
+class Server;
+}
+
 namespace localserver {
 
 // What the command line asks of the server beyond its answers. Ids are
@@ -103,11 +107,22 @@ inline bool Refuse(std::string& why, const char* text) {
   return false;
 }
 
-// [SECTION] HTTP (http.cpp)
+// [SECTION] HTTP (http.cpp) and the SDK server on it (answers_sdk.cpp)
+
+struct SdkSwitches {
+  std::string infoPath;                               // the game's information file
+  std::map<std::string, std::deque<int>> answers;     // by path under /sdk: the next answers' status, no body
+};
 
 // Serves DIR/http on 127.0.0.1:`port` (0: a free port) from a thread of
-// its own; the port bound, or -1.
-int StartHttp(int port, const std::string& dataDir);
+// its own, with the SDK server under /sdk; the port bound, or -1.
+int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk);
+// Adds the SDK server's routes; false when its information file cannot key
+// the bodies.
+bool AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
+// Whether the SDK server issued `token` to guest `guestId`, still valid
+// (any thread).
+bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
 
 // [SECTION] the areas: each adds its answers (and loads its data from
 // `dataDir`); false when its data is refused

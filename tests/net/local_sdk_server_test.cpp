@@ -1,0 +1,274 @@
+// The local server's SDK side, spoken to as the game SDK speaks: signed
+// addresses, enciphered JSON bodies both ways, the guest road, the game
+// login's check of a guest token, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "data/md5.h"
+#include "net/tea.h"
+#include "platform/app_info.h"
+#include "support/local_server.h"
+#include "tests/net/loopback_peer.h"
+#include "tests/net/raw_client.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string kInfo = std::string(LANEBEAT_BINARY_DIR) + "/bundle/Info.xml";
+
+std::string Info(const char* key) { return lb::AppInfo::StringOr(key, "", kInfo); }
+
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string Md5Hex(const std::string& text) {
+  MD5 md5;
+  md5.Update(text.data(), text.size());
+  return md5.ToString();
+}
+
+// Keys are padded to the cipher's 16 bytes, so a missing setting fails the
+// test instead of reading past the text.
+std::string Key16(std::string key) {
+  key.resize(16, '\0');
+  return key;
+}
+
+std::string Encipher(const std::string& plain, const std::string& keyText) {
+  const std::string key = Key16(keyText);
+  std::string out(PacketEncryptedLength(plain.size()), '\0');
+  size_t length = 0;
+  PacketEncrypt(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
+                reinterpret_cast<const uint8_t*>(key.data()), reinterpret_cast<uint8_t*>(out.data()), &length);
+  out.resize(length);
+  return out;
+}
+
+std::optional<std::string> Decipher(const std::string& cipher, const std::string& keyText) {
+  const std::string key = Key16(keyText);
+  std::string out(cipher.size(), '\0');
+  size_t length = out.size();
+  if (!PacketDecrypt(reinterpret_cast<const uint8_t*>(cipher.data()), cipher.size(),
+                     reinterpret_cast<const uint8_t*>(key.data()), reinterpret_cast<uint8_t*>(out.data()), &length))
+    return std::nullopt;
+  out.resize(length);
+  return out;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char two[3];
+  for (unsigned char c : bytes) {
+    std::snprintf(two, sizeof two, "%02x", c);
+    out += two;
+  }
+  return out;
+}
+
+struct Reply {
+  int status = 0;
+  bool enciphered = false;
+  Json body;  // null when there is none or it does not decipher
+};
+
+// A client of the SDK server as the game SDK is one.
+class SdkClient {
+ public:
+  explicit SdkClient(int port) : http_("127.0.0.1", port) {}
+
+  // Signed for `appid` with `key` at `timestamp` (0: now); `rawBody` when
+  // set replaces the enciphered JSON.
+  Reply Post(const std::string& path, const Json& body, const std::string& appid, const std::string& key,
+             int64_t timestamp = 0, const std::optional<std::string>& rawBody = std::nullopt) {
+    const std::string ts = std::to_string(timestamp ? timestamp : Now());
+    std::string url = "/sdk" + path;
+    if (!appid.empty())
+      url += "?appid=" + appid + "&version=2.3.5i&timestamp=" + ts + "&sig=" + Md5Hex(key + ts) +
+             "&encode=1&algorithm=v1&user-agent=ios_sdk";
+    httplib::Headers headers = {{"Accept-Encrypt", "orviktea"}, {"Content-Encrypt", "orviktea"}};
+    auto res = http_.Post(url, headers, rawBody ? *rawBody : Encipher(body.dump(), Info("ORVIK_BodyKey")),
+                          "application/octet-stream");
+    Reply r;
+    if (!res) return r;
+    r.status = res->status;
+    r.enciphered = res->get_header_value("Content-Encrypt") == "orviktea";
+    if (std::optional<std::string> plain = Decipher(res->body, Info("ORVIK_BodyKey")))
+      r.body = Json::parse(*plain, nullptr, false);
+    return r;
+  }
+
+  // Signed as the guest, the way the guest requests are.
+  Reply Guest(const std::string& path, const Json& body) {
+    return Post(path, body, "G_" + Info("LumoAppID"), Info("LumoAppKey"));
+  }
+
+ private:
+  httplib::Client http_;
+};
+
+// The registration's request id: a decimal text enciphered under the guest
+// key, in hex.
+std::string RegisterReqid(const std::string& decimal) { return Hex(Encipher(decimal, Info("LumoAppKey"))); }
+
+bool GameLoginSays(lbtest::LocalServerProcess& server, const std::string& id, const std::string& token,
+                   const std::string& want) {
+  nettest::RawClient client(server.GamePort());
+  MessageRecord login = nettest::Request(101);
+  std::snprintf(login.head.openId, sizeof login.head.openId, "%s", id.c_str());
+  std::snprintf(login.head.openKey, sizeof login.head.openKey, "%s", token.c_str());
+  client.Send(nettest::Frame(login));
+  MessageRecord answer;
+  if (!client.Receive(answer)) return false;
+  return server.Output().find("game login of guest " + id + ": token " + want + " by the SDK") !=
+         std::string::npos;
+}
+
+}  // namespace
+
+TEST(LocalSdkServer, GuestRegistersLogsInGetsItsPfAndTheGameLoginKnowsTheToken) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  SdkClient sdk(server.HttpPort());
+
+  const int64_t before = Now();
+  Reply reg = sdk.Guest("/auth/guest_register/", {{"reqid", RegisterReqid("2166136261")}});
+  ASSERT_EQ(reg.status, 200) << server.Output();
+  EXPECT_TRUE(reg.enciphered);
+  ASSERT_TRUE(reg.body.is_object());
+  const std::string id = reg.body.value("guestid", "");
+  const std::string token = reg.body.value("accessToken", "");
+  EXPECT_TRUE(std::regex_match(id, std::regex("g[0-9a-f]{16}"))) << id;
+  EXPECT_TRUE(std::regex_match(token, std::regex("gtok_[0-9a-f]{32}"))) << token;
+  const int64_t expiration = reg.body.value("expiration", int64_t{0});
+  EXPECT_GE(expiration, before + 86400);
+  EXPECT_LE(expiration, Now() + 86400);
+
+  // The login sends the request id in plain decimal.
+  Reply login = sdk.Guest("/auth/guest_login/", {{"reqid", "2166136261"}, {"guestid", id}, {"accessToken", token}});
+  ASSERT_EQ(login.status, 200) << server.Output();
+  const std::string token2 = login.body.value("accessToken", "");
+  EXPECT_EQ(login.body.value("guestid", ""), id);
+  EXPECT_TRUE(std::regex_match(token2, std::regex("gtok_[0-9a-f]{32}")));
+  EXPECT_NE(token2, token) << "a login issues a new token";
+
+  Reply info = sdk.Guest("/auth/getlogin_info/", {{"userid", id}, {"accessToken", token2}, {"flag", 5}});
+  ASSERT_EQ(info.status, 200);
+  EXPECT_EQ(info.body.value("msg", ""), "success");
+  EXPECT_EQ(info.body.value("pf", ""), "lb-9528-guest");
+  EXPECT_EQ(info.body.value("regChannel", ""), "9528");
+  EXPECT_TRUE(std::regex_match(info.body.value("pfKey", ""), std::regex("pfk_[0-9a-f]{32}")));
+  // The old token no longer is the guest's.
+  Reply stale = sdk.Guest("/auth/getlogin_info/", {{"userid", id}, {"accessToken", token}, {"flag", 5}});
+  EXPECT_NE(stale.body.value("msg", ""), "success");
+
+  EXPECT_TRUE(GameLoginSays(server, id, token2, "issued")) << server.Output();
+  EXPECT_TRUE(GameLoginSays(server, id, token, "not issued")) << server.Output();
+
+  const std::string out = server.Output();
+  EXPECT_NE(out.find("sdk /auth/guest_register/ sig ok body ok register guest " + id + " token 37 bytes reqid 10 bytes -> 200"),
+            std::string::npos)
+      << out;
+  for (const std::string& secret : {token, token2, info.body.value("pfKey", "x"), std::string("2166136261")})
+    EXPECT_EQ(out.find(secret), std::string::npos) << "a secret in the log";
+}
+
+TEST(LocalSdkServer, AGuestIdIsKeptWithItsRequestId) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  SdkClient sdk(server.HttpPort());
+  Reply reg = sdk.Guest("/auth/guest_register/", {{"reqid", RegisterReqid("42")}});
+  const std::string id = reg.body.value("guestid", "");
+  ASSERT_FALSE(id.empty());
+
+  // Another installation's request id cannot take the id over.
+  EXPECT_EQ(sdk.Guest("/auth/guest_login/", {{"reqid", "43"}, {"guestid", id}}).status, 403);
+  EXPECT_EQ(sdk.Guest("/auth/guest_login/", {{"reqid", "42"}, {"guestid", id}}).status, 200);
+
+  // An id from before the server started is adopted, then held to its id.
+  Reply adopted = sdk.Guest("/auth/guest_login/", {{"reqid", "7"}, {"guestid", "g00112233445566ff"}});
+  EXPECT_EQ(adopted.status, 200);
+  EXPECT_EQ(adopted.body.value("guestid", ""), "g00112233445566ff");
+  EXPECT_EQ(sdk.Guest("/auth/guest_login/", {{"reqid", "8"}, {"guestid", "g00112233445566ff"}}).status, 403);
+  EXPECT_NE(server.Output().find("sdk guest g00112233445566ff unknown here: adopted"), std::string::npos);
+}
+
+TEST(LocalSdkServer, NoticesAdvertisementsAndPushReportsGetAnEmptySuccess) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  SdkClient sdk(server.HttpPort());
+  const Reply notice =
+      sdk.Post("/notice/gather_data/", {{"os", 2}}, Info("ORVIK_NoticeAppID"), Info("ORVIK_NoticeKey"));
+  const Reply ad = sdk.Post("/notice/gather_data/", {{"adVersion", 1}}, "G_" + Info("LumoAppID"), Info("LumoAppKey"));
+  const Reply push = sdk.Post("/push/", {{"62", "20005"}}, "", "");  // the push endpoint is not signed
+  for (const Reply& r : {notice, ad, push}) {
+    EXPECT_EQ(r.status, 200) << server.Output();
+    EXPECT_EQ(r.body, (Json{{"ret", 0}, {"msg", "success"}}));
+  }
+  EXPECT_NE(server.Output().find("sdk /push/ sig none body ok empty success -> 200"), std::string::npos);
+}
+
+TEST(LocalSdkServer, BadSignaturesBodiesAndFieldsGet400WithALogLine) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  SdkClient sdk(server.HttpPort());
+  const std::string guest = "G_" + Info("LumoAppID");
+  const std::string key = Info("LumoAppKey");
+  const std::string bodyKey = Info("ORVIK_BodyKey");
+  struct Case {
+    const char* what;
+    Reply reply;
+    const char* line;
+  } cases[] = {
+      {"signed with another key", sdk.Post("/auth/guest_register/", Json::object(), guest, key + "x"),
+       "sig bad body ok refused: bad signature"},
+      {"a timestamp 301 s old", sdk.Post("/auth/guest_register/", Json::object(), guest, key, Now() - 301),
+       "sig bad"},
+      {"an unknown application id", sdk.Post("/auth/guest_register/", Json::object(), "nobody", key), "sig bad"},
+      {"a plain body", sdk.Post("/auth/guest_register/", {}, guest, key, 0, std::string("{}")),
+       "sig ok body bad refused: body does not decipher to JSON"},
+      {"an enciphered array", sdk.Post("/auth/guest_register/", {}, guest, key, 0, Encipher("[1]", bodyKey)),
+       "body bad"},
+      {"an enciphered text that is not JSON", sdk.Post("/auth/guest_register/", {}, guest, key, 0, Encipher("{", bodyKey)),
+       "body bad"},
+      {"a request id that does not decipher", sdk.Guest("/auth/guest_register/", {{"reqid", "00ff"}}),
+       "register: reqid does not decipher"},
+      {"a request id of letters", sdk.Guest("/auth/guest_register/", {{"reqid", RegisterReqid("12ab")}}),
+       "register: reqid does not decipher"},
+      {"a guest id over 64 bytes", sdk.Guest("/auth/guest_login/", {{"guestid", std::string(65, 'g')}}),
+       "login: no usable guestid"},
+      {"a flag that is no platform", sdk.Guest("/auth/getlogin_info/", {{"flag", "5"}}),
+       "getlogin_info: no usable flag"},
+  };
+  const std::string out = server.Output();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.reply.status, 400);
+    EXPECT_TRUE(c.reply.body.is_null());
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+  }
+}
+
+TEST(LocalSdkServer, AnAskedStatusAnswersTheNextRequestOnItsPathOnly) {
+  lbtest::LocalServerProcess server({"--sdk-answer", "/auth/guest_register/=403", "--sdk-answer",
+                                     "/sdk/auth/guest_login/=500"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  SdkClient sdk(server.HttpPort());
+  Reply first = sdk.Guest("/auth/guest_register/", Json::object());
+  EXPECT_EQ(first.status, 403);
+  EXPECT_FALSE(first.enciphered);
+  EXPECT_TRUE(first.body.is_null());
+  EXPECT_EQ(sdk.Guest("/auth/guest_login/", {{"guestid", "g1"}}).status, 500);
+  EXPECT_EQ(sdk.Guest("/auth/guest_register/", Json::object()).status, 200);
+  EXPECT_NE(server.Output().find("sdk /auth/guest_register/ sig ok body ok answered as asked -> 403"),
+            std::string::npos);
+}
