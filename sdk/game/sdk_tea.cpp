@@ -1,6 +1,7 @@
 #include "sdk/game/sdk_tea.h"
 
 #include "net/tea.h"
+#include "platform/app_info.h"
 
 void TeaEncryptBlock(const uint8_t in[8], const uint8_t key[16], uint8_t out[8]) { TeaEncipher(in, key, out); }
 void TeaDecryptBlock(const uint8_t in[8], const uint8_t key[16], uint8_t out[8]) { TeaDecipher(in, key, out); }
@@ -21,4 +22,9 @@ uint8_t* PutUInt32BE(uint8_t* p, uint32_t value) {
 const uint8_t* GetUInt32BE(const uint8_t* p, uint32_t* value) {
   *value = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
   return p + 4;
+}
+
+std::string SdkBodyKey() {
+  std::string key = lb::AppInfo::StringOr("SdkBodyKey", "");
+  return key.size() >= 16 ? key.substr(0, 16) : std::string("vexavexavexavexa");
 }

@@ -17,3 +17,9 @@ int TeaDecrypt(const uint8_t* in, size_t inLength, const uint8_t key[16], uint8_
 // Both return the pointer advanced by 4.
 uint8_t* PutUInt32BE(uint8_t* p, uint32_t value);
 const uint8_t* GetUInt32BE(const uint8_t* p, uint32_t* value);
+
+#include <string>
+
+// The key of the SDK server's bodies: the information file's "SdkBodyKey"
+// (16 bytes or more; the first 16 count), else the key the SDK ships with.
+std::string SdkBodyKey();

@@ -163,6 +163,14 @@ TEST(SdkTea, LengthsRoundTripAndRefusals) {
   EXPECT_EQ(v, 0x01020304u);
 }
 
+TEST_F(SdkLogTest, BodyKeyIsASettingWithTheShippedDefault) {
+  EXPECT_EQ(SdkBodyKey(), "vexavexavexavexa");
+  dir_.Write("bundle/Info.xml", "<plist><dict><key>SdkBodyKey</key><string>0123456789abcdefXYZ</string></dict></plist>");
+  EXPECT_EQ(SdkBodyKey(), "0123456789abcdef");
+  dir_.Write("bundle/Info.xml", "<plist><dict><key>SdkBodyKey</key><string>short</string></dict></plist>");
+  EXPECT_EQ(SdkBodyKey(), "vexavexavexavexa");
+}
+
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(SdkEncodings, TheVectors) {
