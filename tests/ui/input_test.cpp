@@ -211,9 +211,9 @@ TEST_F(UiInput, DestroyingThePressedControlIsDeferredAndForgotten) {
 // row or window that holds the control whose handler is running.
 class RemovingWindow : public lbtest::EventLogWindow {
  public:
-  void OnTouchDown(MYUI::UIEventArgs* a) override { Act(E::kTouchDown); }
-  void OnTouchUp(MYUI::UIEventArgs* a) override { Act(E::kTouchUp); }
-  void OnButtonClick(MYUI::UIEventArgs* a) override { Act(E::kButtonClick); }
+  void OnTouchDown(MYUI::UIEventArgs*) override { Act(E::kTouchDown); }
+  void OnTouchUp(MYUI::UIEventArgs*) override { Act(E::kTouchUp); }
+  void OnButtonClick(MYUI::UIEventArgs*) override { Act(E::kButtonClick); }
   void Act(int32_t id) {
     if (id != onEvent || !action) return;
     auto run = std::move(action);
