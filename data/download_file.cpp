@@ -3,6 +3,7 @@
 #include "app/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/md5.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -13,14 +14,14 @@ namespace {
 
 // Indexed by Kind.
 constexpr KindInfo kKinds[] = {
-    // infix, remote suffix, local suffix, sub-folder, song family, priority, size
-    {"", "", "", "", false, 0, 0, 0},                                      // Base
-    {"", "", ".png", "UserIcon", false, 0, 64, 64},                        // Profile
-    {"", "", ".png", "icon/item", false, 0, 0, 0},                         // ItemPic
-    {"", ".mp3", ".mp3", "song", true, 0, 0, 0},                           // Song
-    {"", ".jpg", ".png", "song", true, 0, 0, 0},                           // SongCover
-    {"_title_ipad", ".jpg", ".png", "song", true, 1, 0, 0},                // SongCoverThumb
-    {"_title_140_90", ".jpg", ".png", "song", true, 1, 0, 0},              // SongCoverBigThumb
+    // infix, remote suffix, local suffix, sub-folder, song family, priority, size, hashed
+    {"", "", "", "", false, 0, 0, 0, false},                          // Base
+    {"", "", ".png", "UserIcon", false, 0, 64, 64, true},             // Profile
+    {"", "", ".png", "icon/item", false, 0, 0, 0, false},             // ItemPic
+    {"", ".mp3", ".mp3", "song", true, 0, 0, 0, false},               // Song
+    {"", ".jpg", ".png", "song", true, 0, 0, 0, false},               // SongCover
+    {"_title_ipad", ".jpg", ".png", "song", true, 1, 0, 0, false},    // SongCoverThumb
+    {"_title_140_90", ".jpg", ".png", "song", true, 1, 0, 0, false},  // SongCoverBigThumb
 };
 
 constexpr int32_t kAttempts = 2;
@@ -38,7 +39,7 @@ const KindInfo& InfoOf(Kind kind) { return kKinds[static_cast<int32_t>(kind)]; }
 Base::Base(Kind kind)
     : kind_(kind), info_(&InfoOf(kind)), localRoot_(CachesResRoot()), downloadFolderRoot_("res") {}
 
-bool Base::HasSafeName() const { return lb::IsSafeComponent(name_); }
+bool Base::HasSafeName() const { return info_->hashedName ? !name_.empty() : lb::IsSafeComponent(name_); }
 
 std::string Base::GetSubFolder() const {
   if (!info_->songFamily) return info_->subFolder;
@@ -47,7 +48,12 @@ std::string Base::GetSubFolder() const {
 
 std::string Base::GetRemoteFileName() const { return name_ + info_->infix + info_->remoteSuffix; }
 
-std::string Base::GetLocalFileName() const { return name_ + info_->infix + info_->localSuffix; }
+std::string Base::GetLocalFileName() const {
+  if (!info_->hashedName) return name_ + info_->infix + info_->localSuffix;
+  MD5 digest;
+  digest.Update(name_.data(), name_.size());
+  return digest.ToString() + info_->infix + info_->localSuffix;
+}
 
 std::string Base::GetDownloadFolder() const {
   const std::string sub = GetSubFolder();

@@ -9,7 +9,9 @@
 //
 // A resource's name comes from tables or the server and becomes a path
 // component: a name that is not exactly one safe component has no local
-// path and queues nothing.
+// path and queues nothing. A player's picture is named by the player's open
+// id, which the game does not control: its stored name is the id's MD5
+// digest, one safe component whatever the id holds.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,7 @@ struct KindInfo {
   bool songFamily;           // address composed from the song resource address
   int32_t priority;
   int32_t width, height;     // size a PNG is stored at; 0 x 0 keeps its own
+  bool hashedName;           // stored under the name's MD5 digest
 };
 const KindInfo& InfoOf(Kind kind);
 
@@ -57,6 +60,7 @@ class Base {
   // when the name is not one safe path component.
   std::string GetLocalPath() const;
   std::string GetRemoteFileName() const;
+  // The name, or for a hashed kind its MD5 digest, then infix and suffix.
   std::string GetLocalFileName() const;
   // "res/" + sub-folder: the folder the download manager writes into,
   // below the caches folder.

@@ -2,6 +2,8 @@
 // names that cannot be paths, and which controls a picture may still reach.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 
 #include "app/native_alert.h"
@@ -60,7 +62,8 @@ TEST_F(DownloadFileTest, EachKindNamesItsFiles) {
       {&cover, "7.jpg", "7.png", "song/7", "res/song/7", "song/7/7.jpg"},
       {&thumb, "7_title_ipad.jpg", "7_title_ipad.png", "song/7", "res/song/7", "song/7/7_title_ipad.jpg"},
       {&big, "7_title_140_90.jpg", "7_title_140_90.png", "song/7", "res/song/7", "song/7/7_title_140_90.jpg"},
-      {&head, "7", "7.png", "UserIcon", "res/UserIcon", nullptr},
+      // A player's picture is stored under the MD5 digest of the open id.
+      {&head, "7", "8f14e45fceea167a5a36dedd4bea2543.png", "UserIcon", "res/UserIcon", nullptr},
       {&item, "7", "7.png", "icon/item", "res/icon/item", nullptr},
   };
   const std::string songRes = GameConfig::GetInstance()->GetSongResUrl();
@@ -118,7 +121,7 @@ TEST_F(StartDownloadTest, QueuesWithTheKindsPriorityAndSize) {
   manager_->Update();
   EXPECT_EQ(manager_->Running().width, 64);
   EXPECT_EQ(manager_->Running().height, 64);
-  EXPECT_EQ(platform_.log, (std::vector<std::string>{"start res/UserIcon/7.png http://127.0.0.1:1/head/7.png"}));
+  EXPECT_EQ(platform_.log, (std::vector<std::string>{"start res/UserIcon/8f14e45fceea167a5a36dedd4bea2543.png http://127.0.0.1:1/head/7.png"}));
 }
 
 TEST_F(StartDownloadTest, TwoThumbsOfOneNameAreOneTransfer) {
@@ -177,6 +180,26 @@ TEST_F(DownloadFileTest, NamesThatAreNotOnePathComponentHaveNoPath) {
     EXPECT_FALSE(pic.NeedsDownload());  // nothing could ever be stored for it
     EXPECT_FALSE(pic.IsFileReady());
   }
+}
+
+// An open id is the server's text: whatever it holds, the player's picture
+// stays one file of its own in the picture folder.
+TEST_F(DownloadFileTest, PlayerPicturesAreStoredUnderTheDigestOfTheOpenId) {
+  std::set<std::string> paths;
+  for (const std::string& id : std::vector<std::string>{"../x", "a/b", "/etc/passwd", "..", std::string(100, 'o'), "7"}) {
+    DF::Profile head;
+    head.SetName(id);
+    const std::string path = head.GetLocalPath();
+    SCOPED_TRACE(id);
+    ASSERT_EQ(path.rfind(Caches() + "/UserIcon/", 0), 0u);
+    const std::string file = path.substr(Caches().size() + 10);
+    EXPECT_EQ(file.size(), 32u + 4u) << "32 hex digits and .png";
+    EXPECT_EQ(file.find_first_not_of("0123456789abcdef"), 32u);
+    paths.insert(path);
+  }
+  EXPECT_EQ(paths.size(), 6u) << "different ids, different files";
+  DF::Profile none;
+  EXPECT_EQ(none.GetLocalPath(), "") << "no id, no file";
 }
 
 TEST_F(DownloadFileTest, UnknownPictureKindsHaveNoFile) {
