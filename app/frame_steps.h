@@ -29,6 +29,9 @@ class FrameSteps {
   // group "Default".
   virtual void LoadSpriteResources() { lb::LogUnwired("FrameSteps::LoadSpriteResources"); }
   virtual void LoadLayers() { lb::LogUnwired("FrameSteps::LoadLayers"); }
+  // The player data updater: labels of the player's numbers and the
+  // handler of the messages that change them.
+  virtual void CreatePlayerData() { lb::LogUnwired("FrameSteps::CreatePlayerData"); }
   virtual void AddTouchListener(ITouchEventHandler*) { lb::LogUnwired("FrameSteps::AddTouchListener"); }
   // Textures the sprite system loaded while the stage being left was current.
   virtual void ReleaseStageTextures() { lb::LogUnwired("FrameSteps::ReleaseStageTextures"); }
@@ -56,6 +59,8 @@ class FrameSteps {
   virtual void UpdateHoverTarget(uint32_t /*now*/) { lb::LogUnwired("FrameSteps::UpdateHoverTarget"); }
   virtual void TickEnergy(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::TickEnergy"); }
   virtual void UpdateReconnect(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdateReconnect"); }
+  // The labels of the player's numbers (the energy countdown).
+  virtual void UpdatePlayerData(int /*deltaMs*/) { lb::LogUnwired("FrameSteps::UpdatePlayerData"); }
   // (player-data updater, event manager: the game object)
   virtual void UpdateItems(uint32_t /*now*/) { lb::LogUnwired("FrameSteps::UpdateItems"); }
   virtual void UpdateTrialSongs(float /*now*/) { lb::LogUnwired("FrameSteps::UpdateTrialSongs"); }

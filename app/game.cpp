@@ -11,7 +11,6 @@
 #include "app/game_services.h"
 #include "app/login_platform.h"
 #include "app/message_dispatcher.h"
-#include "app/player_data_updater.h"
 #include "app/stage.h"
 #include "app/stage_id.h"
 #include "platform/clock.h"
@@ -102,7 +101,7 @@ void Game::InitEngine() {
 void Game::InitResources() {
   steps_->LoadSpriteResources();
   services_->LoadUserConfig();
-  PlayerDataUpdater::GetInstance();
+  steps_->CreatePlayerData();
   steps_->LoadLayers();
   services_->CreateStages(*this);
 }
@@ -394,7 +393,7 @@ void Game::Update() {
   const float deltaF = static_cast<float>(delta);
   steps_->TickEnergy(delta);
   steps_->UpdateReconnect(delta);
-  PlayerDataUpdater::GetInstance()->Update(delta);
+  steps_->UpdatePlayerData(delta);
   EventManager::GetInstance()->Update();
   steps_->UpdateItems(now);
   steps_->UpdateTrialSongs(static_cast<float>(now));

@@ -48,6 +48,7 @@
 #include "platform/services.h"
 #include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
+#include "screens/kit/player_data_updater.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"
 #include "sdk/push/hv_push.h"
@@ -198,6 +199,8 @@ void BootFrameSteps::UpdateDownloads(int deltaMs) {
   DownloadManager::GetInstance()->Update(deltaMs);
 }
 void BootFrameSteps::TickEnergy(int deltaMs) { EnergyMonitor::GetInstance()->Tick(deltaMs); }
+void BootFrameSteps::CreatePlayerData() { PlayerDataUpdater::GetInstance(); }
+void BootFrameSteps::UpdatePlayerData(int deltaMs) { PlayerDataUpdater::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateItems(uint32_t now) { ItemManager::GetInstance()->Update(now); }
 void BootFrameSteps::UpdateTrialSongs(float now) { TestBagSongManager::GetInstance()->Update(now); }
 void BootFrameSteps::UpdatePublicNotices(float deltaMs) { PublicNotifyManager::GetInstance()->Update(deltaMs); }

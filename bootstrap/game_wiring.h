@@ -39,6 +39,8 @@ class BootFrameSteps : public FrameSteps {
   void UpdateTopBar(int deltaMs) override;
   void UpdateDownloads(int deltaMs) override;
   void TickEnergy(int deltaMs) override;
+  void CreatePlayerData() override;
+  void UpdatePlayerData(int deltaMs) override;
   void UpdateItems(uint32_t now) override;
   void UpdateTrialSongs(float now) override;
   void UpdatePublicNotices(float deltaMs) override;

@@ -1,5 +1,7 @@
 #include "bootstrap/screen_links_wiring.h"
 
+#include "app/game.h"
+#include "modes/papa/papa_game_stage.h"
 #include "platform/gaps.h"
 #include "screens/kit/player_data_helper.h"
 #include "shop/buy_energy_stage.h"
@@ -21,6 +23,10 @@ int32_t BootScreenLinks::GetEnergyCount() { return EnergyMonitor::GetInstance()-
 std::wstring BootScreenLinks::GetExtraEnergyText() { return EnergyMonitor::GetInstance()->GetExtraEnergyText(); }
 std::wstring BootScreenLinks::GetEnergyCountdownText() { return EnergyMonitor::GetInstance()->GetCountdownText(); }
 int32_t BootScreenLinks::GetPlayerLevel() { return PlayerLevel::GetInstance()->level; }
+bool BootScreenLinks::IsPaPaItemPageShown() {
+  const auto* papa = gGame ? dynamic_cast<const PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
+  return papa && papa->itemPageShown;
+}
 
 bool BootScreenLinks::IsClickLocked(int32_t) {
   lb::LogNotBuilt("BootScreenLinks::IsClickLocked", kClickLocks);
@@ -50,7 +56,6 @@ void BootScreenLinks::ShowOwnProfile() { PersonalInformationStage::GetInstance()
 void InstallScreenLinks() {
   static BootScreenLinks links;
   SetScreenLinks(&links);
-  InstallPlayerLabelHost();
 }
 
 }  // namespace GamePlay

@@ -12,6 +12,7 @@ class BootScreenLinks : public ScreenLinks {
   std::wstring GetExtraEnergyText() override;
   std::wstring GetEnergyCountdownText() override;
   int32_t GetPlayerLevel() override;
+  bool IsPaPaItemPageShown() override;
   bool IsClickLocked(int32_t stageId) override;
   bool IsShortFloorStart() override;
   int32_t GetBestPrivilegeNobleLevel(int32_t privilegeType) override;

@@ -137,12 +137,14 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   const std::vector<SongLevelInfo>& OwnedLevels() const { return m_ownedLevels; }
 
   // The player's own data the screens show: the user information of
-  // message 113 (nickname, head address) and the PVP rank level (0: none).
+  // message 113 (nickname, head address), the PVP rank level (0: none) and
+  // the progress within it.
   void SetUserInfo(const UserInfoNotify& info) { userInfo_ = info; }
   const UserInfoNotify& GetUserInfo() const { return userInfo_; }
   // The nickname of the kept user information, cut at its terminator.
   std::string GetNickname() const;
   int32_t pvpRankLevel = 0;
+  int32_t pvpRankProgress = 0;
   // Sees every request as it is queued (tests capture what a screen asks);
   // it runs under the send lock and must not queue.
   void SetSendObserver(std::function<void(const MessageRecord&)> observer);

@@ -17,6 +17,9 @@ class PaPaGameStage : public IStage {
 
   void Pause(int reason, bool forced);
   void Resume();
+
+  // The item page is up: the stage takes item purchase answers itself.
+  bool itemPageShown = false;
 };
 
 }  // namespace GamePlay

@@ -20,6 +20,10 @@ int32_t ScreenLinks::GetPlayerLevel() {
   lb::LogUnwired("ScreenLinks::GetPlayerLevel");
   return 0;
 }
+bool ScreenLinks::IsPaPaItemPageShown() {
+  lb::LogUnwired("ScreenLinks::IsPaPaItemPageShown");
+  return false;
+}
 bool ScreenLinks::IsClickLocked(int32_t) {
   lb::LogUnwired("ScreenLinks::IsClickLocked");
   return false;

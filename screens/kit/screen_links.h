@@ -29,6 +29,9 @@ class ScreenLinks {
   // Time to the next energy as clock text, empty when full.
   virtual std::wstring GetEnergyCountdownText();
   virtual int32_t GetPlayerLevel();
+  // The PaPa play stage shows its item page (it then takes the answers of
+  // item purchases itself).
+  virtual bool IsPaPaItemPageShown();
 
   // [SECTION] Start screens of other features
   // The click lock of a start screen, by its stage id: set by its start

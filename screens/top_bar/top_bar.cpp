@@ -4,7 +4,7 @@
 #include "app/game_services.h"
 #include "app/login_platform.h"
 #include "app/native_alert.h"
-#include "app/player_data_updater.h"
+#include "screens/kit/player_data_updater.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"

@@ -277,7 +277,7 @@ TEST_F(GameTest, StartUpOrder) {
   game->InitResources();
   EXPECT_EQ(log, (CallLog{"CreateEngine", "CreateConnection", "LoadConfig", "CreateManagers",
                           "CreateLateManagers", "StartLayersAndSound", "LoadSpriteResources",
-                          "LoadUserConfig", "LoadLayers", "CreateStages"}));
+                          "LoadUserConfig", "CreatePlayerData", "LoadLayers", "CreateStages"}));
   EXPECT_EQ(game->now, clock.load());
   EXPECT_EQ(game->previousFrameTime, clock.load());
 }
@@ -304,7 +304,7 @@ TEST_F(GameTest, UpdateRunsItsStepsInOrder) {
                           "UpdateShareLog", "UpdateCamera", "StageUpdate 25", "UpdateTopBar",
                           "UpdateDownloads", "UpdateLayers", "UpdateTweens", "UpdateUi",
                           "DispatchDisplayEvents", "UpdateSound", "FlushDisplayDeletes", "BuildRenderList",
-                          "UpdateHoverTarget", "TickEnergy", "UpdateReconnect", "event 4 in 25",
+                          "UpdateHoverTarget", "TickEnergy", "UpdateReconnect", "UpdatePlayerData", "event 4 in 25",
                           "UpdateItems", "UpdateTrialSongs", "UpdatePublicNotices", "UpdateInnerNotices",
                           "UpdateInnerRace", "PollLogoConfig", "TickWheelFortune", "UpdateKeyBuy",
                           "UpdateLastWeekRank", "TickNoble", "UpdatePopups"}));

@@ -9,24 +9,13 @@
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "fakes/recording_game.h"
+#include "fakes/recording_presenter.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 
 namespace {
 
-class RecordingPresenter : public AlertPresenter {
- public:
-  void ShowAlert(const std::string& title, const std::string& message,
-                 const std::vector<std::string>& buttons) override {
-    std::string line = "[" + title + "] " + message;
-    for (const std::string& b : buttons) line += " <" + b + ">";
-    shown.push_back(line);
-  }
-  void ShowLoadingIndicator() override { ++spinnerShown; }
-  void HideLoadingIndicator() override { ++spinnerHidden; }
-  std::vector<std::string> shown;
-  int spinnerShown = 0, spinnerHidden = 0;
-};
+using lbtest::RecordingPresenter;
 
 class AnswerRecorder : public EventManagerHandler {
  public:

@@ -18,6 +18,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   std::wstring GetExtraEnergyText() override { return energy > 5 ? std::to_wstring(energy - 5) : L""; }
   std::wstring GetEnergyCountdownText() override { return energy >= 5 ? L"" : countdownText; }
   int32_t GetPlayerLevel() override { return level; }
+  bool IsPaPaItemPageShown() override { return papaItemPage; }
   bool IsClickLocked(int32_t stageId) override { return lockedStages.count(stageId) != 0; }
   bool IsShortFloorStart() override { return shortFloor; }
   int32_t GetBestPrivilegeNobleLevel(int32_t) override { return nobleLevel; }
@@ -42,6 +43,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int32_t energy = 0;
   std::wstring countdownText = L"04:59";
   int32_t level = 1;
+  bool papaItemPage = false;
   std::set<int32_t> lockedStages;
   bool shortFloor = false;
   int32_t nobleLevel = 0;

@@ -25,6 +25,7 @@ class RecordingSteps : public GamePlay::FrameSteps {
   void StartLayersAndSound() override { log_.push_back("StartLayersAndSound"); }
   void LoadSpriteResources() override { log_.push_back("LoadSpriteResources"); }
   void LoadLayers() override { log_.push_back("LoadLayers"); }
+  void CreatePlayerData() override { log_.push_back("CreatePlayerData"); }
   void AddTouchListener(ITouchEventHandler* listener) override {
     touchListeners.push_back(listener);
     log_.push_back("AddTouchListener");
@@ -54,6 +55,7 @@ class RecordingSteps : public GamePlay::FrameSteps {
     log_.push_back("TickEnergy");
   }
   void UpdateReconnect(int) override { log_.push_back("UpdateReconnect"); }
+  void UpdatePlayerData(int) override { log_.push_back("UpdatePlayerData"); }
   void UpdateItems(uint32_t) override { log_.push_back("UpdateItems"); }
   void UpdateTrialSongs(float) override { log_.push_back("UpdateTrialSongs"); }
   void UpdatePublicNotices(float) override { log_.push_back("UpdatePublicNotices"); }

@@ -317,8 +317,8 @@ TEST_F(TopBarTest, OutOfRangeServerValuesDrawSafely) {
 constexpr uint32_t kEnergyUnit = 0x39b54a, kSlot = 0x161b22;
 
 TEST_F(TopBarTest, DrawnWithThreeEnergyAndTheBackButton) {
-  GamePlay::PlayerDataUpdater::GetInstance()->gold = 12840;
-  GamePlay::PlayerDataUpdater::GetInstance()->diamonds = 320;
+  GamePlay::PlayerBalance::GetInstance()->coin = 12840;
+  GamePlay::PlayerBalance::GetInstance()->diamond = 320;
   links.level = 12;
   SetTableRows("vireo_SysParam_client", {{"177", "0"}, {"191", "0"}});
   links.nobleLevel = 2;
@@ -338,8 +338,8 @@ TEST_F(TopBarTest, DrawnWithThreeEnergyAndTheBackButton) {
   EXPECT_TRUE(Near(unitAt(Bar()->picEnergy4), kSlot)) << "the empty slot shows through";
   const MYUI::Point back = Bar()->btnBack->GetScreenPosition();
   EXPECT_GT(BrightPixels(back.x + 10, back.y + 10, back.x + 46, back.y + 46), 20) << "the back arrow";
-  GamePlay::PlayerDataUpdater::GetInstance()->gold = 0;
-  GamePlay::PlayerDataUpdater::GetInstance()->diamonds = 0;
+  GamePlay::PlayerBalance::GetInstance()->coin = 0;
+  GamePlay::PlayerBalance::GetInstance()->diamond = 0;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "app/message_dispatcher.h"
-#include "app/player_data_updater.h"
+#include "screens/kit/player_data_updater.h"
 #include "app/sound/sound_manager.h"
 #include "data/table_reader.h"
 #include "fakes/fake_screen_links.h"
@@ -83,7 +83,6 @@ class ScreenTest : public BundleScreen {
     game->SetFrameSteps(&steps_);
     game->SetServices(&services);
     GamePlay::SetScreenLinks(&links);
-    GamePlay::InstallPlayerLabelHost();
     HeardSounds().clear();
     SoundManager::SetPlayObserver([](int id) { HeardSounds().push_back(id); });
     GamePlay::MessageManager::GetInstance()->SetSendObserver(

@@ -33,6 +33,10 @@ std::string ContentType(const std::string& path) {
 
 }  // namespace
 
+namespace {
+int gServedHttpPort = 0;
+}  // namespace
+
 int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   static std::unique_ptr<httplib::Server> server;
   server = std::make_unique<httplib::Server>();
@@ -73,8 +77,11 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
     bound = -1;
   }
   if (bound <= 0) return -1;
+  gServedHttpPort = bound;
   std::thread([] { server->listen_after_bind(); }).detach();
   return bound;
 }
+
+int ServedHttpPort() { return gServedHttpPort; }
 
 }  // namespace localserver

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
-  for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers})
+  for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers})
     if (!add(answers, dataDir)) return 1;
 
   int gamePort = port, notifyPort = port == 0 ? 0 : port + 1;

@@ -123,6 +123,8 @@ bool AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
 // Whether the SDK server issued `token` to guest `guestId`, still valid
 // (any thread).
 bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
+// The port StartHttp bound, for answers that hand out addresses (0 before).
+int ServedHttpPort();
 
 // [SECTION] the areas: each adds its answers (and loads its data from
 // `dataDir`); false when its data is refused
@@ -130,6 +132,7 @@ bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
 bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 
 // The songs' best scores by chart (songs.txt), kept up to date by the
 // results the server scores.

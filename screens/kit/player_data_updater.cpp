@@ -1,0 +1,278 @@
+// [SECTION] index: balance | labels | values and texts | items | frame tick
+// | messages | alert confirmations
+#include "screens/kit/player_data_updater.h"
+
+#include <algorithm>
+
+#include "app/game.h"
+#include "app/message_dispatcher.h"
+#include "app/native_alert.h"
+#include "app/shell_bridge.h"
+#include "data/game_config.h"
+#include "data/table_reader.h"
+#include "data/table_records.h"
+#include "gameplay/game_stage.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/bodies_161_216.h"
+#include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_418_450.h"
+#include "net/protocol/subs_451_487.h"
+#include "screens/kit/screen_links.h"
+#include "ui/label.h"
+#include "ui/text_util.h"
+
+namespace GamePlay {
+
+namespace {
+
+constexpr int32_t kSubBuyGoods = 323, kSubBalance = 352, kSubVersusValue = 447, kSubVersusFlag = 476,
+                  kSubVersusRank = 477;
+constexpr int32_t kResultNotEnoughCurrency = 4006, kResultNoGold = 1008;
+
+std::string Text(int32_t id) { return GameConfig::GetInstance()->GetTableText(id); }
+
+std::wstring Number(int32_t n) { return n == -1 ? std::wstring() : TextUtil::IntToWString(n); }
+
+void ShowNotEnoughCurrency() {
+  ShowConfirmAlert(PlayerDataUpdater::kAlertNotEnoughCurrency, "", Text(159), Text(76), Text(77));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Balance
+
+PlayerBalance* PlayerBalance::GetInstance() {
+  static PlayerBalance* instance = new PlayerBalance();
+  return instance;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Labels
+
+PlayerDataUpdater* PlayerDataUpdater::GetInstance() {
+  static PlayerDataUpdater* instance = new PlayerDataUpdater();
+  return instance;
+}
+
+PlayerDataUpdater::PlayerDataUpdater() {
+  m_msgIds = {300, 102, 191};
+  MessageDispatcher::GetInstance()->RegisterHandler(this);
+  EventManager::GetInstance()->AddHandler(this);
+  // A label's screen may go while the label is bound: the class record is
+  // gone by then, so the label is forgotten by its address.
+  MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
+    for (auto& [type, labels] : bound_) std::erase(labels, static_cast<MYUI::Label*>(c));
+  });
+}
+
+void PlayerDataUpdater::BindLabel(int32_t type, MYUI::Label* label) {
+  if (label == nullptr) return;
+  std::vector<MYUI::Label*>& labels = bound_[type];
+  if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+  RefreshLabels(type);
+}
+
+void PlayerDataUpdater::RefreshLabels(int32_t type) { SetLabelsText(type, FormatValue(type)); }
+
+void PlayerDataUpdater::SetLabelsText(int32_t type, const std::wstring& text) {
+  auto it = bound_.find(type);
+  if (it == bound_.end()) return;
+  for (MYUI::Label* label : it->second)
+    if (label->Visible && label->Enable) label->SetText(text);
+}
+
+void PlayerDataUpdater::SetLabelsNumber(int32_t type, int32_t n) { SetLabelsText(type, TextUtil::IntToWString(n)); }
+
+void PlayerDataUpdater::SetValueFive(int32_t n) {
+  versusValue = n;
+  SetLabelsNumber(kVersusValue, n);
+  EventManager::GetInstance()->PostEvent(kVersusValueEvent);
+}
+
+void PlayerDataUpdater::ClearPendingAmount() {
+  pendingAmount = 0;
+  RefreshLabels(kGold);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Values and texts
+
+int32_t PlayerDataUpdater::GetValue(int32_t type) {
+  switch (type) {
+    case kGold: return PlayerBalance::GetInstance()->coin - pendingAmount;
+    case kExtraEnergy: return std::max(Links().GetEnergyCount() - 5, 0);
+    case kLevel: return Links().GetPlayerLevel();
+    case kDiamonds: return PlayerBalance::GetInstance()->diamond;
+    case kVersusValue: return versusValue;
+    default: return -1;  // the countdown and unknown types have no number
+  }
+}
+
+std::wstring PlayerDataUpdater::FormatValue(int32_t type) {
+  switch (type) {
+    case kExtraEnergy:
+      return Links().GetEnergyCount() > 4 ? Links().GetExtraEnergyText() : std::wstring();
+    case kEnergyCountdown:
+      return GetValue(kExtraEnergy) <= 0 ? Links().GetEnergyCountdownText() : std::wstring();
+    case kLevel: {
+      // A level not known yet (negative) shows nothing rather than "Lv -1".
+      const int32_t level = GetValue(kLevel);
+      return level < 0 ? std::wstring() : L"Lv " + TextUtil::IntToWString(level);
+    }
+    default:
+      return Number(GetValue(type));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Items
+
+bool PlayerDataUpdater::IsItemKind(int32_t itemId, uint8_t kind) {
+  if (itemId < 0 || itemId > 0xFFFF) return false;
+  const TableReader* tables = TableReader::GetInstance();
+  if (tables == nullptr) return false;
+  const int32_t rows = tables->Count<BuyNewRow>();
+  for (int32_t i = 0; i < rows; ++i) {
+    const BuyNewRow* row = tables->Row<BuyNewRow>(i);
+    if (row && row->entryId == itemId && row->itemKind == kind) return true;
+  }
+  return false;
+}
+
+bool PlayerDataUpdater::IsItemKindOne(int32_t itemId) { return IsItemKind(itemId, 1); }
+bool PlayerDataUpdater::IsItemKindTwo(int32_t itemId) { return IsItemKind(itemId, 2); }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Frame tick
+
+void PlayerDataUpdater::Update(int elapsedMs) {
+  sinceRefreshMs_ += elapsedMs;
+  if (sinceRefreshMs_ < kRefreshIntervalMs) return;
+  sinceRefreshMs_ = 0;
+  if (GetValue(kExtraEnergy) <= 0) RefreshLabels(kEnergyCountdown);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Messages
+
+void PlayerDataUpdater::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  switch (record->head.msgId) {
+    case 102:
+      if (const auto* a = record->Body<LoginResponse>()) {
+        SetValueFive(int32_t(a->versusValue1));
+        versusFlag1 = a->flag13 == 1;
+        versusFlag2 = a->flag14 == 1;
+      }
+      break;
+    case 191:
+      if (const auto* n = record->Body<PlayerValuesNotify>()) {
+        PlayerBalance* balance = PlayerBalance::GetInstance();
+        balance->coin = int32_t(n->balance1);
+        balance->diamond = int32_t(n->balance2);
+        SetLabelsNumber(kGold, balance->coin);
+        SetLabelsNumber(kDiamonds, balance->diamond);
+        MessageManager::GetInstance()->pvpRankLevel = int32_t(n->level);
+      }
+      break;
+    case 300:
+      switch (record->subId) {
+        case kSubBuyGoods: OnItemPurchase(record); break;
+        case kSubBalance: OnBalance(record); break;
+        case kSubVersusValue:
+          if (const auto* n = record->Body<PlayerValueNotify>()) SetValueFive(int32_t(n->playerValue));
+          break;
+        case kSubVersusFlag:
+          if (const auto* n = record->Body<PlayerFlagNotify>()) versusFlag1 = n->flag == 1;
+          break;
+        case kSubVersusRank:
+          if (const auto* n = record->Body<PlayerValuePairNotify>()) {
+            MessageManager::GetInstance()->pvpRankLevel = int32_t(n->value1);
+            MessageManager::GetInstance()->pvpRankProgress = int32_t(n->value2);
+          }
+          break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+void PlayerDataUpdater::OnItemPurchase(const MessageRecord* record) {
+  const auto* a = record->Body<BuyGoodsResponse>();
+  if (a == nullptr) return;
+  const int stage = gGame ? gGame->GetCurrentStageId() : -1;
+  // The play stages rebuild their own item lists while their item page is
+  // up; otherwise the answer is theirs alone.
+  if (stage == GameStage::kStageId) {
+    const GameStage* play = GameStage::GetInstance();
+    if (play == nullptr || !play->itemPageShown) return;
+  }
+  if (stage == StageId::kPaPaGame && !Links().IsPaPaItemPageShown()) return;
+  switch (a->result) {
+    case 0:
+      if (a->flag1 != 0 || stage == GameStage::kStageId) return;
+      if (IsItemKindTwo(int32_t(a->goodsId)) || IsItemKindOne(int32_t(a->goodsId)))
+        ShowMessageBox("", Text(1065), Text(1062));
+      break;
+    case kResultNotEnoughCurrency:
+      ShowNotEnoughCurrency();
+      break;
+    case kResultNoGold:
+      ShowConfirmAlert(kAlertNoGoldAlert, "", Text(156), Text(76), Text(77));
+      break;
+    default:
+      ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(a->result), Text(1062));
+      break;
+  }
+}
+
+void PlayerDataUpdater::OnBalance(const MessageRecord* record) {
+  const auto* a = record->Body<FetchBalanceResponse>();
+  if (a == nullptr) return;
+  if (a->result == kResultNotEnoughCurrency) {
+    ShowNotEnoughCurrency();
+    return;
+  }
+  if (a->result != 0) return;
+  PlayerBalance* balance = PlayerBalance::GetInstance();
+  if (a->balanceKind == 1) {
+    balance->diamond = int32_t(a->balance);
+    SetLabelsNumber(kDiamonds, balance->diamond);
+  } else if (a->balanceKind == 0) {
+    balance->coin = int32_t(a->balance);
+    SetLabelsNumber(kGold, balance->coin - pendingAmount);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Alert confirmations
+
+void PlayerDataUpdater::OnEvent(int eventId) {
+  if (eventId != GameEvent::kAlertConfirmed || gGame == nullptr) return;
+  const int32_t id = gGame->currentAlertId;
+  switch (id) {
+    case kAlertNotEnoughCurrency:
+    case kAlertRelogin:
+    case kAlertReloginNatter:
+    case kAlertReloginLumo:
+      HideLoading();
+      LogoutAll();
+      if (id == kAlertReloginNatter) LoginNatter();
+      if (id == kAlertReloginLumo) LoginLumo();
+      gGame->currentAlertId = 0;
+      break;
+    case kAlertResetGuest:
+      LQResetGuestID();
+      gGame->currentAlertId = 0;
+      break;
+    default:
+      break;  // another owner's alert: its id stays
+  }
+}
+
+}  // namespace GamePlay
