@@ -22,6 +22,7 @@
 #include "screens/kit/player_data_helper.h"
 #include "support/gl_fixture.h"
 #include "support/local_server.h"
+#include "support/net_rig.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "ui/label.h"
@@ -32,16 +33,6 @@ using GamePlay::DownloadManager;
 using GamePlay::MessageDispatcher;
 using GamePlay::MessageManager;
 using GamePlay::PlayerDataHelper;
-
-struct Targets : GamePlay::ConnectTargets {
-  int port = 0;
-  bool GameTarget(int32_t, GamePlay::ConnectTarget& out) override {
-    out.host = "127.0.0.1";
-    out.port = port;
-    return true;
-  }
-  GamePlay::ConnectTarget NotifyTarget() override { return {}; }
-};
 
 class HeadPictures : public lbtest::GlTest {
  protected:
@@ -108,7 +99,7 @@ class HeadPictures : public lbtest::GlTest {
   lbtest::ScopedLogMute mute_;
   std::unique_ptr<lbtest::LocalServerProcess> server_;
   MessageManager* mgr_ = MessageManager::GetInstance();
-  Targets targets_;
+  lbtest::NetRig::Targets targets_;
   std::vector<MYUI::Picture*> pictures_;
 };
 
