@@ -84,4 +84,29 @@ bool KeychainFile::Delete(const std::string& identifier) {
   return WriteJsonObjectFile(Path(), items, kOwner);
 }
 
+std::string KeychainFile::MirrorPath() const { return DataDir() + "/Library/Keychains/mirror.json"; }
+
+bool KeychainFile::SaveMirror(const KeychainItem& item) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (item.identifier.empty()) return false;
+  json items = ReadJsonObjectFile(MirrorPath(), kOwner);
+  items[item.identifier] = ToJson(item);
+  LB_LOG("KeychainFile: item %s kept in the mirror", item.identifier.c_str());
+  return WriteJsonObjectFile(MirrorPath(), items, kOwner);
+}
+
+bool KeychainFile::GetMirror(const std::string& identifier, KeychainItem* out) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  json items = ReadJsonObjectFile(MirrorPath(), kOwner);
+  auto it = items.find(identifier);
+  return it != items.end() && FromJson(identifier, *it, out);
+}
+
+bool KeychainFile::ClearMirror(const std::string& identifier) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  json items = ReadJsonObjectFile(MirrorPath(), kOwner);
+  if (items.erase(identifier) == 0) return true;
+  return WriteJsonObjectFile(MirrorPath(), items, kOwner);
+}
+
 }  // namespace lb

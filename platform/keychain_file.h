@@ -33,6 +33,13 @@ class KeychainFile {
   // False when missing.
   bool Delete(const std::string& identifier);
 
+  // The mirror of items the keychain refused: a second private file
+  // (<data>/Library/Keychains/mirror.json) the item wrappers fall back on.
+  bool SaveMirror(const KeychainItem& item);
+  bool GetMirror(const std::string& identifier, KeychainItem* out);
+  bool ClearMirror(const std::string& identifier);
+  std::string MirrorPath() const;
+
   // While set, every call of `op` fails without touching the file.
   void SetFailing(KeychainOp op, bool failing);
   std::string Path() const;
