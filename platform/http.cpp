@@ -27,6 +27,7 @@ struct Transfer {
   size_t received = 0;
   long status = 0;
   std::string disposition;
+  std::map<std::string, std::string> answerHeaders;  // of the current block
   bool responseSeen = false;   // recorded (a final header block ended)
   bool responseTold = false;
   std::string pendingData;     // received since the last delivery
@@ -58,7 +59,15 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (sp != std::string::npos) t->status = std::strtol(line.c_str() + sp + 1, nullptr, 10);
     t->announced = -1;
     t->disposition.clear();
+    t->answerHeaders.clear();
     return n;
+  }
+  if (size_t colon = line.find(':'); colon != std::string::npos && colon > 0) {
+    std::string name = line.substr(0, colon);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t from = line.find_first_not_of(" \t", colon + 1);
+    const size_t to = line.find_last_not_of(" \t\r\n");
+    t->answerHeaders[name] = from == std::string::npos || to < from ? std::string() : line.substr(from, to - from + 1);
   }
   static const char kDisposition[] = "content-disposition:";
   if (line.size() > sizeof kDisposition &&
@@ -119,6 +128,20 @@ std::string LastPathPart(CURL* handle) {
   return path.substr(path.rfind('/') + 1);
 }
 
+Failure FailureOf(CURLcode result, const std::string& abortReason) {
+  if (!abortReason.empty()) return Failure::kOther;
+  switch (result) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return Failure::kConnect;
+    case CURLE_OPERATION_TIMEDOUT:
+      return Failure::kTimeout;
+    default:
+      return Failure::kOther;
+  }
+}
+
 void Drop(std::map<int, std::unique_ptr<Transfer>>::iterator it) {
   Transfer& t = *it->second;
   curl_multi_remove_handle(S().multi, t.handle);
@@ -143,6 +166,13 @@ bool IsHttpUrl(const std::string& url) {
     return true;
   };
   return starts("http://") || starts("https://");
+}
+
+std::string Response::Header(const std::string& name) const {
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto it = headers.find(key);
+  return it == headers.end() ? std::string() : it->second;
 }
 
 int Start(const Request& request, Listener* listener) {
@@ -239,6 +269,7 @@ void Pump() {
       response.status = t->status;
       response.contentLength = t->announced;
       response.suggestedName = t->disposition.empty() ? LastPathPart(t->handle) : t->disposition;
+      response.headers = t->answerHeaders;
       t->listener->OnResponse(id, response);
       if (!IsRunning(id)) continue;
     }
@@ -257,7 +288,9 @@ void Pump() {
                                       : (t->errorText[0] ? t->errorText : curl_easy_strerror(t->result));
       LB_LOG("Http::Pump %s failed: %s", t->request.url.c_str(), error.c_str());
     }
+    const Failure failure = FailureOf(t->result, t->abortReason);
     Drop(it);
+    if (!ok) listener->OnFailure(id, failure);
     listener->OnDone(id, ok, error);
   }
 }

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,18 @@ struct Response {
   // file name, else the last part of the address's path. Taken as given:
   // a caller that uses it as a file name must check it.
   std::string suggestedName;
+  // The final answer's headers by lower-case name (the last of a repeated
+  // name), values without surrounding blanks.
+  std::map<std::string, std::string> headers;
+  // A header's value by name in any case; empty when absent.
+  std::string Header(const std::string& name) const;
+};
+
+// Why a transfer failed, for callers that act on the kind.
+enum class Failure {
+  kConnect,  // no connection: refused, unreachable, the name did not resolve
+  kTimeout,  // nothing arrived for the idle limit (connecting included)
+  kOther,    // anything else: a refused address, a cap, a broken answer
 };
 
 class Listener {
@@ -48,6 +61,8 @@ class Listener {
   // The end: `ok` when the transfer completed (whatever the status), else
   // `error` says why. Nothing more is told about the transfer afterwards.
   virtual void OnDone(int transfer, bool ok, const std::string& error) = 0;
+  // A failed transfer's kind, told just before its OnDone.
+  virtual void OnFailure(int transfer, Failure failure) { (void)transfer; (void)failure; }
 };
 
 // Once per process, before any thread starts (the game calls it at

@@ -1,0 +1,81 @@
+// The transfer layer's answer head and the kinds of its failures, which
+// callers act on (the SDK server client retries a refused connection but
+// not a time-out).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "http_peer.h"
+#include "platform/http.h"
+#include "support/scoped_state.h"
+#include "tests/net/loopback_peer.h"
+
+namespace {
+
+class Recorder : public lb::http::Listener {
+ public:
+  void OnResponse(int, const lb::http::Response& r) override { response = r; }
+  void OnFailure(int, lb::http::Failure f) override { failure = f; }
+  void OnDone(int, bool ok_, const std::string&) override {
+    done = true;
+    ok = ok_;
+  }
+  std::optional<lb::http::Response> response;
+  std::optional<lb::http::Failure> failure;
+  bool done = false, ok = false;
+};
+
+Recorder RunToEnd(lb::http::Request request) {
+  Recorder r;
+  EXPECT_GT(lb::http::Start(request, &r), 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!r.done && std::chrono::steady_clock::now() < deadline) {
+    lb::http::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return r;
+}
+
+TEST(HttpTransfer, TheAnswersHeadersAreReadByAnyCase) {
+  lbtest::HttpPeer peer;
+  peer.server().Post("/a", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encrypt", "  orviktea ");
+    res.set_content("x", "text/plain");
+  });
+  ASSERT_TRUE(peer.Start());
+  lb::http::Request request;
+  request.url = peer.Url("/a");
+  request.method = "POST";
+  Recorder r = RunToEnd(request);
+  ASSERT_TRUE(r.ok && r.response);
+  EXPECT_EQ(r.response->Header("content-encrypt"), "orviktea");
+  EXPECT_EQ(r.response->Header("CONTENT-ENCRYPT"), "orviktea");
+  EXPECT_EQ(r.response->Header("X-None"), "");
+  EXPECT_FALSE(r.failure);
+}
+
+TEST(HttpTransfer, FailuresTellTheirKind) {
+  lbtest::ScopedLogMute mute;
+  lbtest::HttpPeer peer;
+  peer.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    res.set_content("late", "text/plain");
+  });
+  peer.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(5000, 'b'), "text/plain");
+  });
+  ASSERT_TRUE(peer.Start());
+  lb::http::Request refused, slow, big;
+  refused.url = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/";
+  slow.url = peer.Url("/slow");
+  slow.idleTimeoutSeconds = 1;
+  big.url = peer.Url("/big");
+  big.maxBodyBytes = 100;
+  EXPECT_EQ(RunToEnd(refused).failure, lb::http::Failure::kConnect);
+  EXPECT_EQ(RunToEnd(slow).failure, lb::http::Failure::kTimeout);
+  EXPECT_EQ(RunToEnd(big).failure, lb::http::Failure::kOther);
+}
+
+}  // namespace
