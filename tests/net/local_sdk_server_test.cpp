@@ -96,13 +96,13 @@ class SdkClient {
       url += "?appid=" + appid + "&version=2.3.5i&timestamp=" + ts + "&sig=" + Md5Hex(key + ts) +
              "&encode=1&algorithm=v1&user-agent=ios_sdk";
     httplib::Headers headers = {{"Accept-Encrypt", "orviktea"}, {"Content-Encrypt", "orviktea"}};
-    auto res = http_.Post(url, headers, rawBody ? *rawBody : Encipher(body.dump(), Info("ORVIK_BodyKey")),
+    auto res = http_.Post(url, headers, rawBody ? *rawBody : Encipher(body.dump(), Info("SdkBodyKey")),
                           "application/octet-stream");
     Reply r;
     if (!res) return r;
     r.status = res->status;
     r.enciphered = res->get_header_value("Content-Encrypt") == "orviktea";
-    if (std::optional<std::string> plain = Decipher(res->body, Info("ORVIK_BodyKey")))
+    if (std::optional<std::string> plain = Decipher(res->body, Info("SdkBodyKey")))
       r.body = Json::parse(*plain, nullptr, false);
     return r;
   }
@@ -207,7 +207,7 @@ TEST(LocalSdkServer, NoticesAdvertisementsAndPushReportsGetAnEmptySuccess) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   SdkClient sdk(server.HttpPort());
   const Reply notice =
-      sdk.Post("/notice/gather_data/", {{"os", 2}}, Info("ORVIK_NoticeAppID"), Info("ORVIK_NoticeKey"));
+      sdk.Post("/notice/gather_data/", {{"os", 2}}, Info("SdkNoticeAppID"), Info("SdkNoticeKey"));
   const Reply ad = sdk.Post("/notice/gather_data/", {{"adVersion", 1}}, "G_" + Info("LumoAppID"), Info("LumoAppKey"));
   const Reply push = sdk.Post("/push/", {{"62", "20005"}}, "", "");  // the push endpoint is not signed
   for (const Reply& r : {notice, ad, push}) {
@@ -223,7 +223,7 @@ TEST(LocalSdkServer, BadSignaturesBodiesAndFieldsGet400WithALogLine) {
   SdkClient sdk(server.HttpPort());
   const std::string guest = "G_" + Info("LumoAppID");
   const std::string key = Info("LumoAppKey");
-  const std::string bodyKey = Info("ORVIK_BodyKey");
+  const std::string bodyKey = Info("SdkBodyKey");
   struct Case {
     const char* what;
     Reply reply;

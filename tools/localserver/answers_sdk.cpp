@@ -303,32 +303,28 @@ void Serve(const httplib::Request& req, httplib::Response& res) {
 
 }  // namespace
 
-bool AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches) {
+void AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches) {
   State& s = Sdk();
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     Settings& set = s.settings;
     auto value = [&](const char* key) { return lb::AppInfo::StringOr(key, "", switches.infoPath); };
-    set.bodyKey = lb::AppInfo::StringOr("ORVIK_BodyKey", kDefaultBodyKey, switches.infoPath);
+    // As the game reads it: a key under 16 bytes cannot key the cipher.
+    set.bodyKey = lb::AppInfo::StringOr("SdkBodyKey", "", switches.infoPath);
+    if (set.bodyKey.size() < 16) set.bodyKey = kDefaultBodyKey;
     const std::string lumoId = value("LumoAppID"), nrId = value("NRAppID");
     const std::string lumoKey = value("LumoAppKey"), nrKey = value("NRAppKey");
     set.guestKey = lumoKey.empty() ? nrKey : lumoKey;
     if (!lumoId.empty()) set.keyByAppId[lumoId] = lumoKey;
     if (!nrId.empty()) set.keyByAppId[nrId] = nrKey;
     if (!lumoId.empty() || !nrId.empty()) set.keyByAppId["G_" + (lumoId.empty() ? nrId : lumoId)] = set.guestKey;
-    set.keyByAppId[lb::AppInfo::StringOr("ORVIK_NoticeAppID", kDefaultNoticeAppId, switches.infoPath)] =
-        lb::AppInfo::StringOr("ORVIK_NoticeKey", kDefaultNoticeKey, switches.infoPath);
+    set.keyByAppId[lb::AppInfo::StringOr("SdkNoticeAppID", kDefaultNoticeAppId, switches.infoPath)] =
+        lb::AppInfo::StringOr("SdkNoticeKey", kDefaultNoticeKey, switches.infoPath);
     s.forcedStatus = switches.answers;
     std::printf("localserver: sdk ids and keys from %s (%zu application ids, body key %zu bytes)\n",
                 switches.infoPath.c_str(), set.keyByAppId.size(), set.bodyKey.size());
-    if (set.bodyKey.size() < 16) {
-      std::fprintf(stderr, "localserver: the SDK body key in %s is shorter than 16 bytes\n",
-                   switches.infoPath.c_str());
-      return false;
-    }
   }
   server.Post(R"(/sdk(/.*))", &Serve);
-  return true;
 }
 
 bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token) {

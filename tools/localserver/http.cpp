@@ -69,7 +69,7 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   server->Post("/notice", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(kNoticeAnswer, "text/plain");
   });
-  if (!AddSdkAnswers(*server, sdk)) return -1;
+  AddSdkAnswers(*server, sdk);
   int bound = port;
   if (port == 0) {
     bound = server->bind_to_any_port("127.0.0.1");

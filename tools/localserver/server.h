@@ -117,9 +117,8 @@ struct SdkSwitches {
 // Serves DIR/http on 127.0.0.1:`port` (0: a free port) from a thread of
 // its own, with the SDK server under /sdk; the port bound, or -1.
 int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk);
-// Adds the SDK server's routes; false when its information file cannot key
-// the bodies.
-bool AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
+// Adds the SDK server's routes.
+void AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
 // Whether the SDK server issued `token` to guest `guestId`, still valid
 // (any thread).
 bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
