@@ -49,6 +49,12 @@ std::optional<std::string> ScalarText(const TiXmlElement* v) {
 
 std::string AppInfo::PathOf(const std::string& file) {
   if (!file.empty() && file[0] == '/') return file;
+  // A copy in Documents/Upgrade wins, as for every file the game parses: a
+  // test on other ports points the game at its own servers this way.
+  if (!DataDir().empty()) {
+    const std::string upgraded = GetUpgradePath(file);
+    if (IsRegularFile(upgraded)) return upgraded;
+  }
   return BundleDir().empty() ? file : BundleDir() + "/" + file;
 }
 

@@ -33,8 +33,8 @@ class AppInfo {
   // The texts of an <array> of scalar values.
   static std::optional<std::vector<std::string>> Array(const std::string& key,
                                                       const std::string& file = kMainFile);
-  // Where `file` is read from: a full path as it is, a relative one in the
-  // bundle folder.
+  // Where `file` is read from: a full path as it is, a relative one from
+  // Documents/Upgrade when it is there, else from the bundle folder.
   static std::string PathOf(const std::string& file);
 };
 
