@@ -1,10 +1,11 @@
 #include "sdk/game/openapi_common.h"
 
+#include <openssl/evp.h>
+
 #include <chrono>
 #include <cinttypes>
 #include <mutex>
 
-#include "data/md5.h"
 #include "platform/app_info.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/orvik_logger.h"
@@ -142,9 +143,10 @@ std::string OpenApiCommon::NoticeAppId() { return lb::AppInfo::StringOr("SdkNoti
 std::string OpenApiCommon::NoticeKey() { return lb::AppInfo::StringOr("SdkNoticeKey", kDefaultNoticeKey); }
 
 std::string OpenApiCommon::md5HexDigest(const std::string& text) {
-  MD5 md5;
-  md5.Update(text.data(), text.size());
-  return md5.ToString();
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+  return ToHexString(std::vector<uint8_t>(digest, digest + length));
 }
 
 std::optional<std::vector<uint8_t>> OpenApiCommon::cryptData(const std::vector<uint8_t>& data) {
