@@ -102,6 +102,7 @@ class Game {
 
   // Fields.
   int32_t currentAlertId = 0;
+  int32_t raceId = 0;  // the current race (race answers), sent by 338
   int32_t raceDivisionKey = 0;
   int32_t raceDivision = 0;
   std::vector<int32_t> raceDivisionIds;

@@ -119,6 +119,19 @@ class GameServices {
     lb::LogUnwired("GameServices::GetReachabilityStatus");
     return 0;
   }
+  // The SDK's web view: an http or https address.
+  virtual void OpenSdkUrl(const std::string& /*url*/) { lb::LogUnwired("GameServices::OpenSdkUrl"); }
+
+  // What the login answer and the song data tell the screens and the
+  // guild data: the server's two version numbers on the login screen, a
+  // cleared "new" marker (0 to 2), the song list's arrival on song
+  // selection, the guild value of the login answer.
+  virtual void SetLoginVersionText(int /*first*/, int /*second*/) {
+    lb::LogUnwired("GameServices::SetLoginVersionText");
+  }
+  virtual void ClearNewFlag(int /*marker*/) { lb::LogUnwired("GameServices::ClearNewFlag"); }
+  virtual void OnSongListChanged() { lb::LogUnwired("GameServices::OnSongListChanged"); }
+  virtual void SetGuildValue(int /*value*/) { lb::LogUnwired("GameServices::SetGuildValue"); }
   virtual void ShowGameBox(const GameBoxRequest& /*request*/) { lb::LogUnwired("GameServices::ShowGameBox"); }
   virtual void HideGameBox() { lb::LogUnwired("GameServices::HideGameBox"); }
 };

@@ -51,8 +51,10 @@
 #include "screens/kit/player_data_updater.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"
+#include "screens/login_stage.h"
 #include "sdk/push/hv_push.h"
 #include "screens/new_flag_manager.h"
+#include "screens/select_song_stage.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "screens/zr_logo.h"
@@ -239,7 +241,7 @@ GameSettings BootServices::Settings() {
 void BootServices::CreateConnection() {
   static BootRequestSources sources;
   SetRequestSources(&sources);
-  MessageManager::GetInstance();
+  SongCatalog::SetHost(MessageManager::GetInstance());
   ReconProcess::GetInstance();
   if (gGame) {
     gGame->SetNetworkTick([] {
@@ -396,6 +398,24 @@ void BootServices::ShowGameBox(const GameBoxRequest& request) {
   boxes->GetWindow()->SetContent(params);
   boxes->Show();
 }
+
+// The SDK's web view is not built: the address goes to the desktop's
+// handler, which opens http and https only.
+void BootServices::OpenSdkUrl(const std::string& url) { ::OpenUrl(url.c_str()); }
+
+void BootServices::SetLoginVersionText(int first, int second) {
+  if (auto* login = static_cast<LoginStage*>(gGame ? gGame->FindStage(LoginStage::kStageId) : nullptr))
+    login->SetVersionText(first, second);
+}
+
+void BootServices::ClearNewFlag(int marker) { NewFlagManager::GetInstance()->ClearFlag(marker); }
+
+void BootServices::OnSongListChanged() {
+  if (auto* songs = static_cast<SelectSongStage*>(gGame ? gGame->FindStage(SelectSongStage::kStageId) : nullptr))
+    songs->OnSongListChanged();
+}
+
+void BootServices::SetGuildValue(int value) { GuildDataManager::GetInstance()->loginValue = value; }
 
 void BootServices::HideGameBox() {
   gGameBoxAnswer = nullptr;

@@ -96,6 +96,11 @@ class BootServices : public GameServices {
   void LogoutAll() override;
   // --dev-login stands in for the game SDK with the guest platform.
   void SetSdkLoginPlatform(int platform) { sdkLoginPlatform_ = platform; }
+  void OpenSdkUrl(const std::string& url) override;
+  void SetLoginVersionText(int first, int second) override;
+  void ClearNewFlag(int marker) override;
+  void OnSongListChanged() override;
+  void SetGuildValue(int value) override;
   void ShowGameBox(const GameBoxRequest& request) override;
   void HideGameBox() override;
 

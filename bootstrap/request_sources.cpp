@@ -4,6 +4,7 @@
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "guild/guild_data_manager.h"
 
 namespace GamePlay {
 
@@ -50,6 +51,11 @@ void BootRequestSources::FillStatistics(StatsProfile profile, PlayResultStats* b
     case StatsProfile::SurviveResult: stats->FillSurviveResult(block); break;
     case StatsProfile::Full: break;
   }
+}
+
+LongId BootRequestSources::GuildId() const {
+  const GuildDataManager* guild = GuildDataManager::GetInstance();
+  return LongId{guild->guildId[0], guild->guildId[1]};
 }
 
 }  // namespace GamePlay

@@ -55,6 +55,10 @@ struct SongRecord {
   void* listControl = nullptr;
 
   bool IsHidden() const { return hidden1 || hidden2 || hidden3; }
+  // The difficulty lock's tag: normal and hard of a tagged song unlock by
+  // the grade of the difficulty below. The row's one text without another
+  // role carries it; empty means no lock.
+  bool HasLockTag() const { return !extraText.empty(); }
 };
 
 // The connection manager's marked-song list as it stores it: a count and a

@@ -11,6 +11,10 @@ class GuildDataManager {
 
   bool HasGuild() const { return hasGuild; }
   bool hasGuild = false;
+  // The player's guild, its two words as the server gave them (both 0
+  // without a guild), and the login answer's guild value.
+  uint32_t guildId[2] = {0, 0};
+  int32_t loginValue = 0;
 
  private:
   GuildDataManager() = default;

@@ -64,8 +64,6 @@ void MessageManager::Init() {
   guildChatMarker = -1;
 }
 
-void MessageManager::ClearSongList() { m_ownedLevels.clear(); }
-
 void MessageManager::SetTargets(ConnectTargets* targets) { targets_ = targets; }
 
 void MessageManager::SetLostReporter(std::function<void(bool)> reporter) { reportLost_ = std::move(reporter); }
@@ -81,26 +79,6 @@ void MessageManager::OnResponseTimeout(int id, int code) {
   (void)code;
   if (id == kLoginTimeoutId && gGame && gGame->GetCurrentStageId() != StageId::kLogin)
     gGame->ChangeStage(StageId::kLogin);
-}
-
-// Every login answer, whatever its code, ends the login request's wait; a
-// late one is still handled as a normal answer.
-void MessageManager::HanderMessage(const MessageRecord* record) {
-  if (!record || record->head.msgId != kLoginResponseId) return;
-  const auto* answer = record->Body<LoginResponse>();
-  if (!answer) return;
-  Recon().RemoveResponseTimeout(kLoginTimeoutId, 0);
-  LB_LOG("LoginResponse::Result=%d\n", answer->result);
-  if (gGame) {
-    gGame->loginRequestTime = 0;
-    gGame->loggingIn = false;
-  }
-  if (answer->result == 0) {
-    SetLoginResponse(*record);
-    m_bLoggedIn = true;
-  } else {
-    m_bLoggedIn = false;
-  }
 }
 
 std::shared_ptr<const MessageRecord> MessageManager::DecodeQueued(const uint8_t* bytes, size_t size) {

@@ -7,7 +7,10 @@
 // [SECTION] the manager
 //   connection, queue and pumps (message_manager.cpp)
 //   request record, identity head and builders (request_builders.cpp)
+//   sub-message builders (sub_builders.cpp)
 //   kept records and their setters (request_builders.cpp)
+//   the manager's own messages (own_messages.cpp)
+//   song records (song_records.cpp)
 //
 // Threads and locks: the network thread runs Update under the connection
 // mutex; the main thread opens, closes and queues. Lock order: connection
@@ -30,9 +33,12 @@
 #include "app/event_manager.h"
 #include "app/msg_hander.h"
 #include "app/response_timeout_handler.h"
+#include "data/song_catalogue.h"
 #include "net/message_record.h"
+#include "net/protocol/bodies_116_160.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_codec.h"
 #include "net/protocol/subs_391_417.h"
 #include "net/socket.h"
 
@@ -65,7 +71,12 @@ ConnectTargets* GameConfigTargets();
 
 class ReconProcess;
 
-class MessageManager : public MsgHander, public ResponseTimeoutHandler, public EventManagerHandler {
+struct PaPaJudgementEntry;
+
+class MessageManager : public MsgHander,
+                       public ResponseTimeoutHandler,
+                       public EventManagerHandler,
+                       public SongCatalogHost {
  public:
   static constexpr size_t kSendBufferSize = 20480;
   static constexpr size_t kRecvBufferSize = 81920;
@@ -200,6 +211,84 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   void SendMarkSong(int songId, int add);
   void SendFetchPost();
 
+  // ---- sub-message builders (sub_builders.cpp)
+
+  // Answer time-outs of the PaPa play (id, code 0).
+  static constexpr int kPaPaPlayTimeoutId = 9;
+  static constexpr int kPaPaResultTimeoutId = 7;
+  static constexpr int kPaPaReportEntriesPerRequest = 200;
+
+  void SendFetchFloorInfo();
+  void SendFetchFloorState();
+  void SendFloorResult(int failed, int hp, int floorValue, int modeCode);
+  void SendOpenFloorBox(int boxIndex);
+  void SendRaceApply(int raceId, int flag);
+  void SendEnterRace(int raceId);
+  void SendGALA2013GetSong(int value);
+  void SendSummarize(int signUpState, int division, int ignored, int raceId);
+  void SendBuyGoods(int goodsId, int count);
+  void SendFetchFloorRank(int kind, int firstIndex, int count);
+  void SendFloorQuery();
+  void SendMessageBoxAction(int value, const char* mailKey);
+  void SendFetchMusicInfo(int a, int b);
+  void SendFetchFriendGifts();
+  void SendActivityEvent(int kind, int value);
+  void SendSelectSong(int songId, int difficulty);
+  void SendGamePause();
+  void SendGameResume();
+  void SendMainPageQuery();
+  void SendRevive(int value, int flag);
+  // The song id argument is not used: the PaPa selection's row names it.
+  void SendPaPaPlay(int songId, int playedSeconds, int itemCount);
+  void SendPaPaReport(const std::vector<PaPaJudgementEntry>& judgements, int firstIndex);
+  void SendPaPaResult(int flag);
+  void SendPaPaPageQuery(int kind, int firstIndex, int count);
+  void SendFetchItems();
+  void SendSelectModeQuery();
+  void SendFetchQuests();
+  void SendReceiveQuestPrize(int a, int b);
+  void SendMainPageFlag(int value);
+  void SendOperationReport(int operationId, int value);
+  void SendPvpEnter(int roomType);
+  void SendOpenPvpBox(int value);
+  void SendFetchPvpInfo(int kind);
+  void SendFetchPvpResult(uint32_t a, uint32_t b);
+  void SendPvpMainQuery();
+  void SendFetchSurviveActInfo();
+  void SendSurviveBegin(int activityId, int first, int count);
+  void SendSurviveResult(int a, int b);
+  void SendFetchRoleData();
+  void SendRoleInfoRequest(int roleId);
+  void SendRoleUpgrade(int roleId);
+  void SendChangeRole(int roleId);
+  void SendPvpScoreQuery(int value);
+  // Sends the state turned over: 1 for 0, 0 for 1.
+  void SendSettingSwitch(int state);
+  void SendReceiveReward(uint32_t a, uint32_t b);
+  void SendRefreshToken();
+  // No connected test: it waits in the queue, and a new connection drops it.
+  void SendMapEnter();
+  void SendFriendsFloorAction(int a, int b);
+  void SendFriendsFloorInvite(const char* friendId);
+  void SendFetchFriendFloorRank(int kind, int firstIndex, int count, int value);
+  void SendCreateGuild(const char* name, int value);
+  void SendGuildApply(uint32_t a, uint32_t b);
+  void SendGuildListRefresh();
+  void SendGuildApplyCancel(uint32_t a, uint32_t b);
+  void SendFetchMyGuildInfo();
+  void SendModifyGuild(const char* text, int a, int b);
+  void SendGuildJoinSetting(int a, int b, int c, const char* text);
+  void SendFetchGuildList(int area);
+  void SendFindGuild(const char* text);
+  void SendFetchGuildRank(int area, int firstIndex, int count);
+  // The guild chat pair: their head carries the message id and the open
+  // id only. Nothing without the game object.
+  void SendGuildMsgRequest(const char* text);
+  void SendGetGuildMsg();
+  void SendFetchGuildHeroes();
+  void SendGuildPraise(const char* text, int value);
+  void SendFetchGuildPage(int a, int b, int c);
+
   // ---- kept records and their setters (request_builders.cpp)
 
   // The Part's form: the body of a 113 record; nothing without one.
@@ -219,6 +308,66 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   void SetActiveLoginShown();
   // Leaves only bit 2 of the fourth byte and answers it (0 or 1).
   int TakeActiveLoginShown();
+
+  // ---- the manager's own messages (own_messages.cpp)
+
+  // Event 1 for notice alert 36: opens the newest pending link.
+  void OnEvent(int eventId) override;
+  // After a successful login: the balances of kind 0, then 1 (351).
+  void SendFollowUps();
+  // The values of the last successful survival entry (451).
+  struct SurvivalEntry {
+    int32_t value = 0;
+    uint16_t songId = 0;
+    uint8_t level = 0;
+  };
+  const SurvivalEntry& GetSurvivalEntry() const { return survivalEntry_; }
+  // Links of the notices shown (145), newest last; empty for a notice
+  // without one.
+  const std::vector<std::string>& PendingNoticeLinks() const { return noticeLinks_; }
+
+  // ---- song records (song_records.cpp)
+
+  // Room of the lists the records are appended to.
+  static constexpr size_t kMaxSongRecords = 300;
+  static constexpr size_t kMaxChartRecords = 16;
+  static constexpr size_t kMaxHiddenSongs = 1000;
+  // From this client version on, the song data answer (168) holds the
+  // records; before it, the login answer does.
+  static constexpr int32_t kSongDataVersion = 10110003;
+
+  // The records and marked songs in use, or null.
+  SongRecordList* GetSongRecordBase();
+  SongIdList* GetMarkedSongIds();
+  // The chart record of the song for that difficulty in the current key
+  // mode; FindSongRecord takes the selected chart's difficulty.
+  ChartRecordInfo* FindSongEntry(int songId, int difficulty);
+  ChartRecordInfo* FindSongRecord(int songId);
+  bool IsSongLevelBought(int songId, int difficulty);
+  // Difficulties 1 and 2 of a lock-tagged song stay locked until the
+  // grade of the one below reaches the configured grade, unless bought.
+  bool IsSongLevelLocked(int songId, int difficulty);
+  bool IsSongBought(int songId);
+  bool HasOwnedSongLevel(int songId, int level);
+  void MarkSongBought(int songId, int modeKey);
+  void UpdateSongRecord(int songId, int score, int grade);
+  void CountSongPlay(int songId);
+  bool IsModeUnlocked();
+  void SetModeUnlocked();
+  int32_t GetTotalPlayCount() const { return totalPlayCount_; }
+  const FetchSongResponse* GetKeptSongs() const { return keptSongs_.get(); }
+  // The entries of the kept song list answer (106) at catalogue positions
+  // 0 to 4, or null.
+  const SongListEntry* GetSongListSlot(int position) const;
+  const int32_t* GetVersusValues() const { return versusValues_; }
+  void SetSongList(const MessageRecord& answer);
+  void SetSongListResponse(const MessageRecord& answer);
+  void OnSongRecordUpdate(const ChartStateChangeNotify& update);
+  void AddOwnedSongLevels(const OwnedSongLevelsNotify& levels);
+  // SongCatalogHost: the catalogue's hidden and limited songs from the
+  // kept login answer, and the marked songs in use.
+  void ApplyHiddenSongs(SongCatalog& catalog) override;
+  bool GetSongRecords(MarkedSongList& out) override;
 
   // Read across threads.
   std::atomic<bool> m_bConnected{false};
@@ -261,6 +410,19 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   void CutFrames();
   void ReportConnected();
   void AddTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms);
+  // The sub-message's record with the identity head, message 300 and the
+  // sub id; its body, zeroed.
+  template <class T>
+  T& PrepareSub(int32_t subId);
+  bool UseKeptSongs();
+  SongRecordInfo* FindSong(int songId);
+  ChartRecordInfo* FindChart(SongRecordInfo& song, int modeKey);
+  SongRecordInfo* AppendSong(SongRecordList& list, int songId, int playCount);
+  ChartRecordInfo* AppendChart(SongRecordInfo& song, int modeKey);
+  void AppendOwnedLevels(const std::vector<SongLevelInfo>& levels, size_t count);
+  void UpdateTotals();
+  void HandleLoginAnswer(const MessageRecord& record, const LoginResponse& answer);
+  void HandleSubMessage(const MessageRecord& record);
   void SendRankRequest(int songId, int levelKey, int rankKind, int firstIndex, int count, int value1, int value2,
                        int value3);
 
@@ -301,6 +463,12 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   MessageRecord loginAnswer_;
   std::unique_ptr<FetchSongResponse> keptSongs_;
   GameScoreResponse lastResult_;
+  SurvivalEntry survivalEntry_;
+  std::vector<std::string> noticeLinks_;
+  int32_t totalPlayCount_ = 0;
+  MessageRecord songListAnswer_;
+  const SongListEntry* songListSlots_[5] = {};
+  int32_t versusValues_[2] = {};
   PaPaResultResponse papaRecord_;
 
   // Written and read by the network thread only.
@@ -308,5 +476,11 @@ class MessageManager : public MsgHander, public ResponseTimeoutHandler, public E
   uint8_t encryptCount_ = 0;
   int16_t encryptIds_[kMaxEncryptIds] = {};
 };
+
+template <class T>
+T& MessageManager::PrepareSub(int32_t subId) {
+  MessageRecord& r = PrepareRequest();
+  return *static_cast<T*>(proto::PrepareBody(r, static_cast<int32_t>(kSubMessageId), subId));
+}
 
 }  // namespace GamePlay

@@ -32,6 +32,10 @@ int CurrentStageId() { return gGame ? gGame->GetCurrentStageId() : StageId::kNon
 
 }  // namespace
 
+ResponseTimeoutHandler* StageTimeoutOwner(int stageId) {
+  return gGame ? dynamic_cast<ResponseTimeoutHandler*>(gGame->GetStage(stageId)) : nullptr;
+}
+
 // [SECTION] lifecycle
 
 ReconProcess* ReconProcess::GetInstance() {

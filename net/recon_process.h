@@ -25,6 +25,11 @@ namespace GamePlay {
 
 class MessageManager;
 
+// The `ResponseTimeoutHandler` part of a stage, the owner of the time-outs
+// of its requests; null when there is no such stage (the entry then simply
+// expires).
+ResponseTimeoutHandler* StageTimeoutOwner(int stageId);
+
 class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public EventManagerHandler {
  public:
   static constexpr int kReconnectLimitMs = 6000;

@@ -35,17 +35,10 @@ constexpr uint16_t kRequestVersion = 155;
 constexpr int kLoginTimeoutMs = 10000;
 constexpr int kPlayTimeoutMs = 8000;
 constexpr int kReportTimeoutMs = 15000;
-constexpr size_t kPlayItemRoom = std::size(PlayRequest{}.itemIds);
 constexpr size_t kReportSpanRoom = std::size(ReportRequest{}.spans);
 
 GameServices& Services() { return Game::CurrentServices(); }
 
-// The `ResponseTimeoutHandler` part of a stage; null when there is none
-// (the entry then simply expires).
-ResponseTimeoutHandler* StageOwner(int stageId) {
-  if (!gGame) return nullptr;
-  return dynamic_cast<ResponseTimeoutHandler*>(gGame->GetStage(stageId));
-}
 
 template <class T>
 T& Body(MessageRecord& r, int32_t msgId) {
@@ -180,14 +173,7 @@ void MessageManager::SendPlayRequest(int songId, int playedSeconds, int mode, in
   b.levelKey = static_cast<uint8_t>(MatchLevelKey());
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
   b.mode = static_cast<uint8_t>(mode);
-  // The record has room for three ids. A larger count is kept, so the
-  // codec refuses the request instead of sending a cut selection.
-  b.itemCount = static_cast<uint16_t>(std::max(itemCount, 0));
-  if (itemCount > static_cast<int>(kPlayItemRoom))
-    LB_LOG("MessageManager::SendPlayRequest %d items selected, at most %zu can be sent", itemCount, kPlayItemRoom);
-  const std::vector<uint16_t> items = sources.SelectedItems();
-  const size_t copied = std::min({static_cast<size_t>(b.itemCount), kPlayItemRoom, items.size()});
-  std::copy_n(items.begin(), copied, b.itemIds);
+  FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "MessageManager::SendPlayRequest");
   if (mode == 8) {
     b.modeValue2 = modeValue2;
   } else if (mode == 1 || mode == 3) {
@@ -201,7 +187,7 @@ void MessageManager::SendPlayRequest(int songId, int playedSeconds, int mode, in
   b.flag = 1;
   b.roomId = sources.MatchRoomId();
   CopyBytes(b.songName, sources.ChartSongName());
-  AddTimeout(kPlayTimeoutId, StageOwner(StageId::kGame), 0, kPlayTimeoutMs);
+  AddTimeout(kPlayTimeoutId, StageTimeoutOwner(StageId::kGame), 0, kPlayTimeoutMs);
   SendMsg(r);
   Services().ShowLoading();
 }
@@ -240,7 +226,7 @@ void MessageManager::SendReport(int firstIndex) {
                                                static_cast<uint16_t>(span[2]), static_cast<uint16_t>(span[3])};
   }
   b.reportSeq = ++reportCounter_;
-  AddTimeout(kReportTimeoutId, StageOwner(StageId::kGame), b.reportSeq, kReportTimeoutMs);
+  AddTimeout(kReportTimeoutId, StageTimeoutOwner(StageId::kGame), b.reportSeq, kReportTimeoutMs);
   SendMsg(r);
 }
 
@@ -378,10 +364,6 @@ void MessageManager::SetLastResult(const MessageRecord* record) {
 void MessageManager::SetPaPaRecord(const MessageRecord* record) {
   const PaPaResultResponse* a = record ? record->Body<PaPaResultResponse>() : nullptr;
   if (a) papaRecord_ = *a;
-}
-
-void MessageManager::SetLoginResponse(const MessageRecord& answer) {
-  if (answer.Body<LoginResponse>()) loginAnswer_ = answer;
 }
 
 int MessageManager::GetActiveLoginFlag() const {

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "platform/log.h"
 
 namespace GamePlay {
 
@@ -38,6 +41,17 @@ template <size_t N>
 void CopyBytes(uint8_t (&dst)[N], const std::string& src) {
   std::memset(dst, 0, N);
   std::memcpy(dst, src.data(), std::min(src.size(), N));
+}
+
+// The play requests have room for N item ids. A larger count is kept as
+// asked, so the codec refuses the request instead of sending a cut
+// selection; the copy never passes the room.
+template <size_t N>
+void FillPlayItems(uint16_t& count, uint16_t (&ids)[N], int asked, const std::vector<uint16_t>& selected,
+                   const char* who) {
+  count = static_cast<uint16_t>(std::max(asked, 0));
+  if (asked > static_cast<int>(N)) LB_LOG("%s: %d items selected, at most %zu can be sent", who, asked, N);
+  std::copy_n(selected.begin(), std::min({static_cast<size_t>(count), N, selected.size()}), ids);
 }
 
 }  // namespace GamePlay

@@ -7,5 +7,14 @@ NewFlagManager* NewFlagManager::GetInstance() {
   return instance;
 }
 
+void NewFlagManager::SetFlag(int marker) {
+  if (marker >= 0 && marker < kMarkerCount) flags_[marker] = true;
+}
+
+bool NewFlagManager::IsFlagSet(int marker) const { return marker >= 0 && marker < kMarkerCount && flags_[marker]; }
+
+void NewFlagManager::ClearFlag(int marker) {
+  if (IsFlagSet(marker)) flags_[marker] = false;
+}
 
 }  // namespace GamePlay

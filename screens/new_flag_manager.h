@@ -1,4 +1,4 @@
-// The "new" markers of screens.
+// The "new" markers of screens (0 to 2).
 #pragma once
 
 #include <cstdint>
@@ -7,10 +7,18 @@ namespace GamePlay {
 
 class NewFlagManager {
  public:
+  static constexpr int kMarkerCount = 3;
+
   static NewFlagManager* GetInstance();
+
+  void SetFlag(int marker);
+  bool IsFlagSet(int marker) const;
+  // Clears a set marker; other numbers are ignored.
+  void ClearFlag(int marker);
 
  private:
   NewFlagManager() = default;
+  bool flags_[kMarkerCount] = {};
 };
 
 }  // namespace GamePlay

@@ -17,6 +17,13 @@ class SelectSongStage : public IStage {
   // The application came back to the front while this stage is current.
   void OnAppActive();
   int foregroundCount = 0;
+
+  // The player's song data arrived: the stage stops waiting for it.
+  void OnSongListChanged();
+  bool IsWaitingForSongList() const { return waitingForSongList_; }
+
+ private:
+  bool waitingForSongList_ = true;
 };
 
 }  // namespace GamePlay

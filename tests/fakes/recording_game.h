@@ -131,6 +131,13 @@ class RecordingServices : public GamePlay::GameServices {
     return it == texts.end() ? std::string() : it->second;
   }
   void LogoutAll() override { log_.push_back("LogoutAll"); }
+  void OpenSdkUrl(const std::string& url) override { log_.push_back("OpenSdkUrl " + url); }
+  void SetLoginVersionText(int first, int second) override {
+    log_.push_back("SetLoginVersionText " + std::to_string(first) + " " + std::to_string(second));
+  }
+  void ClearNewFlag(int marker) override { log_.push_back("ClearNewFlag " + std::to_string(marker)); }
+  void OnSongListChanged() override { log_.push_back("OnSongListChanged"); }
+  void SetGuildValue(int value) override { log_.push_back("SetGuildValue " + std::to_string(value)); }
   // The last box stays answerable through `box` until HideGameBox.
   void ShowGameBox(const GamePlay::GameBoxRequest& request) override {
     box = request;

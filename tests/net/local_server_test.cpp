@@ -154,14 +154,21 @@ TEST(LocalServerData, ABadLineRefusesTheFileNamingFileAndLine) {
       {"play.txt", "revive 1 2\n", "play.txt:1: revive wants five prices"},
       {"play.txt", "shield 3 4\n", "play.txt:1: more values than the line takes"},
       {"play.txt", "bonus 7\n", "play.txt:1: unknown line"},
+      {"player.txt", "balance 0\n", "player.txt:1: balance wants a kind and an amount"},
+      {"after.txt", "notice no bars\n", "after.txt:1: notice is <title>|<message>|<link>"},
+      {"after.txt", "chart 1 2\n", "after.txt:1: chart wants"},
+      {"after.txt", "levels 1:2 3\n", "after.txt:1: levels wants"},
+      {"after.txt", "notice T|M|https://a.test/a-link-longer-than-the-field\n", "after.txt:1: a notice text is longer"},
   };
   const std::string good = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     lbtest::TempDir dir;
-    for (const char* name : {"songs.txt", "play.txt"}) dir.Write(name, lbtest::ReadFile(good + name));
-    dir.Write(c.file, c.text);
-    lbtest::LocalServerProcess server({"--data", dir.path()});
+    for (const char* name : {"songs.txt", "play.txt", "player.txt"}) dir.Write(name, lbtest::ReadFile(good + name));
+    const std::string written = dir.Write(c.file, c.text);
+    std::vector<std::string> args = {"--data", dir.path()};
+    if (std::string(c.file) == "after.txt") args.insert(args.end(), {"--after-login", written});
+    lbtest::LocalServerProcess server(args);
     EXPECT_FALSE(server.Ready());
     EXPECT_NE(server.Output().find(c.want), std::string::npos) << server.Output();
   }

@@ -1,25 +1,45 @@
-// Login: the login answer with a fresh session key and its encrypt list. A
-// guest's login (platform 5) is checked against the SDK server's guests and
-// logged; it is answered the same either way, so a --dev-login identity
-// still plays.
+// Login: the login answer with a fresh session key and its encrypt list,
+// then what the --after-login file asks the server to send unasked
+// (notices, chart flags, owned levels, song changes); the balances of the
+// player (351 -> 352) from DATA/player.txt. A guest's login (platform 5) is
+// checked against the SDK server's guests and logged; it is answered the
+// same either way, so a --dev-login identity still plays.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <type_traits>
 
 #include "net/framing.h"
+#include "net/protocol/bodies_116_160.h"
+#include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
 namespace {
 
-// Requests the client must send encrypted once logged in.
-const int16_t kEncryptIds[] = {167, 109};
+// Requests the client must send encrypted once logged in: the song data,
+// the reports, and the three that carry tokens (balances, goods, token
+// refresh).
+const int16_t kEncryptIds[] = {167, 109, 351, 322, 484};
 static_assert(std::size(kEncryptIds) <= std::extent_v<decltype(SessionKeyInfo::encryptIds)>);
 
 constexpr uint8_t kGuestPlatform = 5;
+
+std::vector<MessageRecord>& AfterLogin() {
+  static std::vector<MessageRecord> messages;
+  return messages;
+}
+
+std::map<uint8_t, uint32_t>& Balances() {
+  static std::map<uint8_t, uint32_t> balances;
+  return balances;
+}
 
 void AnswerLogin(Context& ctx, const MessageRecord& req) {
   if (req.head.platform == kGuestPlatform) {
@@ -39,12 +59,114 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   proto::StoreSessionKey(r.sessionKey.key, ctx.client.key);
   ctx.client.haveKey = true;
   Reply(ctx, a);
+  if (ctx.resultCode > 0) return;
+  for (MessageRecord m : AfterLogin()) {
+    MessageRecord out = AnswerTo(req, m.head.msgId);
+    out.subId = m.subId;
+    out.body = m.body;
+    Send(ctx.client, out);
+  }
+}
+
+void AnswerBalance(Context& ctx, const MessageRecord& req) {
+  const FetchBalanceRequest* ask = req.Body<FetchBalanceRequest>();
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 352;
+  FetchBalanceResponse& r = a.SetBody<FetchBalanceResponse>();
+  r.balanceKind = ask ? ask->balanceKind : 0;
+  auto found = Balances().find(r.balanceKind);
+  r.balance = found == Balances().end() ? 0 : found->second;
+  Reply(ctx, a);
+}
+
+bool NoMore(std::istringstream& s) {
+  std::string extra;
+  return !(s >> extra);
+}
+
+// Lines: "notice <title>|<message>|<link>" (145, the link may be empty),
+// "chart <songId> <modeKey> <flag>" (142), "levels <songId>:<level> ..."
+// (166), "song-change <songId> <kind> <seconds>" (300, sub-message 340).
+bool LoadAfterLoginFile(const std::string& path) {
+  const size_t maxLevels = proto::ListLimit(OwnedSongLevelsNotify::Desc(), "levels");
+  return ReadDataFile(path, [&](const std::string& kind, std::istringstream& s, std::string& why) {
+    MessageRecord m;
+    if (kind == "notice") {
+      std::string rest;
+      std::getline(s >> std::ws, rest);
+      const size_t bar1 = rest.find('|');
+      const size_t bar2 = bar1 == std::string::npos ? bar1 : rest.find('|', bar1 + 1);
+      if (bar2 == std::string::npos) return Refuse(why, "notice is <title>|<message>|<link>");
+      ServerAlertNotify& n = m.SetBody<ServerAlertNotify>();
+      const std::string title = rest.substr(0, bar1), message = rest.substr(bar1 + 1, bar2 - bar1 - 1),
+                        link = rest.substr(bar2 + 1);
+      if (title.size() >= sizeof n.title || message.size() >= sizeof n.message || link.size() >= sizeof n.link)
+        return Refuse(why, "a notice text is longer than its field");
+      std::copy(title.begin(), title.end(), n.title);
+      std::copy(message.begin(), message.end(), n.message);
+      std::copy(link.begin(), link.end(), n.link);
+      n.hasLink = link.empty() ? 0 : 1;
+      m.head.msgId = 145;
+    } else if (kind == "chart") {
+      ChartStateChangeNotify& c = m.SetBody<ChartStateChangeNotify>();
+      if (!ReadNumber(s, c.songId) || !ReadNumber(s, c.modeKey) || !ReadNumber(s, c.flag) || !NoMore(s))
+        return Refuse(why, "chart wants a song id, a mode key and a flag");
+      m.head.msgId = 142;
+    } else if (kind == "levels") {
+      OwnedSongLevelsNotify& l = m.SetBody<OwnedSongLevelsNotify>();
+      std::string pair;
+      while (s >> pair) {
+        unsigned song = 0, level = 0;
+        char end = 0;
+        if (std::sscanf(pair.c_str(), "%u:%u%c", &song, &level, &end) != 2 || song > 65535 || level > 255)
+          return Refuse(why, "levels wants <songId>:<level> pairs");
+        if (l.levels.size() >= maxLevels) return Refuse(why, "more levels than the notice holds");
+        l.levels.push_back(SongLevelInfo{static_cast<uint16_t>(song), static_cast<uint8_t>(level)});
+      }
+      l.levelCount = static_cast<uint16_t>(l.levels.size());
+      m.head.msgId = 166;
+    } else if (kind == "song-change") {
+      SongChangeNotify& c = m.SetBody<SongChangeNotify>();
+      if (!ReadNumber(s, c.songId) || !ReadNumber(s, c.kind) || !ReadNumber(s, c.limitSeconds) || !NoMore(s))
+        return Refuse(why, "song-change wants a song id, a kind and seconds");
+      m.head.msgId = kSubMessageId;
+      m.subId = 340;
+    } else {
+      return Refuse(why, "unknown line");
+    }
+    AfterLogin().push_back(std::move(m));
+    return true;
+  });
+}
+
+// Lines: "balance <kind> <amount>".
+bool LoadBalances(const std::string& path, bool* missing) {
+  return ReadDataFile(
+      path,
+      [&](const std::string& kind, std::istringstream& s, std::string& why) {
+        uint8_t which = 0;
+        uint32_t amount = 0;
+        if (kind != "balance") return Refuse(why, "unknown line");
+        if (!ReadNumber(s, which) || !ReadNumber(s, amount) || !NoMore(s))
+          return Refuse(why, "balance wants a kind and an amount");
+        Balances()[which] = amount;
+        return true;
+      },
+      missing);
 }
 
 }  // namespace
 
-bool AddLoginAnswers(AnswerTable& table, const std::string&) {
+bool LoadAfterLogin(const std::string& path) { return LoadAfterLoginFile(path); }
+
+bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir) {
+  bool missing = false;
+  if (!LoadBalances(dataDir + "/player.txt", &missing)) {
+    if (!missing) return false;
+    std::printf("localserver: every balance is 0\n");
+  }
   table.Add(101, &AnswerLogin);
+  table.AddSub(351, &AnswerBalance);
   return true;
 }
 

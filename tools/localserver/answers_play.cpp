@@ -7,6 +7,7 @@
 
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_349_390.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -57,6 +58,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   ctx.client.playSongId = play ? play->songId : 0;
   ctx.client.playLevelKey = play ? play->levelKey : 0;
   ctx.client.reportedGrades.clear();
+  ctx.client.freeRevivesLeft = t.freeRevives;
   MessageRecord a = AnswerTo(req, 108);
   PlayResponse& r = a.SetBody<PlayResponse>();
   r.energy = t.energy;
@@ -117,6 +119,17 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// A free revive is used while there is one; the answer says how many are
+// left.
+void AnswerRevive(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 386;
+  ReviveResponse& r = a.SetBody<ReviveResponse>();
+  if (ctx.client.freeRevivesLeft > 0) --ctx.client.freeRevivesLeft;
+  r.value = ctx.client.freeRevivesLeft;
+  Reply(ctx, a);
+}
+
 void LogPause(Context&, const MessageRecord&) { std::printf("localserver: the play paused\n"); }
 void LogResume(Context&, const MessageRecord&) { std::printf("localserver: the play resumed\n"); }
 
@@ -131,6 +144,7 @@ bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir) {
   table.Add(107, &AnswerPlay);
   table.Add(109, &AnswerReport);
   table.Add(214, &AnswerResult);
+  table.AddSub(385, &AnswerRevive);
   table.AddSub(365, &LogPause);
   table.AddSub(366, &LogResume);
   return true;

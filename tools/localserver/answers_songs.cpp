@@ -21,14 +21,6 @@ SongData& Songs() {
   return data;
 }
 
-template <class T>
-bool ReadNumber(std::istream& in, T& out) {
-  long long v = 0;
-  if (!(in >> v) || v < 0 || v > static_cast<long long>(std::numeric_limits<T>::max())) return false;
-  out = static_cast<T>(v);
-  return true;
-}
-
 // Lines: "song <id> <playCount> [<modeKey>:<grade>:<score> ...]",
 // "marked <id> ...", "level <songId> <level>". A list past the limit of the
 // answer's description is refused rather than cut.

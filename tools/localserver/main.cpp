@@ -1,7 +1,8 @@
 // localserver: the test peer that lets the client run whole on one machine.
 //
 //   localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE]
-//               [--close-after ID] [--info FILE] [--sdk-answer PATH=STATUS]
+//               [--close-after ID] [--after-login FILE] [--info FILE]
+//               [--sdk-answer PATH=STATUS]
 //
 // Listens on 127.0.0.1 only: the game connection on N (default 39100), the
 // notify connection on N + 1 and HTTP on N + 2 (the files of DIR/http, see
@@ -25,6 +26,9 @@
 //   --ignore ID        never answer ID
 //   --answer ID=CODE   the next answer to ID carries result CODE
 //   --close-after ID   close the connection when ID next arrives, unanswered
+//   --after-login FILE after every accepted login, send the messages of FILE
+//                      (notices, chart flags, owned levels, song changes;
+//                      answers_login.cpp names its lines)
 //   --sdk-answer PATH=STATUS
 //                      the SDK server's next answer on PATH (under /sdk, as
 //                      "/auth/guest_register/") has HTTP status STATUS and
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
   Switches switches;
   SdkSwitches sdk;
   sdk.infoPath = DefaultInfoPath();
+  std::string afterLogin;
   auto number = [](const char* text, int32_t& out) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
       port = std::atoi(argv[++i]);
     } else if (a == "--data" && hasValue) {
       dataDir = argv[++i];
+    } else if (a == "--after-login" && hasValue) {
+      afterLogin = argv[++i];
     } else if (a == "--dump") {
       switches.dump = true;
     } else if (a == "--ignore" && hasValue) {
@@ -109,7 +116,7 @@ int main(int argc, char** argv) {
     if (!ok) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
-                   "[--close-after ID] [--info FILE] [--sdk-answer PATH=STATUS]\n");
+                   "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS]\n");
       return 2;
     }
   }
@@ -122,6 +129,7 @@ int main(int argc, char** argv) {
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers})
     if (!add(answers, dataDir)) return 1;
+  if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
 
   int gamePort = port, notifyPort = port == 0 ? 0 : port + 1;
   int gameFd = Listen(gamePort), notifyFd = Listen(notifyPort);

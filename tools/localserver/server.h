@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -49,6 +50,7 @@ struct Client {
   uint16_t playSongId = 0;
   uint8_t playLevelKey = 0;
   std::map<uint16_t, uint8_t> reportedGrades;
+  uint16_t freeRevivesLeft = 0;
 };
 
 // What an answer may use: the connection the request came on, the
@@ -101,6 +103,14 @@ bool Consume(Client& client, const AnswerTable& answers, std::mt19937& rng, Swit
 // refused. A missing file is false too, with `missing` set.
 using LineFn = std::function<bool(const std::string& kind, std::istringstream& values, std::string& why)>;
 bool ReadDataFile(const std::string& path, const LineFn& line, bool* missing = nullptr);
+// For a LineFn: reads a number of T's range, 0 or more.
+template <class T>
+bool ReadNumber(std::istream& in, T& out) {
+  long long v = 0;
+  if (!(in >> v) || v < 0 || v > static_cast<long long>(std::numeric_limits<T>::max())) return false;
+  out = static_cast<T>(v);
+  return true;
+}
 // For a LineFn: sets why, answers false.
 inline bool Refuse(std::string& why, const char* text) {
   why = text;
@@ -132,6 +142,9 @@ bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
+
+// The messages sent unasked after every accepted login (--after-login).
+bool LoadAfterLogin(const std::string& path);
 
 // The songs' best scores by chart (songs.txt), kept up to date by the
 // results the server scores.

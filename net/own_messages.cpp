@@ -1,0 +1,208 @@
+// The connection manager's own messages: the login answer, the song lists,
+// chart flags, owned levels, server notices and three sub-messages, the
+// notice links it opens when the player confirms, and the requests that
+// follow a login.
+//
+// [SECTION] message handling
+// [SECTION] notices and follow-ups
+#include <cstring>
+
+#include "app/event_manager.h"
+#include "app/game.h"
+#include "app/game_services.h"
+#include "app/native_alert.h"
+#include "app/stage_id.h"
+#include "app/wakeup_record.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "data/table_helper.h"
+#include "net/message_manager.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_451_487.h"
+#include "net/recon_process.h"
+#include "net/request_fields.h"
+#include "platform/log.h"
+
+namespace GamePlay {
+
+namespace {
+
+constexpr uint32_t kLoginAnswer = 102;
+constexpr uint32_t kSongListAnswer = 106;
+constexpr uint32_t kChartFlag = 142;
+constexpr uint32_t kServerNotice = 145;
+constexpr uint32_t kOwnedLevels = 166;
+constexpr uint32_t kSongDataAnswer = 168;
+
+constexpr int kAlertLoginRefused = 26;
+constexpr int kAlertNotice = 36;
+constexpr int kNoticeAlertKind = 2;
+constexpr int kBalanceRequest = 351;
+constexpr int kSongChange = 340;
+constexpr int kSurvivalEntry = 451;
+constexpr int kSwitchAnswer = 479;
+
+GameServices& Services() { return Game::CurrentServices(); }
+
+std::string Text(int id) { return GameConfig::GetInstance()->GetTableText(id); }
+
+bool IsWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+
+std::string TextOf(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+}  // namespace
+
+// [SECTION] message handling
+
+void MessageManager::HanderMessage(const MessageRecord* record) {
+  if (!record) return;
+  switch (record->head.msgId) {
+    case kLoginAnswer:
+      if (const LoginResponse* answer = record->Body<LoginResponse>()) HandleLoginAnswer(*record, *answer);
+      break;
+    case kSongListAnswer:
+      SetSongListResponse(*record);
+      break;
+    case kChartFlag:
+      if (const auto* update = record->Body<ChartStateChangeNotify>()) OnSongRecordUpdate(*update);
+      break;
+    case kServerNotice:
+      if (const auto* notice = record->Body<ServerAlertNotify>()) {
+        const std::string message = TextOf(notice->message, sizeof notice->message);
+        if (message.empty()) break;
+        NativeAlert::ShowWithType(kAlertNotice, TextOf(notice->title, sizeof notice->title), message,
+                                  kNoticeAlertKind);
+        noticeLinks_.push_back(notice->hasLink ? TextOf(notice->link, sizeof notice->link) : std::string());
+      }
+      break;
+    case kOwnedLevels:
+      if (const auto* levels = record->Body<OwnedSongLevelsNotify>()) AddOwnedSongLevels(*levels);
+      break;
+    case kSongDataAnswer:
+      LB_LOG("Recv: MsgID_FetchSong_Response");
+      Services().HideLoading();
+      SetSongList(*record);
+      break;
+    case kSubMessageId:
+      HandleSubMessage(*record);
+      break;
+    default:
+      break;
+  }
+}
+
+// Every login answer, whatever its code, ends the login request's wait; a
+// late one is still handled as a normal answer. A refused login keeps the
+// stored answer and the song data as they were.
+void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginResponse& answer) {
+  Recon().RemoveResponseTimeout(kLoginTimeoutId, 0);
+  LB_LOG("LoginResponse::Result=%d\n", answer.result);
+  if (gGame) {
+    gGame->loginRequestTime = 0;
+    gGame->loggingIn = false;
+  }
+  if (answer.result != 0) {
+    m_bLoggedIn = false;
+    WakeupRecord::GetInstance()->Clear();
+    if (gGame && gGame->GetCurrentStageId() == StageId::kLogin)
+      Services().SetLoginVersionText(static_cast<int>(answer.serverVersion1), static_cast<int>(answer.serverVersion2));
+    if (answer.result == 1011) {
+      if (gGame) gGame->loginRefusedNotice = true;
+    } else if (answer.result == 1134) {
+      ShowConfirmAlert(0, "", Text(1093), Text(1090), Text(1091));
+    } else {
+      ShowAlertWithId(kAlertLoginRefused, "", GameConfig::GetInstance()->GetErrorText(answer.result), Text(1062));
+    }
+    return;
+  }
+  if (gGame) {
+    gGame->versionTextNumbers[0] = static_cast<int32_t>(answer.serverVersion1);
+    gGame->versionTextNumbers[1] = static_cast<int32_t>(answer.serverVersion2);
+    gGame->SetElapsedSeconds(answer.player.elapsedSeconds);
+  }
+  MapProgress::GetInstance()->SetLevel(static_cast<int32_t>(answer.mapLevel));
+  Services().SetGuildValue(static_cast<int>(answer.guildValue));
+  SetLoginResponse(record);
+  m_bLoggedIn = true;
+  GameConfig::GetInstance()->SetServerSkillSwitch(answer.settingFlag == 0);
+  if (keptSongs_) Services().HideLoading();
+  // An account handed over by another application may differ.
+  WakeupRecord* wakeup = WakeupRecord::GetInstance();
+  wakeup->Check();
+  wakeup->Clear();
+  SendFollowUps();
+}
+
+void MessageManager::HandleSubMessage(const MessageRecord& record) {
+  switch (record.subId) {
+    case kSongChange: {
+      const SongChangeNotify* change = record.Body<SongChangeNotify>();
+      if (!change) return;
+      // Kept as the login answer's first hidden list; it may hold an id
+      // twice, and stops growing at its room.
+      if (LoginResponse* login = loginAnswer_.Body<LoginResponse>()) {
+        HiddenSongsInfo& h = login->hiddenSongs;
+        if (h.hiddenCount < kMaxHiddenSongs) {
+          h.hiddenSongs[h.hiddenCount++] = change->songId;
+        } else {
+          LB_LOG("MessageManager::HanderMessage hidden-song list full, %d not added", change->songId);
+        }
+      }
+      SongCatalog* catalog = SongCatalog::GetInstance();
+      if (change->kind == 1) {
+        LB_LOG("AddLimitTimeSong: %d", change->songId);
+        GameConfig::GetInstance()->AddHiddenSong(change->songId);
+        catalog->SetLimitTime(change->songId, static_cast<int32_t>(change->limitSeconds));
+      } else if (change->kind == 0) {
+        LB_LOG("AddHideSong: %d", change->songId);
+        catalog->HideSong(change->songId);
+        GameConfig::GetInstance()->AddHiddenSong(change->songId);
+      } else {
+        LB_LOG("MessageManager::HanderMessage song change of kind %d: only the list changed", change->kind);
+        return;
+      }
+      Services().ClearNewFlag(0);
+      return;
+    }
+    case kSurvivalEntry:
+      if (const auto* entry = record.Body<FetchSurviveActInfoResponse>(); entry && entry->wM_ushResultID == 0)
+        survivalEntry_ = SurvivalEntry{static_cast<int32_t>(entry->activityId), entry->songId, entry->levelKey};
+      return;
+    case kSwitchAnswer:
+      if (const auto* answer = record.Body<SettingSwitchResponse>(); answer && answer->result == 0)
+        GameConfig::GetInstance()->SetServerSkillSwitch(answer->switchOn == 0);
+      return;
+    default:
+      return;
+  }
+}
+
+// [SECTION] notices and follow-ups
+
+// The link is server text: only web addresses are opened.
+void MessageManager::OnEvent(int eventId) {
+  if (eventId != GameEvent::kAlertConfirmed || !gGame || gGame->currentAlertId != kAlertNotice) return;
+  gGame->currentAlertId = 0;
+  if (noticeLinks_.empty()) return;
+  const std::string link = noticeLinks_.back();
+  noticeLinks_.pop_back();
+  if (link.empty()) return;
+  if (!IsWebAddress(link)) {
+    LB_LOG("MessageManager::OnEvent refused to open a notice link that is not http or https");
+    return;
+  }
+  Services().OpenSdkUrl(link);
+}
+
+// The pay token is a secret: it is sent, never logged.
+void MessageManager::SendFollowUps() {
+  for (uint8_t kind : {uint8_t{0}, uint8_t{1}}) {
+    FetchBalanceRequest& b = PrepareSub<FetchBalanceRequest>(kBalanceRequest);
+    if (gGame) CopyText(b.payToken, gGame->payToken, gGame->payTokenLength);
+    b.balanceKind = kind;
+    SendMsg(request_);
+  }
+}
+
+}  // namespace GamePlay
