@@ -8,7 +8,6 @@
 
 #include "app/event_manager.h"
 #include "app/game.h"
-#include "fakes/recording_alerts.h"
 #include "fakes/recording_game.h"
 #include "fakes/recording_presenter.h"
 #include "platform/clock.h"

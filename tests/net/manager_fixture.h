@@ -15,7 +15,7 @@
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "fakes/fake_request_sources.h"
-#include "fakes/recording_alerts.h"
+#include "fakes/recording_presenter.h"
 #include "net/protocol/core_bodies.h"
 #include "support/net_rig.h"
 #include "support/scoped_state.h"
