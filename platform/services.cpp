@@ -140,10 +140,8 @@ std::string PlatformString(const std::string& machine) { return machine; }
 
 std::string GetDeviceModelName() { return PlatformString(GetMachineName()); }
 
-bool IsIPhone4() {
-  const std::string model = GetDeviceModelName();
-  return model == "iPhone 4" || model == "iPhone 4 (CDMA)";
-}
+// No model table is kept: no desktop is the older model.
+bool IsIPhone4() { return false; }
 
 int GetScreenWidth() { return 960; }
 int GetScreenHeight() { return 640; }

@@ -3,6 +3,7 @@
 #include "platform/defaults.h"
 #include "platform/log.h"
 #include "platform/timers.h"
+#include "sdk/game/lq_common_methods.h"
 #include "sdk/game/orvik_logger.h"
 
 namespace {
@@ -13,6 +14,7 @@ LQPlatform* LQPlatform::GetInstance() {
   if (gTestInstance != nullptr) return gTestInstance;
   static LQPlatform* instance = [] {
     OrvikLogf("%s*** ORVIK INSTANCE", "static LQPlatform *LQPlatform::GetInstance()");
+    LQCommonMethods::registerBackgroundEvent();
     return new LQPlatform();
   }();
   return instance;

@@ -227,9 +227,9 @@ TEST_F(ShellTest, WakeupOfTheSameAccountShowsNothingAnotherAsks) {
 TEST(Device, MachineIdentifiersComeBackRaw) {
   EXPECT_FALSE(GetMachineName().empty());
   EXPECT_EQ(GetDeviceModelName(), GetMachineName());
-  for (const char* id : {"x86_64", "aarch64", "iPad2,2", "riscv64"}) EXPECT_EQ(PlatformString(id), id);
-  lb::SetMachineNameForTesting("iPhone3,1");
-  EXPECT_EQ(GetDeviceModelName(), "iPhone3,1");
+  for (const char* id : {"x86_64", "aarch64", "Model2,2", "riscv64"}) EXPECT_EQ(PlatformString(id), id);
+  lb::SetMachineNameForTesting("Model3,1");
+  EXPECT_EQ(GetDeviceModelName(), "Model3,1");
   EXPECT_FALSE(IsIPhone4()) << "no model table: the older-model test answers false";
   lb::SetMachineNameForTesting("");
   lbtest::ScopedLogMute mute;
