@@ -57,7 +57,7 @@
 #include "screens/select_song_stage.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"
-#include "screens/zr_logo.h"
+#include "screens/login/zr_logo.h"
 #include "shop/energy_monitor.h"
 #include "shop/item_manager.h"
 #include "shop/key_buy_manager.h"

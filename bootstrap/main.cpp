@@ -375,6 +375,10 @@ int main(int argc, char** argv) {
       }
       game.Update();
       game.Render();
+      if (game.exitRequested) {
+        exitCode = game.exitStatus;
+        break;
+      }
       if (lb::TakeFrameDrawn()) {
         window.Present();
         if (contextReadyUs != 0) {

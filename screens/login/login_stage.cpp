@@ -1,4 +1,4 @@
-#include "screens/login_stage.h"
+#include "screens/login/login_stage.h"
 
 #include "app/game.h"
 #include "app/game_services.h"
