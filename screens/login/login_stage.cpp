@@ -1,48 +1,162 @@
 #include "screens/login/login_stage.h"
 
+#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/game_services.h"
 #include "app/message_dispatcher.h"
+#include "app/native_alert.h"
+#include "app/shell_bridge.h"
+#include "app/sound/sound_manager.h"
+#include "app/wakeup_record.h"
+#include "data/download_manager.h"
+#include "data/game_config.h"
+#include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
+#include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
-#include "platform/gaps.h"
+#include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/services.h"
+#include "screens/kit/screen_links.h"
+#include "screens/login/login_ui.h"
 
 namespace GamePlay {
 
 namespace {
-constexpr int kLoginAnswer = 102;
+constexpr int32_t kLoginAnswer = 102;
+constexpr int32_t kUserInfo = 113;
+constexpr int32_t kMobileDataText = 1061;
+constexpr int32_t kOkText = 1062;
+constexpr int kMobileData = 2;
+constexpr const char* kBanner = "banner";
+LoginStage* gLoginStage = nullptr;
 }  // namespace
 
-LoginStage::LoginStage(Game* game) : IStage(game) { WantMessage(kLoginAnswer); }
+LoginStage* LoginStage::GetInstance() { return gLoginStage; }
 
-LoginStage::~LoginStage() { MessageDispatcher::GetInstance()->UnregisterHandler(this); }
-
-void LoginStage::Enter() {}
-
-void LoginStage::Leave() {}
-
-void LoginStage::Update(int elapsedMs) { (void)elapsedMs; }
-
-// The screen's own reaction comes with the screen; counted for now.
-void LoginStage::OnAppActive() { ++foregroundCount; }
-
-void LoginStage::HanderMessage(const MessageRecord* record) {
-  const LoginResponse* answer = record ? record->Body<LoginResponse>() : nullptr;
-  if (!answer) return;
-  LB_LOG("\n\nMsgID_Login_Response\n");
-  if (game) game->SetReloginPending(false);
-  if (answer->result != 0) {
-    if (game) game->Services().HideLoading();
-    lb::LogNotBuilt("LoginStage::HanderMessage", "the login screen's buttons");
-    return;
-  }
-  MessageManager::GetInstance()->SendFetchSongsInfo();
+LoginStage::LoginStage(Game* game) : IStage(game) {
+  WantMessage(kUserInfo);
+  WantMessage(kLoginAnswer);
+  ListenToEvents();
+  gLoginStage = this;
 }
 
-void LoginStage::SetVersionText(int first, int second) {
-  versionText_ = std::to_string(first) + "." + std::to_string(second);
-  LB_LOG("LoginStage::SetVersionText %s", versionText_.c_str());
+LoginStage::~LoginStage() {
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  if (gLoginStage == this) gLoginStage = nullptr;
+  EventManager::GetInstance()->RemoveHandler(this);
+  DownloadManager::GetInstance()->RemoveListener(this);
+}
+
+LoginUIImpl* LoginStage::GetWindow() const { return static_cast<LoginUIImpl*>(window); }
+
+void LoginStage::Enter() {
+  GameConfig* config = GameConfig::GetInstance();
+  if (!config->IsNoviceDone()) ShowNovice();
+  elapsed_ = 0;
+  introSwitched_ = false;
+  autoLoginDone_ = false;
+  game->noticesFetched = false;  // the auto-login flag
+  const bool created = window == nullptr;
+  ScreenKit::EnterScreen(window, &LoginUI::Create);
+  LoginUIImpl* screen = GetWindow();
+  if (screen && created) screen->ShowVersion();
+  if (screen) screen->Reset();
+  SoundManager::GetInstance()->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
+  SoundManager::GetInstance()->PlaySound(SoundManager::kMenuMusic);
+  Links().ClearShareRecords();
+  Links().ResetGuildData();
+  if (config->GetLoginTag() != 0) DownloadBanner(kBanner);
+  else if (screen) screen->HideEventPanel();
+  if (game->logoDone) {
+    MessageManager::GetInstance()->SendFetchPost();
+    game->logoDone = false;
+  } else {
+    game->noticesFetched = true;
+  }
+  const bool first = !entered_;
+  entered_ = true;
+  if (first) ShowSdkNotice(0, "11");
+  else WakeupRecord::GetInstance()->Clear();
+  MessageManager::GetInstance()->ClearSongList();
+  if (first && GetReachabilityStatus() == kMobileData)
+    ShowMessageAlert("", config->GetTableText(kMobileDataText), config->GetTableText(kOkText));
+}
+
+void LoginStage::DownloadBanner(const std::string& name) {
+  GameConfig* config = GameConfig::GetInstance();
+  DownloadManager::GetInstance()->AddRequest(config->GetHttpURL() + config->GetHttpVersionPath() + name + ".jpg",
+                                             name + ".png", "res", this, 0, 2, 0, 0);
+}
+
+void LoginStage::OnFinish(const std::string& name) {
+  if (name == std::string(kBanner) + ".png" && GetWindow()) GetWindow()->ShowBanner(name);
+}
+
+void LoginStage::Update(int elapsedMs) {
+  LoginUIImpl* screen = GetWindow();
+  if (screen) screen->Tick();
+  if (elapsed_ == 0 && screen) screen->StartIntro();
+  elapsed_ += elapsedMs;
+  if (elapsed_ > kIntroSwitchMs && !introSwitched_) {
+    introSwitched_ = true;
+    if (screen) screen->SwitchIntro();
+  }
+  if ((kBuildMode == 1 || kBuildMode == 3) && game->noticesFetched && !autoLoginDone_) {
+    autoLoginDone_ = true;
+    AutoLogin();
+  }
+  const uint32_t limit = static_cast<uint32_t>(GameConfig::GetInstance()->GetLoginTimeOutDuration());
+  if (game->loginRequestTime != 0 && GetTimeMs() - game->loginRequestTime > limit) {
+    // The frame loop's loading time-out reports it on its next check.
+    game->loadingShownTime = 1;
+    // The front login control counts the time-out; the SDK's login that
+    // never answered is ended with the game's logout.
+    GameConfig::GetInstance()->RecordLoginTimeout(GetLoginPlatform());
+    game->loginRequestTime = 0;
+    LogoutAll();
+  }
+}
+
+void LoginStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  if (record->head.msgId == static_cast<uint32_t>(kUserInfo)) {
+    if (const auto* info = record->Body<UserInfoNotify>()) MessageManager::GetInstance()->SetUserInfo(*info);
+    return;
+  }
+  if (record->head.msgId != static_cast<uint32_t>(kLoginAnswer)) return;
+  LB_LOG("\n\nMsgID_Login_Response\n");
+  game->SetReloginPending(false);
+  const LoginResponse* answer = record->Body<LoginResponse>();
+  if (answer == nullptr) return;
+  if (answer->result != 0) {
+    HideLoading();
+    if (GetWindow()) GetWindow()->ShowLoginButtons(true);
+    return;
+  }
+  Links().SendShareReport();
+  MessageManager::GetInstance()->SendFetchSongsInfo();
+  Links().SetFloorRefetch(true);
+}
+
+void LoginStage::OnEvent(int eventId) {
+  if (eventId != GameEvent::kAlertConfirmed || game->currentAlertId != kRefusedAlert) return;
+  game->currentAlertId = 0;
+  LogoutAll();
+}
+
+void LoginStage::SetVersionText(int32_t first, int32_t second) {
+  if (GetWindow()) GetWindow()->SetVersionText(first, second);
+}
+
+void LoginStage::OnAppActive() {
+  if (game->loginNotified) return;
+  if (GetWindow()) GetWindow()->RefreshLoginButtons();
+}
+
+void LoginStage::Leave() {
+  if (GetWindow()) GetWindow()->ResetTimers();
+  ScreenKit::LeaveScreen(window);
+  if (game->playMode != kPlayNovice) MessageManager::GetInstance()->SendFetchSongList();
 }
 
 }  // namespace GamePlay

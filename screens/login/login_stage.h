@@ -1,18 +1,27 @@
-// The login screen: platform choice and the automatic login.
-//
-// So far only the login answer's road is built: an accepted login asks for
-// the song data, whose answer takes the game to the main page.
+// The login stage (0): the login screen with the title music and the
+// banner, the automatic login after a logout, the login request's
+// time-out, and the login answer (102): refused gives the buttons back,
+// accepted asks for the song data, whose answer takes the player on to the
+// main page (the connection manager changes the stage).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app/stage.h"
+
+class LoginUIImpl;
 
 namespace GamePlay {
 
 class LoginStage : public IStage {
  public:
   static constexpr int kStageId = StageId::kLogin;
+  static constexpr int32_t kIntroSwitchMs = 1620;
+  static constexpr int32_t kRefusedAlert = 26;
+
+  // The one login stage (its constructor sets it), or null.
+  static LoginStage* GetInstance();
 
   explicit LoginStage(Game* game);
   ~LoginStage() override;
@@ -20,17 +29,26 @@ class LoginStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
-  // The application came back to the front while this stage is current.
-  void OnAppActive();
-  int foregroundCount = 0;
-  void HanderMessage(const MessageRecord* record) override;
 
-  // The server's two version numbers beside the client's.
-  void SetVersionText(int first, int second);
-  const std::string& GetVersionText() const { return versionText_; }
+  void HanderMessage(const MessageRecord* record) override;
+  void OnFinish(const std::string& name) override;
+  void OnEvent(int eventId) override;
+
+  // Both numbers of a refused login answer; the screen shows the second.
+  void SetVersionText(int32_t first, int32_t second);
+  // The application became active while this stage is current.
+  void OnAppActive();
+  // Queues the banner (HttpURL + HttpVersionPath + name + ".jpg") as
+  // name + ".png" in the caches' "res" folder.
+  void DownloadBanner(const std::string& name);
+
+  LoginUIImpl* GetWindow() const;
 
  private:
-  std::string versionText_;
+  bool introSwitched_ = false;
+  int32_t elapsed_ = 0;
+  bool autoLoginDone_ = false;
+  bool entered_ = false;  // the first entry of the process has happened
 };
 
 }  // namespace GamePlay
