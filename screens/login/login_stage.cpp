@@ -65,7 +65,7 @@ void LoginStage::Enter() {
   SoundManager::GetInstance()->PlaySound(SoundManager::kMenuMusic);
   Links().ClearShareRecords();
   Links().ResetGuildData();
-  if (config->GetLoginTag() != 0) DownloadBanner(kBanner);
+  if (config->info.LoginTag != 0) DownloadBanner(kBanner);
   else if (screen) screen->HideEventPanel();
   if (game->logoDone) {
     MessageManager::GetInstance()->SendFetchPost();

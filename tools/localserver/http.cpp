@@ -4,6 +4,9 @@
 // per request: method, path, status, bytes. The SDK server's requests under
 // /sdk log their own line (answers_sdk.cpp).
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -31,11 +34,29 @@ std::string ContentType(const std::string& path) {
   return "application/octet-stream";
 }
 
+// The ports this server listens on, filled into the settings it serves.
+int gGamePort = 0, gNotifyPort = 0;
+
+// config/*.xml name the server's own ports as @GAME_PORT@, @NOTIFY_PORT@ and
+// @HTTP_PORT@, so the game finds this server whichever ports it was given.
+void FillPorts(std::string& body) {
+  const std::pair<const char*, int> marks[] = {
+      {"@GAME_PORT@", gGamePort}, {"@NOTIFY_PORT@", gNotifyPort}, {"@HTTP_PORT@", ServedHttpPort()}};
+  for (const auto& [mark, port] : marks)
+    for (size_t at = body.find(mark); at != std::string::npos; at = body.find(mark, at))
+      body.replace(at, std::strlen(mark), std::to_string(port));
+}
+
 }  // namespace
 
 namespace {
 int gServedHttpPort = 0;
 }  // namespace
+
+void SetServedPorts(int gamePort, int notifyPort) {
+  gGamePort = gamePort;
+  gNotifyPort = notifyPort;
+}
 
 int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   static std::unique_ptr<httplib::Server> server;
@@ -64,6 +85,7 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
       return;
     }
     std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (rel.rfind("config/", 0) == 0 && ContentType(path) == "text/xml") FillPorts(body);
     res.set_content(std::move(body), ContentType(path).c_str());
   });
   server->Post("/notice", [](const httplib::Request&, httplib::Response& res) {

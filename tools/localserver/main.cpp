@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 1;
   }
+  SetServedPorts(gamePort, notifyPort);
   const int httpPort = StartHttp(port == 0 ? 0 : port + 2, dataDir, sdk);
   if (httpPort < 0) {
     std::fprintf(stderr, "localserver: cannot serve HTTP on 127.0.0.1:%d\n", port == 0 ? 0 : port + 2);

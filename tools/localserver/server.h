@@ -134,6 +134,8 @@ void AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
 bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
 // The port StartHttp bound, for answers that hand out addresses (0 before).
 int ServedHttpPort();
+// The game and notify ports that the served settings (config/*.xml) name.
+void SetServedPorts(int gamePort, int notifyPort);
 
 // [SECTION] the areas: each adds its answers (and loads its data from
 // `dataDir`); false when its data is refused
