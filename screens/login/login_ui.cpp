@@ -61,9 +61,6 @@ constexpr int32_t kLoginTagRace = 1, kLoginTagPage = 2;
 // The number of the refused login answer shown in the version text.
 int32_t gLoginAnswerNumber = 0;
 
-void Show(MYUI::Control* c, bool visible) {
-  if (c) c->SetVisible(visible);
-}
 void NoPresses(MYUI::Control* c) {
   if (c) c->SetCanPress(false);
 }
@@ -106,7 +103,7 @@ void LoginUIImpl::Reset() {
   if (Picture1) {
     Picture1->SetVisible(false);
     Picture1->SetLoopAnimOption(1);
-    Show(Picture3, false);
+    ScreenKit::SetShown(Picture3, false);
     NoPresses(Picture1);
     NoPresses(Picture3);
   }
@@ -125,7 +122,7 @@ void LoginUIImpl::Reset() {
     Label4->SetText(GameConfig::GetInstance()->GetTableTextW(kInitialWaitingText));
     Label4->SetVisible(false);
   }
-  Show(pnlLoginButton, false);
+  ScreenKit::SetShown(pnlLoginButton, false);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{PicLumoText, PicPalaverText, PicLumoIcon, PicPalaverIcon,
                                                                 PicLumoButtonHighlight, PicPalaverButtonHighlight,
                                                                 BtnLumoLogin, BtnPalaverLogin})
@@ -143,8 +140,8 @@ void LoginUIImpl::Tick() {
 
 void LoginUIImpl::ShowLoginButtons(bool show) {
   if (pnlLoginButton && Label4 && pnlLoginButton->Visible == show && Label4->Visible == !show) return;
-  Show(pnlLoginButton, show);
-  Show(Label4, !show);
+  ScreenKit::SetShown(pnlLoginButton, show);
+  ScreenKit::SetShown(Label4, !show);
   if (!show) lastStep_ = GetTimeMs();
 }
 
@@ -174,7 +171,7 @@ void LoginUIImpl::StartIntro() {
 }
 
 void LoginUIImpl::SwitchIntro() {
-  Show(Picture2, false);
+  ScreenKit::SetShown(Picture2, false);
   PlayLoop(Picture1);
   PlayLoop(Picture3);
 }
@@ -182,7 +179,7 @@ void LoginUIImpl::SwitchIntro() {
 // [SECTION] Platform panels and locks
 
 void LoginUIImpl::LayoutPlatformPanels(bool secondInstalled) {
-  Show(PanelNatter, secondInstalled);
+  ScreenKit::SetShown(PanelNatter, secondInstalled);
   if (secondInstalled) {
     ScreenKit::SetControlX(PanelLumo, kLumoPanelX);
     ScreenKit::SetControlX(PanelGuest, kGuestPanelX);
@@ -207,9 +204,9 @@ void LoginUIImpl::RefreshLoginButtons() {
                   MYUI::Control* gray, MYUI::Control* mask) {
     if (face) face->SetEnabled(allowed);
     if (highlight) highlight->SetEnabled(allowed);
-    Show(icon, allowed);
-    Show(gray, !allowed);
-    Show(mask, allowed);
+    ScreenKit::SetShown(icon, allowed);
+    ScreenKit::SetShown(gray, !allowed);
+    ScreenKit::SetShown(mask, allowed);
   };
   apply(allowedLumo, BtnLumoLogin, PicLumoButtonHighlight, PicLumoIcon, PicLumoIconGray, BtnLumoLoginMask);
   if (installed)
@@ -269,7 +266,7 @@ std::string LoginUIImpl::VersionText() const {
 void LoginUIImpl::ShowVersion() {
   if (Label2) Label2->SetTextA(VersionText());
   if (LabelCopyRight) LabelCopyRight->SetText(Utf8ToWString(GameConfig::GetInstance()->GetCopyright()));
-  Show(PanelGuest, true);
+  ScreenKit::SetShown(PanelGuest, true);
 }
 
 void LoginUIImpl::SetVersionText(int32_t first, int32_t second) {
@@ -298,20 +295,20 @@ void LoginUIImpl::ShowBanner(const std::string& fileName) {
 void LoginUIImpl::SetEventPanelState(EventPanelState state) {
   const bool expanded = state != kCollapsed;
   // After entry the banner stays as the layout or the download left it.
-  if (state != kAfterEntry) Show(Picture37, expanded);
-  Show(ButtonRace, expanded);
-  Show(Button38, !expanded);
-  Show(Button39, expanded);
-  Show(Picture38, expanded);
-  Show(Picture39, !expanded);
-  Show(Picture310, expanded);
-  Show(Picture311, !expanded);
+  if (state != kAfterEntry) ScreenKit::SetShown(Picture37, expanded);
+  ScreenKit::SetShown(ButtonRace, expanded);
+  ScreenKit::SetShown(Button38, !expanded);
+  ScreenKit::SetShown(Button39, expanded);
+  ScreenKit::SetShown(Picture38, expanded);
+  ScreenKit::SetShown(Picture39, !expanded);
+  ScreenKit::SetShown(Picture310, expanded);
+  ScreenKit::SetShown(Picture311, !expanded);
 }
 
 void LoginUIImpl::HideEventPanel() {
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{ButtonRace, Button38, Button39, Picture37, Picture38,
                                                                 Picture39, Picture310, Picture311})
-    Show(c, false);
+    ScreenKit::SetShown(c, false);
 }
 
 void LoginUIImpl::OnFinish(const std::string&) { HideLoading(); }
