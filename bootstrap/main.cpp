@@ -18,6 +18,7 @@
 #include "app/stage_id.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/script_runner.h"
+#include "screens/login/login_stage.h"
 #include "engine/touch_screen.h"
 #include "platform/clock.h"
 #include "platform/frame_driver.h"
@@ -300,11 +301,11 @@ int main(int argc, char** argv) {
     GamePlay::Game& game = *gGame;
     if (!opt.devOpenId.empty()) {
       // What the SDK's guest login would hand the login stage.
+      // The start-up road runs first; the login stage takes the identity
+      // on its entry.
       services.SetSdkLoginPlatform(GamePlay::kPlatformGuest);
-      game.ChangeStage(GamePlay::StageId::kLogin);
-      game.SetLoginIdentity(static_cast<int>(opt.devOpenId.size()), opt.devOpenId.data(),
-                            static_cast<int>(opt.devToken.size()), opt.devToken.data(), GamePlay::kPlatformGuest, 0,
-                            nullptr);
+      if (auto* login = GamePlay::LoginStage::GetInstance())
+        login->SetPendingIdentity(opt.devOpenId, opt.devToken, GamePlay::kPlatformGuest);
     }
     // Ended before the game object it drives.
     std::optional<GamePlay::DevPlay> devPlay;

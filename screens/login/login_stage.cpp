@@ -51,7 +51,6 @@ LoginUIImpl* LoginStage::GetWindow() const { return static_cast<LoginUIImpl*>(wi
 
 void LoginStage::Enter() {
   GameConfig* config = GameConfig::GetInstance();
-  if (!config->IsNoviceDone()) ShowNovice();
   elapsed_ = 0;
   introSwitched_ = false;
   autoLoginDone_ = false;
@@ -61,6 +60,9 @@ void LoginStage::Enter() {
   LoginUIImpl* screen = GetWindow();
   if (screen && created) screen->ShowVersion();
   if (screen) screen->Reset();
+  // The tutorial book is a popup of the game here: opened after the
+  // screen's reset, which closes every open popup.
+  if (!config->IsNoviceDone()) ShowNovice();
   SoundManager::GetInstance()->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
   SoundManager::GetInstance()->PlaySound(SoundManager::kMenuMusic);
   Links().ClearShareRecords();
@@ -80,6 +82,18 @@ void LoginStage::Enter() {
   MessageManager::GetInstance()->ClearSongList();
   if (first && GetReachabilityStatus() == kMobileData)
     ShowMessageAlert("", config->GetTableText(kMobileDataText), config->GetTableText(kOkText));
+  if (!pendingOpenId_.empty()) {
+    const std::string openId = std::move(pendingOpenId_), token = std::move(pendingToken_);
+    pendingOpenId_.clear();
+    game->SetLoginIdentity(static_cast<int>(openId.size()), openId.data(), static_cast<int>(token.size()),
+                           token.data(), pendingPlatform_, 0, nullptr);
+  }
+}
+
+void LoginStage::SetPendingIdentity(const std::string& openId, const std::string& token, int32_t platform) {
+  pendingOpenId_ = openId;
+  pendingToken_ = token;
+  pendingPlatform_ = platform;
 }
 
 void LoginStage::DownloadBanner(const std::string& name) {

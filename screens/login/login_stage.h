@@ -44,11 +44,17 @@ class LoginStage : public IStage {
 
   LoginUIImpl* GetWindow() const;
 
+  // An identity the next entry takes as the SDK's login result would hand
+  // it over (lanebeat --dev-login).
+  void SetPendingIdentity(const std::string& openId, const std::string& token, int32_t platform);
+
  private:
   bool introSwitched_ = false;
   int32_t elapsed_ = 0;
   bool autoLoginDone_ = false;
   bool entered_ = false;  // the first entry of the process has happened
+  std::string pendingOpenId_, pendingToken_;
+  int32_t pendingPlatform_ = 0;
 };
 
 }  // namespace GamePlay
