@@ -25,6 +25,17 @@ void ShowFatalAlert(const char* textKey) {
   ShowAlertWithId(ZRLogo::kFatalAlert, "", config->GetText(textKey), config->GetText("WifiAlertButton"));
 }
 
+// Reachability counts the loopback as no network; a game whose server is on
+// this machine (the local server, CI sandboxes) has one all the same.
+bool NetworkReachable() {
+  if (GetReachabilityStatus() != 0) return true;
+  const std::string url = GameConfig::GetInstance()->GetHttpURL();
+  for (const char* host : {"http://127.", "https://127.", "http://localhost", "https://localhost", "http://[::1]",
+                           "https://[::1]"})
+    if (url.rfind(host, 0) == 0) return true;
+  return false;
+}
+
 // The update page, opened only as an http or https address.
 void OpenUpdatePage() { OpenUrl(GameConfig::GetInstance()->info.IOSUpdateURL.c_str()); }
 
@@ -41,7 +52,7 @@ void ZRLogo::Enter() {
   PlayStartMovie();
   skipNextUpdate_ = true;
   elapsed_ = 0;
-  if (GetReachabilityStatus() != 0)
+  if (NetworkReachable())
     StartConfigDownload();
   else
     ShowFatalAlert("NoNetwork");
@@ -171,7 +182,7 @@ void ZRLogo::OnEvent(int eventId) {
   const int32_t updateType = GameConfig::GetInstance()->GetIOSUpdateType();
   switch (eventId) {
     case GameEvent::kAppActive:
-      if (game && game->GetCurrentStageId() == kStageId && GetReachabilityStatus() != 0) StartConfigDownload();
+      if (game && game->GetCurrentStageId() == kStageId && NetworkReachable()) StartConfigDownload();
       break;
     case GameEvent::kAlertCancelled:
       if (alert != kUpdatePromptAlert) break;
