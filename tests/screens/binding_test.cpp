@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "data/song_download.h"
+#include "screens/login/login_ui.h"
+#include "screens/login/logo_ui.h"
 #include "screens/message_box/message_box.h"
 #include "screens/top_bar/top_bar.h"
 #include "support/screen_test.h"
@@ -28,6 +30,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
   } layouts[] = {
       {"MessageBox", &Unbound<MessageBox>},
       {"TopBar", &Unbound<TopBar>},
+      {"Logo", &Unbound<LogoUI>},
+      {"Login", &Unbound<LoginUI>},
       {"DownLoad", &Unbound<GamePlay::DownLoad>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;

@@ -26,6 +26,7 @@ class StartUpTest : public lbtest::ScreenTest {
   void SetUp() override {
     lbtest::ScreenTest::SetUp();
     if (IsSkipped()) return;
+    ASSERT_TRUE(GameConfig::GetInstance()->LoadAll());  // HttpURL to fetch from
     for (int id : {StageId::kLogin, StageId::kMainPage, StageId::kGame, StageId::kPaPaGame}) AddStage(id);
     logo = new ZRLogo(game.get());
     game->AddStage(logo);

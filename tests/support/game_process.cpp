@@ -19,13 +19,14 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort) {
+GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort, int httpPort) {
   outPath_ = dir_.path() + "/game.out";
   const std::string data = dir_.path() + "/data";
   if (gamePort > 0) {
     std::string config = ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/bundle/GameConfig.xml");
     ReplaceAll(config, ">39100<", ">" + std::to_string(gamePort) + "<");
     ReplaceAll(config, ">39101<", ">" + std::to_string(notifyPort) + "<");
+    if (httpPort > 0) ReplaceAll(config, "127.0.0.1:39102/", "127.0.0.1:" + std::to_string(httpPort) + "/");
     dir_.Write("data/Documents/Upgrade/GameConfig.xml", config);
   }
   std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/lanebeat", "--headless", "--bundle-dir",
