@@ -51,7 +51,7 @@
 #include "screens/kit/player_data_updater.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"
-#include "screens/login_stage.h"
+#include "screens/login/login_stage.h"
 #include "sdk/push/hv_push.h"
 #include "screens/new_flag_manager.h"
 #include "screens/select_song_stage.h"

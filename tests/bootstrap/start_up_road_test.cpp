@@ -36,11 +36,13 @@ TEST(StartUpRoad, LogoThenTutorialThenLoginScreen) {
     EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }
 
-TEST(StartUpRoad, DevLoginWaitsForTheLoginStage) {
+// 13 -> 0 -> 25: the identity is taken on the login stage's entry, the
+// login, the song data and on to the main page.
+TEST(StartUpRoad, DevLoginWaitsForTheLoginStageAndReachesTheMainPage) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::GameProcess game({"--dev-login", "road-tester"}, server.GamePort(), server.NotifyPort(), server.HttpPort());
-  ASSERT_TRUE(game.WaitFor("MsgID = 167", 60000)) << game.Output() << server.Output();
+  ASSERT_TRUE(game.WaitFor("Game::ChangeStage 0 -> 25", 60000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0);
   const std::string out = game.Output();
   const size_t login = out.find("Game::ChangeStage 13 -> 0"), request = out.find("MsgID = 101");

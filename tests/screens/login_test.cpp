@@ -287,7 +287,8 @@ TEST_F(LoginStageTest, TheLoginAnswer) {
   EXPECT_TRUE(Called("LogoutAll"));
 
   Deliver(Message(102, LoginResponse{}));
-  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{167}));
+  const std::vector<int32_t> ids = RequestIds();  // the connection manager's own follow-ups too
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 167), 1) << "the song data";
   EXPECT_EQ(links.calls, (std::vector<std::string>{"ClearShareRecords", "ResetGuildData", "SendShareReport",
                                                    "SetFloorRefetch 1"}));
 }
