@@ -43,6 +43,11 @@ SpriteContainer* SpriteContainerMgr::LoadContainer(const std::string& fileName,
   if (it != byKey.end() && force == 0) return it->second;
   SpriteOwned<SpriteContainer> container(new SpriteContainer(rootPath + file, textureName));
   if (!textureName.empty()) AddStageTexture(textureName.c_str());
+  return AdoptContainer(key, std::move(container));
+}
+
+SpriteContainer* SpriteContainerMgr::AdoptContainer(const std::string& key, SpriteOwned<SpriteContainer> container) {
+  if (!container) return nullptr;
   container->name = key;
   SpriteContainer* result = container.get();
   byKey[key] = result;

@@ -41,6 +41,10 @@ class SpriteContainerMgr : public ZRGL::ObjectRef, public ZRGL::Singleton<Sprite
   // stays owned, no longer found) and answers it.
   SpriteContainer* LoadContainer(const std::string& fileName, const std::string& alias,
                                  const std::string& textureName, int force);
+  // Takes over a container built elsewhere (not read from a file) and
+  // registers it under `key`, with the same rule as LoadContainer for a key
+  // already taken. Null does nothing and answers null.
+  SpriteContainer* AdoptContainer(const std::string& key, SpriteOwned<SpriteContainer> container);
   // Destroys a container this manager owns and forgets every key that finds
   // it; false when it is not one of ours (then nothing happens).
   bool DestroyContainer(SpriteContainer* container);

@@ -1,7 +1,5 @@
 #include "ui/image_ref.h"
 
-#include <map>
-
 #include "engine/image_loader.h"
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
@@ -26,8 +24,11 @@ Size ImageRef::FrameSize() const {
 }
 
 ImageRef ImageRef::FromPicture(const std::string& path) {
-  static std::map<std::string, SpriteContainer*> pictures;  // kept for the run
-  SpriteContainer*& container = pictures[path];
+  // Registered under the path itself, so the container manager owns it
+  // like any other: clearing the art releases its texture and the picture
+  // together, and the next request builds it again.
+  SpriteContainerMgr* mgr = SpriteContainerMgr::GetInstance();
+  SpriteContainer* container = mgr->GetContainer(path, 0, path, {}, 0);
   if (!container) {
     int width = 0, height = 0;
     LB_FAIL_IF(!ZRGL::ImageLoader::GetInstance()->ReadImageSize(path, &width, &height) || width > 0xFFFF ||
@@ -44,7 +45,7 @@ ImageRef ImageRef::FromPicture(const std::string& path) {
     frame.refCount = 1;
     frame.bounds = {0, 0, w, h};
     file.keyFrames.push_back(frame);
-    container = new SpriteContainer(file, path);
+    container = mgr->AdoptContainer(path, SpriteOwned<SpriteContainer>(new SpriteContainer(file, path)));
   }
   return ImageRefFromFrame(container->GetKeyFrame(0));
 }

@@ -24,8 +24,9 @@ struct ImageRef {
            const std::string& textureName = {}, const int32_t* insets = nullptr, int load = 0);
 
   // A picture file (PNG, JPEG, ...) as one key frame of its own size, made
-  // on the first request for the path and kept until the process ends. An
-  // empty image (with a log line) when the file cannot be decoded.
+  // on the first request for the path and kept by the sprite container
+  // manager under the path (until its Clear). An empty image (with a log
+  // line) when the file cannot be decoded.
   static ImageRef FromPicture(const std::string& path);
 
   bool IsEmpty() const { return frame == nullptr; }
