@@ -66,7 +66,7 @@ void RemoteTexture::connect() {
   request.maxBodyBytes = kMaxBytes;
   _timestamp = RemoteTextureManager::getInstance()->Now();
   transfer_ = lb::http::Start(request, this);
-  if (transfer_ != 0) self_ = shared_from_this();
+  if (transfer_ != 0) RemoteTextureManager::getInstance()->HoldWhileDownloading(shared_from_this());
 }
 
 void RemoteTexture::OnResponse(int transfer, const lb::http::Response& response) {
@@ -84,7 +84,7 @@ void RemoteTexture::OnData(int transfer, const char* data, size_t size) {
 void RemoteTexture::OnDone(int transfer, bool ok, const std::string&) {
   if (transfer != transfer_) return;
   transfer_ = 0;
-  std::shared_ptr<RemoteTexture> keep = std::move(self_);
+  std::shared_ptr<RemoteTexture> keep = RemoteTextureManager::getInstance()->ReleaseDownloadHold(this);
   if (ok && answered_) {
     textureGenerate();
     if (!_uin.empty()) {
@@ -196,8 +196,10 @@ void RemoteTexture::drawInRect2(const Rect& r, SpriteRenderer* renderer) {
 // [SECTION] RemoteTextureManager
 
 RemoteTextureManager* RemoteTextureManager::getInstance() {
-  static RemoteTextureManager manager;
-  return &manager;
+  // Never destroyed: at exit a held texture would cancel its download in
+  // an HTTP layer that may already be gone.
+  static RemoteTextureManager* manager = new RemoteTextureManager();
+  return manager;
 }
 
 int64_t RemoteTextureManager::Now() const { return clock_ ? clock_() : lb::WallClockSeconds(); }
@@ -209,6 +211,23 @@ void RemoteTextureManager::ResetForTesting() {
   _uniqueTex.reset();
   _flip_head_count = 0;
   records_.clear();
+  // Destroying a texture cancels its download.
+  std::vector<std::shared_ptr<RemoteTexture>> downloads;
+  downloads.swap(downloading_);
+}
+
+void RemoteTextureManager::HoldWhileDownloading(std::shared_ptr<RemoteTexture> texture) {
+  if (texture && std::find(downloading_.begin(), downloading_.end(), texture) == downloading_.end())
+    downloading_.push_back(std::move(texture));
+}
+
+std::shared_ptr<RemoteTexture> RemoteTextureManager::ReleaseDownloadHold(const RemoteTexture* texture) {
+  auto it = std::find_if(downloading_.begin(), downloading_.end(),
+                         [texture](const auto& held) { return held.get() == texture; });
+  if (it == downloading_.end()) return nullptr;
+  std::shared_ptr<RemoteTexture> held = std::move(*it);
+  downloading_.erase(it);
+  return held;
 }
 
 std::string RemoteTextureManager::PicturePath(const std::string& uin, int sizeType) {

@@ -91,7 +91,6 @@ class RemoteTexture : public lb::http::Listener, public std::enable_shared_from_
   std::vector<uint8_t> _responseData;
   bool answered_ = false;
   int transfer_ = 0;
-  std::shared_ptr<RemoteTexture> self_;  // while downloading
   ZRGL::Texture* texture_ = nullptr;
   int _width = 0, _height = 0;
   float _size[2] = {0, 0};
@@ -128,7 +127,14 @@ class RemoteTextureManager {
   // Tests: the wall clock (Unix seconds) and the reveal coin (0 or 1).
   void SetClockForTesting(std::function<int64_t()> clock) { clock_ = std::move(clock); }
   void SetCoinForTesting(std::function<int()> coin) { coin_ = std::move(coin); }
+  // Forgets every texture and record and ends the downloads under way.
   void ResetForTesting();
+
+  // A download holds its texture until it ends, even when nothing else
+  // does (it still fills the disk cache); the manager is that holder.
+  void HoldWhileDownloading(std::shared_ptr<RemoteTexture> texture);
+  // Lets go of it; answers the hold so the caller can finish with it.
+  std::shared_ptr<RemoteTexture> ReleaseDownloadHold(const RemoteTexture* texture);
 
  private:
   struct Record {
@@ -149,6 +155,7 @@ class RemoteTextureManager {
   std::shared_ptr<RemoteTexture> _uniqueTex;
   int _flip_head_count = 0;
   std::vector<Record> records_;
+  std::vector<std::shared_ptr<RemoteTexture>> downloading_;
   std::function<int64_t()> clock_;
   std::function<int()> coin_;
 };

@@ -220,6 +220,28 @@ TEST_F(RemoteTextureTest, AnUnreadableTimeRecordSendsTheRequestToTheNetwork) {
   EXPECT_TRUE(t->IsDownloading()) << "the record was made anew, so the picture is fetched";
 }
 
+// A download keeps its texture when every holder has let it go, until the
+// download ends; the manager's reset ends it at once.
+TEST_F(RemoteTextureTest, ADownloadKeepsItsTextureUntilItEndsOrTheManagerIsReset) {
+  std::weak_ptr<RemoteTexture> ended, reset;
+  {
+    auto refused = RemoteTexture::remoteTextureFromURL("http://127.0.0.1:1/x.png");
+    refused->connect();
+    ASSERT_TRUE(refused->IsDownloading());
+    Finish(refused);
+    // Never pumped, so it is still under way at the reset.
+    auto pending = RemoteTexture::remoteTextureFromURL("http://127.0.0.1:1/y.png");
+    pending->connect();
+    ASSERT_TRUE(pending->IsDownloading());
+    ended = refused;
+    reset = pending;
+  }
+  EXPECT_TRUE(ended.expired()) << "its download is over";
+  ASSERT_FALSE(reset.expired()) << "its download holds it";
+  manager->ResetForTesting();
+  EXPECT_TRUE(reset.expired());
+}
+
 }  // namespace
 
 namespace {
