@@ -63,9 +63,11 @@ PlayerDataUpdater::PlayerDataUpdater() {
   MessageDispatcher::GetInstance()->RegisterHandler(this);
   EventManager::GetInstance()->AddHandler(this);
   // A label's screen may go while the label is bound: the class record is
-  // gone by then, so the label is forgotten by its address.
+  // gone by then, so the label is forgotten by its address, compared as a
+  // control (the control is no longer a label to cast down to).
   MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
-    for (auto& [type, labels] : bound_) std::erase(labels, static_cast<MYUI::Label*>(c));
+    for (auto& [type, labels] : bound_)
+      std::erase_if(labels, [c](const MYUI::Label* label) { return label == c; });
   });
 }
 
