@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/game.h"
+#include "app/login_platform.h"
 #include "app/sound/sound_manager.h"
 #include "data/loading_stage.h"
 #include "data/song_catalogue.h"
@@ -13,6 +14,7 @@
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_style.h"
+#include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -60,14 +62,27 @@ DevPlay::~DevPlay() {
 
 void DevPlay::OnEvent(int id) {
   if (id == GameEvent::kTablesLoaded) {
-    tablesSeen_ = true;
-    if (play_ && !begun_) Begin();
+    TablesSeen();
   } else if (id == GameEvent::kPlayStageEntered) {
     scriptPending_ = autoplay_;
     if (clockLog_) {
       if (GameStage* stage = GameStage::GetInstance()) stage->SetClockLogInterval(0);
     }
   }
+}
+
+void DevPlay::LogInAs(const std::string& openId, const std::string& token) {
+  loggedInPlay_ = true;
+  loginId_ = openId;
+  loginToken_ = token;
+}
+
+void DevPlay::TablesSeen() {
+  if (tablesSeen_) return;
+  tablesSeen_ = true;
+  if (loginId_.empty()) return;
+  game_.SetLoginIdentity(static_cast<int>(loginId_.size()), loginId_.data(), static_cast<int>(loginToken_.size()),
+                         loginToken_.data(), kPlatformGuest, 0, nullptr);
 }
 
 void DevPlay::Begin() {
@@ -85,7 +100,7 @@ void DevPlay::Begin() {
   chart->difficulty = request_.difficulty;
   // Without a login there is no server to start a play with: the play is
   // a novice one (no exchange, no item page, the default note pictures).
-  game_.playMode = kPlayNovice;
+  game_.playMode = loggedInPlay_ ? kPlayNormal : kPlayNovice;
   LoadingStage::SetReadyStep([this] { return LoadSong(); });
   LB_LOG("lanebeat: --dev-play song %d, %d keys, difficulty %d, play mode %d", request_.songId, request_.keys,
          request_.difficulty, game_.playMode);
@@ -115,16 +130,21 @@ bool DevPlay::LoadSong() {
 }
 
 void DevPlay::BeforeFrame(int32_t elapsedMs) {
-  if (play_ && !tablesSeen_) {
+  if ((play_ || loggedInPlay_) && !tablesSeen_) {
     waited_ += elapsedMs;
     if (waited_ >= kTableWaitMs) {
-      tablesSeen_ = true;
-      if (TableReader* tables = TableReader::GetInstance()) {
+      TablesSeen();
+      if (TableReader* tables = TableReader::GetInstance(); tables && play_) {
         LB_LOG("lanebeat: --dev-play: no table load after %d ms; loading the bundle's tables", waited_);
         tables->LoadAllTables();
       }
     }
   }
+  // Logged in, a play begins from the main page: the login is over and the
+  // player's song data are in.
+  if (play_ && !begun_ && tablesSeen_ &&
+      (!loggedInPlay_ || (MessageManager::GetInstance()->m_bLoggedIn && game_.GetCurrentStageId() == StageId::kMainPage)))
+    Begin();
   if (!autoplay_ || game_.GetCurrentStageId() != StageId::kGame || !gTouchScreen) return;
   GameStage* stage = GameStage::GetInstance();
   if (!stage) return;

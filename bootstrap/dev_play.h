@@ -30,6 +30,12 @@ class DevPlay : public EventManagerHandler {
   static constexpr int32_t kTableWaitMs = 5000;
 
   DevPlay(Game& game, bool play, const DevPlayRequest& request, bool autoplay, bool clockLog);
+  // `--dev-login`: the guest identity is handed to the login stage once the
+  // start-up has read the server settings (the tables are loaded, or the
+  // wait for them is over), so the game logs in where those settings say.
+  // A play then waits for the login and is a normal song (mode 0: the item
+  // page, the server's play start, reports, the result).
+  void LogInAs(const std::string& openId, const std::string& token);
   ~DevPlay() override;
 
   void OnEvent(int id) override;
@@ -41,12 +47,15 @@ class DevPlay : public EventManagerHandler {
  private:
   void Begin();
   bool LoadSong();
+  void TablesSeen();
 
   Game& game_;
   bool play_;
   DevPlayRequest request_;
   bool autoplay_;
   bool clockLog_;
+  bool loggedInPlay_ = false;
+  std::string loginId_, loginToken_;
   bool begun_ = false;
   bool tablesSeen_ = false;
   int32_t waited_ = 0;

@@ -51,15 +51,16 @@
 #include "screens/kit/player_data_updater.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"
-#include "screens/login/login_stage.h"
+#include "screens/login_stage.h"
 #include "sdk/push/hv_push.h"
 #include "screens/new_flag_manager.h"
 #include "screens/select_song_stage.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"
-#include "screens/login/zr_logo.h"
+#include "screens/zr_logo.h"
 #include "shop/energy_monitor.h"
 #include "shop/item_manager.h"
+#include "shop/play_shop_view.h"
 #include "shop/key_buy_manager.h"
 #include "shop/lumo_vip_manager.h"
 #include "shop/noble_data_manager.h"
@@ -272,6 +273,7 @@ void BootServices::CreateManagers() {
   GameTimer::GetInstance();
   ItemManager::GetInstance()->Init();
   SetPlayItemView(ItemManager::GetInstance());
+  SetPlayShopView(ShopPlayView::GetInstance());
   TestBagSongManager::GetInstance()->Init();
   PlayerLevel::GetInstance();
   SetPlayRoleView(RoleDataManager::GetInstance());

@@ -62,7 +62,8 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
         return bad("wait-stage needs a stage id and an optional time in ms");
     } else if (op == "press") {
       c.kind = Command::kPress;
-      if (args.size() != 1) return bad("press needs one control name");
+      if (args.empty() || args.size() > 2 || (args.size() == 2 && !ParseInt(args[1], 0, 3600000, &c.b)))
+        return bad("press needs one control name and an optional time in ms");
       c.arg = args[0];
     } else if (op == "tap") {
       c.kind = Command::kTap;
@@ -167,6 +168,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
       case Command::kPress: {
         int x = 0, y = 0;
         if (!findControl || !findControl(c.arg, &x, &y)) {
+          if (waited < static_cast<uint32_t>(c.b)) return Status::kRunning;
           Fail(c, "no visible control \"" + c.arg + "\" to press");
           return Status::kFailed;
         }

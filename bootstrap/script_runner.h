@@ -2,9 +2,10 @@
 // frames, one command a line ('#' starts a comment line):
 //
 //   wait-stage ID [MS]   until the current stage is ID (default 10,000 ms)
-//   press NAME           a finger on the centre of the first visible control
+//   press NAME [MS]      a finger on the centre of the first visible control
 //                        of that name, searched through the visible windows
-//                        from the front; lifted on the next frame
+//                        from the front; lifted on the next frame. With MS,
+//                        waits up to MS ms for the control to show first
 //   tap X Y              a finger down and up at a design-space point
 //   key NAME             a key down and up (Return, Escape, Backspace, Tab,
 //                        Space, Delete; while an edit box has the keyboard

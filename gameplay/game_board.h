@@ -61,4 +61,9 @@ class GameBoard : public Flash::StageSprite {
   Flash::MovieClip* clip = nullptr;  // a child: destroyed with the board
 };
 
+// Shows or hides a board that may not exist.
+inline void SetBoardShown(GameBoard* board, bool shown) {
+  if (board) board->SetVisible(shown ? 1 : 0);
+}
+
 }  // namespace GamePlay

@@ -35,6 +35,7 @@
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/play_art.h"
 #include "gameplay/screens/gaming_ui.h"
+#include "gameplay/screens/revive_ui.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -142,6 +143,7 @@ GameStage::GameStage(Game* game) : IStage(game) {
   instance_ = this;
   hudDestroyedToken_ = MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
     if (c == static_cast<MYUI::Control*>(hud_)) hud_ = nullptr;
+    if (c == static_cast<MYUI::Control*>(revive_)) revive_ = nullptr;
   });
 }
 
@@ -176,6 +178,10 @@ void GameStage::Enter() {
   skills->BeginSong();
   finalReportSent = false;
   itemPageShown = false;
+  itemChoiceDone = false;
+  fullComboShown_ = false;
+  chartEndDone_ = false;
+  rivals_.clear();
   reportTimedOut = false;
   ClearAudioInterrupted();
   started = false;
@@ -237,8 +243,12 @@ void GameStage::Enter() {
   if (std::vector<ChartNote>* notes = chart_->GetNotes()) {
     for (ChartNote& n : *notes) n.autoTicks = n.lastAutoTick = n.active = n.holdPhase = 0;
   }
-  // 7. The play screen.
-  if (!hud_ && MYUI::UIManager::GetInstance()) hud_ = GamingUI::Create();
+  // 7. The play screen and its popups.
+  if (MYUI::UIManager::GetInstance()) {
+    if (!revive_) revive_ = ReviveUI::Create();
+    if (!hud_) hud_ = GamingUI::Create();
+  }
+  if (revive_) revive_->Hide();
   const bool roomBlocksSkills = skills->IsPvpRoomSkillBlocked();
   if (hud_) {
     hud_->LoadSpriteSets();
@@ -274,6 +284,7 @@ void GameStage::Enter() {
 }
 
 void GameStage::Leave() {
+  if (revive_) revive_->Hide();
   if (hud_) {
     hud_->SetVisible(false);
     hud_->HideItemPage();
@@ -283,25 +294,6 @@ void GameStage::Leave() {
   laneTouches.assign(laneTouches.size(), -1);
   if (gTouchScreen) gTouchScreen->ClearTouches();
   ReleaseBoards();
-}
-
-void GameStage::Pause(bool forced, bool showPopup) {
-  (void)showPopup;
-  if (paused && !forced) {
-    PlayStatistics::GetInstance()->StartPause();
-    return;
-  }
-  PlayResult::GetInstance()->survivalClock[1] = static_cast<int32_t>(GetTimeMs());
-  countDown = 3000;
-  paused = true;
-  PlayStatistics::GetInstance()->StartPause();
-}
-
-void GameStage::Resume() {
-  if (!paused) return;
-  paused = false;
-  started = false;
-  PlayStatistics::GetInstance()->EndPause();
 }
 
 void GameStage::OnMiss() { shakeTime = 0; }
@@ -681,6 +673,10 @@ void GameStage::Update(int deltaMs) {
   UpdateLaneMarks();
   AutoMissNotes();
   UpdateShake(deltaMs);
+  if (mode == kPlaySurvival) UpdateRivals(deltaMs);
+  CheckProgressReport();
+  if (!CheckHp()) return;
+  CheckEndOfChart();
 }
 
 // ---------------------------------------------------------------------------

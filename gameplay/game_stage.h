@@ -28,6 +28,11 @@ class GameBoard;
 class GamingUIImpl;
 class SongChart;
 struct ChartNote;
+}  // namespace GamePlay
+
+class ReviveUIImpl;
+
+namespace GamePlay {
 
 // ---------------------------------------------------------------------------
 // [SECTION] Live notes and touch records
@@ -82,6 +87,13 @@ struct JudgementRecord {
   int ordinal = -1;
 };
 
+// A survival rival of the in-game player list (sub-message 467).
+struct SurvivalRival {
+  std::string openId;
+  std::string nickname;
+  int32_t seconds = 0;
+};
+
 // Per lane geometry of one lane count.
 struct LaneLayout {
   int count = 4;
@@ -113,10 +125,28 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
 
-  // Pauses play (the play flow fills the rest).
+  // --- the play flow (game_stage_flow.cpp) ---
+  // A request that is not forced while the count-down runs, or any while
+  // paused, only counts pause time; otherwise the play stops with a
+  // count-down of 3000 ms waiting, the pause popup when asked for.
   void Pause(bool forced, bool showPopup);
   void Resume();
+  void HanderMessage(const MessageRecord* record) override;
+  void OnEvent(int id) override;
+  void OnResponseTimeout(int id, int code) override;
+  void StartReconnect() override;
+  void OnReconnectResult(int result) override;
+  // The play-start request of modes 0, 1 and 8, 7, and 9.
+  void SendPlayStart();
+  void SendPlayStartFloor();
+  void SendPlayStartSurvive();
+  void SendPlayStartMode9();
+  // Out of life without a revive: the mode's end.
+  void GameOver();
   void ResetReportedCount() { reportedCount = 0; }
+  // The survival rivals the in-game player list brought.
+  const std::vector<SurvivalRival>& GetHoldMap() const { return rivals_; }
+  ReviveUIImpl* GetRevivePopup() const { return revive_; }
   // Starts the lane shake (after every miss).
   void OnMiss();
   // The new offset (0 outside -200..200) replaces the old one; both clocks
@@ -200,6 +230,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   bool itemPageShown = false;
   bool reportTimedOut = false;
   bool learnCountDownPending = false;
+  bool itemChoiceDone = false;  // the item page was closed or started from
   float countDown = 0;
   int32_t startDelay = 0;
   int32_t elapsed = 0;
@@ -271,6 +302,22 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void StartMusic();
   void ApplyFade(GameBoard* board, float bottomY);
 
+  // [SECTION] the play flow (game_stage_flow.cpp)
+  void SendPlayStartAs(int requestMode, int value2, int value);
+  void OnPlayAnswer(const MessageRecord& record);
+  void OnSubMessage(const MessageRecord& record);
+  void SendFinalReport();
+  void UpdateRivals(int deltaMs);
+  void CheckProgressReport();
+  // False when the stage changed (the frame must end).
+  bool CheckHp();
+  void RevivePath();
+  void OfferRevive();
+  bool CheckEndOfChart();
+  // Without misses the full-combo panel must be shown and done.
+  bool FullComboDone();
+  void EnterEntryStage();
+
   int32_t NoteEndTime(const ChartNote& note) const;
   int NoteIndexOf(const ChartNote* note) const;
 
@@ -291,6 +338,10 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   std::vector<uint8_t> holdGlow_;        // per lane: a hold lights it
   std::vector<uint8_t> chainHighlight_;  // per lane: a chain in play lights it
   bool shieldRunning_ = false;
+  ReviveUIImpl* revive_ = nullptr;
+  std::vector<SurvivalRival> rivals_;
+  bool fullComboShown_ = false;  // asked for once this song
+  bool chartEndDone_ = false;    // the end of the chart was acted on
 
   // Boards.
   GameBoard* cover_ = nullptr;

@@ -381,6 +381,8 @@ class MessageManager : public MsgHander,
   std::atomic<bool> m_bPlainFraming{false};
   int32_t m_connectTime = 0;
   int32_t guildChatMarker = 0;
+  // The key of the running play, from its play-start answer (108).
+  int32_t playKey = 0;
 
  protected:
   // Pairs from message 166 and from the kept song answer.

@@ -82,6 +82,10 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   void ShowTimeoutBox(const std::string& text);
   void CloseWaitBox();
   bool IsWaitBoxShown() const { return waitBoxShown_; }
+  // The prompt that offers a retry, whose answer reaches `listener`'s
+  // StartReconnect; the box shown while a reconnect runs.
+  void ShowReconnectPrompt(ResponseTimeoutHandler* listener);
+  void ShowReconnecting();
   bool IsPromptPending() const { return promptPending_; }
 
  private:
@@ -98,8 +102,6 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   void UpdateReconnect(int elapsedMs);
   void EndReconnect(int result);
   void CheckPrompt();
-  void ShowReconnectPrompt(ResponseTimeoutHandler* listener);
-  void ShowReconnecting();
   void ShowWaitBox(GameBoxRequest box);
   void OnPromptButton(int button);
   void OnBoxClosed();

@@ -156,16 +156,7 @@ std::string GetCachesResDir() { return GetCachesPath() + "/res/"; }
 
 std::string GetDocumentsDir() { return GetDocumentsPath() + "/"; }
 
-namespace {
-int gReachabilityOverride = -1;
-}  // namespace
-
-int GetReachabilityStatus() {
-  if (gReachabilityOverride >= 0) return gReachabilityOverride;
-  return lb::ReachabilityOf(lb::ListNetInterfaces());
-}
-
-void SetReachabilityForTesting(int status) { gReachabilityOverride = status; }
+int GetReachabilityStatus() { return lb::ReachabilityOf(lb::ListNetInterfaces()); }
 
 bool FileExists(const char* path) {
   struct stat st {};

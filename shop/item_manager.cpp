@@ -1,26 +1,310 @@
 #include "shop/item_manager.h"
 
+#include <algorithm>
+
+#include "app/game.h"
+#include "data/table_reader.h"
+#include "data/table_records.h"
+#include "gameplay/game_stage.h"
+#include "gameplay/play/play_result.h"
+#include "gameplay/play/play_statistics.h"
+#include "gameplay/screens/gaming_ui.h"
+#include "platform/log.h"
+#include "shop/item_page/item_page_new.h"
+#include "ui/control.h"
+
 namespace GamePlay {
+
+namespace {
+
+int CurrentStage() {
+  Game* game = Game::GetInstance();
+  return game ? game->GetCurrentStageId() : StageId::kNone;
+}
+
+// The key-mode play screen while that play is current.
+GamingUIImpl* PlayHud() {
+  if (CurrentStage() != StageId::kGame) return nullptr;
+  GameStage* stage = GameStage::GetInstance();
+  return stage ? stage->GetHud() : nullptr;
+}
+
+bool InRange(int32_t id, int32_t lo, int32_t hi) { return id >= lo && id <= hi; }
+
+}  // namespace
 
 ItemManager* ItemManager::GetInstance() {
   static ItemManager* instance = new ItemManager();
   return instance;
 }
 
-void ItemManager::Init() {}
+void ItemManager::Init() {
+  ClearSelectedItems();
+  lifeRecoverType = 0;
+  pageDestroyedToken_ = MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
+    if (itemPage_ && c == static_cast<MYUI::Control*>(itemPage_)) itemPage_ = nullptr;
+  });
+}
 
-void ItemManager::Update(uint32_t nowMs) { (void)nowMs; }
+void ItemManager::ClearSelectedItems() {
+  slots_.fill(0);
+  selectedCount_ = 0;
+  counters_ = PlayCounters{};
+}
+
+void ItemManager::SetSelectedItems(const uint16_t* ids, int count) {
+  if (count > kSlots - 1) return;
+  slots_.fill(0);
+  counters_ = PlayCounters{};
+  selectedCount_ = count;
+  const bool keyMode = CurrentStage() == StageId::kGame;
+  const bool papa = CurrentStage() == StageId::kPaPaGame;
+  const bool survival = keyMode && CurrentPlayMode() == kPlaySurvival;
+  auto both = [this](int32_t n) {
+    counters_.shownSaves += n;
+    counters_.totalSaves += n;
+  };
+  for (int i = 0; i < count && ids; ++i) {
+    const int32_t id = ids[i];
+    slots_[static_cast<size_t>(i)] = id;
+    if (survival) {
+      if (id == 301) both(6);
+      else if (id == 302) both(12);
+      else if (id == 303) counters_.upgrades += 3;
+      else if (InRange(id, 351, 399)) {
+        counters_.rangedItem = 1;
+        if (id == 355) counters_.totalSaves += 5;
+        if (id == 356) counters_.totalSaves += 8;
+        if (id == 357) counters_.totalSaves += 10;
+      }
+    } else if (keyMode) {
+      if (id == 1) both(3);
+      else if (id == 10) both(9);
+      else if (id == 6) counters_.upgrades += 5;
+      else if (InRange(id, 51, 70)) counters_.rangedItem = 1;
+    } else if (papa) {
+      if (id == 101) both(5);
+      else if (id == 123) both(9);
+      else if (id == 102) counters_.upgrades += 5;
+      else if (InRange(id, 201, 220)) counters_.rangedItem = 1;
+    }
+  }
+}
+
+void ItemManager::StartTimedEffect(int32_t ms) {
+  effectDurationMs_ = ms;
+  itemEffectRunning_ = true;
+  PlayStatistics::GetInstance()->StartItemTimer();
+}
+
+void ItemManager::ShowUsedItem(int32_t itemId, bool refreshSlots) {
+  GamingUIImpl* hud = PlayHud();
+  if (!hud) return;
+  hud->PlayItemUsedEffect(itemId);
+  if (refreshSlots) hud->RefreshItemSlots();
+}
 
 bool ItemManager::UseItem(int32_t itemId) {
-  (void)itemId;
-  return false;
+  const bool survival = CurrentPlayMode() == kPlaySurvival;
+  // 1-3. Charges, whatever the slots hold.
+  if (itemId == 1 || itemId == 101 || itemId == 301 || itemId == 302 || InRange(itemId, 355, 357)) {
+    if (counters_.totalSaves < 1) return false;
+    --counters_.totalSaves;
+    if ((itemId == 1 || itemId == 101 || itemId == 301 || itemId == 302) && counters_.shownSaves >= 1)
+      --counters_.shownSaves;
+    ShowUsedItem(itemId, true);
+    return true;
+  }
+  if (survival && itemId == 303) {
+    if (counters_.upgrades < 1) return false;
+    --counters_.upgrades;
+    StartTimedEffect(3000);
+    if (GamingUIImpl* hud = PlayHud()) hud->ShowLifeXPEffect();
+    ShowUsedItem(itemId, true);
+    return true;
+  }
+  if (itemId == 6 || itemId == 102) {
+    if (counters_.upgrades < 1) return false;
+    --counters_.upgrades;
+    ShowUsedItem(itemId, true);
+    return true;
+  }
+  // 4. A chosen item of that id.
+  auto slot = std::find(slots_.begin(), slots_.begin() + std::clamp(selectedCount_, 0, kSlots), itemId);
+  if (itemId == 0 || slot == slots_.begin() + std::clamp(selectedCount_, 0, kSlots)) return false;
+  PlayResult* result = PlayResult::GetInstance();
+  GamingUIImpl* hud = PlayHud();
+  bool consumed = false;
+  switch (itemId) {
+    case 2:
+      consumed = true;
+      result->hp = result->maxHp;
+      if (hud) hud->PlayLifeFillEffect();
+      break;
+    case 3:
+      consumed = true;
+      result->AddMaxHp(50);
+      break;
+    case 4:
+      consumed = true;
+      StartTimedEffect(10000);
+      if (hud) hud->ShowLifeXPEffect();
+      break;
+    case 8:
+      if (hud) hud->PlayLifeXP2Effect();
+      break;
+    case 70:
+      if (hud) hud->PlayBloodEffect();
+      break;
+    case 351: case 352: case 353: case 354: {
+      static constexpr int32_t kMs[] = {5000, 8000, 10000, 12000};
+      consumed = true;
+      StartTimedEffect(kMs[itemId - 351]);
+      if (hud) hud->ShowLifeXPEffect();
+      break;
+    }
+    case 358: consumed = true; result->AddMaxHp(30); break;
+    case 359: consumed = true; result->AddMaxHp(60); break;
+    case 360: consumed = true; result->AddMaxHp(100); break;
+    default:
+      break;
+  }
+  if (consumed) *slot = 0;
+  ShowUsedItem(itemId, false);
+  return true;
 }
 
 int ItemManager::ApplyProtectItems(int grade, int lane) {
-  (void)lane;
+  PlayStatistics* stats = PlayStatistics::GetInstance();
+  GamingUIImpl* hud = PlayHud();
+  if (CurrentPlayMode() == kPlaySurvival) {
+    const int32_t laneItem = lane == 2 ? 305 : lane == 1 ? 304 : 0;
+    if (laneItem != 0 && UseItem(laneItem)) {
+      if (GameStage* stage = GameStage::GetInstance()) stage->ShowLanePress(lane, true);
+      return 2;
+    }
+    if (grade == kGradeMiss && !itemEffectRunning_) {
+      bool saved = false;
+      for (int32_t id : {301, 302, 355, 356, 357})
+        if ((saved = UseItem(id))) break;
+      if (!saved) saved = UseItem(303);
+      if (!saved) return kGradeMiss;
+      ++stats->saveCount;
+      if (hud) hud->PlayMissToGreatEffect();
+      return kGradeLesserHit;
+    }
+    return grade;
+  }
+  if (grade == kGradeLesserHit) {
+    if (!UseItem(6)) return grade;
+    ++stats->upgradeCount;
+    if (hud) hud->PlayGreatToPerfectEffect();
+    return 2;
+  }
+  if (grade == kGradeMiss) {
+    if (!UseItem(1)) return grade;
+    ++stats->saveCount;
+    if (UseItem(6)) {
+      ++stats->upgradeCount;
+      if (hud) hud->PlayMissToPerfectEffect();
+      return 2;
+    }
+    if (hud) hud->PlayMissToGreatEffect();
+    return kGradeLesserHit;
+  }
   return grade;
 }
 
-int ItemManager::ApplyUpgradeItems(int grade) { return grade; }
+int ItemManager::ApplyUpgradeItems(int grade) {
+  PlayStatistics* stats = PlayStatistics::GetInstance();
+  if (grade == 3) {
+    if (!UseItem(101)) return 3;
+    ++stats->saveCount;
+    grade = 2;
+  }
+  if (grade == 2) {
+    if (!UseItem(102)) return 2;
+    ++stats->upgradeCount;
+    return 1;
+  }
+  return grade;
+}
+
+void ItemManager::Update(uint32_t nowMs) {
+  if (CurrentStage() != StageId::kGame) return;
+  if (itemEffectRunning_) {
+    effectElapsedMs_ += static_cast<int32_t>(nowMs - lastTickMs_);
+    if (effectElapsedMs_ > effectDurationMs_) {
+      itemEffectRunning_ = false;
+      effectElapsedMs_ = 0;
+      if (GamingUIImpl* hud = PlayHud()) hud->HideLifeXPEffect();
+      PlayStatistics::GetInstance()->EndItemTimer();
+    }
+  }
+  lastTickMs_ = nowMs;
+}
+
+void ItemManager::ShowItemPanels() {
+  if (lifeRecoverType < 1) return;
+  if (GamingUIImpl* hud = PlayHud()) hud->PlayLifeRecoverEffect(lifeRecoverType);
+}
+
+void ItemManager::SendPlayMessage() {
+  if (CurrentStage() != StageId::kGame) {
+    // The PaPa stage sends its own once it is built.
+    return;
+  }
+  GameStage* stage = GameStage::GetInstance();
+  if (!stage) return;
+  switch (CurrentPlayMode()) {
+    case kPlayNormal: stage->SendPlayStart(); break;
+    case kPlayFloor:
+    case kPlayFriendsFloor: stage->SendPlayStartFloor(); break;
+    case kPlaySurvival: stage->SendPlayStartSurvive(); break;
+    case kPlayGuildSong: stage->SendPlayStartMode9(); break;
+    default: break;
+  }
+}
+
+void ItemManager::PrepareItemPage() {
+  if (!itemPage_) itemPage_ = ItemPageNew::Create();
+  if (!itemPage_) return;
+  itemPage_->LoadSpriteSets();
+  if (itemPage_->Visible) itemPage_->SetVisible(false);
+}
+
+void ItemManager::ShowItemPage() {
+  PrepareItemPage();
+  if (!itemPage_) return;
+  itemPage_->SetVisible(true);
+  itemPage_->Show();
+}
+
+void ItemManager::HideItemPage() {
+  if (!itemPage_) return;
+  if (itemPage_->Visible) itemPage_->SetVisible(false);
+  itemPage_->ReleaseSpriteSets();
+}
+
+void ItemManager::RefreshItemPage() {
+  if (itemPage_) itemPage_->BuildItemList();
+}
+
+void ItemManager::OnItemBought(int32_t goodsId) {
+  if (!itemPage_) return;
+  itemPage_->UpdateItemCount(goodsId);
+  if (goodsId == 12 || goodsId == 306) itemPage_->PlayBuyEffect();
+}
+
+const BuyNewRow* ItemManager::FindBuyRow(int32_t itemId) {
+  const TableReader* tables = TableReader::GetInstance();
+  if (!tables) return nullptr;
+  const int32_t n = tables->Count<BuyNewRow>();
+  for (int32_t i = 0; i < n; ++i) {
+    const BuyNewRow* row = tables->Row<BuyNewRow>(i);
+    if (row && row->itemId == itemId) return row;
+  }
+  return nullptr;
+}
 
 }  // namespace GamePlay

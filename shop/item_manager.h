@@ -1,29 +1,79 @@
-// The player's items.
+// The player's items: those chosen for a play (the play-start answer sets
+// them), their per-play counters, and what using one does to the running
+// play. The play rules and the play stage reach it as their PlayItemView.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "gameplay/play/play_context.h"
 
 namespace GamePlay {
 
+struct BuyNewRow;
+class ItemPageNewUIImpl;
+
 class ItemManager : public PlayItemView {
  public:
+  static constexpr int kSlots = 100;
+
+  // What remains of the chosen items for the play: the shown and the total
+  // miss-save charges, the upgrade charges, the ranged-item flag.
+  struct PlayCounters {
+    int32_t shownSaves = 0;
+    int32_t totalSaves = 0;
+    int32_t upgrades = 0;
+    int32_t rangedItem = 0;
+  };
+
   static ItemManager* GetInstance();
   void Init();
   // With the clock's current time in ms, not a frame time.
   void Update(uint32_t nowMs);
 
-  // What the play rules ask of the items chosen for a play. No item can be
-  // chosen yet, so none is ever used and grades stay as they are.
   bool UseItem(int32_t itemId) override;
   int ApplyProtectItems(int grade, int lane) override;
   int ApplyUpgradeItems(int grade) override;
   bool IsItemEffectRunning() const override { return itemEffectRunning_; }
 
+  void ClearSelectedItems() override;
+  // More than 99 ids leave the selection as it was.
+  void SetSelectedItems(const uint16_t* ids, int count) override;
+  int GetSelectedCount() const override { return selectedCount_; }
+  const std::array<int32_t, kSlots>& GetSelectedItems() const { return slots_; }
+  const PlayCounters& GetPlayCounters() const { return counters_; }
+  // The play-start request through the sender of the current stage and
+  // play mode.
+  void SendPlayMessage() override;
+  void ShowItemPanels() override;
+
+  void PrepareItemPage() override;
+  void ShowItemPage() override;
+  void HideItemPage() override;
+  void RefreshItemPage() override;
+  void OnItemBought(int32_t goodsId) override;
+  ItemPageNewUIImpl* GetItemPage() const { return itemPage_; }
+
+  // The first buy-list row (table 3) of the item, in row order.
+  static const BuyNewRow* FindBuyRow(int32_t itemId);
+
+  int32_t lifeRecoverType = 0;
+
  private:
   ItemManager() = default;
+  void StartTimedEffect(int32_t ms);
+  // The HUD's answer to a used item, when the key-mode play is current.
+  void ShowUsedItem(int32_t itemId, bool refreshSlots);
+
+  std::array<int32_t, kSlots> slots_{};
+  int selectedCount_ = 0;
+  PlayCounters counters_;
   bool itemEffectRunning_ = false;
+  int32_t effectDurationMs_ = 0;
+  int32_t effectElapsedMs_ = 0;
+  uint32_t lastTickMs_ = 0;
+  ItemPageNewUIImpl* itemPage_ = nullptr;
+  int32_t pageDestroyedToken_ = 0;
 };
 
 }  // namespace GamePlay

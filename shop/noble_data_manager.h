@@ -16,6 +16,12 @@ class NobleDataManager {
   // The largest value of the privilege type over the held nobles, with the
   // noble level that gives it in *level (0 and 0 when none gives it).
   int32_t GetBestPrivilege(int32_t privilegeType, int32_t* level) const;
+  // The same value, 0 while the noble feature is off (system parameter 191
+  // not 0).
+  int32_t GetMaxPrivilegeValue(int32_t privilegeType) const;
+  // The feature is on and a held noble has level 2.
+  bool HasNobleLevelTwo() const;
+  static bool IsFeatureOn();
 
   // Held noble levels; filled from the server's noble data.
   std::vector<int32_t> heldLevels;

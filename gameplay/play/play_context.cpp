@@ -12,6 +12,7 @@ const PlayRoleView* gRoleView = nullptr;
 PlayItemView* gItemView = nullptr;
 const FloorPlayView* gFloorView = nullptr;
 const GuildSongView* gGuildView = nullptr;
+PlayShopView* gShopView = nullptr;
 }  // namespace
 
 bool VersusMatchView::IsRoomSkillBlocked() const {
@@ -21,6 +22,20 @@ bool VersusMatchView::IsRoomSkillBlocked() const {
 void SetVersusMatchView(const VersusMatchView* view) { gVersusView = view; }
 bool IsVersusMatchRunning() { return gVersusView && gVersusView->IsMatchRunning(); }
 bool IsVersusRoomSkillBlocked() { return gVersusView && gVersusView->IsRoomSkillBlocked(); }
+const VersusMatchView& CurrentMatchView() {
+  class NoMatch : public VersusMatchView {
+   public:
+    bool IsMatchRunning() const override { return false; }
+  };
+  static const NoMatch none;
+  return gVersusView ? *gVersusView : none;
+}
+
+void SetPlayShopView(PlayShopView* view) { gShopView = view; }
+PlayShopView& CurrentShopView() {
+  static PlayShopView none;
+  return gShopView ? *gShopView : none;
+}
 
 bool RoomForbidsSkills(int32_t roomId) {
   const TableReader* tables = TableReader::GetInstance();
@@ -75,6 +90,15 @@ PlayItemView& CurrentItemView() {
 }
 
 void SetFloorPlayView(const FloorPlayView* view) { gFloorView = view; }
+const FloorPlayView& CurrentFloorView() {
+  class NoFloor : public FloorPlayView {
+   public:
+    bool GetCurrentNodeId(int32_t&) const override { return false; }
+    FloorServerResult GetServerResult() const override { return {}; }
+  };
+  static const NoFloor none;
+  return gFloorView ? *gFloorView : none;
+}
 void SetGuildSongView(const GuildSongView* view) { gGuildView = view; }
 
 bool GetCurrentFloorNodeId(int32_t& nodeId) { return gFloorView && gFloorView->GetCurrentNodeId(nodeId); }

@@ -46,10 +46,18 @@ class VersusMatchView {
   // The matched room forbids role skills: while a match runs or the room
   // flag is set, the room's row exists and its skills byte is 0.
   virtual bool IsRoomSkillBlocked() const;
+  // The kind the match was started with: 10 a guild match.
+  virtual int32_t GetMatchKind() const { return 0; }
+  // What a song of the match leaves behind in the match state: the song
+  // ended (its result shows on the match screens), or the room is gone.
+  virtual void MarkSongEnded() const {}
+  virtual void ClearRoomId() const {}
 };
 
 // Installs the match view (null: no match ever runs). Not owned.
 void SetVersusMatchView(const VersusMatchView* view);
+// The installed match view, or one in which no match runs.
+const VersusMatchView& CurrentMatchView();
 bool IsVersusMatchRunning();
 bool IsVersusRoomSkillBlocked();
 // True when the room table has the row and its skills byte is 0; a missing
@@ -119,9 +127,23 @@ class PlayItemView {
   virtual void ShowItemPanels() {}
   // The play-start request through the sender of the current play mode.
   virtual void SendPlayMessage() {}
-  // The pre-play item page of the play screen.
+  // The pre-play item page of the play screen: made (hidden, its pictures
+  // loaded) at every play start, shown in the modes that take items,
+  // hidden when the play stage is left.
+  virtual void PrepareItemPage() {}
   virtual void ShowItemPage() {}
   virtual void HideItemPage() {}
+  // The item page while it is open: the item list came again (419), an
+  // item was bought (323, by its buy-list entry).
+  virtual void RefreshItemPage() {}
+  virtual void OnItemBought(int32_t goodsId) { (void)goodsId; }
+  // The items the play-start answer granted, and how many were chosen for
+  // the play (sent with the play-start request).
+  virtual void SetSelectedItems(const uint16_t* ids, int count) {
+    (void)ids;
+    (void)count;
+  }
+  virtual int GetSelectedCount() const { return 0; }
 };
 void SetPlayItemView(PlayItemView* view);
 // The installed item view, or one that has no items.
@@ -130,6 +152,29 @@ bool UsePlayItem(int32_t itemId);
 int ApplyProtectItems(int grade, int lane);
 int ApplyUpgradeItems(int grade);
 bool IsItemEffectRunning();
+
+// Implemented by the shop: energy and the noble privileges the play
+// screens read.
+class PlayShopView {
+ public:
+  virtual ~PlayShopView() = default;
+  virtual int32_t GetEnergy() const { return 0; }
+  virtual void SetEnergy(int32_t count) { (void)count; }
+  // The balances: gold less what is spent and not yet confirmed, diamonds.
+  virtual int32_t GetGold() const { return 0; }
+  virtual int32_t GetDiamonds() const { return 0; }
+  // The noble feature is on and one of the held nobles has level 2.
+  virtual bool HasNobleLevelTwo() const { return false; }
+  // The largest value of that privilege over the held nobles (0 when the
+  // feature is off or nothing is held).
+  virtual int32_t GetMaxPrivilegeValue(int32_t type) const {
+    (void)type;
+    return 0;
+  }
+};
+void SetPlayShopView(PlayShopView* view);
+// The installed shop view, or one without energy or nobles.
+PlayShopView& CurrentShopView();
 
 // The figures of a finished floor play as the server counted them.
 struct FloorServerResult {
@@ -148,8 +193,14 @@ class FloorPlayView {
   virtual bool GetCurrentNodeId(int32_t& nodeId) const = 0;
   // The server's counts of the finished floor play (zeros before one).
   virtual FloorServerResult GetServerResult() const = 0;
+  // What a floor play's start request carries: the floor value (0 unless
+  // the floor flag is set) and the challenge id (0: none).
+  virtual int32_t GetFloorValue() const { return 0; }
+  virtual int32_t GetChallengeId() const { return 0; }
 };
 void SetFloorPlayView(const FloorPlayView* view);
+// The installed floor view, or one without a floor.
+const FloorPlayView& CurrentFloorView();
 
 // Implemented by the guild data: the guild song's row, or null.
 class GuildSongView {

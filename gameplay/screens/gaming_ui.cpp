@@ -13,6 +13,7 @@
 #include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/play_art.h"
+#include "platform/log.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
 #include "ui/control_binding.h"
@@ -135,6 +136,20 @@ void ResetEffect(MYUI::Control* c, uint8_t loopOption) {
 
 std::wstring Text(int id) { return GameConfig::GetInstance()->GetTableTextW(id); }
 
+// An effect picture shown with its animation from the start; the life and
+// saved-judgement effects first move to the window's corner, where their
+// art is laid out.
+void PlayEffect(MYUI::Picture* p, bool atOrigin) {
+  if (!p) return;
+  if (atOrigin && (p->Position.x != 0 || p->Position.y != 0)) {
+    p->Position = {0, 0};
+    p->InvalidateLayout();
+  }
+  p->SetVisible(true);
+  p->RestartLoopAnim();
+  p->SetLoopAnimPlaying(true);
+}
+
 }  // namespace
 
 GamingUIImpl* GamingUIImpl::Create() {
@@ -190,6 +205,7 @@ void GamingUIImpl::ResetForPlay() {
     SetShown(p, false);
   // 4-6. The item page, before play in the modes that take items.
   const int mode = CurrentPlayMode();
+  if (mode != kPlayNovice) CurrentItemView().PrepareItemPage();
   for (MYUI::Picture* p : {m_picItem1, m_picItem2, m_picItem3}) SetShown(p, false);
   const bool itemModes = mode == kPlayNormal || mode == kPlayFloor || mode == kPlaySurvival ||
                          mode == kPlayFriendsFloor || mode == kPlayGuildSong;
@@ -484,5 +500,74 @@ void GamingUIImpl::HideIntro() {
 }
 
 bool GamingUIImpl::IsIntroPlaying() const { return intro_ && intro_->clip && intro_->clip->playing; }
+
+// --- skill, item and life controls ---
+
+void GamingUIImpl::RefreshSkillSlots() {}
+
+void GamingUIImpl::PlaySkillUsedEffect(int skillType) {
+  const std::array<std::pair<MYUI::Picture*, MYUI::Picture*>, 3> slots = {
+      {{m_picSkill1, m_picEffectSkill1}, {m_picSkill2, m_picEffectSkill2}, {m_picSkill3, m_picEffectSkill3}}};
+  for (const auto& [slot, effect] : slots) {
+    if (!slot || slot->UserValue != skillType) continue;
+    PlayEffect(effect, false);
+    return;
+  }
+}
+
+void GamingUIImpl::RefreshItemSlots() {}
+
+void GamingUIImpl::PlayItemUsedEffect(int itemId) {
+  const std::array<std::pair<MYUI::Picture*, MYUI::Picture*>, 3> slots = {
+      {{m_picItem1, m_picEffectItem1}, {m_picItem2, m_picEffectItem2}, {m_picItem3, m_picEffectItem3}}};
+  for (const auto& [slot, effect] : slots) {
+    if (!slot || slot->UserValue != itemId) continue;
+    PlayEffect(effect, false);
+    return;
+  }
+}
+
+void GamingUIImpl::PlayLifeRecoverEffect(int kind) {
+  PlayEffect(PicEffectAddLife, true);
+  PlayEffect(PicEffectBaseLife, true);
+  MYUI::Picture* kinds[3] = {PictureEffectLife50, PictureEffectLife100, PictureEffectLife150};
+  if (kind >= 1 && kind <= 3) PlayEffect(kinds[kind - 1], true);
+}
+
+void GamingUIImpl::ShowLifeXPEffect() { PlayEffect(PictureEffectLifeXP, true); }
+
+void GamingUIImpl::HideLifeXPEffect() {
+  if (Shown(PictureEffectLifeXP)) PictureEffectLifeXP->SetVisible(false);
+}
+
+void GamingUIImpl::PlayLifeXP2Effect() { PlayEffect(PictrueEffectLifeXP02, true); }
+
+void GamingUIImpl::HideLifeXP2Effect() { SetShown(PictrueEffectLifeXP02, false); }
+
+void GamingUIImpl::PlayLifeFillEffect() { PlayEffect(PictureEffectLifefill, true); }
+
+void GamingUIImpl::PlayBloodEffect() {
+  if (!PictureEffectBlood) return;
+  PictureEffectBlood->SetVisible(true);
+  PictureEffectBlood->SetLoopAnimOption(1);
+  PictureEffectBlood->RestartLoopAnim();
+}
+
+void GamingUIImpl::PlayMissToGreatEffect() {
+  PlayEffect(PictureMissEff, true);
+  PlayEffect(PictureMissText, true);
+}
+
+void GamingUIImpl::PlayGreatToPerfectEffect() {
+  PlayEffect(PictureGreatEff, true);
+  PlayEffect(PictureGreatText, true);
+}
+
+void GamingUIImpl::PlayMissToPerfectEffect() {
+  PlayEffect(PictureMissPerfectEff, true);
+  PlayEffect(PictureGreatText, true);
+}
+
+void GamingUIImpl::ShowPausePopup() {}
 
 }  // namespace GamePlay

@@ -211,6 +211,26 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   void HideIntro();
   bool IsIntroPlaying() const;
 
+  // Skill, item and life controls.
+  void RefreshSkillSlots();
+  void PlaySkillUsedEffect(int skillType);
+  void RefreshItemSlots();
+  void PlayItemUsedEffect(int itemId);
+  // Life effects.
+  void PlayLifeRecoverEffect(int kind);
+  void ShowLifeXPEffect();
+  void HideLifeXPEffect();
+  void PlayLifeXP2Effect();
+  void HideLifeXP2Effect();
+  void PlayLifeFillEffect();
+  void PlayBloodEffect();
+  // Judgements that items saved.
+  void PlayMissToGreatEffect();
+  void PlayGreatToPerfectEffect();
+  void PlayMissToPerfectEffect();
+  // The pause popup over the play (the play stage asks when it pauses).
+  void ShowPausePopup();
+
   float friendDriftX = 0, friendDriftY = 0;
 
  private:

@@ -57,8 +57,7 @@ class TopBarUIImpl : public TopBar {
   static TopBarUIImpl* Create();
   TopBarUIImpl();
 
-  // Replaces the toolkit's tree refresh, which nothing calls on a window.
-  void Refresh() override;
+  void Refresh();
   void InitOnce();
   void RefreshPlayer();
   void RefreshNoble();

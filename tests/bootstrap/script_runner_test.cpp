@@ -70,6 +70,7 @@ TEST_F(ScriptRunnerTest, TimeOutsAndMissingControlsFail) {
   } cases[] = {
       {"wait-stage 25 300\n", "script line 1: stage 25 not reached in 300 ms (stage 13)"},
       {"\npress btnNowhere\n", "script line 2: no visible control \"btnNowhere\" to press"},
+      {"press btnLater 300\n", "script line 1: no visible control \"btnLater\" to press"},
       {"screenshot fail.png\n", "script line 1: no screenshot written to fail.png"},
   };
   for (const auto& c : cases) {
@@ -87,6 +88,24 @@ TEST_F(ScriptRunnerTest, TimeOutsAndMissingControlsFail) {
   EXPECT_EQ(done.Step(0), Status::kFinished) << "the game goes on after the script";
 }
 
+// A press with a time waits for its control to show.
+TEST_F(ScriptRunnerTest, APressMayWaitForItsControl) {
+  bool shown = false;
+  runner.findControl = [&shown](const std::string&, int* x, int* y) {
+    *x = 40;
+    *y = 60;
+    return shown;
+  };
+  Load("press btnLater 1000\n");
+  EXPECT_EQ(runner.Step(0), Status::kRunning);
+  EXPECT_EQ(runner.Step(999), Status::kRunning);
+  EXPECT_TRUE(log.empty());
+  shown = true;
+  EXPECT_EQ(runner.Step(1000), Status::kRunning);
+  EXPECT_EQ(runner.Step(1016), Status::kFinished);
+  EXPECT_EQ(log, (std::vector<std::string>{"touch 40,60 0", "touch 40,60 2"}));
+}
+
 TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
   const struct {
     const char* script;
@@ -97,7 +116,7 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
       {"wait-stage 0 x", "line 1: wait-stage needs a stage id and an optional time in ms"},
       {"\ntap 10 700", "line 2: tap needs x and y inside 960 x 640"},
       {"key F13", "line 1: key needs one of Return, Escape, Backspace, Tab, Space, Delete, Left, Right, Home, End, Ctrl+V"},
-      {"press a b", "line 1: press needs one control name"},
+      {"press a b", "line 1: press needs one control name and an optional time in ms"},
       {"wait -5", "line 1: wait needs a time in ms"},
       {"quit now", "line 1: quit takes nothing"},
   };

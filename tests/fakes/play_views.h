@@ -49,6 +49,12 @@ class FakeItems : public GamePlay::PlayItemView {
   int ApplyProtectItems(int grade, int) override { return grade == protectFrom ? protectTo : grade; }
   int ApplyUpgradeItems(int grade) override { return grade == upgradeFrom ? upgradeTo : grade; }
   bool IsItemEffectRunning() const override { return effectRunning; }
+  void SetSelectedItems(const uint16_t* ids, int count) override { selected.assign(ids, ids + count); }
+  int GetSelectedCount() const override { return selectedCount; }
+  void SendPlayMessage() override { ++playMessages; }
+  std::vector<uint16_t> selected;  // what the play-start answer granted
+  int selectedCount = 0;
+  int playMessages = 0;
 };
 
 class FakeMatchState : public GamePlay::VersusMatchView {
@@ -59,6 +65,12 @@ class FakeMatchState : public GamePlay::VersusMatchView {
   bool IsMatchRunning() const override { return running; }
   bool IsRoomFlagSet() const override { return roomFlag; }
   int32_t GetRoomId() const override { return roomId; }
+  int32_t GetMatchKind() const override { return kind; }
+  void MarkSongEnded() const override { ++songsEnded; }
+  void ClearRoomId() const override { ++roomsCleared; }
+  int32_t kind = 0;
+  mutable int songsEnded = 0;
+  mutable int roomsCleared = 0;
 };
 
 class FakeFloor : public GamePlay::FloorPlayView {
@@ -71,6 +83,10 @@ class FakeFloor : public GamePlay::FloorPlayView {
     return hasNode;
   }
   GamePlay::FloorServerResult GetServerResult() const override { return server; }
+  int32_t GetFloorValue() const override { return floorValue; }
+  int32_t GetChallengeId() const override { return challengeId; }
+  int32_t floorValue = 0;
+  int32_t challengeId = 0;
 };
 
 class FakeGuild : public GamePlay::GuildSongView {

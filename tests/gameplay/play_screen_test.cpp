@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "data/game_config.h"
@@ -14,7 +15,9 @@
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_resource_list.h"
+#include "app/sound/sound_manager.h"
 #include "fakes/play_views.h"
+#include "fakes/recording_game.h"
 #include "game_stage_fixture.h"
 #include "gameplay/game_board.h"
 #include "gameplay/play_art.h"
@@ -278,6 +281,52 @@ TEST_F(LayoutBinding, AMemberTakesTheFirstControlOfItsNameOnlyInItsClass) {
   EXPECT_NE(ui.Picture36, nullptr) << "found below the window's children";
   EXPECT_NE(ui.Label7, nullptr) << "a button is a label";
   EXPECT_EQ(ui.Picture8, nullptr) << "missing from the layout";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int>& HeardInPlay() {
+  static std::vector<int> heard;
+  return heard;
+}
+
+// Without a miss the play shows its full-combo panel once, with its sound,
+// and ends when the panel is done; a layout without the panel counts it as
+// shown and done, so the play still ends.
+TEST_F(PlayScreen, AFullComboPanelShowsOnceAndTheSongEnds) {
+  lbtest::CallLog log;
+  game_.AddStage(new lbtest::RecordingStage(&game_, GamePlay::StageId::kLogin, log));
+  SoundManager::SetPlayObserver([](int id) { HeardInPlay().push_back(id); });
+  lbtest::OnExit quiet([] { SoundManager::SetPlayObserver(nullptr); });
+  std::string layout = lbtest::ReadFile(std::string(LANEBEAT_BUNDLE_DIR) + "/ui/Tap/Gaming.uilayout");
+  const size_t at = layout.find("Name=\"PanelAllCombo\"");
+  ASSERT_NE(at, std::string::npos);
+  for (bool withPanel : {true, false}) {
+    if (!withPanel) {
+      layout.replace(at, 20, "Name=\"PanelNoCombo\"");
+      data_.Write("Documents/Upgrade/ui/Tap/Gaming.uilayout", layout);
+      stage_ = std::make_unique<GameStage>(&game_);  // a stage of its own makes its own play screen
+    }
+    HeardInPlay().clear();
+    lbtest::LoadChartText("lanes 4\nlength 2000\ntempo 0 120\n");
+    game_.currentStage = stage_.get();
+    const int32_t travel = 1450;
+    StartAt(travel + 16);
+    GamePlay::GamingUIImpl* hud = stage_->GetHud();
+    ASSERT_NE(hud, nullptr);
+    if (withPanel) EXPECT_TRUE(hud->IsAllComboVisible());
+    EXPECT_EQ(std::count(HeardInPlay().begin(), HeardInPlay().end(), 21), 1);
+    if (withPanel) {
+      Draw();
+      SaveScreen("play_full_combo");
+    }
+    while (game_.GetCurrentStageId() == GameStage::kStageId && stage_->judgeClock < 4000) stage_->Update(16);
+    EXPECT_EQ(game_.GetCurrentStageId(), GamePlay::StageId::kLogin) << withPanel;
+    EXPECT_EQ(std::count(HeardInPlay().begin(), HeardInPlay().end(), 21), 1);
+    EXPECT_FALSE(hud->IsAllComboVisible());
+  }
 }
 
 }  // namespace

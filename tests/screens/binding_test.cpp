@@ -6,10 +6,11 @@
 #include <functional>
 
 #include "data/song_download.h"
-#include "screens/login/login_ui.h"
-#include "screens/login/logo_ui.h"
+#include "gameplay/screens/game_over_ui.h"
+#include "gameplay/screens/revive_ui.h"
 #include "screens/message_box/message_box.h"
 #include "screens/top_bar/top_bar.h"
+#include "shop/item_page/item_page_new.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -30,9 +31,10 @@ TEST_F(ShippedLayouts, BindEveryMember) {
   } layouts[] = {
       {"MessageBox", &Unbound<MessageBox>},
       {"TopBar", &Unbound<TopBar>},
-      {"Logo", &Unbound<LogoUI>},
-      {"Login", &Unbound<LoginUI>},
       {"DownLoad", &Unbound<GamePlay::DownLoad>},
+      {"Revive", &Unbound<ReviveUI>},
+      {"GameOver", &Unbound<GameOverUI>},
+      {"ItemPageNew", &Unbound<GamePlay::ItemPageNew>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -231,7 +231,8 @@ TEST_F(UpdaterTest, ItemPurchaseAnswers) {
       {"another code", -1, false, 1203, 0, 31, "[] " + GamePlay::GameConfig::GetInstance()->GetErrorText(1203) + box},
       {"playing, item page closed", 2, false, 4006, 0, 31, ""},
       {"playing, item page open", 2, true, 4006, 0, 31, "[] " + Text(159) + confirm},
-      {"playing, bought", 2, true, 0, 0, 31, ""},
+      // The play stage's own box for a bought item of the first kind.
+      {"playing, bought", 2, true, 0, 0, 31, "[] " + Text(1065) + box},
       {"PaPa, item page closed", 33, false, 1008, 0, 31, ""},
       {"PaPa, item page open", 33, true, 1008, 0, 31, "[] " + Text(156) + confirm},
   };

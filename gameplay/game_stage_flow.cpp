@@ -1,0 +1,566 @@
+// The key-mode play stage's exchange around the song: the play-start
+// request and its answer, the progress and final reports, pause and
+// resume with their count-down, the HP check with revive and game over,
+// the end of the chart by play mode, the events of the play screen and
+// the skills, and the time-out and reconnect hooks.
+//
+// [SECTION] Pause and resume
+// [SECTION] Messages
+// [SECTION] Events
+// [SECTION] Play start
+// [SECTION] The end of the frame: rivals, reports, HP, the end of the chart
+// [SECTION] Time-outs and reconnecting
+#include <algorithm>
+#include <cstring>
+
+#include "app/game.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "app/sound/sound_player.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "data/table_helper.h"
+#include "data/table_reader.h"
+#include "data/table_records.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/game_board.h"
+#include "gameplay/game_stage.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/play_result.h"
+#include "gameplay/play/play_statistics.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/gaming_ui.h"
+#include "gameplay/screens/revive_ui.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_418_450.h"
+#include "net/protocol/subs_451_487.h"
+#include "net/recon_process.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/utf8.h"
+
+namespace GamePlay {
+
+namespace {
+
+constexpr float kCountDownMs = 3000, kTutorialCountDownMs = 1000;
+constexpr int32_t kPanelDelayMs = 3000;
+constexpr int kReviveSound = 12, kFullComboSound = 21;
+constexpr int kNoNotesText = 1520;
+constexpr int kReconnectLimitMs = 6000;
+constexpr int kGuildMatchKind = 10;
+constexpr int kCurrencyDiamondsByte = 7;
+constexpr int kItemRevive = 8, kItemMaxHp = 3;
+constexpr int kSurvivalStartItems[] = {351, 352, 353, 354, 358, 359, 360};
+constexpr int32_t kRivalLeadSeconds = 6;
+constexpr int kFirstItemKind = 1, kBoughtEffectGoods[] = {12, 306};
+// The play-start answer's refusals that have a screen of their own.
+constexpr int kShortFloorRefusals[] = {1175, 1176};
+constexpr int kMatchRefusal = 5059, kMatchRefusalAlert = 60, kMatchConfirm = 1750, kMatchCancel = 1749;
+constexpr int kOkText = 1062;
+
+bool IsCurrentStage(const Game* game) { return game && game->GetCurrentStageId() == StageId::kGame; }
+
+bool TakesStartAnswer(int mode) {
+  return mode == kPlayNormal || mode == kPlayFloor || mode == kPlaySurvival || mode == kPlayFriendsFloor ||
+         mode == kPlayGuildSong;
+}
+
+void StopMusic() { SoundManager::GetInstance()->StopBackgroundMusic(); }
+
+void PlayTitleMusic() {
+  SoundManager* sounds = SoundManager::GetInstance();
+  sounds->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
+  sounds->PlaySound(SoundManager::kMenuMusic);
+}
+
+// A text field of a message, cut at its terminator.
+template <size_t N>
+std::string FixedText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
+
+// Where a play of the mode is chosen again.
+int EntryStage(int mode) {
+  switch (mode) {
+    case kPlayFloor: return StageId::kFloorStart;
+    case kPlayRace: return StageId::kMusicRace;
+    case kPlaySurvival: return StageId::kSurviveBegin;
+    case kPlayFriendsFloor: return StageId::kFriendsFloorStart;
+    case kPlayGuildSong: return StageId::kGuildSongStart;
+    default: return StageId::kSelectSong;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Pause and resume
+
+void GameStage::Pause(bool forced, bool showPopup) {
+  PlayStatistics* stats = PlayStatistics::GetInstance();
+  const bool tutorial = game && game->tutorialRunning;
+  if (tutorial) {
+    countDown = kTutorialCountDownMs;
+    paused = true;
+    StopMusic();
+    stats->StartPause();
+    return;
+  }
+  // A system pause during the count-down does not restart it.
+  if ((!paused && !forced && countDown > 0) || (paused && !forced)) {
+    stats->StartPause();
+    return;
+  }
+  PlayResult* result = PlayResult::GetInstance();
+  result->survivalClock[1] = static_cast<int32_t>(GetTimeMs());
+  countDown = kCountDownMs;
+  paused = true;
+  if (revivePopupShown) {
+    SetBoardShown(progressFill_, false);
+    SetBoardShown(progressHead_, false);
+    for (GameBoard* b : scoreDigits_) SetBoardShown(b, false);
+    if (hud_) hud_->HideHpBar();
+  }
+  SetBoardShown(tipBoard_, false);
+  const bool reviveShown = revive_ && revive_->Visible;
+  if (showPopup && !reviveShown) {
+    if (waitingStart) {
+      // Nothing to pause before the start answer: the play has not begun.
+      paused = false;
+    } else if (hud_) {
+      hud_->ShowPausePopup();
+    }
+  }
+  if (g_audioInterrupted == 0) StopMusic();
+  if (!game || game->playMode != kPlayNovice) MessageManager::GetInstance()->SendGamePause();
+  stats->StartPause();
+}
+
+void GameStage::Resume() {
+  if (!paused) return;
+  PlayResult* result = PlayResult::GetInstance();
+  if (revivePopupShown) {
+    revivePopupShown = false;
+    result->invincibleTime = result->invincibleDuration;
+    SetBoardShown(progressFill_, true);
+    SetBoardShown(progressHead_, true);
+  }
+  if (result->survivalClock[1] != 0) {
+    // The survival clock stands still through the pause and the count-down.
+    const int32_t pausedMs = static_cast<int32_t>(GetTimeMs()) - result->survivalClock[1];
+    result->survivalClock[0] += pausedMs + static_cast<int32_t>(kCountDownMs);
+    result->survivalClock[1] = 0;
+  }
+  paused = false;
+  started = false;
+  const bool tutorial = game && game->tutorialRunning;
+  if (!tutorial && (!game || game->playMode != kPlayNovice)) MessageManager::GetInstance()->SendGameResume();
+  if (tutorial) learnCountDownPending = true;
+  PlayStatistics::GetInstance()->EndPause();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Messages
+
+void GameStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  switch (record->head.msgId) {
+    case 110:
+      if (const ReportResponse* r = record->Body<ReportResponse>())
+        ReconProcess::GetInstance()->RemoveResponseTimeout(MessageManager::kReportTimeoutId, r->reportSeq);
+      break;
+    case 108:
+      OnPlayAnswer(*record);
+      break;
+    case kSubMessageId:
+      if (IsCurrentStage(game)) OnSubMessage(*record);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameStage::OnPlayAnswer(const MessageRecord& record) {
+  const PlayResponse* a = record.Body<PlayResponse>();
+  if (a == nullptr) return;
+  // The time-out is the game stage's whoever sent the request (the loading
+  // stage sends it in a race); the rest is for the stage that is current.
+  ReconProcess* recon = ReconProcess::GetInstance();
+  recon->RemoveResponseTimeout(MessageManager::kPlayTimeoutId, 0);
+  recon->CloseWaitBox();
+  HideLoading();
+  if (!IsCurrentStage(game)) return;
+  const int mode = game->playMode;
+  if (a->result != 0) {
+    waitingStart = false;
+    const VersusMatchView& match = CurrentMatchView();
+    if (match.IsMatchRunning()) {
+      const int next = match.GetMatchKind() == kGuildMatchKind ? StageId::kGuildPvp : StageId::kPvpMain;
+      match.ClearRoomId();
+      game->ChangeStage(next);
+      return;
+    }
+    // A refused play does not run without its terms: the same answers as
+    // the loading stage gives, then back to where the song was chosen.
+    const std::string error = GameConfig::GetInstance()->GetErrorText(a->result);
+    if (std::find(std::begin(kShortFloorRefusals), std::end(kShortFloorRefusals), a->result) !=
+        std::end(kShortFloorRefusals)) {
+      ShowMessageBox("", error, TableText(kOkText));
+      game->ChangeStage(StageId::kShortFloorMode);
+      return;
+    }
+    if (a->result == kMatchRefusal)
+      ShowConfirmAlert(kMatchRefusalAlert, "", error, TableText(kMatchConfirm), TableText(kMatchCancel));
+    else
+      ShowMessageAlert("", error, TableText(kOkText));
+    EnterEntryStage();
+    return;
+  }
+  MessageManager::GetInstance()->playKey = a->playerValue;
+  waitingStart = false;
+  PlayResult* result = PlayResult::GetInstance();
+  result->invincibleDuration = a->protectSeconds * 1000;
+  result->SetRevivePrices(a->rewardValues, a->modeFlag == kCurrencyDiamondsByte ? ReviveUIImpl::kDiamonds
+                                                                                  : ReviveUIImpl::kGold);
+  PlayItemView& items = CurrentItemView();
+  if (TakesStartAnswer(mode) && !SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) {
+    const int count = std::min<int>(a->itemCount, static_cast<int>(std::size(a->itemIds)));
+    items.SetSelectedItems(a->itemIds, count);
+    if (hud_) hud_->RefreshItemSlots();
+    items.UseItem(kItemMaxHp);
+  }
+  if (mode == kPlaySurvival) {
+    result->survivalClock[0] = static_cast<int32_t>(GetTimeMs());
+    for (int id : kSurvivalStartItems) items.UseItem(id);
+    result->hp = result->maxHp;
+  }
+  freeRevives = a->value12;
+  if (!chart_ || chart_->GetNotes() == nullptr) {
+    ShowMessageBox("", TableText(kNoNotesText), GameConfig::GetInstance()->GetText("WifiAlertButton"));
+  }
+}
+
+void GameStage::OnSubMessage(const MessageRecord& record) {
+  switch (record.subId) {
+    case 386: {
+      const ReviveResponse* a = record.Body<ReviveResponse>();
+      if (a == nullptr) return;
+      if (a->result != 0) {
+        GameOver();
+        return;
+      }
+      SoundManager::GetInstance()->PlaySound(kReviveSound);
+      Resume();
+      PlayResult* result = PlayResult::GetInstance();
+      result->hp = result->maxHp;
+      if (revive_) revive_->Hide();
+      if (hud_) hud_->PlayLifeXP2Effect();
+      ++reviveCount;
+      freeRevives = a->value;
+      return;
+    }
+    case 419: {
+      const FetchItemsResponse* a = record.Body<FetchItemsResponse>();
+      if (a && a->result == 0 && itemPageShown) CurrentItemView().RefreshItemPage();
+      return;
+    }
+    case 323: {
+      const BuyGoodsResponse* a = record.Body<BuyGoodsResponse>();
+      if (a == nullptr || a->result != 0) return;
+      const int32_t goods = static_cast<int32_t>(a->goodsId);
+      if (itemPageShown) CurrentItemView().OnItemBought(goods);
+      const TableReader* tables = TableReader::GetInstance();
+      const BuyNewRow* row = tables ? tables->Find<BuyNewRow>(goods) : nullptr;
+      if (row && row->itemKind == kFirstItemKind) ShowMessageBox("", TableText(1065), TableText(kOkText));
+      return;
+    }
+    case 467: {
+      const GamePlayerListNotify* a = record.Body<GamePlayerListNotify>();
+      if (a == nullptr || a->result != 0) return;
+      for (const GamePlayerValueInfo& e : a->entries)
+        rivals_.push_back({FixedText(e.openId), FixedText(e.nickName), static_cast<int32_t>(e.value)});
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Events
+
+void GameStage::OnEvent(int id) {
+  if (!IsCurrentStage(game)) return;
+  switch (id) {
+    case GameEvent::kItemBuyPressed:
+      if (hud_) hud_->ShowStartPanel(true, true, true, false);
+      break;
+    case GameEvent::kStartPanelIn:
+      panelDelay = kPanelDelayMs;
+      panelDelayActive = true;
+      break;
+    case GameEvent::kStartPanelOut:
+      if (hud_) hud_->ShowStartPanel(false, false, false, false);
+      CurrentItemView().SendPlayMessage();
+      break;
+    case GameEvent::kSurvivalOutcome:
+      if (hud_) hud_->ShowStartPanel(false, false, false, false);
+      SendFinalReport();
+      StopMusic();
+      game->ChangeStage(StageId::kSurviveEnd);
+      break;
+    case GameEvent::kSurvivalOutcomeEnd:
+      if (hud_) hud_->ShowStartPanel(false, false, false, false);
+      StopMusic();
+      game->ChangeStage(StageId::kSurviveEnd);
+      break;
+    default:
+      if (id == GameEvent::kFirstSkillEffect) {
+        if (hud_) hud_->RefreshSkillSlots();
+      } else if (id > GameEvent::kFirstSkillEffect && id <= GameEvent::kLastSkillEffect) {
+        static constexpr int kSkills[] = {8, 9, 10, 13, 17, 16};
+        if (hud_) {
+          hud_->PlaySkillUsedEffect(kSkills[id - GameEvent::kFirstSkillEffect - 1]);
+          hud_->RefreshSkillSlots();
+        }
+      }
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Play start
+
+void GameStage::SendPlayStartAs(int requestMode, int value2, int value) {
+  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  ShowLoading();
+  MessageManager::GetInstance()->SendPlayRequest(song ? song->songId : 0, elapsed / 1000, requestMode,
+                                                 CurrentItemView().GetSelectedCount(), value2, value);
+}
+
+void GameStage::SendPlayStart() { SendPlayStartAs(kPlayNormal, 0, 0); }
+
+void GameStage::SendPlayStartFloor() {
+  const int mode = game ? game->playMode : kPlayFloor;
+  if (mode == kPlayFriendsFloor) {
+    SendPlayStartAs(kPlayFriendsFloor, MapProgress::GetInstance()->GetSelectedStep(), 0);
+    return;
+  }
+  const FloorPlayView& floor = CurrentFloorView();
+  const int32_t value = floor.GetFloorValue();
+  if (const int32_t challenge = floor.GetChallengeId(); challenge != 0)
+    SendPlayStartAs(kPlayRace, value, challenge);
+  else
+    SendPlayStartAs(kPlayFloor, value, 0);
+}
+
+void GameStage::SendPlayStartSurvive() { SendPlayStartAs(kPlaySurvival, 0, 0); }
+void GameStage::SendPlayStartMode9() { SendPlayStartAs(kPlayGuildSong, 0, 0); }
+
+// ---------------------------------------------------------------------------
+// [SECTION] The end of the frame: rivals, reports, HP, the end of the chart
+
+void GameStage::SendFinalReport() {
+  if (finalReportSent) return;
+  finalReportSent = true;
+  MessageManager::GetInstance()->SendReport(reportedCount);
+}
+
+void GameStage::UpdateRivals(int deltaMs) {
+  if (!hud_ || rivals_.empty()) return;
+  const PlayResult* result = PlayResult::GetInstance();
+  const int32_t seconds = (static_cast<int32_t>(GetTimeMs()) - result->survivalClock[0]) / 1000;
+  for (const SurvivalRival& r : rivals_) {
+    if (r.seconds - kRivalLeadSeconds < seconds) {
+      hud_->UpdatePassingFriend({r.openId, r.nickname, r.seconds}, deltaMs);
+      return;
+    }
+  }
+}
+
+void GameStage::CheckProgressReport() {
+  const int mode = game ? game->playMode : kPlayNormal;
+  if (mode == kPlayTrial || mode == kPlayNovice) return;
+  const int32_t judged = static_cast<int32_t>(PlayResult::GetInstance()->judgements.size());
+  if (judged <= reportedCount + MessageManager::kReportNotesPerRequest) return;
+  MessageManager::GetInstance()->SendReport(reportedCount);
+  reportedCount += MessageManager::kReportNotesPerRequest;
+}
+
+bool GameStage::CheckHp() {
+  if (PlayResult::GetInstance()->hp > 0) return true;
+  const int mode = game ? game->playMode : kPlayNormal;
+  const bool easy = chart_ && chart_->difficulty == 0;
+  switch (mode) {
+    case kPlayFloor:
+    case kPlaySurvival:
+    case kPlayFriendsFloor:
+    case kPlayGuildSong:
+      RevivePath();
+      break;
+    case kPlayNormal:
+      if (!easy || CurrentMatchView().IsMatchRunning()) RevivePath();
+      break;
+    case kPlayTrial:
+    case kPlayNovice:
+      break;
+    default:
+      if (!easy) OfferRevive();
+      break;
+  }
+  return IsCurrentStage(game);
+}
+
+void GameStage::RevivePath() {
+  if (CurrentItemView().UseItem(kItemRevive)) return;
+  if (SkillEffectState::GetInstance()->TryTimedSkill()) {
+    PlayResult* result = PlayResult::GetInstance();
+    result->hp = result->maxHp;
+    if (hud_) hud_->PlayLifeFillEffect();
+    return;
+  }
+  OfferRevive();
+}
+
+void GameStage::OfferRevive() {
+  PlayResult* result = PlayResult::GetInstance();
+  const int32_t price = result->GetRevivePrice(reviveCount);
+  if (price < 1) {
+    GameOver();
+    return;
+  }
+  revivePopupShown = true;
+  const bool hudShown = hud_ && hud_->Visible;
+  if (hudShown) hud_->SetVisible(false);
+  if (revive_) {
+    revive_->LoadSpriteSets();
+    revive_->Show(price, result->GetReviveFlag(), freeRevives);
+    revive_->Rise();
+  }
+  if (hudShown) hud_->SetVisible(true);
+  Pause(false, false);
+}
+
+void GameStage::GameOver() {
+  if (!game) return;
+  switch (game->playMode) {
+    case kPlayFloor:
+    case kPlayFriendsFloor:
+    case kPlayGuildSong:
+      game->ChangeStage(StageId::kFloorGameOver);
+      break;
+    case kPlaySurvival:
+      if (hud_) hud_->ShowStartPanel(true, false, false, true);
+      break;
+    default:
+      game->ChangeStage(StageId::kGameOver);
+      break;
+  }
+}
+
+bool GameStage::FullComboDone() {
+  // A layout without the panel counts it as shown and finished.
+  if (!fullComboShown_) return false;
+  if (hud_ && hud_->IsAllComboPlaying()) return false;
+  if (hud_) hud_->SetAllComboVisible(false);
+  return true;
+}
+
+bool GameStage::CheckEndOfChart() {
+  if (chartEndDone_ || !chart_) return true;
+  int32_t hits = 0, lesser = 0, misses = 0;
+  PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
+  const bool clean = misses == 0;
+  // 1.
+  if (clean && !fullComboShown_ && judgeClock >= chart_->GetEndTime() + static_cast<int32_t>(travelTime)) {
+    fullComboShown_ = true;
+    if (hud_) hud_->SetAllComboVisible(true);
+    SoundManager::GetInstance()->PlaySound(kFullComboSound);
+  }
+  // 2.
+  if (judgeClock < chart_->length + static_cast<int32_t>(travelTime)) return true;
+  const int mode = game ? game->playMode : kPlayNormal;
+  if (mode == kPlaySurvival) {
+    chartEndDone_ = true;
+    if (hud_) hud_->ShowStartPanel(true, false, false, false);
+    return true;
+  }
+  if (clean && !FullComboDone()) return true;
+  chartEndDone_ = true;
+  switch (mode) {
+    case kPlayFloor:
+    case kPlayFriendsFloor:
+    case kPlayGuildSong:
+      SendFinalReport();
+      StopMusic();
+      game->ChangeStage(StageId::kFloorSum);
+      PlayTitleMusic();
+      break;
+    case kPlayNovice:
+      game->ChangeStage(StageId::kLogin);
+      break;
+    default: {
+      SendFinalReport();
+      const VersusMatchView& match = CurrentMatchView();
+      if (match.IsMatchRunning()) {
+        match.MarkSongEnded();
+        game->ChangeStage(StageId::kPvpState);
+      } else {
+        game->ChangeStage(StageId::kSummarize);
+      }
+      break;
+    }
+  }
+  return IsCurrentStage(game);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Time-outs and reconnecting
+
+void GameStage::OnResponseTimeout(int id, int code) {
+  if (id == MessageManager::kPlayTimeoutId) {
+    ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+    return;
+  }
+  if (id != MessageManager::kReportTimeoutId) return;
+  reportTimedOut = true;
+  if (!game) return;
+  const int current = game->GetCurrentStageId();
+  if (current != StageId::kFloorSum && current != StageId::kSummarize) return;
+  if (auto* owner = dynamic_cast<ResponseTimeoutHandler*>(game->GetStage(current)))
+    owner->OnResponseTimeout(id, code);
+}
+
+void GameStage::StartReconnect() {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  recon->ShowReconnecting();
+  recon->ReqReconnect(this, kReconnectLimitMs);
+}
+
+void GameStage::OnReconnectResult(int result) {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  if (result == kReconnectLoggedIn) {
+    if (game) {
+      const int mode = game->playMode;
+      game->ChangeStage(mode == kPlaySurvival ? StageId::kSelectSong : EntryStage(mode));
+    }
+    recon->CloseWaitBox();
+  } else if (result == kReconnectLoginRefused) {
+    recon->CloseWaitBox();
+  } else {
+    recon->ShowReconnectPrompt(this);
+  }
+}
+
+void GameStage::EnterEntryStage() {
+  if (game) game->ChangeStage(EntryStage(game->playMode));
+}
+
+}  // namespace GamePlay

@@ -1,0 +1,83 @@
+// A normal song's road with the server, the real game against the real
+// local server: the item page's start, the play start (107 -> 108), the
+// reports (109 -> 110), the result stage; and a song whose life runs out,
+// the revive offer and the server's revive.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The server's output once it holds `what`, or after the bound.
+std::string ServerSaid(const lbtest::LocalServerProcess& server, const std::string& what, int boundMs = 10000) {
+  for (int waited = 0; waited < boundMs && server.Output().find(what) == std::string::npos; waited += 20)
+    ::usleep(20000);
+  return server.Output();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write("play.script",
+                                       "wait-stage 2 60000\n"
+                                       "press btnStart 20000\n"
+                                       "wait-stage 6 120000\n"
+                                       "wait 1000\n"
+                                       "quit\n");
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:2", "--dev-autoplay", "--script", script},
+                           server);
+  ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> 6", 110000)) << game.Output() << server.Output();
+  // The final report leaves with the change to the result.
+  const std::string said = ServerSaid(server, "localserver: report 2 ");
+  EXPECT_EQ(game.Stop(), 0);
+  const std::string out = game.Output();
+  // The start waited for the item page and the server's answer.
+  const size_t start = said.find("MsgID_Play_Request");
+  ASSERT_NE(start, std::string::npos) << said;
+  EXPECT_LT(out.find("ScriptRunner: press btnStart"), out.find("MessageManager:send play msg!!!"));
+  // 540 judge points: a report at the 501st judgement, the rest at the end.
+  EXPECT_NE(said.find("localserver: report 1 with 500 notes"), std::string::npos) << said;
+  EXPECT_NE(said.find("localserver: report 2 with 40 notes"), std::string::npos) << said;
+  EXPECT_EQ(Count(said, "localserver: report "), 2u);
+  EXPECT_EQ(Count(out, "judge ordinal="), 540u);
+}
+
+TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  // Nothing touched: the life runs out on the normal chart. The server's
+  // terms grant one free revive.
+  const std::string script = dir.Write("revive.script",
+                                       "wait-stage 2 60000\n"
+                                       "press btnStart 20000\n"
+                                       "press Button2 90000\n"
+                                       "wait 4000\n"
+                                       "quit\n");
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:1", "--script", script}, server);
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 110000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string said = server.Output();
+  const size_t revive = said.find("subId 385");
+  ASSERT_NE(revive, std::string::npos) << said;
+  EXPECT_NE(said.find("localserver: sent MsgID_Revive_Response", revive), std::string::npos) << said;
+  // The play paused for the offer and goes on after the answer.
+  EXPECT_LT(said.find("localserver: the play paused"), revive);
+  EXPECT_NE(said.find("localserver: the play resumed", revive), std::string::npos) << said;
+  EXPECT_EQ(game.Output().find("Game::ChangeStage 2 -> 5"), std::string::npos);
+}
+
+}  // namespace
