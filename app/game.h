@@ -93,6 +93,16 @@ class Game {
   void RelayoutGameBoard();
   void ClearGameStageFlag();
 
+  // Ends the frame loop after this frame with `status` as the process's
+  // exit status (the fatal start-up alert); the executable shuts down
+  // cleanly.
+  void RequestExit(int status) {
+    exitRequested = true;
+    exitStatus = status;
+  }
+  bool exitRequested = false;
+  int exitStatus = 0;
+
   // Network thread state, for the frame loop and tests.
   bool IsNetworkThreadStarted() const { return netStarted_; }
   bool IsNetworkThreadAlive() const { return netAlive_.load(); }

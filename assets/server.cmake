@@ -37,7 +37,8 @@ set(server_pictures
   "resources|lucky_2|http/res/icon/luckyturn/2.png"
   "resources|lucky_7|http/res/icon/luckyturn/7.png"
   "resources|role_1|http/res/icon/role/1_head.png"
-  "resources|role_2|http/res/icon/role/2_head.png")
+  "resources|role_2|http/res/icon/role/2_head.png"
+  "pictures|banner|http/config/banner.jpg")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/game.h"
-#include "app/login_platform.h"
 #include "app/sound/sound_manager.h"
 #include "data/loading_stage.h"
 #include "data/song_catalogue.h"
@@ -62,27 +61,13 @@ DevPlay::~DevPlay() {
 
 void DevPlay::OnEvent(int id) {
   if (id == GameEvent::kTablesLoaded) {
-    TablesSeen();
+    tablesSeen_ = true;
   } else if (id == GameEvent::kPlayStageEntered) {
     scriptPending_ = autoplay_;
     if (clockLog_) {
       if (GameStage* stage = GameStage::GetInstance()) stage->SetClockLogInterval(0);
     }
   }
-}
-
-void DevPlay::LogInAs(const std::string& openId, const std::string& token) {
-  loggedInPlay_ = true;
-  loginId_ = openId;
-  loginToken_ = token;
-}
-
-void DevPlay::TablesSeen() {
-  if (tablesSeen_) return;
-  tablesSeen_ = true;
-  if (loginId_.empty()) return;
-  game_.SetLoginIdentity(static_cast<int>(loginId_.size()), loginId_.data(), static_cast<int>(loginToken_.size()),
-                         loginToken_.data(), kPlatformGuest, 0, nullptr);
 }
 
 void DevPlay::Begin() {
@@ -130,11 +115,11 @@ bool DevPlay::LoadSong() {
 }
 
 void DevPlay::BeforeFrame(int32_t elapsedMs) {
-  if ((play_ || loggedInPlay_) && !tablesSeen_) {
+  if (play_ && !tablesSeen_) {
     waited_ += elapsedMs;
     if (waited_ >= kTableWaitMs) {
-      TablesSeen();
-      if (TableReader* tables = TableReader::GetInstance(); tables && play_) {
+      tablesSeen_ = true;
+      if (TableReader* tables = TableReader::GetInstance()) {
         LB_LOG("lanebeat: --dev-play: no table load after %d ms; loading the bundle's tables", waited_);
         tables->LoadAllTables();
       }

@@ -30,12 +30,10 @@ class DevPlay : public EventManagerHandler {
   static constexpr int32_t kTableWaitMs = 5000;
 
   DevPlay(Game& game, bool play, const DevPlayRequest& request, bool autoplay, bool clockLog);
-  // `--dev-login`: the guest identity is handed to the login stage once the
-  // start-up has read the server settings (the tables are loaded, or the
-  // wait for them is over), so the game logs in where those settings say.
-  // A play then waits for the login and is a normal song (mode 0: the item
-  // page, the server's play start, reports, the result).
-  void LogInAs(const std::string& openId, const std::string& token);
+  // With `--dev-login` a play waits for the login to reach the main page and
+  // is a normal song (mode 0: the item page, the server's play start,
+  // reports, the result).
+  void PlayAfterLogin() { loggedInPlay_ = true; }
   ~DevPlay() override;
 
   void OnEvent(int id) override;
@@ -47,7 +45,6 @@ class DevPlay : public EventManagerHandler {
  private:
   void Begin();
   bool LoadSong();
-  void TablesSeen();
 
   Game& game_;
   bool play_;
@@ -55,7 +52,6 @@ class DevPlay : public EventManagerHandler {
   bool autoplay_;
   bool clockLog_;
   bool loggedInPlay_ = false;
-  std::string loginId_, loginToken_;
   bool begun_ = false;
   bool tablesSeen_ = false;
   int32_t waited_ = 0;

@@ -18,6 +18,7 @@
 #include "app/stage_id.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/script_runner.h"
+#include "screens/login/login_stage.h"
 #include "engine/touch_screen.h"
 #include "platform/clock.h"
 #include "platform/frame_driver.h"
@@ -299,14 +300,17 @@ int main(int argc, char** argv) {
     lifecycle.Launch();
     GamePlay::Game& game = *gGame;
     if (!opt.devOpenId.empty()) {
-      // The login stage waits for what the SDK's guest login would hand it.
+      // What the SDK's guest login would hand the login stage.
+      // The start-up road runs first; the login stage takes the identity
+      // on its entry.
       services.SetSdkLoginPlatform(GamePlay::kPlatformGuest);
-      game.ChangeStage(GamePlay::StageId::kLogin);
+      if (auto* login = GamePlay::LoginStage::GetInstance())
+        login->SetPendingIdentity(opt.devOpenId, opt.devToken, GamePlay::kPlatformGuest);
     }
     // Ended before the game object it drives.
     std::optional<GamePlay::DevPlay> devPlay;
     devPlay.emplace(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
-    if (!opt.devOpenId.empty()) devPlay->LogInAs(opt.devOpenId, opt.devToken);
+    if (!opt.devOpenId.empty()) devPlay->PlayAfterLogin();
     // Touches reach the touch screen in design pixels, once it exists.
     window.SetTouchCallback([](int phase, long id, float x, float y) {
       if (!gTouchScreen) return;
@@ -373,6 +377,10 @@ int main(int argc, char** argv) {
       }
       game.Update();
       game.Render();
+      if (game.exitRequested) {
+        exitCode = game.exitStatus;
+        break;
+      }
       if (lb::TakeFrameDrawn()) {
         window.Present();
         if (contextReadyUs != 0) {

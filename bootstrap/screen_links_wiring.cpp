@@ -2,6 +2,8 @@
 
 #include "app/game.h"
 #include "modes/papa/papa_game_stage.h"
+#include "guild/guild_data_manager.h"
+#include "modes/floor/floor_start.h"
 #include "platform/gaps.h"
 #include "screens/kit/player_data_helper.h"
 #include "shop/buy_energy_stage.h"
@@ -10,6 +12,7 @@
 #include "shop/noble_data_manager.h"
 #include "social/personal_information_stage.h"
 #include "social/player_level.h"
+#include "social/share_log.h"
 
 namespace GamePlay {
 
@@ -52,6 +55,13 @@ void BootScreenLinks::RefreshActiveLoginPopup() {
   lb::LogNotBuilt("BootScreenLinks::RefreshActiveLoginPopup", kLoginRewards);
 }
 void BootScreenLinks::ShowOwnProfile() { PersonalInformationStage::GetInstance()->ShowOwnInformation(); }
+
+void BootScreenLinks::ClearShareRecords() { ShareLog::GetInstance()->Clear(); }
+void BootScreenLinks::SendShareReport() { ShareLog::GetInstance()->SendShareReport(); }
+void BootScreenLinks::ResetGuildData() { GuildDataManager::GetInstance()->Reset(); }
+void BootScreenLinks::SetFloorRefetch(bool refetch) {
+  if (FloorStart* floor = FloorStart::Current()) floor->refetch = refetch;
+}
 
 void InstallScreenLinks() {
   static BootScreenLinks links;

@@ -21,6 +21,10 @@ class BootScreenLinks : public ScreenLinks {
   void ShowBuyEnergy() override;
   void RefreshActiveLoginPopup() override;
   void ShowOwnProfile() override;
+  void ClearShareRecords() override;
+  void SendShareReport() override;
+  void ResetGuildData() override;
+  void SetFloorRefetch(bool refetch) override;
 };
 
 // Installs the links and the player data labels' host (start-up).

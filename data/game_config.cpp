@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <cerrno>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 
@@ -167,6 +168,19 @@ int32_t GameConfig::VersionNumberOf(const std::string& version) {
 }
 
 int32_t GameConfig::GetVersionNumber() const { return VersionNumberOf(version_); }
+
+int32_t GameConfig::VersionPathNumberOf(const std::string& versionPath) {
+  static const char* const kPaths[] = {
+      "InternalTest_Root_IOS/", "VersionTestIOS/",    "Ver2.0.2_Root_IOS/", "Ver2.0.4_Root_IOS/",
+      "Ver2.2.1_Root_IOS/",     "Ver2.3.1_Root_IOS/", "Ver2.3.2_Root_IOS/", "Ver2.4.1_Root_IOS/",
+      "Ver2.4.2_Root_IOS/",     "Ver2.5.1_Root_IOS/", "Ver2.5.2_Root_IOS/", "Ver2.5.3_Root_IOS/",
+  };
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(kPaths)); ++i)
+    if (versionPath == kPaths[i]) return i + 1;
+  return 0;
+}
+
+int32_t GameConfig::GetVersionPathNumber() const { return VersionPathNumberOf(httpVersionPath_); }
 
 std::string GameConfig::GetText(const std::string& key) const {
   auto it = texts_.find(key);

@@ -102,6 +102,10 @@ class GameConfig {
   int32_t GetServerIndexFor(int32_t platform) const;
 
   std::string GetHttpVersionPath() const { return httpVersionPath_; }
+  // The number of the configured resource version folder, shown in the
+  // version texts: 1 to 12 by an exact match of HttpVersionPath, else 0.
+  int32_t GetVersionPathNumber() const;
+  static int32_t VersionPathNumberOf(const std::string& versionPath);
   std::string GetSongResUrl() const { return httpUrl_ + httpSongResPath_; }
   // The base address joined directly to the paths of the server settings;
   // empty only when both parts are.

@@ -108,6 +108,8 @@ class TableReader : public IStage {
   bool IsTableSideFinished() const { return tableSide_.finished; }
   bool IsComSideFinished() const { return comSide_.finished; }
   bool IsUpdateChecked() const { return tableSide_.finished && comSide_.finished; }
+  // Tests of the screens that wait for the check: both sides finished.
+  void MarkUpdateCheckedForTesting() { tableSide_.finished = comSide_.finished = true; }
   int32_t LocalVersion() const { return tableSide_.localVersion; }
   int32_t LocalComVersion() const { return comSide_.localVersion; }
   // Reloads done by CheckReload so far (tests).

@@ -10,6 +10,8 @@ class GuildDataManager {
   static GuildDataManager* GetInstance();
 
   bool HasGuild() const { return hasGuild; }
+  // Forgets the player's guild details and the guilds applied to.
+  void Reset() { hasGuild = false; }
   bool hasGuild = false;
   // The player's guild, its two words as the server gave them (both 0
   // without a guild), and the login answer's guild value.

@@ -156,7 +156,16 @@ std::string GetCachesResDir() { return GetCachesPath() + "/res/"; }
 
 std::string GetDocumentsDir() { return GetDocumentsPath() + "/"; }
 
-int GetReachabilityStatus() { return lb::ReachabilityOf(lb::ListNetInterfaces()); }
+namespace {
+int gReachabilityOverride = -1;
+}  // namespace
+
+int GetReachabilityStatus() {
+  if (gReachabilityOverride >= 0) return gReachabilityOverride;
+  return lb::ReachabilityOf(lb::ListNetInterfaces());
+}
+
+void SetReachabilityForTesting(int status) { gReachabilityOverride = status; }
 
 bool FileExists(const char* path) {
   struct stat st {};

@@ -36,6 +36,9 @@ std::string GetDocumentsDir();
 // 0 not reachable, 1 Wi-Fi (any non-loopback interface up), 2 mobile
 // network, 4 anything else.
 int GetReachabilityStatus();
+// Tests: GetReachabilityStatus answers `status` while set; -1 goes back to
+// the interfaces.
+void SetReachabilityForTesting(int status);
 // A file or a folder.
 bool FileExists(const char* path);
 // Removes a file or a folder with its contents; false when missing.

@@ -9,6 +9,9 @@
 #include "platform/glview.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "ui/ui_manager.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/login/logo_ui.h"
 #include "sdk/game/lq_platform.h"
 #include "sdk/push/hv_push.h"
 #include "shell/my_lq.h"
@@ -18,6 +21,7 @@ namespace shell {
 
 namespace {
 bool gLogoShown = false;
+MYUI::Window* gMovie = nullptr;  // the logo window, kept for the process
 }  // namespace
 
 bool ShellServices::AutoLogin() { return MyLQ::Instance()->AutoLogin(); }
@@ -60,8 +64,20 @@ void ShellServices::ShowFrame() {}
 void ShellServices::ShowNovice() {
   if (gGame) gGame->Services().ShowNovice();
 }
-void ShellServices::PlayStartMovie() { LB_LOG("PlayStartMovie: the start-up movie is skipped"); }
-void ShellServices::StopStartMovie() {}
+// The start-up movie is the logo screen here: shown while the start-up
+// stage runs, hidden when it leaves.
+void ShellServices::PlayStartMovie() {
+  if (MYUI::UIManager::GetInstance() == nullptr) {
+    LB_LOG("PlayStartMovie: no UI to show the logo on");
+    return;
+  }
+  static const int32_t forget = MYUI::AddControlDestroyedListener([](MYUI::Control* c) {
+    if (c == gMovie) gMovie = nullptr;
+  });
+  (void)forget;
+  ScreenKit::EnterScreen(gMovie, &LogoUI::Create);
+}
+void ShellServices::StopStartMovie() { ScreenKit::LeaveScreen(gMovie); }
 void ShellServices::ScheduleLocalNotification(int seconds, const std::string& text) {
   HVPush::localNotification(static_cast<int64_t>(std::time(nullptr)) + seconds, text, -1, "", "");
 }

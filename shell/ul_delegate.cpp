@@ -16,7 +16,7 @@
 #include "net/message_manager.h"
 #include "pvp/pvp_state_stage.h"
 #include "ranks/rank_stage.h"
-#include "screens/login_stage.h"
+#include "screens/login/login_stage.h"
 #include "screens/music_info_stage.h"
 #include "screens/select_mode_stage.h"
 #include "screens/select_song_stage.h"

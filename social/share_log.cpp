@@ -15,3 +15,15 @@ void ShareLog::OnShareResult(int flag) {
   lastResult_ = flag;
   ++resultCount_;
 }
+
+void ShareLog::Clear() {
+  lastResult_ = -1;
+  resultCount_ = 0;
+  reportPending_ = false;
+}
+
+// Reports are queued by finished shares, which come with the share board.
+void ShareLog::SendShareReport() {
+  if (!reportPending_) return;
+  reportPending_ = false;
+}

@@ -16,10 +16,15 @@ class ShareLog {
   // The platform's answer to the last share (0 success).
   void OnShareResult(int flag);
   int lastResult() const { return lastResult_; }
+  // Forgets the records of every share id (a new login starts clean).
+  void Clear();
+  // Sends the report of a finished share when one is pending.
+  void SendShareReport();
   int resultCount() const { return resultCount_; }
 
  private:
   ShareLog() = default;
   int lastResult_ = -1;
   int resultCount_ = 0;
+  bool reportPending_ = false;
 };

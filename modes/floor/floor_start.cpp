@@ -12,7 +12,7 @@ FloorStart::~FloorStart() {
 }
 FloorStart* FloorStart::Current() { return gFloorStart; }
 
-void FloorStart::Enter() {}
+void FloorStart::Enter() { refetch = false; }
 
 void FloorStart::Leave() {}
 

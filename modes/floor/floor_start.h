@@ -21,6 +21,8 @@ class FloorStart : public IStage {
   bool blocked = false;
   int32_t stepIndex = 0;
   bool enteredFromOutside = false;
+  // Fetch the floor information again at the next entry (set by a login).
+  bool refetch = false;
 };
 
 }  // namespace GamePlay

@@ -41,6 +41,10 @@ void SetControlWidth(MYUI::Control* c, int32_t width) {
   c->NotifyLayoutChanged(&a);
 }
 
+void SetShown(MYUI::Control* c, bool shown) {
+  if (c) c->SetVisible(shown);
+}
+
 void SetControlX(MYUI::Control* c, int32_t x) {
   if (c == nullptr || c->Position.x == x) return;
   c->Position.x = x;

@@ -61,6 +61,8 @@ void LeaveScreen(MYUI::Window* window);
 // notification when it changed.
 void SetControlWidth(MYUI::Control* control, int32_t width);
 void SetControlX(MYUI::Control* control, int32_t x);
+// Shows or hides a control a layout may lack (null does nothing).
+void SetShown(MYUI::Control* control, bool shown);
 
 }  // namespace ScreenKit
 

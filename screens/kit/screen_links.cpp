@@ -43,6 +43,10 @@ MYUI::Window* ScreenLinks::CreateBuyGold() {
 void ScreenLinks::OpenBuyGold(MYUI::Window*, int32_t) { lb::LogUnwired("ScreenLinks::OpenBuyGold"); }
 void ScreenLinks::ShowBuyEnergy() { lb::LogUnwired("ScreenLinks::ShowBuyEnergy"); }
 void ScreenLinks::RefreshActiveLoginPopup() { lb::LogUnwired("ScreenLinks::RefreshActiveLoginPopup"); }
+void ScreenLinks::ClearShareRecords() { lb::LogUnwired("ScreenLinks::ClearShareRecords"); }
+void ScreenLinks::SendShareReport() { lb::LogUnwired("ScreenLinks::SendShareReport"); }
+void ScreenLinks::ResetGuildData() { lb::LogUnwired("ScreenLinks::ResetGuildData"); }
+void ScreenLinks::SetFloorRefetch(bool) { lb::LogUnwired("ScreenLinks::SetFloorRefetch"); }
 void ScreenLinks::ShowOwnProfile() { lb::LogUnwired("ScreenLinks::ShowOwnProfile"); }
 
 namespace {

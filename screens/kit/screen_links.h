@@ -50,6 +50,15 @@ class ScreenLinks {
   virtual void ShowBuyEnergy();
   virtual void RefreshActiveLoginPopup();
 
+  // [SECTION] Login road (shares, guild, floors)
+  // Forget the share records; send a pending share report.
+  virtual void ClearShareRecords();
+  virtual void SendShareReport();
+  // Forget the player's guild details and applications.
+  virtual void ResetGuildData();
+  // The floor start stage fetches its floor information again on entry.
+  virtual void SetFloorRefetch(bool refetch);
+
   // [SECTION] Profiles
   // The personal information popup filled with the player's own data.
   virtual void ShowOwnProfile();

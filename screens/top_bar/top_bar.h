@@ -57,7 +57,8 @@ class TopBarUIImpl : public TopBar {
   static TopBarUIImpl* Create();
   TopBarUIImpl();
 
-  void Refresh();
+  // Replaces the toolkit's tree refresh, which nothing calls on a window.
+  void Refresh() override;
   void InitOnce();
   void RefreshPlayer();
   void RefreshNoble();

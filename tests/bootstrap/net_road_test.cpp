@@ -79,7 +79,8 @@ class PlayState {
 TEST(NetRoad, DevLoginReachesTheMainPageWithoutShowingItsToken) {
   lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
-  lbtest::GameProcess game({"--dev-login", "road-tester:sekrit-token"}, server.GamePort(), server.NotifyPort());
+  lbtest::GameProcess game({"--dev-login", "road-tester:sekrit-token"}, server.GamePort(), server.NotifyPort(),
+                           server.HttpPort());
   ASSERT_TRUE(game.WaitFor("Game::ChangeStage 0 -> 25")) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0);
   const std::string out = game.Output();

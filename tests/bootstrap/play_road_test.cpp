@@ -38,7 +38,7 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
                                        "wait 1000\n"
                                        "quit\n");
   lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:2", "--dev-autoplay", "--script", script},
-                           server);
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> 6", 110000)) << game.Output() << server.Output();
   // The final report leaves with the change to the result.
   const std::string said = ServerSaid(server, "localserver: report 2 ");
@@ -67,7 +67,8 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
                                        "press Button2 90000\n"
                                        "wait 4000\n"
                                        "quit\n");
-  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:1", "--script", script}, server);
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:1", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 110000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string said = server.Output();

@@ -118,6 +118,17 @@ TEST_F(GameConfigTest, VersionNumbers) {
   for (const Case& c : cases) EXPECT_EQ(GameConfig::VersionNumberOf(c.version), c.number) << c.version;
 }
 
+// The version folder's number: the twelve rows, matched exactly.
+TEST_F(GameConfigTest, VersionPathNumbers) {
+  const char* const rows[] = {"InternalTest_Root_IOS/", "VersionTestIOS/",    "Ver2.0.2_Root_IOS/",
+                              "Ver2.0.4_Root_IOS/",     "Ver2.2.1_Root_IOS/", "Ver2.3.1_Root_IOS/",
+                              "Ver2.3.2_Root_IOS/",     "Ver2.4.1_Root_IOS/", "Ver2.4.2_Root_IOS/",
+                              "Ver2.5.1_Root_IOS/",     "Ver2.5.2_Root_IOS/", "Ver2.5.3_Root_IOS/"};
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(GameConfig::VersionPathNumberOf(rows[i]), i + 1) << rows[i];
+  for (const char* other : {"Ver2.5.3_Root_IOS", "ver2.5.3_root_ios/", "", "Ver2.5.4_Root_IOS/"})
+    EXPECT_EQ(GameConfig::VersionPathNumberOf(other), 0) << other;
+}
+
 TEST_F(GameConfigTest, UpgradeCopyWinsOverTheBundle) {
   data_.Write("Documents/Upgrade/GameConfig.xml",
               "<GameConfig><Text><TipText><Item name=\"u\">x</Item></TipText></Text>"

@@ -39,6 +39,10 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void ShowBuyEnergy() override { ++buyEnergyShown; }
   void RefreshActiveLoginPopup() override { ++activeLoginRefreshed; }
   void ShowOwnProfile() override { ++profileShown; }
+  void ClearShareRecords() override { calls.push_back("ClearShareRecords"); }
+  void SendShareReport() override { calls.push_back("SendShareReport"); }
+  void ResetGuildData() override { calls.push_back("ResetGuildData"); }
+  void SetFloorRefetch(bool refetch) override { calls.push_back(refetch ? "SetFloorRefetch 1" : "SetFloorRefetch 0"); }
 
   int32_t energy = 0;
   std::wstring countdownText = L"04:59";
@@ -52,6 +56,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int buyEnergyShown = 0;
   int activeLoginRefreshed = 0;
   int profileShown = 0;
+  std::vector<std::string> calls;
 };
 
 }  // namespace lbtest

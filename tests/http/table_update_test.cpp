@@ -17,7 +17,7 @@
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "screens/zr_logo.h"
+#include "screens/login/zr_logo.h"
 #include "support/local_server.h"
 #include "support/temp_dir.h"
 

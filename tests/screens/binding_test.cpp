@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "data/song_download.h"
+#include "screens/login/login_ui.h"
+#include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "screens/message_box/message_box.h"
@@ -31,6 +33,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
   } layouts[] = {
       {"MessageBox", &Unbound<MessageBox>},
       {"TopBar", &Unbound<TopBar>},
+      {"Logo", &Unbound<LogoUI>},
+      {"Login", &Unbound<LoginUI>},
       {"DownLoad", &Unbound<GamePlay::DownLoad>},
       {"Revive", &Unbound<ReviveUI>},
       {"GameOver", &Unbound<GameOverUI>},

@@ -1,7 +1,6 @@
 #include "support/game_process.h"
 
 #include "support/child_process.h"
-#include "support/local_server.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,27 +19,16 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort) {
-  std::string config;
-  if (gamePort > 0) {
-    config = ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/bundle/GameConfig.xml");
-    ReplaceAll(config, ">39100<", ">" + std::to_string(gamePort) + "<");
-    ReplaceAll(config, ">39101<", ">" + std::to_string(notifyPort) + "<");
-  }
-  Start(extraArgs, config);
-}
-
-GameProcess::GameProcess(const std::vector<std::string>& extraArgs, const LocalServerProcess& server) {
-  std::string config = server.GameConfigXml(std::string(LANEBEAT_BINARY_DIR) + "/bundle");
-  ReplaceAll(config, ">39100<", ">" + std::to_string(server.GamePort()) + "<");
-  ReplaceAll(config, ">39101<", ">" + std::to_string(server.NotifyPort()) + "<");
-  Start(extraArgs, config);
-}
-
-void GameProcess::Start(const std::vector<std::string>& extraArgs, const std::string& config) {
+GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort, int httpPort) {
   outPath_ = dir_.path() + "/game.out";
   const std::string data = dir_.path() + "/data";
-  if (!config.empty()) dir_.Write("data/Documents/Upgrade/GameConfig.xml", config);
+  if (gamePort > 0) {
+    std::string config = ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/bundle/GameConfig.xml");
+    ReplaceAll(config, ">39100<", ">" + std::to_string(gamePort) + "<");
+    ReplaceAll(config, ">39101<", ">" + std::to_string(notifyPort) + "<");
+    if (httpPort > 0) ReplaceAll(config, "127.0.0.1:39102/", "127.0.0.1:" + std::to_string(httpPort) + "/");
+    dir_.Write("data/Documents/Upgrade/GameConfig.xml", config);
+  }
   std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/lanebeat", "--headless", "--bundle-dir",
                                    std::string(LANEBEAT_BINARY_DIR) + "/bundle", "--data-dir", data};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());

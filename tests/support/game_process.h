@@ -11,18 +11,16 @@
 
 namespace lbtest {
 
-class LocalServerProcess;
-
 class GameProcess {
  public:
   // Starts build/lanebeat --headless with the built bundle, a fresh data
   // folder and `args`. With `gamePort`, the game's server settings point at
-  // 127.0.0.1 on that port (and the next one for notifications), through
-  // the configuration file of the data folder's Upgrade folder.
-  GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0);
-  // The same pointed at every side of a running local server: its game and
-  // notify ports and its HTTP address (server settings, tables, songs).
-  GameProcess(const std::vector<std::string>& args, const LocalServerProcess& server);
+  // 127.0.0.1 on that port (and `notifyPort` for notifications), and with
+  // `httpPort` its downloads (the start-up settings first) at that port,
+  // through the configuration file of the data folder's Upgrade folder.
+  GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0, int httpPort = 0);
+  // The data folder the game runs with.
+  std::string DataDir() const { return dir_.path() + "/data"; }
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -42,8 +40,6 @@ class GameProcess {
   pid_t pid_ = -1;
   bool exited_ = false;
   int status_ = -1;
-
-  void Start(const std::vector<std::string>& extraArgs, const std::string& config);
 };
 
 }  // namespace lbtest

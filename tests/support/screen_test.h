@@ -14,8 +14,9 @@
 //     SaveScreen("login");  // build/screens/login.png: look at it
 //   }
 //
-// The game object runs with recording doubles (CallLog `log`), the screens'
-// links to the features above them are `links`, the sounds asked for are
+// The game object runs with recording doubles (CallLog `log`), the shell's
+// bridge is `shell`, the screens' links to the features above them are
+// `links`, the sounds asked for are
 // `sounds`, the requests queued are Requests(). The data folder is a fresh
 // temporary one, so a test may put a layout under Documents/Upgrade or a
 // table update in the caches (SetTableRows). A test folder using this
@@ -37,6 +38,7 @@
 #include "data/table_reader.h"
 #include "fakes/fake_screen_links.h"
 #include "fakes/recording_game.h"
+#include "fakes/recording_shell_bridge.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "platform/paths.h"
@@ -83,6 +85,7 @@ class ScreenTest : public BundleScreen {
     game->SetFrameSteps(&steps_);
     game->SetServices(&services);
     GamePlay::SetScreenLinks(&links);
+    SetShellBridge(&shell);
     HeardSounds().clear();
     SoundManager::SetPlayObserver([](int id) { HeardSounds().push_back(id); });
     GamePlay::MessageManager::GetInstance()->SetSendObserver(
@@ -94,6 +97,8 @@ class ScreenTest : public BundleScreen {
       GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);
       SoundManager::SetPlayObserver(nullptr);
       GamePlay::SetScreenLinks(nullptr);
+      SetShellBridge(nullptr);
+      GamePlay::MessageManager::GetInstance()->m_bConnected = false;
       GamePlay::MessageDispatcher::GetInstance()->ClearQueue();
       // Windows go with the UI root (BundleScreen); their owners forget them.
       game.reset();
@@ -199,12 +204,22 @@ class ScreenTest : public BundleScreen {
     tables_->LoadTable(index);
   }
 
+  // The connection as the request builders see it: while it is not
+  // connected they queue nothing.
+  void SetConnected(bool connected) { GamePlay::MessageManager::GetInstance()->m_bConnected = connected; }
+  std::vector<int32_t> RequestIds() const {
+    std::vector<int32_t> ids;
+    for (const Request& r : requests_) ids.push_back(r.msgId == static_cast<int32_t>(kSubMessageId) ? r.subId : r.msgId);
+    return ids;
+  }
+
   // A stage of that id that only records, registered with the game object.
   void AddStage(int id) { game->AddStage(new RecordingStage(game.get(), id, log)); }
 
   CallLog log;
   RecordingServices services{log};
   FakeScreenLinks links;
+  RecordingShellBridge shell;
   std::unique_ptr<GamePlay::Game> game;
   TempDir data_;
 

@@ -4,6 +4,9 @@
 // per request: method, path, status, bytes. The SDK server's requests under
 // /sdk log their own line (answers_sdk.cpp).
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -31,33 +34,28 @@ std::string ContentType(const std::string& path) {
   return "application/octet-stream";
 }
 
+// The ports this server listens on, filled into the settings it serves.
+int gGamePort = 0, gNotifyPort = 0;
+
+// config/*.xml name the server's own ports as @GAME_PORT@, @NOTIFY_PORT@ and
+// @HTTP_PORT@, so the game finds this server whichever ports it was given.
+void FillPorts(std::string& body) {
+  const std::pair<const char*, int> marks[] = {
+      {"@GAME_PORT@", gGamePort}, {"@NOTIFY_PORT@", gNotifyPort}, {"@HTTP_PORT@", ServedHttpPort()}};
+  for (const auto& [mark, port] : marks)
+    for (size_t at = body.find(mark); at != std::string::npos; at = body.find(mark, at))
+      body.replace(at, std::strlen(mark), std::to_string(port));
+}
+
 }  // namespace
 
 namespace {
 int gServedHttpPort = 0;
-int gServedGamePort = 0, gServedNotifyPort = 0;
-
-// The server settings file names this server's game and notify ports, so
-// a server on free ports (--port 0) is the one the game connects to.
-std::string WithServedPorts(std::string xml) {
-  auto set = [&xml](const std::string& element, int port) {
-    const std::string open = "<" + element + ">", close = "</" + element + ">";
-    for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
-      const size_t end = xml.find(close, at);
-      if (end == std::string::npos) break;
-      xml.replace(at + open.size(), end - at - open.size(), std::to_string(port));
-    }
-  };
-  if (gServedGamePort <= 0) return xml;
-  for (const char* e : {"ServerPortPalaver", "ServerPortLumo", "ServerPortGuest"}) set(e, gServedGamePort);
-  set("NotifyServerPort", gServedNotifyPort);
-  return xml;
-}
 }  // namespace
 
 void SetServedPorts(int gamePort, int notifyPort) {
-  gServedGamePort = gamePort;
-  gServedNotifyPort = notifyPort;
+  gGamePort = gamePort;
+  gNotifyPort = notifyPort;
 }
 
 int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
@@ -87,7 +85,7 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
       return;
     }
     std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (rel == "config/GameCfg.xml") body = WithServedPorts(std::move(body));
+    if (rel.rfind("config/", 0) == 0 && ContentType(path) == "text/xml") FillPorts(body);
     res.set_content(std::move(body), ContentType(path).c_str());
   });
   server->Post("/notice", [](const httplib::Request&, httplib::Response& res) {

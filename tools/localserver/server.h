@@ -127,9 +127,6 @@ struct SdkSwitches {
 // Serves DIR/http on 127.0.0.1:`port` (0: a free port) from a thread of
 // its own, with the SDK server under /sdk; the port bound, or -1.
 int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk);
-// The game and notify ports the served server settings file (GameCfg.xml)
-// names in place of the ones written in it.
-void SetServedPorts(int gamePort, int notifyPort);
 // Adds the SDK server's routes.
 void AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
 // Whether the SDK server issued `token` to guest `guestId`, still valid
@@ -137,6 +134,8 @@ void AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
 bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
 // The port StartHttp bound, for answers that hand out addresses (0 before).
 int ServedHttpPort();
+// The game and notify ports that the served settings (config/*.xml) name.
+void SetServedPorts(int gamePort, int notifyPort);
 
 // [SECTION] the areas: each adds its answers (and loads its data from
 // `dataDir`); false when its data is refused

@@ -1,0 +1,178 @@
+#include "screens/login/login_stage.h"
+
+#include "app/event_manager.h"
+#include "app/game.h"
+#include "app/message_dispatcher.h"
+#include "app/native_alert.h"
+#include "app/shell_bridge.h"
+#include "app/sound/sound_manager.h"
+#include "app/wakeup_record.h"
+#include "data/download_manager.h"
+#include "data/game_config.h"
+#include "gameplay/play/play_context.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/core_bodies.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "screens/kit/screen_links.h"
+#include "screens/login/login_ui.h"
+
+namespace GamePlay {
+
+namespace {
+constexpr int32_t kLoginAnswer = 102;
+constexpr int32_t kUserInfo = 113;
+constexpr int32_t kMobileDataText = 1061;
+constexpr int32_t kOkText = 1062;
+constexpr int kMobileData = 2;
+constexpr const char* kBanner = "banner";
+LoginStage* gLoginStage = nullptr;
+}  // namespace
+
+LoginStage* LoginStage::GetInstance() { return gLoginStage; }
+
+LoginStage::LoginStage(Game* game) : IStage(game) {
+  WantMessage(kUserInfo);
+  WantMessage(kLoginAnswer);
+  ListenToEvents();
+  gLoginStage = this;
+}
+
+LoginStage::~LoginStage() {
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  if (gLoginStage == this) gLoginStage = nullptr;
+  EventManager::GetInstance()->RemoveHandler(this);
+  DownloadManager::GetInstance()->RemoveListener(this);
+}
+
+LoginUIImpl* LoginStage::GetWindow() const { return static_cast<LoginUIImpl*>(window); }
+
+void LoginStage::Enter() {
+  GameConfig* config = GameConfig::GetInstance();
+  elapsed_ = 0;
+  introSwitched_ = false;
+  autoLoginDone_ = false;
+  game->noticesFetched = false;  // the auto-login flag
+  const bool created = window == nullptr;
+  ScreenKit::EnterScreen(window, &LoginUI::Create);
+  LoginUIImpl* screen = GetWindow();
+  if (screen && created) screen->ShowVersion();
+  if (screen) screen->Reset();
+  // The tutorial book is a popup of the game here: opened after the
+  // screen's reset, which closes every open popup. An identity handed in
+  // ahead (the developer's login) skips it: nobody is there to turn its
+  // pages, and the modal book would hold every later touch.
+  if (!config->IsNoviceDone() && pendingOpenId_.empty()) ShowNovice();
+  SoundManager::GetInstance()->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
+  SoundManager::GetInstance()->PlaySound(SoundManager::kMenuMusic);
+  Links().ClearShareRecords();
+  Links().ResetGuildData();
+  if (config->info.LoginTag != 0) DownloadBanner(kBanner);
+  else if (screen) screen->HideEventPanel();
+  if (game->logoDone) {
+    MessageManager::GetInstance()->SendFetchPost();
+    game->logoDone = false;
+  } else {
+    game->noticesFetched = true;
+  }
+  const bool first = !entered_;
+  entered_ = true;
+  if (first) ShowSdkNotice(0, "11");
+  else WakeupRecord::GetInstance()->Clear();
+  MessageManager::GetInstance()->ClearSongList();
+  if (first && GetReachabilityStatus() == kMobileData)
+    ShowMessageAlert("", config->GetTableText(kMobileDataText), config->GetTableText(kOkText));
+  if (!pendingOpenId_.empty()) {
+    const std::string openId = std::move(pendingOpenId_), token = std::move(pendingToken_);
+    pendingOpenId_.clear();
+    game->SetLoginIdentity(static_cast<int>(openId.size()), openId.data(), static_cast<int>(token.size()),
+                           token.data(), pendingPlatform_, 0, nullptr);
+  }
+}
+
+void LoginStage::SetPendingIdentity(const std::string& openId, const std::string& token, int32_t platform) {
+  pendingOpenId_ = openId;
+  pendingToken_ = token;
+  pendingPlatform_ = platform;
+}
+
+void LoginStage::DownloadBanner(const std::string& name) {
+  GameConfig* config = GameConfig::GetInstance();
+  DownloadManager::GetInstance()->AddRequest(config->GetHttpURL() + config->GetHttpVersionPath() + name + ".jpg",
+                                             name + ".png", "res", this, 0, 2, 0, 0);
+}
+
+void LoginStage::OnFinish(const std::string& name) {
+  if (name == std::string(kBanner) + ".png" && GetWindow()) GetWindow()->ShowBanner(name);
+}
+
+void LoginStage::Update(int elapsedMs) {
+  LoginUIImpl* screen = GetWindow();
+  if (screen) screen->Tick();
+  if (elapsed_ == 0 && screen) screen->StartIntro();
+  elapsed_ += elapsedMs;
+  if (elapsed_ > kIntroSwitchMs && !introSwitched_) {
+    introSwitched_ = true;
+    if (screen) screen->SwitchIntro();
+  }
+  if ((kBuildMode == 1 || kBuildMode == 3) && game->noticesFetched && !autoLoginDone_) {
+    autoLoginDone_ = true;
+    AutoLogin();
+  }
+  const uint32_t limit = static_cast<uint32_t>(GameConfig::GetInstance()->GetLoginTimeOutDuration());
+  if (game->loginRequestTime != 0 && GetTimeMs() - game->loginRequestTime > limit) {
+    // The frame loop's loading time-out reports it on its next check.
+    game->loadingShownTime = 1;
+    // The front login control counts the time-out; the SDK's login that
+    // never answered is ended with the game's logout.
+    GameConfig::GetInstance()->RecordLoginTimeout(GetLoginPlatform());
+    game->loginRequestTime = 0;
+    LogoutAll();
+  }
+}
+
+void LoginStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  if (record->head.msgId == static_cast<uint32_t>(kUserInfo)) {
+    if (const auto* info = record->Body<UserInfoNotify>()) MessageManager::GetInstance()->SetUserInfo(*info);
+    return;
+  }
+  if (record->head.msgId != static_cast<uint32_t>(kLoginAnswer)) return;
+  LB_LOG("\n\nMsgID_Login_Response\n");
+  game->SetReloginPending(false);
+  const LoginResponse* answer = record->Body<LoginResponse>();
+  if (answer == nullptr) return;
+  if (answer->result != 0) {
+    HideLoading();
+    if (GetWindow()) GetWindow()->ShowLoginButtons(true);
+    return;
+  }
+  Links().SendShareReport();
+  MessageManager::GetInstance()->SendFetchSongsInfo();
+  Links().SetFloorRefetch(true);
+}
+
+void LoginStage::OnEvent(int eventId) {
+  if (eventId != GameEvent::kAlertConfirmed || game->currentAlertId != kRefusedAlert) return;
+  game->currentAlertId = 0;
+  LogoutAll();
+}
+
+void LoginStage::SetVersionText(int32_t first, int32_t second) {
+  if (GetWindow()) GetWindow()->SetVersionText(first, second);
+}
+
+void LoginStage::OnAppActive() {
+  if (game->loginNotified) return;
+  if (GetWindow()) GetWindow()->RefreshLoginButtons();
+}
+
+void LoginStage::Leave() {
+  if (GetWindow()) GetWindow()->ResetTimers();
+  ScreenKit::LeaveScreen(window);
+  if (game->playMode != kPlayNovice) MessageManager::GetInstance()->SendFetchSongList();
+}
+
+}  // namespace GamePlay

@@ -1,0 +1,53 @@
+// The real game against the real local server, driven by a script as a
+// player would: the logo while the settings come, the tutorial pages on a
+// fresh data folder, the login screen; and --dev-login on the same road.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+
+TEST(StartUpRoad, LogoThenTutorialThenLoginScreen) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  for (const char* shot : {"startup_logo.png", "login.png"}) std::remove(ScreenPath(shot).c_str());
+  const std::string script = scripts.Write(
+      "road.script",
+      "wait-stage 13 10000\nwait 800\nscreenshot " + ScreenPath("startup_logo.png") +
+          "\nwait-stage 0 30000\n"
+          "wait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 900\n"
+          "press Click\nwait 2400\nscreenshot " + ScreenPath("login.png") + "\npress BtnGuestMask\nwait 500\nquit\n");
+  lbtest::GameProcess game({"--script", script}, server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("LQPlatform::LQLogin platform=5", 90000)) << game.Output() << server.Output();
+  const std::string out = game.Output();
+  EXPECT_NE(out.find("Game::ChangeStage 13 -> 0"), std::string::npos) << out;
+  EXPECT_NE(server.Output().find("GET /config/GameCfg.xml 20"), std::string::npos) << server.Output();
+  EXPECT_NE(server.Output().find("GET /config/banner.jpg 20"), std::string::npos) << "the login banner";
+  EXPECT_NE(out.find("ScriptRunner: press Click"), std::string::npos) << "the tutorial's last page closed";
+  EXPECT_NE(out.find("LQPlatform::LQLogin platform=5"), std::string::npos) << "the guest button logs in";
+  for (const char* shot : {"startup_logo.png", "login.png"})
+    EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
+}
+
+// 13 -> 0 -> 25: the identity is taken on the login stage's entry, the
+// login, the song data and on to the main page.
+TEST(StartUpRoad, DevLoginWaitsForTheLoginStageAndReachesTheMainPage) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::GameProcess game({"--dev-login", "road-tester"}, server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("Game::ChangeStage 0 -> 25", 60000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0);
+  const std::string out = game.Output();
+  const size_t login = out.find("Game::ChangeStage 13 -> 0"), request = out.find("MsgID = 101");
+  ASSERT_NE(login, std::string::npos) << out;
+  EXPECT_GT(request, login) << "the identity is taken on the login stage's entry";
+}
+
+}  // namespace
