@@ -322,9 +322,9 @@ int SpriteRenderer::BuildCentredFadeRows(const SpriteVertex quad[6], SpriteVerte
 // ---------------------------------------------------------------------------
 // Draws
 
-void SpriteRenderer::DrawClippedQuad(const float p0[2], const float p1[2], const Transform* transform,
-                                     const uint32_t* colour) {
-  if (!p0 || !p1) return;
+bool SpriteRenderer::SolidQuad(const float p0[2], const float p1[2], const Transform* transform,
+                               const uint32_t* colour, SpriteVertex out[6]) const {
+  if (!p0 || !p1) return false;
   const Transform& t = transform ? *transform : Transform::Identity();
   Corner c[4] = {Place(t, p0[0], p0[1]), Place(t, p1[0], p0[1]), Place(t, p0[0], p1[1]),
                  Place(t, p1[0], p1[1])};
@@ -335,15 +335,27 @@ void SpriteRenderer::DrawClippedQuad(const float p0[2], const float p1[2], const
       k.x = ClampTo(k.x, static_cast<float>(clip.left), static_cast<float>(clip.right));
       k.y = ClampTo(k.y, static_cast<float>(clip.top), static_cast<float>(clip.bottom));
     }
-    if (c[kBL].y == c[kTL].y || c[kTR].x == c[kTL].x) return;
+    if (c[kBL].y == c[kTL].y || c[kTR].x == c[kTL].x) return false;
   }
   for (Corner& k : c) k.z = k.u = k.v = 0;
   uint8_t rgba[4];
   ColorBytes(colour, rgba);
+  QuadVertices(c, rgba, out);
+  return true;
+}
+
+void SpriteRenderer::DrawClippedQuad(const float p0[2], const float p1[2], const Transform* transform,
+                                     const uint32_t* colour) {
   SpriteVertex v[6];
-  QuadVertices(c, rgba, v);
-  const bool opaque = rgba[3] == 0xFF;
+  if (!SolidQuad(p0, p1, transform, colour, v)) return;
+  const bool opaque = v[0].color[3] == 0xFF;
   Submit(opaque ? SpriteRendererCache::kColorQuad : SpriteRendererCache::kQuad, v, nullptr, 0);
+}
+
+void SpriteRenderer::DrawOrderedQuad(const float p0[2], const float p1[2], const Transform* transform,
+                                     const uint32_t* colour) {
+  SpriteVertex v[6];
+  if (SolidQuad(p0, p1, transform, colour, v)) Submit(SpriteRendererCache::kQuad, v, nullptr, 0);
 }
 
 void SpriteRenderer::DrawContainerModule(const SpriteModuleIns* module, const Transform* transform,

@@ -79,6 +79,11 @@ class SpriteRenderer : public ZRGL::ObjectRef {
   // transform's local space; opaque colours go to the colour pass.
   void DrawClippedQuad(const float p0[2], const float p1[2], const ZRGL::Transform* transform,
                        const uint32_t* colour);
+  // The same rectangle always into the main batches, so it keeps its place
+  // in submission order among the textured draws, opaque or not (the
+  // toolkit's fills are laid over pictures).
+  void DrawOrderedQuad(const float p0[2], const float p1[2], const ZRGL::Transform* transform,
+                       const uint32_t* colour);
 
   // The module cut from its container's texture; nothing when the
   // container has no texture at the module's index.
@@ -121,6 +126,10 @@ class SpriteRenderer : public ZRGL::ObjectRef {
 
  private:
   void Submit(uint32_t kind, const SpriteVertex* v6, ZRGL::Texture* texture, uint32_t flags);
+  // The six vertices of a solid rectangle, clipped; false when the clip
+  // leaves nothing of it.
+  bool SolidQuad(const float p0[2], const float p1[2], const ZRGL::Transform* transform,
+                 const uint32_t* colour, SpriteVertex out[6]) const;
   // Room for `count` vertices of a strip or a mesh.
   SpriteVertex* Scratch(size_t count);
 

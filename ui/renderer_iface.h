@@ -45,6 +45,8 @@ class IRenderer {
   virtual void DrawImage(const Rect& rect, uint32_t argb, const ImageRef& image, int32_t option) = 0;
   // Only the rectangle's top-left is used; the size is the glyph's.
   virtual void DrawGlyph(const Rect& rect, uint32_t argb, const Glyph& glyph) = 0;
+  // A plain colour rectangle, kept in draw order with the images and glyphs
+  // around it (a fill drawn after a picture covers it).
   virtual void FillRect(const Rect& rect, uint32_t argb) = 0;
 };
 

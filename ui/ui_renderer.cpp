@@ -78,7 +78,10 @@ void Renderer::FillRect(const Rect& rect, uint32_t argb) {
   if (!sr) return;
   const Rect r = rect.Offset(origin_.x, origin_.y);
   const float p0[2] = {float(r.left), float(r.top)}, p1[2] = {float(r.right), float(r.bottom)};
-  sr->DrawClippedQuad(p0, p1, &ZRGL::Transform::Identity(), &argb);
+  // In submission order: a fill laid over a picture (a caret, an
+  // underline) must stay over it, which the engine's opaque colour pass,
+  // drawn before every textured quad, would not keep.
+  sr->DrawOrderedQuad(p0, p1, &ZRGL::Transform::Identity(), &argb);
 }
 
 }  // namespace MYUI
