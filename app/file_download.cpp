@@ -150,7 +150,7 @@ void StartFileDownload(const char* url, const char* name, int expectedLength, co
   if (n >= 3 && u[n - 3] == '\n') u[n - 3] = '\0';
   if (n >= 4 && u[n - 4] == '\r') u[n - 4] = '\0';
   u.resize(std::strlen(u.c_str()));
-  LB_LOG("\n IOS开始下载资源    %s\n", u.c_str());
+  LB_LOG("\n 开始下载资源    %s\n", u.c_str());
   d->fileURL = u;
   d->fileName = name ? name : "";
   d->fileLength = expectedLength;

@@ -163,7 +163,7 @@ class GameConfig {
   bool ReadGameInfoRest(const std::string& path);
   int32_t GetIOSUpdateType() const { return info.IOSUpdateType; }
   struct UpdateInfo {
-    std::string iosUrl, androidUrl, iosVersion, androidVersion;
+    std::string url, otherUrl, version, otherVersion;  // this build's, then the other build's
   };
   UpdateInfo GetUpdateInfo() const {
     return {info.IOSUpdateURL, info.AndroidUpdateURL, info.IOSUpdateVersion, info.AndroidUpdateVersion};

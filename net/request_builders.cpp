@@ -46,14 +46,6 @@ T& Body(MessageRecord& r, int32_t msgId) {
   return *static_cast<T*>(proto::PrepareBody(r, msgId));
 }
 
-int DeviceTypeOf(const std::string& model) {
-  if (model == "iPhone") return 1;
-  if (model == "iPod touch") return 5;
-  if (model == "iPad") return 2;
-  if (model == "android") return 3;
-  return 0;
-}
-
 }  // namespace
 
 // [SECTION] request record and identity head
@@ -116,7 +108,7 @@ void MessageManager::SendLoginRequest() {
   const long payLength = gGame ? gGame->payTokenLength : 0;
   LB_LOG("send paytoken (%ld bytes)\n", payLength);
 
-  b.deviceType = static_cast<uint8_t>(DeviceTypeOf(GetDeviceModel()));
+  b.deviceType = static_cast<uint8_t>(GetDeviceKind());
   b.netStatus = static_cast<uint8_t>(services.GetReachabilityStatus());
   b.value2 = 2;
   b.clientVersion = services.GetVersionNumber();

@@ -141,14 +141,17 @@ std::string PlatformString(const std::string& machine) { return machine; }
 std::string GetDeviceModelName() { return PlatformString(GetMachineName()); }
 
 // No model table is kept: no desktop is the older model.
-bool IsIPhone4() { return false; }
+bool IsOlderPhone() { return false; }
 
 int GetScreenWidth() { return 960; }
 int GetScreenHeight() { return 640; }
 
 std::string GetPayChannelID() { return std::string(); }
 
-bool DeviceModelVibrates() { return GetDeviceModel() == "iPhone"; }
+// No model table is kept: every desktop is of the other kind.
+int GetDeviceKind() { return kDeviceKindOther; }
+
+bool DeviceModelVibrates() { return GetDeviceKind() == kDeviceKindPhone; }
 
 void Vibrate() { LB_LOG("Vibrate"); }
 

@@ -25,8 +25,13 @@ std::string GetMacAddress();
 int GetScreenWidth();
 int GetScreenHeight();
 std::string GetPayChannelID();
-// Whether this device is of the model that vibrates on a broken long combo;
-// never on Linux.
+// The kind of device the login request names (kDeviceKind*); a desktop
+// is none of the handheld kinds.
+enum DeviceKind { kDeviceKindOther = 0, kDeviceKindPhone = 1, kDeviceKindTablet = 2, kDeviceKindOtherPhone = 3,
+                  kDeviceKindPocketPlayer = 5 };
+int GetDeviceKind();
+// Whether this device vibrates on a broken long combo: only a phone does,
+// so never on Linux.
 bool DeviceModelVibrates();
 // No vibrator here: logs the request.
 void Vibrate();
@@ -58,7 +63,7 @@ std::string PlatformString(const std::string& machine);
 // PlatformString of this machine.
 std::string GetDeviceModelName();
 // The older phone whose screen needs the slower effects: never here.
-bool IsIPhone4();
+bool IsOlderPhone();
 
 namespace lb {
 

@@ -12,7 +12,7 @@
 // [SECTION] Login (101, 102)
 
 struct LoginRequest {
-  uint8_t deviceType = 0;  // 1 iPhone, 2 iPad, 3 android, 5 iPod touch, 0 other
+  uint8_t deviceType = 0;  // GetDeviceKind: 1 phone, 2 tablet, 3 other phone, 5 pocket player, 0 other
   uint8_t netStatus = 0;   // 0 none, 1 Wi-Fi, 2 mobile data, 4 unknown
   char text1[16] = {};
   uint16_t value2 = 0;

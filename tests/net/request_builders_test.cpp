@@ -97,7 +97,7 @@ TEST_F(BuilderTest, LoginRequestFirstAndSecond) {
     const LoginRequest* b = r.Body<LoginRequest>();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->relogin, i == 0 ? 0 : 1);
-    EXPECT_EQ(b->deviceType, 0) << "no model of the phone table";
+    EXPECT_EQ(b->deviceType, 0) << "a desktop is of no handheld kind";
     EXPECT_EQ(b->netStatus, 1);
     EXPECT_EQ(b->value2, 2);
     EXPECT_EQ(b->text1[0], 0);

@@ -230,7 +230,7 @@ TEST(Device, MachineIdentifiersComeBackRaw) {
   for (const char* id : {"x86_64", "aarch64", "Model2,2", "riscv64"}) EXPECT_EQ(PlatformString(id), id);
   lb::SetMachineNameForTesting("Model3,1");
   EXPECT_EQ(GetDeviceModelName(), "Model3,1");
-  EXPECT_FALSE(IsIPhone4()) << "no model table: the older-model test answers false";
+  EXPECT_FALSE(IsOlderPhone()) << "no model table: the older-model test answers false";
   lb::SetMachineNameForTesting("");
   lbtest::ScopedLogMute mute;
   EXPECT_EQ(GetMacAddress(), "");
