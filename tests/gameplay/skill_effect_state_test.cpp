@@ -203,7 +203,9 @@ TEST_F(SkillTest, OffsetAndSuperTimeSettingsAreReadOncePerProcess) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove((data_.path() + "/Documents/publicconfig.xml").c_str());
-    if (c.stored) ASSERT_TRUE(GameConfig::GetInstance()->SetPublicConfig("JudgeOffsetTime", c.stored));
+    if (c.stored) {
+      ASSERT_TRUE(GameConfig::GetInstance()->SetPublicConfig("JudgeOffsetTime", c.stored));
+    }
     SysParams({{146, c.p146}, {147, c.p147}});
     skills_->initialised = false;
     Begin(kPlayFloor);

@@ -546,7 +546,9 @@ TEST_F(ConnectionTest, FrameThatStopsArrivingClosesAfterTheConnectLimit) {
     LoopbackPeer peer;
     ASSERT_TRUE(ConnectTo(peer));
     peer.Send(bytes);
-    if (bytes == garbageAfter) ASSERT_TRUE(TickUntil([&] { return Queued() == 1; }));
+    if (bytes == garbageAfter) {
+      ASSERT_TRUE(TickUntil([&] { return Queued() == 1; }));
+    }
     for (int i = 0; i < 100; ++i) mgr_->Update(50);
     EXPECT_TRUE(mgr_->m_bConnected) << "still within the limit";
     mgr_->Update(50);

@@ -51,7 +51,9 @@ TEST(Framing, BuiltFramesCutBackToTheirMessageOnBothConnections) {
     const size_t head = c.plain ? 2 : 4;
     ASSERT_GT(frame.size(), head) << c.what;
     EXPECT_EQ(proto::GetU16(frame.data()), frame.size()) << c.what << ": the length counts the head";
-    if (!c.plain) EXPECT_EQ(frame[2], c.sendKey ? 1 : 0) << c.what;
+    if (!c.plain) {
+      EXPECT_EQ(frame[2], c.sendKey ? 1 : 0) << c.what;
+    }
 
     Bytes received = frame;
     received.push_back(0xAA);  // the start of the next frame

@@ -162,7 +162,9 @@ TEST_F(SongRecords, ChartFlagsInThreeBranches) {
     alerts.shown.clear();
     chartUpdate(c.song, c.key, c.flag);
     EXPECT_EQ(SoundsPlayed().size(), c.sounds);
-    if (c.sounds) EXPECT_EQ(SoundsPlayed()[0], 14);
+    if (c.sounds) {
+      EXPECT_EQ(SoundsPlayed()[0], 14);
+    }
     EXPECT_EQ(alerts.shown.size(), c.alerts);
     sources.difficulty = c.key - 1;
     ASSERT_NE(rig.mgr.FindSongRecord(c.song), nullptr);

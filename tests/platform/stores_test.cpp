@@ -93,7 +93,9 @@ TEST_F(StoresTest, KeychainItemsUnderEachInjectedFailure) {
     lb::KeychainItem found;
     EXPECT_EQ(k.Add(item), c.add);
     EXPECT_EQ(k.Find("guest", &found), c.find);
-    if (c.find) EXPECT_EQ(found.value, item.value);
+    if (c.find) {
+      EXPECT_EQ(found.value, item.value);
+    }
     lb::KeychainItem changed = item;
     changed.value = {9};
     EXPECT_EQ(k.Update(changed), c.update);

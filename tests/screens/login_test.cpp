@@ -71,7 +71,9 @@ TEST_F(LoginTest, TheLogoLeadsToLoginAfterTwoSecondsOfCountedFrames) {
     EXPECT_EQ(updates, 128) << "three untimed updates, then 125 x 16 = 2,000 ms";
     EXPECT_TRUE(game->logoDone);
     EXPECT_FALSE(window->Visible);
-    if (entry == 1) EXPECT_EQ(logo->window, window) << "the window is reused";
+    if (entry == 1) {
+      EXPECT_EQ(logo->window, window) << "the window is reused";
+    }
   }
 }
 

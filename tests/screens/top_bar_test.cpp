@@ -170,7 +170,9 @@ TEST_F(TopBarTest, NobleMarkFollowsTheNameAndTheNobleLevel) {
     links.nobleLevel = c.noble;
     TopBarStage::GetInstance()->Show(true);
     EXPECT_EQ(Bar()->MPicNoble->Visible, c.shown) << c.name << " " << c.platform;
-    if (c.shown) EXPECT_EQ(Bar()->MPicNoble->State, c.state) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(Bar()->MPicNoble->State, c.state) << c.name;
+    }
     EXPECT_EQ(Bar()->MPicPlayerProfileBG->State, c.frame) << c.name << " " << c.platform;
     if (c.platform == 5) continue;
     const int32_t width = TextUtil::GetInstance()->MeasureText(Bar()->lblPlayerName, c.name);

@@ -87,7 +87,9 @@ TEST_F(CommonTest, PausesLongerThanTenMinutesAreReportedOnce) {
     LQCommonMethods::resetRegisterBackgroundEvent();
     nlohmann::json info = LQCommonMethods::getDeviceInfo();
     EXPECT_EQ(info.contains("pausedTime"), c.reported);
-    if (c.reported) EXPECT_EQ(info["pausedTime"], c.away);
+    if (c.reported) {
+      EXPECT_EQ(info["pausedTime"], c.away);
+    }
     EXPECT_EQ(lb::Defaults::Standard().GetInt64("backgroundTime"), 0) << "cleared either way";
   }
   EXPECT_EQ(LQCommonMethods::stringWithUUID(), LQCommonMethods::stringWithUUID());

@@ -48,7 +48,9 @@ TEST_F(ShellTest, LoginStartsFromTheStoredRecordOrFresh) {
       glue->LQLoginPlatform(c.asked);
     }
     EXPECT_EQ(sdk.calls, c.calls);
-    if (c.calls == Calls{"LoginWithLocalRecord"}) EXPECT_EQ(glue->m_Observer->loginPlatform, c.stored);
+    if (c.calls == Calls{"LoginWithLocalRecord"}) {
+      EXPECT_EQ(glue->m_Observer->loginPlatform, c.stored);
+    }
   }
 }
 
