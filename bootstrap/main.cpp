@@ -58,6 +58,7 @@ struct Options {
   GamePlay::DevPlayRequest play;
   bool devAutoplay = false;
   bool devClockLog = false;
+  int frameStepMs = 0;     // --dev-frame-step: a fixed game time per frame, unpaced
   std::string script;      // automation commands run between frames
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
@@ -88,6 +89,10 @@ void PrintUsage(FILE* out) {
                "                     (KEYS 4, 5 or 6; DIFFICULTY 0 easy, 1 normal, 2 hard)\n"
                "  --dev-autoplay     touch every note at the centre of its windows\n"
                "  --dev-clock-log    log the judge clock and the music position every frame\n"
+               "  --dev-frame-step MS\n"
+               "                     every frame moves the game's clock by MS (1-100) and the\n"
+               "                     next frame starts at once: a run plays the same however\n"
+               "                     fast the machine is\n"
                "  --dev-login OPENID[:TOKEN]\n"
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
@@ -151,6 +156,17 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       opt->devAutoplay = true;
     } else if (arg == "--dev-clock-log") {
       opt->devClockLog = true;
+    } else if (arg == "--dev-frame-step") {
+      const char* v = value("--dev-frame-step");
+      if (v == nullptr) return 1;
+      char* end = nullptr;
+      errno = 0;
+      const long ms = std::strtol(v, &end, 10);
+      if (errno != 0 || end == v || *end != '\0' || ms < 1 || ms > 100) {
+        std::fprintf(stderr, "lanebeat: --dev-frame-step wants milliseconds from 1 to 100, not '%s'\n", v);
+        return 1;
+      }
+      opt->frameStepMs = static_cast<int>(ms);
     } else if (arg == "--headless") {
       opt->headless = true;
     } else if (arg == "--frames") {
@@ -259,6 +275,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (opt.frameStepMs > 0) lb::UseSteppedClock();
   signal(SIGINT, OnStopSignal);
   signal(SIGTERM, OnStopSignal);
   signal(SIGTSTP, OnSuspendSignal);
@@ -365,7 +382,10 @@ int main(int argc, char** argv) {
         usleep(16000);
         continue;
       }
-      driver.WaitNextFrame();
+      if (opt.frameStepMs > 0)
+        lb::AdvanceSteppedClock(static_cast<uint32_t>(opt.frameStepMs));
+      else
+        driver.WaitNextFrame();
       window.MakeCurrent();
       lb::Timers::Main().Run();
       const uint32_t now = GetTimeMs();

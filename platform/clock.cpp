@@ -15,9 +15,12 @@ std::mutex& TestSourceMutex() {
   return m;
 }
 std::atomic<bool> gHasTestSource{false};
+std::atomic<bool> gStepped{false};
+std::atomic<uint32_t> gSteppedNow{0};
 }  // namespace
 
 uint32_t GetTimeMs() {
+  if (gStepped) return gSteppedNow;
   if (gHasTestSource) {
     std::lock_guard<std::mutex> lock(TestSourceMutex());
     if (TestSource()) return TestSource()();
@@ -41,6 +44,15 @@ int64_t WallClockMs() {
   clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
+
+void UseSteppedClock() {
+  if (gStepped) return;
+  // Where the real clock stands, so readings taken before go on from there.
+  gSteppedNow = GetTimeMs();
+  gStepped = true;
+}
+
+void AdvanceSteppedClock(uint32_t ms) { gSteppedNow += ms; }
 
 void SetTimeSourceForTesting(std::function<uint32_t()> source) {
   std::lock_guard<std::mutex> lock(TestSourceMutex());

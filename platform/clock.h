@@ -32,4 +32,10 @@ int64_t WallClockMs();
 // Tests replace the millisecond clock; pass nullptr to restore it.
 void SetTimeSourceForTesting(std::function<uint32_t()> source);
 
+// A run that must play the same on a loaded machine as on a quiet one:
+// from UseSteppedClock on, GetTimeMs moves only by AdvanceSteppedClock
+// (the frame loop's fixed step), whatever time really passes.
+void UseSteppedClock();
+void AdvanceSteppedClock(uint32_t ms);
+
 }  // namespace lb

@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,7 +40,14 @@ class HttpPeer {
   bool Start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] {
+      server_.listen_after_bind();
+      listenEnded_ = true;
+    });
+    // A stop asked before the serving thread is running is lost (the
+    // server only shuts its socket once it runs), and the join then waits
+    // forever: a short test on a loaded machine gets there first.
+    while (!server_.is_running() && !listenEnded_) std::this_thread::yield();
     return true;
   }
   void Stop() {
@@ -56,6 +64,7 @@ class HttpPeer {
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
+  std::atomic<bool> listenEnded_{false};
   std::mutex mutex_;
   std::vector<Seen> seen_;
 };
