@@ -316,7 +316,9 @@ TEST_F(PlayScreen, AFullComboPanelShowsOnceAndTheSongEnds) {
     StartAt(travel + 16);
     GamePlay::GamingUIImpl* hud = stage_->GetHud();
     ASSERT_NE(hud, nullptr);
-    if (withPanel) EXPECT_TRUE(hud->IsAllComboVisible());
+    if (withPanel) {
+      EXPECT_TRUE(hud->IsAllComboVisible());
+    }
     EXPECT_EQ(std::count(HeardInPlay().begin(), HeardInPlay().end(), 21), 1);
     if (withPanel) {
       Draw();
