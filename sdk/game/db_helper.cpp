@@ -85,7 +85,13 @@ bool IsPlainIdentifier(const std::string& name) {
 DBHelper* DBHelper::shareInstance() {
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
-  if (!SharedDb()) SharedDb() = std::make_unique<DBHelper>(GetDocumentsPath() + "/ORVIKINFO.sqlite");
+  if (!SharedDb()) {
+    // The rows hold tokens and keys: the folder is the user's alone.
+    const std::string folder = GetDocumentsPath();
+    lb::MakeDirs(folder);
+    ::chmod(folder.c_str(), 0700);
+    SharedDb() = std::make_unique<DBHelper>(folder + "/ORVIKINFO.sqlite");
+  }
   return SharedDb().get();
 }
 

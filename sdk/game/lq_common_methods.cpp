@@ -13,6 +13,7 @@
 #include "sdk/analytics1/analytics_interface.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/keychain_item_wrapper.h"
+#include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_platform.h"
 #include "sdk/game/orvik_logger.h"
 
@@ -104,10 +105,7 @@ std::optional<std::string> LQCommonMethods::replacingCFURLPercentEscapes(const s
   return out;
 }
 
-std::string LQCommonMethods::stringWithUUID() {
-  lb::Defaults& d = lb::Defaults::Standard();
-  std::string id = d.GetString("guidString").value_or("");
-  if (!id.empty()) return id;
+std::string NewUUIDText() {
   uint8_t b[16] = {};
   if (getrandom(b, sizeof b, 0) != static_cast<ssize_t>(sizeof b)) {
     for (uint8_t& x : b) x = static_cast<uint8_t>(std::rand());
@@ -115,11 +113,20 @@ std::string LQCommonMethods::stringWithUUID() {
   b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
   b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);  // variant 1
   static const char kHex[] = "0123456789ABCDEF";
+  std::string id;
   for (int i = 0; i < 16; ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) id += '-';
     id += kHex[b[i] >> 4];
     id += kHex[b[i] & 15];
   }
+  return id;
+}
+
+std::string LQCommonMethods::stringWithUUID() {
+  lb::Defaults& d = lb::Defaults::Standard();
+  std::string id = d.GetString("guidString").value_or("");
+  if (!id.empty()) return id;
+  id = NewUUIDText();
   d.SetString("guidString", id);
   d.Synchronize();
   return id;
@@ -132,8 +139,7 @@ void LQCommonMethods::orvikLogWith(const std::string& name, const std::string& v
 
 std::string LQCommonMethods::getPushReqAppID(const std::optional<std::string>& openId) {
   if (openId && !openId->empty()) {
-    LoginRet record;
-    return AppIdForPlatform(LQPlatform::GetInstance()->LQGetLoginRecord(record));
+    return AppIdForPlatform(LQPlatform::GetInstance()->CurrentPlatform());
   }
   const std::string lumo = AppIdForPlatform(ePlatform_Lumo), nr = AppIdForPlatform(ePlatform_NR);
   if (!lumo.empty() && !nr.empty()) return lumo + "|" + nr;
@@ -287,7 +293,7 @@ void ReportEvent(const char* prefix, const char* nilLine, const char* idKey, con
     return;
   }
   LoginRet record;
-  const int platform = LQPlatform::GetInstance()->LQGetLoginRecord(record);
+  const int platform = LQAuthRecord::LoadLoginRecord(record);
   AnalyticsInterface::onDirectUserAction(std::string(prefix) + std::to_string(type), true, 0, 0,
                                          {{idKey, *id}, {typeKey, std::to_string(platform)}, {"openid", record.open_id}},
                                          false);

@@ -19,6 +19,9 @@
 // empty for any other.
 std::string AppIdForPlatform(int platform);
 
+// A new version-4 UUID in its 36-character text form.
+std::string NewUUIDText();
+
 class LQCommonMethods {
  public:
   static constexpr int64_t kLongPauseSeconds = 600;

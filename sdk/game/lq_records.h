@@ -133,6 +133,34 @@ struct LocationRet {
   double latitude = 0;
 };
 
+struct PicInfo {
+  int32_t screen_dir = 0;
+  std::string pic_path;
+  std::string hash_value;
+};
+
+// 2 selects both alerts and scrolling notices in a query.
+enum eMSG_NOTICETYPE : int32_t {
+  eMSG_NOTICETYPE_ALERT = 0,
+  eMSG_NOTICETYPE_SCROLL = 1,
+  eMSG_NOTICETYPE_ALL = 2,
+};
+
+struct NoticeInfo {
+  std::string msg_id;
+  std::string open_id;
+  std::string msg_url;
+  eMSG_NOTICETYPE msg_type = eMSG_NOTICETYPE_ALERT;
+  std::string msg_scene;
+  std::string start_time;
+  std::string end_time;
+  int32_t content_type = 0;
+  std::string content_url;
+  std::vector<PicInfo> picture;
+  std::string msg_title;
+  std::string msg_content;
+};
+
 // What the game implements; the SDK calls it on the main thread only.
 class LQPlatformObserver {
  public:

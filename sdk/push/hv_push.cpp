@@ -63,3 +63,24 @@ void HVPush::clearLocalNotifications() {
 bool HVPush::Started() { return State().started; }
 size_t HVPush::PendingLocalNotifications() { return State().localNotifications; }
 void HVPush::ResetForTesting() { State() = PushState{}; }
+
+namespace {
+struct SecondCopyState {
+  std::string account;
+  int bindings = 0;
+};
+SecondCopyState& Second() {
+  static SecondCopyState state;
+  return state;
+}
+}  // namespace
+
+void HVMPush::setAccount(const std::string& account) {
+  Second().account = account;
+  ++Second().bindings;
+  LB_LOG("HVMPush::setAccount (%zu bytes): no push service here", account.size());
+}
+
+const std::string& HVMPush::Account() { return Second().account; }
+int HVMPush::AccountBindings() { return Second().bindings; }
+void HVMPush::ResetForTesting() { Second() = SecondCopyState{}; }

@@ -32,3 +32,14 @@ class HVPush {
   static size_t PendingLocalNotifications();
   static void ResetForTesting();
 };
+
+// The push service's second copy, which the game SDK drives. Only the
+// account binding is used yet: logged and kept.
+class HVMPush {
+ public:
+  static void setAccount(const std::string& account);
+  // The last bound account and how many bindings were asked, for tests.
+  static const std::string& Account();
+  static int AccountBindings();
+  static void ResetForTesting();
+};

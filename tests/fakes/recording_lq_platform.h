@@ -29,9 +29,10 @@ class RecordingLQPlatform : public LQPlatform {
   void LQLogin(int platform) override { calls.push_back("Login " + std::to_string(platform)); }
   void LQLoginWithLocalRecord() override { calls.push_back("LoginWithLocalRecord"); }
   void LQSetPermission(int mask) override { calls.push_back("SetPermission " + Hex(mask)); }
-  void LQLogout() override {
+  int LQLogout() override {
     calls.push_back("Logout");
     record = LoginRet{};
+    return 1;
   }
   bool LQIsPlatformInstalled(int platform) override {
     calls.push_back("IsPlatformInstalled " + std::to_string(platform));
