@@ -252,6 +252,7 @@ int LQPlatform::LQGetPaytokenExpiredTime() {
 // [SECTION] login
 
 void LQPlatform::LQLogin(int platform) {
+  LB_LOG("LQPlatform::LQLogin platform=%d", platform);
   LQInterfaceImpl::createAllInstance();
   lb::Defaults& defaults = lb::Defaults::Standard();
   defaults.Remove("LQ_PlatformId");

@@ -17,7 +17,7 @@ LumoInterface::LumoInterface() {
 void LumoInterface::doAuth(int) {
   OrvikLogf("%s*** appid = %s, isLumoInstalled = %d, isLumoSupportApi = %d", "-[LumoInterface doAuth:]",
             appID.c_str(), LumoApi::isLumoInstalled() ? 1 : 0, LumoApi::isLumoSupportApi() ? 1 : 0);
-  NotBuilt("LumoInterface::doAuth", "the Lumo login (no Lumo SDK); answered unset");
+  LB_LOG("LumoInterface::doAuth: the Lumo login is not built (no Lumo SDK); answered unset");
   LoginRet ret;
   ret.platform = ePlatform_Lumo;
   NotifyLoginLater(ret);
