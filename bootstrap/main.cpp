@@ -62,6 +62,7 @@ struct Options {
   std::string script;      // automation commands run between frames
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
+  std::string openUrl;     // --open-url: handed to the game SDK after the first frame
 };
 
 // A token for a --dev-login without one: the guest login needs some token,
@@ -96,6 +97,9 @@ void PrintUsage(FILE* out) {
                "  --dev-login OPENID[:TOKEN]\n"
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
+               "  --open-url URL     after the first frame, hand URL to the game as the desktop's\n"
+               "                     handler of the game's URL schemes does (a platform app's\n"
+               "                     answer or wake-up)\n"
                "  --help             show this text\n");
 }
 
@@ -214,6 +218,14 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         std::fprintf(stderr, "lanebeat: --dev-login wants OPENID[:TOKEN], both not empty\n");
         return 1;
       }
+    } else if (arg == "--open-url") {
+      const char* v = value("--open-url");
+      if (v == nullptr) return 1;
+      if (*v == '\0') {
+        std::fprintf(stderr, "lanebeat: --open-url wants a URL\n");
+        return 1;
+      }
+      opt->openUrl = v;
     } else if (arg == "--data-dir") {
       const char* v = value("--data-dir");
       if (v == nullptr) return 1;
@@ -408,6 +420,11 @@ int main(int argc, char** argv) {
                  static_cast<long long>(lb::MillisSinceProcessStart()),
                  static_cast<long long>((lb::MonotonicMicros() - contextReadyUs) / 1000));
           contextReadyUs = 0;
+          if (!opt.openUrl.empty()) {
+            // The URL may carry tokens: the SDK logs it without them.
+            const bool handled = lifecycle.OpenURL(opt.openUrl);
+            LB_LOG("lanebeat: --open-url handed to the game SDK, %s", handled ? "handled" : "not handled");
+          }
         }
       }
       if (!opt.script.empty() && scriptStatus == GamePlay::ScriptRunner::Status::kRunning) {

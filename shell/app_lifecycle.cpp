@@ -2,6 +2,7 @@
 
 #include "app/wakeup_record.h"
 #include "platform/note_center.h"
+#include "sdk/game/lq_interface.h"
 #include "shell/ul_delegate.h"
 
 void AppLifecycle::SetAnimationHooks(std::function<void()> stop, std::function<void()> start) {
@@ -68,4 +69,10 @@ void AppLifecycle::Terminate() {
   lb::NoteCenter::Default().Post(lb::kNoteWillTerminate);
   ULDelegate::applicationWillTerminate();
   state_ = AppState::kTerminated;
+}
+
+bool AppLifecycle::OpenURL(const std::string& url) {
+  // Only a launched and living game reads URLs: its SDK must exist to hear them.
+  if (state_ == AppState::kNotLaunched || state_ == AppState::kTerminated) return false;
+  return LQInterface::HandleOpenURL(url);
 }

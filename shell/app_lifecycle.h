@@ -9,11 +9,14 @@
 //   focus gained or restored    -> will-enter-foreground (from the
 //   (or going on after SIGCONT)    background), then did-become-active
 //   quit, SIGTERM, SIGINT       -> will-terminate
+//   a URL of the game's schemes -> handed to the game SDK (--open-url, the
+//                                  desktop's URL-scheme handler)
 //
 // A repeated event in the same state does nothing.
 #pragma once
 
 #include <functional>
+#include <string>
 
 enum class AppState { kNotLaunched, kActive, kInactive, kBackground, kTerminated };
 
@@ -29,6 +32,8 @@ class AppLifecycle {
   void Minimised();
   void Restored();
   void Terminate();
+  // What the game SDK answered: whether an adapter read the URL.
+  bool OpenURL(const std::string& url);
 
   AppState state() const { return state_; }
 
