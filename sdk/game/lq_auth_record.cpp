@@ -185,45 +185,39 @@ bool LQAuthRecord::SaveLoginRecord(const LoginRet& ret) {
 }
 
 bool LQAuthRecord::CheckTokens(LoginRet& ret) {
-  const int64_t now = OpenApiCommon::Now();
-  auto expired = [now](const TokenRet& t) { return t.expiration < now || t.value.empty(); };
-  bool valid = false;
+  // Per platform: a token type that is looked at on the way, and the type
+  // whose token decides and ends the walk, each with its expiry flag.
+  struct Walk {
+    int passingType, passingFlag, decidingType, decidingFlag;
+  };
+  Walk walk{};
   switch (ret.platform) {
     case ePlatform_NR:
-      for (const TokenRet& t : ret.token) {
-        if (t.type == eToken_NRAccess) {
-          if (expired(t)) ret.flag = eFlag_NRAccessTokenExpired;
-          else valid = true;
-        } else if (t.type == eToken_NRRefresh) {
-          if (expired(t)) ret.flag = eFlag_NRRefreshTokenExpired;
-          else valid = true;
-          break;
-        }
-      }
-      return valid;
+      walk = {eToken_NRAccess, eFlag_NRAccessTokenExpired, eToken_NRRefresh, eFlag_NRRefreshTokenExpired};
+      break;
     case ePlatform_Lumo:
-      for (const TokenRet& t : ret.token) {
-        if (t.type == eToken_LumoPay) {
-          if (expired(t)) ret.flag = eFlag_LumoPayTokenExpired;
-          else valid = true;
-        } else if (t.type == eToken_LumoAccess) {
-          if (expired(t)) ret.flag = eFlag_LumoAccessTokenExpired;
-          else valid = true;
-          break;
-        }
-      }
-      return valid;
+      walk = {eToken_LumoPay, eFlag_LumoPayTokenExpired, eToken_LumoAccess, eFlag_LumoAccessTokenExpired};
+      break;
     case ePlatform_Guest:
-      for (const TokenRet& t : ret.token) {
-        if (t.type != eToken_GuestAccess) continue;
-        if (expired(t)) ret.flag = eFlag_GuestTokenExpired;
-        else valid = true;
-        break;
-      }
-      return valid;
+      walk = {-1, 0, eToken_GuestAccess, eFlag_GuestTokenExpired};
+      break;
     default:
       return false;
   }
+  const int64_t now = OpenApiCommon::Now();
+  bool valid = false;
+  for (const TokenRet& t : ret.token) {
+    const bool deciding = t.type == walk.decidingType;
+    if (!deciding && t.type != walk.passingType) continue;
+    // A valid token never clears a flag set before it.
+    if (t.expiration < now || t.value.empty()) {
+      ret.flag = deciding ? walk.decidingFlag : walk.passingFlag;
+    } else {
+      valid = true;
+    }
+    if (deciding) break;
+  }
+  return valid;
 }
 
 void LQAuthRecord::CheckAndReport(LoginRet& ret) {

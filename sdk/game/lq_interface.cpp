@@ -349,14 +349,18 @@ bool LQInterfaceImpl::isGuest() { return LQPlatform::GetInstance()->CurrentPlatf
 
 bool LQInterfaceImpl::handleShareWhenGuest() {
   if (!isGuest()) return true;
-  if (LQPlatformObserver* observer = LQPlatform::GetInstance()->LQGetObserver()) {
-    ShareRet ret;
-    ret.platform = ePlatform_Guest;
-    ret.flag = eFlag_GuestShareRefused;
-    ret.desc = "在Guest模式下不可用";
-    observer->OnShareNotify(ret);
-  }
+  NotifyShare(ePlatform_Guest, eFlag_GuestShareRefused, "在Guest模式下不可用");
   return false;
+}
+
+void LQInterfaceImpl::NotifyShare(int platform, int flag, const char* desc) {
+  LQPlatformObserver* observer = LQPlatform::GetInstance()->LQGetObserver();
+  if (observer == nullptr) return;
+  ShareRet ret;
+  ret.platform = platform;
+  ret.flag = flag;
+  ret.desc = desc;
+  observer->OnShareNotify(ret);
 }
 
 bool LQInterfaceImpl::sendAppContent(int, const char*, const char*, const char*, const unsigned char*, int) {

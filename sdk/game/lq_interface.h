@@ -116,6 +116,8 @@ class LQInterfaceImpl {
   // A wake-up whose URL login the SDK server is checking (parseUrl
   // answered kUrlLoginChecking) waits for the verdict's flag.
   static void HoldWakeupForUrlLoginCheck(const WakeupRet& wakeup);
+  // A share result to the observer, when one is registered.
+  static void NotifyShare(int platform, int flag, const char* desc = "");
   // `ret` to the observer at the next main-thread timer run.
   static void NotifyLoginLater(const LoginRet& ret);
   static void NotBuilt(const char* operation, const char* what);

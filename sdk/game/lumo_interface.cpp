@@ -45,12 +45,7 @@ void LumoInterface::saveLoginInfo(LoginRet* ret) {
 bool LumoInterface::checkLumoSupportOrNot() {
   const bool installed = LumoApi::isLumoInstalled();
   if (installed && LumoApi::isLumoSupportApi()) return true;
-  if (LQPlatformObserver* observer = LQPlatform::GetInstance()->LQGetObserver()) {
-    ShareRet ret;
-    ret.platform = ePlatform_Lumo;
-    ret.flag = installed ? eFlag_LumoNotSupportApi : eFlag_LumoNotInstalled;
-    observer->OnShareNotify(ret);
-  }
+  NotifyShare(ePlatform_Lumo, installed ? eFlag_LumoNotSupportApi : eFlag_LumoNotInstalled);
   return false;
 }
 

@@ -64,12 +64,7 @@ void NRInterface::saveLoginInfo(LoginRet* ret) {
 bool NRInterface::checkNrSupportOrNot() {
   const bool installed = NRApi::isNRAppInstalled();
   if (installed && NRApi::isNRAppSupportApi()) return true;
-  if (LQPlatformObserver* observer = LQPlatform::GetInstance()->LQGetObserver()) {
-    ShareRet ret;
-    ret.platform = ePlatform_NR;
-    ret.flag = installed ? eFlag_NRNotSupportApi : eFlag_NRNotInstalled;
-    observer->OnShareNotify(ret);
-  }
+  NotifyShare(ePlatform_NR, installed ? eFlag_NRNotSupportApi : eFlag_NRNotInstalled);
   return false;
 }
 

@@ -127,7 +127,9 @@ TEST_F(SdkTest, LoginWithTheStoredRecordAsOneTable) {
     ASSERT_EQ(observer_.logins.size(), 1u);
     EXPECT_EQ(observer_.logins[0].flag, c.delivered);
     EXPECT_EQ(observer_.logins[0].platform, c.platform);
-    if (c.delivered == -2) EXPECT_EQ(observer_.logins[0].desc, "授权失败");
+    if (c.delivered == -2) {
+      EXPECT_EQ(observer_.logins[0].desc, "授权失败");
+    }
   }
   // Without an observer nothing is heard, and nothing breaks.
   LQPlatform::ResetForTesting();
