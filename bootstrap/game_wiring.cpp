@@ -53,7 +53,7 @@
 #include "screens/message_box/message_box_stage.h"
 #include "screens/login/login_stage.h"
 #include "sdk/push/hv_push.h"
-#include "screens/new_flag_manager.h"
+#include "screens/main_page/new_flag_manager.h"
 #include "screens/select_song_stage.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"

@@ -4,13 +4,23 @@
 #include "modes/papa/papa_game_stage.h"
 #include "guild/guild_data_manager.h"
 #include "modes/floor/floor_start.h"
+#include "modes/other/inner_race_manager.h"
+#include "ranks/week_rank_sum_manager.h"
 #include "platform/gaps.h"
 #include "screens/kit/player_data_helper.h"
 #include "shop/buy_energy_stage.h"
 #include "shop/buy_gold.h"
 #include "shop/energy_monitor.h"
+#include "shop/item_manager.h"
 #include "shop/noble_data_manager.h"
+#include "shop/noble_ui_manager.h"
+#include "shop/star_manager.h"
+#include "shop/wheel_fortune_manager.h"
+#include "social/inner_public_notify_manager.h"
 #include "social/personal_information_stage.h"
+#include "social/public_notify_manager.h"
+#include "social/role_data_manager.h"
+#include "social/role_picture_loader.h"
 #include "social/player_level.h"
 #include "social/share_log.h"
 
@@ -62,6 +72,37 @@ void BootScreenLinks::ResetGuildData() { GuildDataManager::GetInstance()->Reset(
 void BootScreenLinks::SetFloorRefetch(bool refetch) {
   if (FloorStart* floor = FloorStart::Current()) floor->refetch = refetch;
 }
+
+bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) {
+  RoleDataManager* roles = RoleDataManager::GetInstance();
+  if (!roles->HasCurrentRole()) return false;
+  static RolePictureLoader* loader = RolePictureLoader::Construct();
+  loader->SetRolePictureWithOwner(picture, defaultPicture, roles->GetCurrentRoleId());
+  return true;
+}
+void BootScreenLinks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
+bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->HasNotices(); }
+bool BootScreenLinks::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
+bool BootScreenLinks::IsNobleEnabled() { return NobleDataManager::GetInstance()->IsNobleEnabled(); }
+bool BootScreenLinks::HasUnreceivedNobleGift() { return NobleDataManager::GetInstance()->HasUnreceivedGift(); }
+void BootScreenLinks::ShowNobleUI() { NobleUIManager::GetInstance()->ShowNobleUI(); }
+int32_t BootScreenLinks::CountReceivableStarTasks() { return StarManager::GetInstance()->CountReceivableTasks(); }
+void BootScreenLinks::ShowStarDailyUI() { StarManager::GetInstance()->ShowStarDailyUI(); }
+int32_t BootScreenLinks::CountMarkedItems() {
+  constexpr int32_t kMarkedItem = 402;
+  ItemManager* items = ItemManager::GetInstance();
+  int32_t sum = 0;
+  for (int32_t type = 1; type <= 10; ++type) sum += items->GetItemCountByType(type);
+  if (const ItemManager::OwnedItem* item = items->FindItem(kMarkedItem)) sum += item->count;
+  return sum;
+}
+void BootScreenLinks::EnterWheelFortune() { WheelFortuneManager::GetInstance()->Enter(); }
+bool BootScreenLinks::HasGuild() { return GuildDataManager::GetInstance()->HasGuild(); }
+bool BootScreenLinks::CanShare(int32_t shareId) { return ShareLog::GetInstance()->CanShare(shareId); }
+void BootScreenLinks::ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) {
+  ShareLog::GetInstance()->ShareFromMainPage(shareId, target, text);
+}
+MYUI::Window* BootScreenLinks::GetPublicNoticeWindow() { return PublicNotifyManager::GetInstance()->GetWindow(); }
 
 void InstallScreenLinks() {
   static BootScreenLinks links;

@@ -25,6 +25,21 @@ class BootScreenLinks : public ScreenLinks {
   void SendShareReport() override;
   void ResetGuildData() override;
   void SetFloorRefetch(bool refetch) override;
+  bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) override;
+  void HideWeekRankSummary() override;
+  bool HasNewInnerNotices() override;
+  bool HasRaceNotices() override;
+  bool IsNobleEnabled() override;
+  bool HasUnreceivedNobleGift() override;
+  void ShowNobleUI() override;
+  int32_t CountReceivableStarTasks() override;
+  void ShowStarDailyUI() override;
+  int32_t CountMarkedItems() override;
+  void EnterWheelFortune() override;
+  bool HasGuild() override;
+  bool CanShare(int32_t shareId) override;
+  void ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) override;
+  MYUI::Window* GetPublicNoticeWindow() override;
 };
 
 // Installs the links and the player data labels' host (start-up).

@@ -50,7 +50,7 @@
 #include "screens/level_up_stage.h"
 #include "screens/login/login_stage.h"
 #include "screens/login/logo_stage.h"
-#include "screens/main_page_stage.h"
+#include "screens/main_page/main_page_stage.h"
 #include "screens/map_stage.h"
 #include "screens/msg_box_stage.h"
 #include "screens/music_info_stage.h"

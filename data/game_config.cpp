@@ -149,6 +149,8 @@ bool GameConfig::LoadAll() {
     lb::ReadXmlString(net, "Version", version_);
     lb::ReadXmlString(net, "Copyright", copyright_);
     lb::ReadXmlString(net, "HttpVersionPath", httpVersionPath_);
+    lb::ReadXmlString(net, "WebPageHost", webPageHost_);
+    lb::ReadXmlString(net, "FetePageHost", fetePageHost_);
   }
 
   ReadUserConfig();
@@ -178,6 +180,13 @@ int32_t GameConfig::VersionPathNumberOf(const std::string& versionPath) {
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(kPaths)); ++i)
     if (versionPath == kPaths[i]) return i + 1;
   return 0;
+}
+
+std::string GameConfig::WebAddress(const std::string& host, const std::string& path) {
+  if (host.rfind("http://", 0) != 0 && host.rfind("https://", 0) != 0) return std::string();
+  std::string base = host;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + path;
 }
 
 int32_t GameConfig::GetVersionPathNumber() const { return VersionPathNumberOf(httpVersionPath_); }

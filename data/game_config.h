@@ -105,6 +105,13 @@ class GameConfig {
   // The number of the configured resource version folder, shown in the
   // version texts: 1 to 12 by an exact match of HttpVersionPath, else 0.
   int32_t GetVersionPathNumber() const;
+  // The hosts of the operator's pages (settings: contract, privacy, terms)
+  // and of the activity pages, from "GameConfig.xml" ("WebPageHost",
+  // "FetePageHost"); an address made of a host and a path, empty unless
+  // the host is http or https.
+  std::string GetWebPageHost() const { return webPageHost_; }
+  std::string GetFetePageHost() const { return fetePageHost_; }
+  static std::string WebAddress(const std::string& host, const std::string& path);
   static int32_t VersionPathNumberOf(const std::string& versionPath);
   std::string GetSongResUrl() const { return httpUrl_ + httpSongResPath_; }
   // The base address joined directly to the paths of the server settings;
@@ -334,6 +341,7 @@ class GameConfig {
   int32_t notifyUseFerry_ = 0;
 
   std::string httpUrl_, httpVersionPath_, version_, copyright_;
+  std::string webPageHost_, fetePageHost_;
   std::string httpSongListPath_, httpSongResPath_, httpTablePath_, httpTableComPath_, httpGameInfoPath_;
 
   FrontLogin lumoLogin_, nrLogin_;

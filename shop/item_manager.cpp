@@ -307,4 +307,16 @@ const BuyNewRow* ItemManager::FindBuyRow(int32_t itemId) {
   return nullptr;
 }
 
+int32_t ItemManager::GetItemCountByType(int32_t type) const {
+  return type >= 1 && type <= 10 ? ownedByType[type] : 0;
+}
+
+const ItemManager::OwnedItem* ItemManager::FindItem(int32_t itemId) const {
+  for (const OwnedItem& item : ownedItems)
+    if (item.itemId == itemId) return &item;
+  return nullptr;
+}
+
+int ItemManager::ApplyUpgradeItems(int grade) { return grade; }
+
 }  // namespace GamePlay

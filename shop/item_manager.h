@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "gameplay/play/play_context.h"
 
@@ -58,6 +59,17 @@ class ItemManager : public PlayItemView {
   static const BuyNewRow* FindBuyRow(int32_t itemId);
 
   int32_t lifeRecoverType = 0;
+  // Owned items, as the item answers give them.
+  struct OwnedItem {
+    int32_t itemId = 0;
+    int32_t count = 0;
+  };
+  // The owned count of an item type (1 to 10); 0 for any other type.
+  int32_t GetItemCountByType(int32_t type) const;
+  // The owned record of an item, or null.
+  const OwnedItem* FindItem(int32_t itemId) const;
+  int32_t ownedByType[11] = {};
+  std::vector<OwnedItem> ownedItems;
 
  private:
   ItemManager() = default;

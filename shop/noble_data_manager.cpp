@@ -17,6 +17,8 @@ void NobleDataManager::Init() {}
 
 void NobleDataManager::Tick(int elapsedMs) { (void)elapsedMs; }
 
+bool NobleDataManager::IsNobleEnabled() const { return TableHelper::GetInstance()->GetSysParam(191) == 0; }
+
 int32_t NobleDataManager::GetBestPrivilege(int32_t privilegeType, int32_t* level) const {
   int32_t best = 0, bestLevel = 0;
   for (int32_t held : heldLevels) {

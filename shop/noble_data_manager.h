@@ -23,6 +23,11 @@ class NobleDataManager {
   bool HasNobleLevelTwo() const;
   static bool IsFeatureOn();
 
+  // The noble feature is on while system parameter 191 is 0.
+  bool IsNobleEnabled() const;
+  // A noble gift is waiting to be received (from the noble answers).
+  bool HasUnreceivedGift() const { return unreceivedGift; }
+  bool unreceivedGift = false;
   // Held noble levels; filled from the server's noble data.
   std::vector<int32_t> heldLevels;
 

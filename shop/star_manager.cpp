@@ -1,5 +1,7 @@
 #include "shop/star_manager.h"
 
+#include "platform/gaps.h"
+
 namespace GamePlay {
 
 StarManager* StarManager::GetInstance() {
@@ -8,5 +10,10 @@ StarManager* StarManager::GetInstance() {
 }
 
 void StarManager::Init() {}
+
+void StarManager::ShowStarDailyUI() { lb::LogNotBuilt("StarManager::ShowStarDailyUI", "the daily-task popup"); }
+
+// Nothing shows the popup yet.
+void StarManager::HideStarDailyUI() {}
 
 }  // namespace GamePlay

@@ -1,5 +1,7 @@
 #include "social/public_notify_manager.h"
 
+#include "platform/gaps.h"
+
 namespace GamePlay {
 
 PublicNotifyManager* PublicNotifyManager::GetInstance() {
@@ -10,5 +12,10 @@ PublicNotifyManager* PublicNotifyManager::GetInstance() {
 void PublicNotifyManager::Init() {}
 
 void PublicNotifyManager::Update(float elapsedMs) { (void)elapsedMs; }
+
+MYUI::Window* PublicNotifyManager::GetWindow() {
+  lb::LogNotBuilt("PublicNotifyManager::GetWindow", "the public notice popup");
+  return nullptr;
+}
 
 }  // namespace GamePlay

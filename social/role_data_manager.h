@@ -16,6 +16,8 @@ class RoleDataManager : public PlayRoleView, public IconRoleView {
   // read from the server yet, so there is none.
   bool HasCurrentRole() const override { return false; }
   int32_t GetCurrentRoleProperty(int32_t type) const override;
+  // The current role's level; 0 without a current role.
+  int32_t GetCurrentRoleLevel() const { return 0; }
 
   // The icons' view of the roles: none owned, and no picture ids until the
   // character table is read.

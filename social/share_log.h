@@ -8,6 +8,13 @@ class ShareLog {
  public:
   static ShareLog* GetInstance();
   void Update(int elapsedMs);
+  // A share button may show: sharing is not switched off (system parameter
+  // 201), the share row exists and is enabled, and the id is not shared to
+  // both targets yet.
+  bool CanShare(int shareId) const;
+  // A text share without the board (the main page's invitation): refused
+  // for guests, needs the platform's app.
+  void ShareFromMainPage(int shareId, int target, const std::string& content);
   // The NR media tag of a share ("MSG_INVITE" while no share row says
   // otherwise).
   std::string GetMessageKey(int shareId) const;

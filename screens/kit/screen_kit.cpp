@@ -41,6 +41,25 @@ void SetControlWidth(MYUI::Control* c, int32_t width) {
   c->NotifyLayoutChanged(&a);
 }
 
+void SetControlHeight(MYUI::Control* c, int32_t height) {
+  if (c == nullptr) return;
+  if (c->MinimumSize.height > 0) height = std::max(height, c->MinimumSize.height);
+  if (c->MaximumSize.height > 0) height = std::min(height, c->MaximumSize.height);
+  if (height == c->CurrentSize.height) return;
+  c->CurrentSize.height = height;
+  MYUI::UIEventArgs a;
+  a.Sender = c;
+  c->NotifyLayoutChanged(&a);
+}
+
+void SetControlY(MYUI::Control* c, int32_t y) {
+  if (c == nullptr || c->Position.y == y) return;
+  c->Position.y = y;
+  MYUI::UIEventArgs a;
+  a.Sender = c;
+  c->NotifyMoved(&a);
+}
+
 void SetShown(MYUI::Control* c, bool shown) {
   if (c) c->SetVisible(shown);
 }

@@ -61,6 +61,8 @@ void LeaveScreen(MYUI::Window* window);
 // notification when it changed.
 void SetControlWidth(MYUI::Control* control, int32_t width);
 void SetControlX(MYUI::Control* control, int32_t x);
+void SetControlHeight(MYUI::Control* control, int32_t height);
+void SetControlY(MYUI::Control* control, int32_t y);
 // Shows or hides a control a layout may lack (null does nothing).
 void SetShown(MYUI::Control* control, bool shown);
 

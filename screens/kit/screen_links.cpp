@@ -49,6 +49,54 @@ void ScreenLinks::ResetGuildData() { lb::LogUnwired("ScreenLinks::ResetGuildData
 void ScreenLinks::SetFloorRefetch(bool) { lb::LogUnwired("ScreenLinks::SetFloorRefetch"); }
 void ScreenLinks::ShowOwnProfile() { lb::LogUnwired("ScreenLinks::ShowOwnProfile"); }
 
+bool ScreenLinks::ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) {
+  lb::LogUnwired("ScreenLinks::ShowCurrentRolePicture");
+  return false;
+}
+void ScreenLinks::HideWeekRankSummary() { lb::LogUnwired("ScreenLinks::HideWeekRankSummary"); }
+bool ScreenLinks::HasNewInnerNotices() {
+  lb::LogUnwired("ScreenLinks::HasNewInnerNotices");
+  return false;
+}
+bool ScreenLinks::HasRaceNotices() {
+  lb::LogUnwired("ScreenLinks::HasRaceNotices");
+  return false;
+}
+bool ScreenLinks::IsNobleEnabled() {
+  lb::LogUnwired("ScreenLinks::IsNobleEnabled");
+  return false;
+}
+bool ScreenLinks::HasUnreceivedNobleGift() {
+  lb::LogUnwired("ScreenLinks::HasUnreceivedNobleGift");
+  return false;
+}
+void ScreenLinks::ShowNobleUI() { lb::LogUnwired("ScreenLinks::ShowNobleUI"); }
+int32_t ScreenLinks::CountReceivableStarTasks() {
+  lb::LogUnwired("ScreenLinks::CountReceivableStarTasks");
+  return 0;
+}
+void ScreenLinks::ShowStarDailyUI() { lb::LogUnwired("ScreenLinks::ShowStarDailyUI"); }
+int32_t ScreenLinks::CountMarkedItems() {
+  lb::LogUnwired("ScreenLinks::CountMarkedItems");
+  return 0;
+}
+void ScreenLinks::EnterWheelFortune() { lb::LogUnwired("ScreenLinks::EnterWheelFortune"); }
+bool ScreenLinks::HasGuild() {
+  lb::LogUnwired("ScreenLinks::HasGuild");
+  return false;
+}
+bool ScreenLinks::CanShare(int32_t) {
+  lb::LogUnwired("ScreenLinks::CanShare");
+  return false;
+}
+void ScreenLinks::ShareFromMainPage(int32_t, int32_t, const std::string&) {
+  lb::LogUnwired("ScreenLinks::ShareFromMainPage");
+}
+MYUI::Window* ScreenLinks::GetPublicNoticeWindow() {
+  lb::LogUnwired("ScreenLinks::GetPublicNoticeWindow");
+  return nullptr;
+}
+
 namespace {
 ScreenLinks gDefaults;
 ScreenLinks* gLinks = &gDefaults;

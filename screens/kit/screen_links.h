@@ -13,8 +13,9 @@
 #include <string>
 
 namespace MYUI {
+class Picture;
 class Window;
-}
+}  // namespace MYUI
 
 namespace GamePlay {
 
@@ -62,6 +63,29 @@ class ScreenLinks {
   // [SECTION] Profiles
   // The personal information popup filled with the player's own data.
   virtual void ShowOwnProfile();
+
+  // [SECTION] Main page: roles, notices, nobles, stars, items, wheel, guild,
+  // shares
+  // Shows the current role's picture in `picture` (with `defaultPicture`
+  // while it loads); false when there is no current role.
+  virtual bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture);
+  virtual void HideWeekRankSummary();
+  // The in-game notices hold unseen ones; the race notices hold any.
+  virtual bool HasNewInnerNotices();
+  virtual bool HasRaceNotices();
+  virtual bool IsNobleEnabled();
+  virtual bool HasUnreceivedNobleGift();
+  virtual void ShowNobleUI();
+  virtual int32_t CountReceivableStarTasks();
+  virtual void ShowStarDailyUI();
+  // Owned items of types 1 to 10 plus the owned count of item 402.
+  virtual int32_t CountMarkedItems();
+  virtual void EnterWheelFortune();
+  virtual bool HasGuild();
+  virtual bool CanShare(int32_t shareId);
+  virtual void ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text);
+  // The public notice manager's window (made on first use), or null.
+  virtual MYUI::Window* GetPublicNoticeWindow();
 };
 
 // Not owned; null restores the defaults.

@@ -44,6 +44,24 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void ResetGuildData() override { calls.push_back("ResetGuildData"); }
   void SetFloorRefetch(bool refetch) override { calls.push_back(refetch ? "SetFloorRefetch 1" : "SetFloorRefetch 0"); }
 
+  bool ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) override { return hasRole; }
+  void HideWeekRankSummary() override { calls.push_back("HideWeekRankSummary"); }
+  bool HasNewInnerNotices() override { return newInnerNotices; }
+  bool HasRaceNotices() override { return raceNotices; }
+  bool IsNobleEnabled() override { return nobleEnabled; }
+  bool HasUnreceivedNobleGift() override { return nobleGift; }
+  void ShowNobleUI() override { calls.push_back("ShowNobleUI"); }
+  int32_t CountReceivableStarTasks() override { return starTasks; }
+  void ShowStarDailyUI() override { calls.push_back("ShowStarDailyUI"); }
+  int32_t CountMarkedItems() override { return markedItems; }
+  void EnterWheelFortune() override { calls.push_back("EnterWheelFortune"); }
+  bool HasGuild() override { return hasGuild; }
+  bool CanShare(int32_t shareId) override { return shareIds.count(shareId) != 0; }
+  void ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) override {
+    calls.push_back("ShareFromMainPage " + std::to_string(shareId) + " " + std::to_string(target) + " " + text);
+  }
+  MYUI::Window* GetPublicNoticeWindow() override { return nullptr; }
+
   int32_t energy = 0;
   std::wstring countdownText = L"04:59";
   int32_t level = 1;
@@ -57,6 +75,15 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int activeLoginRefreshed = 0;
   int profileShown = 0;
   std::vector<std::string> calls;
+  bool hasRole = false;
+  bool newInnerNotices = false;
+  bool raceNotices = false;
+  bool nobleEnabled = true;
+  bool nobleGift = false;
+  int32_t starTasks = 0;
+  int32_t markedItems = 0;
+  bool hasGuild = false;
+  std::set<int32_t> shareIds = {122};
 };
 
 }  // namespace lbtest

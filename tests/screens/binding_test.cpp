@@ -10,6 +10,8 @@
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/revive_ui.h"
+#include "screens/main_page/main_page.h"
+#include "screens/main_page/setting.h"
 #include "screens/message_box/message_box.h"
 #include "screens/top_bar/top_bar.h"
 #include "shop/item_page/item_page_new.h"
@@ -39,6 +41,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"Revive", &Unbound<ReviveUI>},
       {"GameOver", &Unbound<GameOverUI>},
       {"ItemPageNew", &Unbound<GamePlay::ItemPageNew>},
+      {"MainPage", &Unbound<MainPage>},
+      {"Setting", &Unbound<Setting>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

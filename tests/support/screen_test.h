@@ -16,8 +16,8 @@
 //
 // The game object runs with recording doubles (CallLog `log`), the shell's
 // bridge is `shell`, the screens' links to the features above them are
-// `links`, the sounds asked for are
-// `sounds`, the requests queued are Requests(). The data folder is a fresh
+// `links`, the action router `router`, the alert presenter `alerts`, the
+// sounds asked for are Sounds(), the requests queued are Requests(). The data folder is a fresh
 // temporary one, so a test may put a layout under Documents/Upgrade or a
 // table update in the caches (SetTableRows). A test folder using this
 // fixture links lb_tablepack and depends on lanebeat_bundle.
@@ -37,6 +37,8 @@
 #include "app/sound/sound_manager.h"
 #include "data/table_reader.h"
 #include "fakes/fake_screen_links.h"
+#include "fakes/recording_action_router.h"
+#include "fakes/recording_presenter.h"
 #include "fakes/recording_game.h"
 #include "fakes/recording_shell_bridge.h"
 #include "net/message_manager.h"
@@ -86,6 +88,8 @@ class ScreenTest : public BundleScreen {
     game->SetServices(&services);
     GamePlay::SetScreenLinks(&links);
     SetShellBridge(&shell);
+    GamePlay::ActionRouter::SetInstance(&router);
+    SetAlertPresenter(&alerts);
     HeardSounds().clear();
     SoundManager::SetPlayObserver([](int id) { HeardSounds().push_back(id); });
     GamePlay::MessageManager::GetInstance()->SetSendObserver(
@@ -98,6 +102,9 @@ class ScreenTest : public BundleScreen {
       SoundManager::SetPlayObserver(nullptr);
       GamePlay::SetScreenLinks(nullptr);
       SetShellBridge(nullptr);
+      GamePlay::ActionRouter::SetInstance(nullptr);
+      SetAlertPresenter(nullptr);
+      NativeAlert::ResetForTesting();
       GamePlay::MessageManager::GetInstance()->m_bConnected = false;
       GamePlay::MessageDispatcher::GetInstance()->ClearQueue();
       // Windows go with the UI root (BundleScreen); their owners forget them.
@@ -220,6 +227,9 @@ class ScreenTest : public BundleScreen {
   RecordingServices services{log};
   FakeScreenLinks links;
   RecordingShellBridge shell;
+  // The actions the screens asked the router for; the alerts shown.
+  RecordingActionRouter router;
+  RecordingPresenter alerts;
   std::unique_ptr<GamePlay::Game> game;
   TempDir data_;
 

@@ -3,6 +3,8 @@
 
 #include "app/stage.h"
 
+class MainPageUIImpl;
+
 namespace GamePlay {
 
 class MainPageStage : public IStage {
@@ -14,6 +16,14 @@ class MainPageStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+
+  // The one main page stage (its constructor sets it), or null.
+  static MainPageStage* GetInstance();
+  // Null until the first entry.
+  MainPageUIImpl* GetWindow() const;
+  // Setters of other managers; nothing while the window does not exist.
+  void SetFeteIcon(bool visible);
+  void SetFeteNew(bool visible);
 };
 
 }  // namespace GamePlay
