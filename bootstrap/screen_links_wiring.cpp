@@ -1,10 +1,14 @@
 #include "bootstrap/screen_links_wiring.h"
 
+#include <cstdlib>
+#include <unordered_map>
+
 #include "app/game.h"
 #include "modes/papa/papa_game_stage.h"
 #include "guild/guild_data_manager.h"
 #include "modes/floor/floor_start.h"
 #include "modes/other/inner_race_manager.h"
+#include "ranks/last_week_rank_manager.h"
 #include "ranks/week_rank_sum_manager.h"
 #include "platform/gaps.h"
 #include "screens/kit/player_data_helper.h"
@@ -16,7 +20,10 @@
 #include "shop/noble_ui_manager.h"
 #include "shop/star_manager.h"
 #include "shop/wheel_fortune_manager.h"
+#include "shop/lumo_vip_manager.h"
+#include "social/friend_energy_present.h"
 #include "social/inner_public_notify_manager.h"
+#include "shop/present_energy_stage.h"
 #include "social/personal_information_stage.h"
 #include "social/public_notify_manager.h"
 #include "social/role_data_manager.h"
@@ -103,6 +110,61 @@ void BootScreenLinks::ShareFromMainPage(int32_t shareId, int32_t target, const s
   ShareLog::GetInstance()->ShareFromMainPage(shareId, target, text);
 }
 MYUI::Window* BootScreenLinks::GetPublicNoticeWindow() { return PublicNotifyManager::GetInstance()->GetWindow(); }
+bool BootScreenLinks::IsWheelFortuneOpen() { return WheelFortuneManager::GetInstance()->IsOpen(); }
+bool BootScreenLinks::IsWheelFortuneReady() { return WheelFortuneManager::GetInstance()->IsReady(); }
+void BootScreenLinks::CloseMainPagePopups() {
+  WheelFortuneManager::GetInstance()->Close();
+  LastWeekRankManager::GetInstance()->ClosePopup();
+  StarManager::GetInstance()->HideStarDailyUI();
+  InnerPublicNotifyManager::GetInstance()->Close();
+}
+void BootScreenLinks::SetFloorClosed(bool closed) {
+  if (FloorStart* floor = FloorStart::Current()) floor->blocked = closed;
+}
+void BootScreenLinks::EnsurePresentEnergy() { PresentEnergyStage::GetInstance(); }
+
+int32_t BootScreenLinks::GetRolePictureId(int32_t roleId) { return RoleDataManager::GetInstance()->GetRolePictureId(roleId); }
+bool BootScreenLinks::HasCurrentRole() { return RoleDataManager::GetInstance()->HasCurrentRole(); }
+int32_t BootScreenLinks::GetCurrentRolePictureId() {
+  return std::atoi(RoleDataManager::GetInstance()->GetCurrentRolePictureId().c_str());
+}
+int32_t BootScreenLinks::GetCurrentRoleLevel() { return RoleDataManager::GetInstance()->GetCurrentRoleLevel(); }
+
+namespace {
+// One loader per picture control, kept for reuse while the rows live.
+RolePictureLoader* LoaderOf(MYUI::Picture* picture) {
+  static std::unordered_map<MYUI::Picture*, RolePictureLoader*> loaders;
+  RolePictureLoader*& loader = loaders[picture];
+  if (loader == nullptr) loader = RolePictureLoader::Construct();
+  return loader;
+}
+}  // namespace
+
+void BootScreenLinks::ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) {
+  LoaderOf(picture)->SetPictureById(picture, pictureId, "head", "RoleHead");
+}
+void BootScreenLinks::ResetRoleHead(MYUI::Picture* picture) { LoaderOf(picture)->Reset(); }
+bool BootScreenLinks::IsEnergyReceiveOn() { return EnergyMonitor::GetInstance()->presentReceivingOn; }
+bool BootScreenLinks::VipSignsOn() { return LumoVIPManager::GetInstance()->VIPSignsOn(); }
+int32_t BootScreenLinks::GetOwnVipKind() { return LumoVIPManager::GetInstance()->GetOwnVIPKind(); }
+void BootScreenLinks::AddEnergyRow(MYUI::Control* row) { FriendEnergyPresent::GetInstance()->AddRow(row); }
+void BootScreenLinks::RemoveEnergyRowsOf(MYUI::Control* list) { FriendEnergyPresent::GetInstance()->RemoveRowsOf(list); }
+void BootScreenLinks::SetEnergyPresented(const std::string& openId) {
+  FriendEnergyPresent::GetInstance()->SetPresented(openId);
+}
+void BootScreenLinks::PresentEnergyTo(const std::string& openId) {
+  FriendEnergyPresent::GetInstance()->presentTarget = openId;
+  PresentEnergyStage::GetInstance()->SendPresentEnergy(openId.c_str());
+}
+void BootScreenLinks::AskEnergyFrom(const std::string& openId) {
+  FriendEnergyPresent::GetInstance()->askTarget = openId;
+  PresentEnergyStage::GetInstance()->SendAskForEnergy(openId.c_str());
+}
+void BootScreenLinks::SendFetchPresentList() { PresentEnergyStage::GetInstance()->SendFetchPresentList(); }
+void BootScreenLinks::ShowPlayerInformation(const PlayerCard& card) {
+  PersonalInformationStage::GetInstance()->ShowPlayerInformation(card.openId, card.level, card.nickname,
+                                                                  card.rolePictureId, card.pvpLevel, card.noble, card.vip);
+}
 
 void InstallScreenLinks() {
   static BootScreenLinks links;

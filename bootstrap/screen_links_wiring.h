@@ -40,6 +40,27 @@ class BootScreenLinks : public ScreenLinks {
   bool CanShare(int32_t shareId) override;
   void ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) override;
   MYUI::Window* GetPublicNoticeWindow() override;
+  bool IsWheelFortuneOpen() override;
+  bool IsWheelFortuneReady() override;
+  void CloseMainPagePopups() override;
+  void SetFloorClosed(bool closed) override;
+  void EnsurePresentEnergy() override;
+  int32_t GetRolePictureId(int32_t roleId) override;
+  bool HasCurrentRole() override;
+  int32_t GetCurrentRolePictureId() override;
+  int32_t GetCurrentRoleLevel() override;
+  void ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) override;
+  void ResetRoleHead(MYUI::Picture* picture) override;
+  bool IsEnergyReceiveOn() override;
+  bool VipSignsOn() override;
+  int32_t GetOwnVipKind() override;
+  void AddEnergyRow(MYUI::Control* row) override;
+  void RemoveEnergyRowsOf(MYUI::Control* list) override;
+  void SetEnergyPresented(const std::string& openId) override;
+  void PresentEnergyTo(const std::string& openId) override;
+  void AskEnergyFrom(const std::string& openId) override;
+  void SendFetchPresentList() override;
+  void ShowPlayerInformation(const PlayerCard& card) override;
 };
 
 // Installs the links and the player data labels' host (start-up).

@@ -288,6 +288,16 @@ class MessageManager : public MsgHander,
   void SendFetchGuildHeroes();
   void SendGuildPraise(const char* text, int value);
   void SendFetchGuildPage(int a, int b, int c);
+  // Mail count (368) and a mail page (427); the daily-star query (557);
+  // the friends' present list (334), a present or an ask of energy to a
+  // friend (329, 403) and the own receive-energy switch (336).
+  void SendFetchMailCount();
+  void SendFetchMailPage(int kind, int firstIndex, int count);
+  void SendFetchStarDaily();
+  void SendFetchPresentList();
+  void SendPresentEnergy(const char* friendOpenId);
+  void SendAskEnergy(const char* friendOpenId);
+  void SendReceiveSwitch(int value);
 
   // ---- kept records and their setters (request_builders.cpp)
 

@@ -586,4 +586,51 @@ void MessageManager::SendFetchGuildPage(int a, int b, int c) {
   SendMsg(request_);
 }
 
+// [SECTION] mail, daily stars, energy presents (the main page's requests)
+
+void MessageManager::SendFetchMailCount() {
+  if (!m_bConnected) return;
+  PrepareSub<FetchMailListRequest>(368);
+  SendMsg(request_);
+}
+
+void MessageManager::SendFetchMailPage(int kind, int firstIndex, int count) {
+  if (!m_bConnected) return;
+  FetchMailPageRequest& b = PrepareSub<FetchMailPageRequest>(427);
+  b.kind = static_cast<uint8_t>(kind);
+  b.first = static_cast<uint16_t>(firstIndex);
+  b.count = static_cast<uint16_t>(count);
+  SendMsg(request_);
+}
+
+void MessageManager::SendFetchStarDaily() {
+  if (!m_bConnected) return;
+  PrepareSub<FetchStarDailyRequest>(557);
+  SendMsg(request_);
+}
+
+void MessageManager::SendFetchPresentList() {
+  if (!m_bConnected) return;
+  PrepareSub<FetchPresentListRequest>(334);
+  SendMsg(request_);
+}
+
+void MessageManager::SendPresentEnergy(const char* friendOpenId) {
+  if (!m_bConnected) return;
+  CopyText(PrepareSub<PresentEnergyRequest>(329).friendOpenId, friendOpenId);
+  SendMsg(request_);
+}
+
+void MessageManager::SendAskEnergy(const char* friendOpenId) {
+  if (!m_bConnected) return;
+  CopyText(PrepareSub<AskEnergyRequest>(403).friendOpenId, friendOpenId);
+  SendMsg(request_);
+}
+
+void MessageManager::SendReceiveSwitch(int value) {
+  if (!m_bConnected) return;
+  PrepareSub<SetReceiveSwitchRequest>(336).value = static_cast<uint8_t>(value);
+  SendMsg(request_);
+}
+
 }  // namespace GamePlay

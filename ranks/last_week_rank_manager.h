@@ -10,6 +10,8 @@ class LastWeekRankManager {
   static LastWeekRankManager* GetInstance();
   void Init();
   void Update(int elapsedMs);
+  // Hides last week's rank popup (nothing while it is not built).
+  void ClosePopup() {}
 
  private:
   LastWeekRankManager() = default;

@@ -1,5 +1,12 @@
 #include "shop/lumo_vip_manager.h"
 
+#include "app/login_platform.h"
+#include "data/table_helper.h"
+
+namespace {
+constexpr int32_t kSignsParam = 194;
+}
+
 namespace GamePlay {
 
 LumoVIPManager* LumoVIPManager::GetInstance() {
@@ -8,5 +15,9 @@ LumoVIPManager* LumoVIPManager::GetInstance() {
 }
 
 void LumoVIPManager::Init() {}
+
+bool LumoVIPManager::VIPSignsOn() const {
+  return GetLoginPlatform() == kPlatformLumo && TableHelper::GetInstance()->GetSysParam(kSignsParam) > 0;
+}
 
 }  // namespace GamePlay

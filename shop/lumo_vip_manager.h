@@ -9,6 +9,12 @@ class LumoVIPManager {
  public:
   static LumoVIPManager* GetInstance();
   void Init();
+  // Membership signs show: login platform 2 and system parameter 194 above 0.
+  bool VIPSignsOn() const;
+  // 0 unless the signs are on; else 2 for the higher membership, 1 for the
+  // lower, 0 for none (from the membership answers).
+  int32_t GetOwnVIPKind() const { return VIPSignsOn() ? ownKind : 0; }
+  int32_t ownKind = 0;
 
  private:
   LumoVIPManager() = default;

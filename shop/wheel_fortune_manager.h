@@ -16,6 +16,14 @@ class WheelFortuneManager {
   // while wheel time is left.
   void ScheduleReadyNotice();
   int enterCount = 0;
+  // The wheel is offered now, and a turn is ready (from the wheel answers,
+  // which this manager takes once its popup is built).
+  bool IsOpen() const { return open; }
+  bool IsReady() const { return ready; }
+  // Hides the wheel's popup (nothing while it is not built).
+  void Close() {}
+  bool open = false;
+  bool ready = false;
 
  private:
   WheelFortuneManager() = default;

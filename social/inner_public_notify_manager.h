@@ -13,6 +13,8 @@ class InnerPublicNotifyManager {
   bool HasNotices() const { return noticeCount > 0; }
   // Opens the notice popup.
   void ShowNotices();
+  // Hides the notice popup (nothing while it is not built).
+  void Close() {}
   int noticeCount = 0;
   int shownCount = 0;
 

@@ -13,4 +13,9 @@ void PersonalInformationStage::ShowOwnInformation() {
   lb::LogNotBuilt("PersonalInformationStage::ShowOwnInformation", "the personal information popup");
 }
 
+void PersonalInformationStage::ShowPlayerInformation(const std::string&, int32_t, const std::string&, int32_t,
+                                                     int32_t, int32_t, int32_t) {
+  lb::LogNotBuilt("PersonalInformationStage::ShowPlayerInformation", "the personal information popup");
+}
+
 }  // namespace GamePlay

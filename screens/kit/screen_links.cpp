@@ -96,6 +96,54 @@ MYUI::Window* ScreenLinks::GetPublicNoticeWindow() {
   lb::LogUnwired("ScreenLinks::GetPublicNoticeWindow");
   return nullptr;
 }
+bool ScreenLinks::IsWheelFortuneOpen() {
+  lb::LogUnwired("ScreenLinks::IsWheelFortuneOpen");
+  return false;
+}
+bool ScreenLinks::IsWheelFortuneReady() {
+  lb::LogUnwired("ScreenLinks::IsWheelFortuneReady");
+  return false;
+}
+void ScreenLinks::CloseMainPagePopups() { lb::LogUnwired("ScreenLinks::CloseMainPagePopups"); }
+void ScreenLinks::SetFloorClosed(bool) { lb::LogUnwired("ScreenLinks::SetFloorClosed"); }
+void ScreenLinks::EnsurePresentEnergy() { lb::LogUnwired("ScreenLinks::EnsurePresentEnergy"); }
+int32_t ScreenLinks::GetRolePictureId(int32_t) {
+  lb::LogUnwired("ScreenLinks::GetRolePictureId");
+  return 0;
+}
+bool ScreenLinks::HasCurrentRole() {
+  lb::LogUnwired("ScreenLinks::HasCurrentRole");
+  return false;
+}
+int32_t ScreenLinks::GetCurrentRolePictureId() {
+  lb::LogUnwired("ScreenLinks::GetCurrentRolePictureId");
+  return 0;
+}
+int32_t ScreenLinks::GetCurrentRoleLevel() {
+  lb::LogUnwired("ScreenLinks::GetCurrentRoleLevel");
+  return 0;
+}
+void ScreenLinks::ShowRoleHead(MYUI::Picture*, int32_t) { lb::LogUnwired("ScreenLinks::ShowRoleHead"); }
+void ScreenLinks::ResetRoleHead(MYUI::Picture*) { lb::LogUnwired("ScreenLinks::ResetRoleHead"); }
+bool ScreenLinks::IsEnergyReceiveOn() {
+  lb::LogUnwired("ScreenLinks::IsEnergyReceiveOn");
+  return false;
+}
+bool ScreenLinks::VipSignsOn() {
+  lb::LogUnwired("ScreenLinks::VipSignsOn");
+  return false;
+}
+int32_t ScreenLinks::GetOwnVipKind() {
+  lb::LogUnwired("ScreenLinks::GetOwnVipKind");
+  return 0;
+}
+void ScreenLinks::AddEnergyRow(MYUI::Control*) { lb::LogUnwired("ScreenLinks::AddEnergyRow"); }
+void ScreenLinks::RemoveEnergyRowsOf(MYUI::Control*) { lb::LogUnwired("ScreenLinks::RemoveEnergyRowsOf"); }
+void ScreenLinks::SetEnergyPresented(const std::string&) { lb::LogUnwired("ScreenLinks::SetEnergyPresented"); }
+void ScreenLinks::PresentEnergyTo(const std::string&) { lb::LogUnwired("ScreenLinks::PresentEnergyTo"); }
+void ScreenLinks::AskEnergyFrom(const std::string&) { lb::LogUnwired("ScreenLinks::AskEnergyFrom"); }
+void ScreenLinks::SendFetchPresentList() { lb::LogUnwired("ScreenLinks::SendFetchPresentList"); }
+void ScreenLinks::ShowPlayerInformation(const PlayerCard&) { lb::LogUnwired("ScreenLinks::ShowPlayerInformation"); }
 
 namespace {
 ScreenLinks gDefaults;

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace MYUI {
+class Control;
 class Picture;
 class Window;
 }  // namespace MYUI
@@ -86,6 +87,49 @@ class ScreenLinks {
   virtual void ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text);
   // The public notice manager's window (made on first use), or null.
   virtual MYUI::Window* GetPublicNoticeWindow();
+
+  // [SECTION] Main page stage: the wheel, the popups over the page, floors,
+  // energy presents
+  virtual bool IsWheelFortuneOpen();
+  virtual bool IsWheelFortuneReady();
+  // Closes the wheel, last week's ranks, the daily stars and the in-game
+  // notices.
+  virtual void CloseMainPagePopups();
+  // While set, the floor action answers that the floors are closed.
+  virtual void SetFloorClosed(bool closed);
+  // The energy-present handler exists (it takes the present answers).
+  virtual void EnsurePresentEnergy();
+
+  // [SECTION] Main page rank rows: roles, energy presents, membership signs,
+  // profiles
+  // A role's picture id; 0 when the role is unknown (the picture hides).
+  virtual int32_t GetRolePictureId(int32_t roleId);
+  virtual bool HasCurrentRole();
+  virtual int32_t GetCurrentRolePictureId();
+  virtual int32_t GetCurrentRoleLevel();
+  // Shows a role's small head in `picture` through a loader kept for that
+  // control; Reset forgets what the loader shows.
+  virtual void ShowRoleHead(MYUI::Picture* picture, int32_t pictureId);
+  virtual void ResetRoleHead(MYUI::Picture* picture);
+  // The player accepts energy presents.
+  virtual bool IsEnergyReceiveOn();
+  // Membership signs show (login platform 2 and system parameter 194 above
+  // 0); the player's own membership kind (0 none, 1, 2).
+  virtual bool VipSignsOn();
+  virtual int32_t GetOwnVipKind();
+  // The friend rows whose energy buttons the present feature decides.
+  virtual void AddEnergyRow(MYUI::Control* row);
+  virtual void RemoveEnergyRowsOf(MYUI::Control* list);
+  virtual void SetEnergyPresented(const std::string& openId);
+  virtual void PresentEnergyTo(const std::string& openId);
+  virtual void AskEnergyFrom(const std::string& openId);
+  virtual void SendFetchPresentList();
+  // Another player's personal information popup.
+  struct PlayerCard {
+    std::string openId, nickname;
+    int32_t level = 0, rolePictureId = 0, pvpLevel = 0, noble = 0, vip = 0;
+  };
+  virtual void ShowPlayerInformation(const PlayerCard& card);
 };
 
 // Not owned; null restores the defaults.

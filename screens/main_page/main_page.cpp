@@ -4,6 +4,7 @@
 #include "app/game.h"
 #include "app/login_platform.h"
 #include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
@@ -88,6 +89,7 @@ constexpr int32_t kRankTabParam = 169, kActivityOffParam = 192;
 constexpr int kOpenUrlAction = 1, kModeAction = 2, kFloorAction = 6, kNoticeAction = 14, kRaceAction = 15,
               kSurvivalAction = 19;
 constexpr int32_t kMarkerWidth = 27;
+constexpr int kTabSound = 7;
 constexpr int32_t kOwnedItemMarker = 402;
 constexpr const char* kClickDayKey = "ClickActivityIcon";
 
@@ -137,9 +139,9 @@ void MainPageUIImpl::Refresh() {
     reinit_ = false;
     SelectRankTab(TableHelper::GetInstance()->GetSysParam(kRankTabParam) == 0 ? 1 : 2);
   } else {
-    EnsureShownRankContent();
+    EnsureRankList(GetCurrentRankTab());
   }
-  RefreshRankRowPictures();
+  InvalidateRowPictures();
   ScreenLinks& links = Links();
   SetShown(NoticeNew, links.HasNewInnerNotices());
   links.HideWeekRankSummary();
@@ -432,6 +434,7 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     ScreenKit::PlayButtonSound();
     gGame->ChangeStage(StageId::kNewMessageBox);
   } else if (s == BtnWeekRankTab || s == BtnTotalRankTab) {
+    SoundManager::GetInstance()->PlaySound(kTabSound);
     SelectRankTab(s == BtnWeekRankTab ? 1 : 2);
   } else if (s == BtnMatch) {
     SetShown(PanelActivity, false);

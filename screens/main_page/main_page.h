@@ -33,6 +33,15 @@ struct MainPageNotice {
   std::string text;         // UTF-8
 };
 
+// One entry of a rank page (answers 500 and 325).
+struct MainPageRankEntry {
+  uint32_t score = 0;
+  std::string openId;
+  std::string nickname;  // as the server sent it; shown through the UTF-8 reader
+  bool presented = false;
+  int32_t level = 0, roleId = 0, roleLevel = 0, pvpLevel = 0, noble = 0, floor = 0, vip = 0;
+};
+
 // Layout class of "Tap/MainPage.uilayout".
 class MainPage : public MYUI::FixedWindow {
  public:
@@ -141,12 +150,32 @@ class MainPageUIImpl : public MainPage {
   void OnTouchUp(MYUI::UIEventArgs* args) override;
   SettingImpl* GetSettings() const { return settings_; }
 
-  // [SECTION] Rank lists (main_page_ranks.cpp)
+  // [SECTION] Rank lists (main_page_ranks.cpp): tab 1 "ListWeekRank"
+  // (friends), tab 2 "ListTotalRank" (all players)
+  static constexpr int32_t kNameWidth = 130;
   void SelectRankTab(int32_t tab);
-  // 1 while "ListWeekRank" shows, else 2.
+  // 1 while "ListWeekRank" is visible, else 2.
   int32_t GetCurrentRankTab() const;
-  void EnsureShownRankContent();
-  void RefreshRankRowPictures();
+  // Asks for the tab's first page while its list has no row.
+  void EnsureRankList(int32_t tab);
+  void ClearRankList(int32_t tab);
+  void AddRankRow(int32_t tab, int32_t rank, const MainPageRankEntry& entry);
+  void SetRankListComplete(int32_t tab);
+  // Any other tab counts as complete.
+  bool IsRankListComplete(int32_t tab) const;
+  int32_t GetRankRowCount(int32_t tab) const;
+  // Every row's pictures are shown again as it comes into view.
+  void InvalidateRowPictures();
+  void RefreshVisibleRows();
+  // A successful page of the tab (the stage checked the result).
+  void TakeRankPage(int32_t tab, int32_t total, int32_t start, const std::vector<MainPageRankEntry>& entries);
+  MYUI::ListBoxAdv* RankList(int32_t tab) const;
+  void OnScrollY(MYUI::UIEventArgs* args) override;
+  void OnClick(MYUI::UIEventArgs* args) override;
+  // The own receive-energy switch (336).
+  static void SendReceiveSwitch(int32_t on);
+  // The scroll offset of the last page request; -1 when none is pending.
+  static int32_t lastPull;
 
  private:
   void SetUpOnce();
@@ -165,4 +194,11 @@ class MainPageUIImpl : public MainPage {
   int32_t tickerSpacing_ = 0;
   SettingImpl* settings_ = nullptr;
   MYUI::Window* publicNotice_ = nullptr;
+  struct RankListState {
+    bool complete = false;
+    std::vector<bool> pictureBits;  // per row: its pictures are current
+  };
+  RankListState rankLists_[2];
+  RankListState* RankState(int32_t tab);
+  void RefreshVisibleRows(int32_t tab);
 };

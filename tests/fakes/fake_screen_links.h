@@ -61,6 +61,31 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
     calls.push_back("ShareFromMainPage " + std::to_string(shareId) + " " + std::to_string(target) + " " + text);
   }
   MYUI::Window* GetPublicNoticeWindow() override { return nullptr; }
+  bool IsWheelFortuneOpen() override { return wheelOpen; }
+  bool IsWheelFortuneReady() override { return wheelReady; }
+  void CloseMainPagePopups() override { calls.push_back("CloseMainPagePopups"); }
+  void SetFloorClosed(bool closed) override { floorClosed = closed; }
+  void EnsurePresentEnergy() override {}
+  int32_t GetRolePictureId(int32_t roleId) override { return roleId >= 1 && roleId <= 50 ? 100 + roleId : 0; }
+  bool HasCurrentRole() override { return hasRole; }
+  int32_t GetCurrentRolePictureId() override { return hasRole ? 101 : 0; }
+  int32_t GetCurrentRoleLevel() override { return hasRole ? 4 : 0; }
+  void ShowRoleHead(MYUI::Picture*, int32_t pictureId) override {
+    calls.push_back("ShowRoleHead " + std::to_string(pictureId));
+  }
+  void ResetRoleHead(MYUI::Picture*) override { calls.push_back("ResetRoleHead"); }
+  bool IsEnergyReceiveOn() override { return receiveOn; }
+  bool VipSignsOn() override { return vipSigns; }
+  int32_t GetOwnVipKind() override { return ownVip; }
+  void AddEnergyRow(MYUI::Control*) override { ++energyRows; }
+  void RemoveEnergyRowsOf(MYUI::Control*) override { calls.push_back("RemoveEnergyRowsOf"); }
+  void SetEnergyPresented(const std::string& openId) override { calls.push_back("SetEnergyPresented " + openId); }
+  void PresentEnergyTo(const std::string& openId) override { calls.push_back("PresentEnergyTo " + openId); }
+  void AskEnergyFrom(const std::string& openId) override { calls.push_back("AskEnergyFrom " + openId); }
+  void SendFetchPresentList() override { calls.push_back("SendFetchPresentList"); }
+  void ShowPlayerInformation(const PlayerCard& card) override {
+    calls.push_back("ShowPlayerInformation " + card.openId + " " + card.nickname);
+  }
 
   int32_t energy = 0;
   std::wstring countdownText = L"04:59";
@@ -84,6 +109,13 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int32_t markedItems = 0;
   bool hasGuild = false;
   std::set<int32_t> shareIds = {122};
+  bool wheelOpen = false;
+  bool wheelReady = false;
+  bool floorClosed = false;
+  bool receiveOn = true;
+  bool vipSigns = false;
+  int32_t ownVip = 0;
+  int energyRows = 0;
 };
 
 }  // namespace lbtest
