@@ -111,6 +111,7 @@ class GameConfig {
   // the host is http or https.
   std::string GetWebPageHost() const { return webPageHost_; }
   std::string GetFetePageHost() const { return fetePageHost_; }
+  void SetFetePageHost(const std::string& host) { fetePageHost_ = host; }
   static std::string WebAddress(const std::string& host, const std::string& path);
   static int32_t VersionPathNumberOf(const std::string& versionPath);
   std::string GetSongResUrl() const { return httpUrl_ + httpSongResPath_; }

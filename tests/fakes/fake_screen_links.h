@@ -77,7 +77,12 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   bool IsEnergyReceiveOn() override { return receiveOn; }
   bool VipSignsOn() override { return vipSigns; }
   int32_t GetOwnVipKind() override { return ownVip; }
-  void AddEnergyRow(MYUI::Control*) override { ++energyRows; }
+  // Offers a present on every row, as the present feature does before its
+  // answers.
+  void AddEnergyRow(MYUI::Control* row) override {
+    ++energyRows;
+    if (MYUI::Control* present = row->FindControlByName("btnPresentEnergy")) present->SetVisible(true);
+  }
   void RemoveEnergyRowsOf(MYUI::Control*) override { calls.push_back("RemoveEnergyRowsOf"); }
   void SetEnergyPresented(const std::string& openId) override { calls.push_back("SetEnergyPresented " + openId); }
   void PresentEnergyTo(const std::string& openId) override { calls.push_back("PresentEnergyTo " + openId); }
