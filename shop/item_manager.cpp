@@ -317,6 +317,4 @@ const ItemManager::OwnedItem* ItemManager::FindItem(int32_t itemId) const {
   return nullptr;
 }
 
-int ItemManager::ApplyUpgradeItems(int grade) { return grade; }
-
 }  // namespace GamePlay
