@@ -139,8 +139,11 @@ TEST(CommandLine, DevPlayWithAutoplayJudgesEveryNotePerfectly) {
       std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
   // 3400 frames of 17 ms: the wait for the tables (5 s), then the 48 s
   // song and its last notes. The fixed step keeps a slow frame on a loaded
-  // machine from landing a touch late.
-  Outcome run = RunGame("--headless --frames 3400 --dev-frame-step 17 --dev-play 1:4:0 --dev-autoplay" + folders);
+  // machine from landing a touch late; the frames are drawn unpaced, on the
+  // smallest screen (a quarter of the pixels to draw, the same touches in
+  // design space).
+  Outcome run = RunGame("--headless --device 1 --frames 3400 --dev-frame-step 17 --dev-play 1:4:0 --dev-autoplay" +
+                        folders);
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   ASSERT_NE(run.out.find("Game::ChangeStage 1 -> 2"), std::string::npos) << run.out.substr(0, 2000);
   int judged = 0, perfect = 0, missed = 0;
