@@ -20,11 +20,18 @@ function(lanebeat_library target)
   endif()
 endfunction()
 
-# lanebeat_test(<folder> [DEPS ...])
+# lanebeat_test(<folder> [DEPS ...] [TIMEOUT seconds] [LABELS ...])
 # One test executable per folder under tests/, registered with CTest. Tests
 # run from the build tree's bundle so relative resource paths resolve.
 function(lanebeat_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(test_properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LABELS)
+    list(APPEND test_properties LABELS "${ARG_LABELS}")
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target test_${name})
   add_executable(${target} ${sources})
@@ -37,7 +44,7 @@ function(lanebeat_test name)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES ${test_properties})
   # gtest_discover_tests cuts a list-valued ENVIRONMENT into pieces, so the
   # environment is set by a script that CTest runs after the discovered
   # tests are declared.

@@ -1,6 +1,8 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace lbtest {
@@ -13,6 +15,8 @@ pid_t StartWithOutput(std::vector<std::string> args, const std::string& outPath)
   if (out < 0) return -1;
   pid_t pid = ::fork();
   if (pid == 0) {
+    // A test killed by its time-out leaves no game or server behind.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(out, STDERR_FILENO);
     ::execv(argv[0], argv.data());

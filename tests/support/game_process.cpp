@@ -19,15 +19,17 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort, int httpPort) {
+GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort, int httpPort,
+                         const std::string& dataDir)
+    : data_(dataDir.empty() ? dir_.path() + "/data" : dataDir) {
   outPath_ = dir_.path() + "/game.out";
-  const std::string data = dir_.path() + "/data";
+  const std::string& data = data_;
   if (gamePort > 0) {
     std::string config = ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/bundle/GameConfig.xml");
     ReplaceAll(config, ">39100<", ">" + std::to_string(gamePort) + "<");
     ReplaceAll(config, ">39101<", ">" + std::to_string(notifyPort) + "<");
     if (httpPort > 0) ReplaceAll(config, "127.0.0.1:39102/", "127.0.0.1:" + std::to_string(httpPort) + "/");
-    dir_.Write("data/Documents/Upgrade/GameConfig.xml", config);
+    WriteFile(data + "/Documents/Upgrade/GameConfig.xml", config);
   }
   std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/lanebeat", "--headless", "--bundle-dir",
                                    std::string(LANEBEAT_BINARY_DIR) + "/bundle", "--data-dir", data};
@@ -50,6 +52,14 @@ bool GameProcess::WaitFor(const std::string& text, int boundMs) {
     ::usleep(10000);
   }
   return false;
+}
+
+bool GameProcess::Running() {
+  if (pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) {
+    pid_ = -1;
+    exited_ = true;
+  }
+  return pid_ > 0;
 }
 
 int GameProcess::Stop() {

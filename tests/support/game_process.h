@@ -18,9 +18,12 @@ class GameProcess {
   // 127.0.0.1 on that port (and `notifyPort` for notifications), and with
   // `httpPort` its downloads (the start-up settings first) at that port,
   // through the configuration file of the data folder's Upgrade folder.
-  GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0, int httpPort = 0);
+  // With `dataDir`, the game runs on that folder of the caller's, kept after
+  // the process (a second run on it sees what the first one stored).
+  GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0, int httpPort = 0,
+              const std::string& dataDir = "");
   // The data folder the game runs with.
-  std::string DataDir() const { return dir_.path() + "/data"; }
+  std::string DataDir() const { return data_; }
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -30,6 +33,8 @@ class GameProcess {
   // Waits until the output holds `text`, or the process ended, or the bound
   // (only there so a broken game fails instead of hanging) ran out.
   bool WaitFor(const std::string& text, int boundMs = 60000);
+  // True until the process has ended (an ended one is reaped here).
+  bool Running();
   // Asks the game to stop (as a stop signal does) and waits; the exit
   // status, or -1.
   int Stop();
@@ -37,6 +42,7 @@ class GameProcess {
  private:
   TempDir dir_;
   std::string outPath_;
+  std::string data_;
   pid_t pid_ = -1;
   bool exited_ = false;
   int status_ = -1;

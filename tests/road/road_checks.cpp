@@ -1,0 +1,281 @@
+#include "road/road_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <unordered_set>
+
+#include "platform/glview.h"
+#include "tools/chartpack/chart_text.h"
+
+namespace road {
+
+// [SECTION] chart
+
+namespace {
+
+constexpr uint16_t kSlide = 0x01, kHold = 0x02, kChain = 0x20, kTail = 0x80;
+
+// A quarter beat of the tempo in force at `time`: the last change at or
+// before it, or the first one for notes before every change.
+int32_t TickAt(const chartpack::Chart& chart, int32_t time) {
+  double bpm = chart.tempos.front().bpm;
+  for (const chartpack::Tempo& t : chart.tempos)
+    if (t.time <= time) bpm = t.bpm;
+  return static_cast<int32_t>(60000.0 / bpm / 4.0);
+}
+
+int PointsOf(const chartpack::Note& n, const chartpack::Chart& chart) {
+  if (n.flags & kHold) {
+    const int32_t tick = TickAt(chart, n.time);
+    return tick > 0 ? n.value / tick + 1 : 1;
+  }
+  if (!(n.flags & kSlide)) return 1;                       // a tap
+  if (!(n.flags & kChain) || (n.flags & kTail)) return 1;  // a lone slide, or the chain's last
+  return 0;
+}
+
+int HitValue(int comboBefore) {
+  if (comboBefore < 20) return 200;
+  if (comboBefore < 50) return 332;
+  if (comboBefore < 100) return 466;
+  return 600;
+}
+
+}  // namespace
+
+bool ComputeChartMaximum(const std::string& chartText, ChartMaximum& out, std::string& error) {
+  chartpack::Chart chart;
+  if (!chartpack::ParseChartText(chartText, chart, error)) return false;
+  out = ChartMaximum();
+  for (const chartpack::Note& n : chart.notes) out.judgePoints += PointsOf(n, chart);
+  for (int combo = 0; combo < out.judgePoints; ++combo) out.score += HitValue(combo);
+  return true;
+}
+
+// [SECTION] server dump
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? std::string() : s.substr(a);
+}
+
+// "name value" with an integer value.
+bool Field(const std::string& trimmed, const char* name, int64_t& value) {
+  const size_t n = std::strlen(name);
+  if (trimmed.size() <= n + 1 || trimmed.compare(0, n, name) != 0 || trimmed[n] != ' ') return false;
+  return std::sscanf(trimmed.c_str() + n + 1, "%lld", reinterpret_cast<long long*>(&value)) == 1;
+}
+
+}  // namespace
+
+std::vector<Report> ParseReports(const std::string& dump) {
+  std::vector<Report> reports;
+  std::istringstream in(dump);
+  std::string line;
+  bool inside = false;
+  bool inNotes = false;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] != ' ') {
+      inside = line == "MsgID_Report_Request";
+      inNotes = false;
+      if (inside) reports.emplace_back();
+      continue;
+    }
+    if (!inside) continue;
+    const std::string t = Trim(line);
+    int64_t v = 0;
+    // A list item's name opens it; "grade" belongs to the notes' items only
+    // (the detail items have a grade of their own).
+    if (t.rfind("notes[", 0) == 0) inNotes = true;
+    else if (t.rfind("details[", 0) == 0 || t.rfind("spans[", 0) == 0) inNotes = false;
+    else if (Field(t, "noteCount", v)) reports.back().noteCount = static_cast<int>(v);
+    else if (Field(t, "reportSeq", v)) { reports.back().seq = static_cast<int>(v); inNotes = false; }
+    else if (Field(t, "gradeSum", v)) reports.back().gradeSum = static_cast<int>(v);
+    else if (Field(t, "detailCount", v)) inNotes = false;
+    else if (inNotes && Field(t, "grade", v)) reports.back().grades.push_back(static_cast<int>(v));
+  }
+  return reports;
+}
+
+int64_t LastDumpField(const std::string& dump, const std::string& message, const std::string& name) {
+  const size_t at = dump.rfind("\n" + message + "\n");
+  if (at == std::string::npos) return -1;
+  std::istringstream in(dump.substr(at + 1 + message.size() + 1));
+  std::string line;
+  while (std::getline(in, line) && !line.empty() && line[0] == ' ') {
+    int64_t v = 0;
+    if (Field(Trim(line), name.c_str(), v)) return v;
+  }
+  return -1;
+}
+
+// [SECTION] game log
+
+std::vector<PlayResultLine> ParsePlayResults(const std::string& log) {
+  std::vector<PlayResultLine> out;
+  for (size_t at = log.find("PlayResult score="); at != std::string::npos;
+       at = log.find("PlayResult score=", at + 1)) {
+    PlayResultLine r;
+    long long score = 0, most = 0;
+    if (std::sscanf(log.c_str() + at, "PlayResult score=%lld maxScore=%lld grades=%d,%d,%d,%d,%d,%d", &score, &most,
+                    &r.grades[0], &r.grades[1], &r.grades[2], &r.grades[3], &r.grades[4], &r.grades[5]) == 8) {
+      r.found = true;
+      r.score = score;
+      r.maxScore = most;
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+std::vector<int> StagePath(const std::string& log) {
+  std::vector<int> path;
+  const char* kLine = "Game::ChangeStage ";
+  for (size_t at = log.find(kLine); at != std::string::npos; at = log.find(kLine, at + 1)) {
+    int from = 0, to = 0;
+    if (std::sscanf(log.c_str() + at, "Game::ChangeStage %d -> %d", &from, &to) != 2) continue;
+    if (path.empty() && from >= 0) path.push_back(from);
+    path.push_back(to);
+  }
+  return path;
+}
+
+std::string PathText(const std::vector<int>& path) {
+  std::string text;
+  for (int s : path) text += (text.empty() ? "" : " -> ") + std::to_string(s);
+  return text;
+}
+
+std::string LastLines(const std::string& text, size_t count) {
+  size_t at = text.size();
+  if (at > 0 && text[at - 1] == '\n') --at;
+  for (size_t seen = 0; at > 0; --at)
+    if (text[at - 1] == '\n' && ++seen == count) break;
+  return text.substr(at);
+}
+
+// [SECTION] sound
+
+namespace {
+
+uint32_t U32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+         uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t U16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+}  // namespace
+
+bool ReadWave(const std::string& bytes, Wave& out, std::string& error) {
+  out = Wave();
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+    error = "not a WAVE file (" + std::to_string(bytes.size()) + " bytes)";
+    return false;
+  }
+  int format = 0, channels = 0, bits = 0;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const std::string id = bytes.substr(at, 4);
+    uint64_t size = U32(bytes, at + 4);
+    const size_t body = at + 8;
+    if (id == "fmt ") {
+      if (size < 16 || body + 16 > bytes.size()) break;
+      format = U16(bytes, body);
+      channels = U16(bytes, body + 2);
+      out.rate = static_cast<int>(U32(bytes, body + 4));
+      bits = U16(bytes, body + 14);
+      // The extensible form names the sample format in its sub-format.
+      if (format == 0xFFFE && size >= 26 && body + 26 <= bytes.size()) format = U16(bytes, body + 24);
+    } else if (id == "data") {
+      // An unfinished writer leaves the size at 0 (or past the end).
+      if (size == 0 || body + size > bytes.size()) size = bytes.size() - body;
+      const bool pcm16 = format == 1 && bits == 16, float32 = format == 3 && bits == 32;
+      if (channels <= 0 || out.rate <= 0 || !(pcm16 || float32)) {
+        error = "a WAVE file of format " + std::to_string(format) + " with " + std::to_string(bits) +
+                " bits: only 16-bit PCM and 32-bit float are read";
+        return false;
+      }
+      const size_t frame = size_t(channels) * (bits / 8);
+      const size_t frames = size / frame;
+      out.samples.resize(frames);
+      for (size_t f = 0; f < frames; ++f) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) {
+          const size_t p = body + f * frame + size_t(c) * (bits / 8);
+          if (pcm16) {
+            sum += static_cast<int16_t>(U16(bytes, p)) / 32768.0f;
+          } else {
+            const uint32_t u = U32(bytes, p);
+            float v = 0;
+            std::memcpy(&v, &u, sizeof v);
+            sum += v;
+          }
+        }
+        out.samples[f] = sum / channels;
+      }
+      return true;
+    }
+    at = body + size + (size & 1);
+  }
+  error = format == 0 ? "a WAVE file without its format" : "a WAVE file without data";
+  return false;
+}
+
+std::vector<double> WindowLevels(const Wave& wave, double fromSec, double toSec, int windowMs) {
+  std::vector<double> levels;
+  if (wave.rate <= 0 || windowMs <= 0) return levels;
+  const size_t step = size_t(wave.rate) * size_t(windowMs) / 1000;
+  size_t at = fromSec > 0 ? size_t(fromSec * wave.rate) : 0;
+  const size_t end = std::min(wave.samples.size(), toSec > 0 ? size_t(toSec * wave.rate) : 0);
+  for (; step > 0 && at + step <= end; at += step) {
+    double sum = 0;
+    for (size_t i = at; i < at + step; ++i) sum += double(wave.samples[i]) * wave.samples[i];
+    const double rms = std::sqrt(sum / double(step));
+    levels.push_back(rms > 1e-10 ? 20.0 * std::log10(rms) : -200.0);
+  }
+  return levels;
+}
+
+// [SECTION] pictures
+
+PictureFacts LookAt(const std::string& pngPath) {
+  PictureFacts facts;
+  lb::FrameImage image;
+  if (!lb::ReadPng(pngPath, &image) || image.width <= 0 || image.height <= 0) return facts;
+  facts.read = true;
+  facts.width = image.width;
+  facts.height = image.height;
+  std::unordered_set<uint32_t> colours;
+  double luma = 0;
+  const size_t pixels = size_t(image.width) * size_t(image.height);
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &image.rgba[i * 4];
+    if (colours.size() < 4096) colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    luma += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+  }
+  facts.colours = colours.size();
+  facts.meanLuma = luma / double(pixels);
+  return facts;
+}
+
+double ChangedShare(const std::string& pngA, const std::string& pngB) {
+  lb::FrameImage a, b;
+  if (!lb::ReadPng(pngA, &a) || !lb::ReadPng(pngB, &b) || a.width != b.width || a.height != b.height ||
+      a.width <= 0 || a.height <= 0)
+    return 1.0;
+  const size_t pixels = size_t(a.width) * size_t(a.height);
+  size_t changed = 0;
+  for (size_t i = 0; i < pixels; ++i) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.rgba[i * 4 + c]) - int(b.rgba[i * 4 + c])));
+    if (most > 24) ++changed;
+  }
+  return double(changed) / double(pixels);
+}
+
+}  // namespace road
