@@ -33,9 +33,9 @@ struct Owner {
   const char* what;
 };
 constexpr Owner kOwners[] = {
-    {33, "sdk/game/open_api_facade.cpp", "the game SDK facade and its guest login"},
+    {33, "sdk/game/lq_interface.cpp", "the game SDK facade and its guest login"},
     {35, "screens/login/login_ui.cpp", "start-up and login"},
-    {36, "sdk/game/sdk_server_client.cpp", "the SDK server client and the guest login"},
+    {36, "sdk/game/openapi_answers.cpp", "the SDK server client and the guest login"},
     {37, "assets/bundle/ui/Tap/MainPage.uilayout", "the main page screen"},
     {38, "screens/main_page/main_page_stage.cpp", "the main page stage"},
     {43, "assets/bundle/ui/Tap/ItemPageNew.uilayout", "the play flow with the server"},

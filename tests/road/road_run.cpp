@@ -10,6 +10,7 @@
 #include "road/road_checks.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 
 namespace road {
@@ -17,6 +18,8 @@ namespace road {
 namespace {
 
 constexpr size_t kTailLines = 40;
+
+void Save(const std::string& path, const std::string& text) { lb::WriteWholeFile(path, text.data(), text.size()); }
 
 bool Executable(const std::string& path) {
   struct stat st {};
@@ -71,7 +74,7 @@ bool RoadRun::Start(const std::vector<std::string>& args) {
   std::remove(CapturePath().c_str());
   // The wave writer mixes in real time from the moment the device opens,
   // so a place in the capture is a time since the game's start.
-  lbtest::WriteFile(conf, "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
+  Save(conf, "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
                           "[wave]\nfile = " + CapturePath() + "\n");
   ::setenv("ALSOFT_CONF", conf.c_str(), 1);
   ::setenv("ALSOFT_DRIVERS", "wave", 1);
@@ -130,8 +133,8 @@ std::string RoadRun::Failure(const std::string& what) const {
 }
 
 void RoadRun::Keep() const {
-  lbtest::WriteFile(KeptDir() + "/" + name_ + ".game.log", Log());
-  lbtest::WriteFile(KeptDir() + "/" + name_ + ".server.log", ServerSaid());
+  Save(KeptDir() + "/" + name_ + ".game.log", Log());
+  Save(KeptDir() + "/" + name_ + ".server.log", ServerSaid());
 }
 
 }  // namespace road

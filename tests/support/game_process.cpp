@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/paths.h"
+
 namespace lbtest {
 
 namespace {
@@ -17,13 +19,18 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     text.replace(at, from.size(), to);
 }
 
+void WriteFile(const std::string& path, const std::string& text) {
+  lb::MakeDirs(path.substr(0, path.rfind('/')));
+  lb::WriteWholeFile(path, text.data(), text.size());
+}
+
 }  // namespace
 
 GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort, int httpPort,
                          const std::string& dataDir)
-    : data_(dataDir.empty() ? dir_.path() + "/data" : dataDir) {
+    : dataDir_(dataDir.empty() ? dir_.path() + "/data" : dataDir) {
   outPath_ = dir_.path() + "/game.out";
-  const std::string& data = data_;
+  const std::string& data = dataDir_;
   if (gamePort > 0) {
     std::string config = ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/bundle/GameConfig.xml");
     ReplaceAll(config, ">39100<", ">" + std::to_string(gamePort) + "<");

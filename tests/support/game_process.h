@@ -18,12 +18,12 @@ class GameProcess {
   // 127.0.0.1 on that port (and `notifyPort` for notifications), and with
   // `httpPort` its downloads (the start-up settings first) at that port,
   // through the configuration file of the data folder's Upgrade folder.
-  // With `dataDir`, the game runs on that folder of the caller's, kept after
-  // the process (a second run on it sees what the first one stored).
+  // `dataDir`, when given, is the data folder (a second run on the same
+  // folder); else a fresh one.
   GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0, int httpPort = 0,
               const std::string& dataDir = "");
   // The data folder the game runs with.
-  std::string DataDir() const { return data_; }
+  std::string DataDir() const { return dataDir_; }
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -41,8 +41,8 @@ class GameProcess {
 
  private:
   TempDir dir_;
+  std::string dataDir_;
   std::string outPath_;
-  std::string data_;
   pid_t pid_ = -1;
   bool exited_ = false;
   int status_ = -1;

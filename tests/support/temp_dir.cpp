@@ -19,17 +19,11 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::Write(const std::string& rel, const std::string& bytes) const {
-  const std::string p = (std::filesystem::path(path_) / rel).string();
-  WriteFile(p, bytes);
-  return p;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::ofstream out(path, std::ios::binary);
+  std::filesystem::path p = std::filesystem::path(path_) / rel;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  return p.string();
 }
 
 std::string ReadFile(const std::string& path) {

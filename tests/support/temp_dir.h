@@ -19,8 +19,6 @@ class TempDir {
   std::string path_;
 };
 
-// Writes `bytes` to `path`, creating its folders; false when it cannot.
-bool WriteFile(const std::string& path, const std::string& bytes);
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 
