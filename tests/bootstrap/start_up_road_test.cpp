@@ -50,4 +50,34 @@ TEST(StartUpRoad, DevLoginWaitsForTheLoginStageAndReachesTheMainPage) {
   EXPECT_GT(request, login) << "the identity is taken on the login stage's entry";
 }
 
+// A fresh player's first main page goes through the tutorial (not built:
+// straight back), then the page asks for its data; a guest asks for no
+// rank page.
+TEST(StartUpRoad, TheFirstMainPageGoesThroughTheTutorialAndRefreshes) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  std::remove(ScreenPath("main_page_road.png").c_str());
+  const std::string script = scripts.Write(
+      "main_page.script", "wait-stage 25 60000\nwait 3000\nscreenshot " +
+                              ScreenPath("main_page_road.png") + "\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--script", script}, server.GamePort(), server.NotifyPort(),
+                           server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("applicationWillTerminate", 90000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0);
+  const std::string out = game.Output(), dump = server.Output();
+  const size_t tutorial = out.find("Game::ChangeStage 25 -> 11");
+  ASSERT_NE(tutorial, std::string::npos) << out;
+  EXPECT_NE(out.find("Game::ChangeStage 11 -> 25", tutorial), std::string::npos) << out;
+  size_t at = 0;
+  for (int sub : {429, 450, 422, 373, 347, 368, 427, 516}) {
+    at = dump.find("subId " + std::to_string(sub) + "\n", at);
+    EXPECT_NE(at, std::string::npos) << "refresh request " << sub << " in order";
+    if (at == std::string::npos) at = 0;
+  }
+  for (int sub : {308, 557}) EXPECT_NE(dump.find("subId " + std::to_string(sub) + "\n"), std::string::npos) << sub;
+  for (int sub : {499, 324}) EXPECT_EQ(dump.find("subId " + std::to_string(sub) + "\n"), std::string::npos) << sub;
+  EXPECT_GT(lbtest::ReadFile(ScreenPath("main_page_road.png")).size(), 1000u);
+}
+
 }  // namespace

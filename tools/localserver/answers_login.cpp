@@ -41,6 +41,16 @@ std::map<uint8_t, uint32_t>& Balances() {
   return balances;
 }
 
+// The player's nickname (113) and energy (the login answer) from player.txt.
+struct PlayerData {
+  std::string nickname;
+  int32_t energy = -1;
+};
+PlayerData& Player() {
+  static PlayerData player;
+  return player;
+}
+
 void AnswerLogin(Context& ctx, const MessageRecord& req) {
   if (req.head.platform == kGuestPlatform) {
     const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
@@ -54,12 +64,19 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.serverVersion1 = 1;
   r.serverVersion2 = 1;
   for (uint8_t& b : r.sessionKey.key) b = static_cast<uint8_t>(ctx.rng());
+  r.player.energy = Player().energy;
   r.sessionKey.encryptCount = static_cast<uint8_t>(std::size(kEncryptIds));
   std::copy(std::begin(kEncryptIds), std::end(kEncryptIds), r.sessionKey.encryptIds);
   proto::StoreSessionKey(r.sessionKey.key, ctx.client.key);
   ctx.client.haveKey = true;
   Reply(ctx, a);
   if (ctx.resultCode > 0) return;
+  if (!Player().nickname.empty()) {
+    MessageRecord info = AnswerTo(req, 113);
+    UserInfoNotify& u = info.SetBody<UserInfoNotify>();
+    std::copy(Player().nickname.begin(), Player().nickname.end(), u.text2);
+    Send(ctx.client, info);
+  }
   for (MessageRecord m : AfterLogin()) {
     MessageRecord out = AnswerTo(req, m.head.msgId);
     out.subId = m.subId;
@@ -139,13 +156,25 @@ bool LoadAfterLoginFile(const std::string& path) {
   });
 }
 
-// Lines: "balance <kind> <amount>".
+// Lines: "balance <kind> <amount>", "nickname <text>", "energy <count>".
 bool LoadBalances(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
       [&](const std::string& kind, std::istringstream& s, std::string& why) {
         uint8_t which = 0;
         uint32_t amount = 0;
+        if (kind == "nickname") {
+          std::string& name = Player().nickname;
+          std::getline(s >> std::ws, name);
+          if (name.empty() || name.size() >= sizeof UserInfoNotify::text2) return Refuse(why, "nickname empty or too long");
+          return true;
+        }
+        if (kind == "energy") {
+          uint16_t energy = 0;
+          if (!ReadNumber(s, energy) || !NoMore(s)) return Refuse(why, "energy wants a count");
+          Player().energy = energy;
+          return true;
+        }
         if (kind != "balance") return Refuse(why, "unknown line");
         if (!ReadNumber(s, which) || !ReadNumber(s, amount) || !NoMore(s))
           return Refuse(why, "balance wants a kind and an amount");

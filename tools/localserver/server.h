@@ -144,6 +144,7 @@ bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
 
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);

@@ -1,0 +1,239 @@
+// The main page: what its entry and its refresh ask (floor state 308 -> 309,
+// daily stars 557 -> 558, mail 368 -> 369, survival 450 -> 451, notices
+// 429 -> 430), the friends' rank pages (499 -> 500, 324 -> 325) by start
+// and count, and the energy presents of the rows (334 -> 335, 347 -> 348,
+// 329 -> 330, 403 -> 404, 336 -> 337), from DATA/main_page.txt.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
+#include "net/protocol/subs_418_450.h"
+#include "net/protocol/subs_451_487.h"
+#include "net/protocol/subs_488_525.h"
+#include "net/protocol/subs_526_562.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+struct Notice {
+  uint32_t action = 0;
+  std::string path;  // on the server's own HTTP side; empty: none
+  std::string text;
+};
+
+struct MainPageData {
+  uint16_t friends = 0;
+  uint16_t mails = 0;
+  uint16_t survivalResult = 1;
+  std::vector<Notice> notices;
+};
+
+MainPageData& Data() {
+  static MainPageData data;
+  return data;
+}
+
+template <size_t N>
+void Put(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+MessageRecord Sub(const MessageRecord& req, int32_t subId) {
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = subId;
+  return a;
+}
+
+void AnswerFloorState(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 309);
+  a.SetBody<FetchFloorInfoResponse>();
+  Reply(ctx, a);
+}
+
+void AnswerStarDaily(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 558);
+  a.SetBody<FetchStarDailyResponse>();
+  Reply(ctx, a);
+}
+
+void AnswerMailCount(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 369);
+  FetchMailListResponse& r = a.SetBody<FetchMailListResponse>();
+  for (uint16_t i = 0; i < Data().mails; ++i) {
+    MailInfo mail;
+    mail.mailId.word1 = i + 1u;
+    Put(mail.text, "Mail " + std::to_string(i + 1));
+    r.mails.push_back(mail);
+  }
+  r.mailCount = static_cast<uint16_t>(r.mails.size());
+  Reply(ctx, a);
+}
+
+void AnswerSurvival(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 451);
+  a.SetBody<FetchSurviveActInfoResponse>().wM_ushResultID = Data().survivalResult;
+  Reply(ctx, a);
+}
+
+void AnswerNotices(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 430);
+  MainPageFlagResponse& r = a.SetBody<MainPageFlagResponse>();
+  for (const Notice& n : Data().notices) {
+    MainPageEntryInfo e;
+    e.value4 = n.action;
+    Put(e.content, n.text);
+    if (!n.path.empty()) Put(e.text4, "http://127.0.0.1:" + std::to_string(ServedHttpPort()) + n.path);
+    r.entries.push_back(e);
+  }
+  r.entryCount = static_cast<uint16_t>(r.entries.size());
+  Reply(ctx, a);
+}
+
+// Friend i (0-based) of the list: scores fall with the rank.
+template <class Entry>
+Entry FriendAt(uint16_t i) {
+  Entry e;
+  char id[16];
+  std::snprintf(id, sizeof id, "friend-%02u", i + 1u);
+  Put(e.openId, id);
+  Put(e.nickName, "Friend " + std::to_string(i + 1));
+  e.score = 300000u - 9000u * i;
+  return e;
+}
+
+// The page's rows: from `start`, at most `count`, within the list.
+std::pair<uint16_t, uint16_t> PageRange(uint16_t start, uint16_t count) {
+  const uint16_t total = Data().friends;
+  const uint16_t from = std::min(start, total);
+  return {from, static_cast<uint16_t>(std::min<int>(count, total - from))};
+}
+
+void AnswerFriendRanks(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchFriendFloorRankRequest>();
+  if (ask == nullptr) return;
+  MessageRecord a = Sub(req, 500);
+  FetchFriendFloorRankResponse& r = a.SetBody<FetchFriendFloorRankResponse>();
+  const auto [from, n] = PageRange(ask->first, std::min<uint16_t>(ask->count, 25));
+  r.kind = ask->kind;
+  r.total = Data().friends;
+  r.first = from;
+  for (uint16_t i = 0; i < n; ++i) {
+    FloorRankPlayerInfo e = FriendAt<FloorRankPlayerInfo>(from + i);
+    e.level = 10u + (from + i) % 20u;
+    e.badgeLevel = (from + i) % 6u;
+    r.entries.push_back(e);
+  }
+  r.entryCount = n;
+  Reply(ctx, a);
+}
+
+void AnswerAllRanks(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchFloorRankRequest>();
+  if (ask == nullptr) return;
+  MessageRecord a = Sub(req, 325);
+  FetchFloorRankResponse& r = a.SetBody<FetchFloorRankResponse>();
+  const auto [from, n] = PageRange(ask->start, std::min<uint16_t>(ask->count, 25));
+  r.kind = ask->kind;
+  r.total = Data().friends;
+  r.start = from;
+  for (uint16_t i = 0; i < n; ++i) {
+    WeekRankPlayerInfo e = FriendAt<WeekRankPlayerInfo>(from + i);
+    e.value6 = 10u + (from + i) % 20u;
+    e.value10 = 40u - (from + i);
+    r.entries.push_back(e);
+  }
+  r.entryCount = n;
+  Reply(ctx, a);
+}
+
+void AnswerPresentList(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 335);
+  a.SetBody<FetchPresentListResponse>();
+  Reply(ctx, a);
+}
+
+void AnswerFriendGifts(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 348);
+  a.SetBody<FetchFriendGiftsResponse>();
+  Reply(ctx, a);
+}
+
+void AnswerPresent(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 330);
+  a.SetBody<PresentEnergyResponse>();
+  Reply(ctx, a);
+}
+
+void AnswerAsk(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 404);
+  a.SetBody<AskEnergyResponse>();
+  Reply(ctx, a);
+}
+
+void AnswerReceiveSwitch(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<SetReceiveSwitchRequest>();
+  MessageRecord a = Sub(req, 337);
+  a.SetBody<SetReceiveSwitchResponse>().value = ask ? ask->value : 0;
+  Reply(ctx, a);
+}
+
+// Lines: "friends <count>", "mails <count>", "survival <result>",
+// "notice <action> <path or -> <text>".
+bool LoadMainPage(const std::string& path, bool* missing) {
+  const size_t maxNotices = proto::ListLimit(MainPageFlagResponse::Desc(), "entries");
+  return ReadDataFile(
+      path,
+      [&](const std::string& kind, std::istringstream& s, std::string& why) {
+        MainPageData& d = Data();
+        std::string extra;
+        if (kind == "friends" || kind == "mails" || kind == "survival") {
+          uint16_t& value = kind == "friends" ? d.friends : kind == "mails" ? d.mails : d.survivalResult;
+          if (!ReadNumber(s, value) || (s >> extra)) return Refuse(why, "wants one number");
+          if (kind == "mails" && value > 1000) return Refuse(why, "at most 1000 mails");
+          return true;
+        }
+        if (kind != "notice") return Refuse(why, "unknown line");
+        Notice n;
+        if (!ReadNumber(s, n.action) || !(s >> n.path)) return Refuse(why, "notice wants an action, a path or -, a text");
+        if (n.path == "-") n.path.clear();
+        else if (n.path.front() != '/') return Refuse(why, "a notice path starts with /");
+        std::getline(s >> std::ws, n.text);
+        if (n.text.empty() || n.text.size() >= sizeof MainPageEntryInfo::content) return Refuse(why, "notice text empty or too long");
+        if (d.notices.size() >= maxNotices) return Refuse(why, "more notices than the answer holds");
+        d.notices.push_back(std::move(n));
+        return true;
+      },
+      missing);
+}
+
+}  // namespace
+
+bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir) {
+  bool missing = false;
+  if (!LoadMainPage(dataDir + "/main_page.txt", &missing)) {
+    if (!missing) return false;
+    std::printf("localserver: no friends, mails or notices\n");
+  }
+  table.AddSub(308, &AnswerFloorState);
+  table.AddSub(557, &AnswerStarDaily);
+  table.AddSub(368, &AnswerMailCount);
+  table.AddSub(450, &AnswerSurvival);
+  table.AddSub(429, &AnswerNotices);
+  table.AddSub(499, &AnswerFriendRanks);
+  table.AddSub(324, &AnswerAllRanks);
+  table.AddSub(334, &AnswerPresentList);
+  table.AddSub(347, &AnswerFriendGifts);
+  table.AddSub(329, &AnswerPresent);
+  table.AddSub(403, &AnswerAsk);
+  table.AddSub(336, &AnswerReceiveSwitch);
+  return true;
+}
+
+}  // namespace localserver
