@@ -48,6 +48,8 @@
 #include "platform/services.h"
 #include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
+#include "screens/kit/player_data_helper.h"
+#include "ui/label.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"
@@ -267,6 +269,20 @@ void BootServices::LoadConfig() {
   SongCatalog::SetHiddenSongFileQuery([](int32_t songId) { return GameConfig::GetInstance()->IsHiddenSong(songId); });
 }
 
+// The result screens' reach into the screens above them: the player's own
+// name, head and level.
+class BootResultLinks : public ResultLinks {
+ public:
+  void ShowSelf(MYUI::Label* name, int32_t width, MYUI::Picture* head) const override {
+    PlayerDataHelper* helper = PlayerDataHelper::GetInstance();
+    if (name) helper->SetSelfName(name, width);
+    if (head) helper->SetSelfHead(head);
+  }
+  void BindLevel(MYUI::Control* label) const override {
+    if (auto* l = dynamic_cast<MYUI::Label*>(label)) PlayerDataUpdater::GetInstance()->BindLabel(PlayerDataUpdater::kLevel, l);
+  }
+};
+
 void BootServices::CreateManagers() {
   InstallScreenLinks();
   GameTimer::SetLoginAnswerReader(&ReadLoginAnswer);
@@ -274,6 +290,8 @@ void BootServices::CreateManagers() {
   ItemManager::GetInstance()->Init();
   SetPlayItemView(ItemManager::GetInstance());
   SetPlayShopView(ShopPlayView::GetInstance());
+  static BootResultLinks resultLinks;
+  SetResultLinks(&resultLinks);
   TestBagSongManager::GetInstance()->Init();
   PlayerLevel::GetInstance();
   SetPlayRoleView(RoleDataManager::GetInstance());

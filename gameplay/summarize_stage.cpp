@@ -1,13 +1,422 @@
+// [SECTION] Entering and leaving
+// [SECTION] Sending and the answers
+// [SECTION] Per frame: rolling and the grade
+// [SECTION] Time-outs and reconnecting
 #include "gameplay/summarize_stage.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/game.h"
+#include "app/message_dispatcher.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "engine/sprite_resource_list.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/game_board.h"
+#include "gameplay/game_stage.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/play_result.h"
+#include "gameplay/play/score_calculator.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/summarize_ui.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/recon_process.h"
+#include "platform/log.h"
 
 namespace GamePlay {
 
-SummarizeStage::SummarizeStage(Game* game) : IStage(game) {}
+namespace {
 
-void SummarizeStage::Enter() {}
+constexpr int kReportAnswer = 110, kPlayAnswer = 108, kResultAnswer = 215, kRankChange = 216, kSubMessage = 300;
+constexpr int kRaceAnswerSub = 321, kLevelUpSub = 384, kPaPaPlayAnswerSub = 388;
+constexpr int kResultTimeoutId = 0;
+constexpr int kShareKind = 101;
+constexpr int kShareReset = 28;
+constexpr int kMissingReports = 1185, kMatchRefusal = 5060;
+constexpr int kMatchRefusalAlert = 60, kMatchConfirm = 1750, kMatchCancel = 1749, kOkText = 1062;
+constexpr int kReconnectBoxText = 518;
+constexpr int kResultMusicSound = 15, kNewBestSound = 10, kGradeSound = 9;
+constexpr int32_t kGradeEffectMs = 300;
+constexpr int32_t kReshowElapsed = 2000;
+constexpr int kReportBatch = 500;
+constexpr int kGradeFrames[7] = {43, 42, 41, 37, 38, 39, 40};
 
-void SummarizeStage::Leave() {}
+std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
-void SummarizeStage::Update(int elapsedMs) { (void)elapsedMs; }
+bool InVersusRoom() {
+  const VersusMatchView& match = CurrentMatchView();
+  return match.IsRoomFlagSet() && match.GetRoomId() != 0;
+}
+
+}  // namespace
+
+int SummarizeStage::GradeFrame(int k) { return k >= 0 && k <= 6 ? kGradeFrames[k] : -1; }
+
+SummarizeStage::SummarizeStage(Game* game) : IStage(game) {
+  for (int id : {kReportAnswer, kPlayAnswer, kResultAnswer, kRankChange, kSubMessage}) WantMessage(id);
+  ListenToEvents();
+}
+
+SummarizeStage::~SummarizeStage() {
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  EventManager::GetInstance()->RemoveHandler(this);
+}
+
+SummarizeUIImpl* SummarizeStage::GetWindow() const { return static_cast<SummarizeUIImpl*>(window); }
+
+// [SECTION] Entering and leaving
+
+void SummarizeStage::Enter() {
+  rankChangeHandled = true;
+  levelUpPending = false;
+  previousStage_ = game->GetPreviousStageId();
+  if (window == nullptr) window = SummarizeUI::Create();
+  SummarizeUIImpl* screen = GetWindow();
+  if (screen) {
+    screen->LoadSpriteSets();
+    screen->SetVisible(true);
+  }
+  gradeBoard = nullptr;
+  SpriteResourceList::GetInstance()->LoadTextures(kDigitSpriteUid);
+  if (screen) {
+    screen->Reset(InVersusRoom(), SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked());
+    screen->HideAll();
+    screen->SetButtons();
+  }
+  rolling.Restart(true);
+  gradeShown = false;
+  gradeTimer = 0;
+
+  int32_t hits = 0, greats = 0, misses = 0;
+  PlayResult* play = PlayResult::GetInstance();
+  play->CountJudgements(hits, greats, misses);
+  if (screen) {
+    screen->SetModeLabel(SongChart::GetInstance()->keyMode);
+    screen->SetSongInfo();
+    screen->SetCounts(hits, greats, misses, play->maxCombo);
+  }
+  SoundManager* sounds = SoundManager::GetInstance();
+  sounds->SetBackgroundMusic("result_bgm", 1, 0, 0, "song");
+  sounds->PlaySound(kResultMusicSound);
+
+  MessageManager* mgr = MessageManager::GetInstance();
+  if (previousStage_ == StageId::kGame) {
+    LogPlayResult();
+    auto* play_stage = dynamic_cast<GameStage*>(game->FindStage(StageId::kGame));
+    SendResult(play_stage && play_stage->reportTimedOut);
+    // Only a result that has an answer is waited for: the other modes
+    // would end on a false reconnect prompt.
+    if (resultAwaited) {
+      ReconProcess::GetInstance()->AddResponseTimeout(kResultTimeoutId, this, 0, kResultTimeoutMs);
+      ShowLoading();
+    }
+    if (screen) screen->ShowWaiting();
+    resultShown = false;
+  } else if (previousStage_ == StageId::kPvpState) {
+    if (resultShown && storedResult) ShowResult(*storedResult);
+  } else {
+    ClearDigits();
+    const int32_t s = std::max(score, 0);
+    const int32_t best = std::max<int32_t>(mgr->GetLastResult().bestScore, s);
+    if (screen && game->playMode != kPlayRace) screen->SetSkillList(s, 0);
+    rolling.Build(s, kRollX, kRollY, kDigitStep);
+    if (screen) {
+      screen->SetBestScore(best);
+      if (game->playMode == kPlayRace) screen->SetRaceValue(raceValue);
+      else screen->SetRankValues(mgr->songRankPosition, static_cast<int32_t>(mgr->GetLastResult().rankValue));
+    }
+    resultShown = true;
+    rolling.elapsed = kReshowElapsed;
+  }
+  if (screen) {
+    screen->SetShareEffect(false);
+    if (newBest) {
+      if (screen->IsShareButtonVisible()) screen->SetShareEffect(true);
+      screen->SetNewRecordMark(true);
+    }
+  }
+}
+
+void SummarizeStage::Leave() {
+  ClearDigits();
+  if (window) {
+    window->SetVisible(false);
+    window->ReleaseSpriteSets();
+  }
+}
+
+void SummarizeStage::ClearDigits() {
+  rolling.Clear();
+  if (gradeBoard) GameBoard::Release(gradeBoard);
+  gradeBoard = nullptr;
+}
+
+// The play as the game judged it, for the road's checks: its own score,
+// the chart's maximum and the judgements by final grade.
+void SummarizeStage::LogPlayResult() const {
+  const PlayResult* play = PlayResult::GetInstance();
+  int32_t grades[6] = {};
+  for (const ResultJudgement& j : play->judgements)
+    if (j.grade >= 0 && j.grade <= 5) ++grades[j.grade];
+  LB_LOG("PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d,%d,%d", play->score,
+         ScoreCalculator::GetInstance()->maxScore, grades[0], grades[1], grades[2], grades[3], grades[4], grades[5]);
+}
+
+// [SECTION] Sending and the answers
+
+void SummarizeStage::SendResult(bool reports) {
+  MessageManager* mgr = MessageManager::GetInstance();
+  const int n = static_cast<int>(PlayResult::GetInstance()->judgements.size());
+  if (reports)
+    for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(start);
+  resultAwaited = false;
+  if (game->playMode == kPlayRace) {
+    mgr->SendSummarize(game->raceAccountFlag, game->raceDivision, 0, game->raceId);
+    resultAwaited = true;
+  } else if (game->playMode == kPlayNormal) {
+    mgr->SendResult(0);
+    resultAwaited = true;
+  }
+}
+
+void SummarizeStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  const int id = static_cast<int>(record->head.msgId);
+  const bool current = game->GetCurrentStageId() == kStageId;
+  if (id == kPlayAnswer) {
+    CurrentResultLinks().ResetShareState(kShareKind);
+  } else if (id == kRankChange) {
+    if (!current) return;
+    const auto* notice = record->Body<SongRankChangeNotify>();
+    if (!notice) return;
+    MessageManager::GetInstance()->songRankPosition = static_cast<int32_t>(notice->rankPosition);
+    if (GetWindow()) GetWindow()->SetRankPosition(static_cast<int32_t>(notice->rankPosition));
+    rankChange = *notice;
+    rankChangeHandled = false;
+  } else if (id == kResultAnswer) {
+    if (resultShown && game->GetCurrentStageId() != StageId::kPvpState) return;
+    const auto* answer = record->Body<GameScoreResponse>();
+    if (!answer) return;
+    HideLoading();
+    ReconProcess* recon = ReconProcess::GetInstance();
+    recon->RemoveResponseTimeout(kResultTimeoutId, 0);
+    recon->CloseWaitBox();
+    if (answer->result == 0) {
+      if (current) ShowResult(*record);
+      else storedResult = std::make_unique<MessageRecord>(*record);
+      resultShown = true;
+    } else if (answer->result == kMissingReports) {
+      SendResult(true);
+    } else if (answer->result == kMatchRefusal) {
+      ShowConfirmAlert(kMatchRefusalAlert, "", GameConfig::GetInstance()->GetErrorText(answer->result),
+                       TableText(kMatchConfirm), TableText(kMatchCancel));
+    } else {
+      ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(answer->result), TableText(kOkText));
+    }
+  } else if (id == kSubMessage) {
+    if (record->subId == kPaPaPlayAnswerSub) {
+      CurrentResultLinks().ResetShareState(kShareKind);
+    } else if (record->subId == kRaceAnswerSub) {
+      OnRaceAnswer(*record);
+    } else if (record->subId == kLevelUpSub) {
+      if (const auto* up = record->Body<LevelUpNotify>()) {
+        levelUpPending = true;
+        const uint16_t v[5] = {up->value1, up->value2, up->value3, up->value4, up->value5};
+        std::copy(std::begin(v), std::end(v), levelUpValues);
+      }
+    }
+  }
+}
+
+void SummarizeStage::ShowResult(const MessageRecord& record) {
+  const auto* a = record.Body<GameScoreResponse>();
+  if (!a) return;
+  SummarizeUIImpl* screen = GetWindow();
+  MessageManager* mgr = MessageManager::GetInstance();
+  if (screen) screen->SetCounts(a->perfectCount, a->greatCount, a->missCount, a->maxCombo);
+  mgr->SetLastResult(&record);
+  score = a->score;
+  const int32_t s = std::max(score, 0);
+  newBest = a->bestScore < s;
+  if (newBest) SoundManager::GetInstance()->PlaySound(kNewBestSound);
+  if (screen) screen->SetNewRecordMark(newBest);
+  ClearDigits();
+  rolling.Build(s, kRollX, kRollY, kDigitStep);
+  if (screen) {
+    screen->SetBestScore(std::max(a->bestScore, s));
+    screen->SetRankValues(0, static_cast<int32_t>(a->rankValue));
+  }
+  grade = mgr->GetLastResult().grade;
+  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  if (song) {
+    const bool locked1 = mgr->IsSongLevelLocked(song->songId, 1);
+    const bool locked2 = mgr->IsSongLevelLocked(song->songId, 2);
+    UpdateSongRecord();
+    if (screen && locked1 && !mgr->IsSongLevelLocked(song->songId, 1)) screen->ShowUnlockNotice(1);
+    if (screen && locked2 && !mgr->IsSongLevelLocked(song->songId, 2)) screen->ShowUnlockNotice(2);
+  }
+  if (screen) {
+    screen->RefreshShareButton();
+    screen->SetShareEffect(screen->IsShareButtonVisible() && newBest);
+    screen->SetExperience(a->expPart1 + a->expPart2 + a->expPart3);
+    screen->SetSkillList(s, a->expPart1);
+  }
+}
+
+void SummarizeStage::UpdateSongRecord() {
+  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  if (!song) return;
+  MessageManager* mgr = MessageManager::GetInstance();
+  const int32_t played = PlayResult::GetInstance()->score;
+  ChartRecordInfo* record = mgr->FindSongRecord(song->songId);
+  if (!record) {
+    mgr->UpdateSongRecord(song->songId, played, grade);
+    return;
+  }
+  if (grade > record->grade) record->grade = static_cast<uint8_t>(grade);
+  if (played > 0 && static_cast<uint32_t>(played) > record->score) record->score = static_cast<uint32_t>(played);
+}
+
+void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
+  const auto* a = record.Body<RaceResultResponse>();
+  if (!a) return;
+  ReconProcess* recon = ReconProcess::GetInstance();
+  recon->RemoveResponseTimeout(kResultTimeoutId, 0);
+  recon->CloseWaitBox();
+  if (a->result == kMissingReports) {
+    SendResult(true);
+    return;
+  }
+  SummarizeUIImpl* screen = GetWindow();
+  if (screen) screen->SetExperience(0);
+  if (a->result != 0) {
+    ShowMessageAlert("", GameConfig::GetInstance()->GetErrorText(a->result), TableText(kOkText));
+    HideLoading();
+    game->ChangeStage(StageId::kMusicRace);
+    return;
+  }
+  if (game->GetCurrentStageId() != kStageId) return;
+  score = static_cast<int32_t>(a->value3);
+  const int32_t s = std::max(score, 0);
+  const int32_t best = SongChart::GetInstance()->bestScore;
+  const bool beaten = best < s;
+  if (beaten) SoundManager::GetInstance()->PlaySound(kNewBestSound);
+  if (screen) screen->SetNewRecordMark(beaten);
+  ClearDigits();
+  rolling.Build(s, kRollX, kRollY, kDigitStep);
+  if (screen) screen->SetBestScore(std::max(best, s));
+  MessageManager* mgr = MessageManager::GetInstance();
+  mgr->SetLastGrade(a->flag4);
+  grade = a->flag4;
+  raceValue = static_cast<int32_t>(a->value5);
+  if (screen) screen->SetRaceValue(raceValue);
+  UpdateSongRecord();
+  resultShown = true;
+  HideLoading();
+  if (screen) {
+    screen->RefreshShareButton();
+    screen->SetShareEffect(screen->IsShareButtonVisible() && newBest);
+  }
+  mgr->songRankPosition = raceValue;
+}
+
+void SummarizeStage::OnEvent(int id) {
+  if (id == kShareReset) CurrentResultLinks().ResetShareState(kShareKind);
+}
+
+void SummarizeStage::OpenShare() {
+  game->ChangeStage(StageId::kSummarizeShare);
+  CurrentResultLinks().OpenShare(score, grade, newBest);
+}
+
+// [SECTION] Per frame: rolling and the grade
+
+void SummarizeStage::Update(int elapsedMs) {
+  if (GetWindow()) GetWindow()->Update();
+  if (rolling.digits.empty() || !resultShown) return;
+  if (!rolling.Step(elapsedMs)) return;
+  rolling.ShowFinal();
+  ShowGradeDisplay(elapsedMs);
+}
+
+void SummarizeStage::ShowGradeDisplay(int elapsedMs) {
+  const int k = 7 - MessageManager::GetInstance()->GetLastResult().grade;
+  SummarizeUIImpl* screen = GetWindow();
+  if (previousStage_ != StageId::kGame) {
+    const int frame = GradeFrame(k);
+    if (!gradeBoard && frame >= 0) {
+      gradeBoard = GameBoard::Create(kDigitSpriteUid, frame);
+      gradeBoard->overlay = 1;
+    }
+    if (gradeBoard) {
+      float w = 0, h = 0;
+      gradeBoard->GetScaledSize(w, h);
+      gradeBoard->SetPosition(kGradeX - w / 2, kGradeY - h / 2);
+    }
+    return;
+  }
+  if (!gradeShown) {
+    SoundManager::GetInstance()->PlaySound(kGradeSound);
+    gradeShown = true;
+    if (screen) screen->ShowGrade(k);
+  } else {
+    gradeTimer += elapsedMs;
+    if (gradeTimer > kGradeEffectMs && screen) screen->ShowGradeEffect(k);
+  }
+  if (levelUpPending) {
+    levelUpPending = false;
+    const int from = game->GetCurrentStageId();
+    game->ChangeStage(StageId::kLevelUp);
+    CurrentResultLinks().ShowLevelUp(from, levelUpValues);
+  } else if (!rankChangeHandled) {
+    rankChangeHandled = true;
+    if (rankChange.flag5 != 0) {
+      ClearDigits();
+      game->ChangeStage(StageId::kRankChange);
+      CurrentResultLinks().ShowSongRankChange(&rankChange, kStageId);
+    }
+  }
+}
+
+// [SECTION] Time-outs and reconnecting
+
+void SummarizeStage::OnReconnectPopup(int state) {
+  ClearDigits();
+  if (state == 1) {
+    // As stored: a negative score is clamped like every other showing.
+    rolling.Build(std::max(score, 0), kRollX, kRollY, kDigitStep);
+  }
+}
+
+void SummarizeStage::OnResponseTimeout(int id, int code) {
+  (void)id;
+  (void)code;
+  ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+}
+
+void SummarizeStage::StartReconnect() {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  recon->ShowReconnecting();
+  recon->ReqReconnect(this, kResultTimeoutMs);
+}
+
+void SummarizeStage::OnReconnectResult(int result) {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  if (result == 0) {
+    SendResult(true);
+    recon->AddResponseTimeout(kResultTimeoutId, this, 0, kResultTimeoutMs);
+    recon->ShowTimeoutBox(TableText(kReconnectBoxText));
+  } else if (result == 2) {
+    recon->CloseWaitBox();
+  } else {
+    recon->ShowReconnectPrompt(this);
+  }
+}
 
 }  // namespace GamePlay

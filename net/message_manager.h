@@ -307,6 +307,15 @@ class MessageManager : public MsgHander,
   // the kept copy stays 0.
   void SetLastResult(const MessageRecord* record);
   const GameScoreResponse& GetLastResult() const { return lastResult_; }
+  // A race's grade takes the kept result's place.
+  void SetLastGrade(int grade) { lastResult_.grade = static_cast<uint8_t>(grade); }
+  // The song rank position a 216 brought; the result screen's back button
+  // clears it with the kept rank value.
+  int32_t songRankPosition = 0;
+  void ClearRankValues() {
+    songRankPosition = 0;
+    lastResult_.rankValue = 0;
+  }
   void SetPaPaRecord(const MessageRecord* record);
   const PaPaResultResponse& GetPaPaRecord() const { return papaRecord_; }
   // Keeps a successful login answer.

@@ -37,6 +37,15 @@ PlayShopView& CurrentShopView() {
   return gShopView ? *gShopView : none;
 }
 
+namespace {
+const ResultLinks* gResultLinks = nullptr;
+}
+void SetResultLinks(const ResultLinks* links) { gResultLinks = links; }
+const ResultLinks& CurrentResultLinks() {
+  static ResultLinks none;
+  return gResultLinks ? *gResultLinks : none;
+}
+
 bool RoomForbidsSkills(int32_t roomId) {
   const TableReader* tables = TableReader::GetInstance();
   const RoomRow* row = tables ? tables->Find<RoomRow>(roomId) : nullptr;

@@ -8,6 +8,12 @@
 #include <cstdint>
 #include <string>
 
+namespace MYUI {
+class Control;
+class Label;
+class Picture;
+}  // namespace MYUI
+
 namespace GamePlay {
 
 struct GuildSongRow;
@@ -213,5 +219,44 @@ void SetGuildSongView(const GuildSongView* view);
 bool GetCurrentFloorNodeId(int32_t& nodeId);
 FloorServerResult GetFloorServerResult();
 const GuildSongRow* GetGuildSongRow();
+
+// What the result and game-over stages reach of the screens and features
+// above them: sharing, the level-up and rank-change stages, the rank
+// list's way back, the player's own name, head and level.
+class ResultLinks {
+ public:
+  virtual ~ResultLinks() = default;
+  virtual bool CanShare(int32_t kind) const {
+    (void)kind;
+    return false;
+  }
+  virtual void ResetShareState(int32_t kind) const { (void)kind; }
+  // Stage 58 is current when this is called.
+  virtual void OpenShare(int32_t score, int32_t grade, bool newBest) const {
+    (void)score;
+    (void)grade;
+    (void)newBest;
+  }
+  // Stage 29 is current; its continue button returns to `nextStage`.
+  virtual void ShowLevelUp(int nextStage, const uint16_t values[5]) const {
+    (void)nextStage;
+    (void)values;
+  }
+  // Stage 28 is current; `body` is the kept 216 notice.
+  virtual void ShowSongRankChange(const void* body, int fromStage) const {
+    (void)body;
+    (void)fromStage;
+  }
+  virtual void SetRankReturnStage(int stage) const { (void)stage; }
+  // The player's nickname (fitted to `width`) and head picture.
+  virtual void ShowSelf(MYUI::Label* nameLabel, int32_t width, MYUI::Picture* headPicture) const {
+    (void)nameLabel;
+    (void)width;
+    (void)headPicture;
+  }
+  virtual void BindLevel(MYUI::Control* label) const { (void)label; }
+};
+void SetResultLinks(const ResultLinks* links);
+const ResultLinks& CurrentResultLinks();
 
 }  // namespace GamePlay

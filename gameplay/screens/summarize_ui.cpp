@@ -1,5 +1,29 @@
 #include "gameplay/screens/summarize_ui.h"
 
+#include <cstdio>
+#include <string>
+
+#include "app/game.h"
+#include "app/login_platform.h"
+#include "app/shell_bridge.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "app/stage_id.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "gameplay/summarize_stage.h"
+#include "net/message_manager.h"
+#include "platform/log.h"
+#include "platform/utf8.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/text_util.h"
+#include "ui/window_kit.h"
+
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -45,3 +69,353 @@ void SummarizeUI::OnLoaded() {
 }
 
 std::span<const MYUI::ControlBinding<SummarizeUI>> SummarizeUI::Bindings() { return kBindings; }
+
+GamePlay::SummarizeUIImpl* SummarizeUI::Create() {
+  return static_cast<GamePlay::SummarizeUIImpl*>(ScreenKit::CreateScreen<GamePlay::SummarizeUIImpl>(kScreen));
+}
+
+namespace GamePlay {
+
+namespace {
+
+constexpr int kButtonSound = 2, kUnlockSound = 14;
+constexpr int kHeading = 962, kRaceHeading = 963, kBack = 959, kShare = 970, kRanks = 971;
+constexpr int kOnceMore = 960, kBackToMatch = 957;
+constexpr int kNoEnergyAlert = 8, kNoEnergy = 157, kOk = 76, kCancel = 77, kOkText = 1062;
+constexpr int kGuestRanks = 1717;
+constexpr int kUnlockTexts[3] = {0, 1231, 1232};
+constexpr int kNotInstalledTexts[6] = {0, 1490, 1489, 0, 0, 1700};
+constexpr int kShareKind = 101;
+constexpr int kSkillPerfect = 9, kSkillMiss = 8, kPlusSign = 2;
+constexpr int kNameWidth = 170, kSingerWidth = 100, kSelfWidth = 120;
+constexpr int kGuestPlatform = 5;
+
+template <class C>
+void Shown(C* c, bool visible) {
+  if (c) c->SetVisible(visible);
+}
+void NotPressable(MYUI::Control* c) {
+  if (c) c->SetCanPress(false);
+}
+std::wstring Text(int id) { return GameConfig::GetInstance()->GetTableTextW(id); }
+std::string TextA(int id) { return GameConfig::GetInstance()->GetTableText(id); }
+std::wstring Number(int32_t n) { return Utf8ToWString(std::to_string(n)); }
+std::wstring RankText(int32_t n) { return n < 1 ? std::wstring(L"--") : Number(n); }
+void Loop(MYUI::Control* c, bool on) {
+  if (!c) return;
+  c->SetVisible(on);
+  if (on) c->RestartLoopAnim();
+  else c->SetLoopAnimPlaying(false);
+  c->SetCanPress(false);
+}
+
+}  // namespace
+
+SummarizeUIImpl* SummarizeUIImpl::Create() {
+  ScreenKit::SetUiSpriteRoots();
+  return new SummarizeUIImpl();
+}
+
+SummarizeUIImpl::SummarizeUIImpl() {
+  AddSpriteSet(kScreen);
+  if (!Visible) SetVisible(true);
+}
+
+void SummarizeUIImpl::Reset(bool versus, bool skillsBlocked) {
+  inVersusRoom = versus;
+  roleSkillsBlocked = skillsBlocked;
+  if (ModeLogo) ModeLogo->SetState(versus && skillsBlocked ? 1 : 0);
+  const int mode = CurrentPlayMode();
+  if (Label15) Label15->SetText(Text(mode == kPlayRace ? kRaceHeading : kHeading));
+  if (Label11) Label11->SetText(Text(kBack));
+  if (Label7) Label7->SetText(Text(kShare));
+  if (Label16) Label16->SetText(Text(kRanks));
+  for (MYUI::Control* c : {static_cast<MYUI::Control*>(Label11), static_cast<MYUI::Control*>(Label8),
+                           static_cast<MYUI::Control*>(Label16)})
+    NotPressable(c);
+  if (Label10) Label10->SetText(L"");
+  if (Label13) Label13->SetText(L"");
+  if (Picture33) {
+    Picture33->SetCanPress(false);
+    Picture33->SetVisible(false);
+  }
+  Shown(PanelRoleTip, false);
+  if (picBGEffect) {
+    picBGEffect->SetVisible(true);
+    picBGEffect->SetCanPress(false);
+    picBGEffect->RestartLoopAnim();
+    picBGEffect->SetLoopAnimOption(1);
+  }
+  for (MYUI::Picture* p : {Picture31, Picture32}) {
+    if (!p) continue;
+    p->RestartLoopAnim();
+    p->SetCanPress(false);
+    p->SetLoopAnimOption(1);
+  }
+  NotPressable(Picture34);
+  RefreshShareButton();
+  if (mode == kPlayNormal || mode == kPlaySurvival) Shown(picEnergyIcon, true);
+  // The role's picture comes with the role pictures' loader; until then
+  // the screen shows none.
+  Shown(PictureRole, false);
+  CurrentResultLinks().BindLevel(btnLevel);
+}
+
+void SummarizeUIImpl::HideAll() {
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{
+           Label13, Label10, Label14, Label1, Label2, Button2, btnOnceMore, Button3, Label3, Label4, Label5, Label6,
+           Label9, Picture25, Picture26, Picture27, Picture3, Picture4, Picture7, Picture12, Picture19, Picture20,
+           Picture23})
+    Shown(c, false);
+  if (Picture24) {
+    Picture24->SetVisible(true);
+    Picture24->RestartLoopAnim();
+  }
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Picture24, Picture25, Picture26, Picture27, Picture31,
+                                                                Picture32, Picture33, Picture34, PictureShareSfx})
+    NotPressable(c);
+}
+
+void SummarizeUIImpl::SetButtons() {
+  const bool normal = CurrentPlayMode() == kPlayNormal;
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button1, Label16, Button2, Label11})
+    Shown(c, !inVersusRoom);
+  Shown(picEnergyIcon, !inVersusRoom && normal);
+  if (Label8) Label8->SetText(Text(inVersusRoom ? kBackToMatch : kOnceMore));
+  Shown(btnOnceMore, true);
+  Shown(Button3, CanShowShare());
+}
+
+void SummarizeUIImpl::ShowWaiting() {
+  Shown(Label11, true);
+  if (Button2) {
+    Button2->SetVisible(true);
+    Button2->SetCanPress(true);
+  }
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Picture24, Picture25, Picture26, Picture27, Picture31,
+                                                                Picture32, Picture33, Picture34, PictureShareSfx})
+    NotPressable(c);
+}
+
+void SummarizeUIImpl::SetCounts(int32_t perfect, int32_t great, int32_t miss, int32_t maxCombo) {
+  const std::pair<MYUI::Label*, int32_t> counts[] = {{Label3, perfect}, {Label4, great}, {Label5, miss}, {Label6, maxCombo}};
+  for (auto [label, n] : counts) {
+    if (!label) continue;
+    label->SetVisible(true);
+    label->SetText(Number(n));
+  }
+}
+
+void SummarizeUIImpl::SetBestScore(int32_t value) {
+  if (!Label9) return;
+  Label9->SetVisible(true);
+  Label9->SetText(Number(value));
+}
+
+void SummarizeUIImpl::SetRankPosition(int32_t value) {
+  if (!Label10) return;
+  Label10->SetVisible(true);
+  Label10->SetText(RankText(value));
+}
+
+void SummarizeUIImpl::SetRankValues(int32_t a, int32_t b) {
+  Shown(Picture5, true);
+  Shown(Picture6, true);
+  SetRankPosition(a);
+  if (Label13) {
+    Label13->SetVisible(true);
+    Label13->SetText(RankText(b));
+  }
+  Shown(Button1, !inVersusRoom);
+  Shown(Label16, !inVersusRoom);
+}
+
+void SummarizeUIImpl::SetRaceValue(int32_t value) {
+  Shown(Picture5, false);
+  Shown(Picture6, false);
+  if (Label10) {
+    Label10->SetVisible(true);
+    Label10->SetText(Number(value));
+  }
+  Shown(Button1, !inVersusRoom);
+  Shown(Label16, !inVersusRoom);
+}
+
+void SummarizeUIImpl::SetModeLabel(int32_t keyMode) {
+  if (!Label14) return;
+  static const char* const kKeys[3] = {"4KEY  ", "5KEY  ", "6KEY  "};
+  static const char* const kLevels[3] = {"  EASY", "  NORMAL", "  HARD"};
+  const int difficulty = SongChart::GetInstance()->difficulty;
+  std::string text;
+  if (keyMode >= 0 && keyMode < 3) text += kKeys[keyMode];
+  if (difficulty >= 0 && difficulty < 3) text += kLevels[difficulty];
+  Label14->SetText(Utf8ToWString(text));
+  Label14->SetVisible(true);
+}
+
+void SummarizeUIImpl::SetSongInfo() {
+  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  if (song) {
+    TextUtil* fit = TextUtil::GetInstance();
+    if (Label1) {
+      Label1->SetVisible(true);
+      fit->FitWText(Label1, song->wideName, kNameWidth);
+    }
+    if (Label2) {
+      Label2->SetVisible(true);
+      fit->FitWText(Label2, song->artist, kSingerWidth);
+    }
+  }
+  CurrentResultLinks().ShowSelf(Label12, kSelfWidth, Picture1);
+}
+
+void SummarizeUIImpl::SetExperience(int32_t value) {
+  Shown(btnExp, value != 0);
+  if (lblExp) lblExp->SetText(Utf8ToWString("+" + std::to_string(value)));
+}
+
+void SummarizeUIImpl::SetSkillList(int32_t score, int32_t experience) {
+  SkillEffectState* skills = SkillEffectState::GetInstance();
+  std::vector<ResultSkillEntry> list;
+  if (skills->IsSkillMode() && !roleSkillsBlocked) skills->BuildResultSkillList(list, score, experience);
+  if (list.empty() || !ListBoxAdvProperty) {
+    Shown(PanelRoleTip, false);
+    return;
+  }
+  Shown(PanelRoleTip, true);
+  for (MYUI::Control* old : std::vector<MYUI::Control*>(ListBoxAdvProperty->Items)) {
+    ListBoxAdvProperty->RemoveChild(old, 0);
+    old->Destroy();
+  }
+  for (const ResultSkillEntry& e : list) {
+    MYUI::Control* item = ListBoxAdvProperty->AddItem();
+    if (!item) continue;
+    auto* perfect = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelPerfect"));
+    auto* miss = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelMiss"));
+    auto* other = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelOther"));
+    auto* value = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelAddValue"));
+    MYUI::Label* mine = e.skill == kSkillPerfect ? perfect : e.skill == kSkillMiss ? miss : other;
+    for (MYUI::Label* l : {perfect, miss, other}) Shown(l, l == mine);
+    if (mine) mine->SetText(e.text);
+    if (value) {
+      char text[24];
+      std::snprintf(text, sizeof text, e.valueKind == kPlusSign ? "+%d" : "-%d", e.value);
+      value->SetText(Utf8ToWString(text));
+    }
+  }
+}
+
+void SummarizeUIImpl::SetNewRecordMark(bool on) { Loop(Picture33, on); }
+
+void SummarizeUIImpl::SetShareEffect(bool on) { Loop(PictureShareSfx, on); }
+
+void SummarizeUIImpl::ShowGrade(int32_t k) {
+  MYUI::Picture* grades[7] = {Picture3, Picture4, Picture7, Picture12, Picture19, Picture20, Picture23};
+  if (k < 0 || k > 6) return;
+  if (grades[k]) {
+    grades[k]->SetVisible(true);
+    grades[k]->RestartLoopAnim();
+  }
+  if (Picture34) Picture34->RestartLoopAnim();
+}
+
+void SummarizeUIImpl::ShowGradeEffect(int32_t k) {
+  MYUI::Picture* effect = k == 0 ? Picture25 : (k == 1 || k == 2) ? Picture27 : (k >= 3 && k <= 6) ? Picture26 : nullptr;
+  if (!effect || effect->Visible) return;
+  effect->SetVisible(true);
+  effect->RestartLoopAnim();
+}
+
+void SummarizeUIImpl::RefreshShareButton() {
+  const bool can = CanShowShare();
+  Shown(Button3, can);
+  Shown(Label7, can);
+}
+
+bool SummarizeUIImpl::IsShareButtonVisible() const { return Button3 && Button3->Visible; }
+
+std::vector<SummarizeUIImpl::ShareRange> SummarizeUIImpl::ShareRanges() {
+  std::string text = GameConfig::GetInstance()->GetText("ShareLevelRanges");
+  std::vector<ShareRange> ranges;
+  size_t at = 0;
+  while (at < text.size() && ranges.size() < 3) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    ShareRange r;
+    if (std::sscanf(text.substr(at, end - at).c_str(), "%d-%d:%d", &r.low, &r.high, &r.grade) == 3)
+      ranges.push_back(r);
+    at = end + 1;
+  }
+  return ranges;
+}
+
+bool SummarizeUIImpl::CanShowShare() const {
+  if (!CurrentResultLinks().CanShare(kShareKind)) return false;
+  SongCatalog* catalog = SongCatalog::GetInstance();
+  const SongRecord* song = catalog->GetCurrentSong();
+  if (!song) return false;
+  const int32_t level = catalog->GetSongLevel(song);
+  Game* game = Game::GetInstance();
+  SummarizeStage* stage = game ? dynamic_cast<SummarizeStage*>(game->currentStage) : nullptr;
+  const int32_t grade = stage ? stage->grade : 0;
+  for (const ShareRange& r : ShareRanges())
+    if (level >= r.low && level <= r.high) return grade >= r.grade;
+  return false;
+}
+
+void SummarizeUIImpl::ShowUnlockNotice(int32_t level) {
+  if (level < 1 || level > 2) return;
+  SoundManager::GetInstance()->PlaySound(kUnlockSound);
+  ShowMessageBox("", TextA(kUnlockTexts[level]), TextA(kOkText));
+}
+
+void SummarizeUIImpl::SetShareMode(bool sharing) {
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button2, Label11, Button1, Label16})
+    Shown(c, !sharing && !inVersusRoom);
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{btnOnceMore, Label8, PictureShareSfx, Label7, Button3})
+    Shown(c, !sharing);
+}
+
+void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
+  MYUI::Control* s = args ? args->Sender : nullptr;
+  Game* game = Game::GetInstance();
+  if (s == nullptr || game == nullptr) return;
+  const int mode = game->playMode;
+  if (s == btnOnceMore) {
+    SoundManager::GetInstance()->PlaySound(kButtonSound);
+    if (inVersusRoom) {
+      game->ChangeStage(StageId::kPvpState);
+    } else if ((mode == kPlayNormal || mode == kPlaySurvival) && CurrentShopView().GetEnergy() < 1) {
+      ShowConfirmAlert(kNoEnergyAlert, "", TextA(kNoEnergy), TextA(kOk), TextA(kCancel));
+      game->ChangeStage(mode == kPlaySurvival ? StageId::kSurviveBegin : StageId::kMusicInfo);
+    } else {
+      game->ChangeStage(StageId::kLoading);
+    }
+  } else if (s == Button2) {
+    SoundManager::GetInstance()->PlaySound(kButtonSound);
+    if (auto* stage = dynamic_cast<SummarizeStage*>(game->FindStage(StageId::kSummarize))) stage->ClearNewRecord();
+    MessageManager::GetInstance()->ClearRankValues();
+    game->ChangeStage(mode == kPlayRace ? StageId::kRaceMusicList : StageId::kSelectSong);
+  } else if (s == Button3) {
+    SoundManager::GetInstance()->PlaySound(kButtonSound);
+    const int platform = GetLoginPlatform();
+    if (!IsPlatformAppInstalled(platform)) {
+      if (platform >= 0 && platform < 6 && kNotInstalledTexts[platform] != 0)
+        ShowMessageBox("", TextA(kNotInstalledTexts[platform]), TextA(kOkText));
+    } else if (auto* stage = dynamic_cast<SummarizeStage*>(game->FindStage(StageId::kSummarize))) {
+      stage->OpenShare();
+    }
+  } else if (s == Button1) {
+    SoundManager::GetInstance()->PlaySound(kButtonSound);
+    if (GetLoginPlatform() == kGuestPlatform) {
+      ShowMessageBox("", TextA(kGuestRanks), TextA(kOkText));
+    } else if (mode == kPlayRace) {
+      game->ChangeStage(StageId::kRankForRace);
+    } else {
+      CurrentResultLinks().SetRankReturnStage(StageId::kSummarize);
+      game->ChangeStage(StageId::kRank);
+    }
+  }
+}
+
+}  // namespace GamePlay

@@ -4,7 +4,9 @@
 // picture, experience, role) and takes its buttons.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "ui/control_binding.h"
 #include "ui/window.h"
@@ -85,3 +87,53 @@ class SummarizeUI : public MYUI::FixedWindow {
   MYUI::Panel* Panel2 = nullptr;
   MYUI::Picture* picBGEffect = nullptr;
 };
+
+namespace GamePlay {
+
+// The result screen's behaviour: counts, best score, ranks, the chart's
+// key mode and difficulty, the song and the player, the grade pictures,
+// experience, role-skill effects, and its four buttons. The rolling digits
+// and the static grade are the stage's boards over it.
+class SummarizeUIImpl : public SummarizeUI {
+ public:
+  static SummarizeUIImpl* Create();
+  SummarizeUIImpl();
+
+  void Reset(bool inVersusRoom, bool skillsBlocked);
+  void HideAll();
+  void SetButtons();
+  void ShowWaiting();
+  void SetCounts(int32_t perfect, int32_t great, int32_t miss, int32_t maxCombo);
+  void SetBestScore(int32_t value);
+  void SetRankPosition(int32_t value);
+  void SetRankValues(int32_t a, int32_t b);
+  void SetRaceValue(int32_t value);
+  void SetModeLabel(int32_t keyMode);
+  void SetSongInfo();
+  void SetExperience(int32_t value);
+  void SetSkillList(int32_t score, int32_t experience);
+  void SetNewRecordMark(bool on);
+  void SetShareEffect(bool on);
+  // k = 7 - grade code; outside 0..6 nothing.
+  void ShowGrade(int32_t k);
+  void ShowGradeEffect(int32_t k);
+  void RefreshShareButton();
+  bool IsShareButtonVisible() const;
+  bool CanShowShare() const;
+  void ShowUnlockNotice(int32_t level);
+  void SetShareMode(bool sharing);
+  void Update() {}
+
+  void OnTouchUp(MYUI::UIEventArgs* args) override;
+
+  bool inVersusRoom = false;
+  bool roleSkillsBlocked = false;
+  // Levels and lowest grades of the share rule (GameConfig.xml's
+  // ShareLevelRanges: "low-high:grade" three times, comma-separated).
+  struct ShareRange {
+    int32_t low = 0, high = 0, grade = 0;
+  };
+  static std::vector<ShareRange> ShareRanges();
+};
+
+}  // namespace GamePlay

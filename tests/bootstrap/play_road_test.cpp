@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,18 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
                                        "wait-stage 6 120000\n"
-                                       "wait 1000\n"
+                                       "wait 2600\n"
+                                       "screenshot " + std::string(LANEBEAT_BINARY_DIR) + "/screens/result_road.png\n"
+                                       "press Button2 5000\n"
+                                       "wait-stage 7 10000\n"
                                        "quit\n");
   lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:2", "--dev-autoplay", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> 6", 110000)) << game.Output() << server.Output();
-  // The final report leaves with the change to the result.
-  const std::string said = ServerSaid(server, "localserver: report 2 ");
+  // The final report leaves with the change to the result; the result's
+  // own button goes back to song selection.
+  const std::string said = ServerSaid(server, "localserver: result of song");
+  EXPECT_TRUE(game.WaitFor("Game::ChangeStage 6 -> 7", 20000)) << game.Output();
   EXPECT_EQ(game.Stop(), 0);
   const std::string out = game.Output();
   // The start waited for the item page and the server's answer.
@@ -53,6 +59,22 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   EXPECT_NE(said.find("localserver: report 2 with 40 notes"), std::string::npos) << said;
   EXPECT_EQ(Count(said, "localserver: report "), 2u);
   EXPECT_EQ(Count(out, "judge ordinal="), 540u);
+  // The result stage logs the play once, as the game judged it. Autoplay
+  // touches at the note's time, but a loaded machine's long frame can
+  // judge one late, so only an all-perfect play must reach the maximum.
+  EXPECT_EQ(Count(out, "PlayResult score="), 1u);
+  int score = -1, maxScore = -2, g[6] = {};
+  const size_t logged = out.find("PlayResult score=");
+  ASSERT_NE(logged, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + logged, "PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d,%d,%d", &score,
+                        &maxScore, &g[0], &g[1], &g[2], &g[3], &g[4], &g[5]),
+            8);
+  EXPECT_EQ(g[0] + g[1] + g[2] + g[3] + g[4] + g[5], 540);
+  EXPECT_EQ(g[5], 0);
+  EXPECT_GT(score, 0);
+  EXPECT_LE(score, maxScore);
+  if (g[0] == 540) EXPECT_EQ(score, maxScore);
+  EXPECT_NE(said.find("MsgID_GameScore_Request"), std::string::npos) << said;
 }
 
 TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {

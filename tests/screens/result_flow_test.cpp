@@ -1,0 +1,399 @@
+// The result of a key-mode song: the rolling score, the result stage with
+// scripted answers, the result screen's fill and buttons, the game-over
+// stage's fade and bar; drawn with the real layouts and art.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/native_alert.h"
+#include "engine/flash_display.h"
+#include "engine/sprite_resource_list.h"
+#include "fakes/recording_presenter.h"
+#include "data/song_catalogue.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/game_board.h"
+#include "gameplay/game_over_stage.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/play_result.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/scroll_score.h"
+#include "gameplay/screens/summarize_ui.h"
+#include "gameplay/summarize_stage.h"
+#include "net/recon_process.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "support/screen_test.h"
+#include "ui/button.h"
+#include "ui/label.h"
+
+namespace {
+
+namespace StageId = GamePlay::StageId;
+using GamePlay::RollingScore;
+using GamePlay::ScrollScoreManager;
+using GamePlay::SummarizeStage;
+
+class Shop : public GamePlay::PlayShopView {
+ public:
+  int32_t GetEnergy() const override { return energy; }
+  int32_t energy = 5;
+};
+
+class Finished : public GamePlay::IScrollScoreHandler {
+ public:
+  void OnScrollScoreFinished() override { ++calls; }
+  int calls = 0;
+};
+
+// The digit each column shows (-1: none), and the frame of that board.
+std::vector<int> ShownDigits(const RollingScore& r) {
+  std::vector<int> out;
+  for (const auto& column : r.columns) {
+    int shown = -1;
+    for (int d = 0; d < static_cast<int>(column.size()); ++d)
+      if (column[d]->visible) shown = d;
+    out.push_back(shown);
+  }
+  return out;
+}
+
+class ResultFlow : public lbtest::ScreenTest {
+ protected:
+  void SetUp() override {
+    lbtest::ScreenTest::SetUp();
+    if (IsSkipped()) return;
+    SpriteResourceList* list = SpriteResourceList::GetInstance();
+    list->rootFolder = "data/res/";
+    list->Load("data/config/SpriteConfig.xml");
+    SetAlertPresenter(&alerts_);
+    NativeAlert::ResetForTesting();
+    GamePlay::SetPlayShopView(&shop_);
+    SetConnected(true);
+    for (int id : {StageId::kGame, StageId::kSelectSong, StageId::kSummarizeShare, StageId::kLevelUp,
+                   StageId::kMusicInfo, StageId::kRankChange, StageId::kPvpState})
+      AddStage(id);
+    stage_ = new SummarizeStage(game.get());
+    game->AddStage(stage_);
+    over_ = new GamePlay::GameOverStage(game.get());
+    game->AddStage(over_);
+    GamePlay::PlayResult::GetInstance()->Reset();
+    GamePlay::SongChart::GetInstance()->keyMode = 2;
+    GamePlay::SongChart::GetInstance()->difficulty = 1;
+    game->playMode = GamePlay::kPlayNormal;
+    GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
+    catalog->ResetForTesting();
+    ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
+    catalog->SetCurrentSongId(1);
+    ASSERT_NE(GamePlay::SongCatalog::GetInstance()->GetCurrentSong(), nullptr) << "First Light";
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      GamePlay::SongCatalog::GetInstance()->ResetForTesting();
+      if (game->currentStage) game->currentStage->Leave();
+      game->currentStage = nullptr;
+      ScrollScoreManager::GetInstance()->Clear();
+      GamePlay::MessageManager::GetInstance()->CloseConnect(0);
+      GamePlay::SetPlayShopView(nullptr);
+      SetAlertPresenter(nullptr);
+      NativeAlert::ResetForTesting();
+    }
+    lbtest::ScreenTest::TearDown();
+  }
+  // A frame as the game draws it: the stage, the UI, the boards over it.
+  void StageFrame(int ms) {
+    GameFrame();
+    if (game->currentStage) game->currentStage->Update(ms);
+    FlashLayerManager* layers = FlashLayerManager::GetInstance();
+    layers->Update(ms);
+    display_->BeginFrame();
+    layers->BeginRender();
+    manager_->Render();
+    layers->EndRender();
+    display_->EndFrame();
+  }
+  void Judged(int n) {
+    auto* play = GamePlay::PlayResult::GetInstance();
+    for (int i = 0; i < n; ++i) play->AddJudgement({0, 0, 0, i});
+  }
+  // From the play to the result: stage 2, then 6.
+  void FromPlay() {
+    game->ChangeStage(StageId::kGame);
+    ClearRecords();
+    game->ChangeStage(StageId::kSummarize);
+  }
+  static MessageRecord Answer(int result, int score, int best, int grade) {
+    GameScoreResponse a;
+    a.result = static_cast<uint16_t>(result);
+    a.score = score;
+    a.bestScore = best;
+    a.grade = static_cast<uint8_t>(grade);
+    a.perfectCount = 500;
+    a.greatCount = 3;
+    a.missCount = 1;
+    a.maxCombo = 420;
+    a.rankValue = 0;
+    a.expPart1 = 10;
+    a.expPart2 = 5;
+    return Message(215, a);
+  }
+  GamePlay::SummarizeUIImpl* Screen() const { return stage_->GetWindow(); }
+  std::wstring TextOf(const MYUI::Label* l) const { return l ? l->Text : L"<none>"; }
+  std::vector<int32_t> Sent() const { return RequestIds(); }
+  int Count(int id) const {
+    const std::vector<int32_t> ids = RequestIds();
+    return static_cast<int>(std::count(ids.begin(), ids.end(), id));
+  }
+
+  lbtest::RecordingPresenter alerts_;
+  Shop shop_;
+  SummarizeStage* stage_ = nullptr;
+  GamePlay::GameOverStage* over_ = nullptr;
+};
+
+// [SECTION] Rolling
+
+TEST_F(ResultFlow, RollingColumnsLayoutAndTiming) {
+  ScrollScoreManager* roll = ScrollScoreManager::GetInstance();
+  Finished done;
+  // Score 0: one column that never counts, 0 at the end.
+  roll->Start(&done, 0, 583, 306, true);
+  ASSERT_EQ(roll->Rolling().columns.size(), 1u);
+  for (int t = 0; t < 1700; t += 100) {
+    roll->Update(100);
+    EXPECT_EQ(ShownDigits(roll->Rolling()), std::vector<int>{-1}) << t;
+  }
+  roll->Update(100);
+  EXPECT_EQ(ShownDigits(roll->Rolling()), std::vector<int>{0});
+  EXPECT_EQ(done.calls, 1);
+  roll->Update(100);
+  EXPECT_EQ(done.calls, 1) << "told once";
+  // 7 ends on frame 48.
+  roll->Start(&done, 7, 583, 306, false);
+  roll->Update(16);
+  EXPECT_EQ(roll->Rolling().columns[0][7]->frameIndex, 48);
+  EXPECT_EQ(done.calls, 2) << "without rolling, the first update ends it";
+  // Eight digits: even layout; seven: shifted by half a step.
+  struct Layout {
+    int score;
+    float firstX;
+  };
+  for (const Layout& l : {Layout{12345678, 583 - 4 * 48.0f}, Layout{1234567, 583 - 24 - 3 * 48.0f}}) {
+    roll->Start(&done, l.score, 583, 306, true);
+    const auto& cols = roll->Rolling().columns;
+    for (size_t i = 0; i < cols.size(); ++i)
+      EXPECT_EQ(cols[i][0]->localX, static_cast<int>(l.firstX + 48 * i)) << l.score << " column " << i;
+  }
+  // Nine digits keep a column each.
+  roll->Start(&done, 123456789, 583, 306, false);
+  roll->Update(16);
+  EXPECT_EQ(ShownDigits(roll->Rolling()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  // The re-roll waits for more than 40 ms.
+  for (auto [step, ticks] : {std::pair{40, 0}, std::pair{41, 1}}) {
+    roll->Start(&done, 4321, 583, 306, true);
+    ClearRecords();
+    roll->Update(step);
+    EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), 11), ticks) << step;
+  }
+  // The number goes with a box and comes back whole after the end.
+  roll->Start(&done, 4321, 583, 306, false);
+  roll->Update(16);
+  roll->Setup(0);
+  EXPECT_TRUE(roll->Rolling().columns.empty());
+  roll->Setup(1);
+  EXPECT_EQ(ShownDigits(roll->Rolling()), (std::vector<int>{4, 3, 2, 1}));
+  roll->Clear();
+}
+
+// [SECTION] The result stage
+
+TEST_F(ResultFlow, ReportsAgainOnlyWhenOneWasLost) {
+  game->ChangeStage(StageId::kGame);
+  game->ChangeStage(StageId::kSummarize);
+  for (auto [notes, reports] : {std::pair{0, 0}, std::pair{1000, 2}, std::pair{1001, 3}}) {
+    GamePlay::PlayResult::GetInstance()->Reset();
+    Judged(notes);
+    ClearRecords();
+    stage_->SendResult(true);
+    EXPECT_EQ(Count(109), reports) << notes;
+    EXPECT_EQ(Count(214), 1) << notes;
+  }
+  // Modes without a result send only the reports and wait for nothing.
+  game->playMode = GamePlay::kPlayFloor;
+  ClearRecords();
+  stage_->SendResult(false);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_FALSE(stage_->resultAwaited);
+}
+
+TEST_F(ResultFlow, EvaluationAnswersByCode) {
+  Judged(3);
+  FromPlay();
+  EXPECT_EQ(Sent(), std::vector<int32_t>{214});
+  EXPECT_TRUE(Screen()->Button2->Visible) << "back while waiting";
+  EXPECT_EQ(TextOf(Screen()->Label14), L"6KEY    NORMAL");
+  // A retry code sends everything again; other codes show their text.
+  ClearRecords();
+  Deliver(Answer(1185, 0, 0, 0));
+  EXPECT_EQ(Sent(), (std::vector<int32_t>{109, 214}));
+  EXPECT_FALSE(stage_->resultShown);
+  Deliver(Answer(5060, 0, 0, 0));
+  Deliver(Answer(1234, 0, 0, 0));
+  ASSERT_EQ(alerts_.shown.size(), 2u);
+  EXPECT_FALSE(stage_->resultShown);
+  // A negative score rolls 0; a best equal to the score is no new best.
+  Deliver(Answer(0, -5, -6, 6));
+  EXPECT_TRUE(stage_->resultShown);
+  EXPECT_TRUE(stage_->newBest) << "best below the clamped 0";
+  EXPECT_EQ(stage_->rolling.digits, std::vector<int32_t>{0});
+  stage_->resultShown = false;
+  Deliver(Answer(0, 90000, 90000, 6));
+  EXPECT_FALSE(stage_->newBest);
+  EXPECT_EQ(TextOf(Screen()->Label3), L"500");
+  EXPECT_EQ(TextOf(Screen()->Label10), L"--") << "no rank position yet";
+  EXPECT_EQ(TextOf(Screen()->lblExp), L"+15");
+  // A duplicate answer is dropped.
+  Deliver(Answer(0, 1, 0, 1));
+  EXPECT_EQ(stage_->score, 90000);
+  // The rolling, then the grade with its sound.
+  ClearRecords();
+  for (int i = 0; i < 20; ++i) StageFrame(100);
+  EXPECT_EQ(ShownDigits(stage_->rolling), (std::vector<int>{9, 0, 0, 0, 0}));
+  EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), 9), 1);
+  EXPECT_TRUE(Screen()->Picture4->Visible) << "grade 6 is index 1";
+  SaveScreen("result_settled");
+  // The digits lie in their columns at (583, 306), step 48.
+  lb::FrameImage image;
+  ASSERT_TRUE(lb::ReadFrame(0, 0, lbtest::kGlWidth, lbtest::kGlHeight, &image));
+  auto bright = [&](int x0, int y0) {
+    int n = 0;
+    for (int y = y0 - 20; y < y0 + 20; ++y)
+      for (int x = x0 - 14; x < x0 + 14; ++x) {
+        const size_t at = (static_cast<size_t>(y) * lbtest::kGlWidth + x) * 4;
+        if (image.rgba[at] > 200 && image.rgba[at + 1] > 200 && image.rgba[at + 2] > 200) ++n;
+      }
+    return n;
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_GT(bright(583 - 24 + (i - 2) * 48 + 24, 306), 20) << "column " << i;
+  EXPECT_LT(bright(583 + 4 * 48, 306), 5) << "no sixth column";
+}
+
+TEST_F(ResultFlow, LevelUpLeavesAfterTheGradeAndReentryShowsTheLastResultAtOnce) {
+  Judged(2);
+  FromPlay();
+  LevelUpNotify up;
+  up.value1 = 7;
+  Deliver(SubMessage(384, up));
+  Deliver(Answer(0, 1234, 99999, 7));
+  for (int i = 0; i < 19 && game->GetCurrentStageId() == StageId::kSummarize; ++i) StageFrame(100);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLevelUp);
+  // Back from the share stage: nothing sent, the final digits and the
+  // static grade in the first frame.
+  game->ChangeStage(StageId::kSummarizeShare);
+  ClearRecords();
+  game->ChangeStage(StageId::kSummarize);
+  StageFrame(16);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(ShownDigits(stage_->rolling), (std::vector<int>{1, 2, 3, 4}));
+  ASSERT_NE(stage_->gradeBoard, nullptr);
+  EXPECT_EQ(stage_->gradeBoard->frameIndex, 43) << "grade 7";
+  // From the versus state: the stored answer, nothing sent.
+  game->ChangeStage(StageId::kPvpState);
+  game->ChangeStage(StageId::kSummarize);
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ResultFlow, RaceAnswerAndModesWithoutAResult) {
+  game->playMode = GamePlay::kPlayRace;
+  FromPlay();
+  EXPECT_EQ(Sent(), std::vector<int32_t>{320});
+  RaceResultResponse race;
+  race.value3 = 4321;
+  race.value5 = 12;
+  race.flag4 = 5;
+  Deliver(SubMessage(321, race));
+  EXPECT_TRUE(stage_->resultShown);
+  EXPECT_EQ(TextOf(Screen()->Label10), L"12");
+  EXPECT_EQ(stage_->rolling.digits, (std::vector<int32_t>{4, 3, 2, 1}));
+  // A floor play sends no result and arms no time-out.
+  game->playMode = GamePlay::kPlayFloor;
+  FromPlay();
+  EXPECT_TRUE(Sent().empty());
+  log.clear();
+  for (int i = 0; i < 70; ++i) GamePlay::ReconProcess::GetInstance()->Update(100);
+  EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("ShowGameBox", 0) == 0; }))
+      << "no reconnect prompt";
+}
+
+// [SECTION] The result screen
+
+TEST_F(ResultFlow, ScreenButtons) {
+  FromPlay();
+  GamePlay::SummarizeUIImpl* s = Screen();
+  s->SetRankValues(0, 1);
+  EXPECT_EQ(TextOf(s->Label10), L"--");
+  EXPECT_EQ(TextOf(s->Label13), L"1");
+  s->SetExperience(0);
+  EXPECT_FALSE(s->btnExp->Visible);
+  EXPECT_EQ(TextOf(s->lblExp), L"+0");
+  // Guest ranks: a box only.
+  shell.loginPlatform = 5;
+  services.loginPlatform = 5;
+  StageFrame(16);
+  ASSERT_TRUE(Press("Button1"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kSummarize);
+  ASSERT_FALSE(alerts_.shown.empty());
+  EXPECT_NE(alerts_.shown.back().find("Log in with an account"), std::string::npos);
+  // Play again without energy: alert 8 and the song information.
+  shop_.energy = 0;
+  ASSERT_TRUE(Press("btnOnceMore"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMusicInfo);
+  // Back to the song list.
+  game->ChangeStage(StageId::kSummarize);
+  StageFrame(16);
+  ASSERT_TRUE(Press("Button2"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kSelectSong);
+}
+
+// [SECTION] The game-over stage
+
+TEST_F(ResultFlow, GameOverFadeBarAndFailedResult) {
+  Judged(4);
+  auto* play = GamePlay::PlayResult::GetInstance();
+  play->judgements[3].grade = 5;
+  struct Case {
+    int mode;
+    int firstFrame;
+    float fade;
+    int alpha;
+    bool sent;
+  };
+  for (const Case& c : {Case{GamePlay::kPlayNormal, 2600, 1.0f, 255, true},
+                        Case{GamePlay::kPlayFloor, 1541, 0.001f, 0, false}}) {
+    game->playMode = c.mode;
+    game->ChangeStage(StageId::kGame);
+    ClearRecords();
+    game->ChangeStage(StageId::kGameOver);
+    EXPECT_EQ(Count(214), c.sent ? 1 : 0) << c.mode;
+    ASSERT_NE(over_->accuracyBar, nullptr);
+    EXPECT_FALSE(over_->accuracyBar->visible) << "silent at first";
+    StageFrame(c.firstFrame);
+    EXPECT_NEAR(over_->fade, c.fade, 1e-4) << c.firstFrame;
+    EXPECT_TRUE(over_->accuracyBar->visible) << c.firstFrame;
+    EXPECT_EQ(static_cast<int>(over_->accuracyBar->tint >> 24), c.alpha) << c.firstFrame;
+    EXPECT_NEAR(over_->accuracyBar->scaleX, play->accuracy * 779.0f, 1e-3);
+  }
+  StageFrame(1000);
+  SaveScreen("game_over_stage");
+  // A reconnect box takes the bar for the rest of the visit; the fade
+  // goes on.
+  over_->OnReconnectPopup(0);
+  EXPECT_EQ(over_->accuracyBar, nullptr);
+  over_->OnReconnectPopup(1);
+  StageFrame(16);
+  EXPECT_EQ(over_->accuracyBar, nullptr);
+  EXPECT_FLOAT_EQ(over_->fade, 1.0f);
+}
+
+}  // namespace
