@@ -29,6 +29,7 @@ namespace {
 constexpr int32_t kScoreText = 597, kFloorText = 598, kTenThousandText = 1477;
 constexpr int32_t kNobleSignGap = 5;
 constexpr int32_t kOwnNoblePrivilege = 1;
+constexpr uint32_t kBackImageState = 10;
 
 template <class T = MYUI::Control>
 T* Child(MYUI::Control* row, const char* name) {
@@ -37,8 +38,13 @@ T* Child(MYUI::Control* row, const char* name) {
 
 void ShowIn(MYUI::Control* row, const char* name, bool shown) { ScreenKit::SetShown(Child(row, name), shown); }
 
+// A state without a picture of its own (a level the art does not know)
+// draws the sign's back image.
 void SetState(MYUI::Control* row, const char* name, int32_t state) {
-  if (auto* p = Child<MYUI::MultiPicture>(row, name)) p->SetState(static_cast<uint32_t>(std::max(state, 0)));
+  auto* p = Child<MYUI::MultiPicture>(row, name);
+  if (p == nullptr) return;
+  const uint32_t s = static_cast<uint32_t>(std::max(state, 0));
+  p->SetState(s <= 9 && !p->StateImage[s].IsEmpty() ? s : kBackImageState);
 }
 
 void SetUserValue(MYUI::Control* row, const char* name, int32_t value) {

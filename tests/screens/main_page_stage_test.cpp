@@ -346,6 +346,7 @@ TEST_F(MainPageStageTest, RowsShowRankScoreSignsAndRole) {
   answer.entries[4].roleLevel = 9;
   answer.entries[5].roleId = 999;  // unknown: no picture
   answer.entries[5].badgeLevel = 3;
+  answer.entries[0].badgeLevel = 8;  // beyond the sign's pictures
   Put(answer.entries[6].openId, "me");
   Put(answer.entries[7].nickName, "A very long nickname \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E that goes on");
   answer.entryCount = 8;
@@ -382,7 +383,8 @@ TEST_F(MainPageStageTest, RowsShowRankScoreSignsAndRole) {
   EXPECT_FALSE(child(5, "ButtonRoleLevel")->Visible);
   EXPECT_TRUE(child(5, "MultiPicture25")->Visible);
   EXPECT_EQ(state(5, "MultiPicture25"), 2u);
-  EXPECT_FALSE(child(0, "MultiPicture25")->Visible);
+  EXPECT_TRUE(child(0, "MultiPicture25")->Visible);
+  EXPECT_EQ(state(0, "MultiPicture25"), 10u) << "the back image";
   // The own row (rank 7): no current role, the receive switch.
   EXPECT_TRUE(child(6, "picSelfBG")->Visible);
   EXPECT_FALSE(child(6, "picBG")->Visible);
