@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/event_manager.h"
 #include "app/game.h"
 #include "bootstrap/dev_play.h"
 #include "app/login_platform.h"
@@ -244,6 +245,22 @@ std::string Absolute(const std::string& dir) {
   return buf;
 }
 
+// Stage changes reach the script as the game makes them: a stage may be
+// entered and left again before the frame ends.
+class ScriptStageWatch : public EventManagerHandler {
+ public:
+  explicit ScriptStageWatch(GamePlay::ScriptRunner& script) : script_(script) {
+    EventManager::GetInstance()->AddHandler(this);
+  }
+  ~ScriptStageWatch() override { EventManager::GetInstance()->RemoveHandler(this); }
+  void OnEventParam(int eventId, int param) override {
+    if (eventId == GameEvent::kStageChanging) script_.NoteStageChange(param);
+  }
+
+ private:
+  GamePlay::ScriptRunner& script_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -357,7 +374,9 @@ int main(int argc, char** argv) {
       }
     });
     if (!opt.screenshot.empty() || script.HasScreenshots()) lb::SetFrameCapture(true);
+    std::optional<ScriptStageWatch> stageWatch;
     if (!opt.script.empty()) {
+      stageWatch.emplace(script);
       script.currentStage = [&game] { return game.GetCurrentStageId(); };
       script.touch = [](int x, int y, int phase) {
         if (gTouchScreen) gTouchScreen->HandleTouch(x, y, phase, kScriptFinger);

@@ -1,5 +1,6 @@
 #include "bootstrap/script_runner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -138,6 +139,12 @@ bool ScriptRunner::Fail(const Command& c, const std::string& why) {
   return false;
 }
 
+void ScriptRunner::NoteStageChange(int id) {
+  // A handful is all a wait looks at; a script that never waits keeps none.
+  if (changedTo_.size() >= 64) changedTo_.erase(changedTo_.begin());
+  changedTo_.push_back(id);
+}
+
 ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
   if (liftX_ >= 0) {
     if (touch) touch(liftX_, liftY_, 2);
@@ -155,6 +162,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
     switch (c.kind) {
       case Command::kWaitStage: {
         if (currentStage && currentStage() == c.a) break;
+        if (std::find(changedTo_.begin(), changedTo_.end(), c.a) != changedTo_.end()) break;
         if (waited >= static_cast<uint32_t>(c.b)) {
           Fail(c, "stage " + std::to_string(c.a) + " not reached in " + std::to_string(c.b) + " ms (stage " +
                       std::to_string(currentStage ? currentStage() : -1) + ")");
@@ -173,6 +181,8 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
           return Status::kFailed;
         }
         LB_LOG("ScriptRunner: press %s at %d,%d", c.arg.c_str(), x, y);
+        // What the touch changes counts for the next wait.
+        changedTo_.clear();
         if (touch) touch(x, y, 0);
         liftX_ = x;
         liftY_ = y;
@@ -180,6 +190,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
         return Status::kRunning;
       }
       case Command::kTap:
+        changedTo_.clear();
         if (touch) touch(c.a, c.b, 0);
         liftX_ = c.a;
         liftY_ = c.b;
@@ -201,6 +212,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
         return Status::kQuit;
     }
     waiting_ = false;
+    changedTo_.clear();
     ++next_;
   }
   return Status::kFinished;

@@ -1,7 +1,9 @@
 // `lanebeat --script FILE`: automation that drives the real game between
 // frames, one command a line ('#' starts a comment line):
 //
-//   wait-stage ID [MS]   until the current stage is ID (default 10,000 ms)
+//   wait-stage ID [MS]   until the current stage is ID, or the game changed
+//                        to ID since the command before ended (a stage that
+//                        hands on within its first frame) (default 10,000 ms)
 //   press NAME [MS]      a finger on the centre of the first visible control
 //                        of that name, searched through the visible windows
 //                        from the front; lifted on the next frame. With MS,
@@ -50,6 +52,8 @@ class ScriptRunner {
   // script ran out (the game goes on); kQuit and kFailed end the run.
   Status Step(uint32_t nowMs);
   const std::string& Failure() const { return failure_; }
+  // Every change of stage the game makes, as it makes it.
+  void NoteStageChange(int id);
 
   // The game as the runner sees it.
   std::function<int()> currentStage;
@@ -75,6 +79,7 @@ class ScriptRunner {
   bool waiting_ = false;  // the current command has started
   uint32_t startedMs_ = 0;
   int liftX_ = -1, liftY_ = -1;  // a press's finger, lifted on the next step
+  std::vector<int> changedTo_;   // stages changed to since the last command ended
   std::string failure_;
 };
 

@@ -106,6 +106,25 @@ TEST_F(ScriptRunnerTest, APressMayWaitForItsControl) {
   EXPECT_EQ(log, (std::vector<std::string>{"touch 40,60 0", "touch 40,60 2"}));
 }
 
+// A stage that hands on within the frame it was entered in is never the
+// current one between frames; the wait still sees it. A change before the
+// command ahead of the wait ended does not count.
+TEST_F(ScriptRunnerTest, AWaitSeesAStageThatPassedWithinAFrame) {
+  Load("wait-stage 0 1000\npress btnGuest\nwait-stage 11 1000\nwait-stage 25 1000\nwait-stage 4 100\n");
+  stage = 0;
+  EXPECT_EQ(runner.Step(0), Status::kRunning);   // 0 reached, the finger down
+  EXPECT_EQ(runner.Step(16), Status::kRunning);  // lifted
+  runner.NoteStageChange(25);  // the login's answer: the main page, its
+  runner.NoteStageChange(11);  // first entry sends the player to 11, which
+  runner.NoteStageChange(25);  // hands back within the same frame
+  stage = 25;
+  runner.NoteStageChange(4);  // entered and left before the wait for 4 began
+  EXPECT_EQ(runner.Step(32), Status::kRunning) << "11 and 25 seen; 4 waits";
+  EXPECT_EQ(runner.Step(131), Status::kRunning);
+  EXPECT_EQ(runner.Step(133), Status::kFailed) << runner.Failure();
+  EXPECT_EQ(runner.Failure(), "script line 5: stage 4 not reached in 100 ms (stage 25)");
+}
+
 TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
   const struct {
     const char* script;
