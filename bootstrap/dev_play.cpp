@@ -5,7 +5,7 @@
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
-#include "data/loading_stage.h"
+#include "screens/loading/loading_stage.h"
 #include "data/song_catalogue.h"
 #include "data/table_reader.h"
 #include "engine/touch_screen.h"
@@ -56,7 +56,6 @@ DevPlay::DevPlay(Game& game, bool play, const DevPlayRequest& request, bool auto
 
 DevPlay::~DevPlay() {
   EventManager::GetInstance()->RemoveHandler(this);
-  LoadingStage::SetReadyStep(nullptr);
 }
 
 void DevPlay::OnEvent(int id) {
@@ -86,32 +85,9 @@ void DevPlay::Begin() {
   // Without a login there is no server to start a play with: the play is
   // a novice one (no exchange, no item page, the default note pictures).
   game_.playMode = loggedInPlay_ ? kPlayNormal : kPlayNovice;
-  LoadingStage::SetReadyStep([this] { return LoadSong(); });
   LB_LOG("lanebeat: --dev-play song %d, %d keys, difficulty %d, play mode %d", request_.songId, request_.keys,
          request_.difficulty, game_.playMode);
   game_.ChangeStage(StageId::kLoading);
-}
-
-bool DevPlay::LoadSong() {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
-  if (!song || !lb::IsSafeComponent(song->resName)) {
-    LB_LOG("lanebeat: --dev-play: the song has no usable resource name");
-    exitCode_ = 3;
-    return false;
-  }
-  SongChart* chart = SongChart::GetInstance();
-  chart->mirror = PlayStyle::GetInstance()->GetChartMirror();
-  std::string name = song->resName;
-  chart->AppendFileSuffix(name);
-  const std::string path = "song/" + song->resName + "/" + name;
-  if (!chart->Load(path)) {
-    LB_LOG("lanebeat: --dev-play: chart %s does not load", path.c_str());
-    exitCode_ = 3;
-    return false;
-  }
-  // The song's music: sound 16 starts it on the play's first running frame.
-  SoundManager::GetInstance()->SetBackgroundMusic(song->resName.c_str(), 0, 0, 1, ("song/" + song->resName).c_str());
-  return true;
 }
 
 void DevPlay::BeforeFrame(int32_t elapsedMs) {

@@ -44,7 +44,6 @@ class DevPlay : public EventManagerHandler {
 
  private:
   void Begin();
-  bool LoadSong();
 
   Game& game_;
   bool play_;

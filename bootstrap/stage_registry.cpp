@@ -1,6 +1,6 @@
 #include "bootstrap/stage_registry.h"
 
-#include "data/loading_stage.h"
+#include "screens/loading/loading_stage.h"
 #include "data/table_reader.h"
 #include "gameplay/game_over_stage.h"
 #include "gameplay/game_stage.h"

@@ -222,6 +222,10 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   int nextNote = 0;
   std::vector<int> laneTouches;  // touch id pressing each lane, -1 free, 11 held automatically
 
+  // A refused play start (108), from the loading stage or this one: the
+  // refusal's box or alert, then the short floor or the mode's song choice.
+  static void AnswerRefusedStart(Game* game, int result);
+
   bool paused = false;
   bool waitingStart = false;
   bool started = false;

@@ -207,20 +207,8 @@ void GameStage::OnPlayAnswer(const MessageRecord& record) {
       game->ChangeStage(next);
       return;
     }
-    // A refused play does not run without its terms: the same answers as
-    // the loading stage gives, then back to where the song was chosen.
-    const std::string error = GameConfig::GetInstance()->GetErrorText(a->result);
-    if (std::find(std::begin(kShortFloorRefusals), std::end(kShortFloorRefusals), a->result) !=
-        std::end(kShortFloorRefusals)) {
-      ShowMessageBox("", error, TableText(kOkText));
-      game->ChangeStage(StageId::kShortFloorMode);
-      return;
-    }
-    if (a->result == kMatchRefusal)
-      ShowConfirmAlert(kMatchRefusalAlert, "", error, TableText(kMatchConfirm), TableText(kMatchCancel));
-    else
-      ShowMessageAlert("", error, TableText(kOkText));
-    EnterEntryStage();
+    // A refused play does not run without its terms.
+    AnswerRefusedStart(game, a->result);
     return;
   }
   MessageManager::GetInstance()->playKey = a->playerValue;
@@ -557,6 +545,22 @@ void GameStage::OnReconnectResult(int result) {
   } else {
     recon->ShowReconnectPrompt(this);
   }
+}
+
+void GameStage::AnswerRefusedStart(Game* game, int result) {
+  if (!game) return;
+  const std::string error = GameConfig::GetInstance()->GetErrorText(result);
+  if (std::find(std::begin(kShortFloorRefusals), std::end(kShortFloorRefusals), result) !=
+      std::end(kShortFloorRefusals)) {
+    ShowMessageBox("", error, TableText(kOkText));
+    game->ChangeStage(StageId::kShortFloorMode);
+    return;
+  }
+  if (result == kMatchRefusal)
+    ShowConfirmAlert(kMatchRefusalAlert, "", error, TableText(kMatchConfirm), TableText(kMatchCancel));
+  else
+    ShowMessageAlert("", error, TableText(kOkText));
+  game->ChangeStage(EntryStage(game->playMode));
 }
 
 void GameStage::EnterEntryStage() {

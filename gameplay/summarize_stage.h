@@ -11,7 +11,7 @@
 
 #include "app/response_timeout_handler.h"
 #include "app/stage.h"
-#include "gameplay/screens/scroll_score.h"
+#include "gameplay/screens/scroll_score_manager.h"
 #include "net/protocol/bodies_161_216.h"
 
 namespace GamePlay {

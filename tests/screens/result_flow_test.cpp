@@ -18,7 +18,7 @@
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/skill_effect_state.h"
-#include "gameplay/screens/scroll_score.h"
+#include "gameplay/screens/scroll_score_manager.h"
 #include "gameplay/screens/summarize_ui.h"
 #include "gameplay/summarize_stage.h"
 #include "net/recon_process.h"

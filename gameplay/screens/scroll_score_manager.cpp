@@ -1,4 +1,4 @@
-#include "gameplay/screens/scroll_score.h"
+#include "gameplay/screens/scroll_score_manager.h"
 
 #include <string>
 
