@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/event_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "fakes/fake_popup_owner.h"
@@ -264,6 +265,21 @@ TEST_F(MainPageStageTest, NoticesSurvivalAndTheQueueOnEveryEntry) {
   survival.wM_ushResultID = 1;
   Deliver(SubMessage(451, survival));
   EXPECT_FALSE(page->ButtonSurvive->Visible);
+}
+
+TEST_F(MainPageStageTest, ALogoutChoosesTheRankTabAgainAtTheNextEntry) {
+  Learned();
+  MainPageUIImpl* page = EnterPage();
+  EXPECT_EQ(page->GetCurrentRankTab(), 1) << "parameter 169 is 0";
+  page->SelectRankTab(2);
+  game->ChangeStage(StageId::kMap);
+  EnterPage();
+  EXPECT_EQ(page->GetCurrentRankTab(), 2) << "the player's tab is kept";
+  EventManager::GetInstance()->PostEvent(GameEvent::kLoggedOut);
+  EventManager::GetInstance()->Update();
+  game->ChangeStage(StageId::kMap);
+  EnterPage();
+  EXPECT_EQ(page->GetCurrentRankTab(), 1) << "chosen again after a logout";
 }
 
 // [SECTION] Rank lists
