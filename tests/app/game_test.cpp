@@ -369,8 +369,11 @@ TEST_F(GameTest, NetworkThreadStartsOnTheFirstFrameAndIsRestartedAfterItDied) {
   game->Update();
   game->Update();  // same millisecond: no second thread
   EXPECT_TRUE(game->IsNetworkThreadStarted());
+  // Bounded only so a broken thread fails instead of hanging: a loaded
+  // machine may leave the thread unscheduled for seconds.
   auto waitFor = [](auto cond) {
-    for (int i = 0; i < 2000 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!cond() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return cond();
   };
   ASSERT_TRUE(waitFor([&] { return ticks.load() > 0; }));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -59,8 +60,12 @@ TEST(HttpTransfer, TheAnswersHeadersAreReadByAnyCase) {
 TEST(HttpTransfer, FailuresTellTheirKind) {
   lbtest::ScopedLogMute mute;
   lbtest::HttpPeer peer;
-  peer.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The slow answer comes only once the client has given up, however late
+  // a loaded machine lets it notice the silence.
+  std::promise<void> givenUp;
+  std::shared_future<void> answer = givenUp.get_future().share();
+  peer.server().Get("/slow", [answer](const httplib::Request&, httplib::Response& res) {
+    answer.wait_for(std::chrono::seconds(60));
     res.set_content("late", "text/plain");
   });
   peer.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
@@ -75,6 +80,7 @@ TEST(HttpTransfer, FailuresTellTheirKind) {
   big.maxBodyBytes = 100;
   EXPECT_EQ(RunToEnd(refused).failure, lb::http::Failure::kConnect);
   EXPECT_EQ(RunToEnd(slow).failure, lb::http::Failure::kTimeout);
+  givenUp.set_value();
   EXPECT_EQ(RunToEnd(big).failure, lb::http::Failure::kOther);
 }
 
