@@ -30,16 +30,22 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
                          const std::string& dataDir)
     : dataDir_(dataDir.empty() ? dir_.path() + "/data" : dataDir) {
   outPath_ = dir_.path() + "/game.out";
-  const std::string& data = dataDir_;
+  const std::string bundle = std::string(LANEBEAT_BINARY_DIR) + "/bundle";
+  const std::string upgrade = dataDir_ + "/Documents/Upgrade";
   if (gamePort > 0) {
-    std::string config = ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/bundle/GameConfig.xml");
+    std::string config = ReadFile(bundle + "/GameConfig.xml");
     ReplaceAll(config, ">39100<", ">" + std::to_string(gamePort) + "<");
     ReplaceAll(config, ">39101<", ">" + std::to_string(notifyPort) + "<");
     if (httpPort > 0) ReplaceAll(config, "127.0.0.1:39102/", "127.0.0.1:" + std::to_string(httpPort) + "/");
-    WriteFile(data + "/Documents/Upgrade/GameConfig.xml", config);
+    WriteFile(upgrade + "/GameConfig.xml", config);
+  }
+  if (httpPort > 0) {
+    std::string info = ReadFile(bundle + "/Info.xml");
+    ReplaceAll(info, "127.0.0.1:39102/", "127.0.0.1:" + std::to_string(httpPort) + "/");
+    WriteFile(upgrade + "/Info.xml", info);
   }
   std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/lanebeat", "--headless", "--bundle-dir",
-                                   std::string(LANEBEAT_BINARY_DIR) + "/bundle", "--data-dir", data};
+                                   bundle, "--data-dir", dataDir_};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   pid_ = StartWithOutput(args, outPath_);
 }

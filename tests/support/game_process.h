@@ -16,10 +16,10 @@ class GameProcess {
   // Starts build/lanebeat --headless with the built bundle, a fresh data
   // folder and `args`. With `gamePort`, the game's server settings point at
   // 127.0.0.1 on that port (and `notifyPort` for notifications), and with
-  // `httpPort` its downloads (the start-up settings first) at that port,
-  // through the configuration file of the data folder's Upgrade folder.
-  // `dataDir`, when given, is the data folder (a second run on the same
-  // folder); else a fresh one.
+  // `httpPort` its downloads (the start-up settings first) and the game
+  // SDK's server at that port, through the configuration and information
+  // files of the data folder's Upgrade folder. `dataDir`, when given, is
+  // the data folder (a second run on the same folder); else a fresh one.
   GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0, int httpPort = 0,
               const std::string& dataDir = "");
   // The data folder the game runs with.
