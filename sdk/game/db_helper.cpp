@@ -436,7 +436,18 @@ AdvertisementPicDBHelper::AdvertisementPicDBHelper() {
           {"hashValue", "messageId"});
 }
 
+MessageDBHelper* MessageDBHelper::shareInstance() { return Shared<MessageDBHelper>(); }
+MessageDBHelper::MessageDBHelper() {
+  Declare("MESSAGEINFO",
+          {{"messageId", "text"}, {"appid", "text"}, {"messageContent", "text"}, {"messageUrl", "text"},
+           {"messageTitle", "text"}, {"messageType", "integer"}, {"showTime", "integer"}, {"noticeType", "integer"},
+           {"showStyle", "integer"}, {"beginTime", "integer"}, {"endTime", "integer"}, {"updateTime", "integer"},
+           {"openId", "text"}, {"scene", "text"}, {"contentType", "integer"}, {"contentUrl", "text"}},
+          {"messageId", "openId"});
+}
+
 void ResetTableHelpersForTesting() {
+  Slot<MessageDBHelper>().reset();
   Slot<GuestDBHelper>().reset();
   Slot<LumoDBHelper>().reset();
   Slot<NRDBHelper>().reset();

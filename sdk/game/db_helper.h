@@ -127,6 +127,12 @@ class AdvertisementPicDBHelper : public OrvikDBHelper {
   static AdvertisementPicDBHelper* shareInstance();
   AdvertisementPicDBHelper();
 };
+// The stored notices, one row per notice and account.
+class MessageDBHelper : public OrvikDBHelper {
+ public:
+  static MessageDBHelper* shareInstance();
+  MessageDBHelper();
+};
 
 // Tests: the helpers are made again over the current database.
 void ResetTableHelpersForTesting();

@@ -171,6 +171,9 @@ class LQPlatform {
   int CurrentPlatform() const { return currentPlatform_; }
   void SetCurrentPlatform(int platform) { currentPlatform_ = platform; }
   int Permission() const { return permission_; }
+  // The register channel the SDK server named in its last login answer.
+  const std::string& RegisterChannelText() const { return registerChannel_; }
+  void SetRegisterChannelId(const std::string& channel) { registerChannel_ = channel; }
 
  protected:
   // No side effects: a double is constructed through this.
@@ -181,6 +184,7 @@ class LQPlatform {
   void Create();
 
   int permission_ = kInitialPermission;
+  std::string registerChannel_;
   LQPlatformObserver* observer_ = nullptr;
   LQADObserver* adObserver_ = nullptr;
   int currentPlatform_ = ePlatform_None;

@@ -34,6 +34,11 @@ int64_t OpenApiCommon::Now() {
       .count();
 }
 
+double OpenApiCommon::NowWithFraction() {
+  if (Clock()) return static_cast<double>(Clock()());
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 void OpenApiCommon::SetClockForTesting(std::function<int64_t()> clock) { Clock() = std::move(clock); }
 
 std::optional<std::string> OpenApiCommon::getOrvikServerUrlFromInfo() {

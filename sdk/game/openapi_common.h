@@ -66,5 +66,7 @@ class OpenApiCommon {
 
   // Seconds since 1970; injectable for tests (null restores the clock).
   static int64_t Now();
+  // The same with its fraction (a test clock has none).
+  static double NowWithFraction();
   static void SetClockForTesting(std::function<int64_t()> clock);
 };

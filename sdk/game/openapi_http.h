@@ -1,20 +1,63 @@
-// The game SDK's client of its own server: one instance, whose request
-// builders each ask the SDK server one thing and report the answer later,
-// on the main thread, through the observer.
+// The game SDK's client of its own server and of the push-statistics
+// endpoint: one instance. Each request builder makes a tagged POST whose
+// JSON body is enciphered under the body key, and every answer comes back
+// to this instance on the main thread (the frame loop pumps the
+// transfers), where it is routed by its tag to its parser or to the
+// failure that tells the game.
 //
-// The client is not built yet: every builder logs that its request was not
-// sent, and nothing is ever answered. The builders are virtual so that
-// tests see which request the SDK chose (tests/fakes).
+// Rules of our own on top of the protocol: a request goes out only over
+// https, or plain http to this machine (the body key is no secret); an
+// answer over 1 MiB is a failure; no log line carries a token, a key, a
+// request id or a code (their lengths instead).
+//
+// [SECTION] requests (openapi_http.cpp)
+// [SECTION] login and token requests (openapi_http.cpp)
+// [SECTION] uploads, push statistics, advertisements (openapi_http.cpp)
+// [SECTION] routing (openapi_answers.cpp)
+// [SECTION] login and token answers (openapi_answers.cpp)
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/http.h"
 #include "sdk/game/lq_records.h"
 
-class OpenApiHttp {
+// One request in flight: what was sent and what came back.
+struct OrvikRequest {
+  int tag = 0;
+  std::optional<std::string> url;  // none: the address could not be made
+  std::string body;                // enciphered
+  std::vector<std::string> headers;
+  int timeoutSeconds = 15;
+
+  long status = 0;
+  std::map<std::string, std::string> responseHeaders;  // lower-case names
+  std::string responseBody;
+  int errorCode = 0;  // of a failed request
+  std::string error;
+  // A token check made for a login handed over in a URL: its verdict goes
+  // here instead of to the stored login.
+  std::function<void(bool accepted)> urlVerdict;
+};
+
+class OpenApiHttp : public lb::http::Listener {
  public:
+  // Failure codes of a request that got no answer.
+  static constexpr int kErrorConnection = 1;
+  static constexpr int kErrorTimeout = 2;
+  static constexpr int kErrorUnbuildable = 5;  // no usable address
+  static constexpr int kErrorOther = 6;        // a broken or oversized answer
+  static constexpr size_t kMaxAnswerBytes = 1u << 20;
+  static constexpr int kDefaultTimeoutSeconds = 15;
+  static constexpr int64_t kRetryDelayMs = 3000;
+
   // Tags of the login and token requests.
   static constexpr int kTagRenewFirst = 6015;
   static constexpr int kTagRenewSecond = 6016;
@@ -23,21 +66,33 @@ class OpenApiHttp {
   // A double answers sharedInstance while set; null restores the client.
   static void SetInstanceForTesting(OpenApiHttp* client);
 
-  virtual ~OpenApiHttp();
+  ~OpenApiHttp() override;
 
-  // Login information of the stored Lumo login (pf, pf key, permissions).
+  // [SECTION] requests
+  // "appid", "channel", "offerid", "platform", "os"; nothing when the
+  // platform has no application id.
+  void setCommonRequestInfoOnDict(nlohmann::json& dict, int platform);
+  OrvikRequest makeRequestWith(const std::string& path, int tag, int platform, const std::string& extInfo);
+  // Serialises, enciphers and sends; the answer reaches requestFinished or
+  // requestFailed on a later frame, never from inside this call.
+  void sendQueryWithRequest(OrvikRequest request, const nlohmann::json& dict);
+  void sendQueryWithRequest(OrvikRequest request, const std::vector<uint8_t>& data);
+
+  // [SECTION] login and token requests
+  // The builders are virtual so that tests see which request the SDK chose
+  // (tests/fakes).
   virtual void sendQueryLumoLoginInfo();
-  // The first NR login from the code the NR app handed back.
   virtual void sendQueryNRFirstLoginInfoWithNRCode(const std::optional<std::string>& code);
-  // A new NR access token from the stored refresh token.
   virtual void sendQueryNRExpiredLoginInfo();
-  // The same, as a renewal of the stored login (tag 6015, or 6016 when
+  // The same as a renewal of the stored login (tag 6015, or 6016 when
   // retried).
   virtual void updateNRTokenWithRefresh(int tag);
   virtual void sendUpdatePfAndPfKeyQuery();
+  virtual bool sendGuestReg();
+  // A registration instead when no guest id is stored.
+  virtual bool sendGuestLogin();
   // Has the SDK server verify the stored login's tokens.
   virtual void checkOrvikToken();
-
   // The SDK server's verdict on a login handed over in a URL: accepted
   // when its token check answered "ret" 0.
   using UrlLoginVerdict = std::function<void(bool accepted)>;
@@ -46,6 +101,71 @@ class OpenApiHttp {
   // `verdict` is never called; otherwise it is called once, later.
   virtual bool checkUrlLoginToken(const LoginRet& login, UrlLoginVerdict verdict);
 
+  // [SECTION] uploads, push statistics, advertisements
+  void sendDeviceInfoWithDict(const nlohmann::json* dict);
+  void sendPushDeviceInfoWithDict(const nlohmann::json* dict);
+  void cleanAPNSBadgeNumber(const nlohmann::json* dict);
+  void reportReceivedMsg(const nlohmann::json* dict);
+  void queryAdvertiseData(const nlohmann::json* dict);
+
+  // [SECTION] routing
+  void requestStarted(const OrvikRequest& request);
+  void requestFinished(OrvikRequest& request);
+  void requestFailed(const OrvikRequest& request);
+
+  // [SECTION] login and token answers
+  void setLumoInfoWith(const std::string& data);
+  void setPalaverInfoWith(const std::string& data, int flag);
+  void setCheckLumoTokenInfo(const std::string& data);
+  void setCheckNRTokenInfo(const std::string& data);
+  void updatePfPfkeyAndRegisiterChannel(const std::string& data);
+  void parseGuestRegisterResultWithDict(const nlohmann::json& dict);
+  void parseGuestLoginResultWithDict(const nlohmann::json& dict);
+  void faileNotifyWithPlatform(int platform, int flag);
+  static nlohmann::json getPermission(const nlohmann::json& answer);
+  void setPermissionWithDict(const nlohmann::json& dict);
+  void setRegisterChannelIdWithString(const std::optional<std::string>& channel);
+  void setPlatform(int platform, const std::optional<std::string>& pf, const std::optional<std::string>& pfKey);
+  void setPaytokenExpiredTime(int64_t seconds);
+
+  // A guest login the game asked for (LQLogin) waits for its pf answer:
+  // one that fails reports 4002 instead of leaving the game waiting. A
+  // token job's login again asks nothing of the game.
+  void SetGuestLoginAskedByGame(bool asked) { guestLoginAsked_ = asked; }
+  bool GuestLoginAskedByGame() const { return guestLoginAsked_; }
+
+  // The start times of the NR renewals from the stored login (6015, 6016).
+  int64_t RenewalStart(int tag) const;
+
+  // Tests: the time-out of new requests (seconds).
+  void SetTimeoutForTesting(int seconds) { timeoutSeconds_ = seconds; }
+  size_t InFlight() const { return inFlight_.size(); }
+
+  // lb::http::Listener
+  void OnResponse(int transfer, const lb::http::Response& response) override;
+  void OnData(int transfer, const char* data, size_t size) override;
+  void OnFailure(int transfer, lb::http::Failure failure) override;
+  void OnDone(int transfer, bool ok, const std::string& error) override;
+
  protected:
   OpenApiHttp() = default;
+
+ private:
+  // The login record and its platform, as every builder reads it first.
+  static int StoredLogin(LoginRet& ret);
+  // The failure of a request that never went out, told on a later frame.
+  void FailLater(OrvikRequest request, int code, const std::string& why);
+  // Timing report of the NR renewal (tags 6015, 6016).
+  void ReportRenewalTime(int tag, int returnCode);
+  // The guest request id: the guest key's hash in decimal; empty without a key.
+  static std::string GuestReqid();
+  // The token check of `ret` (6031 for NR, 6032 for Lumo) and its body;
+  // none for another platform.
+  std::optional<std::pair<OrvikRequest, nlohmann::json>> TokenCheck(const LoginRet& ret, int platform);
+
+  std::map<int, OrvikRequest> inFlight_;
+  int timeoutSeconds_ = kDefaultTimeoutSeconds;
+  int64_t firstRenewalStart_ = 0;
+  int64_t secondRenewalStart_ = 0;
+  bool guestLoginAsked_ = false;
 };

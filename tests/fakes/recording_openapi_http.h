@@ -22,6 +22,14 @@ class RecordingOpenApiHttp : public OpenApiHttp {
   void sendQueryNRExpiredLoginInfo() override { calls.push_back("sendQueryNRExpiredLoginInfo"); }
   void updateNRTokenWithRefresh(int tag) override { calls.push_back("updateNRTokenWithRefresh " + std::to_string(tag)); }
   void sendUpdatePfAndPfKeyQuery() override { calls.push_back("sendUpdatePfAndPfKeyQuery"); }
+  bool sendGuestReg() override {
+    calls.push_back("sendGuestReg");
+    return true;
+  }
+  bool sendGuestLogin() override {
+    calls.push_back("sendGuestLogin");
+    return true;
+  }
   void checkOrvikToken() override { calls.push_back("checkOrvikToken"); }
   bool checkUrlLoginToken(const LoginRet& login, UrlLoginVerdict verdict) override {
     calls.push_back("checkUrlLoginToken " + login.open_id);

@@ -377,15 +377,14 @@ TEST_F(SdkTest, LoginsAskTheirAdapterAndRecordThePlatform) {
   EXPECT_EQ(observer_.logins[0].flag, 2000);
 
   Sdk()->LQLogin(5);
-  EXPECT_EQ(observer_.logins.size(), 1u) << "never from inside the call";
   lb::Timers::Main().Run();
-  ASSERT_EQ(observer_.logins.size(), 2u);
-  EXPECT_EQ(observer_.logins[1].flag, -1);
+  EXPECT_EQ(observer_.logins.size(), 1u) << "the SDK server's answer tells";
+  EXPECT_EQ(server_.calls, (std::vector<std::string>{"sendGuestReg"})) << "no guest id stored";
 
   Sdk()->LQLogin(9);
   EXPECT_EQ(Sdk()->CurrentPlatform(), 9);
   lb::Timers::Main().Run();
-  EXPECT_EQ(observer_.logins.size(), 2u) << "no adapter, no answer";
+  EXPECT_EQ(observer_.logins.size(), 1u) << "no adapter, no answer";
 
   // The adapter of no stored login is the last one asked for.
   Sdk()->SetCurrentPlatform(0);

@@ -2,6 +2,7 @@
 // app ids, shares, the shared screenshot and the NR token renewal.
 #include <ctime>
 
+#include "fakes/recording_openapi_http.h"
 #include "net/message_manager.h"
 #include "support/temp_dir.h"
 #include "shell_fixture.h"
@@ -221,19 +222,17 @@ TEST_F(ShellTest, NrTokenRenewalAsksOnlyNearItsExpiry) {
   EXPECT_TRUE(sdk.calls.empty()) << "only an NR record renews";
 }
 
-TEST_F(ShellTest, WithoutAnSdkALoginEndsUnsetOnTheNextTimerRun) {
+TEST_F(ShellTest, AGuestLoginOfTheFacadeAsksTheSdkServerAndNothingFromInsideTheCall) {
   LQPlatform::SetInstanceForTesting(nullptr);  // the facade's own bodies
+  lbtest::RecordingOpenApiHttp server;
   MyLQ::ResetForTesting();
-  MyLQ* glue = MyLQ::Instance();
   EXPECT_FALSE(AutoLogin());
   EnterStage(0);
   LoginGuest();
-  EXPECT_FALSE(game->loginNotified) << "never from inside the call";
   lb::Timers::Main().Run();
-  EXPECT_TRUE(game->loginNotified);
-  EXPECT_EQ(game->loginPlatform, 0);
+  EXPECT_FALSE(game->loginNotified) << "the answer tells";
+  EXPECT_EQ(server.calls, (Calls{"sendGuestReg"}));
   MyLQ::ResetForTesting();
-  (void)glue;
   LQPlatform::SetInstanceForTesting(&sdk);
 }
 

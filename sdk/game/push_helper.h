@@ -1,0 +1,52 @@
+// The game SDK's go-between for notices and push reports on its own
+// servers: the device-and-user report to the notice service (gated by the
+// "NeedNotice" switch), the push device report, the reader and the cleaner
+// of the stored notices, and the start-up note naming test servers.
+//
+// The received-message and badge reports belong to the push glue.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// A stored notice (a MESSAGEINFO row) as the notice readers see it.
+struct PushMessageDataModel {
+  std::string msgID, openID, msgContent, msgUrl, msgTitle, messageScene, startTime, endTime, contentUrl;
+  int showTime = 0;
+  int showStyle = 0;
+  int noticeType = 1;  // 0 or 1
+  int contentType = 0;  // 0 text, 1 pictures, 2 web page
+  // A row → a model; none for a row that is not a dictionary, and for a
+  // picture notice (its pictures are never ready: the picture store is
+  // not built).
+  static std::optional<PushMessageDataModel> parserDataFromJSON(const nlohmann::json& row);
+};
+
+class PushHelper {
+ public:
+  static PushHelper* sharedInstance();
+
+  // The facts every device report and the advertisement query carry:
+  // "appid", "openid", "matid", "os", "osVersion", "tradeMark",
+  // "screenDpi", "resolution", "apn" (empty values left out).
+  static nlohmann::json DeviceFacts(const std::optional<std::string>& openId);
+
+  void sendDeviceAndUserInfo(const std::optional<std::string>& openId);
+  void sendPushDeviceInfoWithopenId(const std::optional<std::string>& openId);
+  // The newest update time of the player's stored notices of the app id.
+  int64_t getLastUpdateTime(const std::string& appId);
+  std::vector<PushMessageDataModel> getMSGDataModelArrayWithOpenId(const std::optional<std::string>& openId,
+                                                                   int type,
+                                                                   const std::optional<std::string>& scene);
+  void cleanExpiredMSGWithCurrentTime(int64_t now);
+  // The SDK server's address is named when it is a test or development
+  // server (no system alert below the game: the note is logged).
+  void alertMessage();
+
+ private:
+  PushHelper() = default;
+};
