@@ -202,6 +202,7 @@ int Start(const Request& request, Listener* listener) {
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
+  if (request.wholeTimeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(request.wholeTimeoutSeconds));
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, t.get());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);

@@ -4,7 +4,7 @@
 //
 // Only http and https are spoken, redirects included. Time limits are idle
 // limits: a transfer fails when no byte arrives for that long, however long
-// the whole transfer takes. The body is handed on in chunks as it arrives;
+// the whole transfer takes (unless the request bounds the whole too). The body is handed on in chunks as it arrives;
 // a transfer whose body grows past its cap, or past the length the server
 // announced, fails (nothing is ever allocated from an announced length).
 //
@@ -28,6 +28,9 @@ struct Request {
   std::string body;            // sent with POST
   std::vector<std::string> headers;  // "Name: value"
   int idleTimeoutSeconds = 60;
+  // A bound on the whole transfer as well (0: none), for short exchanges
+  // whose caller gives up after a fixed time.
+  int wholeTimeoutSeconds = 0;
   size_t maxBodyBytes = 64u << 20;
 };
 

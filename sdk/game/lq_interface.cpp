@@ -10,6 +10,7 @@
 #include "sdk/analytics1/analytics_interface.h"
 #include "sdk/analytics2/zeda.h"
 #include "sdk/crash/crash_reporter.h"
+#include "sdk/game/advertisement_helper.h"
 #include "sdk/game/ana_devices_util.h"
 #include "sdk/game/guest_interface.h"
 #include "sdk/game/kf_extension.h"
@@ -307,9 +308,7 @@ void LQInterfaceImpl::updateLogin(LoginRet* stored, const LoginRet* url) {
 }
 
 void LQInterfaceImpl::saveLoginInfo(LoginRet* ret) {
-  if (ret != nullptr) {
-    LB_LOG("LQInterfaceImpl::saveLoginInfo: advertisements are not built, none asked for");
-  }
+  if (ret != nullptr) AdvertisementHelper::sharedInstance()->getAdvertiseData(ret->open_id);
   lb::NoteCenter::Default().Post("kOrvikLoginSuccessed");
 }
 

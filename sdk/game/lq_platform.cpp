@@ -15,7 +15,9 @@
 #include "sdk/game/lq_interface.h"
 #include "sdk/game/openapi_common.h"
 #include "sdk/game/openapi_http.h"
+#include "sdk/game/orvik_jobs.h"
 #include "sdk/game/orvik_logger.h"
+#include "sdk/game/push_helper.h"
 #include "sdk/social1/lumo_sdk.h"
 #include "sdk/social2/nr_api.h"
 
@@ -100,7 +102,10 @@ void LQPlatform::Create() {
   defaults.SetBool("LQLocalLogReport", false);
   defaults.SetInt("backgroundTime", 0);
   defaults.Synchronize();
+  PushHelper::sharedInstance()->alertMessage();
   LQAuthRecord::MigrateGuestKeychain();
+  PushHelper::sharedInstance()->sendDeviceAndUserInfo(std::nullopt);
+  OrvikJobManger::sharedInstance()->registerJobManger();
   LQCommonMethods::registerBackgroundEvent();
   OrvikLogf("%s*** ORVIK INSTANCE", "static LQPlatform *LQPlatform::GetInstance()");
 }

@@ -220,6 +220,8 @@ void OpenApiHttp::ReportRenewalTime(int tag, int returnCode) {
 // [SECTION] login and token answers
 
 void OpenApiHttp::faileNotifyWithPlatform(int platform, int flag) {
+  // A failed guest login ends what the game asked for.
+  if (platform == ePlatform_Guest) guestLoginAsked_ = false;
   LQPlatform* facade = LQPlatform::GetInstance();
   if (flag != eFlag_LocalNoRecord) facade->SetCurrentPlatform(ePlatform_None);
   LoginRet unused;

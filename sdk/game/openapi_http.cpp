@@ -86,6 +86,7 @@ void OpenApiHttp::sendQueryWithRequest(OrvikRequest request, const std::vector<u
   http.body = request.body;
   http.headers = request.headers;
   http.idleTimeoutSeconds = request.timeoutSeconds;
+  http.wholeTimeoutSeconds = request.timeoutSeconds;
   http.maxBodyBytes = kMaxAnswerBytes;
   const int transfer = lb::http::Start(http, this);
   if (transfer == 0) return FailLater(std::move(request), kErrorUnbuildable, "the transfer did not start");
