@@ -45,6 +45,9 @@ TEST(GuestRoad, TheGuestButtonRegistersThenASecondRunLogsTheStoredGuestIn) {
     EXPECT_EQ(sdk.find("not issued"), std::string::npos) << sdk;
     EXPECT_EQ(Count(out, "LoginRet::Guest授权成功"), 1u) << out;
     EXPECT_NE(out.find("MsgID = 101"), std::string::npos) << out;
+    // The SDK's own log lines go to the console too: no token, no pf key.
+    EXPECT_EQ(out.find("gtok_"), std::string::npos) << out;
+    EXPECT_EQ(out.find("pfk_"), std::string::npos) << out;
   }
   // A stored guest starts no login by itself: the button again.
   lbtest::GameProcess again({"--script", scripts.Write("second.script", GuestScript(false))}, server.GamePort(),
