@@ -16,8 +16,11 @@
 #include "platform/note_center.h"
 #include "sdk/game/guest_interface.h"
 #include "sdk/game/kf_extension.h"
+#include "sdk/game/lq_common_methods.h"
 #include "sdk/game/openapi_http.h"
 #include "sdk/game/orvik_jobs.h"
+#include "sdk/game/push_helper.h"
+#include "sdk/game/advertisement_helper.h"
 #include "sdk/game/sdk_tea.h"
 #include "sdk_fixture.h"
 
@@ -482,6 +485,74 @@ TEST_F(SdkServerTest, GuestRoadRegistersThenLogsInAndTellsTheGameOnceThePfCame) 
   Sdk()->LQLogin(5);
   ASSERT_TRUE(PumpLogins(3));
   EXPECT_EQ(observer_.logins[2].flag, 4002);
+}
+
+
+// [SECTION] stored notices and the reports
+
+TEST_F(SdkServerTest, StoredNoticesAreReadByPlayerTypeSceneAndTimeAndBoundValuesStayValues) {
+  Store(Login(5, "g", {{6, "t", now + 100}}));
+  Sdk()->SetCurrentPlatform(5);
+  const std::string app = LQCommonMethods::getPushReqAppID(std::string("g"));
+  MessageDBHelper* table = MessageDBHelper::shareInstance();
+  auto row = [&](const char* id, const char* openId, int type, const char* scene, int64_t begin, int64_t end,
+                 int64_t updated, int contentType = 0) {
+    ASSERT_TRUE(table->insert(Json{{"messageId", id}, {"appid", app}, {"openId", openId}, {"noticeType", type},
+                                   {"scene", scene}, {"beginTime", begin}, {"endTime", end}, {"updateTime", updated},
+                                   {"contentType", contentType}, {"contentUrl", ""}}));
+  };
+  row("mine", "g", 1, "login", now - 10, now + 10, 5);
+  row("everyone", "", 0, "login", now - 10, now + 10, 7);
+  row("other player", "h", 1, "login", now - 10, now + 10, 9);
+  row("other scene", "g", 1, "main", now - 10, now + 10, 3);
+  row("not begun", "g", 1, "login", now + 5, now + 10, 4);
+  row("ended", "g", 1, "login", now - 20, now - 1, 2);
+  row("web page without address", "g", 1, "login", now - 10, now + 10, 6, 2);
+  std::vector<std::string> ids;
+  for (const PushMessageDataModel& m :
+       PushHelper::sharedInstance()->getMSGDataModelArrayWithOpenId(std::string("g"), 2, std::string("login")))
+    ids.push_back(m.msgID);
+  EXPECT_EQ(ids, (std::vector<std::string>{"everyone", "mine"})) << "newest first";
+
+  EXPECT_EQ(PushHelper::sharedInstance()->getLastUpdateTime(app), 6);
+  // A server-given open id is a value, never SQL.
+  GuestDBHelper::shareInstance()->deleteWith(nullptr);
+  Store(Login(5, "x' OR '1'='1", {{6, "t", now + 100}}));
+  EXPECT_EQ(PushHelper::sharedInstance()->getLastUpdateTime(app), 0);
+
+  PushHelper::sharedInstance()->cleanExpiredMSGWithCurrentTime(now);
+  EXPECT_EQ(table->query(Json{{"messageId", "ended"}}, Json::object()).size(), 0u);
+  EXPECT_EQ(table->query(Json::object(), Json::object()).size(), 6u);
+}
+
+TEST_F(SdkServerTest, ReportsAndTheAdvertisementQueryReachTheirEndpoints) {
+  Info("<key>ORVIK_URL</key><string>" + peer_.Url() + "</string><key>ORVIK_PUSH_URL</key><string>" + peer_.Url() +
+       "/push/</string><key>NeedNotice</key><true/><key>NeedUpdateAd</key><true/><key>LumoAppKey</key><string>" +
+       kLumoKey + "</string>");
+  dir_.Write("bundle/AdvertisementResources/AdvertisementConfig.plist",
+             "<plist><dict><key>NeedUpdateAd</key><true/></dict></plist>");
+  Store(Login(2, "lumo-player", {{1, "acc", now + 100}}));
+  // The facade's creation reported the device without a player.
+  ASSERT_TRUE(Pump([&] { return lb::http::RunningCount() == 0; }));
+  ASSERT_EQ(peer_.paths(), (std::vector<std::string>{"/notice/gather_data/"}));
+  for (const char* path : {"/push/", "/notice/gather_data/"}) peer_.Set(path, Ok(Json{{"ret", 0}, {"msg", "success"}}));
+  PushHelper::sharedInstance()->sendDeviceAndUserInfo(std::string("lumo-player"));
+  PushHelper::sharedInstance()->sendPushDeviceInfoWithopenId(std::string("lumo-player"));
+  AdvertisementHelper::sharedInstance()->getAdvertiseData(std::string("lumo-player"));
+  ASSERT_TRUE(Pump([&] { return lb::http::RunningCount() == 0; }));
+  ASSERT_EQ(peer_.seen().size(), 4u) << ::testing::PrintToString(peer_.paths());
+  std::map<std::string, Json> bodies;
+  const std::vector<SdkPeer::Seen> all = peer_.seen();
+  for (auto seen = all.begin() + 1; seen != all.end(); ++seen)
+    bodies[seen->body.contains("62") ? "push" : seen->body.contains("adVersion") ? "ad" : "notice"] = seen->body;
+  ASSERT_EQ(bodies.size(), 3u);
+  EXPECT_EQ(bodies["push"].value("62", ""), "20005");
+  EXPECT_EQ(bodies["push"].value("2", ""), "lumo-player");
+  EXPECT_EQ(bodies["notice"].value("lastTime", ""), "0");
+  EXPECT_EQ(bodies["notice"].value("openid", ""), "lumo-player");
+  EXPECT_EQ(bodies["ad"].value("openid", ""), "lumo-player");
+  // The answer re-arms the advertisement job.
+  EXPECT_NE(OrvikJobManger::sharedInstance()->FindJob(OrvikAdvertisementJob::kJobId), nullptr);
 }
 
 }  // namespace
