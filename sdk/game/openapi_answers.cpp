@@ -291,26 +291,21 @@ void OpenApiHttp::setPalaverInfoWith(const std::string& data, int flag) {
 }
 
 void OpenApiHttp::setCheckLumoTokenInfo(const std::string& data) {
-  static const char* kName = "-[OpenApiHttp setCheckLumoTokenInfo:]";
-  const Json answer = ParseObject(data);
-  OrvikLogf("%s*** lumo login dict = %s", kName, DescribeKeysForLog(answer).c_str());
-  if (IntValue(answer, "ret", -1) != 0) {
-    OrvikLogf("%s*** Lumo checkToken failed", kName);
-    return faileNotifyWithPlatform(ePlatform_Lumo, eFlag_LocalNoRecord);
-  }
-  LoginRet ret;
-  LQPlatform::GetInstance()->LQGetLoginRecord(ret);
-  Deliver(ret);
+  CheckedTokenAnswer(data, ePlatform_Lumo, "-[OpenApiHttp setCheckLumoTokenInfo:]");
 }
 
 void OpenApiHttp::setCheckNRTokenInfo(const std::string& data) {
-  static const char* kName = "-[OpenApiHttp setCheckNRTokenInfo:]";
   LQPlatform::GetInstance()->SetCurrentPlatform(ePlatform_NR);
+  CheckedTokenAnswer(data, ePlatform_NR, "-[OpenApiHttp setCheckNRTokenInfo:]");
+}
+
+void OpenApiHttp::CheckedTokenAnswer(const std::string& data, int platform, const char* name) {
+  const bool nr = platform == ePlatform_NR;
   const Json answer = ParseObject(data);
-  OrvikLogf("%s*** nr login dict = %s", kName, DescribeKeysForLog(answer).c_str());
+  OrvikLogf("%s*** %s login dict = %s", name, nr ? "nr" : "lumo", DescribeKeysForLog(answer).c_str());
   if (IntValue(answer, "ret", -1) != 0) {
-    OrvikLogf("%s*** palaver checkToken failed", kName);
-    return faileNotifyWithPlatform(ePlatform_NR, eFlag_LocalNoRecord);
+    OrvikLogf("%s*** %s checkToken failed", name, nr ? "palaver" : "Lumo");
+    return faileNotifyWithPlatform(platform, eFlag_LocalNoRecord);
   }
   LoginRet ret;
   LQPlatform::GetInstance()->LQGetLoginRecord(ret);

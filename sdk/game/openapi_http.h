@@ -162,6 +162,9 @@ class OpenApiHttp : public lb::http::Listener {
   // The token check of `ret` (6031 for NR, 6032 for Lumo) and its body;
   // none for another platform.
   std::optional<std::pair<OrvikRequest, nlohmann::json>> TokenCheck(const LoginRet& ret, int platform);
+  // The answer of a stored login's token check: "ret" 0 delivers the stored
+  // login, anything else fails it with -2.
+  void CheckedTokenAnswer(const std::string& data, int platform, const char* name);
 
   std::map<int, OrvikRequest> inFlight_;
   int timeoutSeconds_ = kDefaultTimeoutSeconds;

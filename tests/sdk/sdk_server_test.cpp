@@ -393,6 +393,27 @@ TEST_F(SdkServerTest, PayTokenLifetimePermissionsAndFailures) {
   EXPECT_EQ(observer_.logins[0].flag, 4002);
 }
 
+TEST_F(SdkServerTest, TokenChecksDeliverTheStoredLoginOrFailWithMinusTwo) {
+  Sdk()->LQSetObserver(&observer_);
+  Store(Login(1, "nr-player", {{3, "acc", now + 1000}, {5, "ref", now + 9000}}));
+  Sdk()->SetCurrentPlatform(0);
+  Client()->setCheckNRTokenInfo("{\"ret\":0}");
+  ASSERT_EQ(observer_.logins.size(), 1u);
+  EXPECT_EQ(observer_.logins[0].open_id, "nr-player");
+  EXPECT_EQ(Sdk()->CurrentPlatform(), 1) << "the NR check sets its platform first";
+  for (const char* bad : {"{\"ret\":1}", "[0]", "not json"}) {
+    SCOPED_TRACE(bad);
+    observer_.logins.clear();
+    Client()->setCheckNRTokenInfo(bad);
+    Client()->setCheckLumoTokenInfo(bad);
+    ASSERT_EQ(observer_.logins.size(), 2u);
+    EXPECT_EQ(observer_.logins[0].flag, -2);
+    EXPECT_EQ(observer_.logins[0].platform, 1);
+    EXPECT_EQ(observer_.logins[1].platform, 2);
+    EXPECT_EQ(Sdk()->CurrentPlatform(), 1);
+  }
+}
+
 // [SECTION] the job runner
 
 TEST_F(SdkServerTest, TheRunnerRunsAJobOnlyPastItsIntervalAndStopsInTheBackground) {
