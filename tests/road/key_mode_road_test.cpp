@@ -147,6 +147,31 @@ std::vector<std::string> Taken(const std::vector<std::string>& names) {
   return taken;
 }
 
+// The pictures taken before the step where the road stopped: that step's
+// own show a screen whose issue has not landed.
+std::vector<std::string> TakenBeforeStop(const road::RoadRun& run, const char* scriptName,
+                                         const std::vector<std::string>& names) {
+  const std::string script = lbtest::ReadFile(ScriptPath(scriptName));
+  const std::string log = run.Log();
+  const size_t at = log.find("ScriptRunner: script line ");
+  int line = 0;
+  if (at != std::string::npos) std::sscanf(log.c_str() + at, "ScriptRunner: script line %d", &line);
+  const std::string stopped = StepAt(script, line).name;
+  std::vector<std::string> kept;
+  for (const std::string& name : Taken(names)) {
+    std::istringstream in(script);
+    std::string text;
+    int shot = 0;
+    for (int n = 1; std::getline(in, text); ++n)
+      if (text.find("screenshot screens/" + name) != std::string::npos) {
+        shot = n;
+        break;
+      }
+    if (shot == 0 || StepAt(script, shot).name != stopped) kept.push_back(name);
+  }
+  return kept;
+}
+
 void ExpectPictures(const road::RoadRun& run, const std::vector<std::string>& names) {
   std::string before;
   for (const std::string& name : names) {
@@ -259,7 +284,7 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
     if (walked == Walked::kStoppedUnbuilt) {
       // What was walked must still be right.
       ExpectPathStart(first, path);
-      ExpectPictures(first, Taken(pictures));
+      ExpectPictures(first, TakenBeforeStop(first, "key_mode_road.script", pictures));
       GTEST_SKIP() << message;
     }
     ASSERT_EQ(walked, Walked::kWhole) << message;
