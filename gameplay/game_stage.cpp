@@ -288,6 +288,7 @@ void GameStage::Leave() {
   if (hud_) {
     hud_->SetVisible(false);
     hud_->HideItemPage();
+    hud_->HidePausePopup();
     hud_->ReleaseSpriteSets();
   }
   CurrentItemView().ClearSelectedItems();

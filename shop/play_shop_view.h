@@ -13,6 +13,7 @@ class ShopPlayView : public PlayShopView {
   void SetEnergy(int32_t count) override;
   int32_t GetGold() const override;
   int32_t GetDiamonds() const override;
+  bool IsEnergySpent() const override;
   bool HasNobleLevelTwo() const override;
   int32_t GetMaxPrivilegeValue(int32_t type) const override;
 };

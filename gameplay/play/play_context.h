@@ -169,6 +169,8 @@ class PlayShopView {
   // The balances: gold less what is spent and not yet confirmed, diamonds.
   virtual int32_t GetGold() const { return 0; }
   virtual int32_t GetDiamonds() const { return 0; }
+  // The play took energy (its start spent one).
+  virtual bool IsEnergySpent() const { return false; }
   // The noble feature is on and one of the held nobles has level 2.
   virtual bool HasNobleLevelTwo() const { return false; }
   // The largest value of that privilege over the held nobles (0 when the
@@ -203,6 +205,8 @@ class FloorPlayView {
   // the floor flag is set) and the challenge id (0: none).
   virtual int32_t GetFloorValue() const { return 0; }
   virtual int32_t GetChallengeId() const { return 0; }
+  // A restart from the pause popup starts the floor play afresh.
+  virtual void ClearStartFlag() const {}
 };
 void SetFloorPlayView(const FloorPlayView* view);
 // The installed floor view, or one without a floor.

@@ -1,5 +1,7 @@
 #include "gameplay/screens/gaming_ui.h"
 
+#include "gameplay/screens/game_pause_ui.h"
+
 #include <algorithm>
 
 #include "app/event_manager.h"
@@ -568,6 +570,17 @@ void GamingUIImpl::PlayMissToPerfectEffect() {
   PlayEffect(PictureGreatText, true);
 }
 
-void GamingUIImpl::ShowPausePopup() {}
+void GamingUIImpl::ShowPausePopup() {
+  if (!pause_) pause_ = GamePauseUI::Create();
+  if (!pause_) return;
+  pause_->LoadSpriteSets();
+  pause_->Setup();
+  pause_->SetVisible(true);
+  pause_->Rise();
+}
+
+void GamingUIImpl::HidePausePopup() {
+  if (pause_ && pause_->Visible) pause_->SetVisible(false);
+}
 
 }  // namespace GamePlay

@@ -26,6 +26,8 @@ class Picture;
 class ProgressBar;
 }  // namespace MYUI
 
+class GamePauseUIImpl;
+
 namespace GamePlay {
 class GamingUIImpl;
 }
@@ -230,6 +232,7 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   void PlayMissToPerfectEffect();
   // The pause popup over the play (the play stage asks when it pauses).
   void ShowPausePopup();
+  void HidePausePopup();
 
   float friendDriftX = 0, friendDriftY = 0;
 
@@ -240,6 +243,7 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   GameBoard* hpFrame_ = nullptr;
   GameBoard* shield_ = nullptr;
   GameBoard* intro_ = nullptr;
+  GamePauseUIImpl* pause_ = nullptr;  // made on the first pause, owned by the UI
 };
 
 }  // namespace GamePlay

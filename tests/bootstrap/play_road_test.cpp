@@ -83,9 +83,17 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
   lbtest::TempDir dir;
   // Nothing touched: the life runs out on the normal chart. The server's
   // terms grant one free revive.
+  // First a pause once the play has begun (the start panel's 3 s and the
+  // start answer): the offset up twice, then resume.
   const std::string script = dir.Write("revive.script",
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
+                                       "wait 5000\n"
+                                       "press ButtonPause 5000\n"
+                                       "press ButtonUp 5000\n"
+                                       "press ButtonUp\n"
+                                       "screenshot " + std::string(LANEBEAT_BINARY_DIR) + "/screens/pause_road.png\n"
+                                       "press Button1\n"
                                        "press Button2 90000\n"
                                        "wait 4000\n"
                                        "quit\n");
@@ -93,6 +101,8 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 110000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
+  EXPECT_NE(lbtest::ReadFile(game.DataDir() + "/Documents/publicconfig.xml").find("20"), std::string::npos)
+      << "the offset kept as JudgeOffsetTime";
   const std::string said = server.Output();
   const size_t revive = said.find("subId 385");
   ASSERT_NE(revive, std::string::npos) << said;

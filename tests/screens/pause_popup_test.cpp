@@ -1,0 +1,119 @@
+// The pause popup through its real layout and art: the offset buttons and
+// their limits, the texts by play mode, and where its buttons lead.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/native_alert.h"
+#include "data/game_config.h"
+#include "fakes/recording_presenter.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/game_pause_ui.h"
+#include "support/screen_test.h"
+#include "ui/button.h"
+#include "ui/label.h"
+
+namespace {
+
+namespace StageId = GamePlay::StageId;
+
+class Shop : public GamePlay::PlayShopView {
+ public:
+  int32_t GetEnergy() const override { return energy; }
+  bool IsEnergySpent() const override { return spent; }
+  int32_t energy = 3;
+  bool spent = true;
+};
+
+class PausePopup : public lbtest::ScreenTest {
+ protected:
+  void SetUp() override {
+    lbtest::ScreenTest::SetUp();
+    if (IsSkipped()) return;
+    SetAlertPresenter(&alerts_);
+    NativeAlert::ResetForTesting();
+    GamePlay::SetPlayShopView(&shop_);
+    for (int id : {StageId::kGame, StageId::kSelectSong, StageId::kFloorStart, StageId::kMusicInfo,
+                   StageId::kLoading, StageId::kRaceMusicList})
+      AddStage(id);
+    game->ChangeStage(StageId::kGame);
+    popup_ = GamePauseUI::Create();
+    popup_->LoadSpriteSets();
+    GamePlay::SkillEffectState::GetInstance()->judgeOffset = 0;
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      game->currentStage = nullptr;
+      GamePlay::SkillEffectState::GetInstance()->judgeOffset = 0;
+      GamePlay::SetPlayShopView(nullptr);
+      SetAlertPresenter(nullptr);
+      NativeAlert::ResetForTesting();
+    }
+    lbtest::ScreenTest::TearDown();
+  }
+  void Open(int mode) {
+    game->playMode = mode;
+    popup_->Setup();
+    popup_->SetVisible(true);
+    popup_->Rise();
+    Frames(2);
+  }
+  std::wstring OffsetText() const { return popup_->LabelOffset->Text; }
+
+  lbtest::RecordingPresenter alerts_;
+  Shop shop_;
+  GamePauseUIImpl* popup_ = nullptr;
+};
+
+TEST_F(PausePopup, OffsetStepsWithinTheLimits) {
+  Open(GamePlay::kPlayNormal);
+  EXPECT_EQ(OffsetText(), L"0ms");
+  ASSERT_TRUE(Press("ButtonUp"));
+  EXPECT_EQ(OffsetText(), L"+10ms");
+  ASSERT_TRUE(Press("ButtonDown"));
+  ASSERT_TRUE(Press("ButtonDown"));
+  EXPECT_EQ(OffsetText(), L"-10ms");
+  EXPECT_EQ(GamePlay::GameConfig::GetInstance()->GetPublicConfig("JudgeOffsetTime"), "-10");
+  struct Case {
+    int from;
+    const char* button;
+    int to;
+  };
+  for (const Case& c : {Case{195, "ButtonUp", 200}, Case{200, "ButtonUp", 200}, Case{-200, "ButtonDown", -200}}) {
+    GamePlay::SkillEffectState::GetInstance()->judgeOffset = c.from;
+    ASSERT_TRUE(Press(c.button));
+    EXPECT_EQ(GamePlay::SkillEffectState::GetInstance()->GetJudgeOffset(), c.to) << c.from;
+  }
+  EXPECT_TRUE(popup_->Visible) << "the offset buttons leave it open";
+  SaveScreen("pause_popup");
+}
+
+TEST_F(PausePopup, TextsAndButtonsByMode) {
+  Open(GamePlay::kPlayFloor);
+  EXPECT_TRUE(popup_->Picture12->Visible);
+  ASSERT_TRUE(Press("Button2"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorStart);
+  EXPECT_FALSE(popup_->Visible);
+  // The novice play has no song list to go back to.
+  game->ChangeStage(StageId::kGame);
+  Open(GamePlay::kPlayNovice);
+  EXPECT_FALSE(popup_->Picture12->Visible);
+  ASSERT_TRUE(Press("Button2"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kGame);
+  EXPECT_TRUE(popup_->Visible);
+  ASSERT_EQ(alerts_.shown.size(), 1u);
+  // Restart: the race skips the energy; a normal song without energy
+  // goes to its information with the alert.
+  Open(GamePlay::kPlayRace);
+  shop_.energy = 0;
+  ASSERT_TRUE(Press("Button3"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  game->ChangeStage(StageId::kGame);
+  Open(GamePlay::kPlayNormal);
+  ASSERT_TRUE(Press("Button3"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMusicInfo);
+  EXPECT_EQ(alerts_.shown.size(), 2u);
+}
+
+}  // namespace
