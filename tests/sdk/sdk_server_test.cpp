@@ -297,6 +297,40 @@ TEST_F(SdkServerTest, RequestsAreSignedEncipheredAndCarryTheirFields) {
   EXPECT_EQ(observer_.logins[0].flag, 4002);
 }
 
+TEST_F(SdkServerTest, TheRoutesOfAnswersThatFailAsOneTable) {
+  Sdk()->LQSetObserver(&observer_);
+  struct Case {
+    int tag;
+    bool answered;  // an answer of status 500, else no answer at all
+    int platform, flag;  // delivered; flag 1 for nothing
+  } cases[] = {
+      {6001, true, 2, 1002},  {6001, false, 2, 1002}, {6002, true, 1, -2},   {6002, false, 1, 2004},
+      {6003, true, 1, 2006},  {6003, false, 1, 2006}, {6023, true, 5, 4002}, {6023, false, 5, 4002},
+      {6031, true, 1, -2},    {6032, false, 2, -2},   {6005, true, 0, 1},    {6005, false, 0, 1},
+      {6004, true, 0, 1},     {6035, false, 0, 1},    {6020, true, 0, 1},    {6007, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tag) + (c.answered ? " answered 500" : " unanswered"));
+    observer_.logins.clear();
+    OrvikRequest request;
+    request.tag = c.tag;
+    if (c.answered) {
+      request.status = 500;
+      Client()->requestFinished(request);
+    } else {
+      request.errorCode = OpenApiHttp::kErrorConnection;
+      Client()->requestFailed(request);
+    }
+    if (c.flag == 1) {
+      EXPECT_TRUE(observer_.logins.empty());
+      continue;
+    }
+    ASSERT_EQ(observer_.logins.size(), 1u);
+    EXPECT_EQ(observer_.logins[0].platform, c.platform);
+    EXPECT_EQ(observer_.logins[0].flag, c.flag);
+  }
+}
+
 // [SECTION] login and token answers
 
 TEST_F(SdkServerTest, NrAnswersAsOneTable) {
@@ -412,6 +446,36 @@ TEST_F(SdkServerTest, TokenChecksDeliverTheStoredLoginOrFailWithMinusTwo) {
     EXPECT_EQ(observer_.logins[1].platform, 2);
     EXPECT_EQ(Sdk()->CurrentPlatform(), 1);
   }
+}
+
+TEST_F(SdkServerTest, AUrlLoginsTokenCheckGivesItsVerdictAndLeavesTheStoredLoginAlone) {
+  Sdk()->LQSetObserver(&observer_);
+  Store(Login(2, "stored", {{1, "acc", now + 100}, {2, "pay", now + 100}}));
+  const LoginRet url = Login(1, "from-url", {{3, "url-acc", now + 100}, {5, "url-ref", now + 900}});
+  struct Case {
+    const char* name;
+    Reply answer;
+    bool accepted;
+  } cases[] = {
+      {"ret 0", Ok(Json{{"ret", 0}}), true},
+      {"ret 1", Ok(Json{{"ret", 1}}), false},
+      {"not an object", Ok(Json::array()), false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    peer_.Set("/auth/nrexpired_login/", c.answer);
+    std::vector<bool> verdicts;
+    ASSERT_TRUE(Client()->checkUrlLoginToken(url, [&](bool accepted) { verdicts.push_back(accepted); }));
+    ASSERT_TRUE(Pump([&] { return !verdicts.empty() && lb::http::RunningCount() == 0; }));
+    EXPECT_EQ(verdicts, std::vector<bool>{c.accepted});
+    const Json body = peer_.seen().back().body;
+    EXPECT_EQ(body.value("userid", ""), "from-url");
+    EXPECT_EQ(body.value("refreshToken", ""), "url-ref");
+    EXPECT_EQ(body.value("isCheckToken", ""), "1");
+  }
+  EXPECT_TRUE(observer_.logins.empty()) << "the verdict goes to the URL login only";
+  EXPECT_FALSE(Client()->checkUrlLoginToken(Login(1, "", {}), [](bool) {})) << "no open id, no check";
+  EXPECT_FALSE(Client()->checkUrlLoginToken(Login(5, "g", {}), [](bool) {})) << "guests have no token check";
 }
 
 // [SECTION] the job runner
