@@ -226,9 +226,12 @@ TEST_F(SdkServerTest, RegistrationAnswersByStatusBodyAndTransport) {
     ASSERT_TRUE(PumpLogins(1));
     EXPECT_EQ(observer_.logins[0].flag, c.flag);
     EXPECT_EQ(observer_.logins[0].platform, 5);
-    if (c.flag != 0) EXPECT_EQ(observer_.logins[0].desc, "Orvik数据失败");
-    if (c.flag == 0) EXPECT_EQ(LQAuthRecord::GetGuestID(), "g1");
-    else EXPECT_EQ(LQAuthRecord::GetGuestID(), c.cleared ? "" : "old-id");
+    if (c.flag != 0) {
+      EXPECT_EQ(observer_.logins[0].desc, "Orvik数据失败");
+      EXPECT_EQ(LQAuthRecord::GetGuestID(), c.cleared ? "" : "old-id");
+    } else {
+      EXPECT_EQ(LQAuthRecord::GetGuestID(), "g1");
+    }
     EXPECT_EQ(Sdk()->CurrentPlatform(), c.flag == 0 ? 5 : 0);
   }
 }
