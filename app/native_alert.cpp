@@ -160,14 +160,7 @@ bool IsLoadingShown() { return State().loadingCount > 0; }
 void FormatWString(std::wstring& out, std::string_view pattern, std::initializer_list<lb::TextArg> args) {
   constexpr size_t kMaxBytes = 511;
   std::string text = lb::FormatText(pattern, std::span<const lb::TextArg>(args.begin(), args.size()));
-  if (text.size() > kMaxBytes) {
-    size_t cut = kMaxBytes;
-    // Back up over continuation bytes to the lead of the character the cut
-    // would split; keep that character only when it fits whole.
-    size_t lead = cut;
-    while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
-    text.resize(lead);
-  }
+  lb::CutUtf8(text, kMaxBytes);
   out = Utf8ToWString(text);
 }
 

@@ -38,7 +38,23 @@ set(server_pictures
   "resources|lucky_7|http/res/icon/luckyturn/7.png"
   "resources|role_1|http/res/icon/role/1_head.png"
   "resources|role_2|http/res/icon/role/2_head.png"
-  "pictures|banner|http/config/banner.jpg")
+  "pictures|banner|http/config/banner.jpg"
+  "song_pictures|cover_long_road|http/res/song/long_road/long_road.jpg"
+  "song_pictures|title_long_road|http/res/song/long_road/long_road_title_ipad.jpg"
+  "song_pictures|cover_ember_trail|http/res/song/ember_trail/ember_trail.jpg"
+  "song_pictures|title_ember_trail|http/res/song/ember_trail/ember_trail_title_ipad.jpg"
+  "song_pictures|cover_tide_gift|http/res/song/tide_gift/tide_gift.jpg"
+  "song_pictures|title_tide_gift|http/res/song/tide_gift/tide_gift_title_ipad.jpg"
+  "song_pictures|cover_shop_window|http/res/song/shop_window/shop_window.jpg"
+  "song_pictures|title_shop_window|http/res/song/shop_window/shop_window_title_ipad.jpg"
+  "song_pictures|cover_silver_member|http/res/song/silver_member/silver_member.jpg"
+  "song_pictures|title_silver_member|http/res/song/silver_member/silver_member_title_ipad.jpg"
+  "song_pictures|cover_gold_noble|http/res/song/gold_noble/gold_noble.jpg"
+  "song_pictures|title_gold_noble|http/res/song/gold_noble/gold_noble_title_ipad.jpg"
+  "song_pictures|cover_open_weekend|http/res/song/open_weekend/open_weekend.jpg"
+  "song_pictures|title_open_weekend|http/res/song/open_weekend/open_weekend_title_ipad.jpg"
+  "song_pictures|cover_festival_beat|http/res/song/festival_beat/festival_beat.jpg"
+  "song_pictures|title_festival_beat|http/res/song/festival_beat/festival_beat_title_ipad.jpg")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)

@@ -14,6 +14,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
 #include "bootstrap/novice_controller.h"
+#include "bootstrap/request_sources.h"
 #include "bootstrap/screen_links_wiring.h"
 #include "bootstrap/stage_registry.h"
 #include "bootstrap/system_alert_view.h"
@@ -35,7 +36,7 @@
 #include "guild/guild_data_manager.h"
 #include "modes/other/inner_race_manager.h"
 #include "modes/papa/papa_game_stage.h"
-#include "bootstrap/request_sources.h"
+#include "modes/papa/select_song_info.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
@@ -56,7 +57,7 @@
 #include "screens/login/login_stage.h"
 #include "sdk/push/hv_push.h"
 #include "screens/main_page/new_flag_manager.h"
-#include "screens/select_song_stage.h"
+#include "screens/song_select/select_song_stage.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "screens/login/zr_logo.h"
@@ -245,6 +246,9 @@ void BootServices::CreateConnection() {
   static BootRequestSources sources;
   SetRequestSources(&sources);
   SongCatalog::SetHost(MessageManager::GetInstance());
+  // The catalogue hands the table reader its loader when it is made: made
+  // later than the tables' first load, the song list would stay empty.
+  SongCatalog::GetInstance();
   ReconProcess::GetInstance();
   if (gGame) {
     gGame->SetNetworkTick([] {
@@ -288,10 +292,12 @@ void BootServices::CreateManagers() {
   GameTimer::SetLoginAnswerReader(&ReadLoginAnswer);
   GameTimer::GetInstance();
   ItemManager::GetInstance()->Init();
+  EnergyMonitor::GetInstance()->Init();
   SetPlayItemView(ItemManager::GetInstance());
   SetPlayShopView(ShopPlayView::GetInstance());
   static BootResultLinks resultLinks;
   SetResultLinks(&resultLinks);
+  SetSongSelectionView(PaPaGaming::SelectSongInfo::GetInstance());
   TestBagSongManager::GetInstance()->Init();
   PlayerLevel::GetInstance();
   SetPlayRoleView(RoleDataManager::GetInstance());

@@ -10,6 +10,7 @@
 #include "modes/other/inner_race_manager.h"
 #include "ranks/last_week_rank_manager.h"
 #include "ranks/week_rank_sum_manager.h"
+#include "modes/papa/select_song_info.h"
 #include "platform/gaps.h"
 #include "screens/kit/player_data_helper.h"
 #include "shop/buy_energy_stage.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr const char* kClickLocks = "the click locks of the start screens";
 constexpr const char* kShortFloor = "the floor start stage's short floor";
 constexpr const char* kLoginRewards = "the login reward popup";
+constexpr const char* kFloorGoal = "the floor start stage's node goals";
+constexpr const char* kTrialSongs = "the trial-song manager's backed-out mark";
 }  // namespace
 
 int32_t BootScreenLinks::GetEnergyCount() { return EnergyMonitor::GetInstance()->energy; }
@@ -46,6 +49,20 @@ int32_t BootScreenLinks::GetPlayerLevel() { return PlayerLevel::GetInstance()->l
 bool BootScreenLinks::IsPaPaItemPageShown() {
   const auto* papa = gGame ? dynamic_cast<const PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
   return papa && papa->itemPageShown;
+}
+bool BootScreenLinks::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energyCostOn; }
+void BootScreenLinks::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstance()->SetEnergy(energy); }
+bool BootScreenLinks::IsEnergySpent() { return EnergyMonitor::GetInstance()->IsEnergySpent(); }
+void BootScreenLinks::SetEnergySpent(bool spent) { EnergyMonitor::GetInstance()->SetEnergySpent(spent); }
+std::wstring BootScreenLinks::GetFloorGoalText() {
+  lb::LogNotBuilt("BootScreenLinks::GetFloorGoalText", kFloorGoal);
+  return {};
+}
+void BootScreenLinks::SetTrialSongBackedOut() {
+  lb::LogNotBuilt("BootScreenLinks::SetTrialSongBackedOut", kTrialSongs);
+}
+void BootScreenLinks::RefreshBuyGold(MYUI::Window* buyGold) {
+  if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Refresh();
 }
 
 bool BootScreenLinks::IsClickLocked(int32_t) {
@@ -79,6 +96,7 @@ void BootScreenLinks::ResetGuildData() { GuildDataManager::GetInstance()->Reset(
 void BootScreenLinks::SetFloorRefetch(bool refetch) {
   if (FloorStart* floor = FloorStart::Current()) floor->refetch = refetch;
 }
+void BootScreenLinks::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->songKind = kind; }
 
 bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) {
   RoleDataManager* roles = RoleDataManager::GetInstance();

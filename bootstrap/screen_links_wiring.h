@@ -13,6 +13,13 @@ class BootScreenLinks : public ScreenLinks {
   std::wstring GetEnergyCountdownText() override;
   int32_t GetPlayerLevel() override;
   bool IsPaPaItemPageShown() override;
+  bool IsEnergyCharged() override;
+  void SetEnergyCount(int32_t energy) override;
+  bool IsEnergySpent() override;
+  void SetEnergySpent(bool spent) override;
+  std::wstring GetFloorGoalText() override;
+  void SetTrialSongBackedOut() override;
+  void RefreshBuyGold(MYUI::Window* buyGold) override;
   bool IsClickLocked(int32_t stageId) override;
   bool IsShortFloorStart() override;
   int32_t GetBestPrivilegeNobleLevel(int32_t privilegeType) override;
@@ -61,6 +68,7 @@ class BootScreenLinks : public ScreenLinks {
   void AskEnergyFrom(const std::string& openId) override;
   void SendFetchPresentList() override;
   void ShowPlayerInformation(const PlayerCard& card) override;
+  void SetSongSelectionKind(int32_t kind) override;
 };
 
 // Installs the links and the player data labels' host (start-up).

@@ -209,6 +209,9 @@ class GameConfig {
   bool AddHiddenSong(int32_t songId);
   bool IsHiddenSong(int32_t songId) const;
   bool HasHiddenSongs() const;
+  // The current player's songs of the hidden-song file get the song
+  // catalogue's unlimited flag, their limit time cleared.
+  void ApplyHiddenSongs() const;
   void ClearHiddenSongs();
   bool CheckRtInfo();
   bool StampRtInfo();

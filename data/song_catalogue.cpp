@@ -9,6 +9,7 @@
 #include "data/table_reader.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/services.h"
 #include "platform/text_format.h"
 
 namespace GamePlay {
@@ -17,6 +18,7 @@ namespace {
 SongCatalogHost* gHost = nullptr;
 SongCatalog::ChartSelectionSource gSelection = nullptr;
 SongCatalog::HiddenSongFileQuery gHiddenFile = nullptr;
+SongCatalog::LevelCostSource gLevelCost = nullptr;
 
 SongRecord RecordFromRow(const uint8_t* row) {
   SongRecord r;
@@ -47,6 +49,7 @@ SongCatalog* SongCatalog::GetInstance() {
 void SongCatalog::SetHost(SongCatalogHost* host) { gHost = host; }
 void SongCatalog::SetChartSelectionSource(ChartSelectionSource source) { gSelection = source; }
 void SongCatalog::SetHiddenSongFileQuery(HiddenSongFileQuery query) { gHiddenFile = query; }
+void SongCatalog::SetLevelCostSource(LevelCostSource source) { gLevelCost = source; }
 
 bool SongCatalog::LoadFromTableReader(const std::string& path, int kind) { return GetInstance()->Load(path, kind); }
 
@@ -149,6 +152,18 @@ bool SongCatalog::IsSongTagged(int32_t songId) const {
   return r && r->IsHidden() && r->unlocked && gHiddenFile && gHiddenFile(songId);
 }
 
+bool SongCatalog::IsSongActive(int32_t songId) const {
+  const SongRecord* r = FindSong(songId);
+  return r && r->code1 != 0;
+}
+
+bool SongRecord::IsFreeWindowRunning() const {
+  long long from = 0, until = 0;
+  if (!lb::ParseDateUtc8(text1.c_str(), &from) || !lb::ParseDateUtc8(text2.c_str(), &until)) return false;
+  const int64_t now = lb::WallClockSeconds();
+  return from <= now && until > now;
+}
+
 bool SongCatalog::IsSongInactive(int32_t songId) const {
   const SongRecord* r = FindSong(songId);
   return r && r->IsHidden() && !r->unlocked;
@@ -217,9 +232,10 @@ int32_t SongCatalog::GetSongArtists() const {
   }
 }
 
-void SongCatalog::GetLevelCost(const SongRecord*, int32_t& cost, int32_t& kind) const {
+void SongCatalog::GetLevelCost(const SongRecord* record, int32_t& cost, int32_t& kind) const {
   cost = 0;
   kind = 0;
+  if (gLevelCost && record) gLevelCost(record, cost, kind);
 }
 
 void SongCatalog::GetSongCost(const SongRecord*, int32_t& price, int32_t& kind, int32_t& second) const {

@@ -59,6 +59,32 @@ struct SongRecord {
   // the grade of the difficulty below. The row's one text without another
   // role carries it; empty means no lock.
   bool HasLockTag() const { return !extraText.empty(); }
+
+  // [SECTION] The song list's view of a record
+  //
+  // The song selection list reads a few properties the table carries in
+  // fields the catalogue otherwise only stores. This is the one mapping:
+  //   first, second, third mark   mark1, mark2, mark3
+  //   limit flags 1, 2, 3         hidden1, hidden2, hidden3
+  //   unlimited                   unlocked (granted for good)
+  //   active                      code1 not 0 (SongCatalog::IsSongActive)
+  //   listed                      mark4
+  //   order key                   extraValue, compared as unsigned 32 bits
+  //   bought-only                 mark5 not 0
+  //   privilege kind              mark6: 0 none, 1 or 2
+  //   free window                 text1 (from) and text2 (until), dates
+  //                               "YYYY-MM-DD hh:mm:ss" in the game's time zone
+  bool IsListed() const { return mark4; }
+  uint32_t OrderKey() const { return static_cast<uint32_t>(extraValue); }
+  bool IsBoughtOnly() const { return mark5 != 0; }
+  int32_t PrivilegeKind() const { return mark6; }
+  // Both dates parse, "from" lies before now and "until" does not; a date
+  // that does not parse keeps the window closed.
+  bool IsFreeWindowRunning() const;
+
+  // The song information's view: the song's length in whole seconds is
+  // the row's number.
+  int32_t DurationSeconds() const { return number; }
 };
 
 // The connection manager's marked-song list as it stores it: a count and a
@@ -91,12 +117,18 @@ class SongCatalog {
   using ChartSelectionSource = void (*)(int32_t& keyMode, int32_t& difficulty);
   // Whether the hidden-song file holds the song for the current player.
   using HiddenSongFileQuery = bool (*)(int32_t songId);
+  // A song's price for the chart about to be played and its kind (0 free,
+  // 1 gold, 2 silver, 3 bought as a pack in the shop). Nothing sells a
+  // single chart yet, so without a source every song is free; tests
+  // install a double.
+  using LevelCostSource = void (*)(const SongRecord* record, int32_t& cost, int32_t& kind);
 
   static SongCatalog* GetInstance();
 
   static void SetHost(SongCatalogHost* host);
   static void SetChartSelectionSource(ChartSelectionSource source);
   static void SetHiddenSongFileQuery(HiddenSongFileQuery query);
+  static void SetLevelCostSource(LevelCostSource source);
 
   // Kind 1 rebuilds the main list from a table-12 file; kind 0 rebuilds
   // the second list from a table-16 file and appends its records to the
@@ -117,6 +149,10 @@ class SongCatalog {
   bool IsLimitTimeActiveById(int32_t songId);
   bool IsSongTagged(int32_t songId) const;
   bool IsSongInactive(int32_t songId) const;
+  // An activity song of the song list (see SongRecord's list view): the
+  // record exists and its code1 is not 0. Not the opposite of
+  // IsSongInactive, which is about hidden songs not granted.
+  bool IsSongActive(int32_t songId) const;
 
   void SetLimitTime(int32_t songId, int32_t seconds);
   void HideSong(int32_t songId);

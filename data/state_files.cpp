@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "data/game_config.h"
+#include "data/song_catalogue.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/xml_file.h"
@@ -204,6 +205,15 @@ bool GameConfig::HasHiddenSongs() const {
   for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
     if (OwnsRecord(e)) return true;
   return false;
+}
+
+void GameConfig::ApplyHiddenSongs() const {
+  TiXmlDocument doc;
+  if (!LoadRoot(doc, GetHiddenSongPath(), "Info")) return;
+  for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    int32_t id = 0;
+    if (ParseNumber(e->Attribute("songId"), &id) && OwnsRecord(e)) SongCatalog::GetInstance()->HideSong(id);
+  }
 }
 
 bool GameConfig::AddHiddenSong(int32_t songId) {

@@ -54,6 +54,40 @@ void AppendReal(std::string& out, double v, int decimals, bool left, bool zero, 
   }
 }
 
+// One placeholder FormatText knows, found at pattern[at] == '%'.
+struct Placeholder {
+  size_t end = 0;  // one past its last character
+  bool left = false, zero = false;
+  int width = 0, decimals = -1;
+  char kind = 0;  // 'd' integer, 's' text, 'f' real; 0: not a placeholder
+};
+
+Placeholder ReadPlaceholder(std::string_view pattern, size_t at) {
+  Placeholder p;
+  size_t j = at + 1;
+  while (j < pattern.size() && (pattern[j] == '-' || pattern[j] == '0')) {
+    (pattern[j] == '-' ? p.left : p.zero) = true;
+    ++j;
+  }
+  int digits = 0;
+  while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && digits < 2) {
+    p.width = p.width * 10 + (pattern[j] - '0');
+    ++j;
+    ++digits;
+  }
+  if (j < pattern.size() && pattern[j] == '.') {
+    p.decimals = 0;
+    ++j;
+    if (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') p.decimals = pattern[j++] - '0';
+  }
+  const char conv = j < pattern.size() ? pattern[j] : '\0';
+  if (p.decimals < 0 && (conv == 'd' || conv == 'i' || conv == 'u')) p.kind = 'd';
+  else if (p.decimals < 0 && conv == 's') p.kind = 's';
+  else if (p.decimals >= 0 && conv == 'f') p.kind = 'f';
+  p.end = j + 1;
+  return p;
+}
+
 }  // namespace
 
 std::string FormatText(std::string_view pattern, std::span<const TextArg> args) {
@@ -73,55 +107,55 @@ std::string FormatText(std::string_view pattern, std::span<const TextArg> args) 
       i += 2;
       continue;
     }
-    size_t j = i + 1;
-    bool left = false, zero = false;
-    while (j < pattern.size() && (pattern[j] == '-' || pattern[j] == '0')) {
-      (pattern[j] == '-' ? left : zero) = true;
-      ++j;
-    }
-    int width = 0, digits = 0;
-    while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && digits < 2) {
-      width = width * 10 + (pattern[j] - '0');
-      ++j;
-      ++digits;
-    }
-    int decimals = -1;
-    if (j < pattern.size() && pattern[j] == '.') {
-      decimals = 0;
-      ++j;
-      if (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') decimals = pattern[j++] - '0';
-    }
-    char conv = j < pattern.size() ? pattern[j] : '\0';
-    bool isInt = decimals < 0 && (conv == 'd' || conv == 'i' || conv == 'u');
-    bool isText = decimals < 0 && conv == 's';
-    bool isReal = decimals >= 0 && conv == 'f';
-    if (!isInt && !isText && !isReal) {
+    const Placeholder p = ReadPlaceholder(pattern, i);
+    if (p.kind == 0) {
       out += '%';  // not ours: copied as written, the rest follows as plain text
       ++i;
       continue;
     }
-    std::string_view placeholder = pattern.substr(i, j + 1 - i);
-    i = j + 1;
+    std::string_view placeholder = pattern.substr(i, p.end - i);
+    i = p.end;
     if (next == args.end()) {
       out += placeholder;
       continue;
     }
     const TextArg& arg = *next++;
-    if (isInt && arg.kind() == TextArg::Kind::kInt) {
-      AppendInt(out, arg.int_value(), left, zero, width);
-    } else if (isReal && arg.kind() != TextArg::Kind::kText) {
+    if (p.kind == 'd' && arg.kind() == TextArg::Kind::kInt) {
+      AppendInt(out, arg.int_value(), p.left, p.zero, p.width);
+    } else if (p.kind == 'f' && arg.kind() != TextArg::Kind::kText) {
       double v = arg.kind() == TextArg::Kind::kReal ? arg.real_value() : static_cast<double>(arg.int_value());
-      AppendReal(out, v, decimals, left, zero, width);
-    } else if (isText && arg.kind() == TextArg::Kind::kText) {
+      AppendReal(out, v, p.decimals, p.left, p.zero, p.width);
+    } else if (p.kind == 's' && arg.kind() == TextArg::Kind::kText) {
       std::string_view t = arg.text();
-      if (!left) Pad(out, t.size(), width, ' ');
+      if (!p.left) Pad(out, t.size(), p.width, ' ');
       out += t;
-      if (left) Pad(out, t.size(), width, ' ');
+      if (p.left) Pad(out, t.size(), p.width, ' ');
     } else {
       out += placeholder;
     }
   }
   return out;
+}
+
+std::string PlaceholderKinds(std::string_view pattern) {
+  std::string kinds;
+  for (size_t i = 0; i < pattern.size();) {
+    if (pattern[i] != '%') {
+      ++i;
+    } else if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+      i += 2;
+    } else {
+      const Placeholder p = ReadPlaceholder(pattern, i);
+      if (p.kind) kinds += p.kind;
+      i = p.kind ? p.end : i + 1;
+    }
+  }
+  return kinds;
+}
+
+std::string FormatTextIfKinds(std::string_view pattern, std::string_view kinds, std::initializer_list<TextArg> args) {
+  if (PlaceholderKinds(pattern) != kinds) return std::string(pattern);
+  return FormatText(pattern, args);
 }
 
 std::wstring FormatTextW(std::string_view pattern, std::initializer_list<TextArg> args) {

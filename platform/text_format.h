@@ -57,6 +57,14 @@ std::string FormatText(std::string_view pattern, std::span<const TextArg> args);
 inline std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args) {
   return FormatText(pattern, std::span<const TextArg>(args.begin(), args.size()));
 }
+// The kinds of the placeholders FormatText would fill, in order: 'd' an
+// integer, 's' a text, 'f' a real ("%%" and unknown sequences left out).
+std::string PlaceholderKinds(std::string_view pattern);
+// For a table text that must take exactly these arguments: filled when its
+// placeholders are `kinds` ("d", "ss", ...), else the text as written, so a
+// downloaded text with other placeholders shows itself rather than a
+// half-filled line.
+std::string FormatTextIfKinds(std::string_view pattern, std::string_view kinds, std::initializer_list<TextArg> args);
 // The same, converted to a wide string with Utf8ToWString.
 std::wstring FormatTextW(std::string_view pattern, std::initializer_list<TextArg> args);
 

@@ -69,6 +69,15 @@ std::string WStringToUtf8(std::wstring_view text) {
 
 namespace lb {
 
+void CutUtf8(std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return;
+  // Back up over continuation bytes to the lead of the character the cut
+  // would split.
+  size_t lead = maxBytes;
+  while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+  text.resize(lead);
+}
+
 void AppendUtf8(std::string& out, uint32_t c) {
   if (c <= 0x7F) {
     out += char(c);

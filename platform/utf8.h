@@ -40,4 +40,7 @@ namespace lb {
 // values above 0x10FFFF add nothing. For conversions that are not the game's
 // text reader, such as the platform multibyte form.
 void AppendUtf8(std::string& out, uint32_t c);
+// Cuts `text` to at most `maxBytes` without splitting a character: a
+// character the limit would cut goes whole.
+void CutUtf8(std::string& text, size_t maxBytes);
 }  // namespace lb

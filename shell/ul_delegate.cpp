@@ -17,9 +17,9 @@
 #include "pvp/pvp_state_stage.h"
 #include "ranks/rank_stage.h"
 #include "screens/login/login_stage.h"
-#include "screens/music_info_stage.h"
-#include "screens/select_mode_stage.h"
-#include "screens/select_song_stage.h"
+#include "screens/music_info/music_info_stage.h"
+#include "screens/song_select/select_mode_stage.h"
+#include "screens/song_select/select_song_stage.h"
 #include "shop/energy_monitor.h"
 #include "shop/wheel_fortune_manager.h"
 

@@ -2,11 +2,54 @@
 
 #include <cstdio>
 
+#include "app/message_dispatcher.h"
+#include "net/message_record.h"
+#include "net/protocol/bodies_161_216.h"
+#include "net/protocol/core_bodies.h"
+#include "screens/kit/player_data_updater.h"
+
 namespace GamePlay {
 
 EnergyMonitor* EnergyMonitor::GetInstance() {
   static EnergyMonitor* instance = new EnergyMonitor();
   return instance;
+}
+
+void EnergyMonitor::Init() {
+  if (registered_) return;
+  registered_ = true;
+  m_msgIds = {kLoginAnswer, kPlayAnswer, kPlayerState};
+  MessageDispatcher::GetInstance()->RegisterHandler(this);
+}
+
+void EnergyMonitor::TakeCounts(int32_t points, int32_t countdownSeconds) {
+  SetEnergy(points);
+  SetCountdownSeconds(countdownSeconds);
+  PlayerDataUpdater* labels = PlayerDataUpdater::GetInstance();
+  labels->RefreshLabels(PlayerDataUpdater::kEnergyCountdown);
+  labels->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+}
+
+void EnergyMonitor::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->head.msgId == kSubMessageId) return;
+  switch (record->head.msgId) {
+    case kLoginAnswer:
+      if (const auto* a = record->Body<LoginResponse>(); a && a->result == 0) {
+        // The interval first, so a full count restarts at the new one.
+        recoveryIntervalMs = a->player.energyInterval * 1000;
+        TakeCounts(a->player.energy, a->player.energyCountdown);
+        energyCostOn = a->activity.energyFlag == 0;
+      }
+      break;
+    case kPlayAnswer:
+      if (const auto* a = record->Body<PlayResponse>()) TakeCounts(a->energy, a->energyCountdown);
+      break;
+    case kPlayerState:
+      if (const auto* n = record->Body<PlayerValuesNotify>()) TakeCounts(n->energy, n->energyWait);
+      break;
+    default:
+      break;
+  }
 }
 
 void EnergyMonitor::SetEnergy(int32_t points) {

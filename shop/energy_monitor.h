@@ -7,14 +7,21 @@
 #include <cstdint>
 #include <string>
 
+#include "app/msg_hander.h"
+
 namespace GamePlay {
 
-class EnergyMonitor {
+class EnergyMonitor : public MsgHander {
  public:
   static constexpr int32_t kFull = 5;
   static constexpr int32_t kDefaultIntervalMs = 600000;
+  static constexpr int32_t kLoginAnswer = 102, kPlayAnswer = 108, kPlayerState = 191, kSubMessageId = 300;
 
   static EnergyMonitor* GetInstance();
+  // Takes the counts the server sends from then on (login, play start,
+  // player state); made before the login answer can arrive.
+  void Init();
+  void HanderMessage(const MessageRecord* record) override;
 
   // A negative count changes nothing; a count of five or more restarts the
   // countdown at the interval.
@@ -42,6 +49,10 @@ class EnergyMonitor {
 
  private:
   EnergyMonitor() = default;
+  // Count, then countdown (a countdown sent with a full count wins over the
+  // restart), then the labels that show them.
+  void TakeCounts(int32_t points, int32_t countdownSeconds);
+  bool registered_ = false;
 };
 
 }  // namespace GamePlay

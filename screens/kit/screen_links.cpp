@@ -24,6 +24,22 @@ bool ScreenLinks::IsPaPaItemPageShown() {
   lb::LogUnwired("ScreenLinks::IsPaPaItemPageShown");
   return false;
 }
+bool ScreenLinks::IsEnergyCharged() {
+  lb::LogUnwired("ScreenLinks::IsEnergyCharged");
+  return false;
+}
+void ScreenLinks::SetEnergyCount(int32_t) { lb::LogUnwired("ScreenLinks::SetEnergyCount"); }
+bool ScreenLinks::IsEnergySpent() {
+  lb::LogUnwired("ScreenLinks::IsEnergySpent");
+  return false;
+}
+void ScreenLinks::SetEnergySpent(bool) { lb::LogUnwired("ScreenLinks::SetEnergySpent"); }
+std::wstring ScreenLinks::GetFloorGoalText() {
+  lb::LogUnwired("ScreenLinks::GetFloorGoalText");
+  return {};
+}
+void ScreenLinks::SetTrialSongBackedOut() { lb::LogUnwired("ScreenLinks::SetTrialSongBackedOut"); }
+void ScreenLinks::RefreshBuyGold(MYUI::Window*) { lb::LogUnwired("ScreenLinks::RefreshBuyGold"); }
 bool ScreenLinks::IsClickLocked(int32_t) {
   lb::LogUnwired("ScreenLinks::IsClickLocked");
   return false;
@@ -41,6 +57,7 @@ MYUI::Window* ScreenLinks::CreateBuyGold() {
   return nullptr;
 }
 void ScreenLinks::OpenBuyGold(MYUI::Window*, int32_t) { lb::LogUnwired("ScreenLinks::OpenBuyGold"); }
+void ScreenLinks::SetSongSelectionKind(int32_t) { lb::LogUnwired("ScreenLinks::SetSongSelectionKind"); }
 void ScreenLinks::ShowBuyEnergy() { lb::LogUnwired("ScreenLinks::ShowBuyEnergy"); }
 void ScreenLinks::RefreshActiveLoginPopup() { lb::LogUnwired("ScreenLinks::RefreshActiveLoginPopup"); }
 void ScreenLinks::ClearShareRecords() { lb::LogUnwired("ScreenLinks::ClearShareRecords"); }

@@ -34,6 +34,13 @@ class ScreenLinks {
   // The PaPa play stage shows its item page (it then takes the answers of
   // item purchases itself).
   virtual bool IsPaPaItemPageShown();
+  // Plays cost energy (the monitor's cost switch).
+  virtual bool IsEnergyCharged();
+  virtual void SetEnergyCount(int32_t energy);
+  // The energy of the play about to start was spent (and is given back
+  // when the player backs out of the loading).
+  virtual bool IsEnergySpent();
+  virtual void SetEnergySpent(bool spent);
 
   // [SECTION] Start screens of other features
   // The click lock of a start screen, by its stage id: set by its start
@@ -41,6 +48,10 @@ class ScreenLinks {
   virtual bool IsClickLocked(int32_t stageId);
   // The floor start stage was opened for a short floor.
   virtual bool IsShortFloorStart();
+  // The goal of the current floor node as text; empty without one.
+  virtual std::wstring GetFloorGoalText();
+  // The trial-song manager's mark that a trial play was backed out of.
+  virtual void SetTrialSongBackedOut();
 
   // [SECTION] Shop windows and noble data
   // The noble level that gives the best privilege of that type; 0: none.
@@ -49,6 +60,7 @@ class ScreenLinks {
   // gold).
   virtual MYUI::Window* CreateBuyGold();
   virtual void OpenBuyGold(MYUI::Window* buyGold, int32_t tab);
+  virtual void RefreshBuyGold(MYUI::Window* buyGold);
   virtual void ShowBuyEnergy();
   virtual void RefreshActiveLoginPopup();
 
@@ -130,6 +142,10 @@ class ScreenLinks {
     int32_t level = 0, rolePictureId = 0, pvpLevel = 0, noble = 0, vip = 0;
   };
   virtual void ShowPlayerInformation(const PlayerCard& card);
+  // [SECTION] The shared song selection (the PaPa mode's record)
+  // Which kind of song the next play takes (kGameKeyMode, kGamePaPa of
+  // gameplay/play/play_context.h).
+  virtual void SetSongSelectionKind(int32_t kind);
 };
 
 // Not owned; null restores the defaults.

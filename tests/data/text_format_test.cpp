@@ -26,6 +26,39 @@ TEST(TextFormatTest, SubstitutesOnlyCheckedPlaceholders) {
   EXPECT_EQ(lb::FormatTextW("\xE4\xBD\xA0%d", {3}), std::wstring(L"\x4F60" L"3"));
 }
 
+// A table text that must take exactly the arguments given is filled only
+// when its placeholders are of those kinds; otherwise it shows as written.
+TEST(TextFormatTest, OnlyTheExpectedPlaceholders) {
+  struct Case {
+    const char* pattern;
+    const char* kinds;
+    const char* expected;
+  } cases[] = {
+      {"Unlock for %d gold", "d", "Unlock for 300 gold"},
+      {"100%% for %d", "d", "100% for 300"},
+      {"Pay %s", "d", "Pay %s"},
+      {"%d and %d", "d", "%d and %d"},
+      {"no placeholder", "d", "no placeholder"},
+      {"%n%x", "d", "%n%x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lb::FormatTextIfKinds(c.pattern, c.kinds, {300}), c.expected) << c.pattern;
+  EXPECT_EQ(lb::PlaceholderKinds("On %s reach %-3s, %05d%% %.2f %q"), "ssdf");
+  EXPECT_EQ(lb::FormatTextIfKinds("On %s reach %s", "ss", {"Easy", "S"}), "On Easy reach S");
+}
+
+TEST(TextFormatTest, CutUtf8KeepsWholeCharacters) {
+  const std::string text = "ab\xC3\xA9\xE4\xBD\xA0";  // a b é 你
+  const struct {
+    size_t limit;
+    std::string kept;
+  } cases[] = {{7, text}, {6, "ab\xC3\xA9"}, {4, "ab\xC3\xA9"}, {3, "ab"}, {0, ""}};
+  for (const auto& c : cases) {
+    std::string t = text;
+    lb::CutUtf8(t, c.limit);
+    EXPECT_EQ(t, c.kept) << c.limit;
+  }
+}
+
 TEST(TextFormatTest, Utf8ToWide) {
   struct Case {
     std::string utf8;

@@ -19,6 +19,13 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   std::wstring GetEnergyCountdownText() override { return energy >= 5 ? L"" : countdownText; }
   int32_t GetPlayerLevel() override { return level; }
   bool IsPaPaItemPageShown() override { return papaItemPage; }
+  bool IsEnergyCharged() override { return energyCharged; }
+  void SetEnergyCount(int32_t e) override { energy = e; }
+  bool IsEnergySpent() override { return energySpent; }
+  void SetEnergySpent(bool spent) override { energySpent = spent; }
+  std::wstring GetFloorGoalText() override { return floorGoal; }
+  void SetTrialSongBackedOut() override { ++trialBackedOut; }
+  void RefreshBuyGold(MYUI::Window*) override { ++buyGoldRefreshed; }
   bool IsClickLocked(int32_t stageId) override { return lockedStages.count(stageId) != 0; }
   bool IsShortFloorStart() override { return shortFloor; }
   int32_t GetBestPrivilegeNobleLevel(int32_t) override { return nobleLevel; }
@@ -43,6 +50,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void SendShareReport() override { calls.push_back("SendShareReport"); }
   void ResetGuildData() override { calls.push_back("ResetGuildData"); }
   void SetFloorRefetch(bool refetch) override { calls.push_back(refetch ? "SetFloorRefetch 1" : "SetFloorRefetch 0"); }
+  void SetSongSelectionKind(int32_t kind) override { songSelectionKind = kind; }
 
   bool ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) override { return hasRole; }
   void HideWeekRankSummary() override { calls.push_back("HideWeekRankSummary"); }
@@ -121,6 +129,12 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   bool vipSigns = false;
   int32_t ownVip = 0;
   int energyRows = 0;
+  int32_t songSelectionKind = 0;
+  bool energyCharged = false;
+  bool energySpent = false;
+  std::wstring floorGoal;
+  int trialBackedOut = 0;
+  int buyGoldRefreshed = 0;
 };
 
 }  // namespace lbtest

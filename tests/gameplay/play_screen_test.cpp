@@ -79,16 +79,7 @@ class PlayScreen : public lbtest::BundleScreen {
     while (stage_->judgeClock < judgeClock) stage_->Update(std::min(16, judgeClock - stage_->judgeClock));
   }
   // The display list and the play screen, drawn as the game draws a frame.
-  void Draw() {
-    FlashLayerManager* layers = FlashLayerManager::GetInstance();
-    layers->Update(0);
-    manager_->Update(0.016f);
-    display_->BeginFrame();
-    layers->BeginRender();
-    manager_->Render();
-    layers->EndRender();
-    display_->EndFrame();
-  }
+  void Draw() { DrawWithBoards(); }
 
   lbtest::TempDir data_;
   std::string savedCwd_, savedData_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -211,6 +212,35 @@ TEST_F(CatalogTest, LimitTimeMakesAHiddenSongAvailableForItsPeriod) {
   EXPECT_TRUE(catalog_->IsSongAvailable(catalog_->FindSong(3)));
   EXPECT_FALSE(catalog_->IsSongInactive(3));
   EXPECT_FALSE(catalog_->IsSongAvailable(nullptr));
+}
+
+// The song list reads a few fields of the row as its own properties.
+TEST_F(CatalogTest, TheSongListsViewOfARecord) {
+  ASSERT_TRUE(catalog_->Load(Table({Song(1), Song(2)}), 1));
+  SongRecord* s = catalog_->FindSong(1);
+  s->code1 = 3;
+  s->extraValue = INT32_MIN;
+  EXPECT_TRUE(catalog_->IsSongActive(1));
+  EXPECT_FALSE(catalog_->IsSongActive(2));
+  EXPECT_FALSE(catalog_->IsSongActive(99));
+  EXPECT_EQ(s->OrderKey(), 0x80000000u) << "compared unsigned: after every small key";
+  const struct {
+    const char* from;
+    const char* until;
+    bool running;
+  } windows[] = {
+      {"2000-01-01 00:00:00", "2099-12-31 23:59:59", true},
+      {"2000-01-01 00:00:00", "2001-01-01 00:00:00", false},
+      {"2099-01-01 00:00:00", "2100-01-01 00:00:00", false},
+      {"2000-01-01 00:00:00", "not a date", false},
+      {"", "2099-12-31 23:59:59", false},
+      {"2000-02-30 00:00:00", "2099-12-31 23:59:59", false},
+  };
+  for (const auto& w : windows) {
+    s->text1 = w.from;
+    s->text2 = w.until;
+    EXPECT_EQ(s->IsFreeWindowRunning(), w.running) << w.from << " .. " << w.until;
+  }
 }
 
 TEST_F(CatalogTest, LevelsByKeyAndBySelectedChart) {

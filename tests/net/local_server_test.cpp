@@ -105,7 +105,7 @@ TEST(LocalServerRoad, ConnectLogInAndReceiveTheSongList) {
   ASSERT_TRUE(tickUntil([&] { return inbox.got.size() == 2; }));
   const FetchSongResponse* songs = inbox.got[1]->Body<FetchSongResponse>();
   ASSERT_NE(songs, nullptr);
-  ASSERT_EQ(songs->songRecords.songCount, 3);
+  ASSERT_EQ(songs->songRecords.songCount, 6);
   EXPECT_EQ(songs->songRecords.songs[0].charts[0].score, 812000u);
   EXPECT_EQ(songs->markedSongs.songCount, 2);
   EXPECT_EQ(songs->levelCount, 2);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "road/road_checks.h"
@@ -31,6 +32,7 @@ struct Owner {
   int issue;
   const char* marker;  // a file its landing adds, under the source tree
   const char* what;
+  const char* needle = nullptr;  // when set, the marker must also hold it
 };
 constexpr Owner kOwners[] = {
     {33, "sdk/game/lq_interface.cpp", "the game SDK facade and its guest login"},
@@ -41,7 +43,8 @@ constexpr Owner kOwners[] = {
     {43, "assets/bundle/ui/Tap/ItemPageNew.uilayout", "the play flow with the server"},
     {44, "assets/bundle/ui/Tap/GamePause.uilayout", "the play HUD"},
     {45, "gameplay/screens/scroll_score_manager.cpp", "the result flow"},
-    {46, "screens/loading/loading_stage.cpp", "the loading stage"},
+    // The stage moved before it fetched anything: its downloads mark it.
+    {46, "screens/loading/loading_stage.cpp", "the loading stage", "DownloadManager"},
     {47, "assets/bundle/ui/Tap/SelectMode.uilayout", "mode selection and the song list"},
     {48, "assets/bundle/ui/Tap/SelectSong.uilayout", "song selection"},
     {49, "assets/bundle/ui/Tap/MusicInfo.uilayout", "song information and the loading screen"},
@@ -49,7 +52,11 @@ constexpr Owner kOwners[] = {
 
 bool Landed(int issue) {
   for (const Owner& o : kOwners)
-    if (o.issue == issue) return std::filesystem::exists(std::string(LANEBEAT_SOURCE_DIR) + "/" + o.marker);
+    if (o.issue == issue) {
+      const std::string marker = std::string(LANEBEAT_SOURCE_DIR) + "/" + o.marker;
+      if (!std::filesystem::exists(marker)) return false;
+      return o.needle == nullptr || lbtest::ReadFile(marker).find(o.needle) != std::string::npos;
+    }
   return true;
 }
 
@@ -84,7 +91,7 @@ Step StepAt(const std::string& script, int line) {
 std::string ScriptPath(const char* name) { return std::string(LANEBEAT_SOURCE_DIR) + "/tests/road/" + name; }
 std::string Picture(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
 
-enum class Walked { kWhole, kStoppedUnbuilt, kFailed };
+enum class Walked { kWhole, kWholeUnbuilt, kStoppedUnbuilt, kFailed };
 
 // Runs the game on `script` to its end. A script that stops where an issue
 // that has not landed owns the road is a skip; anything else is a failure.
@@ -97,7 +104,20 @@ Walked Walk(road::RoadRun& run, const char* scriptName, std::string& message) {
   // Two start-ups and a 48 s song fit well inside; the bound only stops a
   // game that hangs.
   const int status = run.WaitForExit(420000);
-  if (status == 0) return Walked::kWhole;
+  if (status == 0) {
+    // A whole walk is judged only once every stretch's issue has landed.
+    std::string unbuilt;
+    std::istringstream lines(lbtest::ReadFile(script));
+    std::set<int> owners;
+    for (std::string text; std::getline(lines, text);)
+      if (text.rfind("# step ", 0) == 0)
+        for (int issue : StepAt(text, 1).owners) owners.insert(issue);
+    for (int issue : owners)
+      if (!Landed(issue)) unbuilt += (unbuilt.empty() ? "" : ", ") + OwnerText(issue);
+    if (unbuilt.empty()) return Walked::kWhole;
+    message = "the road walks whole, but not landed yet: " + unbuilt;
+    return Walked::kWholeUnbuilt;
+  }
   const std::string log = run.Log();
   const size_t at = log.find("ScriptRunner: script line ");
   int line = 0;
@@ -281,6 +301,10 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
         "road_01_logo.png",   "road_02_login.png", "road_03_main.png",    "road_04_mode.png",
         "road_05_select.png", "road_06_info.png",  "road_07_loading.png", "road_08_play.png",
         "road_09_result.png", "road_10_select_again.png"};
+    if (walked == Walked::kWholeUnbuilt) {
+      ExpectPath(first, path);
+      GTEST_SKIP() << message;
+    }
     if (walked == Walked::kStoppedUnbuilt) {
       // What was walked must still be right.
       ExpectPathStart(first, path);
@@ -301,6 +325,10 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
   // No tutorial detour, and the guest button answered at once: no novice
   // pages stood in front of it.
   const std::vector<int> path = {13, 0, 25, 4, 7, 15, 1, 2, 6, 7};
+  if (walked == Walked::kWholeUnbuilt) {
+    ExpectPath(again, path);
+    GTEST_SKIP() << message;
+  }
   if (walked == Walked::kStoppedUnbuilt) {
     ExpectPathStart(again, path);
     GTEST_SKIP() << message;

@@ -13,6 +13,11 @@
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/setting.h"
 #include "screens/message_box/message_box.h"
+#include "screens/loading/loading_ui.h"
+#include "screens/messages/msg_box_ui.h"
+#include "screens/music_info/music_info.h"
+#include "screens/song_select/select_mode.h"
+#include "screens/song_select/select_song_ui.h"
 #include "screens/top_bar/top_bar.h"
 #include "shop/item_page/item_page_new.h"
 #include "support/screen_test.h"
@@ -43,6 +48,11 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"ItemPageNew", &Unbound<GamePlay::ItemPageNew>},
       {"MainPage", &Unbound<MainPage>},
       {"Setting", &Unbound<Setting>},
+      {"SelectMode", &Unbound<SelectMode>},
+      {"SelectSong", &Unbound<SelectSongUI>},
+      {"MsgBox", &Unbound<MsgBoxUI>},
+      {"MusicInfo", &Unbound<MusicInfo>},
+      {"Loading", &Unbound<LoadingUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

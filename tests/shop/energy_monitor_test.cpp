@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "net/message_record.h"
+#include "net/protocol/bodies_161_216.h"
+#include "net/protocol/core_bodies.h"
+
 namespace {
 
 using GamePlay::EnergyMonitor;
@@ -19,6 +23,7 @@ class EnergyMonitorTest : public ::testing::Test {
     copy.recoveryIntervalMs = copy.countdownMs = EnergyMonitor::kDefaultIntervalMs;
     copy.energy = 0;
     copy.energySpent = false;
+    copy.energyCostOn = true;
     return copy;
   }
   EnergyMonitor* m = nullptr;
@@ -69,6 +74,56 @@ TEST_F(EnergyMonitorTest, SetEnergyAndTheTexts) {
   }
   m->SetEnergySpent(true);
   EXPECT_TRUE(m->IsEnergySpent());
+}
+
+// The server's counts: the login answer (interval before count, so a full
+// count restarts at the new interval; the cost switch), the play start and
+// the player state; a refused login and negative fields change nothing.
+TEST_F(EnergyMonitorTest, TheServersCountsReplaceTheLocalOnes) {
+  MessageRecord login;
+  login.head.msgId = 102;
+  auto& answer = login.SetBody<LoginResponse>();
+  answer.player.energy = 5;
+  answer.player.energyCountdown = 0;
+  answer.player.energyInterval = 300;
+  answer.activity.energyFlag = 0;
+  answer.result = 1011;
+  m->HanderMessage(&login);
+  EXPECT_EQ(m->energy, 0) << "a refused login";
+
+  answer.result = 0;
+  m->energyCostOn = false;
+  m->HanderMessage(&login);
+  EXPECT_EQ(m->energy, 5);
+  EXPECT_EQ(m->recoveryIntervalMs, 300000);
+  EXPECT_EQ(m->countdownMs, 0) << "the countdown sent with the count wins over the restart";
+  EXPECT_TRUE(m->energyCostOn);
+  answer.activity.energyFlag = 1;
+  m->HanderMessage(&login);
+  EXPECT_FALSE(m->energyCostOn) << "free plays";
+
+  MessageRecord start;
+  start.head.msgId = 108;
+  auto& play = start.SetBody<PlayResponse>();
+  play.energy = 4;
+  play.energyCountdown = 250;
+  m->HanderMessage(&start);
+  EXPECT_EQ(m->energy, 4);
+  EXPECT_EQ(m->countdownMs, 250000);
+
+  MessageRecord state;
+  state.head.msgId = 191;
+  auto& values = state.SetBody<PlayerValuesNotify>();
+  values.energy = -1;
+  values.energyWait = -1;
+  m->HanderMessage(&state);
+  EXPECT_EQ(m->energy, 4);
+  EXPECT_EQ(m->countdownMs, 250000) << "negative fields leave both";
+  values.energy = 2;
+  values.energyWait = 30;
+  m->HanderMessage(&state);
+  EXPECT_EQ(m->energy, 2);
+  EXPECT_EQ(m->countdownMs, 30000);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/flash_display.h"
 #include "engine/game_display.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/touch_screen.h"
@@ -90,6 +91,18 @@ class BundleScreen : public GlTest {
     manager_->Update(0.016f);
     display_->BeginFrame();
     manager_->Render();
+    display_->EndFrame();
+  }
+  // A frame's drawing with the display list (the boards screens put there)
+  // under the windows, as the game draws it.
+  void DrawWithBoards() {
+    FlashLayerManager* layers = FlashLayerManager::GetInstance();
+    layers->Update(0);
+    manager_->Update(0.016f);
+    display_->BeginFrame();
+    layers->BeginRender();
+    manager_->Render();
+    layers->EndRender();
     display_->EndFrame();
   }
   void Touch(int x, int y, int phase) {

@@ -65,6 +65,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.serverVersion2 = 1;
   for (uint8_t& b : r.sessionKey.key) b = static_cast<uint8_t>(ctx.rng());
   r.player.energy = Player().energy;
+  r.player.energyInterval = 600;  // seconds a point takes to come back
   r.sessionKey.encryptCount = static_cast<uint8_t>(std::size(kEncryptIds));
   std::copy(std::begin(kEncryptIds), std::end(kEncryptIds), r.sessionKey.encryptIds);
   proto::StoreSessionKey(r.sessionKey.key, ctx.client.key);
@@ -77,6 +78,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
     std::copy(Player().nickname.begin(), Player().nickname.end(), u.text2);
     Send(ctx.client, info);
   }
+  SendMessageCount(ctx, req);
   for (MessageRecord m : AfterLogin()) {
     MessageRecord out = AnswerTo(req, m.head.msgId);
     out.subId = m.subId;

@@ -145,6 +145,10 @@ bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddMessageAnswers(AnswerTable& table, const std::string& dataDir);
+// The new-message count (139) the server tells a player after the login.
+void SendMessageCount(Context& context, const MessageRecord& login);
 
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);

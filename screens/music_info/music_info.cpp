@@ -1,0 +1,398 @@
+// [SECTION] index: bindings | refresh | energy flight | touches | ranks |
+// pictures and leaving
+#include "screens/music_info/music_info.h"
+
+#include "app/game.h"
+#include "app/game_services.h"
+#include "app/native_alert.h"
+#include "screens/kit/player_data_updater.h"
+#include "app/sound/sound_manager.h"
+#include "app/stage_id.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "engine/flash_display.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/game_board.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/play_style.h"
+#include "net/message_manager.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "screens/kit/screen_links.h"
+#include "screens/kit/song_files.h"
+#include "screens/music_info/music_info_stage.h"
+#include "screens/top_bar/top_bar.h"
+#include "screens/top_bar/top_bar_stage.h"
+#include "ui/button.h"
+#include "ui/text_util.h"
+
+namespace {
+
+using ScreenKit::Bind;
+
+// [SECTION] bindings
+
+const ScreenKit::ControlBinding<MusicInfo> kBindings[] = {
+    Bind<&MusicInfo::PicACGrey>("PicACGrey"),       Bind<&MusicInfo::PicSSSGrey>("PicSSSGrey"),
+    Bind<&MusicInfo::PicBTGrey>("PicBTGrey"),       Bind<&MusicInfo::PicAC>("PicAC"),
+    Bind<&MusicInfo::PicSSS>("PicSSS"),             Bind<&MusicInfo::PicBT>("PicBT"),
+    Bind<&MusicInfo::LabelMirror>("LabelMirror"),   Bind<&MusicInfo::LabelEffect>("LabelEffect"),
+    Bind<&MusicInfo::LabelSuperTime>("LabelSuperTime"), Bind<&MusicInfo::MPicEffect>("MPicEffect"),
+    Bind<&MusicInfo::MPicMirror>("MPicMirror"),     Bind<&MusicInfo::MPicSuperTime>("MPicSuperTime"),
+    Bind<&MusicInfo::multilevel>("multilevel"),     Bind<&MusicInfo::Button5>("Button5"),
+    Bind<&MusicInfo::Button4>("Button4"),           Bind<&MusicInfo::Label20>("Label20"),
+    Bind<&MusicInfo::Label19>("Label19"),           Bind<&MusicInfo::Label18>("Label18"),
+    Bind<&MusicInfo::Label17>("Label17"),           Bind<&MusicInfo::Label16>("Label16"),
+    Bind<&MusicInfo::Label15>("Label15"),           Bind<&MusicInfo::Label14>("Label14"),
+    Bind<&MusicInfo::Label13>("Label13"),           Bind<&MusicInfo::Picture22>("Picture22"),
+    Bind<&MusicInfo::Picture27>("Picture27"),       Bind<&MusicInfo::Label12>("Label12"),
+    Bind<&MusicInfo::Label11>("Label11"),           Bind<&MusicInfo::Label10>("Label10"),
+    Bind<&MusicInfo::Label9>("Label9"),             Bind<&MusicInfo::Label8>("Label8"),
+    Bind<&MusicInfo::Label7>("Label7"),             Bind<&MusicInfo::Label6>("Label6"),
+    Bind<&MusicInfo::Label5>("Label5"),             Bind<&MusicInfo::Label4>("Label4"),
+    Bind<&MusicInfo::Label2>("Label2"),             Bind<&MusicInfo::btnStart>("btnStart"),
+    Bind<&MusicInfo::picStartSfxLoop>("picStartSfxLoop"), Bind<&MusicInfo::picStartSfx>("picStartSfx"),
+    Bind<&MusicInfo::Button2>("Button2"),           Bind<&MusicInfo::Picture7>("Picture7"),
+    Bind<&MusicInfo::Picture30>("Picture30"),
+};
+
+constexpr int32_t kTextDifficulty[3] = {68, 69, 70};
+constexpr int32_t kTextConfirm = 76;
+constexpr int32_t kTextCancel = 77;
+constexpr int32_t kTextNoEnergy = 157;
+constexpr int32_t kTextDuration = 652;
+constexpr int32_t kTextChart = 653;
+constexpr int32_t kTextOk = 1062;
+constexpr int32_t kTextNoRecord = 1106;
+constexpr int32_t kTextGuestRanks = 1717;
+constexpr int32_t kTextEffect = 1525;
+constexpr int32_t kTextMirror = 1526;
+constexpr int32_t kTextSuperTime = 1527;
+constexpr int kSoundStart = 8;
+constexpr int kSoundArrived = 5;
+constexpr int32_t kNoEnergyAlertId = 8;
+constexpr int kPlatformGuest = 5;
+constexpr int32_t kLabelWidth = 170;
+
+GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
+GamePlay::SongRecord* CurrentSong() { return GamePlay::SongCatalog::GetInstance()->GetCurrentSong(); }
+
+void SetText(MYUI::Label* label, const std::wstring& text) {
+  if (label) label->SetText(text);
+}
+void SetShown(MYUI::Control* c, bool shown) {
+  if (c) c->SetVisible(shown);
+}
+
+GamePlay::MusicInfoStage* CurrentMusicInfoStage() {
+  GamePlay::Game* game = GamePlay::Game::GetInstance();
+  if (game == nullptr || game->GetCurrentStageId() != GamePlay::MusicInfoStage::kStageId) return nullptr;
+  return static_cast<GamePlay::MusicInfoStage*>(game->currentStage);
+}
+
+}  // namespace
+
+void MusicInfo::OnLoaded() {
+  MYUI::FixedWindow::OnLoaded();
+  ScreenKit::BindControls(*this, Bindings());
+}
+
+std::span<const ScreenKit::ControlBinding<MusicInfo>> MusicInfo::Bindings() { return kBindings; }
+
+MYUI::Window* MusicInfo::Create() { return ScreenKit::CreateScreen<GamePlay::MusicInfoImpl>("MusicInfo"); }
+
+namespace GamePlay {
+
+MusicInfoImpl* MusicInfoImpl::Create() {
+  ScreenKit::SetUiSpriteRoots();
+  return new MusicInfoImpl();
+}
+
+MusicInfoImpl::MusicInfoImpl() { AddSpriteSet("MusicInfo"); }
+
+// [SECTION] refresh
+
+void MusicInfoImpl::Refresh() {
+  startRequested_ = false;
+  if (Picture7 && !Picture7->KeepBack && Picture7->Parent) {
+    Picture7->KeepBack = true;
+    Picture7->Parent->RemoveZOrder(Picture7);
+    Picture7->Parent->InsertZOrder(Picture7, 1);
+  }
+  RefreshMarkButtons();
+  SongRecord* song = CurrentSong();
+  SongChart* chart = SongChart::GetInstance();
+  TextUtil* util = TextUtil::GetInstance();
+  if (song) {
+    if (Label4) util->FitWText(Label4, song->wideName, kLabelWidth);
+    if (Label5) util->FitWText(Label5, song->artist, kLabelWidth);
+    if (Label6) {
+      const int32_t d = song->DurationSeconds();
+      std::wstring text;
+      FormatWString(text, d % 60 < 10 ? "%s  %d:0%d" : "%s  %d:%d", {Config()->GetTableText(kTextDuration), d / 60, d % 60});
+      Label6->SetText(text);
+    }
+  }
+  if (Label7) {
+    std::wstring text;
+    FormatWString(text, "%s  %d", {Config()->GetTableText(kTextChart), SongCatalog::GetInstance()->GetSongArtists()});
+    Label7->SetText(text);
+  }
+  if (Label8) {
+    static const char* const kKeys[3] = {"4KEY  ", "5KEY  ", "6KEY  "};
+    std::string text = chart->keyMode >= 0 && chart->keyMode <= 2 ? kKeys[chart->keyMode] : "";
+    if (chart->difficulty >= 0 && chart->difficulty <= 2) text += Config()->GetTableText(kTextDifficulty[chart->difficulty]);
+    Label8->SetText(Utf8ToWString(text));
+  }
+  SetText(Label9, Config()->GetTableTextW(976));
+  SetText(Label10, Config()->GetTableTextW(977));
+  SetText(Label11, Config()->GetTableTextW(978));
+  SetText(Label12, Config()->GetTableTextW(CurrentPlayMode() == kPlayRace ? 980 : 979));
+  const std::wstring none[4];
+  SetRankTexts(none, none);
+  if (Label2) {
+    Label2->SetText(Config()->GetTableTextW(981));
+    Label2->SetCanPress(false);
+  }
+  if (song && lb::IsSafeComponent(song->resName)) {
+    if (lb::IsRegularFile(SongFiles::LocalPath(song->resName, std::string(SongFiles::kTitle) + ".png")))
+      ShowTitlePicture();
+    else if (MusicInfoStage* stage = CurrentMusicInfoStage())
+      stage->DownloadTitlePicture(song->resName);
+  }
+  for (MYUI::Picture* grey : {PicACGrey, PicBTGrey, PicSSSGrey}) SetShown(grey, true);
+  for (MYUI::Picture* mark : {PicAC, PicBT, PicSSS}) SetShown(mark, false);
+  if (song) {
+    if (const ChartRecordInfo* record = MessageManager::GetInstance()->FindSongRecord(song->songId)) {
+      const struct {
+        uint8_t bit;
+        MYUI::Picture* shown;
+        MYUI::Picture* grey;
+      } marks[] = {{1, PicAC, PicACGrey}, {2, PicSSS, PicSSSGrey}, {8, PicBT, PicBTGrey}};
+      for (const auto& m : marks) {
+        if ((record->flag & m.bit) == 0) continue;
+        SetShown(m.shown, true);
+        SetShown(m.grey, false);
+      }
+    }
+  }
+  PlayStyle* style = PlayStyle::GetInstance();
+  if (MPicSuperTime) MPicSuperTime->SetState(static_cast<uint32_t>(style->GetSuperTime()));
+  if (MPicEffect) MPicEffect->SetState(static_cast<uint32_t>(style->GetNoteEffect()));
+  if (MPicMirror) MPicMirror->SetState(style->GetMirror() == 1 ? 1u : 0u);
+  SetText(LabelSuperTime, Config()->GetTableTextW(kTextSuperTime));
+  SetText(LabelEffect, Config()->GetTableTextW(kTextEffect));
+  SetText(LabelMirror, Config()->GetTableTextW(kTextMirror));
+  if (multilevel) multilevel->SetState(static_cast<uint32_t>(SongCatalog::GetInstance()->GetSongLevel(song) - 1));
+  if (Picture30) {
+    Picture30->SetLoopAnimPlaying(true);
+    Picture30->SetCanPress(false);
+    Picture30->SetLoopAnimOption(1);
+  }
+  if (picStartSfxLoop) {
+    picStartSfxLoop->SetLoopAnimPlaying(true);
+    picStartSfxLoop->SetLoopAnimOption(1);
+  }
+  if (buyGold_ == nullptr) buyGold_ = Links().CreateBuyGold();
+  if (buyGold_) Links().RefreshBuyGold(buyGold_);
+  clickLocked_ = false;
+  clickLockTime_ = 0;
+  flightTime_ = kIdleFlight;
+  if (energyIcon_) FlashLayerManager::GetInstance()->RemoveLayer(energyIcon_);
+  energyIcon_ = new GameBoard(kEnergySprite);
+  energyIcon_->overlay = 1;
+  energyIcon_->LoadImage("", 0);
+  FlashLayerManager::GetInstance()->AddLayer(energyIcon_);
+  energyIcon_->SetFrame(kEnergyFrame);
+  energyIcon_->scaleX = 1.0f;
+  energyIcon_->scaleY = 1.0f;
+  energyIcon_->SetVisible(0);
+}
+
+void MusicInfoImpl::RefreshMarkButtons() {
+  if (Game::GetInstance()->GetPreviousStageId() == StageId::kRaceMusicList) {
+    SetShown(Button5, false);
+    SetShown(Button4, false);
+    return;
+  }
+  const SongRecord* song = CurrentSong();
+  if (song == nullptr) return;
+  const bool marked = SongCatalog::GetInstance()->HasRecord(song->songId);
+  SetShown(Button5, marked);
+  SetShown(Button4, !marked);
+}
+
+// [SECTION] energy flight
+
+void MusicInfoImpl::Update(int32_t elapsedMs) {
+  if (flightTime_ >= 1 && !startRequested_) {
+    const int32_t before = flightTime_;
+    flightTime_ = before - elapsedMs;
+    ApplyFlight(before, flightTime_);
+  }
+  if (clickLocked_ && lb::ElapsedMs(clickLockTime_, GetTimeMs()) > kClickLockMs) clickLocked_ = false;
+}
+
+void MusicInfoImpl::ApplyFlight(int32_t before, int32_t after) {
+  int32_t x = startX_, y = startY_;
+  float scale = 1.0f;
+  if (after > 900) {
+    scale = 1.0f + static_cast<float>(1000 - after) / 100.0f;
+  } else if (after > 700) {
+    scale = 2.0f;
+  } else if (after > 400) {
+    x = startX_ + (endX_ - startX_) * (700 - after) / 300;
+    y = startY_ + (endY_ - startY_) * (700 - after) / 300;
+    scale = 2.0f - static_cast<float>(700 - after) / 300.0f;
+  } else {
+    x = endX_;
+    y = endY_;
+  }
+  if (before == kFlightMs && energyIcon_) {
+    energyIcon_->SetPosition(static_cast<float>(startX_), static_cast<float>(startY_));
+    energyIcon_->SetVisible(1);
+    energyIcon_->scaleX = energyIcon_->scaleY = 1.0f;
+    TopBarStage* bar = TopBarStage::GetInstance();
+    bar->EnsureWindow();
+    if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
+    SoundManager::GetInstance()->PlaySound(kSoundStart);
+  }
+  if (energyIcon_) {
+    energyIcon_->scaleX = energyIcon_->scaleY = scale;
+    energyIcon_->SetPosition(static_cast<float>(x) - 14.0f * scale, static_cast<float>(y) - 17.0f * scale);
+  }
+  if (after < 300 && before >= 300) {
+    if (energyIcon_) energyIcon_->SetVisible(0);
+    if (picStartSfx) {
+      picStartSfx->SetLoopAnimOption(1);
+      if (!picStartSfx->Visible) picStartSfx->SetVisible(true);
+      picStartSfx->RestartLoopAnim();
+    }
+    ShowLoading(false);
+    SoundManager::GetInstance()->PlaySound(kSoundArrived);
+  }
+  if (after <= 0) {
+    startRequested_ = true;
+    ShowLoading(false);
+  }
+}
+
+// [SECTION] touches
+
+void MusicInfoImpl::OnStart() {
+  Game* game = Game::GetInstance();
+  ScreenLinks& links = Links();
+  if (game->playMode != kPlayNormal || !links.IsEnergyCharged()) {
+    startRequested_ = true;
+    return;
+  }
+  const int32_t energy = links.GetEnergyCount();
+  if (energy < 1) {
+    ShowConfirmAlert(kNoEnergyAlertId, "", Config()->GetTableText(kTextNoEnergy), Config()->GetTableText(kTextConfirm),
+                     Config()->GetTableText(kTextCancel));
+    return;
+  }
+  startX_ = energy < 6 ? 428 + 21 * energy : 575;
+  startY_ = 52;
+  links.SetEnergyCount(energy - 1);
+  links.SetEnergySpent(true);
+  PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  flightTime_ = kFlightMs;
+  endX_ = kEndX;
+  endY_ = kEndY;
+  clickLocked_ = true;
+  clickLockTime_ = GetTimeMs();
+}
+
+void MusicInfoImpl::OnTouchUp(MYUI::UIEventArgs* args) {
+  MYUI::Control* s = args ? args->Sender : nullptr;
+  if (s == nullptr || clickLocked_) return;
+  Game* game = Game::GetInstance();
+  SongRecord* song = CurrentSong();
+  MusicInfoStage* stage = CurrentMusicInfoStage();
+  if (s == Button2) {
+    if (game->Services().GetLoginPlatform() == kPlatformGuest) {
+      ShowMessageBox("", Config()->GetTableText(kTextGuestRanks), Config()->GetTableText(kTextOk));
+      return;
+    }
+    if (song) {
+      const ChartRecordInfo* record = MessageManager::GetInstance()->FindSongRecord(song->songId);
+      if (game->playMode == kPlayRace) game->ChangeStage(StageId::kRankForRace);
+      else if (record && record->score >= 1) game->ChangeStage(StageId::kRank);
+      else ShowMessageBox("", Config()->GetTableText(kTextNoRecord), Config()->GetTableText(kTextOk));
+    }
+  } else if (s == btnStart) {
+    OnStart();
+  } else if ((s == Button4 || s == Button5) && song) {
+    ScreenKit::PlayButtonSound();
+    if (stage) stage->MarkSong(song->songId, s == Button4 ? 1 : 0);
+    ScreenKit::PlayButtonSound();
+  }
+  if (s == btnStart) SoundManager::GetInstance()->PlaySound(kSoundStart);
+  if (s == Button2 || s == MPicEffect || s == MPicMirror || s == MPicSuperTime) ScreenKit::PlayButtonSound();
+  PlayStyle* style = PlayStyle::GetInstance();
+  if (s == MPicSuperTime) {
+    style->SetSuperTime((style->GetSuperTime() + 1) % 3);
+    MPicSuperTime->SetState(static_cast<uint32_t>(style->GetSuperTime()));
+  } else if (s == MPicEffect) {
+    style->SetNoteEffect((style->GetNoteEffect() + 1) % 4);
+    MPicEffect->SetState(static_cast<uint32_t>(style->GetNoteEffect()));
+  } else if (s == MPicMirror) {
+    style->SetMirror(style->GetMirror() == 1 ? 0 : 1);
+    MPicMirror->SetState(style->GetMirror());
+  }
+}
+
+// [SECTION] ranks
+
+void MusicInfoImpl::SetRankTexts(const std::wstring names[4], const std::wstring scores[4]) {
+  MYUI::Label* nameLabels[4] = {Label13, Label15, Label17, Label19};
+  MYUI::Label* scoreLabels[3] = {Label14, Label16, Label18};
+  for (int i = 0; i < 4; ++i) SetText(nameLabels[i], names[i]);
+  for (int i = 0; i < 3; ++i) SetText(scoreLabels[i], scores[i]);
+  if (CurrentPlayMode() != kPlayRace) SetText(Label20, scores[3]);
+}
+
+void MusicInfoImpl::SetRankList(const std::string names[4], const std::wstring scores[4]) {
+  MYUI::Label* nameLabels[4] = {Label13, Label15, Label17, Label19};
+  MYUI::Label* scoreLabels[3] = {Label14, Label16, Label18};
+  for (int i = 0; i < 4; ++i)
+    if (nameLabels[i]) TextUtil::GetInstance()->FitText(nameLabels[i], names[i].c_str(), kRankNameWidth);
+  for (int i = 0; i < 3; ++i) SetText(scoreLabels[i], scores[i]);
+  if (CurrentPlayMode() != kPlayRace) SetText(Label20, scores[3]);
+}
+
+void MusicInfoImpl::SetRaceBest(int32_t score) { SetText(Label20, TextUtil::IntToWString(score)); }
+
+// [SECTION] pictures and leaving
+
+void MusicInfoImpl::ShowTitlePicture() {
+  const SongRecord* song = CurrentSong();
+  if (Picture27 == nullptr || song == nullptr || !lb::IsSafeComponent(song->resName)) return;
+  const std::string path = SongFiles::LocalPath(song->resName, std::string(SongFiles::kTitle) + ".png");
+  if (!lb::IsRegularFile(path)) return;
+  // Decoded by content: the file holds the server's JPEG bytes.
+  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
+  if (image.IsEmpty()) return;
+  if (Picture27->BackImageA.frame != image.frame) {
+    Picture27->BackImageA = image;
+    Picture27->Invalidate();
+  }
+  Picture27->SetVisible(true);
+}
+
+void MusicInfoImpl::OnLeave() {
+  PlayerDataUpdater::GetInstance()->ClearPendingAmount();
+  if (energyIcon_) {
+    energyIcon_->SetVisible(0);
+    FlashLayerManager::GetInstance()->RemoveLayer(energyIcon_);
+    energyIcon_ = nullptr;
+  }
+  if (buyGold_) {
+    if (buyGold_->Visible) buyGold_->SetVisible(false);
+    buyGold_->ReleaseSpriteSets();
+  }
+  SetShown(Picture27, false);
+}
+
+}  // namespace GamePlay

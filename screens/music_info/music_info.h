@@ -1,0 +1,129 @@
+// The song information screen (the window of stage 15): the chosen song,
+// its short rank list, the play options and the start. Where plays cost
+// energy, the start spends one and flies an energy icon from the top bar's
+// spent unit to the start button before the start is reported.
+//
+// [SECTION] layout class
+// [SECTION] behaviour class
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "screens/kit/screen_kit.h"
+#include "ui/label.h"
+#include "ui/window.h"
+
+namespace MYUI {
+class Button;
+}
+
+namespace GamePlay {
+class GameBoard;
+}
+
+// [SECTION] layout class
+
+// Layout class of "Tap/MusicInfo.uilayout".
+class MusicInfo : public MYUI::FixedWindow {
+ public:
+  MYUI::Picture* PicACGrey = nullptr;
+  MYUI::Picture* PicSSSGrey = nullptr;
+  MYUI::Picture* PicBTGrey = nullptr;
+  MYUI::Picture* PicAC = nullptr;
+  MYUI::Picture* PicSSS = nullptr;
+  MYUI::Picture* PicBT = nullptr;
+  MYUI::Label* LabelMirror = nullptr;
+  MYUI::Label* LabelEffect = nullptr;
+  MYUI::Label* LabelSuperTime = nullptr;
+  MYUI::MultiPicture* MPicEffect = nullptr;
+  MYUI::MultiPicture* MPicMirror = nullptr;
+  MYUI::MultiPicture* MPicSuperTime = nullptr;
+  MYUI::MultiPicture* multilevel = nullptr;
+  MYUI::Button* Button5 = nullptr;
+  MYUI::Button* Button4 = nullptr;
+  MYUI::Label* Label20 = nullptr;
+  MYUI::Label* Label19 = nullptr;
+  MYUI::Label* Label18 = nullptr;
+  MYUI::Label* Label17 = nullptr;
+  MYUI::Label* Label16 = nullptr;
+  MYUI::Label* Label15 = nullptr;
+  MYUI::Label* Label14 = nullptr;
+  MYUI::Label* Label13 = nullptr;
+  MYUI::Picture* Picture22 = nullptr;
+  MYUI::Picture* Picture27 = nullptr;
+  MYUI::Label* Label12 = nullptr;
+  MYUI::Label* Label11 = nullptr;
+  MYUI::Label* Label10 = nullptr;
+  MYUI::Label* Label9 = nullptr;
+  MYUI::Label* Label8 = nullptr;
+  MYUI::Label* Label7 = nullptr;
+  MYUI::Label* Label6 = nullptr;
+  MYUI::Label* Label5 = nullptr;
+  MYUI::Label* Label4 = nullptr;
+  MYUI::Label* Label2 = nullptr;
+  MYUI::Button* btnStart = nullptr;
+  MYUI::Picture* picStartSfxLoop = nullptr;
+  MYUI::Picture* picStartSfx = nullptr;
+  MYUI::Button* Button2 = nullptr;
+  MYUI::Picture* Picture7 = nullptr;
+  MYUI::Picture* Picture30 = nullptr;
+
+  void OnLoaded() override;
+  static std::span<const ScreenKit::ControlBinding<MusicInfo>> Bindings();
+  static MYUI::Window* Create();
+};
+
+// [SECTION] behaviour class
+
+namespace GamePlay {
+
+class MusicInfoImpl : public MusicInfo {
+ public:
+  // The flying energy icon: frame 22 of sprite 63.
+  static constexpr int32_t kEnergySprite = 63;
+  static constexpr int32_t kEnergyFrame = 22;
+  static constexpr int32_t kFlightMs = 1000;
+  static constexpr int32_t kIdleFlight = -500;
+  static constexpr int32_t kEndX = 710;
+  static constexpr int32_t kEndY = 510;
+  static constexpr uint32_t kClickLockMs = 3000;
+  static constexpr int32_t kRankNameWidth = 160;
+
+  static MusicInfoImpl* Create();
+  MusicInfoImpl();
+
+  void Refresh();
+  void Update(int32_t elapsedMs);
+  void OnTouchUp(MYUI::UIEventArgs* args) override;
+  void RefreshMarkButtons();
+  void SetRankTexts(const std::wstring names[4], const std::wstring scores[4]);
+  void SetRankList(const std::string names[4], const std::wstring scores[4]);
+  void SetRaceBest(int32_t score);
+  void ShowTitlePicture();
+  void OnLeave();
+
+  bool IsStartRequested() const { return startRequested_; }
+  void ClearStartRequested() { startRequested_ = false; }
+  bool IsClickLocked() const { return clickLocked_; }
+  int32_t FlightTime() const { return flightTime_; }
+  GameBoard* EnergyIcon() const { return energyIcon_; }
+  int32_t StartX() const { return startX_; }
+  int32_t StartY() const { return startY_; }
+
+ private:
+  void OnStart();
+  void ApplyFlight(int32_t before, int32_t after);
+
+  bool startRequested_ = false;
+  int32_t flightTime_ = kIdleFlight;
+  GameBoard* energyIcon_ = nullptr;
+  int32_t startX_ = 0, startY_ = 0;
+  int32_t endX_ = kEndX, endY_ = kEndY;
+  bool clickLocked_ = false;
+  uint32_t clickLockTime_ = 0;
+  MYUI::Window* buyGold_ = nullptr;
+};
+
+}  // namespace GamePlay

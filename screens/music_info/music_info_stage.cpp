@@ -1,0 +1,232 @@
+#include "screens/music_info/music_info_stage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/game.h"
+#include "app/native_alert.h"
+#include "screens/kit/player_data_updater.h"
+#include "app/sound/sound_manager.h"
+#include "data/download_manager.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/play/challenge.h"
+#include "gameplay/play/play_context.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/bodies_116_160.h"
+#include "net/protocol/subs_308_348.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/kit/screen_links.h"
+#include "screens/kit/song_files.h"
+#include "screens/music_info/music_info.h"
+#include "screens/top_bar/top_bar_stage.h"
+#include "ui/text_util.h"
+
+namespace GamePlay {
+
+namespace {
+
+constexpr int32_t kRankAnswer = 112;
+constexpr int32_t kMarkAnswer = 144;
+constexpr int32_t kRaceBestAnswer = 339;
+constexpr int32_t kRankRows = 4;
+constexpr int kSoundTitleMusic = 15;
+constexpr int32_t kTextDownloadTitle = 1055;
+constexpr int32_t kTextDownloadFailed = 1057;
+constexpr int32_t kTextOk = 1062;
+constexpr int32_t kTextMarked = 1084;
+constexpr int32_t kTextUnmarked = 1085;
+
+GameConfig* Config() { return GameConfig::GetInstance(); }
+SongRecord* CurrentSong() { return SongCatalog::GetInstance()->GetCurrentSong(); }
+
+bool CoverExists(const SongRecord* song) {
+  return lb::IsSafeComponent(song->resName) && lb::IsRegularFile(SongFiles::LocalPath(song->resName, ".png"));
+}
+bool TitleExists(const SongRecord* song) {
+  return lb::IsSafeComponent(song->resName) &&
+         lb::IsRegularFile(SongFiles::LocalPath(song->resName, std::string(SongFiles::kTitle) + ".png"));
+}
+
+}  // namespace
+
+MusicInfoStage::MusicInfoStage(Game* game) : IStage(game) {
+  WantMessage(kRankAnswer);
+  WantMessage(kMarkAnswer);
+  WantMessage(static_cast<int>(kSubMessageId));
+  // Leaving needs to know where to: the stage change tells it.
+  ListenToEvents();
+}
+
+MusicInfoImpl* MusicInfoStage::GetWindow() const { return static_cast<MusicInfoImpl*>(window); }
+
+void MusicInfoStage::Enter() {
+  coverRequested_ = false;
+  titleRequested_ = false;
+  ScreenKit::EnterScreen(window, &MusicInfo::Create);
+  RankOrigin() = kStageId;
+  if (MusicInfoImpl* w = GetWindow()) w->Refresh();
+  TopBarStage::GetInstance()->Show(true);
+  MessageManager* connection = MessageManager::GetInstance();
+  connection->SendFetchRank(0, 0, 3, 0, 0, 0);
+  if (game->playMode == kPlayRace) connection->SendFetchMusicInfo(game->raceAccountFlag, game->raceDivision);
+  SoundManager* sound = SoundManager::GetInstance();
+  sound->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
+  sound->PlaySound(kSoundTitleMusic);
+}
+
+void MusicInfoStage::Leave() {
+  MusicInfoImpl* w = GetWindow();
+  if (w && w->Visible) w->SetVisible(false);
+  if (w) w->OnLeave();
+  if (w) w->ReleaseSpriteSets();
+  TopBarStage::GetInstance()->Hide();
+  // A start spent one energy: only the loading stage keeps it.
+  ScreenLinks& links = Links();
+  if (nextStage_ != StageId::kLoading && links.IsEnergySpent()) {
+    links.SetEnergyCount(links.GetEnergyCount() + 1);
+    links.SetEnergySpent(false);
+    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  }
+  nextStage_ = -1;
+}
+
+void MusicInfoStage::Update(int elapsedMs) {
+  MusicInfoImpl* w = GetWindow();
+  if (w) w->Update(elapsedMs);
+  SongRecord* song = CurrentSong();
+  if (song == nullptr || w == nullptr || !w->IsStartRequested()) {
+    if (game->GetPreviousStageId() == StageId::kMsgBox && song && !TitleExists(song) && !titleRequested_) {
+      DownloadManager::GetInstance()->CancelAll();
+      LB_LOG("Call ClearAllDown");
+      DownloadTitlePicture(song->resName);
+      titleRequested_ = true;
+    }
+    return;
+  }
+  if (CoverExists(song)) {
+    game->ChangeStage(StageId::kLoading);
+    HideLoading();
+    return;
+  }
+  if (coverRequested_) return;
+  DownloadManager::GetInstance()->CancelAll();
+  LB_LOG("Call ClearAllDown");
+  if (SongFiles::RequestPicture(song->resName, SongFiles::kCover, this, kPicturePriority)) {
+    coverRequested_ = true;
+    ShowLoading(false);
+  } else {
+    // A name that cannot be a path: play without the cover.
+    game->ChangeStage(StageId::kLoading);
+  }
+}
+
+void MusicInfoStage::DownloadTitlePicture(const std::string& resName) {
+  SongFiles::RequestPicture(resName, SongFiles::kTitle, this, kPicturePriority);
+}
+
+void MusicInfoStage::MarkSong(int32_t songId, int32_t flag) {
+  MessageManager::GetInstance()->SendMarkSong(songId, flag);
+  ShowLoading(false);
+}
+
+void MusicInfoStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  const int current = game->GetCurrentStageId();
+  switch (record->KeyId()) {
+    case kRankAnswer:
+      if (current == kStageId) OnRankList(*record);
+      return;
+    case kRaceBestAnswer:
+      if (const auto* best = record->Body<FetchMusicInfoResponse>(); best && best->result == 0) {
+        SongChart::GetInstance()->raceBest = static_cast<int32_t>(best->value1);
+        if (MusicInfoImpl* w = GetWindow()) w->SetRaceBest(static_cast<int32_t>(best->value1));
+      }
+      return;
+    case kMarkAnswer: {
+      HideLoading();
+      const auto* mark = record->Body<MarkSongResponse>();
+      if (mark == nullptr || mark->result != 0) return;
+      SongCatalog::GetInstance()->SetSongRecordFlag(mark->songId, mark->mark);
+      if (current != kStageId) return;
+      ShowMessageAlert("", Config()->GetTableText(mark->mark == 1 ? kTextMarked : kTextUnmarked),
+                       Config()->GetTableText(kTextOk));
+      if (MusicInfoImpl* w = GetWindow()) w->RefreshMarkButtons();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void MusicInfoStage::OnRankList(const MessageRecord& record) {
+  const auto* answer = record.Body<FetchRankResponse>();
+  MusicInfoImpl* w = GetWindow();
+  if (answer == nullptr || answer->result != 0 || w == nullptr) return;
+  LB_LOG("response.wM_ushNumber = %d", answer->wM_ushNumber);
+  // Bounded by the rows the answer holds as well as by its count.
+  const int32_t rows = std::min<int32_t>({answer->wM_ushNumber, kRankRows - 1,
+                                          static_cast<int32_t>(std::size(answer->entries))});
+  std::string names[kRankRows];
+  std::wstring scores[kRankRows];
+  for (int32_t i = 0; i < rows; ++i) {
+    const RankPlayerInfo& row = answer->entries[i];
+    names[i].assign(row.nickName, strnlen(row.nickName, sizeof row.nickName));
+    scores[i] = TextUtil::IntToWString(static_cast<int32_t>(row.score));
+  }
+  // The fourth line is the player's own: the best of a record, never
+  // another player's score.
+  names[3] = MessageManager::GetInstance()->GetNickname();
+  if (const SongRecord* song = CurrentSong())
+    if (const ChartRecordInfo* record = MessageManager::GetInstance()->FindSongRecord(song->songId))
+      scores[3] = TextUtil::IntToWString(static_cast<int32_t>(record->score));
+  w->SetRankList(names, scores);
+}
+
+void MusicInfoStage::OnEventParam(int eventId, int param) {
+  if (eventId == GameEvent::kStageChanging) nextStage_ = param;
+}
+
+void MusicInfoStage::OnAppActive() {
+  MusicInfoImpl* w = GetWindow();
+  if (w == nullptr || !w->IsStartRequested()) return;
+  coverRequested_ = false;
+  titleRequested_ = false;
+  w->ClearStartRequested();
+}
+
+void MusicInfoStage::OnFinish(const std::string& name) {
+  if (game->GetCurrentStageId() != kStageId) return;
+  if (MusicInfoImpl* w = GetWindow()) w->ShowTitlePicture();
+  (void)name;
+}
+
+void MusicInfoStage::OnError(const std::string& name) {
+  if (game->GetCurrentStageId() != kStageId) return;
+  const SongRecord* song = CurrentSong();
+  if (song == nullptr || name != song->resName + ".png") {
+    // A title picture: the screen goes on without it.
+    LB_LOG("MusicInfoStage::OnError=%s: shown without it", name.c_str());
+    return;
+  }
+  ShowMessageAlert(Config()->GetTableText(kTextDownloadTitle), Config()->GetTableText(kTextDownloadFailed),
+                   Config()->GetTableText(kTextOk));
+  HideLoading();
+  game->ChangeStage(StageId::kSelectSong);
+}
+
+void MusicInfoStage::OnFileError(const std::string& name) {
+  if (game->GetCurrentStageId() != kStageId) return;
+  const SongRecord* song = CurrentSong();
+  if (song == nullptr || name != song->resName + ".png") return;
+  // The play mode stays: a race or floor play must not go as a normal song.
+  game->ChangeStage(StageId::kLoading);
+  HideLoading();
+}
+
+}  // namespace GamePlay
