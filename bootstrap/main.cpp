@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/event_manager.h"
 #include "app/game.h"
@@ -60,6 +62,7 @@ struct Options {
   bool devAutoplay = false;
   bool devClockLog = false;
   int frameStepMs = 0;     // --dev-frame-step: a fixed game time per frame, unpaced
+  bool framePaced = false; // --dev-frame-paced: ... but never ahead of the real clock
   std::string script;      // automation commands run between frames
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
@@ -95,6 +98,9 @@ void PrintUsage(FILE* out) {
                "                     every frame moves the game's clock by MS (1-100) and the\n"
                "                     next frame starts at once: a run plays the same however\n"
                "                     fast the machine is\n"
+               "  --dev-frame-paced  with --dev-frame-step: a frame waits while the game's clock\n"
+               "                     is ahead of the real one, so the waits for a server stay\n"
+               "                     as long as they are meant to be\n"
                "  --dev-login OPENID[:TOKEN]\n"
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
@@ -172,6 +178,8 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         return 1;
       }
       opt->frameStepMs = static_cast<int>(ms);
+    } else if (arg == "--dev-frame-paced") {
+      opt->framePaced = true;
     } else if (arg == "--headless") {
       opt->headless = true;
     } else if (arg == "--frames") {
@@ -235,6 +243,10 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       std::fprintf(stderr, "lanebeat: unknown option '%s'\n", arg.c_str());
       return 1;
     }
+  }
+  if (opt->framePaced && opt->frameStepMs == 0) {
+    std::fprintf(stderr, "lanebeat: --dev-frame-paced needs --dev-frame-step\n");
+    return 1;
   }
   return 0;
 }
@@ -413,10 +425,14 @@ int main(int argc, char** argv) {
         usleep(16000);
         continue;
       }
-      if (opt.frameStepMs > 0)
+      if (opt.frameStepMs > 0) {
         lb::AdvanceSteppedClock(static_cast<uint32_t>(opt.frameStepMs));
-      else
+        // Behind the real clock (a slow frame), the next frames run at once
+        // until it is caught up.
+        if (opt.framePaced) std::this_thread::sleep_for(std::chrono::milliseconds(lb::SteppedClockLeadMs()));
+      } else {
         driver.WaitNextFrame();
+      }
       window.MakeCurrent();
       lb::Timers::Main().Run();
       const uint32_t now = GetTimeMs();

@@ -17,10 +17,9 @@ std::mutex& TestSourceMutex() {
 std::atomic<bool> gHasTestSource{false};
 std::atomic<bool> gStepped{false};
 std::atomic<uint32_t> gSteppedNow{0};
-}  // namespace
 
-uint32_t GetTimeMs() {
-  if (gStepped) return gSteppedNow;
+// The clock as it really runs (or as a test sets it), stepped or not.
+uint32_t RealTimeMs() {
   if (gHasTestSource) {
     std::lock_guard<std::mutex> lock(TestSourceMutex());
     if (TestSource()) return TestSource()();
@@ -30,6 +29,9 @@ uint32_t GetTimeMs() {
   uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
   return static_cast<uint32_t>(ms);
 }
+}  // namespace
+
+uint32_t GetTimeMs() { return gStepped ? gSteppedNow.load() : RealTimeMs(); }
 
 namespace lb {
 
@@ -53,6 +55,12 @@ void UseSteppedClock() {
 }
 
 void AdvanceSteppedClock(uint32_t ms) { gSteppedNow += ms; }
+
+uint32_t SteppedClockLeadMs() {
+  if (!gStepped) return 0;
+  const int32_t lead = static_cast<int32_t>(gSteppedNow - RealTimeMs());
+  return lead > 0 ? static_cast<uint32_t>(lead) : 0u;
+}
 
 void SetTimeSourceForTesting(std::function<uint32_t()> source) {
   std::lock_guard<std::mutex> lock(TestSourceMutex());

@@ -37,5 +37,9 @@ void SetTimeSourceForTesting(std::function<uint32_t()> source);
 // (the frame loop's fixed step), whatever time really passes.
 void UseSteppedClock();
 void AdvanceSteppedClock(uint32_t ms);
+// How far the stepped clock has run ahead of the real one (0 when behind or
+// not stepped). A run that waits this out before each frame never gives a
+// peer less real time than the game's own waits promise it.
+uint32_t SteppedClockLeadMs();
 
 }  // namespace lb

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -60,12 +61,27 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
 
   struct Bad {
     const char* args;
-  } bad[] = {{"--frames"}, {"--frames 0"}, {"--frames 12x"}, {"--nope"}, {"--device 0"}, {"--device 7"}, {"--device x"}};
+  } bad[] = {{"--frames"}, {"--frames 0"}, {"--frames 12x"}, {"--nope"}, {"--device 0"}, {"--device 7"}, {"--device x"},
+             {"--dev-frame-step 0"}, {"--dev-frame-step 101"}, {"--dev-frame-paced --frames 1"}};
   for (const Bad& b : bad) EXPECT_NE(RunGame(b.args).status, 0) << b.args;
 
   Outcome noBundle = RunGame("--headless --frames 1 --bundle-dir " + data.path() + "/missing --data-dir " +
                              data.path());
   EXPECT_NE(noBundle.status, 0);
+}
+
+// Paced, the stepped clock never runs ahead of the real one: the game's
+// waits for a server last at least as long in real time as they say. (Only
+// a lower bound on real time, which load can only make longer.)
+TEST(CommandLine, PacedFrameStepNeverRunsAheadOfTheRealClock) {
+  lbtest::TempDir data;
+  const std::string folders =
+      std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
+  const auto start = std::chrono::steady_clock::now();
+  Outcome run = RunGame("--headless --device 1 --frames 60 --dev-frame-step 17 --dev-frame-paced" + folders);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 60 * 17 - 1);
 }
 
 // Width and height of a PNG file from its header; 0 x 0 when unreadable.

@@ -41,9 +41,15 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
                                        "press Button2 5000\n"
                                        "wait-stage 7 10000\n"
                                        "quit\n");
-  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:2", "--dev-autoplay", "--script", script},
+  // Every frame is 17 ms of the game's clock, so a slow frame on a loaded
+  // machine cannot land an automatic touch late; paced, so the game's waits
+  // for the server are never shorter than real time. The smallest screen
+  // costs a third of the drawing, so a loaded machine still keeps up.
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:2", "--dev-autoplay",
+                            "--dev-frame-step", "17", "--dev-frame-paced", "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
-  ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> 6", 110000)) << game.Output() << server.Output();
+  // About 60 s on a quiet machine; the bound only stops a game that hangs.
+  ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> 6", 150000)) << game.Output() << server.Output();
   // The final report leaves with the change to the result; the result's
   // own button goes back to song selection.
   const std::string said = ServerSaid(server, "localserver: result of song");
@@ -59,10 +65,8 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   EXPECT_NE(said.find("localserver: report 2 with 40 notes"), std::string::npos) << said;
   EXPECT_EQ(Count(said, "localserver: report "), 2u);
   EXPECT_EQ(Count(out, "judge ordinal="), 540u);
-  // The result stage logs the play once, as the game judged it. Autoplay
-  // touches at the note's time, but a loaded machine's long frame can
-  // judge one late (or miss it), so only an all-perfect play must reach
-  // the maximum.
+  // The result stage logs the play once, as the game judged it: every
+  // touch on its note's frame, all perfect, the maximum score.
   EXPECT_EQ(Count(out, "PlayResult score="), 1u);
   int score = -1, maxScore = -2, g[6] = {};
   const size_t logged = out.find("PlayResult score=");
@@ -70,10 +74,9 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   ASSERT_EQ(std::sscanf(out.c_str() + logged, "PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d,%d,%d", &score,
                         &maxScore, &g[0], &g[1], &g[2], &g[3], &g[4], &g[5]),
             8);
-  EXPECT_EQ(g[0] + g[1] + g[2] + g[3] + g[4] + g[5], 540);
+  EXPECT_EQ(g[0], 540) << "grades " << g[1] << "," << g[2] << "," << g[3] << "," << g[4] << "," << g[5];
   EXPECT_GT(score, 0);
-  EXPECT_LE(score, maxScore);
-  if (g[0] == 540) EXPECT_EQ(score, maxScore);
+  EXPECT_EQ(score, maxScore);
   EXPECT_NE(said.find("MsgID_GameScore_Request"), std::string::npos) << said;
 }
 
