@@ -57,6 +57,13 @@ class UIManager : public Panel, public ManagerLink {
   void OnHidden(UIEventArgs* args) override;
 
   void ReleasePress(int32_t, int32_t, void* owner);
+  // The manager's entry points share their names with a control's event
+  // handlers, which stay callable on it.
+  using Panel::Char;
+  using Panel::FocusPoint;
+  using Panel::Hover;
+  using Panel::KeyDown;
+  using Panel::KeyUp;
   void KeyDown(int32_t, int32_t key);
   void KeyUp(int32_t, int32_t key);
   void Char(int32_t, int32_t character);

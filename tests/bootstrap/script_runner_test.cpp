@@ -20,7 +20,7 @@ class ScriptRunnerTest : public ::testing::Test {
     runner.touch = [this](int x, int y, int phase) {
       log.push_back("touch " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(phase));
     };
-    runner.findControl = [this](const std::string& name, int* x, int* y) {
+    runner.findControl = [](const std::string& name, int* x, int* y) {
       if (name != "btnGuest") return false;
       *x = 300;
       *y = 500;
