@@ -79,7 +79,6 @@ constexpr LaneLayout kLayouts[3] = {
      {{440, 445, 178, 183}, {461, 465, 328, 332}, {478, 482, 477, 481}, {498, 502, 625, 629}, {516, 521, 775, 780}}},
 };
 
-constexpr float kHitTop = 400, kHitHeight = 240;
 constexpr float kSeparatorBottom = 521, kRailBottom = 560, kHighlightBottom = 520;
 constexpr float kGlowTop = 530, kKeyTop = 525, kLaneMarkHeight = 66;
 constexpr float kEffectScale = 1.5f;

@@ -57,7 +57,7 @@ constexpr int kCurrencyDiamondsByte = 7;
 constexpr int kItemRevive = 8, kItemMaxHp = 3;
 constexpr int kSurvivalStartItems[] = {351, 352, 353, 354, 358, 359, 360};
 constexpr int32_t kRivalLeadSeconds = 6;
-constexpr int kFirstItemKind = 1, kBoughtEffectGoods[] = {12, 306};
+constexpr int kFirstItemKind = 1;
 // The play-start answer's refusals that have a screen of their own.
 constexpr int kShortFloorRefusals[] = {1175, 1176};
 constexpr int kMatchRefusal = 5059, kMatchRefusalAlert = 60, kMatchConfirm = 1750, kMatchCancel = 1749;

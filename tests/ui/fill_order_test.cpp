@@ -17,8 +17,7 @@ namespace {
 
 using MYUI::Rect;
 
-constexpr uint32_t kBlue = 0xFF0000FFu;   // the picture, 0xAARRGGBB
-constexpr uint32_t kRed = 0xFFFF0000u;    // an opaque fill
+constexpr uint32_t kRed = 0xFFFF0000u;  // an opaque fill, 0xAARRGGBB; the picture is blue
 constexpr uint32_t kGreenHalf = 0x8000FF00u;
 
 class FillOrder : public lbtest::BundleScreen {
