@@ -19,6 +19,7 @@
 #include "sdk/game/lq_common_methods.h"
 #include "sdk/game/openapi_http.h"
 #include "sdk/game/orvik_jobs.h"
+#include "sdk/game/orvik_logger.h"
 #include "sdk/game/push_helper.h"
 #include "sdk/game/advertisement_helper.h"
 #include "sdk/game/sdk_tea.h"
@@ -529,6 +530,8 @@ TEST_F(SdkServerTest, TheRunnerRunsAJobOnlyPastItsIntervalAndStopsInTheBackgroun
 // [SECTION] the guest road
 
 TEST_F(SdkServerTest, GuestRoadRegistersThenLogsInAndTellsTheGameOnceThePfCame) {
+  const std::string logPath = OrvikLogger::LogPath();
+  lb::MakeDirs(logPath.substr(0, logPath.rfind('/')));
   Sdk()->LQSetObserver(&observer_);
   Json noExpiry = GuestAnswer("g-new", "tok-1");
   noExpiry.erase("expiration");
@@ -565,6 +568,12 @@ TEST_F(SdkServerTest, GuestRoadRegistersThenLogsInAndTellsTheGameOnceThePfCame) 
   std::vector<std::string> paths = peer_.paths();
   EXPECT_EQ(std::count(paths.begin(), paths.end(), "/auth/guest_register/"), 1);
   EXPECT_EQ(std::count(paths.begin(), paths.end(), "/auth/guest_login/"), 1);
+
+  // The SDK's log names the keys of what it sent and got, never a token,
+  // the guest key's request id or the pf key.
+  const std::string log = lbtest::ReadFile(logPath);
+  EXPECT_NE(log.find("Guest"), std::string::npos) << "the log is written";
+  for (const char* secret : {"tok-1", "tok-2", "pfk_1"}) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 
   // A refused pf answer of a login the game asked for is a failed login.
   Reply refused = Pf();
