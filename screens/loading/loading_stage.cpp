@@ -17,6 +17,8 @@
 #include "net/protocol/core_bodies.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/loading/loading_ui.h"
 
 namespace GamePlay {
 
@@ -37,7 +39,7 @@ LoadingStage::LoadingStage(Game* game) : IStage(game) {
 
 LoadingStage::~LoadingStage() { MessageDispatcher::GetInstance()->UnregisterHandler(this); }
 
-LoadingUIImpl* LoadingStage::GetWindow() const { return nullptr; }
+LoadingUIImpl* LoadingStage::GetWindow() const { return static_cast<LoadingUIImpl*>(window); }
 
 int LoadingStage::EntryStage(int mode) {
   switch (mode) {
@@ -52,6 +54,13 @@ int LoadingStage::EntryStage(int mode) {
 void LoadingStage::Enter() {
   elapsed = elapsedAfterReady = 0;
   ready = startAllowed = requestSent = false;
+  ScreenKit::EnterScreen(window, &LoadingUI::Create);
+  if (LoadingUIImpl* screen = GetWindow()) {
+    screen->SetProgressText("");
+    screen->Refresh();
+    if (game->playMode != kPlayTutorial) screen->ShowSongCover();
+    if (game->tutorialRunning) screen->SetVisible(false);
+  }
   // A visit without a song, or a tutorial mode without the tutorial,
   // would never leave the loading screen.
   const bool tutorialMode = game->playMode == kPlayTutorial;
@@ -66,11 +75,14 @@ void LoadingStage::Enter() {
   // its chart is loaded.
   ready = true;
   startAllowed = game->playMode == kPlayTrial;
+  if (LoadingUIImpl* screen = GetWindow()) screen->SetProgressText("100 %");
 }
 
 void LoadingStage::Leave() {
   requestSent = false;
   ready = false;
+  if (LoadingUIImpl* screen = GetWindow()) screen->OnLeave();
+  ScreenKit::LeaveScreen(window);
 }
 
 void LoadingStage::GiveUp(int titleText, int messageText) {
@@ -160,6 +172,7 @@ void LoadingStage::HanderMessage(const MessageRecord* record) {
   const PlayResponse* a = record->Body<PlayResponse>();
   if (a == nullptr) return;
   if (a->result == 0) {
+    if (LoadingUIImpl* screen = GetWindow()) screen->DisableBack();
     MessageManager::GetInstance()->playKey = a->playerValue;
     startAllowed = true;
     return;

@@ -13,6 +13,7 @@
 #include "gameplay/play/play_context.h"
 #include "net/protocol/core_bodies.h"
 #include "screens/loading/loading_stage.h"
+#include "screens/loading/loading_ui.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -101,6 +102,12 @@ TEST_F(LoadingStageTest, ThePlayByModeAfterTheWait) {
       {GamePlay::kPlayTrial, true, StageId::kGame, {}},
       {GamePlay::kPlayRace, true, StageId::kLoading, {107}},
   };
+  // The loading screen while the song is made ready.
+  Load(GamePlay::kPlayNormal, true);
+  Frames(2);
+  ASSERT_NE(stage_->GetWindow(), nullptr);
+  EXPECT_TRUE(stage_->GetWindow()->Visible);
+  SaveScreen("loading_stage");
   for (const Case& c : cases) {
     Load(c.mode, c.loggedIn);
     Step(16);
