@@ -97,7 +97,7 @@ enum class Walked { kWhole, kWholeUnbuilt, kStoppedUnbuilt, kFailed };
 // that has not landed owns the road is a skip; anything else is a failure.
 Walked Walk(road::RoadRun& run, const char* scriptName, std::string& message) {
   const std::string script = ScriptPath(scriptName);
-  if (!run.Start({"--dev-autoplay", "--script", script})) {
+  if (!run.Start({"--dev-autoplay", "--dev-clock-log", "--script", script})) {
     message = run.Failure("the game did not start");
     return Walked::kFailed;
   }
@@ -229,17 +229,25 @@ void ExpectAllPerfect(const road::RoadRun& run) {
   }
   EXPECT_EQ(judged, most.judgePoints) << run.Failure("the reports judged another count than the chart's");
 
-  const std::vector<road::PlayResultLine> results = road::ParsePlayResults(run.Log());
+  // Autoplay touches at the note's time, but a touch is judged at the frame
+  // that takes it: a frame longer than the perfect window judges late. The
+  // longest frame tells a slow machine from the judging.
+  const std::string log = run.Log();
+  const int gap = road::LongestFrameGap(log);
+  std::printf("road (%s): longest frame gap of the play %d ms\n", run.Name().c_str(), gap);
+  ::testing::Test::RecordProperty("longestFrameGap_" + run.Name(), std::to_string(gap));
+  const std::vector<std::string> late = road::ImperfectJudgements(log);
+  std::string lateText;
+  for (const std::string& line : late) lateText += "\n  " + line;
+  EXPECT_TRUE(late.empty()) << run.Failure(std::to_string(late.size()) + " judgements not perfect; longest frame " +
+                                           std::to_string(gap) + " ms" + lateText);
+
+  const std::vector<road::PlayResultLine> results = road::ParsePlayResults(log);
   ASSERT_EQ(results.size(), 1u) << run.Failure("one PlayResult line expected");
   EXPECT_EQ(results[0].score, most.score) << run.Failure("the score is not the chart's maximum");
   EXPECT_EQ(results[0].maxScore, most.score);
   EXPECT_EQ(results[0].grades[0], most.judgePoints);
   for (int g = 1; g < 6; ++g) EXPECT_EQ(results[0].grades[g], 0) << "final grade " << g;
-
-  // A slow machine judges late: its longest frame tells it from the judging.
-  const int64_t gap = road::LastDumpField(said, "MsgID_GameScore_Request", "longestFrameGap");
-  std::printf("road: longest frame gap of the play %lld ms\n", static_cast<long long>(gap));
-  ::testing::Test::RecordProperty("longestFrameGap", std::to_string(gap));
 }
 
 // Sound in nearly every 100 ms of the middle half of the play, found by

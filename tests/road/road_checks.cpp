@@ -102,18 +102,6 @@ std::vector<Report> ParseReports(const std::string& dump) {
   return reports;
 }
 
-int64_t LastDumpField(const std::string& dump, const std::string& message, const std::string& name) {
-  const size_t at = dump.rfind("\n" + message + "\n");
-  if (at == std::string::npos) return -1;
-  std::istringstream in(dump.substr(at + 1 + message.size() + 1));
-  std::string line;
-  while (std::getline(in, line) && !line.empty() && line[0] == ' ') {
-    int64_t v = 0;
-    if (Field(Trim(line), name.c_str(), v)) return v;
-  }
-  return -1;
-}
-
 // [SECTION] game log
 
 std::vector<PlayResultLine> ParsePlayResults(const std::string& log) {
@@ -149,6 +137,28 @@ std::string PathText(const std::vector<int>& path) {
   std::string text;
   for (int s : path) text += (text.empty() ? "" : " -> ") + std::to_string(s);
   return text;
+}
+
+int LongestFrameGap(const std::string& log) {
+  int longest = 0;
+  bool have = false;
+  int last = 0;
+  for (size_t at = log.find("clock judge="); at != std::string::npos; at = log.find("clock judge=", at + 1)) {
+    int judge = 0;
+    if (std::sscanf(log.c_str() + at, "clock judge=%d", &judge) != 1) continue;
+    if (have && judge > last) longest = std::max(longest, judge - last);
+    have = true;
+    last = judge;
+  }
+  return longest;
+}
+
+std::vector<std::string> ImperfectJudgements(const std::string& log) {
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("judge ordinal=", 0) == 0 && line.find(" final=0 ") == std::string::npos) lines.push_back(line);
+  return lines;
 }
 
 std::string LastLines(const std::string& text, size_t count) {

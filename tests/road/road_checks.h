@@ -35,9 +35,6 @@ struct Report {
 
 // Every play report (109) in the server's dump, in the order received.
 std::vector<Report> ParseReports(const std::string& dump);
-// The first field `name` of the last message `message` in the dump; -1
-// when there is none.
-int64_t LastDumpField(const std::string& dump, const std::string& message, const std::string& name);
 
 // [SECTION] game log
 
@@ -54,6 +51,12 @@ std::vector<PlayResultLine> ParsePlayResults(const std::string& log);
 // line's A, then every B.
 std::vector<int> StagePath(const std::string& log);
 std::string PathText(const std::vector<int>& path);
+// The longest step of the judge clock between two consecutive frames, from
+// the "clock judge=N" lines --dev-clock-log writes every frame; 0 without
+// two of them. A step back (a new song) is no gap.
+int LongestFrameGap(const std::string& log);
+// The "judge ..." lines whose final grade is not 0.
+std::vector<std::string> ImperfectJudgements(const std::string& log);
 // The last `count` lines of `text`.
 std::string LastLines(const std::string& text, size_t count);
 

@@ -48,7 +48,7 @@ TEST(RoadChecks, ChartMaximumClimbsTheComboBands) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST(RoadChecks, ReportsAndFieldsOfTheDump) {
+TEST(RoadChecks, ReportsOfTheDump) {
   const std::string dump =
       "localserver: listening game 127.0.0.1:1 notify 127.0.0.1:2 http 127.0.0.1:3\n"
       "MsgID_Report_Request\n"
@@ -88,9 +88,6 @@ TEST(RoadChecks, ReportsAndFieldsOfTheDump) {
   EXPECT_EQ(reports[0].grades, (std::vector<int>{5, 6})) << "the detail's grade is not a note's";
   EXPECT_EQ(reports[1].seq, 2);
   EXPECT_TRUE(reports[1].grades.empty());
-  EXPECT_EQ(road::LastDumpField(dump, "MsgID_GameScore_Request", "longestFrameGap"), 34);
-  EXPECT_EQ(road::LastDumpField(dump, "MsgID_GameScore_Request", "missing"), -1);
-  EXPECT_EQ(road::LastDumpField(dump, "MsgID_Play_Request", "songId"), -1);
 }
 
 TEST(RoadChecks, ResultLinesStagePathAndTail) {
@@ -105,6 +102,13 @@ TEST(RoadChecks, ResultLinesStagePathAndTail) {
   EXPECT_EQ(results[0].maxScore, 4600);
   EXPECT_EQ(results[0].grades[0], 23);
   EXPECT_EQ(road::LastLines("a\nb\nc\n", 2), "b\nc\n");
+  const std::string play =
+      "clock judge=100 music=0\nclock judge=117 music=17\njudge ordinal=0 kind=0 grade=0 strict=0 final=0 offset=3\n"
+      "clock judge=164 music=64\njudge ordinal=1 kind=0 grade=1 strict=1 final=1 offset=47\nclock judge=180 music=80\n"
+      "clock judge=5 music=0\n";
+  EXPECT_EQ(road::LongestFrameGap(play), 47);
+  EXPECT_EQ(road::ImperfectJudgements(play),
+            (std::vector<std::string>{"judge ordinal=1 kind=0 grade=1 strict=1 final=1 offset=47"}));
   EXPECT_EQ(road::LastLines("a\nb", 5), "a\nb");
 }
 

@@ -52,6 +52,7 @@ class RoadRun {
   // as it appears; the exit status, or -1 when the bound ran out.
   int WaitForExit(int boundMs);
 
+  const std::string& Name() const { return name_; }
   std::string Log() const;
   std::string CapturePath() const;
   // Seconds from the game's start to the first log line holding `text`,
