@@ -42,7 +42,7 @@ constexpr Owner kOwners[] = {
     {38, "screens/main_page/main_page_stage.cpp", "the main page stage"},
     {43, "assets/bundle/ui/Tap/ItemPageNew.uilayout", "the play flow with the server"},
     {44, "assets/bundle/ui/Tap/GamePause.uilayout", "the play HUD"},
-    {45, "gameplay/screens/scroll_score_manager.cpp", "the result flow"},
+    {45, "gameplay/screens/summarize_ui.cpp", "the result flow"},
     // The stage moved before it fetched anything: its downloads mark it.
     {46, "screens/loading/loading_stage.cpp", "the loading stage", "DownloadManager"},
     {47, "assets/bundle/ui/Tap/SelectMode.uilayout", "mode selection and the song list"},
