@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <unordered_set>
@@ -153,12 +154,28 @@ int LongestFrameGap(const std::string& log) {
   return longest;
 }
 
-std::vector<std::string> ImperfectJudgements(const std::string& log) {
-  std::vector<std::string> lines;
+std::vector<LateJudgement> ImperfectJudgements(const std::string& log) {
+  std::vector<LateJudgement> late;
+  std::vector<size_t> open;  // late judgements still waiting for the next clock line
   std::istringstream in(log);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("judge ordinal=", 0) == 0 && line.find(" final=0 ") == std::string::npos) lines.push_back(line);
-  return lines;
+  int last = -1, gapBefore = 0;
+  for (std::string line; std::getline(in, line);) {
+    int judge = 0;
+    if (std::sscanf(line.c_str(), "clock judge=%d", &judge) == 1) {
+      const int gap = last >= 0 && judge > last ? judge - last : 0;
+      for (size_t i : open) late[i].frameGap = std::max(late[i].frameGap, gap);
+      open.clear();
+      last = judge;
+      gapBefore = gap;
+    } else if (line.rfind("judge ordinal=", 0) == 0 && line.find(" final=0 ") == std::string::npos) {
+      LateJudgement j{line, 0, gapBefore};
+      const size_t at = line.find(" offset=");
+      if (at != std::string::npos) j.offset = std::atoi(line.c_str() + at + 8);
+      open.push_back(late.size());
+      late.push_back(j);
+    }
+  }
+  return late;
 }
 
 std::string LastLines(const std::string& text, size_t count) {

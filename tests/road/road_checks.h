@@ -55,8 +55,15 @@ std::string PathText(const std::vector<int>& path);
 // the "clock judge=N" lines --dev-clock-log writes every frame; 0 without
 // two of them. A step back (a new song) is no gap.
 int LongestFrameGap(const std::string& log);
-// The "judge ..." lines whose final grade is not 0.
-std::vector<std::string> ImperfectJudgements(const std::string& log);
+struct LateJudgement {
+  std::string line;  // the "judge ..." line
+  int offset = 0;    // ms from its window's centre
+  int frameGap = 0;  // the longer of the judge clock's steps around it
+};
+// The "judge ..." lines whose final grade is not 0, each with the frame
+// gap around it: a judgement no later than its frame gap was judged late
+// because the frame came late.
+std::vector<LateJudgement> ImperfectJudgements(const std::string& log);
 // The last `count` lines of `text`.
 std::string LastLines(const std::string& text, size_t count);
 

@@ -107,8 +107,11 @@ TEST(RoadChecks, ResultLinesStagePathAndTail) {
       "clock judge=164 music=64\njudge ordinal=1 kind=0 grade=1 strict=1 final=1 offset=47\nclock judge=180 music=80\n"
       "clock judge=5 music=0\n";
   EXPECT_EQ(road::LongestFrameGap(play), 47);
-  EXPECT_EQ(road::ImperfectJudgements(play),
-            (std::vector<std::string>{"judge ordinal=1 kind=0 grade=1 strict=1 final=1 offset=47"}));
+  const std::vector<road::LateJudgement> late = road::ImperfectJudgements(play);
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].line, "judge ordinal=1 kind=0 grade=1 strict=1 final=1 offset=47");
+  EXPECT_EQ(late[0].offset, 47);
+  EXPECT_EQ(late[0].frameGap, 47) << "the frame that took it came 47 ms after the one before";
   EXPECT_EQ(road::LastLines("a\nb", 5), "a\nb");
 }
 
