@@ -216,11 +216,11 @@ void LQPlatform::LQLogPlatformSDKVersion() {
   OrvikLogf("%s*** Kelpie version = %s", self, AnalyticsInterface::getSDKVersion().c_str());
   OrvikLogf("%s*** lumo sdk version =%s", self, KarvaneOAuth::sdkVersion().c_str());
   OrvikLogf("%s*** lumo sdkSubVersion =%s", self, KarvaneOAuth::sdkSubVersion().c_str());
-  OrvikLogf("%s*** lumo version =%d", self, KarvaneOAuth::iphoneLumoVersion());
+  OrvikLogf("%s*** lumo version =%d", self, KarvaneOAuth::phoneLumoVersion());
   OrvikLogf("%s*** Orvik version =%s", self, kVersion);
 }
 
-int LQPlatform::LQGetIphoneLumoVersion() { return KarvaneOAuth::iphoneLumoVersion(); }
+int LQPlatform::LQGetPhoneLumoVersion() { return KarvaneOAuth::phoneLumoVersion(); }
 
 bool LQPlatform::LQIsPlatformInstalled(int platform) {
   NRApi::registerApp(lb::AppInfo::StringOr("NRAppID", ""));

@@ -76,7 +76,7 @@ class LQPlatform {
   // The middle part of a pf of at least three parts joined by "-".
   virtual std::string LQGetRegisterChannelId();
   virtual void LQLogPlatformSDKVersion();
-  virtual int LQGetIphoneLumoVersion();
+  virtual int LQGetPhoneLumoVersion();
   virtual bool LQIsPlatformInstalled(int platform);
   virtual bool LQIsPlatformSupportApi(int platform);
   virtual int LQGetPaytokenExpiredTime();

@@ -1,7 +1,7 @@
 #include "sdk/social1/lumo_sdk.h"
 
 bool KarvaneOAuth::HandleOpenURL(const std::string&) { return false; }
-int KarvaneOAuth::iphoneLumoVersion() { return 0; }
+int KarvaneOAuth::phoneLumoVersion() { return 0; }
 std::string KarvaneOAuth::sdkVersion() { return "0"; }
 std::string KarvaneOAuth::sdkSubVersion() { return "0"; }
 

@@ -11,7 +11,7 @@ class KarvaneOAuth {
   // Whether `url` was a Lumo login reply.
   static bool HandleOpenURL(const std::string& url);
   // The installed Lumo app's version.
-  static int iphoneLumoVersion();
+  static int phoneLumoVersion();
   static std::string sdkVersion();
   static std::string sdkSubVersion();
 };
