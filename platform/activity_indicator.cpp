@@ -15,7 +15,7 @@ void CustomActivityIndicatorController::StartAnimating() {
 void CustomActivityIndicatorController::StopAnimating() { animating_ = false; }
 
 std::string CustomActivityIndicatorController::PictureName(int index) {
-  return "data/device-specific/LoadingIcon/status" + std::to_string(index + 1) + ".png";
+  return "data/spinner/LoadingIcon/status" + std::to_string(index + 1) + ".png";
 }
 
 std::string CustomActivityIndicatorController::CurrentPicture(uint32_t nowMs) const {

@@ -24,7 +24,7 @@ class CustomActivityIndicatorController {
   bool TakesTouches() const { return false; }
   const SpinnerFrame& Frame() const { return frame_; }
 
-  // "data/device-specific/LoadingIcon/status<N>.png", N = 1..8.
+  // "data/spinner/LoadingIcon/status<N>.png", N = 1..8.
   static std::string PictureName(int index);
   // The picture shown at `nowMs` (the first one while stopped).
   std::string CurrentPicture(uint32_t nowMs) const;

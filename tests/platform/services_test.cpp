@@ -130,12 +130,12 @@ TEST(Spinner, CyclesEightPicturesEvery800Ms) {
   spinner.ViewDidLoad(960, 640, 64, 64);
   EXPECT_EQ(spinner.Frame().x, 448);
   EXPECT_EQ(spinner.Frame().y, 288);
-  EXPECT_EQ(spinner.CurrentPicture(now), "data/device-specific/LoadingIcon/status1.png");
+  EXPECT_EQ(spinner.CurrentPicture(now), "data/spinner/LoadingIcon/status1.png");
   spinner.StartAnimating();
   EXPECT_TRUE(spinner.IsAnimating());
-  EXPECT_EQ(spinner.CurrentPicture(now + 100), "data/device-specific/LoadingIcon/status2.png");
-  EXPECT_EQ(spinner.CurrentPicture(now + 799), "data/device-specific/LoadingIcon/status8.png");
-  EXPECT_EQ(spinner.CurrentPicture(now + 800), "data/device-specific/LoadingIcon/status1.png");
+  EXPECT_EQ(spinner.CurrentPicture(now + 100), "data/spinner/LoadingIcon/status2.png");
+  EXPECT_EQ(spinner.CurrentPicture(now + 799), "data/spinner/LoadingIcon/status8.png");
+  EXPECT_EQ(spinner.CurrentPicture(now + 800), "data/spinner/LoadingIcon/status1.png");
   spinner.StopAnimating();
   EXPECT_FALSE(spinner.IsAnimating());
 }
