@@ -51,15 +51,11 @@ MessageRecord Sub(const MessageRecord& req, int32_t subId) {
   return a;
 }
 
-void AnswerFloorState(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = Sub(req, 309);
-  a.SetBody<FetchFloorInfoResponse>();
-  Reply(ctx, a);
-}
-
-void AnswerStarDaily(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = Sub(req, 558);
-  a.SetBody<FetchStarDailyResponse>();
+// Answers the game only needs to arrive: an empty body of their kind.
+template <int32_t SubId, class Body>
+void AnswerEmpty(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, SubId);
+  a.SetBody<Body>();
   Reply(ctx, a);
 }
 
@@ -153,30 +149,6 @@ void AnswerAllRanks(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-void AnswerPresentList(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = Sub(req, 335);
-  a.SetBody<FetchPresentListResponse>();
-  Reply(ctx, a);
-}
-
-void AnswerFriendGifts(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = Sub(req, 348);
-  a.SetBody<FetchFriendGiftsResponse>();
-  Reply(ctx, a);
-}
-
-void AnswerPresent(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = Sub(req, 330);
-  a.SetBody<PresentEnergyResponse>();
-  Reply(ctx, a);
-}
-
-void AnswerAsk(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = Sub(req, 404);
-  a.SetBody<AskEnergyResponse>();
-  Reply(ctx, a);
-}
-
 void AnswerReceiveSwitch(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<SetReceiveSwitchRequest>();
   MessageRecord a = Sub(req, 337);
@@ -221,17 +193,17 @@ bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir) {
     if (!missing) return false;
     std::printf("localserver: no friends, mails or notices\n");
   }
-  table.AddSub(308, &AnswerFloorState);
-  table.AddSub(557, &AnswerStarDaily);
+  table.AddSub(308, &AnswerEmpty<309, FetchFloorInfoResponse>);
+  table.AddSub(557, &AnswerEmpty<558, FetchStarDailyResponse>);
   table.AddSub(368, &AnswerMailCount);
   table.AddSub(450, &AnswerSurvival);
   table.AddSub(429, &AnswerNotices);
   table.AddSub(499, &AnswerFriendRanks);
   table.AddSub(324, &AnswerAllRanks);
-  table.AddSub(334, &AnswerPresentList);
-  table.AddSub(347, &AnswerFriendGifts);
-  table.AddSub(329, &AnswerPresent);
-  table.AddSub(403, &AnswerAsk);
+  table.AddSub(334, &AnswerEmpty<335, FetchPresentListResponse>);
+  table.AddSub(347, &AnswerEmpty<348, FetchFriendGiftsResponse>);
+  table.AddSub(329, &AnswerEmpty<330, PresentEnergyResponse>);
+  table.AddSub(403, &AnswerEmpty<404, AskEnergyResponse>);
   table.AddSub(336, &AnswerReceiveSwitch);
   return true;
 }
