@@ -119,7 +119,7 @@ void StartSongMusic() { SoundManager::GetInstance()->PlaySound(SoundManager::kPl
 // What was heard of the song; -1 without one.
 int32_t SongMusicPositionMs() {
   SoundPlayer* player = SoundPlayer::Instance();
-  return player->HasPiece() ? static_cast<int32_t>(player->CurrentTime() * 1000.0) : -1;
+  return player->HasTrack() ? static_cast<int32_t>(player->CurrentTime() * 1000.0) : -1;
 }
 bool AudioInterrupted() { return g_audioInterrupted != 0; }
 void ClearAudioInterrupted() { g_audioInterrupted = 0; }

@@ -38,15 +38,15 @@ SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() { Reset(); }
 
 void SoundPlayer::Reset() {
-  ClosePiece();
+  CloseTrack();
   DropSource();
   songName_.clear();
   path_.clear();
 }
 
-// ---------------------------------------------------------------- the piece
+// ---------------------------------------------------------------- the track
 
-bool SoundPlayer::OpenPiece(const std::string& path) {
+bool SoundPlayer::OpenTrack(const std::string& path) {
   int err = MPG123_OK;
   decoder_ = mpg123_new(nullptr, &err);
   if (decoder_ == nullptr) {
@@ -54,7 +54,7 @@ bool SoundPlayer::OpenPiece(const std::string& path) {
     return false;
   }
   mpg123_param(decoder_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-  // 16-bit samples at the piece's own rate, mono or stereo as it is.
+  // 16-bit samples at the track's own rate, mono or stereo as it is.
   mpg123_format_none(decoder_);
   const long* rates = nullptr;
   size_t count = 0;
@@ -66,7 +66,7 @@ bool SoundPlayer::OpenPiece(const std::string& path) {
       mpg123_getformat(decoder_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
       (channels != 1 && channels != 2)) {
     LB_LOG("SoundPlayer::SetBackSound %s cannot be decoded: %s", path.c_str(), mpg123_strerror(decoder_));
-    ClosePiece();
+    CloseTrack();
     return false;
   }
   mpg123_scan(decoder_);
@@ -80,7 +80,7 @@ bool SoundPlayer::OpenPiece(const std::string& path) {
   return true;
 }
 
-void SoundPlayer::ClosePiece() {
+void SoundPlayer::CloseTrack() {
   if (streaming_) Rewind();
   wantPlaying_ = false;
   if (decoder_) {
@@ -110,7 +110,7 @@ void SoundPlayer::DrainSource() {
 void SoundPlayer::Fail(const char* why) {
   LB_LOG("SoundPlayer %s: %s; the music stops", path_.c_str(), why);
   DrainSource();
-  ClosePiece();
+  CloseTrack();
 }
 
 void SoundPlayer::SetBackSound(const std::string& name, int loop, int fullPath, int force, const std::string& subDir) {
@@ -118,13 +118,13 @@ void SoundPlayer::SetBackSound(const std::string& name, int loop, int fullPath, 
   songName_ = name;
   std::string path = fullPath != 0 ? InBundle(name) : InBundle((subDir.empty() ? "" : subDir + "/") + name + ".mp3");
   if (!lb::IsRegularFile(path)) {
-    LB_LOG("SoundPlayer::SetBackSound %s: no such file; the previous piece stays", path.c_str());
+    LB_LOG("SoundPlayer::SetBackSound %s: no such file; the previous track stays", path.c_str());
     return;
   }
-  ClosePiece();
+  CloseTrack();
   path_ = path;
   ++openCount_;
-  if (!OpenPiece(path)) return;
+  if (!OpenTrack(path)) return;
   loop_ = loop == 1;
 }
 
@@ -245,7 +245,7 @@ void SoundPlayer::Start() {
   for (uint32_t b : buffers_)
     if (!FillAndQueue(b)) break;
   if (queue_.empty()) {
-    // Nothing left to play (a piece heard to its end): start over next time.
+    // Nothing left to play (a track heard to its end): start over next time.
     wantPlaying_ = false;
     if (decoder_ && mpg123_seek(decoder_, 0, SEEK_SET) >= 0) {
       decodeFrame_ = 0;
@@ -302,7 +302,7 @@ void SoundPlayer::Update() {
     alSourcePlay(source_);
     return;
   }
-  // The piece was played to its end.
+  // The track was played to its end.
   streaming_ = false;
   wantPlaying_ = false;
   if (decoder_ && mpg123_seek(decoder_, 0, SEEK_SET) >= 0) {

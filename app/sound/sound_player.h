@@ -1,11 +1,11 @@
-// The background music player: one MP3 piece at a time, decoded by
+// The background music player: one MP3 track at a time, decoded by
 // libmpg123 and streamed into an OpenAL source of its own through a few
-// queued buffers that the frame loop's sound step refills. Looping pieces
+// queued buffers that the frame loop's sound step refills. Looping tracks
 // seek back to the start when the decoder runs dry.
 //
 // The player lives in the sound engine's context. When the engine closes
 // the device (the application resigns active, or the device is lost) the
-// player drops its source but keeps the piece, the position that was heard
+// player drops its source but keeps the track, the position that was heard
 // and whether it should be playing; when the engine opens a device again it
 // goes on from there.
 #pragma once
@@ -28,9 +28,9 @@ class SoundPlayer : public SoundDeviceListener {
 
   // Prepares `name` (a bundle resource "<subDir>/<name>.mp3", or the path
   // itself with fullPath set) without starting it. The same name again is
-  // kept unless `force` is 1; a missing file keeps the previous piece.
+  // kept unless `force` is 1; a missing file keeps the previous track.
   void SetBackSound(const std::string& name, int loop, int fullPath, int force, const std::string& subDir);
-  // Starts (or resumes) the piece; true.
+  // Starts (or resumes) the track; true.
   bool play();
   // Both keep the position that was heard.
   bool pause();
@@ -38,19 +38,19 @@ class SoundPlayer : public SoundDeviceListener {
   bool IsPlaying() const { return wantPlaying_; }
   void vibrate();
 
-  // Seconds of the piece that were heard (the played time).
+  // Seconds of the track that were heard (the played time).
   double CurrentTime();
   // Per frame: refills the source, loops, notices the end.
   void Update();
 
   const std::string& m_playSongName() const { return songName_; }
-  bool HasPiece() const { return decoder_ != nullptr; }
+  bool HasTrack() const { return decoder_ != nullptr; }
   // Whether the source is fed right now (false while the device is away).
   bool IsStreaming() const { return streaming_; }
-  // How many pieces were opened so far (tests tell a kept piece from a new
+  // How many tracks were opened so far (tests tell a kept track from a new
   // one by it).
   int OpenCount() const { return openCount_; }
-  const std::string& PiecePath() const { return path_; }
+  const std::string& TrackPath() const { return path_; }
   int SampleRate() const { return rate_; }
 
   // SoundDeviceListener.
@@ -59,7 +59,7 @@ class SoundPlayer : public SoundDeviceListener {
   void OnInterruptionBegan() override;
   void OnInterruptionEnded() override;
 
-  // Drops the piece and the source (tests; shut-down).
+  // Drops the track and the source (tests; shut-down).
   void Reset();
 
  private:
@@ -68,15 +68,15 @@ class SoundPlayer : public SoundDeviceListener {
 
   struct Queued {
     uint32_t buffer;
-    int64_t startFrame;  // frame of the piece the buffer starts at
+    int64_t startFrame;  // frame of the track the buffer starts at
     int32_t frames;
   };
 
-  bool OpenPiece(const std::string& path);
-  void ClosePiece();
+  bool OpenTrack(const std::string& path);
+  void CloseTrack();
   bool MakeSource();
   void DropSource();
-  // The piece's frame that is sounding now: the front of the queue plus
+  // The track's frame that is sounding now: the front of the queue plus
   // the source's offset into it; the decoder's position when nothing is
   // queued.
   int64_t HeardFrame();
@@ -85,7 +85,7 @@ class SoundPlayer : public SoundDeviceListener {
   void Rewind();
   // Stops the source and takes every buffer off it.
   void DrainSource();
-  // Decodes into `buffer` and queues it; false when the piece ended (and
+  // Decodes into `buffer` and queues it; false when the track ended (and
   // does not loop) or failed.
   bool FillAndQueue(uint32_t buffer);
   void Start();

@@ -252,7 +252,7 @@ TEST_F(SoundTest, ManagerIdsAndTheMusicSwitch) {
 
   SoundPlayer* player = SoundPlayer::Instance();
   sounds->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
-  ASSERT_TRUE(player->HasPiece());
+  ASSERT_TRUE(player->HasTrack());
   gMusicOn = false;
   EXPECT_EQ(sounds->PlaySound(SoundManager::kButtonClick), -1);
   EXPECT_EQ(sounds->PlaySound(15), -1);
@@ -275,8 +275,8 @@ TEST_F(SoundTest, ManagerIdsAndTheMusicSwitch) {
   sounds->SetBackgroundMusic(nullptr, 1, 0, 1, "song");
   EXPECT_EQ(player->OpenCount(), opened + 1);
   sounds->SetBackgroundMusic("no_such_piece", 1, 0, 0, "song");
-  EXPECT_TRUE(player->HasPiece()) << "a missing file keeps the previous piece";
-  EXPECT_NE(player->PiecePath().find("title_bgm"), std::string::npos);
+  EXPECT_TRUE(player->HasTrack()) << "a missing file keeps the previous track";
+  EXPECT_NE(player->TrackPath().find("title_bgm"), std::string::npos);
 
   // The switch turned on again while the menu music is current.
   gMusicOn = true;
@@ -315,7 +315,7 @@ TEST_F(SoundTest, ABrokenPieceStopsThePlayerWithALogLine) {
   player->SetBackSound(path, 1, 1, 1, "");
   player->play();
   EXPECT_FALSE(player->IsPlaying());
-  EXPECT_FALSE(player->HasPiece());
+  EXPECT_FALSE(player->HasTrack());
   EXPECT_GT(lb::LogLineCount(), lines);
 }
 

@@ -126,10 +126,10 @@ TEST_F(Heard, TheClick) {
   EXPECT_NEAR(r.Pitch(start + 300, 1500), 1200, 60) << "past its fade-in";
 }
 
-TEST_F(Heard, ALoopingPieceGoesOnPastItsEnd) {
+TEST_F(Heard, ALoopingTrackGoesOnPastItsEnd) {
   SoundPlayer* player = SoundPlayer::Instance();
-  player->SetBackSound(std::string(HEARD_PIECES) + "/loop.mp3", 1, 1, 1, "");
-  ASSERT_TRUE(player->HasPiece());
+  player->SetBackSound(std::string(HEARD_TRACKS) + "/loop.mp3", 1, 1, 1, "");
+  ASSERT_TRUE(player->HasTrack());
   player->play();
   int wraps = 0;
   double last = 0;
@@ -143,15 +143,15 @@ TEST_F(Heard, ALoopingPieceGoesOnPastItsEnd) {
   Recording r = Finish();
   size_t start = r.NextSound(0);
   ASSERT_LT(start, r.samples.size());
-  // The piece is 0.6 s long; it sounds on through 1.4 s without a gap.
+  // The track is 0.6 s long; it sounds on through 1.4 s without a gap.
   for (double at = 0.05; at < 1.4; at += 0.05)
     EXPECT_GT(r.Level(start + size_t(at * kRate), kRate / 20), 300) << "silent at " << at << " s";
 }
 
 TEST_F(Heard, StopThenPlayGoesOnWhereItWasHeard) {
   SoundPlayer* player = SoundPlayer::Instance();
-  player->SetBackSound(std::string(HEARD_PIECES) + "/sweep.mp3", 0, 1, 1, "");
-  ASSERT_TRUE(player->HasPiece());
+  player->SetBackSound(std::string(HEARD_TRACKS) + "/sweep.mp3", 0, 1, 1, "");
+  ASSERT_TRUE(player->HasTrack());
   player->play();
   ASSERT_TRUE(PumpUntil([&] { return player->CurrentTime() >= 1.5; }));
   player->stop();
