@@ -281,15 +281,15 @@ void ExpectAllPerfect(const road::RoadRun& run) {
 
   // Autoplay touches at the note's time, but a touch is judged at the frame
   // that takes it: a frame later than the perfect window judges late. A
-  // judgement no later than the frame gap around it is the machine's; any
-  // other is the judging's.
+  // judgement late by no more than the frames' span around its note is the
+  // machine's; an early one, or any other, is the judging's.
   const std::string log = run.Log();
   const int gap = road::LongestFrameGap(log);
   std::printf("road (%s): longest frame gap of the play %d ms\n", run.Name().c_str(), gap);
   ::testing::Test::RecordProperty("longestFrameGap_" + run.Name(), std::to_string(gap));
   std::string machine, judging;
   for (const road::LateJudgement& j : road::ImperfectJudgements(log))
-    (j.offset <= j.frameGap ? machine : judging) +=
+    (j.offset > 0 && j.offset <= j.frameGap ? machine : judging) +=
         "\n  " + j.line + " (frame gap " + std::to_string(j.frameGap) + " ms)";
   EXPECT_TRUE(judging.empty()) << run.Failure("judgements not perfect, not explained by a late frame:" + judging);
 

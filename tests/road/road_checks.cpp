@@ -156,22 +156,27 @@ int LongestFrameGap(const std::string& log) {
 
 std::vector<LateJudgement> ImperfectJudgements(const std::string& log) {
   std::vector<LateJudgement> late;
-  std::vector<size_t> open;  // late judgements still waiting for the next clock line
+  // The judge clock of every frame since the song began: a touch is fed at
+  // the first frame at or past its note's time and judged a frame after,
+  // so what a late machine can add is the span from the last frame before
+  // the note's time to the frame that judged it.
+  std::vector<int> frames;
   std::istringstream in(log);
-  int last = -1, gapBefore = 0;
   for (std::string line; std::getline(in, line);) {
     int judge = 0;
     if (std::sscanf(line.c_str(), "clock judge=%d", &judge) == 1) {
-      const int gap = last >= 0 && judge > last ? judge - last : 0;
-      for (size_t i : open) late[i].frameGap = std::max(late[i].frameGap, gap);
-      open.clear();
-      last = judge;
-      gapBefore = gap;
+      if (!frames.empty() && judge < frames.back()) frames.clear();  // a new song
+      frames.push_back(judge);
     } else if (line.rfind("judge ordinal=", 0) == 0 && line.find(" final=0 ") == std::string::npos) {
-      LateJudgement j{line, 0, gapBefore};
+      LateJudgement j{line, 0, 0};
       const size_t at = line.find(" offset=");
       if (at != std::string::npos) j.offset = std::atoi(line.c_str() + at + 8);
-      open.push_back(late.size());
+      if (!frames.empty()) {
+        const int judged = frames.back(), noteTime = judged - j.offset;
+        auto before = std::upper_bound(frames.begin(), frames.end(), noteTime);
+        const int from = before == frames.begin() ? frames.front() : *(before - 1);
+        j.frameGap = std::max(0, judged - from);
+      }
       late.push_back(j);
     }
   }

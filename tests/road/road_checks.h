@@ -58,11 +58,11 @@ int LongestFrameGap(const std::string& log);
 struct LateJudgement {
   std::string line;  // the "judge ..." line
   int offset = 0;    // ms from its window's centre
-  int frameGap = 0;  // the longer of the judge clock's steps around it
+  int frameGap = 0;  // judge clock from the last frame before the note's time to the judging one
 };
-// The "judge ..." lines whose final grade is not 0, each with the frame
-// gap around it: a judgement no later than its frame gap was judged late
-// because the frame came late.
+// The "judge ..." lines whose final grade is not 0, each with the frames'
+// span that could make it late: a late judgement within that span was
+// judged late because the frames came late.
 std::vector<LateJudgement> ImperfectJudgements(const std::string& log);
 // The last `count` lines of `text`.
 std::string LastLines(const std::string& text, size_t count);

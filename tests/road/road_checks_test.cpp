@@ -112,6 +112,15 @@ TEST(RoadChecks, ResultLinesStagePathAndTail) {
   EXPECT_EQ(late[0].line, "judge ordinal=1 kind=0 grade=1 strict=1 final=1 offset=47");
   EXPECT_EQ(late[0].offset, 47);
   EXPECT_EQ(late[0].frameGap, 47) << "the frame that took it came 47 ms after the one before";
+  // A long frame before the note's time, then the judging frame a step later.
+  const std::string stalled =
+      "clock judge=100 music=0\nclock judge=248 music=0\nclock judge=269 music=0\n"
+      "judge ordinal=2 kind=0 grade=2 strict=2 final=2 offset=61\n"
+      "clock judge=290 music=0\njudge ordinal=3 kind=0 grade=2 strict=2 final=2 offset=-40\n";
+  const std::vector<road::LateJudgement> stalls = road::ImperfectJudgements(stalled);
+  ASSERT_EQ(stalls.size(), 2u);
+  EXPECT_EQ(stalls[0].frameGap, 169) << "from the last frame before the note (100) to the judging one";
+  EXPECT_EQ(stalls[1].frameGap, 0) << "an early judgement has no late frame to blame";
   EXPECT_EQ(road::LastLines("a\nb", 5), "a\nb");
 }
 
