@@ -32,6 +32,9 @@ TableHelper* TableHelper::GetInstance() {
 const BuyNewRow* TableHelper::FindBuyNewByItem(int32_t itemId) const {
   return Scan<BuyNewRow>([itemId](const BuyNewRow& r) { return r.itemId == itemId; });
 }
+const CharacterPropertyRow* TableHelper::FindCharacterProperty(int32_t type) const {
+  return Scan<CharacterPropertyRow>([type](const CharacterPropertyRow& r) { return r.propertyType == type; });
+}
 const LuckyTurntableRewardRow* TableHelper::FindLuckyTurntableReward(int32_t id) const {
   return Find<LuckyTurntableRewardRow>(id);
 }

@@ -14,6 +14,9 @@ class TableHelper {
 
   // First buy-list record (in file order) of the item.
   const BuyNewRow* FindBuyNewByItem(int32_t itemId) const;
+  // First character-property record (in file order) of the property type;
+  // its display id names the property's icon.
+  const CharacterPropertyRow* FindCharacterProperty(int32_t type) const;
   const LuckyTurntableRewardRow* FindLuckyTurntableReward(int32_t id) const;
   const LuckyTurntableTypeShowRow* FindLuckyTurntableTypeShow(int32_t kind) const;
   const ShareRow* FindShare(int32_t shareId) const;

@@ -171,8 +171,8 @@ constexpr TableField kFields24[] = {Field<&R24::roleId>(0),     Field<&R24::f2>(
                                     Field<&R24::t580>(580, 32),  Field<&R24::t612>(612, 32)};
 
 using R25 = CharacterPropertyRow;
-constexpr TableField kFields25[] = {Field<&R25::propertyType>(0), Field<&R25::f2>(2),      Field<&R25::f3>(3),
-                                    Field<&R25::f4>(4),           Field<&R25::f6>(6),      Field<&R25::t7>(7, 32),
+constexpr TableField kFields25[] = {Field<&R25::rowId>(0),     Field<&R25::propertyType>(2), Field<&R25::f3>(3),
+                                    Field<&R25::displayId>(4), Field<&R25::signKind>(6),     Field<&R25::t7>(7, 32),
                                     Field<&R25::t39>(39, 32),     Field<&R25::t71>(71, 32)};
 
 using R26 = SurviveActRow;
@@ -275,7 +275,7 @@ const std::array<TableLayout, kTableCount> kLayouts = {
     MakeLayout<R22, &R22::id>("vireo_scoreexchange_client", 4, 21, 17, kFields22),
     MakeLayout<R23, &R23::id>("vireo_SysParam_client", 4, 8, -1, kFields23),
     MakeLayout<R24, &R24::roleId>("vireo.character_client", 2, 644, -1, kFields24),
-    MakeLayout<R25, &R25::propertyType>("vireo.characterproperty_client", 2, 103, -1, kFields25),
+    MakeLayout<R25, &R25::rowId>("vireo.characterproperty_client", 2, 103, -1, kFields25),
     MakeLayout<R26, &R26::id>("vireo.surviveact_client", 4, 263, -1, kFields26),
     MakeLayout<R27, &R27::id>("vireo.scorebuy_client", 4, 22, -1, kFields27),
     MakeLayout<R28, &R28::id>("vireo.timelimitcharacter_client", 2, 284, -1, kFields28),

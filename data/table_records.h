@@ -290,10 +290,10 @@ struct CharacterRow {
 
 struct CharacterPropertyRow {
   static constexpr int32_t kTable = 25;
-  uint16_t propertyType;
-  uint8_t f2, f3;
-  uint16_t f4;
-  uint8_t f6;
+  uint16_t rowId;
+  uint8_t propertyType, f3;
+  uint16_t displayId;  // the property's icon picture number
+  uint8_t signKind;    // 2 "+", 3 "-", 4 no sign
   std::string t7, t39, t71;
 };
 

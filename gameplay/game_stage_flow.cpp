@@ -311,7 +311,10 @@ void GameStage::OnEvent(int id) {
       break;
     default:
       if (id == GameEvent::kFirstSkillEffect) {
-        if (hud_) hud_->RefreshSkillSlots();
+        if (hud_) {
+          hud_->PlaySkillTriggerEffect();
+          hud_->RefreshSkillSlots();
+        }
       } else if (id > GameEvent::kFirstSkillEffect && id <= GameEvent::kLastSkillEffect) {
         static constexpr int kSkills[] = {8, 9, 10, 13, 17, 16};
         if (hud_) {

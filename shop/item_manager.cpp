@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game.h"
+#include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "gameplay/game_stage.h"
@@ -296,16 +297,7 @@ void ItemManager::OnItemBought(int32_t goodsId) {
   if (goodsId == 12 || goodsId == 306) itemPage_->PlayBuyEffect();
 }
 
-const BuyNewRow* ItemManager::FindBuyRow(int32_t itemId) {
-  const TableReader* tables = TableReader::GetInstance();
-  if (!tables) return nullptr;
-  const int32_t n = tables->Count<BuyNewRow>();
-  for (int32_t i = 0; i < n; ++i) {
-    const BuyNewRow* row = tables->Row<BuyNewRow>(i);
-    if (row && row->itemId == itemId) return row;
-  }
-  return nullptr;
-}
+const BuyNewRow* ItemManager::FindBuyRow(int32_t itemId) { return TableHelper::GetInstance()->FindBuyNewByItem(itemId); }
 
 int32_t ItemManager::GetItemCountByType(int32_t type) const {
   return type >= 1 && type <= 10 ? ownedByType[type] : 0;

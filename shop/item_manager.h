@@ -43,6 +43,11 @@ class ItemManager : public PlayItemView {
   int GetSelectedCount() const override { return selectedCount_; }
   const std::array<int32_t, kSlots>& GetSelectedItems() const { return slots_; }
   const PlayCounters& GetPlayCounters() const { return counters_; }
+  // The HUD's item slots count the shown saves, the upgrades and the
+  // ranged-item flag.
+  std::array<int32_t, 3> GetPlayItemCounts() const override {
+    return {counters_.shownSaves, counters_.upgrades, counters_.rangedItem};
+  }
   // The play-start request through the sender of the current stage and
   // play mode.
   void SendPlayMessage() override;

@@ -1,5 +1,7 @@
 #include "social/role_data_manager.h"
 
+#include "platform/utf8.h"
+
 namespace GamePlay {
 
 RoleDataManager* RoleDataManager::GetInstance() {
@@ -8,8 +10,21 @@ RoleDataManager* RoleDataManager::GetInstance() {
 }
 
 int32_t RoleDataManager::GetCurrentRoleProperty(int32_t type) const {
-  (void)type;
-  return 0;
+  const RolePropertyInfo* p = current_ ? current_->FindProperty(type) : nullptr;
+  return p ? p->Value : 0;
+}
+
+std::wstring RoleDataManager::GetCurrentRoleName() const {
+  return current_ ? Utf8ToWString(current_->Name) : std::wstring();
+}
+
+std::vector<int32_t> RoleDataManager::GetPropertyTypes(int32_t group) const {
+  std::vector<int32_t> types;
+  if (!current_) return types;
+  std::vector<const RolePropertyInfo*> props;
+  current_->GetProperties(props, group);
+  for (const RolePropertyInfo* p : props) types.push_back(p->Type);
+  return types;
 }
 
 }  // namespace GamePlay

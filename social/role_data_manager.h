@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "data/icon_manager.h"
 #include "gameplay/play/play_context.h"
+#include "social/role_detail_info.h"
 
 namespace GamePlay {
 
@@ -13,9 +17,15 @@ class RoleDataManager : public PlayRoleView, public IconRoleView {
   static RoleDataManager* GetInstance();
 
   // The play rules' view of the current role. The player's roles are not
-  // read from the server yet, so there is none.
-  bool HasCurrentRole() const override { return false; }
+  // read from the server yet: a role is current only once one is set.
+  bool HasCurrentRole() const override { return current_ != nullptr; }
   int32_t GetCurrentRoleProperty(int32_t type) const override;
+  std::wstring GetCurrentRoleName() const override;
+  std::vector<int32_t> GetPropertyTypes(int32_t group) const override;
+
+  // The current role (null: none), owned from here on.
+  const RoleDetailInfo* GetCurrentRole() const { return current_.get(); }
+  void SetCurrentRole(std::unique_ptr<RoleDetailInfo> role) { current_ = std::move(role); }
   // The current role's level; 0 without a current role.
   int32_t GetCurrentRoleLevel() const { return 0; }
 
@@ -26,6 +36,7 @@ class RoleDataManager : public PlayRoleView, public IconRoleView {
 
  private:
   RoleDataManager() = default;
+  std::unique_ptr<RoleDetailInfo> current_;
 };
 
 }  // namespace GamePlay

@@ -5,6 +5,7 @@
 // screens/README.md describes the whole shape.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ui/control.h"
@@ -43,4 +44,25 @@ MYUI::Window* CreateScreen(const std::string& screenName) {
   return FinishScreen(Impl::Create(), screenName);
 }
 
+// [SECTION] Sizes and positions
+
+// Sets a control's width within its minimum and maximum (0: not set) and
+// lays it out again when it changed; sets x and raises the moved
+// notification when it changed.
+void SetControlWidth(MYUI::Control* control, int32_t width);
+void SetControlX(MYUI::Control* control, int32_t x);
+void SetControlHeight(MYUI::Control* control, int32_t height);
+void SetControlY(MYUI::Control* control, int32_t y);
+
 }  // namespace ScreenKit
+
+namespace MYUI {
+class Label;
+}
+
+// A number on a badge label that grows 12 pixels per digit beyond the
+// first. align 0: right edge kept at the parent's right (x = P - 12d - a),
+// width set; 1: x 0, width set; 2: x = P - W + L/2, width kept; other: x 0.
+// Then x += xOffset. A count of 0 or less hides the label and stops. Global,
+// as screens of every feature and the play HUD call it.
+void SetCountBadge(MYUI::Label* label, int32_t count, int32_t align, int32_t xOffset);

@@ -5,8 +5,10 @@
 // had nothing to say (no match, no role, no item, no floor, no guild song).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace MYUI {
 class Control;
@@ -58,6 +60,8 @@ class VersusMatchView {
   // ended (its result shows on the match screens), or the room is gone.
   virtual void MarkSongEnded() const {}
   virtual void ClearRoomId() const {}
+  // The opponent's head picture in a control of the play screen.
+  virtual void ShowOpponentHead(MYUI::Picture* picture) const { (void)picture; }
 };
 
 // Installs the match view (null: no match ever runs). Not owned.
@@ -107,6 +111,12 @@ class PlayRoleView {
     (void)type; (void)name; (void)value;
     return false;
   }
+  // Types of the current role's properties of a group (2: skills), in the
+  // role's order; none without a role.
+  virtual std::vector<int32_t> GetPropertyTypes(int32_t group) const {
+    (void)group;
+    return {};
+  }
 };
 void SetPlayRoleView(const PlayRoleView* view);
 bool HasCurrentRole();
@@ -150,6 +160,9 @@ class PlayItemView {
     (void)count;
   }
   virtual int GetSelectedCount() const { return 0; }
+  // What remains for the play of the three items of the HUD's item slots,
+  // in slot-id order.
+  virtual std::array<int32_t, 3> GetPlayItemCounts() const { return {}; }
 };
 void SetPlayItemView(PlayItemView* view);
 // The installed item view, or one that has no items.

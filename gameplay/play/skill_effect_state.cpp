@@ -283,6 +283,17 @@ bool SkillEffectState::TryTimedSkill() {
   return true;
 }
 
+int32_t SkillEffectState::GetSkillCharges(int skill) const {
+  switch (skill) {
+    case kSkillMissToGreat: return missToGreat;
+    case kSkillGreatToPerfect: return greatToPerfect;
+    case kSkillAutoHit: return autoHit;
+    case kSkillMissToGreatLate: return missToGreatLate;
+    case kSkillMissToPerfect: return missToPerfect;
+    default: return 0;
+  }
+}
+
 int32_t SkillEffectState::GetTimedSkillSeconds() const {
   if (timedSkillPeriod <= 0 || timedSkillLast < 0) return 0;
   const int64_t elapsed = int64_t{clock} - timedSkillLast;

@@ -107,6 +107,8 @@ class SkillEffectState {
   bool TryTimedSkill();
   // Whole seconds until skill 16 is ready again; 0 when ready.
   int32_t GetTimedSkillSeconds() const;
+  // Charges left of a charged skill (8, 9, 10, 13, 17); 0 for any other.
+  int32_t GetSkillCharges(int skill) const;
   // Uses a skill-10 charge (events 19, 16).
   bool UseAutoHit();
   // Uses a skill-17 charge, else a skill-13 one (event 21 or 20, then 16).

@@ -5,17 +5,26 @@
 #include <algorithm>
 
 #include "app/event_manager.h"
+#include "app/sound/sound_manager.h"
 #include "app/game.h"
+#include "data/download_file.h"
+#include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/pic_download.h"
+#include "data/table_helper.h"
+#include "data/table_records.h"
 #include "engine/sprite_animation.h"
 #include "engine/sprite_container_mgr.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_result.h"
 #include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/play_art.h"
+#include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/services.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
 #include "ui/control_binding.h"
@@ -23,6 +32,7 @@
 #include "ui/progress_bar.h"
 #include "ui/tween.h"
 #include "ui/ui_manager.h"
+#include "ui/window_kit.h"
 
 // ---------------------------------------------------------------------------
 // [SECTION] GamingUI (layout class)
@@ -115,6 +125,16 @@ constexpr int kSlideMs = 500, kOutcomeMs = 1000;
 constexpr int kTextOutcomePaused = 853, kTextOutcome = 854, kTextSeconds = 812, kTextFirstTip = 930;
 // Target text colours by requirement status.
 constexpr uint32_t kTargetColours[] = {0xFFFFC573, 0xFF00FF00, 0xFFFF0000};
+// Skills shown in the slots are the role's properties of group 2; the
+// timed skill shows a cooldown instead of charges.
+constexpr int32_t kSkillGroup = 2;
+constexpr int32_t kSlotSkills[] = {kSkillMissToGreat, kSkillGreatToPerfect, kSkillAutoHit,
+                                   kSkillMissToGreatLate, kSkillTimed, kSkillMissToPerfect};
+// Item slot ids, in slot-id order (the counters follow this order).
+constexpr int32_t kItemIds[] = {1, 6, 9};
+constexpr int32_t kSurvivalItemIds[] = {301, 303, 306};
+constexpr int kSoundSuperTimeStarts = 39;
+constexpr int kIconPriority = 1, kIconAttempts = 2;
 // HUD boards: the HP bar in the top left corner.
 constexpr float kHpLeft = 24, kHpTop = 18, kHpStep = 11, kHpWidth = 9, kHpHeight = 16;
 
@@ -167,7 +187,11 @@ GamingUIImpl::GamingUIImpl() {
   AddSpriteSet("PvpEffect");
 }
 
-GamingUIImpl::~GamingUIImpl() { ReleasePlayBoards(); }
+GamingUIImpl::~GamingUIImpl() {
+  // A pending icon must not reach a HUD that is gone.
+  DownloadManager::GetInstance()->RemoveListener(this);
+  ReleasePlayBoards();
+}
 
 void GamingUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   if (!args || args->Sender == nullptr || args->Sender != ButtonPause) return;
@@ -225,25 +249,17 @@ void GamingUIImpl::ResetForPlay() {
     PanelSurvivePassFriend->UserValue = 0;
     PanelSurvivePassFriend->UserString.clear();
   }
-  // 10-11. Skill slots and super time; the slots and the gauge are filled
-  // by the HUD's skill controls.
-  for (MYUI::Picture* p : {m_picSkill1, m_picSkill2, m_picSkill3}) {
-    if (!p) continue;
-    p->SetVisible(false);
-    p->UserValue = 0;
-  }
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{m_pBtnSkillNum1, m_pBtnSkillNum2,
-                                                                 m_pBtnSkillNum3, m_lblCD1, m_lblCD2, m_lblCD3})
-    SetShown(c, false);
+  // 10-11. Skill slots, the opponent, super time.
+  RefreshSkillSlots();
+  ShowPvpOpponent();
   SetShown(PanelSuperTime, SkillEffectState::GetInstance()->IsSuperTimeEnabled());
   if (ProgressBarSuperTime) {
     ProgressBarSuperTime->Progress = 0;
     ProgressBarSuperTime->Current = 0;
   }
-  SetShown(ButtonUseSuperTime, false);
-  for (MYUI::Picture* p : {PictureSuperTimeBarEffect, PictureSuperTimeButtonBaseEffect,
-                           PictureSuperTimeButtonAddEffect, PictureSuperTimeEffect, PictureSuperTimeStartEffect})
-    SetShown(p, false);
+  HideSuperTimeReadyEffects();
+  HideSuperTimeRunEffects();
+  UpdateSuperTime();
 }
 
 void GamingUIImpl::HideItemPage() { CurrentItemView().HideItemPage(); }
@@ -421,12 +437,49 @@ bool GamingUIImpl::IsInSuperTimeButton(float x, float y) const {
   return left < x && x < left + w && top < y && y < top + h;
 }
 
+void GamingUIImpl::HideFriendPastItsTime() {
+  if (IsVersusMatchRunning() || !Shown(PanelSurvivePassFriend)) return;
+  const int32_t begin = PlayResult::GetInstance()->survivalClock[0];
+  const uint32_t elapsedMs = lb::ElapsedMs(static_cast<uint32_t>(begin), GetTimeMs());
+  // Whole seconds: a friend of 30 s is passed only once 32 s have gone.
+  if (static_cast<int64_t>(elapsedMs / 1000) > int64_t{PanelSurvivePassFriend->UserValue} + 1)
+    PanelSurvivePassFriend->SetVisible(false);
+}
+
 void GamingUIImpl::Update() {
+  HideFriendPastItsTime();
+  UpdateTimedSkillCooldown();
   // The effects whose animation has ended go away.
   for (MYUI::Picture* p : {m_picEffectItem1, m_picEffectItem2, m_picEffectItem3, m_picEffectSkill1,
                            m_picEffectSkill2, m_picEffectSkill3, PictureSkillEff, PictureMissEff, PictureMissText,
                            PictureGreatEff, PictureGreatText, PictureMissPerfectEff})
     if (p && p->Visible && !p->IsLoopAnimPlaying()) p->SetVisible(false);
+  if (Shown(PanelSuperTime)) UpdateSuperTime();
+}
+
+void GamingUIImpl::PlaySkillTriggerEffect() { PlayEffect(PictureSkillEff, false); }
+
+void GamingUIImpl::ShowLightEffect(bool visible) {
+  if (!PictureLightSfx1 || PictureLightSfx1->IsLoopAnimPlaying()) return;
+  SetShown(PictureLightSfxBlink, false);
+  PictureLightSfx1->SetVisible(visible);
+  PictureLightSfx1->RestartLoopAnim();
+  PictureLightSfx1->SetLoopAnimPlaying(true);
+}
+
+void GamingUIImpl::HideLightEffect() { SetShown(PictureLightSfx1, false); }
+
+void GamingUIImpl::ShowPvpOpponent() {
+  const VersusMatchView& match = CurrentMatchView();
+  if (!match.IsMatchRunning() || !PanelSurvivePassFriend) return;
+  SetShown(Picture33, false);
+  SetShown(Label2, false);
+  SetShown(Label6, false);
+  PanelSurvivePassFriend->Position = {850, 99};
+  PanelSurvivePassFriend->InvalidateLayout();
+  PanelSurvivePassFriend->SetVisible(true);
+  match.ShowOpponentHead(Picture35);
+  SetShown(Picture35, true);
 }
 
 // --- boards of the play field ---
@@ -505,7 +558,103 @@ bool GamingUIImpl::IsIntroPlaying() const { return intro_ && intro_->clip && int
 
 // --- skill, item and life controls ---
 
-void GamingUIImpl::RefreshSkillSlots() {}
+namespace {
+
+struct SkillSlot {
+  MYUI::Picture* picture;
+  MYUI::Button* count;
+  MYUI::Picture* shade;
+  MYUI::Label* cooldown;
+};
+
+struct ItemSlot {
+  MYUI::Picture* picture;
+  MYUI::Button* count;
+};
+
+bool IsSlotSkill(int32_t type) { return std::find(std::begin(kSlotSkills), std::end(kSlotSkills), type) != std::end(kSlotSkills); }
+
+// The icon number of what a slot holds: the buy-list row of its item, the
+// catalogue row of its skill; -1 when there is no row.
+int32_t ItemIconOf(int32_t itemId) {
+  const BuyNewRow* row = TableHelper::GetInstance()->FindBuyNewByItem(itemId);
+  return row ? row->iconId : -1;
+}
+int32_t SkillIconOf(int32_t type) {
+  const CharacterPropertyRow* row = TableHelper::GetInstance()->FindCharacterProperty(type);
+  return row ? row->displayId : -1;
+}
+
+// "<digits>.png" gives the icon number; anything else -1.
+int32_t IconIdOfFile(const std::string& name) {
+  constexpr size_t kSuffix = 4, kMaxDigits = 9;
+  if (name.size() <= kSuffix || name.size() - kSuffix > kMaxDigits || name.compare(name.size() - kSuffix, kSuffix, ".png") != 0)
+    return -1;
+  int32_t id = 0;
+  for (size_t i = 0; i + kSuffix < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    id = id * 10 + (name[i] - '0');
+  }
+  return id;
+}
+
+}  // namespace
+
+void GamingUIImpl::RefreshSkillSlots() {
+  const SkillSlot slots[] = {{m_picSkill1, m_pBtnSkillNum1, m_shade1, m_lblCD1},
+                             {m_picSkill2, m_pBtnSkillNum2, m_shade2, m_lblCD2},
+                             {m_picSkill3, m_pBtnSkillNum3, m_shade3, m_lblCD3}};
+  for (const SkillSlot& slot : slots) {
+    if (slot.picture) {
+      slot.picture->SetVisible(false);
+      slot.picture->UserValue = 0;
+    }
+    SetShown(slot.count, false);
+    SetShown(slot.shade, false);
+    SetShown(slot.cooldown, false);
+  }
+  const SkillEffectState* skills = SkillEffectState::GetInstance();
+  if (!skills->IsSkillMode() || skills->IsPvpRoomSkillBlocked() || !HasCurrentRole()) return;
+  size_t next = 0;
+  for (const int32_t type : CurrentRoleView().GetPropertyTypes(kSkillGroup)) {
+    if (next == std::size(slots)) break;
+    if (!IsSlotSkill(type) || (type != kSkillTimed && skills->GetSkillCharges(type) == 0)) continue;
+    const SkillSlot& slot = slots[next++];
+    if (slot.picture) {
+      slot.picture->UserValue = type;
+      slot.picture->SetVisible(true);
+    }
+    if (type == kSkillTimed) {
+      // The cooldown label itself appears with the next frame's update.
+      if (const int32_t seconds = skills->GetTimedSkillSeconds(); seconds > 0) {
+        if (slot.cooldown) slot.cooldown->SetText(std::to_wstring(seconds));
+        SetShown(slot.shade, true);
+      }
+    } else {
+      SetCountBadge(slot.count, skills->GetSkillCharges(type), 2, 0);
+    }
+    if (const int32_t icon = SkillIconOf(type); icon >= 0) SetSlotIcon(icon, true);
+  }
+}
+
+void GamingUIImpl::UpdateTimedSkillCooldown() {
+  const SkillSlot slots[] = {{m_picSkill1, m_pBtnSkillNum1, m_shade1, m_lblCD1},
+                             {m_picSkill2, m_pBtnSkillNum2, m_shade2, m_lblCD2},
+                             {m_picSkill3, m_pBtnSkillNum3, m_shade3, m_lblCD3}};
+  for (const SkillSlot& slot : slots) {
+    if (!slot.picture || slot.picture->UserValue != kSkillTimed) continue;
+    const int32_t seconds = SkillEffectState::GetInstance()->GetTimedSkillSeconds();
+    const bool cooling = seconds >= 1;
+    if (cooling && slot.cooldown) {
+      // Set only when it changes: a label redraws its text on every set.
+      std::wstring text = std::to_wstring(seconds);
+      if (slot.cooldown->Text != text) slot.cooldown->SetText(text);
+    }
+    if (Shown(slot.cooldown) != cooling) SetShown(slot.cooldown, cooling);
+    if (Shown(slot.shade) != cooling) SetShown(slot.shade, cooling);
+    return;
+  }
+}
 
 void GamingUIImpl::PlaySkillUsedEffect(int skillType) {
   const std::array<std::pair<MYUI::Picture*, MYUI::Picture*>, 3> slots = {
@@ -517,7 +666,33 @@ void GamingUIImpl::PlaySkillUsedEffect(int skillType) {
   }
 }
 
-void GamingUIImpl::RefreshItemSlots() {}
+void GamingUIImpl::RefreshItemSlots() {
+  const ItemSlot slots[] = {{m_picItem1, Button4}, {m_picItem2, Button5}, {m_picItem3, Button6}};
+  for (const ItemSlot& slot : slots) {
+    if (slot.picture) {
+      slot.picture->SetVisible(false);
+      slot.picture->UserValue = 0;
+    }
+    SetShown(slot.count, false);
+  }
+  const int32_t* ids = CurrentPlayMode() == kPlaySurvival ? kSurvivalItemIds : kItemIds;
+  const std::array<int32_t, 3> counts = CurrentItemView().GetPlayItemCounts();
+  size_t next = 0;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (counts[i] <= 0) continue;
+    const ItemSlot& slot = slots[next++];
+    if (slot.picture) {
+      slot.picture->UserValue = ids[i];
+      slot.picture->SetVisible(true);
+    }
+    // The third item is a flag, not a count: it has no badge wherever it sits.
+    if (i < 2) SetCountBadge(slot.count, counts[i], 2, 0);
+  }
+  for (size_t k = 0; k < next; ++k) {
+    if (!slots[k].picture) continue;
+    if (const int32_t icon = ItemIconOf(slots[k].picture->UserValue); icon >= 0) SetSlotIcon(icon, true);
+  }
+}
 
 void GamingUIImpl::PlayItemUsedEffect(int itemId) {
   const std::array<std::pair<MYUI::Picture*, MYUI::Picture*>, 3> slots = {
@@ -526,6 +701,118 @@ void GamingUIImpl::PlayItemUsedEffect(int itemId) {
     if (!slot || slot->UserValue != itemId) continue;
     PlayEffect(effect, false);
     return;
+  }
+}
+
+void GamingUIImpl::SetSlotIcon(int32_t iconId, bool downloadAllowed) {
+  if (iconId < 0) return;
+  const std::string name = std::to_string(iconId);
+  const std::string path = DownloadFile::CachesResRoot() + "/icon/item/" + name + ".png";
+  if (FileExists(path.c_str())) {
+    const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
+    if (image.IsEmpty()) return;  // does not decode: the slot keeps its picture
+    MYUI::Picture* const items[] = {m_picItem1, m_picItem2, m_picItem3};
+    MYUI::Picture* const skills[] = {m_picSkill1, m_picSkill2, m_picSkill3};
+    for (MYUI::Picture* p : items)
+      if (p && ItemIconOf(p->UserValue) == iconId) return SetBackImage(p, image);
+    for (MYUI::Picture* p : skills)
+      if (p && SkillIconOf(p->UserValue) == iconId) return SetBackImage(p, image);
+    return;
+  }
+  if (!downloadAllowed) return;
+  // The slots' icons go before whatever else was queued.
+  DownloadManager* downloads = DownloadManager::GetInstance();
+  downloads->CancelAll();
+  downloads->AddRequest(GameConfig::GetInstance()->GetSongResUrl() + "icon/item/" + name + ".png", name + ".png",
+                        "res/icon/item", this, kIconPriority, kIconAttempts, 0, 0);
+}
+
+void GamingUIImpl::OnFinish(const std::string& name) {
+  const int32_t iconId = IconIdOfFile(name);
+  if (iconId < 0) {
+    LB_LOG("GamingUIImpl::OnFinish \"%s\" is not an icon file; ignored", name.c_str());
+    return;
+  }
+  // Never downloads again: a file that arrived but does not show stays so.
+  SetSlotIcon(iconId, false);
+}
+
+void GamingUIImpl::UpdateSuperTime() {
+  SkillEffectState* state = SkillEffectState::GetInstance();
+  if (!state->IsSuperTimeEnabled()) return;
+  if (state->superTimeLeft <= 0) {
+    const int32_t gauge = state->GetSuperTimeGauge();
+    if (ProgressBarSuperTime) ProgressBarSuperTime->Progress = static_cast<float>(gauge) / 100.0f;
+    if (gauge < 100) {
+      SetShown(ButtonUseSuperTime, false);
+      HideSuperTimeReadyEffects();
+    } else if (!state->superTimeOption) {
+      SetShown(ButtonUseSuperTime, true);
+      ShowSuperTimeReadyEffects();
+    } else {
+      SetShown(ButtonUseSuperTime, false);
+      state->TryStartSuperTime();
+      HideSuperTimeReadyEffects();
+      SoundManager::GetInstance()->PlaySound(kSoundSuperTimeStarts);
+    }
+    HideSuperTimeRunEffects();
+    return;
+  }
+  SetShown(ButtonUseSuperTime, false);
+  if (ProgressBarSuperTime && state->superTimeLength > 0)
+    ProgressBarSuperTime->Progress = static_cast<float>(state->superTimeLeft) / static_cast<float>(state->superTimeLength);
+  HideSuperTimeReadyEffects();
+  ShowSuperTimeRunEffects();
+}
+
+void GamingUIImpl::ShowSuperTimeReadyEffects() {
+  const std::pair<MYUI::Picture*, uint8_t> effects[] = {
+      {PictureSuperTimeBarEffect, 1}, {PictureSuperTimeButtonBaseEffect, 0}, {PictureSuperTimeButtonAddEffect, 1}};
+  for (const auto& [p, loop] : effects) {
+    if (!p || p->Visible) continue;
+    p->SetVisible(true);
+    p->SetLoopAnimOption(loop);
+    p->SetLoopAnimPlaying(true);
+    p->RestartLoopAnim();
+  }
+}
+
+namespace {
+
+void HideEffects(std::initializer_list<MYUI::Picture*> pictures) {
+  for (MYUI::Picture* p : pictures) {
+    if (!p || !p->Visible) continue;
+    p->SetVisible(false);
+    p->SetCanPress(false);
+    p->SetLoopAnimPlaying(false);
+  }
+}
+
+}  // namespace
+
+void GamingUIImpl::HideSuperTimeReadyEffects() {
+  HideEffects({PictureSuperTimeBarEffect, PictureSuperTimeButtonBaseEffect, PictureSuperTimeButtonAddEffect});
+}
+
+void GamingUIImpl::HideSuperTimeRunEffects() { HideEffects({PictureSuperTimeEffect, PictureSuperTimeStartEffect}); }
+
+void GamingUIImpl::ShowSuperTimeRunEffects() {
+  // The older-device test that skips these answers false on this platform.
+  if (Shown(PictureSuperTimeEffect) || !PictureSuperTimeStartEffect) return;
+  if (!PictureSuperTimeStartEffect->Visible) {
+    PictureSuperTimeStartEffect->SetVisible(true);
+    PictureSuperTimeStartEffect->SetLoopAnimOption(1);
+    PictureSuperTimeStartEffect->RestartLoopAnim();
+    return;
+  }
+  if (PictureSuperTimeStartEffect->IsLoopAnimPlaying()) return;
+  PictureSuperTimeStartEffect->SetVisible(false);
+  PictureSuperTimeStartEffect->SetLoopAnimPlaying(false);
+  if (PictureSuperTimeEffect) {
+    PictureSuperTimeEffect->SetVisible(true);
+    PictureSuperTimeEffect->SetLoopAnimOption(1);
+    PictureSuperTimeEffect->SetLoopAnimPlaying(true);
+    PictureSuperTimeEffect->RestartLoopAnim();
   }
 }
 

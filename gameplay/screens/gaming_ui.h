@@ -179,7 +179,12 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   ~GamingUIImpl() override;
 
   void OnTouchUp(MYUI::UIEventArgs* args) override;
-  void OnFinish(const std::string& name) override { (void)name; }
+  // An icon arrived: "<icon id>.png" is shown in the slots that wait for
+  // it; any other name is not one of the HUD's and is left alone.
+  void OnFinish(const std::string& name) override;
+  // A failed icon leaves the slot's picture as it was.
+  void OnError(const std::string& name) override { (void)name; }
+  void OnFileError(const std::string& name) override { (void)name; }
 
   // At every play start.
   void ResetForPlay();
@@ -195,6 +200,10 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   void ShowGuildCondition();
   void UpdatePassingFriend(const PassingFriend& f, int elapsedMs);
   bool IsInSuperTimeButton(float x, float y) const;
+  void PlaySkillTriggerEffect();
+  void ShowLightEffect(bool visible);
+  void HideLightEffect();
+  void ShowPvpOpponent();
   // Every frame of play.
   void Update();
 
@@ -218,6 +227,15 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   void PlaySkillUsedEffect(int skillType);
   void RefreshItemSlots();
   void PlayItemUsedEffect(int itemId);
+  // Shows the stored icon in the first slot whose row names it; without
+  // the file, asks for it when allowed.
+  void SetSlotIcon(int32_t iconId, bool downloadAllowed);
+  // Super time: the gauge, the hand button and the effects.
+  void UpdateSuperTime();
+  void ShowSuperTimeReadyEffects();
+  void HideSuperTimeReadyEffects();
+  void ShowSuperTimeRunEffects();
+  void HideSuperTimeRunEffects();
   // Life effects.
   void PlayLifeRecoverEffect(int kind);
   void ShowLifeXPEffect();
@@ -238,6 +256,8 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
 
  private:
   void SetTargetText(const std::wstring& text, int status);
+  void UpdateTimedSkillCooldown();
+  void HideFriendPastItsTime();
 
   std::array<GameBoard*, kHpSegments> hpSegments_{};
   GameBoard* hpFrame_ = nullptr;

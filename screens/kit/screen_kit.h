@@ -56,13 +56,6 @@ void PlayBackSound();
 MYUI::Window* EnterScreen(MYUI::Window*& window, MYUI::Window* (*create)());
 void LeaveScreen(MYUI::Window* window);
 
-// Sets a control's width within its minimum and maximum (0: not set) and
-// lays it out again when it changed; sets x and raises the moved
-// notification when it changed.
-void SetControlWidth(MYUI::Control* control, int32_t width);
-void SetControlX(MYUI::Control* control, int32_t x);
-void SetControlHeight(MYUI::Control* control, int32_t height);
-void SetControlY(MYUI::Control* control, int32_t y);
 // Shows or hides a control a layout may lack (null does nothing).
 void SetShown(MYUI::Control* control, bool shown);
 
@@ -72,12 +65,6 @@ void SetShown(MYUI::Control* control, bool shown);
 
 // Hides every visible popup among the top-level windows.
 void CloseOpenPopups();
-
-// A number on a badge label that grows 12 pixels per digit beyond the
-// first. align 0: right edge kept at the parent's right (x = P - 12d - a),
-// width set; 1: x 0, width set; 2: x = P - W + L/2, width kept; other: x 0.
-// Then x += xOffset. A count of 0 or less hides the label and stops.
-void SetCountBadge(MYUI::Label* label, int32_t count, int32_t align, int32_t xOffset);
 
 // A rank in a list row: the digit pictures "mpicRank1".."mpicRank3" above
 // 3, the medal "mpicTop3" in state rank - 1 otherwise. A row without all

@@ -2,6 +2,7 @@
 // items with counts and a protect rule, a match, a floor and a guild song.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,15 @@ class FakeRole : public GamePlay::PlayRoleView {
   }
 };
 
+// A role whose group-2 properties (skills) come in a chosen order.
+class FakeRoleSkills : public FakeRole {
+ public:
+  std::vector<int32_t> skillTypes;
+  std::vector<int32_t> GetPropertyTypes(int32_t group) const override {
+    return group == 2 ? skillTypes : std::vector<int32_t>{};
+  }
+};
+
 class FakeItems : public GamePlay::PlayItemView {
  public:
   std::map<int32_t, int> counts;  // items left by id
@@ -51,6 +61,8 @@ class FakeItems : public GamePlay::PlayItemView {
   bool IsItemEffectRunning() const override { return effectRunning; }
   void SetSelectedItems(const uint16_t* ids, int count) override { selected.assign(ids, ids + count); }
   int GetSelectedCount() const override { return selectedCount; }
+  std::array<int32_t, 3> GetPlayItemCounts() const override { return playCounts; }
+  std::array<int32_t, 3> playCounts{};  // what the HUD's item slots count
   void SendPlayMessage() override { ++playMessages; }
   std::vector<uint16_t> selected;  // what the play-start answer granted
   int selectedCount = 0;
