@@ -336,36 +336,99 @@ int32_t FontImpl::GetTextWidth(const std::wstring& text, const FontDesc& desc, c
   return w;
 }
 
+namespace {
+
+bool IsSpace(int32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+// Scripts written without spaces: any two of their characters may be parted.
+bool IsWide(int32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Closing marks stay with the character before them.
+bool NeverStartsALine(int32_t c) {
+  switch (c) {
+    case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x3011:
+    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF1A: case 0xFF1B: case 0xFF1F:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CanBreakBefore(const std::wstring& text, size_t i) {
+  const int32_t prev = int32_t(text[i - 1]), c = int32_t(text[i]);
+  if (IsSpace(c) || NeverStartsALine(c)) return false;
+  return IsSpace(prev) || IsWide(prev) || IsWide(c);
+}
+
+}  // namespace
+
+bool FontImpl::BreakLine(const std::wstring& text, size_t begin, const FontDesc& desc, const FontStyle& style,
+                         int32_t room, bool indented, TextLine* line) {
+  const size_t n = text.size();
+  // The last place the line may end, as it would be drawn (trailing spaces
+  // dropped), and where the following line would start. An indented line
+  // continues text drawn before it, so it may also stay empty.
+  size_t breakEnd = indented ? begin : std::string::npos, breakNext = begin;
+  int32_t breakWidth = 0;
+  size_t inkEnd = begin;
+  int32_t width = 0, inkWidth = 0;
+  size_t i = begin;
+  for (; i < n; ++i) {
+    const int32_t c = int32_t(text[i]);
+    if (c == 0) break;
+    if (c == 10) {
+      *line = TextLine{begin, i, i + 1, width, false};
+      return true;
+    }
+    if (i > begin && CanBreakBefore(text, i)) {
+      breakEnd = inkEnd;
+      breakWidth = inkWidth;
+      breakNext = i;
+    }
+    const int32_t adv = Advance(desc, style, c);
+    if (width + adv > room) {
+      if (IsSpace(c) && (i > begin || indented)) {
+        size_t next = i;
+        while (next < n && IsSpace(int32_t(text[next]))) ++next;
+        if (next < n && text[next] == 10) ++next;  // the wrap already ends this line
+        *line = TextLine{begin, inkEnd, next, inkWidth, next >= n};
+        return true;
+      }
+      if (breakEnd != std::string::npos) {
+        *line = TextLine{begin, breakEnd, breakNext, breakWidth, false};
+        return true;
+      }
+      if (i > begin) {  // one word longer than the line: part it where it overflows
+        *line = TextLine{begin, i, i, width, false};
+        return true;
+      }
+      return false;
+    }
+    width += adv;
+    if (!IsSpace(c)) {
+      inkEnd = i + 1;
+      inkWidth = width;
+    }
+  }
+  *line = TextLine{begin, i, i, width, true};
+  return true;
+}
+
 int32_t FontImpl::GetTextHeight(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
                                 const Rect& box, bool singleLine) {
   if (box.IsEmpty()) return 0;
   if (singleLine) return desc.size + 1;
-  const int32_t width = box.Width();
-  int32_t lineEnds = 0, lineWidth = 0;
-  bool lineHasChars = false;
-  for (size_t i = 0; i < text.size();) {
-    int32_t c = int32_t(text[i]);
-    if (c == 0) break;
-    if (c == 10) {
-      ++lineEnds;
-      lineWidth = 0;
-      lineHasChars = false;
-      ++i;
-      continue;
-    }
-    int32_t adv = Advance(desc, style, c);
-    if (lineWidth + adv > width) {
-      if (!lineHasChars) break;  // too wide even alone: the rest is not laid out
-      ++lineEnds;
-      lineWidth = 0;
-      lineHasChars = false;
-      continue;
-    }
-    lineWidth += adv;
-    lineHasChars = true;
-    ++i;
+  int32_t lines = 0;
+  TextLine line;
+  for (size_t pos = 0; pos < text.size() && text[pos] != 0; pos = line.next) {
+    if (!BreakLine(text, pos, desc, style, box.Width(), false, &line)) break;  // the rest is not laid out
+    ++lines;
+    if (line.last) break;
   }
-  return (desc.size + 1) * (lineEnds + (lineHasChars ? 1 : 0));
+  return (desc.size + 1) * lines;
 }
 
 Rect FontImpl::MeasureText(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
@@ -428,48 +491,20 @@ Point FontImpl::DrawText(const std::wstring& text, const FontDesc& desc, const F
 
   const int32_t width = rect.Width();
   const HAlign h = HorizontalOf(alignKind);
-  int32_t lineWidth = pen.x - rect.left;
-  size_t lineBegin = 0, lineEnd = 0;
-  Point lastEnd = pen;
-  auto flush = [&]() {
+  // Only the first line may start inside the box, where earlier text ended.
+  int32_t indent = pen.x - rect.left;
+  TextLine line;
+  for (size_t pos = 0; pos < text.size() && text[pos] != 0; pos = line.next) {
+    if (!BreakLine(text, pos, desc, style, width - indent, indent > 0, &line)) return pen;
     int32_t x = pen.x;
+    const int32_t lineWidth = indent + line.width;
     if (h == HAlign::kCentre) x = rect.left + (width - lineWidth) / 2;
     else if (h == HAlign::kRight) x = rect.left + width - lineWidth;
-    lastEnd = DrawTextLine(text.substr(lineBegin, lineEnd - lineBegin), desc, style, {x, pen.y});
-  };
-  auto newLine = [&](size_t nextBegin) {
+    Point end = DrawTextLine(text.substr(line.begin, line.end - line.begin), desc, style, {x, pen.y});
+    if (line.last) return end;
     pen.x = rect.left;
     pen.y += desc.size + lineSpacing;
-    lastEnd = pen;
-    lineWidth = 0;
-    lineBegin = lineEnd = nextBegin;
-  };
-
-  size_t i = 0;
-  while (i < text.size()) {
-    int32_t c = int32_t(text[i]);
-    if (c == 0) break;
-    if (c == 10) {
-      flush();
-      newLine(i + 1);
-      ++i;
-      continue;
-    }
-    Glyph* g = GetGlyph(desc, c);
-    int32_t gw = g ? g->Width() : 0;
-    if (gw + lineWidth + style.spacing > width) {
-      if (lineEnd == lineBegin) return pen;  // nothing fits on an empty line: stop here
-      flush();
-      newLine(i);
-      continue;
-    }
-    lineWidth += style.spacing + gw;
-    lineEnd = i + 1;
-    ++i;
-  }
-  if (lineEnd > lineBegin) {
-    flush();
-    return lastEnd;
+    indent = 0;
   }
   return pen;
 }

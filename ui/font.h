@@ -208,6 +208,21 @@ class FontImpl : public ZRGL::ObjectRef, public ZRGL::Singleton<FontImpl> {
   FontImpl() = default;
   int32_t Advance(const FontDesc& desc, const FontStyle& style, int32_t character);
 
+  // One line of a wrapped text: characters [begin, end) are drawn, `width`
+  // pixels wide; the following line starts at `next`. `last` when no line
+  // follows.
+  struct TextLine {
+    size_t begin = 0, end = 0, next = 0;
+    int32_t width = 0;
+    bool last = true;
+  };
+  // Lays out the line starting at `begin` in `room` pixels: words stay
+  // whole where the text has spaces, scripts without spaces part anywhere,
+  // and a word longer than the line parts where it overflows. False when
+  // not even one character fits on a fresh line.
+  bool BreakLine(const std::wstring& text, size_t begin, const FontDesc& desc, const FontStyle& style,
+                 int32_t room, bool indented, TextLine* line);
+
   std::map<uint32_t, std::vector<std::unique_ptr<FontTexture>>> pages_;
   std::unique_ptr<FontCreator> creator_;
 };

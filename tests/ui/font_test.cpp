@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "fakes/fake_font_creator.h"
 #include "fakes/recording_renderer.h"
 
@@ -234,6 +236,71 @@ TEST_F(FixedFonts, DrawingStopsAtACharacterWiderThanTheBox) {
   EXPECT_EQ(fonts->DrawText(L"", desc, spaced, Rect{0, 0, 50, 50}, false, false, Rect{7, 9, 0, 0}, 1, 0),
             (MYUI::Point{7, 9}));
   EXPECT_TRUE(rec.calls.empty());
+}
+
+// The characters drawn on each line, top to bottom.
+std::vector<std::wstring> DrawnLines(const lbtest::RecordingRenderer& rec) {
+  std::vector<std::wstring> lines;
+  int32_t y = INT32_MIN;
+  for (const auto& g : rec.Of("glyph")) {
+    if (g.rect.top != y) lines.emplace_back();
+    y = g.rect.top;
+    lines.back() += wchar_t(g.character);
+  }
+  return lines;
+}
+
+TEST_F(FixedFonts, WrapsAtSpacesAndPartsOnlyWordsLongerThanTheLine) {
+  // Every character here is 10 wide with its spacing.
+  struct Case {
+    std::wstring text;
+    int32_t width;
+    std::vector<std::wstring> lines;
+  } cases[] = {
+      {L"abc", 50, {L"abc"}},
+      {L"ab cd", 50, {L"ab cd"}},                  // exactly fits
+      {L"ab cd", 40, {L"ab", L"cd"}},              // the second word would overflow: it moves whole
+      {L"abc def", 30, {L"abc", L"def"}},          // the space falls at the edge: no line starts with it
+      {L"ab    cd", 40, {L"ab", L"cd"}},           // a run of spaces at the break disappears
+      {L"abcdef gh", 40, {L"abcd", L"ef", L"gh"}}, // too long for any line: parted where it overflows
+      {L"a bcdefg", 40, {L"a", L"bcde", L"fg"}},
+      {L"ab\ncd ef", 40, {L"ab", L"cd", L"ef"}},
+      {L"\u5168\u56FD\u5168\u56FD\u5168", 30, {L"\u5168\u56FD\u5168", L"\u56FD\u5168"}},
+      // A closing mark never starts a line: the character before it goes along.
+      {L"\u5168\u56FD\u5168\u3002", 30, {L"\u5168\u56FD", L"\u5168\u3002"}},
+      {L"ab \u5168\u56FD\u5168", 40, {L"ab \u5168", L"\u56FD\u5168"}},
+  };
+  for (const auto& c : cases) {
+    rec.calls.clear();
+    const Rect rect{0, 0, c.width, 200};
+    fonts->DrawText(c.text, desc, spaced, rect, false, false, Rect{}, 1, 0);
+    EXPECT_EQ(DrawnLines(rec), c.lines) << c.width;
+    EXPECT_EQ(fonts->GetTextHeight(c.text, desc, spaced, rect, false), 17 * int32_t(c.lines.size())) << c.width;
+  }
+}
+
+TEST_F(FixedFonts, WrappedLinesAlignWithoutTheirBreakingSpace) {
+  MYUI::Point end = fonts->DrawText(L"ab cd", desc, spaced, Rect{0, 0, 40, 100}, false, false, Rect{}, 1, 2);
+  auto glyphs = rec.Of("glyph");
+  ASSERT_EQ(glyphs.size(), 4u);
+  EXPECT_EQ(glyphs[0].rect.left, 20);  // "ab" is 20 wide; the space after it does not count
+  EXPECT_EQ(glyphs[2].rect.left, 20);
+  EXPECT_EQ(end, (MYUI::Point{40, 17}));
+}
+
+TEST_F(FixedFonts, TextContinuingALineMovesAWholeWordDown) {
+  // Drawn after earlier text that ended at x 30 of a 50 wide box.
+  const Rect rect{0, 0, 50, 100};
+  MYUI::Point end = fonts->DrawText(L"word", desc, spaced, rect, false, true, Rect{30, 0, 30, 0}, 1, 0);
+  EXPECT_EQ(DrawnLines(rec), (std::vector<std::wstring>{L"word"}));
+  EXPECT_EQ(rec.Of("glyph")[0].rect.left, 0);
+  EXPECT_EQ(rec.Of("glyph")[0].rect.top, 17);
+  EXPECT_EQ(end, (MYUI::Point{40, 17}));
+
+  rec.calls.clear();
+  fonts->DrawText(L"go on", desc, spaced, rect, false, true, Rect{30, 0, 30, 0}, 1, 0);
+  EXPECT_EQ(DrawnLines(rec), (std::vector<std::wstring>{L"go", L"on"}));
+  EXPECT_EQ(rec.Of("glyph")[0].rect.left, 30);
 }
 
 TEST_F(FixedFonts, EffectsDrawInTheirOrder) {
