@@ -69,7 +69,7 @@ void ShellActionRouter::DoAction(int type, const std::string& url) {
       return Go(StageId::kFloorStart);
     }
     case 7:
-      if (PlayerLevel::GetInstance()->level >= GameConfig::GetInstance()->GetPaPaModeEnterLevel() ||
+      if (PlayerLevel::GetInstance()->Level >= GameConfig::GetInstance()->GetPaPaModeEnterLevel() ||
           MessageManager::GetInstance()->IsModeUnlocked()) {
         return Go(StageId::kPaPaSelectSong);
       }

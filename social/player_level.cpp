@@ -1,5 +1,11 @@
 #include "social/player_level.h"
 
+#include "app/message_dispatcher.h"
+#include "net/message_record.h"
+#include "net/protocol/bodies_161_216.h"
+#include "net/protocol/core_bodies.h"
+#include "screens/kit/player_data_updater.h"
+
 namespace GamePlay {
 
 PlayerLevel* PlayerLevel::GetInstance() {
@@ -7,5 +13,38 @@ PlayerLevel* PlayerLevel::GetInstance() {
   return instance;
 }
 
+PlayerLevel::PlayerLevel() {
+  m_msgIds = {kLoginAnswer, kPlayerValues};
+  MessageDispatcher::GetInstance()->RegisterHandler(this);
+}
+
+void PlayerLevel::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  switch (record->head.msgId) {
+    case kLoginAnswer: {
+      const auto* a = record->Body<LoginResponse>();
+      if (a == nullptr || a->result != 0) return;
+      // A logged-in player is never below level 1, whatever an old server
+      // leaves in the record.
+      Level = a->player.value5 < 1 ? 1 : a->player.value5;
+      Exp = a->player.value6;
+      LevelUpExp = a->player.value7;
+      break;
+    }
+    case kPlayerValues: {
+      const auto* n = record->Body<PlayerValuesNotify>();
+      if (n == nullptr) return;
+      Level = int32_t(n->level);
+      Exp = int32_t(n->experience);
+      LevelUpExp = int32_t(n->levelExperience);
+      break;
+    }
+    default:
+      return;
+  }
+  PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kLevel);
+}
+
+float PlayerLevel::GetExpRatio() const { return LevelUpExp == 0 ? 1.0f : float(Exp) / float(LevelUpExp); }
 
 }  // namespace GamePlay

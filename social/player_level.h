@@ -1,18 +1,30 @@
-// The player's level.
+// The player's level and experience, as the server last sent them (the
+// login answer and the player-values update). Everything else only reads
+// them; the level labels are repainted on every change.
 #pragma once
 
 #include <cstdint>
 
+#include "app/msg_hander.h"
+
 namespace GamePlay {
 
-class PlayerLevel {
+class PlayerLevel : public MsgHander {
  public:
-  static PlayerLevel* GetInstance();
+  static constexpr int32_t kLoginAnswer = 102, kPlayerValues = 191;
 
-  int32_t level = 0;
+  // Made at start-up, before the first login answer can arrive.
+  static PlayerLevel* GetInstance();
+  void HanderMessage(const MessageRecord* record) override;
+  // Exp / LevelUpExp, unclamped; 1 while no level-up amount is known.
+  float GetExpRatio() const;
+
+  int32_t Level = 0;  // at least 1 once a login succeeded
+  int32_t Exp = 0;
+  int32_t LevelUpExp = 0;
 
  private:
-  PlayerLevel() = default;
+  PlayerLevel();
 };
 
 }  // namespace GamePlay
