@@ -5,14 +5,29 @@
 // update and draw into the sprite batcher's staging. The batcher is then
 // emptied without drawing: the GL work of Flush is the rasteriser's, not
 // ours. Aim: under 0.5 ms a frame.
+//
+// The second benchmark is the whole play frame with the play screen over
+// it: the same stage frame in a floor play (super time on, three skills and
+// three items in their slots, the timed skill counting down), plus the HUD's
+// per-frame update, the tweens and the UI's update and drawing (recorded
+// into the UI renderer, not rasterised).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <array>
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
+#include "data/game_config.h"
+#include "engine/sprite_container_mgr.h"
+#include "platform/paths.h"
+#include "ui/factory.h"
+#include "ui/tween.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_renderer.h"
 #include "engine/flash_display.h"
 #include "engine/game_display.h"
 #include "engine/sprite_batcher.h"
@@ -100,5 +115,108 @@ void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
   (void)chdir(savedCwd.c_str());
 }
 BENCHMARK(BM_PlayFrameDenseSixLanes)->Unit(benchmark::kMicrosecond);
+
+// A role with three slot skills and the three play items.
+class BenchRole : public GamePlay::PlayRoleView {
+ public:
+  bool HasCurrentRole() const override { return true; }
+  int32_t GetCurrentRoleProperty(int32_t) const override { return 0; }
+  std::vector<int32_t> GetPropertyTypes(int32_t group) const override {
+    return group == 2 ? std::vector<int32_t>{8, 16, 9} : std::vector<int32_t>{};
+  }
+};
+class BenchItems : public GamePlay::PlayItemView {
+ public:
+  bool UseItem(int32_t) override { return false; }
+  int ApplyProtectItems(int grade, int) override { return grade; }
+  int ApplyUpgradeItems(int grade) override { return grade; }
+  bool IsItemEffectRunning() const override { return false; }
+  std::array<int32_t, 3> GetPlayItemCounts() const override { return {3, 2, 1}; }
+};
+
+void BM_PlayFrameWithHud(benchmark::State& state) {
+  std::string why;
+  if (!lbtest::SharedGlContext(&why)) {
+    state.SkipWithError(("no GL: " + why).c_str());
+    return;
+  }
+  lbtest::SharedGameDisplay();
+  char cwd[PATH_MAX];
+  const std::string savedCwd = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  if (chdir(LANEBEAT_BUNDLE_DIR) != 0) {
+    state.SkipWithError("no bundle");
+    return;
+  }
+  const bool wasMuted = lb::SetLogMuted(true);
+  lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
+  MYUI::Config::GetInstance()->Load(MYUI::kGlobalConfigFile);
+  MYUI::Renderer::GetInstance()->Activate();
+  MYUI::RegisterToolkitControlTypes();
+  MYUI::UIManager* manager = MYUI::UIManager::CreateInstance();
+  GamePlay::GameConfig::GetInstance()->LoadAll();
+  SpriteResourceList* list = SpriteResourceList::GetInstance();
+  list->rootFolder = "data/res/";
+  list->Load("data/config/SpriteConfig.xml");
+
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  chart->keyMode = 2;
+  chart->mirror = false;
+  if (!chart->Load(kDense)) {
+    state.SkipWithError("dense chart missing");
+    return;
+  }
+  BenchRole role;
+  BenchItems items;
+  GamePlay::SetPlayRoleView(&role);
+  GamePlay::SetPlayItemView(&items);
+  GamePlay::Game game;
+  game.playMode = GamePlay::kPlayFloor;
+  game.playSpeed = 2;
+  GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
+  skills->initialised = true;
+  auto stage = std::make_unique<GamePlay::GameStage>(&game);
+  auto enter = [&] {
+    stage->Enter();
+    stage->waitingStart = false;  // as if the play-start answer had come
+    skills->missToGreat = skills->greatToPerfect = 5;
+    skills->timedSkillPeriod = 30;
+    skills->timedSkillLast = skills->clock;
+    skills->judgePoints = skills->gaugePercent = 100;
+    skills->gaugeHits = 40;
+  };
+  enter();
+  FlashLayerManager* layers = FlashLayerManager::GetInstance();
+  SpriteRendererStep* batcher = SpriteRendererStep::GetInstance();
+  TweenManager* tweens = TweenManager::GetInstance();
+  auto frame = [&] {
+    stage->Update(kFrameMs);
+    tweens->Update(kFrameMs);
+    layers->Update(kFrameMs);
+    manager->Update(kFrameMs / 1000.0f);
+    layers->BeginRender();
+    layers->EndRender();
+    manager->Render();
+    batcher->Reset();
+  };
+  while (stage->judgeClock < kMiddleOfTheSong) frame();
+  for (auto _ : state) {
+    frame();
+    if (stage->judgeClock > 120000) {
+      state.PauseTiming();
+      enter();
+      while (stage->judgeClock < kMiddleOfTheSong) frame();
+      state.ResumeTiming();
+    }
+  }
+  stage->Leave();
+  stage.reset();
+  GamePlay::SetPlayRoleView(nullptr);
+  GamePlay::SetPlayItemView(nullptr);
+  MYUI::UIManager::DestroyInstance();
+  MYUI::SetActiveRenderer(nullptr);
+  lb::SetLogMuted(wasMuted);
+  (void)chdir(savedCwd.c_str());
+}
+BENCHMARK(BM_PlayFrameWithHud)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
