@@ -40,6 +40,16 @@ class FakeRoleSkills : public FakeRole {
   std::vector<int32_t> GetPropertyTypes(int32_t group) const override {
     return group == 2 ? skillTypes : std::vector<int32_t>{};
   }
+  std::wstring name;
+  std::map<int32_t, std::pair<std::wstring, std::wstring>> texts;  // type -> name, value
+  std::wstring GetCurrentRoleName() const override { return name; }
+  bool GetPropertyTexts(int32_t type, std::wstring& n, std::wstring& v) const override {
+    auto it = texts.find(type);
+    if (it == texts.end()) return false;
+    n = it->second.first;
+    v = it->second.second;
+    return true;
+  }
 };
 
 class FakeItems : public GamePlay::PlayItemView {

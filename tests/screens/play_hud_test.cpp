@@ -29,6 +29,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
+#include "ui/tween.h"
 
 namespace {
 
@@ -369,6 +370,67 @@ TEST_F(PlayHudScreen, SlotsShowing) {
   hud_->Update();
   Frames(2);
   SaveScreen("play_hud_slots");
+}
+
+// The start panel's tweens as the play stage's sequence expects them.
+TEST_F(PlayHudScreen, StartPanelSlidesInAndOutAndTheOutcomePanelStays) {
+  TweenManager* tweens = TweenManager::GetInstance();
+  auto lastTween = [&]() -> const CCTween& { return tweens->Tweens().back(); };
+  Play(GamePlay::kPlayFloor);
+  role_.has = true;
+  role_.name = L"Aria";
+  role_.properties = {{8, 3}, {17, 2}};
+  role_.texts = {{17, {L"Clean save", L"2"}}};
+  GamePlay::SkillEffectState::GetInstance()->hasRole = true;
+
+  struct Step {
+    const char* what;
+    bool withRole, slideIn, pauseFirst;
+    int fromX, toX, type, ease, ms, event;
+  };
+  const Step steps[] = {
+      {"slide in", true, true, false, -800, 244, 1, 0, 500, 12},
+      {"slide out", true, false, false, 244, -800, 1, 1, 500, 13},
+      {"outcome", false, false, false, 244, 244, 6, 0, 1000, 14},
+      {"outcome after a pause", false, false, true, 244, 244, 6, 0, 1000, 15},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    hud_->ShowStartPanel(true, st.withRole, st.slideIn, st.pauseFirst);
+    EXPECT_TRUE(hud_->PictureMask->Visible);
+    EXPECT_EQ(hud_->Panel1->Position.x, st.fromX);
+    EXPECT_EQ(hud_->Panel1->Position.y, 236);
+    const CCTween& t = lastTween();
+    EXPECT_EQ(t.control, hud_->Panel1);
+    EXPECT_EQ(t.type, st.type);
+    EXPECT_EQ(t.m_easeType, st.ease);
+    EXPECT_EQ(t.duration, st.ms);
+    EXPECT_EQ(t.eventId, st.event);
+    ASSERT_EQ(t.target.size(), 2u);
+    EXPECT_EQ(t.target[0], st.toX);
+    EXPECT_EQ(t.target[1], 236);
+    EXPECT_EQ(hud_->Panel2->Visible, st.withRole);
+    if (!st.withRole) {
+      EXPECT_EQ(hud_->Label7->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(st.pauseFirst ? 853 : 854));
+      EXPECT_FALSE(hud_->Label7->Text.empty());
+    }
+    if (st.slideIn) {
+      // The role's name and the one shown skill it has; the other's labels hide.
+      EXPECT_EQ(hud_->Label7->Text, L"Aria");
+      EXPECT_EQ(hud_->Label8->Text, L"Clean save ");
+      EXPECT_EQ(hud_->Label9->Text, L"2");
+      EXPECT_FALSE(hud_->Label11->Visible);
+      EXPECT_FALSE(hud_->Label10->Visible);
+      // The frame after the last step lands it on the target.
+      for (int i = 0; i < 40; ++i) tweens->Update(16);
+      Frames(1);
+      EXPECT_EQ(hud_->Panel1->Position.x, 244);
+      SaveScreen("play_start_panel");
+    }
+    tweens->StopTweens(hud_->Panel1, 1);
+  }
+  hud_->ShowStartPanel(false, true, true, false);
+  EXPECT_FALSE(hud_->PictureMask->Visible);
 }
 
 }  // namespace
