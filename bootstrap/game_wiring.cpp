@@ -1,6 +1,7 @@
 #include "bootstrap/game_wiring.h"
 
 #include <functional>
+#include <unordered_map>
 #include <string>
 
 #include "app/stage_id.h"
@@ -49,7 +50,10 @@
 #include "platform/services.h"
 #include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
+#include "ranks/rank_change_stage.h"
+#include "ranks/rank_stage.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/level_up_stage.h"
 #include "ui/label.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/message_box/message_box.h"
@@ -74,7 +78,9 @@
 #include "social/player_level.h"
 #include "social/public_notify_manager.h"
 #include "social/role_data_manager.h"
+#include "social/role_picture_loader.h"
 #include "social/share_log.h"
+#include "social/summarize_share_stage.h"
 #include "ui/factory.h"
 #include "ui/ime_controller.h"
 #include "ui/tween.h"
@@ -273,10 +279,34 @@ void BootServices::LoadConfig() {
   SongCatalog::SetHiddenSongFileQuery([](int32_t songId) { return GameConfig::GetInstance()->IsHiddenSong(songId); });
 }
 
-// The result screens' reach into the screens above them: the player's own
-// name, head and level.
+// The result screens' reach into the features above them: sharing, the
+// level-up, rank-change and rank stages, the player's own name, head,
+// level and role.
 class BootResultLinks : public ResultLinks {
  public:
+  bool CanShare(int32_t kind) const override { return ShareLog::GetInstance()->CanShare(kind); }
+  void ResetShareState(int32_t kind) const override { ShareLog::GetInstance()->ResetShareState(kind); }
+  void OpenShare(int32_t score, int32_t grade, bool newBest) const override {
+    if (auto* stage = StageOf<SummarizeShareStage>(StageId::kSummarizeShare)) stage->SetResult(score, grade, newBest);
+  }
+  void ShowLevelUp(int nextStage, const uint16_t values[5]) const override {
+    LevelUpStage* stage = LevelUpStage::GetInstance();
+    if (!stage) return;
+    stage->SetNextStage(nextStage);
+    stage->ShowLevelUp(values);
+  }
+  void ShowSongRankChange(const void* body, int fromStage) const override {
+    auto* stage = StageOf<RankChangeStage>(StageId::kRankChange);
+    if (stage && body) stage->ShowSongRankChange(*static_cast<const SongRankChangeNotify*>(body), fromStage);
+  }
+  void SetRankReturnStage(int stage) const override { RankStage::returnStage = stage; }
+  void ShowRolePicture(MYUI::Picture* picture) const override {
+    // One loader per control: a late download reaches only its own.
+    static std::unordered_map<MYUI::Picture*, RolePictureLoader*> loaders;
+    RolePictureLoader*& loader = loaders[picture];
+    if (!loader) loader = RolePictureLoader::Construct();
+    loader->SetRolePicture(picture, RoleDataManager::GetInstance()->GetCurrentRole());
+  }
   void ShowSelf(MYUI::Label* name, int32_t width, MYUI::Picture* head) const override {
     PlayerDataHelper* helper = PlayerDataHelper::GetInstance();
     if (name) helper->SetSelfName(name, width);
@@ -285,7 +315,19 @@ class BootResultLinks : public ResultLinks {
   void BindLevel(MYUI::Control* label) const override {
     if (auto* l = dynamic_cast<MYUI::Label*>(label)) PlayerDataUpdater::GetInstance()->BindLabel(PlayerDataUpdater::kLevel, l);
   }
+
+ private:
+  template <class S>
+  static S* StageOf(int id) {
+    Game* game = Game::GetInstance();
+    return game ? dynamic_cast<S*>(game->FindStage(id)) : nullptr;
+  }
 };
+
+void InstallResultLinks() {
+  static BootResultLinks resultLinks;
+  SetResultLinks(&resultLinks);
+}
 
 void BootServices::CreateManagers() {
   InstallScreenLinks();
@@ -295,8 +337,7 @@ void BootServices::CreateManagers() {
   EnergyMonitor::GetInstance()->Init();
   SetPlayItemView(ItemManager::GetInstance());
   SetPlayShopView(ShopPlayView::GetInstance());
-  static BootResultLinks resultLinks;
-  SetResultLinks(&resultLinks);
+  InstallResultLinks();
   SetSongSelectionView(PaPaGaming::SelectSongInfo::GetInstance());
   TestBagSongManager::GetInstance()->Init();
   PlayerLevel::GetInstance();

@@ -108,4 +108,8 @@ class BootServices : public GameServices {
   int sdkLoginPlatform_ = 0;
 };
 
+// The result screens' reach into sharing, the level-up, rank-change and
+// rank stages and the player's own data (CreateManagers installs it).
+void InstallResultLinks();
+
 }  // namespace GamePlay

@@ -1,13 +1,27 @@
 #include "ranks/rank_change_stage.h"
 
+#include "app/game.h"
+#include "platform/gaps.h"
+
 namespace GamePlay {
 
 RankChangeStage::RankChangeStage(Game* game) : IStage(game) {}
 
-void RankChangeStage::Enter() {}
+void RankChangeStage::Enter() { returnStage_ = 0; }
 
 void RankChangeStage::Leave() {}
 
-void RankChangeStage::Update(int elapsedMs) { (void)elapsedMs; }
+void RankChangeStage::ShowSongRankChange(const SongRankChangeNotify& notice, int returnStage) {
+  if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
+  songChange_ = notice;
+  returnStage_ = returnStage;
+}
+
+void RankChangeStage::Update(int elapsedMs) {
+  (void)elapsedMs;
+  if (returnStage_ <= 0 || game == nullptr) return;
+  lb::LogNotBuilt("RankChangeStage::Update", "the rank-change popup");
+  game->ChangeStage(returnStage_);
+}
 
 }  // namespace GamePlay

@@ -1,7 +1,10 @@
-// The rank change.
+// The rank-change stage. Its popup and share screen are not built yet: the
+// stage keeps the notice it is handed and goes back to the stage that
+// called it, so the result flow never ends on an empty stage.
 #pragma once
 
 #include "app/stage.h"
+#include "net/protocol/bodies_161_216.h"
 
 namespace GamePlay {
 
@@ -14,6 +17,16 @@ class RankChangeStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+
+  // Only while this stage is current; `returnStage` is where it goes next.
+  void ShowSongRankChange(const SongRankChangeNotify& notice, int returnStage);
+
+  const SongRankChangeNotify& songChange() const { return songChange_; }
+  int returnStage() const { return returnStage_; }
+
+ private:
+  SongRankChangeNotify songChange_;
+  int returnStage_ = 0;
 };
 
 }  // namespace GamePlay

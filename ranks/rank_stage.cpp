@@ -2,6 +2,8 @@
 
 namespace GamePlay {
 
+int RankStage::returnStage = 0;
+
 RankStage::RankStage(Game* game) : IStage(game) {}
 
 void RankStage::Enter() {}

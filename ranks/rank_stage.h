@@ -17,6 +17,9 @@ class RankStage : public IStage {
   // The application came back to the front while this stage is current.
   void RetryRequest();
   int foregroundCount = 0;
+  // Where the rank list's back button goes; callers set it before they
+  // change to this stage.
+  static int returnStage;
 };
 
 }  // namespace GamePlay

@@ -27,6 +27,11 @@ class RoleDetailInfo {
   int32_t RoleId = 0;
   std::string Name;
   std::vector<RolePropertyInfo> Properties;
+  // The role's large picture; 0: none.
+  int32_t PictureId = 0;
+  // A role not yet opened shows its "hd_unopen" picture.
+  bool Unopened = false;
+  bool IsUnopened() const { return Unopened; }
 
   // The role's properties of a group, in the role's order.
   void GetProperties(std::vector<const RolePropertyInfo*>& out, int32_t group) const;

@@ -1,29 +1,61 @@
-// Shows a role's picture in a picture control and keeps the picture id it
-// shows, so a list row can show it again after its pictures were released.
-// Role pictures are not downloaded yet: the loader keeps the id and leaves
-// the default picture in place.
+// Shows one picture of the role picture folder in one picture control: at
+// once when the file is in the caches folder, else after its download. A
+// picture is named by its id and a folder word ("12_hd.png"); callers give
+// "hd" or "hd_unopen" for a role's large picture, "head" for the small
+// heads of list rows, "score" for the score exchange's pictures.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "app/down_result_handler.h"
 
 namespace MYUI {
+class Control;
 class Picture;
+}  // namespace MYUI
+
+namespace GamePlay {
+struct RoleDetailInfo;
 }
 
-class RolePictureLoader {
+class RolePictureLoader : public GamePlay::DownResultHandler {
  public:
   static RolePictureLoader* Construct();
+  ~RolePictureLoader() override;
 
-  // `folder` and `resource` name where the picture is stored ("head" and
-  // "RoleHead" for the small heads of list rows).
+  // A role's large picture; a null role hides the control and fetches
+  // nothing.
+  void SetRolePicture(MYUI::Picture* picture, const GamePlay::RoleDetailInfo* role);
+  // As SetRolePicture, with `owner` shown in the picture's place while the
+  // picture is missing.
+  void SetRolePictureWithOwner(MYUI::Picture* picture, MYUI::Control* owner, const GamePlay::RoleDetailInfo* role);
+  // By role id, for callers that know no more of the role.
+  void SetRolePictureWithOwner(MYUI::Picture* picture, MYUI::Control* owner, int32_t roleId);
+  // `resource` names the sprite container that frames the picture
+  // ("RoleHD", "RoleHead", "SongCoverHD").
   void SetPictureById(MYUI::Picture* picture, int32_t pictureId, const char* folder, const char* resource);
-  // The role's large picture; `defaultPicture` shows until it is in place.
-  void SetRolePictureWithOwner(MYUI::Picture* picture, MYUI::Picture* defaultPicture, int32_t roleId);
+  // Detaches the loader: a download still running reaches no control.
   void Reset();
 
+  void OnFinish(const std::string& name) override;
+  void OnError(const std::string& name) override;
+  void OnFileError(const std::string& name) override;
+
   int32_t pictureId() const { return pictureId_; }
+  // "12_hd.png"; empty while the id is 0 or the folder word is unusable.
+  std::string FileName() const;
+  static std::string LocalPath(const std::string& fileName);
 
  private:
   RolePictureLoader() = default;
+  void SetPicture(MYUI::Picture* picture, bool downloadAllowed);
+
   int32_t pictureId_ = 0;
+  std::string folder_;
+  std::string resource_;
+  MYUI::Picture* target_ = nullptr;
+  bool shown_ = false;
+  bool ownerMode_ = false;
+  MYUI::Control* owner_ = nullptr;
 };

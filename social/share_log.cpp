@@ -2,9 +2,11 @@
 
 #include "app/login_platform.h"
 #include "app/native_alert.h"
+#include "app/share_handler.h"
 #include "app/shell_bridge.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
+#include "platform/gaps.h"
 
 namespace {
 using GamePlay::GameConfig;
@@ -13,6 +15,8 @@ using GamePlay::TableHelper;
 
 constexpr int32_t kSharingOffParam = 201;
 constexpr int32_t kGuestText = 1700, kPalaverAppText = 1141, kLumoAppText = 1142, kOkText = 1062;
+constexpr int32_t kPalaverPictureText = 1490, kLumoPictureText = 1489;
+constexpr int kZone = 1, kSession = 0;
 
 void ShowRefusal(int32_t text) {
   GameConfig* config = GameConfig::GetInstance();
@@ -39,13 +43,77 @@ std::string ShareLog::BuildInviteLink(int) const { return std::string(); }
 void ShareLog::OnShareResult(int flag) {
   lastResult_ = flag;
   ++resultCount_;
+  if (flag != 0) return;
+  reportPending_ = true;
+  Record* record = nullptr;
+  for (Record& r : records_)
+    if (r.shareId == shareId_) record = &r;
+  if (record == nullptr) record = &records_.emplace_back(Record{shareId_, false, false});
+  if (target_ == kZone) record->zone = true;
+  if (target_ == kSession) record->session = true;
 }
 
-// Shares are recorded by the share board, which is not built yet: no id is
-// ever shared to both targets.
+const ShareLog::Record* ShareLog::Find(int shareId) const {
+  for (const Record& r : records_)
+    if (r.shareId == shareId) return &r;
+  return nullptr;
+}
+
 bool ShareLog::CanShare(int shareId) const {
   if (TableHelper::GetInstance()->GetSysParam(kSharingOffParam) > 0) return false;
-  return EnabledRow(shareId) != nullptr;
+  if (EnabledRow(shareId) == nullptr) return false;
+  const Record* record = Find(shareId);
+  return record == nullptr || !(record->zone && record->session);
+}
+
+void ShareLog::ResetShareState(int shareId) {
+  for (Record& r : records_)
+    if (r.shareId == shareId) r.zone = r.session = false;
+}
+
+bool ShareLog::IsShared(int shareId, int target) const {
+  const Record* record = Find(shareId);
+  if (record == nullptr) return false;
+  return target == kZone ? record->zone : target == kSession ? record->session : false;
+}
+
+void ShareLog::OpenShareBoard(int shareId, GamePlay::IShareHandler* handler, int target) {
+  const int platform = GamePlay::GetLoginPlatform();
+  if (platform == GamePlay::kPlatformGuest) {
+    ShowRefusal(kGuestText);
+    return;
+  }
+  if (!::IsPlatformAppInstalled(platform)) {
+    if (platform == GamePlay::kPlatformPalaver) ShowRefusal(kPalaverPictureText);
+    if (platform == GamePlay::kPlatformLumo) ShowRefusal(kLumoPictureText);
+    return;
+  }
+  if (EnabledRow(shareId) == nullptr) return;
+  handler_ = handler;
+  target_ = target;
+  shareId_ = shareId;
+  // The board would take the screenshot and offer the targets; until it
+  // exists the share opens and closes at once, so the screen that asked
+  // gets its buttons (or its stage) back.
+  lb::LogNotBuilt("ShareLog::OpenShareBoard", "the share board");
+  NotifyBoardOpen();
+  EndShare();
+}
+
+void ShareLog::NotifyBoardOpen() {
+  if (handler_) handler_->OnShareBoardOpen();
+}
+
+void ShareLog::NotifyBoardShown() {
+  if (handler_) handler_->OnShareBoardShown();
+}
+
+void ShareLog::EndShare() {
+  GamePlay::IShareHandler* handler = handler_;
+  target_ = -1;
+  shareId_ = 0;
+  handler_ = nullptr;
+  if (handler) handler->OnShareBoardClose();
 }
 
 void ShareLog::ShareFromMainPage(int shareId, int target, const std::string& content) {
@@ -63,9 +131,9 @@ void ShareLog::ShareFromMainPage(int shareId, int target, const std::string& con
 }
 
 void ShareLog::Clear() {
+  records_.clear();
   lastResult_ = -1;
   resultCount_ = 0;
-  reportPending_ = false;
 }
 
 // Reports are queued by finished shares, which come with the share board.

@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "ui/label.h"
 
 namespace GamePlay {
 namespace {
@@ -44,6 +45,9 @@ void SetResultLinks(const ResultLinks* links) { gResultLinks = links; }
 const ResultLinks& CurrentResultLinks() {
   static ResultLinks none;
   return gResultLinks ? *gResultLinks : none;
+}
+void ResultLinks::ShowRolePicture(MYUI::Picture* picture) const {
+  if (picture) picture->SetVisible(false);
 }
 
 bool RoomForbidsSkills(int32_t roomId) {

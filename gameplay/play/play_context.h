@@ -272,6 +272,8 @@ class ResultLinks {
     (void)headPicture;
   }
   virtual void BindLevel(MYUI::Control* label) const { (void)label; }
+  // The current role's large picture; without roles, none.
+  virtual void ShowRolePicture(MYUI::Picture* picture) const;
 };
 void SetResultLinks(const ResultLinks* links);
 const ResultLinks& CurrentResultLinks();

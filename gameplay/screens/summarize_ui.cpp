@@ -11,22 +11,21 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/summarize_stage.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
+#include "ui/image_ref.h"
 #include "ui/window_kit.h"
-
-#include "ui/button.h"
-#include "ui/label.h"
-#include "ui/list_box.h"
 
 namespace {
 
@@ -89,6 +88,7 @@ constexpr int kShareKind = 101;
 constexpr int kSkillPerfect = 9, kSkillMiss = 8, kPlusSign = 2;
 constexpr int kNameWidth = 170, kSingerWidth = 100, kSelfWidth = 120;
 constexpr int kGuestPlatform = 5;
+constexpr int32_t kTitlePriority = 1;
 
 template <class C>
 void Shown(C* c, bool visible) {
@@ -155,9 +155,7 @@ void SummarizeUIImpl::Reset(bool versus, bool skillsBlocked) {
   NotPressable(Picture34);
   RefreshShareButton();
   if (mode == kPlayNormal || mode == kPlaySurvival) Shown(picEnergyIcon, true);
-  // The role's picture comes with the role pictures' loader; until then
-  // the screen shows none.
-  Shown(PictureRole, false);
+  ShowRolePicture();
   CurrentResultLinks().BindLevel(btnLevel);
 }
 
@@ -267,6 +265,41 @@ void SummarizeUIImpl::SetSongInfo() {
     }
   }
   CurrentResultLinks().ShowSelf(Label12, kSelfWidth, Picture1);
+  if (!song) return;
+  // Resource names come from downloadable tables; SongFiles refuses (and
+  // logs) one that is not a single path component.
+  if (!lb::IsSafeComponent(song->resName)) {
+    LB_LOG("SummarizeUIImpl::SetSongInfo...\"%s\" is not one path component; no title picture",
+           song->resName.c_str());
+    return;
+  }
+  const std::string path = SongFiles::LocalPath(song->resName, std::string(SongFiles::kTitle) + ".png");
+  if (lb::IsRegularFile(path)) SetTitlePicture(path);
+  else SongFiles::RequestPicture(song->resName, SongFiles::kTitle, this, kTitlePriority);
+}
+
+void SummarizeUIImpl::SetTitlePicture(const std::string& path) {
+  if (!Picture22) return;
+  // Decoded by content: the ".png" holds the server's JPEG bytes.
+  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
+  if (image.IsEmpty()) return;
+  if (Picture22->BackImageA.frame != image.frame) {
+    Picture22->BackImageA = image;
+    Picture22->Invalidate();
+  }
+}
+
+void SummarizeUIImpl::OnFinish(const std::string& name) {
+  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  if (!song || !lb::IsSafeComponent(song->resName)) return;
+  const std::string title = std::string(SongFiles::kTitle) + ".png";
+  if (name != song->resName + title) return;
+  SetTitlePicture(SongFiles::LocalPath(song->resName, title));
+}
+
+void SummarizeUIImpl::ShowRolePicture() {
+  if (SkillEffectState::GetInstance()->IsSkillMode() && !roleSkillsBlocked) CurrentResultLinks().ShowRolePicture(PictureRole);
+  else Shown(PictureRole, false);
 }
 
 void SummarizeUIImpl::SetExperience(int32_t value) {
@@ -374,6 +407,20 @@ void SummarizeUIImpl::SetShareMode(bool sharing) {
     Shown(c, !sharing && !inVersusRoom);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{btnOnceMore, Label8, PictureShareSfx, Label7, Button3})
     Shown(c, !sharing);
+}
+
+void SummarizeUIImpl::OnShareBoardOpen() { SetShareMode(true); }
+
+void SummarizeUIImpl::OnShareBoardClose() {
+  SetShareMode(false);
+  const bool can = CurrentResultLinks().CanShare(kShareKind);
+  Shown(Button3, can);
+  Shown(Label7, can);
+}
+
+void SummarizeUIImpl::OnShareEnd() {
+  OnShareBoardClose();
+  Shown(PictureShareSfx, CurrentResultLinks().CanShare(kShareKind));
 }
 
 void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "app/down_result_handler.h"
+#include "app/share_handler.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 
@@ -94,7 +97,7 @@ namespace GamePlay {
 // key mode and difficulty, the song and the player, the grade pictures,
 // experience, role-skill effects, and its four buttons. The rolling digits
 // and the static grade are the stage's boards over it.
-class SummarizeUIImpl : public SummarizeUI {
+class SummarizeUIImpl : public SummarizeUI, public IShareHandler, public DownResultHandler {
  public:
   static SummarizeUIImpl* Create();
   SummarizeUIImpl();
@@ -123,6 +126,17 @@ class SummarizeUIImpl : public SummarizeUI {
   void ShowUnlockNotice(int32_t level);
   void SetShareMode(bool sharing);
   void Update() {}
+  // The song's title picture from the caches folder when it decodes;
+  // otherwise `Picture22` keeps what it shows.
+  void SetTitlePicture(const std::string& path);
+  void ShowRolePicture();
+
+  // The title picture's download; failures leave the picture as it is.
+  void OnFinish(const std::string& name) override;
+
+  void OnShareBoardOpen() override;
+  void OnShareBoardClose() override;
+  void OnShareEnd() override;
 
   void OnTouchUp(MYUI::UIEventArgs* args) override;
 

@@ -19,7 +19,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "screens/kit/screen_links.h"
-#include "screens/kit/song_files.h"
+#include "data/song_files.h"
 #include "screens/music_info/music_info_stage.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"

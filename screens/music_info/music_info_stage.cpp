@@ -22,7 +22,7 @@
 #include "platform/paths.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
-#include "screens/kit/song_files.h"
+#include "data/song_files.h"
 #include "screens/music_info/music_info.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/text_util.h"

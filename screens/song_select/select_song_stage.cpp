@@ -20,7 +20,7 @@
 #include "screens/kit/screen_kit.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/kit/screen_links.h"
-#include "screens/kit/song_files.h"
+#include "data/song_files.h"
 #include "screens/messages/msg_box_stage.h"
 #include "screens/song_select/select_song_ui.h"
 #include "ui/list_box.h"

@@ -21,7 +21,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
-#include "screens/kit/song_files.h"
+#include "data/song_files.h"
 #include "screens/song_select/select_song_stage.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"

@@ -1,7 +1,8 @@
 // A normal song's road with the server, the real game against the real
 // local server: the item page's start, the play start (107 -> 108), the
-// reports (109 -> 110), the result stage; and a song whose life runs out,
-// the revive offer and the server's revive.
+// reports (109 -> 110), the result stage; the result's level-up and its
+// way back, drawn by the headless run's own screenshot; and a song whose
+// life runs out, the revive offer and the server's revive.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -114,6 +115,42 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
   EXPECT_LT(said.find("localserver: the play paused"), revive);
   EXPECT_NE(said.find("localserver: the play resumed", revive), std::string::npos) << said;
   EXPECT_EQ(game.Output().find("Game::ChangeStage 2 -> 5"), std::string::npos);
+}
+
+// The headless form: the run ends on the settled result, and the
+// screenshot at exit shows it. The server announces a level-up and a rank
+// change with the result; the level-up comes first, and the result shown
+// again after it runs no further checks, so the rank change never shows.
+TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
+  lbtest::TempDir data;
+  const std::string shipped = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
+  for (const char* name : {"songs.txt", "player.txt"}) data.Write(name, lbtest::ReadFile(shipped + name));
+  data.Write("play.txt", lbtest::ReadFile(shipped + "play.txt") + "rank-change 3 1\nlevel-up 5 0 100 0 0\n");
+  lbtest::LocalServerProcess server({"--data", data.path()});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write("result.script",
+                                       "wait-stage 2 60000\n"
+                                       "press btnStart 20000\n"
+                                       "wait-stage 29 150000\n"
+                                       "wait-stage 6 10000\n"
+                                       "wait 1500\n"
+                                       "quit\n");
+  const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/result_headless.png";
+  std::remove(shot.c_str());
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "1:4:0", "--dev-autoplay", "--dev-frame-step",
+                            "17", "--dev-frame-paced", "--script", script, "--frames", "30000", "--screenshot", shot},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  const size_t up = out.find("Game::ChangeStage 6 -> 29");
+  ASSERT_NE(up, std::string::npos) << out;
+  EXPECT_NE(out.find("Game::ChangeStage 29 -> 6", up), std::string::npos) << out;
+  EXPECT_EQ(out.find("-> 28"), std::string::npos) << "the rank change is not shown after a level-up";
+  const std::string png = lbtest::ReadFile(shot);
+  ASSERT_GT(png.size(), 8u) << "no screenshot at exit";
+  EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
 }  // namespace

@@ -29,26 +29,31 @@ class RawClient {
   ~RawClient() { ::close(fd_); }
   bool Connected() const { return connected_; }
   void Send(const std::vector<uint8_t>& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-  // One answer, unpacked; false when none came within the bound.
+  // One answer, unpacked; false when none came within the bound. Frames
+  // that arrived with it wait for the next call.
   bool Receive(MessageRecord& out, int boundMs = 5000) {
-    std::vector<uint8_t> held;
-    for (int waited = 0; waited < boundMs; waited += 20) {
+    for (int waited = 0; waited <= boundMs; waited += 20) {
+      if (held_.size() >= 4 && held_.size() >= proto::GetU16(held_.data())) {
+        const size_t length = proto::GetU16(held_.data());
+        if (length < 4) return false;
+        proto::UnpackBuffer in{held_.data() + 4, 0, length - 4u};
+        const bool ok = UnpackMsg(out, in) == 0;
+        held_.erase(held_.begin(), held_.begin() + static_cast<long>(length));
+        return ok;
+      }
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 20) > 0) {
         uint8_t buf[4096];
         ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
         if (n <= 0) return false;
-        held.insert(held.end(), buf, buf + n);
-      }
-      if (held.size() >= 4 && held.size() >= proto::GetU16(held.data())) {
-        proto::UnpackBuffer in{held.data() + 4, 0, proto::GetU16(held.data()) - 4u};
-        return UnpackMsg(out, in) == 0;
+        held_.insert(held_.end(), buf, buf + n);
       }
     }
     return false;
   }
 
  private:
+  std::vector<uint8_t> held_;
   int fd_ = -1;
   bool connected_ = false;
 };

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/native_alert.h"
+#include "data/download_manager.h"
+#include "data/game_config.h"
 #include "engine/flash_display.h"
 #include "engine/sprite_resource_list.h"
+#include "fakes/fake_platform_downloader.h"
 #include "fakes/recording_presenter.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
@@ -91,6 +96,8 @@ class ResultFlow : public lbtest::ScreenTest {
   void TearDown() override {
     if (!IsSkipped()) {
       GamePlay::SongCatalog::GetInstance()->ResetForTesting();
+      GamePlay::DownloadManager::GetInstance()->ResetForTesting();
+      GamePlay::DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
       if (game->currentStage) game->currentStage->Leave();
       game->currentStage = nullptr;
       ScrollScoreManager::GetInstance()->Clear();
@@ -354,6 +361,69 @@ TEST_F(ResultFlow, ScreenButtons) {
   StageFrame(16);
   ASSERT_TRUE(Press("Button2"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kSelectSong);
+}
+
+TEST_F(ResultFlow, TheTitlePictureFromTheCachesOrItsDownloadNeverFromABadFile) {
+  lbtest::FakePlatformDownloader downloads;
+  GamePlay::DownloadManager* manager = GamePlay::DownloadManager::GetInstance();
+  manager->ResetForTesting();
+  manager->SetPlatformForTesting(&downloads);
+  GamePlay::GameConfig::GetInstance()->LoadAll();
+  const std::string name = "first_light_title_ipad.png";
+  const std::string cached = "Library/Caches/res/song/first_light/" + name;
+  FromPlay();
+  manager->Update();
+  ASSERT_EQ(downloads.log.size(), 1u);
+  EXPECT_EQ(downloads.log[0], "start res/song/first_light/" + name + " " +
+                                  GamePlay::GameConfig::GetInstance()->GetSongResUrl() +
+                                  "song/first_light/first_light_title_ipad.jpg");
+  MYUI::Picture* title = Screen()->Picture22;
+  ASSERT_NE(title, nullptr);
+  const auto* before = title->BackImageA.frame;
+
+  // A failed download (both attempts) and a file that is no picture leave
+  // the picture as it was.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    manager->OnFailed(name.c_str());
+    manager->Update();
+  }
+  EXPECT_EQ(title->BackImageA.frame, before);
+  data_.Write(cached, "<html>not found</html>");
+  Screen()->OnFinish(name);
+  EXPECT_EQ(title->BackImageA.frame, before);
+
+  // The server's JPEG bytes under ".png" decode by content; another song's
+  // picture is not this one.
+  std::ifstream jpeg(std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_title_ipad.jpg",
+                     std::ios::binary);
+  std::stringstream bytes;
+  bytes << jpeg.rdbuf();
+  ASSERT_GT(bytes.str().size(), 2u);
+  ASSERT_EQ(static_cast<unsigned char>(bytes.str()[0]), 0xFF) << "JPEG";
+  data_.Write(cached, bytes.str());
+  Screen()->OnFinish("other_title_ipad.png");
+  EXPECT_EQ(title->BackImageA.frame, before);
+  Screen()->OnFinish(name);
+  EXPECT_NE(title->BackImageA.frame, before);
+  EXPECT_GT(title->BackImageA.FrameSize().width, 0);
+
+  // Once cached it shows on entry with nothing fetched.
+  title->BackImageA = MYUI::ImageRef();
+  downloads.log.clear();
+  FromPlay();
+  manager->Update();
+  EXPECT_TRUE(downloads.log.empty());
+  EXPECT_FALSE(title->BackImageA.IsEmpty());
+
+  // A resource name from a downloaded table that would leave the song
+  // folder: no picture, nothing fetched.
+  GamePlay::SongCatalog::GetInstance()->FindSong(1)->resName = "../../first_light";
+  title->BackImageA = MYUI::ImageRef();
+  FromPlay();
+  manager->Update();
+  EXPECT_TRUE(downloads.log.empty());
+  EXPECT_TRUE(title->BackImageA.IsEmpty());
+  manager->RemoveListener(Screen());
 }
 
 // [SECTION] The game-over stage

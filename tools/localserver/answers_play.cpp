@@ -1,12 +1,15 @@
 // Play: the play start (107 -> 108) with the revive terms of DATA/play.txt,
-// the play reports (109 -> 110) and the result (214 -> 215), scored by a
-// plain rule of this server's own from the grades the reports gave. Pause
-// and resume (365, 366) are only logged.
+// the play reports (109 -> 110) and the result (214 -> 215, then the song
+// rank notice 216, and a level-up 384 when play.txt asks), scored by a
+// plain rule of this server's own from the grades the reports gave; the
+// race result (320 -> 321) by the same rule. Pause and resume (365, 366)
+// are only logged.
 #include <algorithm>
 #include <cstdio>
 
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "tools/localserver/server.h"
 
@@ -19,6 +22,13 @@ struct PlayTerms {
   int32_t shieldSeconds = 3;
   uint16_t freeRevives = 0;
   int32_t energy = 5;
+  // The song rank notice after each result: the position it names and its
+  // change byte (0: the client shows no rank change).
+  uint32_t rankPosition = 1;
+  uint8_t rankChanged = 0;
+  // A level-up notice after each successful result, when asked for.
+  bool levelUp = false;
+  uint16_t levelUpValues[5] = {};
 };
 
 PlayTerms& Terms() {
@@ -27,7 +37,8 @@ PlayTerms& Terms() {
 }
 
 // Lines: "revive <p1> .. <p5>", "currency <byte>", "shield <seconds>",
-// "free-revives <count>", "energy <count>".
+// "free-revives <count>", "energy <count>", "rank-change <position> <byte>",
+// "level-up <level> <signed amount> <amount> <song id> <rate>".
 bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
   return ReadDataFile(path, [&](const std::string& kind, std::istringstream& s, std::string& why) {
     long v = 0;
@@ -44,6 +55,18 @@ bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
       t.freeRevives = static_cast<uint16_t>(v);
     } else if (kind == "energy") {
       if (!(s >> t.energy) || t.energy < 0) return Refuse(why, "energy wants a count");
+    } else if (kind == "rank-change") {
+      long changed = 0;
+      if (!(s >> v >> changed) || v < 0 || v > 0x7FFFFFFF || changed < 0 || changed > 255)
+        return Refuse(why, "rank-change wants a position and a byte");
+      t.rankPosition = static_cast<uint32_t>(v);
+      t.rankChanged = static_cast<uint8_t>(changed);
+    } else if (kind == "level-up") {
+      for (uint16_t& value : t.levelUpValues) {
+        if (!(s >> v) || v < -32768 || v > 65535) return Refuse(why, "level-up wants five 16-bit values");
+        value = static_cast<uint16_t>(v);
+      }
+      t.levelUp = true;
     } else {
       return Refuse(why, "unknown line");
     }
@@ -85,37 +108,93 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+struct Scored {
+  int32_t score = 0;
+  uint8_t grade = 1;
+  uint16_t maxCombo = 0, perfect = 0, great = 0, miss = 0;
+};
+
 // Report grades 5 to 9 are the hits (5 best), 10 a miss. A hit is worth
 // 1000 points down to 600; the grade follows the share of the best score.
-void AnswerResult(Context& ctx, const MessageRecord& req) {
-  const GameScoreRequest* score = req.Body<GameScoreRequest>();
-  MessageRecord a = AnswerTo(req, 215);
-  GameScoreResponse& r = a.SetBody<GameScoreResponse>();
+Scored ScoreReports(const Client& client) {
+  Scored out;
   uint16_t combo = 0;
   int64_t points = 0;
-  for (const auto& [index, grade] : ctx.client.reportedGrades) {
+  for (const auto& [index, grade] : client.reportedGrades) {
     (void)index;
     if (grade >= 5 && grade <= 9) {
       points += 1000 - (grade - 5) * 100;
       ++combo;
-      r.maxCombo = std::max(r.maxCombo, combo);
-      if (grade <= 8) ++r.perfectCount;
-      else ++r.greatCount;
+      out.maxCombo = std::max(out.maxCombo, combo);
+      if (grade <= 8) ++out.perfect;
+      else ++out.great;
     } else {
       combo = 0;
-      ++r.missCount;
+      ++out.miss;
     }
   }
-  const int64_t most = static_cast<int64_t>(ctx.client.reportedGrades.size()) * 1000;
-  r.score = static_cast<int32_t>(points);
+  const int64_t most = static_cast<int64_t>(client.reportedGrades.size()) * 1000;
+  out.score = static_cast<int32_t>(points);
   const int64_t share = most > 0 ? points * 100 / most : 0;
-  r.grade = share >= 95 ? 7 : share >= 90 ? 6 : share >= 80 ? 5 : share >= 70 ? 4 : share >= 60 ? 3 : share >= 50 ? 2 : 1;
+  out.grade = share >= 95 ? 7 : share >= 90 ? 6 : share >= 80 ? 5 : share >= 70 ? 4 : share >= 60 ? 3 : share >= 50 ? 2 : 1;
+  return out;
+}
+
+// What follows a successful result: the song rank notice, and the level-up
+// when play.txt asks for one.
+void SendResultNotices(Context& ctx, const MessageRecord& req) {
+  const PlayTerms& t = Terms();
+  MessageRecord rank = AnswerTo(req, 216);
+  SongRankChangeNotify& n = rank.SetBody<SongRankChangeNotify>();
+  n.rankPosition = t.rankPosition;
+  n.flag5 = t.rankChanged;
+  Send(ctx.client, rank);
+  if (!t.levelUp) return;
+  MessageRecord up = AnswerTo(req, kSubMessageId);
+  up.subId = 384;
+  LevelUpNotify& l = up.SetBody<LevelUpNotify>();
+  l.value1 = t.levelUpValues[0];
+  l.value2 = t.levelUpValues[1];
+  l.value3 = t.levelUpValues[2];
+  l.value4 = t.levelUpValues[3];
+  l.value5 = t.levelUpValues[4];
+  Send(ctx.client, up);
+}
+
+void AnswerResult(Context& ctx, const MessageRecord& req) {
+  const GameScoreRequest* score = req.Body<GameScoreRequest>();
+  MessageRecord a = AnswerTo(req, 215);
+  GameScoreResponse& r = a.SetBody<GameScoreResponse>();
+  const Scored scored = ScoreReports(ctx.client);
+  r.score = scored.score;
+  r.grade = scored.grade;
+  r.maxCombo = scored.maxCombo;
+  r.perfectCount = scored.perfect;
+  r.greatCount = scored.great;
+  r.missCount = scored.miss;
   const uint16_t songId = score ? score->songId : ctx.client.playSongId;
   const uint8_t levelKey = score ? score->modeKey : ctx.client.playLevelKey;
   r.bestScore = static_cast<int32_t>(BestScore(songId, levelKey));
   if (score && score->gameOver == 0) RecordScore(songId, levelKey, static_cast<uint32_t>(r.score));
   std::printf("localserver: result of song %u chart %u: %d points, best %d\n", songId, levelKey, r.score,
               r.bestScore);
+  Reply(ctx, a);
+  // A failed play, or an answer made to fail on request, ranks nothing.
+  if (r.result == 0 && !(score && score->gameOver != 0)) SendResultNotices(ctx, req);
+}
+
+// The race's own answer: the score, the grade and the race value (here the
+// score as well).
+void AnswerRaceResult(Context& ctx, const MessageRecord& req) {
+  const RaceResultRequest* race = req.Body<RaceResultRequest>();
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 321;
+  RaceResultResponse& r = a.SetBody<RaceResultResponse>();
+  const Scored scored = ScoreReports(ctx.client);
+  r.value3 = static_cast<uint32_t>(scored.score);
+  r.flag4 = scored.grade;
+  r.value5 = static_cast<uint32_t>(scored.score);
+  std::printf("localserver: race result of song %u: %d points\n", race ? race->songId : 0, scored.score);
   Reply(ctx, a);
 }
 
@@ -144,6 +223,7 @@ bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir) {
   table.Add(107, &AnswerPlay);
   table.Add(109, &AnswerReport);
   table.Add(214, &AnswerResult);
+  table.AddSub(320, &AnswerRaceResult);
   table.AddSub(385, &AnswerRevive);
   table.AddSub(365, &LogPause);
   table.AddSub(366, &LogResume);

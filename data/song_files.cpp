@@ -1,4 +1,4 @@
-#include "screens/kit/song_files.h"
+#include "data/song_files.h"
 
 #include "app/native_alert.h"
 #include "data/download_manager.h"
