@@ -42,6 +42,15 @@ MessageRecord RaceResult() {
   return r;
 }
 
+// Sends a result and reads the next message: its 215 result code, -1 when
+// nothing or something else came.
+int SendResult(nettest::RawClient& client, bool gameOver) {
+  client.Send(nettest::Frame(Result(gameOver)));
+  MessageRecord got;
+  if (!client.Receive(got) || got.Body<GameScoreResponse>() == nullptr) return -1;
+  return got.Body<GameScoreResponse>()->result;
+}
+
 }  // namespace
 
 TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsked) {
@@ -63,11 +72,8 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
     ASSERT_TRUE(server.Ready()) << server.Output();
     nettest::RawClient client(server.GamePort());
     ASSERT_TRUE(client.Connected());
-    client.Send(nettest::Frame(Result(false)));
+    ASSERT_EQ(SendResult(client, false), 0) << server.Output();
     MessageRecord got;
-    ASSERT_TRUE(client.Receive(got)) << server.Output();
-    ASSERT_NE(got.Body<GameScoreResponse>(), nullptr);
-    EXPECT_EQ(got.Body<GameScoreResponse>()->result, 0);
     ASSERT_TRUE(client.Receive(got)) << server.Output();
     const SongRankChangeNotify* rank = got.Body<SongRankChangeNotify>();
     ASSERT_NE(rank, nullptr) << got.head.msgId;
@@ -82,9 +88,7 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
       EXPECT_EQ(got.Body<LevelUpNotify>()->value5, 250);
     }
     // A failed play ranks nothing: the race answer is the next message.
-    client.Send(nettest::Frame(Result(true)));
-    ASSERT_TRUE(client.Receive(got));
-    ASSERT_NE(got.Body<GameScoreResponse>(), nullptr);
+    ASSERT_EQ(SendResult(client, true), 0);
     client.Send(nettest::Frame(RaceResult()));
     ASSERT_TRUE(client.Receive(got)) << server.Output();
     EXPECT_EQ(got.head.msgId, kSubMessageId);
@@ -101,16 +105,10 @@ TEST(LocalServerResult, ResultCodesAskedOnTheCommandLineAndNoNoticeAfterThem) {
     ASSERT_TRUE(server.Ready()) << server.Output();
     nettest::RawClient client(server.GamePort());
     ASSERT_TRUE(client.Connected());
-    client.Send(nettest::Frame(Result(false)));
+    ASSERT_EQ(SendResult(client, false), code) << server.Output();
+    // The sent-again result succeeds (no notice came between) and is ranked.
+    EXPECT_EQ(SendResult(client, false), 0);
     MessageRecord got;
-    ASSERT_TRUE(client.Receive(got)) << server.Output();
-    ASSERT_NE(got.Body<GameScoreResponse>(), nullptr);
-    EXPECT_EQ(got.Body<GameScoreResponse>()->result, code);
-    // The sent-again result succeeds and is ranked.
-    client.Send(nettest::Frame(Result(false)));
-    ASSERT_TRUE(client.Receive(got));
-    ASSERT_NE(got.Body<GameScoreResponse>(), nullptr) << "no notice after the refused one";
-    EXPECT_EQ(got.Body<GameScoreResponse>()->result, 0);
     ASSERT_TRUE(client.Receive(got));
     EXPECT_NE(got.Body<SongRankChangeNotify>(), nullptr);
   }
