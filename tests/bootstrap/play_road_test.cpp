@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,10 +123,15 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
 // change with the result; the level-up comes first, and the result shown
 // again after it runs no further checks, so the rank change never shows.
 TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
+  // The built server folder, with two lines more in its play terms.
   lbtest::TempDir data;
-  const std::string shipped = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
-  for (const char* name : {"songs.txt", "player.txt"}) data.Write(name, lbtest::ReadFile(shipped + name));
-  data.Write("play.txt", lbtest::ReadFile(shipped + "play.txt") + "rank-change 3 1\nlevel-up 5 0 100 0 0\n");
+  const std::string built = std::string(LANEBEAT_BINARY_DIR) + "/server/";
+  for (const auto& entry : std::filesystem::directory_iterator(built)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "play.txt") continue;
+    std::filesystem::create_symlink(entry.path(), data.path() + "/" + name);
+  }
+  data.Write("play.txt", lbtest::ReadFile(built + "play.txt") + "rank-change 3 1\nlevel-up 5 0 100 0 0\n");
   lbtest::LocalServerProcess server({"--data", data.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
