@@ -16,7 +16,7 @@ class Picture;
 }  // namespace MYUI
 
 namespace GamePlay {
-struct RoleDetailInfo;
+class RoleDetailInfo;
 }
 
 class RolePictureLoader : public GamePlay::DownResultHandler {
