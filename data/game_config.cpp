@@ -199,7 +199,7 @@ std::string GameConfig::GetText(const std::string& key) const {
 std::string GameConfig::GetTableText(int32_t id) const {
   TableReader* reader = TableReader::GetInstance();
   const TextRow* row = reader ? reader->Find<TextRow>(id) : nullptr;
-  return row ? row->text : std::string();
+  return row ? row->text.str() : std::string();
 }
 
 std::wstring GameConfig::GetTableTextW(int32_t id) const { return Utf8ToWString(GetTableText(id)); }
@@ -207,7 +207,7 @@ std::wstring GameConfig::GetTableTextW(int32_t id) const { return Utf8ToWString(
 std::string GameConfig::GetErrorText(int32_t code) const {
   TableReader* reader = TableReader::GetInstance();
   const ErrorRow* row = reader ? reader->Find<ErrorRow>(code) : nullptr;
-  return row ? row->message : std::string();
+  return row ? row->message.str() : std::string();
 }
 
 // [SECTION] endpoints and addresses

@@ -9,10 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
+#include "data/row_text.h"
 #include "platform/byte_reader.h"
 #include "platform/member_of.h"
 #include "platform/utf8.h"
@@ -26,7 +29,9 @@ enum class TableFieldKind : uint8_t { kInt, kText, kBytes };
 struct TableField {
   int32_t offset;  // in the file row
   int32_t width;   // bytes taken from the file row
-  void (*store)(void* record, const uint8_t* src, int32_t width);
+  // `texts` receives the row's texts; only records with RowText members
+  // need one.
+  void (*store)(void* record, const uint8_t* src, int32_t width, RowTextArena* texts);
   TableFieldKind kind;
 };
 
@@ -36,8 +41,10 @@ struct TableLayout {
   int32_t fileRowSize;     // the least iUnit a file of the table may have
   int32_t versionOffset;   // offset of the i32 minimum client version, -1 when none
   size_t recordSize;       // 0 when the table has no loader of its own
-  void (*construct)(void* at);
-  void (*destroy)(void* at);
+  // `count` records side by side at `at`; destroy is nullptr when the
+  // record needs no destruction.
+  void (*construct)(void* at, size_t count);
+  void (*destroy)(void* at, size_t count);
   uint32_t (*key)(const void* record);
   const TableField* fields;
   size_t fieldCount;
@@ -67,20 +74,30 @@ inline uint64_t FieldInt(const uint8_t* src, int32_t width) {
 }
 
 // A text field up to its NUL, never past the field.
-inline std::string FieldText(const uint8_t* src, int32_t width) {
+inline std::string_view FieldTextView(const uint8_t* src, int32_t width) {
   const void* nul = std::memchr(src, 0, static_cast<size_t>(width));
   size_t n = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - src) : static_cast<size_t>(width);
-  return std::string(reinterpret_cast<const char*>(src), n);
+  return {reinterpret_cast<const char*>(src), n};
 }
+inline std::string FieldText(const uint8_t* src, int32_t width) { return std::string(FieldTextView(src, width)); }
+
+template <class M>
+inline constexpr bool kIsText = std::is_same_v<M, std::string> || std::is_same_v<M, std::wstring> ||
+                                std::is_same_v<M, RowText>;
 
 // Integers (little-endian, two's complement when the member is signed and as
 // wide as the field, zero-extended when the field is narrower), texts (UTF-8
 // into a wide member), byte blocks unchanged.
 template <auto P>
-void Store(void* record, const uint8_t* src, int32_t width) {
+void Store(void* record, const uint8_t* src, int32_t width, RowTextArena* texts) {
   using M = typename Member<P>::Type;
   auto& r = *static_cast<typename Member<P>::Class*>(record);
-  if constexpr (std::is_same_v<M, std::string>) {
+  if constexpr (std::is_same_v<M, RowText>) {
+    if (texts) {
+      const std::string_view text = FieldTextView(src, width);
+      texts->Assign(r.*P, text.data(), text.size());
+    }
+  } else if constexpr (std::is_same_v<M, std::string>) {
     r.*P = FieldText(src, width);
   } else if constexpr (std::is_same_v<M, std::wstring>) {
     r.*P = Utf8ToWString(FieldText(src, width));
@@ -94,7 +111,7 @@ void Store(void* record, const uint8_t* src, int32_t width) {
 
 // A flag: any non-zero value becomes 1.
 template <auto P>
-void StoreFlag(void* record, const uint8_t* src, int32_t width) {
+void StoreFlag(void* record, const uint8_t* src, int32_t width, RowTextArena*) {
   auto& r = *static_cast<typename Member<P>::Class*>(record);
   r.*P = FieldInt(src, width) != 0 ? 1 : 0;
 }
@@ -104,14 +121,14 @@ double ParseFieldReal(const uint8_t* src, int32_t width);
 
 // A decimal number written as text in the row.
 template <auto P>
-void StoreNumber(void* record, const uint8_t* src, int32_t width) {
+void StoreNumber(void* record, const uint8_t* src, int32_t width, RowTextArena*) {
   auto& r = *static_cast<typename Member<P>::Class*>(record);
   r.*P = ParseFieldNumber(src, width);
 }
 
 // A real number written as text in the row.
 template <auto P>
-void StoreReal(void* record, const uint8_t* src, int32_t width) {
+void StoreReal(void* record, const uint8_t* src, int32_t width, RowTextArena*) {
   auto& r = *static_cast<typename Member<P>::Class*>(record);
   r.*P = static_cast<typename Member<P>::Type>(ParseFieldReal(src, width));
 }
@@ -125,7 +142,7 @@ uint32_t KeyOf(const void* record) {
 template <auto P>
 constexpr TableFieldKind KindOf() {
   using M = typename Member<P>::Type;
-  if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::wstring>) return TableFieldKind::kText;
+  if constexpr (kIsText<M>) return TableFieldKind::kText;
   else if constexpr (IsByteArray<M>::value) return TableFieldKind::kBytes;
   else return TableFieldKind::kInt;
 }
@@ -133,7 +150,7 @@ constexpr TableFieldKind KindOf() {
 template <auto P>
 constexpr int32_t NaturalWidth() {
   using M = typename Member<P>::Type;
-  if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::wstring>) return 0;  // texts name their width
+  if constexpr (kIsText<M>) return 0;  // texts name their width
   else return static_cast<int32_t>(sizeof(M));
 }
 
@@ -166,8 +183,12 @@ constexpr TableLayout MakeLayout(const char* name, int32_t keyWidth, int32_t fil
                      fileRowSize,
                      versionOffset,
                      sizeof(R),
-                     +[](void* at) { ::new (at) R(); },
-                     +[](void* at) { static_cast<R*>(at)->~R(); },
+                     +[](void* at, size_t count) {
+                       for (size_t i = 0; i < count; ++i) ::new (static_cast<R*>(at) + i) R();
+                     },
+                     std::is_trivially_destructible_v<R>
+                         ? nullptr
+                         : +[](void* at, size_t count) { std::destroy_n(static_cast<R*>(at), count); },
                      &table_detail::KeyOf<KeyMember>,
                      fields,
                      N};
@@ -184,11 +205,12 @@ constexpr TableLayout ReadElsewhere(const char* name, int32_t keyWidth, int32_t 
   return TableLayout{name, keyWidth, fileRowSize, -1, 0, nullptr, nullptr, nullptr, fields, N};
 }
 
-// Fills `record` from one file row, field by field.
-inline void ReadRow(const TableLayout& layout, const uint8_t* row, void* record) {
+// Fills `record` from one file row, field by field. RowText members are
+// copied into `texts` (and left empty without one).
+inline void ReadRow(const TableLayout& layout, const uint8_t* row, void* record, RowTextArena* texts = nullptr) {
   for (size_t f = 0; f < layout.fieldCount; ++f) {
     const TableField& field = layout.fields[f];
-    field.store(record, row + field.offset, field.width);
+    field.store(record, row + field.offset, field.width, texts);
   }
 }
 

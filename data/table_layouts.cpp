@@ -98,7 +98,7 @@ constexpr TableField kFields11[] = {Field<&R11::id>(0, 2),  Field<&R11::t2>(2, 1
 
 // Ratings per key mode and difficulty: entry K is levels[K / 3][K % 3].
 template <int K>
-void StoreLevel(void* record, const uint8_t* src, int32_t width) {
+void StoreLevel(void* record, const uint8_t* src, int32_t width, RowTextArena*) {
   static_cast<SongRecord*>(record)->levels[K / 3][K % 3] = static_cast<int32_t>(table_detail::FieldInt(src, width));
 }
 template <int K>

@@ -38,9 +38,9 @@ std::string CachesResDir() { return GetCachesPath() + "/res"; }
 // [SECTION] slots and the loader
 
 void TableSlot::Clear() {
-  if (layout && layout->destroy)
-    for (int32_t i = 0; i < constructed_; ++i) layout->destroy(Record(i));
+  if (layout && layout->destroy && constructed_ > 0) layout->destroy(records_.get(), static_cast<size_t>(constructed_));
   records_.reset();
+  texts.Clear();
   constructed_ = 0;
   count = 0;
   if (layout) recordSize = layout->recordSize;
@@ -52,7 +52,8 @@ void TableSlot::Allocate(const TableLayout& l, int32_t n) {
   recordSize = l.recordSize;
   if (n <= 0) return;
   records_.reset(new std::byte[static_cast<size_t>(n) * recordSize]);
-  for (; constructed_ < n; ++constructed_) l.construct(Record(constructed_));
+  l.construct(records_.get(), static_cast<size_t>(n));
+  constructed_ = n;
   count = n;
 }
 
@@ -81,7 +82,7 @@ void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot
   for (int32_t i = 0; i < n; ++i) {
     if (!kept(i)) continue;
     const uint8_t* row = file.Row(i);
-    ReadRow(layout, row, slot.Record(out++));
+    ReadRow(layout, row, slot.Record(out++), &slot.texts);
   }
 }
 

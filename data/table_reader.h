@@ -23,7 +23,7 @@ class TableSlot {
   TableSlot(const TableSlot&) = delete;
   TableSlot& operator=(const TableSlot&) = delete;
 
-  // Destroys the records; the slot is then empty.
+  // Destroys the records and frees their texts; the slot is then empty.
   void Clear();
   // Makes room for `count` records of `layout`, each default-constructed.
   void Allocate(const TableLayout& layout, int32_t count);
@@ -34,6 +34,10 @@ class TableSlot {
 
   void* Record(int32_t i) { return records_.get() + static_cast<size_t>(i) * recordSize; }
   const void* Record(int32_t i) const { return records_.get() + static_cast<size_t>(i) * recordSize; }
+
+  // The texts of the records; cleared with them, so no record outlives the
+  // text it points at.
+  RowTextArena texts;
 
  private:
   std::unique_ptr<std::byte[]> records_;

@@ -3,7 +3,8 @@
 // named after their byte offset in the file row (f5 = the value at offset
 // 5, t12 = the text at offset 12, b135 = the bytes at offset 135). Each
 // struct's row layout (where each member comes from) is in
-// table_layouts.cpp, next to the key width and the file row size.
+// table_layouts.cpp, next to the key width and the file row size. Texts are
+// RowTexts held by the table's slot: they live exactly as long as the row.
 //
 // [SECTION] tables 0 to 11, 13, 15, 17 to 20
 // [SECTION] tables 21 to 35, 37 to 42
@@ -11,8 +12,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
+#include "data/row_text.h"
 #include "platform/byte_reader.h"
 
 namespace GamePlay {
@@ -87,7 +88,7 @@ struct FloorNodeRow {
 struct TextRow {
   static constexpr int32_t kTable = 2;
   int32_t id;
-  std::string text;
+  RowText text;
 };
 
 struct BuyNewRow {
@@ -95,9 +96,9 @@ struct BuyNewRow {
   uint16_t entryId;
   uint8_t itemKind;
   int32_t itemId;
-  std::string t7;
+  RowText t7;
   TableBytes<16> b135;
-  std::string t151;
+  RowText t151;
   int32_t iconId;  // the item's icon picture number
   TableBytes<12> b283;
 };
@@ -118,29 +119,29 @@ struct MatchRow {
   int32_t id;
   int32_t f4;
   int32_t f8;
-  std::string t12;
+  RowText t12;
   int32_t n76;  // the decimal number written as text at offset 76
   int32_t f140;
   int32_t f144;
-  std::string t148, t212, t276, t340;
-  std::string t540, t604, t804, t868;
-  std::string t1892, t2092, t2292, t2492, t2692, t2892, t3092;
-  std::string t3156, t3356, t3556, t3756;
-  std::string t3956;
+  RowText t148, t212, t276, t340;
+  RowText t540, t604, t804, t868;
+  RowText t1892, t2092, t2292, t2492, t2692, t2892, t3092;
+  RowText t3156, t3356, t3556, t3756;
+  RowText t3956;
 };
 
 struct MatchDivisionRow {
   static constexpr int32_t kTable = 6;
   int32_t id;
-  std::string t4, t68, t132, t196;
+  RowText t4, t68, t132, t196;
 };
 
 struct SongPkgRow {
   static constexpr int32_t kTable = 7;
   uint16_t packageId;
-  std::string t2;
-  std::string t130;
-  std::string t642;
+  RowText t2;
+  RowText t130;
+  RowText t642;
   int32_t f774;
   int32_t f778;
   uint8_t f782;
@@ -152,25 +153,25 @@ struct SongPkgRow {
 struct ErrorRow {
   static constexpr int32_t kTable = 8;
   int32_t code;
-  std::string name;     // the text at offset 0
-  std::string message;  // the text shown to the player
+  RowText name;     // the text at offset 0
+  RowText message;  // the text shown to the player
 };
 
 struct InnerPublicNotifyRow {
   static constexpr int32_t kTable = 9;
   int32_t id;
   int32_t f4, f8, f12;
-  std::string t16, t316, t616;
+  RowText t16, t316, t616;
   int32_t f916, f920, f924;
 };
 
 struct MissionRow {
   static constexpr int32_t kTable = 10;
   int32_t id;
-  std::string t4;
+  RowText t4;
   int32_t f132;
-  std::string t136;
-  std::string t200;
+  RowText t136;
+  RowText t200;
   int32_t f392;
   int32_t f396;
   uint8_t f400;
@@ -183,7 +184,7 @@ struct MissionRow {
 struct MarketActRow {
   static constexpr int32_t kTable = 11;
   int32_t id;  // 16 bits in the file, held wider
-  std::string t2;
+  RowText t2;
   uint8_t f130;
   int32_t f131;
   int16_t f135;
@@ -201,8 +202,8 @@ struct InnerRaceRow {
   int32_t id;
   int32_t f4;
   int32_t f8;
-  std::string t12;
-  std::string t312;
+  RowText t12;
+  RowText t312;
   int32_t f612;
 };
 
@@ -216,12 +217,12 @@ struct PapaSongRow {
   static constexpr int32_t kTable = 17;
   uint16_t songId;
   int32_t f2;
-  std::string t6;
+  RowText t6;
   uint8_t f70;
   uint8_t f71;
-  std::string t72, t136, t200;
+  RowText t72, t136, t200;
   int32_t f264;
-  std::string t268, t288, t308, t328;
+  RowText t268, t288, t308, t328;
   int32_t f348;
   uint8_t f352, f353, f354, f355, f356;
   int32_t f357;
@@ -231,7 +232,7 @@ struct RpRewardRow {
   static constexpr int32_t kTable = 18;
   int16_t id;
   int32_t f2;
-  std::string t6;
+  RowText t6;
   int32_t f134;
   int32_t f138;
 };
@@ -239,7 +240,7 @@ struct RpRewardRow {
 struct QuestConfigRow {
   static constexpr int32_t kTable = 19;
   int32_t questId;
-  std::string t4, t304;
+  RowText t4, t304;
   TableBytes<16> b604;
   TableBytes<16> b620;
   int32_t f636;
@@ -249,7 +250,7 @@ struct LuckyItemRow {
   static constexpr int32_t kTable = 20;
   uint16_t id;
   int32_t f2;
-  std::string t6, t134;
+  RowText t6, t134;
 };
 
 // [SECTION] tables 21 to 35, 37 to 42
@@ -285,7 +286,7 @@ struct CharacterRow {
   static constexpr int32_t kTable = 24;
   uint16_t roleId;
   uint16_t f2;
-  std::string t4, t260, t516, t548, t580, t612;
+  RowText t4, t260, t516, t548, t580, t612;
 };
 
 struct CharacterPropertyRow {
@@ -294,7 +295,7 @@ struct CharacterPropertyRow {
   uint8_t propertyType, f3;
   uint16_t displayId;  // the property's icon picture number
   uint8_t signKind;    // 2 "+", 3 "-", 4 no sign
-  std::string t7, t39, t71;
+  RowText t7, t39, t71;
 };
 
 struct SurviveActRow {
@@ -302,7 +303,7 @@ struct SurviveActRow {
   int32_t id;
   int16_t f4;
   uint8_t f6;
-  std::string t7;
+  RowText t7;
 };
 
 struct ScoreBuyRow {
@@ -318,7 +319,7 @@ struct TimeLimitCharacterRow {
   static constexpr int32_t kTable = 28;
   uint16_t id;
   uint16_t f2, f4;
-  std::string t6, t28;
+  RowText t6, t28;
 };
 
 struct LuckyTurntableRewardRow {
@@ -333,7 +334,7 @@ struct LuckyTurntableRewardRow {
 struct LuckyTurntableTypeShowRow {
   static constexpr int32_t kTable = 30;
   uint8_t kind;
-  std::string t1;
+  RowText t1;
   int32_t f129;
   int32_t minVersion;
 };
@@ -355,7 +356,7 @@ struct ShareRow {
   int32_t shareId;
   uint8_t f4;
   uint8_t flag5, flag6, flag7;  // 0 or 1
-  std::string t8;
+  RowText t8;
   int32_t minVersion;
 };
 
@@ -388,7 +389,7 @@ struct MapRow {
 struct AreaRow {
   static constexpr int32_t kTable = 34;
   int16_t areaId;  // found by its low byte
-  std::string t2;
+  RowText t2;
   int32_t minVersion;
 };
 
@@ -397,7 +398,7 @@ struct NobleRow {
   static constexpr int32_t kEntries = 15;
   static constexpr int32_t kEntrySize = 261;
   uint8_t level;
-  std::string name;
+  RowText name;
   int32_t f65;
   int32_t f69;
   uint8_t usedEntries;
@@ -414,7 +415,7 @@ struct NobleRow {
 struct NobleGiftRow {
   static constexpr int32_t kTable = 37;
   uint16_t giftId;
-  std::string t2;
+  RowText t2;
   uint8_t f258;
   TableBytes<45> b259;  // five entries of 9 bytes
 };
@@ -423,7 +424,7 @@ struct GuildActivityRow {
   static constexpr int32_t kTable = 38;
   uint8_t id;
   uint8_t f1;
-  std::string t2, t66;
+  RowText t2, t66;
   int32_t f322;
   uint8_t f326, f327;
   int32_t minVersion;
@@ -445,7 +446,7 @@ struct StarMallExchangeRow {
   int32_t f4, f8;
   uint8_t f12;
   int32_t f13;
-  std::string t17;
+  RowText t17;
   int32_t f81, f85;
   int32_t minVersion;
 };
@@ -453,7 +454,7 @@ struct StarMallExchangeRow {
 struct DailyActiveRow {
   static constexpr int32_t kTable = 41;
   int32_t id;
-  std::string t4;
+  RowText t4;
   uint8_t f68;
   TableBytes<16> b69, b85;
   int32_t minVersion;
@@ -462,9 +463,9 @@ struct DailyActiveRow {
 struct MedalRow {
   static constexpr int32_t kTable = 42;
   int32_t id;
-  std::string t4;
+  RowText t4;
   int32_t f68;
-  std::string t72;
+  RowText t72;
   int32_t minVersion;
 };
 

@@ -8,6 +8,7 @@
 // the same way.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,19 @@ namespace lb {
 // Unsigned little-endian value of `width` bytes (1 to 8) at `p`. The caller
 // has bounded the bytes; decoders use ByteReader.
 inline uint64_t LoadLE(const uint8_t* p, size_t width) {
+  // Table loaders read millions of these; the common widths load in one go.
+  if constexpr (std::endian::native == std::endian::little) {
+    auto load = [p](auto v) -> uint64_t {
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    };
+    switch (width) {
+      case 2: return load(uint16_t{});
+      case 4: return load(uint32_t{});
+      case 8: return load(uint64_t{});
+      default: break;
+    }
+  }
   uint64_t v = 0;
   for (size_t i = width; i-- > 0;) v = (v << 8) | p[i];
   return v;

@@ -5,8 +5,9 @@
 //
 // Every figure includes opening and reading the file (from the page cache
 // after the first iteration). The loads also include building the client
-// records (one string per row). Buffers the loader keeps between loads are
-// warm after the first iteration, as they are in the game.
+// records, their texts copied into the table's own text blocks, and freeing
+// the previous load's records and blocks. Buffers the loader keeps between
+// loads are warm after the first iteration, as they are in the game.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

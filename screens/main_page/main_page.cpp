@@ -467,7 +467,7 @@ void MainPageUIImpl::Invite() {
     return;
   }
   if (const ShareRow* row = TableHelper::GetInstance()->FindShare(kInviteShareId))
-    links.ShareFromMainPage(kInviteShareId, 0, row->t8);
+    links.ShareFromMainPage(kInviteShareId, 0, row->t8.str());
   MessageManager* manager = MessageManager::GetInstance();
   manager->SendActivityEvent(1, 0);
   manager->SendOperationReport(45, 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/log.h"
 
 #include "data/game_config.h"
@@ -152,6 +154,7 @@ TEST_F(TableReaderTest, RowsMapToTheirRecords) {
   PutText(txt, 4, std::string(256, 'x'));
   Load(kTableText, {txt});
   EXPECT_EQ(reader_.Find<TextRow>(5)->text, std::string(256, 'x'));
+  EXPECT_EQ(std::strlen(reader_.Find<TextRow>(5)->text.c_str()), 256u);
 
   std::string race = Row(4156), race2 = Row(4156);
   PutI32(race, 0, 1);
@@ -162,6 +165,7 @@ TEST_F(TableReaderTest, RowsMapToTheirRecords) {
   EXPECT_EQ(reader_.Find<MatchRow>(1)->n76, 42);
   EXPECT_EQ(reader_.Find<MatchRow>(1)->t3956, "last");
   EXPECT_EQ(reader_.Find<MatchRow>(2)->n76, 0);
+  EXPECT_STREQ(reader_.Find<MatchRow>(2)->t3956.c_str(), "");
 
   std::string share = Row(268);
   PutI32(share, 0, 9);
@@ -180,6 +184,41 @@ TEST_F(TableReaderTest, RowsMapToTheirRecords) {
   ASSERT_EQ(reader_.GetRowCount(kTableBuyNew), 2);
   EXPECT_EQ(reader_.Row<BuyNewRow>(1)->t7, "Energy");
   EXPECT_EQ(TableHelper::GetInstance()->FindBuyNewByItem(5001), reader_.Row<BuyNewRow>(0));
+}
+
+// A large table's texts all stay intact while their storage grows, and a
+// reload (or a failed one) gives the old texts' storage back.
+TEST(TableTextsTest, LargeTablesKeepEveryTextAndReloadsFreeTheOld) {
+  lbtest::TempDir dir;
+  const TableLayout& layout = *GetTableLayout(kTableText);
+  auto text = [](const std::string& stem, int i) { return stem + std::to_string(i) + std::string(i % 200, '.'); };
+  auto write = [&](const std::string& name, int rows, const std::string& stem) {
+    TableFile t;
+    t.unit = layout.fileRowSize;
+    for (int i = 0; i < rows; ++i) {
+      std::string r = Row(260);
+      PutI32(r, 0, i);
+      PutText(r, 4, text(stem, i));
+      t.rows.push_back(r);
+    }
+    return dir.Write(name, t.Bytes());
+  };
+  TableSlot slot;
+  LoadTableRows(layout, write("big.bin", 3000, "row "), slot, 0);
+  ASSERT_EQ(slot.count, 3000);
+  for (int i = 0; i < slot.count; ++i) {
+    const RowText& got = static_cast<const TextRow*>(slot.Record(i))->text;
+    ASSERT_EQ(got, text("row ", i)) << i;
+    ASSERT_EQ(std::strlen(got.c_str()), got.size()) << i;
+  }
+  const size_t bigCapacity = slot.texts.Capacity();
+  LoadTableRows(layout, write("small.bin", 2, "new "), slot, 0);
+  ASSERT_EQ(slot.count, 2);
+  EXPECT_EQ(static_cast<const TextRow*>(slot.Record(1))->text, "new 1.");
+  EXPECT_LT(slot.texts.Capacity(), bigCapacity / 10);
+  LoadTableRows(layout, dir.path() + "/missing.bin", slot, 0);
+  EXPECT_EQ(slot.count, 0);
+  EXPECT_EQ(slot.texts.Capacity(), 0u);
 }
 
 TEST_F(TableReaderTest, NobleValueReadsOnlyUsedEntries) {

@@ -302,7 +302,7 @@ TEST_F(MainPageTest, TheActivityButtonsCloseThePanel) {
 
 TEST_F(MainPageTest, TheInvitationByPlatformAndShareRow) {
   SetConnected(true);
-  const std::string invite = GamePlay::TableHelper::GetInstance()->FindShare(122)->t8;
+  const std::string invite = GamePlay::TableHelper::GetInstance()->FindShare(122)->t8.str();
   const struct {
     const char* name;
     int platform;
