@@ -36,10 +36,6 @@ constexpr int kNoRestartInMatch = 850, kNoBackInMatch = 851, kOkText = 1062;
 constexpr int kNoEnergyAlert = 8, kNoEnergy = 157, kOk = 76, kCancel = 77;
 constexpr int kButtonSound = 2, kResumeSound = 12;
 constexpr int kOffsetStep = 10;
-// The novice play has no account to choose songs with; its message is the
-// game's own, not a table text.
-constexpr const char* kNoviceBackText = "游客模式下不能重新选曲，请用账号登录";
-constexpr const char* kNoviceBackButton = "知道了";
 
 std::wstring Text(int id) { return GamePlay::GameConfig::GetInstance()->GetTableTextW(id); }
 std::string TextA(int id) { return GamePlay::GameConfig::GetInstance()->GetTableText(id); }
@@ -159,7 +155,7 @@ void GamePauseUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     close = false;
   } else if (s == Button2) {
     if (mode == GamePlay::kPlayNovice) {
-      ShowMessageBox("", kNoviceBackText, kNoviceBackButton);
+      ShowMessageBox("", GamePauseUIImpl::kNoviceBackText, GamePauseUIImpl::kNoviceBackButton);
       close = false;
     } else {
       game->ChangeStage(BackStage(mode));

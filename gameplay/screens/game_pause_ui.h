@@ -45,6 +45,11 @@ class GamePauseUI : public MYUI::PopupWindow {
 
 class GamePauseUIImpl : public GamePauseUI {
  public:
+  // The novice play has no account to choose songs with; its message is
+  // the game's own, not a table text.
+  static constexpr const char* kNoviceBackText = "游客模式下不能重新选曲，请用账号登录";
+  static constexpr const char* kNoviceBackButton = "知道了";
+
   static GamePauseUIImpl* Create();
   GamePauseUIImpl();
 

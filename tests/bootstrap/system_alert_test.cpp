@@ -11,6 +11,7 @@
 #include "app/native_alert.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/system_alert_view.h"
+#include "gameplay/screens/game_pause_ui.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
 #include "platform/log.h"
@@ -105,6 +106,25 @@ TEST_F(SystemAlerts, OneButtonAlertIsAnsweredByItsButton) {
   EXPECT_EQ(answers_.got, (Got{{1, 0}}));
   EXPECT_EQ(Newest(), nullptr);
   EXPECT_EQ(NativeAlert::PendingCount(), 0u);
+}
+
+// The novice play's fixed message has no text of the table: its CJK
+// characters come from the fallback font, in the message and on the button.
+TEST_F(SystemAlerts, TheNoviceMessageDrawsItsCjkText) {
+  ShowMessageBox("", GamePauseUIImpl::kNoviceBackText, GamePauseUIImpl::kNoviceBackButton);
+  ASSERT_NE(Newest(), nullptr);
+  AlertFrame();
+  SaveScreen("alert_novice_cjk");
+  auto bright = [&](MYUI::Control* c) {
+    const MYUI::Point p = c->GetScreenPosition();
+    return BrightPixels(p.x, p.y, p.x + c->CurrentSize.width, p.y + c->CurrentSize.height);
+  };
+  // Eighteen glyphs of 20 px draw a few hundred white pixels; none drawn,
+  // or only boxes' outlines, stay far below.
+  EXPECT_GT(bright(Newest()->lblMessage), 400);
+  EXPECT_GT(bright(Newest()->btnCancel), 40);
+  Tap(Newest()->btnCancel);
+  EXPECT_EQ(Newest(), nullptr);
 }
 
 TEST_F(SystemAlerts, TwoButtonAlertAnswersCancelAndConfirm) {
