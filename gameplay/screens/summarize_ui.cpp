@@ -9,6 +9,7 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
+#include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
@@ -120,6 +121,9 @@ SummarizeUIImpl::SummarizeUIImpl() {
   AddSpriteSet(kScreen);
   if (!Visible) SetVisible(true);
 }
+
+// A title picture still on its way must not reach a window that is gone.
+SummarizeUIImpl::~SummarizeUIImpl() { DownloadManager::GetInstance()->RemoveListener(this); }
 
 void SummarizeUIImpl::Reset(bool versus, bool skillsBlocked) {
   inVersusRoom = versus;

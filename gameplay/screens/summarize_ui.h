@@ -101,6 +101,7 @@ class SummarizeUIImpl : public SummarizeUI, public IShareHandler, public DownRes
  public:
   static SummarizeUIImpl* Create();
   SummarizeUIImpl();
+  ~SummarizeUIImpl() override;
 
   void Reset(bool inVersusRoom, bool skillsBlocked);
   void HideAll();

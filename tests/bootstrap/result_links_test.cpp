@@ -18,6 +18,7 @@
 #include "ranks/rank_change_stage.h"
 #include "ranks/rank_stage.h"
 #include "screens/level_up_stage.h"
+#include "social/role_data_manager.h"
 #include "social/role_detail_info.h"
 #include "social/role_picture_loader.h"
 #include "social/share_log.h"
@@ -236,6 +237,17 @@ TEST_F(ResultLinksTest, RolePicturesByNameFromTheCachesOrDownloaded) {
   EXPECT_FALSE(picture.Visible);
   manager->Update();
   EXPECT_TRUE(downloads_.log.empty());
+
+  // The current role's large picture, once there is one.
+  auto current = std::make_unique<GamePlay::RoleDetailInfo>();
+  current->PictureId = 12;
+  GamePlay::RoleDataManager::GetInstance()->SetCurrentRole(std::move(current));
+  CurrentResultLinks().ShowRolePicture(&picture);
+  GamePlay::RoleDataManager::GetInstance()->SetCurrentRole(nullptr);
+  manager->Update();
+  ASSERT_EQ(downloads_.log.size(), 1u);
+  EXPECT_EQ(downloads_.log[0], "start res/icon/role/12_hd.png " + base + "icon/role/12_hd.png");
+  EXPECT_FALSE(picture.Visible) << "hidden until it is here";
 
   std::unique_ptr<RolePictureLoader> loader(RolePictureLoader::Construct());
   GamePlay::RoleDetailInfo role;

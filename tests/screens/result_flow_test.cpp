@@ -426,6 +426,30 @@ TEST_F(ResultFlow, TheTitlePictureFromTheCachesOrItsDownloadNeverFromABadFile) {
   manager->RemoveListener(Screen());
 }
 
+TEST_F(ResultFlow, TheShareBoardHidesTheButtonsWhileItIsUp) {
+  FromPlay();
+  Deliver(Answer(0, 1234, 0, 7));
+  GamePlay::SummarizeUIImpl* s = Screen();
+  const std::vector<MYUI::Control*> buttons = {s->Button2, s->Label11, s->Button1, s->Label16, s->btnOnceMore, s->Label8};
+  for (MYUI::Control* c : buttons) ASSERT_NE(c, nullptr);
+  s->SetButtons();
+  s->Button3->SetVisible(true);
+  s->OnShareBoardOpen();
+  for (size_t i = 0; i < buttons.size(); ++i) EXPECT_FALSE(buttons[i]->Visible) << i;
+  EXPECT_FALSE(s->Button3->Visible);
+  // Closed: the buttons are back, the share button only as sharing allows
+  // (these links allow none); the share's end also settles the highlight.
+  s->PictureShareSfx->SetVisible(true);
+  s->OnShareBoardClose();
+  for (size_t i = 0; i < buttons.size(); ++i) EXPECT_TRUE(buttons[i]->Visible) << i;
+  EXPECT_FALSE(s->Button3->Visible);
+  EXPECT_FALSE(s->Label7->Visible);
+  s->OnShareBoardOpen();
+  s->OnShareEnd();
+  EXPECT_TRUE(s->btnOnceMore->Visible);
+  EXPECT_FALSE(s->PictureShareSfx->Visible);
+}
+
 // [SECTION] The game-over stage
 
 TEST_F(ResultFlow, GameOverFadeBarAndFailedResult) {
