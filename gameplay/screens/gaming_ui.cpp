@@ -276,6 +276,9 @@ void GamingUIImpl::ShowStartPanel(bool show, bool withRole, bool slideIn, bool p
   TweenManager* tweens = TweenManager::GetInstance();
   if (withRole) {
     const PlayRoleView& role = CurrentRoleView();
+    // The links keep one role picture loader per control, so a late
+    // download still lands in this panel only.
+    if (Picture36) CurrentResultLinks().ShowRolePicture(Picture36);
     if (Label7) Label7->SetText(role.GetCurrentRoleName());
     SetShown(Panel2, true);
     int first = 0, second = 0;
