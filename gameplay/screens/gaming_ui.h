@@ -206,6 +206,7 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   void ShowPvpOpponent();
   // Every frame of play.
   void Update();
+  using GamingUI::Update;
 
   // The HUD's boards on the play field: made at the stage's entry, gone at
   // its leave.

@@ -69,6 +69,8 @@ class ReviveUIImpl : public ReviveUI {
   void Show(int32_t price, int32_t payKind, int32_t freeRevives);
   // Stops the animation, releases the sprite sets, hides the window.
   void Hide();
+  using ReviveUI::Show;
+  using ReviveUI::Hide;
   void OnTouchUp(MYUI::UIEventArgs* args) override;
 
   int32_t price = 0;

@@ -127,6 +127,8 @@ class SummarizeUIImpl : public SummarizeUI, public IShareHandler, public DownRes
   void ShowUnlockNotice(int32_t level);
   void SetShareMode(bool sharing);
   void Update() {}
+  using SummarizeUI::Update;
+
   // The song's title picture from the caches folder when it decodes;
   // otherwise `Picture22` keeps what it shows.
   void SetTitlePicture(const std::string& path);

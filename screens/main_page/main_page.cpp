@@ -90,7 +90,6 @@ constexpr int kOpenUrlAction = 1, kModeAction = 2, kFloorAction = 6, kNoticeActi
               kSurvivalAction = 19;
 constexpr int32_t kMarkerWidth = 27;
 constexpr int kTabSound = 7;
-constexpr int32_t kOwnedItemMarker = 402;
 constexpr const char* kClickDayKey = "ClickActivityIcon";
 
 bool IsGuest() { return GetLoginPlatform() == kPlatformGuest; }

@@ -53,6 +53,7 @@ class SettingImpl : public Setting {
   SettingImpl();
 
   void Show();
+  using Setting::Show;
   // Hides the screen and releases its textures.
   void Close();
   void OnTouchUp(MYUI::UIEventArgs* args) override;

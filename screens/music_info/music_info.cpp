@@ -71,7 +71,6 @@ constexpr int32_t kTextSuperTime = 1527;
 constexpr int kSoundStart = 8;
 constexpr int kSoundArrived = 5;
 constexpr int32_t kNoEnergyAlertId = 8;
-constexpr int kPlatformGuest = 5;
 constexpr int32_t kLabelWidth = 170;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }

@@ -94,8 +94,9 @@ class MusicInfoImpl : public MusicInfo {
   static MusicInfoImpl* Create();
   MusicInfoImpl();
 
-  void Refresh();
+  void Refresh() override;
   void Update(int32_t elapsedMs);
+  using MusicInfo::Update;
   void OnTouchUp(MYUI::UIEventArgs* args) override;
   void RefreshMarkButtons();
   void SetRankTexts(const std::wstring names[4], const std::wstring scores[4]);

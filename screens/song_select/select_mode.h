@@ -86,6 +86,9 @@ class SelectModeUIImpl : public SelectMode {
   void Show();
   void Hide();
   void Update(int32_t elapsedMs);
+  using SelectMode::Show;
+  using SelectMode::Hide;
+  using SelectMode::Update;
   void OnTouchDown(MYUI::UIEventArgs* args) override;
   void OnTouchUp(MYUI::UIEventArgs* args) override;
 

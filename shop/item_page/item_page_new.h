@@ -69,6 +69,7 @@ class ItemPageNewUIImpl : public ItemPageNew, public DownResultHandler {
 
   // Fills the page; the caller made it visible.
   void Show();
+  using ItemPageNew::Show;
   void BuildItemList();
   void UpdateItemCount(int32_t goodsId);
   void PlayBuyEffect();

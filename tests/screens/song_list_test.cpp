@@ -180,7 +180,7 @@ TEST_F(SongListTest, OrderTaggedFirstThenKeysThenUnkeyedLastFirst) {
   SetSongs(songs);
   // The player bought song 9; songs 1, 2, 7 and 11 are granted and in the
   // hidden-song file.
-  auto give = [this](std::vector<uint16_t> bought) {
+  auto give = [](std::vector<uint16_t> bought) {
     GivePlayerSongs({.bought = std::move(bought)});
     for (int id : {1, 2, 7, 11}) {
       catalog()->HideSong(id);

@@ -102,10 +102,10 @@ class SongScreensTest : public ScreenTest {
   // The player's song data as the login answer brings it (the records,
   // the bought songs, the PaPa unlock) and the owned (song, level) pairs.
   struct PlayerSongs {
-    std::vector<SongRecordInfo> records;
-    std::vector<uint16_t> bought;
+    std::vector<SongRecordInfo> records{};
+    std::vector<uint16_t> bought{};
     bool modeUnlocked = false;
-    std::vector<SongLevelInfo> owned;
+    std::vector<SongLevelInfo> owned{};
   };
   // Replaces the player's song data. The login answer applies its hidden
   // songs (none) to the catalogue, so give it before granting songs there.
@@ -156,14 +156,14 @@ class SongScreensTest : public ScreenTest {
 // One song of a test's table 12.
 struct Song {
   int id = 0;
-  std::string name;
+  std::string name{};
   std::string artist = "Test Band";
   bool active = false, listed = true, boughtOnly = false;
   uint32_t key = 0;
   int privilege = 0;
   bool hidden1 = false, hidden2 = false, hidden3 = false;
   bool mark1 = false, mark2 = false, mark3 = false;
-  std::string freeFrom, freeUntil;
+  std::string freeFrom{}, freeUntil{};
   int level = 3;
   bool lockTag = false;  // normal and hard unlock by the grade below
 };
