@@ -106,7 +106,8 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
   if (play_ && !begun_ && tablesSeen_ &&
       (!loggedInPlay_ || (MessageManager::GetInstance()->m_bLoggedIn && game_.GetCurrentStageId() == StageId::kMainPage)))
     Begin();
-  if (!autoplay_ || game_.GetCurrentStageId() != StageId::kGame || !gTouchScreen) return;
+  // The tutorial's chart is played by its own demonstration.
+  if (!autoplay_ || game_.tutorialRunning || game_.GetCurrentStageId() != StageId::kGame || !gTouchScreen) return;
   GameStage* stage = GameStage::GetInstance();
   if (!stage) return;
   if (scriptPending_) {

@@ -1,6 +1,8 @@
 // A player made of touches: a script of presses, moves and releases built
 // from a chart, fed to the touch screen between frames as the judge clock
-// reaches each entry. It takes the same road as a finger.
+// reaches each entry. It takes the same road as a finger. Two players use
+// it with their own timings: the development autoplay, and the tutorial's
+// demonstration, which plays with one finger where its hand picture points.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,15 @@ struct ScriptedTouch {
 // their order.
 std::vector<ScriptedTouch> BuildAutoplayScript(const SongChart& chart, int laneCount, float centre);
 
+// The tutorial's demonstration: one finger (touch id `kDemonstrationTouch`)
+// pressed when a note is due (note time + `travelTime`) at the lane's left
+// edge on the judging line + 106; taps rise after 200 ms, holds after their
+// length, slides move after 20 ms and rise after 100 ms; chains move across
+// each slide 20 ms after it is due and rise after their last note. A press
+// that comes while the finger is still down lifts it first.
+inline constexpr int kDemonstrationTouch = 1;
+std::vector<ScriptedTouch> BuildDemonstrationScript(const SongChart& chart, int laneCount, float travelTime);
+
 class TouchFeeder {
  public:
   void SetScript(std::vector<ScriptedTouch> script);
@@ -36,10 +47,16 @@ class TouchFeeder {
   void Feed(int32_t judgeClock, TouchScreen& screen);
   bool Done() const { return next_ >= script_.size(); }
   size_t Remaining() const { return script_.size() - next_; }
+  // The entry fed last and the one to come (null when there is none), and
+  // when the last press was due: what a picture of the finger follows.
+  const ScriptedTouch* LastFed() const { return next_ > 0 ? &script_[next_ - 1] : nullptr; }
+  const ScriptedTouch* Next() const { return next_ < script_.size() ? &script_[next_] : nullptr; }
+  int32_t LastPressAt() const { return lastPressAt_; }
 
  private:
   std::vector<ScriptedTouch> script_;
   size_t next_ = 0;
+  int32_t lastPressAt_ = 0;
 };
 
 }  // namespace GamePlay

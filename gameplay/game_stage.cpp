@@ -102,7 +102,7 @@ constexpr int kTail = 4, kTailPassed = 5;
 constexpr int kMarkLeft = 0, kMarkLeftPassed = 1, kMarkRight = 2, kMarkRightPassed = 3;
 // "PlayBoard": the four judgement texts, the digits, the tip.
 constexpr int kJudgementTextImage[4] = {57, 58, 56, 77};
-constexpr int kComboDigit0 = 46, kScoreDigit0 = 59, kTipImage = 62;
+constexpr int kComboDigit0 = 46, kScoreDigit0 = 59, kTipImage = 62, kHandImage = 78;
 
 int SetIndex(int laneCount) { return laneCount == 5 ? 1 : laneCount == 6 ? 2 : 0; }
 
@@ -195,6 +195,12 @@ void GameStage::Enter() {
   if (tutorial) game->tutorialNotes = true;
   // 5. The clocks.
   int32_t travel = game ? game->GetNoteTravelTime() : 0;
+  if (tutorial) {
+    // The tutorial is shown at the slowest speed, whatever the player
+    // chose or a skill adds; the tutorial stage puts the player's back.
+    game->playSpeed = 1;
+    travel = game->GetPlainNoteTravelTime();
+  }
   if (travel <= 0) {
     // The travel table knows only whole and half speeds; a speed skill can
     // land between them.
@@ -280,6 +286,9 @@ void GameStage::Enter() {
   EventManager::GetInstance()->PostEvent(GameEvent::kPlayStageEntered);
   SetNoteStyle(PlayStyle::GetInstance()->GetNoteStyle());
   if (mode == kPlayNovice) CurrentItemView().SendPlayMessage();
+  learnClock = 0;
+  demonstration_.SetScript(tutorial ? BuildDemonstrationScript(*chart_, laneCount, travelTime)
+                                    : std::vector<ScriptedTouch>{});
 }
 
 void GameStage::Leave() {
@@ -489,6 +498,8 @@ void GameStage::CreateBoards() {
   if (tutorial) {
     tipBoard_ = GameBoard::Create(PlayArt::kBoardUid, kTipImage);
     Hide(tipBoard_);
+    hand_ = GameBoard::Create(PlayArt::kBoardUid, kHandImage);
+    Hide(hand_);
   }
   if (hud_) hud_->CreatePlayBoards();
   fingerEffects_.assign(static_cast<size_t>(l.count), FingerEffect{});
@@ -548,7 +559,7 @@ void GameStage::ReleaseBoards() {
   for (FingerEffect& e : fingerEffects_) ReleaseBoard(e.board);
   fingerEffects_.clear();
   for (GameBoard** b : {&cover_, &dim_, &portrait_, &laneBackground_, &countDownBoard_, &progressFill_,
-                        &progressHead_, &tipBoard_})
+                        &progressHead_, &tipBoard_, &hand_})
     ReleaseBoard(*b);
   for (auto* group : {&rails_, &beatFlash_})
     for (GameBoard*& b : *group) ReleaseBoard(b);
@@ -662,7 +673,10 @@ void GameStage::Update(int deltaMs) {
   UpdateProgress();
   UpdateShield(deltaMs);
   // 9. Tutorial play goes its own way from here.
-  if (tutorial) return;
+  if (tutorial) {
+    UpdateTutorial(deltaMs);
+    return;
+  }
   // 10.
   UpdateScoreDigits();
   if (hud_) {

@@ -21,6 +21,7 @@
 
 #include "app/response_timeout_handler.h"
 #include "app/stage.h"
+#include "gameplay/autoplay.h"
 
 namespace GamePlay {
 
@@ -222,6 +223,15 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   int nextNote = 0;
   std::vector<int> laneTouches;  // touch id pressing each lane, -1 free, 11 held automatically
 
+  // --- tutorial play (game_stage_flow.cpp) ---
+  // The tip (1-4, 0 for none) shown at `clock` ms of the tutorial's play,
+  // and the alpha of its heading.
+  static int LearnTipAt(int32_t clock, float& alpha);
+  // Where the tutorial's hand is: the demonstration's finger, or the next
+  // press shortly before it comes.
+  GameBoard* Hand() const { return hand_; }
+  int32_t learnClock = 0;  // ms of tutorial play, counted in running frames
+
   // A refused play start (108), from the loading stage or this one: the
   // refusal's box or alert, then the short floor or the mode's song choice.
   static void AnswerRefusedStart(Game* game, int result);
@@ -321,6 +331,9 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // Without misses the full-combo panel must be shown and done.
   bool FullComboDone();
   void EnterEntryStage();
+  // The tips, the demonstration and the end of the tutorial.
+  void UpdateTutorial(int deltaMs);
+  void UpdateHand();
 
   int32_t NoteEndTime(const ChartNote& note) const;
   int NoteIndexOf(const ChartNote* note) const;
@@ -362,6 +375,8 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   GameBoard* progressHead_ = nullptr;
   std::array<GameBoard*, 2> beatFlash_{};
   GameBoard* tipBoard_ = nullptr;
+  GameBoard* hand_ = nullptr;
+  TouchFeeder demonstration_;
   std::vector<GameBoard*> pressAnims_, pressGlows_, highlights_, keyImages_, hitAnims_;
 };
 

@@ -2,7 +2,7 @@
 // request and its answer, the progress and final reports, pause and
 // resume with their count-down, the HP check with revive and game over,
 // the end of the chart by play mode, the events of the play screen and
-// the skills, and the time-out and reconnect hooks.
+// the skills, the time-out and reconnect hooks, and tutorial play.
 //
 // [SECTION] Pause and resume
 // [SECTION] Messages
@@ -10,6 +10,7 @@
 // [SECTION] Play start
 // [SECTION] The end of the frame: rivals, reports, HP, the end of the chart
 // [SECTION] Time-outs and reconnecting
+// [SECTION] Tutorial play: tips, demonstration, hand and end
 #include <algorithm>
 #include <cstring>
 
@@ -22,6 +23,7 @@
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
@@ -568,6 +570,75 @@ void GameStage::AnswerRefusedStart(Game* game, int result) {
 
 void GameStage::EnterEntryStage() {
   if (game) game->ChangeStage(EntryStage(game->playMode));
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Tutorial play: tips, demonstration, hand and end
+
+namespace {
+
+constexpr int32_t kTipStarts[] = {500, 16500, 32000, 40000};
+constexpr int32_t kTipMs = 5000, kTipFadeMs = 1000, kTipFadeOutFrom = 4000;
+// The hand comes a little before the press and shrinks as it presses.
+constexpr int32_t kHandLeadMs = 100;
+constexpr float kHandPressMs = 100, kHandPressedScale = 0.8f;
+
+}  // namespace
+
+int GameStage::LearnTipAt(int32_t clock, float& alpha) {
+  for (int i = 0; i < static_cast<int>(std::size(kTipStarts)); ++i) {
+    const int32_t t = clock - kTipStarts[i];
+    if (t <= 0 || t >= kTipMs) continue;
+    if (t <= kTipFadeMs)
+      alpha = static_cast<float>(t) / kTipFadeMs;
+    else if (t <= kTipFadeOutFrom)
+      alpha = 1.0f;
+    else
+      alpha = 1.0f - static_cast<float>(t - kTipFadeOutFrom) / kTipFadeMs;
+    return i + 1;
+  }
+  alpha = 0;
+  return 0;
+}
+
+void GameStage::UpdateTutorial(int deltaMs) {
+  learnClock += deltaMs;
+  float alpha = 0;
+  const int tip = LearnTipAt(learnClock, alpha);
+  if (hud_) hud_->ShowLearnTip(tip > 0, tip, alpha);
+  // The demonstration's touches are judged as a finger's would be.
+  if (gTouchScreen) demonstration_.Feed(judgeClock, *gTouchScreen);
+  UpdateHand();
+  if (chartEndDone_ || !chart_ || static_cast<float>(judgeClock) < static_cast<float>(chart_->length) + travelTime)
+    return;
+  chartEndDone_ = true;
+  StopMusic();
+  if (game) game->ChangeStage(StageId::kLearn);
+  PlayTitleMusic();
+}
+
+void GameStage::UpdateHand() {
+  if (!hand_) return;
+  const ScriptedTouch* last = demonstration_.LastFed();
+  const ScriptedTouch* next = demonstration_.Next();
+  const ScriptedTouch* point = nullptr;
+  float scale = 1.0f;
+  if (last && last->phase != ScriptedTouch::kUp) {
+    point = last;
+    const float pressed =
+        std::clamp(static_cast<float>(judgeClock - demonstration_.LastPressAt()) / kHandPressMs, 0.0f, 1.0f);
+    scale = 1.0f - (1.0f - kHandPressedScale) * pressed;
+  } else if (next && next->phase == ScriptedTouch::kDown && judgeClock >= next->at - kHandLeadMs) {
+    point = next;
+  }
+  if (!point) {
+    SetBoardShown(hand_, false);
+    return;
+  }
+  const float w = static_cast<float>(hand_->GetWidth()) * scale, h = static_cast<float>(hand_->GetHeight()) * scale;
+  hand_->SetVisible(1);
+  // The fingertip, the picture's top middle, on the touched point.
+  hand_->SetCentredRect(point->x, point->y + h / 2, w, h);
 }
 
 }  // namespace GamePlay

@@ -1,7 +1,13 @@
-// The tutorial.
+// The tutorial stage: its screen walks the player through the offer, two
+// pages and the tutorial game, which the game stages play with the
+// tutorial-running flag set and which ends back here.
 #pragma once
 
+#include <cstdint>
+
 #include "app/stage.h"
+
+class LearnUIImpl;
 
 namespace GamePlay {
 
@@ -14,6 +20,10 @@ class LearnStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+
+  LearnUIImpl* GetWindow() const;
+  // The player's own play speed while the tutorial game plays at 1.
+  int32_t savedPlaySpeed = 2;
 };
 
 }  // namespace GamePlay

@@ -27,6 +27,8 @@ namespace {
 constexpr int kPlayAnswer = 108, kSubMessage = 300;
 constexpr int kNotReadyText = 1052, kOkText = 1062, kStoreTitle = 1055, kStoreText = 1056;
 constexpr int kStartMusicSound = 16;
+constexpr const char* kTutorialChart = "song/xinshoujiaoxue_4k_ez.imd";
+constexpr const char* kTutorialMusic = "song/xinshoujiaoxue.mp3";
 
 std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
@@ -116,7 +118,35 @@ bool LoadingStage::LoadSong() {
   return true;
 }
 
+// The tutorial's chart and music ship with the game: nothing to fetch or
+// check, and no server to ask.
+void LoadingStage::UpdateTutorial(int elapsedMs) {
+  SoundManager* sounds = SoundManager::GetInstance();
+  if (elapsedAfterReady == 0) {
+    SongChart* chart = SongChart::GetInstance();
+    chart->mirror = false;
+    chart->keyMode = 0;
+    if (!chart->Load(kTutorialChart)) {
+      LB_LOG("LoadingStage::UpdateTutorial...chart %s does not load", kTutorialChart);
+      ShowMessageAlert(TableText(kStoreTitle), TableText(kStoreText), TableText(kOkText));
+      game->ChangeStage(StageId::kLearn);
+      return;
+    }
+    sounds->SetBackgroundMusic(kTutorialMusic, 0, 1, 1, "");
+    sounds->PlaySound(kStartMusicSound);
+  }
+  elapsedAfterReady += elapsedMs;
+  if (elapsedAfterReady < kReadyDelayMs)
+    sounds->StopBackgroundMusic();
+  else
+    game->ChangeStage(StageId::kGame);
+}
+
 void LoadingStage::Update(int elapsedMs) {
+  if (game->tutorialRunning) {
+    UpdateTutorial(elapsedMs);
+    return;
+  }
   elapsed += elapsedMs;
   if (ready) {
     if (elapsedAfterReady == 0 && !LoadSong()) {

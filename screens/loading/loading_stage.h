@@ -48,6 +48,8 @@ class LoadingStage : public IStage {
   // After the 100 ms: the play, the race's request, or the way back
   // without a login; true when the stage changed.
   bool StartPlay();
+  // The tutorial's own chart and music, then its play after the 100 ms.
+  void UpdateTutorial(int elapsedMs);
 };
 
 }  // namespace GamePlay

@@ -35,6 +35,8 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string script = dir.Write("play.script",
+                                       "wait-stage 11 60000\n"  // the first main page offers the tutorial
+                                       "press btnSkip 10000\n"
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
                                        "wait-stage 6 120000\n"
@@ -91,6 +93,8 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
   // First a pause once the play has begun (the start panel's 3 s and the
   // start answer): the offset up twice, then resume.
   const std::string script = dir.Write("revive.script",
+                                       "wait-stage 11 60000\n"  // the first main page offers the tutorial
+                                       "press btnSkip 10000\n"
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
                                        "wait 5000\n"

@@ -16,10 +16,11 @@ namespace {
 
 std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
 
-// From a fresh data folder: the first main page's tutorial detour, then its
-// "more" button; the 4-key panel; a list that has drawn its rows.
+// From a fresh data folder: the tutorial that the first main page offers,
+// skipped, then its "more" button; the 4-key panel; a list that has drawn
+// its rows.
 std::string ToSongSelection(const std::string& modeShot, const std::string& songShot) {
-  return "wait-stage 25 60000\nwait 1500\n"
+  return "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
          "press BtnMore 20000\nwait-stage 4 5000\nwait 800\nscreenshot " +
          ScreenPath(modeShot) +
          "\npress PanelMode0\nwait-stage 7 5000\nwait 1500\nscreenshot " + ScreenPath(songShot) + "\n";

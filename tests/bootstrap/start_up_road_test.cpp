@@ -50,16 +50,16 @@ TEST(StartUpRoad, DevLoginWaitsForTheLoginStageAndReachesTheMainPage) {
   EXPECT_GT(request, login) << "the identity is taken on the login stage's entry";
 }
 
-// A fresh player's first main page goes through the tutorial (not built:
-// straight back), then the page asks for its data; a guest asks for no
-// rank page.
+// A fresh player's first main page goes through the tutorial (its offer,
+// skipped), then the page asks for its data; a guest asks for no rank
+// page.
 TEST(StartUpRoad, TheFirstMainPageGoesThroughTheTutorialAndRefreshes) {
   lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   std::remove(ScreenPath("main_page_road.png").c_str());
   const std::string script = scripts.Write(
-      "main_page.script", "wait-stage 25 60000\nwait 3000\nscreenshot " +
+      "main_page.script", "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 3000\nscreenshot " +
                               ScreenPath("main_page_road.png") + "\nquit\n");
   lbtest::GameProcess game({"--dev-login", "road-tester", "--script", script}, server.GamePort(), server.NotifyPort(),
                            server.HttpPort());

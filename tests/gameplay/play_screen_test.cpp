@@ -322,4 +322,40 @@ TEST_F(PlayScreen, AFullComboPanelShowsOnceAndTheSongEnds) {
   }
 }
 
+// The tutorial's first tip over its lanes while the demonstration plays
+// the first tap, the hand on it.
+TEST_F(PlayScreen, TheTutorialsFirstTipAndTheHandOnTheFirstTap) {
+  game_.tutorialRunning = true;
+  game_.playMode = GamePlay::kPlayTutorial;
+  lbtest::OnExit notTutorial([this] {
+    game_.tutorialRunning = false;
+    game_.tutorialNotes = false;
+  });
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  chart->keyMode = 0;
+  chart->mirror = false;
+  ASSERT_TRUE(chart->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/song/xinshoujiaoxue_4k_ez.imd"));
+  screen_.AddListener(stage_.get());
+  std::vector<GamePlay::JudgementRecord> judged;
+  stage_->SetJudgementObserver([&](const GamePlay::JudgementRecord& j) { judged.push_back(j); });
+  // The first tap (3000 ms) is due at 3000 + 2200; the finger is down.
+  StartAt(5200 + 50);
+  stage_->SetJudgementObserver(nullptr);
+  GamePlay::GamingUIImpl* hud = stage_->GetHud();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->LabelLearnTip1, nullptr);
+  EXPECT_TRUE(hud->LabelLearnTip1->Visible);
+  EXPECT_TRUE(hud->LabelLearnTip2->Visible);
+  EXPECT_EQ(hud->LabelLearnTip1->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(930));
+  EXPECT_EQ(hud->LabelLearnTip2->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(931));
+  EXPECT_FLOAT_EQ(hud->LabelLearnTip1->Alpha, 1.0f);
+  ASSERT_EQ(judged.size(), 1u);
+  EXPECT_GE(judged[0].finalGrade, 0);
+  EXPECT_LT(judged[0].finalGrade, 5);
+  ASSERT_NE(stage_->Hand(), nullptr);
+  EXPECT_TRUE(stage_->Hand()->visible);
+  Draw();
+  SaveScreen("tutorial_tip1");
+}
+
 }  // namespace

@@ -311,9 +311,12 @@ void ExpectAllPerfect(const road::RoadRun& run) {
 }
 
 // Sound in nearly every 100 ms of the middle half of the play, found by
-// when this test saw the changes to stage 2 and to stage 6 appear.
+// when this test saw the changes to stage 2 and to stage 6 appear (the
+// play's own change to 2, after the song information; the first run's
+// tutorial game comes earlier).
 void ExpectMusic(const road::RoadRun& run) {
-  const double play = run.SecondsUntil("-> 2"), result = run.SecondsUntil("2 -> 6");
+  const double play = run.SecondsUntil("1 -> 2", run.SecondsUntil("15 -> 1"));
+  const double result = run.SecondsUntil("2 -> 6");
   ASSERT_GT(play, 0) << run.Failure("no change to the play seen");
   ASSERT_GT(result, play) << run.Failure("no change to the result seen");
   road::Wave wave;
@@ -365,12 +368,14 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
   {
     road::RoadRun first("first", server);
     const Walked walked = Walk(first, "key_mode_road.script", message);
-    const std::vector<int> path = {13, 0, 25, 11, 25, 4, 7, 15, 1, 2, 6, 7};
+    // The main page's first entry offers the tutorial, whose game ends
+    // back on it.
+    const std::vector<int> path = {13, 0, 25, 11, 1, 2, 11, 25, 4, 7, 15, 1, 2, 6, 7};
     std::vector<std::string> pictures = {
-        "road_01_logo.png",   "road_02_login.png", "road_03_main.png",    "road_04_mode.png",
-        "road_05_select.png", "road_06_info.png",  "road_07_loading.png", "road_08_play.png",
-        "road_09_result.png", "road_10_select_again.png"};
-    if (Open(gaps, "no loading screen")) pictures.erase(pictures.begin() + 6);
+        "road_01_logo.png",    "road_02_login.png",   "road_02a_learn.png",       "road_02b_tutorial.png",
+        "road_03_main.png",    "road_04_mode.png",    "road_05_select.png",       "road_06_info.png",
+        "road_07_loading.png", "road_08_play.png",    "road_09_result.png",       "road_10_select_again.png"};
+    if (Open(gaps, "no loading screen")) pictures.erase(pictures.begin() + 8);
     if (walked == Walked::kWholeUnbuilt && !CoveredByGaps(gaps)) {
       ExpectPath(first, path);
       GTEST_SKIP() << message;

@@ -110,10 +110,12 @@ int RoadRun::WaitForExit(int boundMs) {
 
 std::string RoadRun::Log() const { return game_ ? game_->Output() : std::string(); }
 
-double RoadRun::SecondsUntil(const std::string& text) const {
+double RoadRun::SecondsUntil(const std::string& text) const { return SecondsUntil(text, 0); }
+
+double RoadRun::SecondsUntil(const std::string& text, double from) const {
   double first = -1;
   for (const auto& [line, at] : stamps_)
-    if (line.find(text) != std::string::npos && (first < 0 || at < first)) first = at;
+    if (at >= from && line.find(text) != std::string::npos && (first < 0 || at < first)) first = at;
   return first;
 }
 

@@ -58,6 +58,8 @@ class RoadRun {
   // Seconds from the game's start to the first log line holding `text`,
   // as this test saw it appear; negative when it never did.
   double SecondsUntil(const std::string& text) const;
+  // The same for the first such line seen at `from` seconds or later.
+  double SecondsUntil(const std::string& text, double from) const;
   // What the server said since this run started.
   std::string ServerSaid() const;
 
