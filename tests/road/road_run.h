@@ -76,7 +76,8 @@ class RoadRun {
   size_t serverFrom_ = 0;
   std::unique_ptr<lbtest::GameProcess> game_;
   std::chrono::steady_clock::time_point started_;
-  std::map<std::string, double> stamps_;  // stage-change line -> seconds
+  // Stage-change line -> seconds; a change seen again is stamped again.
+  std::multimap<std::string, double> stamps_;
   size_t stamped_ = 0;                    // bytes of the log already stamped
   int status_ = -1;
 };
