@@ -63,8 +63,9 @@ void DevPlay::OnEvent(int id) {
     tablesSeen_ = true;
   } else if (id == GameEvent::kPlayStageEntered) {
     scriptPending_ = autoplay_;
+    // The clock lines measure the song's play, not the tutorial's game.
     if (clockLog_) {
-      if (GameStage* stage = GameStage::GetInstance()) stage->SetClockLogInterval(0);
+      if (GameStage* stage = GameStage::GetInstance()) stage->SetClockLogInterval(game_.tutorialRunning ? -1 : 0);
     }
   }
 }
