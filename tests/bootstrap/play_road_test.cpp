@@ -17,6 +17,9 @@
 
 namespace {
 
+// A fresh data folder's first main page offers the tutorial first.
+constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
+
 // The server's output once it holds `what`, or after the bound.
 std::string ServerSaid(const lbtest::LocalServerProcess& server, const std::string& what, int boundMs = 10000) {
   for (int waited = 0; waited < boundMs && server.Output().find(what) == std::string::npos; waited += 20)
@@ -35,8 +38,7 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string script = dir.Write("play.script",
-                                       "wait-stage 11 60000\n"  // the first main page offers the tutorial
-                                       "press btnSkip 10000\n"
+                                       std::string(kSkipTutorial) +
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
                                        "wait-stage 6 120000\n"
@@ -93,8 +95,7 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
   // First a pause once the play has begun (the start panel's 3 s and the
   // start answer): the offset up twice, then resume.
   const std::string script = dir.Write("revive.script",
-                                       "wait-stage 11 60000\n"  // the first main page offers the tutorial
-                                       "press btnSkip 10000\n"
+                                       std::string(kSkipTutorial) +
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
                                        "wait 5000\n"
@@ -140,6 +141,7 @@ TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string script = dir.Write("result.script",
+                                       std::string(kSkipTutorial) +
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
                                        "wait-stage 29 150000\n"
