@@ -433,4 +433,36 @@ TEST_F(PlayHudScreen, StartPanelSlidesInAndOutAndTheOutcomePanelStays) {
   EXPECT_FALSE(hud_->PictureMask->Visible);
 }
 
+// The target's text takes the colour of its state: open, met, failed.
+TEST_F(PlayHudScreen, TargetColoursFollowTheRequirementsState) {
+  struct Case {
+    int32_t kind, required;
+    uint32_t colour;
+  };
+  const Case cases[] = {
+      {16, 100, 0xFFFFC573},  // a score still to reach: open
+      {16, 0, 0xFF00FF00},    // reached: met
+      {17, -1, 0xFFFF0000},   // a score at most -1: failed
+  };
+  lbtest::FakeGuild guild;
+  GamePlay::SetGuildSongView(&guild);
+  GamePlay::PlayResult* result = GamePlay::PlayResult::GetInstance();
+  const int32_t savedScore = result->score;
+  result->score = 0;
+  for (const Case& c : cases) {
+    GamePlay::GuildSongRow row{};
+    row.f16 = c.kind;
+    row.f20 = c.required;
+    guild.row = &row;
+    hud_->ShowGuildCondition();
+    EXPECT_TRUE(hud_->LabelFloorCondition->Visible);
+    EXPECT_EQ(hud_->LabelFloorCondition->BackTextDetail.textColor, c.colour) << c.kind << " " << c.required;
+  }
+  hud_->ShowFloorCondition(false, false);
+  EXPECT_FALSE(hud_->LabelFloorCondition->Visible);
+  EXPECT_FALSE(hud_->PictureFloorConditionBG->Visible);
+  result->score = savedScore;
+  GamePlay::SetGuildSongView(nullptr);
+}
+
 }  // namespace
