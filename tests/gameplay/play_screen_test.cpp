@@ -338,8 +338,9 @@ TEST_F(PlayScreen, TheTutorialsFirstTipAndTheHandOnTheFirstTap) {
   screen_.AddListener(stage_.get());
   std::vector<GamePlay::JudgementRecord> judged;
   stage_->SetJudgementObserver([&](const GamePlay::JudgementRecord& j) { judged.push_back(j); });
-  // The first tap (3000 ms) is due at 3000 + 2200; the finger is down.
-  StartAt(5200 + 50);
+  // The first tap (3000 ms) is due at 3000 + 2200; the finger has been
+  // down for over 100 ms.
+  StartAt(5200 + 130);
   stage_->SetJudgementObserver(nullptr);
   GamePlay::GamingUIImpl* hud = stage_->GetHud();
   ASSERT_NE(hud, nullptr);
@@ -352,8 +353,14 @@ TEST_F(PlayScreen, TheTutorialsFirstTipAndTheHandOnTheFirstTap) {
   ASSERT_EQ(judged.size(), 1u);
   EXPECT_GE(judged[0].finalGrade, 0);
   EXPECT_LT(judged[0].finalGrade, 5);
-  ASSERT_NE(stage_->Hand(), nullptr);
-  EXPECT_TRUE(stage_->Hand()->visible);
+  GamePlay::GameBoard* hand = stage_->Hand();
+  ASSERT_NE(hand, nullptr);
+  EXPECT_TRUE(hand->visible);
+  // Pressed down to 0.8 of its size, its fingertip (the top middle) on the
+  // first lane's point: its left edge at the line + 106.
+  EXPECT_NEAR(hand->corners[1][0] - hand->corners[0][0], 0.8f * static_cast<float>(hand->GetWidth()), 0.5f);
+  EXPECT_NEAR((hand->corners[0][0] + hand->corners[1][0]) / 2, 28 + 106, 0.5f);
+  EXPECT_NEAR(hand->corners[0][1], 558, 0.5f);
   Draw();
   SaveScreen("tutorial_tip1");
 }
