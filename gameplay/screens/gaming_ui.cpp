@@ -616,6 +616,7 @@ void GamingUIImpl::RefreshSkillSlots() {
     SetShown(slot.shade, false);
     SetShown(slot.cooldown, false);
   }
+  shownCooldown_ = -1;  // the timed skill may land in another slot's label
   const SkillEffectState* skills = SkillEffectState::GetInstance();
   if (!skills->IsSkillMode() || skills->IsPvpRoomSkillBlocked() || !HasCurrentRole()) return;
   size_t next = 0;
@@ -631,6 +632,7 @@ void GamingUIImpl::RefreshSkillSlots() {
       // The cooldown label itself appears with the next frame's update.
       if (const int32_t seconds = skills->GetTimedSkillSeconds(); seconds > 0) {
         if (slot.cooldown) slot.cooldown->SetText(std::to_wstring(seconds));
+        shownCooldown_ = seconds;
         SetShown(slot.shade, true);
       }
     } else {
@@ -648,10 +650,11 @@ void GamingUIImpl::UpdateTimedSkillCooldown() {
     if (!slot.picture || slot.picture->UserValue != kSkillTimed) continue;
     const int32_t seconds = SkillEffectState::GetInstance()->GetTimedSkillSeconds();
     const bool cooling = seconds >= 1;
-    if (cooling && slot.cooldown) {
-      // Set only when it changes: a label redraws its text on every set.
-      std::wstring text = std::to_wstring(seconds);
-      if (slot.cooldown->Text != text) slot.cooldown->SetText(text);
+    // Set only when the second changes: no text is built on the other
+    // frames, and a label redraws its text on every set.
+    if (cooling && slot.cooldown && seconds != shownCooldown_) {
+      slot.cooldown->SetText(std::to_wstring(seconds));
+      shownCooldown_ = seconds;
     }
     if (Shown(slot.cooldown) != cooling) SetShown(slot.cooldown, cooling);
     if (Shown(slot.shade) != cooling) SetShown(slot.shade, cooling);

@@ -265,6 +265,7 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   GameBoard* shield_ = nullptr;
   GameBoard* intro_ = nullptr;
   GamePauseUIImpl* pause_ = nullptr;  // made on the first pause, owned by the UI
+  int32_t shownCooldown_ = -1;  // the seconds the timed skill's label shows
 };
 
 }  // namespace GamePlay
