@@ -1,7 +1,8 @@
-# Charts: assets/charts/<path>.chart becomes bundle/song/<path>.imd through
-# tools/chartpack, so song/<res>/<res>_4k_ez.imd sits where the song's
-# files are looked for. Charts under charts/bench/ are for the benchmarks
-# only and go to <build>/bench_charts/ instead of the bundle.
+# Charts: assets/charts/<res>/<res>_4k_ez.chart becomes
+# <songs>/<res>/<res>_4k_ez.imd through tools/chartpack (the local server
+# serves it from there); a chart at the top (the tutorial's) becomes
+# bundle/song/<name>.imd. Charts under charts/bench/ are for the benchmarks
+# only and go to <build>/bench_charts/.
 file(GLOB_RECURSE chart_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/charts/*.chart)
 set(chart_outputs)
 set(bench_chart_outputs)
@@ -11,6 +12,8 @@ foreach(src IN LISTS chart_sources)
   if(rel MATCHES "^bench/")
     string(REGEX REPLACE "^bench/" "" rel_out ${rel_out})
     set(out ${CMAKE_BINARY_DIR}/bench_charts/${rel_out})
+  elseif(rel MATCHES "/")
+    set(out ${LANEBEAT_SONGS_DIR}/${rel_out})
   else()
     set(out ${LANEBEAT_BUNDLE_DIR}/song/${rel_out})
   endif()

@@ -1,11 +1,16 @@
-# Songs: assets/music/<path>.recipe becomes bundle/song/<path>.mp3,
+# Songs: assets/music/<res>/<res>.recipe becomes <songs>/<res>/<res>.mp3
+# (served by the local server), a recipe at the top bundle/song/<name>.mp3,
 # synthesised with sox and lame (see music/README.md).
 file(GLOB_RECURSE music_recipes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/music/*.recipe)
 set(music_outputs)
 foreach(src IN LISTS music_recipes)
   file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR}/music ${src})
   string(REGEX REPLACE "\\.recipe$" "" stem ${rel})
-  set(out ${LANEBEAT_BUNDLE_DIR}/song/${stem}.mp3)
+  if(stem MATCHES "/")
+    set(out ${LANEBEAT_SONGS_DIR}/${stem}.mp3)
+  else()
+    set(out ${LANEBEAT_BUNDLE_DIR}/song/${stem}.mp3)
+  endif()
   get_filename_component(out_dir ${out} DIRECTORY)
   string(MAKE_C_IDENTIFIER ${stem} work_name)
   add_custom_command(

@@ -146,18 +146,18 @@ add_custom_command(
 list(APPEND server_outputs ${server_table_zip} ${server_com_zip})
 
 # The song resources (HttpSongResPath "res/"): the MD5 list at its root,
-# the songs the bundle has under song/<name>/, as the game composes their
+# the songs built under <songs>/<name>/, as the game composes their
 # addresses (resource address + "song/" + name + "/" + file).
 set(md5_work ${CMAKE_BINARY_DIR}/server_work/md5)
 set(server_md5_zip ${LANEBEAT_SERVER_DIR}/http/res/MD5List.zip)
 add_custom_command(
   OUTPUT ${server_md5_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${md5_work} ${LANEBEAT_SERVER_DIR}/http/res/song
-  COMMAND ${CMAKE_COMMAND} -DSONGS=${LANEBEAT_BUNDLE_DIR}/song -DOUT=${md5_work}/MD5List.xml
+  COMMAND ${CMAKE_COMMAND} -DSONGS=${LANEBEAT_SONGS_DIR} -DOUT=${md5_work}/MD5List.xml
           -DVERSION=${LANEBEAT_SERVER_MD5_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/md5list.cmake
   COMMAND ${CMAKE_COMMAND} -E chdir ${md5_work} ${CMAKE_COMMAND} -E tar cf ${server_md5_zip} --format=zip
           MD5List.xml
-  COMMAND ${CMAKE_COMMAND} -DFROM=${LANEBEAT_BUNDLE_DIR}/song -DTO=${LANEBEAT_SERVER_DIR}/http/res/song
+  COMMAND ${CMAKE_COMMAND} -DFROM=${LANEBEAT_SONGS_DIR} -DTO=${LANEBEAT_SERVER_DIR}/http/res/song
           -P ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/copy_songs.cmake
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/md5list.cmake
           ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/copy_songs.cmake ${server_stamp} ${music_outputs}

@@ -38,6 +38,7 @@
 #include "modes/other/inner_race_manager.h"
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/select_song_info.h"
+#include "pvp/pvp_state_stage.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
@@ -359,7 +360,10 @@ void BootServices::CreateLateManagers() {
   LumoVIPManager::GetInstance()->Init();
 }
 
-void BootServices::CreateStages(Game& game) { StageRegistry::CreateStages(&game); }
+void BootServices::CreateStages(Game& game) {
+  StageRegistry::CreateStages(&game);
+  SetVersusMatchView(static_cast<PvpStateStage*>(game.FindStage(PvpStateStage::kStageId)));
+}
 
 void BootServices::StorePlaySpeed(int speed) { GameConfig::GetInstance()->SetPlaySpeed(speed); }
 

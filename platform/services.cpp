@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -176,9 +177,15 @@ bool FileExists(const char* path) {
 }
 
 bool RemoveFile(const char* path) {
-  if (!FileExists(path)) return false;
-  std::error_code ec;
-  return fs::remove_all(path, ec) > 0 && !ec;
+  struct stat st {};
+  if (!path || ::lstat(path, &st) != 0) return false;
+  // Paths are made from downloaded names: one that turned out to name a
+  // folder must never take the folder's contents with it.
+  if (S_ISDIR(st.st_mode)) {
+    LB_LOG("RemoveFile %s: a folder; nothing removed", path);
+    return false;
+  }
+  return ::unlink(path) == 0;
 }
 
 namespace {

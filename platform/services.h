@@ -46,7 +46,8 @@ int GetReachabilityStatus();
 void SetReachabilityForTesting(int status);
 // A file or a folder.
 bool FileExists(const char* path);
-// Removes a file or a folder with its contents; false when missing.
+// Removes one file (a link itself, not what it points to); a folder is
+// left alone. False when nothing was removed.
 bool RemoveFile(const char* path);
 // Milliseconds the event screens count down; 0 at first use.
 int& GetCountdownMs();

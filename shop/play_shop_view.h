@@ -16,6 +16,7 @@ class ShopPlayView : public PlayShopView {
   bool IsEnergySpent() const override;
   bool HasNobleLevelTwo() const override;
   int32_t GetMaxPrivilegeValue(int32_t type) const override;
+  void SetTrialStarted() override;
 };
 
 }  // namespace GamePlay

@@ -12,6 +12,9 @@ class TestBagSongManager {
   // With the clock's current time in ms.
   void Update(float nowMs);
 
+  // The trial play's timer runs while this is set.
+  bool started = false;
+
  private:
   TestBagSongManager() = default;
 };

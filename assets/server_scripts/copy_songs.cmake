@@ -1,4 +1,4 @@
-# cmake -DFROM=<bundle/song> -DTO=<server http/res/song> -P copy_songs.cmake
+# cmake -DFROM=<build/songs> -DTO=<server http/res/song> -P copy_songs.cmake
 # Copies every song folder's audio and charts (not the effects beside them).
 file(GLOB_RECURSE files RELATIVE ${FROM} ${FROM}/*/*.mp3 ${FROM}/*/*.imd)
 foreach(rel IN LISTS files)

@@ -1,4 +1,4 @@
-# cmake -DSONGS=<bundle/song> -DOUT=<MD5List.xml> -DVERSION=<n> -P md5list.cmake
+# cmake -DSONGS=<build/songs> -DOUT=<MD5List.xml> -DVERSION=<n> -P md5list.cmake
 # Writes the resource MD5 list of every song folder's audio and charts:
 # root "MD5", "_md5version_" first, then one element per file name.
 foreach(var SONGS OUT VERSION)

@@ -8,7 +8,7 @@
 namespace GamePlay {
 namespace {
 const VersusMatchView* gVersusView = nullptr;
-const SongSelectionView* gSelectionView = nullptr;
+SongSelectionView* gSelectionView = nullptr;
 const PlayRoleView* gRoleView = nullptr;
 PlayItemView* gItemView = nullptr;
 const FloorPlayView* gFloorView = nullptr;
@@ -61,7 +61,10 @@ int CurrentPlayMode() {
   return game ? game->playMode : kPlayNormal;
 }
 
-void SetSongSelectionView(const SongSelectionView* view) { gSelectionView = view; }
+void SetSongSelectionView(SongSelectionView* view) { gSelectionView = view; }
+void SetCurrentGameKind(int kind) {
+  if (gSelectionView) gSelectionView->SetGameKind(kind);
+}
 int CurrentGameKind() {
   if (gSelectionView) return gSelectionView->GetGameKind();
   const int mode = CurrentPlayMode();

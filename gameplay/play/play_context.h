@@ -62,6 +62,9 @@ class VersusMatchView {
   virtual void ClearRoomId() const {}
   // The opponent's head picture in a control of the play screen.
   virtual void ShowOpponentHead(MYUI::Picture* picture) const { (void)picture; }
+  // The match state holds a matched room (both halves of its 64-bit room
+  // id set): the chart of that song is never mirrored.
+  virtual bool HoldsMatchedRoom() const { return false; }
 };
 
 // Installs the match view (null: no match ever runs). Not owned.
@@ -82,8 +85,11 @@ class SongSelectionView {
  public:
   virtual ~SongSelectionView() = default;
   virtual int GetGameKind() const = 0;
+  virtual void SetGameKind(int kind) { (void)kind; }
 };
-void SetSongSelectionView(const SongSelectionView* view);
+void SetSongSelectionView(SongSelectionView* view);
+// Marks the next play as one of that game kind (nothing without a view).
+void SetCurrentGameKind(int kind);
 // The selection's game kind; without a view, PaPa in the PaPa play modes
 // and key mode otherwise.
 int CurrentGameKind();
@@ -105,6 +111,9 @@ class PlayRoleView {
     (void)names;
     return 0;
   }
+  // The current role is the one every player starts with (its notes are
+  // the game's own).
+  virtual bool IsDefaultRole() const { return false; }
   // Name and value text of the current role's property of that type; false
   // when the role has none.
   virtual bool GetPropertyTexts(int32_t type, std::wstring& name, std::wstring& value) const {
@@ -192,6 +201,8 @@ class PlayShopView {
     (void)type;
     return 0;
   }
+  // A trial song's play has begun.
+  virtual void SetTrialStarted() {}
 };
 void SetPlayShopView(PlayShopView* view);
 // The installed shop view, or one without energy or nobles.

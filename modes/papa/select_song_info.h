@@ -15,6 +15,7 @@ class SelectSongInfo : public SongSelectionView {
   static SelectSongInfo* GetInstance();
 
   int GetGameKind() const override { return songKind; }
+  void SetGameKind(int kind) override { songKind = kind; }
 
   int32_t songKind = kGameKeyMode;
 

@@ -1,12 +1,16 @@
 #include "screens/loading/loading_stage.h"
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "app/game.h"
 #include "app/message_dispatcher.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/md5.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
@@ -17,29 +21,122 @@
 #include "net/protocol/core_bodies.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/services.h"
+#include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/loading/loading_ui.h"
+#include "screens/login/zr_logo.h"
+
+// [SECTION] index
+//   ResLoadingList
+//   LoadingStage: entry and leaving
+//   LoadingStage: the frame (ready, the 100 ms wait, the start)
+//   LoadingStage: download outcomes and progress
+//   LoadingStage: the play-start answer
+//   LoadingStage: the rank stage's cover
 
 namespace GamePlay {
 
 namespace {
 
 constexpr int kPlayAnswer = 108, kSubMessage = 300;
-constexpr int kNotReadyText = 1052, kOkText = 1062, kStoreTitle = 1055, kStoreText = 1056;
+constexpr int kDownloadTitle = 1051, kNotReadyText = 1052, kOkText = 1062, kStoreTitle = 1055, kStoreText = 1056,
+              kDigestTitle = 1057;
 constexpr int kStartMusicSound = 16;
 constexpr const char* kTutorialChart = "song/xinshoujiaoxue_4k_ez.imd";
 constexpr const char* kTutorialMusic = "song/xinshoujiaoxue.mp3";
+constexpr int32_t kAttempts = 2;
+constexpr int32_t kLoadingQueue = 0, kCoverQueue = 1;
+constexpr const char* kNoteFolder = "NoteImage";
 
 std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
+bool EndsWith(const std::string& s, const char* tail) {
+  const std::string t(tail);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// "<caches>/res/song/<res>/" and its download folder.
+std::string SongDir(const std::string& resName) { return GetCachesResPath() + "song/" + resName + "/"; }
+std::string SongFolder(const std::string& resName) { return "res/song/" + resName; }
+
+std::string DigestOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  MD5 md5;
+  md5.UpdateFromStream(in);
+  return md5.ToString();
+}
+
+// Song and chart names come from downloaded tables: only a single safe
+// component may become part of a path.
+const SongRecord* CurrentSong() {
+  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  if (song && !lb::IsSafeComponent(song->resName)) {
+    LB_LOG("LoadingStage...song %d has no usable resource name", song->songId);
+    return nullptr;
+  }
+  return song;
+}
+
+std::string ChartName(const SongRecord& song) {
+  std::string name = song.resName;
+  SongChart::GetInstance()->AppendFileSuffix(name);
+  return name;
+}
+
 }  // namespace
+
+// [SECTION] ResLoadingList
+
+void ResLoadingList::Add(const std::string& name, bool required) {
+  ResLoadingState entry;
+  entry.name = name;
+  entry.required = required;
+  Append(entry);
+}
+
+ResLoadingState* ResLoadingList::Find(const std::string& name) {
+  for (ResLoadingState& e : entries_)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+void ResLoadingList::SetState(const std::string& name, int32_t state) {
+  if (ResLoadingState* e = Find(name)) e->state = state;
+}
+
+int32_t ResLoadingList::GetRetryCount(const std::string& name) const {
+  const int i = IndexOf(name);
+  return i < 0 ? 0 : entries_[static_cast<size_t>(i)].retries;
+}
+
+void ResLoadingList::AddRetry(const std::string& name) {
+  if (ResLoadingState* e = Find(name)) ++e->retries;
+}
+
+int ResLoadingList::IndexOf(const std::string& name) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool ResLoadingList::IsComplete() const {
+  for (const ResLoadingState& e : entries_)
+    if (e.state != ResLoadingState::kLoaded && (e.state != ResLoadingState::kFailed || e.required)) return false;
+  return true;
+}
+
+// [SECTION] LoadingStage: entry and leaving
 
 LoadingStage::LoadingStage(Game* game) : IStage(game) {
   WantMessage(kPlayAnswer);
   WantMessage(kSubMessage);
 }
 
-LoadingStage::~LoadingStage() { MessageDispatcher::GetInstance()->UnregisterHandler(this); }
+LoadingStage::~LoadingStage() {
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  DownloadManager::GetInstance()->RemoveListener(this);
+}
 
 LoadingUIImpl* LoadingStage::GetWindow() const { return static_cast<LoadingUIImpl*>(window); }
 
@@ -56,64 +153,109 @@ int LoadingStage::EntryStage(int mode) {
 void LoadingStage::Enter() {
   elapsed = elapsedAfterReady = 0;
   ready = startAllowed = requestSent = false;
+  SetCurrentGameKind(kGameKeyMode);
   ScreenKit::EnterScreen(window, &LoadingUI::Create);
   if (LoadingUIImpl* screen = GetWindow()) {
     screen->SetProgressText("");
     screen->Refresh();
     if (game->playMode != kPlayTutorial) screen->ShowSongCover();
-    if (game->tutorialRunning) screen->SetVisible(false);
+  }
+  DownloadManager::GetInstance()->CancelAll();
+  const SongRecord* song = game->tutorialRunning ? nullptr : CurrentSong();
+  if (song) {
+    if (!lb::IsRegularFile(SongDir(song->resName) + song->resName + ".mp3")) {
+      resList.Add(song->resName + ".mp3", true);
+      RequestSongFile(song->resName, song->resName + ".mp3");
+    }
+    // Charts are fetched on every visit: none stays in the caches folder.
+    const std::string chart = ChartName(*song);
+    resList.Add(chart, true);
+    RequestSongFile(song->resName, chart);
+  }
+  if (game->tutorialRunning) {
+    if (LoadingUIImpl* screen = GetWindow()) screen->SetVisible(false);
+    return;
   }
   // A visit without a song, or a tutorial mode without the tutorial,
   // would never leave the loading screen.
-  const bool tutorialMode = game->playMode == kPlayTutorial;
-  if (game->tutorialRunning) return;
-  if (SongCatalog::GetInstance()->GetCurrentSong() == nullptr || tutorialMode) {
+  if (song == nullptr || game->playMode == kPlayTutorial) {
     LB_LOG("LoadingStage::Enter...no song to load in play mode %d", game->playMode);
-    ShowMessageAlert("", TableText(kNotReadyText), TableText(kOkText));
-    game->ChangeStage(EntryStage(game->playMode));
+    GiveUp("", kNotReadyText);
     return;
   }
-  // Every file of the song is in place; a trial song starts as soon as
-  // its chart is loaded.
-  ready = true;
-  startAllowed = game->playMode == kPlayTrial;
-  if (LoadingUIImpl* screen = GetWindow()) screen->SetProgressText("100 %");
+  if (game->playMode != kPlayNovice) LoadNoteImages();
+}
+
+void LoadingStage::RequestSongFile(const std::string& resName, const std::string& fileName) {
+  const std::string url = GameConfig::GetInstance()->GetSongResUrl() + "song/" + resName + "/" + fileName;
+  DownloadManager::GetInstance()->AddRequest(url, fileName, SongFolder(resName), this, kLoadingQueue, kAttempts, 0, 0);
+}
+
+void LoadingStage::LoadNoteImages() {
+  const PlayRoleView& role = CurrentRoleView();
+  if (!role.HasCurrentRole() || role.IsDefaultRole() || GameConfig::GetInstance()->IsUseDefaultNote()) return;
+  std::string names[3];
+  const int n = role.GetNotePictureNames(names);
+  for (int i = 0; i < n && i < 3; ++i) {
+    if (!lb::IsSafeComponent(names[i])) {
+      LB_LOG("LoadingStage::LoadNoteImages...\"%s\" is not one path component; skipped", names[i].c_str());
+      continue;
+    }
+    const std::string file = names[i] + ".png";
+    if (lb::IsRegularFile(GetCachesResPath() + kNoteFolder + "/" + file)) continue;
+    resList.Add(file, false);
+    DownloadManager::GetInstance()->AddRequest(GameConfig::GetInstance()->GetSongResUrl() + kNoteFolder + "/" + file,
+                                               file, std::string("res/") + kNoteFolder, this, kLoadingQueue,
+                                               kAttempts, 0, 0);
+  }
 }
 
 void LoadingStage::Leave() {
   requestSent = false;
   ready = false;
+  // Whatever is still coming in belongs to no visit any more.
+  DownloadManager::GetInstance()->RemoveListener(this);
   if (LoadingUIImpl* screen = GetWindow()) screen->OnLeave();
   ScreenKit::LeaveScreen(window);
+  resList.Clear();
 }
 
-void LoadingStage::GiveUp(int titleText, int messageText) {
-  ShowMessageAlert(TableText(titleText), TableText(messageText), TableText(kOkText));
+void LoadingStage::GiveUp(const std::string& title, int messageText) {
+  ShowMessageAlert(title, TableText(messageText), TableText(kOkText));
   game->ChangeStage(EntryStage(game->playMode));
 }
 
-bool LoadingStage::LoadSong() {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
-  if (!song) return false;
-  if (!lb::IsSafeComponent(song->resName)) {
-    LB_LOG("LoadingStage::LoadSong...song %d has no usable resource name", song->songId);
-    GiveUp(kStoreTitle, kStoreText);
-    return false;
-  }
+// [SECTION] LoadingStage: the frame (ready, the 100 ms wait, the start)
+
+void LoadingStage::ApplyMirror() {
   SongChart* chart = SongChart::GetInstance();
-  const VersusMatchView& match = CurrentMatchView();
-  chart->mirror = !(match.IsRoomFlagSet() && match.GetRoomId() != 0) && PlayStyle::GetInstance()->GetChartMirror();
-  std::string name = song->resName;
-  chart->AppendFileSuffix(name);
-  const std::string path = "song/" + song->resName + "/" + name;
+  PlayStyle* style = PlayStyle::GetInstance();
+  int option = 0;
+  if (!CurrentMatchView().HoldsMatchedRoom()) {
+    const int mode = game->playMode;
+    if (mode == kPlayFloor || mode == kPlayFriendsFloor) option = style->GetModeMirror();
+    else if (mode == kPlayNormal) option = style->GetMirror();
+  }
+  chart->mirror = option == 1;
+}
+
+bool LoadingStage::LoadSong() {
+  const SongRecord* song = CurrentSong();
+  if (!song) return false;
+  ApplyMirror();
+  SongChart* chart = SongChart::GetInstance();
+  const std::string path = SongDir(song->resName) + ChartName(*song);
+  const bool loaded = chart->Load(path);
+  RemoveFile(path.c_str());
   // A chart that does not load would start an empty play.
-  if (!chart->Load(path)) {
+  if (!loaded) {
     LB_LOG("LoadingStage::LoadSong...chart %s does not load", path.c_str());
-    GiveUp(kStoreTitle, kStoreText);
+    GiveUp(TableText(kStoreTitle), kStoreText);
     return false;
   }
+  const std::string music = SongDir(song->resName) + song->resName + ".mp3";
   SoundManager* sounds = SoundManager::GetInstance();
-  sounds->SetBackgroundMusic(song->resName.c_str(), 0, 0, 1, ("song/" + song->resName).c_str());
+  sounds->SetBackgroundMusic(music.c_str(), 0, 1, 1, "");
   sounds->PlaySound(kStartMusicSound);
   return true;
 }
@@ -149,9 +291,12 @@ void LoadingStage::Update(int elapsedMs) {
   }
   elapsed += elapsedMs;
   if (ready) {
-    if (elapsedAfterReady == 0 && !LoadSong()) {
-      ready = false;
-      return;
+    if (elapsedAfterReady == 0) {
+      if (CurrentSong() == nullptr) return;
+      if (!LoadSong()) {
+        ready = false;
+        return;
+      }
     }
     elapsedAfterReady += elapsedMs;
     // Primed, not heard: the play starts the music on its first running
@@ -159,9 +304,12 @@ void LoadingStage::Update(int elapsedMs) {
     if (elapsedAfterReady < kReadyDelayMs) SoundManager::GetInstance()->StopBackgroundMusic();
     else if (!requestSent && StartPlay()) return;
   }
-  if (startAllowed) {
+  // The race's start waits while the logo stage swaps the server settings.
+  const auto* logo = dynamic_cast<ZRLogo*>(game->FindStage(ZRLogo::kStageId));
+  if (startAllowed && !(logo && logo->IsPending())) {
     startAllowed = false;
     game->ChangeStage(StageId::kGame);
+    if (game->playMode == kPlayTrial) CurrentShopView().SetTrialStarted();
   }
 }
 
@@ -175,11 +323,10 @@ bool LoadingStage::StartPlay() {
   MessageManager* mgr = MessageManager::GetInstance();
   if (!mgr->m_bLoggedIn) {
     requestSent = true;
-    ShowMessageAlert("", TableText(kNotReadyText), TableText(kOkText));
-    game->ChangeStage(EntryStage(mode));
+    GiveUp("", kNotReadyText);
     return true;
   }
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = CurrentSong();
   if (!song) return false;
   requestSent = true;
   // A race asks the server here and starts on its answer; the other
@@ -193,6 +340,125 @@ bool LoadingStage::StartPlay() {
   }
   return false;
 }
+
+// [SECTION] LoadingStage: download outcomes and progress
+
+void LoadingStage::OnFinish(const std::string& name) {
+  if (game->GetCurrentStageId() != kStageId) return;
+  if (game->playMode != kPlayNovice) {
+    std::string names[3];
+    const int n = CurrentRoleView().GetNotePictureNames(names);
+    const std::string stem = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
+    for (int i = 0; i < n && i < 3; ++i)
+      if (names[i] == stem) resList.SetState(name, ResLoadingState::kLoaded);
+  }
+  const SongRecord* song = CurrentSong();
+  if (song && (EndsWith(name, ".mp3") || EndsWith(name, ".imd"))) {
+    CheckSongFile(song->resName, name, EndsWith(name, ".mp3"));
+    // The audio's last failed check left the stage.
+    if (game->GetCurrentStageId() != kStageId) return;
+  }
+  CheckComplete();
+}
+
+void LoadingStage::CheckSongFile(const std::string& resName, const std::string& name, bool audio) {
+  // The audio is always looked for under the song's own name; a chart
+  // under the name it was stored as.
+  const std::string path = SongDir(resName) + (audio ? resName + ".mp3" : name);
+  const std::string digest = DigestOf(path);
+  const bool equal = GameConfig::GetInstance()->IsTextEqual(name, digest);
+  LB_LOG("LoadingStage::OnFinish...%s digest %s %s", name.c_str(), digest.c_str(), equal ? "passes" : "differs");
+  if (!equal && resList.GetRetryCount(name) < kMaxRetries) {
+    resList.AddRetry(name);
+    RemoveFile(path.c_str());
+    const SongRecord* song = CurrentSong();
+    RequestSongFile(resName, audio || !song ? name : ChartName(*song));
+    return;
+  }
+  if (audio && !equal) {
+    LB_LOG("LoadingStage::OnFinish...%s still differs after %d retries", name.c_str(), kMaxRetries);
+    resList.SetState(name, ResLoadingState::kFailed);
+    RemoveFile(path.c_str());
+    AbandonBadAudio();
+    return;
+  }
+  // A chart that never matches is played all the same: its digest goes
+  // with the play-start request, for the server to judge.
+  resList.SetState(name, ResLoadingState::kLoaded);
+  if (!audio) SongChart::GetInstance()->SetSongName(digest);
+}
+
+void LoadingStage::AbandonBadAudio() {
+  ShowMessageAlert(TableText(kDigestTitle), TableText(kStoreText), TableText(kOkText));
+  int next = StageId::kSelectSong;
+  bool refund = true;
+  switch (game->playMode) {
+    case kPlayFloor: next = StageId::kFloorStart; break;
+    case kPlayFriendsFloor: next = StageId::kFriendsFloorStart; break;
+    case kPlayGuildSong: next = StageId::kGuildSongStart; break;
+    case kPlayRace: next = StageId::kRaceMusicList; refund = false; break;
+    default: refund = false; break;
+  }
+  if (refund) {
+    PlayShopView& shop = CurrentShopView();
+    shop.SetEnergy(shop.GetEnergy() + 1);
+    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  }
+  game->ChangeStage(next);
+}
+
+void LoadingStage::CheckComplete() {
+  if (!resList.IsComplete()) return;
+  ready = true;
+  if (game->playMode == kPlayTrial) startAllowed = true;
+}
+
+void LoadingStage::OnError(const std::string& name) {
+  if (game->GetCurrentStageId() != kStageId && !EndCoverRequest()) return;
+  LB_LOG("LoadingStage::OnError...%s could not be fetched", name.c_str());
+  GiveUp(TableText(kDownloadTitle), kNotReadyText);
+}
+
+void LoadingStage::OnFileError(const std::string& name) {
+  if (game->GetCurrentStageId() != kStageId) {
+    // The play goes on without the cover: the loading screen does without.
+    if (EndCoverRequest()) {
+      game->playMode = kPlayNormal;
+      game->ChangeStage(kStageId);
+    }
+    return;
+  }
+  if (EndsWith(name, ".imd") || EndsWith(name, ".mp3")) {
+    LB_LOG("LoadingStage::OnFileError...%s could not be stored", name.c_str());
+    GiveUp(TableText(kStoreTitle), kStoreText);
+    return;
+  }
+  resList.SetState(name, ResLoadingState::kFailed);
+  CheckComplete();
+}
+
+int LoadingStage::ProgressValue(int count, int index, int percent) {
+  int value = 0;
+  if (count == 1) {
+    value = percent / 100 + 99;
+  } else if (count > 1) {
+    const int step = 20 / (count - 1);
+    value = index == 0 ? percent * 80 / 100 : (index - 1) * step + step * percent / 100 + 80;
+  }
+  if (value > 99) return 100;
+  return value < 1 ? 0 : value;
+}
+
+void LoadingStage::OnProgress(const std::string& name, int percent) {
+  LoadingUIImpl* screen = GetWindow();
+  if (!screen || game->GetCurrentStageId() != kStageId) return;
+  const int value = ProgressValue(static_cast<int>(resList.Size()), resList.IndexOf(name), percent);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d %%", value);
+  screen->SetProgressText(text);
+}
+
+// [SECTION] LoadingStage: the play-start answer
 
 void LoadingStage::HanderMessage(const MessageRecord* record) {
   // The play stage takes the answers of its own requests: only a visit of
@@ -208,6 +474,37 @@ void LoadingStage::HanderMessage(const MessageRecord* record) {
     return;
   }
   GameStage::AnswerRefusedStart(game, a->result);
+}
+
+// [SECTION] LoadingStage: the rank stage's cover
+
+bool LoadingStage::EndCoverRequest() {
+  if (!coverRequested) return false;
+  coverRequested = false;
+  HideLoading();
+  return true;
+}
+
+bool LoadingStage::LoadCoverForRank() {
+  const SongRecord* song = CurrentSong();
+  if (!song) return false;
+  const std::string cover = song->resName + ".png";
+  if (lb::IsRegularFile(SongDir(song->resName) + cover)) {
+    coverRequested = false;
+    game->playMode = kPlayNormal;
+    game->ChangeStage(kStageId);
+    HideLoading();
+    return true;
+  }
+  if (coverRequested) return false;
+  coverRequested = true;
+  DownloadManager* downloads = DownloadManager::GetInstance();
+  downloads->CancelAll();
+  downloads->AddRequest(GameConfig::GetInstance()->GetSongResUrl() + "song/" + song->resName + "/" + song->resName +
+                            ".jpg",
+                        cover, SongFolder(song->resName), this, kCoverQueue, kAttempts, 0, 0);
+  ShowLoading();
+  return false;
 }
 
 }  // namespace GamePlay

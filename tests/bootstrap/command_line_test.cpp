@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "gameplay/chart/song_chart.h"
+#include "support/local_server.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -150,15 +151,19 @@ namespace {
 // every note of the chart judged at the centre of its windows, through the
 // touch screen as fingers would.
 TEST(CommandLine, DevPlayWithAutoplayJudgesEveryNotePerfectly) {
+  // The song is fetched from the local server before the play.
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready());
   lbtest::TempDir data;
+  data.Write("Documents/Upgrade/GameConfig.xml", server.GameConfigXml(LANEBEAT_BUNDLE_DIR));
   const std::string folders =
       std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
-  // 3400 frames of 17 ms: the wait for the tables (5 s), then the 48 s
-  // song and its last notes. The fixed step keeps a slow frame on a loaded
+  // 3600 frames of 17 ms: the wait for the tables (5 s), the song's
+  // download, then the 48 s song and its last notes. The fixed step keeps a slow frame on a loaded
   // machine from landing a touch late; the frames are drawn unpaced, on the
   // smallest screen (a quarter of the pixels to draw, the same touches in
   // design space).
-  Outcome run = RunGame("--headless --device 1 --frames 3400 --dev-frame-step 17 --dev-play 1:4:0 --dev-autoplay" +
+  Outcome run = RunGame("--headless --device 1 --frames 3600 --dev-frame-step 17 --dev-play 1:4:0 --dev-autoplay" +
                         folders);
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   ASSERT_NE(run.out.find("Game::ChangeStage 1 -> 2"), std::string::npos) << run.out.substr(0, 2000);
@@ -178,7 +183,7 @@ TEST(CommandLine, DevPlayWithAutoplayJudgesEveryNotePerfectly) {
   chart->keyMode = 0;
   chart->difficulty = 0;
   chart->mirror = false;
-  ASSERT_TRUE(chart->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/song/first_light/first_light_4k_ez.imd"));
+  ASSERT_TRUE(chart->Load(std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_ez.imd"));
   EXPECT_EQ(judged, GamePlay::CountJudgePoints(*chart));
   EXPECT_EQ(perfect, judged);
   EXPECT_EQ(missed, 0);

@@ -1,4 +1,5 @@
-// The charts and songs the build puts into the bundle.
+// The charts and songs the build makes: the songs the local server serves,
+// and the tutorial's that the bundle keeps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,8 +52,10 @@ TEST(BundleCharts, EverySongHasNineChartsAndItsMusic) {
   SongChart* chart = SongChart::GetInstance();
   chart->mirror = false;
   for (const char* res : {"first_light", "night_lanes"}) {
-    std::string folder = std::string(LANEBEAT_BUNDLE_DIR) + "/song/" + res + "/";
+    std::string folder = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/" + res + "/";
     EXPECT_TRUE(lb::IsRegularFile(folder + res + ".mp3")) << res;
+    // The game fetches them: the bundle has none of a song's files.
+    EXPECT_FALSE(lb::DirExists(std::string(LANEBEAT_BUNDLE_DIR) + "/song/" + res)) << res;
     int previousCount = 0;
     for (int mode = 0; mode < 3; ++mode) {
       for (int level = 0; level < 3; ++level) {

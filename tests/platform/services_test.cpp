@@ -110,7 +110,10 @@ TEST(Services, FilesCountdownAndFolders) {
   const std::string f = dir.Write("sub/a.txt", "x");
   EXPECT_TRUE(FileExists(f.c_str()));
   EXPECT_TRUE(FileExists((dir.path() + "/sub").c_str()));
-  EXPECT_TRUE(RemoveFile((dir.path() + "/sub").c_str()));
+  // A folder is never removed, whatever it holds.
+  EXPECT_FALSE(RemoveFile((dir.path() + "/sub").c_str()));
+  EXPECT_TRUE(FileExists(f.c_str()));
+  EXPECT_TRUE(RemoveFile(f.c_str()));
   EXPECT_FALSE(FileExists(f.c_str()));
   EXPECT_FALSE(RemoveFile(f.c_str()));
   GetCountdownMs() = 5000;

@@ -5,7 +5,7 @@
 // path of the log, the pictures, the server's dump of the play reports, the
 // result line against the chart's own maximum, and the wave capture.
 //
-// [SECTION] owners: who builds each stretch of the road
+// [SECTION] steps: the names of the road's stretches
 // [SECTION] one walk
 // [SECTION] checks
 // [SECTION] the road
@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <sstream>
 
 #include "road/road_checks.h"
@@ -24,97 +23,16 @@
 
 namespace {
 
-// [SECTION] owners: who builds each stretch of the road
+// [SECTION] steps: the names of the road's stretches
 
-// A stretch of the road whose owning issue has not landed yet is skipped
-// with its name; once its file is in the tree, a stop there is a failure.
-struct Owner {
-  int issue;
-  const char* marker;  // a file its landing adds, under the source tree
-  const char* what;
-  const char* needle = nullptr;  // when set, the marker must also hold it
-};
-constexpr Owner kOwners[] = {
-    {33, "sdk/game/lq_interface.cpp", "the game SDK facade and its guest login"},
-    {35, "screens/login/login_ui.cpp", "start-up and login"},
-    {36, "sdk/game/openapi_answers.cpp", "the SDK server client and the guest login"},
-    {37, "assets/bundle/ui/Tap/MainPage.uilayout", "the main page screen"},
-    {38, "screens/main_page/main_page_stage.cpp", "the main page stage"},
-    {43, "assets/bundle/ui/Tap/ItemPageNew.uilayout", "the play flow with the server"},
-    {44, "assets/bundle/ui/Tap/GamePause.uilayout", "the play HUD"},
-    {45, "gameplay/screens/summarize_ui.cpp", "the result flow"},
-    // The stage moved before it fetched anything: its downloads mark it.
-    {46, "screens/loading/loading_stage.cpp", "the loading stage", "DownloadManager"},
-    {47, "assets/bundle/ui/Tap/SelectMode.uilayout", "mode selection and the song list"},
-    {48, "assets/bundle/ui/Tap/SelectSong.uilayout", "song selection"},
-    {49, "assets/bundle/ui/Tap/MusicInfo.uilayout", "song information and the loading screen"},
-};
-
-bool Landed(int issue) {
-  for (const Owner& o : kOwners)
-    if (o.issue == issue) {
-      const std::string marker = std::string(LANEBEAT_SOURCE_DIR) + "/" + o.marker;
-      if (!std::filesystem::exists(marker)) return false;
-      return o.needle == nullptr || lbtest::ReadFile(marker).find(o.needle) != std::string::npos;
-    }
-  return true;
-}
-
-std::string OwnerText(int issue) {
-  for (const Owner& o : kOwners)
-    if (o.issue == issue) return std::to_string(issue) + " (" + o.what + ")";
-  return std::to_string(issue);
-}
-
-// Stretches that walk in a least form so far: the checks they cannot pass
-// yet are left out, named with their owner, while the tree shows them so.
-struct Gap {
-  int issue;
-  const char* what;
-  bool open;
-};
-std::vector<Gap> Gaps() {
-  const std::string loading = lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/screens/loading/loading_stage.cpp");
-  return {
-      {46, "the loading stage fetches nothing: the song still ships in the bundle",
-       std::filesystem::exists(std::string(LANEBEAT_BINARY_DIR) + "/bundle/song/first_light/first_light.mp3")},
-      {46, "the loading stage shows no loading screen",
-       loading.empty() || loading.find("GetWindow() const { return nullptr; }") != std::string::npos},
-  };
-}
-bool Open(const std::vector<Gap>& gaps, const char* what) {
-  for (const Gap& g : gaps)
-    if (g.open && std::string(g.what).find(what) != std::string::npos) return true;
-  return false;
-}
-std::string OpenText(const std::vector<Gap>& gaps) {
-  std::string text;
-  for (const Gap& g : gaps)
-    if (g.open) text += (text.empty() ? "" : "; ") + std::to_string(g.issue) + ": " + g.what;
-  return text;
-}
-
-// True when every owner of the road that has not landed has its unbuilt
-// parts named as open gaps: the walk is then judged without them.
-bool CoveredByGaps(const std::vector<Gap>& gaps);
-
-// The "# step NAME: ISSUES" comment in force at script line `line`.
-struct Step {
-  std::string name;
-  std::vector<int> owners;
-};
-Step StepAt(const std::string& script, int line) {
-  Step step{"before the first step", {}};
+// The "# step NAME" comment in force at script line `line`: where a road
+// that stops stopped.
+std::string StepAt(const std::string& script, int line) {
+  std::string step = "before the first step";
   std::istringstream in(script);
   std::string text;
-  for (int n = 1; std::getline(in, text) && n <= line; ++n) {
-    if (text.rfind("# step ", 0) != 0) continue;
-    const size_t colon = text.rfind(':');
-    step.name = text.substr(7, colon == std::string::npos ? std::string::npos : colon - 7);
-    step.owners.clear();
-    std::istringstream issues(colon == std::string::npos ? "" : text.substr(colon + 1));
-    for (std::string word; std::getline(issues, word, ',');) step.owners.push_back(std::atoi(word.c_str()));
-  }
+  for (int n = 1; std::getline(in, text) && n <= line; ++n)
+    if (text.rfind("# step ", 0) == 0) step = text.substr(7);
   return step;
 }
 
@@ -123,48 +41,19 @@ Step StepAt(const std::string& script, int line) {
 std::string ScriptPath(const char* name) { return std::string(LANEBEAT_SOURCE_DIR) + "/tests/road/" + name; }
 std::string Picture(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
 
-bool CoveredByGaps(const std::vector<Gap>& gaps) {
-  for (const char* name : {"key_mode_road.script", "key_mode_road_again.script"}) {
-    std::istringstream lines(lbtest::ReadFile(ScriptPath(name)));
-    for (std::string text; std::getline(lines, text);) {
-      if (text.rfind("# step ", 0) != 0) continue;
-      for (int issue : StepAt(text, 1).owners) {
-        if (Landed(issue)) continue;
-        const bool named = std::any_of(gaps.begin(), gaps.end(), [issue](const Gap& g) { return g.open && g.issue == issue; });
-        if (!named) return false;
-      }
-    }
-  }
-  return true;
-}
-
-enum class Walked { kWhole, kWholeUnbuilt, kStoppedUnbuilt, kFailed };
-
-// Runs the game on `script` to its end. A script that stops where an issue
-// that has not landed owns the road is a skip; anything else is a failure.
-Walked Walk(road::RoadRun& run, const char* scriptName, std::string& message) {
+// Runs the game on `script` to its end; false, with the step where the
+// road stopped, the stage path and both logs in `message`, when it did not
+// walk whole.
+bool Walk(road::RoadRun& run, const char* scriptName, std::string& message) {
   const std::string script = ScriptPath(scriptName);
   if (!run.Start({"--dev-autoplay", "--dev-clock-log", "--script", script})) {
     message = run.Failure("the game did not start");
-    return Walked::kFailed;
+    return false;
   }
   // Two start-ups and a 48 s song fit well inside; the bound only stops a
   // game that hangs.
   const int status = run.WaitForExit(420000);
-  if (status == 0) {
-    // A whole walk is judged only once every stretch's issue has landed.
-    std::string unbuilt;
-    std::istringstream lines(lbtest::ReadFile(script));
-    std::set<int> owners;
-    for (std::string text; std::getline(lines, text);)
-      if (text.rfind("# step ", 0) == 0)
-        for (int issue : StepAt(text, 1).owners) owners.insert(issue);
-    for (int issue : owners)
-      if (!Landed(issue)) unbuilt += (unbuilt.empty() ? "" : ", ") + OwnerText(issue);
-    if (unbuilt.empty()) return Walked::kWhole;
-    message = "the road walks whole, but not landed yet: " + unbuilt;
-    return Walked::kWholeUnbuilt;
-  }
+  if (status == 0) return true;
   const std::string log = run.Log();
   const size_t at = log.find("ScriptRunner: script line ");
   int line = 0;
@@ -172,23 +61,12 @@ Walked Walk(road::RoadRun& run, const char* scriptName, std::string& message) {
       std::sscanf(log.c_str() + at, "ScriptRunner: script line %d", &line) != 1) {
     message = run.Failure(status < 0 ? "the game did not end within its bound"
                                      : "the game ended with status " + std::to_string(status));
-    return Walked::kFailed;
+    return false;
   }
-  const Step step = StepAt(lbtest::ReadFile(script), line);
   const std::string why = log.substr(at, log.find('\n', at) - at);
-  std::string unbuilt;
-  for (int issue : step.owners)
-    if (!Landed(issue)) unbuilt += (unbuilt.empty() ? "" : ", ") + OwnerText(issue);
-  const std::string where = "the road stops at \"" + step.name + "\" (" + why + "), stage path " +
-                            road::PathText(road::StagePath(log));
-  if (!unbuilt.empty()) {
-    message = where + ": not landed yet: " + unbuilt;
-    return Walked::kStoppedUnbuilt;
-  }
-  std::string owners;
-  for (int issue : step.owners) owners += (owners.empty() ? "" : ", ") + OwnerText(issue);
-  message = run.Failure(where + "; owned by " + owners);
-  return Walked::kFailed;
+  message = run.Failure("the road stops at \"" + StepAt(lbtest::ReadFile(script), line) + "\" (" + why +
+                        "), stage path " + road::PathText(road::StagePath(log)));
+  return false;
 }
 
 // [SECTION] checks
@@ -196,47 +74,6 @@ Walked Walk(road::RoadRun& run, const char* scriptName, std::string& message) {
 void ExpectPath(const road::RoadRun& run, const std::vector<int>& expected) {
   const std::vector<int> path = road::StagePath(run.Log());
   EXPECT_EQ(road::PathText(path), road::PathText(expected)) << run.Failure("the stage path differs");
-}
-
-// A walk that stopped early went the expected way as far as it went.
-void ExpectPathStart(const road::RoadRun& run, const std::vector<int>& expected) {
-  const std::vector<int> path = road::StagePath(run.Log());
-  const bool prefix = path.size() <= expected.size() && std::equal(path.begin(), path.end(), expected.begin());
-  EXPECT_TRUE(prefix) << run.Failure("the stage path " + road::PathText(path) + " leaves the road " +
-                                     road::PathText(expected));
-}
-
-// The pictures of `names` that a stopped walk took.
-std::vector<std::string> Taken(const std::vector<std::string>& names) {
-  std::vector<std::string> taken;
-  for (const std::string& name : names)
-    if (std::filesystem::exists(Picture(name))) taken.push_back(name);
-  return taken;
-}
-
-// The pictures taken before the step where the road stopped: that step's
-// own show a screen whose issue has not landed.
-std::vector<std::string> TakenBeforeStop(const road::RoadRun& run, const char* scriptName,
-                                         const std::vector<std::string>& names) {
-  const std::string script = lbtest::ReadFile(ScriptPath(scriptName));
-  const std::string log = run.Log();
-  const size_t at = log.find("ScriptRunner: script line ");
-  int line = 0;
-  if (at != std::string::npos) std::sscanf(log.c_str() + at, "ScriptRunner: script line %d", &line);
-  const std::string stopped = StepAt(script, line).name;
-  std::vector<std::string> kept;
-  for (const std::string& name : Taken(names)) {
-    std::istringstream in(script);
-    std::string text;
-    int shot = 0;
-    for (int n = 1; std::getline(in, text); ++n)
-      if (text.find("screenshot screens/" + name) != std::string::npos) {
-        shot = n;
-        break;
-      }
-    if (shot == 0 || StepAt(script, shot).name != stopped) kept.push_back(name);
-  }
-  return kept;
 }
 
 void ExpectPictures(const road::RoadRun& run, const std::vector<std::string>& names) {
@@ -363,66 +200,48 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
     FAIL() << none.Failure("the local server did not listen (a port in use, or it did not start)");
   }
 
-  const std::vector<Gap> gaps = Gaps();
   std::string message;
+  const std::string cached = road::KeptDir() + "/data/Library/Caches/res/song/first_light/";
   {
     road::RoadRun first("first", server);
-    const Walked walked = Walk(first, "key_mode_road.script", message);
+    ASSERT_TRUE(Walk(first, "key_mode_road.script", message)) << message;
     // The main page's first entry offers the tutorial, whose game ends
     // back on it.
-    const std::vector<int> path = {13, 0, 25, 11, 1, 2, 11, 25, 4, 7, 15, 1, 2, 6, 7};
-    std::vector<std::string> pictures = {
-        "road_01_logo.png",    "road_02_login.png",   "road_02a_learn.png",       "road_02b_tutorial.png",
-        "road_03_main.png",    "road_04_mode.png",    "road_05_select.png",       "road_06_info.png",
-        "road_07_loading.png", "road_08_play.png",    "road_09_result.png",       "road_10_select_again.png"};
-    if (Open(gaps, "no loading screen")) pictures.erase(pictures.begin() + 8);
-    if (walked == Walked::kWholeUnbuilt && !CoveredByGaps(gaps)) {
-      ExpectPath(first, path);
-      GTEST_SKIP() << message;
-    }
-    if (walked == Walked::kStoppedUnbuilt) {
-      // What was walked must still be right.
-      ExpectPathStart(first, path);
-      ExpectPictures(first, TakenBeforeStop(first, "key_mode_road.script", pictures));
-      GTEST_SKIP() << message;
-    }
-    ASSERT_TRUE(walked == Walked::kWhole || walked == Walked::kWholeUnbuilt) << message;
-    ExpectPath(first, path);
-    ExpectPictures(first, pictures);
+    ExpectPath(first, {13, 0, 25, 11, 1, 2, 11, 25, 4, 7, 15, 1, 2, 6, 7});
+    ExpectPictures(first, {"road_01_logo.png", "road_02_login.png", "road_02a_learn.png", "road_02b_tutorial.png",
+                           "road_03_main.png", "road_04_mode.png", "road_05_select.png", "road_06_info.png",
+                           "road_07_loading.png", "road_08_play.png", "road_09_result.png",
+                           "road_10_select_again.png"});
     ExpectAllPerfect(first);
     ExpectMusic(first);
-    if (!Open(gaps, "fetches nothing"))
-      EXPECT_TRUE(Fetched(first.ServerSaid(), "/res/song/first_light/first_light.mp3"))
-          << first.Failure("the music was not fetched");
+    const std::string said = first.ServerSaid();
+    for (const char* file : {"first_light.mp3", "first_light_4k_ez.imd", "first_light_title_ipad.jpg"})
+      EXPECT_TRUE(Fetched(said, std::string("/res/song/first_light/") + file))
+          << first.Failure(std::string(file) + " was not fetched");
+    EXPECT_TRUE(Fetched(said, "/res/MD5List.zip")) << first.Failure("the MD5 list was not fetched");
+    EXPECT_NE(first.Log().find("LoadingStage::OnFinish...first_light.mp3 digest "), std::string::npos)
+        << first.Failure("the music's digest was not checked");
+    // What the game plays is what the server holds, byte for byte.
+    const std::string served = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light.mp3";
+    EXPECT_TRUE(lbtest::ReadFile(cached + "first_light.mp3") == lbtest::ReadFile(served))
+        << first.Failure(cached + "first_light.mp3 differs from " + served);
+    EXPECT_FALSE(std::filesystem::exists(cached + "first_light_4k_ez.imd"))
+        << first.Failure("the chart stayed in the caches folder after loading");
   }
 
   road::RoadRun again("again", server);
-  const Walked walked = Walk(again, "key_mode_road_again.script", message);
+  ASSERT_TRUE(Walk(again, "key_mode_road_again.script", message)) << message;
   // No tutorial detour, and the guest button answered at once: no novice
   // pages stood in front of it.
-  const std::vector<int> path = {13, 0, 25, 4, 7, 15, 1, 2, 6, 7};
-  if (walked == Walked::kWholeUnbuilt && !CoveredByGaps(gaps)) {
-    ExpectPath(again, path);
-    GTEST_SKIP() << message;
-  }
-  if (walked == Walked::kStoppedUnbuilt) {
-    ExpectPathStart(again, path);
-    GTEST_SKIP() << message;
-  }
-  ASSERT_TRUE(walked == Walked::kWhole || walked == Walked::kWholeUnbuilt) << message;
-  ExpectPath(again, path);
+  ExpectPath(again, {13, 0, 25, 4, 7, 15, 1, 2, 6, 7});
   ExpectAllPerfect(again);
   ExpectMusic(again);
   const std::string said = again.ServerSaid();
   EXPECT_FALSE(Fetched(said, "/res/song/first_light/first_light.mp3")) << again.Failure("the music was fetched again");
   EXPECT_EQ(said.find("GET /res/song/first_light/first_light_title"), std::string::npos)
       << again.Failure("the title pictures were fetched again");
-  if (!Open(gaps, "fetches nothing"))
-    EXPECT_TRUE(Fetched(said, "/res/song/first_light/first_light_4k_ez.imd"))
-        << again.Failure("the chart was not fetched again");
-  if (!OpenText(gaps).empty())
-    GTEST_SKIP() << "the road walks whole; left out while not built: " << OpenText(gaps)
-                 << (walked == Walked::kWholeUnbuilt ? " (" + message + ")" : std::string());
+  EXPECT_TRUE(Fetched(said, "/res/song/first_light/first_light_4k_ez.imd"))
+      << again.Failure("the chart was not fetched again");
 }
 
 }  // namespace
