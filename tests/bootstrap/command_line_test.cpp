@@ -158,13 +158,15 @@ TEST(CommandLine, DevPlayWithAutoplayJudgesEveryNotePerfectly) {
   data.Write("Documents/Upgrade/GameConfig.xml", server.GameConfigXml(LANEBEAT_BUNDLE_DIR));
   const std::string folders =
       std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
-  // 3600 frames of 17 ms: the wait for the tables (5 s), the song's
-  // download, then the 48 s song and its last notes. The fixed step keeps a slow frame on a loaded
-  // machine from landing a touch late; the frames are drawn unpaced, on the
-  // smallest screen (a quarter of the pixels to draw, the same touches in
-  // design space).
-  Outcome run = RunGame("--headless --device 1 --frames 3600 --dev-frame-step 17 --dev-play 1:4:0 --dev-autoplay" +
-                        folders);
+  // Frames of 17 ms on the game's clock until the play (the song's
+  // download runs in real time meanwhile) and on to its end, after which a
+  // novice play goes to the login stage. The fixed step keeps a slow frame
+  // on a loaded machine from landing a touch late; the frames are drawn
+  // unpaced, on the smallest screen (a quarter of the pixels to draw, the
+  // same touches in design space).
+  const std::string script = data.Write("play.script", "wait-stage 2 120000\nwait-stage 0 120000\nquit\n");
+  Outcome run = RunGame("--headless --device 1 --dev-frame-step 17 --dev-play 1:4:0 --dev-autoplay --script " +
+                        script + folders);
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   ASSERT_NE(run.out.find("Game::ChangeStage 1 -> 2"), std::string::npos) << run.out.substr(0, 2000);
   int judged = 0, perfect = 0, missed = 0;
