@@ -194,7 +194,6 @@ TEST_F(LoadingStageTest, ProgressByEntryCountAndPlace) {
         << c.count << " entries, at " << c.index << ", " << c.percent << " %";
 
   // The audio fetched whole: the bar at 80 while the chart comes.
-  data_.Write("Library/Caches/res/song/first_light/first_light.png", ServedSongFile("first_light.jpg"));
   Load(GamePlay::kPlayNormal);
   ASSERT_EQ(ListNames(), (std::vector<std::string>{kAudio, kChart}));
   DownloadManager* mgr = DownloadManager::GetInstance();
