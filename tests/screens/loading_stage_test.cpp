@@ -31,6 +31,7 @@
 #include "platform/services.h"
 #include "screens/loading/loading_stage.h"
 #include "screens/loading/loading_ui.h"
+#include "screens/login/zr_logo.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -318,8 +319,15 @@ TEST_F(LoadingStageTest, ThePlayByModeAfterTheWait) {
     EXPECT_EQ(alerts.shown.empty(), c.loggedIn || c.mode == GamePlay::kPlayNovice) << c.mode;
     EXPECT_EQ(shop_.trialStarted, c.mode == GamePlay::kPlayTrial) << c.mode;
   }
-  // The race (the last case) starts on its answer.
+  // The race (the last case) starts on its answer, but not while the logo
+  // stage is fetching the server settings anew.
+  auto* logo = new GamePlay::ZRLogo(game.get());
+  game->AddStage(logo);
+  logo->StartConfigDownload();
   Deliver(PlayAnswer(0));
+  Step(16);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  logo->OnEvent(GameEvent::kTablesLoaded);
   Step(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kGame);
   EXPECT_EQ(GamePlay::MessageManager::GetInstance()->playKey, 77);
