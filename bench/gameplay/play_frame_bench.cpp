@@ -46,20 +46,40 @@ const std::string kDense = std::string(LANEBEAT_BINARY_DIR) + "/bench_charts/ben
 constexpr int32_t kMiddleOfTheSong = 66000;
 constexpr int kFrameMs = 16;
 
+// A GL context and the game's display, the bundle as the working folder and
+// the log muted for one benchmark; all put back when it ends.
+struct InBundle {
+  explicit InBundle(benchmark::State& state) {
+    std::string why;
+    if (!lbtest::SharedGlContext(&why)) {
+      state.SkipWithError(("no GL: " + why).c_str());
+      return;
+    }
+    lbtest::SharedGameDisplay();
+    char cwd[PATH_MAX];
+    savedCwd = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    if (chdir(LANEBEAT_BUNDLE_DIR) != 0) {
+      state.SkipWithError("no bundle");
+      return;
+    }
+    wasMuted = lb::SetLogMuted(true);
+    ok = true;
+  }
+  ~InBundle() {
+    if (!ok) return;
+    lb::SetLogMuted(wasMuted);
+    (void)chdir(savedCwd.c_str());
+  }
+  InBundle(const InBundle&) = delete;
+  InBundle& operator=(const InBundle&) = delete;
+  bool ok = false;
+  bool wasMuted = false;
+  std::string savedCwd;
+};
+
 void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
-  std::string why;
-  if (!lbtest::SharedGlContext(&why)) {
-    state.SkipWithError(("no GL: " + why).c_str());
-    return;
-  }
-  lbtest::SharedGameDisplay();
-  char cwd[PATH_MAX];
-  const std::string savedCwd = getcwd(cwd, sizeof cwd) ? cwd : ".";
-  if (chdir(LANEBEAT_BUNDLE_DIR) != 0) {
-    state.SkipWithError("no bundle");
-    return;
-  }
-  const bool wasMuted = lb::SetLogMuted(true);
+  InBundle bundle(state);
+  if (!bundle.ok) return;
   SpriteResourceList* list = SpriteResourceList::GetInstance();
   list->rootFolder = "data/res/";
   list->Load("data/config/SpriteConfig.xml");
@@ -111,8 +131,6 @@ void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
   state.counters["vertices"] = vertices;
   stage->Leave();
   stage.reset();
-  lb::SetLogMuted(wasMuted);
-  (void)chdir(savedCwd.c_str());
 }
 BENCHMARK(BM_PlayFrameDenseSixLanes)->Unit(benchmark::kMicrosecond);
 
@@ -135,19 +153,8 @@ class BenchItems : public GamePlay::PlayItemView {
 };
 
 void BM_PlayFrameWithHud(benchmark::State& state) {
-  std::string why;
-  if (!lbtest::SharedGlContext(&why)) {
-    state.SkipWithError(("no GL: " + why).c_str());
-    return;
-  }
-  lbtest::SharedGameDisplay();
-  char cwd[PATH_MAX];
-  const std::string savedCwd = getcwd(cwd, sizeof cwd) ? cwd : ".";
-  if (chdir(LANEBEAT_BUNDLE_DIR) != 0) {
-    state.SkipWithError("no bundle");
-    return;
-  }
-  const bool wasMuted = lb::SetLogMuted(true);
+  InBundle bundle(state);
+  if (!bundle.ok) return;
   lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
   MYUI::Config::GetInstance()->Load(MYUI::kGlobalConfigFile);
   MYUI::Renderer::GetInstance()->Activate();
@@ -214,8 +221,6 @@ void BM_PlayFrameWithHud(benchmark::State& state) {
   GamePlay::SetPlayItemView(nullptr);
   MYUI::UIManager::DestroyInstance();
   MYUI::SetActiveRenderer(nullptr);
-  lb::SetLogMuted(wasMuted);
-  (void)chdir(savedCwd.c_str());
 }
 BENCHMARK(BM_PlayFrameWithHud)->Unit(benchmark::kMicrosecond);
 
