@@ -1,7 +1,6 @@
 #include "screens/loading/loading_stage.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "app/game.h"
@@ -51,21 +50,9 @@ constexpr const char* kNoteFolder = "NoteImage";
 
 std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
-bool EndsWith(const std::string& s, const char* tail) {
-  const std::string t(tail);
-  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-
 // "<caches>/res/song/<res>/" and its download folder.
 std::string SongDir(const std::string& resName) { return GetCachesResPath() + "song/" + resName + "/"; }
 std::string SongFolder(const std::string& resName) { return "res/song/" + resName; }
-
-std::string DigestOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  MD5 md5;
-  md5.UpdateFromStream(in);
-  return md5.ToString();
-}
 
 // Song and chart names come from downloaded tables: only a single safe
 // component may become part of a path.
@@ -353,8 +340,8 @@ void LoadingStage::OnFinish(const std::string& name) {
       if (names[i] == stem) resList.SetState(name, ResLoadingState::kLoaded);
   }
   const SongRecord* song = CurrentSong();
-  if (song && (EndsWith(name, ".mp3") || EndsWith(name, ".imd"))) {
-    CheckSongFile(song->resName, name, EndsWith(name, ".mp3"));
+  if (song && (name.ends_with(".mp3") || name.ends_with(".imd"))) {
+    CheckSongFile(song->resName, name, name.ends_with(".mp3"));
     // The audio's last failed check left the stage.
     if (game->GetCurrentStageId() != kStageId) return;
   }
@@ -365,7 +352,7 @@ void LoadingStage::CheckSongFile(const std::string& resName, const std::string& 
   // The audio is always looked for under the song's own name; a chart
   // under the name it was stored as.
   const std::string path = SongDir(resName) + (audio ? resName + ".mp3" : name);
-  const std::string digest = DigestOf(path);
+  const std::string digest = MD5::OfFile(path);
   const bool equal = GameConfig::GetInstance()->IsTextEqual(name, digest);
   LB_LOG("LoadingStage::OnFinish...%s digest %s %s", name.c_str(), digest.c_str(), equal ? "passes" : "differs");
   if (!equal && resList.GetRetryCount(name) < kMaxRetries) {
@@ -428,7 +415,7 @@ void LoadingStage::OnFileError(const std::string& name) {
     }
     return;
   }
-  if (EndsWith(name, ".imd") || EndsWith(name, ".mp3")) {
+  if (name.ends_with(".imd") || name.ends_with(".mp3")) {
     LB_LOG("LoadingStage::OnFileError...%s could not be stored", name.c_str());
     GiveUp(TableText(kStoreTitle), kStoreText);
     return;
