@@ -77,20 +77,25 @@ struct InBundle {
   std::string savedCwd;
 };
 
-void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
-  InBundle bundle(state);
-  if (!bundle.ok) return;
+// The bundle's sprites and the dense six-lane chart, unmirrored.
+bool LoadSpritesAndDenseChart(benchmark::State& state) {
   SpriteResourceList* list = SpriteResourceList::GetInstance();
   list->rootFolder = "data/res/";
   list->Load("data/config/SpriteConfig.xml");
-
   GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
   chart->keyMode = 2;
   chart->mirror = false;
   if (!chart->Load(kDense)) {
     state.SkipWithError("dense chart missing");
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
+  InBundle bundle(state);
+  if (!bundle.ok) return;
+  if (!LoadSpritesAndDenseChart(state)) return;
   GamePlay::Game game;
   game.playMode = GamePlay::kPlayNovice;
   game.playSpeed = 2;
@@ -161,17 +166,7 @@ void BM_PlayFrameWithHud(benchmark::State& state) {
   MYUI::RegisterToolkitControlTypes();
   MYUI::UIManager* manager = MYUI::UIManager::CreateInstance();
   GamePlay::GameConfig::GetInstance()->LoadAll();
-  SpriteResourceList* list = SpriteResourceList::GetInstance();
-  list->rootFolder = "data/res/";
-  list->Load("data/config/SpriteConfig.xml");
-
-  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
-  chart->keyMode = 2;
-  chart->mirror = false;
-  if (!chart->Load(kDense)) {
-    state.SkipWithError("dense chart missing");
-    return;
-  }
+  if (!LoadSpritesAndDenseChart(state)) return;
   BenchRole role;
   BenchItems items;
   GamePlay::SetPlayRoleView(&role);
