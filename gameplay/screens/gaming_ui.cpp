@@ -570,6 +570,12 @@ struct SkillSlot {
   MYUI::Label* cooldown;
 };
 
+std::array<SkillSlot, 3> SkillSlotsOf(const GamingUI& ui) {
+  return {{{ui.m_picSkill1, ui.m_pBtnSkillNum1, ui.m_shade1, ui.m_lblCD1},
+           {ui.m_picSkill2, ui.m_pBtnSkillNum2, ui.m_shade2, ui.m_lblCD2},
+           {ui.m_picSkill3, ui.m_pBtnSkillNum3, ui.m_shade3, ui.m_lblCD3}}};
+}
+
 struct ItemSlot {
   MYUI::Picture* picture;
   MYUI::Button* count;
@@ -604,9 +610,7 @@ int32_t IconIdOfFile(const std::string& name) {
 }  // namespace
 
 void GamingUIImpl::RefreshSkillSlots() {
-  const SkillSlot slots[] = {{m_picSkill1, m_pBtnSkillNum1, m_shade1, m_lblCD1},
-                             {m_picSkill2, m_pBtnSkillNum2, m_shade2, m_lblCD2},
-                             {m_picSkill3, m_pBtnSkillNum3, m_shade3, m_lblCD3}};
+  const std::array<SkillSlot, 3> slots = SkillSlotsOf(*this);
   for (const SkillSlot& slot : slots) {
     if (slot.picture) {
       slot.picture->SetVisible(false);
@@ -643,9 +647,7 @@ void GamingUIImpl::RefreshSkillSlots() {
 }
 
 void GamingUIImpl::UpdateTimedSkillCooldown() {
-  const SkillSlot slots[] = {{m_picSkill1, m_pBtnSkillNum1, m_shade1, m_lblCD1},
-                             {m_picSkill2, m_pBtnSkillNum2, m_shade2, m_lblCD2},
-                             {m_picSkill3, m_pBtnSkillNum3, m_shade3, m_lblCD3}};
+  const std::array<SkillSlot, 3> slots = SkillSlotsOf(*this);
   for (const SkillSlot& slot : slots) {
     if (!slot.picture || slot.picture->UserValue != kSkillTimed) continue;
     const int32_t seconds = SkillEffectState::GetInstance()->GetTimedSkillSeconds();
