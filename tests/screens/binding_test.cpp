@@ -10,6 +10,7 @@
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/revive_ui.h"
+#include "modes/floor/floor_start_ui.h"
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/setting.h"
 #include "screens/message_box/message_box.h"
@@ -53,6 +54,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"MsgBox", &Unbound<MsgBoxUI>},
       {"MusicInfo", &Unbound<MusicInfo>},
       {"Loading", &Unbound<LoadingUI>},
+      {"FloorStart", &Unbound<FloorStartUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
