@@ -39,7 +39,7 @@ TEST(FloorRoad, TheFloorsButtonPassAndStart) {
           ScreenPath("floor_start.png") +
           "\npress PassLevelBtn\nwait 1500\npress btnConfirm 5000\nwait 3000\nscreenshot " +
           ScreenPath("floor_start_passed.png") +
-          "\npress StartBtn\nwait-stage 1 15000\nwait-stage 2 60000\npress btnStart 20000\nwait 2000\nquit\n");
+          "\npress StartBtn\nwait-stage 1 15000\nwait-stage 2 60000\npress btnStart 20000\nwait 6000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "floor-walker", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 180000)) << game.Output() << server.Output();

@@ -17,87 +17,11 @@
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
+#include "road_client.h"
 #include "support/local_server.h"
 #include "support/scoped_state.h"
 
-using GamePlay::MessageDispatcher;
-using GamePlay::MessageManager;
-
-namespace {
-
-struct Targets : GamePlay::ConnectTargets {
-  int gamePort = 0;
-  bool GameTarget(int32_t, GamePlay::ConnectTarget& out) override {
-    out.host = "127.0.0.1";
-    out.port = gamePort;
-    return true;
-  }
-  GamePlay::ConnectTarget NotifyTarget() override { return {}; }
-};
-
-struct Inbox : GamePlay::MsgHander {
-  std::vector<std::shared_ptr<MessageRecord>> got;
-  void HanderMessage(const MessageRecord* r) override { got.push_back(std::make_shared<MessageRecord>(*r)); }
-};
-
-// A logged-in client of one server process.
-class RoadClient {
- public:
-  explicit RoadClient(lbtest::LocalServerProcess& server) {
-    targets_.gamePort = server.GamePort();
-    mgr_.SetTargets(&targets_);
-    mgr_.SetLostReporter([](bool) {});
-    inbox_.m_msgIds = {102, 112, 136, 138, 139, 144, 300};
-    MessageDispatcher::GetInstance()->RegisterHandler(&inbox_);
-    mgr_.OpenConnectFerry(1);
-    TickUntil([&] { return mgr_.m_bConnected.load(); });
-    login_.head.platform = 1;
-    std::strcpy(login_.head.openId, "ROADPLAYER");
-    proto::PrepareBody(login_, 101);
-    mgr_.SendMsg(login_);
-    TickUntil([&] { return Find(102) && Find(139); });
-  }
-  ~RoadClient() {
-    MessageDispatcher::GetInstance()->UnregisterHandler(&inbox_);
-    mgr_.CloseConnect(0);
-  }
-  template <class Body>
-  Body& Ask(int32_t msgId, int32_t subId = 0) {
-    request_ = MessageRecord{};
-    request_.head = login_.head;
-    return *static_cast<Body*>(proto::PrepareBody(request_, msgId, subId));
-  }
-  // Sends the request filled and waits for the answer of that key id.
-  std::shared_ptr<MessageRecord> Answer(int32_t keyId) {
-    const size_t before = inbox_.got.size();
-    mgr_.SendMsg(request_);
-    TickUntil([&] { return Find(keyId, before) != nullptr; });
-    return Find(keyId, before);
-  }
-  std::shared_ptr<MessageRecord> Find(int32_t keyId, size_t from = 0) const {
-    for (size_t i = from; i < inbox_.got.size(); ++i)
-      if (inbox_.got[i]->KeyId() == keyId) return inbox_.got[i];
-    return nullptr;
-  }
-
- private:
-  template <class Done>
-  void TickUntil(Done done) {
-    for (int i = 0; i < 400 && !done(); ++i) {
-      mgr_.Update(50);
-      MessageDispatcher::GetInstance()->DispatchOne();
-      ::usleep(2000);
-    }
-  }
-
-  Targets targets_;
-  MessageManager mgr_;
-  Inbox inbox_;
-  MessageRecord login_;
-  MessageRecord request_;
-};
-
-}  // namespace
+using nettest::RoadClient;
 
 TEST(SongRoadAnswers, TheServerAnswersTheSongRoad) {
   lbtest::LocalServerProcess server({"--answer", "420=1008"});
