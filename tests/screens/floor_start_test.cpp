@@ -735,6 +735,12 @@ TEST_F(FloorStartTest, Picture) {
   EnterWithCover(16, 5, 13, true);
   for (int i = 0; i < 2; ++i) DrawWithBoards();
   SaveScreen("floor_start_box");
+  // Mid-flight: the energy on its way from the top bar to the start.
+  EnterWithCover(12, 4, 7);
+  ASSERT_TRUE(Press("StartBtn"));
+  Step(50, 9);
+  for (int i = 0; i < 2; ++i) DrawWithBoards();
+  SaveScreen("floor_start_flight");
 }
 
 }  // namespace
