@@ -18,6 +18,8 @@
 #include "screens/map/map_ui.h"
 #include "screens/map_stage.h"
 #include "support/screen_test.h"
+#include "engine/sprite_animation_obj.h"
+#include "ui/animation_ref.h"
 #include "ui/button.h"
 #include "ui/scroll.h"
 
@@ -173,6 +175,8 @@ TEST_F(MapTest, EntryShowsAnEmptyMapAndAsksForTheProgress) {
     EXPECT_FALSE(w->PicGifts[i]->Visible) << i;
     EXPECT_EQ(w->PicGifts[i]->Position.x, fresh->PicGifts[i]->Position.x - 75) << i;
     EXPECT_EQ(w->PicGifts[i]->Position.y, fresh->PicGifts[i]->Position.y + 20) << i;
+    ASSERT_TRUE(w->PicGifts[i]->LoopAnim && w->PicGifts[i]->LoopAnim->player) << i;
+    EXPECT_FLOAT_EQ(w->PicGifts[i]->LoopAnim->player->local.scale[0], 0.28f) << i;
   }
 }
 
