@@ -380,15 +380,14 @@ TEST_F(MapTest, StepTapsFollowTheMapTable) {
     const MYUI::Point at = MYUI::ScreenCentreOf(target);
     Tap(at.x + c.dx, at.y);
     EXPECT_EQ(game->GetCurrentStageId(), c.stage);
-    if (c.selected) EXPECT_EQ(MapProgress::GetInstance()->GetSelectedStep(), c.selected);
+    if (c.selected) {
+      EXPECT_EQ(MapProgress::GetInstance()->GetSelectedStep(), c.selected);
+    }
     ASSERT_FALSE(Sounds().empty());
     EXPECT_EQ(Sounds().front(), ScreenKit::kButtonSound);
-    if (c.noStarsAlert)
-      EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[] This step needs 15 stars (friend bonus 2). Invite "
-                                                        "friends to help you? <" + Text(77) + "> <" + Text(76) + ">"}))
-          << "cancel, then confirm";
-    else
-      EXPECT_EQ(alerts.shown, std::vector<std::string>{});
+    const std::vector<std::string> alert = {"[] This step needs 15 stars (friend bonus 2). Invite friends to help "
+                                            "you? <" + Text(77) + "> <" + Text(76) + ">"};  // cancel, then confirm
+    EXPECT_EQ(alerts.shown, c.noStarsAlert ? alert : std::vector<std::string>{});
   }
 
   // Cancelling alert 52 does nothing; confirming opens the invitations.
