@@ -4,6 +4,8 @@
 // reaching the game's observer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "support/game_process.h"
@@ -30,7 +32,9 @@ TEST(DevSdk, FeedbackAndThePositionReachTheSdkServerAndTheirAnswersTheGame) {
                            "<key>LQLocation</key><string>31.2,121.5</string>");
   ASSERT_TRUE(game.WaitFor("MyLQObserver: OnLocationNotify", 120000)) << game.Output() << server.Output();
   ASSERT_TRUE(game.WaitFor("MyLQObserver: OnFeedbackNotify", 10000)) << game.Output();
-  game.Stop();
+  // The script ends the run after its picture of the main page.
+  for (int waited = 0; game.Running() && waited < 60000; waited += 100) ::usleep(100000);
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), sdk = server.Output();
   for (const char* path : {"/feedback/views/", "/relation/set_location/", "/relation/clear_location/"})
     EXPECT_NE(sdk.find(std::string("sdk ") + path + " sig ok body ok"), std::string::npos) << path << "\n" << sdk;

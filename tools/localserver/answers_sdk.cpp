@@ -302,7 +302,12 @@ Answer SetLocation(State&, const Json& body) {
   return {200, Success(), "set_location " + Who(body) + " locInfo " + std::to_string(Text(body, "locInfo").size()) +
                               " bytes"};
 }
-Answer ClearLocation(State&, const Json& body) { return {200, Success(), "clear_location " + Who(body)}; }
+// An answer without "lists" would be read as a person itself.
+Answer ClearLocation(State&, const Json& body) {
+  Json a = Success();
+  a["lists"] = Json::array();
+  return {200, a, "clear_location " + Who(body)};
+}
 
 using PathAnswer = Answer (*)(State&, const Json&);
 const std::map<std::string, PathAnswer> kPaths = {
