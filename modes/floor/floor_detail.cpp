@@ -1,15 +1,13 @@
 #include "modes/floor/floor_detail.h"
 
 #include "platform/gaps.h"
-#include "platform/log.h"
 
-namespace GamePlay {
-
-FloorDetailUIImpl* FloorDetailUIImpl::Create() { return new FloorDetailUIImpl(); }
-
-void FloorDetailUIImpl::Show(int32_t kind) {
-  LB_LOG("FloorDetailUIImpl::Show kind %d", kind);
-  lb::LogNotBuilt("FloorDetailUIImpl::Show", "the rules popup");
+MYUI::Window* FloorDetail::Create() {
+  lb::LogNotBuilt("FloorDetail::Create", "the rules popup");
+  return nullptr;
 }
 
-}  // namespace GamePlay
+void FloorDetailUIImpl::Show(int32_t newKind) {
+  kind = newKind;
+  lb::LogNotBuilt("FloorDetailUIImpl::Show", "the rules popup");
+}

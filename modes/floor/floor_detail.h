@@ -1,18 +1,22 @@
-// The rules and help popup that the floor start screen (and later other
-// screens) open with a kind: 0 the floor rules. Its window is not built
-// yet: showing it says so, closing it does nothing.
+// The rules popup of the floors and of the modes beside them (the map is
+// kind 4). Its layout and its texts are not built yet: Create says so once
+// and answers null, so an owner that keeps asking shows nothing.
 #pragma once
 
 #include <cstdint>
 
-namespace GamePlay {
+#include "ui/window.h"
 
-class FloorDetailUIImpl {
+class FloorDetail : public MYUI::PopupWindow {
  public:
-  // Made once by its owner on the first press of its help button.
-  static FloorDetailUIImpl* Create();
-  void Show(int32_t kind);
-  void Close() {}
+  // The popup, hidden; null while it is not built.
+  static MYUI::Window* Create();
 };
 
-}  // namespace GamePlay
+class FloorDetailUIImpl : public FloorDetail {
+ public:
+  // Fills the popup for `kind` and shows it in front.
+  void Show(int32_t kind);
+
+  int32_t kind = 0;
+};

@@ -478,8 +478,8 @@ void FloorStartImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (FloorStart* stage = Stage()) stage->OpenRewardBox();
   } else if (s == Button2) {
     ScreenKit::PlayButtonSound();
-    if (rulesPopup == nullptr) rulesPopup = FloorDetailUIImpl::Create();
-    rulesPopup->Show(kRulesKindFloor);
+    if (rulesPopup == nullptr) rulesPopup = static_cast<FloorDetailUIImpl*>(FloorDetail::Create());
+    if (rulesPopup) rulesPopup->Show(kRulesKindFloor);
     SetShown(PictureSfxHide, false);
   } else if (s == btnLumoVip || s == mpicLumoVip) {
     Links().ShowVipUI();
@@ -489,7 +489,7 @@ void FloorStartImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 // [SECTION] leaving
 
 void FloorStartImpl::Close() {
-  if (rulesPopup) rulesPopup->Close();
+  if (rulesPopup && rulesPopup->Visible) rulesPopup->SetVisible(false);
   PlayerDataUpdater::GetInstance()->ClearPendingAmount();
   if (buyGold && buyGold->Visible) buyGold->SetVisible(false);
   if (energyBoard) {

@@ -92,9 +92,9 @@ class FloorStartUI : public MYUI::FixedWindow {
 
 // [SECTION] behaviour class
 
-namespace GamePlay {
-
 class FloorDetailUIImpl;
+
+namespace GamePlay {
 
 class FloorStartImpl : public FloorStartUI {
  public:

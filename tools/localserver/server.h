@@ -147,6 +147,9 @@ bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMessageAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
+// The map level the login answer names (map.txt; 1 without one).
+uint32_t MapLevel();
 bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir);
 // --floor-start: a new player's tower starts on `floor`, with a box waiting
 // when `box` is set (over the data file's start line).
