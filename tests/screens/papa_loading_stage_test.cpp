@@ -1,7 +1,8 @@
 // The PaPa loading stage: what it fetches for the selected song and into
 // which folder, the chart package unpacked on every visit, the way on to
-// the PaPa play stage once everything is ready, and a resource name that
-// is not one path component.
+// the PaPa play stage once everything is ready (which loads the chart, or
+// finds none when the package brought none), and a resource name that is
+// not one path component.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,11 +13,13 @@
 #include "data/game_config.h"
 #include "fakes/fake_platform_downloader.h"
 #include "gameplay/play/play_context.h"
+#include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_loading_stage.h"
 #include "modes/papa/select_song_info.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "support/screen_test.h"
+#include "support/zip_writer.h"
 
 namespace {
 
@@ -30,10 +33,11 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
   void SetUp() override {
     lbtest::ScreenTest::SetUp();
     if (IsSkipped()) return;
-    for (int id : {StageId::kMainPage, StageId::kPaPaGame, StageId::kPaPaSelectSong, StageId::kPaPaMusicInfo})
-      AddStage(id);
+    for (int id : {StageId::kMainPage, StageId::kPaPaSelectSong, StageId::kPaPaMusicInfo}) AddStage(id);
     stage_ = new GamePlay::PaPaLoadingStage(game.get());
     game->AddStage(stage_);
+    play_ = new GamePlay::PaPaGameStage(game.get());
+    game->AddStage(play_);
     DownloadManager::GetInstance()->ResetForTesting();
     DownloadManager::GetInstance()->SetPlatformForTesting(&downloads_);
     auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
@@ -96,6 +100,7 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
 
   lbtest::FakePlatformDownloader downloads_;
   GamePlay::PaPaLoadingStage* stage_ = nullptr;
+  GamePlay::PaPaGameStage* play_ = nullptr;
   std::map<std::string, std::string> files_ = {
       {"first_light.mp3", lbtest::ReadFile(kSongs + "first_light/first_light.mp3")},
       {"first_light_Papa_Normal.zip", lbtest::ReadFile(kSongs + "first_light/first_light_Papa_Normal.zip")},
@@ -121,6 +126,11 @@ TEST_F(PaPaLoadingStageTest, FetchesAudioCoverAndPackageThenGoesToThePlay) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading) << "200 ms is not yet past the wait";
   stage_->Update(1);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaGame);
+  // The play stage found the chart the package brought.
+  GamePlay::PaPaGaming::SongData built;
+  ASSERT_TRUE(built.Load(std::string(LANEBEAT_BINARY_DIR) + "/songs/first_light/first_light_Papa_Normal.mde"));
+  EXPECT_EQ(play_->songData.mNotes.size(), built.mNotes.size());
+  EXPECT_FALSE(play_->songData.mNotes.empty());
 
   // A second visit: the audio is there, the package is fetched again.
   data_.Write("Library/Caches/res/song/first_light/first_light_ipad.png", "cover");
@@ -139,12 +149,19 @@ TEST_F(PaPaLoadingStageTest, ReadyWithoutAConnectionGoesBackToTheSongs) {
   EXPECT_EQ(alerts.shown.size(), 1u);
 }
 
-TEST_F(PaPaLoadingStageTest, APackageThatIsNoArchiveStillEndsTheLoading) {
-  files_["first_light_Papa_Normal.zip"] = "not a zip";
-  Load();
-  Fetched();
-  EXPECT_TRUE(stage_->allReady);
-  EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light_Papa_Normal.mde")));
+TEST_F(PaPaLoadingStageTest, APackageWithoutTheChartEndsInAPlayOfNoNotes) {
+  const std::string other = data_.path() + "/other.zip";
+  ASSERT_TRUE(lbtest::MakeZip(other, {{"first_light_Papa_Hard.mde", "QUJD"}}));
+  for (const std::string& package : {std::string("not a zip"), lbtest::ReadFile(other)}) {
+    files_["first_light_Papa_Normal.zip"] = package;
+    Load();
+    Fetched();
+    EXPECT_TRUE(stage_->allReady);
+    EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light_Papa_Normal.mde")));
+    stage_->Update(201);
+    ASSERT_EQ(game->GetCurrentStageId(), StageId::kPaPaGame);
+    EXPECT_TRUE(play_->songData.mNotes.empty());
+  }
 }
 
 TEST_F(PaPaLoadingStageTest, AResourceNameThatIsNoSinglePathComponentFetchesNothing) {
