@@ -36,8 +36,8 @@ bool Fits(double samples, size_t already = 0) {
   return samples >= 0.0 && samples <= static_cast<double>(kMaxPathPoints - already);
 }
 
-// Points centre + v turned by 0, step, 2 step, ... while below `sweep`, the
-// sense given by `sign`; at most `limit` of them.
+// Points centre + v turned by 0, sweep / divisions, ... (the angle added up
+// in single precision) while below `sweep`, the sense given by `sign`.
 void AppendTurns(const Vector2& centre, const Vector2& v, float sweep, int divisions, float sign, Vector2List& out) {
   const float step = sweep / static_cast<float>(divisions);
   size_t guard = 0;
