@@ -215,15 +215,15 @@ struct LevelRow {
 
 struct PapaSongRow {
   static constexpr int32_t kTable = 17;
-  uint16_t songId;
+  uint16_t id;
   int32_t f2;
-  RowText t6;
-  uint8_t f70;
-  uint8_t f71;
-  RowText t72, t136, t200;
-  int32_t f264;
+  RowText name;
+  uint8_t difficulty;  // 1 easy, 2 normal, 3 hard
+  uint8_t level;
+  RowText resName, singer, t200;
+  int32_t seconds;
   RowText t268, t288, t308, t328;
-  int32_t f348;
+  int32_t sortKey;
   uint8_t f352, f353, f354, f355, f356;
   int32_t f357;
 };

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
-                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers})
+                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers, &AddPaPaAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
 
