@@ -180,6 +180,7 @@ TEST_F(ResultLinksTest, TheLevelUpStageTakesTheValuesAndGoesBackToTheResult) {
   // The popup waits for its continue button.
   for (int i = 0; i < 5; ++i) levelUp_->Update(16);
   EXPECT_EQ(Current(), StageId::kLevelUp);
+  Frames(1);
   ASSERT_TRUE(Press("btnShare"));
   EXPECT_EQ(Current(), StageId::kSummarize);
   EXPECT_EQ(game->GetPreviousStageId(), StageId::kLevelUp);
@@ -188,6 +189,7 @@ TEST_F(ResultLinksTest, TheLevelUpStageTakesTheValuesAndGoesBackToTheResult) {
   // continue goes on to the main page rather than a stale stage.
   game->ChangeStage(StageId::kLevelUp);
   EXPECT_EQ(levelUp_->nextStage(), 0);
+  Frames(1);
   ASSERT_TRUE(Press("btnShare"));
   EXPECT_EQ(Current(), StageId::kMainPage);
 }
