@@ -134,9 +134,10 @@ using R17 = PapaSongRow;
 constexpr TableField kFields17[] = {
     Field<&R17::id>(0),          Field<&R17::f2>(2),          Field<&R17::name>(6, 64),    Field<&R17::difficulty>(70),
     Field<&R17::level>(71),      Field<&R17::resName>(72, 64), Field<&R17::singer>(136, 64), Field<&R17::t200>(200, 64),
-    Field<&R17::seconds>(264),   Field<&R17::t268>(268, 20),  Field<&R17::t288>(288, 20),  Field<&R17::t308>(308, 20),
-    Field<&R17::t328>(328, 20),  Field<&R17::sortKey>(348),      Field<&R17::f352>(352),      Field<&R17::f353>(353),
-    Field<&R17::f354>(354),      Field<&R17::f355>(355),      Field<&R17::f356>(356),      Field<&R17::f357>(357)};
+    Field<&R17::seconds>(264),   Field<&R17::infoText1>(268, 20), Field<&R17::infoText2>(288, 20),
+    Field<&R17::infoText3>(308, 20), Field<&R17::infoText4>(328, 20), Field<&R17::sortKey>(348),
+    Field<&R17::f352>(352),      Field<&R17::f353>(353),      Field<&R17::f354>(354),      Field<&R17::f355>(355),
+    Field<&R17::f356>(356),      Field<&R17::mark>(357)};
 
 using R18 = RpRewardRow;
 constexpr TableField kFields18[] = {Field<&R18::id>(0), Field<&R18::f2>(2), Field<&R18::t6>(6, 128),

@@ -1,9 +1,9 @@
 // The shared song selection: which kind of song the next play takes (1 a
-// key-mode song of the catalogue, 2 a PaPa song), the PaPa song and
-// difficulty chosen, and the PaPa song list with the player's results as
-// the server reports them. Written by the song selection screens, the
-// action router and versus matching, read by the play rules through
-// SongSelectionView and by every PaPa screen.
+// key-mode song of the catalogue, 2 a PaPa song), and for a PaPa song its
+// id and difficulty, naming a row of the PaPa song table (17); and the PaPa
+// song list with the player's results as the server reports them. Written
+// by the song selection screens, the action router and versus matching,
+// read by the play rules through SongSelectionView and by the PaPa stages.
 #pragma once
 
 #include <cstdint>
@@ -49,22 +49,26 @@ class SelectSongInfo : public SongSelectionView {
   // One item per row of table 17, sorted. Every item pointer handed out
   // before is invalid afterwards.
   void BuildSongList();
-  // The first item of that song id and difficulty; null for an id below 1.
-  // The id is compared whole: the list's ids are 16-bit, and a wider id
-  // must not fall onto another song.
+  // The first item of the list of that song id and difficulty; null for an
+  // id below 1. The id is compared whole: the list's ids are 16-bit, and a
+  // wider id must not fall onto another song.
   PaPaSongItem* FindItem(int32_t id, int32_t chartDifficulty);
-  const PapaSongRow* FindSongRow(int32_t id, int32_t chartDifficulty);
-  // The item and row of the selection's own songId and difficulty,
-  // whatever the song kind.
+  // FindItem of the selection's own song and difficulty.
   PaPaSongItem* GetSelectedItem() { return FindItem(songId, difficulty); }
-  const PapaSongRow* GetSelectedSongRow() { return FindSongRow(songId, difficulty); }
-  // Appends "_Papa_Easy", "_Papa_Normal" or "_Papa_Hard" for difficulty 1,
-  // 2 or 3; nothing for another.
+  // The table 17 row of that song and difficulty; null when there is none
+  // (ids below 1 never match).
+  const PapaSongRow* FindSongRow(int32_t id, int32_t difficultyOfRow) const;
+  // FindSongRow of the selection's own song and difficulty, whatever kind
+  // of song is selected.
+  const PapaSongRow* GetSelectedSongRow() const { return FindSongRow(songId, difficulty); }
+  // "_Papa_Easy", "_Papa_Normal" or "_Papa_Hard" for difficulty 1, 2 or 3
+  // appended to `text` (a resource name, making a chart's file stem);
+  // nothing for any other difficulty.
   void AppendDifficultySuffix(std::string& text) const;
 
-  int32_t songKind = kGameKeyMode;
-  int32_t songId = 0;
-  int32_t difficulty = 0;  // 1 easy, 2 normal, 3 hard
+  int32_t songKind = kGameKeyMode;  // the selection's source
+  int32_t songId = 0;               // PaPa song id, the key of table 17
+  int32_t difficulty = 0;           // PaPa difficulty: 1 easy, 2 normal, 3 hard
   std::vector<PaPaSongItem> songList;
 
  private:
