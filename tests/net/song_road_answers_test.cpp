@@ -16,6 +16,7 @@
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
 #include "net/protocol/subs_418_450.h"
 #include "road_client.h"
 #include "support/local_server.h"
@@ -81,4 +82,51 @@ TEST(SongRoadAnswers, TheServerAnswersTheSongRoad) {
   auto best = client.Answer(339);
   ASSERT_NE(best, nullptr);
   EXPECT_EQ(best->Body<FetchMusicInfoResponse>()->value1, 777000u);
+}
+
+// The PaPa song selection's two requests, from the built papa.txt: the
+// results of the pairs asked for in their order (one never played), the
+// champion and the own rank; --answer makes a busy server once.
+TEST(SongRoadAnswers, TheServerAnswersThePaPaSelection) {
+  lbtest::LocalServerProcess server({"--answer", "401=1191", "--answer", "405=1191"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server);
+  auto ask = [&client] {
+    auto& r = client.Ask<FetchPaPaRecordsRequest>(300, 401);
+    r.songs = {{2, 1}, {7, 2}, {1, 1}};
+    r.songCount = 3;
+    return client.Answer(402);
+  };
+  auto busy = ask();
+  ASSERT_NE(busy, nullptr);
+  EXPECT_EQ(busy->Body<FetchPaPaRecordsResponse>()->result, 1191) << "--answer 401=1191";
+  auto records = ask();
+  ASSERT_NE(records, nullptr);
+  const auto* r = records->Body<FetchPaPaRecordsResponse>();
+  ASSERT_EQ(r->result, 0);
+  ASSERT_EQ(r->recordCount, 3);
+  ASSERT_EQ(r->records.size(), 3u);
+  EXPECT_EQ(r->records[0].value1, 2u);
+  EXPECT_EQ(r->records[0].flag3, 5) << "stars";
+  EXPECT_EQ(r->records[0].value4, 2u) << "all perfect";
+  EXPECT_EQ(r->records[0].value5, 690000u);
+  EXPECT_STREQ(r->records[0].text7, "road-tester");
+  EXPECT_EQ(r->records[1].value1, 7u) << "a song without a record: never played";
+  EXPECT_EQ(r->records[1].flag2, 2);
+  EXPECT_EQ(r->records[1].value5, 0u);
+  EXPECT_STREQ(r->records[1].text7, "");
+  EXPECT_EQ(r->records[2].value6, 655000u) << "top score";
+  EXPECT_STREQ(r->records[2].text7, "friend-mira");
+
+  client.Ask<FetchPaPaPlayerRequest>(300, 405);
+  EXPECT_EQ(client.Answer(406)->Body<FetchPaPaPlayerResponse>()->result, 1191) << "--answer 405=1191";
+  client.Ask<FetchPaPaPlayerRequest>(300, 405);
+  auto champion = client.Answer(406);
+  ASSERT_NE(champion, nullptr);
+  const auto* c = champion->Body<FetchPaPaPlayerResponse>();
+  EXPECT_EQ(c->result, 0);
+  EXPECT_STREQ(c->openId, "friend-mira");
+  EXPECT_STREQ(c->nickName, "Mira");
+  EXPECT_EQ(c->value2, 17u) << "the own rank";
 }

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
-                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers})
+                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers, &AddPaPaAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
 

@@ -148,6 +148,7 @@ bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMessageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir);
 // The map level the login answer names (map.txt; 1 without one).
 uint32_t MapLevel();
 bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir);
