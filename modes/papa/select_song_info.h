@@ -19,6 +19,7 @@ class SelectSongInfo : public SongSelectionView {
 
   int GetGameKind() const override { return songKind; }
   void SetGameKind(int kind) override { songKind = kind; }
+  const PapaSongRow* GetSelectedPaPaRow() const override { return GetSelectedSongRow(); }
 
   // The table 17 row of that song and difficulty; null when there is none
   // (ids below 1 never match).
