@@ -163,7 +163,7 @@ def play_field():
     s = Sheet("""PaPaBoard (sprite UID 74): the PaPa play field, drawn by gameplay/papa/.
 Made by scripts/gen_papa_art.py. Note pictures are centred on their origin;
 digits, the overlay and the HUD's boards have theirs at the top left; the
-words are centred across and hang below it. key frames:
+words are centred across and stand a line above it. key frames:
   0 hold target, 1 hold end, 2 hold-slide target, 3 hold-slide body,
   4 hold-slide end, 5 hold judge mark (mesh), 6 tap target, 7 tap body,
   8 hold body, 13 hold tail (mesh), 14 slide target, 15 slide body,
@@ -202,8 +202,9 @@ words are centred across and hang below it. key frames:
     words = [(50, "PERFECT", PERFECT), (51, "GOOD", GOOD), (52, "BONUS", ACCENT), (53, "MISS", MISS),
              (54, "GREAT", GREAT)]
     for index, word, colour in words:
-        w = 34 * len(word)
-        s.frame(index, (s.module("word%d" % index, w, 64, text_box(colour, word, w, 64, 48)), -w // 2, 0))
+        w = 38 * len(word) + 8
+        # A line above the combo number, which takes the place under it.
+        s.frame(index, (s.module("word%d" % index, w, 64, text_box(colour, word, w, 64, 48)), -w // 2, -60))
     s.frame(81, (s.module("donetail", 16, 16, band(DONE)), 0, 0))
     s.frame(82, (s.module("donemark", 16, 16, square_mark(DONE)), 0, 0))
     centred(s, 83, s.module("doneball", B, B, ball(DONE, B)), B, B)

@@ -2,6 +2,7 @@
 
 #include "data/download_file.h"
 #include "data/table_records.h"
+#include "engine/sprite_resource_list.h"
 #include "gameplay/game_board.h"
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/play/play_context.h"
@@ -12,9 +13,11 @@ namespace GamePlay::PaPaGaming {
 
 namespace {
 
-// Blend kind 2 of the draw-flags word: the marker brightens what lies
-// beneath it rather than covering it.
-constexpr uint8_t kMarkerBlend = 2;
+// The marker brightens what lies beneath it rather than covering it. The
+// draw-flags word's blend kind 1 (additive) fades with the marker's alpha;
+// kind 2 (destination colour) would darken it as it fades and leave holes
+// in the frame's alpha where the picture is clear.
+constexpr uint8_t kMarkerBlend = 1;
 
 SceneBoardPool* gCurrentPool = nullptr;
 
@@ -60,6 +63,7 @@ void SceneBoardPool::Init() {
   Reset();
   const std::string path = BackgroundPath();
   if (!path.empty() && lb::IsRegularFile(path)) {
+    backgroundTexture = path;
     background = GameBoard::CreateEx(PaPaArt::kBackgroundUid, 0, 0, path, 1);
     background->SetFrame(0);
     background->SetPosition(0, 0);
@@ -99,6 +103,10 @@ bool SceneBoardPool::IsPairUsed(int index) const {
 }
 
 void SceneBoardPool::Reset() {
+  // The picture is a texture of its own, as large as the song's cover.
+  if (!backgroundTexture.empty())
+    SpriteResourceList::GetInstance()->ReleaseItemTexture(PaPaArt::kBackgroundUid, backgroundTexture.c_str());
+  backgroundTexture.clear();
   GameBoard::Release(background);
   GameBoard::Release(overlay);
   background = overlay = nullptr;

@@ -17,8 +17,8 @@ class GameBoard;
 
 namespace PaPaGaming {
 
-// Two boards of the play field's marker image, drawn brightening what lies
-// beneath; created hidden, released with the pair.
+// Two boards of the play field's marker image, drawn additively so they
+// brighten what lies beneath; created hidden, released with the pair.
 class MarkerPair {
  public:
   MarkerPair();
@@ -64,6 +64,7 @@ class SceneBoardPool {
   static SceneBoardPool* Current();
 
   GameBoard* background = nullptr;
+  std::string backgroundTexture;  // the song picture's file while it is shown
   GameBoard* overlay = nullptr;
   std::vector<bool> usedBits;
   std::vector<std::unique_ptr<MarkerPair>> pairs;
