@@ -141,6 +141,18 @@ TEST(PaPaSceneMath, TheBeatPulse) {
   }
 }
 
+TEST(PaPaSceneMath, TheCurrentSceneAndPoolGoWithTheirObjects) {
+  NoteScene* before = NoteScene::Current();
+  {
+    SceneView scene;
+    EXPECT_EQ(NoteScene::Current(), &scene);
+    EXPECT_EQ(PaPaGaming::SceneBoardPool::Current(), &scene.boardPool);
+  }
+  EXPECT_EQ(NoteScene::Current(), nullptr);
+  EXPECT_EQ(PaPaGaming::SceneBoardPool::Current(), nullptr);
+  NoteScene::SetCurrent(before);
+}
+
 // ---------------------------------------------------------------------------
 // Boards: the bundle's art, drawn headless.
 
@@ -459,6 +471,34 @@ TEST_F(PaPaBoards, ASlidesClipPointsTheWayTheSlideWent) {
     ASSERT_NE(board->clip->player, nullptr);
     EXPECT_FLOAT_EQ(board->clip->player->angle, angle) << direction;
   }
+}
+
+TEST_F(PaPaBoards, MissingArtKeepsImageZeroAndNeverCrashes) {
+  GameBoard* board = GameBoard::Create(PaPaArt::kFieldUid, 500);
+  EXPECT_EQ(board->frameIndex, 0) << "no image 500: image 0 stays";
+  GameBoard::Release(board);
+  // A clip whose container cannot be read, and a board of no container.
+  SpriteResourceList* list = SpriteResourceList::GetInstance();
+  SpriteResourceItem* item = list->FindItem(PaPaArt::kSlideHitUid);
+  ASSERT_NE(item, nullptr);
+  const std::string file = item->fileName;
+  item->fileName = "no_such_container";
+  {
+    lbtest::ScopedLogMute quiet;
+    list->LoadItem(PaPaArt::kSlideHitUid, "", 1);
+    scene_->Init(&song_);
+    NoteSlide slide;
+    scene_->hitEffect->Show(Lane(&slide, 0, 0), 3, 300, 200, 0);
+    scene_->Update(16);
+    GameBoard* nothing = GameBoard::Create(4000, 3);
+    nothing->SetClipRotation(90);
+    nothing->PlayClip(0, 1);
+    DrawWithBoards();
+    GameBoard::Release(nothing);
+    scene_->ClearEffects();
+  }
+  item->fileName = file;
+  list->LoadItem(PaPaArt::kSlideHitUid, "", 1);
 }
 
 // ---------------------------------------------------------------------------
