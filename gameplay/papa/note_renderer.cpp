@@ -106,10 +106,17 @@ bool NoteBaseRenderer::BeginFrame(Frame& f) const {
 void NoteBaseRenderer::Attach(NoteBase* n) {
   note = n;
   if (!note) return;
-  PaPaGaming::SceneBoardPool* pool = PaPaGaming::SceneBoardPool::Current();
   // A renderer attached again keeps the pair it holds.
-  if (pool && !pool->GetPair(markerSlot)) markerSlot = pool->AcquirePair();
-  if (PaPaGaming::MarkerPair* pair = pool ? pool->GetPair(markerSlot) : nullptr)
+  PaPaGaming::MarkerPair* pair = HeldPair();
+  if (!pair) {
+    markerSlot = -1;
+    if (PaPaGaming::SceneBoardPool* pool = PaPaGaming::SceneBoardPool::Current()) {
+      markerSlot = pool->AcquirePair();
+      markerEpoch = pool->Epoch();
+      pair = pool->GetPair(markerSlot);
+    }
+  }
+  if (pair)
     for (GameBoard* board : pair->boards) Show(board, true);
   Show(targetBoard, true);
   Show(bodyBoard, true);
@@ -118,6 +125,12 @@ void NoteBaseRenderer::Attach(NoteBase* n) {
     Show(linkBoard, true);
     BuildLinkQuad();
   }
+}
+
+PaPaGaming::MarkerPair* NoteBaseRenderer::HeldPair() const {
+  const PaPaGaming::SceneBoardPool* pool = PaPaGaming::SceneBoardPool::Current();
+  if (!pool || pool->Epoch() != markerEpoch || !pool->IsPairUsed(markerSlot)) return nullptr;
+  return pool->GetPair(markerSlot);
 }
 
 void NoteBaseRenderer::BuildLinkQuad() {
@@ -157,8 +170,7 @@ void NoteBaseRenderer::DrawBase(const Frame& f, int alpha) {
     Show(linkBoard, true);
     Place(linkBoard, f.sx, f.sy, f.s, alpha);
   }
-  PaPaGaming::SceneBoardPool* pool = PaPaGaming::SceneBoardPool::Current();
-  if (PaPaGaming::MarkerPair* pair = pool ? pool->GetPair(markerSlot) : nullptr) {
+  if (PaPaGaming::MarkerPair* pair = HeldPair()) {
     float mx = 0, my = 0;
     if (Project(note->hitPos, mx, my))
       for (GameBoard* board : pair->boards) Place(board, mx, my, f.s, AlphaOf(note->markerAlpha));
@@ -175,17 +187,15 @@ void NoteBaseRenderer::Draw() {
 
 void NoteBaseRenderer::Hide() {
   for (GameBoard* board : {targetBoard, bodyBoard, arrowBoard, linkBoard}) Show(board, false);
-  PaPaGaming::SceneBoardPool* pool = PaPaGaming::SceneBoardPool::Current();
-  if (PaPaGaming::MarkerPair* pair = pool ? pool->GetPair(markerSlot) : nullptr) {
+  if (PaPaGaming::MarkerPair* pair = HeldPair()) {
     for (GameBoard* board : pair->boards) Show(board, false);
-    pool->ReleasePair(markerSlot);
+    PaPaGaming::SceneBoardPool::Current()->ReleasePair(markerSlot);
   }
   markerSlot = -1;
 }
 
 void NoteBaseRenderer::HideMarker() {
-  PaPaGaming::SceneBoardPool* pool = PaPaGaming::SceneBoardPool::Current();
-  if (PaPaGaming::MarkerPair* pair = pool ? pool->GetPair(markerSlot) : nullptr)
+  if (PaPaGaming::MarkerPair* pair = HeldPair())
     for (GameBoard* board : pair->boards) board->SetAlpha(0);
 }
 

@@ -19,6 +19,9 @@ namespace GamePlay {
 
 class GameBoard;
 class NoteBase;
+namespace PaPaGaming {
+class MarkerPair;
+}
 class NoteHoldBase;
 
 class NoteBaseRenderer {
@@ -42,6 +45,7 @@ class NoteBaseRenderer {
   virtual void HideLink();
 
   int32_t markerSlot = -1;
+  uint64_t markerEpoch = 0;  // the pool epoch markerSlot was taken in
   GameBoard* targetBoard = nullptr;
   GameBoard* bodyBoard = nullptr;
   GameBoard* arrowBoard = nullptr;
@@ -66,6 +70,10 @@ class NoteBaseRenderer {
   static void MakeBoard(GameBoard*& board, int uid, int image);
   static void Place(GameBoard* board, float x, float y, float scale, int alpha);
   void BuildLinkQuad();
+  // The pair this renderer holds in the current pool; null when it holds
+  // none, or only an index of a pool made afresh since (another renderer
+  // may hold that index now).
+  PaPaGaming::MarkerPair* HeldPair() const;
   // The base's five steps of a frame.
   void DrawBase(const Frame& f, int alpha);
 };

@@ -20,6 +20,7 @@ namespace {
 constexpr uint8_t kMarkerBlend = 1;
 
 SceneBoardPool* gCurrentPool = nullptr;
+uint64_t gLastEpoch = 0;
 
 }  // namespace
 
@@ -38,7 +39,7 @@ MarkerPair::~MarkerPair() {
   }
 }
 
-SceneBoardPool::SceneBoardPool() { gCurrentPool = this; }
+SceneBoardPool::SceneBoardPool() : epoch(++gLastEpoch) { gCurrentPool = this; }
 
 SceneBoardPool::~SceneBoardPool() {
   Reset();
@@ -112,6 +113,7 @@ void SceneBoardPool::Reset() {
   background = overlay = nullptr;
   pairs.clear();
   usedBits.clear();
+  epoch = ++gLastEpoch;
 }
 
 }  // namespace GamePlay::PaPaGaming

@@ -7,6 +7,7 @@
 // above every board that existed when it was made.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ class SceneBoardPool {
   MarkerPair* GetPair(int index) const;
   int PairCount() const { return static_cast<int>(pairs.size()); }
   bool IsPairUsed(int index) const;
+  // Changes whenever the pool's pairs are made afresh (Init, Reset), across
+  // every pool of the process: an index taken from an earlier epoch names
+  // nothing any more.
+  uint64_t Epoch() const { return epoch; }
   // Releases every board of the pool and forgets the pairs.
   void Reset();
 
@@ -68,6 +73,9 @@ class SceneBoardPool {
   GameBoard* overlay = nullptr;
   std::vector<bool> usedBits;
   std::vector<std::unique_ptr<MarkerPair>> pairs;
+
+ private:
+  uint64_t epoch = 0;
 };
 
 }  // namespace PaPaGaming

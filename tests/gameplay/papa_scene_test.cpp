@@ -419,7 +419,7 @@ TEST_F(PaPaBoards, OneFrameOfJudgementsThroughTheLaneSlots) {
   EXPECT_EQ(EvaluateNoteEffect::Pool().Size(), 3) << "no hit clip for the miss";
   EXPECT_EQ(EvaluateEffect::Pool().Find(0)->board->frameIndex, PaPaArt::kWordMiss);
   for (GameBoard* board : NumEffect::Pool().Find(0)->boards) EXPECT_FALSE(board->visible) << "no number for a miss";
-  EXPECT_EQ(EvaluateEffect::Pool().Find(3)->order, 3);
+  for (int key = 0; key < 4; ++key) EXPECT_EQ(EvaluateEffect::Pool().Find(key)->order, key);
   // Orders 1, 2, 3 reach the play layer as sides.
   EXPECT_EQ(layer_.shown, (std::vector<std::pair<char, int>>{{'G', 1}, {'P', 2}, {'M', 3}}));
   scene_->Update(16 + 600);
@@ -538,6 +538,33 @@ TEST_F(PaPaBoards, RenderersDrawWhatTheNoteAsksFor) {
   EXPECT_EQ(plain->markerSlot, -1);
   EXPECT_FALSE(plain->targetBoard->visible);
   EXPECT_EQ(scene_->boardPool.PairCount(), pairs);
+}
+
+// Pairs are borrowed by index: an index from before the pool was made
+// afresh must neither be kept (another note may have it now) nor released.
+TEST_F(PaPaBoards, APairFromAnEarlierPoolIsNeitherSharedNorReleased) {
+  LoadChart(kFixtureChart);
+  scene_->Init(&song_);
+  PlayTo(2100);
+  auto* first = song_.mNotes[0]->renderer.get();
+  auto* second = song_.mNotes[1]->renderer.get();
+  ASSERT_GE(first->markerSlot, 0);
+  ASSERT_GT(second->markerSlot, first->markerSlot);
+  auto& pool = scene_->boardPool;
+  pool.Init();
+  second->Attach(song_.mNotes[1].get());
+  first->Attach(song_.mNotes[0].get());
+  EXPECT_NE(first->markerSlot, second->markerSlot);
+  const int held = first->markerSlot;
+  first->Attach(song_.mNotes[0].get());
+  EXPECT_EQ(first->markerSlot, held) << "attached again, it keeps its pair";
+
+  pool.Init();
+  second->Attach(song_.mNotes[1].get());
+  const int taken = second->markerSlot;
+  first->Hide();
+  EXPECT_TRUE(pool.IsPairUsed(taken)) << "a stale index frees nothing";
+  EXPECT_TRUE(pool.GetPair(taken)->boards[0]->visible);
 }
 
 TEST_F(PaPaBoards, ALinkQuadTenUnitsWideOrDegenerate) {
