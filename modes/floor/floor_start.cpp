@@ -1,5 +1,7 @@
 #include "modes/floor/floor_start.h"
 
+#include "screens/kit/not_built_screen.h"
+
 namespace GamePlay {
 
 namespace {
@@ -12,9 +14,12 @@ FloorStart::~FloorStart() {
 }
 FloorStart* FloorStart::Current() { return gFloorStart; }
 
-void FloorStart::Enter() { refetch = false; }
+void FloorStart::Enter() {
+  refetch = false;
+  ScreenKit::EnterNotBuilt("Floor challenge");
+}
 
-void FloorStart::Leave() {}
+void FloorStart::Leave() { ScreenKit::LeaveNotBuilt(); }
 
 void FloorStart::Update(int elapsedMs) { (void)elapsedMs; }
 

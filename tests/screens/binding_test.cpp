@@ -13,6 +13,7 @@
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/setting.h"
 #include "screens/message_box/message_box.h"
+#include "screens/kit/not_built_ui.h"
 #include "screens/loading/loading_ui.h"
 #include "screens/messages/msg_box_ui.h"
 #include "screens/music_info/music_info.h"
@@ -53,6 +54,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"MsgBox", &Unbound<MsgBoxUI>},
       {"MusicInfo", &Unbound<MusicInfo>},
       {"Loading", &Unbound<LoadingUI>},
+      {"NotBuilt", &Unbound<NotBuilt>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
