@@ -372,6 +372,28 @@ TEST_F(PlayHudScreen, SlotsShowing) {
   SaveScreen("play_hud_slots");
 }
 
+// The revive's life glow tints the whole play while it plays, and is gone
+// once it has played: left up it would keep the lanes green to the end.
+TEST_F(PlayHudScreen, TheReviveGlowGoesOnceItHasPlayed) {
+  hud_->ResetForPlay();
+  GamePlay::PlayResult::GetInstance()->invincibleTime = 3000;  // the shield outlasts the glow
+  hud_->PlayLifeXP2Effect();
+  Frames(3);
+  hud_->Update();
+  ASSERT_TRUE(hud_->PictrueEffectLifeXP02->Visible);
+  const uint32_t tinted = PixelAt(480, 320);
+  EXPECT_GT(int((tinted >> 16) & 0xFF), int(tinted >> 24) + 40) << "green over the lanes";
+  for (int i = 0; i < 120 && hud_->PictrueEffectLifeXP02->Visible; ++i) {
+    GameFrame();
+    hud_->Update();
+  }
+  EXPECT_FALSE(hud_->PictrueEffectLifeXP02->Visible) << "within two seconds";
+  Frames(1);
+  const uint32_t after = PixelAt(480, 320);
+  EXPECT_LT(int((after >> 16) & 0xFF), int(after >> 24) + 40) << "no green left";
+  GamePlay::PlayResult::GetInstance()->invincibleTime = 0;
+}
+
 // The start panel's tweens as the play stage's sequence expects them.
 TEST_F(PlayHudScreen, StartPanelSlidesInAndOutAndTheOutcomePanelStays) {
   TweenManager* tweens = TweenManager::GetInstance();
