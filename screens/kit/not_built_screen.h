@@ -3,8 +3,8 @@
 // quit the game. A least-form stage enters it with one line and leaves it
 // with one line:
 //
-//   void MapStage::Enter() { ScreenKit::EnterNotBuilt("Map"); }
-//   void MapStage::Leave() { ScreenKit::LeaveNotBuilt(); }
+//   void GuildListStage::Enter() { ScreenKit::EnterNotBuilt("Guilds"); }
+//   void GuildListStage::Leave() { ScreenKit::LeaveNotBuilt(); }
 //
 // It shows the top bar with its back button, the stage's title and one
 // line saying that the screen is not built yet; back returns to the stage

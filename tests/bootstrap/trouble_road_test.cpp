@@ -140,7 +140,7 @@ struct Walk {
 const Walk kMainPage[] = {
     {"BtnMore", 4, "btnBack"},
     {"BtnFloor", 16, "btnBack"},
-    {"BtnMap", 56, "btnBack"},
+    {"BtnMap", 56, "btnHome"},
     {"ButtonGuild", 60, "btnBack"},
     {"BtnMsg", 43, "btnBack"},
     {"BtnPvp", -1, "btnConfirm"},     // the level it needs
@@ -191,7 +191,7 @@ TEST(TroubleRoad, EveryButtonOfTheMainPageAndEveryModeLeadsSomewhereWithAWayBack
     } else {
       script += "wait 500\n";
       if (w.back) script += std::string("press ") + w.back + " 5000\nwait 300\n";
-      proveAlive(25, "BtnMap", 56, "btnBack");
+      proveAlive(25, "BtnMore", 4, "btnBack");
     }
   }
   script += "press BtnMore 5000\nwait-stage 4 5000\nwait 500\n";
@@ -203,7 +203,7 @@ TEST(TroubleRoad, EveryButtonOfTheMainPageAndEveryModeLeadsSomewhereWithAWayBack
     } else {
       script += "wait 800\n";
       if (m.back) script += std::string("press ") + m.back + " 5000\nwait 300\n";
-      proveAlive(4, "PanelMode4", 32, "btnBack");
+      proveAlive(4, "PanelMode0", 7, "Button1");
     }
   }
   script += "press btnBack 5000\nwait-stage 25 5000\nquit\n";
@@ -216,9 +216,9 @@ TEST(TroubleRoad, EveryButtonOfTheMainPageAndEveryModeLeadsSomewhereWithAWayBack
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output();
   EXPECT_EQ(game.Stop(), 0) << "a press found nothing to press, or a stage was not reached\n" << game.Output();
   const std::string out = game.Output();
-  for (int stage : {16, 56, 60, 43, 32})
+  for (int stage : {16, 56, 60, 43, 7, 32})
     EXPECT_TRUE(Has(out, "Game::ChangeStage " + std::to_string(stage) + " -> ")) << stage;
-  EXPECT_GT(WhitePixels(ScreenPath("way_back_BtnMap.png"), 180, 220, 780, 280), 50) << "the title";
+  EXPECT_GT(WhitePixels(ScreenPath("way_back_ButtonGuild.png"), 180, 220, 780, 280), 50) << "the title";
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include "screens/message_box/message_box.h"
 #include "screens/kit/not_built_ui.h"
 #include "screens/loading/loading_ui.h"
+#include "screens/map/map_ui.h"
 #include "screens/messages/msg_box_ui.h"
 #include "screens/music_info/music_info.h"
 #include "screens/song_select/select_mode.h"
 #include "screens/song_select/select_song_ui.h"
+#include "screens/test_popup/test_ui.h"
 #include "screens/top_bar/top_bar.h"
 #include "shop/item_page/item_page_new.h"
 #include "support/screen_test.h"
@@ -55,6 +57,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"MusicInfo", &Unbound<MusicInfo>},
       {"Loading", &Unbound<LoadingUI>},
       {"NotBuilt", &Unbound<NotBuilt>},
+      {"Map", &Unbound<MapUI>},
+      {"Test", &Unbound<::Test>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "modes/other/survive_begin_stage.h"
+#include "shop/shopping_stage.h"
 #include "screens/kit/not_built_screen.h"
 #include "screens/kit/not_built_ui.h"
-#include "screens/map_stage.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "support/screen_test.h"
@@ -21,7 +21,7 @@ class NotBuiltTest : public lbtest::ScreenTest {
     lbtest::ScreenTest::SetUp();
     if (IsSkipped()) return;
     for (int id : {StageId::kMainPage, StageId::kSelectMode}) AddStage(id);
-    game->AddStage(new GamePlay::MapStage(game.get()));
+    game->AddStage(new GamePlay::ShoppingStage(game.get()));
     game->AddStage(new GamePlay::SurviveBeginStage(game.get()));
   }
 };
@@ -31,8 +31,8 @@ TEST_F(NotBuiltTest, ShowsWhereItIsAndBackLeadsWhereThePlayerCameFrom) {
     int from, stage;
     const wchar_t* title;
   } cases[] = {
-      {StageId::kMainPage, StageId::kMap, L"Map"},
-      {StageId::kSelectMode, StageId::kMap, L"Map"},
+      {StageId::kMainPage, StageId::kShopping, L"Shop"},
+      {StageId::kSelectMode, StageId::kShopping, L"Shop"},
       // A stage whose own back target the top bar knows keeps it.
       {StageId::kSelectMode, StageId::kSurviveBegin, L"Survival"},
   };
