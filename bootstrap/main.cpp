@@ -13,10 +13,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "bootstrap/dev_play.h"
+#include "bootstrap/dev_sdk.h"
 #include "app/login_platform.h"
 #include "app/stage_id.h"
 #include "bootstrap/game_wiring.h"
@@ -67,6 +69,7 @@ struct Options {
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
   std::string openUrl;     // --open-url: handed to the game SDK after the first frame
+  std::vector<GamePlay::DevSdkCall> devSdk;  // --dev-sdk: run once the main page is reached
 };
 
 // A token for a --dev-login without one: the guest login needs some token,
@@ -92,6 +95,9 @@ void PrintUsage(FILE* out) {
                "  --dev-play SONG_ID:KEYS:DIFFICULTY\n"
                "                     once the tables are loaded, go to the loading of that play\n"
                "                     (KEYS 4, 5 or 6; DIFFICULTY 0 easy, 1 normal, 2 hard)\n"
+               "  --dev-play papa:SONG_ID:DIFFICULTY\n"
+               "                     with --dev-login: from the main page to the loading of that\n"
+               "                     PaPa song (DIFFICULTY 1 easy, 2 normal, 3 hard)\n"
                "  --dev-autoplay     touch every note at the centre of its windows\n"
                "  --dev-clock-log    log the judge clock and the music position every frame\n"
                "  --dev-frame-step MS\n"
@@ -107,7 +113,11 @@ void PrintUsage(FILE* out) {
                "  --open-url URL     after the first frame, hand URL to the game as the desktop's\n"
                "                     handler of the game's URL schemes does (a platform app's\n"
                "                     answer or wake-up)\n"
-               "  --help             show this text\n");
+               "  --dev-sdk CALL     once the main page is reached, call the game SDK as the game\n"
+               "                     itself never does (repeatable, in order, one a frame):\n"
+               "%s"
+               "  --help             show this text\n",
+               GamePlay::DevSdkUsage().c_str());
 }
 
 std::string ExecutableDir() {
@@ -159,7 +169,10 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       const char* v = value("--dev-play");
       if (v == nullptr) return 1;
       if (!GamePlay::ParseDevPlay(v, opt->play)) {
-        std::fprintf(stderr, "lanebeat: --dev-play wants SONG_ID:KEYS:DIFFICULTY (keys 4-6, difficulty 0-2), not '%s'\n", v);
+        std::fprintf(stderr,
+                     "lanebeat: --dev-play wants SONG_ID:KEYS:DIFFICULTY (keys 4-6, difficulty 0-2) or "
+                     "papa:SONG_ID:DIFFICULTY (difficulty 1-3), not '%s'\n",
+                     v);
         return 1;
       }
       opt->devPlay = true;
@@ -235,6 +248,16 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         return 1;
       }
       opt->openUrl = v;
+    } else if (arg == "--dev-sdk") {
+      const char* v = value("--dev-sdk");
+      if (v == nullptr) return 1;
+      GamePlay::DevSdkCall call;
+      std::string why;
+      if (!GamePlay::ParseDevSdkCall(v, &call, &why)) {
+        std::fprintf(stderr, "lanebeat: --dev-sdk: %s\n", why.c_str());
+        return 1;
+      }
+      opt->devSdk.push_back(std::move(call));
     } else if (arg == "--data-dir") {
       const char* v = value("--data-dir");
       if (v == nullptr) return 1;
@@ -243,6 +266,11 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       std::fprintf(stderr, "lanebeat: unknown option '%s'\n", arg.c_str());
       return 1;
     }
+  }
+  // A PaPa play starts with the server: without a login there is none.
+  if (opt->devPlay && opt->play.papa && opt->devOpenId.empty()) {
+    std::fprintf(stderr, "lanebeat: --dev-play papa:SONG_ID:DIFFICULTY needs --dev-login\n");
+    return 1;
   }
   if (opt->framePaced && opt->frameStepMs == 0) {
     std::fprintf(stderr, "lanebeat: --dev-frame-paced needs --dev-frame-step\n");
@@ -369,6 +397,7 @@ int main(int argc, char** argv) {
     std::optional<GamePlay::DevPlay> devPlay;
     devPlay.emplace(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
     if (!opt.devOpenId.empty()) devPlay->PlayAfterLogin();
+    GamePlay::DevSdk devSdk(game, opt.devSdk);
     // Touches reach the touch screen in design pixels, once it exists.
     window.SetTouchCallback([](int phase, long id, float x, float y) {
       if (!gTouchScreen) return;
@@ -437,6 +466,7 @@ int main(int argc, char** argv) {
       lb::Timers::Main().Run();
       const uint32_t now = GetTimeMs();
       devPlay->BeforeFrame(static_cast<int32_t>(now - lastFrame));
+      devSdk.BeforeFrame();
       lastFrame = now;
       if (devPlay->ExitCode() >= 0) {
         exitCode = devPlay->ExitCode();
