@@ -256,6 +256,23 @@ TEST_F(NoticeTest, APictureNoticeIsReadOnlyOnceItsLandscapePictureIsDownloadedAn
   EXPECT_TRUE(Sdk()->LQGetNoticeData(2, "12").empty()) << "notices switched off";
 }
 
+// The window never turns: the shipped information file names the two
+// landscape orientations only, so picture notices need a landscape picture.
+TEST(NoticeModel, TheShippedGameIsLandscapeOnly) {
+  lbtest::ScopedLogMute mute;
+  lbtest::TempDir data;
+  lbtest::ScopedFolders folders(LANEBEAT_BUNDLE_DIR, data.path());
+  EXPECT_EQ(LQCommonMethods::getScreenDir(), 2);
+  const Json portraitOnly = Json::array({Json{{"picStatus", "success"}, {"screenDir", 1}, {"hashValue", "h"},
+                                              {"localHashValue", "h"}}});
+  EXPECT_FALSE(PushMessageDataModel::screenCompare(portraitOnly));
+  Json both = portraitOnly;
+  both.push_back(Json{{"picStatus", "success"}, {"screenDir", 2}, {"hashValue", "k"}, {"localHashValue", "k"}});
+  EXPECT_TRUE(PushMessageDataModel::screenCompare(both));
+  both[1]["picStatus"] = nullptr;
+  EXPECT_FALSE(PushMessageDataModel::screenCompare(both)) << "a picture still on its way";
+}
+
 TEST(NoticeModel, TextAndPictureNameHelpers) {
   EXPECT_EQ(PushMessageDataModel::getCString(std::nullopt), "");
   EXPECT_EQ(PushMessageDataModel::getCString(std::string("公告")), "公告");

@@ -6,7 +6,8 @@
 // (its own HTTP address), "@MD5:path@" (the digest of a picture under
 // http/, from DIR/sdk_pictures.md5 that the build writes) and "@APPID@"
 // (the application id the request names). A notice's beginTime and endTime
-// go out as texts, as the notice service sends them.
+// go out as texts, as the notice service sends them. Without a file the
+// answer is an empty success.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +35,14 @@ Templates& Loaded() {
   return templates;
 }
 
+// A missing file leaves `out` null (an empty success is answered); a file
+// that is no JSON object is refused.
 bool ReadJson(const std::string& path, Json& out) {
   std::ifstream in(path);
   if (!in) {
-    std::fprintf(stderr, "localserver: %s is missing\n", path.c_str());
-    return false;
+    std::printf("localserver: no %s: an empty success instead\n", path.c_str());
+    out = nullptr;
+    return true;
   }
   std::stringstream text;
   text << in.rdbuf();
@@ -116,6 +120,10 @@ bool LoadSdkNoticesAndAds(const std::string& dataDir) {
 
 Json SdkNoticeAnswer(const std::string& appId, std::string& what) {
   Json answer = Loaded().notices;
+  if (answer.is_null()) {
+    what = "empty success";
+    return Json{{"ret", 0}, {"msg", "success"}};
+  }
   Fill(answer, Now(), OwnAddress(), appId);
   auto list = answer.find("list");
   if (list != answer.end() && list->is_array()) {
@@ -131,6 +139,10 @@ Json SdkNoticeAnswer(const std::string& appId, std::string& what) {
 
 Json SdkAdAnswer(std::string& what) {
   Json answer = Loaded().ads;
+  if (answer.is_null()) {
+    what = "empty success";
+    return Json{{"ret", 0}, {"msg", "success"}};
+  }
   Fill(answer, Now(), OwnAddress(), std::string());
   what = "ads " + std::to_string(answer.value("adInfoList", Json::array()).size()) + " positions " +
          std::to_string(answer.value("adPosList", Json::array()).size());

@@ -136,8 +136,9 @@ void AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
 bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
 // The SDK server's notice and advertisement answers (answers_sdk_notices.cpp):
 // DIR/sdk_notices.json and DIR/sdk_ads.json, read once at start (false, with
-// the file named, when one cannot be used), filled in for each answer;
-// `what` gets the log line's tail.
+// the file named, when one is there but cannot be used; a missing one gives
+// an empty success), filled in for each answer; `what` gets the log line's
+// tail.
 bool LoadSdkNoticesAndAds(const std::string& dataDir);
 nlohmann::json SdkNoticeAnswer(const std::string& appId, std::string& what);
 nlohmann::json SdkAdAnswer(std::string& what);
