@@ -264,6 +264,24 @@ void OrvikImgManger::readInfoFromPicDB() {
   }
 }
 
+// Every notice answer repeats the pictures of its notices. A picture that
+// was fetched and checked before keeps that state while its file is still
+// in the cache: starting it over would hide its notice until the next
+// check, and the answer comes just before the game shows its notices.
+void OrvikImgManger::KeepFinishedState(Json& row) const {
+  const Json key = {{"hashValue", row["hashValue"]}, {"messageId", row["messageId"]}};
+  const Json stored = PicDBHelper::shareInstance()->query(key, Json::object());
+  if (stored.size() != 1) return;
+  const Json& old = stored[0];
+  if (TextOf(old, "picStatus") != std::optional<std::string>("success") || TextOf(old, "picUrl") != TextOf(row, "picUrl") ||
+      !old.contains("localHashValue") || !old["localHashValue"].is_string())
+    return;
+  const std::optional<std::string> file = OrvikImageCache::getMyCachePath(row["picName"].get<std::string>());
+  if (!file || !lb::IsRegularFile(*file)) return;
+  row["picStatus"] = old["picStatus"];
+  row["localHashValue"] = old["localHashValue"];
+}
+
 void OrvikImgManger::addList(const Json& picList, const std::optional<std::string>& msgId) {
   static const char* kName = "-[OrvikImgManger addList:msgId:]";
   if (!picList.is_array() || picList.empty() || !msgId || msgId->empty()) {
@@ -280,11 +298,12 @@ void OrvikImgManger::addList(const Json& picList, const std::optional<std::strin
                 DescribeIdForLog(*msgId).c_str(), hash.size());
       continue;
     }
-    const Json row = {{"picUrl", *url},
-                      {"hashValue", hash},
-                      {"screenDir", IntValue(description, "screenDir", 0)},
-                      {"picName", name},
-                      {"messageId", *msgId}};
+    Json row = {{"picUrl", *url},
+                {"hashValue", hash},
+                {"screenDir", IntValue(description, "screenDir", 0)},
+                {"picName", name},
+                {"messageId", *msgId}};
+    KeepFinishedState(row);
     if (PicDBHelper::shareInstance()->insert(row)) downloads.push_back(row);
   }
   if (!downloads.empty()) downLoadPic(downloads);

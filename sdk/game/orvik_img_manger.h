@@ -163,6 +163,7 @@ class OrvikImgManger {
 
  private:
   OrvikImgManger();
+  void KeepFinishedState(nlohmann::json& row) const;
 
   std::map<std::string, std::string> registerDict_;  // URL → picName
   nlohmann::json picFailArray_ = nlohmann::json::array();

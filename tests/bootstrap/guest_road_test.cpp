@@ -27,13 +27,12 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 // Pages through the tutorial of a fresh data folder when it shows, then
-// presses the guest button and waits for the main page. The second run
-// stays there until the test has seen what it waits for.
+// presses the guest button and waits for the main page, staying there
+// until the test has seen what it waits for.
 std::string GuestScript(bool tutorial) {
   std::string script = "wait-stage 0 30000\n";
   if (tutorial) script += "wait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 900\npress Click\n";
-  return script + "wait 1500\npress BtnGuestMask\nwait-stage 25 60000\nwait " + (tutorial ? "300" : "60000") +
-         "\nquit\n";
+  return script + "wait 1500\npress BtnGuestMask\nwait-stage 25 60000\nwait 60000\nquit\n";
 }
 
 std::set<std::string> Column(DBHelper& db, const std::string& sql, const char* column) {
@@ -60,6 +59,10 @@ TEST(GuestRoad, TheGuestButtonRegistersASecondRunLogsInAgainAndTheSdkKeepsNotice
   lbtest::GameProcess game({"--script", scripts.Write("first.script", GuestScript(true))}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("Game::ChangeStage 0 -> 25", 90000)) << game.Output() << server.Output();
+  {
+    DBHelper db(game.DataDir() + "/Documents/ORVIKINFO.sqlite");
+    for (int waited = 0; waited < 60000 && game.Running() && !SdkSettled(db); waited += 200) ::usleep(200000);
+  }
   game.Stop();
   {
     const std::string out = game.Output(), sdk = server.Output();
@@ -74,13 +77,20 @@ TEST(GuestRoad, TheGuestButtonRegistersASecondRunLogsInAgainAndTheSdkKeepsNotice
     EXPECT_EQ(out.find("gtok_"), std::string::npos) << out;
     EXPECT_EQ(out.find("pfk_"), std::string::npos) << out;
   }
-  // A stored guest starts no login by itself: the button again.
-  lbtest::GameProcess again({"--script", scripts.Write("second.script", GuestScript(false))}, server.GamePort(),
-                            server.NotifyPort(), server.HttpPort(), game.DataDir());
+  // A stored guest starts no login by itself: the button again. The
+  // notices the game reads on reaching the main page include the picture
+  // notice, whose picture the first run fetched and checked, although the
+  // new answer names that picture again.
+  lbtest::GameProcess again({"--script", scripts.Write("second.script", GuestScript(false)), "--dev-sdk",
+                             "notice-data:2:12"},
+                            server.GamePort(), server.NotifyPort(), server.HttpPort(), game.DataDir());
   ASSERT_TRUE(again.WaitFor("Game::ChangeStage 0 -> 25", 90000)) << again.Output() << server.Output();
+  EXPECT_TRUE(again.WaitFor("lanebeat: --dev-sdk notice-data", 30000)) << again.Output();
   DBHelper db(again.DataDir() + "/Documents/ORVIKINFO.sqlite");
   for (int waited = 0; waited < 60000 && again.Running() && !SdkSettled(db); waited += 200) ::usleep(200000);
   again.Stop();
+  EXPECT_NE(again.Output().find("lanebeat: notice data type=2: 4 notices"), std::string::npos) << again.Output();
+  EXPECT_NE(again.Output().find("n_picture(type 0, content 1, pictures 1)"), std::string::npos) << again.Output();
   const std::string sdk = server.Output();
   EXPECT_EQ(Count(sdk, "sdk /auth/guest_register/"), 1u) << "no second registration\n" << sdk;
   EXPECT_EQ(Count(sdk, "sdk /auth/guest_login/ sig ok body ok"), 1u) << sdk;

@@ -71,6 +71,36 @@ TEST_F(PictureTest, APictureIsFetchedOnceCheckedAMomentLaterAndFoundByItsUrl) {
   EXPECT_EQ(Fetches("b.PNG"), 1u);
 }
 
+// Each notice answer repeats its pictures: a checked picture whose file is
+// still there stays finished, so its notice never drops out in between.
+TEST_F(PictureTest, ARepeatedPictureKeepsItsCheckWhileItsFileIsThere) {
+  Serve("r.png", PngBytes("a"));
+  const Json list = Json::array({Picture(PicUrl("r.png"), kHashA, 2)});
+  Pictures()->addList(list, "n1");
+  ASSERT_TRUE(PumpTransfers());
+  RunChecks();
+  ASSERT_EQ(Rows("n1")[0]["localHashValue"], kHashA);
+
+  Pictures()->addList(list, "n1");
+  Json rows = Rows("n1");
+  EXPECT_EQ(rows[0]["picStatus"], "success");
+  EXPECT_EQ(rows[0]["localHashValue"], kHashA);
+  EXPECT_EQ(Pictures()->PendingChecks(), 0u);
+  EXPECT_EQ(Fetches("r.png"), 1u);
+
+  // Without its file it starts over: fetched and checked again.
+  const std::string file = *Pictures()->getPathForUrl(PicUrl("r.png"));
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  Pictures()->addList(list, "n1");
+  EXPECT_TRUE(Rows("n1")[0]["localHashValue"].is_null());
+  ASSERT_TRUE(PumpTransfers());
+  RunChecks();
+  rows = Rows("n1");
+  EXPECT_EQ(rows[0]["picStatus"], "success");
+  EXPECT_EQ(rows[0]["localHashValue"], kHashA);
+  EXPECT_EQ(FetchesAfterPump("r.png", 2), 2u);
+}
+
 TEST_F(PictureTest, PicturesWhoseNameTheServerWouldMakeUnsafeAreSkipped) {
   Serve("ok.png", PngBytes("a"));
   Pictures()->addList(Json::array({Picture(PicUrl("ok.png"), "../../../../etc/passwd" + std::string(10, 'a')),
