@@ -72,7 +72,8 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 2) << call << "\n" << run.out;
     EXPECT_NE(run.out.find("Usage: lanebeat"), std::string::npos) << call;
   }
-  for (const char* call : {"feedback:TEXT", "set-location", "nearby", "clear-location", "my-info", "friends"})
+  for (const char* call :
+       {"feedback:TEXT", "set-location", "nearby", "clear-location", "my-info", "friends", "notice-data:TYPE:SCENE"})
     EXPECT_NE(help.out.find(call), std::string::npos) << call;
 
   Outcome noBundle = RunGame("--headless --frames 1 --bundle-dir " + data.path() + "/missing --data-dir " +
