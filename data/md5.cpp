@@ -142,7 +142,7 @@ void MD5Manager::StartDownload() {
 
 void MD5Manager::ReportFailure() {
   GameConfig* config = GameConfig::GetInstance();
-  ShowAlertWithId(11, "", config->GetTableText(1052), config->GetTableText(1062));
+  ShowAlertWithId(11, "", config->GetTableText(kListFailedText), config->GetTableText(1062));
 }
 
 void MD5Manager::OnFinish(const std::string& name) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kTextSignInNoAnswer = 9004;
+
 void Message(int textId) { ShowMessageBox("", TableText(textId), TableText(1062)); }
 
 int CurrentStage() { return gGame ? gGame->GetCurrentStageId() : GamePlay::StageId::kNone; }
@@ -67,7 +69,10 @@ void MyLQObserver::OnLoginNotify(LoginRet& ret) {
       LogoutAll();
       break;
     case eFlag_GuestRegisterFailed:
-      ShowConfirmAlert(58, "", TableText(1666), TableText(76), TableText(77));
+      // Every road to this flag is an answer the SDK server did not give
+      // (none, an error status, a body that does not read): the alert says
+      // the sign-in server did not answer.
+      ShowConfirmAlert(58, "", TableText(kTextSignInNoAnswer), TableText(76), TableText(77));
       LogoutAll();
       break;
     default:
