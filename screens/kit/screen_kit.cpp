@@ -41,8 +41,11 @@ void CloseOpenPopups() {
   if (root == nullptr) return;
   // Hiding a popup may reorder the root's children.
   const std::vector<MYUI::Control*> windows = root->Children;
+  // Windows kept in front stand for the system's own views (the alerts):
+  // they are not the game's popups, and an alert hidden here would never
+  // be seen nor answered.
   for (MYUI::Control* w : windows)
-    if (MYUI::ControlAs<MYUI::PopupWindow>(w) && w->Visible) w->SetVisible(false);
+    if (MYUI::ControlAs<MYUI::PopupWindow>(w) && w->Visible && !w->KeepFront) w->SetVisible(false);
 }
 
 void SetRankMedal(MYUI::Control* row, int32_t rank) {

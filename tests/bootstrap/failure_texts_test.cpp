@@ -1,5 +1,6 @@
 // What the player reads when something fails, through the real game and
-// the real local server: each alert names what failed.
+// the real local server: each alert names what failed, and stays on
+// screen until the player answers it (the script presses its button).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,12 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every alert's first button, once one shows.
+#define LB_ANSWER_ALERT "press btnCancel 150000\nwait 300\nquit\n"
 // A fresh data folder's first main page offers the tutorial first.
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\nwait 90000\n";
+constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n" LB_ANSWER_ALERT;
 // The login screen's tutorial pages, then the guest button.
 constexpr const char* kGuestButton =
     "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\n"
-    "tap 480 320\nwait 900\npress Click\nwait 1500\npress BtnGuestMask\nwait 90000\n";
+    "tap 480 320\nwait 900\npress Click\nwait 1500\npress BtnGuestMask\n" LB_ANSWER_ALERT;
 
 struct Case {
   const char* name;
@@ -34,7 +37,7 @@ struct Case {
 
 const Case kCases[] = {
     {"DigestListMissing", [](const std::string& tree) { fs::remove(tree + "/http/res/MD5List.zip"); }, {}, {},
-     "wait 90000\n", "] The song list could not be downloaded.", "The song could not be loaded."},
+     LB_ANSWER_ALERT, "] The song list could not be downloaded.", "The song could not be loaded."},
     {"SongAudioDiffersFromItsDigest",
      [](const std::string& tree) {
        fs::copy_file(tree + "/http/res/song/night_lanes/night_lanes.mp3", tree + "/http/res/song/first_light/first_light.mp3",
@@ -63,9 +66,10 @@ TEST_P(FailureTexts, TheAlertNamesWhatFailed) {
   std::vector<std::string> args = c.gameArgs;
   args.insert(args.end(), {"--script", dir.Write("case.script", c.script)});
   lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort());
-  ASSERT_TRUE(game.WaitFor("Alert: [", 150000)) << game.Output() << server.Output();
+  ASSERT_TRUE(game.WaitFor("ScriptRunner: press btnCancel", 160000)) << game.Output() << server.Output();
   game.Stop();
   const std::string out = game.Output();
+  ASSERT_NE(out.find("Alert: ["), std::string::npos) << out;
   const size_t at = out.find("Alert: [");
   const std::string alert = out.substr(at, out.find('\n', at) - at);
   EXPECT_NE(alert.find(c.names), std::string::npos) << alert;

@@ -138,11 +138,17 @@ TEST_F(ScreenKitTest, CloseOpenPopupsHidesOnlyVisiblePopups) {
   auto* closed = new PopupWindow();
   manager_->AddChild(closed, 1);
   closed->SetVisible(false);
+  // A system alert (kept in front) is not the screen's to close.
+  auto* alert = new PopupWindow();
+  alert->KeepFront = true;
+  alert->LimitGroup = -1;
+  manager_->AddChild(alert, 1);
   CloseOpenPopups();
   EXPECT_TRUE(screenWindow->Visible);
   EXPECT_FALSE(open->Visible);
   EXPECT_FALSE(other->Visible);
   EXPECT_FALSE(closed->Visible);
+  EXPECT_TRUE(alert->Visible);
 }
 
 }  // namespace
