@@ -35,7 +35,7 @@ constexpr TableField kFields0[] = {Field<&R0::rewardId>(0), Field<&R0::f4>(4), F
 
 using R1 = FloorNodeRow;
 constexpr TableField kFields1[] = {Field<&R1::nodeId>(0), Field<&R1::goalKind>(4), Field<&R1::goalValue>(8),
-                                   Field<&R1::f12>(12)};
+                                   Field<&R1::style>(12)};
 
 using R2 = TextRow;
 constexpr TableField kFields2[] = {Field<&R2::id>(0), Field<&R2::text>(4, 256)};

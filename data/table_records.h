@@ -82,7 +82,7 @@ struct FloorNodeRow {
   int32_t nodeId;
   int32_t goalKind;
   int32_t goalValue;
-  int32_t f12;
+  int32_t style;  // 0 plain, 1 to 3 a note effect, 4 mirrored lanes
 };
 
 struct TextRow {
