@@ -143,8 +143,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${table_work}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${table_work} ${LANEBEAT_SERVER_DIR}/http/table
   COMMAND $<TARGET_FILE:tablepack> --out ${table_work} --version ${LANEBEAT_SERVER_TABLE_VERSION}
-          ${server_table_sources}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml ${table_work}/GameInfo.xml
+          --with ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml ${server_table_sources}
   COMMAND ${CMAKE_COMMAND} -E chdir ${table_work} ${CMAKE_COMMAND} -E tar cf ${server_table_zip} --format=zip .
   COMMAND ${CMAKE_COMMAND} -E copy ${table_work}/TableIdx.xml ${LANEBEAT_SERVER_DIR}/http/table/TableIdxNew.xml
   DEPENDS ${server_table_sources} ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml tablepack ${server_stamp}

@@ -161,6 +161,10 @@ void TouchScreen::TouchMoved(const short point[2], int touchId) {
 void TouchScreen::End(int slot, const short point[2]) {
   Slot& s = slots_[slot];
   s.active = 0;
+  // The slot is free for anyone, whoever held it: a touch made up with id
+  // -1 keeps the id field as it finds it, and an id left behind here would
+  // never be found again to end that touch.
+  s.touchId = -1;
   s.previous[0] = s.current[0];
   s.previous[1] = s.current[1];
   s.current[0] = point[0];
@@ -195,7 +199,10 @@ int TouchScreen::HasActiveTouch() {
 }
 
 void TouchScreen::ClearTouches() {
-  for (Slot& s : slots_) s.active = 0;
+  for (Slot& s : slots_) {
+    s.active = 0;
+    s.touchId = -1;
+  }
   pending_.clear();
 }
 

@@ -30,6 +30,7 @@
 
 #include "net/tea.h"
 #include "platform/app_info.h"
+#include "platform/log.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -230,7 +231,7 @@ Answer Login(State& s, const Json& body) {
   std::string how = "login";
   if (known == s.guests.end()) {
     // A guest registered before this server started.
-    std::printf("localserver: sdk guest %s unknown here: adopted\n", id.c_str());
+    lb::Log("localserver: sdk guest %s unknown here: adopted\n", id.c_str());
     known = s.guests.emplace(id, Guest{reqid, {}, 0}).first;
     how = "login (adopted)";
   } else if (known->second.reqid != reqid) {
@@ -364,7 +365,7 @@ void Serve(const httplib::Request& req, httplib::Response& res) {
   } else {
     answer = Refused(404, "not served");
   }
-  std::printf("%s %s -> %d\n", line.c_str(), answer.what.c_str(), answer.status);
+  lb::Log("%s %s -> %d\n", line.c_str(), answer.what.c_str(), answer.status);
   res.status = answer.status;
   if (answer.body.is_null()) return;
   res.set_header("Content-Encrypt", "orviktea");
