@@ -15,14 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every alert's first button, once one shows.
-#define LB_ANSWER_ALERT "press btnCancel 150000\nwait 300\nquit\n"
+// A one-button alert's button, once one shows.
+#define LB_ANSWER_ALERT "press btnConfirm 150000\nwait 300\nquit\n"
+// A two-button alert's first button.
+#define LB_CANCEL_ALERT "press btnCancel 150000\nwait 300\nquit\n"
 // A fresh data folder's first main page offers the tutorial first.
 constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n" LB_ANSWER_ALERT;
 // The login screen's tutorial pages, then the guest button.
 constexpr const char* kGuestButton =
     "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\n"
-    "tap 480 320\nwait 900\npress Click\nwait 1500\npress BtnGuestMask\n" LB_ANSWER_ALERT;
+    "tap 480 320\nwait 900\npress Click\nwait 1500\npress BtnGuestMask\n" LB_CANCEL_ALERT;
 
 struct Case {
   const char* name;
@@ -66,7 +68,7 @@ TEST_P(FailureTexts, TheAlertNamesWhatFailed) {
   std::vector<std::string> args = c.gameArgs;
   args.insert(args.end(), {"--script", dir.Write("case.script", c.script)});
   lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort());
-  ASSERT_TRUE(game.WaitFor("ScriptRunner: press btnCancel", 160000)) << game.Output() << server.Output();
+  ASSERT_TRUE(game.WaitFor("ScriptRunner: press btnC", 160000)) << game.Output() << server.Output();
   game.Stop();
   const std::string out = game.Output();
   ASSERT_NE(out.find("Alert: ["), std::string::npos) << out;
