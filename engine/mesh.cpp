@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/gl_ext.h"
+#include "engine/gl_objects.h"
 #include "engine/renderer.h"
 #include "platform/log.h"
 
@@ -52,11 +53,19 @@ void MBuffer::CreateGL() {
   glGenBuffers(1, &glName);
   glBindBuffer(Target(), glName);
   glBufferData(Target(), size, nullptr, GL_STATIC_DRAW);
+  if (glName) {
+    countedBytes_ = size;
+    CountGLBuffer(1, countedBytes_);
+  }
 }
 
 void MBuffer::DeleteGL() {
-  if (glName) glDeleteBuffers(1, &glName);
+  if (glName) {
+    glDeleteBuffers(1, &glName);
+    CountGLBuffer(-1, -countedBytes_);
+  }
   glName = 0;
+  countedBytes_ = 0;
 }
 
 void MBuffer::Bind() const { glBindBuffer(Target(), glName); }
@@ -102,6 +111,10 @@ void MBuffer::Resize(uint32_t n) {
   std::vector<uint8_t>().swap(client_);
   Bind();
   glBufferData(Target(), size, nullptr, GL_STATIC_DRAW);
+  if (glName) {
+    CountGLBuffer(0, int64_t{size} - countedBytes_);
+    countedBytes_ = size;
+  }
 }
 
 int MBuffer::AddRange(uint32_t first, uint32_t n) {

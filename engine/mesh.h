@@ -73,6 +73,7 @@ class MBuffer : public ObjectRef {
  private:
   std::vector<uint8_t> client_;  // the copy of the unmappable path
   bool clientMapped_ = false;
+  int64_t countedBytes_ = 0;  // what the live-object count holds for it
 };
 
 // Names the elements of a buffer for drawing. Does not own the buffer.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/gl_ext.h"
+#include "engine/gl_objects.h"
 #include "engine/image_loader.h"
 
 namespace ZRGL {
@@ -35,11 +36,29 @@ void Texture::CreateGL(const void* level0) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glName = name;
+  CountCreatedName(0);
   glBindTexture(GL_TEXTURE_2D, name);
   WithTightUnpack([&] {
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GLInternalFormatOf(format)), width, height, 0,
                  GLFormatOf(format), GLTypeOf(format), level0);
   });
+  CountLevel(0, width, height);
+}
+
+void Texture::CountCreatedName(int64_t bytes) {
+  if (counted_) CountGLTexture(-1, -countedBytes_);
+  counted_ = true;
+  countedBytes_ = bytes;
+  CountGLTexture(1, bytes);
+}
+
+void Texture::CountLevel(int level, int w, int h) {
+  if (!counted_) return;
+  const int64_t bytes = int64_t{w > 0 ? w : 0} * (h > 0 ? h : 0) * BytesPerPixelOf(format);
+  // Level 0 again replaces the whole storage; other levels add to it.
+  const int64_t change = level == 0 ? bytes - countedBytes_ : bytes;
+  countedBytes_ += change;
+  CountGLTexture(0, change);
 }
 
 void Texture::Bind() const { glBindTexture(GL_TEXTURE_2D, glName); }
@@ -53,6 +72,7 @@ void Texture::UploadLevel(int level, int w, int h, const void* data) {
     glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(GLInternalFormatOf(format)), w, h, 0, GLFormatOf(format),
                  GLTypeOf(format), data);
   });
+  CountLevel(level, w, h);
 }
 
 void Texture::DeleteGLTexture() {
@@ -61,6 +81,9 @@ void Texture::DeleteGLTexture() {
     glDeleteTextures(1, &name);
   }
   glName = 0;
+  if (counted_) CountGLTexture(-1, -countedBytes_);
+  counted_ = false;
+  countedBytes_ = 0;
 }
 
 SourceTexture::SourceTexture(const std::string& name, int mipMode, uint8_t f) : fileName(name) { Decode(mipMode, f); }

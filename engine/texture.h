@@ -35,6 +35,14 @@ class Texture : public ObjectRef {
  protected:
   Texture() = default;  // no GL texture yet
   void CreateGL(const void* level0);
+  // A GL name this object made outside CreateGL, counted as live until
+  // DeleteGLTexture.
+  void CountCreatedName(int64_t bytes);
+
+ private:
+  void CountLevel(int level, int width, int height);
+  int64_t countedBytes_ = 0;
+  bool counted_ = false;
 };
 
 class SourceTexture : public Texture {
