@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/gl_ext.h"
 #include "engine/gl_objects.h"
@@ -94,7 +95,14 @@ void SourceTexture::Reload(int mipMode, uint8_t f) {
   Decode(mipMode, f);
 }
 
+namespace {
+std::atomic<int64_t> gDecodes{0};
+}
+
+int64_t SourceTexture::DecodeCount() { return gDecodes.load(std::memory_order_relaxed); }
+
 void SourceTexture::Decode(int mipMode, uint8_t f) {
+  gDecodes.fetch_add(1, std::memory_order_relaxed);
   pixels = ImageLoader::GetInstance()->Load(fileName);
   if (!pixels) return;
   width = pixels->Width();

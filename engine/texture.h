@@ -56,6 +56,9 @@ class SourceTexture : public Texture {
   // Decodes the file again into this object after its GL texture was
   // deleted, so pointers to it come back to life.
   void Reload(int mipMode, uint8_t flag);
+  // Files decoded so far by every source texture of the process: what
+  // shows a picture decoded before anything asked for it.
+  static int64_t DecodeCount();
 
   PixelBuffer* pixels = nullptr;  // only while being created
   std::string fileName;
