@@ -29,7 +29,7 @@ enum : int32_t {
   kTextTitle = 749, kTextStart = 750, kTextStop = 751, kTextMissing = 752, kTextAllStored = 753,
   kTextExplain1 = 754, kTextExplain2 = 755, kTextAskStop = 756, kTextDone = 757, kTextAskMobile = 758,
   kTextAskMobileChanged = 759, kTextNoMobile = 760, kTextStoppedMobile = 761, kTextNetworkLost = 762,
-  kTextSomeFailed = 763, kTextButton = 1062,
+  kTextSomeFailed = 748, kTextButton = 1062,
 };
 
 // Alert ids.

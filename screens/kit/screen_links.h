@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+struct FloorPlayerInfoNotify;
+
 namespace MYUI {
 class Control;
 class Picture;
@@ -45,6 +47,9 @@ class ScreenLinks {
   // when the player backs out of the loading).
   virtual bool IsEnergySpent();
   virtual void SetEnergySpent(bool spent);
+  // A start that did not reach its play gives its spent energy back, once;
+  // true when there was one to give.
+  bool GiveBackSpentEnergy();
 
   // [SECTION] Start screens of other features
   // The click lock of a start screen, by its stage id: set by its start
@@ -56,6 +61,17 @@ class ScreenLinks {
   virtual std::wstring GetFloorGoalText();
   // The trial-song manager's mark that a trial play was backed out of.
   virtual void SetTrialSongBackedOut();
+
+  // [SECTION] What the floor start reaches of the ranks, items and shop
+  // The rank-change stage (current already) shows a floor rank change and
+  // goes on to `returnStage`.
+  virtual void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage);
+  // The owned count of an item; 0 when none is owned.
+  virtual int32_t GetOwnedItemCount(int32_t itemId);
+  // The platform membership popup.
+  virtual void ShowVipUI();
+  // The item manager forgets the life-recovery effect of the last item.
+  virtual void ClearLifeRecoverType();
 
   // [SECTION] Shop windows and noble data
   // The noble level that gives the best privilege of that type; 0: none.
