@@ -94,9 +94,12 @@ std::string EscapeLogText(std::string_view text, char quote) {
   return out;
 }
 
-std::string FormatLogLine(const char* fmt, va_list args) {
-  std::string out;
-  if (fmt == nullptr) return out;
+namespace {
+
+// Formats into `out` (appending), so a caller that keeps its buffer formats
+// a line without touching the heap once the buffer has grown.
+void AppendLogLine(std::string& out, const char* fmt, va_list args) {
+  if (fmt == nullptr) return;
   va_list ap;
   va_copy(ap, args);
   const char* p = fmt;
@@ -165,6 +168,12 @@ std::string FormatLogLine(const char* fmt, va_list args) {
     switch (conv) {
       case 's': {
         const char* s = va_arg(ap, const char*);
+        if (s != nullptr && spec.size() == 1) {
+          // No width or flags: escaped straight into the line.
+          const size_t n = precision >= 0 ? strnlen(s, static_cast<size_t>(precision)) : std::strlen(s);
+          AppendLogText(out, std::string_view(s, n));
+          break;
+        }
         std::string text;
         if (s == nullptr) {
           text = "(null)";
@@ -177,7 +186,8 @@ std::string FormatLogLine(const char* fmt, va_list args) {
       }
       case 'c': {
         const char c = static_cast<char>(va_arg(ap, int));
-        AppendF(out, (spec + "s").c_str(), EscapeLogText(std::string_view(&c, 1)).c_str());
+        if (spec.size() == 1) AppendLogText(out, std::string_view(&c, 1));
+        else AppendF(out, (spec + "s").c_str(), EscapeLogText(std::string_view(&c, 1)).c_str());
         break;
       }
       case 'd':
@@ -243,13 +253,23 @@ std::string FormatLogLine(const char* fmt, va_list args) {
     }
   }
   va_end(ap);
+}
+
+}  // namespace
+
+std::string FormatLogLine(const char* fmt, va_list args) {
+  std::string out;
+  AppendLogLine(out, fmt, args);
   return out;
 }
 
 void LogV(const char* fmt, va_list args) {
   gCount.fetch_add(1, std::memory_order_relaxed);
   if (gMuted.load(std::memory_order_relaxed)) return;
-  std::string line = FormatLogLine(fmt, args);
+  // Kept per thread: a frame's log lines must not allocate.
+  thread_local std::string line;
+  line.clear();
+  AppendLogLine(line, fmt, args);
   if (line.size() > kMaxLineBytes) {
     size_t cut = kMaxLineBytes;
     // Never in the middle of a character.
