@@ -40,18 +40,18 @@ size_t PrintableUtf8(const uint8_t* p, size_t n) {
   return len;
 }
 
-void AppendF(std::string& out, const char* spec, ...) __attribute__((format(printf, 2, 3)));
-void AppendF(std::string& out, const char* spec, ...) {
+void AppendF(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendF(std::string& out, const char* format, ...) {
   va_list ap;
-  va_start(ap, spec);
+  va_start(ap, format);
   va_list again;
   va_copy(again, ap);
-  const int n = std::vsnprintf(nullptr, 0, spec, ap);
+  const int n = std::vsnprintf(nullptr, 0, format, ap);
   va_end(ap);
   if (n > 0) {
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(n) + 1);
-    std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, spec, again);
+    std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, format, again);
     out.resize(at + static_cast<size_t>(n));
   }
   va_end(again);
@@ -119,15 +119,15 @@ void AppendLogLine(std::string& out, const char* fmt, va_list args) {
     }
     // The conversion is rebuilt with its star values written out, so each
     // argument is formatted alone with its own type.
-    std::string spec = "%";
-    while (*p && std::strchr("-+ #0", *p)) spec += *p++;
+    std::string conversion = "%";
+    while (*p && std::strchr("-+ #0", *p)) conversion += *p++;
     if (*p == '*') {
       ++p;
       const int width = va_arg(ap, int);
-      if (width < 0 && spec.find('-') == std::string::npos) spec += '-';
-      spec += std::to_string(width < 0 ? -static_cast<long>(width) : width);
+      if (width < 0 && conversion.find('-') == std::string::npos) conversion += '-';
+      conversion += std::to_string(width < 0 ? -static_cast<long>(width) : width);
     } else {
-      while (std::isdigit(static_cast<unsigned char>(*p))) spec += *p++;
+      while (std::isdigit(static_cast<unsigned char>(*p))) conversion += *p++;
     }
     int precision = -1;
     if (*p == '.') {
@@ -164,11 +164,11 @@ void AppendLogLine(std::string& out, const char* fmt, va_list args) {
       break;
     }
     ++p;
-    const std::string withPrecision = precision >= 0 ? spec + "." + std::to_string(precision) : spec;
+    const std::string withPrecision = precision >= 0 ? conversion + "." + std::to_string(precision) : conversion;
     switch (conv) {
       case 's': {
         const char* s = va_arg(ap, const char*);
-        if (s != nullptr && spec.size() == 1) {
+        if (s != nullptr && conversion.size() == 1) {
           // No width or flags: escaped straight into the line.
           const size_t n = precision >= 0 ? strnlen(s, static_cast<size_t>(precision)) : std::strlen(s);
           AppendLogText(out, std::string_view(s, n));
@@ -181,13 +181,13 @@ void AppendLogLine(std::string& out, const char* fmt, va_list args) {
           const size_t n = precision >= 0 ? strnlen(s, static_cast<size_t>(precision)) : std::strlen(s);
           text = EscapeLogText(std::string_view(s, n));
         }
-        AppendF(out, (spec + "s").c_str(), text.c_str());
+        AppendF(out, (conversion + "s").c_str(), text.c_str());
         break;
       }
       case 'c': {
         const char c = static_cast<char>(va_arg(ap, int));
-        if (spec.size() == 1) AppendLogText(out, std::string_view(&c, 1));
-        else AppendF(out, (spec + "s").c_str(), EscapeLogText(std::string_view(&c, 1)).c_str());
+        if (conversion.size() == 1) AppendLogText(out, std::string_view(&c, 1));
+        else AppendF(out, (conversion + "s").c_str(), EscapeLogText(std::string_view(&c, 1)).c_str());
         break;
       }
       case 'd':
@@ -239,7 +239,7 @@ void AppendLogLine(std::string& out, const char* fmt, va_list args) {
       }
       case 'p': {
         void* v = va_arg(ap, void*);
-        AppendF(out, (spec + "p").c_str(), v);
+        AppendF(out, (conversion + "p").c_str(), v);
         break;
       }
       case 'n':

@@ -160,7 +160,7 @@ void TraceAllocation() {
   static int from = -2, left = 0;
   if (from == -2) {
     from = -1;
-    if (const char* spec = std::getenv("LANEBEAT_ALLOC_TRACE")) std::sscanf(spec, "%d %d", &from, &left);
+    if (const char* window = std::getenv("LANEBEAT_ALLOC_TRACE")) std::sscanf(window, "%d %d", &from, &left);
   }
   if (from < 0 || gFrameCount < from || left <= 0 || tTracing) return;
   tTracing = true;

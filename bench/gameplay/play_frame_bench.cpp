@@ -77,19 +77,24 @@ struct InBundle {
   std::string savedCwd;
 };
 
-// The bundle's sprites and the dense six-lane chart, unmirrored.
-bool LoadSpritesAndDenseChart(benchmark::State& state) {
+// The bundle's sprites and a chart of `keyMode`, unmirrored.
+bool LoadSpritesAndChart(benchmark::State& state, const std::string& file, int keyMode, const char* missing) {
   SpriteResourceList* list = SpriteResourceList::GetInstance();
   list->rootFolder = "data/res/";
   list->Load("data/config/SpriteConfig.xml");
   GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
-  chart->keyMode = 2;
+  chart->keyMode = keyMode;
   chart->mirror = false;
-  if (!chart->Load(kDense)) {
-    state.SkipWithError("dense chart missing");
+  if (!chart->Load(file)) {
+    state.SkipWithError(missing);
     return false;
   }
   return true;
+}
+
+// The dense six-lane chart.
+bool LoadSpritesAndDenseChart(benchmark::State& state) {
+  return LoadSpritesAndChart(state, kDense, 2, "dense chart missing");
 }
 
 void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
@@ -147,16 +152,7 @@ void BM_PlayFrameRain(benchmark::State& state) {
   if (!bundle.ok) return;
   const std::string file = std::string(LANEBEAT_BINARY_DIR) + "/bench_charts/" +
                            (state.range(0) == 20000 ? "bench_rain_20k_4k.imd" : "bench_rain_2k_4k.imd");
-  SpriteResourceList* list = SpriteResourceList::GetInstance();
-  list->rootFolder = "data/res/";
-  list->Load("data/config/SpriteConfig.xml");
-  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
-  chart->keyMode = 0;
-  chart->mirror = false;
-  if (!chart->Load(file)) {
-    state.SkipWithError("rain chart missing");
-    return;
-  }
+  if (!LoadSpritesAndChart(state, file, 0, "rain chart missing")) return;
   GamePlay::Game game;
   game.playMode = GamePlay::kPlayNovice;
   game.playSpeed = 2;
@@ -190,7 +186,7 @@ void BM_PlayFrameRain(benchmark::State& state) {
     }
   }
   state.counters["live_notes"] = benchmark::Counter(static_cast<double>(live), benchmark::Counter::kAvgIterations);
-  state.counters["chart_notes"] = chart->GetNoteCount();
+  state.counters["chart_notes"] = GamePlay::SongChart::GetInstance()->GetNoteCount();
   stage->Leave();
   stage.reset();
 }
