@@ -649,6 +649,32 @@ TEST_F(PaPaLayer, TeardownThenInitReusesTheWindowsAndLeavesNoBoard) {
   EXPECT_EQ(layer_->GetPausePopup(), pause);
 }
 
+// In the tutorial the layer makes the pointing hands instead of showing the
+// item page, runs the tips every frame and drops the hands at teardown.
+TEST_F(PaPaLayer, TheTutorialHasHandsAndTipsAndNoItemPage) {
+  class CountingItems : public lbtest::FakeItems {
+   public:
+    void ShowItemPage() override { ++shown; }
+    int shown = 0;
+  } items;
+  GamePlay::SetPlayItemView(&items);
+  layer_->Teardown();
+  EXPECT_EQ(layer_->GuidePointer(), nullptr);
+  game->tutorialRunning = true;
+  layer_->Init();
+  EXPECT_EQ(items.shown, 0);
+  EXPECT_NE(layer_->GuidePointer(), nullptr);
+  layer_->Update(8080);
+  EXPECT_TRUE(S()->LearnTip1->Visible);
+  EXPECT_EQ(S()->LearnTip1->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(940));
+  layer_->Teardown();
+  EXPECT_EQ(layer_->GuidePointer(), nullptr);
+  game->tutorialRunning = false;
+  layer_->Init();
+  EXPECT_EQ(items.shown, 1) << "outside the tutorial the item page opens";
+  GamePlay::SetPlayItemView(&items_);
+}
+
 TEST_F(PaPaLayer, SavedJudgementsOfTheSceneReachTheScreen) {
   ASSERT_EQ(GamePlay::CurrentPaPaJudgeLayer(), layer_.get());
   GamePlay::CurrentPaPaJudgeLayer()->ShowGreatEffect(0, 210, 330);
