@@ -12,6 +12,7 @@
 #include "app/sound/sound_manager.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "platform/clock.h"
 #include "platform/gaps.h"
 #include "platform/log.h"
@@ -377,8 +378,8 @@ int32_t GameConfig::GetFrontLoginRemaining(int32_t platform) const {
 std::string GameConfig::FormatFrontLoginTip(int32_t minutes) const {
   std::string out;
   const int32_t hours = minutes / 60;
-  if (minutes >= 60) out += std::to_string(hours) + GetTableText(1156);
-  out += std::to_string(minutes - 60 * hours) + GetTableText(1157);
+  if (minutes >= 60) out += std::to_string(hours) + GetTableText(TextId::kHoursShort);
+  out += std::to_string(minutes - 60 * hours) + GetTableText(TextId::kMinutesShort);
   return out;
 }
 

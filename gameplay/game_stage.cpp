@@ -36,6 +36,7 @@
 #include "gameplay/play_art.h"
 #include "gameplay/screens/gaming_ui.h"
 #include "gameplay/screens/revive_ui.h"
+#include "net/protocol/message_ids.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -134,9 +135,9 @@ const LaneLayout& LaneLayoutFor(int laneCount) { return kLayouts[SetIndex(laneCo
 GameStage* GameStage::instance_ = nullptr;
 
 GameStage::GameStage(Game* game) : IStage(game) {
-  WantMessage(110);
-  WantMessage(108);
-  WantMessage(300);
+  WantMessage(MsgId::kReportResponse);
+  WantMessage(MsgId::kPlayResponse);
+  WantMessage(MsgId::kSubMessage);
   ListenToEvents();
   travelTime = 3000;
   instance_ = this;

@@ -18,11 +18,13 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
@@ -36,6 +38,7 @@
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
@@ -52,7 +55,6 @@ namespace {
 constexpr float kCountDownMs = 3000, kTutorialCountDownMs = 1000;
 constexpr int32_t kPanelDelayMs = 3000;
 constexpr int kReviveSound = 12, kFullComboSound = 21;
-constexpr int kNoNotesText = 1520;
 constexpr int kReconnectLimitMs = 6000;
 constexpr int kGuildMatchKind = 10;
 constexpr int kCurrencyDiamondsByte = 7;
@@ -61,9 +63,8 @@ constexpr int kSurvivalStartItems[] = {351, 352, 353, 354, 358, 359, 360};
 constexpr int32_t kRivalLeadSeconds = 6;
 constexpr int kFirstItemKind = 1;
 // The play-start answer's refusals that have a screen of their own.
-constexpr int kShortFloorRefusals[] = {1175, 1176};
-constexpr int kMatchRefusal = 5059, kMatchRefusalAlert = 60, kMatchConfirm = 1750, kMatchCancel = 1749;
-constexpr int kOkText = 1062;
+constexpr int kShortFloorRefusals[] = {ErrorId::kPlayClosed, ErrorId::kPlayFull};
+constexpr int kMatchRefusalAlert = 60;
 
 bool IsCurrentStage(const Game* game) { return game && game->GetCurrentStageId() == StageId::kGame; }
 
@@ -174,14 +175,14 @@ void GameStage::Resume() {
 void GameStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   switch (record->head.msgId) {
-    case 110:
+    case MsgId::kReportResponse:
       if (const ReportResponse* r = record->Body<ReportResponse>())
         ReconProcess::GetInstance()->RemoveResponseTimeout(MessageManager::kReportTimeoutId, r->reportSeq);
       break;
-    case 108:
+    case MsgId::kPlayResponse:
       OnPlayAnswer(*record);
       break;
-    case kSubMessageId:
+    case MsgId::kSubMessage:
       if (IsCurrentStage(game)) OnSubMessage(*record);
       break;
     default:
@@ -233,13 +234,13 @@ void GameStage::OnPlayAnswer(const MessageRecord& record) {
   }
   freeRevives = a->value12;
   if (!chart_ || chart_->GetNotes() == nullptr) {
-    ShowMessageBox("", TableText(kNoNotesText), GameConfig::GetInstance()->GetText("WifiAlertButton"));
+    ShowMessageBox("", TableText(TextId::kChartHasNoNotes), GameConfig::GetInstance()->GetText("WifiAlertButton"));
   }
 }
 
 void GameStage::OnSubMessage(const MessageRecord& record) {
   switch (record.subId) {
-    case 386: {
+    case SubId::kReviveResponse: {
       const ReviveResponse* a = record.Body<ReviveResponse>();
       if (a == nullptr) return;
       if (a->result != 0) {
@@ -256,22 +257,23 @@ void GameStage::OnSubMessage(const MessageRecord& record) {
       freeRevives = a->value;
       return;
     }
-    case 419: {
+    case SubId::kFetchItemsResponse: {
       const FetchItemsResponse* a = record.Body<FetchItemsResponse>();
       if (a && a->result == 0 && itemPageShown) CurrentItemView().RefreshItemPage();
       return;
     }
-    case 323: {
+    case SubId::kBuyGoodsResponse: {
       const BuyGoodsResponse* a = record.Body<BuyGoodsResponse>();
       if (a == nullptr || a->result != 0) return;
       const int32_t goods = static_cast<int32_t>(a->goodsId);
       if (itemPageShown) CurrentItemView().OnItemBought(goods);
       const TableReader* tables = TableReader::GetInstance();
       const BuyNewRow* row = tables ? tables->Find<BuyNewRow>(goods) : nullptr;
-      if (row && row->itemKind == kFirstItemKind) ShowMessageBox("", TableText(1065), TableText(kOkText));
+      if (row && row->itemKind == kFirstItemKind)
+        ShowMessageBox("", TableText(TextId::kNotEnoughItems), TableText(TextId::kMessageOk));
       return;
     }
-    case 467: {
+    case SubId::kGamePlayerListNotify: {
       const GamePlayerListNotify* a = record.Body<GamePlayerListNotify>();
       if (a == nullptr || a->result != 0) return;
       for (const GamePlayerValueInfo& e : a->entries)
@@ -557,14 +559,14 @@ void GameStage::AnswerRefusedStart(Game* game, int result) {
   const std::string error = GameConfig::GetInstance()->GetErrorText(result);
   if (std::find(std::begin(kShortFloorRefusals), std::end(kShortFloorRefusals), result) !=
       std::end(kShortFloorRefusals)) {
-    ShowMessageBox("", error, TableText(kOkText));
+    ShowMessageBox("", error, TableText(TextId::kMessageOk));
     game->ChangeStage(StageId::kShortFloorMode);
     return;
   }
-  if (result == kMatchRefusal)
-    ShowConfirmAlert(kMatchRefusalAlert, "", error, TableText(kMatchConfirm), TableText(kMatchCancel));
+  if (result == ErrorId::kMatchRefusedStart)
+    ShowConfirmAlert(kMatchRefusalAlert, "", error, TableText(TextId::kMatchContinue), TableText(TextId::kMatchBack));
   else
-    ShowMessageAlert("", error, TableText(kOkText));
+    ShowMessageAlert("", error, TableText(TextId::kMessageOk));
   game->ChangeStage(EntryStage(game->playMode));
 }
 

@@ -14,6 +14,7 @@
 #include "net/framing.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
+#include "net/protocol/message_ids.h"
 #include "net/recon_process.h"
 #include "platform/log.h"
 
@@ -21,8 +22,6 @@ namespace GamePlay {
 
 namespace {
 constexpr int kPackVersion = 155;
-constexpr uint32_t kLoginRequestId = 101;
-constexpr uint32_t kLoginResponseId = 102;
 }  // namespace
 
 // [SECTION] lifecycle and wiring
@@ -58,7 +57,10 @@ MessageManager::~MessageManager() {
 
 void MessageManager::Init() {
   MessageDispatcher::GetInstance()->RegisterHandler(this);
-  for (int32_t id : {102, 104, 106, 142, 166, 168, 145, 300}) m_msgIds.push_back(id);
+  for (int32_t id :
+       {MsgId::kLoginResponse, MsgId::kLogoutResponse, MsgId::kFetchSongListResponse, MsgId::kChartStateChangeNotify,
+        MsgId::kOwnedSongLevelsNotify, MsgId::kFetchSongResponse, MsgId::kServerAlertNotify, MsgId::kSubMessage})
+    m_msgIds.push_back(id);
   EventManager::GetInstance()->AddHandler(this);
   m_ownedLevels.clear();
   guildChatMarker = -1;
@@ -79,13 +81,6 @@ void MessageManager::OnResponseTimeout(int id, int code) {
   (void)code;
   if (id == kLoginTimeoutId && gGame && gGame->GetCurrentStageId() != StageId::kLogin)
     gGame->ChangeStage(StageId::kLogin);
-}
-
-std::shared_ptr<const MessageRecord> MessageManager::DecodeQueued(const uint8_t* bytes, size_t size) {
-  auto record = std::make_shared<MessageRecord>();
-  proto::UnpackBuffer in{bytes, 0, size};
-  if (UnpackMsg(*record, in) != 0) return nullptr;
-  return record;
 }
 
 // [SECTION] opening
@@ -457,7 +452,7 @@ bool MessageManager::SendPending() {
       request = std::move(sendQueue_.front());
       sendQueue_.pop_front();
     }
-    const bool encrypt = !plain && request.head.msgId != kLoginRequestId && IsEncryptedMsg(request);
+    const bool encrypt = !plain && request.head.msgId != MsgId::kLoginRequest && IsEncryptedMsg(request);
     size_t frameLength = 0;
     int rc = proto::BuildFrame(request, kPackVersion, plain, encrypt ? sessionKey_ : nullptr, sendBuf_,
                                kSendBufferSize, packBuf_, &frameLength);
@@ -521,17 +516,17 @@ void MessageManager::CutFrames() {
       if (rc != 0) {
         LB_LOG(plain ? "\nPacket unpack error! %d\n" : "\n new packet unpack error! %d\n", rc);
       } else {
-        if (!plain && record->head.msgId == kLoginResponseId) SetSessionKey(*record);
-        int32_t keyId = record->KeyId();
-        int32_t msgId = static_cast<int32_t>(record->head.msgId);
-        record.reset();
-        // Queued as the bytes it came in: the record is made again when it
-        // is delivered.
+        if (!plain && record->head.msgId == MsgId::kLoginResponse) SetSessionKey(*record);
+        const int32_t keyId = record->KeyId();
+        const int32_t msgId = static_cast<int32_t>(record->head.msgId);
+        const size_t bytes = record->Footprint();
+        // Queued as it was decoded: the main thread hands this very record
+        // to the handlers.
         auto* dispatcher = MessageDispatcher::GetInstance();
         bool queued;
         {
           std::lock_guard<std::mutex> lock(dispatcher->GetMutex());
-          queued = dispatcher->PushPacked(msgId, std::vector<uint8_t>(message, message + messageLength), &DecodeQueued);
+          queued = dispatcher->PushMessage(msgId, std::move(record), bytes);
         }
         if (!queued) {
           LB_LOG("MessageManager::CutFrames received queue full, closing");

@@ -423,8 +423,6 @@ class MessageManager : public MsgHander,
   void UpdateConnectFerry(int elapsedMs);
   void CountConnectTime(int elapsedMs);
   void Pump(int elapsedMs);
-  // The dispatcher's decoder of queued messages.
-  static std::shared_ptr<const MessageRecord> DecodeQueued(const uint8_t* bytes, size_t size);
   bool SendPending();
   // Reads what the socket has and cuts whole frames; answers the bytes read.
   size_t Receive();
@@ -432,9 +430,9 @@ class MessageManager : public MsgHander,
   void ReportConnected();
   void AddTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms);
   // The sub-message's record with the identity head, message 300 and the
-  // sub id; its body, zeroed.
-  template <class T>
-  T& PrepareSub(int32_t subId);
+  // sub id T carries; its body, zeroed. Only a sub-message body compiles.
+  template <SubBodyType T>
+  T& PrepareSub();
   bool UseKeptSongs();
   SongRecordInfo* FindSong(int songId);
   ChartRecordInfo* FindChart(SongRecordInfo& song, int modeKey);
@@ -498,10 +496,9 @@ class MessageManager : public MsgHander,
   int16_t encryptIds_[kMaxEncryptIds] = {};
 };
 
-template <class T>
-T& MessageManager::PrepareSub(int32_t subId) {
-  MessageRecord& r = PrepareRequest();
-  return *static_cast<T*>(proto::PrepareBody(r, static_cast<int32_t>(kSubMessageId), subId));
+template <SubBodyType T>
+T& MessageManager::PrepareSub() {
+  return proto::PrepareBody<T>(PrepareRequest());
 }
 
 }  // namespace GamePlay

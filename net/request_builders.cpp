@@ -16,6 +16,7 @@
 #include "app/stage.h"
 #include "app/stage_id.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/message_codec.h"
@@ -38,13 +39,6 @@ constexpr int kReportTimeoutMs = 15000;
 constexpr size_t kReportSpanRoom = std::size(ReportRequest{}.spans);
 
 GameServices& Services() { return Game::CurrentServices(); }
-
-
-template <class T>
-T& Body(MessageRecord& r, int32_t msgId) {
-  r.head.msgId = static_cast<uint32_t>(msgId);
-  return *static_cast<T*>(proto::PrepareBody(r, msgId));
-}
 
 }  // namespace
 
@@ -95,13 +89,13 @@ void MessageManager::SendLoginRequest() {
     services.HideLoading();
     Recon().CloseWaitBox();
     services.LogoutAll();
-    services.ShowSystemAlert(520, 605, 87);
+    services.ShowSystemAlert(TextId::kReconnectTitle, TextId::kRequestTimedOut, TextId::kBoxOk);
     return;
   }
   services.ShowLoading();
   services.SetMapRefreshPending();
   MessageRecord& r = PrepareRequest();
-  LoginRequest& b = Body<LoginRequest>(r, 101);
+  LoginRequest& b = proto::PrepareBody<LoginRequest>(r);
   // Tokens are secrets: only their lengths reach the log.
   LB_LOG("send openId %s\n", r.head.openId);
   LB_LOG("send openkey (%zu bytes)\n", strnlen(r.head.openKey, sizeof r.head.openKey));
@@ -130,7 +124,7 @@ void MessageManager::SendLogout() {
   if (!m_bConnected) return;
   LB_LOG("MessageManager:send logout msg!!!");
   MessageRecord& r = PrepareRequest();
-  LogoutRequest& b = Body<LogoutRequest>(r, 103);
+  LogoutRequest& b = proto::PrepareBody<LogoutRequest>(r);
   if (gGame) CopyText(b.openId, gGame->openId, gGame->openIdLength);
   SendMsg(r);
   m_bLogoutSent = true;
@@ -142,7 +136,7 @@ void MessageManager::SendFetchSongList() {
   if (!m_bConnected) return;
   LB_LOG("MessageManager:send fetch song list msg!!!");
   MessageRecord& r = PrepareRequest();
-  Body<FetchSongListRequest>(r, 105);
+  proto::PrepareBody<FetchSongListRequest>(r);
   SendMsg(r);
 }
 
@@ -150,7 +144,7 @@ void MessageManager::SendFetchSongsInfo() {
   if (!m_bConnected || keptSongs_) return;
   LB_LOG("MessageManager:send fetch songs info!!!");
   MessageRecord& r = PrepareRequest();
-  Body<FetchSongRequest>(r, 167).clientVersion = Services().GetVersionNumber();
+  proto::PrepareBody<FetchSongRequest>(r).clientVersion = Services().GetVersionNumber();
   SendMsg(r);
 }
 
@@ -160,7 +154,7 @@ void MessageManager::SendPlayRequest(int songId, int playedSeconds, int mode, in
   LB_LOG("MessageManager:send play msg!!!");
   const RequestSources& sources = GetRequestSources();
   MessageRecord& r = PrepareRequest();
-  PlayRequest& b = Body<PlayRequest>(r, 107);
+  PlayRequest& b = proto::PrepareBody<PlayRequest>(r);
   b.songId = static_cast<uint16_t>(songId);
   b.levelKey = static_cast<uint8_t>(MatchLevelKey());
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
@@ -191,7 +185,7 @@ void MessageManager::SendReport(int firstIndex) {
   LB_LOG("MessageManager:send report msg!!!");
   const RequestSources& sources = GetRequestSources();
   MessageRecord& r = PrepareRequest();
-  ReportRequest& b = Body<ReportRequest>(r, 109);
+  ReportRequest& b = proto::PrepareBody<ReportRequest>(r);
   b.songId = static_cast<uint16_t>(song->songId);
   b.levelKey = static_cast<uint8_t>(MatchLevelKey());
   const int32_t total = sources.JudgementCount();
@@ -228,7 +222,7 @@ void MessageManager::SendResult(int failed) {
   if (!song) return;
   LB_LOG("MessageManager:send result msg!!!");
   MessageRecord& r = PrepareRequest();
-  GameScoreRequest& b = Body<GameScoreRequest>(r, 214);
+  GameScoreRequest& b = proto::PrepareBody<GameScoreRequest>(r);
   b.songId = static_cast<uint16_t>(song->songId);
   b.modeKey = static_cast<uint8_t>(MatchLevelKey());
   b.gameOver = static_cast<uint8_t>(failed);
@@ -254,7 +248,7 @@ void MessageManager::SendRankRequest(int songId, int levelKey, int rankKind, int
   if (!m_bConnected) return;
   LB_LOG("MessageManager:send fetch rank msg!!!");
   MessageRecord& r = PrepareRequest();
-  FetchRankRequest& b = Body<FetchRankRequest>(r, 111);
+  FetchRankRequest& b = proto::PrepareBody<FetchRankRequest>(r);
   b.songId = static_cast<uint16_t>(songId);
   b.levelKey = static_cast<uint8_t>(levelKey);
   b.rankKind = static_cast<uint8_t>(rankKind);
@@ -269,7 +263,7 @@ void MessageManager::SendRankRequest(int songId, int levelKey, int rankKind, int
 void MessageManager::SendFetchSongRankDetail(const char* playerId) {
   if (!m_bConnected) return;
   MessageRecord& r = PrepareRequest();
-  FetchSongRankDetailRequest& b = Body<FetchSongRankDetailRequest>(r, 118);
+  FetchSongRankDetailRequest& b = proto::PrepareBody<FetchSongRankDetailRequest>(r);
   b.songId = static_cast<uint16_t>(std::max(SongCatalog::GetInstance()->GetCurrentSongId(), 0));
   b.modeKey = static_cast<uint8_t>(ChartLevelKey());
   CopyText(b.openId, playerId);
@@ -278,7 +272,7 @@ void MessageManager::SendFetchSongRankDetail(const char* playerId) {
 
 void MessageManager::SendActiveLoginRequest(int day) {
   MessageRecord& r = PrepareRequest();
-  Body<ActiveLoginRequest>(r, 120).day = static_cast<uint8_t>(day);
+  proto::PrepareBody<ActiveLoginRequest>(r).day = static_cast<uint8_t>(day);
   SendMsg(r);
 }
 
@@ -286,7 +280,7 @@ void MessageManager::SendBuyJing(int a, int b, int c) {
   if (!m_bConnected) return;
   LB_LOG("MessageManager:Send buy jing Msg ");
   MessageRecord& r = PrepareRequest();
-  FetchMsgBoxPageRequest& body = Body<FetchMsgBoxPageRequest>(r, 135);
+  FetchMsgBoxPageRequest& body = proto::PrepareBody<FetchMsgBoxPageRequest>(r);
   body.kind = static_cast<uint8_t>(a);
   body.start = static_cast<uint16_t>(b);
   body.pageSize = static_cast<uint16_t>(c);
@@ -296,14 +290,14 @@ void MessageManager::SendBuyJing(int a, int b, int c) {
 void MessageManager::SendFetchMsgBox(int kind) {
   if (!m_bConnected) return;
   MessageRecord& r = PrepareRequest();
-  Body<FetchMsgBoxRequest>(r, 137).kind = static_cast<uint8_t>(kind);
+  proto::PrepareBody<FetchMsgBoxRequest>(r).kind = static_cast<uint8_t>(kind);
   SendMsg(r);
 }
 
 void MessageManager::SendFetchHeadUrl(const char* playerId) {
   if (!m_bConnected) return;
   MessageRecord& r = PrepareRequest();
-  FetchHeadUrlRequest& b = Body<FetchHeadUrlRequest>(r, 140);
+  FetchHeadUrlRequest& b = proto::PrepareBody<FetchHeadUrlRequest>(r);
   b.playerCount = 1;
   b.players.resize(1);
   CopyText(b.players[0].openId, playerId);
@@ -313,7 +307,7 @@ void MessageManager::SendFetchHeadUrl(const char* playerId) {
 void MessageManager::SendMarkSong(int songId, int add) {
   if (!m_bConnected) return;
   MessageRecord& r = PrepareRequest();
-  MarkSongRequest& b = Body<MarkSongRequest>(r, 143);
+  MarkSongRequest& b = proto::PrepareBody<MarkSongRequest>(r);
   b.songId = static_cast<uint16_t>(songId);
   b.mark = static_cast<uint8_t>(add);
   SendMsg(r);
@@ -326,7 +320,7 @@ void MessageManager::SendFetchPost() {
   ClearRequest(r);
   r.head.version = kRequestVersion;
   if (gGame) r.head.openIdHash = gGame->openIdHash;
-  Body<YARN_FetchPostRequest>(r, 1501).flag = 1;
+  proto::PrepareBody<YARN_FetchPostRequest>(r).flag = 1;
   SendMsg(r);
 }
 

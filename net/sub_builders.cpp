@@ -44,19 +44,19 @@ GameServices& Services() { return Game::CurrentServices(); }
 
 void MessageManager::SendFetchFloorInfo() {
   if (!m_bConnected) return;
-  PrepareSub<FetchFloorInfoRequest>(308).floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
+  PrepareSub<FetchFloorInfoRequest>().floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
   SendMsg(request_);
 }
 
 void MessageManager::SendFetchFloorState() {
   if (!m_bConnected) return;
-  PrepareSub<FetchFloorInfoRequest>(308);
+  PrepareSub<FetchFloorInfoRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendFloorResult(int failed, int hp, int floorValue, int modeCode) {
   if (!m_bConnected) return;
-  FloorResultRequest& b = PrepareSub<FloorResultRequest>(310);
+  FloorResultRequest& b = PrepareSub<FloorResultRequest>();
   b.gameOver = static_cast<uint8_t>(failed);
   b.hp = static_cast<uint32_t>(hp);
   b.floorToken = static_cast<uint32_t>(floorValue);
@@ -69,7 +69,7 @@ void MessageManager::SendFloorResult(int failed, int hp, int floorValue, int mod
 void MessageManager::SendOpenFloorBox(int boxIndex) {
   if (!m_bConnected) return;
   LB_LOG("send open floorbox msg!!!");
-  OpenFloorBoxRequest& b = PrepareSub<OpenFloorBoxRequest>(312);
+  OpenFloorBoxRequest& b = PrepareSub<OpenFloorBoxRequest>();
   b.boxIndex = static_cast<uint8_t>(boxIndex);
   b.floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
   SendMsg(request_);
@@ -77,7 +77,7 @@ void MessageManager::SendOpenFloorBox(int boxIndex) {
 
 void MessageManager::SendRaceApply(int raceId, int flag) {
   if (!m_bConnected) return;
-  RaceApplyRequest& b = PrepareSub<RaceApplyRequest>(314);
+  RaceApplyRequest& b = PrepareSub<RaceApplyRequest>();
   b.raceId = static_cast<uint32_t>(raceId);
   b.division = static_cast<uint8_t>(flag);
   SendMsg(request_);
@@ -85,14 +85,14 @@ void MessageManager::SendRaceApply(int raceId, int flag) {
 
 void MessageManager::SendEnterRace(int raceId) {
   if (!m_bConnected) return;
-  PrepareSub<FetchRaceInfoRequest>(316).raceId = static_cast<uint32_t>(raceId);
+  PrepareSub<FetchRaceInfoRequest>().raceId = static_cast<uint32_t>(raceId);
   SendMsg(request_);
 }
 
 void MessageManager::SendGALA2013GetSong(int value) {
   if (!m_bConnected) return;
   LB_LOG("Send MsgID_GALA2013GetSong_Request Msg ");
-  PrepareSub<GALA2013GetSongRequest>(318).raceId = static_cast<uint32_t>(value);
+  PrepareSub<GALA2013GetSongRequest>().raceId = static_cast<uint32_t>(value);
   SendMsg(request_);
 }
 
@@ -101,7 +101,7 @@ void MessageManager::SendSummarize(int signUpState, int division, int ignored, i
   if (!m_bConnected) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
-  RaceResultRequest& b = PrepareSub<RaceResultRequest>(320);
+  RaceResultRequest& b = PrepareSub<RaceResultRequest>();
   b.raceId = static_cast<uint32_t>(raceId);
   b.signUpState = static_cast<uint8_t>(signUpState);
   b.division = static_cast<uint8_t>(division);
@@ -114,7 +114,7 @@ void MessageManager::SendSummarize(int signUpState, int division, int ignored, i
 // The pay token is a secret: it is sent, never logged.
 void MessageManager::SendBuyGoods(int goodsId, int count) {
   if (!m_bConnected) return;
-  BuyGoodsRequest& b = PrepareSub<BuyGoodsRequest>(322);
+  BuyGoodsRequest& b = PrepareSub<BuyGoodsRequest>();
   b.value = static_cast<uint8_t>(count);
   b.goodsId = static_cast<uint32_t>(goodsId);
   if (gGame) CopyText(b.payToken, gGame->payToken, gGame->payTokenLength);
@@ -123,7 +123,7 @@ void MessageManager::SendBuyGoods(int goodsId, int count) {
 
 void MessageManager::SendFetchFloorRank(int kind, int firstIndex, int count) {
   if (!m_bConnected) return;
-  FetchFloorRankRequest& b = PrepareSub<FetchFloorRankRequest>(324);
+  FetchFloorRankRequest& b = PrepareSub<FetchFloorRankRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.start = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
@@ -132,13 +132,13 @@ void MessageManager::SendFetchFloorRank(int kind, int firstIndex, int count) {
 
 void MessageManager::SendFloorQuery() {
   if (!m_bConnected) return;
-  PrepareSub<EnterFloorRequest>(326).floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
+  PrepareSub<EnterFloorRequest>().floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
   SendMsg(request_);
 }
 
 void MessageManager::SendMessageBoxAction(int value, const char* mailKey) {
   if (!m_bConnected) return;
-  MailActionRequest& b = PrepareSub<MailActionRequest>(332);
+  MailActionRequest& b = PrepareSub<MailActionRequest>();
   CopyText(b.mailKey, mailKey);
   b.action = static_cast<uint8_t>(value);
   SendMsg(request_);
@@ -149,7 +149,7 @@ void MessageManager::SendFetchMusicInfo(int a, int b) {
   if (!m_bConnected) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
-  FetchMusicInfoRequest& body = PrepareSub<FetchMusicInfoRequest>(338);
+  FetchMusicInfoRequest& body = PrepareSub<FetchMusicInfoRequest>();
   body.raceId = static_cast<uint32_t>(gGame ? gGame->raceId : 0);
   body.signUpState = static_cast<uint8_t>(a);
   body.division = static_cast<uint8_t>(b);
@@ -160,13 +160,13 @@ void MessageManager::SendFetchMusicInfo(int a, int b) {
 
 void MessageManager::SendFetchFriendGifts() {
   if (!m_bConnected) return;
-  PrepareSub<FetchFriendGiftsRequest>(347);
+  PrepareSub<FetchFriendGiftsRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendActivityEvent(int kind, int value) {
   if (!m_bConnected) return;
-  ActivityEventRequest& b = PrepareSub<ActivityEventRequest>(355);
+  ActivityEventRequest& b = PrepareSub<ActivityEventRequest>();
   b.kind = static_cast<uint16_t>(kind);
   b.value = static_cast<uint16_t>(value);
   SendMsg(request_);
@@ -174,7 +174,7 @@ void MessageManager::SendActivityEvent(int kind, int value) {
 
 void MessageManager::SendSelectSong(int songId, int difficulty) {
   if (!m_bConnected) return;
-  BuySongLevelRequest& b = PrepareSub<BuySongLevelRequest>(359);
+  BuySongLevelRequest& b = PrepareSub<BuySongLevelRequest>();
   b.songId = static_cast<uint16_t>(songId);
   b.levelKey = static_cast<uint8_t>(GetRequestSources().ChartKeyMode() * 5 + difficulty + 1);
   SendMsg(request_);
@@ -184,25 +184,25 @@ void MessageManager::SendSelectSong(int songId, int difficulty) {
 
 void MessageManager::SendGamePause() {
   if (!m_bConnected) return;
-  PrepareSub<GamePauseRequest>(365);
+  PrepareSub<GamePauseRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendGameResume() {
   if (!m_bConnected) return;
-  PrepareSub<GameResumeRequest>(366);
+  PrepareSub<GameResumeRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendMainPageQuery() {
   if (!m_bConnected) return;
-  PrepareSub<FetchShortFloorRequest>(373);
+  PrepareSub<FetchShortFloorRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendRevive(int value, int flag) {
   if (!m_bConnected) return;
-  ReviveRequest& b = PrepareSub<ReviveRequest>(385);
+  ReviveRequest& b = PrepareSub<ReviveRequest>();
   b.songId = static_cast<uint16_t>(value);
   b.flag = static_cast<uint8_t>(flag);
   SendMsg(request_);
@@ -216,7 +216,7 @@ void MessageManager::SendPaPaPlay(int songId, int playedSeconds, int itemCount) 
   uint16_t rowSong = 0;
   uint8_t rowLevel = 0;
   if (!sources.PaPaSongRow(rowSong, rowLevel)) return;
-  PaPaPlayRequest& b = PrepareSub<PaPaPlayRequest>(387);
+  PaPaPlayRequest& b = PrepareSub<PaPaPlayRequest>();
   b.songId = rowSong;
   b.difficulty = rowLevel;
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
@@ -234,7 +234,7 @@ void MessageManager::SendPaPaReport(const std::vector<PaPaJudgementEntry>& judge
   uint16_t rowSong = 0;
   uint8_t rowLevel = 0;
   if (!GetRequestSources().PaPaSongRow(rowSong, rowLevel)) return;
-  PaPaReportRequest& b = PrepareSub<PaPaReportRequest>(389);
+  PaPaReportRequest& b = PrepareSub<PaPaReportRequest>();
   b.songId = rowSong;
   b.difficulty = rowLevel;
   const int total = static_cast<int>(judgements.size());
@@ -260,7 +260,7 @@ void MessageManager::SendPaPaResult(int flag) {
   uint8_t rowLevel = 0;
   if (!GetRequestSources().PaPaSongRow(rowSong, rowLevel)) return;
   LB_LOG("send paparesult msg!!!");
-  PaPaResultRequest& b = PrepareSub<PaPaResultRequest>(391);
+  PaPaResultRequest& b = PrepareSub<PaPaResultRequest>();
   b.songId = rowSong;
   b.difficulty = rowLevel;
   b.gameOver = static_cast<uint8_t>(flag);
@@ -274,7 +274,7 @@ void MessageManager::SendSurviveResult(int a, int b) {
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   LB_LOG("MessageManager:send result msg!!!");
-  SurviveResultRequest& body = PrepareSub<SurviveResultRequest>(454);
+  SurviveResultRequest& body = PrepareSub<SurviveResultRequest>();
   body.activityId = static_cast<uint32_t>(a);
   body.songId = static_cast<uint16_t>(song->songId);
   body.levelKey = static_cast<uint8_t>(ChartLevelKey());
@@ -287,7 +287,7 @@ void MessageManager::SendSurviveResult(int a, int b) {
 
 void MessageManager::SendPaPaPageQuery(int kind, int firstIndex, int count) {
   if (!m_bConnected) return;
-  FetchPaPaMsgBoxRequest& b = PrepareSub<FetchPaPaMsgBoxRequest>(412);
+  FetchPaPaMsgBoxRequest& b = PrepareSub<FetchPaPaMsgBoxRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.start = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
@@ -296,25 +296,25 @@ void MessageManager::SendPaPaPageQuery(int kind, int firstIndex, int count) {
 
 void MessageManager::SendFetchItems() {
   if (!m_bConnected) return;
-  PrepareSub<FetchItemsRequest>(418);
+  PrepareSub<FetchItemsRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendSelectModeQuery() {
   if (!m_bConnected) return;
-  PrepareSub<SelectModeQueryRequest>(420);
+  PrepareSub<SelectModeQueryRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendFetchQuests() {
   if (!m_bConnected) return;
-  PrepareSub<FetchQuestsRequest>(422);
+  PrepareSub<FetchQuestsRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendReceiveQuestPrize(int a, int b) {
   if (!m_bConnected) return;
-  ReceiveQuestPrizeRequest& body = PrepareSub<ReceiveQuestPrizeRequest>(425);
+  ReceiveQuestPrizeRequest& body = PrepareSub<ReceiveQuestPrizeRequest>();
   body.value1 = static_cast<uint32_t>(b);
   body.questId = static_cast<uint32_t>(a);
   SendMsg(request_);
@@ -322,13 +322,13 @@ void MessageManager::SendReceiveQuestPrize(int a, int b) {
 
 void MessageManager::SendMainPageFlag(int value) {
   if (!m_bConnected) return;
-  PrepareSub<MainPageFlagRequest>(429).flag = static_cast<uint8_t>(value);
+  PrepareSub<MainPageFlagRequest>().flag = static_cast<uint8_t>(value);
   SendMsg(request_);
 }
 
 void MessageManager::SendOperationReport(int operationId, int value) {
   if (!m_bConnected) return;
-  OperationReportRequest& b = PrepareSub<OperationReportRequest>(433);
+  OperationReportRequest& b = PrepareSub<OperationReportRequest>();
   b.operationId = static_cast<uint32_t>(operationId);
   b.value = static_cast<uint32_t>(value);
   b.count = 1;
@@ -337,7 +337,7 @@ void MessageManager::SendOperationReport(int operationId, int value) {
 
 void MessageManager::SendPvpEnter(int roomType) {
   if (!m_bConnected) return;
-  PrepareSub<PvpEnterRequest>(434).roomType = static_cast<uint32_t>(roomType);
+  PrepareSub<PvpEnterRequest>().roomType = static_cast<uint32_t>(roomType);
   SendMsg(request_);
   Services().ShowLoading();
 }
@@ -345,40 +345,40 @@ void MessageManager::SendPvpEnter(int roomType) {
 void MessageManager::SendOpenPvpBox(int value) {
   if (!m_bConnected) return;
   LB_LOG("send open floorbox msg!!!");
-  PrepareSub<OpenPvpBoxRequest>(438).boxId = static_cast<uint32_t>(value);
+  PrepareSub<OpenPvpBoxRequest>().boxId = static_cast<uint32_t>(value);
   SendMsg(request_);
 }
 
 void MessageManager::SendFetchPvpInfo(int kind) {
   if (!m_bConnected) return;
-  PrepareSub<FetchPvpInfoRequest>(440).kind = static_cast<uint8_t>(kind);
+  PrepareSub<FetchPvpInfoRequest>().kind = static_cast<uint8_t>(kind);
   SendMsg(request_);
   Services().ShowLoading();
 }
 
 void MessageManager::SendFetchPvpResult(uint32_t a, uint32_t b) {
   if (!m_bConnected) return;
-  PrepareSub<FetchPvpResultRequest>(442).matchId = LongId{a, b};
+  PrepareSub<FetchPvpResultRequest>().matchId = LongId{a, b};
   SendMsg(request_);
   Services().ShowLoading();
 }
 
 void MessageManager::SendPvpMainQuery() {
   if (!m_bConnected) return;
-  PrepareSub<PvpMainQueryRequest>(445);
+  PrepareSub<PvpMainQueryRequest>();
   SendMsg(request_);
   Services().ShowLoading();
 }
 
 void MessageManager::SendFetchSurviveActInfo() {
   if (!m_bConnected) return;
-  PrepareSub<FetchSurviveActInfoRequest>(450);
+  PrepareSub<FetchSurviveActInfoRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendSurviveBegin(int activityId, int first, int count) {
   if (!m_bConnected) return;
-  SurviveBeginRequest& b = PrepareSub<SurviveBeginRequest>(452);
+  SurviveBeginRequest& b = PrepareSub<SurviveBeginRequest>();
   b.activityId = static_cast<uint32_t>(activityId);
   b.first = static_cast<uint16_t>(first);
   b.count = static_cast<uint16_t>(count);
@@ -387,63 +387,63 @@ void MessageManager::SendSurviveBegin(int activityId, int first, int count) {
 
 void MessageManager::SendFetchRoleData() {
   if (!m_bConnected) return;
-  PrepareSub<FetchRoleDataRequest>(457);
+  PrepareSub<FetchRoleDataRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendRoleInfoRequest(int roleId) {
   if (!m_bConnected) return;
-  PrepareSub<RoleInfoRequest>(461).roleId = static_cast<uint16_t>(roleId);
+  PrepareSub<RoleInfoRequest>().roleId = static_cast<uint16_t>(roleId);
   SendMsg(request_);
 }
 
 void MessageManager::SendRoleUpgrade(int roleId) {
   if (!m_bConnected) return;
-  PrepareSub<RoleUpgradeRequest>(463).roleId = static_cast<uint16_t>(roleId);
+  PrepareSub<RoleUpgradeRequest>().roleId = static_cast<uint16_t>(roleId);
   SendMsg(request_);
 }
 
 void MessageManager::SendChangeRole(int roleId) {
   if (!m_bConnected) return;
-  PrepareSub<ChangeRoleRequest>(465).roleId = static_cast<uint16_t>(roleId);
+  PrepareSub<ChangeRoleRequest>().roleId = static_cast<uint16_t>(roleId);
   SendMsg(request_);
 }
 
 void MessageManager::SendPvpScoreQuery(int value) {
   if (!m_bConnected) return;
-  PrepareSub<PvpScoreQueryRequest>(470).value = static_cast<uint32_t>(value);
+  PrepareSub<PvpScoreQueryRequest>().value = static_cast<uint32_t>(value);
   SendMsg(request_);
 }
 
 void MessageManager::SendSettingSwitch(int state) {
   if (!m_bConnected) return;
-  PrepareSub<SettingSwitchRequest>(478).switchOn = static_cast<uint8_t>(state ^ 1);
+  PrepareSub<SettingSwitchRequest>().switchOn = static_cast<uint8_t>(state ^ 1);
   SendMsg(request_);
 }
 
 void MessageManager::SendReceiveReward(uint32_t a, uint32_t b) {
   if (!m_bConnected) return;
-  PrepareSub<ReceiveRewardRequest>(482).rewardKey = LongId{a, b};
+  PrepareSub<ReceiveRewardRequest>().rewardKey = LongId{a, b};
   SendMsg(request_);
 }
 
 // The access token is a secret: it is sent, never logged.
 void MessageManager::SendRefreshToken() {
   if (!m_bConnected) return;
-  RefreshTokenRequest& b = PrepareSub<RefreshTokenRequest>(484);
+  RefreshTokenRequest& b = PrepareSub<RefreshTokenRequest>();
   if (gGame) CopyText(b.openKey, gGame->accessToken, gGame->accessTokenLength);
   SendMsg(request_);
 }
 
 void MessageManager::SendMapEnter() {
   Services().ShowLoading();
-  PrepareSub<MapEnterRequest>(490);
+  PrepareSub<MapEnterRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendFriendsFloorAction(int a, int b) {
   if (!m_bConnected) return;
-  FetchFloorFriendsRequest& body = PrepareSub<FetchFloorFriendsRequest>(495);
+  FetchFloorFriendsRequest& body = PrepareSub<FetchFloorFriendsRequest>();
   body.first = static_cast<uint16_t>(a);
   body.count = static_cast<uint16_t>(b);
   SendMsg(request_);
@@ -451,13 +451,13 @@ void MessageManager::SendFriendsFloorAction(int a, int b) {
 
 void MessageManager::SendFriendsFloorInvite(const char* friendId) {
   if (!m_bConnected) return;
-  CopyText(PrepareSub<FriendsFloorInviteRequest>(497).friendOpenId, friendId);
+  CopyText(PrepareSub<FriendsFloorInviteRequest>().friendOpenId, friendId);
   SendMsg(request_);
 }
 
 void MessageManager::SendFetchFriendFloorRank(int kind, int firstIndex, int count, int value) {
   if (!m_bConnected) return;
-  FetchFriendFloorRankRequest& b = PrepareSub<FetchFriendFloorRankRequest>(499);
+  FetchFriendFloorRankRequest& b = PrepareSub<FetchFriendFloorRankRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.floor = static_cast<uint16_t>(value);
   b.first = static_cast<uint16_t>(firstIndex);
@@ -469,7 +469,7 @@ void MessageManager::SendFetchFriendFloorRank(int kind, int firstIndex, int coun
 
 void MessageManager::SendCreateGuild(const char* name, int value) {
   if (!m_bConnected) return;
-  CreateGuildRequest& b = PrepareSub<CreateGuildRequest>(502);
+  CreateGuildRequest& b = PrepareSub<CreateGuildRequest>();
   CopyText(b.guildName, name);
   b.area = static_cast<uint8_t>(value);
   SendMsg(request_);
@@ -477,25 +477,25 @@ void MessageManager::SendCreateGuild(const char* name, int value) {
 
 void MessageManager::SendGuildApply(uint32_t a, uint32_t b) {
   if (!m_bConnected) return;
-  PrepareSub<GuildApplyRequest>(504).guildId = LongId{a, b};
+  PrepareSub<GuildApplyRequest>().guildId = LongId{a, b};
   SendMsg(request_);
 }
 
 void MessageManager::SendGuildListRefresh() {
   if (!m_bConnected) return;
-  PrepareSub<FetchAppliedGuildsRequest>(506);
+  PrepareSub<FetchAppliedGuildsRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendGuildApplyCancel(uint32_t a, uint32_t b) {
   if (!m_bConnected) return;
-  PrepareSub<GuildApplyCancelRequest>(508).guildId = LongId{a, b};
+  PrepareSub<GuildApplyCancelRequest>().guildId = LongId{a, b};
   SendMsg(request_);
 }
 
 void MessageManager::SendFetchMyGuildInfo() {
   if (!m_bConnected) return;
-  PrepareSub<FetchMyGuildInfoRequest>(516);
+  PrepareSub<FetchMyGuildInfoRequest>();
   SendMsg(request_);
 }
 
@@ -503,7 +503,7 @@ void MessageManager::SendFetchMyGuildInfo() {
 // pass the byte and the value in order.
 void MessageManager::SendModifyGuild(const char* text, int a, int b) {
   if (!m_bConnected) return;
-  ModifyGuildRequest& body = PrepareSub<ModifyGuildRequest>(518);
+  ModifyGuildRequest& body = PrepareSub<ModifyGuildRequest>();
   CopyText(body.guildName, text);
   body.hasArea = static_cast<uint8_t>(a);
   body.area[0] = static_cast<uint8_t>(b);
@@ -512,7 +512,7 @@ void MessageManager::SendModifyGuild(const char* text, int a, int b) {
 
 void MessageManager::SendGuildJoinSetting(int a, int b, int c, const char* text) {
   if (!m_bConnected) return;
-  GuildJoinSettingRequest& body = PrepareSub<GuildJoinSettingRequest>(520);
+  GuildJoinSettingRequest& body = PrepareSub<GuildJoinSettingRequest>();
   body.hasJoinSetting = static_cast<uint8_t>(a);
   body.joinSetting[0] = static_cast<uint8_t>(b);
   body.hasAnnouncement = static_cast<uint8_t>(c);
@@ -522,19 +522,19 @@ void MessageManager::SendGuildJoinSetting(int a, int b, int c, const char* text)
 
 void MessageManager::SendFetchGuildList(int area) {
   if (!m_bConnected) return;
-  PrepareSub<FetchGuildListRequest>(528).area = static_cast<uint8_t>(area);
+  PrepareSub<FetchGuildListRequest>().area = static_cast<uint8_t>(area);
   SendMsg(request_);
 }
 
 void MessageManager::SendFindGuild(const char* text) {
   if (!m_bConnected) return;
-  CopyText(PrepareSub<FindGuildRequest>(530).text, text);
+  CopyText(PrepareSub<FindGuildRequest>().text, text);
   SendMsg(request_);
 }
 
 void MessageManager::SendFetchGuildRank(int area, int firstIndex, int count) {
   if (!m_bConnected) return;
-  FetchGuildRankRequest& b = PrepareSub<FetchGuildRankRequest>(532);
+  FetchGuildRankRequest& b = PrepareSub<FetchGuildRankRequest>();
   b.area = static_cast<uint8_t>(area);
   b.first = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
@@ -547,7 +547,7 @@ void MessageManager::SendGuildMsgRequest(const char* text) {
   LB_LOG("SendGuildMsgRequest");
   ClearRequest(request_);
   CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
-  GuildMsgRequest& b = *static_cast<GuildMsgRequest*>(proto::PrepareBody(request_, kSubMessageId, 534));
+  GuildMsgRequest& b = proto::PrepareBody<GuildMsgRequest>(request_);
   b.guildId = GetRequestSources().GuildId();
   CopyText(b.text, text);
   SendMsg(request_);
@@ -557,7 +557,7 @@ void MessageManager::SendGetGuildMsg() {
   if (!m_bConnected || !gGame) return;
   ClearRequest(request_);
   CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
-  GetGuildMsgRequest& b = *static_cast<GetGuildMsgRequest*>(proto::PrepareBody(request_, kSubMessageId, 536));
+  GetGuildMsgRequest& b = proto::PrepareBody<GetGuildMsgRequest>(request_);
   b.guildId = GetRequestSources().GuildId();
   b.msgCursor = static_cast<uint32_t>(guildChatMarker);
   SendMsg(request_);
@@ -565,13 +565,13 @@ void MessageManager::SendGetGuildMsg() {
 
 void MessageManager::SendFetchGuildHeroes() {
   if (!m_bConnected) return;
-  PrepareSub<FetchGuildHeroesRequest>(543);
+  PrepareSub<FetchGuildHeroesRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendGuildPraise(const char* text, int value) {
   if (!m_bConnected) return;
-  GuildPraiseRequest& b = PrepareSub<GuildPraiseRequest>(545);
+  GuildPraiseRequest& b = PrepareSub<GuildPraiseRequest>();
   CopyText(b.openId, text);
   b.kind = static_cast<uint8_t>(value);
   SendMsg(request_);
@@ -579,7 +579,7 @@ void MessageManager::SendGuildPraise(const char* text, int value) {
 
 void MessageManager::SendFetchGuildPage(int a, int b, int c) {
   if (!m_bConnected) return;
-  FetchGuildPageRequest& body = PrepareSub<FetchGuildPageRequest>(547);
+  FetchGuildPageRequest& body = PrepareSub<FetchGuildPageRequest>();
   body.kind = static_cast<uint8_t>(c);
   body.first = static_cast<uint16_t>(a);
   body.count = static_cast<uint16_t>(b);
@@ -590,13 +590,13 @@ void MessageManager::SendFetchGuildPage(int a, int b, int c) {
 
 void MessageManager::SendFetchMailCount() {
   if (!m_bConnected) return;
-  PrepareSub<FetchMailListRequest>(368);
+  PrepareSub<FetchMailListRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendFetchMailPage(int kind, int firstIndex, int count) {
   if (!m_bConnected) return;
-  FetchMailPageRequest& b = PrepareSub<FetchMailPageRequest>(427);
+  FetchMailPageRequest& b = PrepareSub<FetchMailPageRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.first = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
@@ -605,31 +605,31 @@ void MessageManager::SendFetchMailPage(int kind, int firstIndex, int count) {
 
 void MessageManager::SendFetchStarDaily() {
   if (!m_bConnected) return;
-  PrepareSub<FetchStarDailyRequest>(557);
+  PrepareSub<FetchStarDailyRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendFetchPresentList() {
   if (!m_bConnected) return;
-  PrepareSub<FetchPresentListRequest>(334);
+  PrepareSub<FetchPresentListRequest>();
   SendMsg(request_);
 }
 
 void MessageManager::SendPresentEnergy(const char* friendOpenId) {
   if (!m_bConnected) return;
-  CopyText(PrepareSub<PresentEnergyRequest>(329).friendOpenId, friendOpenId);
+  CopyText(PrepareSub<PresentEnergyRequest>().friendOpenId, friendOpenId);
   SendMsg(request_);
 }
 
 void MessageManager::SendAskEnergy(const char* friendOpenId) {
   if (!m_bConnected) return;
-  CopyText(PrepareSub<AskEnergyRequest>(403).friendOpenId, friendOpenId);
+  CopyText(PrepareSub<AskEnergyRequest>().friendOpenId, friendOpenId);
   SendMsg(request_);
 }
 
 void MessageManager::SendReceiveSwitch(int value) {
   if (!m_bConnected) return;
-  PrepareSub<SetReceiveSwitchRequest>(336).value = static_cast<uint8_t>(value);
+  PrepareSub<SetReceiveSwitchRequest>().value = static_cast<uint8_t>(value);
   SendMsg(request_);
 }
 

@@ -8,6 +8,7 @@
 #include "app/login_platform.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "engine/jpeg_writer.h"
 #include "net/message_manager.h"
 #include "platform/app_info.h"
@@ -193,7 +194,9 @@ void MyLQ::ShareWithPhoto(int, bool isShareToFriend) {
     // Both platforms tell the share board, so it never waits for an answer
     // that cannot come.
     const int flag = p == GamePlay::kPlatformLumo ? eFlag_LumoNotInstalled : eFlag_NRNotInstalled;
-    ShowMessageBox("", TableText(p == GamePlay::kPlatformLumo ? 1142 : 1141), TableText(1062));
+    ShowMessageBox("",
+                   TableText(p == GamePlay::kPlatformLumo ? TextId::kLumoNotInstalled : TextId::kNatterNotInstalled),
+                   TableText(TextId::kMessageOk));
     ShareLog::GetInstance()->OnShareResult(flag);
     return;
   }

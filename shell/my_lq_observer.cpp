@@ -9,12 +9,13 @@
 #include "app/stage_id.h"
 #include "app/wakeup_record.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "platform/log.h"
 #include "social/share_log.h"
 
 namespace {
 
-void Message(int textId) { ShowMessageBox("", TableText(textId), TableText(1062)); }
+void Message(int textId) { ShowMessageBox("", TableText(textId), TableText(TextId::kMessageOk)); }
 
 int CurrentStage() { return gGame ? gGame->GetCurrentStageId() : GamePlay::StageId::kNone; }
 
@@ -41,15 +42,15 @@ void MyLQObserver::OnLoginNotify(LoginRet& ret) {
       break;
     case eFlag_LoginCancelled:
       LogoutAll();
-      Message(1515);
+      Message(TextId::kSignedOutElsewhere);
       break;
     case eFlag_NRNotInstalled:
-      Message(1140);
+      Message(TextId::kRequestFailed);
       break;
     case eFlag_NRUserCancel:
     case eFlag_NRUserDeny:
       LogoutAll();
-      Message(1516);
+      Message(TextId::kSignedOut);
       break;
     case eFlag_NRRefreshSucc:
       if (ret.platform != GamePlay::kPlatformPalaver) break;
@@ -66,11 +67,12 @@ void MyLQObserver::OnLoginNotify(LoginRet& ret) {
     case eFlag_GuestTokenExpired:
       break;
     case eFlag_GuestLoginFailed:
-      Message(519);
+      Message(TextId::kSessionEnded);
       LogoutAll();
       break;
     case eFlag_GuestRegisterFailed:
-      ShowConfirmAlert(58, "", TableText(1666), TableText(76), TableText(77));
+      ShowConfirmAlert(58, "", TableText(TextId::kNewerVersionRequired), TableText(TextId::kConfirmOk),
+                       TableText(TextId::kConfirmCancel));
       LogoutAll();
       break;
     default:
@@ -107,8 +109,8 @@ void MyLQObserver::AcceptLogin(const LoginRet& ret) {
 
 void MyLQObserver::OnShareNotify(ShareRet& ret) {
   ShareLog::GetInstance()->OnShareResult(ret.flag);
-  if (ret.flag == eFlag_LumoNotInstalled) Message(1142);
-  if (ret.flag == eFlag_NRNotInstalled) Message(1141);
+  if (ret.flag == eFlag_LumoNotInstalled) Message(TextId::kLumoNotInstalled);
+  if (ret.flag == eFlag_NRNotInstalled) Message(TextId::kNatterNotInstalled);
 }
 
 void MyLQObserver::OnWakeupNotify(WakeupRet& ret) {

@@ -1,5 +1,6 @@
 #include "gameplay/screens/gaming_ui.h"
 
+#include "data/text_ids.h"
 #include "gameplay/screens/game_pause_ui.h"
 
 #include <algorithm>
@@ -122,7 +123,6 @@ namespace {
 
 constexpr float kStartPanelIn = 244, kStartPanelOut = -800, kStartPanelY = 236;
 constexpr int kSlideMs = 500, kOutcomeMs = 1000;
-constexpr int kTextOutcomePaused = 853, kTextOutcome = 854, kTextSeconds = 812, kTextFirstTip = 930;
 // Target text colours by requirement status.
 constexpr uint32_t kTargetColours[] = {0xFFFFC573, 0xFF00FF00, 0xFFFF0000};
 // Skills shown in the slots are the role's properties of group 2; the
@@ -239,7 +239,7 @@ void GamingUIImpl::ResetForPlay() {
   // 7-9.
   SetShown(PictureEffectBlood, false);
   if (mode == kPlaySurvival) {
-    if (LabelTimeTxt) LabelTimeTxt->SetText(Text(kTextSeconds));
+    if (LabelTimeTxt) LabelTimeTxt->SetText(Text(TextId::kSecondsSuffix));
     SetShown(ButtonPause, false);
   } else {
     SetShown(LabelTimeTxt, false);
@@ -302,7 +302,7 @@ void GamingUIImpl::ShowStartPanel(bool show, bool withRole, bool slideIn, bool p
     }
     return;
   }
-  if (Label7) Label7->SetText(Text(pauseFirst ? kTextOutcomePaused : kTextOutcome));
+  if (Label7) Label7->SetText(Text(pauseFirst ? TextId::kTimeIsUp : TextId::kRunOver));
   SetShown(Panel2, false);
   if (Panel1) {
     Panel1->Position = {static_cast<int32_t>(kStartPanelIn), static_cast<int32_t>(kStartPanelY)};
@@ -317,7 +317,7 @@ void GamingUIImpl::ShowLearnTip(bool show, int step, float alpha) {
   SetShown(LabelLearnTip2, show);
   if (!show) return;
   if (step >= 1 && step <= 4) {
-    const int first = kTextFirstTip + (step - 1) * 2;
+    const int first = TextId::kFirstTutorialTip + (step - 1) * 2;
     if (LabelLearnTip1) LabelLearnTip1->SetText(Text(first));
     if (LabelLearnTip2) LabelLearnTip2->SetText(Text(first + 1));
   }
@@ -426,7 +426,7 @@ void GamingUIImpl::UpdatePassingFriend(const PassingFriend& f, int elapsedMs) {
   panel->UserString = f.openId;
   panel->UserValue = f.seconds;
   if (Label2) Label2->SetText(Utf8ToWString(f.name));
-  if (Label6) Label6->SetText(std::to_wstring(f.seconds) + Text(kTextSeconds));
+  if (Label6) Label6->SetText(std::to_wstring(f.seconds) + Text(TextId::kSecondsSuffix));
   panel->SetVisible(true);
   friendDriftX = friendDriftY = 0;
 }
