@@ -13,10 +13,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "bootstrap/dev_play.h"
+#include "bootstrap/dev_sdk.h"
 #include "app/login_platform.h"
 #include "app/stage_id.h"
 #include "bootstrap/game_wiring.h"
@@ -67,6 +69,7 @@ struct Options {
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
   std::string openUrl;     // --open-url: handed to the game SDK after the first frame
+  std::vector<GamePlay::DevSdkCall> devSdk;  // --dev-sdk: run once the main page is reached
 };
 
 // A token for a --dev-login without one: the guest login needs some token,
@@ -107,7 +110,11 @@ void PrintUsage(FILE* out) {
                "  --open-url URL     after the first frame, hand URL to the game as the desktop's\n"
                "                     handler of the game's URL schemes does (a platform app's\n"
                "                     answer or wake-up)\n"
-               "  --help             show this text\n");
+               "  --dev-sdk CALL     once the main page is reached, call the game SDK as the game\n"
+               "                     itself never does (repeatable, in order, one a frame):\n"
+               "%s"
+               "  --help             show this text\n",
+               GamePlay::DevSdkUsage().c_str());
 }
 
 std::string ExecutableDir() {
@@ -235,6 +242,16 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         return 1;
       }
       opt->openUrl = v;
+    } else if (arg == "--dev-sdk") {
+      const char* v = value("--dev-sdk");
+      if (v == nullptr) return 1;
+      GamePlay::DevSdkCall call;
+      std::string why;
+      if (!GamePlay::ParseDevSdkCall(v, &call, &why)) {
+        std::fprintf(stderr, "lanebeat: --dev-sdk: %s\n", why.c_str());
+        return 1;
+      }
+      opt->devSdk.push_back(std::move(call));
     } else if (arg == "--data-dir") {
       const char* v = value("--data-dir");
       if (v == nullptr) return 1;
@@ -369,6 +386,7 @@ int main(int argc, char** argv) {
     std::optional<GamePlay::DevPlay> devPlay;
     devPlay.emplace(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
     if (!opt.devOpenId.empty()) devPlay->PlayAfterLogin();
+    GamePlay::DevSdk devSdk(game, opt.devSdk);
     // Touches reach the touch screen in design pixels, once it exists.
     window.SetTouchCallback([](int phase, long id, float x, float y) {
       if (!gTouchScreen) return;
@@ -437,6 +455,7 @@ int main(int argc, char** argv) {
       lb::Timers::Main().Run();
       const uint32_t now = GetTimeMs();
       devPlay->BeforeFrame(static_cast<int32_t>(now - lastFrame));
+      devSdk.BeforeFrame();
       lastFrame = now;
       if (devPlay->ExitCode() >= 0) {
         exitCode = devPlay->ExitCode();

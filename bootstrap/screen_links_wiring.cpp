@@ -6,7 +6,9 @@
 #include "app/game.h"
 #include "modes/papa/papa_game_stage.h"
 #include "guild/guild_data_manager.h"
+#include "modes/floor/floor_detail.h"
 #include "modes/floor/floor_start.h"
+#include "modes/floor/friends_floor_invite_manager.h"
 #include "modes/other/inner_race_manager.h"
 #include "ranks/last_week_rank_manager.h"
 #include "ranks/week_rank_sum_manager.h"
@@ -97,6 +99,15 @@ void BootScreenLinks::SetFloorRefetch(bool refetch) {
   if (FloorStart* floor = FloorStart::Current()) floor->refetch = refetch;
 }
 void BootScreenLinks::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->songKind = kind; }
+void BootScreenLinks::ResetShareState(int32_t shareId) { ShareLog::GetInstance()->ResetShareState(shareId); }
+void BootScreenLinks::OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) {
+  ShareLog::GetInstance()->OpenShareBoard(shareId, handler, target);
+}
+MYUI::Window* BootScreenLinks::CreateFloorRules() { return FloorDetail::Create(); }
+void BootScreenLinks::ShowFloorRules(MYUI::Window* rules, int32_t kind) {
+  if (rules) static_cast<FloorDetailUIImpl*>(rules)->Show(kind);
+}
+void BootScreenLinks::ShowFriendsFloorInvite() { FriendsFloorInviteManager::GetInstance()->ShowInvitePopup(); }
 
 bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) {
   RoleDataManager* roles = RoleDataManager::GetInstance();

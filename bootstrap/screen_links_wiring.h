@@ -69,6 +69,11 @@ class BootScreenLinks : public ScreenLinks {
   void SendFetchPresentList() override;
   void ShowPlayerInformation(const PlayerCard& card) override;
   void SetSongSelectionKind(int32_t kind) override;
+  void ResetShareState(int32_t shareId) override;
+  void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) override;
+  MYUI::Window* CreateFloorRules() override;
+  void ShowFloorRules(MYUI::Window* rules, int32_t kind) override;
+  void ShowFriendsFloorInvite() override;
 };
 
 // Installs the links and the player data labels' host (start-up).

@@ -108,6 +108,7 @@ void MyLQObserver::AcceptLogin(const LoginRet& ret) {
 }
 
 void MyLQObserver::OnShareNotify(ShareRet& ret) {
+  LB_LOG("MyLQObserver: OnShareNotify flag=%d platform=%d desc=%zu bytes", ret.flag, ret.platform, ret.desc.size());
   ShareLog::GetInstance()->OnShareResult(ret.flag);
   if (ret.flag == eFlag_LumoNotInstalled) Message(TextId::kLumoNotInstalled);
   if (ret.flag == eFlag_NRNotInstalled) Message(TextId::kNatterNotInstalled);
@@ -118,6 +119,25 @@ void MyLQObserver::OnWakeupNotify(WakeupRet& ret) {
   std::fflush(stdout);
   int length = ret.open_id.size() > 0x7fffffff ? 0x7fffffff : static_cast<int>(ret.open_id.size());
   GamePlay::WakeupRecord::GetInstance()->Set(ret.platform, length, ret.open_id.data());
+}
+
+void MyLQObserver::OnRelationNotify(RelationRet& ret) {
+  LB_LOG("MyLQObserver: OnRelationNotify flag=%d persons=%zu desc=%zu bytes", ret.flag, ret.persons.size(),
+         ret.desc.size());
+}
+
+void MyLQObserver::OnLocationNotify(RelationRet& ret) {
+  LB_LOG("MyLQObserver: OnLocationNotify flag=%d persons=%zu desc=%zu bytes", ret.flag, ret.persons.size(),
+         ret.desc.size());
+}
+
+void MyLQObserver::OnGetLocationNotify(LocationRet& ret) {
+  LB_LOG("MyLQObserver: OnGetLocationNotify flag=%d latitude=%.6f longitude=%.6f desc=%zu bytes", ret.flag,
+         ret.latitude, ret.longitude, ret.desc.size());
+}
+
+void MyLQObserver::OnFeedbackNotify(int flag, const std::string& desc) {
+  LB_LOG("MyLQObserver: OnFeedbackNotify flag=%d desc=%zu bytes", flag, desc.size());
 }
 
 std::string MyLQObserver::OnExtCrashMessageNotify() {

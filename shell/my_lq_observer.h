@@ -1,6 +1,9 @@
 // The game's answer to the game SDK's results: a login becomes the game
 // object's identity or a logout with a message, a share result goes to the
-// share log, a wake-up account to the wake-up record.
+// share log, a wake-up account to the wake-up record. Relation, location
+// and feedback results have no screen yet: each is logged in one line
+// ("MyLQObserver: OnFeedbackNotify flag=0 ..."), persons as a count and
+// texts as their length.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +16,10 @@ class MyLQObserver : public LQPlatformObserver {
   void OnLoginNotify(LoginRet& ret) override;
   void OnShareNotify(ShareRet& ret) override;
   void OnWakeupNotify(WakeupRet& ret) override;
-  void OnRelationNotify(RelationRet&) override {}
-  void OnLocationNotify(RelationRet&) override {}
-  void OnGetLocationNotify(LocationRet&) override {}
-  void OnFeedbackNotify(int, const std::string&) override {}
+  void OnRelationNotify(RelationRet& ret) override;
+  void OnLocationNotify(RelationRet& ret) override;
+  void OnGetLocationNotify(LocationRet& ret) override;
+  void OnFeedbackNotify(int flag, const std::string& desc) override;
   std::string OnExtCrashMessageNotify() override;
 
   // The platform of a login by the stored record, for a fresh login when

@@ -1,7 +1,10 @@
-// The test screen.
+// The test stage (42): shows the test popup. No operation of the game
+// changes to it.
 #pragma once
 
 #include "app/stage.h"
+
+class TestUIImpl;
 
 namespace GamePlay {
 
@@ -14,6 +17,9 @@ class TestStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+
+  // Null until the first entry.
+  TestUIImpl* GetWindow() const;
 };
 
 }  // namespace GamePlay

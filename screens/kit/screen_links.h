@@ -20,6 +20,8 @@ class Window;
 
 namespace GamePlay {
 
+class IShareHandler;
+
 class ScreenLinks {
  public:
   virtual ~ScreenLinks() = default;
@@ -146,6 +148,19 @@ class ScreenLinks {
   // Which kind of song the next play takes (kGameKeyMode, kGamePaPa of
   // gameplay/play/play_context.h).
   virtual void SetSongSelectionKind(int32_t kind);
+
+  // [SECTION] The map: its share board, the floors' rules popup and the
+  // friends' floor invitations
+  // Forgets that the id was shared, so its button may show again.
+  virtual void ResetShareState(int32_t shareId);
+  // The share board for `handler`'s screen (target -1: the player chooses).
+  virtual void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target);
+  // The floors' rules popup, made hidden; the caller keeps it. Show fills it
+  // for a kind (4: the map) and shows it.
+  virtual MYUI::Window* CreateFloorRules();
+  virtual void ShowFloorRules(MYUI::Window* rules, int32_t kind);
+  // The friends' floor invitation popup, asking for the first friends.
+  virtual void ShowFriendsFloorInvite();
 };
 
 // Not owned; null restores the defaults.

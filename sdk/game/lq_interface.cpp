@@ -63,6 +63,7 @@ struct PendingUrlLogin {
   LoginRet toSave;
   std::optional<WakeupRet> wakeup;  // held until the verdict
   std::optional<int> decided;       // a verdict that came before the wake-up
+  const char* codeKey = "LumoShareCode";  // where a parked wake-up's open id goes
 };
 
 std::optional<PendingUrlLogin>& Pending() {
@@ -90,8 +91,9 @@ void OnUrlLoginVerdict(uint64_t id, bool accepted) {
   }
   WakeupRet wakeup = *pending->wakeup;
   wakeup.flag = flag;
+  const char* codeKey = pending->codeKey;
   pending.reset();
-  LQInterfaceImpl::DeliverOrParkWakeup(wakeup);
+  LQInterfaceImpl::DeliverOrParkWakeup(wakeup, codeKey);
 }
 
 // Parks the URL login with the SDK server's check; 3001 when the check
@@ -200,23 +202,24 @@ bool LQInterfaceImpl::doHandleOpenURL(const std::string& url) {
   return true;
 }
 
-void LQInterfaceImpl::HoldWakeupForUrlLoginCheck(const WakeupRet& wakeup) {
+void LQInterfaceImpl::HoldWakeupForUrlLoginCheck(const WakeupRet& wakeup, const char* codeKey) {
   std::optional<PendingUrlLogin>& pending = Pending();
   if (!pending) {
-    DeliverOrParkWakeup(wakeup);
+    DeliverOrParkWakeup(wakeup, codeKey);
     return;
   }
   if (pending->decided) {
     WakeupRet decided = wakeup;
     decided.flag = *pending->decided;
     pending.reset();
-    DeliverOrParkWakeup(decided);
+    DeliverOrParkWakeup(decided, codeKey);
     return;
   }
   pending->wakeup = wakeup;
+  pending->codeKey = codeKey;
 }
 
-void LQInterfaceImpl::DeliverOrParkWakeup(const WakeupRet& wakeup) {
+void LQInterfaceImpl::DeliverOrParkWakeup(const WakeupRet& wakeup, const char* codeKey) {
   if (wakeup.open_id.empty()) return;
   WakeupRet copy = wakeup;
   if (LQPlatformObserver* observer = LQPlatform::GetInstance()->LQGetObserver()) {
@@ -224,8 +227,9 @@ void LQInterfaceImpl::DeliverOrParkWakeup(const WakeupRet& wakeup) {
     return;
   }
   lb::Defaults& defaults = lb::Defaults::Standard();
-  defaults.SetString("LumoShareCode", wakeup.open_id);
-  defaults.SetValue("WakeupShareData", LQCommonMethods::getDictFromWakeUpRet(wakeup));
+  defaults.SetString(codeKey, wakeup.open_id);
+  const json dict = LQCommonMethods::getDictFromWakeUpRet(wakeup);
+  if (dict.is_object()) defaults.SetValue("WakeupShareData", dict);
   defaults.Synchronize();
 }
 
@@ -312,9 +316,10 @@ void LQInterfaceImpl::saveLoginInfo(LoginRet* ret) {
   lb::NoteCenter::Default().Post("kOrvikLoginSuccessed");
 }
 
-bool LQInterfaceImpl::feedBack(const std::optional<std::string>&, const std::string&) {
-  LB_LOG("LQInterfaceImpl::feedBack: feedback to the SDK server is not built, not sent");
-  return false;
+bool LQInterfaceImpl::feedBack(const std::optional<std::string>& appId, const std::string& text) {
+  // The request's own answer: a feedback that did not go out is not
+  // reported as sent.
+  return OpenApiHttp::sharedInstance()->sendFeedBack(appId, text);
 }
 
 void LQInterfaceImpl::setToken(int, int type, const char* value, int64_t expiration) {
@@ -397,10 +402,6 @@ void LQInterfaceImpl::NotifyLoginLater(const LoginRet& ret) {
     LoginRet copy = ret;
     if (LQPlatformObserver* o = LQPlatform::GetInstance()->LQGetObserver()) o->OnLoginNotify(copy);
   });
-}
-
-void LQInterfaceImpl::NotBuilt(const char* operation, const char* what) {
-  LB_LOG("%s: %s is not built", operation, what);
 }
 
 void LQInterfaceImpl::SetInstanceForTesting(int platform, LQInterfaceImpl* adapter) {

@@ -68,7 +68,8 @@ class LQInterfaceImpl {
   // Asks for the account's advertisements and tells the SDK a login
   // succeeded; the adapters store the record first.
   virtual void saveLoginInfo(LoginRet* ret);
-  // Whether the feedback request went out.
+  // Whether the feedback request went out (its answer comes through
+  // OnFeedbackNotify).
   virtual bool feedBack(const std::optional<std::string>& appId, const std::string& text);
   void setToken(int unused, int type, const char* value, int64_t expiration);
   void setOpenID(const char* openId);
@@ -108,19 +109,19 @@ class LQInterfaceImpl {
   static int LastAskedPlatform();
 
   // The wake-up goes to the observer, or is parked for LQSetObserver when
-  // none is registered; one without an open id is dropped.
-  static void DeliverOrParkWakeup(const WakeupRet& wakeup);
+  // none is registered (its open id under `codeKey`); one without an open
+  // id is dropped.
+  static void DeliverOrParkWakeup(const WakeupRet& wakeup, const char* codeKey = "LumoShareCode");
 
  protected:
   LQInterfaceImpl() = default;
   // A wake-up whose URL login the SDK server is checking (parseUrl
   // answered kUrlLoginChecking) waits for the verdict's flag.
-  static void HoldWakeupForUrlLoginCheck(const WakeupRet& wakeup);
+  static void HoldWakeupForUrlLoginCheck(const WakeupRet& wakeup, const char* codeKey = "LumoShareCode");
   // A share result to the observer, when one is registered.
   static void NotifyShare(int platform, int flag, const char* desc = "");
   // `ret` to the observer at the next main-thread timer run.
   static void NotifyLoginLater(const LoginRet& ret);
-  static void NotBuilt(const char* operation, const char* what);
 };
 
 // [SECTION] LQInterface

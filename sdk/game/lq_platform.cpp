@@ -12,7 +12,9 @@
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_common_methods.h"
+#include "sdk/game/location_manager.h"
 #include "sdk/game/lq_interface.h"
+#include "sdk/game/nr_message_parts.h"
 #include "sdk/game/openapi_common.h"
 #include "sdk/game/openapi_http.h"
 #include "sdk/game/orvik_jobs.h"
@@ -434,14 +436,26 @@ void LQPlatform::LQAddGameFriendToLumo(const char* fopenid, const char* remark, 
 
 // [SECTION] shares and relations through the SDK server, location
 
-bool LQPlatform::LQSendToLumoGameFriend(int, const char* fopenid, const char* title, const char* summary,
-                                        const char* targetUrl, const char* imgUrl, const char*, const char*,
-                                        const char*) {
+namespace {
+
+std::optional<std::string> Optional(const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; }
+
+// A part's text, none when empty.
+std::optional<std::string> NonEmpty(std::string text) {
+  return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
+}
+
+}  // namespace
+
+bool LQPlatform::LQSendToLumoGameFriend(int act, const char* fopenid, const char* title, const char* summary,
+                                        const char* targetUrl, const char* imgUrl, const char* previewText,
+                                        const char* gameTag, const char* extInfo) {
   if (Missing({fopenid, title, summary, targetUrl, imgUrl},
               "virtual bool LQPlatform::LQSendToLumoGameFriend(...)*** LQSendToLumoGameFriend参数不能为空"))
     return false;
-  NotBuilt("LQSendToLumoGameFriend", "the share through the SDK server");
-  return false;
+  return OpenApiHttp::sharedInstance()->sendShareToLumoQuery(title, summary, imgUrl, targetUrl, {fopenid},
+                                                             Optional(previewText), Optional(gameTag), act,
+                                                             Optional(extInfo));
 }
 
 bool LQPlatform::LQSendToLumoGameFriendNoExt(int act, const char* fopenid, const char* title, const char* summary,
@@ -451,12 +465,13 @@ bool LQPlatform::LQSendToLumoGameFriendNoExt(int act, const char* fopenid, const
 }
 
 bool LQPlatform::LQSendToNRGameFriend(const char* fopenid, const char* title, const char* description,
-                                      const char* mediaId, const char*, const char*, const char*) {
+                                      const char* mediaId, const char* messageExt, const char* mediaTagName,
+                                      const char* extInfo) {
   if (Missing({fopenid, title, description, mediaId},
               "virtual bool LQPlatform::LQSendToNRGameFriend(...)*** LQSendToNRGameFriend参数不能为空"))
     return false;
-  NotBuilt("LQSendToNRGameFriend", "the share through the SDK server");
-  return false;
+  return OpenApiHttp::sharedInstance()->sendShareToNRQuery(title, description, Optional(mediaTagName), fopenid,
+                                                           mediaId, Optional(messageExt), Optional(extInfo));
 }
 
 bool LQPlatform::LQSendToNRGameFriendNoExt(const char* fopenid, const char* title, const char* description,
@@ -465,30 +480,25 @@ bool LQPlatform::LQSendToNRGameFriendNoExt(const char* fopenid, const char* titl
 }
 
 bool LQPlatform::LQSendMessageToNatterPlayhall(const char* fopenid, const char* title, const char* content,
-                                               NRMessageTypeInfo*, NRMessageButton*, const char*) {
+                                               NRMessageTypeInfo* typeInfo, NRMessageButton* button,
+                                               const char* extInfo) {
   if (Missing({fopenid, title, content},
               "virtual bool LQPlatform::LQSendMessageToNatterPlayhall(...)*** LQSendMessageToNRPlayhall参数不能为空"))
     return false;
-  NotBuilt("LQSendMessageToNatterPlayhall", "the message through the SDK server");
-  return false;
+  eNRMessageType type = eNRMessageType_Text;
+  std::optional<std::string> typeText;
+  std::optional<std::string> buttonText;
+  if (typeInfo != nullptr) typeText = NonEmpty(typeInfo->parserToJsonString(type));
+  if (button != nullptr) buttonText = NonEmpty(button->parserToJsonString());
+  return OpenApiHttp::sharedInstance()->SendMessageToNRPlayhall(fopenid, title, content,
+                                                                LQCommonMethods::getTypeStringWith(type), typeText,
+                                                                buttonText, Optional(extInfo));
 }
 
-bool LQPlatform::LQRequestLumoMyInfo() {
-  NotBuilt("LQRequestLumoMyInfo", "the profile request");
-  return false;
-}
-bool LQPlatform::LQRequestLumoGameFriendsInfo() {
-  NotBuilt("LQRequestLumoGameFriendsInfo", "the game-friend request");
-  return false;
-}
-bool LQPlatform::LQRequestNRMyInfo() {
-  NotBuilt("LQRequestNRMyInfo", "the profile request");
-  return false;
-}
-bool LQPlatform::LQRequestNRGameFriendsInfo() {
-  NotBuilt("LQRequestNRGameFriendsInfo", "the game-friend request");
-  return false;
-}
+bool LQPlatform::LQRequestLumoMyInfo() { return OpenApiHttp::sharedInstance()->sendRelationLumoProfileQuery(); }
+bool LQPlatform::LQRequestLumoGameFriendsInfo() { return OpenApiHttp::sharedInstance()->sendRelationLumoFriendsQuery(); }
+bool LQPlatform::LQRequestNRMyInfo() { return OpenApiHttp::sharedInstance()->sendRelationNRProfileQuery(); }
+bool LQPlatform::LQRequestNRGameFriendsInfo() { return OpenApiHttp::sharedInstance()->sendRelationNRFriendsQuery(); }
 
 bool LQPlatform::LQFeedback(const char* text) {
   LQInterfaceImpl* adapter = LQInterfaceImpl::getLoginInstance();
@@ -501,17 +511,16 @@ bool LQPlatform::LQFeedbackForGame(const char* appId, const char* text) {
 }
 
 bool LQPlatform::LQGetNearbyPersonInfo() {
-  NotBuilt("LQGetNearbyPersonInfo", "location");
-  return false;
+  LocationManager::sharedInstance()->getNearbyPersons();
+  return true;
 }
+
 bool LQPlatform::LQSetLocation() {
-  NotBuilt("LQSetLocation", "location");
-  return false;
+  LocationManager::sharedInstance()->setLocation();
+  return true;
 }
-bool LQPlatform::LQClearLocation() {
-  NotBuilt("LQClearLocation", "location");
-  return false;
-}
+
+bool LQPlatform::LQClearLocation() { return OpenApiHttp::sharedInstance()->clearLocationInfo(); }
 
 // [SECTION] notices, advertisements, pages
 

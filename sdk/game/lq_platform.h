@@ -6,9 +6,9 @@
 // the permission mask handed to a platform's authorisation.
 //
 // Operations whose work belongs to parts of the SDK that are not built yet
-// (the web view, notices, advertisements, location, server shares and
-// relations) keep their argument and permission checks, log that the
-// feature is not built and answer as a refused request would.
+// (the web view, notices, advertisements) keep their argument and
+// permission checks, log that the feature is not built and answer as a
+// refused request would.
 //
 // The operations are virtual so that tests can put a recording double in
 // the facade's place (SetInstanceForTesting).
@@ -144,8 +144,11 @@ class LQPlatform {
   virtual bool LQRequestLumoGameFriendsInfo();
   virtual bool LQRequestNRMyInfo();
   virtual bool LQRequestNRGameFriendsInfo();
+  // Whether the feedback request went out.
   virtual bool LQFeedback(const char* text);
   virtual bool LQFeedbackForGame(const char* appId, const char* text);
+  // Both start a locate and answer true; the results come through the
+  // observer.
   virtual bool LQGetNearbyPersonInfo();
   virtual bool LQSetLocation();
   virtual bool LQClearLocation();

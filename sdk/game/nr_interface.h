@@ -1,23 +1,51 @@
-// The NR adapter. Without an NR app or SDK on this system it keeps what
-// does not need them: the stored login, the code hand-over to the SDK
-// server, and the guest, permission and support checks of its shares; an
-// authorisation answers that the NR app is not installed.
+// The NR adapter: the authorisation asked of the NR app and the code it
+// hands back, the NR app's replies (shares, authorisation) and requests
+// (wake-ups), messages sent to the NR app, the stored NR login and a login
+// read from a URL.
+//
+// The NR SDK reaches an app only when one is installed (sdk/social2):
+// without it an authorisation answers that the app is not installed and
+// every share stops at the support check.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "sdk/game/lq_interface.h"
+#include "sdk/social2/nr_api.h"
 
-class NRInterface : public LQInterfaceImpl {
+class NRInterface : public LQInterfaceImpl, public NRApiDelegate {
  public:
-  NRInterface();
+  static constexpr const char* kAuthScope = "snsapi_userinfo,snsapi_friend,snsapi_message";
+  static constexpr const char* kAuthState = "palaver";
+  static constexpr const char* kRecommendTag = "lqNRGameRecommend";
+  // A thumbnail given as bytes must stay under this.
+  static constexpr int kMaxThumbBytes = 32768;
+  // A picture message must stay under this.
+  static constexpr int kMaxPictureBytes = 10 * 1048576;
+  static constexpr double kPictureThumbScale = 0.2;
+  // 29 days: the refresh token's lifetime.
+  static constexpr int64_t kRefreshTokenLifetime = 2505600;
 
+  NRInterface();
+  ~NRInterface() override;
+
+  void doInit();
   void doAuth(int permission) override;
   bool doHandleOpenURL(const std::string& url) override;
   void saveLoginInfo(LoginRet* ret) override;
+  void generateLoginInfoByUrl(LoginRet* ret, const std::string& url) override;
+
+  // NRApiDelegate
+  void onReq(const NRBaseReq& request) override;
+  void onResp(const NRBaseResp& response) override;
 
   bool sendAppContent(int scene, const char* title, const char* desc, const char* url, const char* mediaTagName,
                       const unsigned char* imgData, int imgDataLen, const char* messageExt) override;
   bool sendShareUrlContent(int scene, const char* title, const char* desc, const char* url, const char* mediaTagName,
                            const unsigned char* imgData, int imgDataLen, const char* messageExt) override;
+  // A picture with no bytes, or too large, is refused: false and a failed
+  // share, never "sent".
   bool sendPhotoContent(int scene, const char* mediaTagName, const unsigned char* imgData, int imgDataLen,
                         const char* messageExt, const char* messageAction) override;
   bool sendAudioContent(int scene, const char* title, const char* desc, const char* musicUrl,
@@ -27,7 +55,16 @@ class NRInterface : public LQInterfaceImpl {
   // True when the NR app is there and speaks the API; otherwise 2000 or
   // 2001 to the observer.
   bool checkNrSupportOrNot();
+  void sendNrRequest(const std::shared_ptr<NRMediaMessage>& message, int scene);
 
   // The last URL handed over, for the NR app's requests.
-  std::string openUrl;
+  const std::string& OpenUrl() const { return openUrl_; }
+
+ private:
+  // Title, description, tag, extension and a thumbnail given as bytes.
+  static std::shared_ptr<NRMediaMessage> Message(const char* title, const char* desc, const char* mediaTagName,
+                                                 const unsigned char* imgData, int imgDataLen,
+                                                 const char* messageExt);
+
+  std::string openUrl_;
 };

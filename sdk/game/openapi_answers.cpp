@@ -1,5 +1,6 @@
-// The SDK server's answers: deciphering, routing by tag, and the login and
-// token answers that complete the stored login and tell the game.
+// The SDK server's answers: deciphering, routing by tag, the login and
+// token answers that complete the stored login and tell the game, and the
+// relation, share, location and feedback answers.
 #include <cinttypes>
 
 #include "platform/defaults.h"
@@ -39,6 +40,9 @@ std::optional<std::string> TextOrNone(const Json& dict, const char* key) {
   if (!dict.is_object() || !dict.contains(key) || !dict[key].is_string()) return std::nullopt;
   return dict[key].get<std::string>();
 }
+
+// The platform a server share went to, for its result.
+int SharePlatform(int tag) { return tag == 6011 ? ePlatform_Lumo : tag == 6012 || tag == 6019 ? ePlatform_NR : 0; }
 
 bool IsSuccess(const Json& answer) { return StringValue(answer, "msg", "", 2) == "success"; }
 
@@ -152,11 +156,30 @@ void OpenApiHttp::requestFinished(OrvikRequest& request) {
       if (!usable) return;
       AdvertisementHelper::sharedInstance()->cleanAdData();
       return AdvertisementHelper::sharedInstance()->parserAdvertiseData(ParseObject(data));
-    case 6006: case 6007: case 6008: case 6009: case 6010: case 6011: case 6012: case 6014:
-    case 6017: case 6018: case 6019: case 6025: case 6036:
-      OrvikLogf("%s*** the answer of tag %d is not read: relation, share, location and feedback answers are not built",
-                kName, tag);
-      return;
+    case 6006: case 6007: case 6008: case 6009:
+      if (usable) return parserRelationResultWithDict(ParseObject(data));
+      return relationFailedCallBack();
+    case 6036:
+      if (usable) return parserNRUserInfoInfoWithDict(ParseObject(data));
+      return relationFailedCallBack();
+    case 6010: case 6011: case 6012: case 6019:
+      if (usable) return parserShareResultWithData(data, SharePlatform(tag));
+      return shareFailedCallBack(SharePlatform(tag));
+    case 6014:
+      if (usable) return parserLocationResultWithDict(ParseObject(data));
+      return locationFailedCallBack(-5, "定位接口调用失败");
+    case 6017:
+      if (usable) return parserLocationResultWithDict(ParseObject(data));
+      return locationFailedCallBack(-1, "清除位置信息失败");
+    case 6018:
+      if (usable) return parseFeedbackResultWithDict(ParseObject(data));
+      return feedbackFailedCallBack("反馈消息接口失败");
+    case 6025:
+      if (usable) {
+        OrvikLogf("%s*** SET_LOCATION dict = %s", kName, DescribeKeysForLog(ParseObject(data)).c_str());
+        return;
+      }
+      return locationFailedCallBack(-5, "定位接口调用失败");
     default:
       OrvikLogf("%s*** requestFinished ~~~~~responseString error =%s", kName, request.error.c_str());
       return;
@@ -196,11 +219,12 @@ void OpenApiHttp::requestFailed(const OrvikRequest& request) {
     case 6023: return faileNotifyWithPlatform(ePlatform_Guest, eFlag_GuestLoginFailed);
     case 6031: return faileNotifyWithPlatform(ePlatform_NR, eFlag_LocalNoRecord);
     case 6032: return faileNotifyWithPlatform(ePlatform_Lumo, eFlag_LocalNoRecord);
-    case 6006: case 6007: case 6008: case 6009: case 6010: case 6011: case 6012: case 6014:
-    case 6017: case 6018: case 6019: case 6036:
-      OrvikLogf("%s*** tag %d failed: relation, share, location and feedback answers are not built", kName,
-                request.tag);
-      return;
+    case 6006: case 6007: case 6008: case 6009: case 6014: case 6036:
+      return relationFailedCallBack();
+    case 6010: case 6011: case 6012: case 6019:
+      return shareFailedCallBack(SharePlatform(request.tag));
+    case 6017: return locationFailedCallBack(-1, "清除位置信息调用接口网络错误");
+    case 6018: return feedbackFailedCallBack("反馈接口返回的数据错误");
     case 6020: OrvikLogf("%s*** failed", kName); return;
     default: return;
   }
@@ -444,4 +468,211 @@ void OpenApiHttp::setPaytokenExpiredTime(int64_t seconds) {
   LQAuthRecord::SaveLoginRecord(ret);
   defaults.SetInt("paytokenExpiredTime", seconds);
   defaults.Synchronize();
+}
+
+// [SECTION] relation, share, location and feedback answers
+
+namespace {
+
+// A text of the answer; none when it is longer than an answer's text may
+// be (the caller then takes its failure road).
+std::optional<std::string> BoundedText(const Json& dict, const char* key) {
+  std::string text = StringValue(dict, key, "", 2);
+  if (text.size() > OpenApiHttp::kMaxAnswerText) return std::nullopt;
+  return text;
+}
+
+// "ret", "msg" and "orvikExtInfo" of an answer object; none when a text
+// is too long.
+struct Head {
+  int flag = -1;
+  std::string desc, extInfo;
+};
+std::optional<Head> ReadHead(const Json& dict, const char* name) {
+  Head head;
+  head.flag = IntValue(dict, "ret", -1);
+  std::optional<std::string> msg = BoundedText(dict, "msg");
+  std::optional<std::string> ext = BoundedText(dict, "orvikExtInfo");
+  if (!msg || !ext) {
+    OrvikLogf("%s*** an answer text over %zu bytes: not used", name, OpenApiHttp::kMaxAnswerText);
+    return std::nullopt;
+  }
+  head.desc = *msg;
+  head.extInfo = *ext;
+  return head;
+}
+
+// A non-empty text value (numbers do not count).
+std::string NonEmptyText(const Json& dict, const char* key) {
+  auto it = dict.find(key);
+  return it != dict.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The fields a Lumo person and an NR profile read alike; false when a
+// text is too long.
+bool FillPerson(const Json& dict, PersonInfo& p, const char* provinceKey) {
+  static const char* kTexts[] = {"city", "language", "country", "gpsCity", "figureurl_lumo", "picture",
+                                 "picture40", "picture100", "lumopicture"};
+  for (const char* key : kTexts)
+    if (!BoundedText(dict, key)) return false;
+  std::optional<std::string> province = BoundedText(dict, provinceKey);
+  if (!province) return false;
+  p.provice = *province;
+  p.city = StringValue(dict, "city", "", 2);
+  p.isFriend = BoolValue(dict, "is_friend", true);
+  p.distance = IntValue(dict, "distance", 0);
+  p.lang = StringValue(dict, "language", "", 2);
+  p.country = StringValue(dict, "country", "", 2);
+  p.gpsCity = StringValue(dict, "gpsCity", "", 2);
+  const int sex = IntValue(dict, "sex", 0);
+  if (sex == 2) p.gender = "女";
+  if (sex != 0 && sex != 2) p.gender = "男";
+  if (const std::string lumo = NonEmptyText(dict, "figureurl_lumo"); !lumo.empty()) {
+    p.pictureSmall = lumo + "40";
+    p.pictureMiddle = lumo + "40";
+    p.pictureLarge = lumo + "100";
+  } else if (const std::string picture = NonEmptyText(dict, "picture"); !picture.empty()) {
+    p.pictureSmall = picture + "/46";
+    p.pictureMiddle = picture + "/96";
+    p.pictureLarge = picture + "/132";
+  } else {
+    p.pictureSmall = p.pictureMiddle = StringValue(dict, "picture40", "", 2);
+    p.pictureLarge = StringValue(dict, "picture100", "", 2);
+  }
+  if (p.pictureSmall.empty()) p.pictureSmall = StringValue(dict, "lumopicture", "", 2);
+  return true;
+}
+
+}  // namespace
+
+void OpenApiHttp::parserPersonInfoWithDict(const Json& dict, RelationRet& ret) {
+  if (!dict.is_object()) return;
+  PersonInfo p;
+  std::optional<std::string> nick = BoundedText(dict, "nickName");
+  std::optional<std::string> openId = BoundedText(dict, "openid");
+  std::optional<std::string> gender = BoundedText(dict, "gender");
+  if (!nick || !openId || !gender) return;
+  p.nickName = *nick;
+  p.openId = *openId;
+  p.gender = *gender;
+  if (!FillPerson(dict, p, "provice")) return;
+  ret.persons.push_back(std::move(p));
+}
+
+void OpenApiHttp::parserNRUserInfoInfoWithDict(const Json& dict, RelationRet& ret) {
+  if (!dict.is_object()) return;
+  PersonInfo p;
+  std::optional<std::string> nick = BoundedText(dict, "nickname");
+  if (!nick) return;
+  p.nickName = *nick;
+  LoginRet record;
+  if (LQPlatform::GetInstance()->LQGetLoginRecord(record) == ePlatform_NR) p.openId = record.open_id;
+  if (!FillPerson(dict, p, "province")) return;
+  ret.persons.push_back(std::move(p));
+}
+
+void OpenApiHttp::relationFailedCallBack() {
+  RelationRet ret;
+  ret.flag = -1;
+  ret.desc = "Query失败";
+  if (LQPlatformObserver* observer = Observer()) observer->OnRelationNotify(ret);
+}
+
+namespace {
+
+// Steps shared by the relation and location answers: the head, then the
+// persons of "lists" (or the answer itself) when "ret" is 0.
+std::optional<RelationRet> ReadRelation(OpenApiHttp& client, const Json& dict, const char* name, bool nrProfile) {
+  if (!dict.is_object()) return std::nullopt;
+  std::optional<Head> head = ReadHead(dict, name);
+  if (!head) return std::nullopt;
+  RelationRet ret;
+  ret.flag = head->flag;
+  ret.desc = head->desc;
+  ret.extInfo = head->extInfo;
+  if (ret.flag != 0) return ret;
+  if (nrProfile) {
+    client.parserNRUserInfoInfoWithDict(dict, ret);
+    return ret;
+  }
+  auto lists = dict.find("lists");
+  if (lists == dict.end() || !lists->is_array()) {
+    client.parserPersonInfoWithDict(dict, ret);
+    return ret;
+  }
+  size_t count = lists->size();
+  if (count > OpenApiHttp::kMaxPersons) {
+    OrvikLogf("%s*** %zu persons in the answer: the first %zu kept", name, count, OpenApiHttp::kMaxPersons);
+    count = OpenApiHttp::kMaxPersons;
+  }
+  for (size_t i = 0; i < count; ++i) client.parserPersonInfoWithDict((*lists)[i], ret);
+  return ret;
+}
+
+}  // namespace
+
+void OpenApiHttp::parserRelationResultWithDict(const Json& dict) {
+  static const char* kName = "-[OpenApiHttp parserRelationResultWithDict:]";
+  std::optional<RelationRet> ret = ReadRelation(*this, dict, kName, false);
+  if (!ret) return relationFailedCallBack();
+  OrvikLogf("%s*** flag %d, %zu persons", kName, ret->flag, ret->persons.size());
+  if (LQPlatformObserver* observer = Observer()) observer->OnRelationNotify(*ret);
+}
+
+void OpenApiHttp::parserNRUserInfoInfoWithDict(const Json& dict) {
+  static const char* kName = "-[OpenApiHttp parserNRUserInfoInfoWithDict:]";
+  std::optional<RelationRet> ret = ReadRelation(*this, dict, kName, true);
+  if (!ret) return relationFailedCallBack();
+  OrvikLogf("%s*** flag %d, %zu persons", kName, ret->flag, ret->persons.size());
+  if (LQPlatformObserver* observer = Observer()) observer->OnRelationNotify(*ret);
+}
+
+void OpenApiHttp::parserLocationResultWithDict(const Json& dict) {
+  static const char* kName = "-[OpenApiHttp parserLocationResultWithDict:]";
+  std::optional<RelationRet> ret = ReadRelation(*this, dict, kName, false);
+  if (!ret) return locationFailedCallBack(-5, "定位接口返回的数据错误");
+  OrvikLogf("%s*** flag %d, %zu persons", kName, ret->flag, ret->persons.size());
+  if (LQPlatformObserver* observer = Observer()) observer->OnLocationNotify(*ret);
+}
+
+void OpenApiHttp::locationFailedCallBack(int flag, const std::string& desc) {
+  RelationRet ret;
+  ret.flag = flag;
+  if (!desc.empty()) ret.desc = desc;
+  if (LQPlatformObserver* observer = Observer()) observer->OnLocationNotify(ret);
+}
+
+void OpenApiHttp::parserShareResultWithData(const std::string& data, int platform) {
+  static const char* kName = "-[OpenApiHttp parserShareResultWithData:]";
+  const Json dict = ParseObject(data);
+  OrvikLogf("%s*** parserShareResult dict ==%s", kName, DescribeKeysForLog(dict).c_str());
+  if (!dict.is_object()) return shareFailedCallBack(platform);
+  std::optional<Head> head = ReadHead(dict, kName);
+  if (!head) return shareFailedCallBack(platform);
+  ShareRet ret;
+  ret.platform = platform;
+  ret.flag = head->flag;
+  ret.desc = head->desc;
+  ret.extInfo = head->extInfo;
+  if (LQPlatformObserver* observer = Observer()) observer->OnShareNotify(ret);
+}
+
+void OpenApiHttp::shareFailedCallBack(int platform) {
+  ShareRet ret;
+  ret.platform = platform;
+  ret.flag = -1;
+  ret.desc = "分享失败";
+  if (LQPlatformObserver* observer = Observer()) observer->OnShareNotify(ret);
+}
+
+void OpenApiHttp::parseFeedbackResultWithDict(const Json& dict) {
+  static const char* kName = "-[OpenApiHttp parseFeedbackResultWithDict:]";
+  if (!dict.is_object()) return feedbackFailedCallBack("反馈接口返回的数据错误");
+  std::optional<Head> head = ReadHead(dict, kName);
+  if (!head) return feedbackFailedCallBack("反馈接口返回的数据错误");
+  if (LQPlatformObserver* observer = Observer()) observer->OnFeedbackNotify(head->flag, head->desc);
+}
+
+void OpenApiHttp::feedbackFailedCallBack(const std::string& desc) {
+  if (LQPlatformObserver* observer = Observer()) observer->OnFeedbackNotify(-1, desc);
 }

@@ -383,22 +383,30 @@ void OpenApiHttp::sendPushDeviceInfoWithDict(const Json* dict) {
 }
 
 void OpenApiHttp::cleanAPNSBadgeNumber(const Json* dict) {
-  sendQueryWithRequest(PushRequest(6020, timeoutSeconds_), dict ? *dict : Json::object());
+  OrvikRequest request = PushRequest(6020, timeoutSeconds_);
+  OrvikLogf("%s*** ~~url = %s", "-[OpenApiHttp cleanAPNSBadgeNumber:]",
+            request.url ? DescribeUrlForLog(*request.url).c_str() : "(none)");
+  sendQueryWithRequest(std::move(request), dict ? *dict : Json::object());
 }
 
 void OpenApiHttp::reportReceivedMsg(const Json* dict) {
+  static const char* kName = "-[OpenApiHttp reportReceivedMsg:]";
   if (dict == nullptr) {
-    OrvikLogf("%s*** dict == nil", "-[OpenApiHttp reportReceivedMsg:]");
+    OrvikLogf("%s*** reportReceivedMsg = nil", kName);
     return;
   }
-  sendQueryWithRequest(PushRequest(6021, timeoutSeconds_), *dict);
+  OrvikRequest request = PushRequest(6021, timeoutSeconds_);
+  OrvikLogf("%s*** ~~url = %s", kName, request.url ? DescribeUrlForLog(*request.url).c_str() : "(none)");
+  sendQueryWithRequest(std::move(request), *dict);
 }
 
 void OpenApiHttp::queryAdvertiseData(const Json* dict) {
+  static const char* kName = "-[OpenApiHttp queryAdvertiseData:]";
   if (dict == nullptr) {
-    OrvikLogf("%s*** queryAdvertiseData == nil", "-[OpenApiHttp queryAdvertiseData:]");
+    OrvikLogf("%s*** queryAdvertiseData == nil", kName);
     return;
   }
+  OrvikLogf("%s*** queryAdvertiseData =  %s", kName, DescribeKeysForLog(*dict).c_str());
   LoginRet ret;
   const int platform = StoredLogin(ret);
   sendQueryWithRequest(makeRequestWith(OpenApiCommon::kNoticePath, 6035, platform, ""), *dict);

@@ -13,8 +13,10 @@
 // [SECTION] requests (openapi_http.cpp)
 // [SECTION] login and token requests (openapi_http.cpp)
 // [SECTION] uploads, push statistics, advertisements (openapi_http.cpp)
+// [SECTION] relation, share, feedback and location requests (openapi_relations.cpp)
 // [SECTION] routing (openapi_answers.cpp)
 // [SECTION] login and token answers (openapi_answers.cpp)
+// [SECTION] relation, share, location and feedback answers (openapi_answers.cpp)
 #pragma once
 
 #include <cstdint>
@@ -104,9 +106,37 @@ class OpenApiHttp : public lb::http::Listener {
   // [SECTION] uploads, push statistics, advertisements
   void sendDeviceInfoWithDict(const nlohmann::json* dict);
   void sendPushDeviceInfoWithDict(const nlohmann::json* dict);
-  void cleanAPNSBadgeNumber(const nlohmann::json* dict);
-  void reportReceivedMsg(const nlohmann::json* dict);
+  virtual void cleanAPNSBadgeNumber(const nlohmann::json* dict);
+  virtual void reportReceivedMsg(const nlohmann::json* dict);
   void queryAdvertiseData(const nlohmann::json* dict);
+
+  // [SECTION] relation, share, feedback and location requests
+  // Each answers whether the request went out; a refusal is logged. Texts
+  // given as none are left out of the body. Virtual, so that tests see
+  // which request the SDK chose.
+  virtual bool sendRelationLumoProfileQuery();
+  virtual bool sendRelationLumoFriendsQuery();
+  virtual bool sendRelationNRProfileQuery();
+  virtual bool sendRelationNRFriendsQuery();
+  virtual bool sendShareToLumoQuery(const std::string& title, const std::string& summary, const std::string& picUrl,
+                                    const std::string& targetUrl, const std::vector<std::string>& openids,
+                                    const std::optional<std::string>& preview,
+                                    const std::optional<std::string>& gameTag, int act,
+                                    const std::optional<std::string>& extInfo);
+  virtual bool sendShareToNRQuery(const std::string& title, const std::string& desc,
+                                  const std::optional<std::string>& mediaTag, const std::string& fopenid,
+                                  const std::string& mediaId, const std::optional<std::string>& messageExt,
+                                  const std::optional<std::string>& extOrvikInfo);
+  virtual bool SendMessageToNRPlayhall(const std::string& fopenid, const std::string& title,
+                                       const std::string& content, const std::optional<std::string>& messageType,
+                                       const std::optional<std::string>& typeInfo,
+                                       const std::optional<std::string>& action,
+                                       const std::optional<std::string>& extInfo);
+  // The application id is not used: the stored login's platform names it.
+  virtual bool sendFeedBack(const std::optional<std::string>& appId, const std::string& text);
+  virtual bool sendNearbyFriendsQuery(const std::string& location);
+  virtual bool sendSetLocationQuery(const std::string& locInfo);
+  virtual bool clearLocationInfo();
 
   // [SECTION] routing
   void requestStarted(const OrvikRequest& request);
@@ -127,6 +157,25 @@ class OpenApiHttp : public lb::http::Listener {
   void setRegisterChannelIdWithString(const std::optional<std::string>& channel);
   void setPlatform(int platform, const std::optional<std::string>& pf, const std::optional<std::string>& pfKey);
   void setPaytokenExpiredTime(int64_t seconds);
+
+  // [SECTION] relation, share, location and feedback answers
+  // Answers come from outside: a text over kMaxAnswerText bytes is read as
+  // empty, a person that is not an object is skipped, and a list is cut
+  // at kMaxPersons with a log line.
+  static constexpr size_t kMaxAnswerText = 4096;
+  static constexpr size_t kMaxPersons = 500;
+  void parserRelationResultWithDict(const nlohmann::json& dict);
+  void parserNRUserInfoInfoWithDict(const nlohmann::json& dict);
+  void parserPersonInfoWithDict(const nlohmann::json& dict, RelationRet& ret);
+  void parserNRUserInfoInfoWithDict(const nlohmann::json& dict, RelationRet& ret);
+  void relationFailedCallBack();
+  void parserLocationResultWithDict(const nlohmann::json& dict);
+  void locationFailedCallBack(int flag, const std::string& desc);
+  // `platform`: the share's (2 for Lumo, 1 for NR).
+  void parserShareResultWithData(const std::string& data, int platform);
+  void shareFailedCallBack(int platform);
+  void parseFeedbackResultWithDict(const nlohmann::json& dict);
+  void feedbackFailedCallBack(const std::string& desc);
 
   // A guest login the game asked for (LQLogin) waits for its pf answer:
   // one that fails reports 4002 instead of leaving the game waiting. A

@@ -13,6 +13,7 @@
 #include "sdk/game/openapi_common.h"
 #include "sdk/game/openapi_http.h"
 #include "sdk/game/orvik_logger.h"
+#include "sdk/push/hv_push.h"
 
 using Json = nlohmann::json;
 
@@ -124,6 +125,39 @@ void PushHelper::sendPushDeviceInfoWithopenId(const std::optional<std::string>& 
   report["62"] = "20005";
   report["60"] = "1.0";
   OpenApiHttp::sharedInstance()->sendPushDeviceInfoWithDict(&report);
+}
+
+void PushHelper::handlePushWithMessage(const Json& message) {
+  static const char* kName = "-[PushHelper handlePushWithMessage:]";
+  HVPush::clearLocalNotifications();
+  const Json* source = &message;
+  if (message.is_object()) {
+    auto launched = message.find("UIApplicationLaunchOptionsRemoteNotificationKey");
+    if (launched != message.end() && launched->is_object()) source = &*launched;
+  }
+  const Json custom = DictionaryValue(*source, "custom", Json());
+  if (!custom.is_object()) {
+    OrvikLogf("%s*** custom == nil, return", kName);
+    return;
+  }
+  Json report = Json::object();
+  if (custom.contains("msgId")) SetIfNotEmpty(report, "25", StringValue(custom, "msgId", "", 2));
+  SetIfNotEmpty(report, "3", LQCommonMethods::stringWithUUID());
+  report["62"] = "20009";
+  SetIfNotEmpty(report, "10", lb::Defaults::Standard().GetString("orvikDeviceToken").value_or(""));
+  report["4"] = "i";
+  OrvikLogf("%s*** dictReport == %s", kName, DescribeKeysForLog(report).c_str());
+  OpenApiHttp::sharedInstance()->reportReceivedMsg(&report);
+}
+
+void PushHelper::cleanBadgeNumber() {
+  Json report = Json::object();
+  report["62"] = "20010";
+  SetIfNotEmpty(report, "1", OpenApiCommon::getAppIdByPlatform(2).value_or(""));
+  SetIfNotEmpty(report, "3", LQCommonMethods::stringWithUUID());
+  SetIfNotEmpty(report, "10", lb::Defaults::Standard().GetString("orvikDeviceToken").value_or(""));
+  report["60"] = "1.0";
+  OpenApiHttp::sharedInstance()->cleanAPNSBadgeNumber(&report);
 }
 
 // [SECTION] stored notices

@@ -3,7 +3,8 @@
 // "NeedNotice" switch), the push device report, the reader and the cleaner
 // of the stored notices, and the start-up note naming test servers.
 //
-// The received-message and badge reports belong to the push glue.
+// The received-message and badge reports go out when the push glue hands
+// them over (the SDK's own push channel).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,10 @@ class PushHelper {
 
   void sendDeviceAndUserInfo(const std::optional<std::string>& openId);
   void sendPushDeviceInfoWithopenId(const std::optional<std::string>& openId);
+  // A notification received, or the launch options it came with: its
+  // "custom" object's message id goes to the push-statistics endpoint.
+  void handlePushWithMessage(const nlohmann::json& message);
+  void cleanBadgeNumber();
   // The newest update time of the player's stored notices of the app id.
   int64_t getLastUpdateTime(const std::string& appId);
   std::vector<PushMessageDataModel> getMSGDataModelArrayWithOpenId(const std::optional<std::string>& openId,

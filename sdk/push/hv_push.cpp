@@ -68,12 +68,50 @@ namespace {
 struct SecondCopyState {
   std::string account;
   int bindings = 0;
+  std::function<void()> reregister;
+  std::vector<std::string> calls;
 };
 SecondCopyState& Second() {
   static SecondCopyState state;
   return state;
 }
 }  // namespace
+
+void HVMPush::startAppForOrvik(int appId, const std::string& appKey) {
+  Second().calls.push_back("startAppForOrvik " + std::to_string(appId));
+  LB_LOG("HVMPush::startAppForOrvik app %d, key of %zu bytes: no push service here", appId, appKey.size());
+}
+
+void HVMPush::startAppForOrvik(int appId, const std::string& appKey, const std::string& domainOrIp) {
+  Second().calls.push_back("startAppForOrvik " + std::to_string(appId) + " " + domainOrIp);
+  LB_LOG("HVMPush::startAppForOrvik app %d, key of %zu bytes, server %s: no push service here", appId, appKey.size(),
+         domainOrIp.c_str());
+}
+
+void HVMPush::initForReregister(std::function<void()> callback) {
+  Second().calls.push_back("initForReregister");
+  Second().reregister = std::move(callback);
+}
+
+std::string HVMPush::registerDevice(const std::vector<uint8_t>& deviceToken) {
+  Second().calls.push_back("registerDevice " + std::to_string(deviceToken.size()) + " bytes");
+  LB_LOG("HVMPush::registerDevice token of %zu bytes", deviceToken.size());
+  return HVPush::registerDevice(deviceToken);
+}
+
+void HVMPush::handleLaunching(const std::string&, std::function<void()> success, std::function<void()>) {
+  Second().calls.push_back("handleLaunching");
+  if (success) success();
+}
+
+void HVMPush::handleReceiveNotification(const std::string&, std::function<void()> success, std::function<void()>,
+                                        std::function<void()> completion) {
+  Second().calls.push_back("handleReceiveNotification");
+  if (success) success();
+  if (completion) completion();
+}
+
+const std::vector<std::string>& HVMPush::Calls() { return Second().calls; }
 
 void HVMPush::setAccount(const std::string& account) {
   Second().account = account;

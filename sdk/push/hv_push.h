@@ -33,13 +33,28 @@ class HVPush {
   static void ResetForTesting();
 };
 
-// The push service's second copy, which the game SDK drives. Only the
-// account binding is used yet: logged and kept.
+// The push service's second copy, which the game SDK drives. No push
+// service exists here either: every call is logged (device tokens as
+// lengths) and recorded, and the blocks it is given are answered as a
+// service that took the call would answer them.
 class HVMPush {
  public:
+  static void startAppForOrvik(int appId, const std::string& appKey);
+  static void startAppForOrvik(int appId, const std::string& appKey, const std::string& domainOrIp);
+  static void initForReregister(std::function<void()> callback);
+  // The token text the service keeps: lower-case hexadecimal.
+  static std::string registerDevice(const std::vector<uint8_t>& deviceToken);
+  // `launchOptions` and `payload` are JSON texts.
+  static void handleLaunching(const std::string& launchOptions, std::function<void()> success,
+                              std::function<void()> error);
+  static void handleReceiveNotification(const std::string& payload, std::function<void()> success,
+                                        std::function<void()> error, std::function<void()> completion);
   static void setAccount(const std::string& account);
-  // The last bound account and how many bindings were asked, for tests.
+  // The last bound account and how many bindings were asked, for tests;
+  // one line per call ("startAppForOrvik 1 key host", "registerDevice 4
+  // bytes", ...).
   static const std::string& Account();
   static int AccountBindings();
+  static const std::vector<std::string>& Calls();
   static void ResetForTesting();
 };

@@ -1,11 +1,165 @@
 #include "sdk/social1/lumo_sdk.h"
 
-bool KarvaneOAuth::HandleOpenURL(const std::string&) { return false; }
-int KarvaneOAuth::phoneLumoVersion() { return 0; }
+#include "platform/log.h"
+#include "platform/timers.h"
+
+namespace {
+
+LumoAppLink* gApp = nullptr;
+// The login object that answers replies, and a count that tells a
+// replaced object's pending answer from the current one's.
+KarvaneOAuth* gLogin = nullptr;
+uint64_t gLoginGeneration = 0;
+
+}  // namespace
+
+void SetLumoAppLink(LumoAppLink* app) { gApp = app; }
+LumoAppLink* GetLumoAppLink() { return gApp; }
+
+// [SECTION] message objects
+
+std::unique_ptr<LumoApiNewsObject> LumoApiNewsObject::objectWithURL(const std::string& url, const std::string& title,
+                                                                    const std::string& description,
+                                                                    const std::vector<uint8_t>& previewImageData) {
+  auto o = std::make_unique<LumoApiNewsObject>();
+  o->url = url;
+  o->title = title;
+  o->description = description;
+  o->previewImageData = previewImageData;
+  return o;
+}
+
+std::unique_ptr<LumoApiAudioObject> LumoApiAudioObject::objectWithURL(const std::string& url, const std::string& title,
+                                                                      const std::string& description,
+                                                                      const std::vector<uint8_t>& previewImageData) {
+  auto o = std::make_unique<LumoApiAudioObject>();
+  o->url = url;
+  o->title = title;
+  o->description = description;
+  o->previewImageData = previewImageData;
+  return o;
+}
+
+std::unique_ptr<LumoApiAudioObject> LumoApiAudioObject::objectWithPreviewURL(const std::string& url,
+                                                                             const std::string& title,
+                                                                             const std::string& description,
+                                                                             const std::string& previewImageURL) {
+  auto o = std::make_unique<LumoApiAudioObject>();
+  o->url = url;
+  o->title = title;
+  o->description = description;
+  o->previewImageURL = previewImageURL;
+  return o;
+}
+
+std::unique_ptr<LumoApiImageObject> LumoApiImageObject::objectWithData(const std::vector<uint8_t>& data,
+                                                                      const std::vector<uint8_t>& previewImageData,
+                                                                      const std::string& title,
+                                                                      const std::string& description) {
+  auto o = std::make_unique<LumoApiImageObject>();
+  o->data = data;
+  o->previewImageData = previewImageData;
+  o->title = title;
+  o->description = description;
+  return o;
+}
+
+std::unique_ptr<LumoApiAddFriendObject> LumoApiAddFriendObject::objecWithOpenID(const std::string& openId) {
+  auto o = std::make_unique<LumoApiAddFriendObject>();
+  o->openId = openId;
+  return o;
+}
+
+std::unique_ptr<LumoApiGameBindingGroupObject> LumoApiGameBindingGroupObject::objectWithGameConsortium(
+    const std::string& consortium, const std::string& unionId, const std::string& zoneId,
+    const std::string& appDisplayName) {
+  auto o = std::make_unique<LumoApiGameBindingGroupObject>();
+  o->consortium = consortium;
+  o->unionId = unionId;
+  o->zoneId = zoneId;
+  o->appDisplayName = appDisplayName;
+  return o;
+}
+
+SendMessageToLumoReq SendMessageToLumoReq::reqWithContent(std::unique_ptr<LumoApiObject> content) {
+  SendMessageToLumoReq req;
+  req.content = std::move(content);
+  return req;
+}
+
+// [SECTION] KarvaneOAuth
+
+KarvaneOAuth::KarvaneOAuth(const std::string& appId, KarvaneOAuthDelegate* delegate)
+    : appId_(appId), delegate_(delegate) {
+  gLogin = this;
+  ++gLoginGeneration;
+}
+
+KarvaneOAuth::~KarvaneOAuth() {
+  if (gLogin == this) {
+    gLogin = nullptr;
+    ++gLoginGeneration;
+  }
+}
+
+bool KarvaneOAuth::authorize(const std::vector<std::string>& permissions, bool) {
+  if (gApp != nullptr && gApp->installed()) {
+    gApp->authorize(appId_, permissions);
+    return true;
+  }
+  // No app and no web login here: the authorisation ends unanswered.
+  LB_LOG("KarvaneOAuth::authorize: no Lumo app on this system, not logged in");
+  const uint64_t generation = gLoginGeneration;
+  lb::Timers::Main().After(0, [generation] {
+    if (gLogin == nullptr || generation != gLoginGeneration || gLogin->delegate_ == nullptr) return;
+    gLogin->delegate_->karvaneDidNotLogin(false);
+  });
+  return true;
+}
+
+bool KarvaneOAuth::HandleOpenURL(const std::string& url) {
+  if (gApp == nullptr || gLogin == nullptr) return false;
+  std::optional<LumoLoginReply> reply = gApp->readLoginReply(url);
+  if (!reply) return false;
+  gLogin->Answer(*reply);
+  return true;
+}
+
+void KarvaneOAuth::Answer(const LumoLoginReply& reply) {
+  if (reply.outcome == LumoLoginReply::kGranted) {
+    openId_ = reply.openId;
+    accessToken_ = reply.accessToken;
+    expirationDate_ = reply.expirationDate;
+    payToken_ = reply.payToken;
+  }
+  if (delegate_ == nullptr) return;
+  switch (reply.outcome) {
+    case LumoLoginReply::kGranted: delegate_->karvaneDidLogin(); break;
+    case LumoLoginReply::kCancelled: delegate_->karvaneDidNotLogin(true); break;
+    case LumoLoginReply::kRefused: delegate_->karvaneDidNotLogin(false); break;
+    case LumoLoginReply::kNoNetwork: delegate_->karvaneDidNotNetWork(); break;
+  }
+}
+
+int KarvaneOAuth::phoneLumoVersion() { return gApp != nullptr && gApp->installed() ? gApp->version() : 0; }
 std::string KarvaneOAuth::sdkVersion() { return "0"; }
 std::string KarvaneOAuth::sdkSubVersion() { return "0"; }
 
-bool LumoApi::isLumoInstalled() { return false; }
-bool LumoApi::isLumoSupportApi() { return false; }
+// [SECTION] LumoApi, LumoApiInterface
 
-bool LumoApiInterface::handleOpenURL(const std::string&) { return false; }
+bool LumoApi::isLumoInstalled() { return gApp != nullptr && gApp->installed(); }
+bool LumoApi::isLumoSupportApi() { return isLumoInstalled() && gApp->supportsApi(); }
+
+int LumoApiInterface::sendReq(const SendMessageToLumoReq& request) {
+  if (!LumoApi::isLumoInstalled()) return kNotInstalled;
+  if (!gApp->supportsApi()) return kApiNotSupported;
+  return gApp->send(request);
+}
+
+bool LumoApiInterface::handleOpenURL(const std::string& url, LumoApiInterfaceDelegate* delegate) {
+  if (gApp == nullptr) return false;
+  std::unique_ptr<LumoApiResp> response = gApp->readMessageReply(url);
+  if (!response) return false;
+  if (delegate != nullptr) delegate->onResp(*response);
+  return true;
+}

@@ -66,6 +66,15 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
              {"--dev-frame-step 0"}, {"--dev-frame-step 101"}, {"--dev-frame-paced --frames 1"}};
   for (const Bad& b : bad) EXPECT_NE(RunGame(b.args).status, 0) << b.args;
 
+  // The SDK calls: known names only, each with the argument it takes.
+  for (const char* call : {"nope", "feedback", "nearby:x", ""}) {
+    Outcome run = RunGame(std::string("--headless --frames 1 --dev-sdk '") + call + "'");
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 2) << call << "\n" << run.out;
+    EXPECT_NE(run.out.find("Usage: lanebeat"), std::string::npos) << call;
+  }
+  for (const char* call : {"feedback:TEXT", "set-location", "nearby", "clear-location", "my-info", "friends"})
+    EXPECT_NE(help.out.find(call), std::string::npos) << call;
+
   Outcome noBundle = RunGame("--headless --frames 1 --bundle-dir " + data.path() + "/missing --data-dir " +
                              data.path());
   EXPECT_NE(noBundle.status, 0);

@@ -51,6 +51,25 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void ResetGuildData() override { calls.push_back("ResetGuildData"); }
   void SetFloorRefetch(bool refetch) override { calls.push_back(refetch ? "SetFloorRefetch 1" : "SetFloorRefetch 0"); }
   void SetSongSelectionKind(int32_t kind) override { songSelectionKind = kind; }
+  void ResetShareState(int32_t shareId) override { calls.push_back("ResetShareState " + std::to_string(shareId)); }
+  void OpenShareBoard(int32_t shareId, GamePlay::IShareHandler* handler, int32_t target) override {
+    calls.push_back("OpenShareBoard " + std::to_string(shareId) + " " + std::to_string(target));
+    shareHandler = handler;
+  }
+  // A plain hidden popup stands for the floors' rules popup.
+  MYUI::Window* CreateFloorRules() override {
+    auto* w = new MYUI::PopupWindow();
+    w->name = "FloorDetail";
+    if (MYUI::UIManager* root = MYUI::UIManager::GetInstance()) root->AddChild(w, 1);
+    w->SetVisible(false);
+    ++floorRulesCreated;
+    return w;
+  }
+  void ShowFloorRules(MYUI::Window* rules, int32_t kind) override {
+    calls.push_back("ShowFloorRules " + std::to_string(kind));
+    if (rules) rules->SetVisible(true);
+  }
+  void ShowFriendsFloorInvite() override { calls.push_back("ShowFriendsFloorInvite"); }
 
   bool ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) override { return hasRole; }
   void HideWeekRankSummary() override { calls.push_back("HideWeekRankSummary"); }
@@ -135,6 +154,8 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   std::wstring floorGoal;
   int trialBackedOut = 0;
   int buyGoldRefreshed = 0;
+  GamePlay::IShareHandler* shareHandler = nullptr;
+  int floorRulesCreated = 0;
 };
 
 }  // namespace lbtest

@@ -38,6 +38,43 @@ class RecordingOpenApiHttp : public OpenApiHttp {
     return true;
   }
 
+  bool sendRelationLumoProfileQuery() override { return Record("sendRelationLumoProfileQuery"); }
+  bool sendRelationLumoFriendsQuery() override { return Record("sendRelationLumoFriendsQuery"); }
+  bool sendRelationNRProfileQuery() override { return Record("sendRelationNRProfileQuery"); }
+  bool sendRelationNRFriendsQuery() override { return Record("sendRelationNRFriendsQuery"); }
+  bool sendShareToLumoQuery(const std::string& title, const std::string&, const std::string&, const std::string&,
+                            const std::vector<std::string>& openids, const std::optional<std::string>&,
+                            const std::optional<std::string>&, int act,
+                            const std::optional<std::string>& extInfo) override {
+    return Record("sendShareToLumoQuery " + title + " " + std::to_string(openids.size()) + " " +
+                  std::to_string(act) + " " + extInfo.value_or("(none)"));
+  }
+  bool sendShareToNRQuery(const std::string& title, const std::string&, const std::optional<std::string>&,
+                          const std::string& fopenid, const std::string&, const std::optional<std::string>&,
+                          const std::optional<std::string>& ext) override {
+    return Record("sendShareToNRQuery " + title + " " + fopenid + " " + ext.value_or("(none)"));
+  }
+  bool SendMessageToNRPlayhall(const std::string& fopenid, const std::string&, const std::string&,
+                               const std::optional<std::string>& type, const std::optional<std::string>& typeInfo,
+                               const std::optional<std::string>& action, const std::optional<std::string>&) override {
+    return Record("SendMessageToNRPlayhall " + fopenid + " " + type.value_or("(none)") + " " +
+                  typeInfo.value_or("(none)") + " " + action.value_or("(none)"));
+  }
+  bool sendFeedBack(const std::optional<std::string>&, const std::string& text) override {
+    return Record("sendFeedBack " + text);
+  }
+  bool sendNearbyFriendsQuery(const std::string& location) override {
+    return Record("sendNearbyFriendsQuery " + location);
+  }
+  bool sendSetLocationQuery(const std::string& locInfo) override { return Record("sendSetLocationQuery " + locInfo); }
+  bool clearLocationInfo() override { return Record("clearLocationInfo"); }
+  void cleanAPNSBadgeNumber(const nlohmann::json* dict) override {
+    calls.push_back("cleanAPNSBadgeNumber " + (dict ? dict->dump() : std::string("(none)")));
+  }
+  void reportReceivedMsg(const nlohmann::json* dict) override {
+    calls.push_back("reportReceivedMsg " + (dict ? dict->dump() : std::string("(none)")));
+  }
+
   // Gives the oldest open check its verdict.
   void Answer(bool accepted) {
     Check check = std::move(checks.front());
@@ -49,9 +86,17 @@ class RecordingOpenApiHttp : public OpenApiHttp {
     LoginRet login;
     UrlLoginVerdict verdict;
   };
+  // What the social and location builders answer.
+  bool answer = true;
   bool canCheck = true;
   std::vector<Check> checks;
   std::vector<std::string> calls;
+
+ private:
+  bool Record(std::string call) {
+    calls.push_back(std::move(call));
+    return answer;
+  }
 };
 
 }  // namespace lbtest

@@ -134,6 +134,8 @@ TEST(Subs488To525, Golden) {
       {"491 at 133 starts with entryCount", 491, nullptr, 133, 0, 8},
       {"491 at 134", 491, nullptr, 134, 0, 10},
       {"491 with entryCount -1", 491, Count(&MapEnterResponse::entryCount, -1), 155, proto::kNegativeCount, 6},
+      {"491 with 51 steps", 491, Items(&MapEnterResponse::entryCount, &MapEnterResponse::entries, 51), 155,
+       proto::kOverLimit, 6},
       {"500 entry at 154 ends after value3", 500, oneRank, 154, 0, 11 + kFloorRank154 + 8},
       {"500 entry at 145 ends after badgeLevel", 500, oneRank, 145, 0, 11 + kFloorRank154 - 2 + 8},
       {"500 entry at 155", 500, oneRank, 155, 0, 11 + kFloorRank154 + 2 + 8},

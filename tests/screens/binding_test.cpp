@@ -14,10 +14,12 @@
 #include "screens/main_page/setting.h"
 #include "screens/message_box/message_box.h"
 #include "screens/loading/loading_ui.h"
+#include "screens/map/map_ui.h"
 #include "screens/messages/msg_box_ui.h"
 #include "screens/music_info/music_info.h"
 #include "screens/song_select/select_mode.h"
 #include "screens/song_select/select_song_ui.h"
+#include "screens/test_popup/test_ui.h"
 #include "screens/top_bar/top_bar.h"
 #include "shop/item_page/item_page_new.h"
 #include "support/screen_test.h"
@@ -53,6 +55,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"MsgBox", &Unbound<MsgBoxUI>},
       {"MusicInfo", &Unbound<MusicInfo>},
       {"Loading", &Unbound<LoadingUI>},
+      {"Map", &Unbound<MapUI>},
+      {"Test", &Unbound<::Test>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

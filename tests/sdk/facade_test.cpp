@@ -359,9 +359,13 @@ TEST_F(SdkTest, SmallAnswers) {
   EXPECT_EQ(AnalyticsInterface::Events().back().kind, "direct");
   EXPECT_EQ(AnalyticsInterface::Events().back().params.at("evtBody"), "body");
 
-  // Server shares want their texts; the feedback answers as it is.
+  // Server shares want their texts; the feedback answers as its request
+  // does (a request that did not go out is never "sent").
   EXPECT_FALSE(Sdk()->LQSendToLumoGameFriend(1, "f", nullptr, "s", "u", "i", nullptr, nullptr, nullptr));
+  EXPECT_TRUE(Sdk()->LQFeedback("hello"));
+  server_.answer = false;
   EXPECT_FALSE(Sdk()->LQFeedback("hello"));
+  EXPECT_EQ(server_.calls.back(), "sendFeedBack hello");
   EXPECT_FALSE(Sdk()->LQOpenFeteCenter(std::string(257, 'p').c_str()));
 }
 
@@ -406,8 +410,8 @@ TEST_F(SdkTest, GuestSharesAreRefusedAndOthersStopAtTheirChecks) {
     EXPECT_EQ(s.desc, "在Guest模式下不可用");
   }
   // Logged in elsewhere: a refused permission is silent; granted, the
-  // missing platform app answers the picture shares, and the text share
-  // (no such check) only logs that its message is not built.
+  // missing platform app answers the picture shares at their support
+  // check, and the Lumo text share (no such check) through its send code.
   Store(Login(2, "l", {{1, "a", now + 100}}));
   observer_.shares.clear();
   Sdk()->LQSendToPalaverWithPhoto(scene, "", bytes, length);
@@ -416,9 +420,10 @@ TEST_F(SdkTest, GuestSharesAreRefusedAndOthersStopAtTheirChecks) {
   Sdk()->LQSendToLumoWithPhoto(scene, bytes, length);
   Sdk()->LQSendToPalaverWithPhoto(scene, "", bytes, length);
   Sdk()->LQSendToLumo(scene, "t", "d", "u", bytes, length);
-  ASSERT_EQ(observer_.shares.size(), 2u);
+  ASSERT_EQ(observer_.shares.size(), 3u);
   EXPECT_EQ(observer_.shares[0].flag, 1004);
   EXPECT_EQ(observer_.shares[1].flag, 2000);
+  EXPECT_EQ(observer_.shares[2].flag, 1004);
 }
 
 TEST_F(SdkTest, SecretsAtRestArePrivate) {

@@ -32,15 +32,19 @@ class RecordingObserver : public LQPlatformObserver {
   void OnLoginNotify(LoginRet& ret) override { logins.push_back(ret); }
   void OnShareNotify(ShareRet& ret) override { shares.push_back(ret); }
   void OnWakeupNotify(WakeupRet& ret) override { wakeups.push_back(ret); }
-  void OnRelationNotify(RelationRet&) override {}
-  void OnLocationNotify(RelationRet&) override {}
-  void OnGetLocationNotify(LocationRet&) override {}
-  void OnFeedbackNotify(int, const std::string&) override {}
+  void OnRelationNotify(RelationRet& ret) override { relations.push_back(ret); }
+  void OnLocationNotify(RelationRet& ret) override { locations.push_back(ret); }
+  void OnGetLocationNotify(LocationRet& ret) override { fixes.push_back(ret); }
+  void OnFeedbackNotify(int flag, const std::string& desc) override { feedbacks.push_back({flag, desc}); }
   std::string OnExtCrashMessageNotify() override { return crashText; }
 
   std::vector<LoginRet> logins;
   std::vector<ShareRet> shares;
   std::vector<WakeupRet> wakeups;
+  std::vector<RelationRet> relations;
+  std::vector<RelationRet> locations;
+  std::vector<LocationRet> fixes;
+  std::vector<std::pair<int, std::string>> feedbacks;
   std::string crashText;
 };
 

@@ -27,7 +27,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort, int httpPort,
-                         const std::string& dataDir)
+                         const std::string& dataDir, const std::string& infoEntries)
     : dataDir_(dataDir.empty() ? dir_.path() + "/data" : dataDir) {
   outPath_ = dir_.path() + "/game.out";
   const std::string bundle = std::string(LANEBEAT_BINARY_DIR) + "/bundle";
@@ -42,6 +42,9 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
   if (httpPort > 0) {
     std::string info = ReadFile(bundle + "/Info.xml");
     ReplaceAll(info, "127.0.0.1:39102/", "127.0.0.1:" + std::to_string(httpPort) + "/");
+    // The first key of a name counts: these go before the bundle's own.
+    const size_t dict = info.find("<dict>");
+    if (!infoEntries.empty() && dict != std::string::npos) info.insert(dict + 6, infoEntries);
     WriteFile(upgrade + "/Info.xml", info);
   }
   std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/lanebeat", "--headless", "--bundle-dir",

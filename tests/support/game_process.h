@@ -20,8 +20,11 @@ class GameProcess {
   // SDK's server at that port, through the configuration and information
   // files of the data folder's Upgrade folder. `dataDir`, when given, is
   // the data folder (a second run on the same folder); else a fresh one.
+  // `infoEntries` (property-list "<key>..</key><string>..</string>" pairs)
+  // go into that information file ahead of the bundle's own, so they win
+  // (with `httpPort` only).
   GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0, int httpPort = 0,
-              const std::string& dataDir = "");
+              const std::string& dataDir = "", const std::string& infoEntries = "");
   // The data folder the game runs with.
   std::string DataDir() const { return dataDir_; }
   ~GameProcess();

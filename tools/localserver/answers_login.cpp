@@ -66,6 +66,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   for (uint8_t& b : r.sessionKey.key) b = static_cast<uint8_t>(ctx.rng());
   r.player.energy = Player().energy;
   r.player.energyInterval = 600;  // seconds a point takes to come back
+  r.mapLevel = MapLevel();
   r.sessionKey.encryptCount = static_cast<uint8_t>(std::size(kEncryptIds));
   std::copy(std::begin(kEncryptIds), std::end(kEncryptIds), r.sessionKey.encryptIds);
   proto::StoreSessionKey(r.sessionKey.key, ctx.client.key);

@@ -265,11 +265,68 @@ Answer LoginInfo(State& s, const Json& body) {
 // Notices, advertisements and the push reports: nothing to tell.
 Answer EmptySuccess(State&, const Json&) { return {200, {{"ret", 0}, {"msg", "success"}}, "empty success"}; }
 
+// The relation, share, location and feedback requests: each succeeds. The
+// profiles name the player after the open id; friend lists and nearby
+// players are empty (the simulated players live on the game server).
+Json Success() { return {{"ret", 0}, {"msg", "success"}}; }
+
+std::string Who(const Json& body) { return "openid " + Text(body, "openid"); }
+
+Answer LumoProfile(State&, const Json& body) {
+  Json a = Success();
+  a["nickName"] = Text(body, "openid");
+  return {200, a, "lumoprofile " + Who(body)};
+}
+Answer NrProfile(State&, const Json& body) {
+  Json a = Success();
+  a["nickname"] = Text(body, "openid");
+  return {200, a, "nruserinfo " + Who(body)};
+}
+Answer Friends(State&, const Json& body) {
+  Json a = Success();
+  a["lists"] = Json::array();
+  return {200, a, "friends " + Who(body) + ": none"};
+}
+Answer Share(State&, const Json& body) { return {200, Success(), "share " + Who(body)}; }
+Answer Feedback(State&, const Json& body) {
+  // The player's text is not echoed: its length only.
+  return {200, Success(),
+          "feedback " + Who(body) + " question " + std::to_string(Text(body, "question").size()) + " bytes"};
+}
+Answer Nearby(State&, const Json& body) {
+  Json a = Success();
+  a["lists"] = Json::array();
+  return {200, a, "nearby " + Who(body) + ": none"};
+}
+Answer SetLocation(State&, const Json& body) {
+  return {200, Success(), "set_location " + Who(body) + " locInfo " + std::to_string(Text(body, "locInfo").size()) +
+                              " bytes"};
+}
+// An answer without "lists" would be read as a person itself.
+Answer ClearLocation(State&, const Json& body) {
+  Json a = Success();
+  a["lists"] = Json::array();
+  return {200, a, "clear_location " + Who(body)};
+}
+
 using PathAnswer = Answer (*)(State&, const Json&);
 const std::map<std::string, PathAnswer> kPaths = {
-    {"/auth/guest_register/", &Register}, {"/auth/guest_login/", &Login},
-    {"/auth/getlogin_info/", &LoginInfo}, {"/notice/gather_data/", &EmptySuccess},
+    {"/auth/guest_register/", &Register},
+    {"/auth/guest_login/", &Login},
+    {"/auth/getlogin_info/", &LoginInfo},
+    {"/notice/gather_data/", &EmptySuccess},
     {"/push/", &EmptySuccess},
+    {"/relation/lumoprofile/", &LumoProfile},
+    {"/relation/lumofriends_detail/", &Friends},
+    {"/relation/nruserinfo", &NrProfile},
+    {"/relation/nrfriends_profile/", &Friends},
+    {"/share/lumo/", &Share},
+    {"/share/nr/", &Share},
+    {"/share/nrgame", &Share},
+    {"/feedback/views/", &Feedback},
+    {"/relation/nearby/", &Nearby},
+    {"/relation/set_location/", &SetLocation},
+    {"/relation/clear_location/", &ClearLocation},
 };
 
 // [SECTION] routes and the game login's check

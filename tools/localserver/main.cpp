@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
-                   &AddRoadAnswers, &AddMessageAnswers})
+                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
 

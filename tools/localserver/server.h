@@ -147,6 +147,9 @@ bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMessageAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
+// The map level the login answer names (map.txt; 1 without one).
+uint32_t MapLevel();
 // The new-message count (139) the server tells a player after the login.
 void SendMessageCount(Context& context, const MessageRecord& login);
 

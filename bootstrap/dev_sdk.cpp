@@ -1,0 +1,92 @@
+#include "bootstrap/dev_sdk.h"
+
+#include "app/game.h"
+#include "app/stage_id.h"
+#include "platform/log.h"
+#include "sdk/game/lq_platform.h"
+
+namespace GamePlay {
+namespace {
+
+struct CallKind {
+  const char* name;
+  bool takesArgument;
+  const char* help;
+  // The facade's answer, as the log shows it.
+  bool (*run)(const std::string& argument);
+};
+
+bool StoredNr() {
+  LoginRet record;
+  return LQPlatform::GetInstance()->LQGetLoginRecord(record) == ePlatform_NR;
+}
+
+const CallKind kCalls[] = {
+    {"feedback", true, "feedback:TEXT   send TEXT as the player's feedback",
+     [](const std::string& text) { return LQPlatform::GetInstance()->LQFeedback(text.c_str()); }},
+    {"set-location", false, "set-location    locate the device, report and store its position",
+     [](const std::string&) { return LQPlatform::GetInstance()->LQSetLocation(); }},
+    {"nearby", false, "nearby          locate the device and ask for the players near it",
+     [](const std::string&) { return LQPlatform::GetInstance()->LQGetNearbyPersonInfo(); }},
+    {"clear-location", false, "clear-location  remove the player's stored position",
+     [](const std::string&) { return LQPlatform::GetInstance()->LQClearLocation(); }},
+    {"my-info", false, "my-info         ask for the player's own profile (NR or Lumo, by the login)",
+     [](const std::string&) {
+       return StoredNr() ? LQPlatform::GetInstance()->LQRequestNRMyInfo()
+                         : LQPlatform::GetInstance()->LQRequestLumoMyInfo();
+     }},
+    {"friends", false, "friends         ask for the player's game friends (NR or Lumo, by the login)",
+     [](const std::string&) {
+       return StoredNr() ? LQPlatform::GetInstance()->LQRequestNRGameFriendsInfo()
+                         : LQPlatform::GetInstance()->LQRequestLumoGameFriendsInfo();
+     }},
+};
+
+const CallKind* Find(const std::string& name) {
+  for (const CallKind& c : kCalls)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ParseDevSdkCall(const std::string& text, DevSdkCall* call, std::string* why) {
+  const size_t colon = text.find(':');
+  DevSdkCall parsed{text.substr(0, colon), colon == std::string::npos ? std::string() : text.substr(colon + 1)};
+  const CallKind* kind = Find(parsed.name);
+  if (kind == nullptr) {
+    *why = "unknown call '" + parsed.name + "'";
+    return false;
+  }
+  if (kind->takesArgument && colon == std::string::npos) {
+    *why = parsed.name + " wants " + parsed.name + ":ARGUMENT";
+    return false;
+  }
+  if (!kind->takesArgument && colon != std::string::npos) {
+    *why = parsed.name + " takes no argument";
+    return false;
+  }
+  *call = std::move(parsed);
+  return true;
+}
+
+std::string DevSdkUsage() {
+  std::string text;
+  for (const CallKind& c : kCalls) text += std::string("                       ") + c.help + "\n";
+  return text;
+}
+
+void DevSdk::BeforeFrame() {
+  if (Done()) return;
+  if (!mainPageSeen_) {
+    if (game_.GetCurrentStageId() != StageId::kMainPage) return;
+    mainPageSeen_ = true;
+  }
+  const DevSdkCall& call = calls_[next_++];
+  const bool answer = Find(call.name)->run(call.argument);
+  // The argument may be the player's text: its length only.
+  LB_LOG("lanebeat: --dev-sdk %s (%zu bytes) -> %s", call.name.c_str(), call.argument.size(),
+         answer ? "true" : "false");
+}
+
+}  // namespace GamePlay

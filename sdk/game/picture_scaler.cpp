@@ -1,0 +1,175 @@
+#include "sdk/game/picture_scaler.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "platform/log.h"
+
+namespace sdkpic {
+namespace {
+
+bool IsPng(const uint8_t* data, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+bool IsJpeg(const uint8_t* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
+
+std::optional<Rgba> DecodePng(const uint8_t* data, size_t size) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    LB_LOG("PictureScaler: not a readable PNG (%s)", image.message);
+    return std::nullopt;
+  }
+  if (image.width == 0 || image.height == 0 || static_cast<uint64_t>(image.width) * image.height > kMaxPixels) {
+    LB_LOG("PictureScaler: a PNG of %u x %u pixels is refused", image.width, image.height);
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Rgba out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+    LB_LOG("PictureScaler: the PNG does not decode (%s)", image.message);
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return out;
+}
+
+struct JpegError {
+  jpeg_error_mgr base;
+  jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr cinfo) {
+  char text[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, text);
+  LB_LOG("PictureScaler: the JPEG does not decode (%s)", text);
+  std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
+
+void QuietJpeg(j_common_ptr, int) {}
+
+std::optional<Rgba> DecodeJpeg(const uint8_t* data, size_t size) {
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.base);
+  err.base.error_exit = OnJpegError;
+  err.base.emit_message = QuietJpeg;
+  // Everything with a destructor lives on the heap, out of the jump's way:
+  // a longjmp skips the destructors of this frame.
+  struct Work {
+    Rgba out;
+    std::vector<uint8_t> row;
+  };
+  Work* volatile work = new Work();
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    delete work;
+    return std::nullopt;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+      static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+    LB_LOG("PictureScaler: a JPEG of %u x %u pixels is refused", cinfo.image_width, cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    delete work;
+    return std::nullopt;
+  }
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  Rgba& result = work->out;
+  std::vector<uint8_t>& row = work->row;
+  result.width = static_cast<int>(cinfo.output_width);
+  result.height = static_cast<int>(cinfo.output_height);
+  result.pixels.assign(static_cast<size_t>(result.width) * result.height * 4, 0xFF);
+  row.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_components);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const size_t y = cinfo.output_scanline;
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&cinfo, rows, 1);
+    uint8_t* dst = result.pixels.data() + y * result.width * 4;
+    for (int x = 0; x < result.width; ++x) {
+      const uint8_t* src = row.data() + static_cast<size_t>(x) * cinfo.output_components;
+      dst[x * 4] = src[0];
+      dst[x * 4 + 1] = cinfo.output_components >= 3 ? src[1] : src[0];
+      dst[x * 4 + 2] = cinfo.output_components >= 3 ? src[2] : src[0];
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  Rgba out = std::move(work->out);
+  delete work;
+  return out;
+}
+
+// Each target pixel averages the source pixels its square covers.
+Rgba Scale(const Rgba& in, double scale) {
+  Rgba out;
+  out.width = std::max(1, static_cast<int>(std::lround(in.width * scale)));
+  out.height = std::max(1, static_cast<int>(std::lround(in.height * scale)));
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y) {
+    const int y0 = static_cast<int>(static_cast<int64_t>(y) * in.height / out.height);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(y + 1) * in.height / out.height));
+    for (int x = 0; x < out.width; ++x) {
+      const int x0 = static_cast<int>(static_cast<int64_t>(x) * in.width / out.width);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(x + 1) * in.width / out.width));
+      uint64_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+          for (int c = 0; c < 4; ++c) sum[c] += in.pixels[(static_cast<size_t>(sy) * in.width + sx) * 4 + c];
+      const uint64_t n = static_cast<uint64_t>(y1 - y0) * (x1 - x0);
+      for (int c = 0; c < 4; ++c)
+        out.pixels[(static_cast<size_t>(y) * out.width + x) * 4 + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+std::optional<std::vector<uint8_t>> EncodePng(const Rgba& picture) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.pixels.data(), 0, nullptr)) return std::nullopt;
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.pixels.data(), 0, nullptr)) return std::nullopt;
+  out.resize(size);
+  return out;
+}
+
+}  // namespace
+
+std::optional<Rgba> Decode(const uint8_t* data, size_t size) {
+  if (data == nullptr || size == 0) return std::nullopt;
+  if (IsPng(data, size)) return DecodePng(data, size);
+  if (IsJpeg(data, size)) return DecodeJpeg(data, size);
+  LB_LOG("PictureScaler: %zu bytes that are neither PNG nor JPEG", size);
+  return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> ScaledPng(const uint8_t* data, size_t size, double scale) {
+  if (!(scale > 0 && scale <= 1)) return std::nullopt;
+  std::optional<Rgba> picture = Decode(data, size);
+  if (!picture) return std::nullopt;
+  return EncodePng(Scale(*picture, scale));
+}
+
+}  // namespace sdkpic

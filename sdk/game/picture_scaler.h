@@ -1,0 +1,28 @@
+// A picture (PNG or JPEG bytes) redrawn at a fraction of its size and
+// encoded as PNG: the thumbnail the NR app shows of a shared picture.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sdkpic {
+
+// Pictures larger than this (in pixels) are not decoded.
+constexpr uint64_t kMaxPixels = 8192ull * 8192ull;
+
+// The picture at `scale` (0 < scale <= 1) of its width and height, at
+// least one pixel each way, as PNG bytes; none for bytes that are not a
+// whole PNG or JPEG picture, or one over kMaxPixels.
+std::optional<std::vector<uint8_t>> ScaledPng(const uint8_t* data, size_t size, double scale);
+
+// The RGBA pixels of PNG or JPEG bytes (tests, and ScaledPng itself).
+struct Rgba {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+std::optional<Rgba> Decode(const uint8_t* data, size_t size);
+
+}  // namespace sdkpic

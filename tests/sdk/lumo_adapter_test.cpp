@@ -1,0 +1,244 @@
+// The Lumo adapter with a stand-in Lumo app: the permissions a login asks
+// for, the login object's answers, what a saved login leaves behind, the
+// shares and their send codes and replies, the group card and the logins
+// read from URLs.
+#include <string>
+#include <vector>
+
+#include "fakes/fake_platform_apps.h"
+#include "platform/app_urls.h"
+#include "sdk/game/lumo_interface.h"
+#include "sdk_fixture.h"
+
+namespace sdktest {
+namespace {
+
+class LumoTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    Sdk()->LQSetObserver(&observer_);
+    GrantAll();
+  }
+  LumoInterface* Lumo() { return static_cast<LumoInterface*>(LQInterfaceImpl::getLoginInstance(ePlatform_Lumo)); }
+  static std::string Reply(const std::string& what) { return std::string("Lumo") + kLumoId + "://" + what; }
+  bool Has(const std::string& call) const {
+    return std::find(server_.calls.begin(), server_.calls.end(), call) != server_.calls.end();
+  }
+
+  lbtest::FakeLumoApp app_{kLumoId};
+};
+
+TEST_F(LumoTest, ALoginAsksThePermissionsOfItsMask) {
+  const std::vector<std::string> five = {"get_user_info", "get_simple_userinfo", "add_one_blog", "add_pic_t",
+                                         "get_app_friends"};
+  struct Case {
+    int mask;
+    std::vector<std::string> names;
+  } cases[] = {
+      {0x00FFFFFF, {"all"}},
+      {0, {}},
+      {1, {}},  // bit 0 has no name
+      {0x800066, five},
+      {0x00FFFFFE, {}},  // every name but "all": filled below
+  };
+  cases[4].names = LumoInterface::PermissionsForMask(0x00FFFFFE);
+  ASSERT_EQ(cases[4].names.size(), 23u);
+  EXPECT_EQ(cases[4].names.front(), "get_user_info");
+  EXPECT_EQ(cases[4].names.back(), "get_app_friends");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    app_.authorized.clear();
+    Sdk()->LQSetPermission(c.mask);
+    Sdk()->LQLogin(ePlatform_Lumo);
+    ASSERT_EQ(app_.authorized.size(), 1u);
+    EXPECT_EQ(app_.authorized[0], c.names);
+  }
+}
+
+TEST_F(LumoTest, ALoginWithoutAnAccessTokenFailsAtOnceAndSavesNothing) {
+  Sdk()->LQLogin(ePlatform_Lumo);
+  ASSERT_TRUE(LQInterface::HandleOpenURL(Reply("login?outcome=granted&uid=lumo-player")));
+  ASSERT_EQ(observer_.logins.size(), 1u) << "at once, not at a later frame";
+  EXPECT_EQ(observer_.logins[0].flag, 1000);
+  EXPECT_EQ(observer_.logins[0].desc, "Lumo授权失败");
+  EXPECT_EQ(observer_.logins[0].platform, 2);
+  EXPECT_TRUE(observer_.logins[0].open_id.empty());
+  EXPECT_EQ(Sdk()->CurrentPlatform(), 2) << "the platform stays";
+  LoginRet stored;
+  EXPECT_EQ(LQAuthRecord::LoadLoginRecord(stored), 0) << "nothing saved";
+  EXPECT_FALSE(Has("sendQueryLumoLoginInfo"));
+}
+
+TEST_F(LumoTest, ASuccessfulLoginIsSavedAndTheServersAnswerTellsTheGame) {
+  Defaults().SetInt("paytokenExpiredTime", 7200);
+  struct Case {
+    const char* name;
+    std::string pay;  // the reply's pay parameter, "" for none at all
+    bool payToken;
+  } cases[] = {
+      {"no pay token offered", "", false},
+      {"an empty pay token", "&pay=", false},
+      {"a pay token", "&pay=p-tok", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    observer_.logins.clear();
+    server_.calls.clear();
+    Sdk()->LQLogin(ePlatform_Lumo);
+    ASSERT_TRUE(LQInterface::HandleOpenURL(Reply("login?outcome=granted&uid=lumo-player&access=a-tok" + c.pay)));
+    lb::Timers::Main().Run();
+    EXPECT_TRUE(observer_.logins.empty()) << "the login-info answer tells the game";
+    EXPECT_TRUE(Has("sendQueryLumoLoginInfo"));
+    LoginRet stored;
+    ASSERT_EQ(LQAuthRecord::LoadLoginRecord(stored), 2);
+    EXPECT_EQ(stored.open_id, "lumo-player");
+    ASSERT_EQ(stored.token.size(), c.payToken ? 2u : 1u);
+    EXPECT_EQ(stored.token[0].type, 1);
+    EXPECT_EQ(stored.token[0].value, "a-tok");
+    EXPECT_EQ(stored.token[0].expiration, now + 7689600);
+    if (c.payToken) {
+      EXPECT_EQ(stored.token[1].type, 2);
+      EXPECT_EQ(stored.token[1].expiration, now + 7200);
+    }
+    EXPECT_EQ(Defaults().GetInt("currentPlatformType"), 2);
+    EXPECT_EQ(Defaults().GetString("current_openid").value_or(""), "lumo-player");
+    // The login object follows the stored login.
+    EXPECT_EQ(Lumo()->LoginObject()->openId(), "lumo-player");
+    EXPECT_EQ(Lumo()->LoginObject()->expirationDate(), now + 7689600);
+  }
+}
+
+TEST_F(LumoTest, LoginFailuresTellTheGameAndClearThePlatform) {
+  struct Case {
+    const char* outcome;
+    int flag;
+  } cases[] = {{"cancelled", 1001}, {"refused", 1002}, {"network", 1003}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    observer_.logins.clear();
+    Sdk()->LQLogin(ePlatform_Lumo);
+    ASSERT_TRUE(LQInterface::HandleOpenURL(Reply(std::string("login?outcome=") + c.outcome)));
+    ASSERT_EQ(observer_.logins.size(), 1u);
+    EXPECT_EQ(observer_.logins[0].flag, c.flag);
+    EXPECT_EQ(observer_.logins[0].platform, 2);
+    EXPECT_EQ(Sdk()->CurrentPlatform(), 0);
+  }
+  // Without the app the authorisation ends "not logged in", a frame later.
+  app_.isInstalled = false;
+  observer_.logins.clear();
+  Sdk()->LQLogin(ePlatform_Lumo);
+  EXPECT_TRUE(observer_.logins.empty());
+  lb::Timers::Main().Run();
+  ASSERT_EQ(observer_.logins.size(), 1u);
+  EXPECT_EQ(observer_.logins[0].flag, 1002);
+}
+
+TEST_F(LumoTest, SendCodesAndRepliesBecomeShareResults) {
+  Store(Login(2, "lumo-player", {{1, "a", now + 100}}));
+  struct Case {
+    int code;
+    int flag;  // -100: nothing at once
+  } cases[] = {{0, -100}, {7, -100}, {9, -100}, {-1, 1003}, {1, 1004}, {2, 1005},
+               {3, 1009}, {4, 1010}, {5, 1011}, {6, 1008}};
+  int scene = 1, length = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    observer_.shares.clear();
+    app_.sendCode = c.code;
+    Sdk()->LQSendToLumo(scene, "t", "d", "http://page", nullptr, length);
+    if (c.flag == -100) {
+      EXPECT_TRUE(observer_.shares.empty());
+    } else {
+      ASSERT_EQ(observer_.shares.size(), 1u);
+      EXPECT_EQ(observer_.shares[0].flag, c.flag);
+      EXPECT_EQ(observer_.shares[0].platform, 2);
+    }
+  }
+  struct ReplyCase {
+    const char* result;
+    int flag;
+  } replies[] = {{"0", 0}, {"-4", 1001}, {"-1", 1003}, {"x", 1003}};
+  for (const ReplyCase& r : replies) {
+    SCOPED_TRACE(r.result);
+    observer_.shares.clear();
+    ASSERT_TRUE(LQInterface::HandleOpenURL(Reply(std::string("share?result=") + r.result)));
+    ASSERT_EQ(observer_.shares.size(), 1u);
+    EXPECT_EQ(observer_.shares[0].flag, r.flag);
+  }
+}
+
+TEST_F(LumoTest, WhatEachShareCarries) {
+  Store(Login(2, "lumo-player", {{1, "a", now + 100}}));
+  const unsigned char png[4] = {1, 2, 3, 4};
+  int scene = 3, four = 4, zero = 0;
+  Sdk()->LQSendToLumo(scene, "t", "d", "http://page", png, four);
+  Sdk()->LQSendToLumo(scene, "t", "d", "http://page", png, zero);
+  Sdk()->LQSendToLumoWithPhoto(scene, png, zero);
+  // The picture of an audio share: a file becomes preview bytes, any other
+  // text a preview address, and with neither the request goes out empty.
+  const std::string file = dir_.Write("cover.png", "12345");
+  Sdk()->LQSendToLumoWithMusic(scene, "t", "d", "http://page", "http://music", file.c_str());
+  Sdk()->LQSendToLumoWithMusic(scene, "t", "d", "http://page", "http://music", "http://cover");
+  Sdk()->LQSendToLumoWithMusic(scene, "t", "d", "http://page", "http://music", nullptr);
+  ASSERT_EQ(app_.sent.size(), 6u);
+  EXPECT_EQ(app_.sent[0].kind, "news");
+  EXPECT_EQ(app_.sent[0].cflag, 3);
+  EXPECT_EQ(app_.sent[0].previewBytes, 4u);
+  EXPECT_EQ(app_.sent[1].previewBytes, 0u) << "length 0: no image data";
+  EXPECT_EQ(app_.sent[2].kind, "image");
+  EXPECT_EQ(app_.sent[2].dataBytes, 0u);
+  EXPECT_EQ(app_.sent[3].kind, "audio");
+  EXPECT_EQ(app_.sent[3].previewBytes, 5u);
+  EXPECT_EQ(app_.sent[4].previewUrl, "http://cover");
+  EXPECT_EQ(app_.sent[5].kind, "") << "sent with nothing in it";
+
+  // Lumo has no link message: refused, and the game hears of it.
+  observer_.shares.clear();
+  LQInterfaceImpl* lumo = LQInterfaceImpl::getLoginInstance(ePlatform_Lumo);
+  EXPECT_FALSE(lumo->sendShareUrlContent(0, "t", "d", "http://page", nullptr, png, 4, nullptr));
+  ASSERT_EQ(observer_.shares.size(), 1u);
+  EXPECT_EQ(observer_.shares[0].flag, 1009);
+  EXPECT_EQ(app_.sent.size(), 6u);
+}
+
+TEST_F(LumoTest, TheGroupCardOpensOnlyThroughItsOwnSchemeWithTheKeyEscaped) {
+  LQInterfaceImpl* lumo = LQInterfaceImpl::getLoginInstance(ePlatform_Lumo);
+  ASSERT_TRUE(lumo->joinGroup("k1&card_type=x#y z"));
+  ASSERT_EQ(app_.opened.size(), 1u);
+  EXPECT_EQ(app_.opened[0],
+            "mlumoapi://card/show_pslcard?src_type=internal&version=1&key=k1%26card_type%3Dx%23y%20z"
+            "&card_type=group&source=external");
+  lb::AppUrls::Register("mlumoapi", nullptr);
+  EXPECT_FALSE(lumo->joinGroup("k1")) << "nothing answers the card's scheme";
+}
+
+TEST_F(LumoTest, ALoginInAUrlIsCheckedBeforeItIsSaved) {
+  Defaults().SetInt("paytokenExpiredTime", 600);
+  LumoInterface* lumo = Lumo();
+  // Without "atoken" the record stays as it came.
+  LoginRet untouched = Login(2, "x", {});
+  lumo->generateLoginInfoByUrl(&untouched, Reply("wake?ptoken=p&pfkey=k"));
+  EXPECT_TRUE(untouched.token.empty());
+  EXPECT_TRUE(untouched.pf_key.empty());
+  LoginRet filled;
+  lumo->generateLoginInfoByUrl(&filled, Reply("wake?atoken=a&ptoken=p&pfkey=k"));
+  ASSERT_EQ(filled.token.size(), 2u);
+  EXPECT_EQ(filled.token[0].expiration, now + 7689600);
+  EXPECT_EQ(filled.token[1].expiration, now + 600);
+  EXPECT_EQ(filled.pf_key, "k");
+  EXPECT_EQ(filled.desc, "Lumo授权成功");
+
+  // Through the URL's road: the SDK server checks it first.
+  Sdk()->SetCurrentPlatform(0);
+  LQInterface::HandleOpenURL(Reply("wake?openid=url-player&atoken=a&ptoken=p"));
+  ASSERT_EQ(server_.checks.size(), 1u);
+  LoginRet stored;
+  EXPECT_EQ(LQAuthRecord::LoadLoginRecord(stored), 0) << "not saved before the check";
+  server_.Answer(true);
+  EXPECT_EQ(LQAuthRecord::LoadLoginRecord(stored), 2);
+  EXPECT_EQ(stored.open_id, "url-player");
+}
+
+}  // namespace
+}  // namespace sdktest

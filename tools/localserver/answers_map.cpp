@@ -1,0 +1,86 @@
+// The map: the map level the login answer names and the answer to the map
+// being opened (490 -> 491: the steps passed, whose heads they show, and the
+// star count), from DATA/map.txt.
+#include <algorithm>
+#include <cstdio>
+
+#include "net/protocol/subs_488_525.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+struct MapData {
+  uint32_t level = 1;
+  int32_t passed = 0;
+  uint32_t stars = 0;
+  std::vector<std::string> heads;  // one open id per passed step
+};
+
+MapData& Data() {
+  static MapData data;
+  return data;
+}
+
+bool LoadMap(const std::string& path, MapData& out, bool* missing) {
+  const size_t maxSteps = proto::ListLimit(MapEnterResponse::Desc(), "entries");
+  const bool read = ReadDataFile(
+      path,
+      [&](const std::string& kind, std::istringstream& s, std::string& why) {
+        if (kind == "level") return ReadNumber(s, out.level) || Refuse(why, "level wants a number");
+        if (kind == "stars") return ReadNumber(s, out.stars) || Refuse(why, "stars wants a count");
+        if (kind == "passed") {
+          if (!ReadNumber(s, out.passed)) return Refuse(why, "passed wants a count");
+          if (static_cast<size_t>(out.passed) > maxSteps) return Refuse(why, "more steps than the answer holds");
+          return true;
+        }
+        if (kind == "step") {
+          std::string openId;
+          if (!(s >> openId)) return Refuse(why, "step wants the open id of the player who passed it");
+          if (openId.size() >= sizeof(MapEntryInfo{}.openId)) return Refuse(why, "open id too long");
+          if (out.heads.size() >= maxSteps) return Refuse(why, "more steps than the answer holds");
+          out.heads.push_back(openId);
+          return true;
+        }
+        return Refuse(why, "unknown line");
+      },
+      missing);
+  if (read && out.heads.size() != static_cast<size_t>(out.passed)) {
+    std::printf("localserver: %s: %zu step lines for %d passed steps\n", path.c_str(), out.heads.size(),
+                out.passed);
+    return false;
+  }
+  return read;
+}
+
+void AnswerMapEnter(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 491;
+  MapEnterResponse& r = a.SetBody<MapEnterResponse>();
+  r.result = 0;
+  r.entryCount = Data().passed;
+  for (const std::string& head : Data().heads) {
+    MapEntryInfo e;
+    std::copy(head.begin(), head.end(), e.openId);
+    r.entries.push_back(e);
+  }
+  r.starCount = Data().stars;
+  Reply(ctx, a);
+}
+
+}  // namespace
+
+uint32_t MapLevel() { return Data().level; }
+
+bool AddMapAnswers(AnswerTable& table, const std::string& dataDir) {
+  bool missing = false;
+  if (!LoadMap(dataDir + "/map.txt", Data(), &missing)) {
+    if (!missing) return false;
+    Data() = MapData{};
+    std::printf("localserver: no map progress\n");
+  }
+  table.AddSub(490, &AnswerMapEnter);
+  return true;
+}
+
+}  // namespace localserver
