@@ -17,6 +17,7 @@
 // [SECTION] Main page, settings, rank rows
 // [SECTION] Mode and song selection, song information, loading
 // [SECTION] The play screen and the tutorial
+// [SECTION] The map and the test popup
 #pragma once
 
 #include <cstdint>
@@ -297,5 +298,18 @@ inline constexpr int32_t kLearnAgainOrPlay = 915;
 inline constexpr int32_t kLearnFirstPage = 916;
 inline constexpr int32_t kLearnSecondPage = 917;
 inline constexpr int32_t kLearnPaPaOffset = 10;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The map and the test popup
+
+inline constexpr int32_t kTestEntry = 153;
+inline constexpr int32_t kFriendsRanks = 162;
+inline constexpr int32_t kMapResetsWeekly = 1463;
+inline constexpr int32_t kMapFriendsStars = 1464;
+inline constexpr int32_t kStepLocked = 1497;
+inline constexpr int32_t kStepNeedsStarsAsk = 1498;
+inline constexpr int32_t kStepNeedsStars = 1499;
+inline constexpr int32_t kLockedStepTitle = 1500;
+inline constexpr int32_t kMapFinished = 1517;
 
 }  // namespace TextId
