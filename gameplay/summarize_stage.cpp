@@ -130,7 +130,7 @@ void SummarizeStage::Enter() {
     if (screen) {
       screen->SetBestScore(best);
       if (game->playMode == kPlayRace) screen->SetRaceValue(raceValue);
-      else screen->SetRankValues(mgr->songRankPosition, static_cast<int32_t>(mgr->GetLastResult().rankValue));
+      else screen->SetRankValues(mgr->SongRankPosition(), static_cast<int32_t>(mgr->GetLastResult().rankValue));
     }
     resultShown = true;
     rolling.elapsed = kReshowElapsed;
@@ -196,7 +196,7 @@ void SummarizeStage::HanderMessage(const MessageRecord* record) {
     if (!current) return;
     const auto* notice = record->Body<SongRankChangeNotify>();
     if (!notice) return;
-    MessageManager::GetInstance()->songRankPosition = static_cast<int32_t>(notice->rankPosition);
+    MessageManager::GetInstance()->SetSongRankPosition(static_cast<int32_t>(notice->rankPosition));
     if (GetWindow()) GetWindow()->SetRankPosition(static_cast<int32_t>(notice->rankPosition));
     rankChange = *notice;
     rankChangeHandled = false;
@@ -324,7 +324,7 @@ void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
     screen->RefreshShareButton();
     screen->SetShareEffect(screen->IsShareButtonVisible() && newBest);
   }
-  mgr->songRankPosition = raceValue;
+  mgr->SetSongRankPosition(raceValue);
 }
 
 void SummarizeStage::OnEvent(int id) {

@@ -111,24 +111,24 @@ void GameOverUIImpl::PrepareResult() {
 
 void GameOverUIImpl::FadeInResult(float alpha) {
   const float a = alpha > 0 ? alpha : 1.0f;
-  // 1, 2.
+  // Outside a match the retry shows; the back button and its caption always.
   SetShown(Label3, !fromPvp);
   SetShown(btnOnceMore, !fromPvp);
   SetShown(Picture1, false);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label2, Button3, Label4}) SetShown(c, true);
-  // 3, 4.
+  // They, the comment and its picture fade in together.
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{btnOnceMore, Label3, Button3, Label2, Label4})
     SetAlpha(c, a);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label1, Picture4}) {
     SetShown(c, true);
     SetAlpha(c, a);
   }
-  // 5. The chart, as "5KEY    HARD".
+  // The chart, as "5KEY    HARD".
   if (Label5) {
     Label5->SetVisible(true);
     Label5->SetText(ModeText());
   }
-  // 6. The comment by accuracy; a full accuracy keeps the text it had.
+  // The comment by accuracy; a full accuracy keeps the text it had.
   GamePlay::PlayResult* result = GamePlay::PlayResult::GetInstance();
   result->ComputeRank();
   for (int i = 0; i < 5; ++i) {
@@ -137,7 +137,7 @@ void GameOverUIImpl::FadeInResult(float alpha) {
       break;
     }
   }
-  // 7, 8.
+  // Then the result panel, and the picture behind it.
   if (Panel1) {
     Panel1->SetVisible(true);
     SetAlpha(Panel1, a);

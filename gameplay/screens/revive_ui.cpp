@@ -80,10 +80,10 @@ ReviveUIImpl::ReviveUIImpl() { AddSpriteSet(kScreen); }
 
 void ReviveUIImpl::Show(int32_t givenPrice, int32_t givenPayKind, int32_t givenFree) {
   using GamePlay::CurrentShopView;
-  // 1.
+  // The popup, with what the stage says is left free.
   if (!Visible) SetVisible(true);
   freeRevives = givenFree < 0 ? 0 : givenFree;
-  // 2. The noble texts.
+  // The noble texts: the free revives of a level-2 noble, or the offer.
   MYUI::Label* times[3] = {LblReviveTimes1, LblReviveTimes2, LblReviveTimes3};
   if (CurrentShopView().HasNobleLevelTwo()) {
     SetShown(PanelNobleTips, false);
@@ -100,7 +100,7 @@ void ReviveUIImpl::Show(int32_t givenPrice, int32_t givenPayKind, int32_t givenF
     const int32_t value = GamePlay::TableHelper::GetInstance()->GetNobleValue(2, kFreeRevivePrivilege);
     SetText(LabelNobleTips3, lb::FormatTextW(TextA(TextId::kFreeRevivesPerDay), {value}));
   }
-  // 3. The price, or the free revives.
+  // The price, or the free revives.
   if (freeRevives >= 1) {
     SetShown(MPicNoble, true);
     for (MYUI::Label* l : times) SetShown(l, true);
@@ -126,7 +126,7 @@ void ReviveUIImpl::Show(int32_t givenPrice, int32_t givenPayKind, int32_t givenF
     SetShown(btnFreeTimes, false);
     price = givenPrice;
   }
-  // 4, 5.
+  // No request waits yet; the rising animation starts over.
   requestPending = 0;
   if (Picture14) {
     Picture14->SetVisible(true);
@@ -134,13 +134,13 @@ void ReviveUIImpl::Show(int32_t givenPrice, int32_t givenPayKind, int32_t givenF
     Picture14->SetLoopAnimOption(1);
     Picture14->RestartLoopAnim();
   }
-  // 6, 7.
+  // The title and buttons of the mode (the PaPa game has its own title).
   const bool papa = CurrentStage() == GamePlay::StageId::kPaPaGame;
   SetText(Label1, Text(papa ? TextId::kOutOfLifePaPa : TextId::kOutOfLife));
   if (MultiPicture1) MultiPicture1->SetState(papa ? 1 : 0);
   SetText(Button1, Text(TextId::kGiveUp));
   SetText(Button2, Text(TextId::kRevive));
-  // 8. The noble feature switched off.
+  // The noble feature switched off.
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   const GamePlay::SysParamRow* off = tables ? tables->Find<GamePlay::SysParamRow>(kNobleOffParam) : nullptr;
   if (off && off->value != 0) {

@@ -178,7 +178,7 @@ void PlayerDataUpdater::HanderMessage(const MessageRecord* record) {
         balance->diamond = int32_t(n->balance2);
         SetLabelsNumber(kGold, balance->coin);
         SetLabelsNumber(kDiamonds, balance->diamond);
-        MessageManager::GetInstance()->pvpRankLevel = int32_t(n->level);
+        MessageManager::GetInstance()->SetPvpRankLevel(int32_t(n->level));
       }
       break;
     case MsgId::kSubMessage:
@@ -197,8 +197,7 @@ void PlayerDataUpdater::HanderMessage(const MessageRecord* record) {
           break;
         case SubId::kPlayerValuePairNotify:
           if (const auto* n = record->Body<PlayerValuePairNotify>()) {
-            MessageManager::GetInstance()->pvpRankLevel = int32_t(n->value1);
-            MessageManager::GetInstance()->pvpRankProgress = int32_t(n->value2);
+            MessageManager::GetInstance()->SetPvpRank(int32_t(n->value1), int32_t(n->value2));
           }
           break;
         default: break;

@@ -457,7 +457,7 @@ void LoadingStage::HanderMessage(const MessageRecord* record) {
   if (a == nullptr) return;
   if (a->result == 0) {
     if (LoadingUIImpl* screen = GetWindow()) screen->DisableBack();
-    MessageManager::GetInstance()->playKey = a->playerValue;
+    MessageManager::GetInstance()->SetPlayKey(a->playerValue);
     startAllowed = true;
     return;
   }

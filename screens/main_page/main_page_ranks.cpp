@@ -275,7 +275,7 @@ void MainPageUIImpl::AddRankRow(int32_t tab, int32_t rank, const MainPageRankEnt
 
   if (own) ShowRole(row, links.GetCurrentRolePictureId(), links.GetCurrentRoleLevel());
   else ShowRole(row, links.GetRolePictureId(e.roleId), e.roleLevel);
-  ShowPvp(row, own ? MessageManager::GetInstance()->pvpRankLevel : e.pvpLevel);
+  ShowPvp(row, own ? MessageManager::GetInstance()->PvpRankLevel() : e.pvpLevel);
   state->pictureBits.push_back(true);
 }
 
@@ -307,7 +307,7 @@ void MainPageUIImpl::RefreshVisibleRows(int32_t tab) {
     if (IsOwnRow(row->UserString)) {
       if (links.HasCurrentRole()) ShowRoleLevel(row, links.GetCurrentRoleLevel());
       else ShowIn(row, "ButtonRoleLevel", false);
-      ShowPvp(row, MessageManager::GetInstance()->pvpRankLevel);
+      ShowPvp(row, MessageManager::GetInstance()->PvpRankLevel());
       ShowRole(row, links.GetCurrentRolePictureId(), links.GetCurrentRoleLevel());
     } else if (auto* picture = Child<MYUI::Picture>(row, "PictureRole"); picture && picture->UserValue > 0) {
       links.ShowRoleHead(picture, picture->UserValue);

@@ -109,7 +109,7 @@ void TopBarUIImpl::RefreshPlayer() {
   helper->SetSelfHead(picPlayerProfile);
   // A level the badge has no picture for draws its back image.
   if (MultiPicture24)
-    MultiPicture24->SetState(static_cast<uint32_t>(MessageManager::GetInstance()->pvpRankLevel - 1));
+    MultiPicture24->SetState(static_cast<uint32_t>(MessageManager::GetInstance()->PvpRankLevel() - 1));
 }
 
 void TopBarUIImpl::RefreshNoble() {
