@@ -28,6 +28,8 @@ set(server_pictures
   "resources|cover_night_lanes|http/res/song/night_lanes/night_lanes.jpg"
   "resources|title_night_lanes|http/res/song/night_lanes/night_lanes_title_ipad.jpg"
   "resources|big_night_lanes|http/res/song/night_lanes/night_lanes_title_140_90.jpg"
+  "resources|ipad_first_light|http/res/song/first_light/first_light_ipad.jpg"
+  "resources|ipad_night_lanes|http/res/song/night_lanes/night_lanes_ipad.jpg"
   "resources|item_2|http/res/icon/item/2.png"
   "resources|item_4|http/res/icon/item/4.png"
   "resources|item_70|http/res/icon/item/70.png"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
@@ -13,6 +14,7 @@
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_style.h"
+#include "modes/papa/select_song_info.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -34,6 +36,20 @@ constexpr int32_t kAutoplayClockLogMs = 10000;
 }  // namespace
 
 bool ParseDevPlay(const std::string& text, DevPlayRequest& out) {
+  static constexpr std::string_view kPaPa = "papa:";
+  if (text.starts_with(kPaPa)) {
+    const std::string rest = text.substr(kPaPa.size());
+    const size_t colon = rest.find(':');
+    long song = 0, difficulty = 0;
+    if (colon == std::string::npos || !ParseInt(rest.substr(0, colon), 1, 65535, song) ||
+        !ParseInt(rest.substr(colon + 1), 1, 3, difficulty))
+      return false;
+    out = DevPlayRequest{};
+    out.papa = true;
+    out.songId = static_cast<int32_t>(song);
+    out.difficulty = static_cast<int>(difficulty);
+    return true;
+  }
   const size_t a = text.find(':');
   const size_t b = a == std::string::npos ? a : text.find(':', a + 1);
   if (b == std::string::npos) return false;
@@ -41,6 +57,7 @@ bool ParseDevPlay(const std::string& text, DevPlayRequest& out) {
   if (!ParseInt(text.substr(0, a), 0, 65535, song) || !ParseInt(text.substr(a + 1, b - a - 1), 4, 6, keys) ||
       !ParseInt(text.substr(b + 1), 0, 2, difficulty))
     return false;
+  out.papa = false;
   out.songId = static_cast<int32_t>(song);
   out.keys = static_cast<int>(keys);
   out.difficulty = static_cast<int>(difficulty);
@@ -70,8 +87,28 @@ void DevPlay::OnEvent(int id) {
   }
 }
 
+void DevPlay::BeginPaPa() {
+  PaPaGaming::SelectSongInfo* selection = PaPaGaming::SelectSongInfo::GetInstance();
+  if (!selection->FindSongRow(request_.songId, request_.difficulty)) {
+    LB_LOG("lanebeat: --dev-play: no PaPa song %d of difficulty %d in table 17", request_.songId, request_.difficulty);
+    exitCode_ = 3;
+    return;
+  }
+  selection->songKind = kGamePaPa;
+  selection->songId = request_.songId;
+  selection->difficulty = request_.difficulty;
+  game_.playMode = kPlayPaPa;
+  LB_LOG("lanebeat: --dev-play PaPa song %d, difficulty %d, play mode %d", request_.songId, request_.difficulty,
+         game_.playMode);
+  game_.ChangeStage(StageId::kPaPaLoading);
+}
+
 void DevPlay::Begin() {
   begun_ = true;
+  if (request_.papa) {
+    BeginPaPa();
+    return;
+  }
   SongCatalog* catalog = SongCatalog::GetInstance();
   const SongRecord* song = catalog->FindSong(request_.songId);
   if (!song) {

@@ -1,7 +1,8 @@
 // Development play: `--dev-play SONG_ID:KEYS:DIFFICULTY` goes straight from
 // the loaded tables to the loading of that play, as if it had been
-// selected; `--dev-autoplay` touches every note at the centre of its
-// windows through the touch screen.
+// selected; `--dev-play papa:SONG_ID:DIFFICULTY` does the same for a PaPa
+// song of table 17 once logged in; `--dev-autoplay` touches every note at
+// the centre of its windows through the touch screen.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,14 @@ namespace GamePlay {
 class Game;
 
 struct DevPlayRequest {
+  bool papa = false;   // a PaPa song: no keys, difficulty 1 to 3
   int32_t songId = 0;
   int keys = 4;        // 4, 5 or 6
-  int difficulty = 0;  // 0 easy, 1 normal, 2 hard
+  int difficulty = 0;  // 0 easy, 1 normal, 2 hard; PaPa: 1 easy, 2 normal, 3 hard
 };
 
-// "SONG_ID:KEYS:DIFFICULTY" with KEYS 4/5/6 and DIFFICULTY 0/1/2.
+// "SONG_ID:KEYS:DIFFICULTY" with KEYS 4/5/6 and DIFFICULTY 0/1/2, or
+// "papa:SONG_ID:DIFFICULTY" with DIFFICULTY 1/2/3.
 bool ParseDevPlay(const std::string& text, DevPlayRequest& out);
 
 class DevPlay : public EventManagerHandler {
@@ -44,6 +47,8 @@ class DevPlay : public EventManagerHandler {
 
  private:
   void Begin();
+  // The PaPa selection, play mode 5 and the PaPa loading stage.
+  void BeginPaPa();
 
   Game& game_;
   bool play_;

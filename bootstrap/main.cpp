@@ -95,6 +95,9 @@ void PrintUsage(FILE* out) {
                "  --dev-play SONG_ID:KEYS:DIFFICULTY\n"
                "                     once the tables are loaded, go to the loading of that play\n"
                "                     (KEYS 4, 5 or 6; DIFFICULTY 0 easy, 1 normal, 2 hard)\n"
+               "  --dev-play papa:SONG_ID:DIFFICULTY\n"
+               "                     with --dev-login: from the main page to the loading of that\n"
+               "                     PaPa song (DIFFICULTY 1 easy, 2 normal, 3 hard)\n"
                "  --dev-autoplay     touch every note at the centre of its windows\n"
                "  --dev-clock-log    log the judge clock and the music position every frame\n"
                "  --dev-frame-step MS\n"
@@ -166,7 +169,10 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       const char* v = value("--dev-play");
       if (v == nullptr) return 1;
       if (!GamePlay::ParseDevPlay(v, opt->play)) {
-        std::fprintf(stderr, "lanebeat: --dev-play wants SONG_ID:KEYS:DIFFICULTY (keys 4-6, difficulty 0-2), not '%s'\n", v);
+        std::fprintf(stderr,
+                     "lanebeat: --dev-play wants SONG_ID:KEYS:DIFFICULTY (keys 4-6, difficulty 0-2) or "
+                     "papa:SONG_ID:DIFFICULTY (difficulty 1-3), not '%s'\n",
+                     v);
         return 1;
       }
       opt->devPlay = true;
@@ -260,6 +266,11 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       std::fprintf(stderr, "lanebeat: unknown option '%s'\n", arg.c_str());
       return 1;
     }
+  }
+  // A PaPa play starts with the server: without a login there is none.
+  if (opt->devPlay && opt->play.papa && opt->devOpenId.empty()) {
+    std::fprintf(stderr, "lanebeat: --dev-play papa:SONG_ID:DIFFICULTY needs --dev-login\n");
+    return 1;
   }
   if (opt->framePaced && opt->frameStepMs == 0) {
     std::fprintf(stderr, "lanebeat: --dev-frame-paced needs --dev-frame-step\n");

@@ -5,6 +5,7 @@
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "guild/guild_data_manager.h"
+#include "modes/floor/floor_start.h"
 
 namespace GamePlay {
 
@@ -51,6 +52,11 @@ void BootRequestSources::FillStatistics(StatsProfile profile, PlayResultStats* b
     case StatsProfile::SurviveResult: stats->FillSurviveResult(block); break;
     case StatsProfile::Full: break;
   }
+}
+
+int32_t BootRequestSources::FloorNodeId() const {
+  const FloorStart* floor = FloorStart::Current();
+  return floor ? floor->shortFloorId : 0;
 }
 
 LongId BootRequestSources::GuildId() const {

@@ -17,6 +17,7 @@ class BootRequestSources : public RequestSources {
   int32_t ReportGrade(int32_t n) const override;
   bool SuperTimeSpan(int i, int32_t span[4]) const override;
   void FillStatistics(StatsProfile profile, PlayResultStats* block) const override;
+  int32_t FloorNodeId() const override;
   LongId GuildId() const override;
 };
 

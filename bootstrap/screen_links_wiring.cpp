@@ -14,6 +14,7 @@
 #include "ranks/week_rank_sum_manager.h"
 #include "modes/papa/select_song_info.h"
 #include "platform/gaps.h"
+#include "ranks/rank_change_stage.h"
 #include "screens/kit/player_data_helper.h"
 #include "shop/buy_energy_stage.h"
 #include "shop/buy_gold.h"
@@ -38,9 +39,7 @@ namespace GamePlay {
 
 namespace {
 constexpr const char* kClickLocks = "the click locks of the start screens";
-constexpr const char* kShortFloor = "the floor start stage's short floor";
 constexpr const char* kLoginRewards = "the login reward popup";
-constexpr const char* kFloorGoal = "the floor start stage's node goals";
 constexpr const char* kTrialSongs = "the trial-song manager's backed-out mark";
 }  // namespace
 
@@ -57,8 +56,8 @@ void BootScreenLinks::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstanc
 bool BootScreenLinks::IsEnergySpent() { return EnergyMonitor::GetInstance()->IsEnergySpent(); }
 void BootScreenLinks::SetEnergySpent(bool spent) { EnergyMonitor::GetInstance()->SetEnergySpent(spent); }
 std::wstring BootScreenLinks::GetFloorGoalText() {
-  lb::LogNotBuilt("BootScreenLinks::GetFloorGoalText", kFloorGoal);
-  return {};
+  const FloorStart* floor = FloorStart::Current();
+  return floor ? floor->GetNodeGoalText() : std::wstring();
 }
 void BootScreenLinks::SetTrialSongBackedOut() {
   lb::LogNotBuilt("BootScreenLinks::SetTrialSongBackedOut", kTrialSongs);
@@ -72,9 +71,19 @@ bool BootScreenLinks::IsClickLocked(int32_t) {
   return false;
 }
 bool BootScreenLinks::IsShortFloorStart() {
-  lb::LogNotBuilt("BootScreenLinks::IsShortFloorStart", kShortFloor);
-  return false;
+  const FloorStart* floor = FloorStart::Current();
+  return floor && floor->shortFloorId != 0;
 }
+void BootScreenLinks::ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) {
+  if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
+    stage->ShowFloorRankChange(change, returnStage);
+}
+int32_t BootScreenLinks::GetOwnedItemCount(int32_t itemId) {
+  const ItemManager::OwnedItem* item = ItemManager::GetInstance()->FindItem(itemId);
+  return item ? item->count : 0;
+}
+void BootScreenLinks::ShowVipUI() { LumoVIPManager::GetInstance()->ShowVIPUI(); }
+void BootScreenLinks::ClearLifeRecoverType() { ItemManager::GetInstance()->lifeRecoverType = 0; }
 
 int32_t BootScreenLinks::GetBestPrivilegeNobleLevel(int32_t privilegeType) {
   int32_t level = 0;
@@ -96,7 +105,7 @@ void BootScreenLinks::ClearShareRecords() { ShareLog::GetInstance()->Clear(); }
 void BootScreenLinks::SendShareReport() { ShareLog::GetInstance()->SendShareReport(); }
 void BootScreenLinks::ResetGuildData() { GuildDataManager::GetInstance()->Reset(); }
 void BootScreenLinks::SetFloorRefetch(bool refetch) {
-  if (FloorStart* floor = FloorStart::Current()) floor->refetch = refetch;
+  if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = refetch;
 }
 void BootScreenLinks::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->songKind = kind; }
 void BootScreenLinks::ResetShareState(int32_t shareId) { ShareLog::GetInstance()->ResetShareState(shareId); }
@@ -148,7 +157,7 @@ void BootScreenLinks::CloseMainPagePopups() {
   InnerPublicNotifyManager::GetInstance()->Close();
 }
 void BootScreenLinks::SetFloorClosed(bool closed) {
-  if (FloorStart* floor = FloorStart::Current()) floor->blocked = closed;
+  if (FloorStart* floor = FloorStart::Current()) floor->floorClosed = closed;
 }
 void BootScreenLinks::EnsurePresentEnergy() { PresentEnergyStage::GetInstance(); }
 

@@ -22,6 +22,10 @@ class BootScreenLinks : public ScreenLinks {
   void RefreshBuyGold(MYUI::Window* buyGold) override;
   bool IsClickLocked(int32_t stageId) override;
   bool IsShortFloorStart() override;
+  void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) override;
+  int32_t GetOwnedItemCount(int32_t itemId) override;
+  void ShowVipUI() override;
+  void ClearLifeRecoverType() override;
   int32_t GetBestPrivilegeNobleLevel(int32_t privilegeType) override;
   MYUI::Window* CreateBuyGold() override;
   void OpenBuyGold(MYUI::Window* buyGold, int32_t tab) override;

@@ -28,6 +28,8 @@ inline constexpr int32_t kFloorNotOpen = 1166;
 // A short floor's play start (108): closed now, or full.
 inline constexpr int32_t kPlayClosed = 1175;
 inline constexpr int32_t kPlayFull = 1176;
+// The PaPa records and champion answers (402, 406): busy, ask again.
+inline constexpr int32_t kServerBusy = 1191;
 // Result answers (215, 321): the server lacks play reports; send them again.
 inline constexpr int32_t kMissingReports = 1185;
 // A match refused the play start (108) or the result (215).

@@ -35,7 +35,7 @@ constexpr TableField kFields0[] = {Field<&R0::rewardId>(0), Field<&R0::f4>(4), F
 
 using R1 = FloorNodeRow;
 constexpr TableField kFields1[] = {Field<&R1::nodeId>(0), Field<&R1::goalKind>(4), Field<&R1::goalValue>(8),
-                                   Field<&R1::f12>(12)};
+                                   Field<&R1::style>(12)};
 
 using R2 = TextRow;
 constexpr TableField kFields2[] = {Field<&R2::id>(0), Field<&R2::text>(4, 256)};
@@ -132,11 +132,12 @@ constexpr TableField kFields15[] = {Field<&R15::level>(0), Field<&R15::f4>(4),  
 
 using R17 = PapaSongRow;
 constexpr TableField kFields17[] = {
-    Field<&R17::songId>(0),      Field<&R17::f2>(2),          Field<&R17::t6>(6, 64),      Field<&R17::f70>(70),
-    Field<&R17::f71>(71),        Field<&R17::t72>(72, 64),    Field<&R17::t136>(136, 64),  Field<&R17::t200>(200, 64),
-    Field<&R17::f264>(264),      Field<&R17::t268>(268, 20),  Field<&R17::t288>(288, 20),  Field<&R17::t308>(308, 20),
-    Field<&R17::t328>(328, 20),  Field<&R17::f348>(348),      Field<&R17::f352>(352),      Field<&R17::f353>(353),
-    Field<&R17::f354>(354),      Field<&R17::f355>(355),      Field<&R17::f356>(356),      Field<&R17::f357>(357)};
+    Field<&R17::id>(0),          Field<&R17::f2>(2),          Field<&R17::name>(6, 64),    Field<&R17::difficulty>(70),
+    Field<&R17::level>(71),      Field<&R17::resName>(72, 64), Field<&R17::singer>(136, 64), Field<&R17::t200>(200, 64),
+    Field<&R17::seconds>(264),   Field<&R17::infoText1>(268, 20), Field<&R17::infoText2>(288, 20),
+    Field<&R17::infoText3>(308, 20), Field<&R17::infoText4>(328, 20), Field<&R17::sortKey>(348),
+    Field<&R17::f352>(352),      Field<&R17::f353>(353),      Field<&R17::f354>(354),      Field<&R17::f355>(355),
+    Field<&R17::f356>(356),      Field<&R17::mark>(357)};
 
 using R18 = RpRewardRow;
 constexpr TableField kFields18[] = {Field<&R18::id>(0), Field<&R18::f2>(2), Field<&R18::t6>(6, 128),
@@ -267,7 +268,7 @@ const std::array<TableLayout, kTableCount> kLayouts = {
     NoLoader("GameInfo", 4, 0),
     MakeLayout<R15, &R15::level>("vireo_level_client", 4, 24, -1, kFields15),
     ReadElsewhere("vireo_songlevel_client", 4, SongCatalog::kRowSize, kSongFields),
-    MakeLayout<R17, &R17::songId>("vireo_papasong_client", 2, 361, -1, kFields17),
+    MakeLayout<R17, &R17::id>("vireo_papasong_client", 2, 361, -1, kFields17),
     MakeLayout<R18, &R18::id>("vireo_rpreward_client", 2, 142, -1, kFields18),
     MakeLayout<R19, &R19::questId>("vireo_questconfig_client", 4, 640, -1, kFields19),
     MakeLayout<R20, &R20::id>("vireo_luckyitem_client", 2, 262, -1, kFields20),

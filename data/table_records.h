@@ -82,7 +82,7 @@ struct FloorNodeRow {
   int32_t nodeId;
   int32_t goalKind;
   int32_t goalValue;
-  int32_t f12;
+  int32_t style;  // 0 plain, 1 to 3 a note effect, 4 mirrored lanes
 };
 
 struct TextRow {
@@ -215,17 +215,19 @@ struct LevelRow {
 
 struct PapaSongRow {
   static constexpr int32_t kTable = 17;
-  uint16_t songId;
+  uint16_t id;       // song id; a song's difficulties share it
   int32_t f2;
-  RowText t6;
-  uint8_t f70;
-  uint8_t f71;
-  RowText t72, t136, t200;
-  int32_t f264;
-  RowText t268, t288, t308, t328;
-  int32_t f348;
+  RowText name;      // UTF-8
+  uint8_t difficulty;  // 1 easy, 2 normal, 3 hard
+  uint8_t level;     // rating, from 1
+  RowText resName;   // folder and file stem of the song's audio, charts, pictures
+  RowText singer;    // UTF-8
+  RowText t200;
+  int32_t seconds;   // the song's length
+  RowText infoText1, infoText2, infoText3, infoText4;
+  int32_t sortKey;   // list order: positive keys first, ascending
   uint8_t f352, f353, f354, f355, f356;
-  int32_t f357;
+  int32_t mark;      // state of the list row's mark picture
 };
 
 struct RpRewardRow {

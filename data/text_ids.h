@@ -18,6 +18,8 @@
 // [SECTION] Mode and song selection, song information, loading
 // [SECTION] The play screen and the tutorial
 // [SECTION] The map and the test popup
+// [SECTION] The floor start
+// [SECTION] The level-up popup
 #pragma once
 
 #include <cstdint>
@@ -114,7 +116,7 @@ inline constexpr int32_t kSongDownloadAskMobileChanged = 759;
 inline constexpr int32_t kSongDownloadWifiOnly = 760;
 inline constexpr int32_t kSongDownloadStoppedMobile = 761;
 inline constexpr int32_t kSongDownloadNetworkLost = 762;
-inline constexpr int32_t kSongDownloadSomeFailed = 763;
+inline constexpr int32_t kSongDownloadSomeFailed = 748;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Login screen
@@ -311,5 +313,38 @@ inline constexpr int32_t kStepNeedsStarsAsk = 1498;
 inline constexpr int32_t kStepNeedsStars = 1499;
 inline constexpr int32_t kLockedStepTitle = 1500;
 inline constexpr int32_t kMapFinished = 1517;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The floor start
+
+// The floors to the next box, in three parts around the number; or, on a
+// box floor, one text.
+inline constexpr int32_t kFloorsLeftBefore = 51;
+inline constexpr int32_t kFloorsLeftMiddle = 52;
+inline constexpr int32_t kFloorsLeftAfter = 53;
+inline constexpr int32_t kFloorIsBoxFloor = 66;
+inline constexpr int32_t kFloorOpenBoxFirst = 73;
+inline constexpr int32_t kFloorOpenBox = 78;
+inline constexpr int32_t kFloorCaption = 82;
+inline constexpr int32_t kFloorGoalCaption = 83;
+inline constexpr int32_t kFloorBoxWaits = 84;
+// The pass offers: for gold, for diamonds, with the pass item.
+inline constexpr int32_t kFloorPassFor100Gold = 75;
+inline constexpr int32_t kFloorPassForGold = 551;
+inline constexpr int32_t kFloorPassForDiamonds = 848;
+inline constexpr int32_t kFloorPassFor10Diamonds = 849;
+inline constexpr int32_t kFloorUsePassItem = 1415;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The level-up popup
+
+inline constexpr int32_t kLevelUpUnlocks = 563;
+inline constexpr int32_t kLevelUpContinue = 564;
+inline constexpr int32_t kLevelUpNegativeAmount = 565;
+inline constexpr int32_t kLevelUpRate = 566;
+inline constexpr int32_t kLevelUpHeading = 567;
+inline constexpr int32_t kLevelUpVersusUnlocked = 763;
+inline constexpr int32_t kFriendNoticeSent = 168;
+inline constexpr int32_t kFriendNoticeNotSent = 516;
 
 }  // namespace TextId

@@ -81,7 +81,8 @@ class RequestSources {
     (void)block;
   }
 
-  // The floor start screen's current node id (0 without one).
+  // What the floor requests (308, 310, 312, 326) carry of the floor start
+  // stage: its short floor id, 0 for the floor tower.
   virtual int32_t FloorNodeId() const { return 0; }
   // The player's guild, in the order its two words are held.
   virtual LongId GuildId() const { return LongId{}; }

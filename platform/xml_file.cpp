@@ -69,7 +69,6 @@ size_t NestingDepth(const std::string& text, size_t limit) {
 }  // namespace
 
 bool LoadXmlPath(TiXmlDocument& doc, const std::string& path) {
-  TiXmlBase::SetCondenseWhiteSpace(false);
   // The parser recurses once per nesting level and reads whatever size it
   // is given: a file that arrived with an update must not be able to take
   // the stack or the memory.
@@ -82,11 +81,16 @@ bool LoadXmlPath(TiXmlDocument& doc, const std::string& path) {
   const bool readError = std::ferror(f) != 0;
   std::fclose(f);
   LB_FAIL_IF(readError, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), "read failed");
+  return ParseXmlText(doc, text, path);
+}
+
+bool ParseXmlText(TiXmlDocument& doc, const std::string& text, const std::string& what, bool utf8) {
+  TiXmlBase::SetCondenseWhiteSpace(false);
   LB_FAIL_IF(text.size() > kMaxXmlFileBytes, false,
-             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=larger than %zu bytes\n", path.c_str(),
+             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=larger than %zu bytes\n", what.c_str(),
              kMaxXmlFileBytes);
   LB_FAIL_IF(NestingDepth(text, kMaxXmlDepth) > kMaxXmlDepth, false,
-             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=nested deeper than %zu\n", path.c_str(),
+             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=nested deeper than %zu\n", what.c_str(),
              kMaxXmlDepth);
   // Line ends as the parser's own file loader normalises them.
   std::string normal;
@@ -105,10 +109,10 @@ bool LoadXmlPath(TiXmlDocument& doc, const std::string& path) {
   normal.append(8, '\0');
   doc.Clear();
   doc.ClearError();
-  doc.SetValue(path.c_str());
-  doc.Parse(normal.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  doc.SetValue(what.c_str());
+  doc.Parse(normal.c_str(), nullptr, utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_UNKNOWN);
   if (!doc.Error()) return true;
-  LB_LOG("\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), doc.ErrorDesc());
+  LB_LOG("\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", what.c_str(), doc.ErrorDesc());
   return false;
 }
 

@@ -34,6 +34,11 @@ bool LoadXmlFile(TiXmlDocument& doc, const std::string& name);
 // parsing.
 bool LoadXmlPath(TiXmlDocument& doc, const std::string& path);
 
+// Parses `text` (bytes already read, such as a decoded file) into `doc`
+// under the same limits and with the same error line as LoadXmlPath; `what`
+// names it. With `utf8` false the parser is told nothing of the encoding.
+bool ParseXmlText(TiXmlDocument& doc, const std::string& text, const std::string& what, bool utf8 = true);
+
 // Writes `doc` to `path` through a temporary file renamed over the old one,
 // so a failed write never leaves a half-written file behind. Returns false
 // (with a log line) when the file could not be written.

@@ -17,6 +17,12 @@ void RankChangeStage::ShowSongRankChange(const SongRankChangeNotify& notice, int
   returnStage_ = returnStage;
 }
 
+void RankChangeStage::ShowFloorRankChange(const FloorPlayerInfoNotify& change, int returnStage) {
+  if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
+  floorChange_ = change;
+  returnStage_ = returnStage;
+}
+
 void RankChangeStage::Update(int elapsedMs) {
   (void)elapsedMs;
   if (returnStage_ <= 0 || game == nullptr) return;

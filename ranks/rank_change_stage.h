@@ -1,10 +1,11 @@
 // The rank-change stage. Its popup and share screen are not built yet: the
-// stage keeps the notice it is handed and goes back to the stage that
-// called it, so the result flow never ends on an empty stage.
+// stage keeps the notice it is handed (a song's or a floor's) and goes back
+// to the stage that called it, so no flow ends on an empty stage.
 #pragma once
 
 #include "app/stage.h"
 #include "net/protocol/bodies_161_216.h"
+#include "net/protocol/subs_308_348.h"
 
 namespace GamePlay {
 
@@ -20,12 +21,15 @@ class RankChangeStage : public IStage {
 
   // Only while this stage is current; `returnStage` is where it goes next.
   void ShowSongRankChange(const SongRankChangeNotify& notice, int returnStage);
+  void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int returnStage);
 
   const SongRankChangeNotify& songChange() const { return songChange_; }
+  const FloorPlayerInfoNotify& floorChange() const { return floorChange_; }
   int returnStage() const { return returnStage_; }
 
  private:
   SongRankChangeNotify songChange_;
+  FloorPlayerInfoNotify floorChange_;
   int returnStage_ = 0;
 };
 

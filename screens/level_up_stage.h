@@ -1,17 +1,22 @@
-// The level-up stage. Its popup is not built yet: the stage keeps what the
-// result screens hand it and goes on to the stage that called it, so a
-// level gained never strands the player.
+// The level-up stage (29): the level-up popup over the result that brought
+// it. A result screen changes here, then names the stage to return to and
+// hands over the values of the server's level-up notice; the popup's
+// continue button returns there. It also answers sub-message 362 (a notice
+// to a friend) with alert 16 while it is current.
 #pragma once
 
 #include <cstdint>
 
 #include "app/stage.h"
 
+class LevelUpImpl;
+
 namespace GamePlay {
 
 class LevelUpStage : public IStage {
  public:
   static constexpr int kStageId = StageId::kLevelUp;
+  static constexpr int32_t kFriendNoticeAlert = 16;
 
   // The values of a level-up notice, in its order.
   struct Values {
@@ -31,17 +36,19 @@ class LevelUpStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+  void HanderMessage(const MessageRecord* record) override;
 
   // Callers change to this stage first: entering clears the next stage.
-  void SetNextStage(int id) { nextStage_ = id; }
-  // The five values as the notice carries them.
+  void SetNextStage(int id);
+  // The five values as the notice carries them; the popup shows them.
   void ShowLevelUp(const uint16_t values[5]);
 
-  int nextStage() const { return nextStage_; }
+  // Null until the first entry.
+  LevelUpImpl* GetWindow() const;
+  int nextStage() const;
   const Values& values() const { return values_; }
 
  private:
-  int nextStage_ = 0;
   Values values_;
 };
 

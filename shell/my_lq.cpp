@@ -22,13 +22,8 @@ MyLQ* gInstance = nullptr;
 
 std::string ReadBundleFile(const std::string& name) {
   std::string path = lb::BundleDir().empty() ? name : lb::BundleDir() + "/" + name;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return std::string();
   std::string bytes;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  std::fclose(f);
+  lb::ReadWholeFile(path, &bytes);
   return bytes;
 }
 

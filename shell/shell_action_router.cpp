@@ -59,14 +59,14 @@ void ShellActionRouter::DoAction(int type, const std::string& url) {
       return ToKeySongs(type - 3);
     case 6: {
       FloorStart* floor = FloorStart::Current();
-      if (floor != nullptr && floor->blocked) {
+      if (floor != nullptr && floor->floorClosed) {
         ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(ErrorId::kFloorNotOpen), TableText(TextId::kClose));
         return;
       }
       PaPaGaming::SelectSongInfo::GetInstance()->songKind = 1;
       if (floor != nullptr) {
-        floor->stepIndex = 0;
-        floor->enteredFromOutside = true;
+        floor->shortFloorId = 0;
+        floor->fetchOnEnter = true;
       }
       return Go(StageId::kFloorStart);
     }

@@ -2,6 +2,7 @@
 
 #include "app/login_platform.h"
 #include "data/table_helper.h"
+#include "platform/gaps.h"
 
 namespace {
 constexpr int32_t kSignsParam = 194;
@@ -19,5 +20,7 @@ void LumoVIPManager::Init() {}
 bool LumoVIPManager::VIPSignsOn() const {
   return GetLoginPlatform() == kPlatformLumo && TableHelper::GetInstance()->GetSysParam(kSignsParam) > 0;
 }
+
+void LumoVIPManager::ShowVIPUI() { lb::LogNotBuilt("LumoVIPManager::ShowVIPUI", "the platform membership popup"); }
 
 }  // namespace GamePlay

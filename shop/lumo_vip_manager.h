@@ -15,6 +15,8 @@ class LumoVIPManager {
   // lower, 0 for none (from the membership answers).
   int32_t GetOwnVIPKind() const { return VIPSignsOn() ? ownKind : 0; }
   int32_t ownKind = 0;
+  // The membership popup is not built yet: says so.
+  void ShowVIPUI();
 
  private:
   LumoVIPManager() = default;

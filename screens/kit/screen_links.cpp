@@ -39,6 +39,15 @@ std::wstring ScreenLinks::GetFloorGoalText() {
   return {};
 }
 void ScreenLinks::SetTrialSongBackedOut() { lb::LogUnwired("ScreenLinks::SetTrialSongBackedOut"); }
+void ScreenLinks::ShowFloorRankChange(const FloorPlayerInfoNotify&, int32_t) {
+  lb::LogUnwired("ScreenLinks::ShowFloorRankChange");
+}
+int32_t ScreenLinks::GetOwnedItemCount(int32_t) {
+  lb::LogUnwired("ScreenLinks::GetOwnedItemCount");
+  return 0;
+}
+void ScreenLinks::ShowVipUI() { lb::LogUnwired("ScreenLinks::ShowVipUI"); }
+void ScreenLinks::ClearLifeRecoverType() { lb::LogUnwired("ScreenLinks::ClearLifeRecoverType"); }
 void ScreenLinks::RefreshBuyGold(MYUI::Window*) { lb::LogUnwired("ScreenLinks::RefreshBuyGold"); }
 bool ScreenLinks::IsClickLocked(int32_t) {
   lb::LogUnwired("ScreenLinks::IsClickLocked");

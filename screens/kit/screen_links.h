@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+struct FloorPlayerInfoNotify;
+
 namespace MYUI {
 class Control;
 class Picture;
@@ -54,6 +56,17 @@ class ScreenLinks {
   virtual std::wstring GetFloorGoalText();
   // The trial-song manager's mark that a trial play was backed out of.
   virtual void SetTrialSongBackedOut();
+
+  // [SECTION] What the floor start reaches of the ranks, items and shop
+  // The rank-change stage (current already) shows a floor rank change and
+  // goes on to `returnStage`.
+  virtual void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage);
+  // The owned count of an item; 0 when none is owned.
+  virtual int32_t GetOwnedItemCount(int32_t itemId);
+  // The platform membership popup.
+  virtual void ShowVipUI();
+  // The item manager forgets the life-recovery effect of the last item.
+  virtual void ClearLifeRecoverType();
 
   // [SECTION] Shop windows and noble data
   // The noble level that gives the best privilege of that type; 0: none.

@@ -123,10 +123,11 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
   EXPECT_EQ(game.Output().find("Game::ChangeStage 2 -> 5"), std::string::npos);
 }
 
-// The headless form: the run ends on the settled result, and the
+// The headless form: the run ends on the settled result, and the
 // screenshot at exit shows it. The server announces a level-up and a rank
-// change with the result; the level-up comes first, and the result shown
-// again after it runs no further checks, so the rank change never shows.
+// change with the result; the level-up popup comes first (its picture
+// taken once the intro has played) and its continue button returns to the
+// result, which runs no further checks, so the rank change never shows.
 TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
   // The built server folder, with two lines more in its play terms.
   lbtest::TempDir data;
@@ -136,15 +137,20 @@ TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
     if (name == "play.txt") continue;
     std::filesystem::create_symlink(entry.path(), data.path() + "/" + name);
   }
-  data.Write("play.txt", lbtest::ReadFile(built + "play.txt") + "rank-change 3 1\nlevel-up 5 0 100 0 0\n");
+  data.Write("play.txt", lbtest::ReadFile(built + "play.txt") + "rank-change 3 1\nlevel-up 5 -3 200 2 250\n");
   lbtest::LocalServerProcess server({"--data", data.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
+  const std::string popup = std::string(LANEBEAT_BINARY_DIR) + "/screens/level_up_road.png";
+  std::remove(popup.c_str());
   const std::string script = dir.Write("result.script",
                                        std::string(kSkipTutorial) +
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
                                        "wait-stage 29 150000\n"
+                                       "wait 2500\n"
+                                       "screenshot " + popup + "\n"
+                                       "press btnShare 5000\n"
                                        "wait-stage 6 10000\n"
                                        "wait 1500\n"
                                        "quit\n");
@@ -158,7 +164,10 @@ TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
   const std::string out = game.Output();
   const size_t up = out.find("Game::ChangeStage 6 -> 29");
   ASSERT_NE(up, std::string::npos) << out;
-  EXPECT_NE(out.find("Game::ChangeStage 29 -> 6", up), std::string::npos) << out;
+  const size_t back = out.find("Game::ChangeStage 29 -> 6", up);
+  ASSERT_NE(back, std::string::npos) << out;
+  EXPECT_LT(out.find("ScriptRunner: press btnShare", up), back) << "the popup waits for continue";
+  EXPECT_GT(lbtest::ReadFile(popup).size(), 1000u) << "the popup's picture";
   EXPECT_EQ(out.find("-> 28"), std::string::npos) << "the rank change is not shown after a level-up";
   const std::string png = lbtest::ReadFile(shot);
   ASSERT_GT(png.size(), 8u) << "no screenshot at exit";

@@ -166,6 +166,7 @@ TEST_F(ResultLinksTest, ARefusedShareOpensNoBoard) {
 // [SECTION] The stages the result hands over to
 
 TEST_F(ResultLinksTest, TheLevelUpStageTakesTheValuesAndGoesBackToTheResult) {
+  AddStage(StageId::kMainPage);
   game->ChangeStage(StageId::kSummarize);
   const uint16_t values[5] = {12, 0xFFFF, 30, 4, 250};
   game->ChangeStage(StageId::kLevelUp);
@@ -176,15 +177,21 @@ TEST_F(ResultLinksTest, TheLevelUpStageTakesTheValuesAndGoesBackToTheResult) {
   EXPECT_EQ(levelUp_->values().signedAmount, -1) << "the second value is signed";
   EXPECT_EQ(levelUp_->values().songId, 4);
   EXPECT_EQ(levelUp_->values().rate, 250);
-  levelUp_->Update(16);
+  // The popup waits for its continue button.
+  for (int i = 0; i < 5; ++i) levelUp_->Update(16);
+  EXPECT_EQ(Current(), StageId::kLevelUp);
+  Frames(1);
+  ASSERT_TRUE(Press("btnShare"));
   EXPECT_EQ(Current(), StageId::kSummarize);
   EXPECT_EQ(game->GetPreviousStageId(), StageId::kLevelUp);
 
   // Entered without a caller's word (the next stage is cleared on entry),
-  // the stage stays where it is rather than jump to a stale one.
+  // continue goes on to the main page rather than a stale stage.
   game->ChangeStage(StageId::kLevelUp);
-  levelUp_->Update(16);
-  EXPECT_EQ(Current(), StageId::kLevelUp);
+  EXPECT_EQ(levelUp_->nextStage(), 0);
+  Frames(1);
+  ASSERT_TRUE(Press("btnShare"));
+  EXPECT_EQ(Current(), StageId::kMainPage);
 }
 
 TEST_F(ResultLinksTest, TheRankChangeStageKeepsTheNoticeOnlyWhileCurrent) {

@@ -2,6 +2,7 @@
 // and a record of what the screens asked for.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void SetEnergySpent(bool spent) override { energySpent = spent; }
   std::wstring GetFloorGoalText() override { return floorGoal; }
   void SetTrialSongBackedOut() override { ++trialBackedOut; }
+  void ShowFloorRankChange(const FloorPlayerInfoNotify&, int32_t returnStage) override {
+    calls.push_back("ShowFloorRankChange " + std::to_string(returnStage));
+  }
+  int32_t GetOwnedItemCount(int32_t itemId) override {
+    auto it = ownedItems.find(itemId);
+    return it == ownedItems.end() ? 0 : it->second;
+  }
+  void ShowVipUI() override { calls.push_back("ShowVipUI"); }
+  void ClearLifeRecoverType() override { calls.push_back("ClearLifeRecoverType"); }
   void RefreshBuyGold(MYUI::Window*) override { ++buyGoldRefreshed; }
   bool IsClickLocked(int32_t stageId) override { return lockedStages.count(stageId) != 0; }
   bool IsShortFloorStart() override { return shortFloor; }
@@ -154,6 +164,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   std::wstring floorGoal;
   int trialBackedOut = 0;
   int buyGoldRefreshed = 0;
+  std::map<int32_t, int32_t> ownedItems;
   GamePlay::IShareHandler* shareHandler = nullptr;
   int floorRulesCreated = 0;
 };

@@ -159,6 +159,10 @@ TEST(LocalServerData, ABadLineRefusesTheFileNamingFileAndLine) {
       {"after.txt", "chart 1 2\n", "after.txt:1: chart wants"},
       {"after.txt", "levels 1:2 3\n", "after.txt:1: levels wants"},
       {"after.txt", "notice T|M|https://a.test/a-link-longer-than-the-field\n", "after.txt:1: a notice text is longer"},
+      {"papa.txt", "record 1 1 3 0 100 200\n", "papa.txt:1: record wants"},
+      {"papa.txt", "record 1 300 3 0 100 200 -\n", "papa.txt:1: record wants"},
+      {"papa.txt", "champion only-an-id\n", "papa.txt:1: champion wants"},
+      {"papa.txt", "own-rank -1\n", "papa.txt:1: own-rank wants a number"},
   };
   const std::string good = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
   for (const Case& c : cases) {

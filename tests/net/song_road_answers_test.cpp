@@ -16,88 +16,13 @@
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
 #include "net/protocol/subs_418_450.h"
+#include "road_client.h"
 #include "support/local_server.h"
 #include "support/scoped_state.h"
 
-using GamePlay::MessageDispatcher;
-using GamePlay::MessageManager;
-
-namespace {
-
-struct Targets : GamePlay::ConnectTargets {
-  int gamePort = 0;
-  bool GameTarget(int32_t, GamePlay::ConnectTarget& out) override {
-    out.host = "127.0.0.1";
-    out.port = gamePort;
-    return true;
-  }
-  GamePlay::ConnectTarget NotifyTarget() override { return {}; }
-};
-
-struct Inbox : GamePlay::MsgHander {
-  std::vector<std::shared_ptr<MessageRecord>> got;
-  void HanderMessage(const MessageRecord* r) override { got.push_back(std::make_shared<MessageRecord>(*r)); }
-};
-
-// A logged-in client of one server process.
-class RoadClient {
- public:
-  explicit RoadClient(lbtest::LocalServerProcess& server) {
-    targets_.gamePort = server.GamePort();
-    mgr_.SetTargets(&targets_);
-    mgr_.SetLostReporter([](bool) {});
-    inbox_.m_msgIds = {102, 112, 136, 138, 139, 144, 300};
-    MessageDispatcher::GetInstance()->RegisterHandler(&inbox_);
-    mgr_.OpenConnectFerry(1);
-    TickUntil([&] { return mgr_.m_bConnected.load(); });
-    login_.head.platform = 1;
-    std::strcpy(login_.head.openId, "ROADPLAYER");
-    proto::PrepareBody(login_, 101);
-    mgr_.SendMsg(login_);
-    TickUntil([&] { return Find(102) && Find(139); });
-  }
-  ~RoadClient() {
-    MessageDispatcher::GetInstance()->UnregisterHandler(&inbox_);
-    mgr_.CloseConnect(0);
-  }
-  template <class Body>
-  Body& Ask(int32_t msgId, int32_t subId = 0) {
-    request_ = MessageRecord{};
-    request_.head = login_.head;
-    return *static_cast<Body*>(proto::PrepareBody(request_, msgId, subId));
-  }
-  // Sends the request filled and waits for the answer of that key id.
-  std::shared_ptr<MessageRecord> Answer(int32_t keyId) {
-    const size_t before = inbox_.got.size();
-    mgr_.SendMsg(request_);
-    TickUntil([&] { return Find(keyId, before) != nullptr; });
-    return Find(keyId, before);
-  }
-  std::shared_ptr<MessageRecord> Find(int32_t keyId, size_t from = 0) const {
-    for (size_t i = from; i < inbox_.got.size(); ++i)
-      if (inbox_.got[i]->KeyId() == keyId) return inbox_.got[i];
-    return nullptr;
-  }
-
- private:
-  template <class Done>
-  void TickUntil(Done done) {
-    for (int i = 0; i < 400 && !done(); ++i) {
-      mgr_.Update(50);
-      MessageDispatcher::GetInstance()->DispatchOne();
-      ::usleep(2000);
-    }
-  }
-
-  Targets targets_;
-  MessageManager mgr_;
-  Inbox inbox_;
-  MessageRecord login_;
-  MessageRecord request_;
-};
-
-}  // namespace
+using nettest::RoadClient;
 
 TEST(SongRoadAnswers, TheServerAnswersTheSongRoad) {
   lbtest::LocalServerProcess server({"--answer", "420=1008"});
@@ -157,4 +82,51 @@ TEST(SongRoadAnswers, TheServerAnswersTheSongRoad) {
   auto best = client.Answer(339);
   ASSERT_NE(best, nullptr);
   EXPECT_EQ(best->Body<FetchMusicInfoResponse>()->value1, 777000u);
+}
+
+// The PaPa song selection's two requests, from the built papa.txt: the
+// results of the pairs asked for in their order (one never played), the
+// champion and the own rank; --answer makes a busy server once.
+TEST(SongRoadAnswers, TheServerAnswersThePaPaSelection) {
+  lbtest::LocalServerProcess server({"--answer", "401=1191", "--answer", "405=1191"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server);
+  auto ask = [&client] {
+    auto& r = client.Ask<FetchPaPaRecordsRequest>(300, 401);
+    r.songs = {{2, 1}, {7, 2}, {1, 1}};
+    r.songCount = 3;
+    return client.Answer(402);
+  };
+  auto busy = ask();
+  ASSERT_NE(busy, nullptr);
+  EXPECT_EQ(busy->Body<FetchPaPaRecordsResponse>()->result, 1191) << "--answer 401=1191";
+  auto records = ask();
+  ASSERT_NE(records, nullptr);
+  const auto* r = records->Body<FetchPaPaRecordsResponse>();
+  ASSERT_EQ(r->result, 0);
+  ASSERT_EQ(r->recordCount, 3);
+  ASSERT_EQ(r->records.size(), 3u);
+  EXPECT_EQ(r->records[0].value1, 2u);
+  EXPECT_EQ(r->records[0].flag3, 5) << "stars";
+  EXPECT_EQ(r->records[0].value4, 2u) << "all perfect";
+  EXPECT_EQ(r->records[0].value5, 690000u);
+  EXPECT_STREQ(r->records[0].text7, "road-tester");
+  EXPECT_EQ(r->records[1].value1, 7u) << "a song without a record: never played";
+  EXPECT_EQ(r->records[1].flag2, 2);
+  EXPECT_EQ(r->records[1].value5, 0u);
+  EXPECT_STREQ(r->records[1].text7, "");
+  EXPECT_EQ(r->records[2].value6, 655000u) << "top score";
+  EXPECT_STREQ(r->records[2].text7, "friend-mira");
+
+  client.Ask<FetchPaPaPlayerRequest>(300, 405);
+  EXPECT_EQ(client.Answer(406)->Body<FetchPaPaPlayerResponse>()->result, 1191) << "--answer 405=1191";
+  client.Ask<FetchPaPaPlayerRequest>(300, 405);
+  auto champion = client.Answer(406);
+  ASSERT_NE(champion, nullptr);
+  const auto* c = champion->Body<FetchPaPaPlayerResponse>();
+  EXPECT_EQ(c->result, 0);
+  EXPECT_STREQ(c->openId, "friend-mira");
+  EXPECT_STREQ(c->nickName, "Mira");
+  EXPECT_EQ(c->value2, 17u) << "the own rank";
 }

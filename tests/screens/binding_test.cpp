@@ -6,13 +6,17 @@
 #include <functional>
 
 #include "data/song_download.h"
+#include "modes/papa/papa_select_song.h"
+#include "modes/papa/papa_summarize_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/revive_ui.h"
+#include "modes/floor/floor_start_ui.h"
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/setting.h"
 #include "screens/message_box/message_box.h"
+#include "screens/level_up/level_up_ui.h"
 #include "screens/loading/loading_ui.h"
 #include "screens/map/map_ui.h"
 #include "screens/messages/msg_box_ui.h"
@@ -55,8 +59,12 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"MsgBox", &Unbound<MsgBoxUI>},
       {"MusicInfo", &Unbound<MusicInfo>},
       {"Loading", &Unbound<LoadingUI>},
+      {"FloorStart", &Unbound<FloorStartUI>},
       {"Map", &Unbound<MapUI>},
       {"Test", &Unbound<::Test>},
+      {"LevelUp", &Unbound<LevelUpUI>},
+      {"PaPaSelectSong", &Unbound<PaPaSelectSong>},
+      {"PaPaSummarize", &Unbound<PaPaSummarizeUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -188,7 +188,7 @@ TEST_F(SongDownloadTest, FailedSongsAreCountedAndTheRunEnds) {
   EndTransfer(true);
   SongDownloadUIImpl* popup = Popup();
   EXPECT_FALSE(popup->IsDownloading()) << "stored and failed songs make the three missing ones";
-  EXPECT_EQ(alerts_.shown, (std::vector<Alert>{{lb::FormatText(Text(763), {1}), {Text(1062)}}}));
+  EXPECT_EQ(alerts_.shown, (std::vector<Alert>{{lb::FormatText(Text(748), {1}), {Text(1062)}}}));
   EXPECT_EQ(ExpText(), lb::FormatText(Text(752), {1}));
   EXPECT_TRUE(popup->Button1->Enable) << "the failed song can be fetched again";
 

@@ -2,6 +2,9 @@
 #include "app/action_router.h"
 #include "gameplay/chart/song_chart.h"
 #include "guild/guild_data_manager.h"
+#include "app/message_dispatcher.h"
+#include "data/game_config.h"
+#include "modes/floor/floor_start.h"
 #include "modes/papa/select_song_info.h"
 #include "shell_fixture.h"
 #include "shop/wheel_fortune_manager.h"
@@ -81,6 +84,30 @@ TEST_F(ShellTest, RouterShowsAMessageWhenNoNoticesWait) {
   ActionRouter::GetInstance()->DoAction(14);
   ActionRouter::GetInstance()->DoAction(15);
   EXPECT_EQ(alerts.shown, (std::vector<std::string>{"T1154|T1062", "T1154|T1062"}));
+}
+
+// The floors: refused while the floor start says they are closed, else a
+// fresh fetch of the tower (not of a short floor) as a key-mode play.
+TEST_F(ShellTest, RouterOpensTheFloorsUnlessClosed) {
+  GamePlay::FloorStart floor(game.get());
+  game->AddStage(new lbtest::RecordingStage(game.get(), GamePlay::StageId::kFloorStart, log));
+  EnterStage(25);
+  floor.floorClosed = true;
+  ActionRouter::GetInstance()->DoAction(6);
+  EXPECT_EQ(game->GetCurrentStageId(), 25);
+  EXPECT_EQ(alerts.shown, (std::vector<std::string>{GamePlay::GameConfig::GetInstance()->GetErrorText(1166) + "|T74"}));
+
+  floor.floorClosed = false;
+  floor.fetchOnEnter = false;
+  floor.shortFloorId = 7;
+  GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->songKind = 2;
+  ActionRouter::GetInstance()->DoAction(6);
+  EXPECT_EQ(game->GetCurrentStageId(), GamePlay::StageId::kFloorStart);
+  EXPECT_TRUE(floor.fetchOnEnter);
+  EXPECT_EQ(floor.shortFloorId, 0);
+  EXPECT_EQ(GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->songKind, 1);
+  GamePlay::MessageDispatcher::GetInstance()->UnregisterHandler(&floor);
+  EventManager::GetInstance()->RemoveHandler(&floor);
 }
 
 }  // namespace

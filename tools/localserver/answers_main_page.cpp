@@ -1,8 +1,9 @@
-// The main page: what its entry and its refresh ask (floor state 308 -> 309,
-// daily stars 557 -> 558, mail 368 -> 369, survival 450 -> 451, notices
-// 429 -> 430), the friends' rank pages (499 -> 500, 324 -> 325) by start
-// and count, and the energy presents of the rows (334 -> 335, 347 -> 348,
-// 329 -> 330, 403 -> 404, 336 -> 337), from DATA/main_page.txt.
+// The main page: what its entry and its refresh ask (daily stars 557 ->
+// 558, mail 368 -> 369, survival 450 -> 451, notices 429 -> 430; its floor
+// state 308 is answered by the floor area, answers_floor.cpp), the
+// friends' rank pages (499 -> 500, 324 -> 325) by start and count, and the
+// energy presents of the rows (334 -> 335, 347 -> 348, 329 -> 330, 403 ->
+// 404, 336 -> 337), from DATA/main_page.txt.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -193,7 +194,6 @@ bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir) {
     if (!missing) return false;
     std::printf("localserver: no friends, mails or notices\n");
   }
-  table.AddSub(308, &AnswerEmpty<309, FetchFloorInfoResponse>);
   table.AddSub(557, &AnswerEmpty<558, FetchStarDailyResponse>);
   table.AddSub(368, &AnswerMailCount);
   table.AddSub(450, &AnswerSurvival);

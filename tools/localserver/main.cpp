@@ -2,7 +2,7 @@
 //
 //   localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE]
 //               [--close-after ID] [--after-login FILE] [--info FILE]
-//               [--sdk-answer PATH=STATUS]
+//               [--sdk-answer PATH=STATUS] [--floor-start FLOOR[:box]]
 //
 // Listens on 127.0.0.1 only: the game connection on N (default 39100), the
 // notify connection on N + 1 and HTTP on N + 2 (the files of DIR/http, see
@@ -33,6 +33,9 @@
 //                      the SDK server's next answer on PATH (under /sdk, as
 //                      "/auth/guest_register/") has HTTP status STATUS and
 //                      no body
+//   --floor-start FLOOR[:box]
+//                      a new player's floor tower starts on FLOOR, with a
+//                      reward box waiting when ":box" is given
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -105,6 +108,13 @@ int main(int argc, char** argv) {
       if (path.rfind("/sdk/", 0) == 0) path = path.substr(4);
       ok = !path.empty() && path[0] == '/' && number(v.c_str() + eq + 1, code) && code >= 100 && code <= 599;
       if (ok) sdk.answers[path].push_back(code);
+    } else if (a == "--floor-start" && hasValue) {
+      const std::string v = argv[++i];
+      const size_t colon = v.find(':');
+      const std::string rest = colon == std::string::npos ? std::string() : v.substr(colon);
+      int32_t floor = 0;
+      ok = number(v.substr(0, colon).c_str(), floor) && floor >= 1 && (rest.empty() || rest == ":box");
+      if (ok) SetFloorStart(floor, rest == ":box");
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
@@ -116,7 +126,8 @@ int main(int argc, char** argv) {
     if (!ok) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
-                   "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS]\n");
+                   "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
+                   "[--floor-start FLOOR[:box]]\n");
       return 2;
     }
   }
@@ -128,7 +139,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
-                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers})
+                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers, &AddPaPaAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
 

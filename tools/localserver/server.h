@@ -148,8 +148,13 @@ bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMessageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
+bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir);
 // The map level the login answer names (map.txt; 1 without one).
 uint32_t MapLevel();
+bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir);
+// --floor-start: a new player's tower starts on `floor`, with a box waiting
+// when `box` is set (over the data file's start line).
+void SetFloorStart(int32_t floor, bool box);
 // The new-message count (139) the server tells a player after the login.
 void SendMessageCount(Context& context, const MessageRecord& login);
 

@@ -1,0 +1,63 @@
+// The floor start of the real game against the real local server, walked
+// by a script: the main page's floor button, the floor with its cover over
+// HTTP, a pass through its offer and its confirmation, then a start that
+// spends an energy and goes through the loading to a play in play mode 1.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+
+bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+// The dump's block of the first received message with that sub id (or
+// message id), up to the next message.
+std::string Received(const std::string& dump, const std::string& idLine) {
+  const size_t at = dump.find(idLine);
+  if (at == std::string::npos) return {};
+  const size_t end = dump.find("localserver: ", at);
+  return dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+TEST(FloorRoad, TheFloorsButtonPassAndStart) {
+  lbtest::LocalServerProcess server({"--dump", "--floor-start", "4"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const auto shots = {"floor_start.png", "floor_start_passed.png"};
+  for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
+  const std::string script = scripts.Write(
+      "floor.script",
+      "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+      "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\nscreenshot " +
+          ScreenPath("floor_start.png") +
+          "\npress PassLevelBtn\nwait 1500\npress btnConfirm 5000\nwait 3000\nscreenshot " +
+          ScreenPath("floor_start_passed.png") +
+          "\npress StartBtn\nwait-stage 1 15000\nwait-stage 2 60000\npress btnStart 20000\nwait 6000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "floor-walker", "--script", script}, server.GamePort(),
+                           server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 180000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), dump = server.Output();
+  for (const char* step : {"Game::ChangeStage 25 -> 16", "Game::ChangeStage 16 -> 1", "Game::ChangeStage 1 -> 2"})
+    EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
+  // Floor 4 holds Night Lanes, floor 5 First Light: both covers come over HTTP.
+  EXPECT_TRUE(Has(dump, "localserver: floor 4 (node 1004, song 2, key 6)")) << dump;
+  EXPECT_TRUE(Has(dump, "http GET /res/song/night_lanes/night_lanes.jpg 20")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: pass to floor 5")) << dump;
+  EXPECT_TRUE(Has(dump, "http GET /res/song/first_light/first_light.jpg 20")) << dump;
+  const std::string offer = Received(dump, "subId 377\n"), pass = Received(dump, "subId 326\n");
+  EXPECT_TRUE(Has(offer, "floorToken 4")) << offer;
+  EXPECT_TRUE(Has(pass, "floorId 0")) << pass;
+  const std::string play = Received(dump, "msgId 107\n");
+  EXPECT_TRUE(Has(play, "mode 1\n")) << play;
+  for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// `--dev-play papa:SONG_ID:DIFFICULTY`, the real game against the real
+// local server: from the main page through the PaPa loading (the song's
+// audio, large cover and chart package fetched over HTTP) to the PaPa play
+// stage, which loads the chart and says what it holds; and the ways the
+// option is refused.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+#include "tools/chartpack/papa_text.h"
+
+namespace {
+
+// A fresh data folder's first main page offers the tutorial first.
+constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(PaPaDevPlay, FromTheMainPageThroughTheLoadingToThePlayStage) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script =
+      dir.Write("papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\nwait 200\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:1:1", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("PaPaGameStage: chart", 90000)) << game.Output() << server.Output();
+  EXPECT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 10000));
+  EXPECT_EQ(game.Stop(), 0);
+  const std::string out = game.Output();
+  const size_t loading = out.find("Game::ChangeStage 25 -> 35");
+  ASSERT_NE(loading, std::string::npos) << out;
+  EXPECT_NE(out.find("Game::ChangeStage 35 -> 33", loading), std::string::npos) << out;
+
+  // The package was fetched, with the audio and the large cover.
+  const std::string said = server.Output();
+  for (const char* file : {"first_light.mp3", "first_light_ipad.jpg", "first_light_Papa_Easy.zip"})
+    EXPECT_NE(said.find(std::string("localserver: http GET /res/song/first_light/") + file + " 20"),
+              std::string::npos)
+        << file << "\n" << said;
+
+  // The chart's counts, as its text gives them.
+  chartpack::PaPaChart text;
+  std::string error;
+  ASSERT_TRUE(chartpack::ParsePaPaText(
+      Slurp(std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/first_light/first_light_Papa_Easy.papa"), text, error))
+      << error;
+  int taps = 0, slides = 0, holds = 0, holdSlides = 0, last = 0;
+  for (const chartpack::PaPaNote& n : text.notes) {
+    taps += n.type == "CNoteSingle";
+    slides += n.type == "CNoteSlide";
+    holds += n.type == "CNoteLong";
+    holdSlides += n.type == "CNoteLongSlide";
+    last = std::max(last, n.IsHold() ? n.endTick : n.tick);
+  }
+  char expected[256];
+  std::snprintf(expected, sizeof expected,
+                "PaPaGameStage: chart first_light_Papa_Easy.mde: %zu notes (taps %d, slides %d, holds %d, hold "
+                "slides %d), last tick %d, tempo entries %zu, camera keys %zu",
+                text.notes.size(), taps, slides, holds, holdSlides, last, text.tempos.size(), text.cameras.size());
+  EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out.substr(out.find("PaPaGameStage: chart"));
+}
+
+TEST(PaPaDevPlay, RefusedWithoutALoginOrWithoutATableRow) {
+  lbtest::TempDir data;
+  const std::string folders = std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
+  const auto run = [](const std::string& args) {
+    std::string out;
+    FILE* p = popen((std::string(LANEBEAT_BINARY_DIR) + "/lanebeat " + args + " 2>&1").c_str(), "r");
+    if (!p) return std::pair{-1, out};
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  };
+  for (const char* bad : {"--dev-play papa:1:1", "--dev-play papa:1:0 --dev-login x", "--dev-play papa:1:4 --dev-login x",
+                          "--dev-play papa:0:1 --dev-login x", "--dev-play papa:1 --dev-login x"}) {
+    const auto [status, out] = run(std::string("--headless --frames 1 ") + bad + folders);
+    EXPECT_EQ(status, 2) << bad << "\n" << out;
+  }
+  EXPECT_NE(run("--headless --frames 1 --dev-play papa:1:1" + folders).second.find("needs --dev-login"),
+            std::string::npos);
+
+  // Logged in, a song without a row of table 17 ends the run.
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write("papa.script", std::string(kSkipTutorial) + "wait 30000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:9:2", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("no PaPa song 9 of difficulty 2", 90000)) << game.Output();
+  for (int waited = 0; waited < 10000 && game.Running(); waited += 20) ::usleep(20000);
+  EXPECT_EQ(game.Stop(), 3);
+  EXPECT_EQ(game.Output().find("-> 35"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The PaPa song selection in the real game against the real local server:
+// mode selection's PaPa panel, unlocked for gold, leads on a fresh data
+// folder to the PaPa tutorial first; after it the selection shows and asks
+// the server for the champion and the player's rank, and again on the next
+// visit from mode selection. A busy server's answer is not asked again for
+// a guest.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// From a fresh data folder: the main page's tutorial skipped, mode
+// selection, the PaPa panel unlocked (420) and its alert confirmed, the
+// panel chosen.
+const char* kToThePaPaPanel =
+    "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+    "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
+    "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnCancel 10000\nwait 300\n"
+    "press PanelMode3 5000\nwait-stage 34 5000\n";
+
+bool WaitForServer(const lbtest::LocalServerProcess& server, const std::string& what, size_t count) {
+  for (int waited = 0; waited < 10000; waited += 20) {
+    if (Count(server.Output(), what) >= count) return true;
+    ::usleep(20000);
+  }
+  return false;
+}
+
+TEST(PaPaRoad, TheFirstVisitIsTheTutorialThenTheSelectionAsksForTheChampion) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string shot = ScreenPath("walk_papa_select.png");
+  std::remove(shot.c_str());
+  const std::string script = scripts.Write(
+      "papa.script", std::string(kToThePaPaPanel) +
+                         "wait-stage 11 5000\nwait 500\n"
+                         "press btnSkip 10000\nwait-stage 34 5000\nwait 2000\n"
+                         "screenshot " + shot + "\n"
+                         "press btnBack 5000\nwait-stage 4 5000\nwait 500\n"
+                         "press PanelMode3 5000\nwait-stage 34 5000\nwait 1000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-walker", "--script", script}, server.GamePort(), server.NotifyPort(),
+                           server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  const size_t first = out.find("Game::ChangeStage 4 -> 34");
+  ASSERT_NE(first, std::string::npos) << out;
+  const size_t tutorial = out.find("Game::ChangeStage 34 -> 11", first);
+  ASSERT_NE(tutorial, std::string::npos) << "the first visit: the tutorial\n" << out;
+  const size_t second = out.find("Game::ChangeStage 11 -> 34", tutorial);
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_NE(out.find("Game::ChangeStage 34 -> 4", second), std::string::npos) << out;
+  EXPECT_EQ(Count(out, "Game::ChangeStage 4 -> 34"), 2u) << out;
+  EXPECT_NE(lbtest::ReadFile(game.DataDir() + "/Documents/publicconfig.xml").find("PapaIsLearn"), std::string::npos);
+  // Each visit after the tutorial asks for the champion; the song list is
+  // not listed yet, so no song results are asked.
+  ASSERT_TRUE(WaitForServer(server, "sent MsgID_FetchPaPaPlayer_Response", 2)) << server.Output();
+  EXPECT_EQ(Count(server.Output(), "received MsgID_FetchPaPaPlayer_Request"), 2u) << server.Output();
+  EXPECT_EQ(Count(server.Output(), "received MsgID_FetchPaPaRecords_Request"), 0u);
+  EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << "the selection's picture";
+}
+
+// --answer 405=1191: the guest of --dev-login does not ask again.
+TEST(PaPaRoad, ABusyChampionAnswerIsNotAskedAgainForAGuest) {
+  lbtest::LocalServerProcess server({"--dump", "--answer", "405=1191"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string script = scripts.Write(
+      "papa_busy.script", std::string(kToThePaPaPanel) +
+                              "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 2500\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-busy", "--script", script}, server.GamePort(), server.NotifyPort(),
+                           server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string said = server.Output();
+  EXPECT_NE(said.find("answering with result 1191"), std::string::npos) << said;
+  EXPECT_EQ(Count(said, "received MsgID_FetchPaPaPlayer_Request"), 1u) << said;
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The local server's floor tower, from the real process: a tower per
+// player from --floor-start, the pass offer of floor.txt, a pass that goes
+// one floor up (a box waiting from floor 6) followed by the new floor's
+// information, short floors refused, and a data file it will not take.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "road_client.h"
+#include "support/local_server.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
+
+using nettest::RoadClient;
+
+namespace {
+
+std::shared_ptr<MessageRecord> FloorInfo(RoadClient& client, uint32_t shortFloorId = 0) {
+  client.Ask<FetchFloorInfoRequest>(300, 308).floorId = shortFloorId;
+  return client.Answer(309);
+}
+
+}  // namespace
+
+TEST(FloorAnswers, TowersPassesAndTheirBoxes) {
+  lbtest::LocalServerProcess server({"--floor-start", "4"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server, "TOWER-A");
+
+  auto info = FloorInfo(client);
+  ASSERT_NE(info, nullptr);
+  const auto* floor = info->Body<FetchFloorInfoResponse>();
+  EXPECT_EQ(floor->result, 0);
+  EXPECT_EQ(floor->floorToken, 4u);
+  EXPECT_EQ(floor->flag, 0);
+  ASSERT_EQ(floor->nodes.size(), 1u);
+  EXPECT_EQ(floor->nodes[0].nodeId, 1004u);
+  EXPECT_EQ(floor->nodes[0].value2, 2) << "Night Lanes";
+  EXPECT_EQ(floor->nodes[0].flag3, 6) << "five lanes, easy";
+
+  client.Ask<FloorStartRequest>(300, 377).floorToken = 4;
+  auto offer = client.Answer(378);
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->Body<FloorStartResponse>()->value1, 2);
+  EXPECT_EQ(offer->Body<FloorStartResponse>()->value2, 20u);
+  EXPECT_EQ(offer->Body<FloorStartResponse>()->flag, 1) << "diamonds";
+
+  // 4 -> 5 -> 6: the box waits from floor 6, and each pass brings the new
+  // floor's information.
+  for (uint32_t next : {5u, 6u}) {
+    client.Ask<EnterFloorRequest>(300, 326);
+    const size_t before = client.ReceivedCount();
+    auto passed = client.Answer(327);
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(passed->Body<EnterFloorResponse>()->result, 0);
+    EXPECT_EQ(passed->Body<EnterFloorResponse>()->value2, next);
+    auto pushed = client.Await(309, before);
+    ASSERT_NE(pushed, nullptr) << next;
+    EXPECT_EQ(pushed->Body<FetchFloorInfoResponse>()->floorToken, next);
+    EXPECT_EQ(pushed->Body<FetchFloorInfoResponse>()->flag, next == 6u ? 1 : 0);
+  }
+  EXPECT_EQ(FloorInfo(client)->Body<FetchFloorInfoResponse>()->flag, 1) << "the box still waits";
+
+  auto closed = FloorInfo(client, 3);
+  ASSERT_NE(closed, nullptr);
+  EXPECT_EQ(closed->Body<FetchFloorInfoResponse>()->result, 1175) << "no short floors here";
+
+  // Another player climbs a tower of their own.
+  RoadClient other(server, "TOWER-B");
+  EXPECT_EQ(FloorInfo(other)->Body<FetchFloorInfoResponse>()->floorToken, 4u);
+}
+
+TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
+  {
+    lbtest::LocalServerProcess server({"--floor-start", "11:box"});
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    lbtest::ScopedLogMute mute;
+    RoadClient client(server);
+    auto info = FloorInfo(client);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Body<FetchFloorInfoResponse>()->floorToken, 11u);
+    EXPECT_EQ(info->Body<FetchFloorInfoResponse>()->flag, 1);
+  }
+  for (const char* bad : {"0", "x", "5:chest", "-3"}) {
+    lbtest::LocalServerProcess server({"--floor-start", bad});
+    EXPECT_FALSE(server.Ready()) << bad;
+  }
+  const struct {
+    const char* line;
+    const char* why;
+  } lines[] = {
+      {"node 1 1001 1 16", "a node key is 1 to 15"},
+      {"node 0 1001 1 1", "node wants a floor from 1"},
+      {"node 2 1001 1 1\nnode 2 1002 1 1", "that floor has a node already"},
+      {"start 3 chest", "start takes a floor"},
+      {"pass 1 -5 0", "pass wants a count, an amount and a kind"},
+      {"tower 9", "unknown line"},
+  };
+  for (const auto& l : lines) {
+    lbtest::TempDir data;
+    data.Write("floor.txt", std::string(l.line) + "\n");
+    lbtest::LocalServerProcess server({"--data", data.path()});
+    EXPECT_FALSE(server.Ready()) << l.line;
+    EXPECT_NE(server.Output().find(l.why), std::string::npos) << server.Output();
+    EXPECT_NE(server.Output().find("floor.txt"), std::string::npos) << "the file is named";
+  }
+}

@@ -1,0 +1,200 @@
+// The floor tower: the floor information (308 -> 309, asked by the floor
+// start and by the main page), the pass offer (377 -> 378) and the pass
+// (326 -> 327, then the new floor's 309), from DATA/floor.txt. Every
+// player (by open id) has a tower of their own: the floor they stand on
+// and whether a box waits; a pass goes one floor up, and arriving at
+// floor 6, 11, 16 ... leaves a box waiting. Short floors are not served:
+// a 308 or 326 that names one is answered 1175 (closed).
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/protocol/shared_structs.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+constexpr uint16_t kShortFloorClosed = 1175;
+constexpr int32_t kBoxEvery = 5;
+
+struct Node {
+  int32_t nodeId = 0;
+  uint16_t songId = 0;
+  uint8_t key = 0;
+};
+
+struct Tower {
+  int32_t floor = 1;
+  bool box = false;
+};
+
+struct FloorData {
+  std::map<int32_t, Node> nodes;  // by floor
+  int32_t startFloor = 1;
+  bool startBox = false;
+  bool startGiven = false;  // --floor-start wins over the file's line
+  uint16_t passCount = 0;
+  int32_t passAmount = 100;
+  uint8_t passKind = 0;
+  std::map<std::string, Tower> towers;  // by open id
+};
+
+FloorData& Data() {
+  static FloorData data;
+  return data;
+}
+
+Tower& TowerOf(const MessageRecord& req) {
+  const std::string openId(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+  auto [it, made] = Data().towers.try_emplace(openId);
+  if (made) {
+    it->second.floor = Data().startFloor;
+    it->second.box = Data().startBox;
+  }
+  return it->second;
+}
+
+// The node of a floor; the list repeats above its last floor.
+Node NodeOf(int32_t floor) {
+  const auto& nodes = Data().nodes;
+  if (nodes.empty()) return {};
+  if (auto it = nodes.find(floor); it != nodes.end()) return it->second;
+  const int32_t last = nodes.rbegin()->first;
+  const int32_t wrapped = (floor - 1) % last + 1;
+  auto it = nodes.lower_bound(wrapped);
+  return it == nodes.end() ? nodes.begin()->second : it->second;
+}
+
+MessageRecord Sub(const MessageRecord& req, int32_t subId) {
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = subId;
+  return a;
+}
+
+void SendFloorInfo(Context& ctx, const MessageRecord& req, uint32_t shortFloorId) {
+  MessageRecord a = Sub(req, 309);
+  FetchFloorInfoResponse& r = a.SetBody<FetchFloorInfoResponse>();
+  if (shortFloorId != 0) {
+    r.result = kShortFloorClosed;
+    Reply(ctx, a);
+    return;
+  }
+  const Tower& tower = TowerOf(req);
+  const Node node = NodeOf(tower.floor);
+  r.floorToken = static_cast<uint32_t>(tower.floor);
+  r.flag = tower.box ? 1 : 0;
+  FloorStateInfo info;
+  info.nodeId = static_cast<uint32_t>(node.nodeId);
+  info.value2 = node.songId;
+  info.flag3 = node.key;
+  r.nodes.push_back(info);
+  r.nodeCount = 1;
+  std::printf("localserver: floor %d (node %d, song %u, key %u%s)\n", tower.floor, node.nodeId, node.songId,
+              node.key, tower.box ? ", a box waits" : "");
+  Reply(ctx, a);
+}
+
+void AnswerFloorInfo(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchFloorInfoRequest>();
+  SendFloorInfo(ctx, req, ask ? ask->floorId : 0);
+}
+
+void AnswerPassOffer(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 378);
+  FloorStartResponse& r = a.SetBody<FloorStartResponse>();
+  r.value1 = Data().passCount;
+  r.value2 = static_cast<uint32_t>(Data().passAmount);
+  r.flag = Data().passKind;
+  Reply(ctx, a);
+}
+
+void AnswerPass(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<EnterFloorRequest>();
+  const uint32_t shortFloorId = ask ? ask->floorId : 0;
+  MessageRecord a = Sub(req, 327);
+  EnterFloorResponse& r = a.SetBody<EnterFloorResponse>();
+  if (shortFloorId != 0) {
+    r.result = kShortFloorClosed;
+    Reply(ctx, a);
+    return;
+  }
+  Tower& tower = TowerOf(req);
+  // An answer the command line turns into an error passes nothing; the
+  // two notices that come with a pass still pass.
+  const bool passes = ctx.resultCode <= 0 || ctx.resultCode == 1205 || ctx.resultCode == 5003;
+  if (passes) {
+    ++tower.floor;
+    if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
+  }
+  r.value2 = static_cast<uint32_t>(tower.floor);
+  std::printf("localserver: pass to floor %d%s\n", tower.floor, tower.box ? ", a box waits" : "");
+  Reply(ctx, a);
+  // The new floor's node follows, as after any change of floor.
+  if (passes) {
+    Context plain{ctx.client, ctx.rng, -1};
+    SendFloorInfo(plain, req, 0);
+  }
+}
+
+// Lines: "node <floor> <node id> <song id> <key>", "start <floor> [box]",
+// "pass <count> <amount> <kind>".
+bool LoadFloors(const std::string& path, bool* missing) {
+  return ReadDataFile(
+      path,
+      [](const std::string& kind, std::istringstream& s, std::string& why) {
+        FloorData& d = Data();
+        std::string extra;
+        if (kind == "node") {
+          int32_t floor = 0;
+          Node n;
+          if (!ReadNumber(s, floor) || floor < 1 || !ReadNumber(s, n.nodeId) || !ReadNumber(s, n.songId) ||
+              !ReadNumber(s, n.key))
+            return Refuse(why, "node wants a floor from 1, a node id, a song id and a key");
+          if (n.key < 1 || n.key > 15) return Refuse(why, "a node key is 1 to 15 (key mode x 5 + difficulty + 1)");
+          if (!d.nodes.emplace(floor, n).second) return Refuse(why, "that floor has a node already");
+        } else if (kind == "start") {
+          int32_t floor = 0;
+          if (!ReadNumber(s, floor) || floor < 1) return Refuse(why, "start wants a floor from 1");
+          std::string box;
+          if (s >> box && box != "box") return Refuse(why, "start takes a floor and, optionally, box");
+          if (!d.startGiven) {
+            d.startFloor = floor;
+            d.startBox = box == "box";
+          }
+        } else if (kind == "pass") {
+          if (!ReadNumber(s, d.passCount) || !ReadNumber(s, d.passAmount) || !ReadNumber(s, d.passKind))
+            return Refuse(why, "pass wants a count, an amount and a kind");
+        } else {
+          return Refuse(why, "unknown line");
+        }
+        return !(s >> extra) || Refuse(why, "more values than the line takes");
+      },
+      missing);
+}
+
+}  // namespace
+
+void SetFloorStart(int32_t floor, bool box) {
+  Data().startFloor = floor;
+  Data().startBox = box;
+  Data().startGiven = true;
+}
+
+bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir) {
+  bool missing = false;
+  if (!LoadFloors(dataDir + "/floor.txt", &missing)) {
+    if (!missing) return false;
+    std::printf("localserver: no floor nodes\n");
+  }
+  table.AddSub(308, &AnswerFloorInfo);
+  table.AddSub(377, &AnswerPassOffer);
+  table.AddSub(326, &AnswerPass);
+  return true;
+}
+
+}  // namespace localserver

@@ -1,0 +1,119 @@
+// The PaPa song selection: the player's results of the songs asked for
+// (401 -> 402) and the PaPa champion with the player's own rank
+// (405 -> 406), from DATA/papa.txt.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "net/protocol/subs_391_417.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+struct SongResult {
+  uint8_t stars = 0;
+  uint32_t achievement = 0;
+  uint32_t best = 0;
+  uint32_t top = 0;
+  std::string champion;  // empty: nobody holds the song
+};
+
+struct PaPaData {
+  std::map<std::pair<uint32_t, uint8_t>, SongResult> results;  // by song id and difficulty
+  std::string champion, championName;
+  uint32_t ownRank = 0;
+};
+
+PaPaData& Data() {
+  static PaPaData data;
+  return data;
+}
+
+template <size_t N>
+bool FitsField(const std::string& text) {
+  return text.size() < N;
+}
+
+bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
+  return ReadDataFile(
+      path,
+      [&](const std::string& kind, std::istringstream& s, std::string& why) {
+        if (kind == "record") {
+          uint32_t song = 0;
+          uint8_t difficulty = 0;
+          SongResult r;
+          if (!ReadNumber(s, song) || !ReadNumber(s, difficulty) || !ReadNumber(s, r.stars) ||
+              !ReadNumber(s, r.achievement) || !ReadNumber(s, r.best) || !ReadNumber(s, r.top) || !(s >> r.champion))
+            return Refuse(why, "record wants song id, difficulty, stars, achievement, best, top and champion (- for none)");
+          if (r.champion == "-") r.champion.clear();
+          if (!FitsField<sizeof(PaPaEntryInfo::text7)>(r.champion)) return Refuse(why, "champion open id too long");
+          out.results[{song, difficulty}] = r;
+          return true;
+        }
+        if (kind == "champion") {
+          if (!(s >> out.champion >> out.championName)) return Refuse(why, "champion wants an open id and a nickname");
+          if (!FitsField<sizeof(FetchPaPaPlayerResponse::openId)>(out.champion) ||
+              !FitsField<sizeof(FetchPaPaPlayerResponse::nickName)>(out.championName))
+            return Refuse(why, "champion open id or nickname too long");
+          return true;
+        }
+        if (kind == "own-rank") return ReadNumber(s, out.ownRank) || Refuse(why, "own-rank wants a number");
+        return Refuse(why, "unknown line");
+      },
+      missing);
+}
+
+// Each pair asked for, in its order: its record, or nothing played yet.
+void AnswerRecords(Context& ctx, const MessageRecord& req) {
+  const auto* asked = req.Body<FetchPaPaRecordsRequest>();
+  if (asked == nullptr) return;
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 402;
+  FetchPaPaRecordsResponse& r = a.SetBody<FetchPaPaRecordsResponse>();
+  for (const ValueFlagInfo& pair : asked->songs) {
+    SongResult result;
+    if (auto it = Data().results.find({pair.songId, pair.difficulty}); it != Data().results.end()) result = it->second;
+    PaPaEntryInfo e;
+    e.value1 = pair.songId;
+    e.flag2 = pair.difficulty;
+    e.flag3 = result.stars;
+    e.value4 = result.achievement;
+    e.value5 = result.best;
+    e.value6 = result.top;
+    std::memcpy(e.text7, result.champion.data(), result.champion.size());
+    r.records.push_back(e);
+  }
+  r.recordCount = static_cast<int32_t>(r.records.size());
+  std::printf("localserver: PaPa records of %d songs\n", r.recordCount);
+  Reply(ctx, a);
+}
+
+void AnswerChampion(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 406;
+  FetchPaPaPlayerResponse& r = a.SetBody<FetchPaPaPlayerResponse>();
+  const PaPaData& d = Data();
+  std::memcpy(r.openId, d.champion.data(), d.champion.size());
+  std::memcpy(r.nickName, d.championName.data(), d.championName.size());
+  r.value2 = d.ownRank;
+  Reply(ctx, a);
+}
+
+}  // namespace
+
+bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir) {
+  bool missing = false;
+  if (!LoadPaPa(dataDir + "/papa.txt", Data(), &missing)) {
+    if (!missing) return false;
+    Data() = PaPaData{};
+    std::printf("localserver: no PaPa records\n");
+  }
+  table.AddSub(401, &AnswerRecords);
+  table.AddSub(405, &AnswerChampion);
+  return true;
+}
+
+}  // namespace localserver
