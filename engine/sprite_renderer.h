@@ -111,8 +111,10 @@ class SpriteRenderer : public ZRGL::ObjectRef {
   void DrawStrip(const SpriteModuleIns* module, const ZRGL::Transform* transform,
                  const uint32_t* colour, uint32_t drawFlags, ZRGL::Texture* texture,
                  int listSelector, const float* points, int count);
-  void DrawMesh(const SpriteModuleIns* module, const ZRGL::Transform* transform, uint32_t drawFlags,
-                ZRGL::Texture* texture, const SpriteVertex* vertices, int count);
+  // The vertices' own colours, modulated by `colour` (the drawing object's
+  // tint, so a mesh fades with its object).
+  void DrawMesh(const SpriteModuleIns* module, const ZRGL::Transform* transform, const uint32_t* colour,
+                uint32_t drawFlags, ZRGL::Texture* texture, const SpriteVertex* vertices, int count);
 
   // Subdivisions of a quad given as six vertices in module-quad order
   // (top left, bottom right, bottom left, top left, top right, bottom

@@ -236,6 +236,7 @@ void GameStage::Leave() {
   if (revive_) revive_->Hide();
   if (hud_) {
     hud_->SetVisible(false);
+    hud_->HideLifeXP2Effect();
     hud_->HideItemPage();
     hud_->HidePausePopup();
     hud_->ReleaseSpriteSets();

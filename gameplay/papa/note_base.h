@@ -112,7 +112,7 @@ class NoteBase {
   int32_t touchState = kNoteUntouched;
   std::vector<int32_t> holdingTouches;
   int32_t soundChannel = -1;
-  // Made by the kinds that draw; none draws yet, so the calls go nowhere.
+  // Made by each kind; the base note has none and draws nothing.
   std::unique_ptr<NoteBaseRenderer> renderer;
   bool linkHidden = false;
   int32_t releaseForgiven = 0;
@@ -138,6 +138,7 @@ class NoteBase {
 
 class NoteSingle : public NoteBase {
  public:
+  NoteSingle() { renderer = std::make_unique<NoteSingleRenderer>(); }
   void CreateBoards(int pass) override {
     if (renderer) renderer->CreateBoards(pass);
   }
@@ -154,6 +155,7 @@ class NoteSingle : public NoteBase {
 
 class NoteSlide : public NoteBase {
  public:
+  NoteSlide() { renderer = std::make_unique<NoteSlideRenderer>(); }
   void CreateBoards(int pass) override {
     if (renderer) renderer->CreateBoards(pass);
   }

@@ -98,6 +98,7 @@ class NoteHoldBase : public NoteBase {
 
 class NoteLong : public NoteHoldBase {
  public:
+  NoteLong() { renderer = std::make_unique<NoteLongRenderer>(); }
   int32_t GetKind() const override { return kNoteLong; }
   int GetHitSoundId(int value) const override {
     (void)value;
@@ -118,6 +119,7 @@ class NoteLong : public NoteHoldBase {
 
 class NoteLongSlide : public NoteHoldBase {
  public:
+  NoteLongSlide() { renderer = std::make_unique<NoteLongSlideRenderer>(); }
   int32_t GetKind() const override { return kNoteLongSlide; }
   int GetHitSoundId(int value) const override {
     (void)value;

@@ -34,6 +34,12 @@ bool ScreenLinks::IsEnergySpent() {
   return false;
 }
 void ScreenLinks::SetEnergySpent(bool) { lb::LogUnwired("ScreenLinks::SetEnergySpent"); }
+bool ScreenLinks::GiveBackSpentEnergy() {
+  if (!IsEnergySpent()) return false;
+  SetEnergyCount(GetEnergyCount() + 1);
+  SetEnergySpent(false);
+  return true;
+}
 std::wstring ScreenLinks::GetFloorGoalText() {
   lb::LogUnwired("ScreenLinks::GetFloorGoalText");
   return {};

@@ -45,6 +45,9 @@ class ScreenLinks {
   // when the player backs out of the loading).
   virtual bool IsEnergySpent();
   virtual void SetEnergySpent(bool spent);
+  // A start that did not reach its play gives its spent energy back, once;
+  // true when there was one to give.
+  bool GiveBackSpentEnergy();
 
   // [SECTION] Start screens of other features
   // The click lock of a start screen, by its stage id: set by its start

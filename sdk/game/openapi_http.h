@@ -202,6 +202,9 @@ class OpenApiHttp : public lb::http::Listener {
  private:
   // The login record and its platform, as every builder reads it first.
   static int StoredLogin(LoginRet& ret);
+  // A profile or friends query of `platform`'s logged-in player: open id
+  // and access token, and the application id where the server wants one.
+  bool SendRelationQuery(const char* name, const char* path, int tag, int platform, bool withAppId);
   // The failure of a request that never went out, told on a later frame.
   void FailLater(OrvikRequest request, int code, const std::string& why);
   // Timing report of the NR renewal (tags 6015, 6016).

@@ -230,6 +230,7 @@ TEST_F(ChartTest, RefusesBrokenFilesAndLeavesTheChartReset) {
       {"cut inside a note", cut},
       {"cut before the note count", Head().U8(1).U8(1).b},
       {"lane outside four lanes", Head().U8(1).U8(1).I32(1).Note(0, 100, 4, 0).b},
+      {"hold of negative length", Head().U8(1).U8(1).I32(2).Note(0, 100, 0, 0).Note(GamePlay::kNoteHold, 200, 1, -5).b},
   };
   // A good chart first, so a refusal visibly empties it.
   for (const Case& c : cases) {
@@ -246,6 +247,20 @@ TEST_F(ChartTest, RefusesBrokenFilesAndLeavesTheChartReset) {
   }
   lbtest::ScopedLogMute mute;
   EXPECT_FALSE(chart_->Load("/nonexistent/chart_4k_ez.imd"));
+
+  // The refusal names the chart and the note; a hold of length 0 is a
+  // hold all the same, and mirroring (which negates marked values) comes
+  // after the check.
+  Imd negative = Head().U8(1).U8(1).I32(3).Note(0, 100, 0, 0).Note(0, 150, 2, 0).Note(GamePlay::kNoteHold, 200, 1, -1);
+  testing::internal::CaptureStdout();
+  lb::SetLogMuted(false);
+  EXPECT_FALSE(chart_->LoadFromMemory(negative.b.data(), negative.b.size(), "song_4k_nm.imd"));
+  const std::string line = testing::internal::GetCapturedStdout();
+  EXPECT_NE(line.find("song_4k_nm.imd"), std::string::npos) << line;
+  EXPECT_NE(line.find("note 2 "), std::string::npos) << line;
+  Imd zero = Head().U8(1).U8(1).I32(1).Note(GamePlay::kNoteHold | GamePlay::kNoteMirrorValue, 200, 1, 0);
+  chart_->mirror = true;
+  EXPECT_TRUE(chart_->LoadFromMemory(zero.b.data(), zero.b.size()));
 }
 
 TEST_F(ChartTest, AcceptsWhatTheFormatAllows) {

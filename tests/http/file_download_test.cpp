@@ -173,6 +173,13 @@ TEST_F(FileDownloadTest, PngNamesAreDecodedScaledAndWrittenAsPng) {
   Run();
   EXPECT_EQ(outcomes.log, (Log{"response 500", "failed broken.png"}));
   EXPECT_FALSE(lb::IsRegularFile(Cached("res/head/broken.png")));
+
+  // ".png" inside a name is not a picture: the bytes are kept as they came.
+  outcomes.log.clear();
+  StartFileDownload(peer.Url("/notapicture.png").c_str(), "notes.png.txt", 0, "res/head", 0, 0);
+  Run();
+  EXPECT_EQ(outcomes.log, (Log{"response 500", "finished notes.png.txt"}));
+  EXPECT_EQ(ReadAll(Cached("res/head/notes.png.txt")), Bytes(500));
 }
 
 TEST_F(FileDownloadTest, EachTransferEndsWithOneOutcome) {

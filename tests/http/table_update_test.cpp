@@ -47,6 +47,8 @@ class TableUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
     lb::SetLogMuted(true);
+    // Events earlier tests of this process queued would count here.
+    EventManager::GetInstance()->ClearQueueForTesting();
     savedData_ = lb::DataDir();
     savedBundle_ = lb::BundleDir();
     lb::SetDataDir(game_.path());
@@ -82,6 +84,8 @@ class TableUpdate : public ::testing::Test {
     lb::SetDataDir(savedData_);
     lb::SetBundleDir(savedBundle_);
     GameConfig::GetInstance()->LoadAll();
+    TableReader::ResetLoadedOnceForTesting();
+    EventManager::GetInstance()->ClearQueueForTesting();
     lb::SetLogMuted(false);
   }
   void SetServedVersions(int table, int common) {

@@ -49,6 +49,7 @@ struct Client {
   // by note index (a resent report replaces, never adds).
   uint16_t playSongId = 0;
   uint8_t playLevelKey = 0;
+  int32_t playJudgePoints = 0;  // of the chart the play start named
   std::map<uint16_t, uint8_t> reportedGrades;
   uint16_t freeRevivesLeft = 0;
 };
