@@ -58,8 +58,8 @@ constexpr int32_t kMaxPort = 65535;
 constexpr int32_t kMaxMinutes = 525600;
 constexpr int32_t kMaxTimeOutSeconds = 600;
 constexpr int32_t kMaxRetries = 100;
-// The text shown when a dynamic login is triggered, unless the server names another.
-constexpr int32_t kDynamicLoginText = 1169;
+// The dynamic login trigger, unless the server names another.
+constexpr int32_t kDefaultDynamicLoginTrigger = 1169;
 
 }  // namespace
 
@@ -111,9 +111,9 @@ const GameConfig::Setting GameConfig::kSettings[] = {
     LB_FLAG("NRDynamicLoginEnabled", kServerFile, nrLogin_.dynamicLoginEnabled, 0),
     LB_NUMBER("LumoDynamicLoginDuration", kServerFile, lumoLogin_.dynamicLoginDuration, 0, 0, kMaxMinutes, true, true),
     LB_NUMBER("NRDynamicLoginDuration", kServerFile, nrLogin_.dynamicLoginDuration, 0, 0, kMaxMinutes, true, true),
-    LB_NUMBER("LumoDynamicLoginTrigerId", kServerFile, lumoLogin_.dynamicLoginTrigerId, kDynamicLoginText, 0,
+    LB_NUMBER("LumoDynamicLoginTrigerId", kServerFile, lumoLogin_.dynamicLoginTrigerId, kDefaultDynamicLoginTrigger, 0,
               INT32_MAX, true, false),
-    LB_NUMBER("NRDynamicLoginTrigerId", kServerFile, nrLogin_.dynamicLoginTrigerId, kDynamicLoginText, 0, INT32_MAX,
+    LB_NUMBER("NRDynamicLoginTrigerId", kServerFile, nrLogin_.dynamicLoginTrigerId, kDefaultDynamicLoginTrigger, 0, INT32_MAX,
               true, false),
     LB_FLAG("DynamicTipEnabled", kServerFile, dynamicTipEnabled_, 0),
     LB_FLAG("LumoFrontLoginControlEnabled", kServerFile, lumoLogin_.controlEnabled, 0),
@@ -403,7 +403,7 @@ bool GameConfig::IsLoginEnabled(int32_t platform) const {
   return !f || f->loginEnabled;
 }
 
-int32_t GameConfig::GetDynamicLoginTextId(int32_t platform) const {
+int32_t GameConfig::GetDynamicLoginTriggerId(int32_t platform) const {
   const FrontLogin* f = FrontLoginOf(platform);
   return f ? f->dynamicLoginTrigerId : 0;
 }

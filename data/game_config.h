@@ -162,8 +162,8 @@ class GameConfig {
   bool RecordLoginTimeout(int32_t platform);
   bool IsFrontLoginControlTipEnabled() const { return frontLoginControlTipEnabled_; }
   bool IsLoginEnabled(int32_t platform) const;
-  // The text shown when the platform's dynamic login is triggered.
-  int32_t GetDynamicLoginTextId(int32_t platform) const;
+  // The id that triggers the platform's dynamic login.
+  int32_t GetDynamicLoginTriggerId(int32_t platform) const;
 
   // The front-login record file "front_logincontrol_info.xml".
   std::string GetLoginControlPath() const;

@@ -195,7 +195,7 @@ TEST_F(GameConfigTest, SettingsOutOfRangeAreClampedOrRefused) {
       {"server", "LoginTimeOutDuration", "-3", [](GameConfig& c) { return c.GetLoginTimeOutDuration(); }, 6000},
       {"server", "NormalTimeOutDuration", "3000000", [](GameConfig& c) { return c.GetNormalTimeOutDuration(); },
        20000},
-      {"server", "NRDynamicLoginTrigerId", "-1", [](GameConfig& c) { return c.GetDynamicLoginTextId(kPlatformPalaver); },
+      {"server", "NRDynamicLoginTrigerId", "-1", [](GameConfig& c) { return c.GetDynamicLoginTriggerId(kPlatformPalaver); },
        1169},
   };
   for (const Case& c : cases) {
