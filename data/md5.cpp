@@ -143,7 +143,7 @@ void MD5Manager::StartDownload() {
 
 void MD5Manager::ReportFailure() {
   GameConfig* config = GameConfig::GetInstance();
-  ShowAlertWithId(11, "", config->GetTableText(TextId::kSongNotLoaded), config->GetTableText(TextId::kMessageOk));
+  ShowAlertWithId(11, "", config->GetTableText(TextId::kSongListFailed), config->GetTableText(TextId::kMessageOk));
 }
 
 void MD5Manager::OnFinish(const std::string& name) {
@@ -151,7 +151,9 @@ void MD5Manager::OnFinish(const std::string& name) {
   // The archive must bring the list itself: an old list left in place
   // would pass for the new one.
   RemoveFile(ListPath().c_str());
-  const bool unpacked = UnzipCachedFile("res", name.c_str(), "res");
+  UnzipRules rules;
+  rules.wanted = [](const std::string& entry) { return entry == "MD5List.xml"; };
+  const bool unpacked = UnzipCachedFile("res", name.c_str(), "res", rules);
   RemoveFile((GetCachesResDir() + name).c_str());
   if (!unpacked) {
     LB_LOG("MD5Manager::OnFinish %s could not be unpacked; the digests stay as they were", name.c_str());

@@ -58,7 +58,7 @@ class MD5Manager : public MsgHander, public DownResultHandler {
 
  private:
   MD5Manager() = default;
-  // Alert 11 (text 1052, button 1062) and the loading indicator down.
+  // Alert 11 names what failed: the list of the songs' digests, not a song.
   void ReportFailure();
 };
 

@@ -129,6 +129,8 @@ inline constexpr int32_t kLoginLockedNatter = 1408;
 inline constexpr int32_t kLoginLockedOk = 1410;
 // The first of the three "Logging in" texts, one dot more each.
 inline constexpr int32_t kLoggingIn = 1447;
+// The sign-in server never answered a guest registration (our own text).
+inline constexpr int32_t kGuestRegisterNoAnswer = 9004;
 
 // ---------------------------------------------------------------------------
 // [SECTION] The play flow: items, revive, game over, pause, result
@@ -228,6 +230,11 @@ inline constexpr int32_t kUnlockPaPaAsk = 765;
 inline constexpr int32_t kUnlockForGold = 766;
 inline constexpr int32_t kEndingSoon = 845;
 inline constexpr int32_t kMembersOnly = 1086;
+// Texts of our own (9000 on): the song list that never arrived, a song's
+// audio that failed its digest three times.
+inline constexpr int32_t kSongListFailed = 9001;
+inline constexpr int32_t kSongAudioDamagedTitle = 9002;
+inline constexpr int32_t kSongAudioDamagedText = 9003;
 inline constexpr int32_t kNoblesOnly = 1087;
 inline constexpr int32_t kInSongPack = 1089;
 inline constexpr int32_t kGo = 1090;

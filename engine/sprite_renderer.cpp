@@ -47,8 +47,9 @@ void SpriteRendererCache::Replay(SpriteRendererStep* step) const {
 }
 
 void SpriteRendererCache::Clear() {
+  // The room stays: a control that records again (a label's new text)
+  // mostly needs what it needed before.
   records_.clear();
-  records_.shrink_to_fit();
 }
 
 // ---------------------------------------------------------------------------

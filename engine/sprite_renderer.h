@@ -43,6 +43,7 @@ class SpriteRendererCache : public ZRGL::Base {
               uint32_t drawFlags);
   // Hands every record, in order, to the batcher; the records stay.
   void Replay(SpriteRendererStep* step = nullptr) const;
+  // Forgets the records and keeps their room.
   void Clear();
   const std::vector<struct Record>& Records() const { return records_; }
 

@@ -86,6 +86,7 @@ void GameStage::Enter() {
   BuildJudgeWindows();
   ShowPlayScreen(mode, tutorial);
   boards_.CreateBoards();
+  boards_.PrepareNotePool();
   AwaitStart(mode, tutorial);
 }
 
@@ -146,6 +147,10 @@ void GameStage::StartClocks(bool tutorial) {
   countDown = 0;
   spawnHorizon = travelTime + 1000.0f;
   PlayResult::GetInstance()->Reset();
+  // Room for the song's judgements (one a judge point, and some that come
+  // early), so judging never allocates while the song runs.
+  const int32_t points = std::max(SkillEffectState::GetInstance()->judgePoints, 0);
+  PlayResult::GetInstance()->judgements.reserve(static_cast<size_t>(points) + static_cast<size_t>(points) / 8 + 64);
   judgeClock = static_cast<int32_t>(travelTime - 100.0f + 65.0f);
   spawnClock = static_cast<int32_t>(travelTime - 100.0f + 60.0f);
   const int32_t offset = SkillEffectState::GetInstance()->GetJudgeOffset();
@@ -179,6 +184,7 @@ void GameStage::BuildJudgeWindows() {
   laneTouches.assign(static_cast<size_t>(laneCount), -1);
   judge_.Reset(laneCount);
   boards_.spawned_.assign(static_cast<size_t>(std::max(chart_->GetNoteCount(), 0)), 0);
+  boards_.PrepareSpawning();
   if (std::vector<ChartNote>* notes = chart_->GetNotes()) {
     for (ChartNote& n : *notes) n.autoTicks = n.lastAutoTick = n.active = n.holdPhase = 0;
   }
@@ -327,7 +333,7 @@ void GameStage::RunFrame(int deltaMs) {
   judge_.JudgeFrame();
   boards_.UpdateJudgementText(deltaMs);
   boards_.SpawnNotes();
-  boards_.RemovePassedNote();
+  boards_.RetirePassedNotes();
   boards_.MoveNotes();
   judge_.UpdateFingerEffects(deltaMs);
   boards_.UpdateBeatFlash();

@@ -142,7 +142,12 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // --- what tests and the benchmark read ---
   int GetLaneCount() const { return laneCount; }
   GamingUIImpl* GetHud() const { return hud_; }
-  const std::vector<std::unique_ptr<LiveNote>>& LiveNotes() const { return boards_.liveNotes_; }
+  // In spawn order.
+  const std::vector<LiveNote*>& LiveNotes() const { return boards_.liveNotes_; }
+  // Chart notes the last frame's spawning looked at: the notes that came
+  // into reach, not the rest of the chart.
+  int32_t SpawnLooks() const { return boards_.spawnLooks_; }
+  const NotePool& Pool() const { return boards_.notePool_; }
   const LiveNote* FindLive(int noteIndex) const { return boards_.FindLive(noteIndex); }
   // The note's picture alpha by the fade band at `y` (255 outside style).
   int FadeAlpha(float y) const { return boards_.FadeAlpha(y); }

@@ -27,7 +27,11 @@ struct ChartNote;
 
 class LaneJudge {
  public:
-  explicit LaneJudge(GameStage& stage) : s_(stage) {}
+  explicit LaneJudge(GameStage& stage) : s_(stage) {
+    // Room for every finger and more: touching never allocates in play.
+    touches_.reserve(32);
+    spareTouches_.reserve(32);
+  }
   LaneJudge(const LaneJudge&) = delete;
   LaneJudge& operator=(const LaneJudge&) = delete;
 
@@ -95,6 +99,7 @@ class LaneJudge {
 
   GameStage& s_;
   std::vector<TouchRecord> touches_;
+  std::vector<TouchRecord> spareTouches_;  // records gone, their chain queues' room kept
   std::vector<FingerEffect> fingerEffects_;
   std::vector<uint8_t> holdGlow_;        // per lane: a hold lights it
   std::vector<uint8_t> chainHighlight_;  // per lane: a chain in play lights it

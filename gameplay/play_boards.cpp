@@ -168,9 +168,8 @@ void PlayBoards::LanePlace(int lane, float d, float& left, float& width) const {
 }
 
 const LiveNote* PlayBoards::FindLive(int noteIndex) const {
-  for (const auto& live : liveNotes_)
-    if (NoteIndexOf(live->note) == noteIndex) return live.get();
-  return nullptr;
+  if (noteIndex < 0 || static_cast<size_t>(noteIndex) >= liveOfNote_.size()) return nullptr;
+  return liveOfNote_[static_cast<size_t>(noteIndex)];
 }
 
 int PlayBoards::NoteIndexOf(const ChartNote* note) const {
@@ -183,8 +182,6 @@ int PlayBoards::NoteIndexOf(const ChartNote* note) const {
 
 // ---------------------------------------------------------------------------
 // [SECTION] Boards
-
-GameBoard* PlayBoards::NoteBoard(int image) { return GameBoard::Create(PlayArt::kNoteUid, image); }
 
 void PlayBoards::CreateBoards() {
   const int set = SetIndex(s_.laneCount);
@@ -354,13 +351,31 @@ void PlayBoards::LoadNotePictures() {
   for (int uid : PlayArt::kPlayUids) list->LoadTextures(uid);
 }
 
-void PlayBoards::ReleaseLive(LiveNote& live) {
-  for (GameBoard** b : {&live.head, &live.body, &live.tail, &live.arrow, &live.mark}) ReleaseBoard(*b);
+void PlayBoards::PrepareSpawning() {
+  liveOfNote_.assign(spawned_.size(), nullptr);
+  // Spawning walks the notes by time, so a frame looks only at the notes
+  // that came into reach, whatever the chart's length or order.
+  spawnOrder_.resize(spawned_.size());
+  for (size_t i = 0; i < spawnOrder_.size(); ++i) spawnOrder_[i] = static_cast<int32_t>(i);
+  if (const std::vector<ChartNote>* notes = s_.chart_ ? s_.chart_->GetNotes() : nullptr) {
+    std::stable_sort(spawnOrder_.begin(), spawnOrder_.end(), [notes](int32_t a, int32_t b) {
+      return (*notes)[static_cast<size_t>(a)].time < (*notes)[static_cast<size_t>(b)].time;
+    });
+  }
+  spawnCursor_ = 0;
+  spawnLooks_ = 0;
+}
+
+void PlayBoards::PrepareNotePool() {
+  // The notes' boards, above every board of the field.
+  notePool_.Prepare(*s_.chart_, s_.laneCount, s_.travelTime + static_cast<float>(kRemoveAfterMs), PlayArt::kNoteUid);
+  liveNotes_.reserve(static_cast<size_t>(notePool_.Entries()));
 }
 
 void PlayBoards::ReleaseBoards() {
-  for (auto& live : liveNotes_) ReleaseLive(*live);
   liveNotes_.clear();
+  std::fill(liveOfNote_.begin(), liveOfNote_.end(), nullptr);
+  notePool_.Release();
   s_.judge_.touches_.clear();
   for (FingerEffect& e : s_.judge_.fingerEffects_) ReleaseBoard(e.board);
   s_.judge_.fingerEffects_.clear();
@@ -427,18 +442,21 @@ int32_t PlayBoards::NoteEndTime(const ChartNote& note) const {
 }
 
 void PlayBoards::SpawnNotes() {
+  spawnLooks_ = 0;
   std::vector<ChartNote>* notes = s_.chart_ ? s_.chart_->GetNotes() : nullptr;
   if (!notes) return;
   const int count = static_cast<int>(notes->size());
   const float clock = static_cast<float>(s_.spawnClock);
-  // Charts need not be in time order, so every note not yet spawned is
-  // looked at; the marks keep each look cheap.
-  for (int i = s_.nextNote; i < count; ++i) {
-    if (spawned_[static_cast<size_t>(i)]) continue;
+  // Every note whose time the clock has passed, once, in time order.
+  for (; spawnCursor_ < spawnOrder_.size(); ++spawnCursor_) {
+    const int i = spawnOrder_[spawnCursor_];
     const ChartNote& n = (*notes)[static_cast<size_t>(i)];
+    const float t = static_cast<float>(n.time);
+    if (!(t < clock)) break;
+    ++spawnLooks_;
+    if (spawned_[static_cast<size_t>(i)]) continue;
     // A chain comes in whole with its first member.
     if (n.IsChainMember() && n.prev) continue;
-    const float t = static_cast<float>(n.time);
     if (clock >= t + s_.spawnHorizon) {
       // Passed: never spawned, nor the rest of its chain.
       int guard = count;
@@ -449,12 +467,10 @@ void PlayBoards::SpawnNotes() {
       }
       continue;
     }
-    if (t < clock) {
-      if (n.IsChainMember())
-        SpawnChain(i);
-      else
-        SpawnOne(i, false);
-    }
+    if (n.IsChainMember())
+      SpawnChain(i);
+    else
+      SpawnOne(i, false);
   }
   while (s_.nextNote < count && spawned_[static_cast<size_t>(s_.nextNote)]) ++s_.nextNote;
 }
@@ -480,37 +496,33 @@ void PlayBoards::SpawnOne(int index, bool chainMember) {
     return;
   }
   const int set = SetIndex(s_.laneCount);
-  auto live = std::make_unique<LiveNote>();
-  live->note = n;
+  const int headImage = chainMember ? kChainMember : n->flags == 0 ? kHeadPlain[set] + n->lane : kHeadFlagged[set] + n->lane;
+  const int images[NotePool::kKindCount] = {headImage, kBody, kTail, kArrow, n->value < 0 ? kMarkLeft : kMarkRight};
+  LiveNote* live = notePool_.Take(n, s_.laneCount, images);
   live->state = LiveNote::kLive;
   live->endTime = NoteEndTime(*n);
-  const bool tail = (n->flags & kNoteChainTail) != 0;
-  if (n->IsHold()) {
-    live->body = NoteBoard(kBody);
-    if (!n->IsChainMember() || tail) live->tail = NoteBoard(kTail);
-  }
-  if (n->IsSlide()) {
-    const int target = n->lane + n->value;
-    if (target >= 0 && target < s_.laneCount) {
-      live->arrow = NoteBoard(kArrow);
-      if (!n->IsChainMember() || tail) live->mark = NoteBoard(n->value < 0 ? kMarkLeft : kMarkRight);
-    }
-  }
-  const int headImage = chainMember ? kChainMember : n->flags == 0 ? kHeadPlain[set] + n->lane : kHeadFlagged[set] + n->lane;
-  live->head = NoteBoard(headImage);
-  liveNotes_.push_back(std::move(live));
-  PlaceNote(*liveNotes_.back());
+  liveNotes_.push_back(live);
+  liveOfNote_[static_cast<size_t>(index)] = live;
+  PlaceNote(*live);
 }
 
-void PlayBoards::RemovePassedNote() {
-  for (auto it = liveNotes_.begin(); it != liveNotes_.end(); ++it) {
-    LiveNote& live = **it;
-    if (static_cast<float>(s_.spawnClock) <= static_cast<float>(live.endTime) + s_.travelTime + kRemoveAfterMs) continue;
-    s_.judge_.ForgetLive(&live);
-    ReleaseLive(live);
-    liveNotes_.erase(it);
-    return;  // one a frame
+void PlayBoards::RetirePassedNotes() {
+  // Every entry whose time is up goes this frame; the others keep their
+  // order. One pass, each retirement O(1): a dense chart's entries go as
+  // fast as they come.
+  size_t kept = 0;
+  for (size_t i = 0; i < liveNotes_.size(); ++i) {
+    LiveNote* live = liveNotes_[i];
+    if (static_cast<float>(s_.spawnClock) <= static_cast<float>(live->endTime) + s_.travelTime + kRemoveAfterMs) {
+      liveNotes_[kept++] = live;
+      continue;
+    }
+    s_.judge_.ForgetLive(live);
+    const int index = NoteIndexOf(live->note);
+    if (index >= 0) liveOfNote_[static_cast<size_t>(index)] = nullptr;
+    notePool_.Give(live);
   }
+  liveNotes_.resize(kept);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/note_pool.h"
 #include "gameplay/play_records.h"
 
 namespace GamePlay {
@@ -32,8 +33,10 @@ class PlayBoards {
   void CreateBoards();
   void LoadNotePictures();
   void ReleaseBoards();
-  void ReleaseLive(LiveNote& live);
-  GameBoard* NoteBoard(int image);
+  // The spawn order and the live-note lookup of a new run; then, once the
+  // field's boards exist, the note pool above them.
+  void PrepareSpawning();
+  void PrepareNotePool();
 
   // [SECTION] notes: spawning, removal and placing
   int32_t NoteEndTime(const ChartNote& note) const;
@@ -42,7 +45,7 @@ class PlayBoards {
   void SpawnNotes();
   void SpawnChain(int startIndex);
   void SpawnOne(int index, bool chainMember);
-  void RemovePassedNote();
+  void RetirePassedNotes();
   void MoveNotes();
   void PlaceNote(LiveNote& live);
   void ShowFinishedNotes();
@@ -70,7 +73,12 @@ class PlayBoards {
 
   GameStage& s_;
   std::vector<uint8_t> spawned_;  // per chart note: spawned or passed
-  std::vector<std::unique_ptr<LiveNote>> liveNotes_;
+  std::vector<LiveNote*> liveNotes_;  // in spawn order
+  NotePool notePool_;
+  std::vector<LiveNote*> liveOfNote_;  // per chart note: its live entry
+  std::vector<int32_t> spawnOrder_;    // chart notes by time, then index
+  size_t spawnCursor_ = 0;             // spawnOrder_ before it is spawned or passed
+  int32_t spawnLooks_ = 0;
   std::string coverTexture_, portraitTexture_;
   bool shieldRunning_ = false;
 

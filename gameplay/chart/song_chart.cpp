@@ -95,6 +95,7 @@ bool SongChart::LoadFromMemory(const uint8_t* data, size_t size, const char* wha
   if (rows == 0 || columns == 0) return refuse("no note table");
   if (noteCount > 0 && static_cast<size_t>(noteCount) > in.remaining() / kNoteRecordSize)
     return refuse("note count larger than the file");
+  if (noteCount > kMaxNotes) return refuse("more notes than a chart may hold");
 
   int lanes = GetLaneCount();
   std::vector<ChartNote> notes;

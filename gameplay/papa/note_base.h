@@ -45,10 +45,15 @@ class NoteBase {
   NoteBase(const NoteBase&) = delete;
   NoteBase& operator=(const NoteBase&) = delete;
 
-  virtual void CreateBoards(int pass) { (void)pass; }
+  // Both go to the note's renderer, when it has one.
+  virtual void CreateBoards(int pass) {
+    if (renderer) renderer->CreateBoards(pass);
+  }
   // The frame's motion: marker, alpha, position and scale at tick `t`.
   virtual void Update(int32_t t);
-  virtual void AttachRenderer() {}
+  virtual void AttachRenderer() {
+    if (renderer) renderer->Attach(this);
+  }
   virtual void Hide() {}
   virtual void HideLink();
   virtual int32_t GetKind() const { return kNoteBase; }
@@ -139,13 +144,7 @@ class NoteBase {
 class NoteSingle : public NoteBase {
  public:
   NoteSingle() { renderer = std::make_unique<NoteSingleRenderer>(); }
-  void CreateBoards(int pass) override {
-    if (renderer) renderer->CreateBoards(pass);
-  }
   void Update(int32_t t) override;
-  void AttachRenderer() override {
-    if (renderer) renderer->Attach(this);
-  }
   void Hide() override;
   int32_t GetKind() const override { return kNoteSingle; }
   // 23 for a linked tap (either end of a link), else 22.
@@ -156,13 +155,7 @@ class NoteSingle : public NoteBase {
 class NoteSlide : public NoteBase {
  public:
   NoteSlide() { renderer = std::make_unique<NoteSlideRenderer>(); }
-  void CreateBoards(int pass) override {
-    if (renderer) renderer->CreateBoards(pass);
-  }
   void Update(int32_t t) override;
-  void AttachRenderer() override {
-    if (renderer) renderer->Attach(this);
-  }
   void Hide() override;
   int32_t GetKind() const override { return kNoteSlide; }
   int GetHitSoundId(int value) const override {

@@ -26,13 +26,7 @@ class NoteHoldBase : public NoteBase {
   // a hold of 1024 points 100 ms apart lasts 100 s.
   static constexpr int32_t kMaxJudgePoints = 1024;
 
-  void CreateBoards(int pass) override {
-    if (renderer) renderer->CreateBoards(pass);
-  }
   void Update(int32_t t) override;
-  void AttachRenderer() override {
-    if (renderer) renderer->Attach(this);
-  }
   void Hide() override;
   bool IsJudgeable(int32_t t) const override { return t >= mShowNoteTick && t <= mEndTick; }
   bool IsMissed(int32_t t) const override { return t > mEndTick; }

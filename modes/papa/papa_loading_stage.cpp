@@ -153,7 +153,7 @@ void PaPaLoadingStage::CheckAudio(const std::string& name) {
     return;
   }
   LB_LOG("PaPaLoadingStage::OnFinish...%s still differs after %d retries", name.c_str(), kMaxAudioRetries);
-  ShowMessageAlert(TableText(TextId::kPicturesNotDownloaded), TableText(TextId::kSongNotStored), TableText(TextId::kMessageOk));
+  ShowMessageAlert(TableText(TextId::kSongAudioDamagedTitle), TableText(TextId::kSongAudioDamagedText), TableText(TextId::kMessageOk));
   game->ChangeStage(StageId::kPaPaSelectSong);
 }
 

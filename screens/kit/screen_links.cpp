@@ -12,9 +12,10 @@ std::wstring ScreenLinks::GetExtraEnergyText() {
   lb::LogUnwired("ScreenLinks::GetExtraEnergyText");
   return {};
 }
-std::wstring ScreenLinks::GetEnergyCountdownText() {
+const std::wstring& ScreenLinks::GetEnergyCountdownText() {
   lb::LogUnwired("ScreenLinks::GetEnergyCountdownText");
-  return {};
+  static const std::wstring kNone;
+  return kNone;
 }
 int32_t ScreenLinks::GetPlayerLevel() {
   lb::LogUnwired("ScreenLinks::GetPlayerLevel");

@@ -32,8 +32,10 @@ class ScreenLinks {
   virtual int32_t GetEnergyCount();
   // Energy above five as text, empty at five or less.
   virtual std::wstring GetExtraEnergyText();
-  // Time to the next energy as clock text, empty when full.
-  virtual std::wstring GetEnergyCountdownText();
+  // Time to the next energy as clock text, empty when full. The text is
+  // the link's own, good until the next call: a label refreshed ten times
+  // a second copies it only when it changed.
+  virtual const std::wstring& GetEnergyCountdownText();
   virtual int32_t GetPlayerLevel();
   // The PaPa play stage shows its item page (it then takes the answers of
   // item purchases itself).

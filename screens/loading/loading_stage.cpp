@@ -376,7 +376,7 @@ void LoadingStage::CheckSongFile(const std::string& resName, const std::string& 
 }
 
 void LoadingStage::AbandonBadAudio() {
-  ShowMessageAlert(TableText(TextId::kPicturesNotDownloaded), TableText(TextId::kSongNotStored),
+  ShowMessageAlert(TableText(TextId::kSongAudioDamagedTitle), TableText(TextId::kSongAudioDamagedText),
                    TableText(TextId::kMessageOk));
   int next = StageId::kSelectSong;
   bool refund = true;

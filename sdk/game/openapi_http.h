@@ -17,6 +17,7 @@
 // [SECTION] routing (openapi_answers.cpp)
 // [SECTION] login and token answers (openapi_answers.cpp)
 // [SECTION] relation, share, location and feedback answers (openapi_answers.cpp)
+// [SECTION] the notice answer (openapi_notices.cpp)
 #pragma once
 
 #include <cstdint>
@@ -176,6 +177,17 @@ class OpenApiHttp : public lb::http::Listener {
   void shareFailedCallBack(int platform);
   void parseFeedbackResultWithDict(const nlohmann::json& dict);
   void feedbackFailedCallBack(const std::string& desc);
+
+  // [SECTION] the notice answer
+  // An answer from outside: refused whole (nothing stored, one log line)
+  // when it is no object, when any list in it holds more than
+  // kMaxNoticeEntries entries, when any text is longer than
+  // kMaxNoticeText bytes, or when "sendTime" is not a number.
+  static constexpr size_t kMaxNoticeEntries = 200;
+  static constexpr size_t kMaxNoticeText = 64u << 10;
+  void parserMSGDataWithData(const std::string& data);
+  void setMsgDataWithArray(const nlohmann::json& list, int64_t updateTime, const std::string& appId);
+  void setInvalidMsgDataWithArray(const nlohmann::json& list);
 
   // A guest login the game asked for (LQLogin) waits for its pf answer:
   // one that fails reports 4002 instead of leaving the game waiting. A

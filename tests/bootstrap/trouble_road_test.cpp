@@ -101,7 +101,8 @@ TEST(TroubleRoad, AFailedGuestLoginStaysOnScreenUntilAnswered) {
     const char* shot;
   } cases[] = {
       {"/auth/guest_register/=500",
-       "Alert: [] The guest account could not be registered. Start again with a new guest account? (Cancel | OK)",
+       "Alert: [] The sign-in server did not answer, so no guest account was made. Clear the guest account and "
+       "try again? (Cancel | OK)",
        "guest_register_failed.png"},
       {"/auth/getlogin_info/=500", "Alert: [] The connection to the server was lost. (OK)", "guest_login_failed.png"},
   };

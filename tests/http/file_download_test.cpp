@@ -284,7 +284,7 @@ TEST_F(FileDownloadTest, ABodyOverItsCapFailsTheTransfer) {
   EXPECT_TRUE(listener.done);
   EXPECT_FALSE(listener.ok);
   EXPECT_LE(listener.received, 1000u);
-  EXPECT_NE(listener.error.find("larger"), std::string::npos) << listener.error;
+  EXPECT_NE(listener.error.find("1000"), std::string::npos) << "names the cap: " << listener.error;
 }
 
 }  // namespace

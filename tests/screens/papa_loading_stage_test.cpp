@@ -220,4 +220,19 @@ TEST_F(PaPaLoadingStageTest, ThePlayStageRunsTheSceneAndClearsItOnLeaving) {
   for (const GamePlay::LaneSlot& slot : lanes) EXPECT_EQ(slot.note, nullptr);
 }
 
+TEST_F(PaPaLoadingStageTest, AudioThatNeverMatchesItsDigestSaysSo) {
+  data_.Write("Library/Caches/res/MD5List.xml", "<MD5><first_light.mp3 value=\"0123\" /></MD5>");
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  config->ReadMD5List();
+  Load();
+  Fetched();
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
+  EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(9002) + "] " +
+                                                     config->GetTableText(9003) + " <" + config->GetTableText(1062) +
+                                                     ">"}));
+  // Later tests start from an empty list.
+  data_.Write("Library/Caches/res/MD5List.xml", "<MD5 />");
+  config->ReadMD5List();
+}
+
 }  // namespace
