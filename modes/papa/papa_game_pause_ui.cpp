@@ -7,6 +7,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -24,9 +25,7 @@ const MYUI::ControlBinding<PaPaGamePauseUI> kBindings[] = {
 };
 static_assert(std::size(kBindings) == PaPaGamePauseUI::kControlCount);
 
-constexpr int kBackToSongs = 959, kBackToFloor = 81, kPlayAgain = 960, kContinue = 961;
-constexpr int kNoRetryInMatch = 850, kNoQuitInMatch = 851, kOkText = 1062;
-constexpr int kNoEnergyAlert = 8, kNoEnergy = 157, kOk = 76, kCancel = 77;
+constexpr int kNoEnergyAlert = 8;
 constexpr int kButtonSound = 2, kResumeSound = 12;
 
 std::wstring Text(int id) { return GamePlay::GameConfig::GetInstance()->GetTableTextW(id); }
@@ -93,10 +92,10 @@ void PaPaGamePauseUIImpl::FillTexts() {
     default: break;
   }
   const bool floor = mode == GamePlay::kPlayFloor || mode == GamePlay::kPlayFriendsFloor;
-  if (Label3) Label3->SetText(Text(floor ? kBackToFloor : kBackToSongs));
+  if (Label3) Label3->SetText(Text(floor ? TextId::kBackToFloor : TextId::kBackToSongs));
   if (Picture12 && Picture12->Visible != mark) Picture12->SetVisible(mark);
-  if (Label2) Label2->SetText(Text(kPlayAgain));
-  if (Label1) Label1->SetText(Text(kContinue));
+  if (Label2) Label2->SetText(Text(TextId::kPlayAgain));
+  if (Label1) Label1->SetText(Text(TextId::kResume));
   // Touches on the captions go through to their buttons.
   for (MYUI::Label* l : {Label3, Label2, Label1})
     if (l) l->SetCanPress(false);
@@ -115,19 +114,22 @@ void PaPaGamePauseUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     SoundManager::GetInstance()->PlaySound(kResumeSound);
   } else if (inMatch) {
     // Leaving or restarting would abandon the opponent: refused, still paused.
-    ShowMessageBox("", TextA(s == Button2 ? kNoQuitInMatch : kNoRetryInMatch), TextA(kOkText));
+    ShowMessageBox("", TextA(s == Button2 ? TextId::kNoLeaveInMatch : TextId::kNoRestartInMatch),
+                   TextA(TextId::kMessageOk));
     close = false;
   } else if (s == Button2) {
     game->ChangeStage(QuitStage(mode));
   } else if (game->GetCurrentStageId() == StageId::kPaPaGame) {
     if (GamePlay::CurrentShopView().GetEnergy() < 1) {
-      ShowConfirmAlert(kNoEnergyAlert, "", TextA(kNoEnergy), TextA(kOk), TextA(kCancel));
+      ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
+                       TextA(TextId::kConfirmCancel));
       game->ChangeStage(StageId::kPaPaMusicInfo);
     } else {
       game->ChangeStage(StageId::kPaPaLoading);
     }
   } else if (RetryCostsEnergy(mode) && GamePlay::CurrentShopView().GetEnergy() < 1) {
-    ShowConfirmAlert(kNoEnergyAlert, "", TextA(kNoEnergy), TextA(kOk), TextA(kCancel));
+    ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
+                       TextA(TextId::kConfirmCancel));
     game->ChangeStage(NoEnergyStage(mode));
   } else {
     if (mode == GamePlay::kPlayFloor) GamePlay::CurrentFloorView().ClearStartFlag();

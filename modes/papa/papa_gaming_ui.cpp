@@ -11,6 +11,7 @@
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/pic_download.h"
 #include "data/table_helper.h"
 #include "data/table_records.h"
@@ -96,7 +97,6 @@ constexpr int32_t kShownSkills[] = {GamePlay::kSkillMissToGreat, GamePlay::kSkil
 // the third is a flag, never counted on a badge.
 constexpr int32_t kSlotItems[] = {101, 102, 122};
 constexpr int kIconPriority = 1, kIconAttempts = 2;
-constexpr int kFirstTipText = 940;
 constexpr int kLevelUpOffset = 21;
 
 struct TipWindow {
@@ -614,7 +614,7 @@ void PaPaGameUIImpl::ShowLearnTip(bool shown, int tip, float alpha) {
   SetShown(LearnTip1, shown);
   SetShown(LearnTip2, shown);
   if (!shown || tip < 1 || tip > 6) return;
-  const int first = kFirstTipText + 2 * (tip - 1);
+  const int first = TextId::kFirstPaPaTutorialTip + 2 * (tip - 1);
   if (LearnTip1) LearnTip1->SetText(Text(first));
   if (LearnTip2) LearnTip2->SetText(Text(first + 1));
   if (LearnTip1 && LearnTip1->Alpha != alpha) {
