@@ -17,6 +17,7 @@
 // [SECTION] Main page, settings, rank rows
 // [SECTION] Mode and song selection, song information, loading
 // [SECTION] The play screen and the tutorial
+// [SECTION] The PaPa play screen
 // [SECTION] The map and the test popup
 // [SECTION] The floor start
 // [SECTION] The level-up popup
@@ -307,6 +308,12 @@ inline constexpr int32_t kLearnAgainOrPlay = 915;
 inline constexpr int32_t kLearnFirstPage = 916;
 inline constexpr int32_t kLearnSecondPage = 917;
 inline constexpr int32_t kLearnPaPaOffset = 10;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The PaPa play screen
+
+// The PaPa tutorial's six tips, a heading and a line each, from here.
+inline constexpr int32_t kFirstPaPaTutorialTip = 940;
 
 // ---------------------------------------------------------------------------
 // [SECTION] The map and the test popup

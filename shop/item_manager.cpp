@@ -297,6 +297,10 @@ void ItemManager::OnItemBought(int32_t goodsId) {
   if (goodsId == 12 || goodsId == 306) itemPage_->PlayBuyEffect();
 }
 
+void ItemManager::PlayItemPageBuyEffect() {
+  if (itemPage_) itemPage_->PlayBuyEffect();
+}
+
 const BuyNewRow* ItemManager::FindBuyRow(int32_t itemId) { return TableHelper::GetInstance()->FindBuyNewByItem(itemId); }
 
 int32_t ItemManager::GetItemCountByType(int32_t type) const {

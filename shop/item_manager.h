@@ -58,6 +58,7 @@ class ItemManager : public PlayItemView {
   void HideItemPage() override;
   void RefreshItemPage() override;
   void OnItemBought(int32_t goodsId) override;
+  void PlayItemPageBuyEffect() override;
   ItemPageNewUIImpl* GetItemPage() const { return itemPage_; }
 
   // The first buy-list row (table 3) of the item, in row order.

@@ -20,6 +20,7 @@ int32_t ShopPlayView::GetDiamonds() const {
   return PlayerDataUpdater::GetInstance()->GetValue(PlayerDataUpdater::kDiamonds);
 }
 bool ShopPlayView::IsEnergySpent() const { return EnergyMonitor::GetInstance()->IsEnergySpent(); }
+bool ShopPlayView::IsEnergyCostOn() const { return EnergyMonitor::GetInstance()->energyCostOn; }
 bool ShopPlayView::HasNobleLevelTwo() const { return NobleDataManager::GetInstance()->HasNobleLevelTwo(); }
 int32_t ShopPlayView::GetMaxPrivilegeValue(int32_t type) const {
   return NobleDataManager::GetInstance()->GetMaxPrivilegeValue(type);

@@ -14,6 +14,7 @@ class ShopPlayView : public PlayShopView {
   int32_t GetGold() const override;
   int32_t GetDiamonds() const override;
   bool IsEnergySpent() const override;
+  bool IsEnergyCostOn() const override;
   bool HasNobleLevelTwo() const override;
   int32_t GetMaxPrivilegeValue(int32_t type) const override;
   void SetTrialStarted() override;

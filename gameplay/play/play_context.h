@@ -167,6 +167,8 @@ class PlayItemView {
   // item was bought (323, by its buy-list entry).
   virtual void RefreshItemPage() {}
   virtual void OnItemBought(int32_t goodsId) { (void)goodsId; }
+  // The page's buy effect (the caller decides for which item).
+  virtual void PlayItemPageBuyEffect() {}
   // The items the play-start answer granted, and how many were chosen for
   // the play (sent with the play-start request).
   virtual void SetSelectedItems(const uint16_t* ids, int count) {
@@ -198,6 +200,8 @@ class PlayShopView {
   virtual int32_t GetDiamonds() const { return 0; }
   // The play took energy (its start spent one).
   virtual bool IsEnergySpent() const { return false; }
+  // Plays cost energy (the server can switch the charge off).
+  virtual bool IsEnergyCostOn() const { return false; }
   // The noble feature is on and one of the held nobles has level 2.
   virtual bool HasNobleLevelTwo() const { return false; }
   // The largest value of that privilege over the held nobles (0 when the

@@ -8,12 +8,18 @@
 #include "gameplay/papa/note_hold.h"
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "data/table_records.h"
+#include "modes/papa/papa_game_ui_layer.h"
 #include "modes/papa/papa_song_files.h"
 #include "platform/log.h"
 
 namespace GamePlay {
 
-PaPaGameStage::PaPaGameStage(Game* game) : IStage(game) {}
+PaPaGameStage::PaPaGameStage(Game* game) : IStage(game) { ListenToEvents(); }
+
+PaPaGameStage::~PaPaGameStage() { EventManager::GetInstance()->RemoveHandler(this); }
 
 bool PaPaGameStage::LoadChart(std::string& file) {
   if (game->tutorialRunning) {
@@ -30,6 +36,9 @@ bool PaPaGameStage::LoadChart(std::string& file) {
 }
 
 void PaPaGameStage::Enter() {
+  roleCountdown = 0;
+  roleCountdownRunning = false;
+  paused = false;
   playClock = kStartClock;
   musicStarted = false;
   nextSpawnIndex = 0;
@@ -51,9 +60,21 @@ void PaPaGameStage::Enter() {
   NoteLongSlide::ResetFlowClock();
   scene.Init(&songData);
   PaPaPlayState::GetInstance()->BeginSong(static_cast<int32_t>(songData.mNotes.size()));
+  if (!layer_) layer_ = std::make_unique<PaPaGameUILayer>();
+  layer_->Init();
+  layer_->SetProgressVisible(game->tutorialRunning);
+  if (SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) {
+    layer_->ShowRolePanel(false, false);
+    CurrentItemView().ClearSelectedItems();
+    CurrentItemView().SendPlayMessage();
+  }
 }
 
 void PaPaGameStage::Leave() {
+  if (layer_) layer_->Teardown();
+  roleCountdownRunning = false;
+  paused = false;
+  tapRecords.clear();
   playClock = 0;
   nextSpawnIndex = 0;
   activeNotes.clear();
@@ -95,6 +116,14 @@ void PaPaGameStage::RetireExpiredNote() {
 }
 
 void PaPaGameStage::Update(int elapsedMs) {
+  if (roleCountdownRunning) {
+    if (roleCountdown < 1) {
+      if (layer_ && !SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) layer_->ShowRolePanel(true, false);
+      roleCountdownRunning = false;
+    } else {
+      roleCountdown -= elapsedMs;
+    }
+  }
   if (!musicStarted) {
     // The PaPa loading stage set the song as the background music.
     SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic);
@@ -107,14 +136,62 @@ void PaPaGameStage::Update(int elapsedMs) {
   playClock += elapsedMs;
   scene.ShowJudgeEffects();
   scene.Update(playClock);
+  RefreshLayer(elapsedMs);
   for (NoteBase* note : activeNotes) note->Update(playClock + kNoteLead);
+}
+
+void PaPaGameStage::RefreshLayer(int elapsedMs) {
+  if (!layer_) return;
+  const PaPaPlayState* play = PaPaPlayState::GetInstance();
+  layer_->SetHp(play->hp);
+  layer_->SetPoints(static_cast<int32_t>(play->levelPoints), true);
+  layer_->ShowScore(play->score);
+  float lengthSeconds = 0;
+  if (game->tutorialRunning) {
+    lengthSeconds = songData.mLength;
+  } else if (const PapaSongRow* row = SelectedPaPaSongRow()) {
+    lengthSeconds = static_cast<float>(row->seconds);
+  }
+  if (lengthSeconds > 0) layer_->SetProgress(static_cast<float>(playClock) / (lengthSeconds * 1000.0f));
+  layer_->PulseStars(scene.GetBeatPulse());
+  layer_->Update(elapsedMs);
+}
+
+void PaPaGameStage::OnEvent(int eventId) {
+  if (game->GetCurrentStageId() != kStageId || !layer_) return;
+  switch (eventId) {
+    case GameEvent::kItemBuyPressed: layer_->ShowRolePanel(true, true); break;
+    case GameEvent::kStartPanelIn:
+      roleCountdown = kRolePanelHoldMs;
+      roleCountdownRunning = true;
+      break;
+    case GameEvent::kStartPanelOut:
+      layer_->ShowRolePanel(false, true);
+      CurrentItemView().SendPlayMessage();
+      break;
+    default: break;
+  }
 }
 
 void PaPaGameStage::Pause(int reason, bool forced) {
   (void)reason;
   (void)forced;
+  if (paused) return;
+  paused = true;
+  if (layer_) {
+    layer_->RemoveCountdownBoard();
+    if (!layer_->IsRevivePopupShown()) layer_->ShowPausePopup();
+  }
 }
 
-void PaPaGameStage::Resume() {}
+void PaPaGameStage::Resume() {
+  if (!paused) return;
+  paused = false;
+  if (layer_) {
+    layer_->HidePausePopup();
+    layer_->SetProgressVisible(true);
+    RefreshLayer(0);
+  }
+}
 
 }  // namespace GamePlay

@@ -2,7 +2,9 @@
 // local server: from the main page through the PaPa loading (the song's
 // audio, large cover and chart package fetched over HTTP) to the PaPa play
 // stage, which loads the chart, says what it holds and plays its notes
-// under the moving camera; and the ways the option is refused.
+// under the moving camera, with the play screen over it: the item page,
+// the role panel that comes and goes, the pause popup and its way back to
+// the PaPa songs; and the ways the option is refused.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +107,37 @@ TEST(PaPaDevPlay, ThePlayMovesUnderTheCamera) {
   EXPECT_NE(a, b);
   EXPECT_NE(a, m);
   EXPECT_NE(b, m);
+}
+
+// The play screen over the scene, as a player meets it: the item page's
+// start, the role panel in and out again, the HUD, the pause popup (a
+// picture of its own) and its quit button back to the PaPa song list.
+TEST(PaPaDevPlay, TheHudItsRolePanelAndThePausePopup) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  auto shot = [](const char* name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; };
+  const std::string panel = shot("walk_papa_role_panel.png"), hud = shot("walk_papa_hud.png"),
+                    paused = shot("walk_papa_pause.png");
+  for (const std::string& file : {panel, hud, paused}) std::remove(file.c_str());
+  const std::string script = dir.Write(
+      "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\nwait 1200\nscreenshot " +
+                         panel + "\nwait 4500\nscreenshot " + hud + "\npress BtnPause\nwait 300\nscreenshot " + paused +
+                         "\npress Button2\nwait-stage 34 10000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:1:1", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  EXPECT_NE(out.find("Game::ChangeStage 33 -> 34"), std::string::npos) << out;
+  EXPECT_EQ(out.find("the PaPa play layer's saved-judgement effects is not built"), std::string::npos);
+  // The item slots' icons come from the song resource server.
+  const std::string a = Slurp(panel), b = Slurp(hud), c = Slurp(paused);
+  ASSERT_GT(a.size(), 1000u) << out;
+  ASSERT_GT(b.size(), 1000u);
+  ASSERT_GT(c.size(), 1000u);
+  EXPECT_NE(a, b);
+  EXPECT_NE(b, c) << "the pause popup shows over the HUD";
 }
 
 TEST(PaPaDevPlay, RefusedWithoutALoginOrWithoutATableRow) {

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "data/song_download.h"
+#include "modes/papa/papa_game_pause_ui.h"
+#include "modes/papa/papa_gaming_ui.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
 #include "screens/login/login_ui.h"
@@ -67,6 +69,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"LevelUp", &Unbound<LevelUpUI>},
       {"PaPaSelectSong", &Unbound<PaPaSelectSong>},
       {"PaPaSummarize", &Unbound<PaPaSummarizeUI>},
+      {"PaPaGaming", &Unbound<PaPaGamingUI>},
+      {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

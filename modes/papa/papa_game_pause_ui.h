@@ -1,0 +1,49 @@
+// The pause popup over the PaPa play: continue, back to the song list of
+// the play mode, and play again.
+//
+// PaPaGamePauseUI is the layout class of "Tap/PaPaGamePause.uilayout" (7
+// named controls); PaPaGamePauseUIImpl fills it by play mode and takes its
+// buttons. The play layer makes it on the first pause and keeps it.
+#pragma once
+
+#include <span>
+
+#include "ui/control_binding.h"
+#include "ui/window.h"
+
+namespace MYUI {
+class Button;
+class Label;
+class Picture;
+}  // namespace MYUI
+
+class PaPaGamePauseUIImpl;
+
+class PaPaGamePauseUI : public MYUI::PopupWindow {
+ public:
+  static constexpr const char* kScreen = "PaPaGamePause";
+  static constexpr int kControlCount = 7;
+
+  // The behaviour object, hidden, added to the UI manager's root.
+  static PaPaGamePauseUIImpl* Create();
+  void OnLoaded() override;
+  static std::span<const MYUI::ControlBinding<PaPaGamePauseUI>> Bindings();
+
+  MYUI::Picture* Picture12 = nullptr;
+  MYUI::Label* Label3 = nullptr;
+  MYUI::Label* Label2 = nullptr;
+  MYUI::Label* Label1 = nullptr;
+  MYUI::Button* Button3 = nullptr;
+  MYUI::Button* Button2 = nullptr;
+  MYUI::Button* Button1 = nullptr;
+};
+
+class PaPaGamePauseUIImpl : public PaPaGamePauseUI {
+ public:
+  static PaPaGamePauseUIImpl* Create();
+  PaPaGamePauseUIImpl();
+
+  // The labels and the energy mark by play mode; the caller showed it.
+  void FillTexts();
+  void OnTouchUp(MYUI::UIEventArgs* args) override;
+};
