@@ -305,7 +305,6 @@ class ScriptStageWatch : public EventManagerHandler {
 }  // namespace
 
 int main(int argc, char** argv) {
-  lb::KeepLargeBlocksApart();
   Options opt;
   int parsed = ParseOptions(argc, argv, &opt);
   if (parsed == -1) {

@@ -25,11 +25,6 @@ int64_t PeakResidentKiB() {
   return usage.ru_maxrss;  // KiB on Linux
 }
 
-void KeepLargeBlocksApart() {
-  // Setting the threshold at all fixes it: glibc stops raising it.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-}
-
 void ReturnFreeMemory() { malloc_trim(0); }
 
 int64_t ProcessCpuMs() {

@@ -11,10 +11,6 @@ namespace lb {
 int64_t ResidentKiB();
 // The largest resident set so far, in KiB; 0 when the system does not say.
 int64_t PeakResidentKiB();
-// Large blocks (decoded pictures, chart and table files) get pages of
-// their own, given back to the system when freed, instead of a threshold
-// that climbs with each one freed and leaves them in the heap for good.
-void KeepLargeBlocksApart();
 // Hands the heap's free pages back to the system: after a screen is
 // loaded, what its loading needed only for a while no longer stays
 // resident.
