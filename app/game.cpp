@@ -136,6 +136,8 @@ void Game::ChangeStage(int id) {
   } else {
     LB_LOG("Game::ChangeStage no stage with id %d", id);
   }
+  // What the loading needed only for a while goes back to the system.
+  lb::ReturnFreeMemory();
   // A screen that leaves GL objects or memory behind shows here as figures
   // that climb each time the same stages come round.
   const ZRGL::LiveGLObjects& gl = ZRGL::GetLiveGLObjects();

@@ -236,19 +236,31 @@ void DrawImageCentred(const FrameImage& image) {
   const DeviceGeometry* g = GetDeviceGeometry(GetDeviceType());
   if (g == nullptr) return;
   const int sw = g->screen_width_px, sh = g->screen_height_px;
-  // A power-of-two texture holds the picture in its corner: GL ES 1.1 does
-  // not promise other sizes.
-  int tw = 1, th = 1;
-  while (tw < image.width) tw <<= 1;
-  while (th < image.height) th <<= 1;
+  // GL ES 1.1 promises only power-of-two sizes: without the extension a
+  // larger texture holds the picture in its corner. With it the picture is
+  // the texture, handed over whole, which spares the driver clearing and
+  // keeping the unused part (a full-screen picture would take 1.7 times
+  // its size, at the moment start-up peaks).
+  int tw = image.width, th = image.height;
+  const bool anySize = HasGLExtension("GL_OES_texture_npot") || HasGLExtension("GL_ARB_texture_non_power_of_two");
+  if (!anySize) {
+    tw = 1;
+    th = 1;
+    while (tw < image.width) tw <<= 1;
+    while (th < image.height) th <<= 1;
+  }
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  if (anySize) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  }
   glViewport(0, 0, sw, sh);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();

@@ -1,5 +1,6 @@
 #include "platform/process_stats.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ int64_t PeakResidentKiB() {
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
   return usage.ru_maxrss;  // KiB on Linux
 }
+
+void ReturnFreeMemory() { malloc_trim(0); }
 
 int64_t ProcessCpuMs() {
   rusage usage{};

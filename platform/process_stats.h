@@ -11,6 +11,10 @@ namespace lb {
 int64_t ResidentKiB();
 // The largest resident set so far, in KiB; 0 when the system does not say.
 int64_t PeakResidentKiB();
+// Hands the heap's free pages back to the system: after a screen is
+// loaded, what its loading needed only for a while no longer stays
+// resident.
+void ReturnFreeMemory();
 // User plus system time of every thread of the process so far, in ms.
 int64_t ProcessCpuMs();
 

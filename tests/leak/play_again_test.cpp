@@ -1,5 +1,5 @@
 // Memory over plays in a row: the real game, headless, plays the same song
-// five times against the real local server, each time again from the
+// ten times against the real local server, each time again from the
 // result's "btnOnceMore", and the resident memory it logs on entering the
 // result must not climb. The first play fills what the game keeps (the
 // song's pictures, the result screen); from the second on, a play that
@@ -7,6 +7,9 @@
 // at each stage change must come back to the same counts as well.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,7 +20,7 @@
 
 namespace {
 
-constexpr int kPlays = 5;
+constexpr int kPlays = 10;
 constexpr long long kSlackKiB = 5 * 1024;
 
 struct StageFigures {
@@ -38,7 +41,7 @@ std::vector<StageFigures> EntriesOf(const std::string& log, int stage) {
   return out;
 }
 
-TEST(PlayAgain, FivePlaysInARowEndWhereTheSecondEnded) {
+TEST(PlayAgain, TenPlaysInARowEndWhereTheSecondEnded) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
@@ -76,6 +79,63 @@ TEST(PlayAgain, FivePlaysInARowEndWhereTheSecondEnded) {
   for (size_t at = log.find("PlayResult score="); at != std::string::npos; at = log.find("PlayResult score=", at + 1))
     ++ends;
   EXPECT_EQ(ends, static_cast<size_t>(kPlays));
+}
+
+// The resident set of a running process, from its /proc entry; -1 once
+// it is gone.
+long long ResidentKiBOf(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/statm";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return -1;
+  long long size = 0, pages = -1;
+  const bool read = std::fscanf(f, "%lld %lld", &size, &pages) == 2;
+  std::fclose(f);
+  return read ? pages * (::sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// The last judge clock the autoplay logged (it logs one every ten seconds
+// of song), or -1.
+int LastJudgeClock(const std::string& log) {
+  const size_t at = log.rfind("clock judge=");
+  int judge = -1;
+  if (at == std::string::npos || std::sscanf(log.c_str() + at, "clock judge=%d", &judge) != 1) return -1;
+  return judge;
+}
+
+// A three-minute song played whole: what the play holds at its start is
+// all it needs, so the resident memory sampled all through the song stays
+// near it. A play that keeps anything per frame or per note climbs by
+// megabytes a second here.
+TEST(PlayAgain, AThreeMinuteSongStaysNearWhereItStarted) {
+  constexpr long long kSongSlackKiB = 20 * 1024;
+  // Without a login the play is a novice's, which leaves for the start
+  // page when the song ends.
+  constexpr const char* kPlayLeft = "Game::ChangeStage 2 -> ";
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::GameProcess game({"--dev-play", "3:4:0", "--dev-autoplay", "--dev-frame-step", "17", "--device", "1"},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("clock judge=", 120000)) << game.Output();
+  const long long start = ResidentKiBOf(game.Pid());
+  ASSERT_GT(start, 0);
+  long long highest = start;
+  int lastClock = -1;
+  // Bounded only so a stuck game fails: the song is about 11,000 stepped
+  // frames, a minute or two on a loaded machine.
+  for (int waited = 0; waited < 500000 && game.Running(); waited += 50) {
+    const std::string log = game.Output();
+    lastClock = std::max(lastClock, LastJudgeClock(log));
+    if (log.find(kPlayLeft) != std::string::npos) break;
+    highest = std::max(highest, ResidentKiBOf(game.Pid()));
+    ::usleep(50000);
+  }
+  const std::string log = game.Output();
+  game.Stop();
+  std::printf("the song starts at %lld KiB resident and peaks at %lld KiB; last clock %d ms\n", start, highest,
+              lastClock);
+  ASSERT_NE(log.find(kPlayLeft), std::string::npos) << "the play never ended";
+  EXPECT_GE(lastClock, 170000) << "the whole song was played";
+  EXPECT_LE(highest, start + kSongSlackKiB) << "memory climbs during the song";
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ class GameProcess {
   GameProcess& operator=(const GameProcess&) = delete;
 
   bool Started() const { return pid_ > 0 || exited_; }
+  // The running game's process id (its /proc entry), or -1 once it ended.
+  pid_t Pid() const { return pid_; }
   std::string Output() const;
   // Waits until the output holds `text`, or the process ended, or the bound
   // (only there so a broken game fails instead of hanging) ran out.

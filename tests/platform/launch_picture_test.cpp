@@ -1,0 +1,43 @@
+// The launch picture: drawn at its own size, centred on the screen, over
+// the background, whatever its width and height (odd ones included, which
+// the driver either takes as they are or gets padded to a power of two).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/glview.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+class LaunchPicture : public lbtest::GlTest {};
+
+TEST_F(LaunchPicture, OddSizedPictureLandsCentredPixelForPixel) {
+  ASSERT_EQ(GetDeviceType(), 6) << "the desktop screen is the 960 x 640 test surface";
+  // Three columns (red, green, blue) and five rows; the last row is half
+  // transparent and shows the black background blended in.
+  lb::FrameImage picture;
+  picture.width = 3;
+  picture.height = 5;
+  picture.rgba.resize(3 * 5 * 4);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 3; ++x) {
+      uint8_t* p = &picture.rgba[(y * 3 + x) * 4];
+      p[x] = 255;
+      p[3] = y == 4 ? 128 : 255;
+    }
+  lb::DrawImageCentred(picture);
+  const int x0 = (960 - 3) / 2, y0 = (640 - 5) / 2;
+  EXPECT_EQ(PixelAt(x0, y0), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(x0 + 1, y0 + 2), 0x00FF00FFu);
+  EXPECT_EQ(PixelAt(x0 + 2, y0 + 3), 0x0000FFFFu);
+  const uint32_t faded = PixelAt(x0, y0 + 4);
+  EXPECT_NEAR(static_cast<int>(faded >> 24), 128, 2);
+  // Nothing drawn outside the picture.
+  EXPECT_EQ(PixelAt(x0 - 1, y0), 0x000000FFu);
+  EXPECT_EQ(PixelAt(x0 + 3, y0 + 2), 0x000000FFu);
+  EXPECT_EQ(PixelAt(x0, y0 - 1), 0x000000FFu);
+  EXPECT_EQ(PixelAt(x0 + 1, y0 + 5), 0x000000FFu);
+}
+
+}  // namespace
