@@ -8,6 +8,8 @@
 #include "data/song_download.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
+#include "pvp/pvp_main_ui.h"
+#include "pvp/pvp_state_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -67,6 +69,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"LevelUp", &Unbound<LevelUpUI>},
       {"PaPaSelectSong", &Unbound<PaPaSelectSong>},
       {"PaPaSummarize", &Unbound<PaPaSummarizeUI>},
+      {"PvpMain", &Unbound<PvpMainUI>},
+      {"PvpState", &Unbound<PvpStateUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
