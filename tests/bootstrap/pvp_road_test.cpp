@@ -22,17 +22,17 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
   lbtest::LocalServerProcess server({"--dump", "--pvp-outcome", "win"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
-  const auto shots = {"pvp_road_main.png", "pvp_road_waiting.png", "pvp_road_result.png"};
+  const auto shots = {"pvp_main.png", "pvp_waiting.png", "pvp_result.png"};
   for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
   const std::string script = scripts.Write(
       "pvp.script",
       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
       "press BtnPvp 20000\nwait-stage 44 5000\nwait 1500\nscreenshot " +
-          ScreenPath("pvp_road_main.png") +
-          "\npress btnEnter\nwait-stage 46 10000\nwait 1200\nscreenshot " + ScreenPath("pvp_road_waiting.png") +
+          ScreenPath("pvp_main.png") +
+          "\npress btnEnter\nwait-stage 46 10000\nwait 1200\nscreenshot " + ScreenPath("pvp_waiting.png") +
           "\nwait-stage 1 30000\nwait-stage 2 60000\npress btnStart 20000\nwait-stage 46 300000\nwait 4000\n"
           "screenshot " +
-          ScreenPath("pvp_road_result.png") + "\npress btnHome 5000\nwait-stage 44 5000\nquit\n");
+          ScreenPath("pvp_result.png") + "\npress btnHome 5000\nwait-stage 44 5000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "pvp-walker", "--dev-autoplay", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
@@ -42,6 +42,9 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
                            "Game::ChangeStage 1 -> 2", "Game::ChangeStage 2 -> 46", "Game::ChangeStage 46 -> 44"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
   for (const char* received : {"subId 434\n", "msgId 214\n"}) EXPECT_TRUE(Has(dump, received)) << received << dump;
+  size_t results = 0;
+  for (size_t at = dump.find("msgId 214\n"); at != std::string::npos; at = dump.find("msgId 214\n", at + 1)) ++results;
+  EXPECT_EQ(results, 1u) << "the match's play result goes once";
   for (const char* sent : {"localserver: sent MsgID_PvpMatchFound_Notify", "localserver: sent MsgID_PvpMatchResult_Notify",
                            "localserver: versus result of room"})
     EXPECT_TRUE(Has(dump, sent)) << sent << "\n" << dump;

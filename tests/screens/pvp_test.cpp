@@ -344,6 +344,16 @@ TEST_F(PvpTest, NobleFeatureOffHidesBothPanelsAndTheRowMarks) {
   EXPECT_FALSE(RowOf(1, "lblNobleScore")->Visible);
 }
 
+TEST_F(PvpTest, TheNoblesRateTextIsFilledNeverRunAsAFormat) {
+  SetTableRows("vireo_SysParam_client", {{"191", "0"}});
+  SetTableRows("vireo_txt_client", {{"1706", "%n%s %d%%"}});
+  EnterMain();
+  ASSERT_TRUE(MainScreen()->pnlNotNoble->Visible);
+  const std::wstring text = MainScreen()->lblNotNoble3->Text;
+  EXPECT_EQ(text.rfind(L"%n", 0), 0u) << "written as it stands";
+  EXPECT_NE(text.find(L'%', 2), std::wstring::npos);
+}
+
 TEST_F(PvpTest, ResultListCountsUnseenEntriesAndErrorsOrGuildListsClearTheCount) {
   EnterMain();
   auto list = [](uint16_t result, uint8_t kind, std::vector<uint8_t> flags) {
@@ -525,6 +535,18 @@ TEST_F(PvpTest, AMatchThatCannotBePlayedEndsWithABoxAndNoSkillBlock) {
     EXPECT_FALSE(state->IsMatchRunning());
     EXPECT_FALSE(GamePlay::IsVersusRoomSkillBlocked());
   }
+}
+
+TEST_F(PvpTest, ASongNameThatIsNoPathComponentFetchesNoCover) {
+  GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->FindSong(2);
+  ASSERT_NE(song, nullptr);
+  lbtest::ScopedValue<std::string> name(song->resName, "../../Documents");
+  Wait(2);
+  downloads.log.clear();
+  Deliver(Found(2, 75, 2, 1));
+  Step(1000, 6);
+  for (const std::string& line : downloads.log) EXPECT_EQ(line.find(".."), std::string::npos) << line;
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading) << "the match goes on without its cover";
 }
 
 // [SECTION] after the song
@@ -733,18 +755,18 @@ TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
   EnterMain();
   Frames(2);
   EXPECT_TRUE(DrawnApart(MainScreen(), {"Label1", "Label2", "btnPvpList", "Button2", "ListBoxAdv1"}));
-  SaveScreen("pvp_main");
+  SaveScreen("pvp_main_screen");
 
   Wait(1);
   Step(500, 2);
   EXPECT_TRUE(DrawnApart(StateScreen(), {"pnlMe", "pnlEnemy", "lblDesc", "pnlSpeed"}));
-  SaveScreen("pvp_waiting");
+  SaveScreen("pvp_waiting_screen");
 
   BackFromSong(1, 500);
   Deliver(Result(500, 1234567, 654321));
   Step(20, 3);
   EXPECT_TRUE(DrawnApart(StateScreen(), {"LabelSpeaking", "btnConfirm", "btnHome", "Panel2"}));
-  SaveScreen("pvp_result");
+  SaveScreen("pvp_result_screen");
 }
 
 }  // namespace
