@@ -790,7 +790,9 @@ void PvpStateUIImpl::PlayPhaseMusic() {
     // A missing score decides nothing: no outcome sound.
     if (Decided() && own != other) OutcomeSoundTimer = kOutcomeSoundDelayMs;
   }
-  if (music == nullptr) return;
+  // A result that arrives during a song waits for the screen: the song's
+  // own music keeps playing.
+  if (music == nullptr || !Visible) return;
   sound->SetBackgroundMusic(music, 1, 0, 0, "song");
   sound->PlaySound(kSoundMusic);
 }

@@ -674,6 +674,18 @@ TEST_F(PvpTest, ResultElsewhereEndsQuietlyAndARaisedLevelGoesToTheLevelChange) {
   EXPECT_FALSE(state->IsMatchRunning());
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaGameOver);
 
+  // During a song the result waits for the screen: the song's music stays.
+  BackFromSong(1, 205);
+  state->MatchState = PvpStateStage::kPlaying;
+  game->ChangeStage(StageId::kGame);
+  const std::string song = Music();
+  Deliver(Result(205, 900, 500));
+  EXPECT_EQ(state->MatchState, PvpStateStage::kFinished);
+  EXPECT_EQ(Music(), song);
+  game->ChangeStage(PvpStateStage::kStageId);
+  EXPECT_EQ(Music(), "result_bgm");
+  EXPECT_EQ(StateScreen()->LabelSpeaking->Text, Config()->GetTableTextW(794));
+
   BackFromSong(1, 210);
   GamePlay::MessageManager::GetInstance()->pvpRankLevel = 4;
   Deliver(Result(210, 900, 500));
