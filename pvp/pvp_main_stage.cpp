@@ -5,6 +5,7 @@
 #include "app/native_alert.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_418_450.h"
 #include "platform/log.h"
 #include "pvp/pvp_main_ui.h"
@@ -14,9 +15,9 @@
 namespace GamePlay {
 
 namespace {
-constexpr int32_t kResultList = 441;
-constexpr int32_t kRewardSummary = 446;
-constexpr int32_t kMainState = 449;
+constexpr int32_t kResultList = SubId::kFetchPvpInfoResponse;
+constexpr int32_t kRewardSummary = SubId::kPvpMainQueryResponse;
+constexpr int32_t kMainState = SubId::kPvpMainStateNotify;
 }  // namespace
 
 PvpMainStage::PvpMainStage(Game* game) : IStage(game) {

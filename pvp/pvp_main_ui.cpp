@@ -5,6 +5,7 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
@@ -47,11 +48,16 @@ const MYUI::ControlBinding<PvpMainUI> kBindings[] = {
     LB_BIND_CONTROL(PvpMainUI, Picture6),
 };
 
-constexpr int32_t kTextRewardDesc = 775, kTextNobleScore = 776, kTextEnter = 777, kTextShop = 778;
-constexpr int32_t kTextScoreCaption = 779, kTextNoDiamonds = 791, kTextPrizeDesc = 852;
-constexpr int32_t kTextConfirmEntry = 864, kTextCancelEntry = 865, kTextConfirmButton = 866, kTextRefused = 872;
-constexpr int32_t kTextTicket = 1414, kTextNotNoble1 = 1685, kTextNotNoble2 = 1686, kTextNotNobleRate = 1706;
-constexpr int32_t kTextNoGold = 156, kTextNoEnergy = 157, kTextYes = 76, kTextNo = 77, kTextOk = 1062;
+constexpr int32_t kTextRewardDesc = TextId::kVersusRewardCaption, kTextNobleScore = TextId::kVersusNobleScoreBonus;
+constexpr int32_t kTextEnter = TextId::kVersusEnter, kTextShop = TextId::kVersusScoreShop;
+constexpr int32_t kTextScoreCaption = TextId::kVersusScoreCaption, kTextNoDiamonds = TextId::kNotEnoughDiamonds;
+constexpr int32_t kTextPrizeDesc = TextId::kVersusWinScoreCaption;
+constexpr int32_t kTextConfirmEntry = TextId::kVersusConfirmEntry, kTextCancelEntry = TextId::kVersusCancelEntry;
+constexpr int32_t kTextConfirmButton = TextId::kVersusConfirmEntryButton, kTextRefused = TextId::kVersusEntryRefused;
+constexpr int32_t kTextTicket = TextId::kFree, kTextNotNoble1 = TextId::kNoblesReviveFree;
+constexpr int32_t kTextNotNoble2 = TextId::kNobleDailyRevives, kTextNotNobleRate = TextId::kVersusNobleRate;
+constexpr int32_t kTextNoGold = TextId::kNotEnoughGold, kTextNoEnergy = TextId::kNoEnergy;
+constexpr int32_t kTextYes = TextId::kConfirmOk, kTextNo = TextId::kConfirmCancel, kTextOk = TextId::kMessageOk;
 constexpr int32_t kGuildRoom = 10;
 constexpr int32_t kParamNobleOff = 191;
 constexpr int32_t kNobleScorePrivilege = 9;

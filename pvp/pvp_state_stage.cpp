@@ -6,6 +6,7 @@
 #include "app/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_reader.h"
@@ -14,6 +15,7 @@
 #include "gameplay/game_stage.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_418_450.h"
 #include "net/request_sources.h"
 #include "platform/log.h"
@@ -29,14 +31,14 @@ namespace {
 
 PvpStateStage* gPvpState = nullptr;
 
-constexpr int32_t kEntryAnswer = 435;
-constexpr int32_t kMatchFound = 436;
-constexpr int32_t kMatchResult = 437;
-constexpr uint32_t kLoginAnswer = 102;
+constexpr int32_t kEntryAnswer = SubId::kPvpEnterResponse;
+constexpr int32_t kMatchFound = SubId::kPvpMatchFoundNotify;
+constexpr int32_t kMatchResult = SubId::kPvpMatchResultNotify;
+constexpr uint32_t kLoginAnswer = MsgId::kLoginResponse;
 
-constexpr int32_t kTextNoOpponent = 871;
-constexpr int32_t kTextOk = 1062;
-constexpr int32_t kTextErrorButton = 87;
+constexpr int32_t kTextNoOpponent = TextId::kVersusNoOpponent;
+constexpr int32_t kTextOk = TextId::kMessageOk;
+constexpr int32_t kTextErrorButton = TextId::kBoxOk;
 // A report request carries this many judgement records.
 constexpr int32_t kReportChunk = 500;
 constexpr int32_t kCoverPriority = 1;
@@ -93,7 +95,7 @@ void PvpStateStage::ShowOpponentHead(MYUI::Picture* picture) const {
 void PvpStateStage::Enter() {
   ScreenKit::EnterScreen(window, &PvpStateUI::Create);
   WaitTimer = kWaitMs;
-  StartRankLevel = MessageManager::GetInstance()->pvpRankLevel;
+  StartRankLevel = MessageManager::GetInstance()->PvpRankLevel();
   if (PvpStateUIImpl* screen = Screen()) screen->ShowState(MatchState);
   FinishReporting();
 }
@@ -310,7 +312,7 @@ void PvpStateStage::OnMatchResult(const MessageRecord& record) {
   PvpStateUIImpl* screen = Screen();
   if (screen == nullptr) return;
   screen->ShowResult(*result);
-  const int32_t level = MessageManager::GetInstance()->pvpRankLevel;
+  const int32_t level = MessageManager::GetInstance()->PvpRankLevel();
   if (current == kStageId && level != StartRankLevel) {
     const int32_t delta = level - StartRankLevel;
     StartRankLevel = level;

@@ -11,6 +11,7 @@
 #include "app/sound/sound_manager.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_helper.h"
@@ -141,14 +142,16 @@ const MYUI::ControlBinding<PvpStateUI> kBindings[] = {
     LB_BIND_CONTROL(PvpStateUI, MultiPicture2),
 };
 
-constexpr int32_t kTextNobleScoreDesc = 776;
-constexpr int32_t kTextPrizeCaption = 782;
-constexpr int32_t kTextWaiting = 785, kTextMatched = 786, kTextAfterSong = 787;
-constexpr int32_t kTextWon = 794, kTextLost = 795, kTextDraw = 796;
-constexpr int32_t kTextLevel[3] = {900, 901, 902};
-constexpr int32_t kTextConfirm = 1045;
-constexpr int32_t kTextNotNoble1 = 1685, kTextNotNoble2 = 1686, kTextNotNobleRate = 1706;
-constexpr int32_t kTextGuildStake = 1711;
+constexpr int32_t kTextNobleScoreDesc = TextId::kVersusNobleScoreBonus;
+constexpr int32_t kTextPrizeCaption = TextId::kVersusPrizeCaption;
+constexpr int32_t kTextWaiting = TextId::kVersusWaiting, kTextMatched = TextId::kVersusMatched;
+constexpr int32_t kTextAfterSong = TextId::kVersusAfterSong;
+constexpr int32_t kTextWon = TextId::kVersusWon, kTextLost = TextId::kVersusLost, kTextDraw = TextId::kVersusDraw;
+constexpr int32_t kTextLevel[3] = {TextId::kEasyTab, TextId::kNormalTab, TextId::kHardTab};
+constexpr int32_t kTextConfirm = TextId::kVersusContinue;
+constexpr int32_t kTextNotNoble1 = TextId::kNoblesReviveFree, kTextNotNoble2 = TextId::kNobleDailyRevives;
+constexpr int32_t kTextNotNobleRate = TextId::kVersusNobleRate;
+constexpr int32_t kTextGuildStake = TextId::kVersusGuildStake;
 constexpr int32_t kParamGuildStake = 170, kParamGuildPrize = 171, kParamGuildLoss = 172, kParamGuildDraw = 174;
 constexpr int32_t kParamNobleOff = 191;
 constexpr int32_t kNobleScorePrivilege = 9;
@@ -798,7 +801,7 @@ void PvpStateUIImpl::PlayPhaseMusic() {
 }
 
 void PvpStateUIImpl::ShowRankBadges(int32_t level) {
-  const int32_t own = GamePlay::MessageManager::GetInstance()->pvpRankLevel;
+  const int32_t own = GamePlay::MessageManager::GetInstance()->PvpRankLevel();
   // Levels outside 1 to 7 have no badge.
   Vis(MultiPicture25, own >= 1 && own <= 7);
   if (own >= 1 && own <= 7) SetState(MultiPicture25, static_cast<uint32_t>(own - 1));

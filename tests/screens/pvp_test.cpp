@@ -86,7 +86,7 @@ class PvpTest : public lbtest::SongScreensTest {
     GamePlay::SetSongSelectionView(GamePlay::PaPaGaming::SelectSongInfo::GetInstance());
     links.energy = 5;
     game->playSpeed = 1;
-    GamePlay::MessageManager::GetInstance()->pvpRankLevel = 3;
+    GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(3);
   }
   void TearDown() override {
     if (!IsSkipped()) {
@@ -687,7 +687,7 @@ TEST_F(PvpTest, ResultElsewhereEndsQuietlyAndARaisedLevelGoesToTheLevelChange) {
   EXPECT_EQ(StateScreen()->LabelSpeaking->Text, Config()->GetTableTextW(794));
 
   BackFromSong(1, 210);
-  GamePlay::MessageManager::GetInstance()->pvpRankLevel = 4;
+  GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(4);
   Deliver(Result(210, 900, 500));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpLevelChange);
   EXPECT_EQ(levelChange->GetDelta(), 1);
@@ -745,11 +745,11 @@ TEST_F(PvpTest, ButtonsLeadOnAndTheSpeedTurnsRound) {
 TEST_F(PvpTest, RankLevelsOutsideTheLadderHideTheBadges) {
   for (int32_t level : {0, 8, -1}) {
     SCOPED_TRACE(level);
-    GamePlay::MessageManager::GetInstance()->pvpRankLevel = level;
+    GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(level);
     Wait(1);
     EXPECT_FALSE(StateScreen()->MultiPicture25->Visible);
   }
-  GamePlay::MessageManager::GetInstance()->pvpRankLevel = 3;
+  GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(3);
   Wait(1);
   EXPECT_TRUE(StateScreen()->MultiPicture25->Visible);
   EXPECT_EQ(StateScreen()->MultiPicture25->State, 2u);
