@@ -6,8 +6,23 @@
 #include "gameplay/play/skill_effect_state.h"
 #include "guild/guild_data_manager.h"
 #include "modes/floor/floor_start.h"
+#include "pvp/pvp_state_stage.h"
 
 namespace GamePlay {
+
+LongId BootRequestSources::MatchRoomId() const {
+  const PvpStateStage* match = PvpStateStage::GetInstance();
+  LongId id;
+  if (match == nullptr) return id;
+  id.word1 = match->RoomId[0];
+  id.word2 = match->RoomId[1];
+  return id;
+}
+
+int32_t BootRequestSources::MatchLevelKey() const {
+  const PvpStateStage* match = PvpStateStage::GetInstance();
+  return match ? match->SongDifficulty : 0;
+}
 
 int32_t BootRequestSources::ChartKeyMode() const { return SongChart::GetInstance()->keyMode; }
 

@@ -18,6 +18,8 @@ class BootRequestSources : public RequestSources {
   bool SuperTimeSpan(int i, int32_t span[4]) const override;
   void FillStatistics(StatsProfile profile, PlayResultStats* block) const override;
   int32_t FloorNodeId() const override;
+  LongId MatchRoomId() const override;
+  int32_t MatchLevelKey() const override;
   LongId GuildId() const override;
 };
 

@@ -84,6 +84,7 @@ int32_t BootScreenLinks::GetOwnedItemCount(int32_t itemId) {
   const ItemManager::OwnedItem* item = ItemManager::GetInstance()->FindItem(itemId);
   return item ? item->count : 0;
 }
+int32_t BootScreenLinks::GetItemCountByType(int32_t type) { return ItemManager::GetInstance()->GetItemCountByType(type); }
 void BootScreenLinks::ShowVipUI() { LumoVIPManager::GetInstance()->ShowVIPUI(); }
 void BootScreenLinks::ClearLifeRecoverType() { ItemManager::GetInstance()->lifeRecoverType = 0; }
 

@@ -24,6 +24,7 @@ class BootScreenLinks : public ScreenLinks {
   bool IsShortFloorStart() override;
   void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) override;
   int32_t GetOwnedItemCount(int32_t itemId) override;
+  int32_t GetItemCountByType(int32_t type) override;
   void ShowVipUI() override;
   void ClearLifeRecoverType() override;
   int32_t GetBestPrivilegeNobleLevel(int32_t privilegeType) override;

@@ -154,9 +154,9 @@ constexpr TableField kFields20[] = {Field<&R20::id>(0), Field<&R20::f2>(2), Fiel
 // [SECTION] tables 21 to 42
 
 using R21 = RoomRow;
-constexpr TableField kFields21[] = {Field<&R21::roomId>(0), Field<&R21::f2>(2),   Field<&R21::f3>(3),
-                                    Field<&R21::f4>(4),     Field<&R21::f8>(8),   Field<&R21::f9>(9),
-                                    Field<&R21::f13>(13),   Field<&R21::f17>(17), Field<&R21::f18>(18),
+constexpr TableField kFields21[] = {Field<&R21::roomId>(0),    Field<&R21::songKind>(2),  Field<&R21::costKind>(3),
+                                    Field<&R21::cost>(4),      Field<&R21::stakeKind>(8), Field<&R21::stake>(9),
+                                    Field<&R21::prize>(13),    Field<&R21::f17>(17),      Field<&R21::listed>(18),
                                     Field<&R21::skillsAllowed>(19), Field<&R21::minVersion>(20)};
 
 using R22 = ScoreExchangeRow;

@@ -259,13 +259,15 @@ struct LuckyItemRow {
 
 struct RoomRow {
   static constexpr int32_t kTable = 21;
-  uint16_t roomId;
-  uint8_t f2, f3;
-  int32_t f4;
-  uint8_t f8;
-  int32_t f9;
-  int32_t f13;
-  uint8_t f17, f18;
+  uint16_t roomId;        // the room type; 10 is the guild match room
+  uint8_t songKind;       // 1 key-mode song of the catalogue, 2 PaPa song
+  uint8_t costKind;       // 1 gold, 7 diamonds
+  int32_t cost;
+  uint8_t stakeKind;      // 1 gold, 7 diamonds
+  int32_t stake;
+  int32_t prize;          // before the role's bonus
+  uint8_t f17;
+  uint8_t listed;         // 0: not offered on the room list
   uint8_t skillsAllowed;  // 0: role skills are blocked in matches of this room
   int32_t minVersion;
 };

@@ -21,6 +21,7 @@
 // [SECTION] The map and the test popup
 // [SECTION] The floor start
 // [SECTION] The level-up popup
+// [SECTION] Versus: the room list and a match
 #pragma once
 
 #include <cstdint>
@@ -360,5 +361,34 @@ inline constexpr int32_t kLevelUpHeading = 567;
 inline constexpr int32_t kLevelUpVersusUnlocked = 763;
 inline constexpr int32_t kFriendNoticeSent = 168;
 inline constexpr int32_t kFriendNoticeNotSent = 516;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Versus: the room list and a match
+
+// A room row: what the winner takes, the score a win brings, its button.
+inline constexpr int32_t kVersusRewardCaption = 775;
+inline constexpr int32_t kVersusNobleScoreBonus = 776;
+inline constexpr int32_t kVersusEnter = 777;
+inline constexpr int32_t kVersusScoreShop = 778;
+inline constexpr int32_t kVersusScoreCaption = 779;
+inline constexpr int32_t kVersusPrizeCaption = 782;
+inline constexpr int32_t kVersusWinScoreCaption = 852;
+// The nobles' rate: a format of one number, from a downloaded table.
+inline constexpr int32_t kVersusNobleRate = 1706;
+inline constexpr int32_t kVersusGuildStake = 1711;
+// The entry's confirmation (message, cancel, confirm) and its refusal.
+inline constexpr int32_t kVersusConfirmEntry = 864;
+inline constexpr int32_t kVersusCancelEntry = 865;
+inline constexpr int32_t kVersusConfirmEntryButton = 866;
+inline constexpr int32_t kVersusEntryRefused = 872;
+// The phases of a match and its outcome.
+inline constexpr int32_t kVersusWaiting = 785;
+inline constexpr int32_t kVersusMatched = 786;
+inline constexpr int32_t kVersusAfterSong = 787;
+inline constexpr int32_t kVersusWon = 794;
+inline constexpr int32_t kVersusLost = 795;
+inline constexpr int32_t kVersusDraw = 796;
+inline constexpr int32_t kVersusNoOpponent = 871;
+inline constexpr int32_t kVersusContinue = 1045;
 
 }  // namespace TextId

@@ -1,7 +1,14 @@
-// The main screen of player-versus-player matches.
+// The PVP main screen's stage (44): enters the screen, asks for the
+// player's own result list (440) on every entry and counts its unseen
+// results (441), which decide whether the reward summary (446) opens. It
+// also sends the entry (434) a player confirmed in alert 49.
 #pragma once
 
+#include <cstdint>
+
 #include "app/stage.h"
+
+class PvpMainUIImpl;
 
 namespace GamePlay {
 
@@ -14,6 +21,13 @@ class PvpMainStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+  void HanderMessage(const MessageRecord* record) override;
+  void OnEvent(int eventId) override;
+
+  PvpMainUIImpl* Screen() const;
+
+  // Entries of the last own result list (441, kind 0) whose flag is 0.
+  int32_t BadgeCount = 0;
 };
 
 }  // namespace GamePlay

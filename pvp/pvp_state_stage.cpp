@@ -1,18 +1,417 @@
+// [SECTION] index: construction | entry and leaving | the frame | messages |
+// the song and its cover
 #include "pvp/pvp_state_stage.h"
 
-#include "screens/kit/not_built_screen.h"
+#include "app/game.h"
+#include "app/native_alert.h"
+#include "data/download_manager.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
+#include "data/song_catalogue.h"
+#include "data/song_files.h"
+#include "data/table_reader.h"
+#include "data/table_records.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/game_stage.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/message_ids.h"
+#include "net/protocol/subs_418_450.h"
+#include "net/request_sources.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "pvp/pvp_level_change_stage.h"
+#include "pvp/pvp_state_ui.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/screen_kit.h"
 
 namespace GamePlay {
 
-PvpStateStage::PvpStateStage(Game* game) : IStage(game) {}
+namespace {
 
-void PvpStateStage::Enter() { ScreenKit::EnterNotBuilt("Versus match"); }
+PvpStateStage* gPvpState = nullptr;
 
-void PvpStateStage::Leave() { ScreenKit::LeaveNotBuilt(); }
+constexpr int32_t kEntryAnswer = SubId::kPvpEnterResponse;
+constexpr int32_t kMatchFound = SubId::kPvpMatchFoundNotify;
+constexpr int32_t kMatchResult = SubId::kPvpMatchResultNotify;
+constexpr uint32_t kLoginAnswer = MsgId::kLoginResponse;
 
-void PvpStateStage::Update(int elapsedMs) { (void)elapsedMs; }
+constexpr int32_t kTextNoOpponent = TextId::kVersusNoOpponent;
+constexpr int32_t kTextOk = TextId::kMessageOk;
+constexpr int32_t kTextErrorButton = TextId::kBoxOk;
+// A report request carries this many judgement records.
+constexpr int32_t kReportChunk = 500;
+constexpr int32_t kCoverPriority = 1;
 
-// The screen's own reaction comes with the screen; counted for now.
-void PvpStateStage::OnAppBecomeActive() { ++foregroundCount; }
+GameConfig* Config() { return GameConfig::GetInstance(); }
+
+void ShowErrorBox(int32_t code) {
+  ShowMessageBox("", Config()->GetErrorText(code), Config()->GetTableText(kTextErrorButton));
+}
+
+bool SameRoom(const LongId& id, const uint32_t words[2]) { return id.word1 == words[0] && id.word2 == words[1]; }
+
+}  // namespace
+
+// [SECTION] construction
+
+PvpStateStage::PvpStateStage(Game* game) : IStage(game) {
+  WantMessage(static_cast<int>(kSubMessageId));
+  WantMessage(static_cast<int>(kLoginAnswer));
+  gPvpState = this;
+}
+
+PvpStateStage::~PvpStateStage() {
+  if (gPvpState == this) gPvpState = nullptr;
+}
+
+PvpStateStage* PvpStateStage::GetInstance() { return gPvpState; }
+
+PvpStateUIImpl* PvpStateStage::Screen() const { return static_cast<PvpStateUIImpl*>(window); }
+
+const RoomRow* PvpStateStage::FindRoomRow() const {
+  const TableReader* tables = TableReader::GetInstance();
+  return tables ? tables->Find<RoomRow>(RoomType) : nullptr;
+}
+
+std::string PvpStateStage::GetOpponentIconName() const {
+  const PvpStateUIImpl* screen = Screen();
+  return screen ? screen->OppHeadKey : std::string();
+}
+
+void PvpStateStage::ShowOpponentHead(MYUI::Picture* picture) const {
+  if (picture == nullptr) return;
+  const std::string key = GetOpponentIconName();
+  PlayerDataHelper* heads = PlayerDataHelper::GetInstance();
+  if (key.empty()) {
+    heads->SetDefaultHead(picture);
+  } else {
+    heads->SetHeadPicture(key, picture, 1);
+  }
+}
+
+// [SECTION] entry and leaving
+
+void PvpStateStage::Enter() {
+  ScreenKit::EnterScreen(window, &PvpStateUI::Create);
+  WaitTimer = kWaitMs;
+  StartRankLevel = MessageManager::GetInstance()->PvpRankLevel();
+  if (PvpStateUIImpl* screen = Screen()) screen->ShowState(MatchState);
+  FinishReporting();
+}
+
+// The song ended on the key-mode game: the play result goes now, after the
+// reports again when their answer was late.
+void PvpStateStage::FinishReporting() {
+  if (game->GetPreviousStageId() != StageId::kGame || MatchState != kPlaying) return;
+  const RoomRow* row = FindRoomRow();
+  if (row == nullptr || row->songKind != kGameKeyMode) return;
+  MessageManager* messages = MessageManager::GetInstance();
+  auto* play = dynamic_cast<GameStage*>(game->FindStage(StageId::kGame));
+  if (play != nullptr && play->reportTimedOut) {
+    const int32_t records = GetRequestSources().JudgementCount();
+    for (int32_t first = 0; first < records; first += kReportChunk) messages->SendReport(first);
+    play->reportTimedOut = false;
+  }
+  messages->SendResult(0);
+}
+
+void PvpStateStage::Leave() {
+  if (PvpStateUIImpl* screen = Screen()) screen->HideScreen();
+  ScreenKit::LeaveScreen(window);
+  // The play stages read the room during the song.
+  if (MatchState == kWaiting || MatchState == kMatched || MatchState == kFinished) ClearRoomIdWords();
+  CoverReady = 0;
+  MatchElapsed = 0;
+  WaitTimer = 0;
+}
+
+void PvpStateStage::OnAppBecomeActive() {
+  if (MatchState == kWaiting) WaitTimer = kWaitMs;
+}
+
+// [SECTION] the frame
+
+void PvpStateStage::Update(int elapsedMs) {
+  if (PvpStateUIImpl* screen = Screen()) screen->UpdateScreen(elapsedMs);
+  switch (MatchState) {
+    case kIdle:
+    case kWaiting:
+      if (WaitTimer > 0) {
+        WaitTimer -= elapsedMs;
+        if (WaitTimer <= 0) OnWaitTimeout();
+      }
+      return;
+    case kMatched: {
+      if (MatchElapsed < kMinMatchedMs) {
+        MatchElapsed += elapsedMs;
+        return;
+      }
+      if (!IsSongCoverReady()) return;
+      const RoomRow* row = FindRoomRow();
+      if (row == nullptr || (row->songKind != kGameKeyMode && row->songKind != kGamePaPa)) return;
+      MatchState = kPlaying;
+      MatchElapsed = 0;
+      if (row->songKind == kGamePaPa) {
+        game->playMode = kPlayPaPa;
+        game->ChangeStage(StageId::kPaPaLoading);
+      } else {
+        game->playMode = kPlayNormal;
+        game->ChangeStage(StageId::kLoading);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void PvpStateStage::OnWaitTimeout() {
+  const int32_t home = HomeStage();
+  // A wait that ended must not leave a no-skill room's block behind.
+  MatchState = kIdle;
+  game->ChangeStage(home);
+  ClearRoomIdWords();
+  ShowMessageBox("", Config()->GetTableText(kTextNoOpponent), Config()->GetTableText(kTextOk));
+}
+
+void PvpStateStage::EndMatchWithError(const char* why) {
+  LB_LOG("PvpStateStage::EndMatch...room type %d, song %d, difficulty %d: %s", RoomType, SongId, SongDifficulty,
+         why);
+  const int32_t home = HomeStage();
+  MatchState = kIdle;
+  ClearRoomIdWords();
+  game->ChangeStage(home);
+  RoomType = 0;
+  ShowMessageBox("", Config()->GetTableText(kTextNoOpponent), Config()->GetTableText(kTextOk));
+}
+
+// [SECTION] messages
+
+void PvpStateStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  if (record->head.msgId == kLoginAnswer) {
+    if (game->GetCurrentStageId() != StageId::kLogin) return;
+    ClearRoomIdWords();
+    RoomType = 0;
+    MatchState = kIdle;
+    return;
+  }
+  if (record->head.msgId != kSubMessageId) return;
+  switch (record->subId) {
+    case kEntryAnswer:
+      HideLoading();
+      OnEntryAnswer(*record);
+      return;
+    case kMatchFound:
+      HideLoading();
+      OnMatchFound(*record);
+      return;
+    case kMatchResult:
+      HideLoading();
+      OnMatchResult(*record);
+      return;
+    default:
+      return;
+  }
+}
+
+void PvpStateStage::ResetForEntry(int32_t roomType) {
+  MatchElapsed = 0;
+  BackFromGame = 0;
+  SongId = 0;
+  SongDifficulty = 0;
+  ClearRoomIdWords();
+  RoomType = roomType;
+  MatchState = kWaiting;
+}
+
+void PvpStateStage::OnEntryAnswer(const MessageRecord& record) {
+  const auto* answer = record.Body<PvpEnterResponse>();
+  if (answer == nullptr) {
+    LB_LOG("PvpStateStage::HanderMessage...an entry answer without its body is ignored");
+    return;
+  }
+  if (answer->result != 0) {
+    const int current = game->GetCurrentStageId();
+    if (current == StageId::kPvpMain || current == StageId::kGuildPvp) ShowErrorBox(answer->result);
+    return;
+  }
+  ResetForEntry(static_cast<int32_t>(answer->roomType));
+  game->ChangeStage(kStageId);
+}
+
+void PvpStateStage::OnMatchFound(const MessageRecord& record) {
+  const auto* found = record.Body<PvpMatchFoundNotify>();
+  if (found == nullptr) {
+    LB_LOG("PvpStateStage::HanderMessage...a match notice without its body is ignored");
+    return;
+  }
+  if (found->result != 0) {
+    ShowErrorBox(found->result);
+    const int32_t home = HomeStage();
+    MatchState = kIdle;
+    RoomType = 0;
+    game->ChangeStage(home);
+    return;
+  }
+  if (SameRoom(found->room.roomId, RoomId)) return;  // a repeated notice
+  if (game->GetCurrentStageId() != kStageId) {
+    ResetForEntry(static_cast<int32_t>(found->roomType));
+    game->ChangeStage(kStageId);
+  }
+  SongId = found->room.songId;
+  SongDifficulty = found->room.levelKey;
+  RoomId[0] = found->room.roomId.word1;
+  RoomId[1] = found->room.roomId.word2;
+  MatchState = kMatched;
+  RoomType = static_cast<int32_t>(found->roomType);
+  const RoomRow* row = FindRoomRow();
+  if (row == nullptr) {
+    EndMatchWithError("the room has no row");
+    return;
+  }
+  if (!SelectMatchSong(*row)) return;
+  PvpStateUIImpl* screen = Screen();
+  if (screen != nullptr && screen->Visible) {
+    const PvpMatchPlayerInfo& opp = found->player2;
+    screen->ShowOpponentFound(opp, MatchState);
+    PrepareSongCover(*row);
+  }
+}
+
+void PvpStateStage::OnMatchResult(const MessageRecord& record) {
+  const auto* result = record.Body<PvpMatchResultNotify>();
+  if (result == nullptr) {
+    LB_LOG("PvpStateStage::HanderMessage...a match result without its body is ignored");
+    return;
+  }
+  const bool sameRoom = SameRoom(result->room.roomId, RoomId);
+  if (result->result != 0) {
+    // Another room's error must not break the song being played.
+    if (!sameRoom && MatchState == kPlaying) {
+      LB_LOG("PvpStateStage::HanderMessage...error %u about another room ignored during the song", result->result);
+      return;
+    }
+    if (sameRoom) ShowErrorBox(result->result);
+    const int32_t home = HomeStage();
+    ClearRoomIdWords();
+    MatchState = kIdle;
+    RoomType = 0;
+    game->ChangeStage(home);
+    return;
+  }
+  if (!sameRoom) return;
+  MatchState = kFinished;
+  const int current = game->GetCurrentStageId();
+  if (current != kStageId && current != StageId::kGame && current != StageId::kPaPaGame &&
+      current != StageId::kSummarize && current != StageId::kPaPaSummarize) {
+    ClearRoomIdWords();
+    return;
+  }
+  PvpStateUIImpl* screen = Screen();
+  if (screen == nullptr) return;
+  screen->ShowResult(*result);
+  const int32_t level = MessageManager::GetInstance()->PvpRankLevel();
+  if (current == kStageId && level != StartRankLevel) {
+    const int32_t delta = level - StartRankLevel;
+    StartRankLevel = level;
+    game->ChangeStage(StageId::kPvpLevelChange);
+    if (auto* change = dynamic_cast<PvpLevelChangeStage*>(game->FindStage(StageId::kPvpLevelChange)))
+      change->SetChange(kStageId, delta);
+  }
+}
+
+// [SECTION] the song and its cover
+
+bool PvpStateStage::SelectMatchSong(const RoomRow& row) {
+  if (row.songKind == kGamePaPa) {
+    SongSelectionView* selection = CurrentSelectionView();
+    if (selection) selection->SelectPaPaSong(SongId, SongDifficulty, kGamePaPa);
+    if (SelectedPaPaSongRow() == nullptr) {
+      EndMatchWithError("the PaPa song has no row");
+      return false;
+    }
+    return true;
+  }
+  if (row.songKind == kGameKeyMode) {
+    SongRecord* song = SongCatalog::GetInstance()->FindSong(SongId);
+    if (song == nullptr) {
+      EndMatchWithError("the song is not in the catalogue");
+      return false;
+    }
+    if (SongDifficulty < 1 || SongDifficulty > 15) {
+      EndMatchWithError("the difficulty names no key mode and level");
+      return false;
+    }
+    SongCatalog::GetInstance()->SetCurrentSong(song);
+    SetCurrentGameKind(kGameKeyMode);
+    SongChart* chart = SongChart::GetInstance();
+    chart->keyMode = (SongDifficulty - 1) / 5;
+    chart->difficulty = (SongDifficulty - 1) % 5;
+    return true;
+  }
+  // Rooms of other song kinds select nothing; the match waits on this stage.
+  LB_LOG("PvpStateStage::HanderMessage...room type %d has song kind %u: no song selected", RoomType, row.songKind);
+  return true;
+}
+
+std::string PvpStateStage::CoverName(const RoomRow& row) const {
+  if (row.songKind == kGamePaPa) {
+    const PapaSongRow* papa = SelectedPaPaSongRow();
+    return papa ? papa->resName.str() : std::string();
+  }
+  if (row.songKind == kGameKeyMode) {
+    const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+    return song ? song->resName : std::string();
+  }
+  return {};
+}
+
+bool PvpStateStage::IsSongCoverReady() {
+  const RoomRow* row = FindRoomRow();
+  const std::string name = row ? CoverName(*row) : std::string();
+  const bool exists = !name.empty() && lb::IsSafeComponent(name) && lb::IsRegularFile(SongFiles::LocalPath(name, ".png"));
+  LB_LOG("PvpStateStage::IsSongCoverReady %d, %d", exists ? 1 : 0, CoverReady);
+  return exists || CoverReady != 0;
+}
+
+void PvpStateStage::PrepareSongCover(const RoomRow& row) {
+  const std::string name = CoverName(row);
+  // Names come from downloaded tables and become cache paths.
+  if (name.empty() || !lb::IsSafeComponent(name)) {
+    LB_LOG("PvpStateStage::PrepareSongCover...\"%s\" is not one path component: no cover", name.c_str());
+    CoverReady = 1;
+    return;
+  }
+  if (lb::IsRegularFile(SongFiles::LocalPath(name, ".png"))) return;
+  coverFile_ = name + ".png";
+  CoverReady = 0;
+  if (SongFiles::RequestPicture(name, SongFiles::kCover, this, kCoverPriority)) {
+    ShowLoading(false);
+  } else {
+    CoverReady = 1;
+  }
+}
+
+void PvpStateStage::OnCoverEnded() {
+  HideLoading();
+  CoverReady = 1;
+}
+
+void PvpStateStage::OnFinish(const std::string& name) {
+  (void)name;
+  OnCoverEnded();
+}
+
+void PvpStateStage::OnError(const std::string& name) {
+  LB_LOG("PvpStateStage::OnError=%s", name.c_str());
+  OnCoverEnded();
+}
+
+void PvpStateStage::OnFileError(const std::string& name) {
+  LB_LOG("PvpStateStage::OnFileError=%s", name.c_str());
+  OnCoverEnded();
+}
 
 }  // namespace GamePlay

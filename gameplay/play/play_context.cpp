@@ -62,6 +62,7 @@ int CurrentPlayMode() {
 }
 
 void SetSongSelectionView(SongSelectionView* view) { gSelectionView = view; }
+SongSelectionView* CurrentSelectionView() { return gSelectionView; }
 void SetCurrentGameKind(int kind) {
   if (gSelectionView) gSelectionView->SetGameKind(kind);
 }

@@ -89,8 +89,17 @@ class SongSelectionView {
   virtual void SetGameKind(int kind) { (void)kind; }
   // The PaPa song table's row of the selected song and difficulty, or null.
   virtual const PapaSongRow* GetSelectedPaPaRow() const { return nullptr; }
+  // Makes that PaPa song and difficulty (1 to 3) the selection, with the
+  // game kind naming where it came from.
+  virtual void SelectPaPaSong(int32_t songId, int32_t difficulty, int kind) {
+    (void)songId;
+    (void)difficulty;
+    (void)kind;
+  }
 };
 void SetSongSelectionView(SongSelectionView* view);
+// The installed selection view, or null.
+SongSelectionView* CurrentSelectionView();
 // The selected PaPa song's row; null without a view or a row.
 const PapaSongRow* SelectedPaPaSongRow();
 // Marks the next play as one of that game kind (nothing without a view).

@@ -46,6 +46,11 @@ class SelectSongInfo : public SongSelectionView {
   int GetGameKind() const override { return songKind; }
   void SetGameKind(int kind) override { songKind = kind; }
   const PapaSongRow* GetSelectedPaPaRow() const override { return GetSelectedSongRow(); }
+  void SelectPaPaSong(int32_t id, int32_t chartDifficulty, int kind) override {
+    songId = id;
+    difficulty = chartDifficulty;
+    songKind = kind;
+  }
 
   // One item per row of table 17, sorted. Every item pointer handed out
   // before is invalid afterwards.

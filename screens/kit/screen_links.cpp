@@ -53,6 +53,10 @@ int32_t ScreenLinks::GetOwnedItemCount(int32_t) {
   lb::LogUnwired("ScreenLinks::GetOwnedItemCount");
   return 0;
 }
+int32_t ScreenLinks::GetItemCountByType(int32_t) {
+  lb::LogUnwired("ScreenLinks::GetItemCountByType");
+  return 0;
+}
 void ScreenLinks::ShowVipUI() { lb::LogUnwired("ScreenLinks::ShowVipUI"); }
 void ScreenLinks::ClearLifeRecoverType() { lb::LogUnwired("ScreenLinks::ClearLifeRecoverType"); }
 void ScreenLinks::RefreshBuyGold(MYUI::Window*) { lb::LogUnwired("ScreenLinks::RefreshBuyGold"); }

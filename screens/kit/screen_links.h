@@ -68,6 +68,9 @@ class ScreenLinks {
   virtual void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage);
   // The owned count of an item; 0 when none is owned.
   virtual int32_t GetOwnedItemCount(int32_t itemId);
+  // Owned items of a type (1 to 10: the free entry tickets of those PVP
+  // room types); 0 for other types.
+  virtual int32_t GetItemCountByType(int32_t type);
   // The platform membership popup.
   virtual void ShowVipUI();
   // The item manager forgets the life-recovery effect of the last item.

@@ -144,7 +144,7 @@ const Walk kMainPage[] = {
     {"BtnMap", 56, "btnHome"},
     {"ButtonGuild", 60, "btnBack"},
     {"BtnMsg", 43, "btnBack"},
-    {"BtnPvp", -1, "btnConfirm"},     // the level it needs
+    {"BtnPvp", 44, "btnBack"},
     {"BtnInvite", -1, "btnConfirm"},  // guests cannot invite
     {"BtnNotice", -1, "btnConfirm"},  // no notices yet
     {"BtnSetting", -1, "BtnBack"},

@@ -33,6 +33,10 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
     auto it = ownedItems.find(itemId);
     return it == ownedItems.end() ? 0 : it->second;
   }
+  int32_t GetItemCountByType(int32_t type) override {
+    auto it = ticketsByType.find(type);
+    return it == ticketsByType.end() ? 0 : it->second;
+  }
   void ShowVipUI() override { calls.push_back("ShowVipUI"); }
   void ClearLifeRecoverType() override { calls.push_back("ClearLifeRecoverType"); }
   void RefreshBuyGold(MYUI::Window*) override { ++buyGoldRefreshed; }
@@ -166,6 +170,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int trialBackedOut = 0;
   int buyGoldRefreshed = 0;
   std::map<int32_t, int32_t> ownedItems;
+  std::map<int32_t, int32_t> ticketsByType;
   GamePlay::IShareHandler* shareHandler = nullptr;
   int floorRulesCreated = 0;
 };

@@ -288,3 +288,10 @@ TEST(Subs418To562, EveryIdAtItsGate) {
   EXPECT_EQ(PackBody(raw475, 92).size(), 4u);
   EXPECT_EQ(PackBody(raw475, 93).size(), 4u + RawBody::kSize);
 }
+
+TEST(Subs418To450, VersusResultListsAndSummariesThatLieAreRefused) {
+  MessageRecord list;
+  EXPECT_EQ(UnpackBody(list, 300, SubBytes(441, Wire().u16(0).u8(0).u16(21).bytes()), 155), proto::kOverLimit);
+  MessageRecord summary;
+  EXPECT_EQ(UnpackBody(summary, 300, SubBytes(446, Wire().u8(1).u32(0).u32(0).bytes()), 155), proto::kShort);
+}

@@ -10,6 +10,8 @@
 #include "modes/papa/papa_gaming_ui.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
+#include "pvp/pvp_main_ui.h"
+#include "pvp/pvp_state_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -71,6 +73,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PaPaSummarize", &Unbound<PaPaSummarizeUI>},
       {"PaPaGaming", &Unbound<PaPaGamingUI>},
       {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},
+      {"PvpMain", &Unbound<PvpMainUI>},
+      {"PvpState", &Unbound<PvpStateUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -145,6 +145,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   ctx.client.reportedGrades.clear();
   ctx.client.playJudgePoints = play ? JudgePointsOfPlay(*play) : 0;
   ctx.client.freeRevivesLeft = t.freeRevives;
+  ctx.client.playRoom = play ? play->roomId : LongId{};
   MessageRecord a = AnswerTo(req, 108);
   PlayResponse& r = a.SetBody<PlayResponse>();
   r.energy = t.energy;
@@ -245,6 +246,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
   // A failed play, or an answer made to fail on request, ranks nothing.
   if (r.result == 0 && !(score && score->gameOver != 0)) SendResultNotices(ctx, req);
+  if (r.result == 0) AfterPvpPlay(ctx, req, r.score);
 }
 
 // The race's own answer: the score, the grade and the race value (here the

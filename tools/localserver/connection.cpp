@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -43,6 +44,27 @@ void Send(Client& c, const MessageRecord& message) {
   }
   c.out.insert(c.out.end(), frame.begin(), frame.begin() + static_cast<long>(length));
   std::printf("localserver: sent %s\n", name.c_str());
+}
+
+void SendLater(Client& c, int32_t ms, const MessageRecord& message) {
+  c.later.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), message);
+}
+
+int32_t SendDue(Client& c) {
+  const auto now = std::chrono::steady_clock::now();
+  int32_t next = -1;
+  for (size_t i = 0; i < c.later.size();) {
+    if (c.later[i].first <= now) {
+      Send(c, c.later[i].second);
+      c.later.erase(c.later.begin() + static_cast<long>(i));
+      continue;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.later[i].first - now).count();
+    const int32_t ms = static_cast<int32_t>(left) + 1;
+    next = next < 0 ? ms : std::min(next, ms);
+    ++i;
+  }
+  return next;
 }
 
 namespace {

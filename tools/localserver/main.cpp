@@ -38,11 +38,15 @@
 //   --floor-start FLOOR[:box]
 //                      a new player's floor tower starts on FLOOR, with a
 //                      reward box waiting when ":box" is given
+//   --pvp-no-opponent  a versus entry is accepted but no opponent is found
+//   --pvp-outcome win|lose|draw
+//                      the player's outcome of every versus match
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +121,12 @@ int main(int argc, char** argv) {
       int32_t floor = 0;
       ok = number(v.substr(0, colon).c_str(), floor) && floor >= 1 && (rest.empty() || rest == ":box");
       if (ok) SetFloorStart(floor, rest == ":box");
+    } else if (a == "--pvp-no-opponent") {
+      SetPvpNoOpponent();
+    } else if (a == "--pvp-outcome" && hasValue) {
+      const std::string v = argv[++i];
+      ok = v == "win" || v == "lose" || v == "draw";
+      if (ok) SetPvpOutcome(v == "win" ? 0 : v == "lose" ? 1 : 2);
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
@@ -129,7 +139,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
-                   "[--floor-start FLOOR[:box]]\n");
+                   "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw]\n");
       return 2;
     }
   }
@@ -141,7 +151,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
-                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers, &AddPaPaAnswers})
+                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers, &AddPaPaAnswers, &AddPvpAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;
@@ -165,9 +175,14 @@ int main(int argc, char** argv) {
   std::vector<Client> clients;
   for (;;) {
     std::vector<pollfd> fds{{gameFd, POLLIN, 0}, {notifyFd, POLLIN, 0}};
+    int32_t wait = 1000;
+    for (Client& c : clients) {
+      const int32_t due = SendDue(c);
+      if (due >= 0) wait = std::min(wait, due);
+    }
     for (const Client& c : clients)
       fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
-    if (::poll(fds.data(), fds.size(), 1000) < 0) {
+    if (::poll(fds.data(), fds.size(), wait) < 0) {
       if (errno == EINTR) continue;
       return 1;
     }

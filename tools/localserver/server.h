@@ -7,6 +7,7 @@
 // file, its function declared below and called from main.cpp.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/message_record.h"
+#include "net/protocol/shared_structs.h"
 
 namespace httplib {
 class Server;
@@ -54,6 +56,12 @@ struct Client {
   int32_t playJudgePoints = 0;  // of the chart the play start named
   std::map<uint16_t, uint8_t> reportedGrades;
   uint16_t freeRevivesLeft = 0;
+  // The versus room the server matched this player into, and the room
+  // the running play's start named (both words 0: none).
+  LongId pvpRoom;
+  LongId playRoom;
+  // Messages due later (the simulated opponent's): when, and what.
+  std::vector<std::pair<std::chrono::steady_clock::time_point, MessageRecord>> later;
 };
 
 // What an answer may use: the connection the request came on, the
@@ -90,6 +98,11 @@ class AnswerTable {
 int Listen(int& port);
 // Frames and queues a message for the client; logged by name.
 void Send(Client& client, const MessageRecord& message);
+// Queues a message to be sent `ms` from now (the main loop sends it).
+void SendLater(Client& client, int32_t ms, const MessageRecord& message);
+// Sends the client's messages that are due; the milliseconds to the next
+// one (-1: none waits).
+int32_t SendDue(Client& client);
 // Sends an answer, with the result code the command line asked for.
 void Reply(Context& context, MessageRecord& answer);
 // An answer's head: the request's identity without its token.
@@ -166,6 +179,14 @@ bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir);
 // --floor-start: a new player's tower starts on `floor`, with a box waiting
 // when `box` is set (over the data file's start line).
 void SetFloorStart(int32_t floor, bool box);
+bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir);
+// --pvp-no-opponent: no match is ever found; --pvp-outcome: the player's
+// outcome of every match (0 win, 1 lose, 2 draw), over pvp.txt's line.
+void SetPvpNoOpponent();
+void SetPvpOutcome(int32_t outcome);
+// After a play's result (214): the match result (437) when the play's start
+// named the room of the player's match.
+void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);
 // The new-message count (139) the server tells a player after the login.
 void SendMessageCount(Context& context, const MessageRecord& login);
 

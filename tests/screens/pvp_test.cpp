@@ -1,0 +1,784 @@
+// Versus matches through the shipped layouts: the room list with its
+// terms and entry checks, the result-list badge, the wait for an opponent,
+// the match found with its song, the play's report, the result with its
+// digits, texts, music and outcome sound, and the faults and bad input
+// that end a match cleanly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/sound/sound_player.h"
+#include "app/stage_id.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/game_stage.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "modes/papa/select_song_info.h"
+#include "net/protocol/subs_418_450.h"
+#include "pvp/pvp_level_change_stage.h"
+#include "pvp/pvp_main_stage.h"
+#include "pvp/pvp_main_ui.h"
+#include "pvp/pvp_state_stage.h"
+#include "pvp/pvp_state_ui.h"
+#include "song_screens.h"
+#include "fakes/play_views.h"
+#include "support/scoped_state.h"
+#include "ui/button.h"
+#include "ui/tween.h"
+
+namespace {
+
+using GamePlay::PvpMainStage;
+using GamePlay::PvpStateStage;
+namespace StageId = GamePlay::StageId;
+
+constexpr const char* kCover = "Library/Caches/res/song/first_light/first_light.png";
+
+GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
+
+class Shop : public GamePlay::PlayShopView {
+ public:
+  int32_t gold = 1000, diamonds = 100;
+  bool noble = false;
+  int32_t privilege9 = 0;
+  int32_t GetGold() const override { return gold; }
+  int32_t GetDiamonds() const override { return diamonds; }
+  bool HasNobleLevelTwo() const override { return noble; }
+  int32_t GetMaxPrivilegeValue(int32_t type) const override { return type == 9 ? privilege9 : 0; }
+};
+
+// Judgement records of a finished key-mode play, as many as asked.
+class PlaySources : public GamePlay::RequestSources {
+ public:
+  int32_t judgements = 0;
+  int32_t JudgementCount() const override { return judgements; }
+  bool Judgement(int32_t n, int32_t& grade, int32_t recorded[3]) const override {
+    if (n >= judgements) return false;
+    grade = 0;
+    recorded[0] = recorded[1] = recorded[2] = 0;
+    return true;
+  }
+};
+
+class PvpTest : public lbtest::SongScreensTest {
+ protected:
+  void SetUp() override {
+    lbtest::SongScreensTest::SetUp();
+    if (IsSkipped()) return;
+    GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
+    catalog->ResetForTesting();
+    ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
+    for (int id : {StageId::kMainPage, StageId::kLoading, StageId::kPaPaLoading, StageId::kGuildPvp,
+                   StageId::kSummarize, StageId::kPaPaSummarize, StageId::kPvpCompare, StageId::kPvpList,
+                   StageId::kPvpScore, StageId::kLogin, StageId::kPaPaGameOver})
+      AddStage(id);
+    levelChange = AddRealStage<GamePlay::PvpLevelChangeStage>();
+    main = AddRealStage<PvpMainStage>();
+    state = AddRealStage<PvpStateStage>();
+    GamePlay::SetVersusMatchView(state);
+    GamePlay::SetPlayShopView(&shop);
+    GamePlay::SetPlayRoleView(&role);
+    GamePlay::SetSongSelectionView(GamePlay::PaPaGaming::SelectSongInfo::GetInstance());
+    links.energy = 5;
+    game->playSpeed = 1;
+    GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(3);
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      game->ChangeStage(StageId::kMainPage);
+      GamePlay::SetVersusMatchView(nullptr);
+      GamePlay::SetPlayShopView(nullptr);
+      GamePlay::SetPlayRoleView(nullptr);
+      GamePlay::SetSongSelectionView(nullptr);
+      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::SongChart::GetInstance()->keyMode = 0;
+      GamePlay::SongChart::GetInstance()->difficulty = 0;
+      auto* player = GamePlay::PlayerDataUpdater::GetInstance();
+      player->versusFlag1 = false;
+      player->versusFlag2 = false;
+      game->playMode = GamePlay::kPlayNormal;
+    }
+    lbtest::SongScreensTest::TearDown();
+  }
+
+  // [SECTION] helpers
+  void EnterMain() {
+    game->ChangeStage(StageId::kMainPage);
+    game->ChangeStage(PvpMainStage::kStageId);
+    Frames(2);
+    ClearRecords();
+  }
+  PvpMainUIImpl* MainScreen() { return main->Screen(); }
+  PvpStateUIImpl* StateScreen() { return state->Screen(); }
+  std::vector<int32_t> RoomsListed() {
+    std::vector<int32_t> rooms;
+    for (MYUI::Control* row : MainScreen()->ListBoxAdv1->Children)
+      if (MYUI::ControlAs<MYUI::ListBoxAdvItem>(row)) rooms.push_back(row->UserValue);
+    return rooms;
+  }
+  MYUI::Control* RowOf(int32_t room, const char* child) {
+    for (MYUI::Control* row : MainScreen()->ListBoxAdv1->Children)
+      if (row->UserValue == room) return row->FindControlByName(child);
+    return nullptr;
+  }
+  std::wstring TextOf(MYUI::Control* c) {
+    auto* label = MYUI::ControlAs<MYUI::Label>(c);
+    return label ? label->Text : L"(none)";
+  }
+  // A touch on the room's enter button, through the touch screen.
+  void PressEnter(int32_t room) {
+    MYUI::Control* button = RowOf(room, "btnEnter");
+    ASSERT_NE(button, nullptr) << room;
+    const MYUI::Point at = MYUI::ScreenCentreOf(button);
+    Tap(at.x, at.y);
+  }
+  static MessageRecord Entered(uint32_t room, uint16_t result = 0) {
+    PvpEnterResponse r;
+    r.result = result;
+    r.roomType = room;
+    return SubMessage(435, r);
+  }
+  static MessageRecord Found(uint32_t roomType, uint32_t id, uint16_t song = 1, uint8_t difficulty = 1,
+                             uint16_t result = 0) {
+    PvpMatchFoundNotify n;
+    n.result = result;
+    n.roomType = roomType;
+    n.room.roomId = LongId{id, id + 1};
+    n.room.songId = song;
+    n.room.levelKey = difficulty;
+    std::snprintf(n.player2.openId, sizeof n.player2.openId, "%s", "rival_01");
+    std::snprintf(n.player2.nickName, sizeof n.player2.nickName, "%s", "Rival");
+    n.player2.value1 = 4;
+    return SubMessage(436, n);
+  }
+  static MessageRecord Result(uint32_t id, int32_t own, int32_t other, uint16_t result = 0) {
+    PvpMatchResultNotify n;
+    n.result = result;
+    n.room.roomId = LongId{id, id + 1};
+    n.players[0].playResult.value2 = static_cast<uint32_t>(own);
+    n.players[1].playResult.value2 = static_cast<uint32_t>(other);
+    n.players[0].playResult.value10 = 120;
+    std::snprintf(n.players[1].openId, sizeof n.players[1].openId, "%s", "rival_01");
+    std::snprintf(n.players[1].nickName, sizeof n.players[1].nickName, "%s", "Rival");
+    n.players[1].value1 = 4;
+    return SubMessage(437, n);
+  }
+  // Frames of `ms` each through the current stage.
+  void Step(int ms, int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      game->currentStage->Update(ms);
+      TweenManager::GetInstance()->Update(ms);
+      GameFrame();
+    }
+  }
+  // Waiting in room `room` on stage 46 (its cover on disk).
+  void Wait(uint32_t room = 1) {
+    data_.Write(kCover, ServerSongPicture("first_light/first_light.jpg"));
+    EnterMain();
+    Deliver(Entered(room));
+    Frames(1);
+  }
+  // A match of room `room` played on the key-mode game and back on 46.
+  void BackFromSong(uint32_t room = 1, uint32_t id = 77) {
+    Wait(room);
+    Deliver(Found(room, id));
+    state->MatchState = PvpStateStage::kPlaying;
+    AddStageOnce(StageId::kGame);
+    game->ChangeStage(StageId::kGame);
+    state->MarkSongEnded();
+    game->ChangeStage(PvpStateStage::kStageId);
+    Frames(1);
+    ClearRecords();
+  }
+  void AddStageOnce(int id) {
+    if (game->FindStage(id) == nullptr) AddStage(id);
+  }
+  std::string Music() { return SoundPlayer::Instance()->m_playSongName(); }
+  int Count(int sound) { return static_cast<int>(std::count(Sounds().begin(), Sounds().end(), sound)); }
+
+  PvpMainStage* main = nullptr;
+  PvpStateStage* state = nullptr;
+  GamePlay::PvpLevelChangeStage* levelChange = nullptr;
+  Shop shop;
+  lbtest::FakeRole role;
+};
+
+// [SECTION] the room list
+
+TEST_F(PvpTest, RoomsKeepTableOrderAndShowTheirTerms) {
+  // Room type 0, the guild room, an unlisted room and a song kind 3 are
+  // left out; costs and stakes of both currencies; a stake kind 5 keeps
+  // the template's picture.
+  SetTableRows("vireo_room_client", {{"4", "1", "7", "10", "1", "200", "150", "0", "1", "1", "0"},
+                                     {"0", "1", "1", "10", "1", "10", "10", "0", "1", "1", "0"},
+                                     {"10", "1", "1", "0", "1", "0", "100", "0", "1", "1", "0"},
+                                     {"2", "2", "1", "100", "7", "5", "100", "0", "1", "0", "0"},
+                                     {"5", "1", "1", "10", "1", "10", "10", "0", "0", "1", "0"},
+                                     {"6", "3", "1", "10", "1", "10", "10", "0", "1", "1", "0"},
+                                     {"1", "1", "1", "100", "5", "5", "100", "0", "1", "1", "0"}});
+  role.properties[14] = 20;
+  SetTableRows("vireo_SysParam_client", {{"191", "0"}});
+  shop.noble = true;
+  shop.privilege9 = 15;
+  EnterMain();
+  EXPECT_EQ(RoomsListed(), (std::vector<int32_t>{4, 2, 1}));
+  EXPECT_EQ(Requests(), (std::vector<lbtest::Request>{})) << "440 went on entry, before the records were cleared";
+  auto state = [&](int32_t room, const char* name) {
+    return static_cast<int>(MYUI::ControlAs<MYUI::MultiPicture>(RowOf(room, name))->State);
+  };
+  // Room 2: PaPa, no skills, cost gold (picture 1), stake diamonds (0).
+  EXPECT_EQ(state(2, "picMode"), 1);
+  EXPECT_TRUE(RowOf(2, "picNoItem")->Visible);
+  EXPECT_EQ(state(2, "picTicketType"), 1);
+  EXPECT_EQ(state(2, "picRewardType"), 0);
+  EXPECT_EQ(state(4, "picTicketType"), 0);
+  EXPECT_EQ(state(4, "picRewardType"), 1);
+  EXPECT_FALSE(RowOf(4, "picNoItem")->Visible);
+  EXPECT_EQ(state(1, "picRewardType"), 0) << "stake kind 5 keeps the template's state";
+  // Prize 100 raised by 20 % is 120; the nobles' 15 % of it is 18.
+  EXPECT_EQ(TextOf(RowOf(1, "lblScoreNum")), L"120");
+  EXPECT_EQ(TextOf(RowOf(1, "lblNobleScore")), L"+18");
+  EXPECT_TRUE(RowOf(1, "picNoble")->Visible);
+  EXPECT_EQ(TextOf(RowOf(1, "lblTicketNum")), L"100");
+  EXPECT_EQ(TextOf(RowOf(4, "lblRewardNum")), L"200");
+  EXPECT_TRUE(MainScreen()->pnlNoble->Visible);
+  EXPECT_EQ(TextOf(MainScreen()->LblNobleScoreRate), L"+15%");
+}
+
+TEST_F(PvpTest, TwoTicketsShowTheirBadgeAndEnterWithoutMoney) {
+  links.ticketsByType[1] = 2;
+  shop.gold = 0;
+  shop.diamonds = 0;
+  EnterMain();
+  MYUI::Control* badge = RowOf(1, "btnTicketNum");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(badge->Visible);
+  EXPECT_EQ(TextOf(badge), L"2");
+  EXPECT_EQ(TextOf(RowOf(1, "lblTicketNum")), Config()->GetTableTextW(1414) + L"  ");
+  EXPECT_FALSE(RowOf(1, "picTicketType")->Visible);
+  EXPECT_FALSE(RowOf(2, "btnTicketNum")->Visible);
+  PressEnter(1);
+  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{434}));
+  EXPECT_EQ(Count(0), 1);
+}
+
+TEST_F(PvpTest, EntryChecksEnergyFirstThenTheCurrencyOfTheCost) {
+  struct Case {
+    int32_t energy, gold, diamonds, room;
+    bool dropRows;  // the room table loses the row after the listing
+    std::string alert;  // text of the alert, empty: 434 goes
+  };
+  const std::vector<Case> cases = {
+      {0, 1000, 100, 1, true, Config()->GetTableText(157)},
+      {5, 1000, 100, 1, true, ""},  // no row: nothing at all
+      {5, 1000, 5, 2, false, Config()->GetTableText(791)},
+      {5, 50, 100, 1, false, Config()->GetTableText(156)},
+      {5, 100, 10, 2, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    links.energy = c.energy;
+    shop.gold = c.gold;
+    shop.diamonds = c.diamonds;
+    SetTableRows("vireo_room_client", {{"1", "1", "1", "100", "7", "5", "100", "0", "1", "1", "0"},
+                                       {"2", "1", "7", "10", "1", "200", "150", "0", "1", "1", "0"}});
+    EnterMain();
+    if (c.dropRows) SetTableRows("vireo_room_client", {{"3", "1", "1", "100", "1", "5", "100", "0", "1", "1", "0"}});
+    alerts.shown.clear();
+    PressEnter(c.room);
+    if (c.alert.empty()) {
+      EXPECT_TRUE(alerts.shown.empty()) << LastAlert();
+      EXPECT_EQ(RequestIds(), c.dropRows ? std::vector<int32_t>{} : std::vector<int32_t>{434});
+      EXPECT_EQ(Count(0), c.dropRows ? 0 : 1);
+    } else {
+      EXPECT_NE(LastAlert().find(c.alert), std::string::npos) << LastAlert();
+      EXPECT_TRUE(RequestIds().empty());
+      EXPECT_EQ(Count(0), 0);
+    }
+  }
+}
+
+TEST_F(PvpTest, ConfirmedEntrySendsOnlyOnTheRoomListAndARefusalSendsNothing) {
+  auto* player = GamePlay::PlayerDataUpdater::GetInstance();
+  player->versusFlag1 = true;
+  EnterMain();
+  PressEnter(1);
+  EXPECT_NE(LastAlert().find(Config()->GetTableText(864)), std::string::npos);
+  EXPECT_NE(LastAlert().find("<" + Config()->GetTableText(866) + ">"), std::string::npos);
+  EXPECT_EQ(AnswerAlert(1), PvpMainUIImpl::kConfirmAlert);
+  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{434}));
+  EXPECT_EQ(game->currentAlertId, 0);
+
+  ClearRecords();
+  PressEnter(1);
+  AnswerAlert(0);  // cancelled
+  EXPECT_TRUE(RequestIds().empty());
+
+  ClearRecords();
+  PressEnter(1);
+  game->ChangeStage(StageId::kMainPage);
+  AnswerAlert(1);  // confirmed after leaving the list
+  EXPECT_TRUE(RequestIds().empty());
+
+  player->versusFlag1 = false;
+  player->versusFlag2 = true;
+  EnterMain();
+  PressEnter(1);
+  EXPECT_NE(LastAlert().find(Config()->GetTableText(872)), std::string::npos);
+  EXPECT_TRUE(RequestIds().empty());
+}
+
+TEST_F(PvpTest, NobleFeatureOffHidesBothPanelsAndTheRowMarks) {
+  shop.noble = true;
+  shop.privilege9 = 15;
+  SetTableRows("vireo_SysParam_client", {{"191", "1"}});
+  EnterMain();
+  EXPECT_FALSE(MainScreen()->pnlNoble->Visible);
+  EXPECT_FALSE(MainScreen()->pnlNotNoble->Visible);
+  EXPECT_FALSE(RowOf(1, "picNoble")->Visible);
+  EXPECT_FALSE(RowOf(1, "lblNobleScore")->Visible);
+}
+
+TEST_F(PvpTest, TheNoblesRateTextIsFilledNeverRunAsAFormat) {
+  SetTableRows("vireo_SysParam_client", {{"191", "0"}});
+  SetTableRows("vireo_txt_client", {{"1706", "%n%s %d%%"}});
+  EnterMain();
+  ASSERT_TRUE(MainScreen()->pnlNotNoble->Visible);
+  const std::wstring text = MainScreen()->lblNotNoble3->Text;
+  EXPECT_EQ(text.rfind(L"%n", 0), 0u) << "written as it stands";
+  EXPECT_NE(text.find(L'%', 2), std::wstring::npos);
+}
+
+TEST_F(PvpTest, ResultListCountsUnseenEntriesAndErrorsOrGuildListsClearTheCount) {
+  EnterMain();
+  auto list = [](uint16_t result, uint8_t kind, std::vector<uint8_t> flags) {
+    FetchPvpInfoResponse r;
+    r.result = result;
+    r.flag = kind;
+    for (uint8_t f : flags) {
+      PvpRecordInfo e;
+      e.flag = f;
+      r.records.push_back(e);
+    }
+    r.recordCount = static_cast<uint16_t>(r.records.size());
+    return SubMessage(441, r);
+  };
+  Deliver(list(0, 0, {0, 1, 0, 2}));
+  EXPECT_EQ(main->BadgeCount, 2);
+  EXPECT_TRUE(MainScreen()->BtnMsgNum->Visible) << "the count stays in sight";
+  EXPECT_EQ(TextOf(MainScreen()->BtnMsgNum), L"2");
+  Deliver(list(0, 1, {0, 0}));
+  EXPECT_EQ(main->BadgeCount, 0);
+  Deliver(list(0, 0, {0}));
+  Deliver(list(1044, 0, {0}));
+  EXPECT_EQ(main->BadgeCount, 0);
+  Deliver(list(0, 0, {1}));
+  EXPECT_EQ(main->BadgeCount, 0);
+  EXPECT_FALSE(MainScreen()->BtnMsgNum->Visible);
+  // A reward summary with nothing unseen opens nothing.
+  Deliver(SubMessage(446, PvpMainQueryResponse{}));
+  EXPECT_EQ(game->GetCurrentStageId(), PvpMainStage::kStageId);
+}
+
+// [SECTION] waiting
+
+TEST_F(PvpTest, AcceptedEntryWaitsWithRunningDotsAndARefusalStaysOnTheList) {
+  EnterMain();
+  Deliver(Entered(1, 1044));
+  EXPECT_EQ(game->GetCurrentStageId(), PvpMainStage::kStageId);
+  EXPECT_NE(LastAlert().find(Config()->GetErrorText(1044)), std::string::npos);
+  EXPECT_NE(LastAlert().find("<" + Config()->GetTableText(87) + ">"), std::string::npos);
+
+  state->SongId = 9;
+  state->BackFromGame = 1;
+  Deliver(Entered(1));
+  EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+  EXPECT_EQ(state->MatchState, PvpStateStage::kWaiting);
+  EXPECT_EQ(state->SongId, 0);
+  EXPECT_EQ(state->BackFromGame, 0);
+  EXPECT_TRUE(state->IsRoomFlagSet());
+  EXPECT_FALSE(state->IsMatchRunning());
+  EXPECT_EQ(Music(), "watingplayer");
+  EXPECT_TRUE(StateScreen()->EffSearch->Visible);
+  const std::wstring waiting = Config()->GetTableTextW(785);
+  Step(250, 3);
+  EXPECT_EQ(StateScreen()->lblDesc->Text, waiting);
+  Step(250, 2);
+  EXPECT_EQ(StateScreen()->lblDesc->Text, waiting + L".");
+  Step(250, 2);
+  EXPECT_EQ(StateScreen()->lblDesc->Text, waiting + L"..");
+}
+
+TEST_F(PvpTest, AWaitWithoutOpponentReturnsHomeAndEndsTheSkillBlock) {
+  struct Case {
+    uint32_t room;
+    int home;
+  };
+  for (const Case& c : {Case{4, StageId::kPvpMain}, Case{10, StageId::kGuildPvp}}) {
+    SCOPED_TRACE(c.room);
+    Wait(c.room);
+    if (c.room == 4) EXPECT_TRUE(GamePlay::IsVersusRoomSkillBlocked()) << "room 4 forbids skills while waiting";
+    Step(1000, 20);
+    state->OnAppBecomeActive();  // the wait starts again
+    Step(1000, 20);
+    EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+    Step(1000, 6);
+    EXPECT_EQ(game->GetCurrentStageId(), c.home);
+    EXPECT_NE(LastAlert().find(Config()->GetTableText(871)), std::string::npos);
+    EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
+    EXPECT_FALSE(GamePlay::IsVersusRoomSkillBlocked());
+  }
+}
+
+// [SECTION] the match found
+
+TEST_F(PvpTest, MatchFoundElsewhereWaitsFirstAndARepeatChangesNothing) {
+  EnterMain();
+  Deliver(Found(1, 40, 1, 7));
+  EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+  EXPECT_EQ(state->MatchState, PvpStateStage::kMatched);
+  EXPECT_TRUE(state->IsMatchRunning());
+  EXPECT_EQ(GamePlay::SongChart::GetInstance()->keyMode, 1);
+  EXPECT_EQ(GamePlay::SongChart::GetInstance()->difficulty, 1);
+  EXPECT_EQ(state->GetOpponentIconName(), "rival_01");
+  EXPECT_EQ(StateScreen()->Label5->Text, L"Rival");
+  EXPECT_TRUE(StateScreen()->MultiPicture24->Visible);
+  EXPECT_EQ(StateScreen()->MultiPicture24->State, 3u);
+  // The same room again, even with another song: nothing.
+  Deliver(Found(1, 40, 2, 15));
+  EXPECT_EQ(state->SongId, 1);
+  EXPECT_EQ(GamePlay::SongChart::GetInstance()->keyMode, 1);
+  // Another room: difficulty 15 is six keys, level 4.
+  Deliver(Found(1, 41, 1, 15));
+  EXPECT_EQ(GamePlay::SongChart::GetInstance()->keyMode, 2);
+  EXPECT_EQ(GamePlay::SongChart::GetInstance()->difficulty, 4);
+}
+
+TEST_F(PvpTest, OpponentSlidesInWithItsSoundUnlessTheRoomForbidsSkills) {
+  for (uint32_t room : {1u, 4u}) {
+    SCOPED_TRACE(room);
+    Wait(room);
+    ClearRecords();
+    Deliver(Found(room, 50 + room));
+    const bool slides = room == 1;
+    EXPECT_EQ(Count(14), slides ? 1 : 0);
+    MYUI::Picture* enemy = StateScreen()->m_pPicRoleEnemy;
+    if (slides) {
+      EXPECT_GT(enemy->Position.x, 900) << "it starts off the screen's right";
+      Step(250, 3);
+      EXPECT_EQ(enemy->Position.x, 753);
+      EXPECT_EQ(enemy->Position.y, 224);
+    }
+    EXPECT_EQ(StateScreen()->MultiPicture2->State, slides ? 0u : 2u);
+  }
+}
+
+TEST_F(PvpTest, LoadingWaitsFiveSecondsAndTheCoverAndGoesByTheRoomsSongKind) {
+  // Cover on disk: five seconds still come first.
+  Wait(1);
+  Deliver(Found(1, 60));
+  Step(1000, 4);
+  EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+  Step(1000, 2);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_EQ(game->playMode, GamePlay::kPlayNormal);
+  EXPECT_EQ(state->MatchState, PvpStateStage::kPlaying);
+  EXPECT_TRUE(state->IsMatchRunning()) << "the play reads the room";
+
+  // Cover missing: the match waits for its download, a failed one too.
+  std::remove((data_.path() + "/" + kCover).c_str());
+  EnterMain();
+  Deliver(Entered(1));
+  Deliver(Found(1, 61));
+  Step(1000, 8);
+  EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+  state->OnError("first_light.png");
+  Step(100, 2);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+
+  // A PaPa room: play mode 5 through the PaPa loading.
+  data_.Write(kCover, ServerSongPicture("first_light/first_light.jpg"));
+  EnterMain();
+  Deliver(Entered(3));
+  Deliver(Found(3, 62, 1, 1));
+  Step(1000, 6);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading);
+  EXPECT_EQ(game->playMode, GamePlay::kPlayPaPa);
+}
+
+TEST_F(PvpTest, AMatchThatCannotBePlayedEndsWithABoxAndNoSkillBlock) {
+  struct Case {
+    const char* what;
+    uint32_t room;
+    uint16_t song;
+    uint8_t difficulty;
+  };
+  const Case cases[] = {
+      {"song not in the catalogue", 4, 999, 1},
+      {"PaPa song without its row", 3, 999, 1},
+      {"room type without a row", 9, 1, 1},
+      {"difficulty 0", 4, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Wait(c.room);
+    alerts.shown.clear();
+    Deliver(Found(c.room, 70, c.song, c.difficulty));
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain);
+    EXPECT_NE(LastAlert().find(Config()->GetTableText(871)), std::string::npos);
+    EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
+    EXPECT_FALSE(state->IsMatchRunning());
+    EXPECT_FALSE(GamePlay::IsVersusRoomSkillBlocked());
+  }
+}
+
+TEST_F(PvpTest, ASongNameThatIsNoPathComponentFetchesNoCover) {
+  GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->FindSong(2);
+  ASSERT_NE(song, nullptr);
+  lbtest::ScopedValue<std::string> name(song->resName, "../../Documents");
+  Wait(2);
+  downloads.log.clear();
+  Deliver(Found(2, 75, 2, 1));
+  Step(1000, 6);
+  for (const std::string& line : downloads.log) EXPECT_EQ(line.find(".."), std::string::npos) << line;
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading) << "the match goes on without its cover";
+}
+
+// [SECTION] after the song
+
+TEST_F(PvpTest, BackFromTheSongSendsTheResultOnceAfterLateReportsAgain) {
+  auto* play = AddRealStage<GamePlay::GameStage>();
+  PlaySources sources;
+  sources.judgements = 1200;
+  GamePlay::SetRequestSources(&sources);
+  Wait(1);
+  Deliver(Found(1, 80));
+  state->MatchState = PvpStateStage::kPlaying;
+  game->ChangeStage(StageId::kGame);
+  play->reportTimedOut = true;
+  ClearRecords();
+  state->MarkSongEnded();
+  game->ChangeStage(PvpStateStage::kStageId);
+  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{109, 109, 109, 214}));
+  EXPECT_EQ(Music(), "watingplayerfx");
+  EXPECT_TRUE(StateScreen()->btnConfirm->Visible);
+  EXPECT_TRUE(StateScreen()->btnHome->Visible);
+  // Entered again from elsewhere: nothing more.
+  ClearRecords();
+  game->ChangeStage(StageId::kSummarize);
+  game->ChangeStage(PvpStateStage::kStageId);
+  EXPECT_TRUE(RequestIds().empty());
+  GamePlay::SetRequestSources(nullptr);
+}
+
+TEST_F(PvpTest, LeavingKeepsTheRoomOnlyWhilePlaying) {
+  for (int s : {1, 2, 3, 4}) {
+    SCOPED_TRACE(s);
+    Wait(1);
+    state->RoomId[0] = 5;
+    state->RoomId[1] = 6;
+    state->MatchState = s;
+    game->ChangeStage(StageId::kSummarize);
+    EXPECT_EQ(state->IsMatchRunning(), s == 3);
+  }
+}
+
+TEST_F(PvpTest, LoginAnswerEndsTheMatchOnlyOnTheLoginStage) {
+  Wait(1);
+  Deliver(Found(1, 90));
+  state->MatchState = PvpStateStage::kPlaying;
+  game->ChangeStage(StageId::kSummarize);
+  MessageRecord login;
+  login.head.msgId = 102;
+  login.SetBody<LoginResponse>();
+  Deliver(login);
+  EXPECT_TRUE(state->IsMatchRunning());
+  game->ChangeStage(StageId::kLogin);
+  Deliver(login);
+  EXPECT_FALSE(state->IsMatchRunning());
+  EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
+  EXPECT_EQ(state->RoomType, 0);
+}
+
+// [SECTION] the result
+
+TEST_F(PvpTest, ScoreDigitsShowOnesFirstAndAtMostEight) {
+  BackFromSong();
+  PvpStateUIImpl* s = StateScreen();
+  MYUI::MultiPicture* const own[8] = {s->MultiPicture21, s->MultiPicture20, s->MultiPicture22, s->MultiPicture7,
+                                      s->MultiPicture9,  s->MultiPicture6,  s->MultiPicture8,  s->MultiPicture11};
+  struct Case {
+    int32_t value;
+    int shown;
+    const char* digitsOnesFirst;
+  };
+  for (const Case& c : {Case{1234567, 7, "7654321"}, Case{123456789, 8, "87654321"}, Case{0, 1, "0"},
+                        Case{-5, 1, "0"}, Case{-1, 1, "0"}}) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(s->ShowScoreDigits(own, c.value, s->Panel4, 271), c.shown);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(own[i]->Visible, i < c.shown) << i;
+      if (i < c.shown) EXPECT_EQ(own[i]->State, static_cast<uint32_t>(c.digitsOnesFirst[i] - '0')) << i;
+    }
+  }
+}
+
+TEST_F(PvpTest, OutcomeShowsItsTextMusicAndOneSoundTwoSecondsLater) {
+  struct Case {
+    int32_t own, other;
+    int32_t text;  // 0: none
+    const char* music;
+    int sound;  // 0: none
+    int frameMs;
+  };
+  const Case cases[] = {
+      {900, 500, 794, "result_bgm", 31, 20},
+      {500, 900, 795, "lostmusic", 30, 25},
+      {700, 700, 796, "result_bgm", 0, 20},
+      {-1, 700, 0, "result_bgm", 0, 20},  // a missing score decides nothing
+  };
+  uint32_t id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    BackFromSong(1, id);
+    Deliver(Result(id, c.own, c.other));
+    id += 10;
+    EXPECT_EQ(state->MatchState, PvpStateStage::kFinished);
+    EXPECT_EQ(Music(), c.music);
+    EXPECT_EQ(StateScreen()->LabelSpeaking->Text, c.text ? Config()->GetTableTextW(c.text) : L"");
+    EXPECT_EQ(StateScreen()->Picture21->Visible, c.text == 794);
+    EXPECT_EQ(StateScreen()->Picture25->Visible, c.text == 795);
+    EXPECT_EQ(StateScreen()->Picture22->Visible, c.text == 796);
+    ClearRecords();
+    Step(c.frameMs, 1900 / c.frameMs);
+    EXPECT_EQ(Count(c.sound ? c.sound : 31) + Count(30), 0) << "not before two seconds";
+    Step(c.frameMs, 300 / c.frameMs);
+    if (c.sound) EXPECT_EQ(Count(c.sound), 1);
+    Step(c.frameMs, 50);
+    EXPECT_EQ(Count(30) + Count(31), c.sound ? 1 : 0);
+  }
+}
+
+TEST_F(PvpTest, ResultElsewhereEndsQuietlyAndARaisedLevelGoesToTheLevelChange) {
+  BackFromSong(1, 200);
+  game->ChangeStage(StageId::kPaPaGameOver);
+  state->RoomId[0] = 200;
+  state->RoomId[1] = 201;
+  Deliver(Result(200, 900, 500));
+  EXPECT_EQ(state->MatchState, PvpStateStage::kFinished);
+  EXPECT_FALSE(state->IsMatchRunning());
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaGameOver);
+
+  // During a song the result waits for the screen: the song's music stays.
+  BackFromSong(1, 205);
+  state->MatchState = PvpStateStage::kPlaying;
+  game->ChangeStage(StageId::kGame);
+  const std::string song = Music();
+  Deliver(Result(205, 900, 500));
+  EXPECT_EQ(state->MatchState, PvpStateStage::kFinished);
+  EXPECT_EQ(Music(), song);
+  game->ChangeStage(PvpStateStage::kStageId);
+  EXPECT_EQ(Music(), "result_bgm");
+  EXPECT_EQ(StateScreen()->LabelSpeaking->Text, Config()->GetTableTextW(794));
+
+  BackFromSong(1, 210);
+  GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(4);
+  Deliver(Result(210, 900, 500));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpLevelChange);
+  EXPECT_EQ(levelChange->GetDelta(), 1);
+  EXPECT_EQ(levelChange->GetReturnStage(), PvpStateStage::kStageId);
+  EXPECT_EQ(state->StartRankLevel, 4);
+}
+
+TEST_F(PvpTest, ResultErrorsEndTheMatchButNotAnotherRoomsDuringTheSong) {
+  BackFromSong(1, 300);
+  state->MatchState = PvpStateStage::kPlaying;
+  alerts.shown.clear();
+  Deliver(Result(999, 0, 0, 1044));  // another room, mid-song
+  EXPECT_EQ(state->MatchState, PvpStateStage::kPlaying);
+  EXPECT_TRUE(alerts.shown.empty());
+  Deliver(Result(300, 0, 0, 1044));  // this room
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain);
+  EXPECT_NE(LastAlert().find(Config()->GetErrorText(1044)), std::string::npos);
+  EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
+  // Another room's error while matched: the match ends without a box.
+  Wait(1);
+  Deliver(Found(1, 310));
+  alerts.shown.clear();
+  Deliver(Result(999, 0, 0, 1044));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain);
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(PvpTest, ButtonsLeadOnAndTheSpeedTurnsRound) {
+  BackFromSong(1, 400);
+  ASSERT_TRUE(Press("btnConfirm"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kSummarize) << "before a result: the mode's summary";
+  game->ChangeStage(PvpStateStage::kStageId);
+  Deliver(Result(400, 900, 500));
+  Frames(1);
+  ASSERT_EQ(StateScreen()->Phase, 4);
+  ASSERT_TRUE(Press("btnConfirm"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpCompare);
+
+  Wait(1);
+  for (auto [from, to] : {std::pair{3, 4}, std::pair{4, 1}}) {
+    game->playSpeed = from;
+    ASSERT_TRUE(Press("Button6"));
+    EXPECT_EQ(game->playSpeed, to);
+  }
+  EXPECT_TRUE(StateScreen()->Picture10->Visible);
+  EXPECT_FALSE(StateScreen()->Picture13->Visible);
+
+  BackFromSong(1, 410);
+  ASSERT_TRUE(Press("btnHome"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain);
+  EXPECT_FALSE(state->IsMatchRunning());
+  EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
+}
+
+TEST_F(PvpTest, RankLevelsOutsideTheLadderHideTheBadges) {
+  for (int32_t level : {0, 8, -1}) {
+    SCOPED_TRACE(level);
+    GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(level);
+    Wait(1);
+    EXPECT_FALSE(StateScreen()->MultiPicture25->Visible);
+  }
+  GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(3);
+  Wait(1);
+  EXPECT_TRUE(StateScreen()->MultiPicture25->Visible);
+  EXPECT_EQ(StateScreen()->MultiPicture25->State, 2u);
+}
+
+TEST_F(PvpTest, OpponentIconNameWithoutAScreenIsEmpty) {
+  ASSERT_EQ(state->Screen(), nullptr) << "never entered";
+  EXPECT_EQ(state->GetOpponentIconName(), "");
+}
+
+// [SECTION] pictures
+
+TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
+  links.ticketsByType[2] = 2;
+  EnterMain();
+  Frames(2);
+  EXPECT_TRUE(DrawnApart(MainScreen(), {"Label1", "Label2", "btnPvpList", "Button2", "ListBoxAdv1"}));
+  SaveScreen("pvp_main_screen");
+
+  Wait(1);
+  Step(500, 2);
+  EXPECT_TRUE(DrawnApart(StateScreen(), {"pnlMe", "pnlEnemy", "lblDesc", "pnlSpeed"}));
+  SaveScreen("pvp_waiting_screen");
+
+  BackFromSong(1, 500);
+  Deliver(Result(500, 1234567, 654321));
+  Step(20, 3);
+  EXPECT_TRUE(DrawnApart(StateScreen(), {"LabelSpeaking", "btnConfirm", "btnHome", "Panel2"}));
+  SaveScreen("pvp_result_screen");
+}
+
+}  // namespace
