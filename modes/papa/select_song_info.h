@@ -45,6 +45,7 @@ class SelectSongInfo : public SongSelectionView {
 
   int GetGameKind() const override { return songKind; }
   void SetGameKind(int kind) override { songKind = kind; }
+  const PapaSongRow* GetSelectedPaPaRow() const override { return GetSelectedSongRow(); }
 
   // One item per row of table 17, sorted. Every item pointer handed out
   // before is invalid afterwards.
