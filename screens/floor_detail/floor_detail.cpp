@@ -64,7 +64,7 @@ void SetText(MYUI::Label* label, int32_t textId) {
   if (label && textId != 0) label->SetText(Config()->GetTableTextW(textId));
 }
 void SetShown(MYUI::Control* c, bool shown) { ScreenKit::SetShown(c, shown); }
-void SetEnabled(MYUI::Control* c, bool enabled) {
+void EnableControl(MYUI::Control* c, bool enabled) {
   if (c) c->SetEnabled(enabled);
 }
 
@@ -111,8 +111,8 @@ void FloorDetailUIImpl::Close() {
 // [SECTION] filling
 
 void FloorDetailUIImpl::OpenTab(int32_t tab) {
-  SetEnabled(btnTab1, tab != kRulesTab);
-  SetEnabled(btnTab2, tab != kSongsTab);
+  EnableControl(btnTab1, tab != kRulesTab);
+  EnableControl(btnTab2, tab != kSongsTab);
   SetShown(pnlTab1, tab == kRulesTab);
   SetShown(pnlTab2, tab == kSongsTab);
 }

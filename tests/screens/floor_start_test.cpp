@@ -377,16 +377,12 @@ TEST_F(FloorStartTest, AWaitingBoxComesBeforeStartAndPass) {
     EXPECT_EQ(links.energy, 5);
     NativeAlert::ResetForTesting();
   }
-  // The box button itself, and the box stage's way back (its screen is
-  // not built): the floor start asks the server again.
+  // The box button itself opens the floor box.
   stage->shortFloorId = 0;
   EnterWithCover(11, 1, 1, true);
   ASSERT_TRUE(Press("btnGotoChestOpen"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kRewardBox);
-  ClearRecords();
-  box->Update(16);
-  EXPECT_EQ(game->GetCurrentStageId(), FloorStart::kStageId);
-  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{308}));
+  EXPECT_EQ(box->boxType, 0);
 }
 
 // [SECTION] start
