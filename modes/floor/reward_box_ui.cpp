@@ -682,8 +682,7 @@ void RewardBoxUIImpl::LeaveByBoxType() {
       return;
     case kFriendsFloorBox: {
       GamePlay::MapProgress* map = GamePlay::MapProgress::GetInstance();
-      // Steps count from 0, the level's highest step from 1.
-      if (map->GetSelectedStep() + 1 == map->highestStep) map->levelClearedNoticePending = true;
+      if (map->GetSelectedStep() == map->highestStep) map->levelClearedNoticePending = true;
       ChangeStage(StageId::kMap);
       return;
     }

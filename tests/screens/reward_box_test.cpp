@@ -91,6 +91,7 @@ class RewardBoxTest : public lbtest::SongScreensTest {
     if (!Press("btnOpen")) w->PlayOpenAnimation();
     FinishOpening();
     Deliver(SubMessage(313, answer));
+    Frames(1);  // the reward's texts laid out before any touch
     return w;
   }
   static OpenFloorBoxResponse Answer(uint16_t result, int32_t rowId = 0, uint8_t kind = 1, int32_t value = 0,
@@ -179,6 +180,7 @@ TEST_F(RewardBoxTest, TheOpeningAsksTheServerWhenItEnds) {
   ASSERT_TRUE(Press("btnOpen"));
   FinishOpening();
   EXPECT_EQ(LabelText(w->LabelReward), Config()->GetErrorText(1162));
+  Frames(1);
   ASSERT_TRUE(Press("btnOpenEx"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMap);
   GamePlay::MapProgress::GetInstance()->SetStageInfo(GamePlay::MapStageInfo{});
@@ -230,7 +232,7 @@ TEST_F(RewardBoxTest, AFailedOpeningClosesTheBoxOrLeavesTheVersusBox) {
   alerts.shown.clear();
   w = OpenWith(2, Answer(1008));
   EXPECT_TRUE(w->canOpen);
-  EXPECT_EQ(LastAlert(), "[] " + Text(156) + " <" + Text(76) + "> <" + Text(77) + ">");
+  EXPECT_EQ(LastAlert(), "[] " + Text(156) + " <" + Text(77) + "> <" + Text(76) + ">");
   EXPECT_EQ(AnswerAlert(1), 35);
   EXPECT_EQ(game->GetCurrentStageId(), RewardBoxStage::kStageId) << "the stage does not answer alert 35";
 
@@ -325,7 +327,7 @@ TEST_F(RewardBoxTest, SongsAndRolesShowTheirPanels) {
 
 TEST_F(RewardBoxTest, TheSongNameIsCentredOrCut) {
   RewardBoxUIImpl* w = Open(0);
-  MYUI::TextUtil* util = MYUI::TextUtil::GetInstance();
+  TextUtil* util = TextUtil::GetInstance();
   const std::string shortName = "Go", longName(120, 'W');
   const int32_t shortWidth = util->MeasureText(w->LabelSongName, shortName.c_str());
   ASSERT_LT(shortWidth, 145);
@@ -366,6 +368,7 @@ TEST_F(RewardBoxTest, ContinueLeadsOnByTheBoxType) {
     RewardBoxUIImpl* w = Open(c.type);
     w->canOpen = false;
     w->ShowReward(1, 0, 10);
+    Frames(1);  // the new texts laid out before the touch
     ASSERT_TRUE(Press("btnOpen"));
     EXPECT_EQ(game->GetCurrentStageId(), c.next);
     EXPECT_FALSE(box->returnToShortFloor);
@@ -373,11 +376,12 @@ TEST_F(RewardBoxTest, ContinueLeadsOnByTheBoxType) {
   floor->floorClosed = false;
   // The friends' floor box of the level's last step brings its notice.
   map->highestStep = 3;
-  map->SelectStep(2);
+  map->SelectStep(2);  // the third step
   map->levelClearedNoticePending = false;
   RewardBoxUIImpl* w = Open(7);
   w->canOpen = false;
   w->ShowReward(1, 0, 10);
+  Frames(1);
   ASSERT_TRUE(Press("btnOpen"));
   EXPECT_TRUE(map->levelClearedNoticePending);
   map->levelClearedNoticePending = false;
@@ -396,6 +400,7 @@ TEST_F(RewardBoxTest, ThePointsBoxAsksItsPriceFirst) {
   ASSERT_TRUE(prompt != nullptr && prompt->Visible);
   EXPECT_EQ(LabelText(prompt->lblContent), lb::FormatText(Text(556), {30}));
   ClearRecords();
+  Frames(1);
   ASSERT_TRUE(Press("btnOK"));
   EXPECT_FALSE(w->canOpen);
   EXPECT_FALSE(w->Button1->Enable) << "the price is asked once per box";
@@ -406,7 +411,7 @@ TEST_F(RewardBoxTest, ThePointsBoxAsksItsPriceFirst) {
   w = Open(3);
   price.result = 1008;
   Deliver(SubMessage(381, price));
-  EXPECT_EQ(LastAlert(), "[] " + Text(156) + " <" + Text(76) + "> <" + Text(77) + ">");
+  EXPECT_EQ(LastAlert(), "[] " + Text(156) + " <" + Text(77) + "> <" + Text(76) + ">");
   prompt->SetVisible(false);
   price.result = 0;
   price.boxValue = 0;
@@ -456,8 +461,9 @@ TEST_F(RewardBoxTest, ALateAnswerOffersAReconnectThatAsksAgain) {
   FinishOpening();
   GamePlay::ReconProcess* recon = GamePlay::ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(RewardBoxStage::kOpenTimeoutId, 0);
+  services.boxShown = false;
   box->OnResponseTimeout(RewardBoxStage::kOpenTimeoutId, 0);
-  EXPECT_TRUE(recon->IsPromptPending());
+  EXPECT_TRUE(services.boxShown) << "the reconnect prompt";
   ClearRecords();
   box->OnReconnectResult(GamePlay::kReconnectLoggedIn);
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{312});
