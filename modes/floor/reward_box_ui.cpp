@@ -113,6 +113,7 @@ constexpr int32_t kCentred = 4;
 // panel: at least 145 wide, at most 345 before the name is cut.
 constexpr int32_t kNameCentre = 320, kNameMinBand = 145, kNameMaxWidth = 345;
 constexpr int32_t kRoleNameWidth = 150;
+constexpr uint16_t kItemPlaceholderFrame = 13;
 constexpr int32_t kRewardSongDx = -50, kRewardSongDy = -70;
 
 // One process-wide flag: the screen lives as long as the process.
@@ -422,8 +423,9 @@ void RewardBoxUIImpl::ShowAmount(int32_t kind, int32_t id, int32_t amount) {
     }
     return;
   }
+  // The last item's icon goes; a blank tile stands until this one is on disk.
   if (PicItemIcon) {
-    PicItemIcon->BackImageA = MYUI::ImageRef();
+    PicItemIcon->BackImageA = MYUI::ImageRef("FloorRewardBox", kItemPlaceholderFrame);
     PicItemIcon->Invalidate();
   }
   std::string text = "unknow item";

@@ -115,6 +115,8 @@ TEST_F(FloorDetailTest, TabsSwitchAndTheCloseControlsHide) {
   ASSERT_TRUE(Press("btnTab2"));
   EXPECT_TRUE(popup->pnlTab2->Visible && !popup->pnlTab1->Visible);
   EXPECT_FALSE(popup->btnTab2->Enable);
+  Frames(2);
+  SaveScreen("floor_rules_songs");
   ASSERT_TRUE(Press("btnTab1"));
   EXPECT_TRUE(popup->pnlTab1->Visible && !popup->pnlTab2->Visible);
   EXPECT_EQ(Sounds(), (std::vector<int>{7, 7}));

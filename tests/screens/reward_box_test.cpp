@@ -267,6 +267,11 @@ TEST_F(RewardBoxTest, EveryKindShowsItsIconAndText) {
     EXPECT_EQ(ShownIcons(), *c.icon ? std::vector<std::string>{c.icon} : std::vector<std::string>{});
     EXPECT_EQ(LabelText(w->LabelReward), c.text);
     EXPECT_TRUE(w->PictureRewardTip->Visible && !w->PictureOpenChest->Visible);
+    if (c.kind == 5 && c.id == 1001) {
+      Frames(2);
+      EXPECT_TRUE(DrawnApart(w, {"PictureRewardTip", "PicItemIcon", "LabelReward", "btnOpen"}));
+      SaveScreen("reward_box_item");
+    }
   }
   // The item's icon is fetched into the icon cache.
   w->Reset();
@@ -296,6 +301,9 @@ TEST_F(RewardBoxTest, SongsAndRolesShowTheirPanels) {
     GameFrame();
   }
   EXPECT_TRUE(w->pnlButton2->Visible && w->btnShare->Visible && w->btnOpenEx->Visible);
+  Frames(2);
+  EXPECT_TRUE(DrawnApart(w, {"LabelSongName", "LabelLimitTime", "btnShare", "btnOpenEx"}));
+  SaveScreen("reward_box_song");
 
   // A song the catalogue lacks: no name, no cover, no crash.
   w->Reset();
@@ -322,6 +330,11 @@ TEST_F(RewardBoxTest, SongsAndRolesShowTheirPanels) {
     EXPECT_EQ(LabelText(w->LabelRoleName), r.name);
     EXPECT_EQ(LabelText(w->LabelRoleLevel), r.level);
     EXPECT_EQ(w->LabelRoleTimeLimit->Visible, r.limit);
+    if (r.id == 101) {
+      Frames(2);
+      EXPECT_TRUE(DrawnApart(w, {"LabelRoleName", "LabelRoleLevel", "LabelRoleTimeLimit", "btnShare", "btnOpenEx"}));
+      SaveScreen("reward_box_role");
+    }
   }
 }
 
