@@ -23,6 +23,7 @@
 #include "platform/utf8.h"
 #include "screens/level_up/level_up_ui.h"
 #include "screens/level_up_stage.h"
+#include "screens/floor_detail/floor_detail.h"
 #include "song_screens.h"
 #include "support/scoped_state.h"
 #include "ui/button.h"
@@ -696,6 +697,13 @@ TEST_F(FloorStartTest, TheRulesMarkBlinksWhileTheHelpIsDue) {
   EXPECT_EQ(seen, (std::vector<bool>{true, true, false, false, false, true}));
   ASSERT_TRUE(Press("Button2"));
   EXPECT_FALSE(mark->Visible);
+  // The rules popup opens on the floor kind and marks the help seen.
+  ASSERT_NE(Screen()->rulesPopup, nullptr);
+  EXPECT_TRUE(Screen()->rulesPopup->Visible);
+  EXPECT_FALSE(Config()->FloorHelpPending);
+  Step(200, 3);
+  EXPECT_FALSE(mark->Visible) << "no more blinking";
+  Screen()->rulesPopup->Close();
 
   Config()->FloorHelpPending = false;
   EnterWithCover();
