@@ -6,6 +6,8 @@
 // rank panels close the file.
 #include <gtest/gtest.h>
 
+#include "data/error_ids.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ using GamePlay::PaPaGaming::PaPaSongItem;
 using GamePlay::PaPaGaming::SelectSongInfo;
 namespace StageId = GamePlay::StageId;
 
-constexpr int kBusy = PaPaSelectSongStage::kServerBusy;
+constexpr int kBusy = ErrorId::kServerBusy;
 
 std::string Text(int id) { return GamePlay::GameConfig::GetInstance()->GetTableText(id); }
 std::string ErrorText(int code) { return GamePlay::GameConfig::GetInstance()->GetErrorText(code); }
