@@ -6,13 +6,16 @@
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "app/native_alert.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/reward_box_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_526_562.h"
@@ -24,20 +27,14 @@ namespace GamePlay {
 
 namespace {
 
-constexpr int32_t kOpenAnswer = 313;
-constexpr int32_t kPriceAnswer = 381;
-constexpr int32_t kNoGold = 1008;
-constexpr int32_t kBoxGone = 1162;
 constexpr int32_t kNoGoldAlert = 35;
 constexpr int32_t kBoxGoneAlert = 41;
-constexpr int32_t kTextNeedGold = 156, kTextConfirm = 76, kTextCancel = 77, kTextOk = 87;
-constexpr int32_t kTextAskingAgain = 518;
 
 GameConfig* Config() { return GameConfig::GetInstance(); }
 
 void ShowNoGoldAlert() {
-  ShowConfirmAlert(kNoGoldAlert, "", Config()->GetTableText(kTextNeedGold), Config()->GetTableText(kTextConfirm),
-                   Config()->GetTableText(kTextCancel));
+  ShowConfirmAlert(kNoGoldAlert, "", Config()->GetTableText(TextId::kNotEnoughGold),
+                   Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
 }
 
 }  // namespace
@@ -45,7 +42,7 @@ void ShowNoGoldAlert() {
 // [SECTION] entry and leaving
 
 RewardBoxStage::RewardBoxStage(Game* game) : IStage(game) {
-  WantMessage(static_cast<int>(kSubMessageId));
+  WantMessage(MsgId::kSubMessage);
   ListenToEvents();
 }
 
@@ -80,8 +77,8 @@ void RewardBoxStage::Update(int elapsedMs) {
 void RewardBoxStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || record->head.msgId != kSubMessageId) return;
   if (game->GetCurrentStageId() != kStageId || boxType == kFriendsFloorBox) return;
-  if (record->subId == kPriceAnswer) OnPrice(*record);
-  else if (record->subId == kOpenAnswer) OnOpened(*record);
+  if (record->subId == SubId::kFetchBoxInfoResponse) OnPrice(*record);
+  else if (record->subId == SubId::kOpenFloorBoxResponse) OnOpened(*record);
 }
 
 void RewardBoxStage::OnPrice(const MessageRecord& record) {
@@ -90,7 +87,7 @@ void RewardBoxStage::OnPrice(const MessageRecord& record) {
     LB_LOG("RewardBoxStage::HanderMessage...a box price without its body is ignored");
     return;
   }
-  if (answer->result == kNoGold) {
+  if (answer->result == ErrorId::kNoGold) {
     ShowNoGoldAlert();
   } else if (answer->result == 0) {
     if (RewardBoxUIImpl* w = GetWindow()) w->ShowPricePrompt(static_cast<int32_t>(answer->boxValue));
@@ -115,13 +112,14 @@ void RewardBoxStage::OnOpened(const MessageRecord& record) {
     HideLoading();
     if (boxType == kVersusBox) {
       game->ChangeStage(StageId::kPvpScore);
-      ShowAlertWithId(0, "", Config()->GetErrorText(result), Config()->GetTableText(kTextOk));
+      ShowAlertWithId(0, "", Config()->GetErrorText(result), Config()->GetTableText(TextId::kBoxOk));
       return;
     }
     if (w) w->OnOpenFailed();
-    if (result == kBoxGone) {
-      ShowAlertWithId(kBoxGoneAlert, "", Config()->GetErrorText(kBoxGone), Config()->GetTableText(kTextOk));
-    } else if (result == kNoGold) {
+    if (result == ErrorId::kBoxOpenedAlready) {
+      ShowAlertWithId(kBoxGoneAlert, "", Config()->GetErrorText(ErrorId::kBoxOpenedAlready),
+                      Config()->GetTableText(TextId::kBoxOk));
+    } else if (result == ErrorId::kNoGold) {
       ShowNoGoldAlert();
     }
     return;
@@ -214,7 +212,7 @@ void RewardBoxStage::OnReconnectResult(int result) {
   if (result == kReconnectLoggedIn) {
     MessageManager::GetInstance()->SendOpenFloorBox(boxType);
     recon->AddResponseTimeout(kOpenTimeoutId, this, 0, kOpenTimeoutMs);
-    recon->ShowTimeoutBox(Config()->GetTableText(kTextAskingAgain));
+    recon->ShowTimeoutBox(Config()->GetTableText(TextId::kReconnectWait));
   } else if (result == kReconnectLoginRefused) {
     recon->CloseWaitBox();
   } else {

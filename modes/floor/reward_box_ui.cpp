@@ -10,6 +10,7 @@
 #include "app/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_helper.h"
@@ -19,6 +20,7 @@
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_codec.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/recon_process.h"
 #include "platform/log.h"
@@ -96,15 +98,16 @@ constexpr int32_t kUnusedType4 = 4, kVersusBox = 5, kUnusedType6 = 6, kFriendsFl
 
 constexpr int32_t kOpenTimeoutId = 2;
 constexpr float kOpenTimeoutMs = 6000.0f;
-constexpr int32_t kPriceQuery = 380;
 
 constexpr int kSoundOpened = 17;
 constexpr int kSoundReward = 18;
 constexpr int kSoundOpening = 20;
 
-constexpr int32_t kTextOpen = 1016, kTextContinue = 1017, kTextShare = 1027, kTextBack = 969;
-constexpr int32_t kTextPriceTitle = 182, kTextPrice = 556, kTextNewSong = 659;
-constexpr int32_t kTextYoursFor = 685, kTextDays = 508;
+constexpr int32_t kTextOpen = TextId::kBoxOpen, kTextContinue = TextId::kBoxContinue, kTextShare = TextId::kBoxShare;
+constexpr int32_t kTextBack = TextId::kBack;
+constexpr int32_t kTextPriceTitle = TextId::kBoxPriceTitle, kTextPrice = TextId::kBoxPrice;
+constexpr int32_t kTextNewSong = TextId::kBoxNewSong;
+constexpr int32_t kTextYoursFor = TextId::kBoxYoursFor, kTextDays = TextId::kDays;
 constexpr int32_t kShareBox = 106, kShareVersusBox = 107;
 
 constexpr uint8_t kAdditive = 1;
@@ -413,8 +416,12 @@ void RewardBoxUIImpl::ShowAmount(int32_t kind, int32_t id, int32_t amount) {
     MYUI::Picture* icon;
     int32_t text;
   };
-  const IconOf icons[] = {{kGold, PicGoldIcon, 657},      {kEnergy, PicEnergyIcon, 658}, {kExperience, PicExpIcon, 594},
-                          {kDiamonds, PictureDiamond, 862}, {kScore, PictureScore, 776},   {kItem, PicItemIcon, 0}};
+  const IconOf icons[] = {{kGold, PicGoldIcon, TextId::kBoxGold},
+                          {kEnergy, PicEnergyIcon, TextId::kBoxEnergy},
+                          {kExperience, PicExpIcon, TextId::kBoxExperience},
+                          {kDiamonds, PictureDiamond, TextId::kBoxDiamonds},
+                          {kScore, PictureScore, TextId::kBoxScore},
+                          {kItem, PicItemIcon, 0}};
   for (const IconOf& i : icons) Shown(i.icon, i.kind == kind);
   if (kind != kItem) {
     for (const IconOf& i : icons) {
@@ -702,7 +709,7 @@ void RewardBoxUIImpl::SendPriceQuery() {
   GamePlay::MessageManager* net = GamePlay::MessageManager::GetInstance();
   if (!net->m_bConnected) return;
   MessageRecord& request = net->PrepareRequest();
-  static_cast<FetchBoxInfoRequest*>(proto::PrepareBody(request, static_cast<int32_t>(kSubMessageId), kPriceQuery))
+  static_cast<FetchBoxInfoRequest*>(proto::PrepareBody(request, MsgId::kSubMessage, SubId::kFetchBoxInfoRequest))
       ->value = 1;
   net->SendMsg(request);
 }
@@ -718,7 +725,6 @@ void RewardBoxUIImpl::ShowPricePrompt(int32_t price) {
   params.iconId = MessageBoxParams::kNoIcon;
   // The text comes from a downloaded table: filled, never used as a format.
   params.content = lb::FormatText(Config()->GetTableText(kTextPrice), {price});
-  params.okText = Config()->GetTableTextW(MessageBoxParams::kOkTextId);
   params.handler = &OnPriceAnswered;
   GamePlay::MessageBoxStage* boxes = GamePlay::MessageBoxStage::GetInstance();
   if (MessageBoxUIImpl* box = boxes->GetWindow()) box->SetContent(params);

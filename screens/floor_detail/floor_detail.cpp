@@ -6,6 +6,7 @@
 
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/pic_download.h"
 #include "data/song_catalogue.h"
 #include "platform/log.h"
@@ -40,17 +41,18 @@ const MYUI::ControlBinding<FloorDetail> kBindings[] = {
 struct KindTexts {
   int32_t title, tips, tab1, tab2, firstLine, lines;
 };
+using namespace TextId;
 constexpr KindTexts kKinds[] = {
-    {501, 1038, 502, 503, 189, 8},   // floors
-    {582, 585, 583, 584, 586, 8},    // profile
-    {631, 0, 632, 0, 621, 8},        // PaPa ranks
-    {822, 0, 823, 0, 824, 6},        // survival
-    {1465, 0, 1466, 0, 1467, 8},     // map
-    {1504, 0, 1505, 0, 1506, 8},     // friends' floor invitations
-    {1593, 0, 1505, 0, 1586, 7},     // guild
+    {kRulesFloorTitle, kRulesFloorTips, kRulesFloorTab1, kRulesFloorTab2, kRulesFloorFirstLine, 8},
+    {kRulesProfileTitle, kRulesProfileTips, kRulesProfileTab1, kRulesProfileTab2, kRulesProfileFirstLine, 8},
+    {kRulesPaPaRankTitle, 0, kRulesPaPaRankTab1, 0, kRulesPaPaRankFirstLine, 8},
+    {kRulesSurvivalTitle, 0, kRulesSurvivalTab1, 0, kRulesSurvivalFirstLine, 6},
+    {kRulesMapTitle, 0, kRulesMapTab1, 0, kRulesMapFirstLine, 8},
+    {kRulesInviteTitle, 0, kRulesInviteTab1, 0, kRulesInviteFirstLine, 8},
+    {kRulesGuildTitle, 0, kRulesInviteTab1, 0, kRulesGuildFirstLine, 7},
 };
 // A short floor's rules replace the floor challenge's.
-constexpr int32_t kShortFloorFirstLine = 540;
+constexpr int32_t kShortFloorFirstLine = kRulesShortFloorFirstLine;
 constexpr int kTabSound = 7;
 constexpr int32_t kRulesTab = 1, kSongsTab = 2;
 
