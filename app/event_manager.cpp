@@ -18,6 +18,10 @@ void EventManager::SendEvent(int eventId, int param) {
   handlers_.ForEach([&](EventManagerHandler* h) { h->OnEventParam(eventId, param); });
 }
 
+void EventManager::SendEventRecord(int eventId, const void* record) {
+  handlers_.ForEach([&](EventManagerHandler* h) { h->OnEventRecord(eventId, record); });
+}
+
 void EventManager::Update() {
   size_t next = 0;
   for (;;) {

@@ -25,7 +25,7 @@ inline constexpr int kTablesLoaded = 5;
 inline constexpr int kTableDownloadFailed = 7;
 inline constexpr int kReachabilityChanged = 8;
 inline constexpr int kPlayerValue5Changed = 9;
-inline constexpr int kMatchScore = 10;          // sent, by the match score stage
+inline constexpr int kMatchScore = 10;          // sent with a record, by the match score stage
 inline constexpr int kItemBuyPressed = 11;
 inline constexpr int kStartPanelIn = 12;        // the play's start panel has slid in
 inline constexpr int kStartPanelOut = 13;       // and out again
@@ -43,7 +43,7 @@ inline constexpr int kGuildApplication = 37;
 inline constexpr int kNobleDataChanged = 38;
 inline constexpr int kNobleLevelEnded = 39;
 inline constexpr int kMembershipChanged = 40;
-inline constexpr int kStarManager = 41;         // sent, by the star manager
+inline constexpr int kStarManager = 41;         // sent with a record, by the star manager
 }  // namespace GameEvent
 
 class EventManagerHandler {
@@ -53,6 +53,10 @@ class EventManagerHandler {
   virtual void OnEvent(int eventId) { (void)eventId; }
   // An event sent at once with its parameter.
   virtual void OnEventParam(int eventId, int param) { (void)eventId; (void)param; }
+  // An event sent at once with a record that lives only during the call;
+  // each id names the record's type (10: a row of the score exchange table,
+  // 41: the body of a listed reward's answer).
+  virtual void OnEventRecord(int eventId, const void* record) { (void)eventId; (void)record; }
 };
 
 class EventManager {
@@ -69,6 +73,9 @@ class EventManager {
   void PostEvent(int eventId);
   // Main thread; every handler's OnEventParam runs before this returns.
   void SendEvent(int eventId, int param);
+  // Main thread; `record` must outlive only this call. A pointer does not
+  // fit the int parameter of SendEvent, hence its own road.
+  void SendEventRecord(int eventId, const void* record);
   // Main thread, once per frame: delivers every queued id, including the
   // ids posted while the delivery runs, each to every handler.
   void Update();

@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "app/game.h"
+#include "data/table_records.h"
 #include "modes/papa/papa_game_stage.h"
 #include "guild/guild_data_manager.h"
-#include "modes/floor/floor_detail.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/friends_floor_invite_manager.h"
 #include "modes/other/inner_race_manager.h"
@@ -115,10 +115,6 @@ void BootScreenLinks::ResetShareState(int32_t shareId) { ShareLog::GetInstance()
 void BootScreenLinks::OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) {
   ShareLog::GetInstance()->OpenShareBoard(shareId, handler, target);
 }
-MYUI::Window* BootScreenLinks::CreateFloorRules() { return FloorDetail::Create(); }
-void BootScreenLinks::ShowFloorRules(MYUI::Window* rules, int32_t kind) {
-  if (rules) static_cast<FloorDetailUIImpl*>(rules)->Show(kind);
-}
 void BootScreenLinks::ShowFriendsFloorInvite() { FriendsFloorInviteManager::GetInstance()->ShowInvitePopup(); }
 
 bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) {
@@ -185,6 +181,23 @@ void BootScreenLinks::ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) {
   LoaderOf(picture)->SetPictureById(picture, pictureId, "head", "RoleHead");
 }
 void BootScreenLinks::ResetRoleHead(MYUI::Picture* picture) { LoaderOf(picture)->Reset(); }
+void BootScreenLinks::ShowRolePicture(MYUI::Picture* picture, int32_t roleId) {
+  const int32_t pictureId = RoleDataManager::GetInstance()->GetRolePictureId(roleId);
+  LoaderOf(picture)->SetPictureById(picture, pictureId, "hd", "RoleHD");
+}
+bool BootScreenLinks::FindOwnedRoleName(int32_t roleId, std::string& name) {
+  const RoleDetailInfo* role = RoleDataManager::GetInstance()->FindRole(roleId);
+  if (role == nullptr) return false;
+  name = role->Name;
+  return true;
+}
+bool BootScreenLinks::FindTimeLimitRole(int32_t id, std::string& name, int32_t& level) {
+  const TimeLimitCharacterRow* row = RoleDataManager::GetInstance()->FindTimeLimitRoleRow(id);
+  if (row == nullptr) return false;
+  name = row->name.str();
+  level = row->level;
+  return true;
+}
 bool BootScreenLinks::IsEnergyReceiveOn() { return EnergyMonitor::GetInstance()->presentReceivingOn; }
 bool BootScreenLinks::VipSignsOn() { return LumoVIPManager::GetInstance()->VIPSignsOn(); }
 int32_t BootScreenLinks::GetOwnVipKind() { return LumoVIPManager::GetInstance()->GetOwnVIPKind(); }

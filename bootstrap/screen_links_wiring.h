@@ -63,6 +63,9 @@ class BootScreenLinks : public ScreenLinks {
   int32_t GetCurrentRoleLevel() override;
   void ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) override;
   void ResetRoleHead(MYUI::Picture* picture) override;
+  void ShowRolePicture(MYUI::Picture* picture, int32_t roleId) override;
+  bool FindOwnedRoleName(int32_t roleId, std::string& name) override;
+  bool FindTimeLimitRole(int32_t id, std::string& name, int32_t& level) override;
   bool IsEnergyReceiveOn() override;
   bool VipSignsOn() override;
   int32_t GetOwnVipKind() override;
@@ -76,8 +79,6 @@ class BootScreenLinks : public ScreenLinks {
   void SetSongSelectionKind(int32_t kind) override;
   void ResetShareState(int32_t shareId) override;
   void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) override;
-  MYUI::Window* CreateFloorRules() override;
-  void ShowFloorRules(MYUI::Window* rules, int32_t kind) override;
   void ShowFriendsFloorInvite() override;
 };
 

@@ -35,5 +35,7 @@ inline constexpr int32_t kMissingReports = 1185;
 // A match refused the play start (108) or the result (215).
 inline constexpr int32_t kMatchRefusedStart = 5059;
 inline constexpr int32_t kMatchRefusedResult = 5060;
+// A reward box (313) that was opened already.
+inline constexpr int32_t kBoxOpenedAlready = 1162;
 
 }  // namespace ErrorId

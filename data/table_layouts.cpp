@@ -31,7 +31,7 @@ namespace {
 // [SECTION] tables 0 to 20
 
 using R0 = FloorRewardRow;
-constexpr TableField kFields0[] = {Field<&R0::rewardId>(0), Field<&R0::f4>(4), Field<&R0::f5>(5)};
+constexpr TableField kFields0[] = {Field<&R0::rewardId>(0), Field<&R0::kind>(4), Field<&R0::amount>(5)};
 
 using R1 = FloorNodeRow;
 constexpr TableField kFields1[] = {Field<&R1::nodeId>(0), Field<&R1::goalKind>(4), Field<&R1::goalValue>(8),
@@ -160,8 +160,9 @@ constexpr TableField kFields21[] = {Field<&R21::roomId>(0),    Field<&R21::songK
                                     Field<&R21::skillsAllowed>(19), Field<&R21::minVersion>(20)};
 
 using R22 = ScoreExchangeRow;
-constexpr TableField kFields22[] = {Field<&R22::id>(0), Field<&R22::f4>(4), Field<&R22::b5>(5),
-                                    Field<&R22::minVersion>(17)};
+constexpr TableField kFields22[] = {Field<&R22::id>(0),       Field<&R22::kind>(4),
+                                    Field<&R22::rewardId>(5),  Field<&R22::amount>(9),
+                                    Field<&R22::scoreCost>(13), Field<&R22::minVersion>(17)};
 
 using R23 = SysParamRow;
 constexpr TableField kFields23[] = {Field<&R23::id>(0), Field<&R23::value>(4)};
@@ -185,8 +186,8 @@ constexpr TableField kFields27[] = {Field<&R27::id>(0),   Field<&R27::f4>(4),   
                                     Field<&R27::f13>(13), Field<&R27::f17>(17), Field<&R27::f18>(18)};
 
 using R28 = TimeLimitCharacterRow;
-constexpr TableField kFields28[] = {Field<&R28::id>(0), Field<&R28::f2>(2), Field<&R28::f4>(4),
-                                    Field<&R28::t6>(6, 22), Field<&R28::t28>(28, 256)};
+constexpr TableField kFields28[] = {Field<&R28::id>(0), Field<&R28::baseRoleId>(2), Field<&R28::level>(4),
+                                    Field<&R28::t6>(6, 22), Field<&R28::name>(28, 256)};
 
 using R29 = LuckyTurntableRewardRow;
 constexpr TableField kFields29[] = {Field<&R29::id>(0), Field<&R29::f4>(4),   Field<&R29::f5>(5),

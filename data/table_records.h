@@ -73,8 +73,8 @@ using TableBytes = std::array<uint8_t, N>;
 struct FloorRewardRow {
   static constexpr int32_t kTable = 0;
   int32_t rewardId;
-  uint8_t f4;
-  int32_t f5;
+  uint8_t kind;  // a reward kind of the reward box (1 gold ... 11 score)
+  int32_t amount;
 };
 
 struct FloorNodeRow {
@@ -275,8 +275,10 @@ struct RoomRow {
 struct ScoreExchangeRow {
   static constexpr int32_t kTable = 22;
   int32_t id;
-  uint8_t f4;
-  TableBytes<12> b5;
+  uint8_t kind;      // a reward kind of the reward box (3, 8, 9, 10)
+  int32_t rewardId;  // the song or role given
+  int32_t amount;    // days of a time-limited reward
+  int32_t scoreCost;
   int32_t minVersion;
 };
 
@@ -322,8 +324,10 @@ struct ScoreBuyRow {
 struct TimeLimitCharacterRow {
   static constexpr int32_t kTable = 28;
   uint16_t id;
-  uint16_t f2, f4;
-  RowText t6, t28;
+  uint16_t baseRoleId;  // a key of table 24
+  uint16_t level;
+  RowText t6;
+  RowText name;
 };
 
 struct LuckyTurntableRewardRow {

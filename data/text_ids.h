@@ -22,6 +22,8 @@
 // [SECTION] The floor start
 // [SECTION] The level-up popup
 // [SECTION] Versus: the room list and a match
+// [SECTION] The reward box
+// [SECTION] The rules popup
 #pragma once
 
 #include <cstdint>
@@ -390,5 +392,55 @@ inline constexpr int32_t kVersusLost = 795;
 inline constexpr int32_t kVersusDraw = 796;
 inline constexpr int32_t kVersusNoOpponent = 871;
 inline constexpr int32_t kVersusContinue = 1045;
+// [SECTION] The reward box
+
+inline constexpr int32_t kBoxOpen = 1016;
+inline constexpr int32_t kBoxContinue = 1017;
+inline constexpr int32_t kBoxShare = 1027;
+// The price of a points box not yet full: title, and a text that takes the
+// price.
+inline constexpr int32_t kBoxPriceTitle = 182;
+inline constexpr int32_t kBoxPrice = 556;
+// The amounts a box gives, each followed by "+amount".
+inline constexpr int32_t kBoxGold = 657;
+inline constexpr int32_t kBoxEnergy = 658;
+inline constexpr int32_t kBoxExperience = kRoleExperienceBonus;
+inline constexpr int32_t kBoxDiamonds = 862;
+inline constexpr int32_t kBoxScore = 776;
+// A song given: "New song: " and its name; a time-limited reward's "Yours
+// for N days".
+inline constexpr int32_t kBoxNewSong = 659;
+inline constexpr int32_t kBoxYoursFor = 685;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The rules popup
+
+// Each kind's title, tips, tab captions and first rule line; the lines
+// follow in order.
+inline constexpr int32_t kRulesFloorTitle = 501;
+inline constexpr int32_t kRulesFloorTips = 1038;
+inline constexpr int32_t kRulesFloorTab1 = 502;
+inline constexpr int32_t kRulesFloorTab2 = 503;
+inline constexpr int32_t kRulesFloorFirstLine = 189;
+inline constexpr int32_t kRulesShortFloorFirstLine = 540;
+inline constexpr int32_t kRulesProfileTitle = 582;
+inline constexpr int32_t kRulesProfileTab1 = 583;
+inline constexpr int32_t kRulesProfileTab2 = 584;
+inline constexpr int32_t kRulesProfileTips = 585;
+inline constexpr int32_t kRulesProfileFirstLine = 586;
+inline constexpr int32_t kRulesPaPaRankTitle = 631;
+inline constexpr int32_t kRulesPaPaRankTab1 = 632;
+inline constexpr int32_t kRulesPaPaRankFirstLine = 621;
+inline constexpr int32_t kRulesSurvivalTitle = 822;
+inline constexpr int32_t kRulesSurvivalTab1 = 823;
+inline constexpr int32_t kRulesSurvivalFirstLine = 824;
+inline constexpr int32_t kRulesMapTitle = 1465;
+inline constexpr int32_t kRulesMapTab1 = 1466;
+inline constexpr int32_t kRulesMapFirstLine = 1467;
+inline constexpr int32_t kRulesInviteTitle = 1504;
+inline constexpr int32_t kRulesInviteTab1 = 1505;
+inline constexpr int32_t kRulesInviteFirstLine = 1506;
+inline constexpr int32_t kRulesGuildTitle = 1593;
+inline constexpr int32_t kRulesGuildFirstLine = 1586;
 
 }  // namespace TextId

@@ -1,5 +1,6 @@
 #include "social/role_data_manager.h"
 
+#include "data/table_reader.h"
 #include "platform/utf8.h"
 
 namespace GamePlay {
@@ -25,6 +26,15 @@ std::vector<int32_t> RoleDataManager::GetPropertyTypes(int32_t group) const {
   current_->GetProperties(props, group);
   for (const RolePropertyInfo* p : props) types.push_back(p->Type);
   return types;
+}
+
+const RoleDetailInfo* RoleDataManager::FindRole(int32_t roleId) const {
+  return current_ && current_->RoleId == roleId ? current_.get() : nullptr;
+}
+
+const TimeLimitCharacterRow* RoleDataManager::FindTimeLimitRoleRow(int32_t id) const {
+  const TableReader* tables = TableReader::GetInstance();
+  return tables ? tables->Find<TimeLimitCharacterRow>(id) : nullptr;
 }
 
 }  // namespace GamePlay

@@ -12,6 +12,8 @@
 
 namespace GamePlay {
 
+struct TimeLimitCharacterRow;
+
 class RoleDataManager : public PlayRoleView, public IconRoleView {
  public:
   static RoleDataManager* GetInstance();
@@ -28,6 +30,11 @@ class RoleDataManager : public PlayRoleView, public IconRoleView {
   void SetCurrentRole(std::unique_ptr<RoleDetailInfo> role) { current_ = std::move(role); }
   // The current role's level; 0 without a current role.
   int32_t GetCurrentRoleLevel() const { return 0; }
+  // An owned role by its id, or null. Only the current role is known until
+  // the role list is read from the server.
+  const RoleDetailInfo* FindRole(int32_t roleId) const;
+  // The time-limited role of that id (table 28), or null.
+  const TimeLimitCharacterRow* FindTimeLimitRoleRow(int32_t id) const;
 
   // The icons' view of the roles: none owned, and no picture ids until the
   // character table is read.

@@ -13,7 +13,7 @@
 #include "engine/flash_display.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
-#include "modes/floor/floor_detail.h"
+#include "screens/floor_detail/floor_detail.h"
 #include "modes/floor/floor_start.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -67,7 +67,6 @@ constexpr int32_t kTextDifficulty[3] = {TextId::kEasy, TextId::kNormal, TextId::
 constexpr int32_t kBoxFirstAlert = 3;
 constexpr int32_t kEnergyAlert = 8;
 constexpr int32_t kNameWidth = 170;
-constexpr int32_t kRulesKindFloor = 0;
 constexpr int32_t kGoldExchangeTab = 2;
 constexpr int kSoundStart = 8;
 constexpr int kSoundArrived = 5;
@@ -467,7 +466,7 @@ void FloorStartImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   } else if (s == Button2) {
     ScreenKit::PlayButtonSound();
     if (rulesPopup == nullptr) rulesPopup = static_cast<FloorDetailUIImpl*>(FloorDetail::Create());
-    if (rulesPopup) rulesPopup->Show(kRulesKindFloor);
+    if (rulesPopup) rulesPopup->Show(FloorDetailUIImpl::kFloors);
     SetShown(PictureSfxHide, false);
   } else if (s == btnLumoVip || s == mpicLumoVip) {
     Links().ShowVipUI();
@@ -477,7 +476,7 @@ void FloorStartImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 // [SECTION] leaving
 
 void FloorStartImpl::Close() {
-  if (rulesPopup && rulesPopup->Visible) rulesPopup->SetVisible(false);
+  if (rulesPopup) rulesPopup->Close();
   PlayerDataUpdater::GetInstance()->ClearPendingAmount();
   if (buyGold && buyGold->Visible) buyGold->SetVisible(false);
   if (energyBoard) {

@@ -80,12 +80,16 @@ void ScreenLinks::OpenBuyGold(MYUI::Window*, int32_t) { lb::LogUnwired("ScreenLi
 void ScreenLinks::SetSongSelectionKind(int32_t) { lb::LogUnwired("ScreenLinks::SetSongSelectionKind"); }
 void ScreenLinks::ResetShareState(int32_t) { lb::LogUnwired("ScreenLinks::ResetShareState"); }
 void ScreenLinks::OpenShareBoard(int32_t, IShareHandler*, int32_t) { lb::LogUnwired("ScreenLinks::OpenShareBoard"); }
-MYUI::Window* ScreenLinks::CreateFloorRules() {
-  lb::LogUnwired("ScreenLinks::CreateFloorRules");
-  return nullptr;
-}
-void ScreenLinks::ShowFloorRules(MYUI::Window*, int32_t) { lb::LogUnwired("ScreenLinks::ShowFloorRules"); }
 void ScreenLinks::ShowFriendsFloorInvite() { lb::LogUnwired("ScreenLinks::ShowFriendsFloorInvite"); }
+void ScreenLinks::ShowRolePicture(MYUI::Picture*, int32_t) { lb::LogUnwired("ScreenLinks::ShowRolePicture"); }
+bool ScreenLinks::FindOwnedRoleName(int32_t, std::string&) {
+  lb::LogUnwired("ScreenLinks::FindOwnedRoleName");
+  return false;
+}
+bool ScreenLinks::FindTimeLimitRole(int32_t, std::string&, int32_t&) {
+  lb::LogUnwired("ScreenLinks::FindTimeLimitRole");
+  return false;
+}
 void ScreenLinks::ShowBuyEnergy() { lb::LogUnwired("ScreenLinks::ShowBuyEnergy"); }
 void ScreenLinks::RefreshActiveLoginPopup() { lb::LogUnwired("ScreenLinks::RefreshActiveLoginPopup"); }
 void ScreenLinks::ClearShareRecords() { lb::LogUnwired("ScreenLinks::ClearShareRecords"); }

@@ -170,18 +170,24 @@ class ScreenLinks {
   // gameplay/play/play_context.h).
   virtual void SetSongSelectionKind(int32_t kind);
 
-  // [SECTION] The map: its share board, the floors' rules popup and the
-  // friends' floor invitations
+  // [SECTION] The map and the reward box: share boards and the friends'
+  // floor invitations
   // Forgets that the id was shared, so its button may show again.
   virtual void ResetShareState(int32_t shareId);
   // The share board for `handler`'s screen (target -1: the player chooses).
   virtual void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target);
-  // The floors' rules popup, made hidden; the caller keeps it. Show fills it
-  // for a kind (4: the map) and shows it.
-  virtual MYUI::Window* CreateFloorRules();
-  virtual void ShowFloorRules(MYUI::Window* rules, int32_t kind);
   // The friends' floor invitation popup, asking for the first friends.
   virtual void ShowFriendsFloorInvite();
+
+  // [SECTION] Roles a reward box gives
+  // A role's large picture in `picture` through a loader kept for that
+  // control (fetched when missing); a role without a picture shows none.
+  virtual void ShowRolePicture(MYUI::Picture* picture, int32_t roleId);
+  // The name of an owned role; false when the player does not own it.
+  virtual bool FindOwnedRoleName(int32_t roleId, std::string& name);
+  // The name and level of a time-limited role (table 28); false without
+  // its row.
+  virtual bool FindTimeLimitRole(int32_t id, std::string& name, int32_t& level);
 };
 
 // Not owned; null restores the defaults.

@@ -17,6 +17,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/floor_detail/floor_detail.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -380,9 +381,8 @@ void MapUIImpl::OnStepClicked(int32_t step) {
 }
 
 void MapUIImpl::ShowHelp() {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  if (helpPopup_ == nullptr) helpPopup_ = links.CreateFloorRules();
-  links.ShowFloorRules(helpPopup_, kHelpKind);
+  if (helpPopup_ == nullptr) helpPopup_ = static_cast<FloorDetailUIImpl*>(FloorDetail::Create());
+  if (helpPopup_) helpPopup_->Show(kHelpKind);
 }
 
 // [SECTION] The step message

@@ -29,6 +29,7 @@ class ScrollPanel;
 }  // namespace MYUI
 
 struct MapEntryInfo;
+class FloorDetailUIImpl;
 
 // Layout class of "Tap/Map.uilayout".
 class MapUI : public MYUI::FixedWindow {
@@ -136,14 +137,14 @@ class MapUIImpl : public MapUI, public GamePlay::IShareHandler {
   int32_t ShownStepCount() const { return shownStepCount_; }
   int32_t LastLitDot() const { return lastLitDot_; }
   int32_t TargetDot() const { return targetDot_; }
-  MYUI::Window* HelpPopup() const { return helpPopup_; }
+  FloorDetailUIImpl* HelpPopup() const { return helpPopup_; }
 
  private:
   // Hides the controls that must not be on a shared picture, or shows them
   // again; stops at the first the layout lacks.
   void SetShareControlsShown(bool shown, bool withHelp);
 
-  MYUI::Window* helpPopup_ = nullptr;
+  FloorDetailUIImpl* helpPopup_ = nullptr;
   int32_t shownStepCount_ = 0;
   int32_t lastLitDot_ = 0;
   int32_t targetDot_ = 0;

@@ -61,3 +61,36 @@ TEST(FloorRoad, TheFloorsButtonPassAndStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FloorRoad, TheWaitingBoxOpensAndTheRulesShow) {
+  lbtest::LocalServerProcess server({"--dump", "--floor-start", "6:box"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const auto shots = {"reward_box_closed.png", "reward_box_open.png", "floor_rules.png"};
+  for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
+  const std::string script = scripts.Write(
+      "box.script",
+      "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+      "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\npress btnGotoChestOpen 5000\nwait-stage 24 5000\n"
+      "wait 1000\nscreenshot " +
+          ScreenPath("reward_box_closed.png") + "\npress btnOpen\nwait 4000\nscreenshot " +
+          ScreenPath("reward_box_open.png") + "\npress btnOpen 5000\nwait-stage 16 5000\nwait 2500\npress Button2\n" +
+          "wait 1500\nscreenshot " + ScreenPath("floor_rules.png") + "\npress btnClose\nwait 500\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "box-opener", "--script", script}, server.GamePort(), server.NotifyPort(),
+                           server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 180000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), dump = server.Output();
+  for (const char* step : {"Game::ChangeStage 16 -> 24", "Game::ChangeStage 24 -> 16"})
+    EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
+  EXPECT_TRUE(Has(out, "Receive==MsgID_OpenFloorBox_Response")) << out;
+  EXPECT_TRUE(Has(dump, "localserver: box 0 opened: row 0, kind 1, value 50")) << dump;
+  // The box no longer waits: the floor fetched again says so.
+  EXPECT_TRUE(Has(dump.substr(dump.find("box 0 opened")), "localserver: floor 6 (node 1006, song 2, key 8)\n"))
+      << dump;
+  for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
+}
+
+}  // namespace

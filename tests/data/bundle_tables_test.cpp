@@ -78,7 +78,9 @@ TEST(TablePackTest, RefusesCellsThatDoNotFit) {
       {kTableText, {"5x", "a"}, "row 1, column 1: not an integer of 4 bytes: 5x"},
       {kTableText, {"5"}, "row 1, column 2: expected 2 cells, found 1"},
       {kTableArea, {"65536", "a", "0"}, "row 1, column 1: not an integer of 2 bytes: 65536"},
-      {kTableScoreExchange, {"1", "2", "0A0", "0"}, "row 1, column 3: bytes need an even number of hex digits, at most 24"},
+      {kTableBuyNew,
+       {"1", "1", "2", "Guard", "0A0", "", "2", "00"},
+       "row 1, column 5: bytes need an even number of hex digits, at most 32"},
   };
   for (const Case& c : cases) {
     std::string out, error;

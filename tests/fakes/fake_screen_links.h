@@ -70,19 +70,6 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
     calls.push_back("OpenShareBoard " + std::to_string(shareId) + " " + std::to_string(target));
     shareHandler = handler;
   }
-  // A plain hidden popup stands for the floors' rules popup.
-  MYUI::Window* CreateFloorRules() override {
-    auto* w = new MYUI::PopupWindow();
-    w->name = "FloorDetail";
-    if (MYUI::UIManager* root = MYUI::UIManager::GetInstance()) root->AddChild(w, 1);
-    w->SetVisible(false);
-    ++floorRulesCreated;
-    return w;
-  }
-  void ShowFloorRules(MYUI::Window* rules, int32_t kind) override {
-    calls.push_back("ShowFloorRules " + std::to_string(kind));
-    if (rules) rules->SetVisible(true);
-  }
   void ShowFriendsFloorInvite() override { calls.push_back("ShowFriendsFloorInvite"); }
 
   bool ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) override { return hasRole; }
@@ -115,6 +102,22 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
     calls.push_back("ShowRoleHead " + std::to_string(pictureId));
   }
   void ResetRoleHead(MYUI::Picture*) override { calls.push_back("ResetRoleHead"); }
+  void ShowRolePicture(MYUI::Picture*, int32_t roleId) override {
+    calls.push_back("ShowRolePicture " + std::to_string(roleId));
+  }
+  bool FindOwnedRoleName(int32_t roleId, std::string& name) override {
+    auto it = ownedRoles.find(roleId);
+    if (it == ownedRoles.end()) return false;
+    name = it->second;
+    return true;
+  }
+  bool FindTimeLimitRole(int32_t id, std::string& name, int32_t& level) override {
+    auto it = timeLimitRoles.find(id);
+    if (it == timeLimitRoles.end()) return false;
+    name = it->second.first;
+    level = it->second.second;
+    return true;
+  }
   bool IsEnergyReceiveOn() override { return receiveOn; }
   bool VipSignsOn() override { return vipSigns; }
   int32_t GetOwnVipKind() override { return ownVip; }
@@ -172,7 +175,9 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   std::map<int32_t, int32_t> ownedItems;
   std::map<int32_t, int32_t> ticketsByType;
   GamePlay::IShareHandler* shareHandler = nullptr;
-  int floorRulesCreated = 0;
+  std::map<int32_t, std::string> ownedRoles;
+  // Time-limited roles: name and level by id.
+  std::map<int32_t, std::pair<std::string, int32_t>> timeLimitRoles;
 };
 
 }  // namespace lbtest

@@ -83,6 +83,26 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Body<FetchFloorInfoResponse>()->floorToken, 11u);
     EXPECT_EQ(info->Body<FetchFloorInfoResponse>()->flag, 1);
+    // The waiting box opens with floor.txt's rewards in turn, the first
+    // gold; then it no longer waits and a second opening finds it gone.
+    client.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 0;
+    auto opened = client.Answer(313);
+    ASSERT_NE(opened, nullptr);
+    const auto* reward = opened->Body<OpenFloorBoxResponse>();
+    EXPECT_EQ(reward->result, 0);
+    EXPECT_EQ(reward->rewardId, 0u);
+    EXPECT_EQ(reward->kind, 1) << "gold";
+    EXPECT_EQ(reward->value1, 50u);
+    EXPECT_EQ(FloorInfo(client)->Body<FetchFloorInfoResponse>()->flag, 0);
+    client.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 0;
+    EXPECT_EQ(client.Answer(313)->Body<OpenFloorBoxResponse>()->result, 1162);
+    // A short floor's box opens with the next reward: a row and its drawn id.
+    client.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 1;
+    reward = client.Answer(313)->Body<OpenFloorBoxResponse>();
+    EXPECT_EQ(reward->rewardId, 5u);
+    EXPECT_EQ(reward->value2, 1001u);
+    client.Ask<FetchBoxInfoRequest>(300, 380).value = 1;
+    EXPECT_EQ(client.Answer(381)->Body<FetchBoxInfoResponse>()->boxValue, 30u);
   }
   for (const char* bad : {"0", "x", "5:chest", "-3"}) {
     lbtest::LocalServerProcess server({"--floor-start", bad});
@@ -98,6 +118,9 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
       {"start 3 chest", "start takes a floor"},
       {"pass 1 -5 0", "pass wants a count, an amount and a kind"},
       {"tower 9", "unknown line"},
+      {"reward row 0 5", "reward row wants a row id other than 0"},
+      {"reward chest 1", "reward is"},
+      {"boxprice -1", "boxprice wants a price"},
   };
   for (const auto& l : lines) {
     lbtest::TempDir data;

@@ -17,6 +17,8 @@
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/floor/floor_start_ui.h"
+#include "modes/floor/reward_box_ui.h"
+#include "screens/floor_detail/floor_detail.h"
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/setting.h"
 #include "screens/message_box/message_box.h"
@@ -66,6 +68,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"Loading", &Unbound<LoadingUI>},
       {"NotBuilt", &Unbound<NotBuilt>},
       {"FloorStart", &Unbound<FloorStartUI>},
+      {"FloorRewardBox", &Unbound<FloorRewardBoxUI>},
+      {"FloorDetail", &Unbound<FloorDetail>},
       {"Map", &Unbound<MapUI>},
       {"Test", &Unbound<::Test>},
       {"LevelUp", &Unbound<LevelUpUI>},

@@ -23,6 +23,7 @@
 #include "platform/utf8.h"
 #include "screens/level_up/level_up_ui.h"
 #include "screens/level_up_stage.h"
+#include "screens/floor_detail/floor_detail.h"
 #include "song_screens.h"
 #include "support/scoped_state.h"
 #include "ui/button.h"
@@ -377,16 +378,12 @@ TEST_F(FloorStartTest, AWaitingBoxComesBeforeStartAndPass) {
     EXPECT_EQ(links.energy, 5);
     NativeAlert::ResetForTesting();
   }
-  // The box button itself, and the box stage's way back (its screen is
-  // not built): the floor start asks the server again.
+  // The box button itself opens the floor box.
   stage->shortFloorId = 0;
   EnterWithCover(11, 1, 1, true);
   ASSERT_TRUE(Press("btnGotoChestOpen"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kRewardBox);
-  ClearRecords();
-  box->Update(16);
-  EXPECT_EQ(game->GetCurrentStageId(), FloorStart::kStageId);
-  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{308}));
+  EXPECT_EQ(box->boxType, 0);
 }
 
 // [SECTION] start
@@ -700,6 +697,13 @@ TEST_F(FloorStartTest, TheRulesMarkBlinksWhileTheHelpIsDue) {
   EXPECT_EQ(seen, (std::vector<bool>{true, true, false, false, false, true}));
   ASSERT_TRUE(Press("Button2"));
   EXPECT_FALSE(mark->Visible);
+  // The rules popup opens on the floor kind and marks the help seen.
+  ASSERT_NE(Screen()->rulesPopup, nullptr);
+  EXPECT_TRUE(Screen()->rulesPopup->Visible);
+  EXPECT_FALSE(Config()->FloorHelpPending);
+  Step(200, 3);
+  EXPECT_FALSE(mark->Visible) << "no more blinking";
+  Screen()->rulesPopup->Close();
 
   Config()->FloorHelpPending = false;
   EnterWithCover();

@@ -14,6 +14,7 @@
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "net/protocol/subs_488_525.h"
+#include "screens/floor_detail/floor_detail.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/map/map_ui.h"
 #include "screens/map_stage.h"
@@ -440,10 +441,16 @@ TEST_F(MapTest, ALockedStepShowsItsRequirementAndHostileTextsShowAsWritten) {
 TEST_F(MapTest, ButtonsLeadOnAndTheShareBoardHidesTheControls) {
   MapUIImpl* w = Enter();
   ASSERT_TRUE(Press("PicMapHelp"));
+  FloorDetailUIImpl* help = w->HelpPopup();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->Visible);
+  EXPECT_EQ(help->kind, FloorDetailUIImpl::kMap);
+  EXPECT_EQ(help->lblTitle->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(1465));
+  ASSERT_TRUE(Press("btnClose"));
+  EXPECT_FALSE(help->Visible);
   ASSERT_TRUE(Press("PicMapHelp"));
-  EXPECT_EQ(links.floorRulesCreated, 1);
-  EXPECT_EQ(w->HelpPopup()->Visible, true);
-  w->HelpPopup()->SetVisible(false);
+  EXPECT_EQ(w->HelpPopup(), help) << "kept for the next press";
+  help->SetVisible(false);
   Frames(1);
 
   ASSERT_TRUE(Press("BtnStrut"));

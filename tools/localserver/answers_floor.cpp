@@ -4,7 +4,9 @@
 // player (by open id) has a tower of their own: the floor they stand on
 // and whether a box waits; a pass goes one floor up, and arriving at
 // floor 6, 11, 16 ... leaves a box waiting. Short floors are not served:
-// a 308 or 326 that names one is answered 1175 (closed).
+// a 308 or 326 that names one is answered 1175 (closed). The waiting box
+// opens (312 -> 313) with the next of the file's rewards, in turn; the
+// price of a points box (380 -> 381) is the file's too.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -21,6 +23,16 @@ namespace {
 
 constexpr uint16_t kShortFloorClosed = 1175;
 constexpr int32_t kBoxEvery = 5;
+constexpr uint16_t kBoxGone = 1162;
+
+// A reward as 313 carries it: a floor-reward row with its drawn id, or a
+// raw kind and value (row 0).
+struct Reward {
+  int32_t rowId = 0;
+  int32_t drawnId = 0;
+  uint8_t kind = 0;
+  int32_t value = 0;
+};
 
 struct Node {
   int32_t nodeId = 0;
@@ -41,6 +53,9 @@ struct FloorData {
   uint16_t passCount = 0;
   int32_t passAmount = 100;
   uint8_t passKind = 0;
+  std::vector<Reward> rewards;
+  size_t nextReward = 0;
+  int32_t boxPrice = 30;
   std::map<std::string, Tower> towers;  // by open id
 };
 
@@ -141,8 +156,42 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   }
 }
 
+// The waiting box opens; a floor box that does not wait is gone (1162).
+// Node and points boxes of the short floors open as they are asked.
+void AnswerOpenBox(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<OpenFloorBoxRequest>();
+  MessageRecord a = Sub(req, 313);
+  OpenFloorBoxResponse& r = a.SetBody<OpenFloorBoxResponse>();
+  Tower& tower = TowerOf(req);
+  const bool floorBox = ask == nullptr || ask->boxIndex == 0;
+  if (floorBox && !tower.box) {
+    r.result = kBoxGone;
+    std::printf("localserver: no box waits on floor %d\n", tower.floor);
+    Reply(ctx, a);
+    return;
+  }
+  FloorData& d = Data();
+  Reward reward{0, 0, 1, 50};
+  if (!d.rewards.empty()) reward = d.rewards[d.nextReward++ % d.rewards.size()];
+  if (ctx.resultCode <= 0) tower.box = false;
+  r.rewardId = static_cast<uint32_t>(reward.rowId);
+  r.kind = reward.kind;
+  r.value1 = static_cast<uint32_t>(reward.value);
+  r.value2 = static_cast<uint32_t>(reward.drawnId);
+  std::printf("localserver: box %u opened: row %d, kind %u, value %d, id %d\n", ask ? ask->boxIndex : 0,
+              reward.rowId, reward.kind, reward.value, reward.drawnId);
+  Reply(ctx, a);
+}
+
+void AnswerBoxPrice(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 381);
+  a.SetBody<FetchBoxInfoResponse>().boxValue = static_cast<uint32_t>(Data().boxPrice);
+  Reply(ctx, a);
+}
+
 // Lines: "node <floor> <node id> <song id> <key>", "start <floor> [box]",
-// "pass <count> <amount> <kind>".
+// "pass <count> <amount> <kind>", "reward row <row id> <drawn id>",
+// "reward kind <kind> <value>", "boxprice <price>".
 bool LoadFloors(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
@@ -166,6 +215,22 @@ bool LoadFloors(const std::string& path, bool* missing) {
             d.startFloor = floor;
             d.startBox = box == "box";
           }
+        } else if (kind == "reward") {
+          std::string how;
+          Reward r;
+          s >> how;
+          if (how == "row") {
+            if (!ReadNumber(s, r.rowId) || r.rowId == 0 || !ReadNumber(s, r.drawnId))
+              return Refuse(why, "reward row wants a row id other than 0 and a drawn id");
+          } else if (how == "kind") {
+            if (!ReadNumber(s, r.kind) || !ReadNumber(s, r.value))
+              return Refuse(why, "reward kind wants a kind and a value");
+          } else {
+            return Refuse(why, "reward is \"row <row id> <drawn id>\" or \"kind <kind> <value>\"");
+          }
+          d.rewards.push_back(r);
+        } else if (kind == "boxprice") {
+          if (!ReadNumber(s, d.boxPrice)) return Refuse(why, "boxprice wants a price");
         } else if (kind == "pass") {
           if (!ReadNumber(s, d.passCount) || !ReadNumber(s, d.passAmount) || !ReadNumber(s, d.passKind))
             return Refuse(why, "pass wants a count, an amount and a kind");
@@ -194,6 +259,8 @@ bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(308, &AnswerFloorInfo);
   table.AddSub(377, &AnswerPassOffer);
   table.AddSub(326, &AnswerPass);
+  table.AddSub(312, &AnswerOpenBox);
+  table.AddSub(380, &AnswerBoxPrice);
   return true;
 }
 
