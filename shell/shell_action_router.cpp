@@ -28,7 +28,7 @@ bool IsWebAddress(const std::string& url) {
 }
 
 void ToKeySongs(int keyMode) {
-  PaPaGaming::SelectSongInfo::GetInstance()->songKind = 1;
+  PaPaGaming::SelectSongInfo::GetInstance()->source = 1;
   SongChart::GetInstance()->keyMode = keyMode;
   Go(StageId::kSelectSong);
 }
@@ -61,7 +61,7 @@ void ShellActionRouter::DoAction(int type, const std::string& url) {
         ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(1166), TableText(74));
         return;
       }
-      PaPaGaming::SelectSongInfo::GetInstance()->songKind = 1;
+      PaPaGaming::SelectSongInfo::GetInstance()->source = 1;
       if (floor != nullptr) {
         floor->shortFloorId = 0;
         floor->fetchOnEnter = true;

@@ -83,7 +83,7 @@ void PaPaSelectSongStage::Enter() {
     return;
   }
   SelectSongInfo* selection = SelectSongInfo::GetInstance();
-  selection->songKind = kGamePaPa;
+  selection->source = kGamePaPa;
   if (window == nullptr) {
     window = PaPaSelectSong::Create();
     // The selection is made at start-up, before the tables are read, and a
@@ -98,8 +98,8 @@ void PaPaSelectSongStage::Enter() {
     refresh = false;
   }
   if (screen) screen->Show();
-  RequestSongRanks();
-  RequestChampion();
+  RequestSongRecords();
+  SendChampionQuery();
   SoundManager::GetInstance()->PlaySound(SoundManager::kMenuMusic);
 }
 
@@ -111,9 +111,9 @@ void PaPaSelectSongStage::Update(int elapsedMs) {
   if (PaPaSelectSongUIImpl* screen = GetWindow()) screen->Update(elapsedMs);
 }
 
-void PaPaSelectSongStage::RequestSongRanks() {
+bool PaPaSelectSongStage::RequestSongRecords() {
   MessageManager* manager = MessageManager::GetInstance();
-  if (!manager->m_bConnected) return;
+  if (!manager->m_bConnected) return false;
   const PaPaSelectSongUIImpl* screen = GetWindow();
   const std::vector<PaPaSongItem>& list = SelectSongInfo::GetInstance()->songList;
   const size_t listed = std::min(list.size(), static_cast<size_t>(std::max(screen ? screen->GetListedCount() : 0, 0)));
@@ -126,21 +126,24 @@ void PaPaSelectSongStage::RequestSongRanks() {
     pair.difficulty = item.row->difficulty;
     songs.push_back(pair);
   }
-  if (songs.empty()) return;
+  if (songs.empty()) return false;
   MessageRecord& r = manager->PrepareRequest();
   auto& body =
       *static_cast<FetchPaPaRecordsRequest*>(proto::PrepareBody(r, static_cast<int32_t>(kSubMessageId), kRecordsRequest));
   body.songCount = static_cast<int32_t>(songs.size());
   body.songs = std::move(songs);
   manager->SendMsg(r);
+  ShowLoading();
+  return true;
 }
 
-void PaPaSelectSongStage::RequestChampion() {
+void PaPaSelectSongStage::SendChampionQuery() {
   MessageManager* manager = MessageManager::GetInstance();
   if (!manager->m_bConnected) return;
   MessageRecord& r = manager->PrepareRequest();
   proto::PrepareBody(r, static_cast<int32_t>(kSubMessageId), kChampionRequest);
   manager->SendMsg(r);
+  ShowLoading();
 }
 
 void PaPaSelectSongStage::HanderMessage(const MessageRecord* record) {
@@ -211,7 +214,7 @@ void PaPaSelectSongStage::OnChampionAnswer(const MessageRecord& record) {
   if (answer == nullptr) return;
   HideLoading();
   if (answer->result == kServerBusy) {
-    if (SpendRetry(championRetries) && GetLoginPlatform() != kPlatformGuest) RequestChampion();
+    if (SpendRetry(championRetries) && GetLoginPlatform() != kPlatformGuest) SendChampionQuery();
     return;
   }
   championRetries = kRetries;
@@ -229,7 +232,7 @@ void PaPaSelectSongStage::OnRecordsAnswer(const MessageRecord& record) {
   if (answer == nullptr) return;
   HideLoading();
   if (answer->result == kServerBusy) {
-    if (SpendRetry(songRanksRetries)) RequestSongRanks();
+    if (SpendRetry(songRanksRetries)) RequestSongRecords();
     return;
   }
   songRanksRetries = kRetries;

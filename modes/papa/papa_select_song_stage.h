@@ -32,10 +32,11 @@ class PaPaSelectSongStage : public IStage {
   void HanderMessage(const MessageRecord* record) override;
 
   // Sub-message 401 for the listed items without results, in list order,
-  // at most 20; nothing without one, or while not connected.
-  void RequestSongRanks();
-  // Sub-message 405, while connected.
-  void RequestChampion();
+  // at most 20, with the loading indicator; nothing without one, or while
+  // not connected. True when it was sent.
+  bool RequestSongRecords();
+  // Sub-message 405 with the loading indicator, while connected.
+  void SendChampionQuery();
 
   // Null until the first entry after the tutorial was seen.
   PaPaSelectSongUIImpl* GetWindow() const;

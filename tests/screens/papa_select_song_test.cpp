@@ -170,7 +170,7 @@ TEST_F(PaPaSelectSongTest, TheFirstVisitGoesToTheTutorialAndTheSecondShowsTheLis
   stage->refresh = true;  // as after a login
   game->ChangeStage(StageId::kPaPaSelectSong);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
-  EXPECT_EQ(SelectSongInfo::GetInstance()->songKind, GamePlay::kGamePaPa);
+  EXPECT_EQ(SelectSongInfo::GetInstance()->source, GamePlay::kGamePaPa);
   EXPECT_EQ(screen->calls, (std::vector<std::string>{"Refresh", "Show"}));
   EXPECT_EQ(SelectSongInfo::GetInstance()->songList.size(), 1u);
   ASSERT_EQ(sent.size(), 2u);
@@ -229,19 +229,19 @@ TEST_F(PaPaSelectSongTest, ResultsAreAskedForTheFirstTwentyListedItemsWithoutThe
   // Only as far as the screen lists; none without results: no 401.
   sent.clear();
   screen->listed = 1;
-  stage->RequestSongRanks();
+  stage->RequestSongRecords();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].pairs.size(), 1u);
   sent.clear();
   screen->listed = 0;
-  stage->RequestSongRanks();
+  stage->RequestSongRecords();
   EXPECT_TRUE(sent.empty());
 
   // Not connected: neither request.
   SetConnected(false);
   screen->listed = 25;
-  stage->RequestSongRanks();
-  stage->RequestChampion();
+  stage->RequestSongRecords();
+  stage->SendChampionQuery();
   EXPECT_TRUE(sent.empty());
 }
 
