@@ -68,7 +68,11 @@ set(server_pictures
   "song_pictures|cover_open_weekend|http/res/song/open_weekend/open_weekend.jpg"
   "song_pictures|title_open_weekend|http/res/song/open_weekend/open_weekend_title_ipad.jpg"
   "song_pictures|cover_festival_beat|http/res/song/festival_beat/festival_beat.jpg"
-  "song_pictures|title_festival_beat|http/res/song/festival_beat/festival_beat_title_ipad.jpg")
+  "song_pictures|title_festival_beat|http/res/song/festival_beat/festival_beat_title_ipad.jpg"
+  "papa_pictures|big_violet_steps|http/res/song/violet_steps/violet_steps_title_140_90.jpg"
+  "papa_pictures|big_glass_orchard|http/res/song/glass_orchard/glass_orchard_title_140_90.jpg"
+  "papa_pictures|big_paper_moon|http/res/song/paper_moon/paper_moon_title_140_90.jpg"
+  "papa_pictures|big_quiet_harbor|http/res/song/quiet_harbor/quiet_harbor_title_140_90.jpg")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)

@@ -157,6 +157,8 @@ bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir);
 void SetFloorStart(int32_t floor, bool box);
 // The new-message count (139) the server tells a player after the login.
 void SendMessageCount(Context& context, const MessageRecord& login);
+// The PaPa message count (411) told after the login (papa.txt).
+void SendPaPaMessageCount(Context& context, const MessageRecord& login);
 
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);
