@@ -95,6 +95,9 @@ void PaPaSelectSongStage::Enter() {
   if (refresh) {
     selection->BuildSongList();
     if (screen) screen->Refresh();
+    // The server tells the count right after the login, before this entry
+    // made or refreshed the screen: clearing the badge must not drop it.
+    if (screen && messageCount > 0) screen->SetMessageCount(messageCount);
     refresh = false;
   }
   if (screen) screen->Show();
@@ -147,7 +150,12 @@ void PaPaSelectSongStage::SendChampionQuery() {
 }
 
 void PaPaSelectSongStage::HanderMessage(const MessageRecord* record) {
-  if (record == nullptr || GetWindow() == nullptr) return;
+  if (record == nullptr) return;
+  if (record->KeyId() == kBadge) return OnBadge(*record);
+  if (record->KeyId() == kLoginAnswer) {
+    if (const auto* answer = record->Body<LoginResponse>(); answer && answer->result == 0) messageCount = 0;
+  }
+  if (GetWindow() == nullptr) return;
   switch (record->KeyId()) {
     case kLoginAnswer:
       if (const auto* answer = record->Body<LoginResponse>(); answer && answer->result == 0) refresh = true;
@@ -161,9 +169,6 @@ void PaPaSelectSongStage::HanderMessage(const MessageRecord* record) {
     case kChampionChange:
       OnChampionChange(*record);
       break;
-    case kBadge:
-      if (const auto* badge = record->Body<PaPaBadgeNotify>()) GetWindow()->SetMessageCount(badge->count);
-      break;
     case kChampionAnswer:
       if (game->GetCurrentStageId() == kStageId) OnChampionAnswer(*record);
       break;
@@ -173,6 +178,13 @@ void PaPaSelectSongStage::HanderMessage(const MessageRecord* record) {
     default:
       break;
   }
+}
+
+void PaPaSelectSongStage::OnBadge(const MessageRecord& record) {
+  const auto* badge = record.Body<PaPaBadgeNotify>();
+  if (badge == nullptr) return;
+  messageCount = badge->count;
+  if (PaPaSelectSongUIImpl* screen = GetWindow()) screen->SetMessageCount(messageCount);
 }
 
 void PaPaSelectSongStage::OnPlayResult(const MessageRecord& record) {

@@ -43,6 +43,9 @@ class PaPaSelectSongStage : public IStage {
 
   // Set by every accepted login: the next entry rebuilds the song list.
   bool refresh = false;
+  // The PaPa message count the server told since the last login (411),
+  // shown again after the refresh of the next entry.
+  int32_t messageCount = 0;
   // What is left of the repeats of 401 and 405 while the server is busy;
   // any other answer sets its counter back.
   static int32_t songRanksRetries;
@@ -54,6 +57,7 @@ class PaPaSelectSongStage : public IStage {
   void OnPlayResult(const MessageRecord& record);
   void OnChampionChange(const MessageRecord& record);
   void OnRankPage(const MessageRecord& record);
+  void OnBadge(const MessageRecord& record);
 };
 
 }  // namespace GamePlay
