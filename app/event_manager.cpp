@@ -40,3 +40,8 @@ size_t EventManager::QueuedCount() {
   std::lock_guard<std::mutex> lock(mutex_);
   return queue_.size();
 }
+
+void EventManager::ClearQueueForTesting() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.clear();
+}

@@ -75,6 +75,9 @@ class EventManager {
 
   size_t HandlerCount() const { return handlers_.size(); }
   size_t QueuedCount();
+  // Forgets the queued ids without delivering them: a test starts from a
+  // queue that earlier tests of its process left nothing in.
+  void ClearQueueForTesting();
 
  private:
   EventManager() = default;

@@ -119,7 +119,8 @@ void FileDownload::Finish() {
   LB_FAIL_IF(!lb::IsSafeComponent(fileName), ReportFailed(), "FileDownload %s: no usable file name (%s)",
              fileURL.c_str(), fileName.c_str());
   const std::string path = TargetPath();
-  if (fileName.find(".png") != std::string::npos) {
+  // Only the suffix makes a picture: "x.png.txt" is stored as it came.
+  if (fileName.ends_with(".png")) {
     DecodedPicture picture;
     LB_FAIL_IF(!DecodePicture(reinterpret_cast<const uint8_t*>(body_.data()), body_.size(), &picture, fileName),
                ReportFailed(), "FileDownload %s: the picture does not decode", fileName.c_str());

@@ -13,8 +13,10 @@
 #include "app/message_dispatcher.h"
 #include "app/stage.h"
 #include "app/stage_id.h"
+#include "engine/gl_objects.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/process_stats.h"
 #include "platform/util.h"
 
 GamePlay::Game* gGame = nullptr;
@@ -133,6 +135,12 @@ void Game::ChangeStage(int id) {
   } else {
     LB_LOG("Game::ChangeStage no stage with id %d", id);
   }
+  // A screen that leaves GL objects or memory behind shows here as figures
+  // that climb each time the same stages come round.
+  const ZRGL::LiveGLObjects& gl = ZRGL::GetLiveGLObjects();
+  LB_LOG("Game: stage %d entered with %d GL textures (%lld KiB), %d GL buffers (%lld KiB), resident %lld KiB", id,
+         gl.textures, static_cast<long long>(gl.textureBytes / 1024), gl.buffers,
+         static_cast<long long>(gl.bufferBytes / 1024), static_cast<long long>(lb::ResidentKiB()));
   EventManager::GetInstance()->PostEvent(GameEvent::kStageEntered);
 }
 

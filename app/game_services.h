@@ -34,6 +34,9 @@ struct GameBoxRequest {
   std::string message;  // shown instead of messageText when that is -1
   int firstButtonText = -1;
   int secondButtonText = -1;
+  // False: only the buttons answer (no close cross, the mask does not
+  // close the box).
+  bool closable = true;
   std::function<void(int answer)> onAnswer;
 };
 
@@ -134,6 +137,12 @@ class GameServices {
   virtual void SetGuildValue(int /*value*/) { lb::LogUnwired("GameServices::SetGuildValue"); }
   virtual void ShowGameBox(const GameBoxRequest& /*request*/) { lb::LogUnwired("GameServices::ShowGameBox"); }
   virtual void HideGameBox() { lb::LogUnwired("GameServices::HideGameBox"); }
+  // The box ShowGameBox put up last is still on screen (neither answered,
+  // hidden nor replaced by another box).
+  virtual bool IsGameBoxShown() {
+    lb::LogUnwired("GameServices::IsGameBoxShown");
+    return false;
+  }
 };
 
 }  // namespace GamePlay

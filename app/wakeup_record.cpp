@@ -1,7 +1,7 @@
 #include "app/wakeup_record.h"
 
-#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "app/game.h"
 #include "app/game_services.h"
@@ -19,20 +19,17 @@ WakeupRecord* WakeupRecord::GetInstance() {
 
 void WakeupRecord::Clear() {
   platform_ = 0;
-  openIdLength_ = 0;
-  std::memset(openId_, 0, sizeof openId_);
+  openId_.clear();
 }
 
 void WakeupRecord::Set(int platform, int length, const char* openId) {
   platform_ = platform;
-  std::memset(openId_, 0, sizeof openId_);
-  openIdLength_ = openId == nullptr ? 0 : std::clamp(length, 0, kOpenIdSize);
-  if (openIdLength_ > 0) std::memcpy(openId_, openId, static_cast<size_t>(openIdLength_));
+  openId_.assign(openId != nullptr && length > 0 ? openId : "", openId != nullptr && length > 0 ? length : 0);
   Check();
 }
 
 void WakeupRecord::Check() {
-  if (platform_ == 0 || openIdLength_ == 0 || gGame == nullptr) return;
+  if (platform_ == 0 || openId_.empty() || gGame == nullptr) return;
   const int current = GetLoginPlatform();
   if (current == 0) {
     if (platform_ == kPlatformPalaver) LoginNatter();
@@ -41,8 +38,7 @@ void WakeupRecord::Check() {
     // Logged in, but the game has no account yet to compare with.
   } else if (current == platform_) {
     const size_t ours = strnlen(gGame->openId, Game::kOpenIdSize);
-    const bool same = ours == static_cast<size_t>(openIdLength_) &&
-                      std::memcmp(gGame->openId, openId_, ours) == 0;
+    const bool same = openId_ == std::string_view(gGame->openId, ours);
     if (!same) {
       if (platform_ == kPlatformLumo) ShowAlertWithId(kAlertLumo, "", TableText(166), TableText(1062));
       if (platform_ == kPlatformPalaver) ShowAlertWithId(kAlertNatter, "", TableText(167), TableText(1062));

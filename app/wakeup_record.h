@@ -10,28 +10,26 @@ namespace GamePlay {
 
 class WakeupRecord {
  public:
-  static constexpr int kOpenIdSize = 64;
   static constexpr int kAlertLumo = 28;
   static constexpr int kAlertNatter = 27;
 
   static WakeupRecord* GetInstance();
 
   void Clear();
-  // Keeps the platform and at most 64 bytes of the open id, then checks.
+  // Keeps the platform and the whole open id, then checks. The id is
+  // compared whole: one that only begins like ours is another account.
   void Set(int platform, int length, const char* openId);
   // Nothing without a platform, an open id or a game object; otherwise
   // starts a login, or offers a switch, and clears the record.
   void Check();
 
   int32_t platform() const { return platform_; }
-  std::string openId() const { return std::string(openId_, static_cast<size_t>(openIdLength_)); }
+  const std::string& openId() const { return openId_; }
 
  private:
   WakeupRecord() = default;
   int32_t platform_ = 0;
-  // The id is bytes with a length: a full 64-byte id has no terminator.
-  int32_t openIdLength_ = 0;
-  char openId_[kOpenIdSize] = {};
+  std::string openId_;
 };
 
 }  // namespace GamePlay

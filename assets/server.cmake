@@ -72,7 +72,11 @@ set(server_pictures
   "papa_pictures|big_violet_steps|http/res/song/violet_steps/violet_steps_title_140_90.jpg"
   "papa_pictures|big_glass_orchard|http/res/song/glass_orchard/glass_orchard_title_140_90.jpg"
   "papa_pictures|big_paper_moon|http/res/song/paper_moon/paper_moon_title_140_90.jpg"
-  "papa_pictures|big_quiet_harbor|http/res/song/quiet_harbor/quiet_harbor_title_140_90.jpg")
+  "papa_pictures|big_quiet_harbor|http/res/song/quiet_harbor/quiet_harbor_title_140_90.jpg"
+  "sdk_pictures|notice_landscape|http/sdk/notice/landscape.png"
+  "sdk_pictures|ad_1|http/sdk/ad/ad_1.png"
+  "sdk_pictures|ad_2|http/sdk/ad/ad_2.png"
+  "sdk_pictures|ad_3|http/sdk/ad/ad_3.png")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)
@@ -90,6 +94,23 @@ foreach(entry IN LISTS server_pictures)
     VERBATIM)
   list(APPEND server_outputs ${out})
 endforeach()
+
+# The MD5 digests of the pictures that the SDK server's notice and ad
+# answers (sdk_notices.json, sdk_ads.json) name by "@MD5:<path>@".
+set(sdk_picture_files sdk/notice/landscape.png sdk/ad/ad_1.png sdk/ad/ad_2.png sdk/ad/ad_3.png)
+set(sdk_picture_outputs "")
+foreach(rel IN LISTS sdk_picture_files)
+  list(APPEND sdk_picture_outputs ${LANEBEAT_SERVER_DIR}/http/${rel})
+endforeach()
+set(sdk_md5_list ${LANEBEAT_SERVER_DIR}/sdk_pictures.md5)
+add_custom_command(
+  OUTPUT ${sdk_md5_list}
+  COMMAND ${CMAKE_COMMAND} -DROOT=${LANEBEAT_SERVER_DIR}/http -DOUT=${sdk_md5_list} "-DFILES=${sdk_picture_files}"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/sdk_md5.cmake
+  DEPENDS ${sdk_picture_outputs} ${CMAKE_CURRENT_SOURCE_DIR}/server_scripts/sdk_md5.cmake
+  COMMENT "Listing the MD5 digests of the SDK's notice and ad pictures"
+  VERBATIM)
+list(APPEND server_outputs ${sdk_md5_list})
 
 # Every folder server/zip/<name> becomes http/files/<name>.zip.
 file(GLOB server_zips RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/server/zip CONFIGURE_DEPENDS
@@ -126,8 +147,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${table_work}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${table_work} ${LANEBEAT_SERVER_DIR}/http/table
   COMMAND $<TARGET_FILE:tablepack> --out ${table_work} --version ${LANEBEAT_SERVER_TABLE_VERSION}
-          ${server_table_sources}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml ${table_work}/GameInfo.xml
+          --with ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml ${server_table_sources}
   COMMAND ${CMAKE_COMMAND} -E chdir ${table_work} ${CMAKE_COMMAND} -E tar cf ${server_table_zip} --format=zip .
   COMMAND ${CMAKE_COMMAND} -E copy ${table_work}/TableIdx.xml ${LANEBEAT_SERVER_DIR}/http/table/TableIdxNew.xml
   DEPENDS ${server_table_sources} ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml tablepack ${server_stamp}

@@ -1,8 +1,11 @@
 #include "bootstrap/dev_sdk.h"
 
+#include <vector>
+
 #include "app/game.h"
 #include "app/stage_id.h"
 #include "platform/log.h"
+#include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_platform.h"
 
 namespace GamePlay {
@@ -21,6 +24,24 @@ bool StoredNr() {
   return LQPlatform::GetInstance()->LQGetLoginRecord(record) == ePlatform_NR;
 }
 
+// "TYPE:SCENE": the stored notices the game would get, logged by id.
+bool NoticeData(const std::string& argument) {
+  const size_t colon = argument.find(':');
+  const std::string type = argument.substr(0, colon);
+  if (colon == std::string::npos || type.size() != 1 || type[0] < '0' || type[0] > '2') {
+    LB_LOG("lanebeat: --dev-sdk notice-data wants TYPE:SCENE, TYPE 0, 1 or 2");
+    return false;
+  }
+  const std::string scene = argument.substr(colon + 1);
+  const std::vector<NoticeInfo> notices = LQPlatform::GetInstance()->LQGetNoticeData(type[0] - '0', scene.c_str());
+  std::string ids;
+  for (const NoticeInfo& n : notices)
+    ids += " " + DescribeIdForLog(n.msg_id) + "(type " + std::to_string(n.msg_type) + ", content " + std::to_string(n.content_type) +
+           ", pictures " + std::to_string(n.picture.size()) + ")";
+  LB_LOG("lanebeat: notice data type=%c: %zu notices%s", type[0], notices.size(), ids.c_str());
+  return !notices.empty();
+}
+
 const CallKind kCalls[] = {
     {"feedback", true, "feedback:TEXT   send TEXT as the player's feedback",
      [](const std::string& text) { return LQPlatform::GetInstance()->LQFeedback(text.c_str()); }},
@@ -35,6 +56,8 @@ const CallKind kCalls[] = {
        return StoredNr() ? LQPlatform::GetInstance()->LQRequestNRMyInfo()
                          : LQPlatform::GetInstance()->LQRequestLumoMyInfo();
      }},
+    {"notice-data", true, "notice-data:TYPE:SCENE  log the stored notices of TYPE (0 alerts, 1 banners, 2 both) and SCENE",
+     &NoticeData},
     {"friends", false, "friends         ask for the player's game friends (NR or Lumo, by the login)",
      [](const std::string&) {
        return StoredNr() ? LQPlatform::GetInstance()->LQRequestNRGameFriendsInfo()

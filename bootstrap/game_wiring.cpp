@@ -464,6 +464,8 @@ void BootServices::ShowGameBox(const GameBoxRequest& request) {
   params.okText = text(request.firstButtonText);
   params.cancelText = text(request.secondButtonText);
   params.handler = &AnswerGameBox;
+  params.closeOnMask = request.closable ? 1 : 0;
+  params.closeButton = request.closable ? 1 : 0;
   gGameBoxAnswer = request.onAnswer;
   MessageBoxStage* boxes = MessageBoxStage::GetInstance();
   boxes->GetWindow()->SetContent(params);
@@ -492,6 +494,13 @@ void BootServices::HideGameBox() {
   gGameBoxAnswer = nullptr;
   MessageBoxUIImpl* box = MessageBoxStage::GetInstance()->GetWindow();
   if (box && box->Visible) box->SetVisible(false);
+}
+
+// Another request replaces the box's handler; an answer or HideGameBox
+// takes the box away.
+bool BootServices::IsGameBoxShown() {
+  MessageBoxUIImpl* box = MessageBoxStage::GetInstance()->GetWindow();
+  return box && box->Visible && box->Current().handler == &AnswerGameBox && gGameBoxAnswer != nullptr;
 }
 
 }  // namespace GamePlay

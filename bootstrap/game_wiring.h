@@ -103,6 +103,7 @@ class BootServices : public GameServices {
   void SetGuildValue(int value) override;
   void ShowGameBox(const GameBoxRequest& request) override;
   void HideGameBox() override;
+  bool IsGameBoxShown() override;
 
  private:
   int sdkLoginPlatform_ = 0;

@@ -29,6 +29,7 @@
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
 #include "platform/log.h"
+#include "platform/process_stats.h"
 #include "platform/paths.h"
 #include "platform/clock.h"
 #include "platform/gaps.h"
@@ -481,9 +482,10 @@ int main(int argc, char** argv) {
       if (lb::TakeFrameDrawn()) {
         window.Present();
         if (contextReadyUs != 0) {
-          LB_LOG("start-up: first frame after %lld ms, %lld ms of it after the GL context",
+          LB_LOG("start-up: first frame after %lld ms, %lld ms of it after the GL context, %lld ms of processor time",
                  static_cast<long long>(lb::MillisSinceProcessStart()),
-                 static_cast<long long>((lb::MonotonicMicros() - contextReadyUs) / 1000));
+                 static_cast<long long>((lb::MonotonicMicros() - contextReadyUs) / 1000),
+                 static_cast<long long>(lb::ProcessCpuMs()));
           contextReadyUs = 0;
           if (!opt.openUrl.empty()) {
             // The URL may carry tokens: the SDK logs it without them.

@@ -45,7 +45,9 @@ constexpr const char* kTrialSongs = "the trial-song manager's backed-out mark";
 
 int32_t BootScreenLinks::GetEnergyCount() { return EnergyMonitor::GetInstance()->energy; }
 std::wstring BootScreenLinks::GetExtraEnergyText() { return EnergyMonitor::GetInstance()->GetExtraEnergyText(); }
-std::wstring BootScreenLinks::GetEnergyCountdownText() { return EnergyMonitor::GetInstance()->GetCountdownText(); }
+const std::wstring& BootScreenLinks::GetEnergyCountdownText() {
+  return EnergyMonitor::GetInstance()->GetCountdownText();
+}
 int32_t BootScreenLinks::GetPlayerLevel() { return PlayerLevel::GetInstance()->Level; }
 bool BootScreenLinks::IsPaPaItemPageShown() {
   const auto* papa = gGame ? dynamic_cast<const PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;

@@ -10,7 +10,7 @@ class BootScreenLinks : public ScreenLinks {
  public:
   int32_t GetEnergyCount() override;
   std::wstring GetExtraEnergyText() override;
-  std::wstring GetEnergyCountdownText() override;
+  const std::wstring& GetEnergyCountdownText() override;
   int32_t GetPlayerLevel() override;
   bool IsPaPaItemPageShown() override;
   bool IsEnergyCharged() override;

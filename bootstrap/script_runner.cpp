@@ -38,6 +38,7 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
   commands_.clear();
   next_ = 0;
   waiting_ = false;
+  dragging_ = false;
   std::istringstream in(text);
   std::string raw;
   int line = 0;
@@ -70,6 +71,11 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
       c.kind = Command::kTap;
       if (args.size() != 2 || !ParseInt(args[0], 0, 959, &c.a) || !ParseInt(args[1], 0, 639, &c.b))
         return bad("tap needs x and y inside 960 x 640");
+    } else if (op == "drag") {
+      c.kind = Command::kDrag;
+      if (args.size() != 5 || !ParseInt(args[0], 0, 959, &c.a) || !ParseInt(args[1], 0, 639, &c.b) ||
+          !ParseInt(args[2], 0, 959, &c.c) || !ParseInt(args[3], 0, 639, &c.d) || !ParseInt(args[4], 1, 60000, &c.ms))
+        return bad("drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms");
     } else if (op == "key") {
       c.kind = Command::kKey;
       c.a = -1;
@@ -196,6 +202,24 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
         liftY_ = c.b;
         waiting_ = false;
         return Status::kRunning;
+      case Command::kDrag: {
+        if (!dragging_) {
+          changedTo_.clear();
+          if (touch) touch(c.a, c.b, 0);
+          dragging_ = true;
+          return Status::kRunning;
+        }
+        const uint32_t along = std::min(waited, static_cast<uint32_t>(c.ms));
+        const int x = c.a + static_cast<int>((int64_t{c.c} - c.a) * along / c.ms);
+        const int y = c.b + static_cast<int>((int64_t{c.d} - c.b) * along / c.ms);
+        if (along < static_cast<uint32_t>(c.ms)) {
+          if (touch) touch(x, y, 4);
+          return Status::kRunning;
+        }
+        if (touch) touch(c.c, c.d, 2);
+        dragging_ = false;
+        break;
+      }
       case Command::kKey:
         if (pressKey) pressKey(c.a);
         break;

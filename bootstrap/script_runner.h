@@ -9,6 +9,8 @@
 //                        from the front; lifted on the next frame. With MS,
 //                        waits up to MS ms for the control to show first
 //   tap X Y              a finger down and up at a design-space point
+//   drag X1 Y1 X2 Y2 MS  a finger down at X1 Y1, moved every frame along
+//                        the line to X2 Y2 over MS ms, lifted there
 //   key NAME             a key down and up (Return, Escape, Backspace, Tab,
 //                        Space, Delete; while an edit box has the keyboard
 //                        also Left, Right, Home, End, Ctrl+V)
@@ -57,7 +59,7 @@ class ScriptRunner {
 
   // The game as the runner sees it.
   std::function<int()> currentStage;
-  std::function<void(int x, int y, int phase)> touch;  // phases 0 down, 2 up
+  std::function<void(int x, int y, int phase)> touch;  // phases 0 down, 4 moved, 2 up
   // Design-space centre of the first visible control of that name; false
   // when none is visible.
   std::function<bool(const std::string& name, int* x, int* y)> findControl;
@@ -67,10 +69,11 @@ class ScriptRunner {
 
  private:
   struct Command {
-    enum Kind { kWaitStage, kPress, kTap, kKey, kText, kWait, kScreenshot, kQuit } kind;
+    enum Kind { kWaitStage, kPress, kTap, kDrag, kKey, kText, kWait, kScreenshot, kQuit } kind;
     int line = 0;
     std::string arg;
     int a = 0, b = 0;
+    int c = 0, d = 0, ms = 0;  // a drag's end point and time
   };
   bool Fail(const Command& c, const std::string& why);
 
@@ -79,6 +82,7 @@ class ScriptRunner {
   bool waiting_ = false;  // the current command has started
   uint32_t startedMs_ = 0;
   int liftX_ = -1, liftY_ = -1;  // a press's finger, lifted on the next step
+  bool dragging_ = false;        // a drag's finger is down
   std::vector<int> changedTo_;   // stages changed to since the last command ended
   std::string failure_;
 };

@@ -29,19 +29,21 @@ void SystemAlertWindow::Fill(const std::string& title, const std::string& messag
     lblTitle->SetVisible(!title.empty());
   }
   if (lblMessage) lblMessage->SetText(Utf8ToWString(message));
-  const bool two = buttons.size() >= 2;
+  single_ = buttons.size() < 2;
+  // The single button of a one-button alert is its confirm button, in the
+  // middle of the panel: a player, and a script's `press btnConfirm`, find
+  // the OK where every alert has it. It answers as the cancel position.
   if (btnCancel) {
-    btnCancel->SetText(Utf8ToWString(buttons.empty() ? std::string() : buttons[0]));
-    if (!two && btnCancel->Parent) {
-      // The single button sits in the middle of the panel.
-      MYUI::Point p = btnCancel->Position;
-      p.x = (btnCancel->Parent->CurrentSize.width - btnCancel->CurrentSize.width) / 2;
-      btnCancel->Position = p;
-    }
+    btnCancel->SetText(Utf8ToWString(buttons.empty() || single_ ? std::string() : buttons[0]));
+    btnCancel->SetVisible(!single_);
   }
   if (btnConfirm) {
-    btnConfirm->SetText(Utf8ToWString(two ? buttons[1] : std::string()));
-    btnConfirm->SetVisible(two);
+    btnConfirm->SetText(Utf8ToWString(buttons.empty() ? std::string() : buttons[single_ ? 0 : 1]));
+    if (single_ && btnConfirm->Parent) {
+      MYUI::Point p = btnConfirm->Position;
+      p.x = (btnConfirm->Parent->CurrentSize.width - btnConfirm->CurrentSize.width) / 2;
+      btnConfirm->Position = p;
+    }
   }
 }
 
@@ -51,7 +53,7 @@ void SystemAlertWindow::OnButtonClick(MYUI::UIEventArgs* args) {
   if (args->Sender == btnCancel)
     SystemAlertPresenter::GetInstance()->Answer(this, 0);
   else if (args->Sender == btnConfirm)
-    SystemAlertPresenter::GetInstance()->Answer(this, 1);
+    SystemAlertPresenter::GetInstance()->Answer(this, single_ ? 0 : 1);
 }
 
 // ---------------------------------------------------------------- presenter

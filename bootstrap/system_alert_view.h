@@ -32,6 +32,9 @@ class SystemAlertWindow : public MYUI::PopupWindow {
   void OnButtonClick(MYUI::UIEventArgs* args) override;
   // Texts and button layout; buttons as AlertPresenter::ShowAlert has them.
   void Fill(const std::string& title, const std::string& message, const std::vector<std::string>& buttons);
+
+ private:
+  bool single_ = true;  // one button: btnConfirm alone, answering 0
 };
 
 class SystemAlertPresenter : public AlertPresenter {

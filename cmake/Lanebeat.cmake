@@ -20,17 +20,22 @@ function(lanebeat_library target)
   endif()
 endfunction()
 
-# lanebeat_test(<folder> [DEPS ...] [TIMEOUT seconds] [LABELS ...])
+# lanebeat_test(<folder> [DEPS ...] [TIMEOUT seconds] [LABELS ...] [PROCESSORS n])
 # One test executable per folder under tests/, registered with CTest. Tests
 # run from the build tree's bundle so relative resource paths resolve.
 function(lanebeat_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS" "DEPS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   set(test_properties TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND test_properties LABELS "${ARG_LABELS}")
+  endif()
+  # A test that plays in real time reserves slots of a parallel run, so the
+  # tests beside it cannot starve its frames.
+  if(ARG_PROCESSORS)
+    list(APPEND test_properties PROCESSORS ${ARG_PROCESSORS})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target test_${name})

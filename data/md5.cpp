@@ -142,7 +142,7 @@ void MD5Manager::StartDownload() {
 
 void MD5Manager::ReportFailure() {
   GameConfig* config = GameConfig::GetInstance();
-  ShowAlertWithId(11, "", config->GetTableText(1052), config->GetTableText(1062));
+  ShowAlertWithId(11, "", config->GetTableText(kListFailedText), config->GetTableText(1062));
 }
 
 void MD5Manager::OnFinish(const std::string& name) {
@@ -150,7 +150,9 @@ void MD5Manager::OnFinish(const std::string& name) {
   // The archive must bring the list itself: an old list left in place
   // would pass for the new one.
   RemoveFile(ListPath().c_str());
-  const bool unpacked = UnzipCachedFile("res", name.c_str(), "res");
+  UnzipRules rules;
+  rules.wanted = [](const std::string& entry) { return entry == "MD5List.xml"; };
+  const bool unpacked = UnzipCachedFile("res", name.c_str(), "res", rules);
   RemoveFile((GetCachesResDir() + name).c_str());
   if (!unpacked) {
     LB_LOG("MD5Manager::OnFinish %s could not be unpacked; the digests stay as they were", name.c_str());

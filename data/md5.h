@@ -47,6 +47,8 @@ namespace GamePlay {
 class MD5Manager : public MsgHander, public DownResultHandler {
  public:
   static constexpr const char* kListArchive = "MD5List.zip";
+  // The alert names what failed: the list of the songs' digests, not a song.
+  static constexpr int32_t kListFailedText = 9001;
   static MD5Manager* GetInstance();
 
   void HanderMessage(const MessageRecord* record) override { (void)record; }
@@ -58,7 +60,7 @@ class MD5Manager : public MsgHander, public DownResultHandler {
 
  private:
   MD5Manager() = default;
-  // Alert 11 (text 1052, button 1062) and the loading indicator down.
+  // Alert 11 (kListFailedText, button 1062).
   void ReportFailure();
 };
 

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "app/native_alert.h"
@@ -12,6 +13,7 @@
 #include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "platform/unzip.h"
 #include "platform/xml_file.h"
 
@@ -32,6 +34,61 @@ uint32_t KeyMask(int32_t width) {
 }
 
 std::string CachesResDir() { return GetCachesPath() + "/res"; }
+
+// The file of the caches folder that holds table `i` once an update
+// brought it: the packed table, or for the game information its own file.
+std::string TableFileName(int32_t i) {
+  if (i == kTableGameInfo) return "GameInfo.xml";
+  const TableLayout* layout = GetTableLayout(i);
+  return layout && *layout->name ? std::string(layout->name) + ".bin" : std::string();
+}
+
+// The table files an index file lists (tables of the game only), or none
+// when it cannot be read.
+std::set<std::string> FilesListedBy(const std::string& indexPath) {
+  std::set<std::string> files;
+  TiXmlDocument doc;
+  if (!lb::IsRegularFile(indexPath) || !lb::LoadXmlPath(doc, indexPath)) return files;
+  TiXmlElement* root = doc.RootElement();
+  if (!root || std::strcmp(root->Value(), "TableCfg_Tab") != 0) return files;
+  for (TiXmlElement* info = root->FirstChildElement("TableInfo"); info; info = info->NextSiblingElement("TableInfo")) {
+    std::string name;
+    if (!lb::ReadXmlString(info, "TableName", name)) continue;
+    for (int32_t i = 0; i < kTableCount; ++i) {
+      const TableLayout* layout = GetTableLayout(i);
+      if (*layout->name && name == std::string(layout->name) + ".xml") files.insert(TableFileName(i));
+    }
+  }
+  return files;
+}
+
+// Unpacks a side's archive into the caches folder: only the tables its new
+// index lists and the side's own index come out. Tables the side's earlier
+// update brought and this one no longer lists are removed; a refused
+// archive is removed too. False when it was refused.
+bool UnpackArchive(const char* archive, const char* newIndex, const char* localIndex, const char* otherLocalIndex) {
+  const std::string res = CachesResDir();
+  // What the update brought before, by the index that came with it, and
+  // what this one brings, by the index that announced it.
+  const std::set<std::string> before = FilesListedBy(res + "/" + localIndex);
+  const std::set<std::string> listed = FilesListedBy(res + "/" + newIndex);
+  UnzipRules rules;
+  rules.wanted = [&](const std::string& entry) { return entry == localIndex || listed.count(entry) != 0; };
+  if (!UnzipCachedFile("res", archive, "res", rules)) {
+    // Nothing of it can ever be unpacked: it is not kept for a later run.
+    RemoveFile((res + "/" + archive).c_str());
+    return false;
+  }
+  // A table an earlier update brought and this one no longer lists would
+  // stay in the caches folder, read before the bundle's, for good.
+  const std::set<std::string> other = FilesListedBy(res + "/" + otherLocalIndex);
+  for (const std::string& file : before) {
+    if (listed.count(file) || other.count(file)) continue;
+    if (RemoveFile((res + "/" + file).c_str()))
+      LB_LOG("TableReader::UnpackArchive removed %s: %s no longer lists it", file.c_str(), archive);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -198,10 +255,12 @@ void TableReader::OnDownloadFinished(const std::string& name) {
   struct Names {
     const char* newIndex;
     const char* archive;
+    const char* localIndex;
+    const char* otherLocalIndex;
     Side* side;
     std::string address;
-  } sides[] = {{kNewIndex, kArchive, &tableSide_, config->GetHttpTablePath()},
-               {kNewComIndex, kComArchive, &comSide_, config->GetHttpTableComPath()}};
+  } sides[] = {{kNewIndex, kArchive, kLocalIndex, kLocalComIndex, &tableSide_, config->GetHttpTablePath()},
+               {kNewComIndex, kComArchive, kLocalComIndex, kLocalIndex, &comSide_, config->GetHttpTableComPath()}};
   for (Names& n : sides) {
     Side& side = *n.side;
     if (name == n.newIndex) {
@@ -228,7 +287,7 @@ void TableReader::OnDownloadFinished(const std::string& name) {
       }
       // A refused or cut archive changes none of the tables: the side ends
       // as after an unpack, but nothing of it waits for a reload.
-      if (!UnzipCachedFile("res", n.archive, "res")) {
+      if (!UnpackArchive(n.archive, n.newIndex, n.localIndex, n.otherLocalIndex)) {
         LB_LOG("TableReader::OnDownloadFinished %s could not be unpacked; the tables stay as they were", n.archive);
         EventManager::GetInstance()->PostEvent(GameEvent::kTableDownloadFailed);
         side.archivePending = false;

@@ -2,8 +2,10 @@
 
 #include <tinyxml.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -47,7 +49,25 @@ bool UserConfig::Create() {
   return lb::CreateXmlWithRoot(SavePath(), "UserConfig");
 }
 
+// A damaged file still holds the player's accounts: it is moved aside
+// rather than overwritten by the empty one made in its place.
+bool UserConfig::KeepDamagedFile() {
+  const std::string path = SavePath();
+  TiXmlDocument probe;
+  if (!lb::IsRegularFile(path) || lb::LoadXmlPath(probe, path)) return true;
+  const std::string kept = path + ".bad";
+  LB_FAIL_IF(std::rename(path.c_str(), kept.c_str()) != 0, false,
+             "UserConfig::Load cannot keep the damaged %s: %s; it is left as it is", path.c_str(),
+             std::strerror(errno));
+  LB_LOG("UserConfig::Load %s is damaged, kept as %s; starting from defaults", path.c_str(), kept.c_str());
+  return true;
+}
+
 bool UserConfig::Load() {
+  if (!KeepDamagedFile()) {
+    frozen_ = true;
+    return false;
+  }
   TiXmlDocument doc;
   if (!lb::LoadXmlFile(doc, kFileName)) return Create();
   const TiXmlElement* root = doc.RootElement();
@@ -76,6 +96,8 @@ bool UserConfig::Load() {
 }
 
 bool UserConfig::Save() {
+  LB_FAIL_IF(frozen_, false, "UserConfig::Save %s is damaged and could not be kept aside: not overwritten",
+             SavePath().c_str());
   TiXmlDocument doc;
   if (!lb::LoadXmlFile(doc, kFileName)) {
     Create();

@@ -46,7 +46,11 @@ class UserConfig {
  private:
   UserConfig() = default;
   std::string SavePath() const;
+  // False when a damaged file could not be moved aside.
+  bool KeepDamagedFile();
 
   std::map<std::string, std::vector<UserSetting>> accounts_;
   std::string rootName_ = "UserConfig";
+  // A damaged file that could not be kept aside is never written over.
+  bool frozen_ = false;
 };

@@ -294,6 +294,8 @@ void EventQueue::CompactTypeIndex() {
   }
 }
 
+bool EventQueue::HasListenersFor(int type) const { return IndexedCount(type) > 0; }
+
 size_t EventQueue::IndexedCount(int type) const {
   auto it = index_.find(type);
   return it == index_.end() ? 0 : it->second.size();

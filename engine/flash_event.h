@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -125,7 +126,8 @@ class ObjectRegistry {
   size_t Size() const { return objects_.size(); }
 
  private:
-  std::map<int, Object*> objects_;
+  // Every display object of every frame is looked up here, many times.
+  std::unordered_map<int, Object*> objects_;
   std::vector<int> pending_;
 };
 
@@ -178,6 +180,9 @@ class EventQueue {
   void CompactTypeIndex();
 
   size_t PendingCount() const { return pending_.size(); }
+  // False when no object has ever listened to `type`: an event of it would
+  // reach no one, so it need not be made at all.
+  bool HasListenersFor(int type) const;
   // Entries of the listened-type index for a type (tests, diagnostics).
   size_t IndexedCount(int type) const;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/gl_ext.h"
+#include "engine/gl_objects.h"
 #include "engine/renderer.h"
 #include "platform/log.h"
 
@@ -51,15 +52,37 @@ MBuffer::~MBuffer() { DeleteGL(); }
 void MBuffer::CreateGL() {
   glGenBuffers(1, &glName);
   glBindBuffer(Target(), glName);
-  glBufferData(Target(), size, nullptr, GL_STATIC_DRAW);
+  glBufferData(Target(), size, nullptr, Usage());
+  if (glName) {
+    countedBytes_ = size;
+    CountGLBuffer(1, countedBytes_);
+  }
 }
 
 void MBuffer::DeleteGL() {
-  if (glName) glDeleteBuffers(1, &glName);
+  if (glName) {
+    glDeleteBuffers(1, &glName);
+    CountGLBuffer(-1, -countedBytes_);
+  }
   glName = 0;
+  countedBytes_ = 0;
 }
 
 void MBuffer::Bind() const { glBindBuffer(Target(), glName); }
+
+void MBuffer::SetStreamed(bool on) {
+  if (streamed_ == on) return;
+  streamed_ = on;
+  if (mapped) Unmap(0);
+  Bind();
+  glBufferData(Target(), size, nullptr, Usage());
+}
+
+void MBuffer::Orphan() {
+  // The storage the last frame's draws may still read is let go, not
+  // waited for: the driver hands out fresh storage of the same size.
+  if (streamed_) glBufferData(Target(), size, nullptr, Usage());
+}
 
 void* MBuffer::Map(uint8_t mode) {
   mapped = 1;
@@ -69,6 +92,7 @@ void* MBuffer::Map(uint8_t mode) {
   Bind();
   const GLExtensions& ext = GetGLExtensions();
   if (ext.mapBuffer) {
+    Orphan();
     if (void* p = ext.MapBuffer(Target(), GL_WRITE_ONLY_OES)) {
       clientMapped_ = false;
       return p;
@@ -84,6 +108,7 @@ void MBuffer::Unmap(uint32_t bytesWritten) {
   Bind();
   if (clientMapped_) {
     uint32_t n = bytesWritten < size ? bytesWritten : size;
+    if (n) Orphan();
     if (n) glBufferSubData(Target(), 0, n, client_.data());
   } else {
     GetGLExtensions().UnmapBuffer(Target());
@@ -101,7 +126,11 @@ void MBuffer::Resize(uint32_t n) {
   size = stride * count;
   std::vector<uint8_t>().swap(client_);
   Bind();
-  glBufferData(Target(), size, nullptr, GL_STATIC_DRAW);
+  glBufferData(Target(), size, nullptr, Usage());
+  if (glName) {
+    CountGLBuffer(0, int64_t{size} - countedBytes_);
+    countedBytes_ = size;
+  }
 }
 
 int MBuffer::AddRange(uint32_t first, uint32_t n) {

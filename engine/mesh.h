@@ -57,6 +57,11 @@ class MBuffer : public ObjectRef {
   // New storage of `count` elements under the same GL name; the contents
   // are undefined until written. Ranges are kept.
   void Resize(uint32_t count);
+  // A buffer rewritten every frame: its storage is a stream the driver
+  // may replace at each Map rather than one it must keep in step with the
+  // draws still reading it. Off (static storage) for a new buffer.
+  void SetStreamed(bool on);
+  bool IsStreamed() const { return streamed_; }
 
   std::vector<ElementDesc> elements;
   uint32_t stride = 0;
@@ -71,8 +76,15 @@ class MBuffer : public ObjectRef {
   std::vector<std::pair<uint32_t, uint32_t>> ranges;  // (first, count)
 
  private:
+  // GLES 1.1 knows no stream usage: dynamic is its hint for storage
+  // rewritten often.
+  GLenum Usage() const { return streamed_ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW; }
+  void Orphan();
+
   std::vector<uint8_t> client_;  // the copy of the unmappable path
+  bool streamed_ = false;
   bool clientMapped_ = false;
+  int64_t countedBytes_ = 0;  // what the live-object count holds for it
 };
 
 // Names the elements of a buffer for drawing. Does not own the buffer.

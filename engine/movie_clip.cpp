@@ -24,7 +24,12 @@ void MovieClip::SetAnimation(int index, int loop_) {
   SpriteAnimation* anim = (*source)[size_t(index)].get();
   if (!anim) return;
   anim->loop = loop_ != 0;
-  player = std::make_unique<SpriteAnimationObj>(anim, id);
+  // A clip played again and again (a lane's press, a note's hit) keeps its
+  // one player.
+  if (player)
+    player->Reset(anim, id);
+  else
+    player = std::make_unique<SpriteAnimationObj>(anim, id);
   player->Start();
 }
 
@@ -90,8 +95,11 @@ void MovieClip::Update(int elapsedMs) {
     // player stays finished on the frames after.
     const bool wasFinished = player->IsFinished();
     player->Update(float(elapsedMs) / 1000.0f, loop);
-    if (!wasFinished && player->IsFinished())
-      EventQueue::GetInstance()->Post(new Event(this, kEventAnimationEnd, false, false));
+    // Hit and press clips end many times a second in play: an end no one
+    // listens to is not made.
+    EventQueue* queue = EventQueue::GetInstance();
+    if (!wasFinished && player->IsFinished() && queue->HasListenersFor(kEventAnimationEnd))
+      queue->Post(new Event(this, kEventAnimationEnd, false, false));
   }
   StageSprite::Update(elapsedMs);
   if (player && player->IsFinished() && hideWhenFinished) SetVisible(0);

@@ -12,17 +12,18 @@ namespace {
 
 struct TargetFormat {
   GLenum format, type;
+  int bytesPerPixel;
 };
 
 TargetFormat FormatOf(int f) {
   switch (f) {
-    case 0: return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
-    case 1: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
-    case 2: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-    case 3: return {GL_RGB, GL_UNSIGNED_BYTE};
-    case 5: return {GL_ALPHA, GL_UNSIGNED_BYTE};
-    case 6: return {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
-    default: return {GL_RGBA, GL_UNSIGNED_BYTE};
+    case 0: return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 2};
+    case 1: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 2};
+    case 2: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2};
+    case 3: return {GL_RGB, GL_UNSIGNED_BYTE, 3};
+    case 5: return {GL_ALPHA, GL_UNSIGNED_BYTE, 1};
+    case 6: return {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 2};
+    default: return {GL_RGBA, GL_UNSIGNED_BYTE, 4};
   }
 }
 
@@ -58,6 +59,7 @@ RenderTarget::RenderTarget(const std::string& n, int w, int h, int f, bool withD
   }
   glTexImage2D(GL_TEXTURE_2D, 0, glInternalFormat, w, h, 0, glFormat, glType, level0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
+  if (glName) CountCreatedName(int64_t{w} * h * tf.bytesPerPixel);
 
   const ZRGL::GLExtensions& ext = ZRGL::GetGLExtensions();
   if (ext.framebufferObject) {

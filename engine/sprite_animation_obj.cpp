@@ -32,6 +32,27 @@ SpriteAnimationObj::SpriteAnimationObj(SpriteAnimation* anim, int32_t id_) : ani
 
 SpriteAnimationObj::~SpriteAnimationObj() = default;
 
+void SpriteAnimationObj::Reset(SpriteAnimation* anim, int32_t id_) {
+  animation = anim;
+  id = id_;
+  visible = 1;
+  local = ZRGL::ObjectTransform{};
+  world = ZRGL::ObjectTransform{};
+  playing = false;
+  frame = 0;
+  previousTime = time = 0;
+  mirror = 0;
+  colour = 0xFFFFFFFF;
+  textureFilter = textureMode = blendKind = 0;
+  outline = 0;
+  outlineWidth = 1;
+  outlineColour = 0xFF000000;
+  passedEvents.clear();
+  passedSounds.clear();
+  layerEnabled.assign(anim ? anim->layers.size() : 0, true);
+  angle = 0;
+}
+
 void SpriteAnimationObj::Start() {
   frame = 0;
   previousTime = time = 0;

@@ -33,6 +33,9 @@ class SpriteAnimationObj : public ZRGL::RenderObject {
   void Rewind();
   // Starts over from frame 0.
   void Start();
+  // As if made anew for `animation` and `id` (not started), keeping the
+  // memory it holds.
+  void Reset(SpriteAnimation* animation, int32_t id);
 
   // What the layer shows at the current frame (a reference without a key
   // frame when nothing).

@@ -173,6 +173,7 @@ void SpriteRendererStep::CreateBuffers() {
   if (mesh_) return;
   const uint32_t vertexLayout[] = {kPositionElement, kTexcoordElement, kColorElement};
   vertexBuffer_ = new MBuffer(vertexLayout, 3, static_cast<uint32_t>(staging_.size()), ZRGL::kVertexBuffer);
+  vertexBuffer_->SetStreamed(true);
   const uint32_t indexLayout[] = {kIndexElement};
   indexBuffer_ = new MBuffer(indexLayout, 1, kIndexCount, ZRGL::kIndexBuffer);
   auto* idx = static_cast<uint16_t*>(indexBuffer_->Map(1));

@@ -84,13 +84,13 @@ void SpriteContainer::Build(const bsprite::File& f, const std::string& textureNa
     animations.push_back(std::move(anim));
   }
 
-  SpriteTextureCache* cache = SpriteTextureCache::GetInstance();
+  // The pages are only named here: a container is read with its group or
+  // its window, long before (or without ever) being drawn, and decoding
+  // its pictures then made the start-up pay for every screen.
   const std::string& root = SpriteContainerMgr::GetInstance()->rootPath;
-  for (const std::string& page : f.textures) {
-    const std::string name = textureName.empty() ? root + page + ".png" : textureName;
-    textures.push_back(cache->GetTextureOfSlot(cache->GetTextureId(name, 1)));
-    textureNames.push_back(name);
-  }
+  for (const std::string& page : f.textures)
+    textureNames.push_back(textureName.empty() ? root + page + ".png" : textureName);
+  texturesPending_ = !textureNames.empty();
   loaded_ = true;
 }
 
@@ -107,11 +107,13 @@ SpriteAnimation* SpriteContainer::GetAnimation(size_t i) const {
 }
 
 ZRGL::Texture* SpriteContainer::GetTexture(size_t i) const {
+  if (texturesPending_) const_cast<SpriteContainer*>(this)->LoadTextures();
   return i < textures.size() ? textures[i] : nullptr;
 }
 
 void SpriteContainer::LoadTextures() {
   SpriteTextureCache* cache = SpriteTextureCache::GetInstance();
+  texturesPending_ = false;
   textures.clear();
   for (const std::string& name : textureNames) {
     const int id = cache->GetTextureId(name, 1);
@@ -122,6 +124,7 @@ void SpriteContainer::LoadTextures() {
 
 void SpriteContainer::ReleaseTextures() {
   SpriteTextureCache* cache = SpriteTextureCache::GetInstance();
+  texturesPending_ = false;
   for (const std::string& name : textureNames) cache->ReleaseTexture(name);
   textures.clear();
 }

@@ -31,13 +31,15 @@ class SpriteContainer : public ZRGL::ObjectNEK {
   SpriteModuleIns* GetModule(size_t index) const;
   SpriteKFrameIns* GetKeyFrame(size_t index) const;
   SpriteAnimation* GetAnimation(size_t index) const;
+  // The first call decodes the pages (a draw needs a current context).
   ZRGL::Texture* GetTexture(size_t index) const;
   size_t ModuleCount() const { return modules.size(); }
   size_t KeyFrameCount() const { return keyFrames.size(); }
   size_t AnimationCount() const { return animations.size(); }
 
   // Rebuilds the texture list from the names; stops at a name the cache
-  // cannot give a slot.
+  // cannot give a slot. A new container has its list built by the first
+  // GetTexture, not before.
   void LoadTextures();
   // Releases every name from the cache and empties the list; the names stay.
   void ReleaseTextures();
@@ -58,4 +60,5 @@ class SpriteContainer : public ZRGL::ObjectNEK {
  private:
   void Build(const bsprite::File& file, const std::string& textureName);
   bool loaded_ = false;
+  bool texturesPending_ = false;  // named, not yet asked for
 };

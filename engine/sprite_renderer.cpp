@@ -47,8 +47,9 @@ void SpriteRendererCache::Replay(SpriteRendererStep* step) const {
 }
 
 void SpriteRendererCache::Clear() {
+  // The room stays: a control that records again (a label's new text)
+  // mostly needs what it needed before.
   records_.clear();
-  records_.shrink_to_fit();
 }
 
 // ---------------------------------------------------------------------------
@@ -381,7 +382,7 @@ void SpriteRenderer::DrawModule(const SpriteModuleIns* module, const Transform* 
     return;
   }
   if (o.meshVertices) {
-    DrawMesh(module, transform, drawFlags, texture, o.meshVertices, o.meshCount);
+    DrawMesh(module, transform, colour, drawFlags, texture, o.meshVertices, o.meshCount);
     return;
   }
 
@@ -588,12 +589,14 @@ void SpriteRenderer::DrawTexturedQuad(const float corners[4][2], const float uvs
 }
 
 void SpriteRenderer::DrawMesh(const SpriteModuleIns* module, const Transform* transform,
-                              uint32_t drawFlags, Texture* texture, const SpriteVertex* vertices,
-                              int count) {
+                              const uint32_t* colour, uint32_t drawFlags, Texture* texture,
+                              const SpriteVertex* vertices, int count) {
   float tw, th;
   if (!module || !vertices || count < 1 || !ZRGL::TextureExtent(texture, &tw, &th)) return;
   const Transform& t = transform ? *transform : Transform::Identity();
   const TexelBox box = HalfTexelBox(*module, tw, th);
+  uint8_t tint[4];
+  ColorBytes(colour, tint);
   SpriteVertex* out = Scratch(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const SpriteVertex& in = vertices[i];
@@ -606,7 +609,7 @@ void SpriteRenderer::DrawMesh(const SpriteModuleIns* module, const Transform* tr
     v.z = p[2];
     v.u = box.uL + in.u * (box.uR - box.uL);
     v.v = box.vT + in.v * (box.vB - box.vT);
-    std::memcpy(v.color, in.color, 4);
+    for (int c = 0; c < 4; ++c) v.color[c] = static_cast<uint8_t>(in.color[c] * tint[c] / 255);
   }
   Step()->AddTriangles(out, texture, drawFlags, count);
 }

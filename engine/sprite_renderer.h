@@ -43,6 +43,7 @@ class SpriteRendererCache : public ZRGL::Base {
               uint32_t drawFlags);
   // Hands every record, in order, to the batcher; the records stay.
   void Replay(SpriteRendererStep* step = nullptr) const;
+  // Forgets the records and keeps their room.
   void Clear();
   const std::vector<struct Record>& Records() const { return records_; }
 
@@ -111,8 +112,10 @@ class SpriteRenderer : public ZRGL::ObjectRef {
   void DrawStrip(const SpriteModuleIns* module, const ZRGL::Transform* transform,
                  const uint32_t* colour, uint32_t drawFlags, ZRGL::Texture* texture,
                  int listSelector, const float* points, int count);
-  void DrawMesh(const SpriteModuleIns* module, const ZRGL::Transform* transform, uint32_t drawFlags,
-                ZRGL::Texture* texture, const SpriteVertex* vertices, int count);
+  // The vertices' own colours, modulated by `colour` (the drawing object's
+  // tint, so a mesh fades with its object).
+  void DrawMesh(const SpriteModuleIns* module, const ZRGL::Transform* transform, const uint32_t* colour,
+                uint32_t drawFlags, ZRGL::Texture* texture, const SpriteVertex* vertices, int count);
 
   // Subdivisions of a quad given as six vertices in module-quad order
   // (top left, bottom right, bottom left, top left, top right, bottom

@@ -3,8 +3,10 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/gl_ext.h"
+#include "engine/gl_objects.h"
 #include "engine/image_loader.h"
 
 namespace ZRGL {
@@ -35,11 +37,29 @@ void Texture::CreateGL(const void* level0) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glName = name;
+  CountCreatedName(0);
   glBindTexture(GL_TEXTURE_2D, name);
   WithTightUnpack([&] {
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GLInternalFormatOf(format)), width, height, 0,
                  GLFormatOf(format), GLTypeOf(format), level0);
   });
+  CountLevel(0, width, height);
+}
+
+void Texture::CountCreatedName(int64_t bytes) {
+  if (counted_) CountGLTexture(-1, -countedBytes_);
+  counted_ = true;
+  countedBytes_ = bytes;
+  CountGLTexture(1, bytes);
+}
+
+void Texture::CountLevel(int level, int w, int h) {
+  if (!counted_) return;
+  const int64_t bytes = int64_t{w > 0 ? w : 0} * (h > 0 ? h : 0) * BytesPerPixelOf(format);
+  // Level 0 again replaces the whole storage; other levels add to it.
+  const int64_t change = level == 0 ? bytes - countedBytes_ : bytes;
+  countedBytes_ += change;
+  CountGLTexture(0, change);
 }
 
 void Texture::Bind() const { glBindTexture(GL_TEXTURE_2D, glName); }
@@ -53,6 +73,7 @@ void Texture::UploadLevel(int level, int w, int h, const void* data) {
     glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(GLInternalFormatOf(format)), w, h, 0, GLFormatOf(format),
                  GLTypeOf(format), data);
   });
+  CountLevel(level, w, h);
 }
 
 void Texture::DeleteGLTexture() {
@@ -61,6 +82,9 @@ void Texture::DeleteGLTexture() {
     glDeleteTextures(1, &name);
   }
   glName = 0;
+  if (counted_) CountGLTexture(-1, -countedBytes_);
+  counted_ = false;
+  countedBytes_ = 0;
 }
 
 SourceTexture::SourceTexture(const std::string& name, int mipMode, uint8_t f) : fileName(name) { Decode(mipMode, f); }
@@ -71,7 +95,14 @@ void SourceTexture::Reload(int mipMode, uint8_t f) {
   Decode(mipMode, f);
 }
 
+namespace {
+std::atomic<int64_t> gDecodes{0};
+}
+
+int64_t SourceTexture::DecodeCount() { return gDecodes.load(std::memory_order_relaxed); }
+
 void SourceTexture::Decode(int mipMode, uint8_t f) {
+  gDecodes.fetch_add(1, std::memory_order_relaxed);
   pixels = ImageLoader::GetInstance()->Load(fileName);
   if (!pixels) return;
   width = pixels->Width();

@@ -35,6 +35,14 @@ class Texture : public ObjectRef {
  protected:
   Texture() = default;  // no GL texture yet
   void CreateGL(const void* level0);
+  // A GL name this object made outside CreateGL, counted as live until
+  // DeleteGLTexture.
+  void CountCreatedName(int64_t bytes);
+
+ private:
+  void CountLevel(int level, int width, int height);
+  int64_t countedBytes_ = 0;
+  bool counted_ = false;
 };
 
 class SourceTexture : public Texture {
@@ -48,6 +56,9 @@ class SourceTexture : public Texture {
   // Decodes the file again into this object after its GL texture was
   // deleted, so pointers to it come back to life.
   void Reload(int mipMode, uint8_t flag);
+  // Files decoded so far by every source texture of the process: what
+  // shows a picture decoded before anything asked for it.
+  static int64_t DecodeCount();
 
   PixelBuffer* pixels = nullptr;  // only while being created
   std::string fileName;

@@ -8,6 +8,7 @@
 TouchScreen* gTouchScreen = nullptr;
 
 TouchScreen::TouchScreen() {
+  pending_.reserve(64);
   if (!gTouchScreen) gTouchScreen = this;
 }
 
@@ -161,6 +162,10 @@ void TouchScreen::TouchMoved(const short point[2], int touchId) {
 void TouchScreen::End(int slot, const short point[2]) {
   Slot& s = slots_[slot];
   s.active = 0;
+  // The slot is free for anyone, whoever held it: a touch made up with id
+  // -1 keeps the id field as it finds it, and an id left behind here would
+  // never be found again to end that touch.
+  s.touchId = -1;
   s.previous[0] = s.current[0];
   s.previous[1] = s.current[1];
   s.current[0] = point[0];
@@ -195,7 +200,10 @@ int TouchScreen::HasActiveTouch() {
 }
 
 void TouchScreen::ClearTouches() {
-  for (Slot& s : slots_) s.active = 0;
+  for (Slot& s : slots_) {
+    s.active = 0;
+    s.touchId = -1;
+  }
   pending_.clear();
 }
 
@@ -205,9 +213,10 @@ void TouchScreen::AddListener(ITouchEventHandler* listener) {
 }
 
 void TouchScreen::DispatchPending() {
-  while (!pending_.empty()) {
-    const Input in = pending_.front();
-    pending_.pop_front();
+  // In order, also what arrives while they are handed out; the list keeps
+  // its room.
+  for (size_t next = 0; next < pending_.size(); ++next) {
+    const Input in = pending_[next];
     switch (in.kind) {
       case kPress:
         pressedTargetId_ = -1;
@@ -218,13 +227,18 @@ void TouchScreen::DispatchPending() {
         break;
       case kMove: {
         if (in.x == lastPoint_[0] && in.y == lastPoint_[1]) break;
-        Flash::Object* target = Flash::ObjectRegistry::GetInstance()->Find(pressedTargetId_);
-        auto* e = new Flash::MouseEvent(target, Flash::kEventMouseMove, true, false);
-        e->localX = e->stageX = in.x;
-        e->localY = e->stageY = in.y;
-        e->prevX = lastPoint_[0];
-        e->prevY = lastPoint_[1];
-        Flash::EventQueue::GetInstance()->Post(e);
+        // A finger dragging a list moves every frame: a move no one
+        // listens to is not made.
+        Flash::EventQueue* queue = Flash::EventQueue::GetInstance();
+        if (queue->HasListenersFor(Flash::kEventMouseMove)) {
+          Flash::Object* target = Flash::ObjectRegistry::GetInstance()->Find(pressedTargetId_);
+          auto* e = new Flash::MouseEvent(target, Flash::kEventMouseMove, true, false);
+          e->localX = e->stageX = in.x;
+          e->localY = e->stageY = in.y;
+          e->prevX = lastPoint_[0];
+          e->prevY = lastPoint_[1];
+          queue->Post(e);
+        }
         lastPoint_[0] = hitPoint_[0] = in.x;
         lastPoint_[1] = hitPoint_[1] = in.y;
         if (processor_) processor_->TouchMoved(in.slot, in.x, in.y, in.x, in.y);
@@ -235,6 +249,7 @@ void TouchScreen::DispatchPending() {
         break;
     }
   }
+  pending_.clear();
 }
 
 void TouchScreen::UpdateHoverTarget() {

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -125,7 +124,7 @@ class TouchScreen {
   Input history_[kHistory];
   int historyIndex_ = 0;
   int historyFilled_ = 0;
-  std::deque<Input> pending_;
+  std::vector<Input> pending_;
   std::vector<ITouchEventHandler*> listeners_;
   short lastPoint_[2] = {0, 0};
   short hitPoint_[2] = {0, 0};

@@ -140,6 +140,9 @@ GameStage::GameStage(Game* game) : IStage(game) {
   ListenToEvents();
   travelTime = 3000;
   instance_ = this;
+  // Room for every finger and more: touching never allocates in play.
+  touches_.reserve(32);
+  spareTouches_.reserve(32);
   hudDestroyedToken_ = MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
     if (c == static_cast<MYUI::Control*>(hud_)) hud_ = nullptr;
     if (c == static_cast<MYUI::Control*>(revive_)) revive_ = nullptr;
@@ -216,6 +219,10 @@ void GameStage::Enter() {
   countDown = 0;
   spawnHorizon = travelTime + 1000.0f;
   PlayResult::GetInstance()->Reset();
+  // Room for the song's judgements (one a judge point, and some that come
+  // early), so judging never allocates while the song runs.
+  const int32_t points = std::max(skills->judgePoints, 0);
+  PlayResult::GetInstance()->judgements.reserve(static_cast<size_t>(points) + static_cast<size_t>(points) / 8 + 64);
   judgeClock = static_cast<int32_t>(travelTime - 100.0f + 65.0f);
   spawnClock = static_cast<int32_t>(travelTime - 100.0f + 60.0f);
   const int32_t offset = skills->GetJudgeOffset();
@@ -244,6 +251,18 @@ void GameStage::Enter() {
   holdGlow_.assign(static_cast<size_t>(laneCount), 0);
   chainHighlight_.assign(static_cast<size_t>(laneCount), 0);
   spawned_.assign(static_cast<size_t>(std::max(chart_->GetNoteCount(), 0)), 0);
+  liveOfNote_.assign(spawned_.size(), nullptr);
+  // Spawning walks the notes by time, so a frame looks only at the notes
+  // that came into reach, whatever the chart's length or order.
+  spawnOrder_.resize(spawned_.size());
+  for (size_t i = 0; i < spawnOrder_.size(); ++i) spawnOrder_[i] = static_cast<int32_t>(i);
+  if (const std::vector<ChartNote>* notes = chart_->GetNotes()) {
+    std::stable_sort(spawnOrder_.begin(), spawnOrder_.end(), [notes](int32_t a, int32_t b) {
+      return (*notes)[static_cast<size_t>(a)].time < (*notes)[static_cast<size_t>(b)].time;
+    });
+  }
+  spawnCursor_ = 0;
+  spawnLooks_ = 0;
   // The notes keep how they were played: a new run starts them afresh.
   if (std::vector<ChartNote>* notes = chart_->GetNotes()) {
     for (ChartNote& n : *notes) n.autoTicks = n.lastAutoTick = n.active = n.holdPhase = 0;
@@ -275,6 +294,9 @@ void GameStage::Enter() {
   }
   // 8, 9.
   CreateBoards();
+  // The notes' boards, above every board of the field.
+  notePool_.Prepare(*chart_, laneCount, travelTime + static_cast<float>(kRemoveAfterMs), PlayArt::kNoteUid);
+  liveNotes_.reserve(static_cast<size_t>(notePool_.Entries()));
   // 10.
   revivePopupShown = false;
   waitingStart = mode == kPlayNormal || mode == kPlayFloor || mode == kPlaySurvival || mode == kPlayFriendsFloor ||
@@ -295,6 +317,7 @@ void GameStage::Leave() {
   if (revive_) revive_->Hide();
   if (hud_) {
     hud_->SetVisible(false);
+    hud_->HideLifeXP2Effect();
     hud_->HideItemPage();
     hud_->HidePausePopup();
     hud_->ReleaseSpriteSets();
@@ -362,9 +385,8 @@ void GameStage::LanePlace(int lane, float d, float& left, float& width) const {
 }
 
 const LiveNote* GameStage::FindLive(int noteIndex) const {
-  for (const auto& live : liveNotes_)
-    if (NoteIndexOf(live->note) == noteIndex) return live.get();
-  return nullptr;
+  if (noteIndex < 0 || static_cast<size_t>(noteIndex) >= liveOfNote_.size()) return nullptr;
+  return liveOfNote_[static_cast<size_t>(noteIndex)];
 }
 
 int GameStage::NoteIndexOf(const ChartNote* note) const {
@@ -377,8 +399,6 @@ int GameStage::NoteIndexOf(const ChartNote* note) const {
 
 // ---------------------------------------------------------------------------
 // [SECTION] Boards
-
-GameBoard* GameStage::NoteBoard(int image) { return GameBoard::Create(PlayArt::kNoteUid, image); }
 
 void GameStage::CreateBoards() {
   const int set = SetIndex(laneCount);
@@ -548,13 +568,10 @@ void GameStage::LoadNotePictures() {
   for (int uid : PlayArt::kPlayUids) list->LoadTextures(uid);
 }
 
-void GameStage::ReleaseLive(LiveNote& live) {
-  for (GameBoard** b : {&live.head, &live.body, &live.tail, &live.arrow, &live.mark}) ReleaseBoard(*b);
-}
-
 void GameStage::ReleaseBoards() {
-  for (auto& live : liveNotes_) ReleaseLive(*live);
   liveNotes_.clear();
+  std::fill(liveOfNote_.begin(), liveOfNote_.end(), nullptr);
+  notePool_.Release();
   touches_.clear();
   for (FingerEffect& e : fingerEffects_) ReleaseBoard(e.board);
   fingerEffects_.clear();
@@ -666,7 +683,7 @@ void GameStage::Update(int deltaMs) {
   JudgeFrame();
   UpdateJudgementText(deltaMs);
   SpawnNotes();
-  RemovePassedNote();
+  RetirePassedNotes();
   MoveNotes();
   UpdateFingerEffects(deltaMs);
   UpdateBeatFlash();
@@ -708,18 +725,21 @@ int32_t GameStage::NoteEndTime(const ChartNote& note) const {
 }
 
 void GameStage::SpawnNotes() {
+  spawnLooks_ = 0;
   std::vector<ChartNote>* notes = chart_ ? chart_->GetNotes() : nullptr;
   if (!notes) return;
   const int count = static_cast<int>(notes->size());
   const float clock = static_cast<float>(spawnClock);
-  // Charts need not be in time order, so every note not yet spawned is
-  // looked at; the marks keep each look cheap.
-  for (int i = nextNote; i < count; ++i) {
-    if (spawned_[static_cast<size_t>(i)]) continue;
+  // Every note whose time the clock has passed, once, in time order.
+  for (; spawnCursor_ < spawnOrder_.size(); ++spawnCursor_) {
+    const int i = spawnOrder_[spawnCursor_];
     const ChartNote& n = (*notes)[static_cast<size_t>(i)];
+    const float t = static_cast<float>(n.time);
+    if (!(t < clock)) break;
+    ++spawnLooks_;
+    if (spawned_[static_cast<size_t>(i)]) continue;
     // A chain comes in whole with its first member.
     if (n.IsChainMember() && n.prev) continue;
-    const float t = static_cast<float>(n.time);
     if (clock >= t + spawnHorizon) {
       // Passed: never spawned, nor the rest of its chain.
       int guard = count;
@@ -730,12 +750,10 @@ void GameStage::SpawnNotes() {
       }
       continue;
     }
-    if (t < clock) {
-      if (n.IsChainMember())
-        SpawnChain(i);
-      else
-        SpawnOne(i, false);
-    }
+    if (n.IsChainMember())
+      SpawnChain(i);
+    else
+      SpawnOne(i, false);
   }
   while (nextNote < count && spawned_[static_cast<size_t>(nextNote)]) ++nextNote;
 }
@@ -761,37 +779,33 @@ void GameStage::SpawnOne(int index, bool chainMember) {
     return;
   }
   const int set = SetIndex(laneCount);
-  auto live = std::make_unique<LiveNote>();
-  live->note = n;
+  const int headImage = chainMember ? kChainMember : n->flags == 0 ? kHeadPlain[set] + n->lane : kHeadFlagged[set] + n->lane;
+  const int images[NotePool::kKindCount] = {headImage, kBody, kTail, kArrow, n->value < 0 ? kMarkLeft : kMarkRight};
+  LiveNote* live = notePool_.Take(n, laneCount, images);
   live->state = LiveNote::kLive;
   live->endTime = NoteEndTime(*n);
-  const bool tail = (n->flags & kNoteChainTail) != 0;
-  if (n->IsHold()) {
-    live->body = NoteBoard(kBody);
-    if (!n->IsChainMember() || tail) live->tail = NoteBoard(kTail);
-  }
-  if (n->IsSlide()) {
-    const int target = n->lane + n->value;
-    if (target >= 0 && target < laneCount) {
-      live->arrow = NoteBoard(kArrow);
-      if (!n->IsChainMember() || tail) live->mark = NoteBoard(n->value < 0 ? kMarkLeft : kMarkRight);
-    }
-  }
-  const int headImage = chainMember ? kChainMember : n->flags == 0 ? kHeadPlain[set] + n->lane : kHeadFlagged[set] + n->lane;
-  live->head = NoteBoard(headImage);
-  liveNotes_.push_back(std::move(live));
-  PlaceNote(*liveNotes_.back());
+  liveNotes_.push_back(live);
+  liveOfNote_[static_cast<size_t>(index)] = live;
+  PlaceNote(*live);
 }
 
-void GameStage::RemovePassedNote() {
-  for (auto it = liveNotes_.begin(); it != liveNotes_.end(); ++it) {
-    LiveNote& live = **it;
-    if (static_cast<float>(spawnClock) <= static_cast<float>(live.endTime) + travelTime + kRemoveAfterMs) continue;
-    ForgetLive(&live);
-    ReleaseLive(live);
-    liveNotes_.erase(it);
-    return;  // one a frame
+void GameStage::RetirePassedNotes() {
+  // Every entry whose time is up goes this frame; the others keep their
+  // order. One pass, each retirement O(1): a dense chart's entries go as
+  // fast as they come.
+  size_t kept = 0;
+  for (size_t i = 0; i < liveNotes_.size(); ++i) {
+    LiveNote* live = liveNotes_[i];
+    if (static_cast<float>(spawnClock) <= static_cast<float>(live->endTime) + travelTime + kRemoveAfterMs) {
+      liveNotes_[kept++] = live;
+      continue;
+    }
+    ForgetLive(live);
+    const int index = NoteIndexOf(live->note);
+    if (index >= 0) liveOfNote_[static_cast<size_t>(index)] = nullptr;
+    notePool_.Give(live);
   }
+  liveNotes_.resize(kept);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "app/response_timeout_handler.h"
 #include "app/stage.h"
 #include "gameplay/autoplay.h"
+#include "gameplay/note_pool.h"
 
 namespace GamePlay {
 
@@ -196,7 +197,12 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // --- what tests and the benchmark read ---
   int GetLaneCount() const { return laneCount; }
   GamingUIImpl* GetHud() const { return hud_; }
-  const std::vector<std::unique_ptr<LiveNote>>& LiveNotes() const { return liveNotes_; }
+  // In spawn order.
+  const std::vector<LiveNote*>& LiveNotes() const { return liveNotes_; }
+  // Chart notes the last frame's spawning looked at: the notes that came
+  // into reach, not the rest of the chart.
+  int32_t SpawnLooks() const { return spawnLooks_; }
+  const NotePool& Pool() const { return notePool_; }
   const LiveNote* FindLive(int noteIndex) const;
   // The note's picture alpha by the fade band at `y` (255 outside style).
   int FadeAlpha(float y) const;
@@ -265,8 +271,6 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void CreateBoards();
   void LoadNotePictures();
   void ReleaseBoards();
-  void ReleaseLive(LiveNote& live);
-  GameBoard* NoteBoard(int image);
 
   // [SECTION] judging (game_stage_judge.cpp)
   bool AcceptsTouches() const;
@@ -301,7 +305,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void SpawnNotes();
   void SpawnChain(int startIndex);
   void SpawnOne(int index, bool chainMember);
-  void RemovePassedNote();
+  void RetirePassedNotes();
   void MoveNotes();
   void PlaceNote(LiveNote& live);
   void ShowFinishedNotes();
@@ -342,8 +346,14 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
 
   SongChart* chart_ = nullptr;
   std::vector<uint8_t> spawned_;  // per chart note: spawned or passed
-  std::vector<std::unique_ptr<LiveNote>> liveNotes_;
+  std::vector<LiveNote*> liveNotes_;
+  NotePool notePool_;
+  std::vector<LiveNote*> liveOfNote_;  // per chart note: its live entry
+  std::vector<int32_t> spawnOrder_;    // chart notes by time, then index
+  size_t spawnCursor_ = 0;             // spawnOrder_ before it is spawned or passed
+  int32_t spawnLooks_ = 0;
   std::vector<TouchRecord> touches_;
+  std::vector<TouchRecord> spareTouches_;  // records gone, their chain queues' room kept
   std::vector<FingerEffect> fingerEffects_;
   GamingUIImpl* hud_ = nullptr;
   int32_t hudDestroyedToken_ = 0;

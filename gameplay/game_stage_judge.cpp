@@ -99,10 +99,9 @@ void GameStage::SetNoteJudged(ChartNote* note, int active, int ticks, int32_t ti
 }
 
 LiveNote* GameStage::LiveOf(const ChartNote* note) {
-  if (!note) return nullptr;
-  for (auto& live : liveNotes_)
-    if (live->note == note) return live.get();
-  return nullptr;
+  const int index = NoteIndexOf(note);
+  return index >= 0 && static_cast<size_t>(index) < liveOfNote_.size() ? liveOfNote_[static_cast<size_t>(index)]
+                                                                       : nullptr;
 }
 
 void GameStage::HidePictures(LiveNote* live) {
@@ -190,11 +189,21 @@ TouchRecord* GameStage::RecordOf(int touchId) {
 
 void GameStage::AddTouch(int lane, int touchId) {
   if (RecordOf(touchId)) return;
-  TouchRecord r;
+  // A record of a finger that went, with the room of its chain queue.
+  if (spareTouches_.empty()) {
+    touches_.emplace_back();
+  } else {
+    touches_.push_back(std::move(spareTouches_.back()));
+    spareTouches_.pop_back();
+    std::vector<LiveNote*> queue = std::move(touches_.back().chainQueue);
+    queue.clear();
+    touches_.back() = TouchRecord{};
+    touches_.back().chainQueue = std::move(queue);
+  }
+  TouchRecord& r = touches_.back();
   r.lane = lane;
   r.touchTime = judgeClock;
   r.touchId = touchId;
-  touches_.push_back(r);
 }
 
 void GameStage::OnTouchBegan(int slot, const short point[2]) {
@@ -383,7 +392,11 @@ void GameStage::EraseRecord(const TouchRecord* r) {
     const bool near = std::fabs(e.x - x) < kFingerNear && std::fabs(e.y - y) < kFingerNear;
     if (e.touchId == id || near) EndFingerEffect(e);
   }
-  touches_.erase(touches_.begin() + (r - touches_.data()));
+  // To the end, the records after it moving up in order, and kept aside.
+  const auto at = touches_.begin() + (r - touches_.data());
+  std::rotate(at, at + 1, touches_.end());
+  spareTouches_.push_back(std::move(touches_.back()));
+  touches_.pop_back();
 }
 
 // ---------------------------------------------------------------------------

@@ -244,6 +244,7 @@ void SummarizeStage::ShowResult(const MessageRecord& record) {
   score = a->score;
   const int32_t s = std::max(score, 0);
   newBest = a->bestScore < s;
+  LB_LOG("SummarizeStage::ShowResult score=%d best=%d newBest=%d", s, a->bestScore, newBest ? 1 : 0);
   if (newBest) SoundManager::GetInstance()->PlaySound(kNewBestSound);
   if (screen) screen->SetNewRecordMark(newBest);
   ClearDigits();

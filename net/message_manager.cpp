@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "app/game.h"
 #include "app/game_services.h"
@@ -369,6 +371,28 @@ void MessageManager::CloseConnect(int reportLost) {
   }
   if (m_bLogoutSent.exchange(false)) return;
   if (reportLost == 1 && reportLost_) reportLost_(true);
+}
+
+// A play's last report and its result are queued in its last frames; a
+// game that quits right then must not take them down with the line.
+size_t MessageManager::FlushAndClose(int limitMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(limitMs, 0));
+  size_t left = 0;
+  for (;;) {
+    bool standing = false;
+    {
+      std::lock_guard<std::mutex> lock(connMutex_);
+      standing = m_bConnected && !m_bCloseConnect && m_pSocket;
+      if (standing) standing = SendPending() && !m_bCloseConnect;
+      std::lock_guard<std::mutex> sendLock(sendMutex_);
+      left = sendQueue_.size() + (pendingSent_ < pendingLength_ ? 1 : 0);
+    }
+    if (left == 0 || !standing || std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (left > 0) LB_LOG("MessageManager::FlushAndClose %zu requests left unsent", left);
+  CloseConnect(0);
+  return left;
 }
 
 // [SECTION] send queue, session key and the pumps

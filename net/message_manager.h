@@ -113,6 +113,10 @@ class MessageManager : public MsgHander,
   void Update(int elapsedMs);
   // With reportLost 1 the loss is reported (unless a logout was sent).
   void CloseConnect(int reportLost);
+  // Before the process ends: sends what is still queued over a standing
+  // connection for at most `limitMs` (real time), then closes it without
+  // reporting a loss. Answers how many requests were left unsent.
+  size_t FlushAndClose(int limitMs);
   // The receive step on bytes handed in rather than read from the socket:
   // as many as the buffer takes are cut into frames, decrypted and queued
   // as the network thread would. Answers the count taken. For fuzzing.

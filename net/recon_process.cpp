@@ -178,6 +178,7 @@ void ReconProcess::HanderMessage(const MessageRecord* record) {
 
 void ReconProcess::OnConnectionLost() {
   if (reconnecting_) return;
+  if (promptUp_ && Services().IsGameBoxShown()) return;  // the prompt on screen answers this loss too
   const int stage = CurrentStageId();
   if (stage == StageId::kLogin || stage == StageId::kStartUpLogo || stage == StageId::kLogo) {
     GameServices& s = Services();
@@ -212,18 +213,28 @@ void ReconProcess::CheckPrompt() {
   promptShown_ = true;
 }
 
+// One prompt at a time: a reconnect that fails, or a second lost
+// connection, while it waits only adds who is to hear the retry. The
+// prompt answers through its two buttons only; closed any other way it
+// would leave the player without a connection and without a way back.
 void ReconProcess::ShowReconnectPrompt(ResponseTimeoutHandler* listener) {
   Services().HideLoading();
   if (listener && std::find(promptListeners_.begin(), promptListeners_.end(), listener) == promptListeners_.end())
     promptListeners_.push_back(listener);
+  if (promptUp_ && Services().IsGameBoxShown()) {
+    LB_LOG("ReconProcess::ShowReconnectPrompt the prompt is up already");
+    return;
+  }
   GameBoxRequest box;
   box.titleText = kTextBoxTitle;
   box.messageText = kTextConnectionLost;
   box.firstButtonText = kTextRetry;
   box.secondButtonText = kTextLogout;
+  box.closable = false;
   box.onAnswer = [this](int button) { OnPromptButton(button); };
   Services().ShowGameBox(box);
   waitBoxShown_ = true;
+  promptUp_ = true;
   PauseGamingStages(true);
 }
 
@@ -243,6 +254,7 @@ void ReconProcess::ShowTimeoutBox(const std::string& text) {
 
 // A box without buttons whose closing tells the result stages.
 void ReconProcess::ShowWaitBox(GameBoxRequest box) {
+  promptUp_ = false;  // the box takes the prompt's place
   box.titleText = kTextBoxTitle;
   box.onAnswer = [this](int) { OnBoxClosed(); };
   Services().ShowGameBox(box);
@@ -253,6 +265,7 @@ void ReconProcess::ShowWaitBox(GameBoxRequest box) {
 // close; a retry puts up the reconnecting box in its place.
 void ReconProcess::OnPromptButton(int button) {
   waitBoxShown_ = false;
+  promptUp_ = false;
   if (button == 2) Services().LogoutAll();
   else if (button == 1) NotifyRetry();
   PauseGamingStages(false);
@@ -272,6 +285,7 @@ void ReconProcess::NotifyRetry() {
 void ReconProcess::CloseWaitBox() {
   if (!waitBoxShown_) return;
   waitBoxShown_ = false;
+  promptUp_ = false;
   Services().HideGameBox();
   PauseGamingStages(false);
 }

@@ -124,6 +124,8 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   bool waitBoxShown_ = false;
   bool promptPending_ = false;
   bool promptShown_ = false;
+  // The reconnect prompt is the box on screen.
+  bool promptUp_ = false;
 };
 
 }  // namespace GamePlay

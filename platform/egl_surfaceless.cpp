@@ -82,6 +82,15 @@ bool EglSurfaceless::Create(int width, int height) {
   EGLSurface s = surface_ ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
   if (!eglMakeCurrent(dpy, s, s, ctx)) return fail("eglMakeCurrent failed");
   if (!surface_ && !CreateFramebufferObject()) return fail("no pbuffer and no frame buffer object");
+  const char* displayExts = eglQueryString(dpy, EGL_EXTENSIONS);
+  if (displayExts && std::strstr(displayExts, "EGL_KHR_fence_sync")) {
+    createSync_ = reinterpret_cast<void*>(eglGetProcAddress("eglCreateSyncKHR"));
+    waitSync_ = reinterpret_cast<void*>(eglGetProcAddress("eglClientWaitSyncKHR"));
+    destroySync_ = reinterpret_cast<void*>(eglGetProcAddress("eglDestroySyncKHR"));
+    if (!waitSync_ || !destroySync_) createSync_ = nullptr;
+  }
+  LB_LOG("EglSurfaceless::Create %dx%d, %s, each frame waits for %s", width, height,
+         surface_ ? "pbuffer" : "frame buffer object", createSync_ ? "the one before (fences)" : "itself (no fences)");
   BindDrawTarget();
   glViewport(0, 0, width, height);
   return true;
@@ -124,15 +133,35 @@ bool EglSurfaceless::MakeCurrent() {
 
 void EglSurfaceless::SwapBuffers() {
   if (!context_) return;
+  EGLDisplay dpy = static_cast<EGLDisplay>(display_);
   if (surface_)
-    eglSwapBuffers(static_cast<EGLDisplay>(display_), static_cast<EGLSurface>(surface_));
+    eglSwapBuffers(dpy, static_cast<EGLSurface>(surface_));
   else
     glFlush();
+  // Nothing shows the frame, so nothing would ever wait for it: a software
+  // rasteriser then falls behind and queues frame after frame in memory.
+  // A screen's swap lets one frame be drawn while the next is built; the
+  // same bound here: the frame before this one must be done.
+  EGLSyncKHR fence = EGL_NO_SYNC_KHR;
+  if (createSync_) fence = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(createSync_)(dpy, EGL_SYNC_FENCE_KHR, nullptr);
+  if (fence == EGL_NO_SYNC_KHR) {
+    glFinish();
+    return;
+  }
+  if (lastFence_) {
+    reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(waitSync_)(dpy, static_cast<EGLSyncKHR>(lastFence_),
+                                                               EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+    reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(destroySync_)(dpy, static_cast<EGLSyncKHR>(lastFence_));
+  }
+  lastFence_ = fence;
 }
 
 void EglSurfaceless::Destroy() {
   if (display_) {
     EGLDisplay dpy = static_cast<EGLDisplay>(display_);
+    if (lastFence_) reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(destroySync_)(dpy, lastFence_);
+    lastFence_ = nullptr;
+    createSync_ = waitSync_ = destroySync_ = nullptr;
     if (context_) {
       EGLSurface s = surface_ ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
       if (eglMakeCurrent(dpy, s, s, static_cast<EGLContext>(context_))) {

@@ -25,7 +25,8 @@ class EglSurfaceless {
   bool MakeCurrent();
   // Binds the draw target (frame buffer 0 for a pbuffer, else the FBO).
   void BindDrawTarget();
-  // Finishes the frame (there is no screen to show it on).
+  // Ends the frame (there is no screen to show it on) and returns once
+  // the frame before it is drawn: at most two frames are in flight.
   void SwapBuffers();
 
   int Width() const { return width_; }
@@ -40,6 +41,12 @@ class EglSurfaceless {
   void* config_ = nullptr;
   void* context_ = nullptr;
   void* surface_ = nullptr;
+  // Fences of EGL_KHR_fence_sync; without them every frame is finished
+  // before the next begins.
+  void* createSync_ = nullptr;
+  void* waitSync_ = nullptr;
+  void* destroySync_ = nullptr;
+  void* lastFence_ = nullptr;  // the frame before: drawn once it signals
   unsigned fbo_ = 0;
   unsigned colorRb_ = 0;
   unsigned depthRb_ = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/http_head.h"
 #include "platform/log.h"
 
 namespace lb::http {
@@ -23,12 +24,9 @@ struct Transfer {
   curl_slist* headers = nullptr;
   Request request;
   size_t maxBody = 0;
-  int64_t announced = -1;
+  std::unique_ptr<HeadReader> head;
   size_t received = 0;
-  long status = 0;
-  std::string disposition;
-  std::map<std::string, std::string> answerHeaders;  // of the current block
-  bool responseSeen = false;   // recorded (a final header block ended)
+  bool responseSeen = false;   // recorded (a final head ended and was usable)
   bool responseTold = false;
   std::string pendingData;     // received since the last delivery
   bool done = false;
@@ -51,51 +49,30 @@ State& S() {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
-  std::string line(data, n);
-  if (line.rfind("HTTP/", 0) == 0) {
-    // A new header block (a redirect or 100-continue came before).
-    t->status = 0;
-    size_t sp = line.find(' ');
-    if (sp != std::string::npos) t->status = std::strtol(line.c_str() + sp + 1, nullptr, 10);
-    t->announced = -1;
-    t->disposition.clear();
-    t->answerHeaders.clear();
-    return n;
+  if (!t->head->Line(std::string_view(data, n))) {
+    t->abortReason = t->head->Error();
+    return 0;  // ends the transfer before any of its body is taken
   }
-  if (size_t colon = line.find(':'); colon != std::string::npos && colon > 0) {
-    std::string name = line.substr(0, colon);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const size_t from = line.find_first_not_of(" \t", colon + 1);
-    const size_t to = line.find_last_not_of(" \t\r\n");
-    t->answerHeaders[name] = from == std::string::npos || to < from ? std::string() : line.substr(from, to - from + 1);
-  }
-  static const char kDisposition[] = "content-disposition:";
-  if (line.size() > sizeof kDisposition &&
-      std::equal(kDisposition, kDisposition + sizeof kDisposition - 1, line.begin(),
-                 [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
-    size_t at = line.find("filename=");
-    if (at != std::string::npos) {
-      std::string name = line.substr(at + 9);
-      while (!name.empty() && (name.back() == '\r' || name.back() == '\n' || name.back() == ' ')) name.pop_back();
-      size_t semi = name.find(';');
-      if (semi != std::string::npos) name.resize(semi);
-      if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-      t->disposition = name;
-    }
-    return n;
-  }
-  if (line == "\r\n" || line == "\n") {
-    // The end of a block: a final answer unless libcurl goes on.
-    const bool interim = t->status >= 100 && t->status < 200;
-    const bool redirect = t->status >= 300 && t->status < 400 && t->status != 304;
-    if (!interim && !redirect) {
-      curl_off_t length = -1;
-      curl_easy_getinfo(t->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-      t->announced = length >= 0 ? static_cast<int64_t>(length) : -1;
-      t->responseSeen = true;
-    }
-  }
+  if (t->head->Final()) t->responseSeen = true;
   return n;
+}
+
+// The first byte an open range of the request asks for ("Range: bytes=N-"),
+// or -1.
+int64_t RangeFrom(const std::vector<std::string>& headers) {
+  for (const std::string& h : headers) {
+    if (h.size() < 6) continue;
+    std::string name = h.substr(0, 6);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "range:") continue;
+    const std::string value = h.substr(6);
+    const size_t eq = value.find("bytes=");
+    if (eq == std::string::npos || value.empty() || value.back() != '-') return -1;
+    int64_t from = -1;
+    if (!ParseContentLength(std::string_view(value).substr(eq + 6, value.size() - eq - 7), &from)) return -1;
+    return from;
+  }
+  return -1;
 }
 
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
@@ -105,8 +82,9 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     t->abortReason = "the body is larger than " + std::to_string(t->maxBody) + " bytes";
     return 0;  // ends the transfer with a write error
   }
-  if (t->announced >= 0 && static_cast<int64_t>(t->received + n) > t->announced) {
-    t->abortReason = "the body runs past its announced " + std::to_string(t->announced) + " bytes";
+  const int64_t announced = t->head->Length();
+  if (announced >= 0 && static_cast<int64_t>(t->received + n) > announced) {
+    t->abortReason = "the body runs past its announced " + std::to_string(announced) + " bytes";
     return 0;
   }
   t->received += n;
@@ -191,6 +169,7 @@ int Start(const Request& request, Listener* listener) {
   t->listener = listener;
   t->request = request;
   t->maxBody = request.maxBodyBytes;
+  t->head = std::make_unique<HeadReader>(RangeFrom(request.headers), request.maxBodyBytes);
   const long idle = request.idleTimeoutSeconds > 0 ? request.idleTimeoutSeconds : 60;
   curl_easy_setopt(h, CURLOPT_URL, t->request.url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -267,10 +246,10 @@ void Pump() {
     if (t->responseSeen && !t->responseTold) {
       t->responseTold = true;
       Response response;
-      response.status = t->status;
-      response.contentLength = t->announced;
-      response.suggestedName = t->disposition.empty() ? LastPathPart(t->handle) : t->disposition;
-      response.headers = t->answerHeaders;
+      response.status = t->head->Status();
+      response.contentLength = t->head->Length();
+      response.suggestedName = t->head->SuggestedName().empty() ? LastPathPart(t->handle) : t->head->SuggestedName();
+      response.headers = t->head->Headers();
       t->listener->OnResponse(id, response);
       if (!IsRunning(id)) continue;
     }

@@ -16,9 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Largest amount an archive may unpack to; a bigger one is refused.
-constexpr uint64_t kMaxUnpackedBytes = uint64_t{2} << 30;
-
 // A folder argument: empty, or a relative path of safe components (outer
 // slashes are ignored).
 bool CleanFolder(const char* in, std::string* out) {
@@ -42,7 +39,7 @@ bool IsLink(const unz_file_info64& info) {
   return ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool ExtractAll(unzFile zip, const fs::path& into) {
+bool ExtractAll(unzFile zip, const fs::path& into, const UnzipRules& rules) {
   uint64_t total = 0;
   int rc = unzGoToFirstFile(zip);
   if (rc == UNZ_END_OF_LIST_OF_FILE) return true;
@@ -56,14 +53,23 @@ bool ExtractAll(unzFile zip, const fs::path& into) {
     LB_FAIL_IF(info.size_filename >= sizeof name, false, "UnzipCachedFile entry name too long");
     LB_FAIL_IF(!SafeEntryName(entry), false, "UnzipCachedFile refused entry %s", entry.c_str());
     LB_FAIL_IF(IsLink(info), false, "UnzipCachedFile refused link %s", entry.c_str());
+    if (rules.wanted && !rules.wanted(entry)) {
+      LB_LOG("UnzipCachedFile skipped %s: not an entry this archive may bring", entry.c_str());
+      rc = unzGoToNextFile(zip);
+      continue;
+    }
     const fs::path dest = into / entry;
     std::error_code ec;
     if (entry.back() == '/') {
       fs::create_directories(dest, ec);
       LB_FAIL_IF(ec, false, "UnzipCachedFile cannot make %s", entry.c_str());
     } else {
+      // Sizes as stored are checked before anything is written; the bytes
+      // read are held to them below, so a size that lies cannot pass.
+      LB_FAIL_IF(info.uncompressed_size > rules.maxTotalBytes - total, false,
+                 "UnzipCachedFile refused: the archive unpacks to more than %llu bytes",
+                 static_cast<unsigned long long>(rules.maxTotalBytes));
       total += info.uncompressed_size;
-      LB_FAIL_IF(total > kMaxUnpackedBytes, false, "UnzipCachedFile archive too large");
       fs::create_directories(dest.parent_path(), ec);
       LB_FAIL_IF(unzOpenCurrentFile(zip) != UNZ_OK, false, "UnzipCachedFile cannot open %s", entry.c_str());
       FILE* out = std::fopen(dest.c_str(), "wb");
@@ -112,7 +118,7 @@ bool MoveInto(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-bool UnzipCachedFile(const char* folder, const char* file, const char* target) {
+bool UnzipCachedFile(const char* folder, const char* file, const char* target, const UnzipRules& rules) {
   std::string dir, into;
   const std::string name = file ? file : "";
   LB_FAIL_IF(!CleanFolder(folder, &dir) || !CleanFolder(target, &into) || !lb::IsSafeComponent(name), false,
@@ -128,7 +134,7 @@ bool UnzipCachedFile(const char* folder, const char* file, const char* target) {
   fs::create_directories(dest.parent_path(), ec);
   std::string tmpl = (dest.parent_path() / ".unzip-XXXXXX").string();
   const bool made = mkdtemp(tmpl.data()) != nullptr;
-  bool ok = made && ExtractAll(zip, tmpl);
+  bool ok = made && ExtractAll(zip, tmpl, rules);
   unzClose(zip);
   ok = ok && MoveInto(tmpl, dest);
   if (made) fs::remove_all(tmpl, ec);

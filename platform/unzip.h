@@ -1,8 +1,27 @@
 // Unpacking a downloaded archive of the caches folder.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The most one archive may unpack to. The largest archive the game ships,
+// the table update with every table, unpacks to about 100 KB, and a song
+// package to a few MB; 32 MB leaves room for both to grow many times over
+// while an archive made to fill the disk (a few MB that unpack to GBs) is
+// refused before a byte of it is written.
+constexpr uint64_t kMaxUnzippedBytes = uint64_t{32} << 20;
+
+struct UnzipRules {
+  uint64_t maxTotalBytes = kMaxUnzippedBytes;
+  // Whether an entry (its name as stored; a folder ends in '/') is wanted;
+  // unwanted ones are skipped with a log line. Empty: every entry.
+  std::function<bool(const std::string& entry)> wanted;
+};
+
 // Unpacks Library/Caches/<folder>/<file> into Library/Caches/<target>.
-// Entries naming "..", absolute paths or links refuse the whole archive;
-// everything is unpacked into a temporary folder first and moved into
-// place only when the whole archive came out. True on success.
-bool UnzipCachedFile(const char* folder, const char* file, const char* target);
+// Entries naming "..", absolute paths or links, and archives that unpack
+// to more than the rules allow, refuse the whole archive; everything is
+// unpacked into a temporary folder first and moved into place only when
+// the whole archive came out. True on success.
+bool UnzipCachedFile(const char* folder, const char* file, const char* target, const UnzipRules& rules = {});

@@ -1,12 +1,14 @@
 #include "pvp/pvp_state_stage.h"
 
+#include "screens/kit/not_built_screen.h"
+
 namespace GamePlay {
 
 PvpStateStage::PvpStateStage(Game* game) : IStage(game) {}
 
-void PvpStateStage::Enter() {}
+void PvpStateStage::Enter() { ScreenKit::EnterNotBuilt("Versus match"); }
 
-void PvpStateStage::Leave() {}
+void PvpStateStage::Leave() { ScreenKit::LeaveNotBuilt(); }
 
 void PvpStateStage::Update(int elapsedMs) { (void)elapsedMs; }
 

@@ -1,14 +1,16 @@
 #include "ranks/rank_stage.h"
 
+#include "screens/kit/not_built_screen.h"
+
 namespace GamePlay {
 
 int RankStage::returnStage = 0;
 
 RankStage::RankStage(Game* game) : IStage(game) {}
 
-void RankStage::Enter() {}
+void RankStage::Enter() { ScreenKit::EnterNotBuilt("Ranks"); }
 
-void RankStage::Leave() {}
+void RankStage::Leave() { ScreenKit::LeaveNotBuilt(); }
 
 void RankStage::Update(int elapsedMs) { (void)elapsedMs; }
 

@@ -1,7 +1,5 @@
 #include "shell/my_lq_observer.h"
 
-#include <cstdio>
-
 #include "app/game.h"
 #include "app/login_platform.h"
 #include "app/native_alert.h"
@@ -13,6 +11,8 @@
 #include "social/share_log.h"
 
 namespace {
+
+constexpr int kTextSignInNoAnswer = 9004;
 
 void Message(int textId) { ShowMessageBox("", TableText(textId), TableText(1062)); }
 
@@ -27,8 +27,7 @@ std::string TokenValue(const LoginRet& ret, int32_t type) {
 
 void MyLQObserver::OnLoginNotify(LoginRet& ret) {
   // The description is the SDK's wording of the result; tokens never go out.
-  std::printf("LoginRet::%s\n", ret.desc.c_str());
-  std::fflush(stdout);
+  LB_LOG("LoginRet::%s", ret.desc.c_str());
   switch (ret.flag) {
     case eFlag_Succ:
       AcceptLogin(ret);
@@ -70,7 +69,10 @@ void MyLQObserver::OnLoginNotify(LoginRet& ret) {
       LogoutAll();
       break;
     case eFlag_GuestRegisterFailed:
-      ShowConfirmAlert(58, "", TableText(1666), TableText(76), TableText(77));
+      // Every road to this flag is an answer the SDK server did not give
+      // (none, an error status, a body that does not read): the alert says
+      // the sign-in server did not answer.
+      ShowConfirmAlert(58, "", TableText(kTextSignInNoAnswer), TableText(76), TableText(77));
       LogoutAll();
       break;
     default:
@@ -113,8 +115,9 @@ void MyLQObserver::OnShareNotify(ShareRet& ret) {
 }
 
 void MyLQObserver::OnWakeupNotify(WakeupRet& ret) {
-  std::printf("MyLQObserver::OnWakeupNotify.platform===%d oepnid=%s", ret.platform, ret.open_id.c_str());
-  std::fflush(stdout);
+  // The open id comes from a URL anyone can hand the game: the log writes
+  // it escaped, on a line of its own.
+  LB_LOG("MyLQObserver::OnWakeupNotify.platform===%d oepnid=%s", ret.platform, ret.open_id.c_str());
   int length = ret.open_id.size() > 0x7fffffff ? 0x7fffffff : static_cast<int>(ret.open_id.size());
   GamePlay::WakeupRecord::GetInstance()->Set(ret.platform, length, ret.open_id.data());
 }

@@ -138,6 +138,9 @@ void ULDelegate::applicationDidBecomeActive() {
 
 void ULDelegate::applicationWillTerminate() {
   Print("ULDelegate::applicationWillTerminate");
+  // A play that just ended still has its last report and its result in the
+  // send queue: they go out before the line closes.
+  if (gGame) GamePlay::MessageManager::GetInstance()->FlushAndClose(kTerminateFlushMs);
   delete gGame;  // the destructor clears gGame
   gGame = nullptr;
 }

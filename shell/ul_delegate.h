@@ -13,6 +13,9 @@ class Game;
 
 class ULDelegate {
  public:
+  // How long the connection may take, on terminate, to send what is queued.
+  static constexpr int kTerminateFlushMs = 1000;
+
   // Runs on the new game object before its engine starts (bootstrap wires
   // its frame steps and services there).
   static void SetGameSetup(std::function<void(GamePlay::Game&)> setup);

@@ -75,15 +75,23 @@ std::wstring EnergyMonitor::GetExtraEnergyText() const {
   return energy > kFull ? std::to_wstring(energy - kFull) : std::wstring();
 }
 
-std::wstring EnergyMonitor::GetCountdownText() const {
-  if (energy >= kFull) return {};
+const std::wstring& EnergyMonitor::GetCountdownText() const {
+  if (energy >= kFull) {
+    countdownText_.clear();
+    return countdownText_;
+  }
   const int32_t seconds = countdownMs > 0 ? countdownMs / 1000 : 0;
   char text[32];
   if (seconds >= 3600)
     std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
   else
     std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
-  return std::wstring(text, text + std::char_traits<char>::length(text));
+  // In place, widened by hand (a conversion through assign would build a
+  // copy): asked for ten times a second.
+  const size_t length = std::char_traits<char>::length(text);
+  countdownText_.resize(length);
+  for (size_t i = 0; i < length; ++i) countdownText_[i] = static_cast<wchar_t>(text[i]);
+  return countdownText_;
 }
 
 }  // namespace GamePlay

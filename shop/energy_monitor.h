@@ -35,8 +35,9 @@ class EnergyMonitor : public MsgHander {
   int32_t GetExtraEnergy() const { return energy > kFull ? energy - kFull : 0; }
   // The extra energy as text, empty at five or less.
   std::wstring GetExtraEnergyText() const;
-  // Whole seconds left as clock text ("09:59", "1:00:00"), empty when full.
-  std::wstring GetCountdownText() const;
+  // Whole seconds left as clock text ("09:59", "1:00:00"), empty when full;
+  // the monitor's own text, good until the next call.
+  const std::wstring& GetCountdownText() const;
   bool IsEnergySpent() const { return energySpent; }
   void SetEnergySpent(bool spent) { energySpent = spent; }
 
@@ -53,6 +54,7 @@ class EnergyMonitor : public MsgHander {
   // restart), then the labels that show them.
   void TakeCounts(int32_t points, int32_t countdownSeconds);
   bool registered_ = false;
+  mutable std::wstring countdownText_;  // GetCountdownText's, its room kept
 };
 
 }  // namespace GamePlay

@@ -1,12 +1,14 @@
 #include "shop/quest_stage.h"
 
+#include "screens/kit/not_built_screen.h"
+
 namespace GamePlay {
 
 QuestStage::QuestStage(Game* game) : IStage(game) {}
 
-void QuestStage::Enter() {}
+void QuestStage::Enter() { ScreenKit::EnterNotBuilt("Quests"); }
 
-void QuestStage::Leave() {}
+void QuestStage::Leave() { ScreenKit::LeaveNotBuilt(); }
 
 void QuestStage::Update(int elapsedMs) { (void)elapsedMs; }
 

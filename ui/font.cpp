@@ -328,7 +328,7 @@ int32_t FontImpl::Advance(const FontDesc& desc, const FontStyle& style, int32_t 
 // ---------------------------------------------------------------------------
 // Measuring
 
-int32_t FontImpl::GetTextWidth(const std::wstring& text, const FontDesc& desc, const FontStyle& style) {
+int32_t FontImpl::GetTextWidth(std::wstring_view text, const FontDesc& desc, const FontStyle& style) {
   int32_t w = 0;
   for (wchar_t c : text) {
     if (int32_t(c) >= 32) w += Advance(desc, style, int32_t(c));

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
@@ -187,7 +188,7 @@ class FontImpl : public ZRGL::ObjectRef, public ZRGL::Singleton<FontImpl> {
   // them and the key cannot tell them apart), which measure as empty.
   Glyph* GetGlyph(const FontDesc& desc, int32_t character);
 
-  int32_t GetTextWidth(const std::wstring& text, const FontDesc& desc, const FontStyle& style);
+  int32_t GetTextWidth(std::wstring_view text, const FontDesc& desc, const FontStyle& style);
   int32_t GetTextHeight(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
                         const Rect& box, bool singleLine);
   Rect MeasureText(const std::wstring& text, const FontDesc& desc, const FontStyle& style,

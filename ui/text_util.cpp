@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "ui/font.h"
 #include "ui/label.h"
@@ -128,14 +129,25 @@ int32_t TextUtil::FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth
 int32_t TextUtil::FitWText(MYUI::Label* label, const std::wstring& text, int32_t maxWidth) {
   if (!label) return 0;
   MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  // A prefix is as wide as its characters' advances together: one pass
+  // finds the longest that fits.
+  const std::wstring_view all(text);
   size_t kept = 0;
-  while (kept < text.size()) {
-    int32_t w = fonts->GetTextWidth(text.substr(0, kept + 1), label->TextFont, label->BackTextDetail);
-    if (w > maxWidth) break;
+  int32_t width = 0;
+  while (kept < all.size()) {
+    width += fonts->GetTextWidth(all.substr(kept, 1), label->TextFont, label->BackTextDetail);
+    if (width > maxWidth) break;
     ++kept;
   }
-  if (kept < text.size()) {
-    label->SetText(text.substr(0, kept) + L"...");
+  if (kept < all.size()) {
+    static constexpr std::wstring_view kMore = L"...";
+    const std::wstring_view shown(label->Text);
+    if (shown.size() != kept + kMore.size() || shown.substr(0, kept) != all.substr(0, kept) ||
+        shown.substr(kept) != kMore) {
+      fitted_.assign(all.substr(0, kept));
+      fitted_.append(kMore);
+      label->SetText(fitted_);
+    }
     return int32_t(kept);
   }
   label->SetText(text);

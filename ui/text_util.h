@@ -66,6 +66,7 @@ class TextUtil {
   // answers the kept byte length.
   int32_t FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth);
   // Answers the kept character count, or the length + 1 when all fits.
+  // Allocates nothing when the label already shows the fitted text.
   int32_t FitWText(MYUI::Label* label, const std::wstring& text, int32_t maxWidth);
   void SetLabelNumber(MYUI::Label* label, int32_t n);
 
@@ -78,4 +79,5 @@ class TextUtil {
 
  private:
   TextUtil() = default;
+  std::wstring fitted_;  // the cut text being built; its room is kept
 };

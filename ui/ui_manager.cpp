@@ -164,7 +164,16 @@ void UIManager::OnHidden(UIEventArgs* a) {
 
 std::pair<Control*, Point> UIManager::HitRoot(Point p) {
   if (modalList.empty()) return {this, p};
+  // A modal kept in front (a system alert) is drawn over every other one,
+  // whichever was shown last, so it is the one the finger meets: an alert
+  // raised before a screen's own modal would otherwise stay on top with
+  // every touch passing to the popup beneath it.
   Control* modal = modalList.back();
+  for (auto it = modalList.rbegin(); it != modalList.rend(); ++it)
+    if ((*it)->KeepFront) {
+      modal = *it;
+      break;
+    }
   Point s = modal->GetScreenPosition();
   return {modal, {p.x - s.x, p.y - s.y}};
 }

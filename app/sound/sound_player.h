@@ -10,8 +10,10 @@
 // goes on from there.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,26 @@ class SoundPlayer : public SoundDeviceListener {
     int64_t startFrame;  // frame of the track the buffer starts at
     int32_t frames;
   };
+  // The buffers on the source, oldest first: at most kBuffers, kept in
+  // place so streaming never allocates.
+  struct QueuedList {
+    std::array<Queued, kBuffers> items{};
+    size_t count = 0;
+    bool empty() const { return count == 0; }
+    void clear() { count = 0; }
+    void push_back(const Queued& q) {
+      if (count < items.size()) items[count++] = q;
+    }
+    void pop_front() {
+      if (count == 0) return;
+      std::move(items.begin() + 1, items.begin() + static_cast<std::ptrdiff_t>(count), items.begin());
+      --count;
+    }
+    const Queued& front() const { return items[0]; }
+    const Queued& back() const { return items[count - 1]; }
+    const Queued* begin() const { return items.data(); }
+    const Queued* end() const { return items.data() + count; }
+  };
 
   bool OpenTrack(const std::string& path);
   void CloseTrack();
@@ -103,7 +125,7 @@ class SoundPlayer : public SoundDeviceListener {
 
   uint32_t source_ = 0;
   uint32_t buffers_[kBuffers] = {};
-  std::deque<Queued> queue_;
+  QueuedList queue_;
   std::vector<int16_t> pcm_;
   bool wantPlaying_ = false;
   bool streaming_ = false;

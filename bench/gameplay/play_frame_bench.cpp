@@ -77,19 +77,24 @@ struct InBundle {
   std::string savedCwd;
 };
 
-// The bundle's sprites and the dense six-lane chart, unmirrored.
-bool LoadSpritesAndDenseChart(benchmark::State& state) {
+// The bundle's sprites and a chart of `keyMode`, unmirrored.
+bool LoadSpritesAndChart(benchmark::State& state, const std::string& file, int keyMode, const char* missing) {
   SpriteResourceList* list = SpriteResourceList::GetInstance();
   list->rootFolder = "data/res/";
   list->Load("data/config/SpriteConfig.xml");
   GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
-  chart->keyMode = 2;
+  chart->keyMode = keyMode;
   chart->mirror = false;
-  if (!chart->Load(kDense)) {
-    state.SkipWithError("dense chart missing");
+  if (!chart->Load(file)) {
+    state.SkipWithError(missing);
     return false;
   }
   return true;
+}
+
+// The dense six-lane chart.
+bool LoadSpritesAndDenseChart(benchmark::State& state) {
+  return LoadSpritesAndChart(state, kDense, 2, "dense chart missing");
 }
 
 void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
@@ -138,6 +143,54 @@ void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
   stage.reset();
 }
 BENCHMARK(BM_PlayFrameDenseSixLanes)->Unit(benchmark::kMicrosecond);
+
+// The rain of 1,000 notes a second on four lanes, 2,000 notes (2 s) or
+// 20,000 (20 s), in the same stretch of song: a frame's cost must follow
+// the notes in reach, not the notes left in the chart.
+void BM_PlayFrameRain(benchmark::State& state) {
+  InBundle bundle(state);
+  if (!bundle.ok) return;
+  const std::string file = std::string(LANEBEAT_BINARY_DIR) + "/bench_charts/" +
+                           (state.range(0) == 20000 ? "bench_rain_20k_4k.imd" : "bench_rain_2k_4k.imd");
+  if (!LoadSpritesAndChart(state, file, 0, "rain chart missing")) return;
+  GamePlay::Game game;
+  game.playMode = GamePlay::kPlayNovice;
+  game.playSpeed = 2;
+  GamePlay::SkillEffectState::GetInstance()->initialised = true;
+  auto stage = std::make_unique<GamePlay::GameStage>(&game);
+  FlashLayerManager* layers = FlashLayerManager::GetInstance();
+  SpriteRendererStep* batcher = SpriteRendererStep::GetInstance();
+  auto frame = [&] {
+    stage->Update(kFrameMs);
+    layers->Update(kFrameMs);
+    layers->BeginRender();
+    layers->EndRender();
+    batcher->Reset();
+  };
+  // The clocks start at the travel time, so the first frame takes in
+  // every note before it; from 1.6 s on the frames are steady.
+  constexpr int32_t kFrom = 1600, kTo = 1800;
+  auto start = [&] {
+    stage->Enter();
+    while (stage->judgeClock < kFrom) frame();
+  };
+  start();
+  size_t live = 0;
+  for (auto _ : state) {
+    frame();
+    live += stage->LiveNotes().size();
+    if (stage->judgeClock > kTo) {
+      state.PauseTiming();
+      start();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["live_notes"] = benchmark::Counter(static_cast<double>(live), benchmark::Counter::kAvgIterations);
+  state.counters["chart_notes"] = GamePlay::SongChart::GetInstance()->GetNoteCount();
+  stage->Leave();
+  stage.reset();
+}
+BENCHMARK(BM_PlayFrameRain)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // A role with three slot skills and the three play items.
 class BenchRole : public GamePlay::PlayRoleView {

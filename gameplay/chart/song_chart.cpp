@@ -95,6 +95,7 @@ bool SongChart::LoadFromMemory(const uint8_t* data, size_t size, const char* wha
   if (rows == 0 || columns == 0) return refuse("no note table");
   if (noteCount > 0 && static_cast<size_t>(noteCount) > in.remaining() / kNoteRecordSize)
     return refuse("note count larger than the file");
+  if (noteCount > kMaxNotes) return refuse("more notes than a chart may hold");
 
   int lanes = GetLaneCount();
   std::vector<ChartNote> notes;
@@ -107,6 +108,13 @@ bool SongChart::LoadFromMemory(const uint8_t* data, size_t size, const char* wha
     n.lane = in.U8();
     n.value = in.I32();
     if (n.lane >= lanes) return refuse("note outside the lanes");
+    // Its judge points could never be earned, so no play of the chart
+    // could reach its maximum.
+    if (n.IsHold() && n.value < 0) {
+      LB_LOG("SongChart::Load...refused %s: note %d is a hold of negative length %d", what, i, n.value);
+      Reset();
+      return false;
+    }
     if (mirror) {
       if ((n.flags & (kNoteSlide | kNoteMirrorValue)) != 0 && n.value != std::numeric_limits<int32_t>::min())
         n.value = -n.value;

@@ -61,10 +61,16 @@ class SongChart {
   // time, mirror flag and song name stay.
   void Reset();
 
+  // The most notes a chart may hold. Charts come from the server, and the
+  // play keeps an entry and pictures for every note alive at once: a chart
+  // over this is refused before anything is read into memory.
+  static constexpr int32_t kMaxNotes = 200000;
+
   // Fills the chart from an ".imd" file. A file that cannot be opened, is
-  // cut short, has counts larger than what it holds, has no note table or
-  // no positive tempo, or places a note outside the lanes is refused: the
-  // chart is left reset, a line is logged and the result is false.
+  // cut short, has counts larger than what it holds or more notes than
+  // kMaxNotes, has no note table or no positive tempo, or places a note
+  // outside the lanes is refused: the chart is left reset, a line is
+  // logged and the result is false.
   bool Load(const std::string& path);
   // The same over bytes already in memory (`what` names them in the log).
   bool LoadFromMemory(const uint8_t* data, size_t size, const char* what = "memory");

@@ -45,10 +45,15 @@ class NoteBase {
   NoteBase(const NoteBase&) = delete;
   NoteBase& operator=(const NoteBase&) = delete;
 
-  virtual void CreateBoards(int pass) { (void)pass; }
+  // Both go to the note's renderer, when it has one.
+  virtual void CreateBoards(int pass) {
+    if (renderer) renderer->CreateBoards(pass);
+  }
   // The frame's motion: marker, alpha, position and scale at tick `t`.
   virtual void Update(int32_t t);
-  virtual void AttachRenderer() {}
+  virtual void AttachRenderer() {
+    if (renderer) renderer->Attach(this);
+  }
   virtual void Hide() {}
   virtual void HideLink();
   virtual int32_t GetKind() const { return kNoteBase; }
@@ -112,7 +117,7 @@ class NoteBase {
   int32_t touchState = kNoteUntouched;
   std::vector<int32_t> holdingTouches;
   int32_t soundChannel = -1;
-  // Made by the kinds that draw; none draws yet, so the calls go nowhere.
+  // Made by each kind; the base note has none and draws nothing.
   std::unique_ptr<NoteBaseRenderer> renderer;
   bool linkHidden = false;
   int32_t releaseForgiven = 0;
@@ -138,13 +143,8 @@ class NoteBase {
 
 class NoteSingle : public NoteBase {
  public:
-  void CreateBoards(int pass) override {
-    if (renderer) renderer->CreateBoards(pass);
-  }
+  NoteSingle() { renderer = std::make_unique<NoteSingleRenderer>(); }
   void Update(int32_t t) override;
-  void AttachRenderer() override {
-    if (renderer) renderer->Attach(this);
-  }
   void Hide() override;
   int32_t GetKind() const override { return kNoteSingle; }
   // 23 for a linked tap (either end of a link), else 22.
@@ -154,13 +154,8 @@ class NoteSingle : public NoteBase {
 
 class NoteSlide : public NoteBase {
  public:
-  void CreateBoards(int pass) override {
-    if (renderer) renderer->CreateBoards(pass);
-  }
+  NoteSlide() { renderer = std::make_unique<NoteSlideRenderer>(); }
   void Update(int32_t t) override;
-  void AttachRenderer() override {
-    if (renderer) renderer->Attach(this);
-  }
   void Hide() override;
   int32_t GetKind() const override { return kNoteSlide; }
   int GetHitSoundId(int value) const override {

@@ -26,13 +26,7 @@ class NoteHoldBase : public NoteBase {
   // a hold of 1024 points 100 ms apart lasts 100 s.
   static constexpr int32_t kMaxJudgePoints = 1024;
 
-  void CreateBoards(int pass) override {
-    if (renderer) renderer->CreateBoards(pass);
-  }
   void Update(int32_t t) override;
-  void AttachRenderer() override {
-    if (renderer) renderer->Attach(this);
-  }
   void Hide() override;
   bool IsJudgeable(int32_t t) const override { return t >= mShowNoteTick && t <= mEndTick; }
   bool IsMissed(int32_t t) const override { return t > mEndTick; }
@@ -98,6 +92,7 @@ class NoteHoldBase : public NoteBase {
 
 class NoteLong : public NoteHoldBase {
  public:
+  NoteLong() { renderer = std::make_unique<NoteLongRenderer>(); }
   int32_t GetKind() const override { return kNoteLong; }
   int GetHitSoundId(int value) const override {
     (void)value;
@@ -118,6 +113,7 @@ class NoteLong : public NoteHoldBase {
 
 class NoteLongSlide : public NoteHoldBase {
  public:
+  NoteLongSlide() { renderer = std::make_unique<NoteLongSlideRenderer>(); }
   int32_t GetKind() const override { return kNoteLongSlide; }
   int GetHitSoundId(int value) const override {
     (void)value;

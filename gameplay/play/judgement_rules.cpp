@@ -25,10 +25,7 @@ void ApplyHit(int finalGrade, PlayResult& result, PlayStatistics& stats) {
     // Only a real gain counts: a hit without regeneration restored nothing.
     if (result.hp > before) stats.AddRegen(result.hp - before);
   }
-  const int32_t comboBefore = result.combo;
-  result.combo = comboBefore + 1;
-  result.maxCombo = std::max(result.maxCombo, result.combo);
-  result.score = ScoreCalculator::ScoreAfterHit(result.score, comboBefore, finalGrade);
+  ScoreCalculator::CountHit(result.score, result.combo, result.maxCombo, finalGrade);
 }
 
 void ApplyMiss(PlayResult& result, PlayStatistics& stats, bool superTime) {

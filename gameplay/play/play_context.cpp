@@ -65,6 +65,7 @@ void SetSongSelectionView(SongSelectionView* view) { gSelectionView = view; }
 void SetCurrentGameKind(int kind) {
   if (gSelectionView) gSelectionView->SetGameKind(kind);
 }
+const PapaSongRow* SelectedPaPaSongRow() { return gSelectionView ? gSelectionView->GetSelectedPaPaRow() : nullptr; }
 int CurrentGameKind() {
   if (gSelectionView) return gSelectionView->GetGameKind();
   const int mode = CurrentPlayMode();

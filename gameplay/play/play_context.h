@@ -19,6 +19,7 @@ class Picture;
 namespace GamePlay {
 
 struct GuildSongRow;
+struct PapaSongRow;
 
 // Play modes of the game object.
 enum PlayMode : int {
@@ -86,8 +87,12 @@ class SongSelectionView {
   virtual ~SongSelectionView() = default;
   virtual int GetGameKind() const = 0;
   virtual void SetGameKind(int kind) { (void)kind; }
+  // The PaPa song table's row of the selected song and difficulty, or null.
+  virtual const PapaSongRow* GetSelectedPaPaRow() const { return nullptr; }
 };
 void SetSongSelectionView(SongSelectionView* view);
+// The selected PaPa song's row; null without a view or a row.
+const PapaSongRow* SelectedPaPaSongRow();
 // Marks the next play as one of that game kind (nothing without a view).
 void SetCurrentGameKind(int kind);
 // The selection's game kind; without a view, PaPa in the PaPa play modes

@@ -3,6 +3,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_statistics.h"
+#include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 
 namespace GamePlay {
@@ -64,16 +65,7 @@ int32_t PlayResult::ComputeRank() {
   const int n = static_cast<int>(judgements.size());
 
   accuracy = points > 0 ? static_cast<float>(hits + lesser) / static_cast<float>(points) : 0.0f;
-  if (points <= 0 || n == 0) return 6;
-
-  const float r = static_cast<float>(hits - 5 * misses) / static_cast<float>(n);
-  if (r >= 1.0f && misses == 0) return n == points ? 0 : 1;
-  if (r >= 1.0f) return 1;
-  if (r >= 0.97f) return 2;
-  if (r >= 0.9f) return 3;
-  if (r >= 0.87f) return 4;
-  if (r >= 0.85f) return 5;
-  return 6;
+  return ScoreCalculator::RankOf(points, hits, misses, n);
 }
 
 }  // namespace GamePlay

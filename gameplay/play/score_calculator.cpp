@@ -1,5 +1,6 @@
 #include "gameplay/play/score_calculator.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "data/game_config.h"
@@ -124,6 +125,25 @@ int32_t ScoreCalculator::ScoreAfterHit(int32_t score, int32_t comboBefore, int f
   const float next = ComboMultiplier(comboBefore) * static_cast<float>(PointsOf(finalGrade)) + static_cast<float>(score);
   if (next >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(next);
+}
+
+void ScoreCalculator::CountHit(int32_t& score, int32_t& combo, int32_t& maxCombo, int finalGrade) {
+  const int32_t comboBefore = combo;
+  combo = comboBefore + 1;
+  maxCombo = std::max(maxCombo, combo);
+  score = ScoreAfterHit(score, comboBefore, finalGrade);
+}
+
+int32_t ScoreCalculator::RankOf(int32_t judgePoints, int32_t hits, int32_t misses, int32_t judgements) {
+  if (judgePoints <= 0 || judgements <= 0) return 6;
+  const float r = static_cast<float>(hits - 5 * misses) / static_cast<float>(judgements);
+  if (r >= 1.0f && misses == 0) return judgements == judgePoints ? 0 : 1;
+  if (r >= 1.0f) return 1;
+  if (r >= 0.97f) return 2;
+  if (r >= 0.9f) return 3;
+  if (r >= 0.87f) return 4;
+  if (r >= 0.85f) return 5;
+  return 6;
 }
 
 int32_t ScoreCalculator::MaxScoreOf(int32_t judgePoints) {

@@ -35,6 +35,14 @@ class ScoreCalculator {
   static int32_t PointsOf(int finalGrade);
   // The score after one hit of `finalGrade` made with `comboBefore`.
   static int32_t ScoreAfterHit(int32_t score, int32_t comboBefore, int finalGrade);
+  // One hit (final grade 0 to 4) on a running score and combo: its points
+  // with the combo bonus, the combo one longer, the longest combo kept.
+  // The play's judgements and the local server's scoring of their reports
+  // both count through here.
+  static void CountHit(int32_t& score, int32_t& combo, int32_t& maxCombo, int finalGrade);
+  // Rank code 0 (best) to 6 of `judgements` judgements, `hits` of them of
+  // final grades 0 to 3 and `misses` missed, on a chart of `judgePoints`.
+  static int32_t RankOf(int32_t judgePoints, int32_t hits, int32_t misses, int32_t judgements);
 
   // Clears the counts and sets the judge points and the maximum score of
   // `chart`: the score of a play that gets grade 0 on every judgement.

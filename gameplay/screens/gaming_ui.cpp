@@ -457,6 +457,13 @@ void GamingUIImpl::Update() {
                            m_picEffectSkill2, m_picEffectSkill3, PictureSkillEff, PictureMissEff, PictureMissText,
                            PictureGreatEff, PictureGreatText, PictureMissPerfectEff})
     if (p && p->Visible && !p->IsLoopAnimPlaying()) p->SetVisible(false);
+  // The full-screen life glow of a revive goes when its animation has
+  // played; a glow without an animation lasts while the shield the revive
+  // gave runs. Left up, it would tint the lanes to the end of the song.
+  if (MYUI::Picture* glow = PictrueEffectLifeXP02; glow && glow->Visible) {
+    const bool animated = glow->LoopAnim && glow->LoopAnim->HasPlayer();
+    if (animated ? !glow->IsLoopAnimPlaying() : PlayResult::GetInstance()->invincibleTime <= 0) glow->SetVisible(false);
+  }
   if (Shown(PanelSuperTime)) UpdateSuperTime();
 }
 

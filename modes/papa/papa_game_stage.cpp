@@ -1,7 +1,13 @@
 #include "modes/papa/papa_game_stage.h"
 
+#include <algorithm>
+
 #include "app/game.h"
-#include "gameplay/papa/note_base.h"
+#include "app/sound/sound_manager.h"
+#include "engine/sprite_resource_list.h"
+#include "gameplay/papa/note_hold.h"
+#include "gameplay/papa/papa_art.h"
+#include "gameplay/papa/papa_play_state.h"
 #include "modes/papa/papa_song_files.h"
 #include "platform/log.h"
 
@@ -24,6 +30,17 @@ bool PaPaGameStage::LoadChart(std::string& file) {
 }
 
 void PaPaGameStage::Enter() {
+  playClock = kStartClock;
+  musicStarted = false;
+  nextSpawnIndex = 0;
+  activeNotes.clear();
+  SpriteResourceList* sprites = SpriteResourceList::GetInstance();
+  for (int uid : PaPaArt::kPlayUids) {
+    sprites->LoadItem(uid, "", 0);
+    sprites->LoadTextures(uid);
+  }
+  // The lane slots may still name notes of the chart the load replaces.
+  PaPaPlayState::GetInstance()->ResetLanes();
   std::string file;
   LoadChart(file);
   const PaPaGaming::SongData& d = songData;
@@ -31,11 +48,67 @@ void PaPaGameStage::Enter() {
          "entries %zu, camera keys %zu",
          file.empty() ? "(none)" : file.c_str(), d.mNotes.size(), d.CountNotes(kNoteSingle), d.CountNotes(kNoteSlide),
          d.CountNotes(kNoteLong), d.CountNotes(kNoteLongSlide), d.lastTick, d.mBPMList.size(), d.mCamList.size());
+  NoteLongSlide::ResetFlowClock();
+  scene.Init(&songData);
+  PaPaPlayState::GetInstance()->BeginSong(static_cast<int32_t>(songData.mNotes.size()));
 }
 
-void PaPaGameStage::Leave() {}
+void PaPaGameStage::Leave() {
+  playClock = 0;
+  nextSpawnIndex = 0;
+  activeNotes.clear();
+  scene.ClearEffects();
+  PaPaPlayState::GetInstance()->ResetLanes();
+  songData.ClearNotes();
+  SpriteResourceList* sprites = SpriteResourceList::GetInstance();
+  for (int uid : PaPaArt::kPlayUids) sprites->ReleaseTextures(uid);
+}
 
-void PaPaGameStage::Update(int elapsedMs) { (void)elapsedMs; }
+void PaPaGameStage::SpawnNotes() {
+  const auto& notes = songData.mNotes;
+  bool waitingFound = false;
+  for (size_t i = nextSpawnIndex; i < notes.size(); ++i) {
+    NoteBase* note = notes[i].get();
+    if (!note || !note->HasShowTick()) continue;
+    if (std::find(activeNotes.begin(), activeNotes.end(), note) != activeNotes.end()) continue;
+    if (playClock >= note->mShowNoteTick && int64_t{playClock} <= int64_t{note->mTick} + NoteBase::kLateWindow) {
+      activeNotes.push_back(note);
+      note->AttachRenderer();
+    } else if (!waitingFound) {
+      waitingFound = true;
+      nextSpawnIndex = i;
+    }
+  }
+  if (!waitingFound) nextSpawnIndex = notes.size();
+}
+
+void PaPaGameStage::RetireExpiredNote() {
+  for (auto it = activeNotes.begin(); it != activeNotes.end(); ++it) {
+    NoteBase* note = *it;
+    if (note->mShowNoteTick <= playClock && int64_t{note->GetEndTick()} + NoteBase::kLateWindow < playClock) {
+      note->Hide();
+      note->touchState = kNoteFinished;
+      activeNotes.erase(it);
+      return;
+    }
+  }
+}
+
+void PaPaGameStage::Update(int elapsedMs) {
+  if (!musicStarted) {
+    // The PaPa loading stage set the song as the background music.
+    SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic);
+    musicStarted = true;
+    return;
+  }
+  PaPaPlayState::GetInstance()->ResetFreeLanes();
+  SpawnNotes();
+  RetireExpiredNote();
+  playClock += elapsedMs;
+  scene.ShowJudgeEffects();
+  scene.Update(playClock);
+  for (NoteBase* note : activeNotes) note->Update(playClock + kNoteLead);
+}
 
 void PaPaGameStage::Pause(int reason, bool forced) {
   (void)reason;

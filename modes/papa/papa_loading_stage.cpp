@@ -21,7 +21,10 @@ namespace {
 
 constexpr int32_t kQueue = 0, kAttempts = 2;
 constexpr int kNoConnectionText = 1052, kOkText = 1062, kDownloadTitle = 1051, kStoreTitle = 1055,
-              kStoreText = 1056, kDigestTitle = 1057;
+              kStoreText = 1056;
+// Audio that never matched its digest: said as it is, as the key-mode
+// loading says it.
+constexpr int kDigestTitle = 9002, kDigestText = 9003;
 constexpr const char* kTutorialMusic = "song/xinshoujiaoxue.mp3";
 
 std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
@@ -154,7 +157,7 @@ void PaPaLoadingStage::CheckAudio(const std::string& name) {
     return;
   }
   LB_LOG("PaPaLoadingStage::OnFinish...%s still differs after %d retries", name.c_str(), kMaxAudioRetries);
-  ShowMessageAlert(TableText(kDigestTitle), TableText(kStoreText), TableText(kOkText));
+  ShowMessageAlert(TableText(kDigestTitle), TableText(kDigestText), TableText(kOkText));
   game->ChangeStage(StageId::kPaPaSelectSong);
 }
 

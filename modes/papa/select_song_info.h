@@ -61,6 +61,7 @@ class SelectSongInfo : public SongSelectionView {
   // even the 0 nobody has written yet, is a PaPa song.
   int GetGameKind() const override { return source == kSourceKeyMode ? kGameKeyMode : kGamePaPa; }
   void SetGameKind(int kind) override { source = kind; }
+  const PapaSongRow* GetSelectedPaPaRow() const override { return GetSelectedSongRow(); }
 
   // One item per row of table 17, sorted. Every item pointer handed out
   // before is invalid afterwards.

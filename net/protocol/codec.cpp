@@ -5,6 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "platform/log_text.h"
 
 namespace proto {
 namespace {
@@ -221,48 +224,12 @@ void AppendF(std::string& out, const char* fmt, ...) {
   va_end(again);
 }
 
-// The length of the well-formed UTF-8 sequence at `p` whose character is
-// printable (not a C0 or C1 control, not DEL), or 0.
-size_t PrintableUtf8(const uint8_t* p, size_t n) {
-  const uint8_t c = p[0];
-  if (c >= 0x20 && c < 0x7F) return 1;
-  size_t len = 0;
-  uint32_t cp = 0;
-  if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-  else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-  else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-  else return 0;
-  if (len > n) return 0;
-  for (size_t i = 1; i < len; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
-  const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x80 && cp < 0xA0)) return 0;
-  return len;
-}
-
 // A text as one quoted line: printable UTF-8 as it is, anything else
-// (controls, escape sequences, broken sequences) as escapes.
+// (controls, escape sequences, broken sequences) as escapes, the same way
+// the log writes outside text.
 void AppendQuoted(std::string& out, const uint8_t* p, size_t n) {
   out += '"';
-  for (size_t i = 0; i < n;) {
-    if (p[i] == '"' || p[i] == '\\') {
-      out += '\\';
-      out += static_cast<char>(p[i++]);
-    } else if (size_t len = PrintableUtf8(p + i, n - i)) {
-      out.append(reinterpret_cast<const char*>(p + i), len);
-      i += len;
-    } else if (p[i] == '\n') {
-      out += "\\n", ++i;
-    } else if (p[i] == '\r') {
-      out += "\\r", ++i;
-    } else if (p[i] == '\t') {
-      out += "\\t", ++i;
-    } else {
-      AppendF(out, "\\x%02x", p[i++]);
-    }
-  }
+  lb::AppendLogText(out, std::string_view(reinterpret_cast<const char*>(p), n), '"');
   out += '"';
 }
 

@@ -78,7 +78,15 @@ void PlayerDataUpdater::BindLabel(int32_t type, MYUI::Label* label) {
   RefreshLabels(type);
 }
 
-void PlayerDataUpdater::RefreshLabels(int32_t type) { SetLabelsText(type, FormatValue(type)); }
+void PlayerDataUpdater::RefreshLabels(int32_t type) {
+  // The countdown is refreshed ten times a second: its text is taken as
+  // the link keeps it, not built anew.
+  static const std::wstring kNone;
+  if (type == kEnergyCountdown)
+    SetLabelsText(type, GetValue(kExtraEnergy) <= 0 ? Links().GetEnergyCountdownText() : kNone);
+  else
+    SetLabelsText(type, FormatValue(type));
+}
 
 void PlayerDataUpdater::SetLabelsText(int32_t type, const std::wstring& text) {
   auto it = bound_.find(type);

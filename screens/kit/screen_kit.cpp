@@ -41,8 +41,12 @@ void CloseOpenPopups() {
   if (root == nullptr) return;
   // Hiding a popup may reorder the root's children.
   const std::vector<MYUI::Control*> windows = root->Children;
+  // Alerts (kept in front of every screen) go only with their answer: one
+  // hidden here would leave its message unread and its answer pending, as
+  // when a failed login's alert comes just before the logout that resets
+  // the login screen.
   for (MYUI::Control* w : windows)
-    if (MYUI::ControlAs<MYUI::PopupWindow>(w) && w->Visible) w->SetVisible(false);
+    if (MYUI::ControlAs<MYUI::PopupWindow>(w) && w->Visible && !w->KeepFront) w->SetVisible(false);
 }
 
 void SetRankMedal(MYUI::Control* row, int32_t rank) {

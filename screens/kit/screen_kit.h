@@ -63,7 +63,8 @@ void SetShown(MYUI::Control* control, bool shown);
 
 // [SECTION] Helpers of many screens (global names, as every feature calls them)
 
-// Hides every visible popup among the top-level windows.
+// Hides every visible popup among the top-level windows but the alerts
+// kept in front of them, which wait for their answer.
 void CloseOpenPopups();
 
 // A rank in a list row: the digit pictures "mpicRank1".."mpicRank3" above

@@ -12,9 +12,10 @@ std::wstring ScreenLinks::GetExtraEnergyText() {
   lb::LogUnwired("ScreenLinks::GetExtraEnergyText");
   return {};
 }
-std::wstring ScreenLinks::GetEnergyCountdownText() {
+const std::wstring& ScreenLinks::GetEnergyCountdownText() {
   lb::LogUnwired("ScreenLinks::GetEnergyCountdownText");
-  return {};
+  static const std::wstring kNone;
+  return kNone;
 }
 int32_t ScreenLinks::GetPlayerLevel() {
   lb::LogUnwired("ScreenLinks::GetPlayerLevel");
@@ -34,6 +35,12 @@ bool ScreenLinks::IsEnergySpent() {
   return false;
 }
 void ScreenLinks::SetEnergySpent(bool) { lb::LogUnwired("ScreenLinks::SetEnergySpent"); }
+bool ScreenLinks::GiveBackSpentEnergy() {
+  if (!IsEnergySpent()) return false;
+  SetEnergyCount(GetEnergyCount() + 1);
+  SetEnergySpent(false);
+  return true;
+}
 std::wstring ScreenLinks::GetFloorGoalText() {
   lb::LogUnwired("ScreenLinks::GetFloorGoalText");
   return {};

@@ -32,8 +32,10 @@ class ScreenLinks {
   virtual int32_t GetEnergyCount();
   // Energy above five as text, empty at five or less.
   virtual std::wstring GetExtraEnergyText();
-  // Time to the next energy as clock text, empty when full.
-  virtual std::wstring GetEnergyCountdownText();
+  // Time to the next energy as clock text, empty when full. The text is
+  // the link's own, good until the next call: a label refreshed ten times
+  // a second copies it only when it changed.
+  virtual const std::wstring& GetEnergyCountdownText();
   virtual int32_t GetPlayerLevel();
   // The PaPa play stage shows its item page (it then takes the answers of
   // item purchases itself).
@@ -45,6 +47,9 @@ class ScreenLinks {
   // when the player backs out of the loading).
   virtual bool IsEnergySpent();
   virtual void SetEnergySpent(bool spent);
+  // A start that did not reach its play gives its spent energy back, once;
+  // true when there was one to give.
+  bool GiveBackSpentEnergy();
 
   // [SECTION] Start screens of other features
   // The click lock of a start screen, by its stage id: set by its start

@@ -39,8 +39,10 @@ namespace GamePlay {
 namespace {
 
 constexpr int kPlayAnswer = 108, kSubMessage = 300;
-constexpr int kDownloadTitle = 1051, kNotReadyText = 1052, kOkText = 1062, kStoreTitle = 1055, kStoreText = 1056,
-              kDigestTitle = 1057;
+constexpr int kDownloadTitle = 1051, kNotReadyText = 1052, kOkText = 1062, kStoreTitle = 1055, kStoreText = 1056;
+// A song's audio that never matched its digest: the alert says so, not
+// that the files could not be stored.
+constexpr int kDigestTitle = 9002, kDigestText = 9003;
 constexpr int kStartMusicSound = 16;
 constexpr const char* kTutorialChart = "song/xinshoujiaoxue_4k_ez.imd";
 constexpr const char* kTutorialMusic = "song/xinshoujiaoxue.mp3";
@@ -376,7 +378,7 @@ void LoadingStage::CheckSongFile(const std::string& resName, const std::string& 
 }
 
 void LoadingStage::AbandonBadAudio() {
-  ShowMessageAlert(TableText(kDigestTitle), TableText(kStoreText), TableText(kOkText));
+  ShowMessageAlert(TableText(kDigestTitle), TableText(kDigestText), TableText(kOkText));
   int next = StageId::kSelectSong;
   bool refund = true;
   switch (game->playMode) {

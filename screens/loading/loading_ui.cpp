@@ -204,10 +204,7 @@ void LoadingUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (r.playMode == mode) rule = r;
   GamePlay::ScreenLinks& links = GamePlay::Links();
   if (mode == GamePlay::kPlayTrial) links.SetTrialSongBackedOut();
-  if (rule.refund && links.IsEnergySpent()) {
-    links.SetEnergyCount(links.GetEnergyCount() + 1);
-    links.SetEnergySpent(false);
-  }
+  if (rule.refund) links.GiveBackSpentEnergy();
   GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
   GamePlay::Game::GetInstance()->ChangeStage(rule.stage);
 }

@@ -276,6 +276,8 @@ void MainPageUIImpl::SetFeteNew(bool visible) {
 
 void MainPageUIImpl::SetScrollNotices(std::vector<MainPageNotice> notices) {
   notices_ = std::move(notices);
+  noticeTexts_.clear();
+  for (const MainPageNotice& n : notices_) noticeTexts_.push_back(Utf8ToWString(n.text));
   tickerIndex_ = tickerStep_ = tickerElapsed_ = 0;
   ShowCurrentNotices();
 }
@@ -301,13 +303,13 @@ void MainPageUIImpl::ShowCurrentNotices() {
   TextUtil* text = TextUtil::GetInstance();
   if (LabelScroll0) {
     LabelScroll0->SetVisible(true);
-    text->FitWText(LabelScroll0, Utf8ToWString(current.text), kNoticeWidth);
+    text->FitWText(LabelScroll0, noticeTexts_[static_cast<size_t>(tickerIndex_)], kNoticeWidth);
     ScreenKit::SetControlY(LabelScroll0, tickerBaseY_);
   }
   if (LabelScroll1) {
     LabelScroll1->SetVisible(false);
     const size_t next = (static_cast<size_t>(tickerIndex_) + 1) % notices_.size();
-    text->FitWText(LabelScroll1, Utf8ToWString(notices_[next].text), kNoticeWidth);
+    text->FitWText(LabelScroll1, noticeTexts_[next], kNoticeWidth);
     ScreenKit::SetControlY(LabelScroll1, tickerBaseY_ + tickerSpacing_);
   }
 }

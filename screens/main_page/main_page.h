@@ -187,6 +187,7 @@ class MainPageUIImpl : public MainPage {
   bool reinit_ = true;
   int32_t activityCount_ = 0;
   std::vector<MainPageNotice> notices_;
+  std::vector<std::wstring> noticeTexts_;  // the notices' texts, converted once
   int32_t tickerIndex_ = 0;
   int32_t tickerStep_ = 0;
   int32_t tickerElapsed_ = 0;

@@ -47,6 +47,7 @@ void MessageBoxUIImpl::SetContent(MessageBoxParams params) {
   current_ = std::move(params);
   handler_ = current_.handler;
   if (lblTitle) lblTitle->SetText(current_.title);
+  if (btnClose) btnClose->SetVisible(current_.closeButton != 0);
   if (btnOK) {
     btnOK->SetVisible(!current_.okText.empty());
     btnOK->SetText(current_.okText);

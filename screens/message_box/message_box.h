@@ -52,6 +52,7 @@ struct MessageBoxParams {
   MessageBoxHandler handler = nullptr;
   std::string userString;
   uint8_t closeOnMask = 1;
+  uint8_t closeButton = 1;  // 0 hides "btnClose": only the buttons answer
 };
 
 // Layout class of "Tap/MessageBox.uilayout".

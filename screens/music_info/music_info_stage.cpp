@@ -87,12 +87,8 @@ void MusicInfoStage::Leave() {
   if (w) w->ReleaseSpriteSets();
   TopBarStage::GetInstance()->Hide();
   // A start spent one energy: only the loading stage keeps it.
-  ScreenLinks& links = Links();
-  if (nextStage_ != StageId::kLoading && links.IsEnergySpent()) {
-    links.SetEnergyCount(links.GetEnergyCount() + 1);
-    links.SetEnergySpent(false);
+  if (nextStage_ != StageId::kLoading && Links().GiveBackSpentEnergy())
     PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
-  }
   nextStage_ = -1;
 }
 

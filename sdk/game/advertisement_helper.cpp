@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/defaults.h"
+#include "sdk/game/advertisement_store.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_common_methods.h"
@@ -22,8 +23,11 @@ AdvertisementHelper* AdvertisementHelper::sharedInstance() {
 void AdvertisementHelper::getAdvertiseData(const std::optional<std::string>& openId) {
   if (!LQCommonMethods::shouldUpdateAdOrNot()) return;
   Json query = PushHelper::DeviceFacts(openId);
-  // "adInfoList" names the stored advertisements; none are stored until the
-  // advertisement store is built, so it is left out as for an empty store.
+  // The stored ads by id and time stamp, so the server sends what changed.
+  Json stored = Json::array();
+  for (const AdvertisementInfo& ad : AdvertisementDBHelper::getAllAdInfo())
+    stored.push_back(Json{{"adid", ad.adID}, {"timestamp", ad.timestamp}});
+  if (!stored.empty()) query["adInfoList"] = stored;
   query["adVersion"] = 1;
   query["rptType"] = 2;
   query["noticeVersion"] = 10;
@@ -42,15 +46,17 @@ void AdvertisementHelper::parserAdvertiseData(const Json& reply) {
     return;
   }
   if (StringValue(reply, "msg", "", 2) == "success" && IntValue(reply, "ret", -1) == 0) {
-    const size_t ads = ArrayValue(reply, "adInfoList", Json::array()).size();
-    const size_t positions = ArrayValue(reply, "adPosList", Json::array()).size();
-    if (ads + positions > 0)
-      OrvikLogf("%s*** %zu advertisements and %zu positions not stored: the advertisement store is not built", kName,
-                ads, positions);
+    const Json ads = ArrayValue(reply, "adInfoList", Json::array());
+    const Json positions = ArrayValue(reply, "adPosList", Json::array());
+    size_t savedAds = 0, savedPositions = 0;
+    for (const Json& ad : ads)
+      if (ad.is_object()) savedAds += AdvertisementInfo::getInfoByDict(ad).saveToDB() ? 1 : 0;
+    for (const Json& pos : positions)
+      if (pos.is_object()) savedPositions += AdvertisementPosInfo::getInfoByDict(pos).saveToDB() ? 1 : 0;
+    OrvikLogf("%s*** stored %zu of %zu advertisements and %zu of %zu positions", kName, savedAds, ads.size(),
+              savedPositions, positions.size());
   }
   OrvikJobManger::sharedInstance()->addJob(std::make_shared<OrvikAdvertisementJob>());
 }
 
-void AdvertisementHelper::cleanAdData() {
-  OrvikLogf("%s*** nothing to clean: the advertisement store is not built", "-[AdvertisementHelper cleanAdData]");
-}
+void AdvertisementHelper::cleanAdData() { AdvertisementDBHelper::shareInstance()->cleanAdData(); }

@@ -1,5 +1,5 @@
-// The advertisement query and its answer's job re-arm. Storing the
-// advertisements and their positions is the advertisement store's.
+// The advertisement query (with the ads already stored) and its answer,
+// whose ads and positions go into the advertisement store.
 #pragma once
 
 #include <optional>
@@ -12,7 +12,8 @@ class AdvertisementHelper {
   static AdvertisementHelper* sharedInstance();
   // Asks for the advertisements when "NeedUpdateAd" is on.
   void getAdvertiseData(const std::optional<std::string>& openId);
-  // Null: no answer object. Any other re-arms the advertisement job.
+  // Null: no answer object. A successful one is stored; any other than null
+  // re-arms the advertisement job.
   void parserAdvertiseData(const nlohmann::json& reply);
   void cleanAdData();
 

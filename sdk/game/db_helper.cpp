@@ -9,6 +9,7 @@
 
 #include "platform/defaults.h"
 #include "platform/paths.h"
+#include "sdk/game/advertisement_store.h"
 #include "sdk/game/orvik_logger.h"
 
 // [SECTION] DBHelper
@@ -184,24 +185,48 @@ bool SchemaNames(const Dict& schema, std::string* table, std::vector<std::pair<s
     }                                                                                     \
   } while (0)
 
+namespace {
+// "CREATE TABLE <prefix><table>(definitions[, PRIMARY KEY(...)][, additions])";
+// none when a key column or an addition is not what the code declares.
+std::optional<std::string> CreateStatement(const Dict& schema, const std::string& table,
+                                           const std::vector<std::pair<std::string, std::string>>& columns,
+                                           const char* prefix) {
+  std::vector<std::string> defs;
+  for (const auto& [name, type] : columns) defs.push_back(name + " " + type);
+  if (schema.contains("primaryKey") && schema["primaryKey"].is_array() && !schema["primaryKey"].empty()) {
+    std::vector<std::string> key;
+    for (const Dict& k : schema["primaryKey"]) {
+      if (!k.is_string() || !IsPlainIdentifier(k.get<std::string>())) return std::nullopt;
+      key.push_back(k.get<std::string>());
+    }
+    defs.push_back("PRIMARY KEY(" + Joined(key, ",") + ")");
+  }
+  // Table constraints the code itself declares (never outside text): one
+  // clause each, so no clause can end the statement or open another.
+  if (schema.contains("addtion") && schema["addtion"].is_array()) {
+    for (const Dict& a : schema["addtion"]) {
+      if (!a.is_string()) return std::nullopt;
+      const std::string clause = a.get<std::string>();
+      if (clause.empty() || clause.find_first_of(";'\"-") != std::string::npos) return std::nullopt;
+      defs.push_back(clause);
+    }
+  }
+  return std::string(prefix) + table + "(" + Joined(defs, ", ") + ")";
+}
+}  // namespace
+
 bool DBHelper::createTable(const Dict& schema) {
   std::string table;
   std::vector<std::pair<std::string, std::string>> columns;
   DB_NAMES_OR(false, "-[DBHelper createTable:]");
   std::optional<std::string> stored = tableSql(table);
   if (!stored || stored->empty()) {
-    std::vector<std::string> defs;
-    for (const auto& [name, type] : columns) defs.push_back(name + " " + type);
-    std::string sql = "CREATE TABLE IF NOT EXISTS " + table;
-    std::vector<std::string> key;
-    if (schema.contains("primaryKey") && schema["primaryKey"].is_array()) {
-      for (const Dict& k : schema["primaryKey"]) {
-        if (!k.is_string() || !IsPlainIdentifier(k.get<std::string>())) return false;
-        key.push_back(k.get<std::string>());
-      }
+    std::optional<std::string> sql = CreateStatement(schema, table, columns, "CREATE TABLE IF NOT EXISTS ");
+    if (!sql) {
+      OrvikLogf("-[DBHelper createTable:]*** refused: a key column or a constraint of %s is malformed", table.c_str());
+      return false;
     }
-    sql += key.empty() ? "(" + Joined(defs, ", ") + ")" : "(" + Joined(defs, ", ") + ", PRIMARY KEY(" + Joined(key, ",") + "))";
-    return sqlUpdateOperation(sql, Dict::array());
+    return sqlUpdateOperation(*sql, Dict::array());
   }
   // Exact names: a column whose name is part of another's is still added.
   Dict info = query("PRAGMA table_info(" + table + ")");
@@ -312,33 +337,49 @@ bool DBHelper::migrateTable(const Dict& schema) {
   std::string table;
   std::vector<std::pair<std::string, std::string>> columns;
   DB_NAMES_OR(false, "-[OrvikDBHelper migrateTable]");
-  std::vector<std::string> defs;
-  for (const auto& [name, type] : columns) defs.push_back(name + " " + type);
-  std::vector<std::string> key;
-  if (schema.contains("primaryKey") && schema["primaryKey"].is_array()) {
-    for (const Dict& k : schema["primaryKey"]) {
-      if (!k.is_string() || !IsPlainIdentifier(k.get<std::string>())) return false;
-      key.push_back(k.get<std::string>());
-    }
+  std::optional<std::string> create = CreateStatement(schema, table, columns, "CREATE TABLE ");
+  if (!create) return false;
+  // The rows move by column name: an older table has its own column order
+  // (and may lack later columns), so a copy by position would put values
+  // into the wrong columns. Columns the old table lacks stay NULL.
+  std::vector<std::string> common;
+  const Dict info = query("PRAGMA table_info(" + table + ")");
+  for (const auto& [name, type] : columns) {
+    for (const Dict& c : info)
+      if (c.contains("name") && c["name"] == name) common.push_back(name);
   }
-  const std::string create = "CREATE TABLE " + table + "(" + Joined(defs, ", ") +
-                             (key.empty() ? "" : ", PRIMARY KEY(" + Joined(key, ",") + ")") + ")";
+  if (common.empty()) {
+    OrvikLogf("-[OrvikDBHelper migrateTable]*** %s shares no column with its schema: kept as it is", table.c_str());
+    return false;
+  }
+  const std::string names = Joined(common, ",");
   const Dict none = Dict::array();
   return Run({{"ALTER TABLE " + table + " RENAME TO " + table + "_old", none},
-              {create, none},
-              {"insert into " + table + " select * from " + table + "_old", none},
+              {*create, none},
+              {"insert into " + table + "(" + names + ") select " + names + " from " + table + "_old", none},
               {"drop table " + table + "_old", none}},
              true, nullptr, "-[OrvikDBHelper migrateTable]");
 }
 
 // [SECTION] OrvikDBHelper and the table helpers
 
-void OrvikDBHelper::Declare(const std::string& table, const Dict& columns, const std::vector<std::string>& primaryKey) {
+void OrvikDBHelper::Declare(const std::string& table, const Dict& columns, const std::vector<std::string>& primaryKey,
+                            const std::vector<std::string>& addtion, bool create) {
   tableName = table;
   structure = columns;
   schema = Dict{{"tableName", table}, {"structure", columns}};
   if (!primaryKey.empty()) schema["primaryKey"] = primaryKey;
+  if (!addtion.empty()) schema["addtion"] = addtion;
   dbHelper = DBHelper::shareInstance();
+  if (create) dbHelper->createTable(schema);
+}
+
+void OrvikDBHelper::MigrateOrCreate(const std::string& olderLayoutMark) {
+  std::optional<std::string> stored = dbHelper->tableSql(tableName);
+  if (stored && stored->find(olderLayoutMark) != std::string::npos) {
+    OrvikLogf("-[OrvikDBHelper migrateTable]*** %s has an older layout: migrated", tableName.c_str());
+    if (migrateTable()) return;
+  }
   dbHelper->createTable(schema);
 }
 
@@ -381,27 +422,13 @@ Dict LoginColumns(bool nr) {
   return c;
 }
 
-template <class H>
-std::unique_ptr<H>& Slot() {
-  static std::unique_ptr<H> helper;
-  return helper;
-}
-
-template <class H>
-H* Shared() {
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
-  if (!Slot<H>()) Slot<H>() = std::make_unique<H>();
-  return Slot<H>().get();
-}
-
 }  // namespace
 
-GuestDBHelper* GuestDBHelper::shareInstance() { return Shared<GuestDBHelper>(); }
+GuestDBHelper* GuestDBHelper::shareInstance() { return TableHelperShared<GuestDBHelper>(); }
 GuestDBHelper::GuestDBHelper() { Declare("GUESTLOGININFO", LoginColumns(false), {"openId"}); }
-LumoDBHelper* LumoDBHelper::shareInstance() { return Shared<LumoDBHelper>(); }
+LumoDBHelper* LumoDBHelper::shareInstance() { return TableHelperShared<LumoDBHelper>(); }
 LumoDBHelper::LumoDBHelper() { Declare("LUMOLOGININFO", LoginColumns(false), {"openId"}); }
-NRDBHelper* NRDBHelper::shareInstance() { return Shared<NRDBHelper>(); }
+NRDBHelper* NRDBHelper::shareInstance() { return TableHelperShared<NRDBHelper>(); }
 NRDBHelper::NRDBHelper() { Declare("NRLOGININFO", LoginColumns(true), {"openId"}); }
 
 const std::vector<std::string>& PermissionDBHeper::PermissionColumns() {
@@ -413,7 +440,7 @@ const std::vector<std::string>& PermissionDBHeper::PermissionColumns() {
   return columns;
 }
 
-PermissionDBHeper* PermissionDBHeper::shareInstance() { return Shared<PermissionDBHeper>(); }
+PermissionDBHeper* PermissionDBHeper::shareInstance() { return TableHelperShared<PermissionDBHeper>(); }
 PermissionDBHeper::PermissionDBHeper() {
   Dict columns = {{"updateTime", "integer"}};
   for (const std::string& c : PermissionColumns()) columns[c] = "integer";
@@ -428,7 +455,7 @@ PermissionDBHeper::PermissionDBHeper() {
   }
 }
 
-AdvertisementPicDBHelper* AdvertisementPicDBHelper::shareInstance() { return Shared<AdvertisementPicDBHelper>(); }
+AdvertisementPicDBHelper* AdvertisementPicDBHelper::shareInstance() { return TableHelperShared<AdvertisementPicDBHelper>(); }
 AdvertisementPicDBHelper::AdvertisementPicDBHelper() {
   Declare("ADPICINFO",
           {{"picUrl", "text"}, {"screenDir", "integer"}, {"hashValue", "text"}, {"messageId", "text"},
@@ -436,22 +463,38 @@ AdvertisementPicDBHelper::AdvertisementPicDBHelper() {
           {"hashValue", "messageId"});
 }
 
-MessageDBHelper* MessageDBHelper::shareInstance() { return Shared<MessageDBHelper>(); }
+MessageDBHelper* MessageDBHelper::shareInstance() { return TableHelperShared<MessageDBHelper>(); }
 MessageDBHelper::MessageDBHelper() {
   Declare("MESSAGEINFO",
           {{"messageId", "text"}, {"appid", "text"}, {"messageContent", "text"}, {"messageUrl", "text"},
            {"messageTitle", "text"}, {"messageType", "integer"}, {"showTime", "integer"}, {"noticeType", "integer"},
            {"showStyle", "integer"}, {"beginTime", "integer"}, {"endTime", "integer"}, {"updateTime", "integer"},
            {"openId", "text"}, {"scene", "text"}, {"contentType", "integer"}, {"contentUrl", "text"}},
-          {"messageId", "openId"});
+          {"messageId", "openId"}, {}, false);
+  // An earlier version keyed a notice by its id alone, so one account's
+  // copy replaced another's.
+  static const std::string idOnlyKey = "PRIMARY KEY(messageId)";
+  MigrateOrCreate(idOnlyKey);
+}
+
+PicDBHelper* PicDBHelper::shareInstance() { return TableHelperShared<PicDBHelper>(); }
+PicDBHelper::PicDBHelper() {
+  Declare("PICINFO",
+          {{"picUrl", "text"}, {"screenDir", "integer"}, {"hashValue", "text"}, {"messageId", "text"},
+           {"picName", "text"}, {"localHashValue", "text"}, {"picStatus", "text"}},
+          {"hashValue", "messageId"}, {}, false);
+  // Test builds wrote a table of another layout, whose statement names it.
+  MigrateOrCreate("test");
 }
 
 void ResetTableHelpersForTesting() {
-  Slot<MessageDBHelper>().reset();
-  Slot<GuestDBHelper>().reset();
-  Slot<LumoDBHelper>().reset();
-  Slot<NRDBHelper>().reset();
-  Slot<PermissionDBHeper>().reset();
-  Slot<AdvertisementPicDBHelper>().reset();
+  TableHelperSlot<MessageDBHelper>().reset();
+  TableHelperSlot<PicDBHelper>().reset();
+  TableHelperSlot<AdvertisementDBHelper>().reset();
+  TableHelperSlot<GuestDBHelper>().reset();
+  TableHelperSlot<LumoDBHelper>().reset();
+  TableHelperSlot<NRDBHelper>().reset();
+  TableHelperSlot<PermissionDBHeper>().reset();
+  TableHelperSlot<AdvertisementPicDBHelper>().reset();
   DBHelper::ResetForTesting();
 }

@@ -18,6 +18,7 @@
 // [SECTION] OrvikDBHelper and the table helpers
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -96,8 +97,27 @@ class OrvikDBHelper {
   Dict structure;
 
  protected:
-  void Declare(const std::string& table, const Dict& columns, const std::vector<std::string>& primaryKey);
+  // The schema; the table is created (or extended) unless `create` is NO.
+  void Declare(const std::string& table, const Dict& columns, const std::vector<std::string>& primaryKey,
+               const std::vector<std::string>& addtion = {}, bool create = true);
+  // Migrates a stored table whose statement holds `olderLayoutMark`, else
+  // creates or extends it.
+  void MigrateOrCreate(const std::string& olderLayoutMark);
 };
+
+// One helper per class, made on first use under a lock.
+template <class H>
+std::unique_ptr<H>& TableHelperSlot() {
+  static std::unique_ptr<H> helper;
+  return helper;
+}
+template <class H>
+H* TableHelperShared() {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!TableHelperSlot<H>()) TableHelperSlot<H>() = std::make_unique<H>();
+  return TableHelperSlot<H>().get();
+}
 
 // The login tables.
 class GuestDBHelper : public OrvikDBHelper {
@@ -132,6 +152,13 @@ class MessageDBHelper : public OrvikDBHelper {
  public:
   static MessageDBHelper* shareInstance();
   MessageDBHelper();
+};
+// The pictures of notices and advertisements, one row per picture and
+// message.
+class PicDBHelper : public OrvikDBHelper {
+ public:
+  static PicDBHelper* shareInstance();
+  PicDBHelper();
 };
 
 // Tests: the helpers are made again over the current database.

@@ -99,6 +99,17 @@ std::string DescribeKeysForLog(const json& dict) {
   return out + "}";
 }
 
+std::string DescribeIdForLog(const std::string& id) {
+  constexpr size_t kShown = 64;
+  std::string out;
+  for (size_t i = 0; i < id.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(id[i]);
+    out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+  }
+  if (id.size() > kShown) out += "...";
+  return out;
+}
+
 std::string DescribeUrlForLog(const std::string& url) {
   const size_t query = url.find('?');
   std::string out = url.substr(0, query);

@@ -76,3 +76,6 @@ std::string DescribeKeysForLog(const nlohmann::json& dict);
 // names, with the length of the values of those that name a token, a key
 // or a code.
 std::string DescribeUrlForLog(const std::string& url);
+// An id from outside as a log line may show it: printable ASCII kept, every
+// other byte "?", cut at 64 bytes with "..." (so no id can forge a line).
+std::string DescribeIdForLog(const std::string& id);

@@ -1,5 +1,7 @@
 #include "sdk/game/lq_interface.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/app_info.h"
@@ -110,6 +112,62 @@ int StartUrlLoginCheck(LQInterfaceImpl* adapter, int acceptedFlag, const LoginRe
 }
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
+
+// [SECTION] reading a handed-over URL
+
+constexpr const char* kLumoMarker = "lumo_m";
+constexpr const char* kNRMarker = "natter";
+
+// A URL taken apart, so that a platform is recognised by what stands in
+// its scheme, host and parameters, never by a word met anywhere in the
+// text (an address of another site may carry any word in its query).
+struct UrlParts {
+  std::string scheme;  // as written
+  std::string host;    // without user information and port
+  json query;          // the parameters, as the wake-up reads them
+  int platform = ePlatform_None;
+
+  static UrlParts Of(const std::string& url) {
+    UrlParts p;
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return p;
+    const std::string scheme = url.substr(0, colon);
+    auto schemeChar = [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; };
+    if (!std::isalpha(static_cast<unsigned char>(scheme[0])) || !std::all_of(scheme.begin(), scheme.end(), schemeChar))
+      return p;
+    p.scheme = scheme;
+    p.platform = LQAuthRecord::PlatformOfUrl(scheme);
+    if (url.compare(colon + 1, 2, "//") == 0) {
+      const size_t from = colon + 3;
+      const size_t end = std::min(url.find_first_of("/?#", from), url.size());
+      std::string authority = url.substr(from, end - from);
+      if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+      if (const size_t port = authority.find(':'); port != std::string::npos) authority.resize(port);
+      p.host = authority;
+    }
+    p.query = LQCommonMethods::getKeyValueDictinonaryFromUrlString(url).value_or(json::object());
+    return p;
+  }
+
+  // The Lumo app answers on "karvane" or "Lumo" followed by the app id.
+  bool IsLumoAppScheme(const std::string& lumoId) const {
+    return !lumoId.empty() && (scheme == "karvane" + lumoId || scheme == "Lumo" + lumoId);
+  }
+  // The NR app answers on the game's NR app id itself.
+  bool IsNRAppScheme(const std::string& nrId) const { return !nrId.empty() && scheme == nrId; }
+
+  // A platform's marker counts only on a URL of that platform's scheme,
+  // as its host or as a whole parameter name or value.
+  bool HasMarker(const std::string& marker) const {
+    const int owner = marker == kLumoMarker ? ePlatform_Lumo : ePlatform_NR;
+    if (platform != owner) return false;
+    if (host == marker) return true;
+    for (auto it = query.begin(); it != query.end(); ++it)
+      if (it.key() == marker || (it.value().is_string() && it.value().get_ref<const std::string&>() == marker))
+        return true;
+    return false;
+  }
+};
 
 AnalyticsInterface::Params ToParams(const json& dict) {
   AnalyticsInterface::Params params;
@@ -440,18 +498,19 @@ bool LQInterface::HandleOpenURL(const std::string& url) {
   const std::string lumoId = lb::AppInfo::StringOr("LumoAppID", "");
   const std::string nrId = lb::AppInfo::StringOr("NRAppID", "");
   OrvikLogf("%s*** urlPath: %s", "+[LQInterface HandleOpenURL:]", DescribeUrlForLog(url).c_str());
-  const bool lumoHit = !lumoId.empty() && url.find(lumoId) != std::string::npos;
-  const bool nrHit = !nrId.empty() && url.find(nrId) != std::string::npos;
+  const UrlParts parts = UrlParts::Of(url);
+  const bool lumoHit = parts.IsLumoAppScheme(lumoId);
+  const bool nrHit = parts.IsNRAppScheme(nrId);
 
   lb::Defaults& defaults = lb::Defaults::Standard();
   const std::string lastPlatform = defaults.GetString("LQ_PlatformId").value_or("");
   int platform = ePlatform_Lumo;
-  if (url.find("lumo_m") != std::string::npos && lastPlatform != "lumo_m") {
-    defaults.SetString("LQ_PlatformId", "lumo_m");
+  if (parts.HasMarker(kLumoMarker) && lastPlatform != kLumoMarker) {
+    defaults.SetString("LQ_PlatformId", kLumoMarker);
     defaults.Synchronize();
     OpenApiHttp::sharedInstance()->sendUpdatePfAndPfKeyQuery();
-  } else if (url.find("natter") != std::string::npos && lastPlatform != "natter") {
-    defaults.SetString("LQ_PlatformId", "natter");
+  } else if (parts.HasMarker(kNRMarker) && lastPlatform != kNRMarker) {
+    defaults.SetString("LQ_PlatformId", kNRMarker);
     defaults.Synchronize();
     OpenApiHttp::sharedInstance()->sendUpdatePfAndPfKeyQuery();
     platform = ePlatform_NR;

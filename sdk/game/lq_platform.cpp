@@ -9,6 +9,7 @@
 #include "sdk/analytics1/analytics_interface.h"
 #include "sdk/analytics2/zeda.h"
 #include "sdk/crash/crash_reporter.h"
+#include "sdk/game/advertisement_store.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_common_methods.h"
@@ -524,25 +525,44 @@ bool LQPlatform::LQClearLocation() { return OpenApiHttp::sharedInstance()->clear
 
 // [SECTION] notices, advertisements, pages
 
+namespace {
+// The stored notices of the stored login's player, of a type and scene.
+std::vector<PushMessageDataModel> StoredNotices(const LoginRet& record, int noticeType, const char* scene) {
+  const std::optional<std::string> openId =
+      record.open_id.empty() ? std::nullopt : std::optional<std::string>(record.open_id);
+  const std::optional<std::string> sceneText = scene ? std::optional<std::string>(scene) : std::nullopt;
+  return PushHelper::sharedInstance()->getMSGDataModelArrayWithOpenId(openId, noticeType, sceneText);
+}
+}  // namespace
+
 void LQPlatform::LQShowNotice(int noticeType, const char* scene) {
   if (!LQCommonMethods::getNoticedFromInfo()) return;
   LoginRet record;
   LQGetLoginRecord(record);
-  OrvikLogf("%s*** openidString == %s", "virtual void LQPlatform::LQShowNotice(eMSG_NOTICETYPE, unsigned char *)",
-            record.open_id.c_str());
-  LB_LOG("LQPlatform::LQShowNotice type=%d scene=%s: stored notices are not built", noticeType, scene ? scene : "");
+  static const char* kName = "virtual void LQPlatform::LQShowNotice(eMSG_NOTICETYPE, unsigned char *)";
+  OrvikLogf("%s*** openidString == %s", kName, record.open_id.c_str());
+  const std::vector<PushMessageDataModel> notices = StoredNotices(record, noticeType, scene);
+  OrvikLogf("%s*** query AnnouncementManager msgArray == %zu notices", kName, notices.size());
+  LB_LOG("LQPlatform::LQShowNotice type=%d scene=%s: %zu notices; the notice alert queue is not built", noticeType,
+         scene ? DescribeIdForLog(scene).c_str() : "", notices.size());
 }
 
 void LQPlatform::LQHideNotice() { NotBuilt("LQHideNotice", "the notice alert"); }
 
-std::vector<NoticeInfo> LQPlatform::LQGetNoticeData(int, const char*) {
-  if (LQCommonMethods::getNoticedFromInfo()) NotBuilt("LQGetNoticeData", "the notice store");
-  return {};
+std::vector<NoticeInfo> LQPlatform::LQGetNoticeData(int noticeType, const char* scene) {
+  std::vector<NoticeInfo> infos;
+  if (!LQCommonMethods::getNoticedFromInfo()) return infos;
+  LoginRet record;
+  LQGetLoginRecord(record);
+  for (const PushMessageDataModel& m : StoredNotices(record, noticeType, scene)) infos.push_back(m.toNoticeInfo());
+  return infos;
 }
 
 void LQPlatform::LQShowAD() {
   if (!LQCommonMethods::shouldUpdateAdOrNot()) return;
-  NotBuilt("LQShowAD", "the advertisement store");
+  const size_t ads = AdvertisementDBHelper::getPauseAdInfo().size();
+  if (ads == 0) return;
+  LB_LOG("LQPlatform::LQShowAD: %zu pause advertisements; the pause advertisement window is not built", ads);
 }
 
 void LQPlatform::LQClosePopup() { NotBuilt("LQClosePopup", "the SDK's pop-up"); }

@@ -121,7 +121,7 @@ void OpenApiHttp::requestFinished(OrvikRequest& request) {
       OrvikLogf("%s*** palaver refresh failed", kName);
       return faileNotifyWithPlatform(ePlatform_NR, eFlag_NRRefreshFailed);
     case 6004:
-      if (usable) OrvikLogf("%s*** the notice answer is not read: stored notices are not built", kName);
+      if (usable) return parserMSGDataWithData(data);
       return;
     case 6005:
       if (usable) return updatePfPfkeyAndRegisiterChannel(data);

@@ -17,6 +17,7 @@
 // [SECTION] routing (openapi_answers.cpp)
 // [SECTION] login and token answers (openapi_answers.cpp)
 // [SECTION] relation, share, location and feedback answers (openapi_answers.cpp)
+// [SECTION] the notice answer (openapi_notices.cpp)
 #pragma once
 
 #include <cstdint>
@@ -177,6 +178,17 @@ class OpenApiHttp : public lb::http::Listener {
   void parseFeedbackResultWithDict(const nlohmann::json& dict);
   void feedbackFailedCallBack(const std::string& desc);
 
+  // [SECTION] the notice answer
+  // An answer from outside: refused whole (nothing stored, one log line)
+  // when it is no object, when any list in it holds more than
+  // kMaxNoticeEntries entries, when any text is longer than
+  // kMaxNoticeText bytes, or when "sendTime" is not a number.
+  static constexpr size_t kMaxNoticeEntries = 200;
+  static constexpr size_t kMaxNoticeText = 64u << 10;
+  void parserMSGDataWithData(const std::string& data);
+  void setMsgDataWithArray(const nlohmann::json& list, int64_t updateTime, const std::string& appId);
+  void setInvalidMsgDataWithArray(const nlohmann::json& list);
+
   // A guest login the game asked for (LQLogin) waits for its pf answer:
   // one that fails reports 4002 instead of leaving the game waiting. A
   // token job's login again asks nothing of the game.
@@ -202,6 +214,9 @@ class OpenApiHttp : public lb::http::Listener {
  private:
   // The login record and its platform, as every builder reads it first.
   static int StoredLogin(LoginRet& ret);
+  // A profile or friends query of `platform`'s logged-in player: open id
+  // and access token, and the application id where the server wants one.
+  bool SendRelationQuery(const char* name, const char* path, int tag, int platform, bool withAppId);
   // The failure of a request that never went out, told on a later frame.
   void FailLater(OrvikRequest request, int code, const std::string& why);
   // Timing report of the NR renewal (tags 6015, 6016).

@@ -57,58 +57,45 @@ int64_t AppIdNumber(const std::string& appId) { return std::strtoll(appId.c_str(
 
 // [SECTION] relations
 
-bool OpenApiHttp::sendRelationLumoProfileQuery() {
-  static const char* kName = "-[OpenApiHttp sendRelationLumoProfileQuery]";
+bool OpenApiHttp::SendRelationQuery(const char* name, const char* path, int tag, int platform, bool withAppId) {
   LoginRet ret;
-  if (StoredLogin(ret) != ePlatform_Lumo) return NotLoggedIn(kName);
-  OrvikRequest request = makeRequestWith("/relation/lumoprofile/", 6006, ePlatform_Lumo, "");
-  if (ret.open_id.empty()) return NoOpenId(kName);
+  if (StoredLogin(ret) != platform) return NotLoggedIn(name);
+  OrvikRequest request = makeRequestWith(path, tag, platform, "");
+  if (ret.open_id.empty()) return NoOpenId(name);
+  const bool lumo = platform == ePlatform_Lumo;
   Json body = {{"openid", ret.open_id}};
-  SetToken(body, "accessToken", ret, {eToken_LumoAccess});
-  const std::string appId = AppId(ePlatform_Lumo);
-  if (appId.empty()) return NoAppId(kName);
-  body["appid"] = appId;
+  SetToken(body, "accessToken", ret, {lumo ? eToken_LumoAccess : eToken_NRAccess});
+  if (withAppId && lumo) {
+    const std::string appId = AppId(ePlatform_Lumo);
+    if (appId.empty()) return NoAppId(name);
+    body["appid"] = appId;
+  } else if (withAppId) {
+    // The NR profile names the application as configured, checked by the
+    // server rather than here.
+    body["appid"] = lb::AppInfo::StringOr("NRAppID", "");
+  }
   sendQueryWithRequest(std::move(request), body);
   return true;
+}
+
+bool OpenApiHttp::sendRelationLumoProfileQuery() {
+  return SendRelationQuery("-[OpenApiHttp sendRelationLumoProfileQuery]", "/relation/lumoprofile/", 6006,
+                           ePlatform_Lumo, true);
 }
 
 bool OpenApiHttp::sendRelationLumoFriendsQuery() {
-  static const char* kName = "-[OpenApiHttp sendRelationLumoFriendsQuery]";
-  LoginRet ret;
-  if (StoredLogin(ret) != ePlatform_Lumo) return NotLoggedIn(kName);
-  OrvikRequest request = makeRequestWith("/relation/lumofriends_detail/", 6007, ePlatform_Lumo, "");
-  if (ret.open_id.empty()) return NoOpenId(kName);
-  Json body = {{"openid", ret.open_id}};
-  SetToken(body, "accessToken", ret, {eToken_LumoAccess});
-  const std::string appId = AppId(ePlatform_Lumo);
-  if (appId.empty()) return NoAppId(kName);
-  body["appid"] = appId;
-  sendQueryWithRequest(std::move(request), body);
-  return true;
+  return SendRelationQuery("-[OpenApiHttp sendRelationLumoFriendsQuery]", "/relation/lumofriends_detail/", 6007,
+                           ePlatform_Lumo, true);
 }
 
 bool OpenApiHttp::sendRelationNRProfileQuery() {
-  static const char* kName = "-[OpenApiHttp sendRelationNRProfileQuery]";
-  LoginRet ret;
-  if (StoredLogin(ret) != ePlatform_NR) return NotLoggedIn(kName);
-  OrvikRequest request = makeRequestWith("/relation/nruserinfo", 6036, ePlatform_NR, "");
-  if (ret.open_id.empty()) return NoOpenId(kName);
-  Json body = {{"appid", lb::AppInfo::StringOr("NRAppID", "")}, {"openid", ret.open_id}};
-  SetToken(body, "accessToken", ret, {eToken_NRAccess});
-  sendQueryWithRequest(std::move(request), body);
-  return true;
+  return SendRelationQuery("-[OpenApiHttp sendRelationNRProfileQuery]", "/relation/nruserinfo", 6036,
+                           ePlatform_NR, true);
 }
 
 bool OpenApiHttp::sendRelationNRFriendsQuery() {
-  static const char* kName = "-[OpenApiHttp sendRelationNRFriendsQuery]";
-  LoginRet ret;
-  if (StoredLogin(ret) != ePlatform_NR) return NotLoggedIn(kName);
-  OrvikRequest request = makeRequestWith("/relation/nrfriends_profile/", 6009, ePlatform_NR, "");
-  if (ret.open_id.empty()) return NoOpenId(kName);
-  Json body = {{"openid", ret.open_id}};
-  SetToken(body, "accessToken", ret, {eToken_NRAccess});
-  sendQueryWithRequest(std::move(request), body);
-  return true;
+  return SendRelationQuery("-[OpenApiHttp sendRelationNRFriendsQuery]", "/relation/nrfriends_profile/", 6009,
+                           ePlatform_NR, false);
 }
 
 // [SECTION] shares through the server

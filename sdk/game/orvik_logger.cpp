@@ -6,6 +6,7 @@
 
 #include "platform/app_info.h"
 #include "platform/defaults.h"
+#include "platform/log_text.h"
 #include "platform/paths.h"
 #include "sdk/analytics1/analytics_interface.h"
 
@@ -40,9 +41,12 @@ std::string OrvikLogger::FormatLine(const std::string& message, std::time_t now)
   char time[32];
   std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &local);
   // The field separator of the line is "#": none may come from the values.
-  const std::string appId = Sharp(lb::AppInfo::String("LumoAppID").value_or("NULL"));
-  const std::string openId = Sharp(lb::Defaults::Standard().GetString("current_openid").value_or("NULL"));
-  std::string text = Sharp(message);
+  // One message is one line whatever it holds: control bytes, newlines and
+  // broken UTF-8 in it, or in the open id, are written escaped.
+  const std::string appId = Sharp(lb::EscapeLogText(lb::AppInfo::String("LumoAppID").value_or("NULL")));
+  const std::string openId =
+      Sharp(lb::EscapeLogText(lb::Defaults::Standard().GetString("current_openid").value_or("NULL")));
+  std::string text = Sharp(lb::EscapeLogText(message));
   ReplaceAll(text, "***", "#");
   return "LogReportStart#" + std::string(time) + "#1#" + kVersion + "#" + appId + "#" + openId + "#NULL#" + text +
          "#LogReportEnd";

@@ -12,44 +12,15 @@
 #include "sdk/game/lq_platform.h"
 #include "sdk/game/openapi_common.h"
 #include "sdk/game/openapi_http.h"
+#include "sdk/game/orvik_img_manger.h"
 #include "sdk/game/orvik_logger.h"
 #include "sdk/push/hv_push.h"
 
 using Json = nlohmann::json;
 
-// [SECTION] notice models
 // [SECTION] reports
 // [SECTION] stored notices
 // [SECTION] the server note
-
-// [SECTION] notice models
-
-std::optional<PushMessageDataModel> PushMessageDataModel::parserDataFromJSON(const Json& row) {
-  static const char* kName = "+[PushMessageDataModel parserDataFromJSON:]";
-  if (!row.is_object()) {
-    OrvikLogf("%s*** PushMessageDataModel json error!!!", kName);
-    return std::nullopt;
-  }
-  PushMessageDataModel m;
-  m.msgID = StringValue(row, "messageId", "", 2);
-  m.openID = StringValue(row, "openId", "", 2);
-  m.msgContent = StringValue(row, "messageContent", "", 2);
-  m.msgUrl = StringValue(row, "messageUrl", "", 2);
-  m.msgTitle = StringValue(row, "messageTitle", "", 2);
-  m.showTime = IntValue(row, "showTime", 0);
-  m.showStyle = IntValue(row, "showStyle", 0);
-  m.noticeType = IntValue(row, "noticeType", 0) == 0 ? 0 : 1;
-  m.messageScene = StringValue(row, "scene", "", 2);
-  m.startTime = StringValue(row, "beginTime", "", 2);
-  m.endTime = StringValue(row, "endTime", "", 2);
-  m.contentType = IntValue(row, "contentType", 0);
-  m.contentUrl = StringValue(row, "contentUrl", "", 2);
-  if (m.contentType == 1) {
-    OrvikLogf("%s*** picture notice %s not shown: notice pictures are not built", kName, m.msgID.c_str());
-    return std::nullopt;
-  }
-  return m;
-}
 
 // [SECTION] reports
 
@@ -201,12 +172,15 @@ std::vector<PushMessageDataModel> PushHelper::getMSGDataModelArrayWithOpenId(con
   args.push_back(pattern + "%");
   args.push_back(*scene);
   const int64_t now = OpenApiCommon::Now();
+  bool pictures = false;
   for (const Json& row : MessageDBHelper::shareInstance()->dbHelper->sqlQueryOperation(sql, args)) {
     if (!(LongLongValue(row, "beginTime", 0) < now && now < LongLongValue(row, "endTime", 0))) continue;
     std::optional<PushMessageDataModel> m = PushMessageDataModel::parserDataFromJSON(row);
     if (!m || (m->contentType == 2 && m->contentUrl.empty())) continue;
+    pictures = pictures || m->contentType == 1;
     models.push_back(std::move(*m));
   }
+  if (pictures) OrvikImgManger::sharedImgManger()->reLoadFailedPic();
   return models;
 }
 
@@ -215,9 +189,10 @@ void PushHelper::cleanExpiredMSGWithCurrentTime(int64_t now) {
   MessageDBHelper* table = MessageDBHelper::shareInstance();
   for (const Json& row : table->query(Json::object(), Json{{"by", "updateTime"}, {"type", "desc"}})) {
     if (LongLongValue(row, "endTime", 0) >= now) continue;
+    OrvikImgManger::sharedImgManger()->cleanPicInfo(row);
     const std::string id = StringValue(row, "messageId", "", 2);
     if (!table->deleteWith(Json{{"messageId", id}}))
-      OrvikLogf("%s*** clean expired msgs failed and msgId = %s", kName, id.c_str());
+      OrvikLogf("%s*** clean expired msgs failed and msgId = %s", kName, DescribeIdForLog(id).c_str());
   }
 }
 

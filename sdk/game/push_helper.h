@@ -14,18 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-// A stored notice (a MESSAGEINFO row) as the notice readers see it.
-struct PushMessageDataModel {
-  std::string msgID, openID, msgContent, msgUrl, msgTitle, messageScene, startTime, endTime, contentUrl;
-  int showTime = 0;
-  int showStyle = 0;
-  int noticeType = 1;  // 0 or 1
-  int contentType = 0;  // 0 text, 1 pictures, 2 web page
-  // A row → a model; none for a row that is not a dictionary, and for a
-  // picture notice (its pictures are never ready: the picture store is
-  // not built).
-  static std::optional<PushMessageDataModel> parserDataFromJSON(const nlohmann::json& row);
-};
+#include "sdk/game/push_message_data_model.h"
 
 class PushHelper {
  public:
@@ -44,9 +33,12 @@ class PushHelper {
   void cleanBadgeNumber();
   // The newest update time of the player's stored notices of the app id.
   int64_t getLastUpdateTime(const std::string& appId);
+  // The player's notices of a type (2: 0 and 1) and scene that run now,
+  // newest first; picture notices only once their pictures are ready.
   std::vector<PushMessageDataModel> getMSGDataModelArrayWithOpenId(const std::optional<std::string>& openId,
                                                                    int type,
                                                                    const std::optional<std::string>& scene);
+  // Every notice that ended before `now` goes, with its pictures.
   void cleanExpiredMSGWithCurrentTime(int64_t now);
   // The SDK server's address is named when it is a test or development
   // server (no system alert below the game: the note is logged).

@@ -46,12 +46,14 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
   const size_t at = frames.out.find(startUp);
   ASSERT_NE(at, std::string::npos) << frames.out;
   EXPECT_EQ(frames.out.find(startUp, at + 1), std::string::npos) << "one line only";
-  long total = -1, ours = -1;
-  ASSERT_EQ(std::sscanf(frames.out.c_str() + at, "start-up: first frame after %ld ms, %ld ms of it after the GL context",
-                        &total, &ours),
-            2)
+  long total = -1, ours = -1, cpu = -1;
+  ASSERT_EQ(std::sscanf(frames.out.c_str() + at,
+                        "start-up: first frame after %ld ms, %ld ms of it after the GL context, %ld ms of processor time",
+                        &total, &ours, &cpu),
+            3)
       << frames.out.substr(at);
   EXPECT_GE(ours, 0);
+  EXPECT_GT(cpu, 0) << "the whole process's, every thread's";
   EXPECT_LE(ours, total + 10) << "the process start is read to the clock tick";
 
   Outcome help = RunGame("--help");
@@ -72,7 +74,8 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 2) << call << "\n" << run.out;
     EXPECT_NE(run.out.find("Usage: lanebeat"), std::string::npos) << call;
   }
-  for (const char* call : {"feedback:TEXT", "set-location", "nearby", "clear-location", "my-info", "friends"})
+  for (const char* call :
+       {"feedback:TEXT", "set-location", "nearby", "clear-location", "my-info", "friends", "notice-data:TYPE:SCENE"})
     EXPECT_NE(help.out.find(call), std::string::npos) << call;
 
   Outcome noBundle = RunGame("--headless --frames 1 --bundle-dir " + data.path() + "/missing --data-dir " +

@@ -1,8 +1,8 @@
 // `--dev-play papa:SONG_ID:DIFFICULTY`, the real game against the real
 // local server: from the main page through the PaPa loading (the song's
 // audio, large cover and chart package fetched over HTTP) to the PaPa play
-// stage, which loads the chart and says what it holds; and the ways the
-// option is refused.
+// stage, which loads the chart, says what it holds and plays its notes
+// under the moving camera; and the ways the option is refused.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +73,38 @@ TEST(PaPaDevPlay, FromTheMainPageThroughTheLoadingToThePlayStage) {
                 "slides %d), last tick %d, tempo entries %zu, camera keys %zu",
                 text.notes.size(), taps, slides, holds, holdSlides, last, text.tempos.size(), text.cameras.size());
   EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out.substr(out.find("PaPaGameStage: chart"));
+}
+
+// Two pictures of the play 1.5 s apart differ (the notes fly, the camera
+// glides), and neither is the main page (a second run on the same folder).
+TEST(PaPaDevPlay, ThePlayMovesUnderTheCamera) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  auto shot = [](const char* name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; };
+  const std::string first = shot("walk_papa_play_1.png"), second = shot("walk_papa_play_2.png"),
+                    main = shot("walk_papa_main.png");
+  for (const std::string& file : {first, second, main}) std::remove(file.c_str());
+  const std::string script = dir.Write(
+      "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\nwait 1000\nscreenshot " + first +
+                         "\nwait 1500\nscreenshot " + second + "\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:1:1", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0);
+  const std::string mainScript = dir.Write("main.script", "wait-stage 25 60000\nwait 1500\nscreenshot " + main + "\nquit\n");
+  lbtest::GameProcess again({"--dev-login", "papa-tester", "--script", mainScript}, server.GamePort(),
+                            server.NotifyPort(), server.HttpPort(), game.DataDir());
+  ASSERT_TRUE(again.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << again.Output();
+  EXPECT_EQ(again.Stop(), 0);
+
+  const std::string a = Slurp(first), b = Slurp(second), m = Slurp(main);
+  ASSERT_GT(a.size(), 1000u) << game.Output();
+  ASSERT_GT(b.size(), 1000u);
+  ASSERT_GT(m.size(), 1000u) << again.Output();
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, m);
+  EXPECT_NE(b, m);
 }
 
 TEST(PaPaDevPlay, RefusedWithoutALoginOrWithoutATableRow) {

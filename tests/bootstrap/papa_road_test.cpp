@@ -30,7 +30,7 @@ size_t Count(const std::string& text, const std::string& what) {
 const char* kToThePaPaPanel =
     "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
     "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
-    "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnCancel 10000\nwait 300\n"
+    "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
     "press PanelMode3 5000\nwait-stage 34 5000\n";
 
 bool WaitForServer(const lbtest::LocalServerProcess& server, const std::string& what, size_t count) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_codec.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/temp_dir.h"
@@ -25,6 +26,20 @@ std::string ServerSaid(const lbtest::LocalServerProcess& server, const std::stri
   for (int waited = 0; waited < boundMs && server.Output().find(what) == std::string::npos; waited += 20)
     ::usleep(20000);
   return server.Output();
+}
+
+// Pixels of a saved screen tinted green (green well above red and blue),
+// as the revive's life glow tints the whole play.
+int GreenPixels(const std::string& png) {
+  const std::string bytes = lbtest::ReadFile(png);
+  DecodedPicture p;
+  if (!DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &p, png)) return -1;
+  int n = 0;
+  for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+    const int r = p.rgba[i], g = p.rgba[i + 1], b = p.rgba[i + 2];
+    if (g > r + 40 && g > b + 25) ++n;
+  }
+  return n;
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -105,7 +120,8 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
                                        "screenshot " + std::string(LANEBEAT_BINARY_DIR) + "/screens/pause_road.png\n"
                                        "press Button1\n"
                                        "press Button2 90000\n"
-                                       "wait 4000\n"
+                                       "wait 5000\n"
+                                       "screenshot " + std::string(LANEBEAT_BINARY_DIR) + "/screens/after_revive.png\n"
                                        "quit\n");
   lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
@@ -121,6 +137,45 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
   EXPECT_LT(said.find("localserver: the play paused"), revive);
   EXPECT_NE(said.find("localserver: the play resumed", revive), std::string::npos) << said;
   EXPECT_EQ(game.Output().find("Game::ChangeStage 2 -> 5"), std::string::npos);
+  // The revive's full-screen glow is gone once its shield (3 s here) has
+  // run out: nowhere is the play green.
+  EXPECT_EQ(GreenPixels(std::string(LANEBEAT_BINARY_DIR) + "/screens/after_revive.png"), 0);
+}
+
+// The server scores the reports by the game's own rules: the result's
+// score is the one the play counted, and the result screen shows it.
+TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write("score.script", std::string(kSkipTutorial) +
+                                                           "wait-stage 2 60000\n"
+                                                           "press btnStart 20000\n"
+                                                           "wait-stage 6 150000\n"
+                                                           "wait 3000\n"
+                                                           "screenshot " + std::string(LANEBEAT_BINARY_DIR) +
+                                                           "/screens/result_score.png\n"
+                                                           "quit\n");
+  lbtest::GameProcess game({"--dev-login", "score-tester", "--dev-play", "1:4:1", "--dev-autoplay",
+                            "--dev-frame-step", "17", "--dev-frame-paced", "--device", "1", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  int played = -1, maxScore = -2, scored = -3, shown = -4;
+  const size_t logged = out.find("PlayResult score=");
+  ASSERT_NE(logged, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + logged, "PlayResult score=%d maxScore=%d", &played, &maxScore), 2);
+  const size_t answered = said.find("localserver: result of song 1 chart 2: ");
+  ASSERT_NE(answered, std::string::npos) << said;
+  ASSERT_EQ(std::sscanf(said.c_str() + answered, "localserver: result of song 1 chart 2: %d points", &scored), 1);
+  const size_t screen = out.find("SummarizeStage::ShowResult score=");
+  ASSERT_NE(screen, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + screen, "SummarizeStage::ShowResult score=%d", &shown), 1);
+  EXPECT_EQ(played, 140460) << "every note perfect on song 1, four lanes, normal";
+  EXPECT_EQ(played, maxScore);
+  EXPECT_EQ(scored, played);
+  EXPECT_EQ(shown, played);
 }
 
 // The headless form: the run ends on the settled result, and the

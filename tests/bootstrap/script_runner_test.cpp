@@ -63,6 +63,19 @@ TEST_F(ScriptRunnerTest, RunsBetweenFramesAndWaitsOnGameTime) {
                                            "touch 10,20 2", "key 13", "text First Light"}));
 }
 
+// A drag moves the finger every frame along its line on the game's time,
+// ends exactly on its end point however the frames fall, and the next
+// command runs in the same step as the lift.
+TEST_F(ScriptRunnerTest, ADragMovesTheFingerOnGameTimeAndLiftsAtItsEnd) {
+  Load("drag 100 500 100 200 100\ntap 5 6\n");
+  EXPECT_EQ(runner.Step(1000), Status::kRunning);
+  EXPECT_EQ(runner.Step(1017), Status::kRunning);
+  EXPECT_EQ(runner.Step(1050), Status::kRunning);
+  EXPECT_EQ(runner.Step(1400), Status::kRunning);  // late frame: lifted at the end, then the tap's down
+  EXPECT_EQ(log, (std::vector<std::string>{"touch 100,500 0", "touch 100,449 4", "touch 100,350 4", "touch 100,200 2",
+                                           "touch 5,6 0"}));
+}
+
 TEST_F(ScriptRunnerTest, TimeOutsAndMissingControlsFail) {
   const struct {
     const char* script;
@@ -138,6 +151,9 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
       {"press a b", "line 1: press needs one control name and an optional time in ms"},
       {"wait -5", "line 1: wait needs a time in ms"},
       {"quit now", "line 1: quit takes nothing"},
+      {"drag 1 2 3 4", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},
+      {"drag 1 2 3 640 100", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},
+      {"drag 1 2 3 4 0", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},
   };
   for (const auto& c : cases) {
     ScriptRunner r;

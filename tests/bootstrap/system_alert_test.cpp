@@ -96,13 +96,14 @@ using Got = std::vector<std::pair<int, int>>;
 TEST_F(SystemAlerts, OneButtonAlertIsAnsweredByItsButton) {
   ShowMessageBox("", "The connection to the server was lost.", "Close");
   ASSERT_NE(Newest(), nullptr);
-  EXPECT_FALSE(Newest()->btnConfirm->Visible);
+  EXPECT_FALSE(Newest()->btnCancel->Visible) << "the one button is the confirm button";
+  EXPECT_EQ(Newest()->btnConfirm->Text, L"Close");
   EXPECT_FALSE(Newest()->lblTitle->Visible) << "an empty title shows none";
   AlertFrame();
   SaveScreen("alert_one_button");
   // The shade dims what is behind; the single button sits mid-panel.
   EXPECT_LT((PixelAt(100, 100) >> 24), 0x10u);
-  Tap(Newest()->btnCancel);
+  Tap(Newest()->btnConfirm);
   EXPECT_EQ(answers_.got, (Got{{1, 0}}));
   EXPECT_EQ(Newest(), nullptr);
   EXPECT_EQ(NativeAlert::PendingCount(), 0u);
@@ -122,8 +123,8 @@ TEST_F(SystemAlerts, TheNoviceMessageDrawsItsCjkText) {
   // Eighteen glyphs of 20 px draw a few hundred white pixels; none drawn,
   // or only boxes' outlines, stay far below.
   EXPECT_GT(bright(Newest()->lblMessage), 400);
-  EXPECT_GT(bright(Newest()->btnCancel), 40);
-  Tap(Newest()->btnCancel);
+  EXPECT_GT(bright(Newest()->btnConfirm), 40);
+  Tap(Newest()->btnConfirm);
   EXPECT_EQ(Newest(), nullptr);
 }
 
@@ -148,10 +149,10 @@ TEST_F(SystemAlerts, TheNewestIsOnTopAndStaysInFrontOfLaterScreens) {
   screenWindow->SetVisible(true);
   AlertFrame();
   // Both alerts cover the same place: a tap there reaches the newest only.
-  Tap(five->btnCancel);
+  Tap(five->btnConfirm);
   EXPECT_EQ(answers_.got, (Got{{1, 6}}));
   EXPECT_EQ(Newest(), five);
-  Tap(five->btnCancel);
+  Tap(five->btnConfirm);
   EXPECT_EQ(answers_.got, (Got{{1, 6}, {1, 5}}));
 }
 

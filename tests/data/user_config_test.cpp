@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "support/scoped_state.h"
@@ -59,6 +61,29 @@ TEST_F(AccountFile, AMissingFileIsMadeEmpty) {
   EXPECT_TRUE(UserConfig::GetInstance()->Load());
   EXPECT_TRUE(UserConfig::GetInstance()->Accounts().empty());
   EXPECT_NE(lbtest::ReadFile(GetUpgradePath("UserConfig.xml")).find("<UserConfig"), std::string::npos);
+}
+
+// The player's accounts in a file that no longer parses are kept aside,
+// not replaced by the empty file the game starts again from.
+TEST_F(AccountFile, ADamagedFileIsKeptAsideAndTheGameStartsFromDefaults) {
+  const std::string damaged = "<UserConfig><Account Name=\"me\"><speed value=\"3\"/></Acc";
+  dir_.Write("Documents/Upgrade/UserConfig.xml", damaged);
+  EXPECT_TRUE(UserConfig::GetInstance()->Load());
+  EXPECT_TRUE(UserConfig::GetInstance()->Accounts().empty());
+  EXPECT_EQ(lbtest::ReadFile(GetUpgradePath("UserConfig.xml.bad")), damaged);
+  UserConfig::Release();
+  EXPECT_NE(lbtest::ReadFile(GetUpgradePath("UserConfig.xml")).find("<UserConfig"), std::string::npos)
+      << "a fresh file in its place";
+  EXPECT_EQ(lbtest::ReadFile(GetUpgradePath("UserConfig.xml.bad")), damaged) << "the kept copy stays as it was";
+
+  // With no way to keep it aside (a folder holds the name), the damaged
+  // file is left alone, also by the save at the end.
+  dir_.Write("Documents/Upgrade/UserConfig.xml", damaged);
+  std::remove(GetUpgradePath("UserConfig.xml.bad").c_str());
+  dir_.Write("Documents/Upgrade/UserConfig.xml.bad/in-the-way", "x");
+  EXPECT_FALSE(UserConfig::GetInstance()->Load());
+  UserConfig::Release();
+  EXPECT_EQ(lbtest::ReadFile(GetUpgradePath("UserConfig.xml")), damaged);
 }
 
 }  // namespace

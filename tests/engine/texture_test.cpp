@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <tuple>
+
+#include "engine/gl_objects.h"
+#include "engine/mesh.h"
+#include "engine/render_target.h"
 #include "engine/texture.h"
 #include "image_fixtures.h"
 #include "platform/log.h"
@@ -176,6 +181,40 @@ TEST_F(TextureGlTest, AReloadedPageIsLiveThroughTheKeptPointer) {
   ASSERT_NE(kept->glName, 0u);
   DrawTexture(*kept, 1, 1, 4);
   EXPECT_EQ(PixelAt(1, 1), 0xC86432FFu);
+}
+
+// The live count the stage-change log line shows: every name the engine
+// makes is counted with its storage, and every deletion gives both back,
+// also for a page deleted and decoded again and for a resized buffer.
+TEST_F(TextureGlTest, LiveGLObjectsComeBackToWhereTheyWere) {
+  lbtest::TempDir dir;
+  const std::string path = dir.Write("tex/c.png", imgfix::Png(3, 1, PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  const ZRGL::LiveGLObjects before = ZRGL::GetLiveGLObjects();
+  auto live = [&] {
+    const ZRGL::LiveGLObjects& now = ZRGL::GetLiveGLObjects();
+    return std::make_tuple(now.textures - before.textures, now.textureBytes - before.textureBytes,
+                           now.buffers - before.buffers, now.bufferBytes - before.bufferBytes);
+  };
+  auto* plain = new ZRGL::Texture(16, 8, ZRGL::kFormatRGBA8888);
+  EXPECT_EQ(live(), std::make_tuple(1, int64_t{16 * 8 * 4}, 0, int64_t{0}));
+  plain->UploadLevel(1, 8, 4, nullptr);
+  EXPECT_EQ(std::get<1>(live()), 16 * 8 * 4 + 8 * 4 * 4) << "a level adds its bytes";
+  ZRGL::SourceTexture* page = ZRGL::SourceTexture::CreateFromFile(path, 0, 0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(std::get<0>(live()), 2);
+  page->Reload(0, 0);
+  EXPECT_EQ(std::get<0>(live()), 2) << "a reload replaces its name";
+  auto* target = new RenderTarget("t", 32, 32, 4, false, false);  // RGBA 8888
+  EXPECT_EQ(std::get<1>(live()) - 16 * 8 * 4 - 8 * 4 * 4 - 64 * 64 * 3, 32 * 32 * 4);
+  EXPECT_EQ(std::get<0>(live()), 3);
+  const uint32_t layout[] = {0x37030407};
+  auto* buffer = new ZRGL::MBuffer(layout, 1, 10, ZRGL::kVertexBuffer);
+  EXPECT_EQ(std::get<2>(live()), 1);
+  EXPECT_EQ(std::get<3>(live()), 10 * 12);
+  buffer->Resize(40);
+  EXPECT_EQ(std::get<3>(live()), 40 * 12) << "a resize replaces the storage";
+  for (ZRGL::ObjectRef* o : std::initializer_list<ZRGL::ObjectRef*>{plain, page, target, buffer}) ZRGL::Release(o);
+  EXPECT_EQ(live(), std::make_tuple(0, int64_t{0}, 0, int64_t{0}));
 }
 
 }  // namespace

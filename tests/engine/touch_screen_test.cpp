@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/flash_display.h"
 #include "engine/touch_screen.h"
 #include "fakes/recording_touch.h"
@@ -150,6 +152,33 @@ TEST(TouchScreen, FrameHandOverToProcessorAndDisplayList) {
   EXPECT_EQ(spy.seen, (std::vector<std::string>{"40,30 from 20,20"}));
 
   FlashLayerManager::GetInstance()->RemoveLayer(layer);
+}
+
+TEST(TouchScreen, ASlotLeftByAFingerEndsTheNextPressWhateverItsId) {
+  // The mouse and the touches a play stage makes up carry no id of their
+  // own; each must end in the slot a finger just left.
+  for (int nextId : {-1, static_cast<int>(INT_MIN), 7, 8}) {
+    SCOPED_TRACE(nextId);
+    TouchScreen ts;
+    lbtest::RecordingTouchProcessor proc;
+    ts.SetTouchProcessor(&proc);
+    const short finger[2] = {10, 10}, press[2] = {30, 40};
+    ts.TouchBegan(finger, 7);
+    ts.TouchEnded(finger, 7);
+    ts.TouchBegan(press, nextId);
+    ts.TouchEnded(press, nextId);
+    ts.DispatchPending();
+    EXPECT_EQ(ts.HasActiveTouch(), 0);
+    EXPECT_EQ(proc.calls, (Calls{"began 0 (10,10)", "ended 0 (10,10)", "began 0 (30,40)", "ended 0 (30,40)"}));
+  }
+  // The same after the play stage cleared every slot.
+  TouchScreen ts;
+  const short p[2] = {5, 5};
+  ts.TouchBegan(p, 9);
+  ts.ClearTouches();
+  ts.TouchBegan(p, -1);
+  ts.TouchEnded(p, -1);
+  EXPECT_EQ(ts.HasActiveTouch(), 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
  public:
   int32_t GetEnergyCount() override { return energy; }
   std::wstring GetExtraEnergyText() override { return energy > 5 ? std::to_wstring(energy - 5) : L""; }
-  std::wstring GetEnergyCountdownText() override { return energy >= 5 ? L"" : countdownText; }
+  const std::wstring& GetEnergyCountdownText() override { return energy >= 5 ? none_ : countdownText; }
   int32_t GetPlayerLevel() override { return level; }
   bool IsPaPaItemPageShown() override { return papaItemPage; }
   bool IsEnergyCharged() override { return energyCharged; }
@@ -131,6 +131,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
 
   int32_t energy = 0;
   std::wstring countdownText = L"04:59";
+  const std::wstring none_;
   int32_t level = 1;
   bool papaItemPage = false;
   std::set<int32_t> lockedStages;

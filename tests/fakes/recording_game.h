@@ -149,6 +149,7 @@ class RecordingServices : public GamePlay::GameServices {
     boxShown = false;
     log_.push_back("HideGameBox");
   }
+  bool IsGameBoxShown() override { return boxShown; }
   // What a touch on the shown box does: it goes away, then answers.
   void AnswerBox(int answer) {
     if (!boxShown) return;

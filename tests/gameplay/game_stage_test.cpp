@@ -2,6 +2,8 @@
 // stepped frame by frame without drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/flash_display.h"
 #include "gameplay/autoplay.h"
 #include "gameplay/effect_base.h"
@@ -9,6 +11,7 @@
 #include "gameplay/screens/gaming_ui.h"
 #include "game_stage_fixture.h"
 #include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -134,15 +137,15 @@ TEST_F(StageSpawning, PassedNotesNeverSpawn) {
   EXPECT_EQ(stage_->nextNote, 4);
 }
 
-TEST_F(StageSpawning, PassedEntriesGoOneAFrameAfterEndPlusTravelPlusOneSecond) {
+// Every entry whose time is up goes in the same frame: entries going one a
+// frame fell behind a dense chart and piled up without bound.
+TEST_F(StageSpawning, PassedEntriesGoTogetherAfterEndPlusTravelPlusOneSecond) {
   LoadChartText(std::string(kFourLanes) + "1000 0 tap\n1000 1 tap\n1000 2 hold 500\n");
   Start();
   stage_->Update(16);
   ASSERT_EQ(LiveCount(), 3);
   RunTo(3450 + 5);  // spawn clock 3450: the taps' end + travel + 1000, not past it
   EXPECT_EQ(LiveCount(), 3);
-  stage_->Update(1);
-  EXPECT_EQ(LiveCount(), 2);
   stage_->Update(1);
   EXPECT_EQ(LiveCount(), 1);
   EXPECT_TRUE(stage_->LiveNotes()[0]->note->IsHold());
@@ -173,6 +176,79 @@ TEST_F(StageSpawning, AnEntryEndingEarlierGoesFirstWhereverItStands) {
   RunTo(1500 + 2450 + 5 + 1);  // past the tap's removal, not the hold's (4000 + 2450)
   ASSERT_EQ(LiveCount(), 1);
   EXPECT_TRUE(stage_->LiveNotes()[0]->note->IsHold());
+}
+
+// The pool is sized from the chart: the most pictures of each kind alive at
+// once (a note lives from its spawn, a chain's members with their head,
+// to its end + travel + 1 s), and a song played to its end never needs
+// more.
+TEST_F(StageSpawning, ThePoolHoldsWhatTheChartHasAliveAtOnce) {
+  LoadChartText(std::string(kFourLanes) +
+                "1000 0 tap\n1500 1 hold 500\n2000 2 slide +1\n9000 3 tap\n"
+                "chain\n  14000 0 hold 250\n  14250 0 slide +1\nend\n");
+  Start();
+  const GamePlay::NotePool& pool = stage_->Pool();
+  using K = GamePlay::NotePool;
+  EXPECT_EQ(pool.Capacity(K::kHead), 3) << "the tap, the hold and the slide of the first seconds";
+  EXPECT_EQ(pool.Capacity(K::kBody), 1);
+  EXPECT_EQ(pool.Capacity(K::kTail), 1) << "the chain's hold ends in the chain";
+  EXPECT_EQ(pool.Capacity(K::kArrow), 1);
+  EXPECT_EQ(pool.Capacity(K::kMark), 1);
+  EXPECT_EQ(pool.Entries(), 3);
+  size_t most = 0;
+  while (stage_->judgeClock < 20000) {
+    stage_->Update(16);
+    most = std::max(most, stage_->LiveNotes().size());
+  }
+  EXPECT_EQ(most, 3u);
+  EXPECT_EQ(pool.Grown(), 0);
+  EXPECT_EQ(LiveCount(), 0);
+}
+
+// A frame looks at the notes that came into reach, not at the rest of the
+// chart: the rain of 1,000 notes a second costs a frame the same looks and
+// leaves the same entries alive whether it lasts 2 s or 20 s, the entries
+// go as fast as they come, and the pool sized for it never grows.
+TEST_F(StageSpawning, ADenseChartCostsAFrameWhatIsInReachNotWhatIsLeft) {
+  struct Figures {
+    int32_t looks = 0;
+    size_t live = 0, most = 0;
+    int grown = -1;
+  };
+  auto play = [&](const char* file) {
+    Figures f;
+    LoadChartText(lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/bench/" + file));
+    Start();
+    // The clocks start at the travel time: the first frame brings all the
+    // notes before it in at once. The frames after it are the measure.
+    int32_t looks = 0;
+    while (stage_->judgeClock < 1800) {
+      stage_->Update(17);
+      if (stage_->judgeClock > 1600) looks = std::max(looks, stage_->SpawnLooks());
+      f.most = std::max(f.most, stage_->LiveNotes().size());
+    }
+    f.looks = looks;
+    f.live = stage_->LiveNotes().size();
+    // The rest of the song: nothing piles up.
+    const int32_t end = GamePlay::SongChart::GetInstance()->GetEndTime() + 3000;
+    while (stage_->judgeClock < end) {
+      stage_->Update(17);
+      f.most = std::max(f.most, stage_->LiveNotes().size());
+    }
+    EXPECT_EQ(LiveCount(), 0) << file;
+    f.grown = stage_->Pool().Grown();
+    return f;
+  };
+  const Figures small = play("bench_rain_2k_4k.chart");
+  const Figures large = play("bench_rain_20k_4k.chart");
+  EXPECT_GT(small.looks, 0);
+  EXPECT_LE(large.looks, small.looks * 3 / 2) << "spawning looks through the rest of the chart";
+  EXPECT_LE(large.looks, 40) << "a frame of 17 ms at 1,000 notes a second";
+  EXPECT_EQ(large.live, small.live);
+  // 1,000 notes a second living travel + 1 s (+ a frame): about 2,450.
+  EXPECT_LE(large.most, 2500u);
+  EXPECT_EQ(small.grown, 0);
+  EXPECT_EQ(large.grown, 0);
 }
 
 TEST_F(StageSpawning, AChartWithoutNotesPlaysEmptyLanes) {

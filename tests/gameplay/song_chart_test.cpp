@@ -209,6 +209,13 @@ struct Imd {
 
 Imd Head(double bpm = 120.0) { return std::move(Imd().I32(9000).I32(1).I32(0).F64(bpm)); }
 
+// A chart of `count` taps one a millisecond, every byte of them present.
+std::vector<uint8_t> Taps(int32_t count) {
+  Imd imd = Head().U8(1).U8(1).I32(count);
+  for (int32_t i = 0; i < count; ++i) imd.Note(0, i, static_cast<uint8_t>(i % 4), 0);
+  return std::move(imd.b);
+}
+
 }  // namespace
 
 TEST_F(ChartTest, RefusesBrokenFilesAndLeavesTheChartReset) {
@@ -230,6 +237,8 @@ TEST_F(ChartTest, RefusesBrokenFilesAndLeavesTheChartReset) {
       {"cut inside a note", cut},
       {"cut before the note count", Head().U8(1).U8(1).b},
       {"lane outside four lanes", Head().U8(1).U8(1).I32(1).Note(0, 100, 4, 0).b},
+      {"one note over the limit, all of them in the file", Taps(GamePlay::SongChart::kMaxNotes + 1)},
+      {"hold of negative length", Head().U8(1).U8(1).I32(2).Note(0, 100, 0, 0).Note(GamePlay::kNoteHold, 200, 1, -5).b},
   };
   // A good chart first, so a refusal visibly empties it.
   for (const Case& c : cases) {
@@ -246,6 +255,20 @@ TEST_F(ChartTest, RefusesBrokenFilesAndLeavesTheChartReset) {
   }
   lbtest::ScopedLogMute mute;
   EXPECT_FALSE(chart_->Load("/nonexistent/chart_4k_ez.imd"));
+
+  // The refusal names the chart and the note; a hold of length 0 is a
+  // hold all the same, and mirroring (which negates marked values) comes
+  // after the check.
+  Imd negative = Head().U8(1).U8(1).I32(3).Note(0, 100, 0, 0).Note(0, 150, 2, 0).Note(GamePlay::kNoteHold, 200, 1, -1);
+  testing::internal::CaptureStdout();
+  lb::SetLogMuted(false);
+  EXPECT_FALSE(chart_->LoadFromMemory(negative.b.data(), negative.b.size(), "song_4k_nm.imd"));
+  const std::string line = testing::internal::GetCapturedStdout();
+  EXPECT_NE(line.find("song_4k_nm.imd"), std::string::npos) << line;
+  EXPECT_NE(line.find("note 2 "), std::string::npos) << line;
+  Imd zero = Head().U8(1).U8(1).I32(1).Note(GamePlay::kNoteHold | GamePlay::kNoteMirrorValue, 200, 1, 0);
+  chart_->mirror = true;
+  EXPECT_TRUE(chart_->LoadFromMemory(zero.b.data(), zero.b.size()));
 }
 
 TEST_F(ChartTest, AcceptsWhatTheFormatAllows) {
@@ -261,6 +284,10 @@ TEST_F(ChartTest, AcceptsWhatTheFormatAllows) {
   ASSERT_TRUE(chart_->LoadFromMemory(trailing.b.data(), trailing.b.size()));
   EXPECT_EQ(chart_->GetNoteCount(), 1);
   EXPECT_EQ(chart_->length, 9000);
+
+  const std::vector<uint8_t> most = Taps(GamePlay::SongChart::kMaxNotes);
+  ASSERT_TRUE(chart_->LoadFromMemory(most.data(), most.size()));
+  EXPECT_EQ(chart_->GetNoteCount(), GamePlay::SongChart::kMaxNotes);
 }
 
 TEST_F(ChartTest, LongestHoldAtTheFastestTempoCountsWithoutOverflow) {

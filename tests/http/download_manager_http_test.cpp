@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -16,6 +19,60 @@
 namespace {
 
 using GamePlay::DownloadManager;
+
+// A peer that answers every request with the same bytes, written as they
+// stand: heads cpp-httplib would never send.
+class CannedPeer {
+ public:
+  explicit CannedPeer(std::string answer) : answer_(std::move(answer)) {
+    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listen_, 8);
+    socklen_t len = sizeof a;
+    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~CannedPeer() {
+    stop_ = true;
+    thread_.join();
+    ::close(listen_);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  int Requests() const { return requests_; }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd p{listen_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const int conn = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (conn < 0) continue;
+      std::string request;
+      char buf[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd c{conn, POLLIN, 0};
+        if (::poll(&c, 1, 2000) <= 0) break;
+        const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        request.append(buf, static_cast<size_t>(n));
+      }
+      ++requests_;
+      ::send(conn, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+      ::shutdown(conn, SHUT_RDWR);
+      ::close(conn);
+    }
+  }
+  std::string answer_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::thread thread_;
+};
 
 class Requester : public GamePlay::DownResultHandler {
  public:
@@ -110,6 +167,38 @@ TEST_F(DownloadManagerHttp, AFolderThatCannotBeWrittenIsAnError) {
   DownloadManager::GetInstance()->AddRequest(peer.Url("/ok"), "ok.txt", "res/blocked", &requester, 1, 2, 0, 0);
   RunUntil(1);
   EXPECT_EQ(requester.outcomes, (std::vector<std::string>{"error ok.txt"}));
+}
+
+TEST_F(DownloadManagerHttp, AHeadThatLiesFailsLikeAnyFailureAndKeepsNothing) {
+  const std::string body(200, 'x');
+  struct Case {
+    const char* name;
+    std::string head;
+  };
+  const Case cases[] = {
+      {"a length over the cap", "HTTP/1.1 200 OK\r\nContent-Length: 3000000000\r\n"},
+      {"a negative length", "HTTP/1.1 200 OK\r\nContent-Length: -200\r\n"},
+      {"a length that is not a number", "HTTP/1.1 200 OK\r\nContent-Length: 200 bytes\r\n"},
+      {"two lengths that differ", "HTTP/1.1 200 OK\r\nContent-Length: 200\r\nContent-Length: 100\r\n"},
+      {"a range that was not asked for",
+       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 100-299/1000\r\nContent-Length: 200\r\n"},
+      {"a range that stops short of the end",
+       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-199/1000\r\nContent-Length: 200\r\n"},
+      {"a range that cannot be read",
+       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-199\r\nContent-Length: 200\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    requester.outcomes.clear();
+    CannedPeer canned(c.head + "Connection: close\r\n\r\n" + body);
+    const unsigned before = lb::LogLineCount();
+    DownloadManager::GetInstance()->AddRequest(canned.Url("/f.bin"), "f.bin", "res", &requester, 2, 2, 0, 0);
+    RunUntil(1);
+    EXPECT_EQ(requester.outcomes, (std::vector<std::string>{"error f.bin"}));
+    EXPECT_EQ(canned.Requests(), 2) << "retried as any failed transfer";
+    EXPECT_GT(lb::LogLineCount(), before) << "logged";
+    EXPECT_FALSE(lb::IsRegularFile(GetCachesPath() + "/res/f.bin")) << "nothing partial kept";
+  }
 }
 
 }  // namespace

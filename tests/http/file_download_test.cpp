@@ -173,6 +173,13 @@ TEST_F(FileDownloadTest, PngNamesAreDecodedScaledAndWrittenAsPng) {
   Run();
   EXPECT_EQ(outcomes.log, (Log{"response 500", "failed broken.png"}));
   EXPECT_FALSE(lb::IsRegularFile(Cached("res/head/broken.png")));
+
+  // ".png" inside a name is not a picture: the bytes are kept as they came.
+  outcomes.log.clear();
+  StartFileDownload(peer.Url("/notapicture.png").c_str(), "notes.png.txt", 0, "res/head", 0, 0);
+  Run();
+  EXPECT_EQ(outcomes.log, (Log{"response 500", "finished notes.png.txt"}));
+  EXPECT_EQ(ReadAll(Cached("res/head/notes.png.txt")), Bytes(500));
 }
 
 TEST_F(FileDownloadTest, EachTransferEndsWithOneOutcome) {
@@ -277,7 +284,7 @@ TEST_F(FileDownloadTest, ABodyOverItsCapFailsTheTransfer) {
   EXPECT_TRUE(listener.done);
   EXPECT_FALSE(listener.ok);
   EXPECT_LE(listener.received, 1000u);
-  EXPECT_NE(listener.error.find("larger"), std::string::npos) << listener.error;
+  EXPECT_NE(listener.error.find("1000"), std::string::npos) << "names the cap: " << listener.error;
 }
 
 }  // namespace

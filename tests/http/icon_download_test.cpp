@@ -13,6 +13,7 @@
 #include "data/game_config.h"
 #include "data/icon_manager.h"
 #include "data/song_catalogue.h"
+#include "app/event_manager.h"
 #include "data/table_reader.h"
 #include "platform/http.h"
 #include "platform/log.h"
@@ -34,6 +35,7 @@ class IconDownload : public lbtest::GlTest {
   void SetUp() override {
     lbtest::GlTest::SetUp();
     if (IsSkipped()) return;
+    EventManager::GetInstance()->ClearQueueForTesting();
     server_ = std::make_unique<lbtest::LocalServerProcess>();
     ASSERT_TRUE(server_->Ready());
     // The game finds this server through its own GameConfig.xml in
@@ -59,6 +61,8 @@ class IconDownload : public lbtest::GlTest {
       server_.reset();
       NativeAlert::ResetForTesting();
       GameConfig::GetInstance()->LoadAll();
+      GamePlay::TableReader::ResetLoadedOnceForTesting();
+      EventManager::GetInstance()->ClearQueueForTesting();
     }
     lbtest::GlTest::TearDown();
   }

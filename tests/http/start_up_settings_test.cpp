@@ -10,6 +10,7 @@
 #include "app/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "app/event_manager.h"
 #include "data/table_reader.h"
 #include "platform/http.h"
 #include "platform/log.h"
@@ -27,6 +28,8 @@ using GamePlay::GameConfig;
 class StartUpSettings : public ::testing::Test {
  protected:
   void SetUp() override {
+    // What earlier tests of this process queued is not this test's.
+    EventManager::GetInstance()->ClearQueueForTesting();
     folders_ = std::make_unique<lbtest::ScopedFolders>(LANEBEAT_BUNDLE_DIR, game_.path());
     // The built server's table update, so a read settings file starts one
     // that ends well.
@@ -56,6 +59,8 @@ class StartUpSettings : public ::testing::Test {
     NativeAlert::ResetForTesting();
     folders_.reset();
     GameConfig::GetInstance()->LoadAll();
+    GamePlay::TableReader::ResetLoadedOnceForTesting();
+    EventManager::GetInstance()->ClearQueueForTesting();
   }
   void Serve(const std::string& body) { tree_.Write("http/config/GameCfg.xml", body); }
   void Keep(const std::string& body) { game_.Write("Library/Caches/res/GameCfg.xml", body); }

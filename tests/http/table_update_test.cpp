@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "screens/login/zr_logo.h"
 #include "support/local_server.h"
 #include "support/temp_dir.h"
+#include "support/zip_writer.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ class TableUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
     lb::SetLogMuted(true);
+    // Events earlier tests of this process queued would count here.
+    EventManager::GetInstance()->ClearQueueForTesting();
     savedData_ = lb::DataDir();
     savedBundle_ = lb::BundleDir();
     lb::SetDataDir(game_.path());
@@ -68,6 +72,8 @@ class TableUpdate : public ::testing::Test {
     logo_ = std::make_unique<GamePlay::ZRLogo>(nullptr);
     DownloadManager::GetInstance()->ResetForTesting();
     FileDownload::SetListener(DownloadManager::GetInstance());
+    // Events an earlier test left queued are not this test's to count.
+    EventManager::GetInstance()->Update();
     EventManager::GetInstance()->AddHandler(&loaded_);
   }
   void TearDown() override {
@@ -82,6 +88,8 @@ class TableUpdate : public ::testing::Test {
     lb::SetDataDir(savedData_);
     lb::SetBundleDir(savedBundle_);
     GameConfig::GetInstance()->LoadAll();
+    TableReader::ResetLoadedOnceForTesting();
+    EventManager::GetInstance()->ClearQueueForTesting();
     lb::SetLogMuted(false);
   }
   void SetServedVersions(int table, int common) {
@@ -190,6 +198,83 @@ TEST_F(TableUpdate, TheGameInformationComesWithTheTablesAndBringsTheMd5List) {
   EXPECT_EQ(Served("res/MD5List.zip"), 1u) << "nothing fetched again";
   EXPECT_EQ(Served("table/Table.zip"), 1u);
   EXPECT_FALSE(config->IsMD5ListOutdated());
+}
+
+}  // namespace
+
+namespace {
+
+// The built table update's entries, as the served archive holds them.
+std::vector<lbtest::ZipEntry> BuiltTableEntries() {
+  std::vector<lbtest::ZipEntry> entries;
+  const std::string work = std::string(LANEBEAT_BINARY_DIR) + "/server_work/table";
+  for (const auto& e : std::filesystem::directory_iterator(work))
+    entries.push_back({e.path().filename().string(), lbtest::ReadFile(e.path().string())});
+  return entries;
+}
+
+TEST_F(TableUpdate, OnlyWhatTheIndexListsIsUnpacked) {
+  std::vector<lbtest::ZipEntry> entries = BuiltTableEntries();
+  entries.push_back({"intruder.bin", "not a table of this update"});
+  entries.push_back({"Layout.uilayout", "<not/>"});
+  ASSERT_TRUE(lbtest::MakeZip(tree_.path() + "/http/table/Table.zip", entries));
+  Start();
+  const std::string res = GetCachesPath() + "/res/";
+  EXPECT_FALSE(lb::IsRegularFile(res + "intruder.bin"));
+  EXPECT_FALSE(lb::IsRegularFile(res + "Layout.uilayout"));
+  EXPECT_TRUE(lb::IsRegularFile(res + "vireo_txt_client.bin"));
+  EXPECT_TRUE(lb::IsRegularFile(res + "GameInfo.xml")) << "listed by the index";
+  EXPECT_EQ(reader_->ReloadCount(), 1);
+  EXPECT_GT(reader_->GetRowCount(2), 0);
+}
+
+TEST_F(TableUpdate, ATableTheNextUpdateNoLongerListsIsRemoved) {
+  Start();
+  const std::string shares = GetCachesPath() + "/res/vireo_share_client.bin";
+  ASSERT_TRUE(lb::IsRegularFile(shares));
+  // Version 2 drops the share table from its index and its archive.
+  const std::string index = std::regex_replace(
+      IndexXml(2), std::regex("  <TableInfo>\\s*<TableName>vireo_share_client.xml</TableName>[^/]*</WebPrior>\\s*</TableInfo>\\n"),
+      "");
+  ASSERT_EQ(index.find("vireo_share_client"), std::string::npos);
+  std::vector<lbtest::ZipEntry> entries;
+  for (lbtest::ZipEntry& e : BuiltTableEntries()) {
+    if (e.name == "vireo_share_client.bin") continue;
+    if (e.name == "TableIdx.xml") e.body = index;
+    entries.push_back(e);
+  }
+  ASSERT_TRUE(lbtest::MakeZip(tree_.path() + "/http/table/Table.zip", entries));
+  tree_.Write("http/table/TableIdxNew.xml", index);
+  Start();
+  EXPECT_FALSE(lb::IsRegularFile(shares));
+  EXPECT_NE(reader_->TablePath(32).find(LANEBEAT_BUNDLE_DIR), std::string::npos) << "the bundle's table again";
+  EXPECT_TRUE(lb::IsRegularFile(GetCachesPath() + "/res/vireo_txt_client.bin")) << "still listed, kept";
+}
+
+TEST_F(TableUpdate, AnArchiveThatUnpacksToAGigabyteIsRefusedWhole) {
+  Start();  // version 1 unpacked: these are the tables to keep
+  const std::string res = GetCachesPath() + "/res/";
+  const std::string keptText = lbtest::ReadFile(res + "vireo_txt_client.bin");
+  // About 1 MB that unpacks to 1 GB, beside tables that would be fine.
+  std::vector<lbtest::ZipEntry> entries = BuiltTableEntries();
+  entries.push_back({"vireo_song_client.bin", "", false, uint64_t{1} << 30});
+  const std::string bomb = tree_.path() + "/http/table/Table.zip";
+  ASSERT_TRUE(lbtest::MakeZip(bomb, entries));
+  ASSERT_LT(std::filesystem::file_size(bomb), 2u << 20);
+  SetServedVersions(2, 1);
+  Start();
+  EXPECT_EQ(loaded_.failed, 1) << "event 7";
+  EXPECT_EQ(lbtest::ReadFile(res + "vireo_txt_client.bin"), keptText);
+  EXPECT_LT(std::filesystem::file_size(res + "vireo_song_client.bin"), 1u << 20) << "nothing of it written";
+  EXPECT_FALSE(lb::IsRegularFile(res + "Table.zip")) << "the refused archive is not kept";
+  for (const auto& e : std::filesystem::directory_iterator(GetCachesPath()))
+    EXPECT_NE(e.path().filename().string().rfind(".unzip-", 0), 0u) << "no half-unpacked folder left";
+  // The kept tables still load, from the earlier update.
+  TableReader::ResetLoadedOnceForTesting();
+  reader_ = std::make_unique<TableReader>(nullptr);
+  reader_->StartUpdate();
+  EXPECT_NE(reader_->TablePath(2).find("Library/Caches/res"), std::string::npos);
+  EXPECT_GT(reader_->GetRowCount(2), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "http_peer.h"
 #include "platform/http.h"
+#include "platform/http_head.h"
 #include "support/scoped_state.h"
 #include "tests/net/loopback_peer.h"
 
@@ -82,6 +83,38 @@ TEST(HttpTransfer, FailuresTellTheirKind) {
   EXPECT_EQ(RunToEnd(slow).failure, lb::http::Failure::kTimeout);
   givenUp.set_value();
   EXPECT_EQ(RunToEnd(big).failure, lb::http::Failure::kOther);
+}
+
+TEST(HttpTransfer, HeadValuesAreReadWholeOrNotAtAll) {
+  struct Name {
+    const char* value;
+    const char* name;
+  };
+  const Name names[] = {
+      {"attachment; filename=\"a b.png\"", "a b.png"},
+      {"attachment; filename=plain.bin; size=3", "plain.bin"},
+      {"attachment; filename=\"semi;colon.png\"; x=1", "semi;colon.png"},
+      {"attachment; filename=\"q\\\"uote.bin\"", "q\"uote.bin"},
+      {"attachment; xfilename=no.bin", ""},
+      {"attachment; filename*=UTF-8''star.bin", ""},
+      {"attachment; FileName=case.bin", "case.bin"},
+      {"inline", ""},
+  };
+  for (const Name& n : names) EXPECT_EQ(lb::http::DispositionFileName(n.value), n.name) << n.value;
+
+  int64_t length = 0;
+  EXPECT_TRUE(lb::http::ParseContentLength(" 906 ", &length));
+  EXPECT_EQ(length, 906);
+  for (const char* bad : {"", "-1", "+5", "12abc", "1 2", "0x10", "99999999999999999999"})
+    EXPECT_FALSE(lb::http::ParseContentLength(bad, &length)) << bad;
+
+  lb::http::ContentRange range;
+  ASSERT_TRUE(lb::http::ParseContentRange("bytes 0-905/906", &range));
+  EXPECT_EQ(range.last, 905);
+  ASSERT_TRUE(lb::http::ParseContentRange("bytes 10-19/*", &range));
+  EXPECT_EQ(range.total, -1);
+  for (const char* bad : {"bytes 5-4/10", "bytes 0-10/10", "items 0-1/2", "bytes */10", "bytes 0-1/2 x", "bytes -1-2/3"})
+    EXPECT_FALSE(lb::http::ParseContentRange(bad, &range)) << bad;
 }
 
 }  // namespace

@@ -403,6 +403,29 @@ TEST_F(ConnectionTest, CloseDropsQueueAndALogoutSilencesOneReport) {
   EXPECT_EQ(reports_, (std::vector<bool>{true, true}));
 }
 
+// Quitting right after a song: the requests still queued go out before
+// the line closes, without a loss being reported; with no line standing
+// they are counted as left.
+TEST_F(ConnectionTest, FlushAndCloseSendsWhatIsQueuedFirst) {
+  LoopbackPeer peer;
+  ASSERT_TRUE(ConnectTo(peer));
+  for (uint32_t id : {109u, 214u}) mgr_->SendMsg(Request(id));
+  EXPECT_EQ(mgr_->FlushAndClose(1000), 0u);
+  EXPECT_FALSE(mgr_->m_bConnected);
+  for (uint32_t id : {109u, 214u}) {
+    const Bytes frame = peer.ReadFrame();
+    ASSERT_FALSE(frame.empty()) << id;
+    EXPECT_EQ(Unpacked(frame, 4).head.msgId, id);
+  }
+  EXPECT_TRUE(reports_.empty()) << "closing on purpose is no loss";
+
+  targets_.game = Direct(ClosedPort());
+  mgr_->OpenConnect(1);
+  mgr_->SendMsg(Request(109));
+  EXPECT_EQ(mgr_->FlushAndClose(1000), 1u) << "nothing to send it on";
+  EXPECT_EQ(mgr_->SendQueueSize(), 0u);
+}
+
 TEST_F(ConnectionTest, GatewayOpenForPlatformWithoutServerLogsOutInstead) {
   int logouts = 0;
   mgr_->SetUnknownPlatformHandler([&] { ++logouts; });

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -202,19 +204,58 @@ TEST(LocalSdkServer, AGuestIdIsKeptWithItsRequestId) {
   EXPECT_NE(server.Output().find("sdk guest g00112233445566ff unknown here: adopted"), std::string::npos);
 }
 
-TEST(LocalSdkServer, NoticesAdvertisementsAndPushReportsGetAnEmptySuccess) {
+// The notice path answers by the application id the request is signed
+// for: the notice service's brings the notices, a platform's the ads. Their
+// times are the server's clock, their pictures its own and listed with the
+// digests of the served files.
+TEST(LocalSdkServer, NoticesAdvertisementsAndPushReportsGetTheirAnswers) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   SdkClient sdk(server.HttpPort());
-  const Reply notice =
-      sdk.Post("/notice/gather_data/", {{"os", 2}}, Info("SdkNoticeAppID"), Info("SdkNoticeKey"));
+  const int64_t before = Now();
+  const Reply notice = sdk.Post("/notice/gather_data/", {{"os", 2}, {"appid", "G_" + Info("LumoAppID")}},
+                                Info("SdkNoticeAppID"), Info("SdkNoticeKey"));
   const Reply ad = sdk.Post("/notice/gather_data/", {{"adVersion", 1}}, "G_" + Info("LumoAppID"), Info("LumoAppKey"));
   const Reply push = sdk.Post("/push/", {{"62", "20005"}}, "", "");  // the push endpoint is not signed
-  for (const Reply& r : {notice, ad, push}) {
-    EXPECT_EQ(r.status, 200) << server.Output();
-    EXPECT_EQ(r.body, (Json{{"ret", 0}, {"msg", "success"}}));
-  }
+  for (const Reply& r : {notice, ad, push}) EXPECT_EQ(r.status, 200) << server.Output();
+  EXPECT_EQ(push.body, (Json{{"ret", 0}, {"msg", "success"}}));
   EXPECT_NE(server.Output().find("sdk /push/ sig none body ok empty success -> 200"), std::string::npos);
+
+  EXPECT_EQ(notice.body.value("ret", -1), 0);
+  EXPECT_EQ(notice.body.value("appid", ""), "G_" + Info("LumoAppID")) << "the report's own";
+  const int64_t sendTime = notice.body.value("sendTime", int64_t{0});
+  EXPECT_GE(sendTime, before);
+  EXPECT_LE(sendTime, Now());
+  std::map<std::string, Json> notices;
+  for (const Json& n : notice.body["list"]) notices[n.value("msgid", "")] = n;
+  EXPECT_EQ(notices.size(), 6u);
+  for (const auto& [id, n] : notices) {
+    EXPECT_EQ(n.value("scene", ""), "12") << id;
+    ASSERT_TRUE(n["beginTime"].is_string() && n["endTime"].is_string()) << id << ": texts, as the service sends them";
+    const bool ended = std::stoll(n["endTime"].get<std::string>()) < sendTime;
+    EXPECT_EQ(ended, id == "n_ended") << id;
+  }
+  EXPECT_EQ(notice.body["invalidMsgid"], (Json::array({Json{{"invalidMsgid", "n_withdrawn"}}})));
+  const Json picture = notices["n_picture"]["picUrlList"][0];
+  EXPECT_EQ(picture.value("screenDir", 0), 2);
+
+  // Every picture named is served, and is what its digest says.
+  std::vector<Json> pictures = {picture};
+  for (const Json& a : ad.body["adInfoList"]) pictures.push_back(a);
+  ASSERT_EQ(pictures.size(), 4u);
+  httplib::Client http("127.0.0.1", server.HttpPort());
+  const std::string own = server.HttpBase();
+  for (const Json& p : pictures) {
+    const std::string url = p.value("picUrl", "");
+    ASSERT_EQ(url.rfind(own, 0), 0u) << url;
+    auto got = http.Get("/" + url.substr(own.size()));
+    ASSERT_TRUE(got && got->status == 200) << url;
+    EXPECT_EQ(Md5Hex(got->body), p.value("hashValue", "")) << url;
+  }
+  EXPECT_EQ(ad.body["adPosList"][0], (Json{{"posid", "1"}, {"pLooptime", 2}, {"adids", {"1", "2", "3"}}}));
+  EXPECT_EQ(ad.body["adPosList"][1].value("posid", ""), "3");
+  EXPECT_NE(server.Output().find("body ok notices 6 withdrawn 1 for G_"), std::string::npos) << server.Output();
+  EXPECT_NE(server.Output().find("body ok ads 3 positions 2 -> 200"), std::string::npos) << server.Output();
 }
 
 TEST(LocalSdkServer, BadSignaturesBodiesAndFieldsGet400WithALogLine) {

@@ -4,10 +4,14 @@
 // 321, and result codes asked for on the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "data/md5.h"
 #include "net/protocol/bodies_161_216.h"
+#include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "support/local_server.h"
@@ -111,5 +115,67 @@ TEST(LocalServerResult, ResultCodesAskedOnTheCommandLineAndNoNoticeAfterThem) {
     MessageRecord got;
     ASSERT_TRUE(client.Receive(got));
     EXPECT_NE(got.Body<SongRankChangeNotify>(), nullptr);
+  }
+}
+
+// The reports are counted by the game's own rules: each hit's points with
+// the combo bonus, a miss ending the combo, and the rank on the judge
+// points of the chart the play start named by its digest (First Light,
+// four lanes, normal: 272 points, 140460 at most).
+TEST(LocalServerResult, ReportsAreScoredByTheGamesRules) {
+  const std::string chart = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_nm.imd";
+  const std::string digest = MD5::OfFile(chart);
+  ASSERT_EQ(digest.size(), 32u);
+  std::vector<uint8_t> perfect(272, 5), missFirst(perfect), missed(272, 10);
+  missFirst[0] = 10;
+  struct Case {
+    const char* what;
+    const std::vector<uint8_t>& codes;
+    std::string digest;
+    int32_t score;
+    uint8_t grade;
+    uint16_t maxCombo, perfect, miss;
+  } cases[] = {
+      {"every note perfect", perfect, digest, 140460, 7, 272, 272, 0},
+      {"a miss first: the combo starts after it", missFirst, digest, 139860, 5, 271, 271, 1},
+      {"every note missed", missed, digest, 0, 1, 0, 0, 272},
+      {"a chart the server does not have: no rank", perfect, std::string(32, 'f'), 140460, 1, 272, 272, 0},
+  };
+  lbtest::LocalServerProcess server({"--data", std::string(LANEBEAT_BINARY_DIR) + "/server"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  nettest::RawClient client(server.GamePort());
+  ASSERT_TRUE(client.Connected());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageRecord play = nettest::Request(107);
+    PlayRequest* start = play.Body<PlayRequest>();
+    start->songId = 1;
+    start->levelKey = 2;
+    std::memcpy(start->songName, c.digest.data(), sizeof start->songName);
+    client.Send(nettest::Frame(play));
+    MessageRecord got;
+    ASSERT_TRUE(client.Receive(got)) << server.Output();
+    // Two reports, as the game sends them: 500 judgements at most each.
+    for (size_t first = 0; first < c.codes.size(); first += 200) {
+      MessageRecord report = nettest::Request(109);
+      ReportRequest* r = report.Body<ReportRequest>();
+      for (size_t i = first; i < std::min(first + 200, c.codes.size()); ++i)
+        r->notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(i), c.codes[i]});
+      r->noteCount = static_cast<uint16_t>(r->notes.size());
+      client.Send(nettest::Frame(report));
+      ASSERT_TRUE(client.Receive(got)) << server.Output();
+    }
+    MessageRecord result = Result(true);  // a failed play: no rank notice follows
+    result.Body<GameScoreRequest>()->modeKey = 2;
+    client.Send(nettest::Frame(result));
+    ASSERT_TRUE(client.Receive(got)) << server.Output();
+    const GameScoreResponse* a = got.Body<GameScoreResponse>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->score, c.score);
+    EXPECT_EQ(a->grade, c.grade);
+    EXPECT_EQ(a->maxCombo, c.maxCombo);
+    EXPECT_EQ(a->perfectCount, c.perfect);
+    EXPECT_EQ(a->greatCount, 0);
+    EXPECT_EQ(a->missCount, c.miss);
   }
 }

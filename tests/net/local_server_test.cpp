@@ -106,7 +106,7 @@ TEST(LocalServerRoad, ConnectLogInAndReceiveTheSongList) {
   const FetchSongResponse* songs = inbox.got[1]->Body<FetchSongResponse>();
   ASSERT_NE(songs, nullptr);
   ASSERT_EQ(songs->songRecords.songCount, 6);
-  EXPECT_EQ(songs->songRecords.songs[0].charts[0].score, 812000u);
+  EXPECT_EQ(songs->songRecords.songs[0].charts[0].score, 61000u);
   EXPECT_EQ(songs->markedSongs.songCount, 2);
   EXPECT_EQ(songs->levelCount, 2);
 

@@ -259,3 +259,36 @@ TEST(ConnectionLost, PromptButtonsAndTheResultStagesHooks) {
   ASSERT_TRUE(rig.RunUntil([&] { return !rig.recon.IsReconnecting(); }));
   EXPECT_EQ(rig.Count("ShowGameBox 520 519 521 522"), 2u);
 }
+
+// One prompt at a time, answered only by its two buttons: a second lost
+// connection and a stage's failed reconnect while it waits add nobody a
+// second box, and its retry reaches everyone who asked.
+TEST(ConnectionLost, OnePromptWhileOneWaits) {
+  lbtest::ScopedLogMute mute;
+  const std::string prompt = "ShowGameBox 520 519 521 522";
+  lbtest::NetRig rig(ClosedPort());
+  rig.AddStages({StageId::kSummarize});
+  rig.recon.OnConnectionLost();
+  rig.Frame(16);
+  ASSERT_EQ(rig.Count(prompt), 1u);
+  EXPECT_FALSE(rig.services.box.closable) << "no close cross, no closing mask";
+
+  rig.recon.OnConnectionLost();
+  rig.Frame(16);
+  rig.recon.ShowReconnectPrompt(rig.Waiting(StageId::kSummarize));
+  rig.Frame(16);
+  EXPECT_EQ(rig.Count(prompt), 1u);
+  EXPECT_FALSE(rig.recon.IsPromptPending());
+
+  rig.services.AnswerBox(1);
+  EXPECT_TRUE(rig.Logged("StartReconnect 6")) << "the stage hears the retry too";
+  EXPECT_TRUE(rig.Logged("ShowGameBox 520 517 -1 -1"));
+
+  // Once the prompt is gone (here: a box of its own replaced it), the
+  // next loss brings it back.
+  ASSERT_TRUE(rig.RunUntil([&] { return !rig.recon.IsReconnecting(); }));
+  EXPECT_EQ(rig.Count(prompt), 2u) << "the failed retry";
+  rig.services.HideGameBox();
+  rig.recon.ShowReconnectPrompt(nullptr);
+  EXPECT_EQ(rig.Count(prompt), 3u);
+}

@@ -71,6 +71,35 @@ TEST_F(Unzip, HostileOrBrokenArchivesChangeNothing) {
   EXPECT_EQ(leftovers, 0);
 }
 
+TEST_F(Unzip, OnlyWantedEntriesComeOutAndTheWholeIsBounded) {
+  lbtest::ScopedLogMute mute;
+  WriteZip(caches + "/pack.zip", {{"a.bin", "aa"}, {"b.bin", "bb"}, {"sub/", ""}, {"sub/c.bin", "cc"}});
+  UnzipRules rules;
+  rules.wanted = [](const std::string& entry) { return entry == "a.bin"; };
+  EXPECT_TRUE(UnzipCachedFile("", "pack.zip", "out", rules));
+  EXPECT_EQ(lbtest::ReadFile(caches + "/out/a.bin"), "aa");
+  EXPECT_FALSE(FileExists((caches + "/out/b.bin").c_str()));
+  EXPECT_FALSE(FileExists((caches + "/out/sub").c_str()));
+
+  // Over the bound, counted over every entry: refused whole, before a byte
+  // of it is written.
+  struct Case {
+    const char* why;
+    std::vector<Entry> entries;
+  };
+  const Case cases[] = {
+      {"one entry too large", {{"ok.txt", "1"}, {"big.bin", "", false, 5000}}},
+      {"entries that add up", {{"ok.txt", "1"}, {"x.bin", "", false, 2600}, {"y.bin", "", false, 2600}}},
+  };
+  rules = UnzipRules{};
+  rules.maxTotalBytes = 5000;
+  for (const Case& c : cases) {
+    WriteZip(caches + "/big.zip", c.entries);
+    EXPECT_FALSE(UnzipCachedFile("", "big.zip", "big", rules)) << c.why;
+    EXPECT_FALSE(FileExists((caches + "/big").c_str())) << c.why;
+  }
+}
+
 TEST(Services, DatesAreReadInUtc8) {
   long long t = 0;
   ASSERT_TRUE(lb::ParseDateUtc8("2013-01-01 00:00:00", &t));

@@ -337,6 +337,13 @@ TEST_F(SpriteRendererTest, MeshVerticesMapIntoTheModule) {
   o.meshCount = 0;
   sr.DrawModule(&module, &t, &white, 0, &tex, o);
   EXPECT_EQ(step.VertexCount(), 2);
+  // The drawing object's tint fades the mesh with it.
+  const uint32_t halfFaded = 0x80FFFFFF;
+  o.meshCount = 1;
+  sr.DrawModule(&module, &t, &halfFaded, 0, &tex, o);
+  ASSERT_EQ(step.VertexCount(), 3);
+  EXPECT_EQ(V(2)->color[0], 0xFF);
+  EXPECT_EQ(V(2)->color[3], 0x80 * 0x80 / 255);
 }
 
 // A quad from y 150 to 500, x 0..100, in module-quad vertex order.

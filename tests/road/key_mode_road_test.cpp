@@ -125,8 +125,11 @@ void ExpectAllPerfect(const road::RoadRun& run) {
   std::printf("road (%s): longest frame gap of the play %d ms\n", run.Name().c_str(), gap);
   ::testing::Test::RecordProperty("longestFrameGap_" + run.Name(), std::to_string(gap));
   std::string machine, judging;
+  // An untimed judgement (a hold given up) after a stall longer than any
+  // judging window is the machine's too.
+  constexpr int kStallMs = 150;
   for (const road::LateJudgement& j : road::ImperfectJudgements(log))
-    (j.offset > 0 && j.offset <= j.frameGap ? machine : judging) +=
+    ((j.offset > 0 && j.offset <= j.frameGap) || (j.offset == -1 && j.line.rfind("judge ordinal=-1 ", 0) == 0 && j.frameGap >= kStallMs) ? machine : judging) +=
         "\n  " + j.line + " (frame gap " + std::to_string(j.frameGap) + " ms)";
   EXPECT_TRUE(judging.empty()) << run.Failure("judgements not perfect, not explained by a late frame:" + judging);
 

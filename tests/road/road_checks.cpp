@@ -171,7 +171,15 @@ std::vector<LateJudgement> ImperfectJudgements(const std::string& log) {
       LateJudgement j{line, 0, 0};
       const size_t at = line.find(" offset=");
       if (at != std::string::npos) j.offset = std::atoi(line.c_str() + at + 8);
-      if (!frames.empty()) {
+      const bool untimed = line.rfind("judge ordinal=-1 ", 0) == 0 && j.offset == -1;
+      if (!frames.empty() && untimed) {
+        // A judgement no touch timed (a hold or chain given up): what a
+        // late machine can do to it is a stall while it was held, so take
+        // the longest frame gap of the half second before.
+        const int judged = frames.back();
+        for (size_t k = frames.size() - 1; k > 0 && judged - frames[k - 1] <= 500; --k)
+          j.frameGap = std::max(j.frameGap, frames[k] - frames[k - 1]);
+      } else if (!frames.empty()) {
         const int judged = frames.back(), noteTime = judged - j.offset;
         auto before = std::upper_bound(frames.begin(), frames.end(), noteTime);
         const int from = before == frames.begin() ? frames.front() : *(before - 1);

@@ -121,6 +121,13 @@ TEST(RoadChecks, ResultLinesStagePathAndTail) {
   ASSERT_EQ(stalls.size(), 2u);
   EXPECT_EQ(stalls[0].frameGap, 169) << "from the last frame before the note (100) to the judging one";
   EXPECT_EQ(stalls[1].frameGap, 0) << "an early judgement has no late frame to blame";
+  // A hold given up has no offset: the stall while it was held is what counts.
+  const std::string dropped =
+      "clock judge=100 music=0\nclock judge=300 music=0\nclock judge=316 music=0\n"
+      "judge ordinal=-1 kind=2 grade=5 strict=5 final=5 offset=-1\n";
+  const std::vector<road::LateJudgement> drops = road::ImperfectJudgements(dropped);
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].frameGap, 200);
   EXPECT_EQ(road::LastLines("a\nb", 5), "a\nb");
 }
 

@@ -21,6 +21,7 @@
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "platform/utf8.h"
+#include "screens/level_up/level_up_ui.h"
 #include "screens/level_up_stage.h"
 #include "song_screens.h"
 #include "support/scoped_state.h"
@@ -200,7 +201,15 @@ TEST_F(FloorStartTest, ALevelUpGoesToItsPopupAndBack) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLevelUp);
   EXPECT_EQ(levelUp->nextStage(), FloorStart::kStageId);
   EXPECT_EQ(levelUp->values().level, 9);
-  levelUp->Update(16);
+  // The popup waits for the player's continue.
+  for (int i = 0; i < 300 && !levelUp->GetWindow()->Label21->Visible; ++i) {
+    GameFrame();
+    levelUp->Update(16);
+  }
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLevelUp);
+  MYUI::UIEventArgs press;
+  press.Sender = levelUp->GetWindow()->btnShare;
+  levelUp->GetWindow()->OnTouchUp(&press);
   EXPECT_EQ(game->GetCurrentStageId(), FloorStart::kStageId);
 }
 

@@ -138,11 +138,16 @@ TEST_F(ScreenKitTest, CloseOpenPopupsHidesOnlyVisiblePopups) {
   auto* closed = new PopupWindow();
   manager_->AddChild(closed, 1);
   closed->SetVisible(false);
+  auto* alert = new PopupWindow();
+  alert->KeepFront = true;
+  alert->LimitGroup = 3;
+  manager_->AddChild(alert, 0);
   CloseOpenPopups();
   EXPECT_TRUE(screenWindow->Visible);
   EXPECT_FALSE(open->Visible);
   EXPECT_FALSE(other->Visible);
   EXPECT_FALSE(closed->Visible);
+  EXPECT_TRUE(alert->Visible) << "an alert waits for its answer";
 }
 
 }  // namespace

@@ -547,7 +547,7 @@ TEST_F(LoadingStageHttpTest, ThreeAudioMismatchesLeaveWithTheEnergyBack) {
     EXPECT_EQ(game->GetCurrentStageId(), c.stageAfter) << c.mode;
     EXPECT_EQ(shop_.energy, c.energyAfter) << c.mode;
     EXPECT_EQ(Served(kAudio), 3) << c.mode;
-    EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(1057, 1056)})) << c.mode;
+    EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(9002, 9003)})) << c.mode;
     EXPECT_FALSE(lb::IsRegularFile(Cached("song/first_light/" + kAudio))) << c.mode;
   }
 }

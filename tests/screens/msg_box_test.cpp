@@ -288,6 +288,13 @@ TEST_F(MsgBoxTest, Picture) {
                       Entry("Tove", "Six keys, no misses.", 1, 11, 1772700000)}));
   Frames(2);
   SaveScreen("msg_box");
+  // The band, the three tabs and the list apart; in each row its name, its
+  // text and its time drawn side by side, none over another.
+  EXPECT_TRUE(DrawnApart(Screen(), {"Button1", "Label3", "Label1", "Label6", "Label7", "Label8", "InfoListBoxAdv"}));
+  EXPECT_TRUE(DrawnApart(Screen(), {"Button8", "Button7", "Button3"})) << "the tabs under their names";
+  ASSERT_EQ(Screen()->InfoListBoxAdv->Items.size(), 3u);
+  for (MYUI::Control* row : Screen()->InfoListBoxAdv->Items)
+    EXPECT_TRUE(DrawnApart(row, {"UserNameTxt", "InfoTxt", "TimeTxt"}));
 }
 
 }  // namespace

@@ -384,6 +384,17 @@ TEST_F(MusicInfoTest, Picture) {
   Deliver(Message(112, three));
   for (int i = 0; i < 2; ++i) DrawWithBoards();
   SaveScreen("music_info");
+  // The song's card, the rank list with the player's best under it and
+  // the options: every text drawn, none over another; the start and the
+  // other buttons clear of them.
+  EXPECT_TRUE(DrawnApart(Screen(), {"Label4", "Label5", "multilevel", "Label8", "Label2", "Label6", "Label7", "Button4",
+                                    "LabelEffect", "LabelSuperTime", "LabelMirror", "MPicEffect", "MPicSuperTime",
+                                    "MPicMirror", "Label9", "Label10", "Label11", "Label13", "Label14", "Label15",
+                                    "Label16", "Label17", "Label18", "Label12", "Label19", "Label20", "Button2",
+                                    "btnStart"}));
+  EXPECT_EQ(Screen()->Label20->Text, L"812000") << "the player's best";
+  const MYUI::Point start = Screen()->btnStart->GetScreenPosition();
+  EXPECT_GT(BrightPixels(start.x + 40, start.y + 30, start.x + 220, start.y + 80), 100) << "the start's caption";
 }
 
 }  // namespace

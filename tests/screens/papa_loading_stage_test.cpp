@@ -2,7 +2,9 @@
 // which folder, the chart package unpacked on every visit, the way on to
 // the PaPa play stage once everything is ready (which loads the chart, or
 // finds none when the package brought none), and a resource name that is
-// not one path component.
+// not one path component. Then the play stage's frames: the chart bound to
+// the scene, the music on the first frame, the clock and the due notes,
+// and what its leaving clears.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +14,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "fakes/fake_platform_downloader.h"
+#include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_loading_stage.h"
@@ -175,6 +178,61 @@ TEST_F(PaPaLoadingStageTest, AResourceNameThatIsNoSinglePathComponentFetchesNoth
     stage_->Update(500);
     EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading) << name;
   }
+}
+
+TEST_F(PaPaLoadingStageTest, ThePlayStageRunsTheSceneAndClearsItOnLeaving) {
+  Load();
+  Fetched();
+  stage_->Update(201);
+  ASSERT_EQ(game->GetCurrentStageId(), StageId::kPaPaGame);
+  ASSERT_FALSE(play_->songData.mNotes.empty());
+  EXPECT_EQ(play_->scene.song, &play_->songData);
+  EXPECT_EQ(play_->scene.boardPool.PairCount(), 20);
+  EXPECT_NE(play_->songData.mNotes[0]->renderer->targetBoard, nullptr) << "every note has its boards";
+  // The music starts on the first frame; the clock runs from 20 after it.
+  lbtest::HeardSounds().clear();
+  play_->Update(16);
+  EXPECT_EQ(Sounds(), std::vector<int>{16});
+  EXPECT_EQ(play_->playClock, 20);
+  const GamePlay::NoteBase* first = play_->songData.mNotes[0].get();
+  while (play_->playClock < first->mShowNoteTick + 100) play_->Update(16);
+  ASSERT_FALSE(play_->activeNotes.empty());
+  EXPECT_EQ(play_->activeNotes[0], first);
+  EXPECT_EQ(first->renderer->note, first) << "attached when due";
+  // Notes are drawn 50 ms ahead of the clock: the marker starts 300 ms
+  // after the show tick, so it shows 250 ms of clock after it.
+  while (play_->playClock < first->mShowNoteTick + 260) play_->Update(16);
+  EXPECT_GT(first->markerAlpha, 0.0f);
+  // A note of an expired chart must not stay in a lane slot.
+  auto& lanes = GamePlay::PaPaPlayState::GetInstance()->Lanes();
+  lanes[0].note = play_->songData.mNotes[0].get();
+  lanes[0].used = 1;
+  play_->Update(16);
+  EXPECT_GT(GamePlay::EvaluateEffect::Pool().Size(), 0);
+
+  game->ChangeStage(StageId::kMainPage);
+  EXPECT_EQ(play_->scene.boardPool.PairCount(), 0);
+  EXPECT_EQ(play_->scene.boardPool.overlay, nullptr);
+  EXPECT_EQ(GamePlay::EvaluateEffect::Pool().Size(), 0);
+  EXPECT_EQ(GamePlay::NumEffect::Pool().Size(), 0);
+  EXPECT_EQ(GamePlay::EvaluateNoteEffect::Pool().Size(), 0);
+  EXPECT_TRUE(play_->songData.mNotes.empty());
+  for (const GamePlay::LaneSlot& slot : lanes) EXPECT_EQ(slot.note, nullptr);
+}
+
+TEST_F(PaPaLoadingStageTest, AudioThatNeverMatchesItsDigestSaysSo) {
+  data_.Write("Library/Caches/res/MD5List.xml", "<MD5><first_light.mp3 value=\"0123\" /></MD5>");
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  config->ReadMD5List();
+  Load();
+  Fetched();
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
+  EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(9002) + "] " +
+                                                     config->GetTableText(9003) + " <" + config->GetTableText(1062) +
+                                                     ">"}));
+  // Later tests start from an empty list.
+  data_.Write("Library/Caches/res/MD5List.xml", "<MD5 />");
+  config->ReadMD5List();
 }
 
 }  // namespace

@@ -370,6 +370,44 @@ TEST_F(PlayHudScreen, SlotsShowing) {
   hud_->Update();
   Frames(2);
   SaveScreen("play_hud_slots");
+  // Three skills down the left, three items down the right, each with its
+  // icon drawn; the counts on their badges and the timed skill's seconds
+  // over its shade; nothing over the pause button or the combo caption.
+  EXPECT_TRUE(DrawnApart(hud_, {"m_picSkill1", "m_picSkill2", "m_picSkill3", "m_picItem1", "m_picItem2", "m_picItem3",
+                                "ButtonPause", "LabelMaxCombo"}));
+  for (MYUI::Control* icon : std::initializer_list<MYUI::Control*>{hud_->m_picSkill1, hud_->m_picSkill2, hud_->m_picSkill3,
+                                                                   hud_->m_picItem1, hud_->m_picItem2, hud_->m_picItem3}) {
+    const MYUI::Point at = icon->GetScreenPosition();
+    EXPECT_GT(InkInside(at.x, at.y, at.x + icon->CurrentSize.width, at.y + icon->CurrentSize.height), 200)
+        << icon->name << "'s icon";
+  }
+  EXPECT_TRUE(DrawnApart(hud_, {"m_pBtnSkillNum1", "m_pBtnSkillNum3", "Button4", "Button5", "m_lblCD2"}));
+  EXPECT_EQ(hud_->m_pBtnSkillNum1->Text, L"2");
+  EXPECT_EQ(hud_->m_pBtnSkillNum3->Text, L"12");
+  EXPECT_EQ(hud_->m_lblCD2->Text, L"3");
+  EXPECT_FALSE(hud_->Button6->Visible) << "the third item shows no count";
+}
+
+// The revive's life glow tints the whole play while it plays, and is gone
+// once it has played: left up it would keep the lanes green to the end.
+TEST_F(PlayHudScreen, TheReviveGlowGoesOnceItHasPlayed) {
+  hud_->ResetForPlay();
+  GamePlay::PlayResult::GetInstance()->invincibleTime = 3000;  // the shield outlasts the glow
+  hud_->PlayLifeXP2Effect();
+  Frames(3);
+  hud_->Update();
+  ASSERT_TRUE(hud_->PictrueEffectLifeXP02->Visible);
+  const uint32_t tinted = PixelAt(480, 320);
+  EXPECT_GT(int((tinted >> 16) & 0xFF), int(tinted >> 24) + 40) << "green over the lanes";
+  for (int i = 0; i < 120 && hud_->PictrueEffectLifeXP02->Visible; ++i) {
+    GameFrame();
+    hud_->Update();
+  }
+  EXPECT_FALSE(hud_->PictrueEffectLifeXP02->Visible) << "within two seconds";
+  Frames(1);
+  const uint32_t after = PixelAt(480, 320);
+  EXPECT_LT(int((after >> 16) & 0xFF), int(after >> 24) + 40) << "no green left";
+  GamePlay::PlayResult::GetInstance()->invincibleTime = 0;
 }
 
 // The start panel's tweens as the play stage's sequence expects them.

@@ -158,6 +158,14 @@ TEST_F(SettingsTest, TheSettingsScreen) {
   Open();
   Frames(1);
   SaveScreen("settings");
+  // Every row's caption beside its switch or button, the page links and
+  // the version under the card: all drawn, none over another.
+  EXPECT_TRUE(DrawnApart(MYUI::FindVisibleControl("Setting"),
+                         {"lblTitle", "BtnBack", "LabelBack", "LabelMusic", "MultiPicMusic", "LabelShake",
+                          "MultiPicShake", "LabelRotate", "MultiPicRotate", "LabelNote", "MultiPictureNote",
+                          "LabelUseRole", "MultiPictureUseRole", "LabelDownload", "ButtonDown", "ButtonNormal",
+                          "BtnPaPa", "LabelLogout", "ButtonLogout", "LabelContract", "LabelPriacy", "LabelService",
+                          "LabelVersion"}));
 }
 
 }  // namespace

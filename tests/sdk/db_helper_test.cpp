@@ -125,22 +125,37 @@ TEST_F(DbTest, OnePermissionRowAfterThreeStartsWithTheSeventhColumn) {
   EXPECT_EQ(rows[0]["LQRefreshNRToken"], 0);
 }
 
-TEST_F(DbTest, MigrationCopiesByPositionOrKeepsTheOldTable) {
-  Dict schema = {{"tableName", "MESSAGEINFO"}, {"structure", {{"a", "text"}, {"b", "integer"}}}};
-  ASSERT_TRUE(db()->sqlUpdateOperation("CREATE TABLE MESSAGEINFO(x text, y integer)", Dict::array()));
-  ASSERT_TRUE(db()->sqlUpdateOperation("INSERT INTO MESSAGEINFO VALUES('one', 1)", Dict::array()));
+TEST_F(DbTest, MigrationCopiesByColumnNameOrKeepsTheOldTable) {
+  // The old table has its own column order, one column fewer and one the
+  // schema no longer has.
+  Dict schema = {{"tableName", "MESSAGEINFO"},
+                 {"structure", {{"a", "text"}, {"b", "integer"}, {"c", "text"}}},
+                 {"primaryKey", {"a", "c"}},
+                 {"addtion", {"CONSTRAINT b FOREIGN KEY (b) REFERENCES OTHER (b)"}}};
+  ASSERT_TRUE(db()->sqlUpdateOperation("CREATE TABLE MESSAGEINFO(b integer, gone text, a text, PRIMARY KEY(a))",
+                                       Dict::array()));
+  ASSERT_TRUE(db()->sqlUpdateOperation("INSERT INTO MESSAGEINFO VALUES(1, 'x', 'one')", Dict::array()));
   EXPECT_TRUE(db()->migrateTable(schema));
   Dict rows = db()->query("SELECT * FROM MESSAGEINFO");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["a"], "one");
   EXPECT_EQ(rows[0]["b"], 1);
+  EXPECT_TRUE(rows[0]["c"].is_null());
+  EXPECT_FALSE(rows[0].contains("gone"));
+  const std::string sql = db()->tableSql("MESSAGEINFO").value_or("");
+  EXPECT_NE(sql.find("PRIMARY KEY(a,c), CONSTRAINT b FOREIGN KEY (b) REFERENCES OTHER (b)"), std::string::npos) << sql;
 
-  // Another column count: the copy fails, everything rolls back.
-  Dict three = {{"tableName", "MESSAGEINFO"}, {"structure", {{"a", "text"}, {"b", "integer"}, {"c", "text"}}}};
-  EXPECT_FALSE(db()->migrateTable(three));
-  EXPECT_EQ(Columns(db()->query("PRAGMA table_info(MESSAGEINFO)")).size(), 2u);
+  // Nothing in common: nothing moves, the old table stays.
+  Dict other = {{"tableName", "MESSAGEINFO"}, {"structure", {{"x", "text"}}}};
+  EXPECT_FALSE(db()->migrateTable(other));
+  EXPECT_EQ(Columns(db()->query("PRAGMA table_info(MESSAGEINFO)")).size(), 3u);
   EXPECT_EQ(db()->query("SELECT * FROM MESSAGEINFO").size(), 1u);
   EXPECT_FALSE(db()->tableSql("MESSAGEINFO_old"));
+  // A constraint is the code's own clause: one that could end the statement
+  // makes no table.
+  Dict sneaky = {{"tableName", "OTHERINFO"}, {"structure", {{"x", "text"}}}, {"addtion", {"x); DROP TABLE MESSAGEINFO; --"}}};
+  EXPECT_FALSE(db()->createTable(sneaky));
+  EXPECT_FALSE(db()->tableSql("OTHERINFO"));
 }
 
 TEST_F(DbTest, AFileThatIsNotADatabaseFailsEveryStatementAndStays) {

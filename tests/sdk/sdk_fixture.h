@@ -21,6 +21,7 @@
 #include "sdk/game/lq_interface.h"
 #include "sdk/game/lq_platform.h"
 #include "sdk/game/openapi_common.h"
+#include "sdk/game/orvik_img_manger.h"
 #include "sdk/push/hv_push.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
@@ -57,6 +58,7 @@ class SdkTest : public ::testing::Test {
     Info("");
     lb::Defaults::Standard().Reload();
     ResetTableHelpersForTesting();
+    OrvikImgManger::ResetForTesting();
     LQPlatform::ResetForTesting();
     LQInterfaceImpl::ResetForTesting();
     AnalyticsInterface::ResetForTesting();
@@ -70,6 +72,7 @@ class SdkTest : public ::testing::Test {
     LQInterfaceImpl::ResetForTesting();
     lb::Timers::Main().Clear();
     OpenApiCommon::SetClockForTesting(nullptr);
+    OrvikImgManger::ResetForTesting();
     ResetTableHelpersForTesting();
     folders_.reset();
     lb::Defaults::Standard().Reload();

@@ -71,6 +71,8 @@ TEST_F(SdkLogTest, LinesAsTheirTableSays) {
       {"*** stays in ids", "1***2", "A***B", "m",
        "LogReportStart#2014-05-06 07:08:09#1#2.3.5i#1***2#A***B#NULL#m#LogReportEnd"},
       {"nothing known", nullptr, nullptr, "m", "LogReportStart#2014-05-06 07:08:09#1#2.3.5i#NULL#NULL#NULL#m#LogReportEnd"},
+      {"control bytes stay in the line", "123", "A\nB\x07", "m\n\x1b[2Jx",
+       "LogReportStart#2014-05-06 07:08:09#1#2.3.5i#123#A\\nB\\x07#NULL#m\\n\\x1b[2Jx#LogReportEnd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,6 +22,7 @@
 #include "sdk/game/orvik_logger.h"
 #include "sdk/game/push_helper.h"
 #include "sdk/game/advertisement_helper.h"
+#include "sdk/game/advertisement_store.h"
 #include "sdk/game/sdk_tea.h"
 #include "sdk_fixture.h"
 #include "sdk_peer.h"
@@ -491,6 +492,7 @@ TEST_F(SdkServerTest, ReportsAndTheAdvertisementQueryReachTheirEndpoints) {
   ASSERT_TRUE(Pump([&] { return lb::http::RunningCount() == 0; }));
   ASSERT_EQ(peer_.paths(), (std::vector<std::string>{"/notice/gather_data/"}));
   for (const char* path : {"/push/", "/notice/gather_data/"}) peer_.Set(path, Ok(Json{{"ret", 0}, {"msg", "success"}}));
+  ASSERT_TRUE(AdvertisementInfo::getInfoByDict(Json{{"adid", 77}, {"timestamp", 1600000000}}).saveToDB());
   PushHelper::sharedInstance()->sendDeviceAndUserInfo(std::string("lumo-player"));
   PushHelper::sharedInstance()->sendPushDeviceInfoWithopenId(std::string("lumo-player"));
   AdvertisementHelper::sharedInstance()->getAdvertiseData(std::string("lumo-player"));
@@ -506,6 +508,7 @@ TEST_F(SdkServerTest, ReportsAndTheAdvertisementQueryReachTheirEndpoints) {
   EXPECT_EQ(bodies["notice"].value("lastTime", ""), "0");
   EXPECT_EQ(bodies["notice"].value("openid", ""), "lumo-player");
   EXPECT_EQ(bodies["ad"].value("openid", ""), "lumo-player");
+  EXPECT_EQ(bodies["ad"]["adInfoList"], (Json{{{"adid", "77"}, {"timestamp", 1600000000}}})) << "the stored ads";
   // The answer re-arms the advertisement job.
   EXPECT_NE(OrvikJobManger::sharedInstance()->FindJob(OrvikAdvertisementJob::kJobId), nullptr);
 }

@@ -74,12 +74,22 @@ TEST_F(UrlTest, EachUrlGoesToTheAdapterItsMarkerOrApplicationIdNames) {
   const std::string nrId = kNrId;
   const Case cases[] = {
       {"Lumo marker, first time", LumoUrl("lumo_m=1"), nullptr, 2, true, "lumo_m"},
-      {"Lumo marker again: by the id", "x://" + nrId + "?lumo_m=1", "lumo_m", 1, false, "lumo_m"},
+      {"Lumo marker as the host", "karvane" + std::string(kLumoId) + "://lumo_m?a=b", nullptr, 2, true, "lumo_m"},
+      {"Lumo marker again: by the id", LumoUrl("lumo_m=1"), "lumo_m", 2, false, "lumo_m"},
       {"NR marker", "nrgame://x?via=natter", nullptr, 1, true, "natter"},
       {"NR marker after Lumo's", "nrgame://x?via=natter", "lumo_m", 1, true, "natter"},
-      {"NR id only", "nr" + nrId + "://oauth?code=c", nullptr, 1, false, nullptr},
+      {"NR id only", nrId + "://oauth?code=c", nullptr, 1, false, nullptr},
       {"both ids", LumoUrl("to=" + nrId), nullptr, 2, false, nullptr},
       {"no id, no marker", "other://x?openid=A", nullptr, 2, false, nullptr},
+      // Words met elsewhere in the text name no platform.
+      {"Lumo marker in another site's query", "https://other.example/?x=lumo_m&user_openid=zzz", nullptr, 2, false,
+       nullptr},
+      {"Lumo marker inside a value", LumoUrl("x=no_lumo_m_here"), nullptr, 2, false, nullptr},
+      {"Lumo marker on an NR scheme", "nrgame://x?lumo_m=1", nullptr, 2, false, nullptr},
+      {"NR marker on a Lumo scheme", LumoUrl("via=natter"), "lumo_m", 2, false, "lumo_m"},
+      {"NR id in the query only", "other://x?to=" + nrId, nullptr, 2, false, nullptr},
+      {"NR id inside another scheme", "nr" + nrId + "://oauth?code=c", nullptr, 2, false, nullptr},
+      {"NR id as a host", "other://" + nrId + "/x", nullptr, 2, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -211,8 +211,15 @@ TEST_F(ShellTest, WakeupOfTheSameAccountShowsNothingAnotherAsks) {
   alerts.shown.clear();
   record->Set(2, 64, full.data());
   EXPECT_TRUE(alerts.shown.empty());
-  record->Set(2, 100, (full + "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb").data());
-  EXPECT_TRUE(alerts.shown.empty()) << "only 64 bytes are kept";
+  const std::string longer = full + "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+  record->Set(2, static_cast<int>(longer.size()), longer.data());
+  EXPECT_EQ(alerts.shown, (std::vector<std::string>{"T166|T1062"})) << "a longer id is another account";
+  NativeAlert::OnMsgBoxClick(0);
+  alerts.shown.clear();
+  record->Set(2, 63, full.data());
+  EXPECT_EQ(alerts.shown, (std::vector<std::string>{"T166|T1062"})) << "so is a shorter one";
+  NativeAlert::OnMsgBoxClick(0);
+  alerts.shown.clear();
 
   // Another platform asks to switch; no login yet starts one.
   std::strcpy(game->openId, "LUMO-ME");

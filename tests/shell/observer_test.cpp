@@ -66,7 +66,7 @@ TEST_F(ShellTest, LoginFlagsLogOutShowOrRetryAsTheirTableSays) {
       {"2006 elsewhere", 2006, 1, 25, 0, false, {}, {}},
       {"4001", 4001, 5, 25, 0, false, {}, {}},
       {"4002", 4002, 5, 25, 0, true, {"T519|T1062"}, {}},
-      {"4003", 4003, 5, 25, 0, true, {"T1666|T77,T76"}, {}},
+      {"4003", 4003, 5, 25, 0, true, {"T9004|T77,T76"}, {}},
       {"another positive", 1002, 2, 25, 0, true, {}, {}},
       {"another negative", -7, 2, 25, 0, false, {}, {}},
   };

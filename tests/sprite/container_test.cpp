@@ -2,6 +2,7 @@
 
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
+#include "engine/texture.h"
 #include "platform/log.h"
 #include "sprite_fixture.h"
 #include "support/scoped_state.h"
@@ -76,9 +77,34 @@ TEST_F(SpriteTest, TexturePagesAreNamedUnderTheRootPathOrByTheGivenName) {
   lbtest::ScopedValue<std::string> root(SpriteContainerMgr::GetInstance()->rootPath, "data/res/ui/");
   SpriteContainer plain(path, "");
   EXPECT_EQ(plain.textureNames, (std::vector<std::string>{"data/res/ui/abc.png", "data/res/ui/def.png"}));
+  plain.GetTexture(0);
   EXPECT_EQ(plain.textures.size(), 2u);
   SpriteContainer named(path, "board/picture.png");
   EXPECT_EQ(named.textureNames, (std::vector<std::string>{"board/picture.png", "board/picture.png"}));
+}
+
+// A container read with its group or its window decodes none of its
+// pictures: the first draw asks for them, and they are decoded once. A
+// container whose pictures were released is not brought back by drawing.
+TEST_F(SpriteTest, PicturesAreDecodedWhenFirstDrawnNotWhenTheContainerIsRead) {
+  bsprite::File f = spritetest::OneFrame();
+  f.textures = {"p1", "p2"};
+  const std::string path = WriteContainer(dir, "lazy.bsprite", f);
+  lbtest::ScopedLogMute mute;  // the pages are not on disk
+  const int64_t before = ZRGL::SourceTexture::DecodeCount();
+  SpriteContainer c(path, "");
+  EXPECT_EQ(ZRGL::SourceTexture::DecodeCount(), before);
+  EXPECT_TRUE(c.textures.empty());
+  c.GetTexture(1);
+  EXPECT_EQ(ZRGL::SourceTexture::DecodeCount(), before + 2);
+  EXPECT_EQ(c.textures.size(), 2u);
+  c.GetTexture(0);
+  EXPECT_EQ(ZRGL::SourceTexture::DecodeCount(), before + 2);
+
+  SpriteContainer released(path, "");
+  released.ReleaseTextures();
+  EXPECT_EQ(released.GetTexture(0), nullptr);
+  EXPECT_EQ(ZRGL::SourceTexture::DecodeCount(), before + 2);
 }
 
 TEST_F(SpriteTest, ABadFileGivesAnEmptyContainer) {
@@ -144,9 +170,11 @@ TEST_F(SpriteTest, StageTexturesAreReleasedOnceAtTheNextStageChange) {
   SpriteContainerMgr* mgr = SpriteContainerMgr::GetInstance();
   SpriteTextureCache* cache = SpriteTextureCache::GetInstance();
   const std::string picture = dir.path() + "/picture.png";
-  mgr->LoadContainer("board", "b1", picture, 0);
+  SpriteContainer* b1 = mgr->LoadContainer("board", "b1", picture, 0);
   mgr->LoadContainer("board", "b2", picture, 0);
   EXPECT_EQ(mgr->StageTextures(), (std::vector<std::string>{picture}));
+  EXPECT_EQ(cache->GetTextureId(picture, 0), -1) << "decoded before it was drawn";
+  b1->GetTexture(0);
   EXPECT_NE(cache->GetTextureId(picture, 0), -1);
   mgr->ReleaseStageTextures();
   EXPECT_TRUE(mgr->StageTextures().empty());
@@ -172,6 +200,7 @@ TEST_F(SpriteTest, ReleasingAndReloadingTextures) {
   SpriteContainer* c = SpriteContainerMgr::GetInstance()->LoadContainer(
       WriteContainer(dir, "r.bsprite", f).substr(dir.path().size() + 1), "", "", 0);
   SpriteTextureCache* cache = SpriteTextureCache::GetInstance();
+  c->GetTexture(0);
   const std::vector<ZRGL::Texture*> before = c->textures;
   ASSERT_EQ(before.size(), 2u);
   c->ReleaseTexture("not-held.png");

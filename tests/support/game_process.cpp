@@ -27,7 +27,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort, int httpPort,
-                         const std::string& dataDir, const std::string& infoEntries)
+                         const std::string& dataDir, const std::string& infoEntries, const std::string& executable)
     : dataDir_(dataDir.empty() ? dir_.path() + "/data" : dataDir) {
   outPath_ = dir_.path() + "/game.out";
   const std::string bundle = std::string(LANEBEAT_BINARY_DIR) + "/bundle";
@@ -47,8 +47,8 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
     if (!infoEntries.empty() && dict != std::string::npos) info.insert(dict + 6, infoEntries);
     WriteFile(upgrade + "/Info.xml", info);
   }
-  std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/lanebeat", "--headless", "--bundle-dir",
-                                   bundle, "--data-dir", dataDir_};
+  std::vector<std::string> args = {executable.empty() ? std::string(LANEBEAT_BINARY_DIR) + "/lanebeat" : executable,
+                                   "--headless", "--bundle-dir", bundle, "--data-dir", dataDir_};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   pid_ = StartWithOutput(args, outPath_);
 }

@@ -22,9 +22,12 @@ class GameProcess {
   // the data folder (a second run on the same folder); else a fresh one.
   // `infoEntries` (property-list "<key>..</key><string>..</string>" pairs)
   // go into that information file ahead of the bundle's own, so they win
-  // (with `httpPort` only).
+  // (with `httpPort` only). `executable`, when given, runs instead of
+  // build/lanebeat (a build of the same game, such as the frame
+  // benchmark's counted one).
   GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0, int httpPort = 0,
-              const std::string& dataDir = "", const std::string& infoEntries = "");
+              const std::string& dataDir = "", const std::string& infoEntries = "",
+              const std::string& executable = "");
   // The data folder the game runs with.
   std::string DataDir() const { return dataDir_; }
   ~GameProcess();

@@ -26,6 +26,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +220,55 @@ class ScreenTest : public BundleScreen {
     std::vector<int32_t> ids;
     for (const Request& r : requests_) ids.push_back(r.msgId == static_cast<int32_t>(kSubMessageId) ? r.subId : r.msgId);
     return ids;
+  }
+
+  // What a person looks for in a screen's picture, for the controls of
+  // `names` under `root`: each is shown (with every parent), lies inside
+  // the 960 x 640 screen, shows something inside its box when it carries a
+  // text (a few dozen pixels that differ from its corner's), and no two of
+  // them overlap. Name the controls that must stand apart (captions,
+  // buttons, rows), not a label and the button it sits on.
+  ::testing::AssertionResult DrawnApart(MYUI::Control* root, std::initializer_list<const char*> names) {
+    struct Box {
+      std::string name;
+      int x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    for (const char* name : names) {
+      MYUI::Control* c = root ? root->FindControlByName(name) : nullptr;
+      if (c == nullptr) return ::testing::AssertionFailure() << name << " is not in the layout";
+      for (MYUI::Control* p = c; p != nullptr && p != root->Parent; p = p->Parent)
+        if (!p->Visible) return ::testing::AssertionFailure() << name << " is hidden (" << p->name << ")";
+      const MYUI::Point at = c->GetScreenPosition();
+      Box b{name, at.x, at.y, at.x + c->CurrentSize.width, at.y + c->CurrentSize.height};
+      if (b.x0 < 0 || b.y0 < 0 || b.x1 > 960 || b.y1 > 640 || b.x1 <= b.x0 || b.y1 <= b.y0)
+        return ::testing::AssertionFailure() << name << " lies outside the screen: " << b.x0 << "," << b.y0 << " to "
+                                             << b.x1 << "," << b.y1;
+      auto* label = MYUI::ControlAs<MYUI::Label>(c);
+      if (label && !label->Text.empty() && InkInside(b.x0, b.y0, b.x1, b.y1) < 30)
+        return ::testing::AssertionFailure() << name << " shows no text";
+      for (const Box& other : boxes)
+        if (b.x0 < other.x1 && other.x0 < b.x1 && b.y0 < other.y1 && other.y0 < b.y1)
+          return ::testing::AssertionFailure() << name << " overlaps " << other.name;
+      boxes.push_back(b);
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // Pixels of the box that stand out from the colour at its top-left
+  // corner (its background, for a text).
+  int InkInside(int x0, int y0, int x1, int y1) {
+    const std::vector<uint8_t> rgba = ReadRgba(x0, kGlHeight - y1, x1 - x0, y1 - y0);
+    const size_t count = rgba.size() / 4;
+    if (count == 0) return 0;
+    // Rows come from the bottom: the box's top-left corner is in the last.
+    const uint8_t* back = &rgba[(count - static_cast<size_t>(x1 - x0)) * 4];
+    int n = 0;
+    for (size_t i = 0; i < count; ++i) {
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d += std::abs(int(rgba[i * 4 + k]) - int(back[k]));
+      if (d > 90) ++n;
+    }
+    return n;
   }
 
   // A stage of that id that only records, registered with the game object.

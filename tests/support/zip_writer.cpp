@@ -20,6 +20,14 @@ bool MakeZip(const std::string& path, const std::vector<ZipEntry>& entries) {
                                     -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20,
                                     0) == ZIP_OK;
     zipWriteInFileInZip(z, e.body.data(), static_cast<unsigned>(e.body.size()));
+    if (e.zeros > 0) {
+      const std::string block(1u << 20, '\0');
+      for (uint64_t left = e.zeros; left > 0;) {
+        const unsigned n = static_cast<unsigned>(left < block.size() ? left : block.size());
+        zipWriteInFileInZip(z, block.data(), n);
+        left -= n;
+      }
+    }
     zipCloseFileInZip(z);
   }
   return zipClose(z, nullptr) == ZIP_OK && ok;

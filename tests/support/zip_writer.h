@@ -2,6 +2,7 @@
 // names that leave their folder, links.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ struct ZipEntry {
   std::string name;
   std::string body;
   bool link = false;
+  // Zero bytes written after the body, streamed: an entry that truly
+  // unpacks to far more than the archive holds.
+  uint64_t zeros = 0;
 };
 
 // Writes the archive (making its folder); false when minizip refused.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sprite_container_mgr.h"
 #include "engine/touch_screen.h"
 #include "fakes/fake_font_creator.h"
 #include "ui/factory.h"
@@ -54,6 +55,10 @@ class UiFixture : public ::testing::Test {
     MYUI::UIManager::DestroyInstance();
     MYUI::TouchProc::GetInstance()->Reset();
     MYUI::FontImpl::GetInstance()->SetCreator(nullptr);
+    // Containers a window loaded here (the keyboard's panel loads its art
+    // outside the bundle's root) would stand in for the bundle's own in the
+    // bundle screens that run after.
+    SpriteContainerMgr::GetInstance()->Clear();
   }
 
   // A full-screen window added to the UI manager as screens add theirs.

@@ -58,6 +58,31 @@ TEST_F(Popups, StackedModalsAndAnEmptyModalList) {
   EXPECT_EQ(MYUI::UIManager::GetPressedControl(), below);
 }
 
+TEST_F(Popups, AModalKeptInFrontTakesTheTouchesOfAModalShownAfterIt) {
+  // An alert (kept in front) raised before a screen's full-screen modal
+  // stays drawn on top; its button must get the press, not the modal.
+  PopupWindow* alert = AddPopup(true, {300, 200});
+  alert->KeepFront = true;
+  alert->LimitGroup = -1;
+  Button* answer = Add<MYUI::Button>(alert, "answer", {0, 0}, {300, 200});
+  PopupWindow* book = AddPopup(true, {0, 0});
+  book->PreferredSize = book->CurrentSize = {960, 640};
+  Button* page = Add<MYUI::Button>(book, "page", {0, 0}, {960, 640});
+  alert->SetVisible(true);
+  book->SetVisible(true);
+  Frame();
+  ASSERT_EQ(manager->modalList, (std::vector<Control*>{alert, book}));
+  Down(400, 300);
+  EXPECT_EQ(MYUI::UIManager::GetPressedControl(), answer);
+  Up(400, 300);
+
+  // Without a modal kept in front, the last one shown holds the touches.
+  alert->KeepFront = false;
+  Down(400, 300);
+  EXPECT_EQ(MYUI::UIManager::GetPressedControl(), page);
+  Up(400, 300);
+}
+
 TEST_F(Popups, CloseHidesAfterTheCloseAnimation) {
   lbtest::TempDir dir;
   dir.Write("PopupClose.xml",

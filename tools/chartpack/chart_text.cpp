@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -268,13 +269,36 @@ std::vector<uint8_t> EncodeImd(const Chart& chart) {
   return b;
 }
 
-bool PackFile(const std::string& in, const std::string& out, std::string& error) {
+bool ReadSource(const std::string& in, std::string& text, std::string& error) {
   std::ifstream src(in, std::ios::binary);
   if (!src) {
     error = in + ": cannot be read";
     return false;
   }
-  std::string text((std::istreambuf_iterator<char>(src)), std::istreambuf_iterator<char>());
+  text.assign(std::istreambuf_iterator<char>(src), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool WriteOutput(const std::string& out, const void* bytes, size_t size, std::string& error) {
+  const std::string tmp = out + ".tmp";
+  {
+    std::ofstream dst(tmp, std::ios::binary | std::ios::trunc);
+    dst.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    if (!dst.good()) {
+      error = tmp + ": cannot be written";
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), out.c_str()) != 0) {
+    error = out + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+bool PackFile(const std::string& in, const std::string& out, std::string& error) {
+  std::string text;
+  if (!ReadSource(in, text, error)) return false;
   Chart chart;
   if (!ParseChartText(text, chart, error)) {
     error = in + ": " + error;
@@ -289,21 +313,8 @@ bool PackFile(const std::string& in, const std::string& out, std::string& error)
       return false;
     }
   }
-  std::vector<uint8_t> bytes = EncodeImd(chart);
-  std::string tmp = out + ".tmp";
-  {
-    std::ofstream dst(tmp, std::ios::binary | std::ios::trunc);
-    dst.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!dst.good()) {
-      error = tmp + ": cannot be written";
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), out.c_str()) != 0) {
-    error = out + ": cannot be written";
-    return false;
-  }
-  return true;
+  const std::vector<uint8_t> bytes = EncodeImd(chart);
+  return WriteOutput(out, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace chartpack

@@ -23,6 +23,7 @@
 // order of the text, each chain kept whole and placed by its first note.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ struct Chart {
 bool ParseChartText(const std::string& text, Chart& out, std::string& error);
 // The ".imd" bytes of a chart: one note table (row 0, column 0).
 std::vector<uint8_t> EncodeImd(const Chart& chart);
+// The whole of a source file; false with `error` naming it.
+bool ReadSource(const std::string& in, std::string& text, std::string& error);
+// Writes `bytes` through a temporary file renamed over `out`, so a failed
+// build never leaves half a chart; false with `error`.
+bool WriteOutput(const std::string& out, const void* bytes, size_t size, std::string& error);
 // Reads a chart text file and writes the ".imd" file; false with `error`.
 bool PackFile(const std::string& in, const std::string& out, std::string& error);
 

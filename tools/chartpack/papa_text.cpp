@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 
+#include "tools/chartpack/chart_text.h"
+
 namespace chartpack {
 namespace {
 
@@ -509,32 +511,15 @@ std::string EncodeBase64(const std::string& bytes) {
 }
 
 bool PackPaPaFile(const std::string& in, const std::string& out, std::string& error) {
-  std::ifstream src(in, std::ios::binary);
-  if (!src) {
-    error = in + ": cannot be read";
-    return false;
-  }
-  const std::string text((std::istreambuf_iterator<char>(src)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!ReadSource(in, text, error)) return false;
   PaPaChart chart;
   if (!ParsePaPaText(text, chart, error)) {
     error = in + ": " + error;
     return false;
   }
   const std::string mde = EncodeBase64(PaPaXml(chart));
-  const std::string tmp = out + ".tmp";
-  {
-    std::ofstream dst(tmp, std::ios::binary | std::ios::trunc);
-    dst.write(mde.data(), static_cast<std::streamsize>(mde.size()));
-    if (!dst.good()) {
-      error = tmp + ": cannot be written";
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), out.c_str()) != 0) {
-    error = out + ": cannot be written";
-    return false;
-  }
-  return true;
+  return WriteOutput(out, mde.data(), mde.size(), error);
 }
 
 }  // namespace chartpack

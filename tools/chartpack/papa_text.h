@@ -23,7 +23,8 @@
 // Options, any order:
 //   show=TICK      when the note appears (default TICK - 1000)
 //   from=X,Y       where it appears and starts its travel (default: X,Y)
-//   arrow=DEG      draw a direction arrow turned DEG degrees
+//   arrow=DEG      draw a direction arrow turned DEG degrees anticlockwise
+//                  from straight up (90 points left, 270 right)
 //   link=N         draw a link line to note N of the list; +K and -K count
 //                  from this note
 //   linkpos=X,Y    the link line's far end (default: the linked note's X,Y)

@@ -18,6 +18,7 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "platform/log.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -55,7 +56,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   if (req.head.platform == kGuestPlatform) {
     const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
-    std::printf("localserver: game login of guest %s: token %s by the SDK\n", id.c_str(),
+    lb::Log("localserver: game login of guest %s: token %s by the SDK\n", id.c_str(),
                 SdkIssuedGuestToken(id, token) ? "issued" : "not issued");
   }
   MessageRecord a = AnswerTo(req, 102);

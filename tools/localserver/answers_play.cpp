@@ -1,11 +1,22 @@
 // Play: the play start (107 -> 108) with the revive terms of DATA/play.txt,
 // the play reports (109 -> 110) and the result (214 -> 215, then the song
-// rank notice 216, and a level-up 384 when play.txt asks), scored by a
-// plain rule of this server's own from the grades the reports gave; the
-// race result (320 -> 321) by the same rule. Pause and resume (365, 366)
+// rank notice 216, and a level-up 384 when play.txt asks), scored from the
+// grades the reports gave by the game's own rules (its score calculator
+// and the judge points of the chart the play start named by its digest);
+// the race result (320 -> 321) the same way. Pause and resume (365, 366)
 // are only logged.
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "data/md5.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/play/play_result.h"
+#include "gameplay/play/score_calculator.h"
 
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
@@ -34,6 +45,57 @@ struct PlayTerms {
 PlayTerms& Terms() {
   static PlayTerms terms;
   return terms;
+}
+
+// The charts the server hands out (DATA/http/res/song/<name>/*.imd) by the
+// digest a play start names them with.
+std::string& SongsDir() {
+  static std::string dir;
+  return dir;
+}
+
+std::string ChartByDigest(const std::string& digest) {
+  static std::map<std::string, std::string> byDigest;
+  static bool listed = false;
+  if (!listed) {
+    listed = true;
+    if (DIR* songs = ::opendir(SongsDir().c_str())) {
+      while (const dirent* song = ::readdir(songs)) {
+        const std::string name = song->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string folder = SongsDir() + "/" + name;
+        DIR* files = ::opendir(folder.c_str());
+        if (files == nullptr) continue;
+        while (const dirent* f = ::readdir(files)) {
+          const std::string file = f->d_name;
+          if (file.size() > 4 && file.ends_with(".imd")) byDigest[MD5::OfFile(folder + "/" + file)] = folder + "/" + file;
+        }
+        ::closedir(files);
+      }
+      ::closedir(songs);
+    }
+  }
+  auto it = byDigest.find(digest);
+  return it == byDigest.end() ? std::string() : it->second;
+}
+
+// The judge points of the chart a play start names, read with the game's
+// own chart reader; 0 when the server has no such chart.
+int32_t JudgePointsOfPlay(const PlayRequest& play) {
+  const std::string digest(reinterpret_cast<const char*>(play.songName),
+                           strnlen(reinterpret_cast<const char*>(play.songName), sizeof play.songName));
+  const std::string path = ChartByDigest(digest);
+  if (path.empty()) {
+    std::printf("localserver: no chart with the digest \"%s\": the result has no rank\n", digest.c_str());
+    return 0;
+  }
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  chart->mirror = false;
+  chart->keyMode = play.levelKey >= 1 ? (play.levelKey - 1) / 5 : 0;
+  if (!chart->Load(path)) return 0;
+  const int32_t points = GamePlay::CountJudgePoints(*chart);
+  chart->Reset();
+  return points;
 }
 
 // Lines: "revive <p1> .. <p5>", "currency <byte>", "shield <seconds>",
@@ -81,6 +143,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   ctx.client.playSongId = play ? play->songId : 0;
   ctx.client.playLevelKey = play ? play->levelKey : 0;
   ctx.client.reportedGrades.clear();
+  ctx.client.playJudgePoints = play ? JudgePointsOfPlay(*play) : 0;
   ctx.client.freeRevivesLeft = t.freeRevives;
   MessageRecord a = AnswerTo(req, 108);
   PlayResponse& r = a.SetBody<PlayResponse>();
@@ -114,29 +177,30 @@ struct Scored {
   uint16_t maxCombo = 0, perfect = 0, great = 0, miss = 0;
 };
 
-// Report grades 5 to 9 are the hits (5 best), 10 a miss. A hit is worth
-// 1000 points down to 600; the grade follows the share of the best score.
+// Report grades 5 to 9 are the final grades 0 to 4 (hits), 10 a miss,
+// counted in judgement order as the play counted them; the grade (1 D to
+// 7 SSS) is the play's rank on the chart's judge points.
 Scored ScoreReports(const Client& client) {
   Scored out;
-  uint16_t combo = 0;
-  int64_t points = 0;
-  for (const auto& [index, grade] : client.reportedGrades) {
+  int32_t score = 0, combo = 0, maxCombo = 0, hits = 0, misses = 0;
+  for (const auto& [index, code] : client.reportedGrades) {
     (void)index;
-    if (grade >= 5 && grade <= 9) {
-      points += 1000 - (grade - 5) * 100;
-      ++combo;
-      out.maxCombo = std::max(out.maxCombo, combo);
-      if (grade <= 8) ++out.perfect;
-      else ++out.great;
-    } else {
+    const int finalGrade = code >= 5 && code <= 9 ? code - 5 : GamePlay::kGradeMiss;
+    if (finalGrade == GamePlay::kGradeMiss) {
       combo = 0;
-      ++out.miss;
+      ++misses;
+      continue;
     }
+    GamePlay::ScoreCalculator::CountHit(score, combo, maxCombo, finalGrade);
+    if (finalGrade < GamePlay::kGradeLesserHit) ++hits;
   }
-  const int64_t most = static_cast<int64_t>(client.reportedGrades.size()) * 1000;
-  out.score = static_cast<int32_t>(points);
-  const int64_t share = most > 0 ? points * 100 / most : 0;
-  out.grade = share >= 95 ? 7 : share >= 90 ? 6 : share >= 80 ? 5 : share >= 70 ? 4 : share >= 60 ? 3 : share >= 50 ? 2 : 1;
+  const int32_t judgements = static_cast<int32_t>(client.reportedGrades.size());
+  out.score = score;
+  out.maxCombo = static_cast<uint16_t>(std::min<int32_t>(maxCombo, 0xFFFF));
+  out.perfect = static_cast<uint16_t>(std::min<int32_t>(hits, 0xFFFF));
+  out.great = static_cast<uint16_t>(std::min<int32_t>(judgements - hits - misses, 0xFFFF));
+  out.miss = static_cast<uint16_t>(std::min<int32_t>(misses, 0xFFFF));
+  out.grade = static_cast<uint8_t>(7 - GamePlay::ScoreCalculator::RankOf(client.playJudgePoints, hits, misses, judgements));
   return out;
 }
 
@@ -215,6 +279,7 @@ void LogResume(Context&, const MessageRecord&) { std::printf("localserver: the p
 }  // namespace
 
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir) {
+  SongsDir() = dataDir + "/http/res/song";
   bool missing = false;
   if (!LoadTerms(dataDir + "/play.txt", Terms(), &missing)) {
     if (!missing) return false;

@@ -30,6 +30,7 @@
 
 #include "net/tea.h"
 #include "platform/app_info.h"
+#include "platform/log.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -56,6 +57,7 @@ struct Guest {
 
 struct Settings {
   std::string bodyKey = kDefaultBodyKey;
+  std::string noticeAppId = kDefaultNoticeAppId;  // its requests on the notice path ask for notices
   std::map<std::string, std::string> keyByAppId;  // signing keys
   std::string guestKey;                           // the guest request id's cipher key
 };
@@ -229,7 +231,7 @@ Answer Login(State& s, const Json& body) {
   std::string how = "login";
   if (known == s.guests.end()) {
     // A guest registered before this server started.
-    std::printf("localserver: sdk guest %s unknown here: adopted\n", id.c_str());
+    lb::Log("localserver: sdk guest %s unknown here: adopted\n", id.c_str());
     known = s.guests.emplace(id, Guest{reqid, {}, 0}).first;
     how = "login (adopted)";
   } else if (known->second.reqid != reqid) {
@@ -262,8 +264,20 @@ Answer LoginInfo(State& s, const Json& body) {
           std::string("getlogin_info ") + kind + " " + userid + " pfKey " + std::to_string(pfKey.size()) + " bytes"};
 }
 
-// Notices, advertisements and the push reports: nothing to tell.
+// The push reports: nothing to tell.
 Answer EmptySuccess(State&, const Json&) { return {200, {{"ret", 0}, {"msg", "success"}}, "empty success"}; }
+
+// The notice path serves two requests: the device report signed for the
+// notice service (its notices), and the ad query signed for a platform.
+Answer NoticesOrAds(State& s, const httplib::Request& req, const Json& body) {
+  std::string what;
+  if (req.get_param_value("appid") == s.settings.noticeAppId) {
+    Json answer = SdkNoticeAnswer(Text(body, "appid"), what);
+    return {200, answer, what};
+  }
+  Json answer = SdkAdAnswer(what);
+  return {200, answer, what};
+}
 
 // The relation, share, location and feedback requests: each succeeds. The
 // profiles name the player after the open id; friend lists and nearby
@@ -314,7 +328,6 @@ const std::map<std::string, PathAnswer> kPaths = {
     {"/auth/guest_register/", &Register},
     {"/auth/guest_login/", &Login},
     {"/auth/getlogin_info/", &LoginInfo},
-    {"/notice/gather_data/", &EmptySuccess},
     {"/push/", &EmptySuccess},
     {"/relation/lumoprofile/", &LumoProfile},
     {"/relation/lumofriends_detail/", &Friends},
@@ -345,12 +358,14 @@ void Serve(const httplib::Request& req, httplib::Response& res) {
     forced->second.pop_front();
   } else if (sig == "bad" || !body) {
     answer = Refused(400, sig == "bad" ? "refused: bad signature" : "refused: body does not decipher to JSON");
+  } else if (path == "/notice/gather_data/") {
+    answer = NoticesOrAds(s, req, *body);
   } else if (auto route = kPaths.find(path); route != kPaths.end()) {
     answer = route->second(s, *body);
   } else {
     answer = Refused(404, "not served");
   }
-  std::printf("%s %s -> %d\n", line.c_str(), answer.what.c_str(), answer.status);
+  lb::Log("%s %s -> %d\n", line.c_str(), answer.what.c_str(), answer.status);
   res.status = answer.status;
   if (answer.body.is_null()) return;
   res.set_header("Content-Encrypt", "orviktea");
@@ -375,8 +390,8 @@ void AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches) {
     if (!lumoId.empty()) set.keyByAppId[lumoId] = lumoKey;
     if (!nrId.empty()) set.keyByAppId[nrId] = nrKey;
     if (!lumoId.empty() || !nrId.empty()) set.keyByAppId["G_" + (lumoId.empty() ? nrId : lumoId)] = set.guestKey;
-    set.keyByAppId[lb::AppInfo::StringOr("SdkNoticeAppID", kDefaultNoticeAppId, switches.infoPath)] =
-        lb::AppInfo::StringOr("SdkNoticeKey", kDefaultNoticeKey, switches.infoPath);
+    set.noticeAppId = lb::AppInfo::StringOr("SdkNoticeAppID", kDefaultNoticeAppId, switches.infoPath);
+    set.keyByAppId[set.noticeAppId] = lb::AppInfo::StringOr("SdkNoticeKey", kDefaultNoticeKey, switches.infoPath);
     s.forcedStatus = switches.answers;
     std::printf("localserver: sdk ids and keys from %s (%zu application ids, body key %zu bytes)\n",
                 switches.infoPath.c_str(), set.keyByAppId.size(), set.bodyKey.size());

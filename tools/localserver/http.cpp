@@ -14,6 +14,7 @@
 
 #include <httplib.h>
 
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "tools/localserver/server.h"
 
@@ -65,7 +66,7 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   server->set_payload_max_length(1 << 20);
   server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
     if (req.path.rfind("/sdk/", 0) == 0) return;  // the SDK server logs its own line
-    std::printf("localserver: http %s %s %d %zu bytes\n", req.method.c_str(), req.path.c_str(), res.status,
+    lb::Log("localserver: http %s %s %d %zu bytes\n", req.method.c_str(), req.path.c_str(), res.status,
                 res.body.size());
   });
   server->Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
@@ -74,7 +75,7 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
     if (!lb::IsSafeRelativePath(rel)) {
       res.status = 400;
       res.set_content("bad path\n", "text/plain");
-      std::printf("localserver: http refused path %s\n", req.path.c_str());
+      lb::Log("localserver: http refused path %s\n", req.path.c_str());
       return;
     }
     const std::string path = root + "/" + rel;

@@ -17,7 +17,9 @@
 // server does not start). Tokens are never logged. The HTTP port also
 // serves the game SDK's server under /sdk (answers_sdk.cpp), with the
 // application ids and keys of the game's information file: FILE, by
-// default bundle/Info.xml beside this program (where the build puts both).
+// default bundle/Info.xml beside this program (where the build puts both);
+// its notices and advertisements are DIR/sdk_notices.json and
+// DIR/sdk_ads.json (answers_sdk_notices.cpp).
 //
 // Switches, ids being the received request's (the sub id inside 300), each
 // may be given more than once:
@@ -142,6 +144,7 @@ int main(int argc, char** argv) {
                    &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers, &AddPaPaAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
+  if (!LoadSdkNoticesAndAds(dataDir)) return 1;
 
   int gamePort = port, notifyPort = port == 0 ? 0 : port + 1;
   int gameFd = Listen(gamePort), notifyFd = Listen(notifyPort);

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "net/message_record.h"
 
 namespace httplib {
@@ -49,6 +51,7 @@ struct Client {
   // by note index (a resent report replaces, never adds).
   uint16_t playSongId = 0;
   uint8_t playLevelKey = 0;
+  int32_t playJudgePoints = 0;  // of the chart the play start named
   std::map<uint16_t, uint8_t> reportedGrades;
   uint16_t freeRevivesLeft = 0;
 };
@@ -132,6 +135,14 @@ void AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
 // Whether the SDK server issued `token` to guest `guestId`, still valid
 // (any thread).
 bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
+// The SDK server's notice and advertisement answers (answers_sdk_notices.cpp):
+// DIR/sdk_notices.json and DIR/sdk_ads.json, read once at start (false, with
+// the file named, when one is there but cannot be used; a missing one gives
+// an empty success), filled in for each answer; `what` gets the log line's
+// tail.
+bool LoadSdkNoticesAndAds(const std::string& dataDir);
+nlohmann::json SdkNoticeAnswer(const std::string& appId, std::string& what);
+nlohmann::json SdkAdAnswer(std::string& what);
 // The port StartHttp bound, for answers that hand out addresses (0 before).
 int ServedHttpPort();
 // The game and notify ports that the served settings (config/*.xml) name.

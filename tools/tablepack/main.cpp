@@ -1,5 +1,8 @@
-// tablepack --out <folder> [--version N] <table>.csv...
+// tablepack --out <folder> [--version N] [--with FILE]... <table>.csv...
 // Writes <folder>/<table>.bin for every source and <folder>/TableIdx.xml.
+// A file given with --with (the game information file) is copied beside
+// them and listed in the index under its own name, as the update lists
+// every file its archive brings.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,18 +15,31 @@
 int main(int argc, char** argv) {
   std::string outDir;
   int version = 1;
-  std::vector<std::string> sources;
+  std::vector<std::string> sources, with;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) outDir = argv[++i];
     else if (a == "--version" && i + 1 < argc) version = std::atoi(argv[++i]);
+    else if (a == "--with" && i + 1 < argc) with.push_back(argv[++i]);
     else sources.push_back(a);
   }
   if (outDir.empty() || sources.empty()) {
-    std::fprintf(stderr, "usage: tablepack --out <folder> [--version N] <table>.csv...\n");
+    std::fprintf(stderr, "usage: tablepack --out <folder> [--version N] [--with FILE]... <table>.csv...\n");
     return 2;
   }
   std::vector<std::string> names;
+  for (const std::string& file : with) {
+    const std::string base = file.substr(file.find_last_of('/') + 1);
+    const size_t dot = base.rfind('.');
+    std::ifstream in(file, std::ios::binary);
+    std::ofstream out(outDir + "/" + base, std::ios::binary);
+    out << in.rdbuf();
+    if (!in || !out || dot == 0 || dot == std::string::npos) {
+      std::fprintf(stderr, "tablepack: cannot copy %s\n", file.c_str());
+      return 1;
+    }
+    names.push_back(base.substr(0, dot));
+  }
   for (const std::string& src : sources) {
     std::string base = src.substr(src.find_last_of('/') + 1);
     if (base.size() < 5 || base.substr(base.size() - 4) != ".csv") {

@@ -1,0 +1,103 @@
+// Frames of the real game: the counted build (`lanebeat_counted`, the game
+// with the counting layer of counting_layer.cpp) runs against the local
+// server, headless, on the stepped clock, and is held on one screen for
+// some hundred frames:
+//
+//   main_page   the main page once its requests are answered
+//   song_list   the song list while a finger scrolls it
+//   dense_play  the key-mode play of a 20,000-note chart, 1,000 notes a second
+//
+// Each reports per steady frame: the game's own processor time (the
+// benchmark's time), the driver's, draw calls, texture binds, vertices
+// drawn, bytes uploaded and heap allocations, the game's and the
+// driver's. The main page also reports its peak resident memory beside the
+// bare floor program's and the textures it shows.
+//
+// The start-up benchmark compares the whole process's processor time up to
+// its first presented frame with the bare program's.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/frame_runs.h"
+#include "support/game_process.h"
+
+namespace {
+
+void Report(benchmark::State& state, const lbtest::FrameRun& run) {
+  const lbtest::FrameFigures f = lbtest::Summarise(run.window);
+  state.SetIterationTime(f.gameUs / 1e6);
+  state.counters["frames"] = f.frames;
+  state.counters["game_us"] = f.gameUs;
+  state.counters["driver_us"] = f.driverUs;
+  state.counters["draws"] = f.draws;
+  state.counters["binds"] = f.binds;
+  state.counters["vertices"] = f.vertices;
+  state.counters["upload_kib"] = f.uploadBytes / 1024;
+  state.counters["game_allocs"] = f.gameAllocs;
+  state.counters["driver_allocs"] = f.driverAllocs;
+}
+
+void BM_ScreenFrame(benchmark::State& state) {
+  const auto screen = static_cast<lbtest::Screen>(state.range(0));
+  state.SetLabel(lbtest::ScreenName(screen));
+  for (auto _ : state) {
+    const lbtest::FrameRun run = lbtest::RunScreen(screen);
+    if (!run.ok) {
+      state.SkipWithError(run.failure.c_str());
+      return;
+    }
+    Report(state, run);
+    if (screen == lbtest::Screen::kMainPage) {
+      const lbtest::BareRun bare = lbtest::RunBare();
+      state.counters["peak_kib"] = static_cast<double>(run.peakResidentKiB);
+      state.counters["texture_kib"] = static_cast<double>(run.textureKiB);
+      if (bare.ok) {
+        state.counters["bare_peak_kib"] = static_cast<double>(bare.peakResidentKiB);
+        state.counters["peak_ratio"] = static_cast<double>(run.peakResidentKiB) /
+                                       static_cast<double>(bare.peakResidentKiB + run.textureKiB);
+      }
+    }
+  }
+}
+BENCHMARK(BM_ScreenFrame)
+    ->Arg(static_cast<int>(lbtest::Screen::kMainPage))
+    ->Arg(static_cast<int>(lbtest::Screen::kSongList))
+    ->Arg(static_cast<int>(lbtest::Screen::kDensePlay))
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_StartUp(benchmark::State& state) {
+  for (auto _ : state) {
+    long total = -1, ours = -1, cpu = -1;
+    {
+      lbtest::GameProcess game({"--frames", "3"});
+      game.WaitFor("ULDelegate::applicationWillTerminate", 60000);
+      game.Stop();
+      const std::string out = game.Output();
+      const size_t at = out.find("start-up: first frame after ");
+      if (at == std::string::npos ||
+          std::sscanf(out.c_str() + at,
+                      "start-up: first frame after %ld ms, %ld ms of it after the GL context, %ld ms of processor time",
+                      &total, &ours, &cpu) != 3) {
+        state.SkipWithError("no start-up line");
+        return;
+      }
+    }
+    const lbtest::BareRun bare = lbtest::RunBare();
+    if (!bare.ok) {
+      state.SkipWithError(bare.failure.c_str());
+      return;
+    }
+    state.SetIterationTime(static_cast<double>(cpu) / 1000.0);
+    state.counters["first_frame_ms"] = static_cast<double>(total);
+    state.counters["cpu_ms"] = static_cast<double>(cpu);
+    state.counters["bare_cpu_ms"] = static_cast<double>(bare.cpuMs);
+    state.counters["cpu_ratio"] = bare.cpuMs > 0 ? static_cast<double>(cpu) / static_cast<double>(bare.cpuMs) : 0;
+  }
+}
+BENCHMARK(BM_StartUp)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The game's own code allocates nothing in a steady frame: the counted
+// build of the real game held on the main page, on the song list while a
+// finger scrolls it, and in the play of a 20,000-note chart. Allocations
+// inside the GL driver are the driver's and are not counted here; every
+// other allocation of the main thread is.
+#include <gtest/gtest.h>
+
+#include "support/frame_runs.h"
+
+namespace {
+
+class SteadyFrames : public ::testing::TestWithParam<lbtest::Screen> {};
+
+TEST_P(SteadyFrames, AllocateNothingInTheGamesOwnCode) {
+  const lbtest::FrameRun run = lbtest::RunScreen(GetParam());
+  if (run.failure.find("is not built") != std::string::npos) GTEST_SKIP() << run.failure;
+  ASSERT_TRUE(run.ok) << run.failure;
+  const lbtest::FrameFigures f = lbtest::Summarise(run.window);
+  EXPECT_EQ(f.totalGameAllocs, 0) << f.frames << " steady frames; the most in frame " << f.worstFrame;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SteadyFrames,
+                         ::testing::Values(lbtest::Screen::kMainPage, lbtest::Screen::kSongList,
+                                           lbtest::Screen::kDensePlay),
+                         [](const ::testing::TestParamInfo<lbtest::Screen>& p) {
+                           switch (p.param) {
+                             case lbtest::Screen::kMainPage: return "MainPage";
+                             case lbtest::Screen::kSongList: return "SongList";
+                             case lbtest::Screen::kDensePlay: return "DensePlay";
+                           }
+                           return "Unknown";
+                         });
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "support/frame_runs.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "support/child_process.h"
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace lbtest {
+
+namespace {
+
+// A fresh data folder's first main page offers the tutorial first.
+constexpr const char* kToMainPage = "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\n";
+
+struct Plan {
+  std::vector<std::string> args;
+  std::string script;
+  int stage;
+  // The window: frames of `stage` from `fromMs` after its entry (or, in
+  // play, from judge clock `fromJudge` to `toJudge`).
+  uint32_t fromMs;
+  int32_t fromJudge, toJudge;
+};
+
+Plan PlanOf(Screen screen) {
+  switch (screen) {
+    case Screen::kMainPage:
+      // The ticker changes its notice every 5.5 s; its labels have shown
+      // both notices by the second change, and the window holds the third.
+      return {{"--dev-login", "frame-bench"}, std::string(kToMainPage) + "wait 22000\nquit\n", 25, 12000, 0, 0};
+    case Screen::kSongList: {
+      std::string script = std::string(kToMainPage) +
+                           "wait 1500\npress BtnMore 20000\nwait-stage 4 20000\nwait 1000\npress PanelMode0 10000\n"
+                           "wait-stage 7 20000\nwait 3000\n";
+      // A finger scrolls the list down and up again, eight times.
+      for (int i = 0; i < 8; ++i) script += "drag 300 500 300 200 400\nwait 100\ndrag 300 200 300 500 400\nwait 100\n";
+      script += "quit\n";
+      // The first seconds fetch the rows' title pictures.
+      return {{"--dev-login", "frame-bench"}, script, 7, 3000, 0, 0};
+    }
+    case Screen::kDensePlay:
+      // Without a login the play is a novice's: no start answer, no
+      // reports, no revive; every note in reach of the autoplay.
+      return {{"--dev-play", "4:4:0", "--dev-autoplay"}, "wait-stage 2 120000\nwait 24000\nquit\n", 2, 0, 4000, 18000};
+  }
+  return {};
+}
+
+std::string Tail(const std::string& text, int lines) {
+  size_t at = text.size();
+  for (int n = 0; n <= lines && at > 0; ++n) {
+    at = text.rfind('\n', at - 1);
+    if (at == std::string::npos) return text;
+  }
+  return text.substr(at + 1);
+}
+
+}  // namespace
+
+const char* ScreenName(Screen screen) {
+  switch (screen) {
+    case Screen::kMainPage: return "main_page";
+    case Screen::kSongList: return "song_list";
+    case Screen::kDensePlay: return "dense_play";
+  }
+  return "?";
+}
+
+FrameRun RunScreen(Screen screen) {
+  FrameRun run;
+  const std::string counted = std::string(LANEBEAT_BINARY_DIR) + "/lanebeat_counted";
+  if (::access(counted.c_str(), X_OK) != 0) {
+    run.failure = counted + " is not built (it comes with the benchmarks)";
+    return run;
+  }
+  LocalServerProcess server;
+  if (!server.Ready()) {
+    run.failure = "the local server did not start:\n" + server.Output();
+    return run;
+  }
+  TempDir dir;
+  const Plan plan = PlanOf(screen);
+  const std::string stats = dir.path() + "/frames.txt";
+  std::vector<std::string> args = plan.args;
+  // Every frame is 17 ms of the game's clock and the next begins at once:
+  // the same frames on a loaded machine as on a quiet one.
+  for (const char* a : {"--dev-frame-step", "17", "--script"}) args.push_back(a);
+  args.push_back(dir.Write("screen.script", plan.script));
+  ::setenv("LANEBEAT_FRAME_STATS", stats.c_str(), 1);
+  int status = -1;
+  {
+    GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort(), "", "", counted);
+    const bool ended = game.WaitFor("ULDelegate::applicationWillTerminate", 300000);
+    status = game.Stop();
+    run.log = game.Output();
+    if (!ended || status != 0) {
+      run.failure = "the counted game " + std::string(ended ? "ended with status " + std::to_string(status)
+                                                            : "did not end") +
+                    "; its log ends:\n" + Tail(run.log, 40) + "\nthe server's:\n" + Tail(server.Output(), 20);
+    }
+  }
+  ::unsetenv("LANEBEAT_FRAME_STATS");
+  if (!run.failure.empty()) return run;
+
+  std::istringstream in(ReadFile(stats));
+  std::string line;
+  while (std::getline(in, line)) {
+    long long peak = 0;
+    if (std::sscanf(line.c_str(), "peak_kib %lld", &peak) == 1) {
+      run.peakResidentKiB = peak;
+      continue;
+    }
+    CountedFrame f;
+    long long gameUs, driverUs, vertices, upload, allocBytes, textureKiB;
+    if (std::sscanf(line.c_str(), "%d %d %u %d %lld %lld %d %d %lld %lld %d %lld %d %lld", &f.index, &f.stage, &f.ms,
+                    &f.judge, &gameUs, &driverUs, &f.draws, &f.binds, &vertices, &upload, &f.gameAllocs, &allocBytes,
+                    &f.driverAllocs, &textureKiB) != 14)
+      continue;
+    f.gameUs = gameUs;
+    f.driverUs = driverUs;
+    f.vertices = vertices;
+    f.uploadBytes = upload;
+    f.gameAllocBytes = allocBytes;
+    run.frames.push_back(f);
+    if (f.stage == plan.stage) run.textureKiB = textureKiB;
+  }
+  // The window lies in the last stretch of frames on the screen's stage,
+  // short of the frames around the quit.
+  size_t last = run.frames.size();
+  while (last > 0 && run.frames[last - 1].stage != plan.stage) --last;
+  size_t first = last;
+  while (first > 0 && run.frames[first - 1].stage == plan.stage) --first;
+  if (last - first > 5) last -= 5;
+  for (size_t i = first; i < last; ++i) {
+    const CountedFrame& f = run.frames[i];
+    const bool in = plan.stage == 2 ? f.judge >= plan.fromJudge && f.judge <= plan.toJudge
+                                    : f.ms - run.frames[first].ms >= plan.fromMs;
+    if (in) run.window.push_back(f);
+  }
+  if (run.window.size() < 100) {
+    run.failure = "only " + std::to_string(run.window.size()) + " steady frames on stage " +
+                  std::to_string(plan.stage) + " of " + std::to_string(run.frames.size()) + "; the log ends:\n" +
+                  Tail(run.log, 40);
+    return run;
+  }
+  run.ok = true;
+  return run;
+}
+
+FrameFigures Summarise(const std::vector<CountedFrame>& frames) {
+  FrameFigures s;
+  s.frames = static_cast<int>(frames.size());
+  if (frames.empty()) return s;
+  int worst = -1;
+  for (const CountedFrame& f : frames) {
+    s.gameUs += static_cast<double>(f.gameUs);
+    s.driverUs += static_cast<double>(f.driverUs);
+    s.draws += f.draws;
+    s.binds += f.binds;
+    s.vertices += static_cast<double>(f.vertices);
+    s.uploadBytes += static_cast<double>(f.uploadBytes);
+    s.gameAllocs += f.gameAllocs;
+    s.driverAllocs += f.driverAllocs;
+    s.totalGameAllocs += f.gameAllocs;
+    if (f.gameAllocs > worst) {
+      worst = f.gameAllocs;
+      s.worstFrame = f.index;
+    }
+  }
+  const double n = static_cast<double>(frames.size());
+  for (double* v : {&s.gameUs, &s.driverUs, &s.draws, &s.binds, &s.vertices, &s.uploadBytes, &s.gameAllocs,
+                    &s.driverAllocs})
+    *v /= n;
+  return s;
+}
+
+BareRun RunBare() {
+  BareRun run;
+  const std::string bare = std::string(LANEBEAT_BINARY_DIR) + "/bare_frame";
+  TempDir dir;
+  const std::string out = dir.path() + "/bare.out";
+  const pid_t pid = StartWithOutput({bare}, out);
+  if (pid <= 0) {
+    run.failure = "bare_frame did not start";
+    return run;
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const std::string said = ReadFile(out);
+  long long cpu = 0, peak = 0;
+  const size_t at = said.find("bare_frame: cpu_ms=");
+  if (at == std::string::npos ||
+      std::sscanf(said.c_str() + at, "bare_frame: cpu_ms=%lld peak_kib=%lld", &cpu, &peak) != 2) {
+    run.failure = "bare_frame said: " + said;
+    return run;
+  }
+  run.cpuMs = cpu;
+  run.peakResidentKiB = peak;
+  run.ok = true;
+  return run;
+}
+
+}  // namespace lbtest
