@@ -13,6 +13,7 @@
 #include "app/message_dispatcher.h"
 #include "app/stage.h"
 #include "app/stage_id.h"
+#include "data/text_ids.h"
 #include "engine/gl_objects.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -360,7 +361,8 @@ void Game::Update() {
   CheckNetworkThread();
 
   if (loginRefusedNotice) {
-    if (loginRefusedAlertCount_++ == 0) services_->ShowSystemAlert(1058, 1059, 1062);
+    if (loginRefusedAlertCount_++ == 0)
+      services_->ShowSystemAlert(TextId::kSignInRefused, TextId::kSignInRefusedDetail, TextId::kMessageOk);
   }
 
   const int stageId = GetCurrentStageId();
@@ -440,7 +442,7 @@ void Game::Update() {
   // monotonic clock for any span a run can have).
   if (loadingShownTime != 0 && GetTimeMs() - loadingShownTime > services_->Settings().normalTimeOutMs) {
     services_->HideLoading();
-    services_->ShowSystemAlert(-1, 1143, 1062);
+    services_->ShowSystemAlert(-1, TextId::kServerTooSlow, TextId::kMessageOk);
   }
 }
 

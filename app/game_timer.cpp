@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/game_services.h"
 #include "app/message_dispatcher.h"
+#include "net/protocol/message_ids.h"
 #include "platform/clock.h"
 #include "platform/utf8.h"
 
@@ -17,7 +18,7 @@ GameTimer::LoginAnswerReader gLoginAnswerReader = nullptr;
 void GameTimer::SetLoginAnswerReader(LoginAnswerReader reader) { gLoginAnswerReader = reader; }
 
 GameTimer::GameTimer() {
-  m_msgIds.push_back(kLoginAnswerId);
+  m_msgIds.push_back(MsgId::kLoginResponse);
   MessageDispatcher::GetInstance()->RegisterHandler(this);
 }
 

@@ -12,8 +12,6 @@ namespace GamePlay {
 
 class GameTimer : public MsgHander {
  public:
-  static constexpr int32_t kLoginAnswerId = 102;
-
   // What the timer needs of a login answer. The record's layout belongs to
   // the protocol layer above, so that layer's reader is installed here at
   // start-up. It answers false for a record that is not a login answer.

@@ -13,28 +13,12 @@ void MessageDispatcher::RegisterHandler(MsgHander* handler) { handlers_.Add(hand
 
 void MessageDispatcher::UnregisterHandler(MsgHander* handler) { handlers_.Remove(handler); }
 
-bool MessageDispatcher::Push(Entry entry) {
-  entry.bytes = sizeof(Entry) + entry.packed.size();
-  if (m_recvQueue.size() >= kMaxQueuedMessages || queuedBytes_ + entry.bytes > kMaxQueuedBytes) return false;
-  queuedBytes_ += entry.bytes;
-  m_recvQueue.push_back(std::move(entry));
+bool MessageDispatcher::PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record, size_t bytes) {
+  Entry e{msgId, std::move(record), sizeof(Entry) + bytes};
+  if (m_recvQueue.size() >= kMaxQueuedMessages || queuedBytes_ + e.bytes > kMaxQueuedBytes) return false;
+  queuedBytes_ += e.bytes;
+  m_recvQueue.push_back(std::move(e));
   return true;
-}
-
-bool MessageDispatcher::PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record) {
-  Entry e;
-  e.msgId = msgId;
-  e.record = std::move(record);
-  return Push(std::move(e));
-}
-
-bool MessageDispatcher::PushPacked(int32_t msgId, std::vector<uint8_t> bytes, Decoder decode) {
-  Entry e;
-  e.msgId = msgId;
-  e.packed = std::move(bytes);
-  e.packed.shrink_to_fit();
-  e.decode = decode;
-  return Push(std::move(e));
 }
 
 void MessageDispatcher::DispatchOne() {
@@ -46,8 +30,7 @@ void MessageDispatcher::DispatchOne() {
     m_recvQueue.pop_front();
     queuedBytes_ -= entry.bytes;
   }
-  if (!entry.record && entry.decode) entry.record = entry.decode(entry.packed.data(), entry.packed.size());
-  LB_FAIL_IF(!entry.record, , "MessageDispatcher::DispatchOne message %d does not unpack, dropped", entry.msgId);
+  LB_FAIL_IF(!entry.record, , "MessageDispatcher::DispatchOne message %d has no record, dropped", entry.msgId);
   // Handlers run without the lock: logging in and reconnecting open or
   // close the connection from a handler, which empties the queue.
   // Handlers may register others (who then get this message too) or

@@ -1,7 +1,7 @@
 // The road of received messages from the network thread to the main thread.
 //
-// The network side pushes each unpacked message under the dispatcher's
-// mutex; the frame loop takes the oldest one off the queue under the mutex
+// The network side unpacks each message once and pushes the record under
+// the dispatcher's mutex; the frame loop takes the oldest one off the queue under the mutex
 // once per frame and hands it, with the mutex released, to every
 // registered handler whose id list holds its id. Handlers may therefore
 // open or close the connection, which empties the queue.
@@ -33,19 +33,13 @@ class MessageDispatcher {
   static constexpr size_t kMaxQueuedMessages = 4096;
   static constexpr size_t kMaxQueuedBytes = size_t{16} << 20;
 
-  // Makes the record handlers read from a message's packed bytes; null when
-  // the bytes do not unpack.
-  using Decoder = std::shared_ptr<const MessageRecord> (*)(const uint8_t* bytes, size_t size);
-
-  // Appends a received message. The caller holds GetMutex() (the network
-  // pump does, so that a burst of messages keeps its order with the clear
-  // of an open operation). The record's head id is passed because the
-  // dispatcher never looks inside a record. False, with nothing queued,
-  // when the queue is at one of its bounds.
-  bool PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record);
-  // The same for a message kept as its packed bytes until it is delivered,
-  // so that it takes the room its frame took, not its full in-memory size.
-  bool PushPacked(int32_t msgId, std::vector<uint8_t> bytes, Decoder decode);
+  // Appends a received message, decoded. The caller holds GetMutex() (the
+  // network pump does, so that a burst of messages keeps its order with the
+  // clear of an open operation). The record's head id and the bytes it
+  // takes in memory are passed because the dispatcher never looks inside a
+  // record. False, with nothing queued, when the queue is at one of its
+  // bounds.
+  bool PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record, size_t bytes);
 
   // Main thread, once per frame: delivers the oldest message, if any.
   void DispatchOne();
@@ -62,12 +56,9 @@ class MessageDispatcher {
  private:
   struct Entry {
     int32_t msgId = 0;
-    std::shared_ptr<const MessageRecord> record;  // or, until delivered:
-    std::vector<uint8_t> packed;
-    Decoder decode = nullptr;
+    std::shared_ptr<const MessageRecord> record;
     size_t bytes = 0;  // counted against kMaxQueuedBytes
   };
-  bool Push(Entry entry);
 
   MessageDispatcher() = default;
 

@@ -3,6 +3,7 @@
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "app/game_services.h"
+#include "data/text_ids.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -54,15 +55,15 @@ void NativeAlert::ShowMessage(const std::string& title, const std::string& messa
 }
 
 void NativeAlert::ShowConfirm(int id, const std::string& message) {
-  Show(id, std::string(), message, TableText(76), TableText(77), kTwoButtons);
+  Show(id, std::string(), message, TableText(TextId::kConfirmOk), TableText(TextId::kConfirmCancel), kTwoButtons);
 }
 
 void NativeAlert::ShowTip(const std::string& message) {
-  Show(0, std::string(), message, TableText(76), std::string(), kOneButton);
+  Show(0, std::string(), message, TableText(TextId::kConfirmOk), std::string(), kOneButton);
 }
 
 void NativeAlert::ShowWithType(int id, const std::string& title, const std::string& message, int kind) {
-  Show(id, title, message, TableText(76), TableText(77), kind);
+  Show(id, title, message, TableText(TextId::kConfirmOk), TableText(TextId::kConfirmCancel), kind);
 }
 
 void NativeAlert::OnMsgBoxClick(int buttonIndex) {

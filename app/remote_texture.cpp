@@ -23,24 +23,6 @@ int NextPowerOfTwo(int v) {
   return p;
 }
 
-bool ReadWhole(const std::string& path, std::vector<uint8_t>* out, size_t cap) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  out->clear();
-  uint8_t buf[16384];
-  size_t n;
-  bool ok = true;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (out->size() + n > cap) {
-      ok = false;
-      break;
-    }
-    out->insert(out->end(), buf, buf + n);
-  }
-  std::fclose(f);
-  return ok;
-}
-
 }  // namespace
 
 // [SECTION] RemoteTexture
@@ -261,7 +243,7 @@ bool RemoteTextureManager::FindRecord(const std::string& uin, int sizeType, Reco
   const std::string cfg = PicturePath(uin, sizeType) + ".cfg";
   const int64_t now = Now();
   std::vector<uint8_t> bytes;
-  if (ReadWhole(cfg, &bytes, 64)) {
+  if (lb::ReadWholeFile(cfg, &bytes, 64)) {
     std::string line(bytes.begin(), bytes.end());
     line = line.substr(0, line.find('\n'));
     const bool digits = !line.empty() && line.size() <= 18 &&
@@ -311,7 +293,7 @@ std::shared_ptr<RemoteTexture> RemoteTextureManager::requestTextureWithURL(const
     const std::string path = PicturePath(uin, sizeType);
     std::vector<uint8_t> bytes;
     if (FindRecord(uin, sizeType, &record) && Now() - record.seconds < kDaySeconds && lb::IsRegularFile(path) &&
-        ReadWhole(path, &bytes, RemoteTexture::kMaxBytes)) {
+        lb::ReadWholeFile(path, &bytes, RemoteTexture::kMaxBytes)) {
       auto texture = RemoteTexture::remoteTextureFromURL(address.c_str());
       texture->setResponseData(std::move(bytes));
       texture->textureGenerate();

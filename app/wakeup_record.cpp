@@ -8,6 +8,7 @@
 #include "app/login_platform.h"
 #include "app/native_alert.h"
 #include "app/shell_bridge.h"
+#include "data/text_ids.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -40,16 +41,24 @@ void WakeupRecord::Check() {
     const size_t ours = strnlen(gGame->openId, Game::kOpenIdSize);
     const bool same = openId_ == std::string_view(gGame->openId, ours);
     if (!same) {
-      if (platform_ == kPlatformLumo) ShowAlertWithId(kAlertLumo, "", TableText(166), TableText(1062));
-      if (platform_ == kPlatformPalaver) ShowAlertWithId(kAlertNatter, "", TableText(167), TableText(1062));
+      if (platform_ == kPlatformLumo)
+        ShowAlertWithId(kAlertLumo, "", TableText(TextId::kOtherLumoAccount), TableText(TextId::kMessageOk));
+      if (platform_ == kPlatformPalaver)
+        ShowAlertWithId(kAlertNatter, "", TableText(TextId::kOtherNatterAccount), TableText(TextId::kMessageOk));
     }
   } else if (current == kPlatformLumo) {
-    ShowConfirmAlert(kAlertNatter, "", TableText(555), TableText(579), TableText(580));
+    ShowConfirmAlert(kAlertNatter, "", TableText(TextId::kDeviceUsedWithLumo), TableText(TextId::kSwitchAccount),
+                     TableText(TextId::kStayOnAccount));
   } else if (current == kPlatformPalaver) {
-    ShowConfirmAlert(kAlertLumo, "", TableText(554), TableText(579), TableText(580));
+    ShowConfirmAlert(kAlertLumo, "", TableText(TextId::kDeviceUsedWithNatter), TableText(TextId::kSwitchAccount),
+                     TableText(TextId::kStayOnAccount));
   } else if (current == kPlatformGuest) {
-    if (platform_ == kPlatformLumo) ShowConfirmAlert(kAlertLumo, "", TableText(1719), TableText(579), TableText(580));
-    if (platform_ == kPlatformPalaver) ShowConfirmAlert(kAlertNatter, "", TableText(1720), TableText(579), TableText(580));
+    if (platform_ == kPlatformLumo)
+      ShowConfirmAlert(kAlertLumo, "", TableText(TextId::kGuestDeviceUsedWithLumo), TableText(TextId::kSwitchAccount),
+                       TableText(TextId::kStayOnAccount));
+    if (platform_ == kPlatformPalaver)
+      ShowConfirmAlert(kAlertNatter, "", TableText(TextId::kGuestDeviceUsedWithNatter),
+                       TableText(TextId::kSwitchAccount), TableText(TextId::kStayOnAccount));
   }
   Clear();
 }

@@ -38,6 +38,7 @@
 #include "modes/other/inner_race_manager.h"
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/select_song_info.h"
+#include "net/protocol/message_ids.h"
 #include "pvp/pvp_state_stage.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -107,7 +108,7 @@ bool IsPlayMusicOn() { return GameConfig::GetInstance()->IsPlayMusic(); }
 
 // The login answer's server time, for the game timer below the protocol.
 bool ReadLoginAnswer(const MessageRecord* record, GameTimer::LoginAnswer* out) {
-  if (record == nullptr || record->head.msgId != static_cast<uint32_t>(GameTimer::kLoginAnswerId)) return false;
+  if (record == nullptr || record->head.msgId != MsgId::kLoginResponse) return false;
   const LoginResponse* body = record->Body<LoginResponse>();
   if (body == nullptr) return false;
   out->result = body->result;

@@ -400,11 +400,11 @@ int main(int argc, char** argv) {
     if (!opt.devOpenId.empty()) devPlay->PlayAfterLogin();
     GamePlay::DevSdk devSdk(game, opt.devSdk);
     // Touches reach the touch screen in design pixels, once it exists.
-    window.SetTouchCallback([](int phase, long id, float x, float y) {
+    window.SetTouchCallback([](lb::TouchPhase phase, long id, float x, float y, uint32_t atMs) {
       if (!gTouchScreen) return;
       int dx = 0, dy = 0;
       lb::WindowPixelsToDesign(x, y, &dx, &dy);
-      gTouchScreen->HandleTouch(dx, dy, phase, static_cast<int>(id));
+      gTouchScreen->HandleTouch(dx, dy, phase, static_cast<int>(id), atMs);
     });
     window.SetEventCallback([&lifecycle](lb::WindowEvent e) {
       switch (e) {

@@ -1,12 +1,20 @@
 # The layer check, run as a test: every #include "folder/..." of the
-# product's own files must point to the file's own folder or to a folder
-# below it. Usage: cmake -DSOURCE_DIR=<repository> -P CheckLayers.cmake
+# product's own files must point to the file's own unit or to a unit below
+# it. Usage: cmake -DSOURCE_DIR=<repository> -P CheckLayers.cmake
 #
-# The order (ARCHITECTURE.md, "Layout and dependencies"), lowest first. A
-# folder may include its own folder and every folder of a lower level;
-# folders of one level are independent of each other (ui and app; the modes
-# and features). The SDK folders depend on platform and net only. tests
-# and bench may include anything, and nothing of the product includes them.
+# A unit is a top-level folder, except under modes/ and sdk/, where each
+# subfolder is a unit of its own. The order (docs/ARCHITECTURE.md, "Layers"),
+# lowest first. A unit may include its own files and every unit of a lower
+# level; units of one level are independent of each other (ui and app; each
+# mode and each feature). The SDK units depend on platform and net only,
+# except sdk/game, which also drives the other SDKs. tests and bench may
+# include anything, and nothing of the product includes them.
+#
+# Nothing goes unchecked: a top-level folder that holds sources, or a
+# subfolder of modes/ or sdk/, and is not in the order fails the check until
+# it is given its place here; so does an include of such a folder. The id
+# tables (constants only) may be included from every unit, and the check
+# holds them to including nothing of the product.
 set(levels
   "platform"
   "engine"
@@ -15,12 +23,17 @@ set(levels
   "net"
   "gameplay"
   "screens"
-  "modes pvp guild ranks social shop sdk"
+  "modes/papa modes/floor modes/other pvp guild ranks social shop
+   sdk/game sdk/social1 sdk/social2 sdk/push sdk/crash sdk/analytics1 sdk/analytics2"
   "shell"
   "bootstrap"
   "tools"
   "tests bench")
-set(only_sdk platform net sdk)
+# Folders of the repository that hold no product code of their own.
+set(not_code assets cmake docs scripts)
+set(split_folders modes sdk)
+set(sdk_base platform net)
+set(id_tables "net/protocol/message_ids.h" "data/text_ids.h" "data/error_ids.h")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake: pass -DSOURCE_DIR=<repository>")
@@ -29,43 +42,133 @@ endif()
 set(rank 0)
 set(known "")
 foreach(level IN LISTS levels)
-  string(REPLACE " " ";" folders "${level}")
-  foreach(folder IN LISTS folders)
-    set(rank_${folder} ${rank})
-    list(APPEND known ${folder})
+  string(REGEX REPLACE "[ \n]+" ";" units "${level}")
+  foreach(unit IN LISTS units)
+    string(REPLACE "/" "_" key "${unit}")
+    set(rank_${key} ${rank})
+    list(APPEND known ${unit})
   endforeach()
   math(EXPR rank "${rank} + 1")
 endforeach()
 
+# The unit a repository path ("modes/papa/x.h", "net/y.h") belongs to. The
+# product includes only its own headers with quotes and a folder, so every
+# such path names a unit, known or not.
+function(unit_of path out)
+  string(REGEX MATCH "^[^/]+" first "${path}")
+  set(unit "${first}")
+  list(FIND split_folders "${first}" split)
+  if(split GREATER -1 AND path MATCHES "^[^/]+/[^/]+/")
+    string(REGEX MATCH "^[^/]+/[^/]+" unit "${path}")
+  endif()
+  set(${out} "${unit}" PARENT_SCOPE)
+endfunction()
+
+function(is_build_folder dir out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(EXISTS "${dir}/CMakeCache.txt" OR EXISTS "${dir}/CMakeFiles")
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
 set(failures "")
 set(checked 0)
-foreach(folder IN LISTS known)
-  if(folder STREQUAL "tests" OR folder STREQUAL "bench")
+
+# Every folder that holds sources has a place.
+file(GLOB top RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+set(candidates "")
+foreach(entry IN LISTS top)
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${entry}" OR entry MATCHES "^\\.")
     continue()
   endif()
-  file(GLOB_RECURSE files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.hpp"
-       "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.c")
+  is_build_folder("${SOURCE_DIR}/${entry}" build)
+  list(FIND not_code "${entry}" skip)
+  if(build OR skip GREATER -1)
+    continue()
+  endif()
+  list(FIND split_folders "${entry}" split)
+  if(split GREATER -1)
+    file(GLOB subs RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${entry}/*")
+    foreach(sub IN LISTS subs)
+      if(IS_DIRECTORY "${SOURCE_DIR}/${sub}")
+        list(APPEND candidates "${sub}")
+      endif()
+    endforeach()
+    file(GLOB loose "${SOURCE_DIR}/${entry}/*.h" "${SOURCE_DIR}/${entry}/*.cpp")
+    if(loose)
+      list(APPEND failures "${entry}/: sources directly under ${entry}/ belong to one of its subfolders")
+    endif()
+  else()
+    list(APPEND candidates "${entry}")
+  endif()
+endforeach()
+foreach(unit IN LISTS candidates)
+  list(FIND known "${unit}" at)
+  if(at GREATER -1)
+    continue()
+  endif()
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${unit}/*.h" "${SOURCE_DIR}/${unit}/*.hpp" "${SOURCE_DIR}/${unit}/*.cpp"
+       "${SOURCE_DIR}/${unit}/*.c")
+  if(sources)
+    list(APPEND failures "${unit}/: a folder with sources that has no place in the layer order \
+(give it its level in cmake/CheckLayers.cmake and docs/ARCHITECTURE.md)")
+  endif()
+endforeach()
+
+# The id tables include nothing of the product.
+foreach(table IN LISTS id_tables)
+  if(NOT EXISTS "${SOURCE_DIR}/${table}")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${table}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  if(includes)
+    list(APPEND failures "${table}: an id table includes nothing of the product")
+  endif()
+endforeach()
+
+foreach(unit IN LISTS known)
+  if(unit STREQUAL "tests" OR unit STREQUAL "bench")
+    continue()
+  endif()
+  string(REPLACE "/" "_" unit_key "${unit}")
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${unit}/*.h" "${SOURCE_DIR}/${unit}/*.hpp"
+       "${SOURCE_DIR}/${unit}/*.cpp" "${SOURCE_DIR}/${unit}/*.c")
   foreach(file IN LISTS files)
     math(EXPR checked "${checked} + 1")
+    file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" path "${line}")
-      string(REGEX MATCH "^[^/]+/" first "${path}")
-      string(REGEX REPLACE "/$" "" target "${first}")
-      if(target STREQUAL "" OR NOT DEFINED rank_${target} OR target STREQUAL folder)
+      if(NOT path MATCHES "/")
         continue()
       endif()
-      if(folder STREQUAL "sdk")
-        list(FIND only_sdk ${target} allowed)
-        set(ok ${allowed})
-        if(ok GREATER -1)
+      list(FIND id_tables "${path}" table)
+      if(table GREATER -1)
+        continue()
+      endif()
+      unit_of("${path}" target)
+      if(target STREQUAL unit)
+        continue()
+      endif()
+      list(FIND known "${target}" target_known)
+      if(target_known EQUAL -1)
+        list(APPEND failures "${rel}: includes \"${path}\" of ${target}/, which has no place in the layer order")
+        continue()
+      endif()
+      string(REPLACE "/" "_" target_key "${target}")
+      if(unit MATCHES "^sdk/")
+        list(FIND sdk_base "${target}" base)
+        if(base GREATER -1 OR (unit STREQUAL "sdk/game" AND target MATCHES "^sdk/"))
           continue()
         endif()
-      elseif(rank_${target} LESS rank_${folder})
+        list(APPEND failures "${rel}: ${unit}/ may not include \"${path}\" \
+(an SDK uses platform/ and net/ only, sdk/game also the other SDKs)")
         continue()
       endif()
-      file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
-      list(APPEND failures "${rel}: ${folder}/ may not include \"${path}\" (${target}/ is not below it)")
+      if(rank_${target_key} LESS rank_${unit_key})
+        continue()
+      endif()
+      list(APPEND failures "${rel}: ${unit}/ may not include \"${path}\" (${target}/ is not below it)")
     endforeach()
   endforeach()
 endforeach()
@@ -73,6 +176,6 @@ endforeach()
 if(failures)
   list(LENGTH failures count)
   list(JOIN failures "\n" text)
-  message(FATAL_ERROR "${count} include(s) against the layer order:\n${text}")
+  message(FATAL_ERROR "${count} finding(s) against the layer order:\n${text}")
 endif()
 message(STATUS "layer order holds in ${checked} files")

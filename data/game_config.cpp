@@ -12,6 +12,7 @@
 #include "app/sound/sound_manager.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "platform/clock.h"
 #include "platform/gaps.h"
 #include "platform/log.h"
@@ -45,6 +46,100 @@ int32_t AttributeInt(const TiXmlElement* e, const char* name) {
 
 }  // namespace
 
+// [SECTION] the settings table
+
+namespace {
+
+using Setting = GameConfig::Setting;
+constexpr unsigned kBoth = GameConfig::kShippedFile | GameConfig::kServerFile;
+constexpr int32_t kMaxPort = 65535;
+// Durations of the login control are minutes; a year is far past any the
+// server means.
+constexpr int32_t kMaxMinutes = 525600;
+constexpr int32_t kMaxTimeOutSeconds = 600;
+constexpr int32_t kMaxRetries = 100;
+// The dynamic login trigger, unless the server names another.
+constexpr int32_t kDefaultDynamicLoginTrigger = 1169;
+
+}  // namespace
+
+#define LB_TEXT(key, files, field, reset) \
+  {Setting::kText, key, files, [](GameConfig& c) { return &c.field; }, nullptr, nullptr, 0, 0, 0, reset, true}
+#define LB_NUMBER(key, files, field, byDefault, low, high, reset, clamp)                                   \
+  {Setting::kNumber, key, files, nullptr, [](GameConfig& c) { return &c.field; }, nullptr, byDefault, low, high, \
+   reset, clamp}
+#define LB_FLAG(key, files, field, byDefault) \
+  {Setting::kFlag, key, files, nullptr, nullptr, [](GameConfig& c) { return &c.field; }, byDefault, 0, 1, true, true}
+#define LB_SECONDS(key, files, field, byDefault, high)                                                     \
+  {Setting::kSeconds, key, files, nullptr, [](GameConfig& c) { return &c.field; }, nullptr, byDefault, 1, high, \
+   true, false}
+
+const GameConfig::Setting GameConfig::kSettings[] = {
+    // Endpoints: kept across loads unless a file names them (the two login
+    // servers' are emptied by LoadAll).
+    LB_TEXT("ServerIPPalaver", kBoth, palaver_.ip, false),
+    LB_NUMBER("ServerPortPalaver", kBoth, palaver_.port, 0, 0, kMaxPort, false, false),
+    LB_TEXT("ServerIPLumo", kBoth, lumo_.ip, false),
+    LB_NUMBER("ServerPortLumo", kBoth, lumo_.port, 0, 0, kMaxPort, false, false),
+    LB_TEXT("ServerIPGuest", kBoth, guest_.ip, false),
+    LB_NUMBER("ServerPortGuest", kBoth, guest_.port, 0, 0, kMaxPort, false, false),
+    LB_TEXT("NotifyServerIP", kBoth, notifyIp_, false),
+    LB_NUMBER("NotifyServerPort", kBoth, notifyPort_, 0, 0, kMaxPort, false, false),
+    LB_NUMBER("ServerPortFerryLumo", kBoth, lumo_.gatewayPort, 0, 0, kMaxPort, false, false),
+    LB_NUMBER("ServerPortFerryPalaver", kBoth, palaver_.gatewayPort, 0, 0, kMaxPort, false, false),
+    LB_NUMBER("ServerPortFerryGuest", kBoth, guest_.gatewayPort, 0, 0, kMaxPort, false, false),
+    LB_NUMBER("UseFerryLogin", kBoth, useFerryLogin_, 0, 0, 1, true, true),
+    LB_NUMBER("NotifyFerryPort", kBoth, notifyGatewayPort_, 0, 0, kMaxPort, false, false),
+    LB_NUMBER("NotifyUseFerry", kBoth, notifyUseFerry_, 0, 0, 1, true, true),
+    // The shipped file's addresses and version.
+    LB_TEXT("HttpURL", kShippedFile, httpUrl_, false),
+    LB_TEXT("Version", kShippedFile, version_, false),
+    LB_TEXT("Copyright", kShippedFile, copyright_, false),
+    LB_TEXT("HttpVersionPath", kShippedFile, httpVersionPath_, false),
+    LB_TEXT("WebPageHost", kShippedFile, webPageHost_, false),
+    LB_TEXT("FetePageHost", kShippedFile, fetePageHost_, false),
+    // The server's paths, joined to HttpURL.
+    LB_TEXT("HttpSongListPath", kServerFile, httpSongListPath_, false),
+    LB_TEXT("HttpSongResPath", kServerFile, httpSongResPath_, false),
+    LB_TEXT("HttpTablePath", kServerFile, httpTablePath_, true),
+    LB_TEXT("HttpTableComPath", kServerFile, httpTableComPath_, true),
+    LB_TEXT("HttpGameInfoPath", kServerFile, httpGameInfoPath_, false),
+    // Login control per login platform.
+    LB_FLAG("LumoLoginEnabled", kServerFile, lumoLogin_.loginEnabled, 1),
+    LB_FLAG("NRLoginEnabled", kServerFile, nrLogin_.loginEnabled, 1),
+    LB_FLAG("LumoDynamicLoginEnabled", kServerFile, lumoLogin_.dynamicLoginEnabled, 0),
+    LB_FLAG("NRDynamicLoginEnabled", kServerFile, nrLogin_.dynamicLoginEnabled, 0),
+    LB_NUMBER("LumoDynamicLoginDuration", kServerFile, lumoLogin_.dynamicLoginDuration, 0, 0, kMaxMinutes, true, true),
+    LB_NUMBER("NRDynamicLoginDuration", kServerFile, nrLogin_.dynamicLoginDuration, 0, 0, kMaxMinutes, true, true),
+    LB_NUMBER("LumoDynamicLoginTrigerId", kServerFile, lumoLogin_.dynamicLoginTrigerId, kDefaultDynamicLoginTrigger, 0,
+              INT32_MAX, true, false),
+    LB_NUMBER("NRDynamicLoginTrigerId", kServerFile, nrLogin_.dynamicLoginTrigerId, kDefaultDynamicLoginTrigger, 0, INT32_MAX,
+              true, false),
+    LB_FLAG("DynamicTipEnabled", kServerFile, dynamicTipEnabled_, 0),
+    LB_FLAG("LumoFrontLoginControlEnabled", kServerFile, lumoLogin_.controlEnabled, 0),
+    LB_FLAG("NRFrontLoginControlEnabled", kServerFile, nrLogin_.controlEnabled, 0),
+    LB_NUMBER("LumoFrontLoginControlRetryTimes", kServerFile, lumoLogin_.retryTimes, 0, 0, kMaxRetries, true, true),
+    LB_NUMBER("NRFrontLoginControlRetryTimes", kServerFile, nrLogin_.retryTimes, 0, 0, kMaxRetries, true, true),
+    LB_NUMBER("LumoFrontLoginControlDuration", kServerFile, lumoLogin_.controlDuration, 0, 0, kMaxMinutes, true,
+              true),
+    LB_NUMBER("NRFrontLoginControlDuration", kServerFile, nrLogin_.controlDuration, 0, 0, kMaxMinutes, true, true),
+    LB_NUMBER("LumoFrontLoginDisableDuration", kServerFile, lumoLogin_.disableDuration, 0, 0, kMaxMinutes, true,
+              true),
+    LB_NUMBER("NRFrontLoginDisableDuration", kServerFile, nrLogin_.disableDuration, 0, 0, kMaxMinutes, true, true),
+    LB_FLAG("FrontLoginControlTipEnabled", kServerFile, frontLoginControlTipEnabled_, 0),
+    // Answer time-outs, given in seconds; one that is not positive means
+    // no time-out was set, so the default stands.
+    LB_SECONDS("LoginTimeOutDuration", kServerFile, loginTimeOutMs_, kDefaultLoginTimeOutMs / 1000,
+               kMaxTimeOutSeconds),
+    LB_SECONDS("NormalTimeOutDuration", kServerFile, normalTimeOutMs_, kDefaultNormalTimeOutMs / 1000,
+               kMaxTimeOutSeconds),
+};
+
+#undef LB_TEXT
+#undef LB_NUMBER
+#undef LB_FLAG
+#undef LB_SECONDS
+
 GameConfig* GameConfig::GetInstance() {
   static GameConfig* instance = new GameConfig();
   return instance;
@@ -55,17 +150,9 @@ GameConfig* GameConfig::GetInstance() {
 void GameConfig::SetDefaults() {
   info.SetStartValues();
 
-  useFerryLogin_ = 0;
-  notifyUseFerry_ = 0;
-
-  for (FrontLogin* f : {&lumoLogin_, &nrLogin_}) {
-    int32_t elapsed = f->elapsed;  // kept across loads
-    *f = FrontLogin{};
-    f->elapsed = elapsed;
-  }
-  frontLoginControlTipEnabled_ = false;
-  loginTimeOutMs_ = kDefaultLoginTimeOutMs;
-  normalTimeOutMs_ = kDefaultNormalTimeOutMs;
+  // The login control's elapsed minutes are kept across loads.
+  for (const Setting& setting : kSettings)
+    if (setting.resetOnLoad) ApplySettingDefault(setting, *this);
 
   playMusic_ = true;
   shake_ = true;
@@ -76,8 +163,6 @@ void GameConfig::SetDefaults() {
   gameFeteVer_ = 0;
   serverSkillSwitch_ = true;
 
-  httpTablePath_.clear();
-  httpTableComPath_.clear();
   noticeState_.clear();
 }
 
@@ -101,24 +186,49 @@ void GameConfig::ReadAddressList(TiXmlElement* parent, const char* countKey, con
 // The server endpoints: the shipped configuration and the server settings
 // file carry the same keys, the latter overriding what it names.
 void GameConfig::ReadEndpoints(TiXmlElement* e) {
-  lb::ReadXmlString(e, "ServerIPPalaver", palaver_.ip);
-  lb::ReadXmlInt(e, "ServerPortPalaver", palaver_.port);
-  lb::ReadXmlString(e, "ServerIPLumo", lumo_.ip);
-  lb::ReadXmlInt(e, "ServerPortLumo", lumo_.port);
-  lb::ReadXmlString(e, "ServerIPGuest", guest_.ip);
-  lb::ReadXmlInt(e, "ServerPortGuest", guest_.port);
-  lb::ReadXmlString(e, "NotifyServerIP", notifyIp_);
-  lb::ReadXmlInt(e, "NotifyServerPort", notifyPort_);
   ReadAddressList(e, "ServerIPFerryLumoCnt", "ServerIPFerryLumo%d", lumo_.gateways);
   ReadAddressList(e, "ServerIPFerryPalaverCnt", "ServerIPFerryPalaver%d", palaver_.gateways);
   ReadAddressList(e, "ServerIPFerryGuestCnt", "ServerIPFerryGuest%d", guest_.gateways);
-  lb::ReadXmlInt(e, "ServerPortFerryLumo", lumo_.gatewayPort);
-  lb::ReadXmlInt(e, "ServerPortFerryPalaver", palaver_.gatewayPort);
-  lb::ReadXmlInt(e, "ServerPortFerryGuest", guest_.gatewayPort);
-  lb::ReadXmlInt(e, "UseFerryLogin", useFerryLogin_);
   ReadAddressList(e, "NotifyIpFerryCnt", "NotifyIpFerry%d", notifyGateways_);
-  lb::ReadXmlInt(e, "NotifyFerryPort", notifyGatewayPort_);
-  lb::ReadXmlInt(e, "NotifyUseFerry", notifyUseFerry_);
+}
+
+
+void GameConfig::ApplySettingDefault(const Setting& s, GameConfig& config) {
+  switch (s.kind) {
+    case Setting::kText: s.text(config)->clear(); break;
+    case Setting::kNumber: *s.number(config) = s.byDefault; break;
+    case Setting::kFlag: *s.flag(config) = s.byDefault != 0; break;
+    case Setting::kSeconds: *s.number(config) = s.byDefault * 1000; break;
+  }
+}
+
+void GameConfig::ReadSettings(const TiXmlElement* parent, unsigned file) {
+  for (const Setting& s : kSettings) {
+    if (!(s.files & file)) continue;
+    const TiXmlElement* e = parent->FirstChildElement(s.key);
+    const char* text = e ? e->GetText() : nullptr;
+    if (!text) continue;
+    if (s.kind == Setting::kText) {
+      *s.text(*this) = text;
+      continue;
+    }
+    int32_t v = lb::ParseLeadingInt(text);
+    if (v < s.low || v > s.high) {
+      if (!s.clamp) {
+        LB_LOG("GameConfig setting %s=%d is outside %d..%d: refused, %d stands", s.key, v, s.low, s.high,
+               s.byDefault);
+        ApplySettingDefault(s, *this);
+        continue;
+      }
+      const int32_t bound = v < s.low ? s.low : s.high;
+      LB_LOG("GameConfig setting %s=%d is outside %d..%d: clamped to %d", s.key, v, s.low, s.high, bound);
+      v = bound;
+    }
+    if (s.kind == Setting::kFlag)
+      *s.flag(*this) = v != 0;
+    else
+      *s.number(*this) = s.kind == Setting::kSeconds ? v * 1000 : v;
+  }
 }
 
 bool GameConfig::LoadAll() {
@@ -144,13 +254,8 @@ bool GameConfig::LoadAll() {
   lumo_.port = 0;
 
   if (TiXmlElement* net = text->NextSiblingElement("Network")) {
+    ReadSettings(net, kShippedFile);
     ReadEndpoints(net);
-    lb::ReadXmlString(net, "HttpURL", httpUrl_);
-    lb::ReadXmlString(net, "Version", version_);
-    lb::ReadXmlString(net, "Copyright", copyright_);
-    lb::ReadXmlString(net, "HttpVersionPath", httpVersionPath_);
-    lb::ReadXmlString(net, "WebPageHost", webPageHost_);
-    lb::ReadXmlString(net, "FetePageHost", fetePageHost_);
   }
 
   ReadUserConfig();
@@ -298,52 +403,17 @@ bool GameConfig::IsLoginEnabled(int32_t platform) const {
   return !f || f->loginEnabled;
 }
 
+int32_t GameConfig::GetDynamicLoginTriggerId(int32_t platform) const {
+  const FrontLogin* f = FrontLoginOf(platform);
+  return f ? f->dynamicLoginTrigerId : 0;
+}
+
 bool GameConfig::ReadGameInfo(const std::string& path) {
   TiXmlDocument doc;
   if (!lb::LoadXmlFile(doc, path) || !IsRoot(doc, "GameInfo")) return false;
   TiXmlElement* g = doc.RootElement();
-  auto readBool = [g](const char* key, bool& out) {
-    int32_t v = 0;
-    if (lb::ReadXmlInt(g, key, v) && g->FirstChildElement(key)->GetText()) out = v != 0;
-  };
-  lb::ReadXmlString(g, "HttpSongListPath", httpSongListPath_);
-  lb::ReadXmlString(g, "HttpSongResPath", httpSongResPath_);
-  lb::ReadXmlString(g, "HttpTablePath", httpTablePath_);
-  lb::ReadXmlString(g, "HttpTableComPath", httpTableComPath_);
-  lb::ReadXmlString(g, "HttpGameInfoPath", httpGameInfoPath_);
+  ReadSettings(g, kServerFile);
   ReadEndpoints(g);
-  readBool("LumoLoginEnabled", lumoLogin_.loginEnabled);
-  readBool("NRLoginEnabled", nrLogin_.loginEnabled);
-  readBool("LumoDynamicLoginEnabled", lumoLogin_.dynamicLoginEnabled);
-  readBool("NRDynamicLoginEnabled", nrLogin_.dynamicLoginEnabled);
-  lb::ReadXmlInt(g, "LumoDynamicLoginDuration", lumoLogin_.dynamicLoginDuration);
-  lb::ReadXmlInt(g, "NRDynamicLoginDuration", nrLogin_.dynamicLoginDuration);
-  lb::ReadXmlInt(g, "LumoDynamicLoginTrigerId", lumoLogin_.dynamicLoginTrigerId);
-  lb::ReadXmlInt(g, "NRDynamicLoginTrigerId", nrLogin_.dynamicLoginTrigerId);
-  readBool("DynamicTipEnabled", dynamicTipEnabled_);
-  readBool("LumoFrontLoginControlEnabled", lumoLogin_.controlEnabled);
-  readBool("NRFrontLoginControlEnabled", nrLogin_.controlEnabled);
-  lb::ReadXmlInt(g, "LumoFrontLoginControlRetryTimes", lumoLogin_.retryTimes);
-  lb::ReadXmlInt(g, "NRFrontLoginControlRetryTimes", nrLogin_.retryTimes);
-  lb::ReadXmlInt(g, "LumoFrontLoginControlDuration", lumoLogin_.controlDuration);
-  lb::ReadXmlInt(g, "NRFrontLoginControlDuration", nrLogin_.controlDuration);
-  lb::ReadXmlInt(g, "LumoFrontLoginDisableDuration", lumoLogin_.disableDuration);
-  lb::ReadXmlInt(g, "NRFrontLoginDisableDuration", nrLogin_.disableDuration);
-  readBool("FrontLoginControlTipEnabled", frontLoginControlTipEnabled_);
-  // Time-outs are given in seconds; kept in 64 bits until clamped so a huge
-  // value cannot wrap into a negative duration.
-  int32_t seconds = 0;
-  if (lb::ReadXmlInt(g, "LoginTimeOutDuration", seconds) && g->FirstChildElement("LoginTimeOutDuration")->GetText()) {
-    int64_t ms = int64_t{seconds} * 1000;
-    loginTimeOutMs_ = ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
-  }
-  seconds = 0;
-  if (lb::ReadXmlInt(g, "NormalTimeOutDuration", seconds) && g->FirstChildElement("NormalTimeOutDuration")->GetText()) {
-    int64_t ms = int64_t{seconds} * 1000;
-    normalTimeOutMs_ = ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
-  }
-  if (loginTimeOutMs_ <= 0) loginTimeOutMs_ = kDefaultLoginTimeOutMs;
-  if (normalTimeOutMs_ <= 0) normalTimeOutMs_ = kDefaultNormalTimeOutMs;
   return true;
 }
 
@@ -377,8 +447,8 @@ int32_t GameConfig::GetFrontLoginRemaining(int32_t platform) const {
 std::string GameConfig::FormatFrontLoginTip(int32_t minutes) const {
   std::string out;
   const int32_t hours = minutes / 60;
-  if (minutes >= 60) out += std::to_string(hours) + GetTableText(1156);
-  out += std::to_string(minutes - 60 * hours) + GetTableText(1157);
+  if (minutes >= 60) out += std::to_string(hours) + GetTableText(TextId::kHoursShort);
+  out += std::to_string(minutes - 60 * hours) + GetTableText(TextId::kMinutesShort);
   return out;
 }
 

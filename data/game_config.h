@@ -54,6 +54,24 @@ struct GameInfo {
 class GameConfig {
  public:
   static GameConfig* GetInstance();
+  // One setting of "GameConfig.xml" (its Network element) or of the server
+  // settings file, declared once: the key, what kind of value it is, where
+  // it is stored, its default and the values it may take. Whether a load
+  // starts it from its default, and whether a value out of range is
+  // clamped to the nearest bound or refused (the default stands instead).
+  struct Setting {
+    enum Kind { kText, kNumber, kFlag, kSeconds } kind;
+    const char* key;
+    unsigned files;  // kShippedFile | kServerFile
+    std::string* (*text)(GameConfig&);
+    int32_t* (*number)(GameConfig&);
+    bool* (*flag)(GameConfig&);
+    int32_t byDefault, low, high;
+    bool resetOnLoad;
+    bool clamp;
+  };
+  static constexpr unsigned kShippedFile = 1, kServerFile = 2;
+
   // Numbered loading tips read at most (the count comes from a download).
   static constexpr int32_t kMaxLoadingTips = 200;
 
@@ -144,6 +162,8 @@ class GameConfig {
   bool RecordLoginTimeout(int32_t platform);
   bool IsFrontLoginControlTipEnabled() const { return frontLoginControlTipEnabled_; }
   bool IsLoginEnabled(int32_t platform) const;
+  // The id that triggers the platform's dynamic login.
+  int32_t GetDynamicLoginTriggerId(int32_t platform) const;
 
   // The front-login record file "front_logincontrol_info.xml".
   std::string GetLoginControlPath() const;
@@ -289,11 +309,12 @@ class GameConfig {
     std::vector<std::string> gateways;
     int32_t gatewayPort = 0;
   };
+  // Defaults and ranges of these are in the settings table (kSettings).
   struct FrontLogin {
-    bool loginEnabled = true;
+    bool loginEnabled = false;
     bool dynamicLoginEnabled = false;
     int32_t dynamicLoginDuration = 0;
-    int32_t dynamicLoginTrigerId = 1169;
+    int32_t dynamicLoginTrigerId = 0;
     bool controlEnabled = false;
     int32_t retryTimes = 0;
     int32_t controlDuration = 0;
@@ -301,8 +322,15 @@ class GameConfig {
     int32_t elapsed = 0;
   };
 
-  GameConfig() = default;
+
+  static const Setting kSettings[];
+
+  GameConfig() { SetDefaults(); }
   void SetDefaults();
+  // Walks the settings table for the settings `file` may carry; a missing
+  // key, or one without text, leaves the value as it is.
+  void ReadSettings(const TiXmlElement* parent, unsigned file);
+  static void ApplySettingDefault(const Setting& s, GameConfig& config);
   Endpoint* EndpointOf(int32_t platform);
   const Endpoint* EndpointOf(int32_t platform) const;
   FrontLogin* FrontLoginOf(int32_t platform);

@@ -8,6 +8,7 @@
 #include "app/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -142,7 +143,7 @@ void MD5Manager::StartDownload() {
 
 void MD5Manager::ReportFailure() {
   GameConfig* config = GameConfig::GetInstance();
-  ShowAlertWithId(11, "", config->GetTableText(kListFailedText), config->GetTableText(1062));
+  ShowAlertWithId(11, "", config->GetTableText(TextId::kSongListFailed), config->GetTableText(TextId::kMessageOk));
 }
 
 void MD5Manager::OnFinish(const std::string& name) {

@@ -47,8 +47,6 @@ namespace GamePlay {
 class MD5Manager : public MsgHander, public DownResultHandler {
  public:
   static constexpr const char* kListArchive = "MD5List.zip";
-  // The alert names what failed: the list of the songs' digests, not a song.
-  static constexpr int32_t kListFailedText = 9001;
   static MD5Manager* GetInstance();
 
   void HanderMessage(const MessageRecord* record) override { (void)record; }
@@ -60,7 +58,7 @@ class MD5Manager : public MsgHander, public DownResultHandler {
 
  private:
   MD5Manager() = default;
-  // Alert 11 (kListFailedText, button 1062).
+  // Alert 11 names what failed: the list of the songs' digests, not a song.
   void ReportFailure();
 };
 

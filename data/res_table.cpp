@@ -6,6 +6,7 @@
 
 #include "platform/byte_reader.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 
 namespace GamePlay {
 namespace {
@@ -24,19 +25,10 @@ int32_t ResTableReadFile(const char* path, ResTableFile* file) {
   if (!file) return kResTableArgs;
   *file = ResTableFile{};
   if (!path) return kResTableArgs;
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return kResTableOpen;
-  long length = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
-  if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-    std::fclose(f);
-    return kResTableOpen;
-  }
   // One read straight into the rows' storage: no zero fill, no second copy.
-  std::unique_ptr<uint8_t[]> bytes(length > 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(length)] : nullptr);
-  const size_t got = bytes ? std::fread(bytes.get(), 1, static_cast<size_t>(length), f) : 0;
-  std::fclose(f);
-  LB_FAIL_IF(length > 0 && !bytes, kResTableOpen, "ResTableReadFile: no memory for %s (%ld bytes)", path, length);
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t got = 0;
+  if (!lb::ReadWholeFile(path, &bytes, &got)) return kResTableOpen;
 
   // The head must be whole before anything in it is trusted.
   const int64_t size = static_cast<int64_t>(got);
@@ -76,23 +68,16 @@ int32_t ResTableCheckHead(const ResTableHead& head, int64_t size) {
   const int iData = static_cast<int>(size);
   switch (h.iVersion) {
     case 3:
-      LB_FAIL_IF(RES_HEAD_V3_SIZE + rows != size, kResTableOpen,
-                 "error: RES_HEAD_V3_SIZE(%d) + pstHead->stResHead.iUnit(%d) * pstHead->stResHead.iCount(%d)"
-                 "            != iData(%d)\r\n",
-                 RES_HEAD_V3_SIZE, h.iUnit, h.iCount, iData);
-      break;
     case 4:
-      LB_FAIL_IF(RES_HEAD_V4_SIZE + rows != size, kResTableOpen,
-                 "error: RES_HEAD_V4_SIZE(%d) + pstHead->stResHead.iUnit(%d) * pstHead->stResHead.iCount(%d)"
+    case 5: {
+      // These heads have a fixed length by version: the rows follow it.
+      const int32_t headSize = h.iVersion == 3 ? RES_HEAD_V3_SIZE : h.iVersion == 4 ? RES_HEAD_V4_SIZE : RES_HEAD_V5_SIZE;
+      LB_FAIL_IF(headSize + rows != size, kResTableOpen,
+                 "error: RES_HEAD_V%d_SIZE(%d) + pstHead->stResHead.iUnit(%d) * pstHead->stResHead.iCount(%d)"
                  "            != iData(%d)\r\n",
-                 RES_HEAD_V4_SIZE, h.iUnit, h.iCount, iData);
+                 h.iVersion, headSize, h.iUnit, h.iCount, iData);
       break;
-    case 5:
-      LB_FAIL_IF(RES_HEAD_V5_SIZE + rows != size, kResTableOpen,
-                 "error: RES_HEAD_V5_SIZE(%d) + pstHead->stResHead.iUnit(%d) * pstHead->stResHead.iCount(%d)"
-                 "            != iData(%d)\r\n",
-                 RES_HEAD_V5_SIZE, h.iUnit, h.iCount, iData);
-      break;
+    }
     case 6:
       LB_FAIL_IF(int64_t{x.iDataOffset} + rows != size, kResTableOpen,
                  "error: pstHead->stResHeadExt.iDataOffset(%d) + pstHead->stResHead.iUnit(%d) * "

@@ -10,6 +10,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "platform/gaps.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -23,15 +24,6 @@ namespace GamePlay {
 
 namespace {
 
-// Texts of the text table.
-enum : int32_t {
-  kTextOk = 76, kTextCancel = 77, kTextYes = 87, kTextNo = 88,
-  kTextTitle = 749, kTextStart = 750, kTextStop = 751, kTextMissing = 752, kTextAllStored = 753,
-  kTextExplain1 = 754, kTextExplain2 = 755, kTextAskStop = 756, kTextDone = 757, kTextAskMobile = 758,
-  kTextAskMobileChanged = 759, kTextNoMobile = 760, kTextStoppedMobile = 761, kTextNetworkLost = 762,
-  kTextSomeFailed = 748, kTextButton = 1062,
-};
-
 // Alert ids.
 enum : int32_t { kAlertStop = 37, kAlertStopClose = 38, kAlertStartMobile = 39, kAlertRestartMobile = 40 };
 
@@ -40,7 +32,7 @@ const SongDownloadPaPaView* gPaPaView = nullptr;
 std::string Text(int32_t id) { return GameConfig::GetInstance()->GetTableText(id); }
 std::wstring TextW(int32_t id) { return GameConfig::GetInstance()->GetTableTextW(id); }
 
-void Message(const std::string& text) { ShowMessageBox("", text, Text(kTextButton)); }
+void Message(const std::string& text) { ShowMessageBox("", text, Text(TextId::kMessageOk)); }
 
 int32_t Reachability() { return gGame ? gGame->Services().GetReachabilityStatus() : ::GetReachabilityStatus(); }
 
@@ -216,10 +208,10 @@ SongDownloadUIImpl* SongDownloadUIImpl::Create() {
 }
 
 void SongDownloadUIImpl::Reset() {
-  if (lblTitle) lblTitle->SetText(TextW(kTextTitle));
-  if (Button1) Button1->SetText(TextW(kTextStart));
-  if (Label1) Label1->SetText(TextW(kTextExplain1));
-  if (Label2) Label2->SetText(TextW(kTextExplain2));
+  if (lblTitle) lblTitle->SetText(TextW(TextId::kSongDownloadTitle));
+  if (Button1) Button1->SetText(TextW(TextId::kSongDownloadStart));
+  if (Label1) Label1->SetText(TextW(TextId::kSongDownloadExplain));
+  if (Label2) Label2->SetText(TextW(TextId::kSongDownloadWifiHint));
   if (Button1) {
     Button1->SetEnabled(true);
     Button1->SetCanPress(true);
@@ -233,7 +225,7 @@ void SongDownloadUIImpl::UpdateCounters(int32_t kind) {
   const float share = total > 0 ? float(total - missing) / float(total) : 1.0f;
   if (kind == 1) {
     if (missing == 0) {
-      if (Label1) Label1->SetText(TextW(kTextAllStored));
+      if (Label1) Label1->SetText(TextW(TextId::kSongsAllStored));
       if (Label2) Label2->SetText(L"");
       if (ProgressBar1) ProgressBar1->Progress = 1.0f;
       if (lblExp) lblExp->SetTextA(lb::FormatText("%d/%d", {total, total}));
@@ -242,7 +234,7 @@ void SongDownloadUIImpl::UpdateCounters(int32_t kind) {
         Button1->SetCanPress(false);
       }
     } else if (total >= missing) {
-      if (lblExp) lblExp->SetTextA(lb::FormatText(Text(kTextMissing), {missing}));
+      if (lblExp) lblExp->SetTextA(lb::FormatText(Text(TextId::kSongsMissing), {missing}));
       if (ProgressBar1) ProgressBar1->Progress = share;
     }
     return;
@@ -257,7 +249,7 @@ void SongDownloadUIImpl::Start() {
   SongDownloadProp* prop = SongDownloadProp::GetInstance();
   prop->Recount();
   downloading_ = true;
-  if (Button1) Button1->SetText(TextW(kTextStop));
+  if (Button1) Button1->SetText(TextW(TextId::kSongDownloadStop));
   if (prop->GetMissing() == 0) return AllDone(0);
   SongDownload::GetInstance()->StartAll();
   UpdateCounters(2);
@@ -283,26 +275,34 @@ void SongDownloadUIImpl::Close() {
 
 void SongDownloadUIImpl::AllDone(int32_t failed) {
   Stop();
-  if (failed == 0) Message(Text(kTextDone));
-  else Message(lb::FormatText(Text(kTextSomeFailed), {failed}));
+  if (failed == 0)
+    Message(Text(TextId::kSongDownloadDone));
+  else
+    Message(lb::FormatText(Text(TextId::kSongDownloadSomeFailed), {failed}));
 }
 
 void SongDownloadUIImpl::OnButton1() {
   if (downloading_) {
-    ShowConfirmAlert(kAlertStop, "", Text(kTextAskStop), Text(kTextOk), Text(kTextCancel));
+    ShowConfirmAlert(kAlertStop, "", Text(TextId::kSongDownloadAskStop), Text(TextId::kConfirmOk),
+                     Text(TextId::kConfirmCancel));
     return;
   }
   networkType_ = Reachability();
   if (networkType_ == kNetMobile) {
-    if (MobileDataAllowed()) ShowConfirmAlert(kAlertStartMobile, "", Text(kTextAskMobile), Text(kTextYes), Text(kTextNo));
-    else Message(Text(kTextNoMobile));
+    if (MobileDataAllowed())
+      ShowConfirmAlert(kAlertStartMobile, "", Text(TextId::kSongDownloadAskMobile), Text(TextId::kBoxOk),
+                       Text(TextId::kBoxCancel));
+    else
+      Message(Text(TextId::kSongDownloadWifiOnly));
   } else if (networkType_ == kNetWifi) {
     Start();
   }
 }
 
 void SongDownloadUIImpl::OnCloseButton() {
-  if (downloading_) ShowConfirmAlert(kAlertStopClose, "", Text(kTextAskStop), Text(kTextOk), Text(kTextCancel));
+  if (downloading_)
+    ShowConfirmAlert(kAlertStopClose, "", Text(TextId::kSongDownloadAskStop), Text(TextId::kConfirmOk),
+                     Text(TextId::kConfirmCancel));
   else Close();
 }
 
@@ -310,7 +310,7 @@ void SongDownloadUIImpl::OnNetworkChanged() {
   if (!downloading_) return;
   const int32_t status = Reachability();
   if (status == kNetNone) {
-    Message(Text(kTextNetworkLost));
+    Message(Text(TextId::kSongDownloadNetworkLost));
     Stop();
     networkType_ = kNetNone;
     return;
@@ -318,9 +318,10 @@ void SongDownloadUIImpl::OnNetworkChanged() {
   if (networkType_ == kNetWifi && status == kNetMobile) {
     Stop();
     if (MobileDataAllowed())
-      ShowConfirmAlert(kAlertRestartMobile, "", Text(kTextAskMobileChanged), Text(kTextYes), Text(kTextNo));
+      ShowConfirmAlert(kAlertRestartMobile, "", Text(TextId::kSongDownloadAskMobileChanged), Text(TextId::kBoxOk),
+                       Text(TextId::kBoxCancel));
     else
-      Message(Text(kTextStoppedMobile));
+      Message(Text(TextId::kSongDownloadStoppedMobile));
   }
   networkType_ = status;
 }

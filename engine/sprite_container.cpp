@@ -16,19 +16,10 @@ namespace {
 // is not one.
 constexpr long kMaxContainerBytes = 64L << 20;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
-  struct Closer {
-    void operator()(FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<FILE, Closer> f(std::fopen(path.c_str(), "rb"));
-  LB_FAIL_IF(!f, false, "SpriteContainer::SpriteContainer cannot open %s", path.c_str());
-  long size = -1;
-  if (std::fseek(f.get(), 0, SEEK_END) == 0) size = std::ftell(f.get());
-  LB_FAIL_IF(size < 0 || size > kMaxContainerBytes || std::fseek(f.get(), 0, SEEK_SET) != 0, false,
-             "SpriteContainer::SpriteContainer cannot size %s", path.c_str());
-  out->resize(size_t(size));
-  LB_FAIL_IF(std::fread(out->data(), 1, out->size(), f.get()) != out->size(), false,
-             "SpriteContainer::SpriteContainer short read of %s", path.c_str());
+bool ReadContainerFile(const std::string& path, std::vector<uint8_t>* out) {
+  LB_FAIL_IF(!lb::ReadWholeFile(path, out, kMaxContainerBytes), false,
+             "SpriteContainer::SpriteContainer cannot read %s (missing, unreadable or over %ld bytes)", path.c_str(),
+             kMaxContainerBytes);
   return true;
 }
 
@@ -41,7 +32,7 @@ SpriteRect ToRect(const bsprite::Rect& r) {
 SpriteContainer::SpriteContainer(const std::string& path, const std::string& textureName) {
   std::vector<uint8_t> bytes;
   bsprite::File file;
-  if (ReadWholeFile(path, &bytes) && bsprite::Parse(bytes.data(), bytes.size(), &file, path.c_str()))
+  if (ReadContainerFile(path, &bytes) && bsprite::Parse(bytes.data(), bytes.size(), &file, path.c_str()))
     Build(file, textureName);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/flash_display.h"
+#include "platform/touch_phase.h"
 
 TouchScreen* gTouchScreen = nullptr;
 
@@ -104,11 +105,30 @@ int TouchScreen::HandleTouch(int x, int y, int phase, int touchId) {
   if (inputBlocked_ && inputBlocked_()) return 1;
   const short p[2] = {static_cast<short>(x), static_cast<short>(y)};
   switch (phase) {
-    case 0: TouchBegan(p, touchId); return 1;
-    case 4: TouchMoved(p, touchId); return 1;
-    case 2: TouchEnded(p, touchId); return 1;
+    case lb::kPhaseBegan: TouchBegan(p, touchId); return 1;
+    case lb::kPhaseMoved: TouchMoved(p, touchId); return 1;
+    case lb::kPhaseEnded: TouchEnded(p, touchId); return 1;
     default: return 0;
   }
+}
+
+int TouchScreen::HandleTouch(int x, int y, int phase, int touchId, uint32_t atMs) {
+  // The stamp holds for this input only, however the listeners return.
+  struct Stamp {
+    TouchScreen& screen;
+    Stamp(TouchScreen& s, uint32_t at) : screen(s) {
+      screen.stamped_ = true;
+      screen.stampMs_ = at;
+    }
+    ~Stamp() { screen.stamped_ = false; }
+  } stamp(*this, atMs);
+  return HandleTouch(x, y, phase, touchId);
+}
+
+bool TouchScreen::InputTime(uint32_t* atMs) const {
+  if (!stamped_) return false;
+  if (atMs) *atMs = stampMs_;
+  return true;
 }
 
 void TouchScreen::Record(int kind, const short point[2], int slot) {
@@ -137,7 +157,7 @@ void TouchScreen::TouchBegan(const short point[2], int touchId) {
   }
   s.swipe = kSwipeNone;
   s.time = time_;
-  s.phase = kPhaseBegan;
+  s.phase = kSlotBegan;
   Record(kPress, point, slot);
   for (ITouchEventHandler* l : listeners_) l->OnTouchBegan(slot, point);
 }
@@ -151,7 +171,7 @@ void TouchScreen::TouchMoved(const short point[2], int touchId) {
   s.current[0] = point[0];
   s.current[1] = point[1];
   s.time = time_;
-  s.phase = kPhaseMoved;
+  s.phase = kSlotMoved;
   const int dx = point[0] - s.start[0], dy = point[1] - s.start[1];
   if (s.swipe == kSwipeNone && std::abs(dx) > 11 && std::abs(dy) <= 4)
     s.swipe = point[0] > s.start[0] ? kSwipeRight : kSwipeLeft;
@@ -172,7 +192,7 @@ void TouchScreen::End(int slot, const short point[2]) {
   s.current[1] = point[1];
   s.swipe = kSwipeNone;
   s.time = time_;
-  s.phase = kPhaseEnded;
+  s.phase = kSlotEnded;
   s.released = 1;
   Record(kRelease, point, slot);
   for (ITouchEventHandler* l : listeners_) l->OnTouchEnded(slot, point);

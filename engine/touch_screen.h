@@ -32,7 +32,9 @@ class TouchScreen {
  public:
   static constexpr int kSlots = 6;
   static constexpr int kHistory = 32;
-  enum Phase : int { kPhaseBegan = 0, kPhaseMoved = 1, kPhaseEnded = 2 };
+  // A slot's record of its last change (not the entry's phase codes, which
+  // are lb::TouchPhase).
+  enum SlotPhase : int { kSlotBegan = 0, kSlotMoved = 1, kSlotEnded = 2 };
   enum InputKind : int { kPress = 0, kMove = 1, kRelease = 2 };
   enum Swipe : int { kSwipeNone = 0, kSwipeLeft = 1, kSwipeRight = 2 };
 
@@ -45,7 +47,7 @@ class TouchScreen {
     short current[2] = {0, 0};
     int32_t swipe = kSwipeNone;
     int32_t time = 0;
-    int32_t phase = kPhaseBegan;
+    int32_t phase = kSlotBegan;
     uint8_t released = 1;
   };
   struct Input {
@@ -80,9 +82,15 @@ class TouchScreen {
   virtual int GetTouchTime(int slot);
   virtual int WasSlotUsed(int slot);
 
-  // From the GL view: phase 0 began, 4 moved, 2 ended (cancelled maps to
-  // 2). 1 when handled or swallowed, 0 for any other phase.
+  // From the GL view, with an lb::TouchPhase (cancelled maps to ended).
+  // 1 when handled or swallowed, 0 for any other phase. With `atMs`, when
+  // the touch happened on the game's clock: the listeners can ask for it
+  // while they hear the touch (InputTime).
   int HandleTouch(int x, int y, int phase, int touchId);
+  int HandleTouch(int x, int y, int phase, int touchId, uint32_t atMs);
+  // While the listeners hear an input that came with its time: that time.
+  // False for inputs without one (and outside the listeners' calls).
+  bool InputTime(uint32_t* atMs) const;
   void TouchBegan(const short point[2], int touchId);
   void TouchMoved(const short point[2], int touchId);
   void TouchEnded(const short point[2], int touchId);
@@ -131,6 +139,8 @@ class TouchScreen {
   int32_t pressedTargetId_ = -1;
   uint8_t pressed_ = 0;
   ITouchProcessor* processor_ = nullptr;
+  bool stamped_ = false;
+  uint32_t stampMs_ = 0;
   std::function<bool()> inputBlocked_;
 };
 

@@ -165,11 +165,11 @@ void TouchFeeder::SetScript(std::vector<ScriptedTouch> script) {
   lastPressAt_ = 0;
 }
 
-void TouchFeeder::Feed(int32_t judgeClock, TouchScreen& screen) {
+void TouchFeeder::Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen) {
   while (next_ < script_.size() && script_[next_].at <= judgeClock) {
     const ScriptedTouch& t = script_[next_++];
     if (t.phase == ScriptedTouch::kDown) lastPressAt_ = t.at;
-    screen.HandleTouch(t.x, t.y, t.phase, t.touchId);
+    screen.HandleTouch(t.x, t.y, t.phase, t.touchId, clockAtMs - static_cast<uint32_t>(judgeClock - t.at));
   }
 }
 

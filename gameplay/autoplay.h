@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/touch_phase.h"
+
 class TouchScreen;
 
 namespace GamePlay {
@@ -16,7 +18,7 @@ namespace GamePlay {
 class SongChart;
 
 struct ScriptedTouch {
-  enum Phase : int { kDown = 0, kMove = 4, kUp = 2 };  // the touch screen's phases
+  enum Phase : int { kDown = lb::kPhaseBegan, kMove = lb::kPhaseMoved, kUp = lb::kPhaseEnded };
   int32_t at = 0;  // judge clock
   int touchId = 0;
   int phase = kDown;
@@ -43,8 +45,11 @@ std::vector<ScriptedTouch> BuildDemonstrationScript(const SongChart& chart, int 
 class TouchFeeder {
  public:
   void SetScript(std::vector<ScriptedTouch> script);
-  // Hands every entry due at `judgeClock` to the touch screen, in order.
-  void Feed(int32_t judgeClock, TouchScreen& screen);
+  // Hands every entry due at `judgeClock` to the touch screen, in order,
+  // each stamped with its own moment: `clockAtMs` is when the judge clock
+  // stood at `judgeClock` (the game's clock), so an entry fed a frame late
+  // is still judged when it was due.
+  void Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen);
   bool Done() const { return next_ >= script_.size(); }
   size_t Remaining() const { return script_.size() - next_; }
   // The entry fed last and the one to come (null when there is none), and

@@ -1,13 +1,9 @@
-// The key-mode play stage: entry, the frame, the boards and leaving. The
-// judging of touches is in game_stage_judge.cpp.
+// The key-mode play stage: entry, leaving and the frame's order. The work
+// is done by its three parts (game_stage.h).
 //
-// [SECTION] Lane geometry and picture numbers
-// [SECTION] Construction, entry and leaving
-// [SECTION] Boards
+// [SECTION] Construction
+// [SECTION] Entry and leaving
 // [SECTION] The frame
-// [SECTION] Spawning and removal
-// [SECTION] Placing the notes
-// [SECTION] Frame boards: texts, digits, marks, shake, progress, flash
 #include "gameplay/game_stage.h"
 
 #include <algorithm>
@@ -16,14 +12,8 @@
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "app/message_dispatcher.h"
-#include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
-#include "data/song_catalogue.h"
 #include "data/table_helper.h"
-#include "data/table_reader.h"
-#include "engine/sprite_container.h"
-#include "engine/sprite_container_mgr.h"
-#include "engine/sprite_resource_list.h"
 #include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
@@ -33,116 +23,40 @@
 #include "gameplay/play/play_style.h"
 #include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
-#include "gameplay/play_art.h"
 #include "gameplay/screens/gaming_ui.h"
 #include "gameplay/screens/revive_ui.h"
+#include "net/protocol/message_ids.h"
 #include "platform/clock.h"
 #include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/services.h"
 #include "ui/ui_manager.h"
 
 namespace GamePlay {
 
-// ---------------------------------------------------------------------------
-// [SECTION] Lane geometry and picture numbers
-
 namespace {
 
-constexpr LaneLayout kLayouts[3] = {
-    {4,
-     {137, 372, 605, 834},
-     {0, 260, 480, 703},
-     {260, 220, 223, 257},
-     {424, 453, 481, 510},
-     {28, 260, 492, 723},
-     25,
-     212,
-     {{450, 455, 261, 266}, {478, 483, 478, 483}, {508, 513, 698, 703}}},
-    {5,
-     {109, 299, 486, 677, 863},
-     {0, 206, 388, 570, 753},
-     {206, 182, 182, 183, 207},
-     {423, 446, 469, 493, 516},
-     {20, 203, 392, 582, 766},
-     20,
-     173,
-     {{444, 448, 208, 212}, {467, 471, 388, 392}, {491, 495, 568, 572}, {513, 517, 746, 750}}},
-    {6,
-     {90, 244, 404, 567, 727, 882},
-     {0, 176, 327, 480, 629, 782},
-     {176, 151, 153, 149, 153, 178},
-     {423, 441, 462, 481, 500, 517},
-     {12, 165, 323, 483, 638, 794},
-     16,
-     153,
-     {{440, 445, 178, 183}, {461, 465, 328, 332}, {478, 482, 477, 481}, {498, 502, 625, 629}, {516, 521, 775, 780}}},
-};
-
-constexpr float kSeparatorBottom = 521, kRailBottom = 560, kHighlightBottom = 520;
-constexpr float kGlowTop = 530, kKeyTop = 525, kLaneMarkHeight = 66;
-constexpr float kEffectScale = 1.5f;
-constexpr float kScreenWidth = 960, kScreenHeight = 640;
 constexpr int32_t kStartDelayMs = 3000;
-constexpr int32_t kRemoveAfterMs = 1000;
-constexpr int32_t kIntroUntil = 3340, kFlashFrom = 3341;
-constexpr float kProgressHeadMargin = 13;
+// System parameter: the super-time option of the floor and guild plays.
+constexpr int32_t kModeSuperTimeParam = 152;
 
-// Picture numbers of the note and lane containers, by lane count 4, 5, 6.
-constexpr int kHeadPlain[3] = {16, 38, 54};
-constexpr int kHeadFlagged[3] = {12, 33, 48};  // also the key images
-constexpr int kHeadPassed[3] = {24, 43, 60};
-constexpr int kGlow[3] = {20, 28, 66};
-constexpr int kLaneBack[3] = {37, 39, 41};
-constexpr int kHighlight = 43;
-constexpr int kChainMember = 6, kChainMemberPassed = 7;
-constexpr int kArrow = 8, kArrowPassed = 9;
-constexpr int kBody = 11, kBodyPassed = 10;
-constexpr int kTail = 4, kTailPassed = 5;
-constexpr int kMarkLeft = 0, kMarkLeftPassed = 1, kMarkRight = 2, kMarkRightPassed = 3;
-// "PlayBoard": the four judgement texts, the digits, the tip.
-constexpr int kJudgementTextImage[4] = {57, 58, 56, 77};
-constexpr int kComboDigit0 = 46, kScoreDigit0 = 59, kTipImage = 62, kHandImage = 78;
-
-int SetIndex(int laneCount) { return laneCount == 5 ? 1 : laneCount == 6 ? 2 : 0; }
-
-void Hide(GameBoard* b) {
-  if (b) b->SetVisible(0);
-}
-
-void ReleaseBoard(GameBoard*& b) {
-  GameBoard::Release(b);
-  b = nullptr;
-}
-
-void StartSongMusic() { SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic); }
-// What was heard of the song; -1 without one.
-int32_t SongMusicPositionMs() {
-  SoundPlayer* player = SoundPlayer::Instance();
-  return player->HasTrack() ? static_cast<int32_t>(player->CurrentTime() * 1000.0) : -1;
-}
 bool AudioInterrupted() { return g_audioInterrupted != 0; }
 void ClearAudioInterrupted() { g_audioInterrupted = 0; }
 
+bool ShowsFloorPanel(int mode) { return mode == kPlayFloor || mode == kPlayFriendsFloor; }
+
 }  // namespace
 
-const LaneLayout& LaneLayoutFor(int laneCount) { return kLayouts[SetIndex(laneCount)]; }
-
 // ---------------------------------------------------------------------------
-// [SECTION] Construction, entry and leaving
+// [SECTION] Construction
 
 GameStage* GameStage::instance_ = nullptr;
 
 GameStage::GameStage(Game* game) : IStage(game) {
-  WantMessage(110);
-  WantMessage(108);
-  WantMessage(300);
+  WantMessage(MsgId::kReportResponse);
+  WantMessage(MsgId::kPlayResponse);
+  WantMessage(MsgId::kSubMessage);
   ListenToEvents();
   travelTime = 3000;
   instance_ = this;
-  // Room for every finger and more: touching never allocates in play.
-  touches_.reserve(32);
-  spareTouches_.reserve(32);
   hudDestroyedToken_ = MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
     if (c == static_cast<MYUI::Control*>(hud_)) hud_ = nullptr;
     if (c == static_cast<MYUI::Control*>(revive_)) revive_ = nullptr;
@@ -154,36 +68,49 @@ GameStage::~GameStage() {
   // test's) is forgotten by those it registered with.
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
   EventManager::GetInstance()->RemoveHandler(this);
-  ReleaseBoards();
+  boards_.ReleaseBoards();
   MYUI::RemoveControlDestroyedListener(hudDestroyedToken_);
   if (instance_ == this) instance_ = nullptr;
 }
 
 GameStage* GameStage::GetInstance() { return instance_; }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Entry and leaving
+
 void GameStage::Enter() {
-  // 1.
+  const int mode = game ? game->playMode : kPlayNormal;
+  const bool tutorial = game && game->tutorialRunning;
+  ResetForSong(mode, tutorial);
+  StartClocks(tutorial);
+  BuildJudgeWindows();
+  ShowPlayScreen(mode, tutorial);
+  boards_.CreateBoards();
+  boards_.PrepareNotePool();
+  AwaitStart(mode, tutorial);
+}
+
+// A re-entry starts clean: what the last song left is released, the
+// statistics, the skills and the flags start over, and the floor and guild
+// plays take their super-time option from the tables.
+void GameStage::ResetForSong(int mode, bool tutorial) {
   panelDelay = 0;
   panelDelayActive = false;
   PlayStatistics::GetInstance()->Reset();
   Leave();
   chart_ = SongChart::GetInstance();
   ScoreCalculator::GetInstance()->ComputeMaxScore(*chart_);
-  // 2.
-  const int mode = game ? game->playMode : kPlayNormal;
   if (mode == kPlayFloor || mode == kPlayFriendsFloor || mode == kPlayGuildSong) {
-    const int32_t option = TableHelper::GetInstance()->GetSysParam(152);
+    const int32_t option = TableHelper::GetInstance()->GetSysParam(kModeSuperTimeParam);
     if (option >= 0 && option <= 2) PlayStyle::GetInstance()->SetModeSuperTime(option);
   }
-  // 3.
-  SkillEffectState* skills = SkillEffectState::GetInstance();
-  skills->BeginSong();
+  SkillEffectState::GetInstance()->BeginSong();
   finalReportSent = false;
   itemPageShown = false;
   itemChoiceDone = false;
-  fullComboShown_ = false;
-  chartEndDone_ = false;
-  rivals_.clear();
+  flow_.fullComboShown_ = false;
+  flow_.chartEndDone_ = false;
+  flow_.rivals_.clear();
   reportTimedOut = false;
   ClearAudioInterrupted();
   started = false;
@@ -193,10 +120,13 @@ void GameStage::Enter() {
   judgementText = -1;
   judgementTime = 0;
   shakeTime = -1;
-  // 4.
-  const bool tutorial = game && game->tutorialRunning;
+  clockRunning = false;
   if (tutorial) game->tutorialNotes = true;
-  // 5. The clocks.
+}
+
+// The clocks start a travel time (less a little) before the first note can
+// be due, both lowered by the player's judgement offset.
+void GameStage::StartClocks(bool tutorial) {
   int32_t travel = game ? game->GetNoteTravelTime() : 0;
   if (tutorial) {
     // The tutorial is shown at the slowest speed, whatever the player
@@ -208,30 +138,33 @@ void GameStage::Enter() {
     // The travel table knows only whole and half speeds; a speed skill can
     // land between them.
     const int32_t plain = game ? game->GetPlainNoteTravelTime() : 0;
-    LB_LOG("GameStage::Enter no travel time for this speed, taking %d ms",
-           plain > 0 ? plain : kDefaultTravelTime);
+    LB_LOG("GameStage::Enter no travel time for this speed, taking %d ms", plain > 0 ? plain : kDefaultTravelTime);
     travel = plain > 0 ? plain : kDefaultTravelTime;
   }
   travelTime = static_cast<float>(travel);
   nextNote = 0;
-  judgeClock = 0;
   startDelay = kStartDelayMs;
   countDown = 0;
   spawnHorizon = travelTime + 1000.0f;
   PlayResult::GetInstance()->Reset();
   // Room for the song's judgements (one a judge point, and some that come
   // early), so judging never allocates while the song runs.
-  const int32_t points = std::max(skills->judgePoints, 0);
+  const int32_t points = std::max(SkillEffectState::GetInstance()->judgePoints, 0);
   PlayResult::GetInstance()->judgements.reserve(static_cast<size_t>(points) + static_cast<size_t>(points) / 8 + 64);
   judgeClock = static_cast<int32_t>(travelTime - 100.0f + 65.0f);
   spawnClock = static_cast<int32_t>(travelTime - 100.0f + 60.0f);
-  const int32_t offset = skills->GetJudgeOffset();
+  const int32_t offset = SkillEffectState::GetInstance()->GetJudgeOffset();
   judgeOffset = offset >= -SkillEffectState::kJudgeOffsetLimit && offset <= SkillEffectState::kJudgeOffsetLimit
                     ? offset
                     : 0;
   judgeClock -= judgeOffset;
   spawnClock -= judgeOffset;
-  // 6.
+}
+
+// The lanes of the chart's key mode, the fall that brings a note to the
+// judging line in exactly the travel time, and the two window tables
+// around its centre; the notes forget how the last run played them.
+void GameStage::BuildJudgeWindows() {
   laneCount = chart_->GetKeyCount();
   if (laneCount < 4 || laneCount > 6) laneCount = 4;
   paused = false;
@@ -239,6 +172,7 @@ void GameStage::Enter() {
   const float seconds = travelTime / 1000.0f;
   acceleration = 2.0f * kTravelDistance / (seconds * seconds);
   judgeCentre = std::sqrt(2.0f * kTravelDistance / acceleration) * 1000.0f;
+  SkillEffectState* skills = SkillEffectState::GetInstance();
   for (int g = 0; g < 6; ++g) {
     const float w = static_cast<float>(skills->GetJudgeWindow(g, 1));
     const float ws = static_cast<float>(skills->GetStrictJudgeWindow(g));
@@ -248,69 +182,60 @@ void GameStage::Enter() {
     strict[g][1] = judgeCentre + ws;
   }
   laneTouches.assign(static_cast<size_t>(laneCount), -1);
-  holdGlow_.assign(static_cast<size_t>(laneCount), 0);
-  chainHighlight_.assign(static_cast<size_t>(laneCount), 0);
-  spawned_.assign(static_cast<size_t>(std::max(chart_->GetNoteCount(), 0)), 0);
-  liveOfNote_.assign(spawned_.size(), nullptr);
-  // Spawning walks the notes by time, so a frame looks only at the notes
-  // that came into reach, whatever the chart's length or order.
-  spawnOrder_.resize(spawned_.size());
-  for (size_t i = 0; i < spawnOrder_.size(); ++i) spawnOrder_[i] = static_cast<int32_t>(i);
-  if (const std::vector<ChartNote>* notes = chart_->GetNotes()) {
-    std::stable_sort(spawnOrder_.begin(), spawnOrder_.end(), [notes](int32_t a, int32_t b) {
-      return (*notes)[static_cast<size_t>(a)].time < (*notes)[static_cast<size_t>(b)].time;
-    });
-  }
-  spawnCursor_ = 0;
-  spawnLooks_ = 0;
-  // The notes keep how they were played: a new run starts them afresh.
+  judge_.Reset(laneCount);
+  boards_.spawned_.assign(static_cast<size_t>(std::max(chart_->GetNoteCount(), 0)), 0);
+  boards_.PrepareSpawning();
   if (std::vector<ChartNote>* notes = chart_->GetNotes()) {
     for (ChartNote& n : *notes) n.autoTicks = n.lastAutoTick = n.active = n.holdPhase = 0;
   }
-  // 7. The play screen and its popups.
+}
+
+// The play screen and its popups: the revive popup hidden, the HUD shown
+// with the panel of the mode (floor, friends' floor, guild), its controls
+// hidden in tutorial play.
+void GameStage::ShowPlayScreen(int mode, bool tutorial) {
   if (MYUI::UIManager::GetInstance()) {
     if (!revive_) revive_ = ReviveUI::Create();
     if (!hud_) hud_ = GamingUI::Create();
   }
   if (revive_) revive_->Hide();
-  const bool roomBlocksSkills = skills->IsPvpRoomSkillBlocked();
-  if (hud_) {
-    hud_->LoadSpriteSets();
-    hud_->SetVisible(true);
+  const bool roomBlocksSkills = SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked();
+  if (!hud_) {
     if (roomBlocksSkills) CurrentItemView().ClearSelectedItems();
-    hud_->ResetForPlay();
-    if (tutorial)
-      hud_->HidePlayControls();
-    else
-      hud_->ShowPlayControls();
-    if (mode == kPlayFloor || mode == kPlayFriendsFloor)
-      hud_->ShowFloorCondition(true, mode == kPlayFriendsFloor);
-    else if (mode == kPlayGuildSong)
-      hud_->ShowGuildCondition();
-    else
-      hud_->ShowFloorCondition(false, false);
-  } else if (roomBlocksSkills) {
-    CurrentItemView().ClearSelectedItems();
+    return;
   }
-  // 8, 9.
-  CreateBoards();
-  // The notes' boards, above every board of the field.
-  notePool_.Prepare(*chart_, laneCount, travelTime + static_cast<float>(kRemoveAfterMs), PlayArt::kNoteUid);
-  liveNotes_.reserve(static_cast<size_t>(notePool_.Entries()));
-  // 10.
+  hud_->LoadSpriteSets();
+  hud_->SetVisible(true);
+  if (roomBlocksSkills) CurrentItemView().ClearSelectedItems();
+  hud_->ResetForPlay();
+  if (tutorial)
+    hud_->HidePlayControls();
+  else
+    hud_->ShowPlayControls();
+  if (ShowsFloorPanel(mode))
+    hud_->ShowFloorCondition(true, mode == kPlayFriendsFloor);
+  else if (mode == kPlayGuildSong)
+    hud_->ShowGuildCondition();
+  else
+    hud_->ShowFloorCondition(false, false);
+}
+
+// The modes that ask the server first wait for the play-start answer; a
+// versus room without skills, and the novice play, send the start at once.
+void GameStage::AwaitStart(int mode, bool tutorial) {
   revivePopupShown = false;
   waitingStart = mode == kPlayNormal || mode == kPlayFloor || mode == kPlaySurvival || mode == kPlayFriendsFloor ||
                  mode == kPlayGuildSong;
-  if (roomBlocksSkills) {
+  if (SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) {
     if (hud_) hud_->ShowStartPanel(false, false, false, false);
     CurrentItemView().SendPlayMessage();
   }
   EventManager::GetInstance()->PostEvent(GameEvent::kPlayStageEntered);
-  SetNoteStyle(PlayStyle::GetInstance()->GetNoteStyle());
+  boards_.SetNoteStyle(PlayStyle::GetInstance()->GetNoteStyle());
   if (mode == kPlayNovice) CurrentItemView().SendPlayMessage();
   learnClock = 0;
-  demonstration_.SetScript(tutorial ? BuildDemonstrationScript(*chart_, laneCount, travelTime)
-                                    : std::vector<ScriptedTouch>{});
+  flow_.demonstration_.SetScript(tutorial ? BuildDemonstrationScript(*chart_, laneCount, travelTime)
+                                          : std::vector<ScriptedTouch>{});
 }
 
 void GameStage::Leave() {
@@ -324,11 +249,10 @@ void GameStage::Leave() {
   }
   CurrentItemView().ClearSelectedItems();
   laneTouches.assign(laneTouches.size(), -1);
+  clockRunning = false;
   if (gTouchScreen) gTouchScreen->ClearTouches();
-  ReleaseBoards();
+  boards_.ReleaseBoards();
 }
-
-void GameStage::OnMiss() { shakeTime = 0; }
 
 void GameStage::ApplyJudgeOffset(int ms) {
   const int32_t next = ms >= -SkillEffectState::kJudgeOffsetLimit && ms <= SkillEffectState::kJudgeOffsetLimit ? ms : 0;
@@ -338,301 +262,22 @@ void GameStage::ApplyJudgeOffset(int ms) {
   spawnClock -= diff;
 }
 
-void GameStage::SetNoteStyle(int style) {
-  noteStyle = style;
-  int key0 = 154, key1 = 155;
-  if (style == 2) {
-    fadeBand[0] = 213;
-    fadeBand[1] = 427;
-    key0 = 150;
-    key1 = 151;
-  } else if (style == 1) {
-    fadeBand[0] = 100;
-    fadeBand[1] = 427;
-    key0 = 148;
-    key1 = 149;
-  } else {
-    fadeBand[0] = 96;
-    fadeBand[1] = 512;
-  }
-  if (const TableReader* tables = TableReader::GetInstance()) {
-    if (const SysParamRow* r = tables->Find<SysParamRow>(key0)) fadeBand[0] = static_cast<float>(r->value);
-    if (const SysParamRow* r = tables->Find<SysParamRow>(key1)) fadeBand[1] = static_cast<float>(r->value);
-  }
-}
-
-int GameStage::FadeAlpha(float y) const {
-  if (noteStyle == 0) return 255;
-  auto v = [y](float y0, float y1) {
-    if (y1 == y0) return 1.0f;
-    const float r = (y1 - y0 - std::trunc(y - y0)) / (y1 - y0);
-    return std::clamp(r, 0.0f, 1.0f);
-  };
-  const float y0 = fadeBand[0], y1 = fadeBand[1];
-  if (noteStyle == 2) return static_cast<int>(255.0f * v(y0, y1));
-  if (noteStyle == 1) return static_cast<int>(255.0f * (1.0f - v(y0, y1)));
-  const float m = (y0 + y1) / 2;
-  if (y < m) return static_cast<int>(255.0f * (1.0f - v(y0, m)));
-  return static_cast<int>(255.0f * v(m, y1));
-}
-
-void GameStage::LanePlace(int lane, float d, float& left, float& width) const {
-  const LaneLayout& l = LaneLayoutFor(laneCount);
-  const float f = d / kTravelDistance;
-  const size_t i = static_cast<size_t>(std::clamp(lane, 0, l.count - 1));
-  left = l.topLeft[i] + f * (l.bottomLeft[i] - l.topLeft[i]);
-  width = l.topWidth + f * (l.bottomWidth - l.topWidth);
-}
-
-const LiveNote* GameStage::FindLive(int noteIndex) const {
-  if (noteIndex < 0 || static_cast<size_t>(noteIndex) >= liveOfNote_.size()) return nullptr;
-  return liveOfNote_[static_cast<size_t>(noteIndex)];
-}
-
-int GameStage::NoteIndexOf(const ChartNote* note) const {
-  const std::vector<ChartNote>* notes = chart_ ? chart_->GetNotes() : nullptr;
-  if (!notes || !note || notes->empty()) return -1;
-  const ChartNote* first = notes->data();
-  if (note < first || note >= first + notes->size()) return -1;
-  return static_cast<int>(note - first);
-}
-
-// ---------------------------------------------------------------------------
-// [SECTION] Boards
-
-void GameStage::CreateBoards() {
-  const int set = SetIndex(laneCount);
-  const LaneLayout& l = LaneLayoutFor(laneCount);
-  // The cover, behind everything.
-  if (const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong()) {
-    if (lb::IsSafeComponent(song->resName)) {
-      const std::string path = GetCachesResDir() + "song/" + song->resName + "/" + song->resName + ".png";
-      if (lb::IsRegularFile(path)) {
-        coverTexture_ = path;
-        cover_ = GameBoard::CreateEx(PlayArt::kCoverUid, 0, 0, path, 1);
-        cover_->SetFrame(0);
-        cover_->SetQuad(0, 0, kScreenWidth, 0, 0, kScreenHeight, kScreenWidth, kScreenHeight);
-      }
-    } else if (!song->resName.empty()) {
-      LB_LOG("GameStage::Enter song resource name \"%s\" is not one path component: no cover",
-             song->resName.c_str());
-    }
-  }
-  dim_ = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kDim);
-  dim_->SetCentredRect(480, 320, kScreenWidth, kScreenHeight);
-  dim_->SetAlpha(127);
-  // The role's portrait, when role skills play a part.
-  const PlayRoleView& role = CurrentRoleView();
-  SkillEffectState* skills = SkillEffectState::GetInstance();
-  if (role.HasCurrentRole() && skills->IsSkillMode() && !skills->IsPvpRoomSkillBlocked()) {
-    const std::string picture = role.GetCurrentRolePictureId();
-    if (lb::IsSafeComponent(picture)) {
-      const std::string path = GetCachesResDir() + "icon/role/" + picture + "_hd.png";
-      if (lb::IsRegularFile(path)) {
-        portraitTexture_ = path;
-        portrait_ = GameBoard::CreateEx(PlayArt::kPortraitUid, 0, 0, path, 1);
-        portrait_->SetFrame(0);
-        portrait_->SetPosition(-20, 120);
-      }
-    }
-  }
-  LoadNotePictures();
-
-  laneBackground_ = GameBoard::Create(PlayArt::kLaneUid, kLaneBack[set]);
-  const float fb = kScreenHeight / kTravelDistance;
-  const float topL = l.topLeft[0], topR = l.topLeft[l.count - 1] + l.topWidth;
-  const float botL = topL + fb * (l.bottomLeft[0] - l.topLeft[0]);
-  const float botR = topR + fb * (l.bottomLeft[l.count - 1] + l.bottomWidth - topR);
-  laneBackground_->SetQuad(topL, 0, topR, 0, botL, kScreenHeight, botR, kScreenHeight);
-  rails_[0] = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kRail);
-  rails_[0]->SetQuad(395, 0, 435, 0, -35, kRailBottom, 15, kRailBottom);
-  rails_[1] = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kRail);
-  rails_[1]->SetQuad(525, 0, 565, 0, 940, kRailBottom, 990, kRailBottom);
-  for (int i = 0; i < l.count - 1; ++i) {
-    const float* s = l.separators[i];
-    GameBoard* b = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kSeparator);
-    b->SetQuad(s[0], 0, s[1], 0, s[2], kSeparatorBottom, s[3], kSeparatorBottom);
-    separators_.push_back(b);
-  }
-  for (size_t i = 0; i < judgementTexts_.size(); ++i) {
-    judgementTexts_[i] = GameBoard::Create(PlayArt::kBoardUid, kJudgementTextImage[i]);
-    Hide(judgementTexts_[i]);
-  }
-  const bool tutorial = game && game->tutorialRunning;
-  if (!tutorial) {
-    countDownBoard_ = GameBoard::Create(PlayArt::kBoardUid, 2);
-    countDownBoard_->SetPosition(443, 320);
-    Hide(countDownBoard_);
-  }
-  progressFill_ = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kProgressFill);
-  progressHead_ = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kProgressHead);
-  UpdateProgress();
-  for (GameBoard*& b : comboDigits_) {
-    b = GameBoard::Create(PlayArt::kBoardUid, kComboDigit0);
-    Hide(b);
-  }
-  for (GameBoard*& b : scoreDigits_) {
-    b = GameBoard::Create(PlayArt::kBoardUid, kScoreDigit0);
-    Hide(b);
-  }
-  beatFlash_[0] = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kBeatFlash);
-  beatFlash_[0]->SetQuad(0, 0, 24, 0, 0, kScreenHeight, 24, kScreenHeight);
-  beatFlash_[1] = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kBeatFlash);
-  beatFlash_[1]->SetQuad(kScreenWidth - 24, 0, kScreenWidth, 0, kScreenWidth - 24, kScreenHeight, kScreenWidth,
-                         kScreenHeight);
-  Hide(beatFlash_[0]);
-  Hide(beatFlash_[1]);
-  const float fh = kHighlightBottom / kTravelDistance;
-  // The glow and the key image: bands of the lane's width at the judging line.
-  auto laneBand = [&l](GameBoard* b, size_t k, float top) {
-    const float left = l.bottomLeft[k], right = left + l.bottomWidth, bottom = top + kLaneMarkHeight;
-    b->SetQuad(left, top, right, top, left, bottom, right, bottom);
-    Hide(b);
-  };
-  for (int i = 0; i < l.count; ++i) {
-    const size_t k = static_cast<size_t>(i);
-    GameBoard* press = GameBoard::CreateEx(PlayArt::kPressUid, 1, 0, "", 0);
-    press->SetPosition(l.centres[k], kJudgeLineY);
-    press->SetClipScale(kEffectScale, kEffectScale);
-    press->SetClipVisible(false);
-    pressAnims_.push_back(press);
-    GameBoard* glow = GameBoard::Create(PlayArt::kLaneUid, kGlow[set] + i);
-    laneBand(glow, k, kGlowTop);
-    pressGlows_.push_back(glow);
-    GameBoard* highlight = GameBoard::Create(PlayArt::kLaneUid, kHighlight);
-    const float hl = l.topLeft[k] + fh * (l.bottomLeft[k] - l.topLeft[k]);
-    const float hw = l.topWidth + fh * (l.bottomWidth - l.topWidth);
-    highlight->SetQuad(l.topLeft[k], 0, l.topLeft[k] + l.topWidth, 0, hl, kHighlightBottom, hl + hw,
-                       kHighlightBottom);
-    Hide(highlight);
-    highlights_.push_back(highlight);
-    GameBoard* key = GameBoard::Create(PlayArt::kLaneUid, kHeadFlagged[set] + i);
-    laneBand(key, k, kKeyTop);
-    keyImages_.push_back(key);
-    GameBoard* hit = GameBoard::CreateEx(PlayArt::kHitUid, 1, 0, "", 0);
-    hit->SetPosition(l.centres[k], kJudgeLineY);
-    hit->SetClipScale(kEffectScale, kEffectScale);
-    hit->SetClipVisible(false);
-    hitAnims_.push_back(hit);
-  }
-  if (tutorial) {
-    tipBoard_ = GameBoard::Create(PlayArt::kBoardUid, kTipImage);
-    Hide(tipBoard_);
-    hand_ = GameBoard::Create(PlayArt::kBoardUid, kHandImage);
-    Hide(hand_);
-  }
-  if (hud_) hud_->CreatePlayBoards();
-  fingerEffects_.assign(static_cast<size_t>(l.count), FingerEffect{});
-}
-
-void GameStage::LoadNotePictures() {
-  SpriteResourceList* list = SpriteResourceList::GetInstance();
-  SpriteContainerMgr* mgr = SpriteContainerMgr::GetInstance();
-  const PlayRoleView& role = CurrentRoleView();
-  SkillEffectState* skills = SkillEffectState::GetInstance();
-  const int mode = game ? game->playMode : kPlayNormal;
-  std::vector<std::string> board1 = {"PadUI-8", "PadUI-6"}, board2 = {"PadUI-6", "PadUI-7"};
-  int source = 0;
-  bool change = mode == kPlayNovice;
-  if (!change && role.HasCurrentRole()) {
-    change = true;
-    const bool defaultPads = role.GetCurrentRoleId() == TableHelper::GetInstance()->GetSysParam(105) ||
-                             !skills->IsSkillMode() || skills->IsPvpRoomSkillBlocked();
-    if (!defaultPads) {
-      std::string names[3];
-      const int n = role.GetNotePictureNames(names);
-      bool all = n >= 3;
-      for (int i = 0; all && i < 3; ++i)
-        all = lb::IsSafeComponent(names[i]) &&
-              lb::IsRegularFile(GetCachesResDir() + "NoteImage/" + names[i] + ".png");
-      if (all) {
-        board1 = {names[0], names[1]};
-        board2 = {names[1], names[2]};
-        source = 1;
-      }
-    }
-  }
-  for (int uid : PlayArt::kPlayUids) list->LoadItem(uid, "", 0);
-  if (change) {
-    for (auto [uid, names] : {std::pair{PlayArt::kLaneUid, &board1}, std::pair{PlayArt::kNoteUid, &board2}}) {
-      const SpriteResourceItem* item = list->FindItem(uid);
-      if (!item) continue;
-      // Names of source 0 are taken from the manager's root: the item's
-      // own folder.
-      mgr->rootPath = item->pathIndex == 0 || item->pathIndex >= list->paths.size()
-                          ? list->rootFolder
-                          : list->rootFolder + list->paths[item->pathIndex];
-      mgr->SetContainerImage(source, item->fileName, *names);
-    }
-  }
-  for (int uid : PlayArt::kPlayUids) list->LoadTextures(uid);
-}
-
-void GameStage::ReleaseBoards() {
-  liveNotes_.clear();
-  std::fill(liveOfNote_.begin(), liveOfNote_.end(), nullptr);
-  notePool_.Release();
-  touches_.clear();
-  for (FingerEffect& e : fingerEffects_) ReleaseBoard(e.board);
-  fingerEffects_.clear();
-  for (GameBoard** b : {&cover_, &dim_, &portrait_, &laneBackground_, &countDownBoard_, &progressFill_,
-                        &progressHead_, &tipBoard_, &hand_})
-    ReleaseBoard(*b);
-  for (auto* group : {&rails_, &beatFlash_})
-    for (GameBoard*& b : *group) ReleaseBoard(b);
-  for (auto* group : {&judgementTexts_, &comboDigits_})
-    for (GameBoard*& b : *group) ReleaseBoard(b);
-  for (GameBoard*& b : scoreDigits_) ReleaseBoard(b);
-  for (auto* group : {&separators_, &pressAnims_, &pressGlows_, &highlights_, &keyImages_, &hitAnims_}) {
-    for (GameBoard*& b : *group) ReleaseBoard(b);
-    group->clear();
-  }
-  if (hud_) hud_->ReleasePlayBoards();
-  SpriteResourceList* list = SpriteResourceList::GetInstance();
-  if (!coverTexture_.empty()) list->ReleaseItemTexture(PlayArt::kCoverUid, coverTexture_.c_str());
-  if (!portraitTexture_.empty()) list->ReleaseItemTexture(PlayArt::kPortraitUid, portraitTexture_.c_str());
-  coverTexture_.clear();
-  portraitTexture_.clear();
-}
-
 // ---------------------------------------------------------------------------
 // [SECTION] The frame
 
-void GameStage::StartMusic() {
-  StartSongMusic();
-  lastMusicLog_ = judgeClock - std::max(clockLogEveryMs_, 0);
-}
-
-void GameStage::UpdateCountDown(int deltaMs) {
-  if (paused) return;
-  if (game && game->tutorialRunning) {
-    if (countDown > 0) {
-      countDown -= static_cast<float>(deltaMs);
-      if (countDown <= 0 && learnCountDownPending) {
-        started = false;
-        learnCountDownPending = false;
-      }
-    }
-    return;
-  }
-  if (countDown <= 0) return;
-  if (countDownBoard_) {
-    countDownBoard_->SetVisible(1);
-    countDownBoard_->SetFrame(countDown > 2000 ? 2 : countDown > 1000 ? 1 : 0);
-  }
-  countDown -= static_cast<float>(deltaMs);
-  if (countDown <= 0) {
-    countDown = 0;
-    if (countDownBoard_ && countDownBoard_->visible) {
-      countDownBoard_->SetVisible(0);
-      started = false;
-      ClearAudioInterrupted();
-    }
-  }
-}
-
 void GameStage::Update(int deltaMs) {
-  // 1.
+  // The clock stands until it moves again below.
+  clockRunning = false;
+  if (HoldBeforeClocks(deltaMs)) return;
+  RunFrame(deltaMs);
+}
+
+// The delayed start panel, the HUD and the count-down; then whatever keeps
+// the clocks still this frame: the wait for the play-start answer, a pause,
+// the count-down, an interrupted audio session, and the frame that starts
+// the music (the clocks run from the frame after it). True when the frame
+// ends here.
+bool GameStage::HoldBeforeClocks(int deltaMs) {
   if (panelDelayActive) {
     if (panelDelay <= 0) {
       if (hud_ && !SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked())
@@ -642,425 +287,76 @@ void GameStage::Update(int deltaMs) {
       panelDelay -= deltaMs;
     }
   }
-  // 2.
   if (hud_) hud_->Update();
   elapsed += deltaMs;
-  // 3.
-  const bool hadCountDown = countDown > 0;
-  UpdateCountDown(deltaMs);
-  if (hadCountDown && countDown <= 0 && !(game && game->tutorialRunning)) return;
-  // 4.
-  if (waitingStart) {
-    Hide(progressFill_);
-    Hide(progressHead_);
-    return;
-  }
-  if (paused || countDown > 0) return;
   const bool tutorial = game && game->tutorialRunning;
-  if (AudioInterrupted() && !tutorial) return;
-  // 5. The clocks run from the frame after the music starts.
-  if (!started) {
-    StartMusic();
-    started = true;
-    return;
+  const bool hadCountDown = countDown > 0;
+  boards_.UpdateCountDown(deltaMs);
+  if (hadCountDown && countDown <= 0 && !tutorial) return true;
+  if (waitingStart) {
+    SetBoardShown(boards_.progressFill_, false);
+    SetBoardShown(boards_.progressHead_, false);
+    return true;
   }
-  // 6.
+  if (paused || countDown > 0) return true;
+  if (AudioInterrupted() && !tutorial) return true;
+  if (!started) {
+    flow_.StartMusic();
+    started = true;
+    return true;
+  }
+  return false;
+}
+
+// A running frame: the mode's panel, the clocks, the skills and the
+// judging, the notes and the frame's boards; tutorial play then goes its
+// own way, every other play goes on to the score, the HP, the marks, the
+// automatic misses, the reports and the end of the chart.
+void GameStage::RunFrame(int deltaMs) {
   const int mode = game ? game->playMode : kPlayNormal;
+  const bool tutorial = game && game->tutorialRunning;
   if (hud_) {
-    if (mode == kPlayFloor || mode == kPlayFriendsFloor)
+    if (ShowsFloorPanel(mode))
       hud_->ShowFloorCondition(true, mode == kPlayFriendsFloor);
     else if (mode == kPlayGuildSong)
       hud_->ShowGuildCondition();
   }
-  // 7.
   judgeClock += deltaMs;
   spawnClock += deltaMs;
+  clockMovedAt = GetTimeMs();
+  clockRunning = true;
   if (startDelay > 0) startDelay -= deltaMs;
   if (startDelay <= 0) CurrentItemView().ShowItemPanels();
-  LogClock();
-  // 8.
+  flow_.LogClock();
+
   SkillEffectState::GetInstance()->Advance(deltaMs);
-  JudgeFrame();
-  UpdateJudgementText(deltaMs);
-  SpawnNotes();
-  RetirePassedNotes();
-  MoveNotes();
-  UpdateFingerEffects(deltaMs);
-  UpdateBeatFlash();
-  UpdateProgress();
-  UpdateShield(deltaMs);
-  // 9. Tutorial play goes its own way from here.
+  judge_.JudgeFrame();
+  boards_.UpdateJudgementText(deltaMs);
+  boards_.SpawnNotes();
+  boards_.RetirePassedNotes();
+  boards_.MoveNotes();
+  judge_.UpdateFingerEffects(deltaMs);
+  boards_.UpdateBeatFlash();
+  boards_.UpdateProgress();
+  boards_.UpdateShield(deltaMs);
   if (tutorial) {
-    UpdateTutorial(deltaMs);
+    flow_.UpdateTutorial(deltaMs);
     return;
   }
-  // 10.
-  UpdateScoreDigits();
+
+  boards_.UpdateScoreDigits();
   if (hud_) {
     const PlayResult* result = PlayResult::GetInstance();
     hud_->ShowHp(result->hp, result->maxHp);
   }
-  ShowFinishedNotes();
-  UpdateLaneMarks();
-  AutoMissNotes();
-  UpdateShake(deltaMs);
-  if (mode == kPlaySurvival) UpdateRivals(deltaMs);
-  CheckProgressReport();
-  if (!CheckHp()) return;
-  CheckEndOfChart();
-}
-
-// ---------------------------------------------------------------------------
-// [SECTION] Spawning and removal
-
-int32_t GameStage::NoteEndTime(const ChartNote& note) const {
-  const ChartNote* last = &note;
-  if (note.IsChainMember()) {
-    // To the chain's tail, however the links run; a broken chain ends
-    // where its links end.
-    int guard = chart_ ? chart_->GetNoteCount() : 0;
-    while (last->next && guard-- > 0) last = last->next;
-  }
-  return last->time + (last->IsHold() ? last->value : 0);
-}
-
-void GameStage::SpawnNotes() {
-  spawnLooks_ = 0;
-  std::vector<ChartNote>* notes = chart_ ? chart_->GetNotes() : nullptr;
-  if (!notes) return;
-  const int count = static_cast<int>(notes->size());
-  const float clock = static_cast<float>(spawnClock);
-  // Every note whose time the clock has passed, once, in time order.
-  for (; spawnCursor_ < spawnOrder_.size(); ++spawnCursor_) {
-    const int i = spawnOrder_[spawnCursor_];
-    const ChartNote& n = (*notes)[static_cast<size_t>(i)];
-    const float t = static_cast<float>(n.time);
-    if (!(t < clock)) break;
-    ++spawnLooks_;
-    if (spawned_[static_cast<size_t>(i)]) continue;
-    // A chain comes in whole with its first member.
-    if (n.IsChainMember() && n.prev) continue;
-    if (clock >= t + spawnHorizon) {
-      // Passed: never spawned, nor the rest of its chain.
-      int guard = count;
-      for (const ChartNote* m = &n; m && guard-- > 0; m = m->next) {
-        const int index = NoteIndexOf(m);
-        if (index < 0) break;
-        spawned_[static_cast<size_t>(index)] = 1;
-      }
-      continue;
-    }
-    if (n.IsChainMember())
-      SpawnChain(i);
-    else
-      SpawnOne(i, false);
-  }
-  while (nextNote < count && spawned_[static_cast<size_t>(nextNote)]) ++nextNote;
-}
-
-void GameStage::SpawnChain(int startIndex) {
-  std::vector<ChartNote>& notes = *chart_->GetNotes();
-  ChartNote* n = &notes[static_cast<size_t>(startIndex)];
-  bool first = true;
-  while (n) {
-    const int index = NoteIndexOf(n);
-    if (index < 0 || spawned_[static_cast<size_t>(index)]) break;
-    SpawnOne(index, !first);
-    first = false;
-    n = n->next;
-  }
-}
-
-void GameStage::SpawnOne(int index, bool chainMember) {
-  spawned_[static_cast<size_t>(index)] = 1;
-  ChartNote* n = &(*chart_->GetNotes())[static_cast<size_t>(index)];
-  if (n->lane >= laneCount) {
-    LB_LOG("GameStage::SpawnNotes note %d on lane %d of %d lanes skipped", n->index, n->lane, laneCount);
-    return;
-  }
-  const int set = SetIndex(laneCount);
-  const int headImage = chainMember ? kChainMember : n->flags == 0 ? kHeadPlain[set] + n->lane : kHeadFlagged[set] + n->lane;
-  const int images[NotePool::kKindCount] = {headImage, kBody, kTail, kArrow, n->value < 0 ? kMarkLeft : kMarkRight};
-  LiveNote* live = notePool_.Take(n, laneCount, images);
-  live->state = LiveNote::kLive;
-  live->endTime = NoteEndTime(*n);
-  liveNotes_.push_back(live);
-  liveOfNote_[static_cast<size_t>(index)] = live;
-  PlaceNote(*live);
-}
-
-void GameStage::RetirePassedNotes() {
-  // Every entry whose time is up goes this frame; the others keep their
-  // order. One pass, each retirement O(1): a dense chart's entries go as
-  // fast as they come.
-  size_t kept = 0;
-  for (size_t i = 0; i < liveNotes_.size(); ++i) {
-    LiveNote* live = liveNotes_[i];
-    if (static_cast<float>(spawnClock) <= static_cast<float>(live->endTime) + travelTime + kRemoveAfterMs) {
-      liveNotes_[kept++] = live;
-      continue;
-    }
-    ForgetLive(live);
-    const int index = NoteIndexOf(live->note);
-    if (index >= 0) liveOfNote_[static_cast<size_t>(index)] = nullptr;
-    notePool_.Give(live);
-  }
-  liveNotes_.resize(kept);
-}
-
-// ---------------------------------------------------------------------------
-// [SECTION] Placing the notes
-
-void GameStage::MoveNotes() {
-  for (auto& live : liveNotes_) PlaceNote(*live);
-}
-
-void GameStage::ApplyFade(GameBoard* board, float bottomY) {
-  if (board && noteStyle != 0) board->SetAlpha(FadeAlpha(bottomY));
-}
-
-void GameStage::PlaceNote(LiveNote& live) {
-  const ChartNote& n = *live.note;
-  const float s = (static_cast<float>(spawnClock) - static_cast<float>(n.time)) / 1000.0f;
-  const float d = live.state == LiveNote::kTaken ? kJudgeLineY : 0.5f * acceleration * s * s;
-  const float f = d / kTravelDistance;
-  const bool shown = !live.hidden && s >= 0;
-  float left = 0, width = 0;
-  LanePlace(n.lane, d, left, width);
-  const float centreX = left + width / 2;
-  float headBottom = d;
-  if (GameBoard* head = live.head) {
-    head->SetVisible(shown ? 1 : 0);
-    const bool member = n.IsChainMember() && n.prev;
-    const float w = member ? 120.0f * f + 5.0f : width;
-    const float h = member ? 97.0f * f + 3.0f : 58.0f * f + 8.0f;
-    head->SetCentredRect(centreX, d, w, h);
-    headBottom = d + h / 2;
-    ApplyFade(head, headBottom);
-  }
-  if (n.IsHold()) {
-    // The far end: its own tail, or in a chain the next member's head.
-    float far = 0;
-    bool farShown = false;
-    if (n.IsChainMember() && n.next && !(n.flags & kNoteChainTail)) {
-      const float sn = (static_cast<float>(spawnClock) - static_cast<float>(n.next->time)) / 1000.0f;
-      far = sn > 0 ? 0.5f * acceleration * sn * sn : 0;
-    } else {
-      const float st = s - static_cast<float>(n.value) / 1000.0f;
-      far = st > 0 ? 0.5f * acceleration * st * st : 0;
-      farShown = st >= 0;
-    }
-    far = std::min(far, d);
-    if (GameBoard* tail = live.tail) {
-      const float ft = far / kTravelDistance;
-      float tl = 0, tw = 0;
-      LanePlace(n.lane, far, tl, tw);
-      const float th = 57.0f * ft + 3.0f;
-      tail->SetVisible(shown && farShown ? 1 : 0);
-      tail->SetCentredRect(tl + tw / 2, far, tw, th);
-      ApplyFade(tail, far + th / 2);
-    }
-    if (GameBoard* body = live.body) {
-      float tl = 0, tw = 0;
-      LanePlace(n.lane, far, tl, tw);
-      body->SetVisible(shown ? 1 : 0);
-      body->SetQuad(tl, far, tl + tw, far, left, d, left + width, d);
-    }
-  }
-  if (n.IsSlide() && live.arrow) {
-    const int target = n.lane + n.value;
-    float gl = 0, gw = 0;
-    LanePlace(target, d, gl, gw);
-    const float targetX = gl + gw / 2;
-    const float h = 57.0f * f + 3.0f;
-    live.arrow->SetVisible(shown ? 1 : 0);
-    live.arrow->SetQuad(std::min(centreX, targetX), d - h / 2, std::max(centreX, targetX), d - h / 2,
-                        std::min(centreX, targetX), d + h / 2, std::max(centreX, targetX), d + h / 2);
-    ApplyFade(live.arrow, d + h / 2);
-    if (GameBoard* mark = live.mark) {
-      const float side = 100.0f * f + 5.0f;
-      mark->SetVisible(shown ? 1 : 0);
-      mark->SetCentredRect(targetX, d, side, side);
-      ApplyFade(mark, d + side / 2);
-    }
-  }
-}
-
-void GameStage::ShowFinishedNotes() {
-  const int set = SetIndex(laneCount);
-  for (auto& p : liveNotes_) {
-    LiveNote& live = *p;
-    if (live.state != LiveNote::kFinished || live.note->active != 0) continue;
-    const ChartNote& n = *live.note;
-    if (live.head) live.head->SetFrame(n.IsChainMember() && n.prev ? kChainMemberPassed : kHeadPassed[set] + n.lane);
-    if (live.arrow) live.arrow->SetFrame(kArrowPassed);
-    if (live.body) live.body->SetFrame(kBodyPassed);
-    if (live.tail) live.tail->SetFrame(kTailPassed);
-    if (live.mark) live.mark->SetFrame(n.value < 0 ? kMarkLeftPassed : kMarkRightPassed);
-  }
-}
-
-// ---------------------------------------------------------------------------
-// [SECTION] Frame boards: texts, digits, marks, shake, progress, flash
-
-void GameStage::ShowJudgementText(int text, bool withCombo) {
-  judgementText = text;
-  judgementTime = 0;
-  judgementWithCombo = withCombo;
-  for (size_t i = 0; i < judgementTexts_.size(); ++i) Hide(judgementTexts_[i]);
-  UpdateJudgementText(0);
-}
-
-void GameStage::UpdateJudgementText(int deltaMs) {
-  if (judgementText < 0) return;
-  judgementTime += deltaMs;
-  constexpr int32_t kGrowMs = 150, kFadeEndMs = 650;
-  constexpr float kTextY = 320 - 150, kComboY = kTextY + 60;
-  if (judgementTime >= kFadeEndMs) {
-    for (GameBoard* b : judgementTexts_) Hide(b);
-    for (GameBoard* b : comboDigits_) Hide(b);
-    judgementText = -1;
-    return;
-  }
-  float scale = 1.0f;
-  int alpha = 255;
-  if (judgementTime < kGrowMs)
-    scale = 0.5f + 0.5f * static_cast<float>(judgementTime) / kGrowMs;
-  else
-    alpha = static_cast<int>(255.0f * (1.0f - static_cast<float>(judgementTime - kGrowMs) / (kFadeEndMs - kGrowMs)));
-  GameBoard* text = judgementTexts_[static_cast<size_t>(judgementText)];
-  if (text) {
-    const float s = judgementText == 3 ? scale * 1.2f : scale;
-    text->SetVisible(1);
-    text->SetCentredRect(480, kTextY, static_cast<float>(text->GetWidth()) * s,
-                         static_cast<float>(text->GetHeight()) * s);
-    text->SetAlpha(alpha);
-  }
-  const int32_t combo = PlayResult::GetInstance()->combo;
-  if (!judgementWithCombo || combo <= 0) {
-    for (GameBoard* b : comboDigits_) Hide(b);
-    return;
-  }
-  // The combo's digits, centred under the text.
-  int digits[4];
-  int n = 0;
-  for (int32_t c = std::min<int32_t>(combo, 9999); c > 0 && n < 4; c /= 10) digits[n++] = c % 10;
-  float total = 0;
-  for (int i = 0; i < n; ++i) {
-    GameBoard* b = comboDigits_[static_cast<size_t>(i)];
-    if (b) {
-      b->SetFrame(kComboDigit0 + digits[i]);
-      total += static_cast<float>(b->GetWidth()) * scale;
-    }
-  }
-  float x = 480 - total / 2;
-  for (int i = n - 1; i >= 0; --i) {
-    GameBoard* b = comboDigits_[static_cast<size_t>(i)];
-    if (!b) continue;
-    const float w = static_cast<float>(b->GetWidth()) * scale, h = static_cast<float>(b->GetHeight()) * scale;
-    b->SetVisible(1);
-    b->SetCentredRect(x + w / 2, kComboY, w, h);
-    b->SetAlpha(alpha);
-    x += w;
-  }
-  for (size_t i = static_cast<size_t>(n); i < comboDigits_.size(); ++i) Hide(comboDigits_[i]);
-}
-
-void GameStage::UpdateScoreDigits() {
-  const int mode = game ? game->playMode : kPlayNormal;
-  int32_t value = PlayResult::GetInstance()->score;
-  if (mode == kPlaySurvival) {
-    const int32_t begin = PlayResult::GetInstance()->survivalClock[0];
-    value = begin > 0 ? static_cast<int32_t>((GetTimeMs() - static_cast<uint32_t>(begin)) / 1000) : 0;
-  }
-  value = std::clamp<int32_t>(value, 0, 9999999);
-  constexpr float kScale = 0.6f, kCentreX = 745, kY = 30;
-  float total = 0;
-  for (GameBoard* b : scoreDigits_)
-    if (b) total += static_cast<float>(b->GetWidth()) * kScale;
-  float x = kCentreX - total / 2;
-  int32_t divisor = 1000000;
-  for (GameBoard* b : scoreDigits_) {
-    const int digit = (value / divisor) % 10;
-    divisor /= 10;
-    if (!b) continue;
-    b->SetFrame(kScoreDigit0 + digit);
-    const float w = static_cast<float>(b->GetWidth()) * kScale, h = static_cast<float>(b->GetHeight()) * kScale;
-    b->SetVisible(1);
-    b->SetCentredRect(x + w / 2, kY, w, h);
-    x += w;
-  }
-}
-
-void GameStage::UpdateLaneMarks() {
-  for (size_t i = 0; i < pressGlows_.size() && i < laneTouches.size(); ++i) {
-    const bool pressed = laneTouches[i] != -1;
-    pressGlows_[i]->SetVisible(pressed || (i < holdGlow_.size() && holdGlow_[i]) ? 1 : 0);
-    highlights_[i]->SetVisible(pressed || (i < chainHighlight_.size() && chainHighlight_[i]) ? 1 : 0);
-    keyImages_[i]->SetVisible(pressed ? 1 : 0);
-  }
-}
-
-void GameStage::UpdateShake(int deltaMs) {
-  if (shakeTime < 0 || !laneBackground_) return;
-  constexpr int32_t kShakeMs = 120, kSegmentMs = 20;
-  constexpr float kAmplitude = 10;
-  shakeTime += deltaMs;
-  float dx = 0;
-  if (shakeTime < kShakeMs) {
-    dx = (shakeTime / kSegmentMs) % 2 == 0 ? kAmplitude : -kAmplitude;
-  } else {
-    shakeTime = -1;
-  }
-  laneBackground_->localX = static_cast<int32_t>(dx);
-}
-
-void GameStage::UpdateProgress() {
-  if (!progressFill_ || !progressHead_) return;
-  const float length = static_cast<float>(chart_ ? chart_->length : 0) + travelTime;
-  float x = length > 0 ? kScreenWidth * static_cast<float>(judgeClock) / length : 0;
-  x = std::clamp(x, 0.0f, kScreenWidth);
-  progressFill_->SetVisible(1);
-  progressFill_->SetQuad(0, 0, x, 0, 0, 6, x, 6);
-  const float head = std::min(x, kScreenWidth - kProgressHeadMargin);
-  progressHead_->SetVisible(1);
-  progressHead_->SetCentredRect(head, 3, 10, 14);
-}
-
-void GameStage::UpdateBeatFlash() {
-  if (judgeClock < kIntroUntil) {
-    if (hud_ && !hud_->IsIntroPlaying()) hud_->PlayIntro();
-    return;
-  }
-  if (judgeClock < kFlashFrom) return;
-  if (hud_) hud_->HideIntro();
-  const int on = chart_ && chart_->IsNearTempoEntry(judgeClock) ? 1 : 0;
-  for (GameBoard* b : beatFlash_)
-    if (b) b->SetVisible(on);
-}
-
-void GameStage::UpdateShield(int deltaMs) {
-  PlayResult* result = PlayResult::GetInstance();
-  if (result->invincibleTime <= 0) return;
-  if (!shieldRunning_) {
-    shieldRunning_ = true;
-    PlayStatistics::GetInstance()->StartShieldTimer();
-    if (hud_) hud_->ShowShieldEffect();
-  }
-  result->invincibleTime -= deltaMs;
-  if (result->invincibleTime < 1) {
-    result->invincibleTime = 0;
-    shieldRunning_ = false;
-    PlayStatistics::GetInstance()->EndShieldTimer();
-    if (hud_) hud_->HideShieldEffect();
-  }
-}
-
-void GameStage::LogClock() {
-  if (clockLogEveryMs_ < 0) return;
-  if (clockLogEveryMs_ > 0 && judgeClock - lastMusicLog_ < clockLogEveryMs_) return;
-  lastMusicLog_ = judgeClock;
-  LB_LOG("clock judge=%d music=%d", judgeClock, SongMusicPositionMs());
+  boards_.ShowFinishedNotes();
+  boards_.UpdateLaneMarks();
+  judge_.AutoMissNotes();
+  boards_.UpdateShake(deltaMs);
+  if (mode == kPlaySurvival) flow_.UpdateRivals(deltaMs);
+  flow_.CheckProgressReport();
+  if (!flow_.CheckHp()) return;
+  flow_.CheckEndOfChart();
 }
 
 }  // namespace GamePlay

@@ -11,8 +11,10 @@
 #include "app/message_dispatcher.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "engine/sprite_resource_list.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
@@ -24,6 +26,7 @@
 #include "gameplay/screens/summarize_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/recon_process.h"
@@ -33,14 +36,10 @@ namespace GamePlay {
 
 namespace {
 
-constexpr int kReportAnswer = 110, kPlayAnswer = 108, kResultAnswer = 215, kRankChange = 216, kSubMessage = 300;
-constexpr int kRaceAnswerSub = 321, kLevelUpSub = 384, kPaPaPlayAnswerSub = 388;
 constexpr int kResultTimeoutId = 0;
 constexpr int kShareKind = 101;
 constexpr int kShareReset = 28;
-constexpr int kMissingReports = 1185, kMatchRefusal = 5060;
-constexpr int kMatchRefusalAlert = 60, kMatchConfirm = 1750, kMatchCancel = 1749, kOkText = 1062;
-constexpr int kReconnectBoxText = 518;
+constexpr int kMatchRefusalAlert = 60;
 constexpr int kResultMusicSound = 15, kNewBestSound = 10, kGradeSound = 9;
 constexpr int32_t kGradeEffectMs = 300;
 constexpr int32_t kReshowElapsed = 2000;
@@ -59,7 +58,9 @@ bool InVersusRoom() {
 int SummarizeStage::GradeFrame(int k) { return k >= 0 && k <= 6 ? kGradeFrames[k] : -1; }
 
 SummarizeStage::SummarizeStage(Game* game) : IStage(game) {
-  for (int id : {kReportAnswer, kPlayAnswer, kResultAnswer, kRankChange, kSubMessage}) WantMessage(id);
+  for (int32_t id : {MsgId::kReportResponse, MsgId::kPlayResponse, MsgId::kGameScoreResponse,
+                     MsgId::kSongRankChangeNotify, MsgId::kSubMessage})
+    WantMessage(id);
   ListenToEvents();
 }
 
@@ -129,7 +130,7 @@ void SummarizeStage::Enter() {
     if (screen) {
       screen->SetBestScore(best);
       if (game->playMode == kPlayRace) screen->SetRaceValue(raceValue);
-      else screen->SetRankValues(mgr->songRankPosition, static_cast<int32_t>(mgr->GetLastResult().rankValue));
+      else screen->SetRankValues(mgr->SongRankPosition(), static_cast<int32_t>(mgr->GetLastResult().rankValue));
     }
     resultShown = true;
     rolling.elapsed = kReshowElapsed;
@@ -189,17 +190,17 @@ void SummarizeStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   const int id = static_cast<int>(record->head.msgId);
   const bool current = game->GetCurrentStageId() == kStageId;
-  if (id == kPlayAnswer) {
+  if (id == MsgId::kPlayResponse) {
     CurrentResultLinks().ResetShareState(kShareKind);
-  } else if (id == kRankChange) {
+  } else if (id == MsgId::kSongRankChangeNotify) {
     if (!current) return;
     const auto* notice = record->Body<SongRankChangeNotify>();
     if (!notice) return;
-    MessageManager::GetInstance()->songRankPosition = static_cast<int32_t>(notice->rankPosition);
+    MessageManager::GetInstance()->SetSongRankPosition(static_cast<int32_t>(notice->rankPosition));
     if (GetWindow()) GetWindow()->SetRankPosition(static_cast<int32_t>(notice->rankPosition));
     rankChange = *notice;
     rankChangeHandled = false;
-  } else if (id == kResultAnswer) {
+  } else if (id == MsgId::kGameScoreResponse) {
     if (resultShown && game->GetCurrentStageId() != StageId::kPvpState) return;
     const auto* answer = record->Body<GameScoreResponse>();
     if (!answer) return;
@@ -211,20 +212,20 @@ void SummarizeStage::HanderMessage(const MessageRecord* record) {
       if (current) ShowResult(*record);
       else storedResult = std::make_unique<MessageRecord>(*record);
       resultShown = true;
-    } else if (answer->result == kMissingReports) {
+    } else if (answer->result == ErrorId::kMissingReports) {
       SendResult(true);
-    } else if (answer->result == kMatchRefusal) {
+    } else if (answer->result == ErrorId::kMatchRefusedResult) {
       ShowConfirmAlert(kMatchRefusalAlert, "", GameConfig::GetInstance()->GetErrorText(answer->result),
-                       TableText(kMatchConfirm), TableText(kMatchCancel));
+                       TableText(TextId::kMatchContinue), TableText(TextId::kMatchBack));
     } else {
-      ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(answer->result), TableText(kOkText));
+      ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(answer->result), TableText(TextId::kMessageOk));
     }
-  } else if (id == kSubMessage) {
-    if (record->subId == kPaPaPlayAnswerSub) {
+  } else if (id == MsgId::kSubMessage) {
+    if (record->subId == SubId::kPaPaPlayResponse) {
       CurrentResultLinks().ResetShareState(kShareKind);
-    } else if (record->subId == kRaceAnswerSub) {
+    } else if (record->subId == SubId::kRaceResultResponse) {
       OnRaceAnswer(*record);
-    } else if (record->subId == kLevelUpSub) {
+    } else if (record->subId == SubId::kLevelUpNotify) {
       if (const auto* up = record->Body<LevelUpNotify>()) {
         levelUpPending = true;
         const uint16_t v[5] = {up->value1, up->value2, up->value3, up->value4, up->value5};
@@ -290,14 +291,14 @@ void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(kResultTimeoutId, 0);
   recon->CloseWaitBox();
-  if (a->result == kMissingReports) {
+  if (a->result == ErrorId::kMissingReports) {
     SendResult(true);
     return;
   }
   SummarizeUIImpl* screen = GetWindow();
   if (screen) screen->SetExperience(0);
   if (a->result != 0) {
-    ShowMessageAlert("", GameConfig::GetInstance()->GetErrorText(a->result), TableText(kOkText));
+    ShowMessageAlert("", GameConfig::GetInstance()->GetErrorText(a->result), TableText(TextId::kMessageOk));
     HideLoading();
     game->ChangeStage(StageId::kMusicRace);
     return;
@@ -324,7 +325,7 @@ void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
     screen->RefreshShareButton();
     screen->SetShareEffect(screen->IsShareButtonVisible() && newBest);
   }
-  mgr->songRankPosition = raceValue;
+  mgr->SetSongRankPosition(raceValue);
 }
 
 void SummarizeStage::OnEvent(int id) {
@@ -412,7 +413,7 @@ void SummarizeStage::OnReconnectResult(int result) {
   if (result == 0) {
     SendResult(true);
     recon->AddResponseTimeout(kResultTimeoutId, this, 0, kResultTimeoutMs);
-    recon->ShowTimeoutBox(TableText(kReconnectBoxText));
+    recon->ShowTimeoutBox(TableText(TextId::kReconnectWait));
   } else if (result == 2) {
     recon->CloseWaitBox();
   } else {

@@ -7,10 +7,12 @@
 // when the record holds another structure.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <utility>
 
 #include "net/protocol/codec.h"
+#include "net/protocol/message_ids.h"
 
 struct MessageHead {
   uint16_t version = 0;
@@ -29,7 +31,17 @@ struct MessageHead {
 };
 
 // The message id that wraps a sub-message chosen by the record's sub id.
-constexpr uint32_t kSubMessageId = 300;
+constexpr uint32_t kSubMessageId = MsgId::kSubMessage;
+
+// A body type: a described struct bound to its message or sub id.
+template <class T>
+concept MessageBodyType = requires {
+  { T::kId } -> std::convertible_to<int32_t>;
+  T::Desc();
+}
+&&(MsgId::IsMessage(T::kId) || SubId::IsSub(T::kId));
+template <class T>
+concept SubBodyType = MessageBodyType<T> && SubId::IsSub(T::kId);
 
 // The body of ids without a codec: a fixed block copied as it is.
 struct RawBody {
@@ -89,12 +101,23 @@ struct MessageRecord {
   const T* Body() const { return body.As<T>(); }
   template <class T>
   T* Body() { return body.As<T>(); }
-  // Starts a fresh, zeroed body of T; returns it for filling.
+  // Starts a fresh, zeroed body of T; returns it for filling. The ids stay
+  // as they are (proto::PrepareBody<T> sets them from T).
   template <class T>
   T& SetBody() {
     body.Reset();
     return *static_cast<T*>(body.Ensure(T::Desc()));
   }
+  // The bytes the record takes in memory, its body's lists included.
+  size_t Footprint() const {
+    return sizeof(MessageRecord) + (body.Desc() ? proto::Footprint(*body.Desc(), body.Data()) : 0);
+  }
   // The id that names the message: the sub id inside message 300.
   int32_t KeyId() const { return head.msgId == kSubMessageId ? subId : static_cast<int32_t>(head.msgId); }
+  // The reverse: a sub id goes inside message 300, a message id to the head.
+  void SetKeyId(int32_t id) {
+    const bool sub = SubId::IsSub(id);
+    head.msgId = sub ? kSubMessageId : static_cast<uint32_t>(id);
+    subId = sub ? id : 0;
+  }
 };

@@ -13,10 +13,13 @@
 #include "app/native_alert.h"
 #include "app/stage_id.h"
 #include "app/wakeup_record.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_451_487.h"
@@ -28,20 +31,9 @@ namespace GamePlay {
 
 namespace {
 
-constexpr uint32_t kLoginAnswer = 102;
-constexpr uint32_t kSongListAnswer = 106;
-constexpr uint32_t kChartFlag = 142;
-constexpr uint32_t kServerNotice = 145;
-constexpr uint32_t kOwnedLevels = 166;
-constexpr uint32_t kSongDataAnswer = 168;
-
 constexpr int kAlertLoginRefused = 26;
 constexpr int kAlertNotice = 36;
 constexpr int kNoticeAlertKind = 2;
-constexpr int kBalanceRequest = 351;
-constexpr int kSongChange = 340;
-constexpr int kSurvivalEntry = 451;
-constexpr int kSwitchAnswer = 479;
 
 GameServices& Services() { return Game::CurrentServices(); }
 
@@ -58,16 +50,16 @@ std::string TextOf(const char* field, size_t size) { return std::string(field, s
 void MessageManager::HanderMessage(const MessageRecord* record) {
   if (!record) return;
   switch (record->head.msgId) {
-    case kLoginAnswer:
+    case MsgId::kLoginResponse:
       if (const LoginResponse* answer = record->Body<LoginResponse>()) HandleLoginAnswer(*record, *answer);
       break;
-    case kSongListAnswer:
+    case MsgId::kFetchSongListResponse:
       SetSongListResponse(*record);
       break;
-    case kChartFlag:
+    case MsgId::kChartStateChangeNotify:
       if (const auto* update = record->Body<ChartStateChangeNotify>()) OnSongRecordUpdate(*update);
       break;
-    case kServerNotice:
+    case MsgId::kServerAlertNotify:
       if (const auto* notice = record->Body<ServerAlertNotify>()) {
         const std::string message = TextOf(notice->message, sizeof notice->message);
         if (message.empty()) break;
@@ -76,15 +68,15 @@ void MessageManager::HanderMessage(const MessageRecord* record) {
         noticeLinks_.push_back(notice->hasLink ? TextOf(notice->link, sizeof notice->link) : std::string());
       }
       break;
-    case kOwnedLevels:
+    case MsgId::kOwnedSongLevelsNotify:
       if (const auto* levels = record->Body<OwnedSongLevelsNotify>()) AddOwnedSongLevels(*levels);
       break;
-    case kSongDataAnswer:
+    case MsgId::kFetchSongResponse:
       LB_LOG("Recv: MsgID_FetchSong_Response");
       Services().HideLoading();
       SetSongList(*record);
       break;
-    case kSubMessageId:
+    case MsgId::kSubMessage:
       HandleSubMessage(*record);
       break;
     default:
@@ -107,12 +99,13 @@ void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginR
     WakeupRecord::GetInstance()->Clear();
     if (gGame && gGame->GetCurrentStageId() == StageId::kLogin)
       Services().SetLoginVersionText(static_cast<int>(answer.serverVersion1), static_cast<int>(answer.serverVersion2));
-    if (answer.result == 1011) {
+    if (answer.result == ErrorId::kLoginRefused) {
       if (gGame) gGame->loginRefusedNotice = true;
-    } else if (answer.result == 1134) {
-      ShowConfirmAlert(0, "", Text(1093), Text(1090), Text(1091));
+    } else if (answer.result == ErrorId::kLoginNeedsUpdate) {
+      ShowConfirmAlert(0, "", Text(TextId::kLoginOfferUpdate), Text(TextId::kGo), Text(TextId::kNotNow));
     } else {
-      ShowAlertWithId(kAlertLoginRefused, "", GameConfig::GetInstance()->GetErrorText(answer.result), Text(1062));
+      ShowAlertWithId(kAlertLoginRefused, "", GameConfig::GetInstance()->GetErrorText(answer.result),
+                      Text(TextId::kMessageOk));
     }
     return;
   }
@@ -136,7 +129,7 @@ void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginR
 
 void MessageManager::HandleSubMessage(const MessageRecord& record) {
   switch (record.subId) {
-    case kSongChange: {
+    case SubId::kSongChangeNotify: {
       const SongChangeNotify* change = record.Body<SongChangeNotify>();
       if (!change) return;
       // Kept as the login answer's first hidden list; it may hold an id
@@ -165,11 +158,11 @@ void MessageManager::HandleSubMessage(const MessageRecord& record) {
       Services().ClearNewFlag(0);
       return;
     }
-    case kSurvivalEntry:
+    case SubId::kFetchSurviveActInfoResponse:
       if (const auto* entry = record.Body<FetchSurviveActInfoResponse>(); entry && entry->wM_ushResultID == 0)
         survivalEntry_ = SurvivalEntry{static_cast<int32_t>(entry->activityId), entry->songId, entry->levelKey};
       return;
-    case kSwitchAnswer:
+    case SubId::kSettingSwitchResponse:
       if (const auto* answer = record.Body<SettingSwitchResponse>(); answer && answer->result == 0)
         GameConfig::GetInstance()->SetServerSkillSwitch(answer->switchOn == 0);
       return;
@@ -198,7 +191,7 @@ void MessageManager::OnEvent(int eventId) {
 // The pay token is a secret: it is sent, never logged.
 void MessageManager::SendFollowUps() {
   for (uint8_t kind : {uint8_t{0}, uint8_t{1}}) {
-    FetchBalanceRequest& b = PrepareSub<FetchBalanceRequest>(kBalanceRequest);
+    FetchBalanceRequest& b = PrepareSub<FetchBalanceRequest>();
     if (gGame) CopyText(b.payToken, gGame->payToken, gGame->payTokenLength);
     b.balanceKind = kind;
     SendMsg(request_);

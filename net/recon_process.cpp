@@ -8,8 +8,10 @@
 #include "app/message_dispatcher.h"
 #include "app/stage.h"
 #include "app/stage_id.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -17,14 +19,6 @@ namespace GamePlay {
 namespace {
 
 // Text ids of the text table.
-constexpr int kTextReconnecting = 517;
-constexpr int kTextConnectionLost = 519;
-constexpr int kTextBoxTitle = 520;
-constexpr int kTextRetry = 521;
-constexpr int kTextLogout = 522;
-constexpr int kTextLostTitle = 1058;
-constexpr int kTextLostOnLogin = 1054;
-constexpr int kTextOk = 1062;
 
 GameServices& Services() { return Game::CurrentServices(); }
 
@@ -55,7 +49,7 @@ ReconProcess::~ReconProcess() {
 }
 
 void ReconProcess::Init() {
-  m_msgIds = {102};
+  m_msgIds = {MsgId::kLoginResponse};
   MessageDispatcher::GetInstance()->RegisterHandler(this);
   EventManager::GetInstance()->AddHandler(this);
 }
@@ -182,7 +176,7 @@ void ReconProcess::OnConnectionLost() {
   const int stage = CurrentStageId();
   if (stage == StageId::kLogin || stage == StageId::kStartUpLogo || stage == StageId::kLogo) {
     GameServices& s = Services();
-    s.ShowSystemAlert(kTextLostTitle, kTextLostOnLogin, kTextOk);
+    s.ShowSystemAlert(TextId::kSignInRefused, TextId::kConnectionLostOnLogin, TextId::kMessageOk);
     s.LogoutAll();
     s.HideLoading();
     return;
@@ -226,10 +220,10 @@ void ReconProcess::ShowReconnectPrompt(ResponseTimeoutHandler* listener) {
     return;
   }
   GameBoxRequest box;
-  box.titleText = kTextBoxTitle;
-  box.messageText = kTextConnectionLost;
-  box.firstButtonText = kTextRetry;
-  box.secondButtonText = kTextLogout;
+  box.titleText = TextId::kReconnectTitle;
+  box.messageText = TextId::kSessionEnded;
+  box.firstButtonText = TextId::kReconnectRetry;
+  box.secondButtonText = TextId::kReconnectLogOut;
   box.closable = false;
   box.onAnswer = [this](int button) { OnPromptButton(button); };
   Services().ShowGameBox(box);
@@ -240,7 +234,7 @@ void ReconProcess::ShowReconnectPrompt(ResponseTimeoutHandler* listener) {
 
 void ReconProcess::ShowReconnecting() {
   GameBoxRequest box;
-  box.messageText = kTextReconnecting;
+  box.messageText = TextId::kReconnecting;
   ShowWaitBox(box);
 }
 
@@ -255,7 +249,7 @@ void ReconProcess::ShowTimeoutBox(const std::string& text) {
 // A box without buttons whose closing tells the result stages.
 void ReconProcess::ShowWaitBox(GameBoxRequest box) {
   promptUp_ = false;  // the box takes the prompt's place
-  box.titleText = kTextBoxTitle;
+  box.titleText = TextId::kReconnectTitle;
   box.onAnswer = [this](int) { OnBoxClosed(); };
   Services().ShowGameBox(box);
   waitBoxShown_ = true;

@@ -1,11 +1,10 @@
 // The request record, the identity head, the level keys and the builders
-// of the requests below 300; the records the manager keeps for screens.
+// of the requests below 300 (request_builders.h).
 //
 // [SECTION] request record and identity head
 // [SECTION] login and log-out
 // [SECTION] songs and play
 // [SECTION] ranks, mail and marks
-// [SECTION] time-outs and kept records
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -16,8 +15,12 @@
 #include "app/stage.h"
 #include "app/stage_id.h"
 #include "data/song_catalogue.h"
-#include "net/message_manager.h"
+#include "data/text_ids.h"
+#include "net/game_connection.h"
+#include "net/request_builders.h"
 #include "net/protocol/bodies_116_160.h"
+#include "net/protocol/bodies_161_216.h"
+#include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/recon_process.h"
@@ -39,26 +42,19 @@ constexpr size_t kReportSpanRoom = std::size(ReportRequest{}.spans);
 
 GameServices& Services() { return Game::CurrentServices(); }
 
-
-template <class T>
-T& Body(MessageRecord& r, int32_t msgId) {
-  r.head.msgId = static_cast<uint32_t>(msgId);
-  return *static_cast<T*>(proto::PrepareBody(r, msgId));
-}
-
 }  // namespace
 
 // [SECTION] request record and identity head
 
-ReconProcess& MessageManager::Recon() { return recon_ ? *recon_ : *ReconProcess::GetInstance(); }
+ReconProcess& RequestBuilders::Recon() { return recon_ ? *recon_ : *ReconProcess::GetInstance(); }
 
-void MessageManager::AddTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms) {
+void RequestBuilders::AddTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms) {
   Recon().AddResponseTimeout(id, owner, code, ms);
 }
 
-void MessageManager::ClearRequest(MessageRecord& record) { record = MessageRecord{}; }
+void RequestBuilders::ClearRequest(MessageRecord& record) { record = MessageRecord{}; }
 
-void MessageManager::FillIdentityHead(MessageHead& head) {
+void RequestBuilders::FillIdentityHead(MessageHead& head) {
   head.version = kRequestVersion;
   head.extraLength = 0;
   head.platform = static_cast<uint8_t>(GetLoginPlatform());
@@ -68,18 +64,18 @@ void MessageManager::FillIdentityHead(MessageHead& head) {
   CopyText(head.openKey, gGame->accessToken, gGame->accessTokenLength);
 }
 
-MessageRecord& MessageManager::PrepareRequest() {
+MessageRecord& RequestBuilders::PrepareRequest() {
   ClearRequest(request_);
   FillIdentityHead(request_.head);
   return request_;
 }
 
-int32_t MessageManager::ChartLevelKey() {
+int32_t RequestBuilders::ChartLevelKey() {
   const RequestSources& s = GetRequestSources();
   return s.ChartKeyMode() * 5 + s.ChartDifficulty() + 1;
 }
 
-int32_t MessageManager::MatchLevelKey() {
+int32_t RequestBuilders::MatchLevelKey() {
   const RequestSources& s = GetRequestSources();
   const LongId room = s.MatchRoomId();
   return room.word1 != 0 && room.word2 != 0 ? s.MatchLevelKey() : ChartLevelKey();
@@ -87,21 +83,21 @@ int32_t MessageManager::MatchLevelKey() {
 
 // [SECTION] login and log-out
 
-void MessageManager::SendLoginRequest() {
-  if (m_bLoggedIn) return;
+void RequestBuilders::SendLoginRequest() {
+  if (connection_.m_bLoggedIn) return;
   LB_LOG("send login msg!!!");
   GameServices& services = Services();
   if (GetLoginPlatform() == 0) {
     services.HideLoading();
     Recon().CloseWaitBox();
     services.LogoutAll();
-    services.ShowSystemAlert(520, 605, 87);
+    services.ShowSystemAlert(TextId::kReconnectTitle, TextId::kRequestTimedOut, TextId::kBoxOk);
     return;
   }
   services.ShowLoading();
   services.SetMapRefreshPending();
   MessageRecord& r = PrepareRequest();
-  LoginRequest& b = Body<LoginRequest>(r, 101);
+  LoginRequest& b = proto::PrepareBody<LoginRequest>(r);
   // Tokens are secrets: only their lengths reach the log.
   LB_LOG("send openId %s\n", r.head.openId);
   LB_LOG("send openkey (%zu bytes)\n", strnlen(r.head.openKey, sizeof r.head.openKey));
@@ -118,54 +114,54 @@ void MessageManager::SendLoginRequest() {
   b.screenWidth = GetScreenWidth();
   b.screenHeight = GetScreenHeight();
   CopyText(b.macAddress, GetMacAddress());
-  AddTimeout(kLoginTimeoutId, this, 0, kLoginTimeoutMs);
-  b.relogin = m_bFirstLogin ? 0 : 1;
-  SendMsg(r);
+  AddTimeout(kLoginTimeoutId, &loginTimeouts_, 0, kLoginTimeoutMs);
+  b.relogin = connection_.m_bFirstLogin ? 0 : 1;
+  connection_.SendMsg(r);
   if (gGame) gGame->loginRequestTime = GetTimeMs();
-  m_bFirstLogin = false;
+  connection_.m_bFirstLogin = false;
 }
 
-void MessageManager::SendLogout() {
-  m_bLoggedIn = false;
-  if (!m_bConnected) return;
+void RequestBuilders::SendLogout() {
+  connection_.m_bLoggedIn = false;
+  if (!connection_.m_bConnected) return;
   LB_LOG("MessageManager:send logout msg!!!");
   MessageRecord& r = PrepareRequest();
-  LogoutRequest& b = Body<LogoutRequest>(r, 103);
+  LogoutRequest& b = proto::PrepareBody<LogoutRequest>(r);
   if (gGame) CopyText(b.openId, gGame->openId, gGame->openIdLength);
-  SendMsg(r);
-  m_bLogoutSent = true;
+  connection_.SendMsg(r);
+  connection_.m_bLogoutSent = true;
 }
 
 // [SECTION] songs and play
 
-void MessageManager::SendFetchSongList() {
-  if (!m_bConnected) return;
+void RequestBuilders::SendFetchSongList() {
+  if (!connection_.m_bConnected) return;
   LB_LOG("MessageManager:send fetch song list msg!!!");
   MessageRecord& r = PrepareRequest();
-  Body<FetchSongListRequest>(r, 105);
-  SendMsg(r);
+  proto::PrepareBody<FetchSongListRequest>(r);
+  connection_.SendMsg(r);
 }
 
-void MessageManager::SendFetchSongsInfo() {
-  if (!m_bConnected || keptSongs_) return;
+void RequestBuilders::SendFetchSongsInfo() {
+  if (!connection_.m_bConnected || HasKeptSongs()) return;
   LB_LOG("MessageManager:send fetch songs info!!!");
   MessageRecord& r = PrepareRequest();
-  Body<FetchSongRequest>(r, 167).clientVersion = Services().GetVersionNumber();
-  SendMsg(r);
+  proto::PrepareBody<FetchSongRequest>(r).clientVersion = Services().GetVersionNumber();
+  connection_.SendMsg(r);
 }
 
-void MessageManager::SendPlayRequest(int songId, int playedSeconds, int mode, int itemCount, int modeValue2,
+void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, int mode, int itemCount, int modeValue2,
                                      int modeValue) {
-  if (!m_bConnected) return;
+  if (!connection_.m_bConnected) return;
   LB_LOG("MessageManager:send play msg!!!");
   const RequestSources& sources = GetRequestSources();
   MessageRecord& r = PrepareRequest();
-  PlayRequest& b = Body<PlayRequest>(r, 107);
+  PlayRequest& b = proto::PrepareBody<PlayRequest>(r);
   b.songId = static_cast<uint16_t>(songId);
   b.levelKey = static_cast<uint8_t>(MatchLevelKey());
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
   b.mode = static_cast<uint8_t>(mode);
-  FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "MessageManager::SendPlayRequest");
+  FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "RequestBuilders::SendPlayRequest");
   if (mode == 8) {
     b.modeValue2 = modeValue2;
   } else if (mode == 1 || mode == 3) {
@@ -180,18 +176,18 @@ void MessageManager::SendPlayRequest(int songId, int playedSeconds, int mode, in
   b.roomId = sources.MatchRoomId();
   CopyBytes(b.songName, sources.ChartSongName());
   AddTimeout(kPlayTimeoutId, StageTimeoutOwner(StageId::kGame), 0, kPlayTimeoutMs);
-  SendMsg(r);
+  connection_.SendMsg(r);
   Services().ShowLoading();
 }
 
-void MessageManager::SendReport(int firstIndex) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendReport(int firstIndex) {
+  if (!connection_.m_bConnected) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   LB_LOG("MessageManager:send report msg!!!");
   const RequestSources& sources = GetRequestSources();
   MessageRecord& r = PrepareRequest();
-  ReportRequest& b = Body<ReportRequest>(r, 109);
+  ReportRequest& b = proto::PrepareBody<ReportRequest>(r);
   b.songId = static_cast<uint16_t>(song->songId);
   b.levelKey = static_cast<uint8_t>(MatchLevelKey());
   const int32_t total = sources.JudgementCount();
@@ -219,42 +215,42 @@ void MessageManager::SendReport(int firstIndex) {
   }
   b.reportSeq = ++reportCounter_;
   AddTimeout(kReportTimeoutId, StageTimeoutOwner(StageId::kGame), b.reportSeq, kReportTimeoutMs);
-  SendMsg(r);
+  connection_.SendMsg(r);
 }
 
-void MessageManager::SendResult(int failed) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendResult(int failed) {
+  if (!connection_.m_bConnected) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   LB_LOG("MessageManager:send result msg!!!");
   MessageRecord& r = PrepareRequest();
-  GameScoreRequest& b = Body<GameScoreRequest>(r, 214);
+  GameScoreRequest& b = proto::PrepareBody<GameScoreRequest>(r);
   b.songId = static_cast<uint16_t>(song->songId);
   b.modeKey = static_cast<uint8_t>(MatchLevelKey());
   b.gameOver = static_cast<uint8_t>(failed);
   b.playSpeed = static_cast<uint8_t>(gGame ? gGame->playSpeed : 0);
   GetRequestSources().FillStatistics(StatsProfile::GameScore, &b.stats);
-  SendMsg(r);
+  connection_.SendMsg(r);
 }
 
 // [SECTION] ranks, mail and marks
 
-void MessageManager::SendFetchRank(int rankKind, int firstIndex, int count, int value3, int value2, int value1) {
+void RequestBuilders::SendFetchRank(int rankKind, int firstIndex, int count, int value3, int value2, int value1) {
   const RequestSources& sources = GetRequestSources();
   SendRankRequest(sources.SelectionSongId(), sources.SelectionLevelKey(), rankKind, firstIndex, count, value1, value2,
                   value3);
 }
 
-void MessageManager::SendFetchPaPaRank(int songId, int levelKey, int rankKind, int firstIndex, int count) {
+void RequestBuilders::SendFetchPaPaRank(int songId, int levelKey, int rankKind, int firstIndex, int count) {
   SendRankRequest(songId, levelKey, rankKind, firstIndex, count, 0, 0, 0);
 }
 
-void MessageManager::SendRankRequest(int songId, int levelKey, int rankKind, int firstIndex, int count, int value1,
+void RequestBuilders::SendRankRequest(int songId, int levelKey, int rankKind, int firstIndex, int count, int value1,
                                      int value2, int value3) {
-  if (!m_bConnected) return;
+  if (!connection_.m_bConnected) return;
   LB_LOG("MessageManager:send fetch rank msg!!!");
   MessageRecord& r = PrepareRequest();
-  FetchRankRequest& b = Body<FetchRankRequest>(r, 111);
+  FetchRankRequest& b = proto::PrepareBody<FetchRankRequest>(r);
   b.songId = static_cast<uint16_t>(songId);
   b.levelKey = static_cast<uint8_t>(levelKey);
   b.rankKind = static_cast<uint8_t>(rankKind);
@@ -263,115 +259,71 @@ void MessageManager::SendRankRequest(int songId, int levelKey, int rankKind, int
   b.value3 = static_cast<uint8_t>(value3);
   b.firstIndex = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
-  SendMsg(r);
+  connection_.SendMsg(r);
 }
 
-void MessageManager::SendFetchSongRankDetail(const char* playerId) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendFetchSongRankDetail(const char* playerId) {
+  if (!connection_.m_bConnected) return;
   MessageRecord& r = PrepareRequest();
-  FetchSongRankDetailRequest& b = Body<FetchSongRankDetailRequest>(r, 118);
+  FetchSongRankDetailRequest& b = proto::PrepareBody<FetchSongRankDetailRequest>(r);
   b.songId = static_cast<uint16_t>(std::max(SongCatalog::GetInstance()->GetCurrentSongId(), 0));
   b.modeKey = static_cast<uint8_t>(ChartLevelKey());
   CopyText(b.openId, playerId);
-  SendMsg(r);
+  connection_.SendMsg(r);
 }
 
-void MessageManager::SendActiveLoginRequest(int day) {
+void RequestBuilders::SendActiveLoginRequest(int day) {
   MessageRecord& r = PrepareRequest();
-  Body<ActiveLoginRequest>(r, 120).day = static_cast<uint8_t>(day);
-  SendMsg(r);
+  proto::PrepareBody<ActiveLoginRequest>(r).day = static_cast<uint8_t>(day);
+  connection_.SendMsg(r);
 }
 
-void MessageManager::SendBuyJing(int a, int b, int c) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendBuyJing(int a, int b, int c) {
+  if (!connection_.m_bConnected) return;
   LB_LOG("MessageManager:Send buy jing Msg ");
   MessageRecord& r = PrepareRequest();
-  FetchMsgBoxPageRequest& body = Body<FetchMsgBoxPageRequest>(r, 135);
+  FetchMsgBoxPageRequest& body = proto::PrepareBody<FetchMsgBoxPageRequest>(r);
   body.kind = static_cast<uint8_t>(a);
   body.start = static_cast<uint16_t>(b);
   body.pageSize = static_cast<uint16_t>(c);
-  SendMsg(r);
+  connection_.SendMsg(r);
 }
 
-void MessageManager::SendFetchMsgBox(int kind) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendFetchMsgBox(int kind) {
+  if (!connection_.m_bConnected) return;
   MessageRecord& r = PrepareRequest();
-  Body<FetchMsgBoxRequest>(r, 137).kind = static_cast<uint8_t>(kind);
-  SendMsg(r);
+  proto::PrepareBody<FetchMsgBoxRequest>(r).kind = static_cast<uint8_t>(kind);
+  connection_.SendMsg(r);
 }
 
-void MessageManager::SendFetchHeadUrl(const char* playerId) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendFetchHeadUrl(const char* playerId) {
+  if (!connection_.m_bConnected) return;
   MessageRecord& r = PrepareRequest();
-  FetchHeadUrlRequest& b = Body<FetchHeadUrlRequest>(r, 140);
+  FetchHeadUrlRequest& b = proto::PrepareBody<FetchHeadUrlRequest>(r);
   b.playerCount = 1;
   b.players.resize(1);
   CopyText(b.players[0].openId, playerId);
-  SendMsg(r);
+  connection_.SendMsg(r);
 }
 
-void MessageManager::SendMarkSong(int songId, int add) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendMarkSong(int songId, int add) {
+  if (!connection_.m_bConnected) return;
   MessageRecord& r = PrepareRequest();
-  MarkSongRequest& b = Body<MarkSongRequest>(r, 143);
+  MarkSongRequest& b = proto::PrepareBody<MarkSongRequest>(r);
   b.songId = static_cast<uint16_t>(songId);
   b.mark = static_cast<uint8_t>(add);
-  SendMsg(r);
+  connection_.SendMsg(r);
 }
 
 // The post request carries no platform and no identity but the hash.
-void MessageManager::SendFetchPost() {
-  if (!m_bConnected) return;
+void RequestBuilders::SendFetchPost() {
+  if (!connection_.m_bConnected) return;
   MessageRecord& r = request_;
   ClearRequest(r);
   r.head.version = kRequestVersion;
   if (gGame) r.head.openIdHash = gGame->openIdHash;
-  Body<YARN_FetchPostRequest>(r, 1501).flag = 1;
-  SendMsg(r);
-}
-
-// [SECTION] time-outs and kept records
-
-void MessageManager::SetUserInfo(const MessageRecord* record) {
-  const UserInfoNotify* info = record ? record->Body<UserInfoNotify>() : nullptr;
-  if (!info) return;
-  userInfo_ = *info;
-  LB_LOG("user head url: %s", userInfo_.headUrl);
-}
-
-void MessageManager::SetLastResult(const MessageRecord* record) {
-  const GameScoreResponse* a = record ? record->Body<GameScoreResponse>() : nullptr;
-  if (!a) return;
-  lastResult_ = GameScoreResponse{};
-  lastResult_.result = a->result;
-  lastResult_.grade = a->grade;
-  lastResult_.score = a->score;
-  lastResult_.bestScore = a->bestScore;
-  lastResult_.maxCombo = a->maxCombo;
-  lastResult_.rankValue = a->rankValue;
-  lastResult_.value7 = a->value7;
-  lastResult_.flag8 = a->flag8;
-}
-
-void MessageManager::SetPaPaRecord(const MessageRecord* record) {
-  const PaPaResultResponse* a = record ? record->Body<PaPaResultResponse>() : nullptr;
-  if (a) papaRecord_ = *a;
-}
-
-int MessageManager::GetActiveLoginFlag() const {
-  const LoginResponse* a = GetLoginResponse();
-  return a ? a->activity.activeLoginFlag : 0;
-}
-
-void MessageManager::SetActiveLoginShown() {
-  if (LoginResponse* a = loginAnswer_.Body<LoginResponse>()) a->activity.flags4 |= 0x04;
-}
-
-int MessageManager::TakeActiveLoginShown() {
-  LoginResponse* a = loginAnswer_.Body<LoginResponse>();
-  if (!a) return 0;
-  a->activity.flags4 &= 0x04;
-  return a->activity.flags4 >> 2;
+  proto::PrepareBody<YARN_FetchPostRequest>(r).flag = 1;
+  connection_.SendMsg(r);
 }
 
 }  // namespace GamePlay

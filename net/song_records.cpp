@@ -15,6 +15,7 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "net/request_sources.h"
 #include "platform/log.h"
@@ -24,8 +25,6 @@ namespace GamePlay {
 namespace {
 
 constexpr int kUnlockSound = 14;
-constexpr int kTextChartUnlocked = 1108;
-constexpr int kTextOk = 1062;
 
 GameServices& Services() { return Game::CurrentServices(); }
 
@@ -40,7 +39,7 @@ void SortByPlayCount(SongRecordList& list) {
 void ShowChartAlert() {
   if (gGame && gGame->GetCurrentStageId() == StageId::kFloorSum) return;
   GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetTableText(kTextChartUnlocked), config->GetTableText(kTextOk));
+  ShowMessageBox("", config->GetTableText(TextId::kChartUnlocked), config->GetTableText(TextId::kMessageOk));
 }
 
 }  // namespace

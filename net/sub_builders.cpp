@@ -15,7 +15,8 @@
 #include "app/game_services.h"
 #include "app/stage_id.h"
 #include "data/song_catalogue.h"
-#include "net/message_manager.h"
+#include "net/game_connection.h"
+#include "net/request_builders.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
@@ -42,199 +43,199 @@ GameServices& Services() { return Game::CurrentServices(); }
 
 // [SECTION] floors, races and the shop
 
-void MessageManager::SendFetchFloorInfo() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchFloorInfoRequest>(308).floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
-  SendMsg(request_);
+void RequestBuilders::SendFetchFloorInfo() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchFloorInfoRequest>().floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchFloorState() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchFloorInfoRequest>(308);
-  SendMsg(request_);
+void RequestBuilders::SendFetchFloorState() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchFloorInfoRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFloorResult(int failed, int hp, int floorValue, int modeCode) {
-  if (!m_bConnected) return;
-  FloorResultRequest& b = PrepareSub<FloorResultRequest>(310);
+void RequestBuilders::SendFloorResult(int failed, int hp, int floorValue, int modeCode) {
+  if (!connection_.m_bConnected) return;
+  FloorResultRequest& b = PrepareSub<FloorResultRequest>();
   b.gameOver = static_cast<uint8_t>(failed);
   b.hp = static_cast<uint32_t>(hp);
   b.floorToken = static_cast<uint32_t>(floorValue);
   b.floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
   GetRequestSources().FillStatistics(StatsProfile::FloorResult, &b.stats);
   b.playMode = static_cast<uint8_t>(modeCode);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendOpenFloorBox(int boxIndex) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendOpenFloorBox(int boxIndex) {
+  if (!connection_.m_bConnected) return;
   LB_LOG("send open floorbox msg!!!");
-  OpenFloorBoxRequest& b = PrepareSub<OpenFloorBoxRequest>(312);
+  OpenFloorBoxRequest& b = PrepareSub<OpenFloorBoxRequest>();
   b.boxIndex = static_cast<uint8_t>(boxIndex);
   b.floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendRaceApply(int raceId, int flag) {
-  if (!m_bConnected) return;
-  RaceApplyRequest& b = PrepareSub<RaceApplyRequest>(314);
+void RequestBuilders::SendRaceApply(int raceId, int flag) {
+  if (!connection_.m_bConnected) return;
+  RaceApplyRequest& b = PrepareSub<RaceApplyRequest>();
   b.raceId = static_cast<uint32_t>(raceId);
   b.division = static_cast<uint8_t>(flag);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendEnterRace(int raceId) {
-  if (!m_bConnected) return;
-  PrepareSub<FetchRaceInfoRequest>(316).raceId = static_cast<uint32_t>(raceId);
-  SendMsg(request_);
+void RequestBuilders::SendEnterRace(int raceId) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchRaceInfoRequest>().raceId = static_cast<uint32_t>(raceId);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendGALA2013GetSong(int value) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendGALA2013GetSong(int value) {
+  if (!connection_.m_bConnected) return;
   LB_LOG("Send MsgID_GALA2013GetSong_Request Msg ");
-  PrepareSub<GALA2013GetSongRequest>(318).raceId = static_cast<uint32_t>(value);
-  SendMsg(request_);
+  PrepareSub<GALA2013GetSongRequest>().raceId = static_cast<uint32_t>(value);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendSummarize(int signUpState, int division, int ignored, int raceId) {
+void RequestBuilders::SendSummarize(int signUpState, int division, int ignored, int raceId) {
   (void)ignored;
-  if (!m_bConnected) return;
+  if (!connection_.m_bConnected) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
-  RaceResultRequest& b = PrepareSub<RaceResultRequest>(320);
+  RaceResultRequest& b = PrepareSub<RaceResultRequest>();
   b.raceId = static_cast<uint32_t>(raceId);
   b.signUpState = static_cast<uint8_t>(signUpState);
   b.division = static_cast<uint8_t>(division);
   b.songId = static_cast<uint16_t>(song->songId);
   b.levelKey = static_cast<uint8_t>(ChartLevelKey());
   GetRequestSources().FillStatistics(StatsProfile::RaceResult, &b.stats);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
 // The pay token is a secret: it is sent, never logged.
-void MessageManager::SendBuyGoods(int goodsId, int count) {
-  if (!m_bConnected) return;
-  BuyGoodsRequest& b = PrepareSub<BuyGoodsRequest>(322);
+void RequestBuilders::SendBuyGoods(int goodsId, int count) {
+  if (!connection_.m_bConnected) return;
+  BuyGoodsRequest& b = PrepareSub<BuyGoodsRequest>();
   b.value = static_cast<uint8_t>(count);
   b.goodsId = static_cast<uint32_t>(goodsId);
   if (gGame) CopyText(b.payToken, gGame->payToken, gGame->payTokenLength);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchFloorRank(int kind, int firstIndex, int count) {
-  if (!m_bConnected) return;
-  FetchFloorRankRequest& b = PrepareSub<FetchFloorRankRequest>(324);
+void RequestBuilders::SendFetchFloorRank(int kind, int firstIndex, int count) {
+  if (!connection_.m_bConnected) return;
+  FetchFloorRankRequest& b = PrepareSub<FetchFloorRankRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.start = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFloorQuery() {
-  if (!m_bConnected) return;
-  PrepareSub<EnterFloorRequest>(326).floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
-  SendMsg(request_);
+void RequestBuilders::SendFloorQuery() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<EnterFloorRequest>().floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendMessageBoxAction(int value, const char* mailKey) {
-  if (!m_bConnected) return;
-  MailActionRequest& b = PrepareSub<MailActionRequest>(332);
+void RequestBuilders::SendMessageBoxAction(int value, const char* mailKey) {
+  if (!connection_.m_bConnected) return;
+  MailActionRequest& b = PrepareSub<MailActionRequest>();
   CopyText(b.mailKey, mailKey);
   b.action = static_cast<uint8_t>(value);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
-void MessageManager::SendFetchMusicInfo(int a, int b) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendFetchMusicInfo(int a, int b) {
+  if (!connection_.m_bConnected) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
-  FetchMusicInfoRequest& body = PrepareSub<FetchMusicInfoRequest>(338);
+  FetchMusicInfoRequest& body = PrepareSub<FetchMusicInfoRequest>();
   body.raceId = static_cast<uint32_t>(gGame ? gGame->raceId : 0);
   body.signUpState = static_cast<uint8_t>(a);
   body.division = static_cast<uint8_t>(b);
   body.songId = static_cast<uint16_t>(song->songId);
   body.levelKey = static_cast<uint8_t>(ChartLevelKey());
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchFriendGifts() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchFriendGiftsRequest>(347);
-  SendMsg(request_);
+void RequestBuilders::SendFetchFriendGifts() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchFriendGiftsRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendActivityEvent(int kind, int value) {
-  if (!m_bConnected) return;
-  ActivityEventRequest& b = PrepareSub<ActivityEventRequest>(355);
+void RequestBuilders::SendActivityEvent(int kind, int value) {
+  if (!connection_.m_bConnected) return;
+  ActivityEventRequest& b = PrepareSub<ActivityEventRequest>();
   b.kind = static_cast<uint16_t>(kind);
   b.value = static_cast<uint16_t>(value);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendSelectSong(int songId, int difficulty) {
-  if (!m_bConnected) return;
-  BuySongLevelRequest& b = PrepareSub<BuySongLevelRequest>(359);
+void RequestBuilders::SendSelectSong(int songId, int difficulty) {
+  if (!connection_.m_bConnected) return;
+  BuySongLevelRequest& b = PrepareSub<BuySongLevelRequest>();
   b.songId = static_cast<uint16_t>(songId);
   b.levelKey = static_cast<uint8_t>(GetRequestSources().ChartKeyMode() * 5 + difficulty + 1);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
 // [SECTION] play: pause, revive, the PaPa play and the results
 
-void MessageManager::SendGamePause() {
-  if (!m_bConnected) return;
-  PrepareSub<GamePauseRequest>(365);
-  SendMsg(request_);
+void RequestBuilders::SendGamePause() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<GamePauseRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendGameResume() {
-  if (!m_bConnected) return;
-  PrepareSub<GameResumeRequest>(366);
-  SendMsg(request_);
+void RequestBuilders::SendGameResume() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<GameResumeRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendMainPageQuery() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchShortFloorRequest>(373);
-  SendMsg(request_);
+void RequestBuilders::SendMainPageQuery() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchShortFloorRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendRevive(int value, int flag) {
-  if (!m_bConnected) return;
-  ReviveRequest& b = PrepareSub<ReviveRequest>(385);
+void RequestBuilders::SendRevive(int value, int flag) {
+  if (!connection_.m_bConnected) return;
+  ReviveRequest& b = PrepareSub<ReviveRequest>();
   b.songId = static_cast<uint16_t>(value);
   b.flag = static_cast<uint8_t>(flag);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendPaPaPlay(int songId, int playedSeconds, int itemCount) {
+void RequestBuilders::SendPaPaPlay(int songId, int playedSeconds, int itemCount) {
   (void)songId;
-  if (!m_bConnected) return;
+  if (!connection_.m_bConnected) return;
   LB_LOG("send play msg!!!");
   const RequestSources& sources = GetRequestSources();
   uint16_t rowSong = 0;
   uint8_t rowLevel = 0;
   if (!sources.PaPaSongRow(rowSong, rowLevel)) return;
-  PaPaPlayRequest& b = PrepareSub<PaPaPlayRequest>(387);
+  PaPaPlayRequest& b = PrepareSub<PaPaPlayRequest>();
   b.songId = rowSong;
   b.difficulty = rowLevel;
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
-  FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "MessageManager::SendPaPaPlay");
+  FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "RequestBuilders::SendPaPaPlay");
   b.startTime = static_cast<uint32_t>(std::time(nullptr));
   b.flag = 1;
   b.roomId = sources.MatchRoomId();
   AddTimeout(kPaPaPlayTimeoutId, StageTimeoutOwner(StageId::kPaPaGame), 0, kPaPaPlayTimeoutMs);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
-void MessageManager::SendPaPaReport(const std::vector<PaPaJudgementEntry>& judgements, int firstIndex) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendPaPaReport(const std::vector<PaPaJudgementEntry>& judgements, int firstIndex) {
+  if (!connection_.m_bConnected) return;
   uint16_t rowSong = 0;
   uint8_t rowLevel = 0;
   if (!GetRequestSources().PaPaSongRow(rowSong, rowLevel)) return;
-  PaPaReportRequest& b = PrepareSub<PaPaReportRequest>(389);
+  PaPaReportRequest& b = PrepareSub<PaPaReportRequest>();
   b.songId = rowSong;
   b.difficulty = rowLevel;
   const int total = static_cast<int>(judgements.size());
@@ -251,386 +252,386 @@ void MessageManager::SendPaPaReport(const std::vector<PaPaJudgementEntry>& judge
   }
   b.noteCount = static_cast<uint16_t>(b.notes.size());
   b.reportSeq = static_cast<uint32_t>(++papaReportCounter_);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendPaPaResult(int flag) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendPaPaResult(int flag) {
+  if (!connection_.m_bConnected) return;
   uint16_t rowSong = 0;
   uint8_t rowLevel = 0;
   if (!GetRequestSources().PaPaSongRow(rowSong, rowLevel)) return;
   LB_LOG("send paparesult msg!!!");
-  PaPaResultRequest& b = PrepareSub<PaPaResultRequest>(391);
+  PaPaResultRequest& b = PrepareSub<PaPaResultRequest>();
   b.songId = rowSong;
   b.difficulty = rowLevel;
   b.gameOver = static_cast<uint8_t>(flag);
   GetRequestSources().FillStatistics(StatsProfile::PaPaResult, &b.stats);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
   if (flag == 0) AddTimeout(kPaPaResultTimeoutId, StageTimeoutOwner(StageId::kPaPaGame), 0, kPaPaResultTimeoutMs);
 }
 
-void MessageManager::SendSurviveResult(int a, int b) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendSurviveResult(int a, int b) {
+  if (!connection_.m_bConnected) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   LB_LOG("MessageManager:send result msg!!!");
-  SurviveResultRequest& body = PrepareSub<SurviveResultRequest>(454);
+  SurviveResultRequest& body = PrepareSub<SurviveResultRequest>();
   body.activityId = static_cast<uint32_t>(a);
   body.songId = static_cast<uint16_t>(song->songId);
   body.levelKey = static_cast<uint8_t>(ChartLevelKey());
   body.playSeconds = static_cast<uint32_t>(b);
   GetRequestSources().FillStatistics(StatsProfile::SurviveResult, &body.stats);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
 // [SECTION] pages, quests, versus, roles and settings
 
-void MessageManager::SendPaPaPageQuery(int kind, int firstIndex, int count) {
-  if (!m_bConnected) return;
-  FetchPaPaMsgBoxRequest& b = PrepareSub<FetchPaPaMsgBoxRequest>(412);
+void RequestBuilders::SendPaPaPageQuery(int kind, int firstIndex, int count) {
+  if (!connection_.m_bConnected) return;
+  FetchPaPaMsgBoxRequest& b = PrepareSub<FetchPaPaMsgBoxRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.start = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchItems() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchItemsRequest>(418);
-  SendMsg(request_);
+void RequestBuilders::SendFetchItems() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchItemsRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendSelectModeQuery() {
-  if (!m_bConnected) return;
-  PrepareSub<SelectModeQueryRequest>(420);
-  SendMsg(request_);
+void RequestBuilders::SendSelectModeQuery() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<SelectModeQueryRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchQuests() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchQuestsRequest>(422);
-  SendMsg(request_);
+void RequestBuilders::SendFetchQuests() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchQuestsRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendReceiveQuestPrize(int a, int b) {
-  if (!m_bConnected) return;
-  ReceiveQuestPrizeRequest& body = PrepareSub<ReceiveQuestPrizeRequest>(425);
+void RequestBuilders::SendReceiveQuestPrize(int a, int b) {
+  if (!connection_.m_bConnected) return;
+  ReceiveQuestPrizeRequest& body = PrepareSub<ReceiveQuestPrizeRequest>();
   body.value1 = static_cast<uint32_t>(b);
   body.questId = static_cast<uint32_t>(a);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendMainPageFlag(int value) {
-  if (!m_bConnected) return;
-  PrepareSub<MainPageFlagRequest>(429).flag = static_cast<uint8_t>(value);
-  SendMsg(request_);
+void RequestBuilders::SendMainPageFlag(int value) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<MainPageFlagRequest>().flag = static_cast<uint8_t>(value);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendOperationReport(int operationId, int value) {
-  if (!m_bConnected) return;
-  OperationReportRequest& b = PrepareSub<OperationReportRequest>(433);
+void RequestBuilders::SendOperationReport(int operationId, int value) {
+  if (!connection_.m_bConnected) return;
+  OperationReportRequest& b = PrepareSub<OperationReportRequest>();
   b.operationId = static_cast<uint32_t>(operationId);
   b.value = static_cast<uint32_t>(value);
   b.count = 1;
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendPvpEnter(int roomType) {
-  if (!m_bConnected) return;
-  PrepareSub<PvpEnterRequest>(434).roomType = static_cast<uint32_t>(roomType);
-  SendMsg(request_);
+void RequestBuilders::SendPvpEnter(int roomType) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<PvpEnterRequest>().roomType = static_cast<uint32_t>(roomType);
+  connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
-void MessageManager::SendOpenPvpBox(int value) {
-  if (!m_bConnected) return;
+void RequestBuilders::SendOpenPvpBox(int value) {
+  if (!connection_.m_bConnected) return;
   LB_LOG("send open floorbox msg!!!");
-  PrepareSub<OpenPvpBoxRequest>(438).boxId = static_cast<uint32_t>(value);
-  SendMsg(request_);
+  PrepareSub<OpenPvpBoxRequest>().boxId = static_cast<uint32_t>(value);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchPvpInfo(int kind) {
-  if (!m_bConnected) return;
-  PrepareSub<FetchPvpInfoRequest>(440).kind = static_cast<uint8_t>(kind);
-  SendMsg(request_);
+void RequestBuilders::SendFetchPvpInfo(int kind) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchPvpInfoRequest>().kind = static_cast<uint8_t>(kind);
+  connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
-void MessageManager::SendFetchPvpResult(uint32_t a, uint32_t b) {
-  if (!m_bConnected) return;
-  PrepareSub<FetchPvpResultRequest>(442).matchId = LongId{a, b};
-  SendMsg(request_);
+void RequestBuilders::SendFetchPvpResult(uint32_t a, uint32_t b) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchPvpResultRequest>().matchId = LongId{a, b};
+  connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
-void MessageManager::SendPvpMainQuery() {
-  if (!m_bConnected) return;
-  PrepareSub<PvpMainQueryRequest>(445);
-  SendMsg(request_);
+void RequestBuilders::SendPvpMainQuery() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<PvpMainQueryRequest>();
+  connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
-void MessageManager::SendFetchSurviveActInfo() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchSurviveActInfoRequest>(450);
-  SendMsg(request_);
+void RequestBuilders::SendFetchSurviveActInfo() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchSurviveActInfoRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendSurviveBegin(int activityId, int first, int count) {
-  if (!m_bConnected) return;
-  SurviveBeginRequest& b = PrepareSub<SurviveBeginRequest>(452);
+void RequestBuilders::SendSurviveBegin(int activityId, int first, int count) {
+  if (!connection_.m_bConnected) return;
+  SurviveBeginRequest& b = PrepareSub<SurviveBeginRequest>();
   b.activityId = static_cast<uint32_t>(activityId);
   b.first = static_cast<uint16_t>(first);
   b.count = static_cast<uint16_t>(count);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchRoleData() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchRoleDataRequest>(457);
-  SendMsg(request_);
+void RequestBuilders::SendFetchRoleData() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchRoleDataRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendRoleInfoRequest(int roleId) {
-  if (!m_bConnected) return;
-  PrepareSub<RoleInfoRequest>(461).roleId = static_cast<uint16_t>(roleId);
-  SendMsg(request_);
+void RequestBuilders::SendRoleInfoRequest(int roleId) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<RoleInfoRequest>().roleId = static_cast<uint16_t>(roleId);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendRoleUpgrade(int roleId) {
-  if (!m_bConnected) return;
-  PrepareSub<RoleUpgradeRequest>(463).roleId = static_cast<uint16_t>(roleId);
-  SendMsg(request_);
+void RequestBuilders::SendRoleUpgrade(int roleId) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<RoleUpgradeRequest>().roleId = static_cast<uint16_t>(roleId);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendChangeRole(int roleId) {
-  if (!m_bConnected) return;
-  PrepareSub<ChangeRoleRequest>(465).roleId = static_cast<uint16_t>(roleId);
-  SendMsg(request_);
+void RequestBuilders::SendChangeRole(int roleId) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<ChangeRoleRequest>().roleId = static_cast<uint16_t>(roleId);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendPvpScoreQuery(int value) {
-  if (!m_bConnected) return;
-  PrepareSub<PvpScoreQueryRequest>(470).value = static_cast<uint32_t>(value);
-  SendMsg(request_);
+void RequestBuilders::SendPvpScoreQuery(int value) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<PvpScoreQueryRequest>().value = static_cast<uint32_t>(value);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendSettingSwitch(int state) {
-  if (!m_bConnected) return;
-  PrepareSub<SettingSwitchRequest>(478).switchOn = static_cast<uint8_t>(state ^ 1);
-  SendMsg(request_);
+void RequestBuilders::SendSettingSwitch(int state) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<SettingSwitchRequest>().switchOn = static_cast<uint8_t>(state ^ 1);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendReceiveReward(uint32_t a, uint32_t b) {
-  if (!m_bConnected) return;
-  PrepareSub<ReceiveRewardRequest>(482).rewardKey = LongId{a, b};
-  SendMsg(request_);
+void RequestBuilders::SendReceiveReward(uint32_t a, uint32_t b) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<ReceiveRewardRequest>().rewardKey = LongId{a, b};
+  connection_.SendMsg(request_);
 }
 
 // The access token is a secret: it is sent, never logged.
-void MessageManager::SendRefreshToken() {
-  if (!m_bConnected) return;
-  RefreshTokenRequest& b = PrepareSub<RefreshTokenRequest>(484);
+void RequestBuilders::SendRefreshToken() {
+  if (!connection_.m_bConnected) return;
+  RefreshTokenRequest& b = PrepareSub<RefreshTokenRequest>();
   if (gGame) CopyText(b.openKey, gGame->accessToken, gGame->accessTokenLength);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendMapEnter() {
+void RequestBuilders::SendMapEnter() {
   Services().ShowLoading();
-  PrepareSub<MapEnterRequest>(490);
-  SendMsg(request_);
+  PrepareSub<MapEnterRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFriendsFloorAction(int a, int b) {
-  if (!m_bConnected) return;
-  FetchFloorFriendsRequest& body = PrepareSub<FetchFloorFriendsRequest>(495);
+void RequestBuilders::SendFriendsFloorAction(int a, int b) {
+  if (!connection_.m_bConnected) return;
+  FetchFloorFriendsRequest& body = PrepareSub<FetchFloorFriendsRequest>();
   body.first = static_cast<uint16_t>(a);
   body.count = static_cast<uint16_t>(b);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFriendsFloorInvite(const char* friendId) {
-  if (!m_bConnected) return;
-  CopyText(PrepareSub<FriendsFloorInviteRequest>(497).friendOpenId, friendId);
-  SendMsg(request_);
+void RequestBuilders::SendFriendsFloorInvite(const char* friendId) {
+  if (!connection_.m_bConnected) return;
+  CopyText(PrepareSub<FriendsFloorInviteRequest>().friendOpenId, friendId);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchFriendFloorRank(int kind, int firstIndex, int count, int value) {
-  if (!m_bConnected) return;
-  FetchFriendFloorRankRequest& b = PrepareSub<FetchFriendFloorRankRequest>(499);
+void RequestBuilders::SendFetchFriendFloorRank(int kind, int firstIndex, int count, int value) {
+  if (!connection_.m_bConnected) return;
+  FetchFriendFloorRankRequest& b = PrepareSub<FetchFriendFloorRankRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.floor = static_cast<uint16_t>(value);
   b.first = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
 // [SECTION] guilds
 
-void MessageManager::SendCreateGuild(const char* name, int value) {
-  if (!m_bConnected) return;
-  CreateGuildRequest& b = PrepareSub<CreateGuildRequest>(502);
+void RequestBuilders::SendCreateGuild(const char* name, int value) {
+  if (!connection_.m_bConnected) return;
+  CreateGuildRequest& b = PrepareSub<CreateGuildRequest>();
   CopyText(b.guildName, name);
   b.area = static_cast<uint8_t>(value);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendGuildApply(uint32_t a, uint32_t b) {
-  if (!m_bConnected) return;
-  PrepareSub<GuildApplyRequest>(504).guildId = LongId{a, b};
-  SendMsg(request_);
+void RequestBuilders::SendGuildApply(uint32_t a, uint32_t b) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<GuildApplyRequest>().guildId = LongId{a, b};
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendGuildListRefresh() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchAppliedGuildsRequest>(506);
-  SendMsg(request_);
+void RequestBuilders::SendGuildListRefresh() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchAppliedGuildsRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendGuildApplyCancel(uint32_t a, uint32_t b) {
-  if (!m_bConnected) return;
-  PrepareSub<GuildApplyCancelRequest>(508).guildId = LongId{a, b};
-  SendMsg(request_);
+void RequestBuilders::SendGuildApplyCancel(uint32_t a, uint32_t b) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<GuildApplyCancelRequest>().guildId = LongId{a, b};
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchMyGuildInfo() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchMyGuildInfoRequest>(516);
-  SendMsg(request_);
+void RequestBuilders::SendFetchMyGuildInfo() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchMyGuildInfoRequest>();
+  connection_.SendMsg(request_);
 }
 
 // The optional values travel as a presence byte and the value: callers
 // pass the byte and the value in order.
-void MessageManager::SendModifyGuild(const char* text, int a, int b) {
-  if (!m_bConnected) return;
-  ModifyGuildRequest& body = PrepareSub<ModifyGuildRequest>(518);
+void RequestBuilders::SendModifyGuild(const char* text, int a, int b) {
+  if (!connection_.m_bConnected) return;
+  ModifyGuildRequest& body = PrepareSub<ModifyGuildRequest>();
   CopyText(body.guildName, text);
   body.hasArea = static_cast<uint8_t>(a);
   body.area[0] = static_cast<uint8_t>(b);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendGuildJoinSetting(int a, int b, int c, const char* text) {
-  if (!m_bConnected) return;
-  GuildJoinSettingRequest& body = PrepareSub<GuildJoinSettingRequest>(520);
+void RequestBuilders::SendGuildJoinSetting(int a, int b, int c, const char* text) {
+  if (!connection_.m_bConnected) return;
+  GuildJoinSettingRequest& body = PrepareSub<GuildJoinSettingRequest>();
   body.hasJoinSetting = static_cast<uint8_t>(a);
   body.joinSetting[0] = static_cast<uint8_t>(b);
   body.hasAnnouncement = static_cast<uint8_t>(c);
   CopyText(body.announcement[0], text);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchGuildList(int area) {
-  if (!m_bConnected) return;
-  PrepareSub<FetchGuildListRequest>(528).area = static_cast<uint8_t>(area);
-  SendMsg(request_);
+void RequestBuilders::SendFetchGuildList(int area) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchGuildListRequest>().area = static_cast<uint8_t>(area);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFindGuild(const char* text) {
-  if (!m_bConnected) return;
-  CopyText(PrepareSub<FindGuildRequest>(530).text, text);
-  SendMsg(request_);
+void RequestBuilders::SendFindGuild(const char* text) {
+  if (!connection_.m_bConnected) return;
+  CopyText(PrepareSub<FindGuildRequest>().text, text);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchGuildRank(int area, int firstIndex, int count) {
-  if (!m_bConnected) return;
-  FetchGuildRankRequest& b = PrepareSub<FetchGuildRankRequest>(532);
+void RequestBuilders::SendFetchGuildRank(int area, int firstIndex, int count) {
+  if (!connection_.m_bConnected) return;
+  FetchGuildRankRequest& b = PrepareSub<FetchGuildRankRequest>();
   b.area = static_cast<uint8_t>(area);
   b.first = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
 // The chat pair's head is the message id and the open id, no more.
-void MessageManager::SendGuildMsgRequest(const char* text) {
-  if (!m_bConnected || !gGame) return;
+void RequestBuilders::SendGuildMsgRequest(const char* text) {
+  if (!connection_.m_bConnected || !gGame) return;
   LB_LOG("SendGuildMsgRequest");
   ClearRequest(request_);
   CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
-  GuildMsgRequest& b = *static_cast<GuildMsgRequest*>(proto::PrepareBody(request_, kSubMessageId, 534));
+  GuildMsgRequest& b = proto::PrepareBody<GuildMsgRequest>(request_);
   b.guildId = GetRequestSources().GuildId();
   CopyText(b.text, text);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendGetGuildMsg() {
-  if (!m_bConnected || !gGame) return;
+void RequestBuilders::SendGetGuildMsg() {
+  if (!connection_.m_bConnected || !gGame) return;
   ClearRequest(request_);
   CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
-  GetGuildMsgRequest& b = *static_cast<GetGuildMsgRequest*>(proto::PrepareBody(request_, kSubMessageId, 536));
+  GetGuildMsgRequest& b = proto::PrepareBody<GetGuildMsgRequest>(request_);
   b.guildId = GetRequestSources().GuildId();
   b.msgCursor = static_cast<uint32_t>(guildChatMarker);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchGuildHeroes() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchGuildHeroesRequest>(543);
-  SendMsg(request_);
+void RequestBuilders::SendFetchGuildHeroes() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchGuildHeroesRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendGuildPraise(const char* text, int value) {
-  if (!m_bConnected) return;
-  GuildPraiseRequest& b = PrepareSub<GuildPraiseRequest>(545);
+void RequestBuilders::SendGuildPraise(const char* text, int value) {
+  if (!connection_.m_bConnected) return;
+  GuildPraiseRequest& b = PrepareSub<GuildPraiseRequest>();
   CopyText(b.openId, text);
   b.kind = static_cast<uint8_t>(value);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchGuildPage(int a, int b, int c) {
-  if (!m_bConnected) return;
-  FetchGuildPageRequest& body = PrepareSub<FetchGuildPageRequest>(547);
+void RequestBuilders::SendFetchGuildPage(int a, int b, int c) {
+  if (!connection_.m_bConnected) return;
+  FetchGuildPageRequest& body = PrepareSub<FetchGuildPageRequest>();
   body.kind = static_cast<uint8_t>(c);
   body.first = static_cast<uint16_t>(a);
   body.count = static_cast<uint16_t>(b);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
 // [SECTION] mail, daily stars, energy presents (the main page's requests)
 
-void MessageManager::SendFetchMailCount() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchMailListRequest>(368);
-  SendMsg(request_);
+void RequestBuilders::SendFetchMailCount() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchMailListRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchMailPage(int kind, int firstIndex, int count) {
-  if (!m_bConnected) return;
-  FetchMailPageRequest& b = PrepareSub<FetchMailPageRequest>(427);
+void RequestBuilders::SendFetchMailPage(int kind, int firstIndex, int count) {
+  if (!connection_.m_bConnected) return;
+  FetchMailPageRequest& b = PrepareSub<FetchMailPageRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.first = static_cast<uint16_t>(firstIndex);
   b.count = static_cast<uint16_t>(count);
-  SendMsg(request_);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchStarDaily() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchStarDailyRequest>(557);
-  SendMsg(request_);
+void RequestBuilders::SendFetchStarDaily() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchStarDailyRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendFetchPresentList() {
-  if (!m_bConnected) return;
-  PrepareSub<FetchPresentListRequest>(334);
-  SendMsg(request_);
+void RequestBuilders::SendFetchPresentList() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<FetchPresentListRequest>();
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendPresentEnergy(const char* friendOpenId) {
-  if (!m_bConnected) return;
-  CopyText(PrepareSub<PresentEnergyRequest>(329).friendOpenId, friendOpenId);
-  SendMsg(request_);
+void RequestBuilders::SendPresentEnergy(const char* friendOpenId) {
+  if (!connection_.m_bConnected) return;
+  CopyText(PrepareSub<PresentEnergyRequest>().friendOpenId, friendOpenId);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendAskEnergy(const char* friendOpenId) {
-  if (!m_bConnected) return;
-  CopyText(PrepareSub<AskEnergyRequest>(403).friendOpenId, friendOpenId);
-  SendMsg(request_);
+void RequestBuilders::SendAskEnergy(const char* friendOpenId) {
+  if (!connection_.m_bConnected) return;
+  CopyText(PrepareSub<AskEnergyRequest>().friendOpenId, friendOpenId);
+  connection_.SendMsg(request_);
 }
 
-void MessageManager::SendReceiveSwitch(int value) {
-  if (!m_bConnected) return;
-  PrepareSub<SetReceiveSwitchRequest>(336).value = static_cast<uint8_t>(value);
-  SendMsg(request_);
+void RequestBuilders::SendReceiveSwitch(int value) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<SetReceiveSwitchRequest>().value = static_cast<uint8_t>(value);
+  connection_.SendMsg(request_);
 }
 
 }  // namespace GamePlay

@@ -40,10 +40,10 @@ const DeviceGeometry* GetDeviceGeometry(int type) {
 
 int TouchScreenPhase(TouchKind kind) {
   switch (kind) {
-    case kTouchBegan: return 0;
-    case kTouchMoved: return 4;
+    case kTouchBegan: return kPhaseBegan;
+    case kTouchMoved: return kPhaseMoved;
     case kTouchEnded:
-    case kTouchCancelled: return 2;
+    case kTouchCancelled: return kPhaseEnded;
     case kTouchStationary: break;
   }
   return -1;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/touch_phase.h"
+
 namespace lb {
 
 enum DeviceType : int {
@@ -53,9 +55,10 @@ void TouchToGameSpace(int x, int y, int* out_x, int* out_y);
 
 namespace lb {
 
-// Phase codes the touch screen understands.
+// How the platform reports a touch.
 enum TouchKind { kTouchBegan, kTouchMoved, kTouchStationary, kTouchEnded, kTouchCancelled };
-// 0 began, 4 moved, 2 ended or cancelled; -1 for a touch not handed on.
+// The phase the touch screen takes (a cancelled touch ends); -1 for a touch
+// not handed on.
 int TouchScreenPhase(TouchKind kind);
 
 // A touch location in points on the view of device `type` into design

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <new>
 
 #include "platform/log.h"
 
@@ -50,6 +51,64 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
   ok = std::fclose(f) == 0 && ok;
   if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
+namespace {
+
+// Opens and sizes the file, lets `place` give storage for that many bytes,
+// and reads them in one go.
+template <class Place>
+bool ReadSized(const std::string& path, size_t maxBytes, Place place) {
+  struct Closer {
+    void operator()(FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<FILE, Closer> f(std::fopen(path.c_str(), "rb"));
+  if (!f) return false;
+  long length = -1;
+  if (std::fseek(f.get(), 0, SEEK_END) == 0) length = std::ftell(f.get());
+  if (length < 0 || static_cast<unsigned long>(length) > maxBytes || std::fseek(f.get(), 0, SEEK_SET) != 0)
+    return false;
+  const size_t size = static_cast<size_t>(length);
+  uint8_t* at = place(size);
+  if (size > 0 && !at) return false;
+  return size == 0 || std::fread(at, 1, size, f.get()) == size;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, size_t maxBytes) {
+  out->clear();
+  const bool ok = ReadSized(path, maxBytes, [out](size_t n) {
+    out->resize(n);
+    return out->data();
+  });
+  if (!ok) out->clear();
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* out, size_t maxBytes) {
+  out->clear();
+  const bool ok = ReadSized(path, maxBytes, [out](size_t n) {
+    out->resize(n);
+    return reinterpret_cast<uint8_t*>(out->data());
+  });
+  if (!ok) out->clear();
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::unique_ptr<uint8_t[]>* out, size_t* size, size_t maxBytes) {
+  out->reset();
+  *size = 0;
+  const bool ok = ReadSized(path, maxBytes, [out, size](size_t n) {
+    out->reset(n > 0 ? new (std::nothrow) uint8_t[n] : nullptr);
+    *size = n;
+    return out->get();
+  });
+  if (!ok) {
+    out->reset();
+    *size = 0;
+  }
   return ok;
 }
 

@@ -7,8 +7,12 @@
 // bundle, so an update always wins over what shipped.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lb {
 
@@ -40,6 +44,15 @@ bool MakeDirs(const std::string& path);
 // Writes the bytes to `path` through a temporary file renamed over it, so
 // a failed write never leaves a half file; false when it failed.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size);
+// Reads the whole file at `path` in one read; false (and `out` empty) when
+// it cannot be opened, sized or read, or is larger than `maxBytes`. The
+// caller logs: what a missing file means is its own to say.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, size_t maxBytes = SIZE_MAX);
+bool ReadWholeFile(const std::string& path, std::string* out, size_t maxBytes = SIZE_MAX);
+// The same into storage of exactly the file's size, not filled first (for
+// large tables read once).
+bool ReadWholeFile(const std::string& path, std::unique_ptr<uint8_t[]>* out, size_t* size,
+                   size_t maxBytes = SIZE_MAX);
 
 }  // namespace lb
 

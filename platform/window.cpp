@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/egl_surfaceless.h"
 #include "platform/log.h"
 #include "platform/text_input.h"
@@ -119,6 +120,17 @@ bool Window::PollEvents() {
   return !quit_;
 }
 
+namespace {
+
+// When an event happened on the game's clock: now, less the time the event
+// waited in the queue (its stamp and SDL's clock share their origin).
+uint32_t EventTimeMs(uint32_t stamp) {
+  const uint32_t waited = ElapsedMs(stamp, SDL_GetTicks());
+  return GetTimeMs() - waited;
+}
+
+}  // namespace
+
 void Window::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -134,24 +146,32 @@ void Window::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = true;
-      if (onTouch_) onTouch_(0, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (onTouch_)
+        onTouch_(kPhaseBegan, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                 EventTimeMs(e.button.timestamp));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-      if (onTouch_) onTouch_(4, kMouseTouchId, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (onTouch_)
+        onTouch_(kPhaseMoved, kMouseTouchId, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                 EventTimeMs(e.motion.timestamp));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
-      if (onTouch_) onTouch_(2, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (onTouch_)
+        onTouch_(kPhaseEnded, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                 EventTimeMs(e.button.timestamp));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      int phase = e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 4 : 2;
+      const TouchPhase phase = e.type == SDL_FINGERDOWN     ? kPhaseBegan
+                               : e.type == SDL_FINGERMOTION ? kPhaseMoved
+                                                            : kPhaseEnded;
       if (onTouch_) {
         onTouch_(phase, static_cast<long>(e.tfinger.fingerId), e.tfinger.x * static_cast<float>(width_),
-                 e.tfinger.y * static_cast<float>(height_));
+                 e.tfinger.y * static_cast<float>(height_), EventTimeMs(e.tfinger.timestamp));
       }
       break;
     }

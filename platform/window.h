@@ -7,9 +7,12 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/touch_phase.h"
 
 union SDL_Event;
 
@@ -47,9 +50,10 @@ class Window {
   // Shows the frame (a finish when headless).
   void Present();
 
-  // Touches in window pixels with the touch screen's phase codes (0 began,
-  // 4 moved, 2 ended); `id` tells simultaneous fingers apart.
-  using TouchCallback = std::function<void(int phase, long id, float x, float y)>;
+  // Touches in window pixels with their phase; `id` tells simultaneous
+  // fingers apart, `atMs` is when the event happened on the game's clock
+  // (GetTimeMs), which may be a little before it is handled.
+  using TouchCallback = std::function<void(TouchPhase phase, long id, float x, float y, uint32_t atMs)>;
   using EventCallback = std::function<void(WindowEvent)>;
   void SetTouchCallback(TouchCallback cb) { onTouch_ = std::move(cb); }
   void SetEventCallback(EventCallback cb) { onEvent_ = std::move(cb); }

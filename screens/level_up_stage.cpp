@@ -4,6 +4,8 @@
 #include "app/message_dispatcher.h"
 #include "app/native_alert.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
+#include "net/protocol/message_ids.h"
 #include "net/message_record.h"
 #include "net/protocol/subs_349_390.h"
 #include "screens/kit/screen_kit.h"
@@ -12,8 +14,6 @@
 namespace GamePlay {
 
 namespace {
-constexpr int32_t kFriendNoticeAnswer = 362;
-constexpr int32_t kSentText = 168, kNotSentText = 516, kOkText = 87;
 LevelUpStage* gInstance = nullptr;
 }  // namespace
 
@@ -67,13 +67,13 @@ void LevelUpStage::ShowLevelUp(const uint16_t values[5]) {
 
 void LevelUpStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || game == nullptr || game->GetCurrentStageId() != kStageId) return;
-  if (record->KeyId() != kFriendNoticeAnswer) return;
+  if (record->KeyId() != SubId::kFriendNoticeResponse) return;
   const auto* answer = record->Body<FriendNoticeResponse>();
   if (answer == nullptr) return;
   HideLoading();
   GameConfig* config = GameConfig::GetInstance();
-  ShowAlertWithId(kFriendNoticeAlert, "", config->GetTableText(answer->result == 0 ? kSentText : kNotSentText),
-                  config->GetTableText(kOkText));
+  ShowAlertWithId(kFriendNoticeAlert, "", config->GetTableText(answer->result == 0 ? TextId::kFriendNoticeSent : TextId::kFriendNoticeNotSent),
+                  config->GetTableText(TextId::kBoxOk));
 }
 
 }  // namespace GamePlay

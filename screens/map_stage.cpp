@@ -10,8 +10,10 @@
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_488_525.h"
 #include "platform/log.h"
 #include "screens/kit/screen_kit.h"
@@ -20,13 +22,8 @@
 
 namespace GamePlay {
 
-namespace {
-constexpr int32_t kProgressAnswer = 491;
-constexpr int32_t kFinishedText = 1517, kOkText = 1062;
-}  // namespace
-
 MapStage::MapStage(Game* game) : IStage(game) {
-  WantMessage(static_cast<int>(kSubMessageId));
+  WantMessage(MsgId::kSubMessage);
   ListenToEvents();
 }
 
@@ -47,7 +44,7 @@ void MapStage::Enter() {
   GameConfig* config = GameConfig::GetInstance();
   if (progress->levelClearedNoticePending) {
     progress->levelClearedNoticePending = false;
-    ShowMessageBox("", config->GetTableText(kFinishedText), config->GetTableText(kOkText));
+    ShowMessageBox("", config->GetTableText(TextId::kMapFinished), config->GetTableText(TextId::kMessageOk));
   }
   SoundManager* sound = SoundManager::GetInstance();
   sound->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
@@ -65,13 +62,13 @@ void MapStage::Update(int elapsedMs) {
 }
 
 void MapStage::HanderMessage(const MessageRecord* record) {
-  if (record == nullptr || record->head.msgId != kSubMessageId || record->subId != kProgressAnswer) return;
+  if (record == nullptr || record->head.msgId != MsgId::kSubMessage || record->subId != SubId::kMapEnterResponse) return;
   const MapEnterResponse* answer = record->Body<MapEnterResponse>();
   if (answer == nullptr) return;
   HideLoading();
   if (answer->result != 0) {
     GameConfig* config = GameConfig::GetInstance();
-    ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(kOkText));
+    ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
     // Only the map itself backs out of a failed answer; one that comes
     // after the player left must not move them from where they are now.
     if (game != nullptr && game->GetCurrentStageId() == kStageId) game->ChangeStage(game->GetPreviousStageId());

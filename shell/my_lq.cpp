@@ -8,6 +8,7 @@
 #include "app/login_platform.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "engine/jpeg_writer.h"
 #include "net/message_manager.h"
 #include "platform/app_info.h"
@@ -21,13 +22,8 @@ MyLQ* gInstance = nullptr;
 
 std::string ReadBundleFile(const std::string& name) {
   std::string path = lb::BundleDir().empty() ? name : lb::BundleDir() + "/" + name;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return std::string();
   std::string bytes;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  std::fclose(f);
+  lb::ReadWholeFile(path, &bytes);
   return bytes;
 }
 
@@ -193,7 +189,9 @@ void MyLQ::ShareWithPhoto(int, bool isShareToFriend) {
     // Both platforms tell the share board, so it never waits for an answer
     // that cannot come.
     const int flag = p == GamePlay::kPlatformLumo ? eFlag_LumoNotInstalled : eFlag_NRNotInstalled;
-    ShowMessageBox("", TableText(p == GamePlay::kPlatformLumo ? 1142 : 1141), TableText(1062));
+    ShowMessageBox("",
+                   TableText(p == GamePlay::kPlatformLumo ? TextId::kLumoNotInstalled : TextId::kNatterNotInstalled),
+                   TableText(TextId::kMessageOk));
     ShareLog::GetInstance()->OnShareResult(flag);
     return;
   }

@@ -7,14 +7,13 @@
 #include "app/stage_id.h"
 #include "app/wakeup_record.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "platform/log.h"
 #include "social/share_log.h"
 
 namespace {
 
-constexpr int kTextSignInNoAnswer = 9004;
-
-void Message(int textId) { ShowMessageBox("", TableText(textId), TableText(1062)); }
+void Message(int textId) { ShowMessageBox("", TableText(textId), TableText(TextId::kMessageOk)); }
 
 int CurrentStage() { return gGame ? gGame->GetCurrentStageId() : GamePlay::StageId::kNone; }
 
@@ -40,15 +39,15 @@ void MyLQObserver::OnLoginNotify(LoginRet& ret) {
       break;
     case eFlag_LoginCancelled:
       LogoutAll();
-      Message(1515);
+      Message(TextId::kSignedOutElsewhere);
       break;
     case eFlag_NRNotInstalled:
-      Message(1140);
+      Message(TextId::kRequestFailed);
       break;
     case eFlag_NRUserCancel:
     case eFlag_NRUserDeny:
       LogoutAll();
-      Message(1516);
+      Message(TextId::kSignedOut);
       break;
     case eFlag_NRRefreshSucc:
       if (ret.platform != GamePlay::kPlatformPalaver) break;
@@ -65,14 +64,15 @@ void MyLQObserver::OnLoginNotify(LoginRet& ret) {
     case eFlag_GuestTokenExpired:
       break;
     case eFlag_GuestLoginFailed:
-      Message(519);
+      Message(TextId::kSessionEnded);
       LogoutAll();
       break;
     case eFlag_GuestRegisterFailed:
       // Every road to this flag is an answer the SDK server did not give
       // (none, an error status, a body that does not read): the alert says
       // the sign-in server did not answer.
-      ShowConfirmAlert(58, "", TableText(kTextSignInNoAnswer), TableText(76), TableText(77));
+      ShowConfirmAlert(58, "", TableText(TextId::kGuestRegisterNoAnswer), TableText(TextId::kConfirmOk),
+                       TableText(TextId::kConfirmCancel));
       LogoutAll();
       break;
     default:
@@ -110,8 +110,8 @@ void MyLQObserver::AcceptLogin(const LoginRet& ret) {
 void MyLQObserver::OnShareNotify(ShareRet& ret) {
   LB_LOG("MyLQObserver: OnShareNotify flag=%d platform=%d desc=%zu bytes", ret.flag, ret.platform, ret.desc.size());
   ShareLog::GetInstance()->OnShareResult(ret.flag);
-  if (ret.flag == eFlag_LumoNotInstalled) Message(1142);
-  if (ret.flag == eFlag_NRNotInstalled) Message(1141);
+  if (ret.flag == eFlag_LumoNotInstalled) Message(TextId::kLumoNotInstalled);
+  if (ret.flag == eFlag_NRNotInstalled) Message(TextId::kNatterNotInstalled);
 }
 
 void MyLQObserver::OnWakeupNotify(WakeupRet& ret) {

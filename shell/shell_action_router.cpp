@@ -4,7 +4,9 @@
 #include "app/native_alert.h"
 #include "app/shell_bridge.h"
 #include "app/stage_id.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "guild/guild_data_manager.h"
 #include "guild/my_guild_stage.h"
@@ -58,7 +60,7 @@ void ShellActionRouter::DoAction(int type, const std::string& url) {
     case 6: {
       FloorStart* floor = FloorStart::Current();
       if (floor != nullptr && floor->floorClosed) {
-        ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(1166), TableText(74));
+        ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(ErrorId::kFloorNotOpen), TableText(TextId::kClose));
         return;
       }
       PaPaGaming::SelectSongInfo::GetInstance()->source = 1;
@@ -73,7 +75,7 @@ void ShellActionRouter::DoAction(int type, const std::string& url) {
           MessageManager::GetInstance()->IsModeUnlocked()) {
         return Go(StageId::kPaPaSelectSong);
       }
-      ShowMessageBox("", TableText(647), TableText(74));
+      ShowMessageBox("", TableText(TextId::kModeLocked), TableText(TextId::kClose));
       return;
     case 8:
       return Go(StageId::kShortFloorMode);
@@ -89,14 +91,14 @@ void ShellActionRouter::DoAction(int type, const std::string& url) {
       if (InnerPublicNotifyManager::GetInstance()->HasNotices()) {
         InnerPublicNotifyManager::GetInstance()->ShowNotices();
       } else {
-        ShowMessageBox("", TableText(1154), TableText(1062));
+        ShowMessageBox("", TableText(TextId::kNoNotices), TableText(TextId::kMessageOk));
       }
       return;
     case 15:
       if (InnerRaceManager::GetInstance()->HasNotices()) {
         InnerRaceManager::GetInstance()->ShowNotices();
       } else {
-        ShowMessageBox("", TableText(1154), TableText(1062));
+        ShowMessageBox("", TableText(TextId::kNoNotices), TableText(TextId::kMessageOk));
       }
       return;
     case 16:

@@ -6,6 +6,7 @@
 #include "net/message_record.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "screens/kit/player_data_updater.h"
 
 namespace GamePlay {
@@ -18,7 +19,7 @@ EnergyMonitor* EnergyMonitor::GetInstance() {
 void EnergyMonitor::Init() {
   if (registered_) return;
   registered_ = true;
-  m_msgIds = {kLoginAnswer, kPlayAnswer, kPlayerState};
+  m_msgIds = {MsgId::kLoginResponse, MsgId::kPlayResponse, MsgId::kPlayerValuesNotify};
   MessageDispatcher::GetInstance()->RegisterHandler(this);
 }
 
@@ -31,9 +32,9 @@ void EnergyMonitor::TakeCounts(int32_t points, int32_t countdownSeconds) {
 }
 
 void EnergyMonitor::HanderMessage(const MessageRecord* record) {
-  if (record == nullptr || record->head.msgId == kSubMessageId) return;
+  if (record == nullptr || record->head.msgId == MsgId::kSubMessage) return;
   switch (record->head.msgId) {
-    case kLoginAnswer:
+    case MsgId::kLoginResponse:
       if (const auto* a = record->Body<LoginResponse>(); a && a->result == 0) {
         // The interval first, so a full count restarts at the new one.
         recoveryIntervalMs = a->player.energyInterval * 1000;
@@ -41,10 +42,10 @@ void EnergyMonitor::HanderMessage(const MessageRecord* record) {
         energyCostOn = a->activity.energyFlag == 0;
       }
       break;
-    case kPlayAnswer:
+    case MsgId::kPlayResponse:
       if (const auto* a = record->Body<PlayResponse>()) TakeCounts(a->energy, a->energyCountdown);
       break;
-    case kPlayerState:
+    case MsgId::kPlayerValuesNotify:
       if (const auto* n = record->Body<PlayerValuesNotify>()) TakeCounts(n->energy, n->energyWait);
       break;
     default:

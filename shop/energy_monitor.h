@@ -15,7 +15,6 @@ class EnergyMonitor : public MsgHander {
  public:
   static constexpr int32_t kFull = 5;
   static constexpr int32_t kDefaultIntervalMs = 600000;
-  static constexpr int32_t kLoginAnswer = 102, kPlayAnswer = 108, kPlayerState = 191, kSubMessageId = 300;
 
   static EnergyMonitor* GetInstance();
   // Takes the counts the server sends from then on (login, play start,

@@ -107,7 +107,7 @@ void ItemManager::ShowUsedItem(int32_t itemId, bool refreshSlots) {
 
 bool ItemManager::UseItem(int32_t itemId) {
   const bool survival = CurrentPlayMode() == kPlaySurvival;
-  // 1-3. Charges, whatever the slots hold.
+  // Saves and upgrades are charges: they work whatever the slots hold.
   if (itemId == 1 || itemId == 101 || itemId == 301 || itemId == 302 || InRange(itemId, 355, 357)) {
     if (counters_.totalSaves < 1) return false;
     --counters_.totalSaves;
@@ -130,7 +130,7 @@ bool ItemManager::UseItem(int32_t itemId) {
     ShowUsedItem(itemId, true);
     return true;
   }
-  // 4. A chosen item of that id.
+  // Any other item works only when it was chosen for this play.
   auto slot = std::find(slots_.begin(), slots_.begin() + std::clamp(selectedCount_, 0, kSlots), itemId);
   if (itemId == 0 || slot == slots_.begin() + std::clamp(selectedCount_, 0, kSlots)) return false;
   PlayResult* result = PlayResult::GetInstance();

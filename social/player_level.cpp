@@ -4,6 +4,7 @@
 #include "net/message_record.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "screens/kit/player_data_updater.h"
 
 namespace GamePlay {
@@ -14,14 +15,14 @@ PlayerLevel* PlayerLevel::GetInstance() {
 }
 
 PlayerLevel::PlayerLevel() {
-  m_msgIds = {kLoginAnswer, kPlayerValues};
+  m_msgIds = {MsgId::kLoginResponse, MsgId::kPlayerValuesNotify};
   MessageDispatcher::GetInstance()->RegisterHandler(this);
 }
 
 void PlayerLevel::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   switch (record->head.msgId) {
-    case kLoginAnswer: {
+    case MsgId::kLoginResponse: {
       const auto* a = record->Body<LoginResponse>();
       if (a == nullptr || a->result != 0) return;
       // A logged-in player is never below level 1, whatever an old server
@@ -31,7 +32,7 @@ void PlayerLevel::HanderMessage(const MessageRecord* record) {
       LevelUpExp = a->player.value7;
       break;
     }
-    case kPlayerValues: {
+    case MsgId::kPlayerValuesNotify: {
       const auto* n = record->Body<PlayerValuesNotify>();
       if (n == nullptr) return;
       Level = int32_t(n->level);

@@ -11,8 +11,6 @@ namespace GamePlay {
 
 class PlayerLevel : public MsgHander {
  public:
-  static constexpr int32_t kLoginAnswer = 102, kPlayerValues = 191;
-
   // Made at start-up, before the first login answer can arrive.
   static PlayerLevel* GetInstance();
   void HanderMessage(const MessageRecord* record) override;

@@ -6,6 +6,7 @@
 #include "app/shell_bridge.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
+#include "data/text_ids.h"
 #include "platform/gaps.h"
 
 namespace {
@@ -14,13 +15,11 @@ using GamePlay::ShareRow;
 using GamePlay::TableHelper;
 
 constexpr int32_t kSharingOffParam = 201;
-constexpr int32_t kGuestText = 1700, kPalaverAppText = 1141, kLumoAppText = 1142, kOkText = 1062;
-constexpr int32_t kPalaverPictureText = 1490, kLumoPictureText = 1489;
 constexpr int kZone = 1, kSession = 0;
 
 void ShowRefusal(int32_t text) {
   GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetTableText(text), config->GetTableText(kOkText));
+  ShowMessageBox("", config->GetTableText(text), config->GetTableText(TextId::kMessageOk));
 }
 
 const ShareRow* EnabledRow(int shareId) {
@@ -80,12 +79,12 @@ bool ShareLog::IsShared(int shareId, int target) const {
 void ShareLog::OpenShareBoard(int shareId, GamePlay::IShareHandler* handler, int target) {
   const int platform = GamePlay::GetLoginPlatform();
   if (platform == GamePlay::kPlatformGuest) {
-    ShowRefusal(kGuestText);
+    ShowRefusal(TextId::kGuestCannotShare);
     return;
   }
   if (!::IsPlatformAppInstalled(platform)) {
-    if (platform == GamePlay::kPlatformPalaver) ShowRefusal(kPalaverPictureText);
-    if (platform == GamePlay::kPlatformLumo) ShowRefusal(kLumoPictureText);
+    if (platform == GamePlay::kPlatformPalaver) ShowRefusal(TextId::kNatterCannotShare);
+    if (platform == GamePlay::kPlatformLumo) ShowRefusal(TextId::kLumoCannotShare);
     return;
   }
   if (EnabledRow(shareId) == nullptr) return;
@@ -119,15 +118,15 @@ void ShareLog::EndShare() {
 void ShareLog::ShareFromMainPage(int shareId, int target, const std::string& content) {
   const int platform = GamePlay::GetLoginPlatform();
   if (platform == GamePlay::kPlatformGuest) {
-    ShowRefusal(kGuestText);
+    ShowRefusal(TextId::kGuestCannotShare);
     return;
   }
   if (::IsPlatformAppInstalled(platform)) {
     if (EnabledRow(shareId)) ::ShareWithContent(shareId, target, content);
     return;
   }
-  if (platform == GamePlay::kPlatformLumo) ShowRefusal(kLumoAppText);
-  if (platform == GamePlay::kPlatformPalaver) ShowRefusal(kPalaverAppText);
+  if (platform == GamePlay::kPlatformLumo) ShowRefusal(TextId::kLumoNotInstalled);
+  if (platform == GamePlay::kPlatformPalaver) ShowRefusal(TextId::kNatterNotInstalled);
 }
 
 void ShareLog::Clear() {

@@ -7,6 +7,7 @@
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32_t kGradePoints[6] = {200, 183, 173, 163, 80, 0};
 constexpr int kKindGrade = 7;
-constexpr int32_t kEvaluationTextBase = 250;
 
 float ComboMultiplier(int32_t comboBefore) {
   if (comboBefore < 20) return 1.0f;
@@ -232,7 +232,7 @@ void ScoreCalculator::EvaluateRequirement(std::wstring& text, int kind, int requ
 
   // Texts come from downloaded tables: filled by the checked formatter,
   // never used as printf formats.
-  const std::string pattern = GameConfig::GetInstance()->GetTableText(kind + kEvaluationTextBase);
+  const std::string pattern = GameConfig::GetInstance()->GetTableText(kind + TextId::kTargetProgressBase);
   if (kind == kKindGrade) text = lb::FormatTextW(pattern, {GradeLetter(required)});
   else if (rule.rule == Rule::kOwn) text = lb::FormatTextW(pattern, {});
   else text = lb::FormatTextW(pattern, {value, required});

@@ -7,6 +7,7 @@
 #include "app/event_manager.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
+#include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/play_style.h"
@@ -365,13 +366,17 @@ void SkillEffectState::BuildResultSkillList(std::vector<ResultSkillEntry>& list,
   const GameConfig* config = GameConfig::GetInstance();
   // The part of a total that a bonus of v percent contributed.
   auto part = [](int32_t v, int32_t total) { return ClampToInt(int64_t{v} * total / (int64_t{v} + 100)); };
-  if (upgradedByWidening > 0) list.push_back({kSkillGreatToPerfect, 2, config->GetTableTextW(868), upgradedByWidening});
-  if (savedByWidening > 0) list.push_back({kSkillMissToGreat, 3, config->GetTableTextW(869), savedByWidening});
+  if (upgradedByWidening > 0)
+    list.push_back({kSkillGreatToPerfect, 2, config->GetTableTextW(TextId::kRoleRaisedJudgements), upgradedByWidening});
+  if (savedByWidening > 0)
+    list.push_back({kSkillMissToGreat, 3, config->GetTableTextW(TextId::kRoleSavedMisses), savedByWidening});
   const int32_t score = GetSkillValue(kSkillScore);
-  if (score > 0 && totalA > 0) list.push_back({kSkillScore, 2, config->GetTableTextW(847), part(score, totalA)});
+  if (score > 0 && totalA > 0)
+    list.push_back({kSkillScore, 2, config->GetTableTextW(TextId::kRoleScoreBonus), part(score, totalA)});
   const int32_t experience = GetSkillValue(kSkillExperience);
   if (experience > 0 && totalB > 0 && list.size() < 3)
-    list.push_back({kSkillExperience, 2, config->GetTableTextW(594), part(experience, totalB)});
+    list.push_back(
+        {kSkillExperience, 2, config->GetTableTextW(TextId::kRoleExperienceBonus), part(experience, totalB)});
 }
 
 }  // namespace GamePlay

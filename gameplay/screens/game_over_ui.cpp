@@ -7,6 +7,7 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
@@ -26,10 +27,8 @@ const MYUI::ControlBinding<GameOverUI> kBindings[] = {
     LB_BIND_CONTROL(GameOverUI, Picture1),
 };
 
-constexpr int kAccuracyText = 654, kOnceMore = 956, kBackToMatch = 957, kBack = 959;
-constexpr int kComments[5] = {1204, 1205, 1206, 1207, 1208};
 constexpr float kCommentBands[5] = {0.5f, 0.6f, 0.8f, 0.9f, 1.0f};
-constexpr int kNoEnergyAlert = 8, kNoEnergy = 157, kOk = 76, kCancel = 77;
+constexpr int kNoEnergyAlert = 8;
 constexpr int kGuildMatchKind = 10;
 constexpr int kButtonSound = 2;
 
@@ -85,7 +84,7 @@ void GameOverUIImpl::SetPvpMode(bool pvp) {
   fromPvp = pvp;
   const int mode = GamePlay::CurrentPlayMode();
   SetShown(picEnergyIcon, mode == GamePlay::kPlayNormal || mode == GamePlay::kPlaySurvival);
-  if (Label2) Label2->SetText(Text(fromPvp ? kBackToMatch : kBack));
+  if (Label2) Label2->SetText(Text(fromPvp ? TextId::kBackToMatch : TextId::kBackToSongs));
 }
 
 void GameOverUIImpl::PrepareResult() {
@@ -93,7 +92,7 @@ void GameOverUIImpl::PrepareResult() {
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button3, Label2, Label3, btnOnceMore})
     SetShown(c, false);
   if (Label3) {
-    Label3->SetText(Text(kOnceMore));
+    Label3->SetText(Text(TextId::kPlayAgainAfterGameOver));
     Label3->SetCanPress(false);
   }
   if (Label2) Label2->SetCanPress(false);
@@ -103,7 +102,7 @@ void GameOverUIImpl::PrepareResult() {
   if (Label4) {
     Label4->SetVisible(false);
     std::wstring text;
-    FormatWString(text, "%s %.f%%", {TextA(kAccuracyText), percent});
+    FormatWString(text, "%s %.f%%", {TextA(TextId::kAccuracy), percent});
     Label4->SetText(text);
   }
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label5, Panel1, Picture4, Label1})
@@ -112,33 +111,33 @@ void GameOverUIImpl::PrepareResult() {
 
 void GameOverUIImpl::FadeInResult(float alpha) {
   const float a = alpha > 0 ? alpha : 1.0f;
-  // 1, 2.
+  // Outside a match the retry shows; the back button and its caption always.
   SetShown(Label3, !fromPvp);
   SetShown(btnOnceMore, !fromPvp);
   SetShown(Picture1, false);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label2, Button3, Label4}) SetShown(c, true);
-  // 3, 4.
+  // They, the comment and its picture fade in together.
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{btnOnceMore, Label3, Button3, Label2, Label4})
     SetAlpha(c, a);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label1, Picture4}) {
     SetShown(c, true);
     SetAlpha(c, a);
   }
-  // 5. The chart, as "5KEY    HARD".
+  // The chart, as "5KEY    HARD".
   if (Label5) {
     Label5->SetVisible(true);
     Label5->SetText(ModeText());
   }
-  // 6. The comment by accuracy; a full accuracy keeps the text it had.
+  // The comment by accuracy; a full accuracy keeps the text it had.
   GamePlay::PlayResult* result = GamePlay::PlayResult::GetInstance();
   result->ComputeRank();
   for (int i = 0; i < 5; ++i) {
     if (result->accuracy < kCommentBands[i]) {
-      if (Label1) Label1->SetText(Text(kComments[i]));
+      if (Label1) Label1->SetText(Text(TextId::kGameOverComment + i));
       break;
     }
   }
-  // 7, 8.
+  // Then the result panel, and the picture behind it.
   if (Panel1) {
     Panel1->SetVisible(true);
     SetAlpha(Panel1, a);
@@ -155,7 +154,8 @@ void GameOverUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   if (s == btnOnceMore) {
     if (mode == GamePlay::kPlaySurvival || mode == GamePlay::kPlayNormal) {
       if (GamePlay::CurrentShopView().GetEnergy() < 1) {
-        ShowConfirmAlert(kNoEnergyAlert, "", TextA(kNoEnergy), TextA(kOk), TextA(kCancel));
+        ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
+                         TextA(TextId::kConfirmCancel));
         game->ChangeStage(mode == GamePlay::kPlaySurvival ? GamePlay::StageId::kSurviveBegin
                                                           : GamePlay::StageId::kMusicInfo);
       } else {

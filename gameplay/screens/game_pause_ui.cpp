@@ -8,6 +8,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -30,10 +31,8 @@ const MYUI::ControlBinding<GamePauseUI> kBindings[] = {
 };
 static_assert(std::size(kBindings) == GamePauseUI::kControlCount);
 
-constexpr int kTitle = 1524, kTip = 1528, kRestart = 960, kResume = 961;
 constexpr int kBack = 959, kBackToFloor = 81, kBackToGuild = 1713;
-constexpr int kNoRestartInMatch = 850, kNoBackInMatch = 851, kOkText = 1062;
-constexpr int kNoEnergyAlert = 8, kNoEnergy = 157, kOk = 76, kCancel = 77;
+constexpr int kNoEnergyAlert = 8;
 constexpr int kButtonSound = 2, kResumeSound = 12;
 constexpr int kOffsetStep = 10;
 
@@ -116,10 +115,10 @@ void GamePauseUIImpl::Setup() {
   }
   if (Label3) Label3->SetText(Text(back));
   if (Picture12) Picture12->SetVisible(energy);
-  if (Label2) Label2->SetText(Text(kRestart));
-  if (Label1) Label1->SetText(Text(kResume));
-  if (LabelTip) LabelTip->SetText(Text(kTip));
-  if (LabelTitle) LabelTitle->SetText(Text(kTitle));
+  if (Label2) Label2->SetText(Text(TextId::kPlayAgain));
+  if (Label1) Label1->SetText(Text(TextId::kResume));
+  if (LabelTip) LabelTip->SetText(Text(TextId::kTimingTip));
+  if (LabelTitle) LabelTitle->SetText(Text(TextId::kPaused));
   for (MYUI::Label* l : {Label3, Label2, Label1, LabelOffset, LabelTip})
     if (l) l->SetCanPress(false);
   RefreshOffset();
@@ -151,7 +150,8 @@ void GamePauseUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     game->ResumeGameplay();
     SoundManager::GetInstance()->PlaySound(kResumeSound);
   } else if (InVersusRoom()) {
-    ShowMessageBox("", TextA(s == Button2 ? kNoBackInMatch : kNoRestartInMatch), TextA(kOkText));
+    ShowMessageBox("", TextA(s == Button2 ? TextId::kNoLeaveInMatch : TextId::kNoRestartInMatch),
+                   TextA(TextId::kMessageOk));
     close = false;
   } else if (s == Button2) {
     if (mode == GamePlay::kPlayNovice) {
@@ -162,13 +162,15 @@ void GamePauseUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     }
   } else if (game->GetCurrentStageId() == StageId::kPaPaGame) {
     if (GamePlay::CurrentShopView().GetEnergy() < 1) {
-      ShowConfirmAlert(kNoEnergyAlert, "", TextA(kNoEnergy), TextA(kOk), TextA(kCancel));
+      ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
+                       TextA(TextId::kConfirmCancel));
       game->ChangeStage(StageId::kPaPaMusicInfo);
     } else {
       game->ChangeStage(StageId::kPaPaLoading);
     }
   } else if (UsesEnergy(mode) && GamePlay::CurrentShopView().GetEnergy() < 1) {
-    ShowConfirmAlert(kNoEnergyAlert, "", TextA(kNoEnergy), TextA(kOk), TextA(kCancel));
+    ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
+                     TextA(TextId::kConfirmCancel));
     game->ChangeStage(NoEnergyStage(mode));
   } else {
     if (mode == GamePlay::kPlayFloor) GamePlay::CurrentFloorView().ClearStartFlag();

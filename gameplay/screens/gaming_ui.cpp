@@ -1,5 +1,6 @@
 #include "gameplay/screens/gaming_ui.h"
 
+#include "data/text_ids.h"
 #include "gameplay/screens/game_pause_ui.h"
 
 #include <algorithm>
@@ -122,7 +123,6 @@ namespace {
 
 constexpr float kStartPanelIn = 244, kStartPanelOut = -800, kStartPanelY = 236;
 constexpr int kSlideMs = 500, kOutcomeMs = 1000;
-constexpr int kTextOutcomePaused = 853, kTextOutcome = 854, kTextSeconds = 812, kTextFirstTip = 930;
 // Target text colours by requirement status.
 constexpr uint32_t kTargetColours[] = {0xFFFFC573, 0xFF00FF00, 0xFFFF0000};
 // Skills shown in the slots are the role's properties of group 2; the
@@ -200,7 +200,7 @@ void GamingUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 }
 
 void GamingUIImpl::ResetForPlay() {
-  // 1. Effects and the all-combo panel.
+  // The effects start still and untouchable, the all-combo panel hidden.
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{PictureSkillEff, PictureLightSfx1, Picture43,
                                                                  Picture44})
     if (c) c->SetLoopAnimOption(1);
@@ -212,12 +212,12 @@ void GamingUIImpl::ResetForPlay() {
        std::initializer_list<MYUI::Control*>{Picture43, EFF_ALLCOMB_BOTTOM, Picture44, Picture45})
     if (c) c->SetCanPress(false);
   SetAllComboVisible(false);
-  // 2. The layout's frame pictures.
+  // The frame pictures a previous play may have hidden show again.
   for (MYUI::Picture* p : {Picture8,  Picture9,  Picture10, Picture11, Picture12, Picture13, Picture14, Picture15,
                            Picture16, Picture17, Picture18, Picture19, Picture20, Picture21, Picture22, Picture23,
                            Picture24, Picture25, Picture26, Picture27, Picture28, Picture29, Picture30})
     SetShown(p, true);
-  // 3. Effect pictures by their loop option; the slot shades.
+  // Each effect picture goes back to its loop option; the slot shades go.
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{
            PicEffectAddLife, PictureMissEff, PictureEffectLifeXP, PictureEffectLifefill, PictureLightSfxBlink,
            PictrueEffectLifeXP02, PictureGreatEff, PictureMissPerfectEff, m_picEffectItem1, m_picEffectItem2,
@@ -229,17 +229,17 @@ void GamingUIImpl::ResetForPlay() {
     ResetEffect(c, 0);
   for (MYUI::Picture* p : {m_shade1, m_shade2, m_shade3, m_pItemShade1, m_pItemShade2, m_pItemShade3})
     SetShown(p, false);
-  // 4-6. The item page, before play in the modes that take items.
+  // The item page comes before play in the modes that take items.
   const int mode = CurrentPlayMode();
   if (mode != kPlayNovice) CurrentItemView().PrepareItemPage();
   for (MYUI::Picture* p : {m_picItem1, m_picItem2, m_picItem3}) SetShown(p, false);
   const bool itemModes = mode == kPlayNormal || mode == kPlayFloor || mode == kPlaySurvival ||
                          mode == kPlayFriendsFloor || mode == kPlayGuildSong;
   if (itemModes && !SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) CurrentItemView().ShowItemPage();
-  // 7-9.
+  // Survival counts time instead of pausing; the friend passed is forgotten.
   SetShown(PictureEffectBlood, false);
   if (mode == kPlaySurvival) {
-    if (LabelTimeTxt) LabelTimeTxt->SetText(Text(kTextSeconds));
+    if (LabelTimeTxt) LabelTimeTxt->SetText(Text(TextId::kSecondsSuffix));
     SetShown(ButtonPause, false);
   } else {
     SetShown(LabelTimeTxt, false);
@@ -249,7 +249,7 @@ void GamingUIImpl::ResetForPlay() {
     PanelSurvivePassFriend->UserValue = 0;
     PanelSurvivePassFriend->UserString.clear();
   }
-  // 10-11. Skill slots, the opponent, super time.
+  // The skill slots, the versus opponent and super time as this play has them.
   RefreshSkillSlots();
   ShowPvpOpponent();
   SetShown(PanelSuperTime, SkillEffectState::GetInstance()->IsSuperTimeEnabled());
@@ -302,7 +302,7 @@ void GamingUIImpl::ShowStartPanel(bool show, bool withRole, bool slideIn, bool p
     }
     return;
   }
-  if (Label7) Label7->SetText(Text(pauseFirst ? kTextOutcomePaused : kTextOutcome));
+  if (Label7) Label7->SetText(Text(pauseFirst ? TextId::kTimeIsUp : TextId::kRunOver));
   SetShown(Panel2, false);
   if (Panel1) {
     Panel1->Position = {static_cast<int32_t>(kStartPanelIn), static_cast<int32_t>(kStartPanelY)};
@@ -317,7 +317,7 @@ void GamingUIImpl::ShowLearnTip(bool show, int step, float alpha) {
   SetShown(LabelLearnTip2, show);
   if (!show) return;
   if (step >= 1 && step <= 4) {
-    const int first = kTextFirstTip + (step - 1) * 2;
+    const int first = TextId::kFirstTutorialTip + (step - 1) * 2;
     if (LabelLearnTip1) LabelLearnTip1->SetText(Text(first));
     if (LabelLearnTip2) LabelLearnTip2->SetText(Text(first + 1));
   }
@@ -426,7 +426,7 @@ void GamingUIImpl::UpdatePassingFriend(const PassingFriend& f, int elapsedMs) {
   panel->UserString = f.openId;
   panel->UserValue = f.seconds;
   if (Label2) Label2->SetText(Utf8ToWString(f.name));
-  if (Label6) Label6->SetText(std::to_wstring(f.seconds) + Text(kTextSeconds));
+  if (Label6) Label6->SetText(std::to_wstring(f.seconds) + Text(TextId::kSecondsSuffix));
   panel->SetVisible(true);
   friendDriftX = friendDriftY = 0;
 }

@@ -9,6 +9,7 @@
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
+#include "data/text_ids.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
@@ -35,12 +36,9 @@ const MYUI::ControlBinding<ReviveUI> kBindings[] = {
     LB_BIND_CONTROL(ReviveUI, picGold1),        LB_BIND_CONTROL(ReviveUI, Label1),
 };
 
-constexpr int kTitle = 610, kTitlePaPa = 615, kGiveUp = 611, kRevive = 612, kFree = 1414;
-constexpr int kNobleTip1 = 1685, kNobleTip2 = 1686, kNobleTip3 = 1687, kNobleTimes1 = 1688, kNobleTimes3 = 1689;
 constexpr int kFreeRevivePrivilege = 7;
 constexpr int kNobleOffParam = 191;
 constexpr int kGoldAlert = 35, kDiamondAlert = 43;
-constexpr int kNotEnoughGold = 156, kNotEnoughDiamonds = 791, kOk = 76, kCancel = 77;
 constexpr int kReviveSound = 2;
 
 template <class C>
@@ -82,27 +80,27 @@ ReviveUIImpl::ReviveUIImpl() { AddSpriteSet(kScreen); }
 
 void ReviveUIImpl::Show(int32_t givenPrice, int32_t givenPayKind, int32_t givenFree) {
   using GamePlay::CurrentShopView;
-  // 1.
+  // The popup, with what the stage says is left free.
   if (!Visible) SetVisible(true);
   freeRevives = givenFree < 0 ? 0 : givenFree;
-  // 2. The noble texts.
+  // The noble texts: the free revives of a level-2 noble, or the offer.
   MYUI::Label* times[3] = {LblReviveTimes1, LblReviveTimes2, LblReviveTimes3};
   if (CurrentShopView().HasNobleLevelTwo()) {
     SetShown(PanelNobleTips, false);
-    SetText(LblReviveTimes1, Text(kNobleTimes1));
+    SetText(LblReviveTimes1, Text(TextId::kNobleFreeRevives));
     SetText(LblReviveTimes2, std::to_wstring(CurrentShopView().GetMaxPrivilegeValue(kFreeRevivePrivilege)));
-    SetText(LblReviveTimes3, Text(kNobleTimes3));
+    SetText(LblReviveTimes3, Text(TextId::kLeftToday));
   } else {
     SetShown(MPicNoble, false);
     for (MYUI::Label* l : times) SetShown(l, false);
     SetShown(PanelNobleTips, true);
-    SetText(LabelNobleTips1, Text(kNobleTip1));
-    SetText(LabelNobleTips2, Text(kNobleTip2));
+    SetText(LabelNobleTips1, Text(TextId::kNoblesReviveFree));
+    SetText(LabelNobleTips2, Text(TextId::kNobleDailyRevives));
     // A downloaded text: filled by the project's formatter, never printf.
     const int32_t value = GamePlay::TableHelper::GetInstance()->GetNobleValue(2, kFreeRevivePrivilege);
-    SetText(LabelNobleTips3, lb::FormatTextW(TextA(kNobleTip3), {value}));
+    SetText(LabelNobleTips3, lb::FormatTextW(TextA(TextId::kFreeRevivesPerDay), {value}));
   }
-  // 3. The price, or the free revives.
+  // The price, or the free revives.
   if (freeRevives >= 1) {
     SetShown(MPicNoble, true);
     for (MYUI::Label* l : times) SetShown(l, true);
@@ -111,7 +109,7 @@ void ReviveUIImpl::Show(int32_t givenPrice, int32_t givenPayKind, int32_t givenF
     SetText(btnFreeTimes, std::to_wstring(freeRevives));
     SetShown(Label2, false);
     SetShown(LabelFree, true);
-    SetText(LabelFree, Text(kFree));
+    SetText(LabelFree, Text(TextId::kFree));
     price = 0;
   } else {
     SetShown(MPicNoble, false);
@@ -128,7 +126,7 @@ void ReviveUIImpl::Show(int32_t givenPrice, int32_t givenPayKind, int32_t givenF
     SetShown(btnFreeTimes, false);
     price = givenPrice;
   }
-  // 4, 5.
+  // No request waits yet; the rising animation starts over.
   requestPending = 0;
   if (Picture14) {
     Picture14->SetVisible(true);
@@ -136,13 +134,13 @@ void ReviveUIImpl::Show(int32_t givenPrice, int32_t givenPayKind, int32_t givenF
     Picture14->SetLoopAnimOption(1);
     Picture14->RestartLoopAnim();
   }
-  // 6, 7.
+  // The title and buttons of the mode (the PaPa game has its own title).
   const bool papa = CurrentStage() == GamePlay::StageId::kPaPaGame;
-  SetText(Label1, Text(papa ? kTitlePaPa : kTitle));
+  SetText(Label1, Text(papa ? TextId::kOutOfLifePaPa : TextId::kOutOfLife));
   if (MultiPicture1) MultiPicture1->SetState(papa ? 1 : 0);
-  SetText(Button1, Text(kGiveUp));
-  SetText(Button2, Text(kRevive));
-  // 8. The noble feature switched off.
+  SetText(Button1, Text(TextId::kGiveUp));
+  SetText(Button2, Text(TextId::kRevive));
+  // The noble feature switched off.
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   const GamePlay::SysParamRow* off = tables ? tables->Find<GamePlay::SysParamRow>(kNobleOffParam) : nullptr;
   if (off && off->value != 0) {
@@ -171,9 +169,11 @@ void ReviveUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   } else if (s == Button2) {
     const GamePlay::PlayShopView& values = GamePlay::CurrentShopView();
     if (payKind == kGold && values.GetGold() < price) {
-      ShowConfirmAlert(kGoldAlert, "", TextA(kNotEnoughGold), TextA(kOk), TextA(kCancel));
+      ShowConfirmAlert(kGoldAlert, "", TextA(TextId::kNotEnoughGold), TextA(TextId::kConfirmOk),
+                       TextA(TextId::kConfirmCancel));
     } else if (payKind == kDiamonds && values.GetDiamonds() < price) {
-      ShowConfirmAlert(kDiamondAlert, "", TextA(kNotEnoughDiamonds), TextA(kOk), TextA(kCancel));
+      ShowConfirmAlert(kDiamondAlert, "", TextA(TextId::kNotEnoughDiamonds), TextA(TextId::kConfirmOk),
+                       TextA(TextId::kConfirmCancel));
     } else if (!requestPending) {
       int32_t songId = 0;
       if (CurrentStage() == GamePlay::StageId::kPaPaGame) {

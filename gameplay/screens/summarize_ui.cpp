@@ -13,6 +13,7 @@
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -79,12 +80,11 @@ namespace GamePlay {
 namespace {
 
 constexpr int kButtonSound = 2, kUnlockSound = 14;
-constexpr int kHeading = 962, kRaceHeading = 963, kBack = 959, kShare = 970, kRanks = 971;
-constexpr int kOnceMore = 960, kBackToMatch = 957;
-constexpr int kNoEnergyAlert = 8, kNoEnergy = 157, kOk = 76, kCancel = 77, kOkText = 1062;
-constexpr int kGuestRanks = 1717;
-constexpr int kUnlockTexts[3] = {0, 1231, 1232};
-constexpr int kNotInstalledTexts[6] = {0, 1490, 1489, 0, 0, 1700};
+constexpr int kNoEnergyAlert = 8;
+constexpr int kUnlockTexts[3] = {0, TextId::kNormalChartOpen, TextId::kHardChartOpen};
+// By login platform: 1 Natter, 2 Lumo, 5 guest.
+constexpr int kNotInstalledTexts[6] = {0, TextId::kNatterCannotShare, TextId::kLumoCannotShare, 0,
+                                       0, TextId::kGuestCannotShare};
 constexpr int kShareKind = 101;
 constexpr int kSkillPerfect = 9, kSkillMiss = 8, kPlusSign = 2;
 constexpr int kNameWidth = 170, kSingerWidth = 100, kSelfWidth = 120;
@@ -130,10 +130,10 @@ void SummarizeUIImpl::Reset(bool versus, bool skillsBlocked) {
   roleSkillsBlocked = skillsBlocked;
   if (ModeLogo) ModeLogo->SetState(versus && skillsBlocked ? 1 : 0);
   const int mode = CurrentPlayMode();
-  if (Label15) Label15->SetText(Text(mode == kPlayRace ? kRaceHeading : kHeading));
-  if (Label11) Label11->SetText(Text(kBack));
-  if (Label7) Label7->SetText(Text(kShare));
-  if (Label16) Label16->SetText(Text(kRanks));
+  if (Label15) Label15->SetText(Text(mode == kPlayRace ? TextId::kRaceResult : TextId::kSongCleared));
+  if (Label11) Label11->SetText(Text(TextId::kBackToSongs));
+  if (Label7) Label7->SetText(Text(TextId::kShare));
+  if (Label16) Label16->SetText(Text(TextId::kRanks));
   for (MYUI::Control* c : {static_cast<MYUI::Control*>(Label11), static_cast<MYUI::Control*>(Label8),
                            static_cast<MYUI::Control*>(Label16)})
     NotPressable(c);
@@ -183,7 +183,7 @@ void SummarizeUIImpl::SetButtons() {
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button1, Label16, Button2, Label11})
     Shown(c, !inVersusRoom);
   Shown(picEnergyIcon, !inVersusRoom && normal);
-  if (Label8) Label8->SetText(Text(inVersusRoom ? kBackToMatch : kOnceMore));
+  if (Label8) Label8->SetText(Text(inVersusRoom ? TextId::kBackToMatch : TextId::kPlayAgain));
   Shown(btnOnceMore, true);
   Shown(Button3, CanShowShare());
 }
@@ -403,7 +403,7 @@ bool SummarizeUIImpl::CanShowShare() const {
 void SummarizeUIImpl::ShowUnlockNotice(int32_t level) {
   if (level < 1 || level > 2) return;
   SoundManager::GetInstance()->PlaySound(kUnlockSound);
-  ShowMessageBox("", TextA(kUnlockTexts[level]), TextA(kOkText));
+  ShowMessageBox("", TextA(kUnlockTexts[level]), TextA(TextId::kMessageOk));
 }
 
 void SummarizeUIImpl::SetShareMode(bool sharing) {
@@ -437,7 +437,8 @@ void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (inVersusRoom) {
       game->ChangeStage(StageId::kPvpState);
     } else if ((mode == kPlayNormal || mode == kPlaySurvival) && CurrentShopView().GetEnergy() < 1) {
-      ShowConfirmAlert(kNoEnergyAlert, "", TextA(kNoEnergy), TextA(kOk), TextA(kCancel));
+      ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
+                       TextA(TextId::kConfirmCancel));
       game->ChangeStage(mode == kPlaySurvival ? StageId::kSurviveBegin : StageId::kMusicInfo);
     } else {
       game->ChangeStage(StageId::kLoading);
@@ -452,14 +453,14 @@ void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     const int platform = GetLoginPlatform();
     if (!IsPlatformAppInstalled(platform)) {
       if (platform >= 0 && platform < 6 && kNotInstalledTexts[platform] != 0)
-        ShowMessageBox("", TextA(kNotInstalledTexts[platform]), TextA(kOkText));
+        ShowMessageBox("", TextA(kNotInstalledTexts[platform]), TextA(TextId::kMessageOk));
     } else if (auto* stage = dynamic_cast<SummarizeStage*>(game->FindStage(StageId::kSummarize))) {
       stage->OpenShare();
     }
   } else if (s == Button1) {
     SoundManager::GetInstance()->PlaySound(kButtonSound);
     if (GetLoginPlatform() == kGuestPlatform) {
-      ShowMessageBox("", TextA(kGuestRanks), TextA(kOkText));
+      ShowMessageBox("", TextA(TextId::kGuestCannotRank), TextA(TextId::kMessageOk));
     } else if (mode == kPlayRace) {
       game->ChangeStage(StageId::kRankForRace);
     } else {

@@ -10,6 +10,9 @@
 #include "app/sound/sound_manager.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "net/protocol/message_ids.h"
+#include "data/text_ids.h"
+#include "data/error_ids.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_reader.h"
@@ -38,17 +41,8 @@ namespace {
 
 FloorStart* gFloorStart = nullptr;
 
-constexpr int32_t kFloorInfoAnswer = 309;
-constexpr int32_t kPassAnswer = 327;
-constexpr int32_t kRankChangeNotice = 328;
-constexpr int32_t kPassOfferAnswer = 378;
-constexpr int32_t kLevelUpNotice = 384;
-constexpr int32_t kOwnedItemsAnswer = 419;
 
 // Result codes of the floor answers.
-constexpr int32_t kShortFloorClosed = 1175, kShortFloorFull = 1176;
-constexpr int32_t kQuietResult = 1002;
-constexpr int32_t kFloorsClosed = 1166;
 constexpr int32_t kNoGold = 1008;
 constexpr int32_t kNoEnergy = 1140;
 constexpr int32_t kPassedWithNotice1 = 1205, kPassedWithNotice2 = 5003;
@@ -61,18 +55,6 @@ constexpr int32_t kEnergyAlert = 8;
 constexpr int32_t kFloorsClosedAlert = 17;
 constexpr int32_t kPassNoticeAlert = 43;
 
-constexpr int32_t kTextPassFor100Gold = 75;
-constexpr int32_t kTextConfirm = 76;
-constexpr int32_t kTextCancel = 77;
-constexpr int32_t kTextNeedGold = 156;
-constexpr int32_t kTextNeedEnergy = 157;
-constexpr int32_t kTextPassForDiamonds = 848;
-constexpr int32_t kTextPassFor10Diamonds = 849;
-constexpr int32_t kTextPassForGold = 551;
-constexpr int32_t kTextDownloadTitle = 1055;
-constexpr int32_t kTextDownloadFailed = 1057;
-constexpr int32_t kTextOk = 1062;
-constexpr int32_t kTextUsePassItem = 1415;
 
 constexpr int kSoundTitleMusic = 15;
 // A pass offer's text fills a buffer of this size on the wire's side.
@@ -84,10 +66,10 @@ constexpr int32_t kPicturePriority = 1;
 
 GameConfig* Config() { return GameConfig::GetInstance(); }
 
-void ShowErrorBox(int32_t code) { ShowMessageBox("", Config()->GetErrorText(code), Config()->GetTableText(kTextOk)); }
+void ShowErrorBox(int32_t code) { ShowMessageBox("", Config()->GetErrorText(code), Config()->GetTableText(TextId::kMessageOk)); }
 
 void ConfirmAlert(int32_t id, const std::string& message) {
-  ShowConfirmAlert(id, "", message, Config()->GetTableText(kTextConfirm), Config()->GetTableText(kTextCancel));
+  ShowConfirmAlert(id, "", message, Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
 }
 
 std::string CoverPath(const std::string& resName) { return SongFiles::LocalPath(resName, ".png"); }
@@ -234,8 +216,8 @@ bool FloorStart::CheckNode() {
     SongCatalog::GetInstance()->SetCurrentSong(nullptr);
     if (FloorStartImpl* w = GetWindow()) w->HideCover();
     ShowNodes();
-    ShowMessageBox(Config()->GetTableText(kTextDownloadTitle), Config()->GetTableText(kTextDownloadFailed),
-                   Config()->GetTableText(kTextOk));
+    ShowMessageBox(Config()->GetTableText(TextId::kDownloadFailed), Config()->GetTableText(TextId::kPicturesNotDownloaded),
+                   Config()->GetTableText(TextId::kMessageOk));
     return false;
   }
   // Names come from a downloaded table and become paths and addresses.
@@ -341,8 +323,8 @@ void FloorStart::OnCoverFailed(const std::string& why) {
   coverDownloading = false;
   coverReady = false;
   if (game->GetCurrentStageId() == kStageId) {
-    ShowMessageBox(Config()->GetTableText(kTextDownloadTitle), Config()->GetTableText(kTextDownloadFailed),
-                   Config()->GetTableText(kTextOk));
+    ShowMessageBox(Config()->GetTableText(TextId::kDownloadFailed), Config()->GetTableText(TextId::kPicturesNotDownloaded),
+                   Config()->GetTableText(TextId::kMessageOk));
   }
   HideLoading();
 }
@@ -370,25 +352,25 @@ void FloorStart::OnFileError(const std::string& name) {
 void FloorStart::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || record->head.msgId != kSubMessageId) return;
   const int current = game->GetCurrentStageId();
-  if (record->subId == kRankChangeNotice) {
+  if (record->subId == SubId::kFloorPlayerInfoNotify) {
     if (current == kStageId || current == StageId::kRewardBox) OnRankChange(*record);
     return;
   }
   if (current != kStageId) return;
   switch (record->subId) {
-    case kOwnedItemsAnswer:
+    case SubId::kFetchItemsResponse:
       if (FloorStartImpl* w = GetWindow()) w->RefreshPassItems();
       return;
-    case kFloorInfoAnswer:
+    case SubId::kFetchFloorInfoResponse:
       OnFloorInfo(*record);
       return;
-    case kPassAnswer:
+    case SubId::kEnterFloorResponse:
       OnPassAnswer(*record);
       return;
-    case kPassOfferAnswer:
+    case SubId::kFloorStartResponse:
       OnPassOffer(*record);
       return;
-    case kLevelUpNotice:
+    case SubId::kLevelUpNotify:
       OnLevelUp(*record);
       return;
     default:
@@ -420,12 +402,12 @@ void FloorStart::OnFloorInfo(const MessageRecord& record) {
   const int32_t result = info->result;
   if (result != 0) {
     HideLoading();
-    if (result == kShortFloorClosed || result == kShortFloorFull) {
+    if (result == ErrorId::kPlayClosed || result == ErrorId::kPlayFull) {
       ShowErrorBox(result);
       game->ChangeStage(StageId::kShortFloorMode);
-    } else if (result == kFloorsClosed) {
-      ShowAlertWithId(kFloorsClosedAlert, "", Config()->GetErrorText(result), Config()->GetTableText(kTextOk));
-    } else if (result != kQuietResult) {
+    } else if (result == ErrorId::kFloorNotOpen) {
+      ShowAlertWithId(kFloorsClosedAlert, "", Config()->GetErrorText(result), Config()->GetTableText(TextId::kMessageOk));
+    } else if (result != ErrorId::kFloorUnchanged) {
       ShowErrorBox(result);
     }
     return;
@@ -469,11 +451,11 @@ void FloorStart::OnPassAnswer(const MessageRecord& record) {
   switch (result) {
     case kNoGold:
       HideLoading();
-      ConfirmAlert(kGoldAlert, Config()->GetTableText(kTextNeedGold));
+      ConfirmAlert(kGoldAlert, Config()->GetTableText(TextId::kNotEnoughGold));
       return;
     case kNoEnergy:
       HideLoading();
-      ConfirmAlert(kEnergyAlert, Config()->GetTableText(kTextNeedEnergy));
+      ConfirmAlert(kEnergyAlert, Config()->GetTableText(TextId::kNoEnergy));
       return;
     case kPassedWithNotice1:
     case kPassedWithNotice2:
@@ -518,16 +500,16 @@ void FloorStart::OnPassOffer(const MessageRecord& record) {
   const int32_t amount = static_cast<int32_t>(offer->value2);
   const int32_t kind = offer->flag;
   if (Links().GetOwnedItemCount(kPassItem) > 0) {
-    ConfirmAlert(kPassOfferAlert, Config()->GetTableText(kTextUsePassItem));
+    ConfirmAlert(kPassOfferAlert, Config()->GetTableText(TextId::kFloorUsePassItem));
   } else if (amount == 10 && kind == 1) {
-    NativeAlert::ShowConfirm(kPassOfferAlert, Config()->GetTableText(kTextPassFor10Diamonds));
+    NativeAlert::ShowConfirm(kPassOfferAlert, Config()->GetTableText(TextId::kFloorPassFor10Diamonds));
   } else if (amount == 100 && kind == 0) {
-    NativeAlert::ShowConfirm(kPassOfferAlert, Config()->GetTableText(kTextPassFor100Gold));
+    NativeAlert::ShowConfirm(kPassOfferAlert, Config()->GetTableText(TextId::kFloorPassFor100Gold));
   } else {
     // The texts come from a downloaded table: filled, never run as formats.
     std::string message;
     if (kind == 1 || kind == 0) {
-      message = lb::FormatText(Config()->GetTableText(kind == 1 ? kTextPassForDiamonds : kTextPassForGold),
+      message = lb::FormatText(Config()->GetTableText(kind == 1 ? TextId::kFloorPassForDiamonds : TextId::kFloorPassForGold),
                                {count, amount});
       lb::CutUtf8(message, kOfferTextBytes - 1);
     }

@@ -6,6 +6,7 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_reader.h"
@@ -62,21 +63,9 @@ const MYUI::ControlBinding<FloorStartUI> kBindings[] = {
     LB_BIND_CONTROL(FloorStartUI, Label3),         LB_BIND_CONTROL(FloorStartUI, picBGEffect),
 };
 
-constexpr int32_t kTextNumberLeft = 51, kTextNumberMiddle = 52, kTextNumberRight = 53;
-constexpr int32_t kTextBoxFloor = 66;
-constexpr int32_t kTextDifficulty[3] = {68, 69, 70};
-constexpr int32_t kTextOpenBoxFirst = 73;
-constexpr int32_t kTextClose = 74;
-constexpr int32_t kTextConfirm = 76;
-constexpr int32_t kTextCancel = 77;
-constexpr int32_t kTextOpenBox = 78;
-constexpr int32_t kTextFloorCaption = 82;
-constexpr int32_t kTextGoalCaption = 83;
-constexpr int32_t kTextBoxWaits = 84;
-constexpr int32_t kTextNeedEnergy = 157;
+constexpr int32_t kTextDifficulty[3] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
 constexpr int32_t kBoxFirstAlert = 3;
 constexpr int32_t kEnergyAlert = 8;
-constexpr int32_t kPassOfferRequest = 377;
 constexpr int32_t kNameWidth = 170;
 constexpr int32_t kRulesKindFloor = 0;
 constexpr int32_t kGoldExchangeTab = 2;
@@ -140,8 +129,8 @@ void FloorStartImpl::Init() {
                            static_cast<MYUI::Control*>(Label6)})
     SetShown(c, false);
   for (MYUI::Control* c : {Picture30, Picture1, StartSfx, StartSfxLoop}) SetPressable(c, false);
-  SetText(Label1, Config()->GetTableTextW(kTextFloorCaption));
-  SetText(Label3, Config()->GetTableTextW(kTextGoalCaption));
+  SetText(Label1, Config()->GetTableTextW(TextId::kFloorCaption));
+  SetText(Label3, Config()->GetTableTextW(TextId::kFloorGoalCaption));
   startReady = false;
   passLocked = false;
   flightTime = kIdleFlight;
@@ -187,8 +176,8 @@ void FloorStartImpl::SetSpeed(int32_t value) {
 }
 
 void FloorStartImpl::InitBoxTexts() {
-  SetText(btnGotoChestOpen, Config()->GetTableTextW(kTextOpenBox));
-  SetText(BaoXiangTxt, Config()->GetTableTextW(kTextBoxWaits));
+  SetText(btnGotoChestOpen, Config()->GetTableTextW(TextId::kFloorOpenBox));
+  SetText(BaoXiangTxt, Config()->GetTableTextW(TextId::kFloorBoxWaits));
 }
 
 // [SECTION] node and floor
@@ -229,13 +218,13 @@ void FloorStartImpl::ShowFloorProgress(int32_t floor, bool pending) {
     }
   }
   SetShown(Label6, !pending);
-  if (!pending) SetText(Label6, Config()->GetTableTextW(boxFloor ? kTextBoxFloor : kTextNumberLeft));
+  if (!pending) SetText(Label6, Config()->GetTableTextW(boxFloor ? TextId::kFloorIsBoxFloor : TextId::kFloorsLeftBefore));
   SetShown(Label7, counting);
   SetShown(Label8, counting);
   SetShown(Label9, counting);
   if (counting) {
-    SetText(Label7, Config()->GetTableTextW(kTextNumberMiddle));
-    SetText(Label8, Config()->GetTableTextW(kTextNumberRight));
+    SetText(Label7, Config()->GetTableTextW(TextId::kFloorsLeftMiddle));
+    SetText(Label8, Config()->GetTableTextW(TextId::kFloorsLeftAfter));
     SetText(Label9, TextUtil::IntToWString(kBoxEvery - left));
   }
   SetShown(Picture13, !pending);
@@ -401,7 +390,7 @@ void FloorStartImpl::OnStart() {
   FloorStart* stage = Stage();
   if (stage == nullptr) return;
   if (stage->boxPending) {
-    ShowAlertWithId(kBoxFirstAlert, "", Config()->GetTableText(kTextOpenBoxFirst), Config()->GetTableText(kTextClose));
+    ShowAlertWithId(kBoxFirstAlert, "", Config()->GetTableText(TextId::kFloorOpenBoxFirst), Config()->GetTableText(TextId::kClose));
     return;
   }
   if (startReady) {
@@ -423,8 +412,8 @@ void FloorStartImpl::OnStart() {
   }
   const int32_t energy = links.GetEnergyCount();
   if (energy < 1) {
-    ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(kTextNeedEnergy), Config()->GetTableText(kTextConfirm),
-                     Config()->GetTableText(kTextCancel));
+    ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(TextId::kNoEnergy), Config()->GetTableText(TextId::kConfirmOk),
+                     Config()->GetTableText(TextId::kConfirmCancel));
     return;
   }
   SetFlightFrom(energy);
@@ -446,7 +435,7 @@ void FloorStartImpl::OnPass() {
   FloorStart* stage = Stage();
   if (stage == nullptr) return;
   if (stage->boxPending) {
-    ShowAlertWithId(kBoxFirstAlert, "", Config()->GetTableText(kTextOpenBoxFirst), Config()->GetTableText(kTextClose));
+    ShowAlertWithId(kBoxFirstAlert, "", Config()->GetTableText(TextId::kFloorOpenBoxFirst), Config()->GetTableText(TextId::kClose));
     return;
   }
   passLocked = true;
@@ -454,8 +443,7 @@ void FloorStartImpl::OnPass() {
   MessageManager* connection = MessageManager::GetInstance();
   if (connection->m_bConnected) {
     MessageRecord& request = connection->PrepareRequest();
-    auto* body = static_cast<FloorStartRequest*>(
-        proto::PrepareBody(request, static_cast<int32_t>(kSubMessageId), kPassOfferRequest));
+    auto* body = &proto::PrepareBody<FloorStartRequest>(request);
     body->floorToken = static_cast<uint32_t>(stage->floorNumber);
     connection->SendMsg(request);
   }

@@ -4,6 +4,7 @@
 #include "app/native_alert.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "screens/kit/screen_links.h"
@@ -21,13 +22,12 @@ const MYUI::ControlBinding<LearnUI> kBindings[] = {
     MYUI::Bind<&LearnUI::Panel1>("Panel1"),             MYUI::Bind<&LearnUI::btnGoNext>("btnGoNext"),
 };
 
-constexpr int kOnceMoreText = 199, kStartGameText = 200, kSkipText = 197, kStartLearnText = 198;
-constexpr int kLockedText = 647, kLockedButtonText = 74;
-// Texts by step 1-4: the key-mode tutorial's, the PaPa one's 10 further on.
-constexpr int kLabel1Text[4] = {910, 912, 913, 914};
-constexpr int kLabel2Text[4] = {911, 0, 0, 915};
-constexpr int kLabel3Text[4] = {916, 916, 917, 0};
-constexpr int kPaPaTextOffset = 10;
+// Texts by step 1-4 (0: none): the key-mode tutorial's, the PaPa one's
+// further on by the table's offset.
+constexpr int kLabel1Text[4] = {TextId::kLearnWelcome, TextId::kLearnHowToPlay, TextId::kLearnMoreNotes,
+                                TextId::kLearnWellPlayed};
+constexpr int kLabel2Text[4] = {TextId::kLearnNewHere, 0, 0, TextId::kLearnAgainOrPlay};
+constexpr int kLabel3Text[4] = {TextId::kLearnFirstPage, TextId::kLearnFirstPage, TextId::kLearnSecondPage, 0};
 constexpr int kKeySongKind = 1, kPaPaSongKind = 2;
 
 std::wstring Text(int id) { return GameConfig::GetInstance()->GetTableTextW(id); }
@@ -76,10 +76,10 @@ void LearnUIImpl::SetButtonTexts() {
   for (MYUI::Control* c : {static_cast<MYUI::Control*>(Label1), static_cast<MYUI::Control*>(Label2),
                            static_cast<MYUI::Control*>(Label3), static_cast<MYUI::Control*>(Panel1)})
     if (c) c->SetCanPress(false);
-  SetLabel(btnOnceMore, kOnceMoreText);
-  SetLabel(btnStartGame, kStartGameText);
-  SetLabel(btnSkip, kSkipText);
-  SetLabel(btnStartLearn, kStartLearnText);
+  SetLabel(btnOnceMore, TextId::kOnceMore);
+  SetLabel(btnStartGame, TextId::kStart);
+  SetLabel(btnSkip, TextId::kSkip);
+  SetLabel(btnStartLearn, TextId::kShowMe);
 }
 
 void LearnUIImpl::Refresh() {
@@ -92,7 +92,7 @@ void LearnUIImpl::Refresh() {
   ScreenKit::SetShown(btnGoNext, page);
   if (btnGoNext) btnGoNext->SetCanPress(page);
   if (step < kOffer || step > kAfterGame) return;
-  const int i = step - 1, offset = papa ? kPaPaTextOffset : 0;
+  const int i = step - 1, offset = papa ? TextId::kLearnPaPaOffset : 0;
   SetLabel(Label1, kLabel1Text[i] + offset);
   SetLabel(Label2, kLabel2Text[i] > 0 ? kLabel2Text[i] + offset : 0);
   if (kLabel3Text[i] > 0) SetLabel(Label3, kLabel3Text[i] + offset);
@@ -138,8 +138,8 @@ void LearnUIImpl::Leave(MYUI::Control* sender) {
   const bool locked = GamePlay::Links().GetPlayerLevel() < GameConfig::GetInstance()->GetPaPaModeEnterLevel() &&
                       !GamePlay::MessageManager::GetInstance()->IsModeUnlocked();
   if (locked && sender == btnStartGame) {
-    ShowMessageBox("", GameConfig::GetInstance()->GetTableText(kLockedText),
-                   GameConfig::GetInstance()->GetTableText(kLockedButtonText));
+    ShowMessageBox("", GameConfig::GetInstance()->GetTableText(TextId::kModeLocked),
+                   GameConfig::GetInstance()->GetTableText(TextId::kClose));
     return;
   }
   // Locked, the main page clears the running flag on its entry.

@@ -7,6 +7,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/md5.h"
+#include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "modes/papa/papa_song_files.h"
 #include "net/message_manager.h"
@@ -20,11 +21,6 @@ namespace GamePlay {
 namespace {
 
 constexpr int32_t kQueue = 0, kAttempts = 2;
-constexpr int kNoConnectionText = 1052, kOkText = 1062, kDownloadTitle = 1051, kStoreTitle = 1055,
-              kStoreText = 1056;
-// Audio that never matched its digest: said as it is, as the key-mode
-// loading says it.
-constexpr int kDigestTitle = 9002, kDigestText = 9003;
 constexpr const char* kTutorialMusic = "song/xinshoujiaoxue.mp3";
 
 std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
@@ -114,7 +110,7 @@ void PaPaLoadingStage::Update(int elapsedMs) {
   LB_LOG("PaPaLoadingStage::delta==%d", elapsedMs);
   if (readyTime <= kReadyDelayMs) return;
   if (!MessageManager::GetInstance()->m_bConnected) {
-    ShowMessageAlert("", TableText(kNoConnectionText), TableText(kOkText));
+    ShowMessageAlert("", TableText(TextId::kSongNotLoaded), TableText(TextId::kMessageOk));
     game->ChangeStage(StageId::kPaPaSelectSong);
     return;
   }
@@ -157,7 +153,7 @@ void PaPaLoadingStage::CheckAudio(const std::string& name) {
     return;
   }
   LB_LOG("PaPaLoadingStage::OnFinish...%s still differs after %d retries", name.c_str(), kMaxAudioRetries);
-  ShowMessageAlert(TableText(kDigestTitle), TableText(kDigestText), TableText(kOkText));
+  ShowMessageAlert(TableText(TextId::kSongAudioDamagedTitle), TableText(TextId::kSongAudioDamagedText), TableText(TextId::kMessageOk));
   game->ChangeStage(StageId::kPaPaSelectSong);
 }
 
@@ -178,7 +174,7 @@ void PaPaLoadingStage::CheckReady() {
 }
 
 void PaPaLoadingStage::GiveUp(int title, int text) {
-  ShowMessageAlert(TableText(title), TableText(text), TableText(kOkText));
+  ShowMessageAlert(TableText(title), TableText(text), TableText(TextId::kMessageOk));
   game->ChangeStage(StageId::kPaPaMusicInfo);
 }
 
@@ -197,7 +193,7 @@ void PaPaLoadingStage::OnError(const std::string& name) {
     return;
   }
   LB_LOG("PaPaLoadingStage::OnError...%s could not be fetched", name.c_str());
-  GiveUp(kDownloadTitle, kNoConnectionText);
+  GiveUp(TextId::kLoadingFailed, TextId::kSongNotLoaded);
 }
 
 void PaPaLoadingStage::OnFileError(const std::string& name) {
@@ -207,7 +203,7 @@ void PaPaLoadingStage::OnFileError(const std::string& name) {
     return;
   }
   LB_LOG("PaPaLoadingStage::OnFileError...%s could not be stored", name.c_str());
-  GiveUp(kStoreTitle, kStoreText);
+  GiveUp(TextId::kDownloadFailed, TextId::kSongNotStored);
 }
 
 }  // namespace GamePlay

@@ -12,6 +12,7 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/pic_download.h"
+#include "data/text_ids.h"
 #include "modes/papa/papa_select_song_stage.h"
 #include "modes/papa/papa_song_files.h"
 #include "modes/papa/select_song_info.h"
@@ -157,11 +158,11 @@ void PaPaSelectSongUIImpl::Prepare() {
   RequeuePictures();
   if (selectSongPrepared) return;
   selectSongPrepared = true;
-  SetCaption(btnBack, kBackText);
-  SetCaption(btnRank, kRankText);
-  SetCaption(lblSelfRankDecription, kRankCaptionText);
-  SetCaption(lblNoChampionTips, kNoChampionText);
-  SetCaption(lblNoRankTips, kNoRankText);
+  SetCaption(btnBack, TextId::kPaPaSongsBack);
+  SetCaption(btnRank, TextId::kPaPaRanks);
+  SetCaption(lblSelfRankDecription, TextId::kPaPaOwnRank);
+  SetCaption(lblNoChampionTips, TextId::kPaPaNoChampion);
+  SetCaption(lblNoRankTips, TextId::kPaPaNoRank);
   for (MYUI::Control* effect : {static_cast<MYUI::Control*>(picEffVertBar), static_cast<MYUI::Control*>(picEffBG),
                                 static_cast<MYUI::Control*>(picEffChampionCrown),
                                 static_cast<MYUI::Control*>(picEffChampionLight)}) {
@@ -262,8 +263,9 @@ void PaPaSelectSongUIImpl::FillRow(MYUI::Control* row, const PapaSongRow& song) 
 
 void PaPaSelectSongUIImpl::SetDifficultyLabel(MYUI::Label* label, int32_t difficulty) {
   if (label == nullptr) return;
+  static constexpr int32_t kWords[] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
   const bool known = difficulty >= 1 && difficulty <= 3;
-  const std::string word = known ? Config()->GetTableText(kEasyWordText + difficulty - 1) : std::string();
+  const std::string word = known ? Config()->GetTableText(kWords[difficulty - 1]) : std::string();
   TextUtil::GetInstance()->FitText(label, word.c_str(), label->CurrentSize.width);
   if (!known) return;
   const uint32_t colour = kDifficultyColours[difficulty - 1];

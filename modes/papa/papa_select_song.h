@@ -76,10 +76,6 @@ namespace GamePlay {
 
 class PaPaSelectSongUIImpl : public PaPaSelectSong {
  public:
-  static constexpr int32_t kBackText = 160, kRankText = 616, kRankCaptionText = 617, kNoChampionText = 618,
-                           kNoRankText = 619;
-  // The difficulty words of difficulty 1 to 3.
-  static constexpr int32_t kEasyWordText = 68;
   // Text colours (ARGB) of difficulty 1 to 3.
   static constexpr uint32_t kDifficultyColours[3] = {0xFF78EC1Bu, 0xFFFFD200u, 0xFFF00022u};
   static constexpr int32_t kRowsPerPage = 10;

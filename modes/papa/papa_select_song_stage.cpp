@@ -11,11 +11,14 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
+#include "data/error_ids.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/select_song_info.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_391_417.h"
 #include "platform/log.h"
 #include "screens/kit/player_data_helper.h"
@@ -24,13 +27,9 @@ namespace GamePlay {
 
 namespace {
 
-constexpr int32_t kLoginAnswer = 102, kRankPage = 112;
-constexpr int32_t kPlayResult = 392, kRecordsRequest = 401, kRecordsAnswer = 402, kChampionRequest = 405,
-                  kChampionAnswer = 406, kBadge = 411, kChampionChange = 414;
 constexpr int32_t kPaPaRankKind = 15;
 constexpr uint8_t kChampionKind = 1;
 constexpr uint32_t kBecameChampion = 1;
-constexpr int32_t kOkText = 1062;
 
 using PaPaGaming::PaPaSongItem;
 using PaPaGaming::SelectSongInfo;
@@ -49,7 +48,7 @@ std::string FieldText(const char (&field)[N]) {
 
 void ShowErrorBox(int32_t result) {
   GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(kOkText));
+  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
 }
 
 // A busy answer spends one repeat; true while one is left.
@@ -61,8 +60,8 @@ int32_t PaPaSelectSongStage::songRanksRetries = PaPaSelectSongStage::kRetries;
 int32_t PaPaSelectSongStage::championRetries = PaPaSelectSongStage::kRetries;
 
 PaPaSelectSongStage::PaPaSelectSongStage(Game* game) : IStage(game) {
-  WantMessage(kLoginAnswer);
-  WantMessage(kRankPage);
+  WantMessage(MsgId::kLoginResponse);
+  WantMessage(MsgId::kFetchRankResponse);
   WantMessage(static_cast<int>(kSubMessageId));
   ListenToEvents();
 }
@@ -131,8 +130,7 @@ bool PaPaSelectSongStage::RequestSongRecords() {
   }
   if (songs.empty()) return false;
   MessageRecord& r = manager->PrepareRequest();
-  auto& body =
-      *static_cast<FetchPaPaRecordsRequest*>(proto::PrepareBody(r, static_cast<int32_t>(kSubMessageId), kRecordsRequest));
+  auto& body = proto::PrepareBody<FetchPaPaRecordsRequest>(r);
   body.songCount = static_cast<int32_t>(songs.size());
   body.songs = std::move(songs);
   manager->SendMsg(r);
@@ -144,35 +142,35 @@ void PaPaSelectSongStage::SendChampionQuery() {
   MessageManager* manager = MessageManager::GetInstance();
   if (!manager->m_bConnected) return;
   MessageRecord& r = manager->PrepareRequest();
-  proto::PrepareBody(r, static_cast<int32_t>(kSubMessageId), kChampionRequest);
+  proto::PrepareBody<FetchPaPaPlayerRequest>(r);
   manager->SendMsg(r);
   ShowLoading();
 }
 
 void PaPaSelectSongStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
-  if (record->KeyId() == kBadge) return OnBadge(*record);
-  if (record->KeyId() == kLoginAnswer) {
+  if (record->KeyId() == SubId::kPaPaBadgeNotify) return OnBadge(*record);
+  if (record->KeyId() == MsgId::kLoginResponse) {
     if (const auto* answer = record->Body<LoginResponse>(); answer && answer->result == 0) messageCount = 0;
   }
   if (GetWindow() == nullptr) return;
   switch (record->KeyId()) {
-    case kLoginAnswer:
+    case MsgId::kLoginResponse:
       if (const auto* answer = record->Body<LoginResponse>(); answer && answer->result == 0) refresh = true;
       break;
-    case kRankPage:
+    case MsgId::kFetchRankResponse:
       OnRankPage(*record);
       break;
-    case kPlayResult:
+    case SubId::kPaPaResultResponse:
       OnPlayResult(*record);
       break;
-    case kChampionChange:
+    case SubId::kPaPaPlayerInfoNotify:
       OnChampionChange(*record);
       break;
-    case kChampionAnswer:
+    case SubId::kFetchPaPaPlayerResponse:
       if (game->GetCurrentStageId() == kStageId) OnChampionAnswer(*record);
       break;
-    case kRecordsAnswer:
+    case SubId::kFetchPaPaRecordsResponse:
       if (game->GetCurrentStageId() == kStageId) OnRecordsAnswer(*record);
       break;
     default:
@@ -225,7 +223,7 @@ void PaPaSelectSongStage::OnChampionAnswer(const MessageRecord& record) {
   const auto* answer = record.Body<FetchPaPaPlayerResponse>();
   if (answer == nullptr) return;
   HideLoading();
-  if (answer->result == kServerBusy) {
+  if (answer->result == ErrorId::kServerBusy) {
     if (SpendRetry(championRetries) && GetLoginPlatform() != kPlatformGuest) SendChampionQuery();
     return;
   }
@@ -243,7 +241,7 @@ void PaPaSelectSongStage::OnRecordsAnswer(const MessageRecord& record) {
   const auto* answer = record.Body<FetchPaPaRecordsResponse>();
   if (answer == nullptr) return;
   HideLoading();
-  if (answer->result == kServerBusy) {
+  if (answer->result == ErrorId::kServerBusy) {
     if (SpendRetry(songRanksRetries)) RequestSongRecords();
     return;
   }

@@ -20,7 +20,6 @@ class PaPaSelectSongStage : public IStage {
   static constexpr int kStageId = StageId::kPaPaSelectSong;
   static constexpr int32_t kMaxRequestedSongs = 20;
   static constexpr int32_t kRetries = 5;
-  static constexpr int32_t kServerBusy = 1191;
   static constexpr const char* kLearnKey = "PapaIsLearn";
 
   explicit PaPaSelectSongStage(Game* game);

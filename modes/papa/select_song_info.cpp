@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/table_reader.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "platform/utf8.h"
 
@@ -100,7 +101,7 @@ void SelectSongInfo::AppendDifficultySuffix(std::string& text) const {
   }
 }
 
-// [SECTION] The selected song
+// The selected song, in either source
 
 namespace {
 
@@ -116,7 +117,9 @@ std::string TableText(int32_t id) {
 
 // The word of difficulty 1, 2 or 3; empty for any other.
 std::string DifficultyWord(int32_t difficulty) {
-  return difficulty >= 1 && difficulty <= 3 ? TableText(SelectSongInfo::kEasyText + difficulty - 1) : std::string();
+  static constexpr int32_t kWords[] = {TextId::kSongDifficultyEasy, TextId::kSongDifficultyNormal,
+                                      TextId::kSongDifficultyHard};
+  return difficulty >= 1 && difficulty <= 3 ? TableText(kWords[difficulty - 1]) : std::string();
 }
 
 // Bytes of the UTF-8 sequence that `lead` starts. A byte that starts none
@@ -196,7 +199,7 @@ std::string SelectSongInfo::GetDifficultyText() const {
   if (source != kSourceKeyMode) return DifficultyWord(difficulty);
   const SongChart* chart = SongChart::GetInstance();
   std::string text;
-  if (chart->keyMode >= 0 && chart->keyMode <= 2) text = std::to_string(chart->keyMode + 4) + TableText(kKeysText);
+  if (chart->keyMode >= 0 && chart->keyMode <= 2) text = std::to_string(chart->keyMode + 4) + TableText(TextId::kSongKeys);
   return text + DifficultyWord(chart->difficulty + 1);
 }
 

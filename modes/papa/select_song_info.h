@@ -50,9 +50,6 @@ class SelectSongInfo : public SongSelectionView {
   static constexpr int32_t kSourcePaPa = kGamePaPa;
   // What the short song name keeps, in bytes, before its "...".
   static constexpr size_t kShortNameBytes = 12;
-  // Texts of the difficulty words (easy, normal, hard follow 1147) and of
-  // the key count's word.
-  static constexpr int32_t kEasyText = 1147, kKeysText = 1150;
 
   // Made on first use, with the list built from table 17 as loaded then.
   static SelectSongInfo* GetInstance();
@@ -85,7 +82,7 @@ class SelectSongInfo : public SongSelectionView {
   // nothing for any other difficulty.
   void AppendDifficultySuffix(std::string& text) const;
 
-  // [SECTION] The selected song, in either source: source 1 reads the
+  // The selected song, in either source: source 1 reads the
   // catalogue's current song and the chart settings; any other source the
   // selection's own id and difficulty and their table 17 row. None gives 0
   // or an empty text.

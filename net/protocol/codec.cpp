@@ -348,6 +348,39 @@ void DumpStruct(const StructDesc& d, const void* obj, int version, int indent, s
   }
 }
 
+namespace {
+
+// The heap a structure's lists hold, nested ones included (inline arrays
+// are part of the structure's own size).
+size_t HeapBytes(const StructDesc& d, const void* obj) {
+  size_t total = 0;
+  const auto* base = static_cast<const uint8_t*>(obj);
+  for (size_t i = 0; i < d.fieldCount; ++i) {
+    const FieldDesc& f = d.fields[i];
+    const uint8_t* p = base + f.offset;
+    size_t count = 0;
+    const uint8_t* items = nullptr;
+    if (f.kind == Kind::Struct) {
+      total += HeapBytes(f.nested(), p);
+      continue;
+    }
+    if (f.kind == Kind::Array) {
+      count = f.size;
+      items = p;
+    } else if (f.kind == Kind::List) {
+      items = static_cast<const uint8_t*>(f.ops->items(p, &count));
+      if (items != p) total += count * f.elemSize;
+    }
+    if (f.elem == Kind::Struct && items)
+      for (size_t k = 0; k < count; ++k) total += HeapBytes(f.nested(), items + k * f.elemSize);
+  }
+  return total;
+}
+
+}  // namespace
+
+size_t Footprint(const StructDesc& desc, const void* obj) { return obj ? desc.size + HeapBytes(desc, obj) : 0; }
+
 uint32_t ListLimit(const StructDesc& desc, const char* items) {
   for (size_t i = 0; i < desc.fieldCount; ++i) {
     const FieldDesc& f = desc.fields[i];

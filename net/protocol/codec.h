@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "net/protocol/message_ids.h"
+
 namespace proto {
 
 enum Code : int {
@@ -119,6 +121,10 @@ int Unpack(T* obj, UnpackBuffer& buf, int version) {
   return UnpackStruct(T::Desc(), obj, buf, version);
 }
 
+// The bytes a described structure takes in memory: its own size and the
+// heap of its lists.
+size_t Footprint(const StructDesc& desc, const void* obj);
+
 // The limit of the list whose items member is named `items`; 0 when the
 // structure has no such list. Peers that fill lists take their bounds from
 // here rather than writing them again.
@@ -152,3 +158,8 @@ inline uint32_t GetU32(const uint8_t* p) {
 
 // Inside every described struct: the accessor of its description.
 #define LB_PROTO_STRUCT static const ::proto::StructDesc& Desc()
+// Inside a message body instead: its id as well (a MsgId or SubId name),
+// which the id tables and PrepareSub<T>() take from the type.
+#define LB_PROTO_BODY(id)                 \
+  static constexpr int32_t kId = (id);    \
+  LB_PROTO_STRUCT

@@ -24,7 +24,7 @@ struct LoginRequest {
   int32_t screenHeight = 0;
   char macAddress[64] = {};
   uint8_t relogin = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kLoginRequest);
 };
 
 struct LoginPlayerInfo {
@@ -102,24 +102,24 @@ struct LoginResponse {
   uint32_t guildValue = 0;
   uint8_t flag19 = 0;
   uint32_t starValue = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kLoginResponse);
 };
 
 // [SECTION] Log-out and song list (103 to 106)
 
 struct LogoutRequest {
   char openId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kLogoutRequest);
 };
 
 struct LogoutResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kLogoutResponse);
 };
 
 struct FetchSongListRequest {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kFetchSongListRequest);
 };
 
 struct FetchSongListResponse {
@@ -127,7 +127,7 @@ struct FetchSongListResponse {
   uint8_t flag = 0;
   uint16_t entryCount = 0;
   std::vector<SongListEntry> entries;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kFetchSongListResponse);
 };
 
 // [SECTION] Key-mode play (107 to 110)
@@ -146,7 +146,7 @@ struct PlayRequest {
   uint8_t flag = 0;
   LongId roomId;
   uint8_t songName[32] = {};  // raw, zero-padded, no terminator
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kPlayRequest);
 };
 
 struct PlayResponse {
@@ -162,7 +162,7 @@ struct PlayResponse {
   uint8_t modeFlag = 0;
   uint16_t value11 = 0;
   uint16_t value12 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kPlayResponse);
 };
 
 struct JudgedNoteInfo {
@@ -197,13 +197,13 @@ struct ReportRequest {
   int32_t gradeSum = 0;
   uint8_t spanCount = 0;
   SuperTimeSpanInfo spans[4] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kReportRequest);
 };
 
 struct ReportResponse {
   uint16_t result = 0;
   int32_t reportSeq = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kReportResponse);
 };
 
 // [SECTION] Rank pages and user information (111 to 115)
@@ -217,7 +217,7 @@ struct FetchRankRequest {
   uint8_t value3 = 0;
   uint16_t firstIndex = 0;
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kFetchRankRequest);
 };
 
 struct FetchRankResponse {
@@ -234,7 +234,7 @@ struct FetchRankResponse {
   RankPlayerInfo entries[25] = {};
   uint32_t value12 = 0;
   uint32_t value13 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kFetchRankResponse);
 };
 
 struct UserInfoNotify {
@@ -245,7 +245,7 @@ struct UserInfoNotify {
   uint8_t flag5 = 0;
   uint16_t value6 = 0;
   uint8_t flag7 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kUserInfoNotify);
 };
 
 struct Body114 {
@@ -253,7 +253,7 @@ struct Body114 {
   uint8_t flag2 = 0;
   uint8_t flag3 = 0;
   uint8_t flag4 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kBody114);
 };
 
 struct Body115 {
@@ -266,14 +266,14 @@ struct Body115 {
   uint32_t value7 = 0;
   uint8_t flag8 = 0;
   uint32_t value9 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kBody115);
 };
 
 // [SECTION] Song data (167, 168)
 
 struct FetchSongRequest {
   int32_t clientVersion = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kFetchSongRequest);
 };
 
 struct FetchSongResponse {
@@ -282,7 +282,7 @@ struct FetchSongResponse {
   SongIdList markedSongs;
   uint16_t levelCount = 0;
   std::vector<SongLevelInfo> levels;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kFetchSongResponse);
 };
 
 // [SECTION] Membership gifts (sub-messages 538 to 542)
@@ -296,7 +296,7 @@ struct NobleInfo {
 struct NobleListNotify {
   uint16_t nobleCount = 0;
   NobleInfo nobles[4] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kNobleListNotify);
 };
 
 struct NobleGiftInfo {
@@ -309,22 +309,22 @@ struct NobleGiftInfo {
 struct NobleGiftListNotify {
   uint16_t giftCount = 0;
   NobleGiftInfo gifts[4] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kNobleGiftListNotify);
 };
 
 struct ReceiveNobleGiftRequest {
   uint16_t giftId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveNobleGiftRequest);
 };
 
 struct ReceiveNobleGiftResponse {
   uint16_t result = 0;
   uint16_t giftId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveNobleGiftResponse);
 };
 
 struct OpenVipRequest {
   uint8_t kind1 = 0;
   uint8_t kind2 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kOpenVipRequest);
 };

@@ -225,6 +225,14 @@ StructDesc MakeStruct(const char* name, StructOpt o, const FieldDesc* fields, si
   return d;
 }
 
+// The description of `base` for a type that adds no field to it: the same
+// fields, the type's own name, size and life.
+template <class T>
+StructDesc MakeSame(const char* name, const StructDesc& base) {
+  StructDesc d = MakeStruct<T>(name, StructOpt{base.cut, base.exists}, base.fields, base.fieldCount);
+  return d;
+}
+
 }  // namespace proto
 
 // Members are addressed by offsetof; the described structs hold vectors, so
@@ -243,4 +251,12 @@ StructDesc MakeStruct(const char* name, StructOpt o, const FieldDesc* fields, si
     static const ::proto::StructDesc desc =                                               \
         ::proto::MakeStruct<S>(#S, opts, fields, std::size(fields));                      \
     return desc;                                                                          \
+  }
+
+// A body that repeats another's fields under an id of its own.
+#define LB_DESCRIBE_SAME(S, Base)                                                   \
+  const ::proto::StructDesc& S::Desc() {                                            \
+    static_assert(sizeof(S) == sizeof(Base), #S " adds no field to " #Base);        \
+    static const ::proto::StructDesc desc = ::proto::MakeSame<S>(#S, Base::Desc()); \
+    return desc;                                                                    \
   }

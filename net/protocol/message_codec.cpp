@@ -26,23 +26,35 @@ LB_DESCRIBE(RawBody, proto::Plain(),
 namespace proto {
 namespace {
 
-constexpr int32_t kMaxBodyId = 1502;
-constexpr int32_t kFirstSubId = 308;
-constexpr int32_t kLastSubId = 562;
+constexpr int32_t kMaxBodyId = MsgId::kYARNFetchPostResponse;
+constexpr int32_t kFirstSubId = SubId::kFetchFloorInfoRequest;
+constexpr int32_t kLastSubId = SubId::kReceiveListedRewardResponse;
 
+// Every id of the tables, by id. A row is dropped with a log line when its
+// id is of the wrong kind for its table or is bound twice (the tests walk
+// the index, so either shows there).
 struct Index {
   std::array<const MessageInfo*, kMaxBodyId + 1> bodies{};
   std::array<const MessageInfo*, kLastSubId + 1> subs{};
 
+  template <size_t N>
+  static void Add(std::array<const MessageInfo*, N>& slots, const MessageInfo& m, bool (*kind)(int32_t)) {
+    if (!kind(m.id) || m.id < 0 || static_cast<size_t>(m.id) >= N || slots[static_cast<size_t>(m.id)]) {
+      std::fprintf(stderr, "proto::Index: %s (%d) is not a free id of its table; dropped\n", m.name, m.id);
+      return;
+    }
+    slots[static_cast<size_t>(m.id)] = &m;
+  }
+
   Index() {
     for (auto& t : {std::span(kCoreMessages, kCoreMessageCount), std::span(kBodies116Messages, kBodies116MessageCount),
                     std::span(kBodies161Messages, kBodies161MessageCount), std::span(kPostMessages, kPostMessageCount)})
-      for (const MessageInfo& m : t) bodies[static_cast<size_t>(m.id)] = &m;
+      for (const MessageInfo& m : t) Add(bodies, m, &MsgId::IsMessage);
     for (auto& t : {std::span(kCoreSubMessages, kCoreSubMessageCount), std::span(kSubs308Messages, kSubs308MessageCount),
                     std::span(kSubs349Messages, kSubs349MessageCount), std::span(kSubs391Messages, kSubs391MessageCount),
                     std::span(kSubs418Messages, kSubs418MessageCount), std::span(kSubs451Messages, kSubs451MessageCount),
                     std::span(kSubs488Messages, kSubs488MessageCount), std::span(kSubs526Messages, kSubs526MessageCount)})
-      for (const MessageInfo& m : t) subs[static_cast<size_t>(m.id)] = &m;
+      for (const MessageInfo& m : t) Add(subs, m, &SubId::IsSub);
   }
 };
 
@@ -52,11 +64,9 @@ const Index& TheIndex() {
 }
 
 // Which ids a codec may ever claim; the rest is raw whatever is registered.
-bool IsCodecBodyId(int32_t id) {
-  return (id >= 101 && id <= 216 && id != 146) || id == 1501 || id == 1502;
-}
+bool IsCodecBodyId(int32_t id) { return MsgId::IsMessage(id) && id != MsgId::kRawMessage146; }
 bool IsCodecSubId(int32_t id) {
-  return id >= kFirstSubId && id <= kLastSubId && id != 331 && id != 459 && id != 460;
+  return SubId::IsSub(id) && id != SubId::kRawSub331 && id != SubId::kRawSub459 && id != SubId::kRawSub460;
 }
 
 struct SubGate {

@@ -29,8 +29,15 @@ int SubMessageFirstVersion(int32_t subId);
 std::string MessageName(int32_t msgId, int32_t subId);
 
 // A zeroed body of the structure that `msgId` (and `subId`) selects, on
-// `rec`; for building requests and tests.
+// `rec`, for code that has only the numbers (dumps, fuzzing, tests that
+// walk every id). Code that knows its body takes the typed form.
 void* PrepareBody(MessageRecord& rec, int32_t msgId, int32_t subId = 0);
+// A zeroed body of T on `rec`, under the id T carries.
+template <MessageBodyType T>
+T& PrepareBody(MessageRecord& rec) {
+  rec.SetKeyId(T::kId);
+  return rec.SetBody<T>();
+}
 
 // Head field offsets used when the message is patched after packing.
 constexpr size_t kHeadVersionOffset = 0;

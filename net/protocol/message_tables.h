@@ -6,6 +6,9 @@
 
 #include "net/protocol/message_codec.h"
 
+// One row of an id table: the body type with the id it carries.
+#define LB_BIND(T, name) ::proto::MessageInfo{T::kId, name, &T::Desc}
+
 extern const proto::MessageInfo kCoreMessages[];
 extern const size_t kCoreMessageCount;
 extern const proto::MessageInfo kCoreSubMessages[];

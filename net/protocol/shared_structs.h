@@ -147,7 +147,7 @@ struct FriendInfo {
   char nickName[37] = {};
   uint32_t value3 = 0;
   uint32_t value4 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFriendInfo);
 };
 
 struct OpenIdInfo {

@@ -20,33 +20,33 @@
 
 // [SECTION] Floors (308 to 313)
 
-struct FetchFloorInfoRequest {  // sub 308
+struct FetchFloorInfoRequest {
   uint8_t flag = 0;
   uint32_t floorId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFloorInfoRequest);
 };
 
-struct FetchFloorInfoResponse {  // sub 309
+struct FetchFloorInfoResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint32_t floorToken = 0;
   uint8_t flag = 0;
   uint8_t nodeCount = 0;
   std::vector<FloorStateInfo> nodes;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFloorInfoResponse);
 };
 
-struct FloorResultRequest {  // sub 310
+struct FloorResultRequest {
   uint8_t gameOver = 0;
   uint32_t hp = 0;
   uint32_t floorToken = 0;
   uint32_t floorId = 0;
   PlayResultStats stats;  // from 46; FloorResult profile
   uint8_t playMode = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFloorResultRequest);
 };
 
-struct FloorResultResponse {  // sub 311
+struct FloorResultResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint32_t value2 = 0;
@@ -69,57 +69,57 @@ struct FloorResultResponse {  // sub 311
   uint32_t value16 = 0;
   uint8_t flag4 = 0;
   uint32_t value17 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFloorResultResponse);
 };
 
-struct OpenFloorBoxRequest {  // sub 312
+struct OpenFloorBoxRequest {
   uint8_t boxIndex = 0;
   uint32_t floorId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kOpenFloorBoxRequest);
 };
 
-struct OpenFloorBoxResponse {  // sub 313
+struct OpenFloorBoxResponse {
   uint16_t result = 0;
   uint32_t rewardId = 0;
   uint8_t kind = 0;
   uint32_t value1 = 0;
   uint32_t value2 = 0;
   LongId extra;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kOpenFloorBoxResponse);
 };
 
 // [SECTION] Races (314 to 321)
 
-struct RaceApplyRequest {  // sub 314
+struct RaceApplyRequest {
   uint32_t raceId = 0;
   uint8_t division = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRaceApplyRequest);
 };
 
-struct RaceApplyResponse {  // sub 315
+struct RaceApplyResponse {
   uint16_t result = 0;
   uint32_t raceId = 0;
   uint8_t signUpState = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRaceApplyResponse);
 };
 
-struct FetchRaceInfoRequest {  // sub 316
+struct FetchRaceInfoRequest {
   uint32_t raceId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchRaceInfoRequest);
 };
 
-struct FetchRaceInfoResponse {  // sub 317
+struct FetchRaceInfoResponse {
   uint16_t result = 0;
   uint8_t flag = 0;
   uint32_t raceId = 0;
   uint8_t signUpState = 0;
   uint8_t division = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchRaceInfoResponse);
 };
 
-struct GALA2013GetSongRequest {  // sub 318
+struct GALA2013GetSongRequest {
   uint32_t raceId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGALA2013GetSongRequest);
 };
 
 struct RaceSongInfo {
@@ -129,7 +129,7 @@ struct RaceSongInfo {
   LB_PROTO_STRUCT;
 };
 
-struct GALA2013GetSongResponse {  // sub 319
+struct GALA2013GetSongResponse {
   uint16_t result = 0;
   uint8_t flag = 0;
   uint32_t raceId = 0;
@@ -137,20 +137,20 @@ struct GALA2013GetSongResponse {  // sub 319
   uint8_t division = 0;
   uint16_t songCount = 0;
   std::vector<RaceSongInfo> songs;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGALA2013GetSongResponse);
 };
 
-struct RaceResultRequest {  // sub 320
+struct RaceResultRequest {
   uint32_t raceId = 0;
   uint8_t signUpState = 0;
   uint8_t division = 0;
   uint16_t songId = 0;
   uint8_t levelKey = 0;
   PlayResultStats stats;  // from 49; RaceResult profile
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRaceResultRequest);
 };
 
-struct RaceResultResponse {  // sub 321
+struct RaceResultResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint8_t flag1 = 0;
@@ -165,36 +165,36 @@ struct RaceResultResponse {  // sub 321
   uint16_t value7 = 0;
   uint16_t value8 = 0;
   uint16_t value9 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRaceResultResponse);
 };
 
 // [SECTION] Goods, floor ranks, entering a floor (322 to 328)
 
-struct BuyGoodsRequest {  // sub 322
+struct BuyGoodsRequest {
   uint8_t value = 0;
   uint32_t goodsId = 0;
   char payToken[256] = {};  // secret
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kBuyGoodsRequest);
 };
 
-struct BuyGoodsResponse {  // sub 323
+struct BuyGoodsResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint8_t flag1 = 0;
   uint32_t goodsId = 0;
   uint8_t flag2 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kBuyGoodsResponse);
 };
 
-struct FetchFloorRankRequest {  // sub 324
+struct FetchFloorRankRequest {
   uint8_t kind = 0;
   uint16_t start = 0;
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFloorRankRequest);
 };
 
-struct FetchFloorRankResponse {  // sub 325
+struct FetchFloorRankResponse {
   uint16_t result = 0;
   uint8_t kind = 0;
   uint16_t total = 0;
@@ -204,16 +204,16 @@ struct FetchFloorRankResponse {  // sub 325
   uint32_t value1 = 0;
   uint32_t value2 = 0;
   uint32_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFloorRankResponse);
 };
 
-struct EnterFloorRequest {  // sub 326
+struct EnterFloorRequest {
   uint8_t flag = 0;
   uint32_t floorId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kEnterFloorRequest);
 };
 
-struct EnterFloorResponse {  // sub 327
+struct EnterFloorResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint32_t value2 = 0;
@@ -223,10 +223,10 @@ struct EnterFloorResponse {  // sub 327
   uint32_t value4 = 0;
   uint32_t value5 = 0;
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kEnterFloorResponse);
 };
 
-struct FloorPlayerInfoNotify {  // sub 328
+struct FloorPlayerInfoNotify {
   uint16_t value1 = 0;
   uint16_t value2 = 0;
   uint32_t value3 = 0;
@@ -238,71 +238,71 @@ struct FloorPlayerInfoNotify {  // sub 328
   uint32_t value5 = 0;
   uint32_t value6 = 0;
   uint16_t value7 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFloorPlayerInfoNotify);
 };
 
 // [SECTION] Energy presents, mail actions, the receive switch (329 to 337)
 
-struct PresentEnergyRequest {  // sub 329
+struct PresentEnergyRequest {
   char friendOpenId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPresentEnergyRequest);
 };
 
-struct PresentEnergyResponse {  // sub 330
+struct PresentEnergyResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPresentEnergyResponse);
 };
 
-struct MailActionRequest {  // sub 332
+struct MailActionRequest {
   char mailKey[64] = {};
   uint8_t action = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMailActionRequest);
 };
 
-struct MailActionResponse {  // sub 333
+struct MailActionResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint8_t clearAll = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMailActionResponse);
 };
 
-struct FetchPresentListRequest {  // sub 334
+struct FetchPresentListRequest {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPresentListRequest);
 };
 
-struct FetchPresentListResponse {  // sub 335
+struct FetchPresentListResponse {
   uint16_t result = 0;
   uint16_t friendCount = 0;
   std::vector<PresentFriendInfo> friends;
   uint16_t askedCount = 0;
   std::vector<OpenIdInfo> asked;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPresentListResponse);
 };
 
-struct SetReceiveSwitchRequest {  // sub 336
+struct SetReceiveSwitchRequest {
   uint8_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSetReceiveSwitchRequest);
 };
 
-struct SetReceiveSwitchResponse {  // sub 337
+struct SetReceiveSwitchResponse {
   uint16_t result = 0;
   uint8_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSetReceiveSwitchResponse);
 };
 
 // [SECTION] Song information, song changes, energy, friends' gifts (338 to 348)
 
-struct FetchMusicInfoRequest {  // sub 338
+struct FetchMusicInfoRequest {
   uint32_t raceId = 0;
   uint8_t signUpState = 0;
   uint8_t division = 0;
   uint16_t songId = 0;
   uint8_t levelKey = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMusicInfoRequest);
 };
 
-struct FetchMusicInfoResponse {  // sub 339
+struct FetchMusicInfoResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint8_t flag1 = 0;
@@ -310,70 +310,70 @@ struct FetchMusicInfoResponse {  // sub 339
   uint16_t value2 = 0;
   uint8_t flag3 = 0;
   uint32_t shownValue = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMusicInfoResponse);
 };
 
-struct SongChangeNotify {  // sub 340
+struct SongChangeNotify {
   uint16_t songId = 0;
   uint8_t kind = 0;
   uint32_t limitSeconds = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSongChangeNotify);
 };
 
-struct FetchEnergyRequest {  // sub 341
+struct FetchEnergyRequest {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchEnergyRequest);
 };
 
-struct FetchEnergyResponse {  // sub 342
+struct FetchEnergyResponse {
   uint16_t result = 0;
   uint32_t energy = 0;
   uint32_t nextEnergyTime = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchEnergyResponse);
 };
 
-struct Query343Request {  // sub 343
+struct Query343Request {
   uint16_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kQuery343Request);
 };
 
-struct Query343Response {  // sub 344
+struct Query343Response {
   uint16_t result = 0;
   uint16_t value1 = 0;
   uint16_t value2 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kQuery343Response);
 };
 
-struct Query345Request {  // sub 345
+struct Query345Request {
   char openId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kQuery345Request);
 };
 
-struct Query345Response {  // sub 346
+struct Query345Response {
   uint16_t result = 0;
   char openId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kQuery345Response);
 };
 
-struct FetchFriendGiftsRequest {  // sub 347
+struct FetchFriendGiftsRequest {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFriendGiftsRequest);
 };
 
-struct FetchFriendGiftsResponse {  // sub 348
+struct FetchFriendGiftsResponse {
   uint16_t result = 0;
   uint16_t giftCount = 0;
   std::vector<FriendInfo> gifts;
   uint16_t presentedCount = 0;
   std::vector<OpenIdInfo> presented;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFriendGiftsResponse);
 };
 
 // [SECTION] Operations posts (messages 1501, 1502)
 
-struct YARN_FetchPostRequest {  // message 1501
+struct YARN_FetchPostRequest {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kYARNFetchPostRequest);
 };
 
 struct PostInfo {
@@ -390,9 +390,9 @@ struct PostInfo {
   LB_PROTO_STRUCT;
 };
 
-struct YARN_FetchPostResponse {  // message 1502
+struct YARN_FetchPostResponse {
   uint16_t result = 0;
   uint8_t postCount = 0;
   std::vector<PostInfo> posts;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(MsgId::kYARNFetchPostResponse);
 };

@@ -20,128 +20,128 @@
 
 // [SECTION] Balances, activity events, presents, energy (349 to 358)
 
-struct Sub349Body {  // sub 349
+struct Sub349Body {
   uint16_t dataLen = 0;
   uint8_t data[420] = {};
   uint16_t data2Len = 0;
   uint8_t data2[2048] = {};
   uint16_t value = 0;
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub349Body);
 };
 
-struct RankNoticeResponse {  // sub 350
+struct RankNoticeResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRankNoticeResponse);
 };
 
-struct FetchBalanceRequest {  // sub 351
+struct FetchBalanceRequest {
   char payToken[256] = {};  // secret
   uint8_t balanceKind = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchBalanceRequest);
 };
 
-struct FetchBalanceResponse {  // sub 352
+struct FetchBalanceResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint32_t balance = 0;
   uint32_t value2 = 0;
   uint8_t flag = 0;
   uint8_t balanceKind = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchBalanceResponse);
 };
 
-struct Sub353Body {  // sub 353
+struct Sub353Body {
   uint8_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub353Body);
 };
 
-struct Sub354Body {  // sub 354
+struct Sub354Body {
   uint16_t value = 0;
   char text[256] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub354Body);
 };
 
-struct ActivityEventRequest {  // sub 355
+struct ActivityEventRequest {
   uint16_t kind = 0;
   uint16_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kActivityEventRequest);
 };
 
-struct PresentStateNotify {  // sub 357
+struct PresentStateNotify {
   char friendOpenId[64] = {};
   uint8_t state = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPresentStateNotify);
 };
 
-struct EnergyStateNotify {  // sub 358
+struct EnergyStateNotify {
   uint32_t refillSeconds = 0;
   uint32_t energy = 0;
   uint32_t nextEnergyTime = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kEnergyStateNotify);
 };
 
 // [SECTION] Song levels, friend notices, limits, pause and resume (359 to 367)
 
-struct BuySongLevelRequest {  // sub 359
+struct BuySongLevelRequest {
   uint16_t songId = 0;
   uint8_t levelKey = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kBuySongLevelRequest);
 };
 
-struct BuySongLevelResponse {  // sub 360
+struct BuySongLevelResponse {
   uint16_t result = 0;
   uint16_t songId = 0;
   uint8_t levelKey = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kBuySongLevelResponse);
 };
 
-struct FriendNoticeRequest {  // sub 361
+struct FriendNoticeRequest {
   char friendOpenId[64] = {};
   char text[100] = {};
   uint8_t kind = 0;
   uint16_t songId = 0;
   uint8_t difficulty = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFriendNoticeRequest);
 };
 
-struct FriendNoticeResponse {  // sub 362
+struct FriendNoticeResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFriendNoticeResponse);
 };
 
-struct LimitUpdateNotify {  // sub 363
+struct LimitUpdateNotify {
   uint16_t kind = 0;
   uint32_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kLimitUpdateNotify);
 };
 
-struct FloorFlagNotify {  // sub 364
+struct FloorFlagNotify {
   uint32_t value = 0;
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFloorFlagNotify);
 };
 
-struct GamePauseRequest {  // sub 365
+struct GamePauseRequest {
   uint32_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGamePauseRequest);
 };
 
-struct GameResumeRequest {  // sub 366
+struct GameResumeRequest {
   uint32_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGameResumeRequest);
 };
 
-struct Sub367Body {  // sub 367
+struct Sub367Body {
   uint16_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub367Body);
 };
 
 // [SECTION] Mail (368 to 372)
 
-struct FetchMailListRequest {  // sub 368
+struct FetchMailListRequest {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMailListRequest);
 };
 
 struct MailInfo {
@@ -153,36 +153,36 @@ struct MailInfo {
   LB_PROTO_STRUCT;
 };
 
-struct FetchMailListResponse {  // sub 369
+struct FetchMailListResponse {
   uint16_t result = 0;
   uint16_t idCount = 0;
   uint16_t ids[10] = {};
   uint16_t mailCount = 0;
   std::vector<MailInfo> mails;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMailListResponse);
 };
 
-struct MailNoticeNotify {  // sub 370
+struct MailNoticeNotify {
   uint16_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMailNoticeNotify);
 };
 
-struct MailOperateRequest {  // sub 371
+struct MailOperateRequest {
   uint16_t mailIndex = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMailOperateRequest);
 };
 
-struct MailOperateResponse {  // sub 372
+struct MailOperateResponse {
   uint16_t result = 0;
   uint16_t mailIndex = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMailOperateResponse);
 };
 
 // [SECTION] Short floors, floor start, reward boxes (373 to 381)
 
-struct FetchShortFloorRequest {  // sub 373
+struct FetchShortFloorRequest {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchShortFloorRequest);
 };
 
 struct ShortFloorInfo {
@@ -194,65 +194,65 @@ struct ShortFloorInfo {
   LB_PROTO_STRUCT;
 };
 
-struct FetchShortFloorResponse {  // sub 374
+struct FetchShortFloorResponse {
   uint16_t result = 0;
   uint16_t floorCount = 0;
   std::vector<ShortFloorInfo> floors;
   uint32_t value1 = 0;
   uint32_t value2 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchShortFloorResponse);
 };
 
-struct ShortFloorActionRequest {  // sub 375
+struct ShortFloorActionRequest {
   uint32_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kShortFloorActionRequest);
 };
 
-struct ShortFloorActionResponse {  // sub 376
+struct ShortFloorActionResponse {
   uint16_t result = 0;
   ShortFloorInfo floor;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kShortFloorActionResponse);
 };
 
-struct FloorStartRequest {  // sub 377
+struct FloorStartRequest {
   uint32_t floorToken = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFloorStartRequest);
 };
 
-struct FloorStartResponse {  // sub 378
+struct FloorStartResponse {
   uint16_t result = 0;
   uint16_t value1 = 0;
   uint32_t value2 = 0;
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFloorStartResponse);
 };
 
-struct EnergyNoticeNotify {  // sub 379
+struct EnergyNoticeNotify {
   uint16_t value = 0;
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kEnergyNoticeNotify);
 };
 
-struct FetchBoxInfoRequest {  // sub 380
+struct FetchBoxInfoRequest {
   uint16_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchBoxInfoRequest);
 };
 
-struct FetchBoxInfoResponse {  // sub 381
+struct FetchBoxInfoResponse {
   uint16_t result = 0;
   uint16_t value1 = 0;
   uint32_t boxValue = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchBoxInfoResponse);
 };
 
 // [SECTION] Personal information, level-up, revival (382 to 386)
 
-struct FetchPersonalInfoRequest {  // sub 382
+struct FetchPersonalInfoRequest {
   char openId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPersonalInfoRequest);
 };
 
-struct FetchPersonalInfoResponse {  // sub 383
+struct FetchPersonalInfoResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint32_t value2 = 0;
@@ -264,33 +264,33 @@ struct FetchPersonalInfoResponse {  // sub 383
   uint32_t value8 = 0;
   uint32_t value9 = 0;
   uint32_t value10 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPersonalInfoResponse);
 };
 
-struct LevelUpNotify {  // sub 384
+struct LevelUpNotify {
   uint16_t value1 = 0;
   uint16_t value2 = 0;
   uint16_t value3 = 0;
   uint16_t value4 = 0;
   uint16_t value5 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kLevelUpNotify);
 };
 
-struct ReviveRequest {  // sub 385
+struct ReviveRequest {
   uint16_t songId = 0;
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReviveRequest);
 };
 
-struct ReviveResponse {  // sub 386
+struct ReviveResponse {
   uint16_t result = 0;
   uint16_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReviveResponse);
 };
 
 // [SECTION] PaPa play start and reports (387 to 390)
 
-struct PaPaPlayRequest {  // sub 387
+struct PaPaPlayRequest {
   uint16_t songId = 0;
   uint8_t difficulty = 0;
   uint8_t playedSeconds = 0;
@@ -299,10 +299,10 @@ struct PaPaPlayRequest {  // sub 387
   uint32_t startTime = 0;
   uint8_t flag = 0;
   LongId roomId;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaPlayRequest);
 };
 
-struct PaPaPlayResponse {  // sub 388
+struct PaPaPlayResponse {
   uint16_t result = 0;
   uint32_t energy = 0;
   uint32_t nextEnergyTime = 0;
@@ -312,7 +312,7 @@ struct PaPaPlayResponse {  // sub 388
   uint16_t itemCount = 0;
   uint16_t itemIds[100] = {};
   uint16_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaPlayResponse);
 };
 
 // The report builder fills the third byte of an entry (`noteKind` on the
@@ -329,17 +329,17 @@ struct PaPaNoteJudgement {
   LB_PROTO_STRUCT;
 };
 
-struct PaPaReportRequest {  // sub 389
+struct PaPaReportRequest {
   uint16_t songId = 0;
   uint8_t difficulty = 0;
   uint16_t noteCount = 0;
   std::vector<PaPaNoteJudgement> notes;
   uint32_t reportSeq = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaReportRequest);
 };
 
-struct PaPaReportResponse {  // sub 390
+struct PaPaReportResponse {
   uint16_t result = 0;
   uint32_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaReportResponse);
 };

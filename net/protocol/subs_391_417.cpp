@@ -39,6 +39,7 @@ LB_DESCRIBE(PaPaResultResponse, Plain(),
 
 LB_DESCRIBE(Sub393Body, Plain(),
   LB_FIELD(openId))
+LB_DESCRIBE_SAME(Sub395Body, Sub393Body)
 
 LB_DESCRIBE(Sub394Body, Plain(),
   LB_FIELD(value1),
@@ -47,6 +48,10 @@ LB_DESCRIBE(Sub394Body, Plain(),
 
 LB_DESCRIBE(Sub396Body, Plain(),
   LB_FIELD(value))
+LB_DESCRIBE_SAME(Sub397Body, Sub396Body)
+LB_DESCRIBE_SAME(Sub398Body, Sub396Body)
+LB_DESCRIBE_SAME(Sub399Body, Sub396Body)
+LB_DESCRIBE_SAME(Sub400Body, Sub396Body)
 
 // [SECTION] PaPa records, asking for energy, player records, rank detail (401 to 408)
 
@@ -153,32 +158,32 @@ LB_DESCRIBE(RankFlagRequest, Plain(),
 // [SECTION] Ids
 
 const proto::MessageInfo kSubs391Messages[] = {
-  {391, "MsgID_PaPaResult_Request", &PaPaResultRequest::Desc},
-  {392, "MsgID_PaPaResult_Response", &PaPaResultResponse::Desc},
-  {393, "MsgID_Sub393", &Sub393Body::Desc},
-  {394, "MsgID_Sub394", &Sub394Body::Desc},
-  {395, "MsgID_Sub395", &Sub395Body::Desc},
-  {396, "MsgID_Sub396", &Sub396Body::Desc},
-  {397, "MsgID_Sub397", &Sub397Body::Desc},
-  {398, "MsgID_Sub398", &Sub398Body::Desc},
-  {399, "MsgID_Sub399", &Sub399Body::Desc},
-  {400, "MsgID_Sub400", &Sub400Body::Desc},
-  {401, "MsgID_FetchPaPaRecords_Request", &FetchPaPaRecordsRequest::Desc},
-  {402, "MsgID_FetchPaPaRecords_Response", &FetchPaPaRecordsResponse::Desc},
-  {403, "MsgID_AskEnergy_Request", &AskEnergyRequest::Desc},
-  {404, "MsgID_AskEnergy_Response", &AskEnergyResponse::Desc},
-  {405, "MsgID_FetchPaPaPlayer_Request", &FetchPaPaPlayerRequest::Desc},
-  {406, "MsgID_FetchPaPaPlayer_Response", &FetchPaPaPlayerResponse::Desc},
-  {407, "MsgID_FetchRankDetail_Request", &FetchRankDetailRequest::Desc},
-  {408, "MsgID_FetchRankDetail_Response", &FetchRankDetailResponse::Desc},
-  {409, "MsgID_PaPaRandomLuck_Request", &PaPaRandomLuckRequest::Desc},
-  {410, "MsgID_PaPaRandomLuck_Response", &PaPaRandomLuckResponse::Desc},
-  {411, "MsgID_PaPaBadge_Notify", &PaPaBadgeNotify::Desc},
-  {412, "MsgID_FetchPaPaMsgBox_Request", &FetchPaPaMsgBoxRequest::Desc},
-  {413, "MsgID_FetchPaPaMsgBox_Response", &FetchPaPaMsgBoxResponse::Desc},
-  {414, "MsgID_PaPaPlayerInfo_Notify", &PaPaPlayerInfoNotify::Desc},
-  {415, "MsgID_WinnerReward_Notify", &WinnerRewardNotify::Desc},
-  {416, "MsgID_WinnerList_Notify", &WinnerListNotify::Desc},
-  {417, "MsgID_RankFlag_Request", &RankFlagRequest::Desc},
+  LB_BIND(PaPaResultRequest, "MsgID_PaPaResult_Request"),
+  LB_BIND(PaPaResultResponse, "MsgID_PaPaResult_Response"),
+  LB_BIND(Sub393Body, "MsgID_Sub393"),
+  LB_BIND(Sub394Body, "MsgID_Sub394"),
+  LB_BIND(Sub395Body, "MsgID_Sub395"),
+  LB_BIND(Sub396Body, "MsgID_Sub396"),
+  LB_BIND(Sub397Body, "MsgID_Sub397"),
+  LB_BIND(Sub398Body, "MsgID_Sub398"),
+  LB_BIND(Sub399Body, "MsgID_Sub399"),
+  LB_BIND(Sub400Body, "MsgID_Sub400"),
+  LB_BIND(FetchPaPaRecordsRequest, "MsgID_FetchPaPaRecords_Request"),
+  LB_BIND(FetchPaPaRecordsResponse, "MsgID_FetchPaPaRecords_Response"),
+  LB_BIND(AskEnergyRequest, "MsgID_AskEnergy_Request"),
+  LB_BIND(AskEnergyResponse, "MsgID_AskEnergy_Response"),
+  LB_BIND(FetchPaPaPlayerRequest, "MsgID_FetchPaPaPlayer_Request"),
+  LB_BIND(FetchPaPaPlayerResponse, "MsgID_FetchPaPaPlayer_Response"),
+  LB_BIND(FetchRankDetailRequest, "MsgID_FetchRankDetail_Request"),
+  LB_BIND(FetchRankDetailResponse, "MsgID_FetchRankDetail_Response"),
+  LB_BIND(PaPaRandomLuckRequest, "MsgID_PaPaRandomLuck_Request"),
+  LB_BIND(PaPaRandomLuckResponse, "MsgID_PaPaRandomLuck_Response"),
+  LB_BIND(PaPaBadgeNotify, "MsgID_PaPaBadge_Notify"),
+  LB_BIND(FetchPaPaMsgBoxRequest, "MsgID_FetchPaPaMsgBox_Request"),
+  LB_BIND(FetchPaPaMsgBoxResponse, "MsgID_FetchPaPaMsgBox_Response"),
+  LB_BIND(PaPaPlayerInfoNotify, "MsgID_PaPaPlayerInfo_Notify"),
+  LB_BIND(WinnerRewardNotify, "MsgID_WinnerReward_Notify"),
+  LB_BIND(WinnerListNotify, "MsgID_WinnerList_Notify"),
+  LB_BIND(RankFlagRequest, "MsgID_RankFlag_Request"),
 };
 const size_t kSubs391MessageCount = std::size(kSubs391Messages);

@@ -19,15 +19,15 @@
 
 // [SECTION] PaPa results (391, 392)
 
-struct PaPaResultRequest {  // sub 391
+struct PaPaResultRequest {
   uint16_t songId = 0;
   uint8_t difficulty = 0;
   uint8_t gameOver = 0;
   PlayResultStats stats;  // from 56, whole
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaResultRequest);
 };
 
-struct PaPaResultResponse {  // sub 392
+struct PaPaResultResponse {
   uint16_t result = 0;
   uint8_t flag1 = 0;
   uint32_t value1 = 0;
@@ -44,86 +44,98 @@ struct PaPaResultResponse {  // sub 392
   uint16_t value10 = 0;
   uint16_t value11 = 0;
   uint16_t value12 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaResultResponse);
 };
 
 // [SECTION] Numbered bodies (393 to 400)
 
-struct Sub393Body {  // sub 393
+struct Sub393Body {
   char openId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub393Body);
 };
 
-// The same layout:
-using Sub395Body = Sub393Body;
+// The same fields under another id, as a type of its own so that a
+// record of one id is never read as the other's:
+struct Sub395Body : Sub393Body {
+  LB_PROTO_BODY(SubId::kSub395Body);
+};
 
-struct Sub394Body {  // sub 394
+struct Sub394Body {
   uint16_t value1 = 0;
   uint16_t value2 = 0;
   uint16_t valueCount = 0;
   uint16_t values[100] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub394Body);
 };
 
-struct Sub396Body {  // sub 396
+struct Sub396Body {
   uint16_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub396Body);
 };
 
-// The same layout:
-using Sub397Body = Sub396Body;
-using Sub398Body = Sub396Body;
-using Sub399Body = Sub396Body;
-using Sub400Body = Sub396Body;
+// The same fields under another id, as a type of its own so that a
+// record of one id is never read as the other's:
+struct Sub397Body : Sub396Body {
+  LB_PROTO_BODY(SubId::kSub397Body);
+};
+struct Sub398Body : Sub396Body {
+  LB_PROTO_BODY(SubId::kSub398Body);
+};
+struct Sub399Body : Sub396Body {
+  LB_PROTO_BODY(SubId::kSub399Body);
+};
+struct Sub400Body : Sub396Body {
+  LB_PROTO_BODY(SubId::kSub400Body);
+};
 
 // [SECTION] PaPa records, asking for energy, player records, rank detail (401 to 408)
 
-struct FetchPaPaRecordsRequest {  // sub 401
+struct FetchPaPaRecordsRequest {
   int32_t songCount = 0;
   std::vector<ValueFlagInfo> songs;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPaPaRecordsRequest);
 };
 
-struct FetchPaPaRecordsResponse {  // sub 402
+struct FetchPaPaRecordsResponse {
   uint16_t result = 0;
   int32_t recordCount = 0;
   std::vector<PaPaEntryInfo> records;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPaPaRecordsResponse);
 };
 
-struct AskEnergyRequest {  // sub 403
+struct AskEnergyRequest {
   char friendOpenId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kAskEnergyRequest);
 };
 
-struct AskEnergyResponse {  // sub 404
+struct AskEnergyResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kAskEnergyResponse);
 };
 
-struct FetchPaPaPlayerRequest {  // sub 405
+struct FetchPaPaPlayerRequest {
   uint32_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPaPaPlayerRequest);
 };
 
-struct FetchPaPaPlayerResponse {  // sub 406
+struct FetchPaPaPlayerResponse {
   uint16_t result = 0;
   char openId[64] = {};
   uint32_t value1 = 0;
   char nickName[37] = {};
   uint32_t value2 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPaPaPlayerResponse);
 };
 
-struct FetchRankDetailRequest {  // sub 407
+struct FetchRankDetailRequest {
   uint16_t songId = 0;
   uint8_t value1 = 0;
   uint8_t kind = 0;
   char openId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchRankDetailRequest);
 };
 
-struct FetchRankDetailResponse {  // sub 408
+struct FetchRankDetailResponse {
   uint16_t result = 0;
   uint16_t value1 = 0;
   uint8_t flag1 = 0;
@@ -132,32 +144,32 @@ struct FetchRankDetailResponse {  // sub 408
   char nickName[37] = {};
   PlayerRankDetailInfo detail1;
   PlayerRankDetailInfo detail2;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchRankDetailResponse);
 };
 
 // [SECTION] Random luck, badges, the PaPa message box (409 to 414)
 
-struct PaPaRandomLuckRequest {  // sub 409
+struct PaPaRandomLuckRequest {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaRandomLuckRequest);
 };
 
-struct PaPaRandomLuckResponse {  // sub 410
+struct PaPaRandomLuckResponse {
   uint16_t songId = 0;
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaRandomLuckResponse);
 };
 
-struct PaPaBadgeNotify {  // sub 411
+struct PaPaBadgeNotify {
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaBadgeNotify);
 };
 
-struct FetchPaPaMsgBoxRequest {  // sub 412
+struct FetchPaPaMsgBoxRequest {
   uint8_t kind = 0;
   uint16_t start = 0;
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPaPaMsgBoxRequest);
 };
 
 struct PaPaMsgEntry {
@@ -170,17 +182,17 @@ struct PaPaMsgEntry {
   LB_PROTO_STRUCT;
 };
 
-struct FetchPaPaMsgBoxResponse {  // sub 413
+struct FetchPaPaMsgBoxResponse {
   uint16_t result = 0;
   uint8_t kind = 0;
   uint16_t total = 0;
   uint16_t start = 0;
   uint16_t entryCount = 0;
   std::vector<PaPaMsgEntry> entries;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPaPaMsgBoxResponse);
 };
 
-struct PaPaPlayerInfoNotify {  // sub 414
+struct PaPaPlayerInfoNotify {
   uint16_t result = 0;
   uint16_t songId = 0;
   uint8_t difficulty = 0;
@@ -193,26 +205,26 @@ struct PaPaPlayerInfoNotify {  // sub 414
   uint32_t value3 = 0;
   uint32_t value4 = 0;
   uint16_t value5 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPaPaPlayerInfoNotify);
 };
 
 // [SECTION] Winners and the rank flag (415 to 417)
 
-struct WinnerRewardNotify {  // sub 415
+struct WinnerRewardNotify {
   uint16_t rewardValue = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kWinnerRewardNotify);
 };
 
-struct WinnerListNotify {  // sub 416
+struct WinnerListNotify {
   uint16_t value1 = 0;
   uint16_t winnerCount = 0;
   std::vector<RankPlayerInfo> winners;
   uint32_t value2 = 0;
   uint32_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kWinnerListNotify);
 };
 
-struct RankFlagRequest {  // sub 417
+struct RankFlagRequest {
   uint16_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRankFlagRequest);
 };

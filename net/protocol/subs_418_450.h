@@ -18,72 +18,72 @@
 
 // [SECTION] Items, mode query, quests (418 to 426)
 
-struct FetchItemsRequest {  // sub 418
+struct FetchItemsRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchItemsRequest);
 };
 
-struct FetchItemsResponse {  // sub 419
+struct FetchItemsResponse {
   uint16_t result = 0;
   uint16_t itemCount = 0;
   std::vector<ItemCountInfo> items;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchItemsResponse);
 };
 
-struct SelectModeQueryRequest {  // sub 420
+struct SelectModeQueryRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSelectModeQueryRequest);
 };
 
-struct SelectModeQueryResponse {  // sub 421
+struct SelectModeQueryResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSelectModeQueryResponse);
 };
 
-struct FetchQuestsRequest {  // sub 422
+struct FetchQuestsRequest {
   uint32_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchQuestsRequest);
 };
 
-struct FetchQuestsResponse {  // sub 423
+struct FetchQuestsResponse {
   uint32_t value1 = 0;
   uint32_t value2 = 0;
   int32_t questCount1 = 0;
   std::vector<QuestStateInfo> quests1;
   int32_t questCount2 = 0;
   std::vector<QuestStateInfo> quests2;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchQuestsResponse);
 };
 
-struct QuestUpdateNotify {  // sub 424
+struct QuestUpdateNotify {
   int32_t questCount1 = 0;
   std::vector<QuestStateInfo> quests1;
   int32_t questCount2 = 0;
   std::vector<QuestStateInfo> quests2;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kQuestUpdateNotify);
 };
 
-struct ReceiveQuestPrizeRequest {  // sub 425
+struct ReceiveQuestPrizeRequest {
   uint32_t value1 = 0;
   uint32_t questId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveQuestPrizeRequest);
 };
 
-struct ReceiveQuestPrizeResponse {  // sub 426
+struct ReceiveQuestPrizeResponse {
   uint32_t value1 = 0;
   uint32_t value2 = 0;
   uint32_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveQuestPrizeResponse);
 };
 
 // [SECTION] Mail pages, main-page lists, operation reports (427 to 433)
 
 // Called FetchMailListRequest on the wire, like sub 368; renamed here.
-struct FetchMailPageRequest {  // sub 427
+struct FetchMailPageRequest {
   uint8_t kind = 0;
   uint16_t first = 0;
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMailPageRequest);
 };
 
 struct MailEntryInfo {
@@ -98,19 +98,19 @@ struct MailEntryInfo {
 };
 
 // Called FetchMailListResponse on the wire, like sub 369; renamed here.
-struct FetchMailPageResponse {  // sub 428
+struct FetchMailPageResponse {
   uint16_t result = 0;
   uint8_t kind = 0;
   uint16_t value1 = 0;
   uint16_t value2 = 0;
   uint16_t mailCount = 0;
   std::vector<MailEntryInfo> mails;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMailPageResponse);
 };
 
-struct MainPageFlagRequest {  // sub 429
+struct MainPageFlagRequest {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMainPageFlagRequest);
 };
 
 struct MainPageEntryInfo {
@@ -125,17 +125,17 @@ struct MainPageEntryInfo {
   LB_PROTO_STRUCT;
 };
 
-struct MainPageFlagResponse {  // sub 430
+struct MainPageFlagResponse {
   uint16_t result = 0;
   uint8_t kind = 0;
   uint16_t entryCount = 0;
   std::vector<MainPageEntryInfo> entries;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMainPageFlagResponse);
 };
 
-struct Sub431Body {  // sub 431
+struct Sub431Body {
   uint32_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub431Body);
 };
 
 struct IdTextEntryInfo {
@@ -148,31 +148,31 @@ struct IdTextEntryInfo {
   LB_PROTO_STRUCT;
 };
 
-struct Sub432Body {  // sub 432
+struct Sub432Body {
   uint16_t result = 0;
   uint16_t entryCount = 0;
   std::vector<IdTextEntryInfo> entries;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub432Body);
 };
 
-struct OperationReportRequest {  // sub 433
+struct OperationReportRequest {
   uint32_t operationId = 0;
   uint32_t value = 0;
   uint32_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kOperationReportRequest);
 };
 
 // [SECTION] Versus matching and results (434 to 446)
 
-struct PvpEnterRequest {  // sub 434
+struct PvpEnterRequest {
   uint32_t roomType = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPvpEnterRequest);
 };
 
-struct PvpEnterResponse {  // sub 435
+struct PvpEnterResponse {
   uint16_t result = 0;
   uint32_t roomType = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPvpEnterResponse);
 };
 
 struct PvpMatchPlayerInfo {
@@ -192,13 +192,13 @@ struct PvpRoomInfo {
   LB_PROTO_STRUCT;
 };
 
-struct PvpMatchFoundNotify {  // sub 436
+struct PvpMatchFoundNotify {
   uint16_t result = 0;
   PvpMatchPlayerInfo player1;
   PvpMatchPlayerInfo player2;
   uint32_t roomType = 0;
   PvpRoomInfo room;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPvpMatchFoundNotify);
 };
 
 struct PvpResultPlayerInfo {
@@ -213,45 +213,45 @@ struct PvpResultPlayerInfo {
   LB_PROTO_STRUCT;
 };
 
-struct PvpMatchResultNotify {  // sub 437
+struct PvpMatchResultNotify {
   uint16_t result = 0;
   uint32_t roomType = 0;
   PvpRoomInfo room;
   PvpResultPlayerInfo players[2] = {};  // always two, no count
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPvpMatchResultNotify);
 };
 
-struct OpenPvpBoxRequest {  // sub 438
+struct OpenPvpBoxRequest {
   uint32_t boxId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kOpenPvpBoxRequest);
 };
 
-struct OpenPvpBoxResponse {  // sub 439
+struct OpenPvpBoxResponse {
   uint16_t result = 0;
   uint32_t exchangeId = 0;
   uint32_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kOpenPvpBoxResponse);
 };
 
-struct FetchPvpInfoRequest {  // sub 440
+struct FetchPvpInfoRequest {
   uint8_t kind = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPvpInfoRequest);
 };
 
-struct FetchPvpInfoResponse {  // sub 441
+struct FetchPvpInfoResponse {
   uint16_t result = 0;
   uint8_t flag = 0;
   uint16_t recordCount = 0;
   std::vector<PvpRecordInfo> records;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPvpInfoResponse);
 };
 
-struct FetchPvpResultRequest {  // sub 442
+struct FetchPvpResultRequest {
   LongId matchId;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPvpResultRequest);
 };
 
-struct FetchPvpResultResponse {  // sub 443
+struct FetchPvpResultResponse {
   uint16_t result = 0;
   uint32_t roomType = 0;
   PvpRoomInfo room;
@@ -262,51 +262,51 @@ struct FetchPvpResultResponse {  // sub 443
   uint16_t value1 = 0;
   uint32_t value2 = 0;
   uint16_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchPvpResultResponse);
 };
 
-struct Sub444Body {  // sub 444
+struct Sub444Body {
   uint32_t value1 = 0;
   uint32_t value2 = 0;
   uint32_t value3 = 0;
   uint32_t value4 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub444Body);
 };
 
-struct PvpMainQueryRequest {  // sub 445
+struct PvpMainQueryRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPvpMainQueryRequest);
 };
 
-struct PvpMainQueryResponse {  // sub 446
+struct PvpMainQueryResponse {
   uint8_t value1 = 0;
   uint32_t value2 = 0;
   uint32_t value3 = 0;
   uint32_t value4 = 0;
   uint32_t value5 = 0;
   uint8_t value6 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPvpMainQueryResponse);
 };
 
 // [SECTION] Player values, versus state, survival query (447 to 450)
 
-struct PlayerValueNotify {  // sub 447
+struct PlayerValueNotify {
   uint16_t value1 = 0;
   uint32_t playerValue = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPlayerValueNotify);
 };
 
-struct Sub448Body {  // sub 448
+struct Sub448Body {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub448Body);
 };
 
-struct PvpMainStateNotify {  // sub 449
+struct PvpMainStateNotify {
   uint16_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPvpMainStateNotify);
 };
 
-struct FetchSurviveActInfoRequest {  // sub 450
+struct FetchSurviveActInfoRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchSurviveActInfoRequest);
 };

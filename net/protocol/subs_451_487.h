@@ -21,22 +21,22 @@
 
 // [SECTION] Survival (451 to 456)
 
-struct FetchSurviveActInfoResponse {  // sub 451
+struct FetchSurviveActInfoResponse {
   uint16_t wM_ushResultID = 0;
   uint32_t activityId = 0;
   uint16_t songId = 0;
   uint8_t levelKey = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchSurviveActInfoResponse);
 };
 
-struct SurviveBeginRequest {  // sub 452
+struct SurviveBeginRequest {
   uint32_t activityId = 0;
   uint16_t first = 0;
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSurviveBeginRequest);
 };
 
-struct SurviveBeginResponse {  // sub 453
+struct SurviveBeginResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint16_t total = 0;
@@ -45,20 +45,20 @@ struct SurviveBeginResponse {  // sub 453
   std::vector<RankPlayerInfo> entries;
   uint32_t value2 = 0;
   uint32_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSurviveBeginResponse);
 };
 
-struct SurviveResultRequest {  // sub 454
+struct SurviveResultRequest {
   uint32_t activityId = 0;
   uint16_t songId = 0;
   uint8_t levelKey = 0;
   uint8_t value1 = 0;
   uint32_t playSeconds = 0;
   PlayResultStats stats;  // itemSaveCount from 97
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSurviveResultRequest);
 };
 
-struct SurviveResultResponse {  // sub 455
+struct SurviveResultResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint16_t entryCount = 0;
@@ -67,10 +67,10 @@ struct SurviveResultResponse {  // sub 455
   uint32_t shownNumber = 0;
   uint32_t percent = 0;
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSurviveResultResponse);
 };
 
-struct SurviveRecordNotify {  // sub 456
+struct SurviveRecordNotify {
   uint16_t value1 = 0;
   uint16_t value2 = 0;
   uint8_t value3 = 0;
@@ -85,43 +85,51 @@ struct SurviveRecordNotify {  // sub 456
   uint32_t value9 = 0;
   uint32_t value10 = 0;
   uint16_t value11 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSurviveRecordNotify);
 };
 
 // [SECTION] Roles (457 to 466)
 
-struct FetchRoleDataRequest {  // sub 457
+struct FetchRoleDataRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchRoleDataRequest);
 };
 
-struct FetchRoleDataResponse {  // sub 458
+struct FetchRoleDataResponse {
   RoleList roleList;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchRoleDataResponse);
 };
 
-struct RoleInfoRequest {  // sub 461
+struct RoleInfoRequest {
   uint16_t roleId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRoleInfoRequest);
 };
 
-// The same layout:
-using RoleUpgradeRequest = RoleInfoRequest;
-using ChangeRoleRequest = RoleInfoRequest;
+// The same fields under another id, as a type of its own so that a
+// record of one id is never read as the other's:
+struct RoleUpgradeRequest : RoleInfoRequest {
+  LB_PROTO_BODY(SubId::kRoleUpgradeRequest);
+};
+struct ChangeRoleRequest : RoleInfoRequest {
+  LB_PROTO_BODY(SubId::kChangeRoleRequest);
+};
 
-struct RoleInfoResponse {  // sub 462
+struct RoleInfoResponse {
   uint16_t result = 0;
   RoleInfo role;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRoleInfoResponse);
 };
 
-// The same layout:
-using RoleUpgradeResponse = RoleInfoResponse;
+// The same fields under another id, as a type of its own so that a
+// record of one id is never read as the other's:
+struct RoleUpgradeResponse : RoleInfoResponse {
+  LB_PROTO_BODY(SubId::kRoleUpgradeResponse);
+};
 
-struct ChangeRoleResponse {  // sub 466
+struct ChangeRoleResponse {
   uint16_t result = 0;
   uint16_t roleId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kChangeRoleResponse);
 };
 
 // [SECTION] In-game player lists, main-page lists, versus scores (467 to 472)
@@ -134,16 +142,16 @@ struct GamePlayerValueInfo {
   LB_PROTO_STRUCT;
 };
 
-struct GamePlayerListNotify {  // sub 467
+struct GamePlayerListNotify {
   uint16_t result = 0;
   uint16_t entryCount = 0;
   std::vector<GamePlayerValueInfo> entries;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGamePlayerListNotify);
 };
 
-struct Sub468Body {  // sub 468
+struct Sub468Body {
   uint32_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub468Body);
 };
 
 struct TextValueInfo {
@@ -152,114 +160,114 @@ struct TextValueInfo {
   LB_PROTO_STRUCT;
 };
 
-struct MainPageListNotify {  // sub 469
+struct MainPageListNotify {
   uint16_t result = 0;
   uint16_t entryCount = 0;
   std::vector<TextValueInfo> entries;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMainPageListNotify);
 };
 
-struct PvpScoreQueryRequest {  // sub 470
+struct PvpScoreQueryRequest {
   uint32_t value = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPvpScoreQueryRequest);
 };
 
-struct PvpScoreQueryResponse {  // sub 471
+struct PvpScoreQueryResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPvpScoreQueryResponse);
 };
 
-struct Sub472Body {  // sub 472
+struct Sub472Body {
   uint16_t value1 = 0;
   uint32_t value2 = 0;
   uint32_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub472Body);
 };
 
 // [SECTION] Role changes, player flags and values (473 to 477)
 
-struct RoleChangeNotify {  // sub 473
+struct RoleChangeNotify {
   RoleInfo role;
   uint8_t operation = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRoleChangeNotify);
 };
 
-struct RoleLevelNotify {  // sub 474
+struct RoleLevelNotify {
   uint16_t roleId = 0;
   uint16_t value1 = 0;
   uint16_t value2 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRoleLevelNotify);
 };
 
-struct PlayerFlagNotify {  // sub 476
+struct PlayerFlagNotify {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPlayerFlagNotify);
 };
 
 // Called PlayerValuesNotify on the wire, like message 191; renamed here.
-struct PlayerValuePairNotify {  // sub 477
+struct PlayerValuePairNotify {
   uint32_t value1 = 0;
   uint32_t value2 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kPlayerValuePairNotify);
 };
 
 // [SECTION] Settings switch, wheel of fortune, rewards, token refresh, keys (478 to 487)
 
-struct SettingSwitchRequest {  // sub 478
+struct SettingSwitchRequest {
   uint8_t switchOn = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSettingSwitchRequest);
 };
 
-struct SettingSwitchResponse {  // sub 479
+struct SettingSwitchResponse {
   uint16_t result = 0;
   uint8_t switchOn = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSettingSwitchResponse);
 };
 
-struct GetWFInfoRequest {  // sub 480
+struct GetWFInfoRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGetWFInfoRequest);
 };
 
-struct GetWFInfoResponse {  // sub 481
+struct GetWFInfoResponse {
   uint16_t result = 0;
   uint8_t open = 0;
   uint32_t leftTime = 0;
   uint32_t spendTime = 0;
   uint32_t itemId = 0;
   uint32_t itemNum = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGetWFInfoResponse);
 };
 
-struct ReceiveRewardRequest {  // sub 482
+struct ReceiveRewardRequest {
   LongId rewardKey;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveRewardRequest);
 };
 
-struct ReceiveRewardResponse {  // sub 483
+struct ReceiveRewardResponse {
   uint16_t result = 0;
   LongId rewardKey;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveRewardResponse);
 };
 
-struct RefreshTokenRequest {  // sub 484
+struct RefreshTokenRequest {
   char openKey[256] = {};  // secret
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRefreshTokenRequest);
 };
 
-struct RefreshTokenResponse {  // sub 485
+struct RefreshTokenResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRefreshTokenResponse);
 };
 
-struct KeyBuyRequest {  // sub 486
+struct KeyBuyRequest {
   uint32_t buyId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kKeyBuyRequest);
 };
 
-struct KeyBuyResponse {  // sub 487
+struct KeyBuyResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kKeyBuyResponse);
 };

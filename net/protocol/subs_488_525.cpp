@@ -51,6 +51,9 @@ LB_DESCRIBE(MapEntryInfo, Plain(),
 
 // [SECTION] Floor results again, last week's rank (492 to 494)
 
+LB_DESCRIBE_SAME(FloorResultAgainRequest, FloorResultRequest)
+LB_DESCRIBE_SAME(FloorResultAgainResponse, FloorResultResponse)
+
 LB_DESCRIBE(LastWeekRankNotify, Cut(155),
   LB_FIELD(rank),
   LB_FIELD(score),
@@ -133,9 +136,12 @@ LB_DESCRIBE(CreateGuildRequest, Exists(140),
 LB_DESCRIBE(CreateGuildResponse, CutExists(140, 140),
   LB_FIELD(result),
   LB_FIELD(guildId))
+LB_DESCRIBE_SAME(GuildApplyResponse, CreateGuildResponse)
+LB_DESCRIBE_SAME(GuildApplyCancelResponse, CreateGuildResponse)
 
 LB_DESCRIBE(GuildApplyRequest, Exists(140),
   LB_FIELD(guildId))
+LB_DESCRIBE_SAME(GuildApplyCancelRequest, GuildApplyRequest)
 
 LB_DESCRIBE(FetchAppliedGuildsRequest, Exists(140),
   LB_FIELD(value1))
@@ -149,6 +155,7 @@ LB_DESCRIBE(LeaveGuildRequest, Exists(140),
 
 LB_DESCRIBE(LeaveGuildResponse, Exists(140),
   LB_FIELD(result))
+LB_DESCRIBE_SAME(GuildJoinSettingResponse, LeaveGuildResponse)
 
 // [SECTION] Applicants, the player's guild, its settings, members (512 to 525)
 
@@ -238,43 +245,43 @@ LB_DESCRIBE(SetGuildMemberPositionResponse, Exists(140),
 // [SECTION] Ids
 
 const proto::MessageInfo kSubs488Messages[] = {
-  {488, "MsgID_Sub488", &Sub488Body::Desc},
-  {489, "MsgID_Sub489", &Sub489Body::Desc},
-  {490, "MsgID_MapEnter_Request", &MapEnterRequest::Desc},
-  {491, "MsgID_MapEnter_Response", &MapEnterResponse::Desc},
-  {492, "MsgID_Sub492", &FloorResultRequest::Desc},
-  {493, "MsgID_Sub493", &FloorResultResponse::Desc},
-  {494, "MsgID_LastWeekRank_Notify", &LastWeekRankNotify::Desc},
-  {495, "MsgID_FetchFloorFriends_Request", &FetchFloorFriendsRequest::Desc},
-  {496, "MsgID_FetchFloorFriends_Response", &FetchFloorFriendsResponse::Desc},
-  {497, "MsgID_FriendsFloorInvite_Request", &FriendsFloorInviteRequest::Desc},
-  {498, "MsgID_FriendsFloorInvite_Response", &FriendsFloorInviteResponse::Desc},
-  {499, "MsgID_FetchFriendFloorRank_Request", &FetchFriendFloorRankRequest::Desc},
-  {500, "MsgID_FetchFriendFloorRank_Response", &FetchFriendFloorRankResponse::Desc},
-  {501, "MsgID_Sub501", &Sub501Body::Desc},
-  {502, "MsgID_CreateGuild_Request", &CreateGuildRequest::Desc},
-  {503, "MsgID_CreateGuild_Response", &CreateGuildResponse::Desc},
-  {504, "MsgID_GuildApply_Request", &GuildApplyRequest::Desc},
-  {505, "MsgID_GuildApply_Response", &GuildApplyResponse::Desc},
-  {506, "MsgID_FetchAppliedGuilds_Request", &FetchAppliedGuildsRequest::Desc},
-  {507, "MsgID_FetchAppliedGuilds_Response", &FetchAppliedGuildsResponse::Desc},
-  {508, "MsgID_GuildApplyCancel_Request", &GuildApplyCancelRequest::Desc},
-  {509, "MsgID_GuildApplyCancel_Response", &GuildApplyCancelResponse::Desc},
-  {510, "MsgID_LeaveGuild_Request", &LeaveGuildRequest::Desc},
-  {511, "MsgID_LeaveGuild_Response", &LeaveGuildResponse::Desc},
-  {512, "MsgID_FetchGuildApplicants_Request", &FetchGuildApplicantsRequest::Desc},
-  {513, "MsgID_FetchGuildApplicants_Response", &FetchGuildApplicantsResponse::Desc},
-  {514, "MsgID_GuildApplicantReply_Request", &GuildApplicantReplyRequest::Desc},
-  {515, "MsgID_GuildApplicantReply_Response", &GuildApplicantReplyResponse::Desc},
-  {516, "MsgID_FetchMyGuildInfo_Request", &FetchMyGuildInfoRequest::Desc},
-  {517, "MsgID_FetchMyGuildInfo_Response", &FetchMyGuildInfoResponse::Desc},
-  {518, "MsgID_ModifyGuild_Request", &ModifyGuildRequest::Desc},
-  {519, "MsgID_ModifyGuild_Response", &ModifyGuildResponse::Desc},
-  {520, "MsgID_GuildJoinSetting_Request", &GuildJoinSettingRequest::Desc},
-  {521, "MsgID_GuildJoinSetting_Response", &GuildJoinSettingResponse::Desc},
-  {522, "MsgID_FetchGuildMembers_Request", &FetchGuildMembersRequest::Desc},
-  {523, "MsgID_FetchGuildMembers_Response", &FetchGuildMembersResponse::Desc},
-  {524, "MsgID_SetGuildMemberPosition_Request", &SetGuildMemberPositionRequest::Desc},
-  {525, "MsgID_SetGuildMemberPosition_Response", &SetGuildMemberPositionResponse::Desc},
+  LB_BIND(Sub488Body, "MsgID_Sub488"),
+  LB_BIND(Sub489Body, "MsgID_Sub489"),
+  LB_BIND(MapEnterRequest, "MsgID_MapEnter_Request"),
+  LB_BIND(MapEnterResponse, "MsgID_MapEnter_Response"),
+  LB_BIND(FloorResultAgainRequest, "MsgID_Sub492"),
+  LB_BIND(FloorResultAgainResponse, "MsgID_Sub493"),
+  LB_BIND(LastWeekRankNotify, "MsgID_LastWeekRank_Notify"),
+  LB_BIND(FetchFloorFriendsRequest, "MsgID_FetchFloorFriends_Request"),
+  LB_BIND(FetchFloorFriendsResponse, "MsgID_FetchFloorFriends_Response"),
+  LB_BIND(FriendsFloorInviteRequest, "MsgID_FriendsFloorInvite_Request"),
+  LB_BIND(FriendsFloorInviteResponse, "MsgID_FriendsFloorInvite_Response"),
+  LB_BIND(FetchFriendFloorRankRequest, "MsgID_FetchFriendFloorRank_Request"),
+  LB_BIND(FetchFriendFloorRankResponse, "MsgID_FetchFriendFloorRank_Response"),
+  LB_BIND(Sub501Body, "MsgID_Sub501"),
+  LB_BIND(CreateGuildRequest, "MsgID_CreateGuild_Request"),
+  LB_BIND(CreateGuildResponse, "MsgID_CreateGuild_Response"),
+  LB_BIND(GuildApplyRequest, "MsgID_GuildApply_Request"),
+  LB_BIND(GuildApplyResponse, "MsgID_GuildApply_Response"),
+  LB_BIND(FetchAppliedGuildsRequest, "MsgID_FetchAppliedGuilds_Request"),
+  LB_BIND(FetchAppliedGuildsResponse, "MsgID_FetchAppliedGuilds_Response"),
+  LB_BIND(GuildApplyCancelRequest, "MsgID_GuildApplyCancel_Request"),
+  LB_BIND(GuildApplyCancelResponse, "MsgID_GuildApplyCancel_Response"),
+  LB_BIND(LeaveGuildRequest, "MsgID_LeaveGuild_Request"),
+  LB_BIND(LeaveGuildResponse, "MsgID_LeaveGuild_Response"),
+  LB_BIND(FetchGuildApplicantsRequest, "MsgID_FetchGuildApplicants_Request"),
+  LB_BIND(FetchGuildApplicantsResponse, "MsgID_FetchGuildApplicants_Response"),
+  LB_BIND(GuildApplicantReplyRequest, "MsgID_GuildApplicantReply_Request"),
+  LB_BIND(GuildApplicantReplyResponse, "MsgID_GuildApplicantReply_Response"),
+  LB_BIND(FetchMyGuildInfoRequest, "MsgID_FetchMyGuildInfo_Request"),
+  LB_BIND(FetchMyGuildInfoResponse, "MsgID_FetchMyGuildInfo_Response"),
+  LB_BIND(ModifyGuildRequest, "MsgID_ModifyGuild_Request"),
+  LB_BIND(ModifyGuildResponse, "MsgID_ModifyGuild_Response"),
+  LB_BIND(GuildJoinSettingRequest, "MsgID_GuildJoinSetting_Request"),
+  LB_BIND(GuildJoinSettingResponse, "MsgID_GuildJoinSetting_Response"),
+  LB_BIND(FetchGuildMembersRequest, "MsgID_FetchGuildMembers_Request"),
+  LB_BIND(FetchGuildMembersResponse, "MsgID_FetchGuildMembers_Response"),
+  LB_BIND(SetGuildMemberPositionRequest, "MsgID_SetGuildMemberPosition_Request"),
+  LB_BIND(SetGuildMemberPositionResponse, "MsgID_SetGuildMemberPosition_Response"),
 };
 const size_t kSubs488MessageCount = std::size(kSubs488Messages);

@@ -1,7 +1,7 @@
 // Sub-messages 488 to 525 of message 300, each on the wire from its own
 // version: floor ranks, the map, last week's rank, friends' floors and the
 // first half of the guild messages. 492 and 493 are the floor result pair
-// again (FloorResultRequest/Response, capped at 131). The codecs of 502 to
+// again (FloorResultAgainRequest/Response, capped at 131). The codecs of 502 to
 // 525 and of GuildApplicantInfo and GuildMemberEntryInfo answer -9 when
 // called directly below 140. Descriptions in subs_488_525.cpp.
 //
@@ -21,9 +21,9 @@
 
 // [SECTION] Floor ranks and the map (488 to 491)
 
-struct Sub488Body {  // sub 488
+struct Sub488Body {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub488Body);
 };
 
 struct FloorRankPlayerInfo {
@@ -41,18 +41,18 @@ struct FloorRankPlayerInfo {
   LB_PROTO_STRUCT;
 };
 
-struct Sub489Body {  // sub 489
+struct Sub489Body {
   uint16_t value1 = 0;
   uint16_t value2 = 0;
   uint16_t entryCount = 0;
   std::vector<FloorRankPlayerInfo> entries;
   uint32_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub489Body);
 };
 
-struct MapEnterRequest {  // sub 490
+struct MapEnterRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMapEnterRequest);
 };
 
 struct MapEntryInfo {
@@ -62,15 +62,24 @@ struct MapEntryInfo {
   LB_PROTO_STRUCT;
 };
 
-struct MapEnterResponse {  // sub 491
+struct MapEnterResponse {
   uint16_t result = 0;
   int32_t entryCount = 0;
   std::vector<MapEntryInfo> entries;
   uint32_t starCount = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kMapEnterResponse);
 };
 
 // [SECTION] Floor results again, last week's rank (492 to 494)
+
+// The floor result pair of 310 and 311 again, under their own ids and
+// types (the same fields, capped at 131).
+struct FloorResultAgainRequest : FloorResultRequest {
+  LB_PROTO_BODY(SubId::kFloorResultAgainRequest);
+};
+struct FloorResultAgainResponse : FloorResultResponse {
+  LB_PROTO_BODY(SubId::kFloorResultAgainResponse);
+};
 
 struct RewardEntryInfo {
   uint8_t rewardType = 0;
@@ -79,7 +88,7 @@ struct RewardEntryInfo {
   LB_PROTO_STRUCT;
 };
 
-struct LastWeekRankNotify {  // sub 494
+struct LastWeekRankNotify {
   uint32_t rank = 0;
   uint32_t score = 0;
   uint32_t value1 = 0;
@@ -96,15 +105,15 @@ struct LastWeekRankNotify {  // sub 494
   std::vector<RewardEntryInfo> rewards;
   uint16_t entryCount = 0;
   std::vector<FloorRankPlayerInfo> entries;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kLastWeekRankNotify);
 };
 
 // [SECTION] Friends' floors (495 to 501)
 
-struct FetchFloorFriendsRequest {  // sub 495
+struct FetchFloorFriendsRequest {
   uint16_t first = 0;
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFloorFriendsRequest);
 };
 
 struct FloorFriendInfo {
@@ -117,34 +126,34 @@ struct FloorFriendInfo {
   LB_PROTO_STRUCT;
 };
 
-struct FetchFloorFriendsResponse {  // sub 496
+struct FetchFloorFriendsResponse {
   uint16_t result = 0;
   uint16_t total = 0;
   uint16_t first = 0;
   uint16_t entryCount = 0;
   std::vector<FloorFriendInfo> entries;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFloorFriendsResponse);
 };
 
-struct FriendsFloorInviteRequest {  // sub 497
+struct FriendsFloorInviteRequest {
   char friendOpenId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFriendsFloorInviteRequest);
 };
 
-struct FriendsFloorInviteResponse {  // sub 498
+struct FriendsFloorInviteResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFriendsFloorInviteResponse);
 };
 
-struct FetchFriendFloorRankRequest {  // sub 499
+struct FetchFriendFloorRankRequest {
   uint8_t kind = 0;
   uint16_t floor = 0;
   uint16_t first = 0;
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFriendFloorRankRequest);
 };
 
-struct FetchFriendFloorRankResponse {  // sub 500
+struct FetchFriendFloorRankResponse {
   uint16_t result = 0;
   uint8_t kind = 0;
   uint16_t value1 = 0;
@@ -154,10 +163,10 @@ struct FetchFriendFloorRankResponse {  // sub 500
   std::vector<FloorRankPlayerInfo> entries;
   uint32_t value2 = 0;
   uint32_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchFriendFloorRankResponse);
 };
 
-struct Sub501Body {  // sub 501
+struct Sub501Body {
   uint32_t value1 = 0;
   uint32_t value2 = 0;
   uint32_t value3 = 0;
@@ -166,66 +175,77 @@ struct Sub501Body {  // sub 501
   uint32_t value5 = 0;
   char text2[32] = {};
   char text3[128] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSub501Body);
 };
 
 // [SECTION] Guild creation, applications, leaving (502 to 511)
 
-struct CreateGuildRequest {  // sub 502
+struct CreateGuildRequest {
   char guildName[64] = {};
   uint8_t area = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kCreateGuildRequest);
 };
 
-struct CreateGuildResponse {  // sub 503
+struct CreateGuildResponse {
   uint16_t result = 0;
   LongId guildId;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kCreateGuildResponse);
 };
 
-// The same layout:
-using GuildApplyResponse = CreateGuildResponse;
-using GuildApplyCancelResponse = CreateGuildResponse;
+// The same fields under another id, as a type of its own so that a
+// record of one id is never read as the other's:
+struct GuildApplyResponse : CreateGuildResponse {
+  LB_PROTO_BODY(SubId::kGuildApplyResponse);
+};
+struct GuildApplyCancelResponse : CreateGuildResponse {
+  LB_PROTO_BODY(SubId::kGuildApplyCancelResponse);
+};
 
-struct GuildApplyRequest {  // sub 504
+struct GuildApplyRequest {
   LongId guildId;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGuildApplyRequest);
 };
 
-// The same layout:
-using GuildApplyCancelRequest = GuildApplyRequest;
+// The same fields under another id, as a type of its own so that a
+// record of one id is never read as the other's:
+struct GuildApplyCancelRequest : GuildApplyRequest {
+  LB_PROTO_BODY(SubId::kGuildApplyCancelRequest);
+};
 
-struct FetchAppliedGuildsRequest {  // sub 506
+struct FetchAppliedGuildsRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchAppliedGuildsRequest);
 };
 
-struct FetchAppliedGuildsResponse {  // sub 507
+struct FetchAppliedGuildsResponse {
   uint16_t result = 0;
   uint8_t guildCount = 0;
   std::vector<LongId> guildIds;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchAppliedGuildsResponse);
 };
 
-struct LeaveGuildRequest {  // sub 510
+struct LeaveGuildRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kLeaveGuildRequest);
 };
 
-struct LeaveGuildResponse {  // sub 511
+struct LeaveGuildResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kLeaveGuildResponse);
 };
 
-// The same layout:
-using GuildJoinSettingResponse = LeaveGuildResponse;
+// The same fields under another id, as a type of its own so that a
+// record of one id is never read as the other's:
+struct GuildJoinSettingResponse : LeaveGuildResponse {
+  LB_PROTO_BODY(SubId::kGuildJoinSettingResponse);
+};
 
 // [SECTION] Applicants, the player's guild, its settings, members (512 to 525)
 
-struct FetchGuildApplicantsRequest {  // sub 512
+struct FetchGuildApplicantsRequest {
   uint32_t cursor = 0;
   uint32_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildApplicantsRequest);
 };
 
 struct GuildApplicantInfo {
@@ -237,35 +257,35 @@ struct GuildApplicantInfo {
   LB_PROTO_STRUCT;
 };
 
-struct FetchGuildApplicantsResponse {  // sub 513
+struct FetchGuildApplicantsResponse {
   uint16_t result = 0;
   uint32_t value1 = 0;
   uint32_t cursor = 0;
   uint8_t noMore = 0;
   uint32_t applicantCount = 0;
   std::vector<GuildApplicantInfo> applicants;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildApplicantsResponse);
 };
 
-struct GuildApplicantReplyRequest {  // sub 514
+struct GuildApplicantReplyRequest {
   uint32_t applyId = 0;
   char openId[64] = {};
   uint8_t decision = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGuildApplicantReplyRequest);
 };
 
-struct GuildApplicantReplyResponse {  // sub 515
+struct GuildApplicantReplyResponse {
   uint16_t result = 0;
   char openId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGuildApplicantReplyResponse);
 };
 
-struct FetchMyGuildInfoRequest {  // sub 516
+struct FetchMyGuildInfoRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMyGuildInfoRequest);
 };
 
-struct FetchMyGuildInfoResponse {  // sub 517
+struct FetchMyGuildInfoResponse {
   uint16_t result = 0;
   LongId guildId;
   char guildName[64] = {};
@@ -280,36 +300,36 @@ struct FetchMyGuildInfoResponse {  // sub 517
   char leaderOpenId[64] = {};
   char leaderName[37] = {};
   uint8_t myPosition = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMyGuildInfoResponse);
 };
 
-struct ModifyGuildRequest {  // sub 518
+struct ModifyGuildRequest {
   char guildName[64] = {};
   uint8_t hasArea = 0;  // 0 or 1: whether area follows
   uint8_t area[1] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kModifyGuildRequest);
 };
 
-struct ModifyGuildResponse {  // sub 519
+struct ModifyGuildResponse {
   uint16_t result = 0;
   char guildName[64] = {};
   uint8_t hasArea = 0;  // 0 or 1: whether area follows
   uint8_t area[1] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kModifyGuildResponse);
 };
 
-struct GuildJoinSettingRequest {  // sub 520
+struct GuildJoinSettingRequest {
   // Optional values: a presence byte (0 or 1), then the value when it is 1.
   uint8_t hasJoinSetting = 0;
   uint8_t joinSetting[1] = {};
   uint8_t hasAnnouncement = 0;
   char announcement[1][128] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGuildJoinSettingRequest);
 };
 
-struct FetchGuildMembersRequest {  // sub 522
+struct FetchGuildMembersRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildMembersRequest);
 };
 
 struct GuildMemberEntryInfo {
@@ -322,22 +342,22 @@ struct GuildMemberEntryInfo {
   LB_PROTO_STRUCT;
 };
 
-struct FetchGuildMembersResponse {  // sub 523
+struct FetchGuildMembersResponse {
   uint16_t result = 0;
   uint32_t memberCount = 0;
   std::vector<GuildMemberEntryInfo> members;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildMembersResponse);
 };
 
-struct SetGuildMemberPositionRequest {  // sub 524
+struct SetGuildMemberPositionRequest {
   char openId[64] = {};
   char nickName[37] = {};
   uint8_t position = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSetGuildMemberPositionRequest);
 };
 
-struct SetGuildMemberPositionResponse {  // sub 525
+struct SetGuildMemberPositionResponse {
   uint16_t result = 0;
   char openId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kSetGuildMemberPositionResponse);
 };

@@ -20,21 +20,21 @@
 
 // [SECTION] Guild members, lists, search and ranks (526 to 533)
 
-struct RemoveGuildMemberRequest {  // sub 526
+struct RemoveGuildMemberRequest {
   char openId[64] = {};
   char nickName[37] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRemoveGuildMemberRequest);
 };
 
-struct RemoveGuildMemberResponse {  // sub 527
+struct RemoveGuildMemberResponse {
   uint16_t result = 0;
   char openId[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kRemoveGuildMemberResponse);
 };
 
-struct FetchGuildListRequest {  // sub 528
+struct FetchGuildListRequest {
   uint8_t area = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildListRequest);
 };
 
 struct GuildInfo {
@@ -50,73 +50,73 @@ struct GuildInfo {
   LB_PROTO_STRUCT;
 };
 
-struct FetchGuildListResponse {  // sub 529
+struct FetchGuildListResponse {
   uint16_t result = 0;
   uint16_t guildCount = 0;
   std::vector<GuildInfo> guilds;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildListResponse);
 };
 
-struct FindGuildRequest {  // sub 530
+struct FindGuildRequest {
   char text[64] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFindGuildRequest);
 };
 
-struct FindGuildResponse {  // sub 531
+struct FindGuildResponse {
   uint16_t result = 0;
   GuildInfo guild;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFindGuildResponse);
 };
 
-struct FetchGuildRankRequest {  // sub 532
+struct FetchGuildRankRequest {
   uint8_t area = 0;
   uint16_t first = 0;
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildRankRequest);
 };
 
-struct FetchGuildRankResponse {  // sub 533
+struct FetchGuildRankResponse {
   uint16_t result = 0;
   uint8_t kind = 0;
   uint16_t total = 0;
   uint16_t first = 0;
   uint16_t guildCount = 0;
   std::vector<GuildInfo> guilds;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildRankResponse);
 };
 
 // [SECTION] Guild chat (534 to 537)
 
-struct GuildMsgRequest {  // sub 534
+struct GuildMsgRequest {
   LongId guildId;
   char text[128] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGuildMsgRequest);
 };
 
-struct GuildMsgResponse {  // sub 535
+struct GuildMsgResponse {
   uint16_t result = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGuildMsgResponse);
 };
 
-struct GetGuildMsgRequest {  // sub 536
+struct GetGuildMsgRequest {
   LongId guildId;
   uint32_t msgCursor = 0;  // all bits set before the first answer
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGetGuildMsgRequest);
 };
 
-struct GetGuildMsgResponse {  // sub 537
+struct GetGuildMsgResponse {
   uint16_t result = 0;
   uint8_t bM_ucNumber = 0;
   std::vector<GuildChatInfo> messages;
   uint32_t msgCursor = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGetGuildMsgResponse);
 };
 
 // [SECTION] Heroes, praise, guild song and match pages, the guild's rank (543 to 551)
 
-struct FetchGuildHeroesRequest {  // sub 543
+struct FetchGuildHeroesRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildHeroesRequest);
 };
 
 struct GuildHeroInfo {
@@ -125,33 +125,33 @@ struct GuildHeroInfo {
   LB_PROTO_STRUCT;
 };
 
-struct FetchGuildHeroesResponse {  // sub 544
+struct FetchGuildHeroesResponse {
   uint16_t result = 0;
   uint32_t praisesLeft = 0;
   uint32_t heroCount = 0;
   std::vector<GuildHeroInfo> heroes;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildHeroesResponse);
 };
 
-struct GuildPraiseRequest {  // sub 545
+struct GuildPraiseRequest {
   char openId[64] = {};
   uint8_t kind = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGuildPraiseRequest);
 };
 
-struct GuildPraiseResponse {  // sub 546
+struct GuildPraiseResponse {
   uint16_t result = 0;
   char openId[64] = {};
   uint8_t value1 = 0;
   uint32_t praisesLeft = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGuildPraiseResponse);
 };
 
-struct FetchGuildPageRequest {  // sub 547
+struct FetchGuildPageRequest {
   uint8_t kind = 0;
   uint16_t first = 0;
   uint16_t count = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildPageRequest);
 };
 
 struct GuildSongPlayerInfo {
@@ -165,7 +165,7 @@ struct GuildSongPlayerInfo {
   LB_PROTO_STRUCT;
 };
 
-struct FetchGuildPageResponse {  // sub 548
+struct FetchGuildPageResponse {
   uint16_t result = 0;
   uint16_t total = 0;
   uint16_t first = 0;
@@ -174,63 +174,63 @@ struct FetchGuildPageResponse {  // sub 548
   uint32_t value1 = 0;
   uint32_t value2 = 0;
   uint8_t kind = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchGuildPageResponse);
 };
 
-struct FetchMyGuildRankRequest {  // sub 549
+struct FetchMyGuildRankRequest {
   LongId guildId;
   uint8_t area = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMyGuildRankRequest);
 };
 
-struct FetchMyGuildRankResponse {  // sub 550
+struct FetchMyGuildRankResponse {
   uint16_t result = 0;
   uint32_t rank = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchMyGuildRankResponse);
 };
 
-struct GuildPvpStateNotify {  // sub 551
+struct GuildPvpStateNotify {
   uint8_t flag = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kGuildPvpStateNotify);
 };
 
 // [SECTION] Stars: values, the star mall, daily tasks, listed rewards (552 to 562)
 
-struct StarValuesNotify {  // sub 552
+struct StarValuesNotify {
   uint32_t dailyStars = 0;
   uint32_t mallStars = 0;
   uint32_t value3 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kStarValuesNotify);
 };
 
-struct FetchStarInfoRequest {  // sub 553
+struct FetchStarInfoRequest {
   uint32_t mallKey = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchStarInfoRequest);
 };
 
-struct FetchStarInfoResponse {  // sub 554
+struct FetchStarInfoResponse {
   uint16_t result = 0;
   uint8_t valueCount = 0;
   uint32_t values[12] = {};
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchStarInfoResponse);
 };
 
-struct StarMallExchangeRequest {  // sub 555
+struct StarMallExchangeRequest {
   uint32_t mallKey = 0;
   uint32_t entryId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kStarMallExchangeRequest);
 };
 
-struct StarMallExchangeResponse {  // sub 556
+struct StarMallExchangeResponse {
   uint16_t result = 0;
   uint32_t mallKey = 0;
   uint32_t entryId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kStarMallExchangeResponse);
 };
 
-struct FetchStarDailyRequest {  // sub 557
+struct FetchStarDailyRequest {
   uint8_t value1 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchStarDailyRequest);
 };
 
 struct StarTaskInfo {
@@ -248,36 +248,36 @@ struct StarTaskListInfo {
   LB_PROTO_STRUCT;
 };
 
-struct FetchStarDailyResponse {  // sub 558
+struct FetchStarDailyResponse {
   uint16_t value1 = 0;
   StarTaskListInfo taskList;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kFetchStarDailyResponse);
 };
 
-struct ReceiveTaskRewardRequest {  // sub 559
+struct ReceiveTaskRewardRequest {
   uint32_t taskId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveTaskRewardRequest);
 };
 
-struct ReceiveTaskRewardResponse {  // sub 560
+struct ReceiveTaskRewardResponse {
   uint16_t result = 0;
   uint32_t taskId = 0;
   uint32_t value1 = 0;
   uint32_t value2 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveTaskRewardResponse);
 };
 
-struct ReceiveListedRewardRequest {  // sub 561
+struct ReceiveListedRewardRequest {
   uint32_t entryId = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveListedRewardRequest);
 };
 
-struct ReceiveListedRewardResponse {  // sub 562
+struct ReceiveListedRewardResponse {
   uint16_t result = 0;
   uint32_t entryId = 0;
   uint32_t value1 = 0;
   uint32_t value2 = 0;
   uint8_t value3 = 0;
   uint32_t value4 = 0;
-  LB_PROTO_STRUCT;
+  LB_PROTO_BODY(SubId::kReceiveListedRewardResponse);
 };

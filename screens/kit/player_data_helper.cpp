@@ -9,10 +9,12 @@
 #include "app/message_dispatcher.h"
 #include "app/native_alert.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/message_codec.h"
+#include "net/protocol/message_ids.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "ui/control.h"
@@ -23,8 +25,6 @@
 namespace GamePlay {
 
 namespace {
-
-constexpr int32_t kFetchHeadUrl = 140, kHeadUrlAnswer = 141;
 
 // A text field of a received record, up to its terminator or its end.
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
@@ -41,7 +41,7 @@ PlayerDataHelper* PlayerDataHelper::GetInstance() {
 }
 
 PlayerDataHelper::PlayerDataHelper() {
-  m_msgIds = {kHeadUrlAnswer};
+  m_msgIds = {MsgId::kFetchHeadUrlResponse};
   MessageDispatcher::GetInstance()->RegisterHandler(this);
 }
 
@@ -140,8 +140,7 @@ void PlayerDataHelper::SendHeadUrlRequest(const std::vector<std::string>& openId
   MessageManager* manager = MessageManager::GetInstance();
   if (!manager->m_bLoggedIn) return;
   MessageRecord& r = manager->PrepareRequest();
-  r.head.msgId = kFetchHeadUrl;
-  auto& body = *static_cast<FetchHeadUrlRequest*>(proto::PrepareBody(r, kFetchHeadUrl));
+  auto& body = proto::PrepareBody<FetchHeadUrlRequest>(r);
   for (const std::string& id : openIds) {
     if (body.players.size() >= kHeadsPerRequest) break;
     // The field keeps one byte for its terminator: a longer id would be
@@ -162,12 +161,12 @@ void PlayerDataHelper::SendHeadUrlRequest(const std::vector<std::string>& openId
 // [SECTION] Answers and downloads
 
 void PlayerDataHelper::HanderMessage(const MessageRecord* record) {
-  if (record == nullptr || record->head.msgId != kHeadUrlAnswer) return;
+  if (record == nullptr || record->head.msgId != MsgId::kFetchHeadUrlResponse) return;
   const auto* a = record->Body<FetchHeadUrlResponse>();
   if (a == nullptr) return;
   if (a->value1 != 0) {
     ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(a->value1),
-                   GameConfig::GetInstance()->GetTableText(1062));
+                   GameConfig::GetInstance()->GetTableText(TextId::kMessageOk));
     return;
   }
   const size_t count = std::min<size_t>(a->playerCount, a->players.size());

@@ -8,14 +8,17 @@
 #include "app/message_dispatcher.h"
 #include "app/native_alert.h"
 #include "app/shell_bridge.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "gameplay/game_stage.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
@@ -28,16 +31,13 @@ namespace GamePlay {
 
 namespace {
 
-constexpr int32_t kSubBuyGoods = 323, kSubBalance = 352, kSubVersusValue = 447, kSubVersusFlag = 476,
-                  kSubVersusRank = 477;
-constexpr int32_t kResultNotEnoughCurrency = 4006, kResultNoGold = 1008;
-
 std::string Text(int32_t id) { return GameConfig::GetInstance()->GetTableText(id); }
 
 std::wstring Number(int32_t n) { return n == -1 ? std::wstring() : TextUtil::IntToWString(n); }
 
 void ShowNotEnoughCurrency() {
-  ShowConfirmAlert(PlayerDataUpdater::kAlertNotEnoughCurrency, "", Text(159), Text(76), Text(77));
+  ShowConfirmAlert(PlayerDataUpdater::kAlertNotEnoughCurrency, "", Text(TextId::kNotEnoughCurrency),
+                   Text(TextId::kConfirmOk), Text(TextId::kConfirmCancel));
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ PlayerDataUpdater* PlayerDataUpdater::GetInstance() {
 }
 
 PlayerDataUpdater::PlayerDataUpdater() {
-  m_msgIds = {300, 102, 191};
+  m_msgIds = {MsgId::kSubMessage, MsgId::kLoginResponse, MsgId::kPlayerValuesNotify};
   MessageDispatcher::GetInstance()->RegisterHandler(this);
   EventManager::GetInstance()->AddHandler(this);
   // A label's screen may go while the label is bound: the class record is
@@ -172,37 +172,40 @@ void PlayerDataUpdater::Update(int elapsedMs) {
 void PlayerDataUpdater::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   switch (record->head.msgId) {
-    case 102:
+    case MsgId::kLoginResponse:
       if (const auto* a = record->Body<LoginResponse>()) {
         SetValueFive(int32_t(a->versusValue1));
         versusFlag1 = a->flag13 == 1;
         versusFlag2 = a->flag14 == 1;
       }
       break;
-    case 191:
+    case MsgId::kPlayerValuesNotify:
       if (const auto* n = record->Body<PlayerValuesNotify>()) {
         PlayerBalance* balance = PlayerBalance::GetInstance();
         balance->coin = int32_t(n->balance1);
         balance->diamond = int32_t(n->balance2);
         SetLabelsNumber(kGold, balance->coin);
         SetLabelsNumber(kDiamonds, balance->diamond);
-        MessageManager::GetInstance()->pvpRankLevel = int32_t(n->level);
+        MessageManager::GetInstance()->SetPvpRankLevel(int32_t(n->level));
       }
       break;
-    case 300:
+    case MsgId::kSubMessage:
       switch (record->subId) {
-        case kSubBuyGoods: OnItemPurchase(record); break;
-        case kSubBalance: OnBalance(record); break;
-        case kSubVersusValue:
+        case SubId::kBuyGoodsResponse:
+          OnItemPurchase(record);
+          break;
+        case SubId::kFetchBalanceResponse:
+          OnBalance(record);
+          break;
+        case SubId::kPlayerValueNotify:
           if (const auto* n = record->Body<PlayerValueNotify>()) SetValueFive(int32_t(n->playerValue));
           break;
-        case kSubVersusFlag:
+        case SubId::kPlayerFlagNotify:
           if (const auto* n = record->Body<PlayerFlagNotify>()) versusFlag1 = n->flag == 1;
           break;
-        case kSubVersusRank:
+        case SubId::kPlayerValuePairNotify:
           if (const auto* n = record->Body<PlayerValuePairNotify>()) {
-            MessageManager::GetInstance()->pvpRankLevel = int32_t(n->value1);
-            MessageManager::GetInstance()->pvpRankProgress = int32_t(n->value2);
+            MessageManager::GetInstance()->SetPvpRank(int32_t(n->value1), int32_t(n->value2));
           }
           break;
         default: break;
@@ -227,16 +230,17 @@ void PlayerDataUpdater::OnItemPurchase(const MessageRecord* record) {
     case 0:
       if (a->flag1 != 0 || stage == GameStage::kStageId) return;
       if (IsItemKindTwo(int32_t(a->goodsId)) || IsItemKindOne(int32_t(a->goodsId)))
-        ShowMessageBox("", Text(1065), Text(1062));
+        ShowMessageBox("", Text(TextId::kNotEnoughItems), Text(TextId::kMessageOk));
       break;
-    case kResultNotEnoughCurrency:
+    case ErrorId::kNotEnoughCurrency:
       ShowNotEnoughCurrency();
       break;
-    case kResultNoGold:
-      ShowConfirmAlert(kAlertNoGoldAlert, "", Text(156), Text(76), Text(77));
+    case ErrorId::kNoGold:
+      ShowConfirmAlert(kAlertNoGoldAlert, "", Text(TextId::kNotEnoughGold), Text(TextId::kConfirmOk),
+                       Text(TextId::kConfirmCancel));
       break;
     default:
-      ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(a->result), Text(1062));
+      ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(a->result), Text(TextId::kMessageOk));
       break;
   }
 }
@@ -244,7 +248,7 @@ void PlayerDataUpdater::OnItemPurchase(const MessageRecord* record) {
 void PlayerDataUpdater::OnBalance(const MessageRecord* record) {
   const auto* a = record->Body<FetchBalanceResponse>();
   if (a == nullptr) return;
-  if (a->result == kResultNotEnoughCurrency) {
+  if (a->result == ErrorId::kNotEnoughCurrency) {
     ShowNotEnoughCurrency();
     return;
   }

@@ -15,7 +15,7 @@
 //         static MYUI::Window* Create();  // CreateScreen<MessageBoxUIImpl>("MessageBox")
 //         static std::span<const MYUI::ControlBinding<MessageBox>> Bindings();
 //       };
-//       // in the .cpp, in the Part's order:
+//       // in the .cpp, in the layout class's member order:
 //       const MYUI::ControlBinding<MessageBox> kBindings[] = {
 //           MYUI::Bind<&MessageBox::btnOK>("btnOK"), ...};
 //

@@ -6,6 +6,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -91,10 +92,10 @@ void LevelUpImpl::Prepare() {
     PictureShareSfx->SetLoopAnimPlaying(true);
     PictureShareSfx->SetCanPress(false);
   }
-  SetText(Label3, Config()->GetTableTextW(kUnlockText));
-  SetText(Label5, Config()->GetTableTextW(kUnlockText));
-  if (btnShare) btnShare->SetText(Config()->GetTableTextW(kContinueText));
-  SetText(Label7, Config()->GetTableTextW(kHeadingText));
+  SetText(Label3, Config()->GetTableTextW(TextId::kLevelUpUnlocks));
+  SetText(Label5, Config()->GetTableTextW(TextId::kLevelUpUnlocks));
+  if (btnShare) btnShare->SetText(Config()->GetTableTextW(TextId::kLevelUpContinue));
+  SetText(Label7, Config()->GetTableTextW(TextId::kLevelUpHeading));
   if (SfxLevelup) {
     SfxLevelup->SetVisible(true);
     SfxLevelup->RestartLoopAnim();
@@ -134,14 +135,14 @@ void LevelUpImpl::Fill(int32_t level, int32_t signedAmount, int32_t amount, int3
   SetText(Label20, L"+" + std::to_wstring(amount));
   // The PaPa entry level shows the general unlock text: only reaching the
   // versus level names what it opens.
-  const int32_t unlockText = level == config->info.PvpEnterLevel ? kVersusUnlockText : kUnlockText;
+  const int32_t unlockText = level == config->info.PvpEnterLevel ? TextId::kLevelUpVersusUnlocked : TextId::kLevelUpUnlocks;
   SetText(Label3, config->GetTableTextW(unlockText));
   SetText(Label5, config->GetTableTextW(unlockText));
   if (signedAmount < 0)
-    SetText(Label1, config->GetTableTextW(kNegativeAmountText));
+    SetText(Label1, config->GetTableTextW(TextId::kLevelUpNegativeAmount));
   else if (signedAmount > 0)
     SetText(Label1, L"+" + std::to_wstring(signedAmount));
-  SetText(Label2, config->GetTableTextW(kRateText) + std::to_wstring(rate / 100) + L"%");
+  SetText(Label2, config->GetTableTextW(TextId::kLevelUpRate) + std::to_wstring(rate / 100) + L"%");
   const GamePlay::SongRecord* song = songId != 0 ? GamePlay::SongCatalog::GetInstance()->FindSong(songId) : nullptr;
   if (song) SetText(Label4, song->wideName);
   Shown(Panel1, song != nullptr);

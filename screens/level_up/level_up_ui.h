@@ -56,8 +56,6 @@ class LevelUpImpl : public LevelUpUI, public GamePlay::IShareHandler {
  public:
   static constexpr int32_t kShareId = 120;
   static constexpr int kEnterSound = 18;  // "song/getitem.wav"
-  static constexpr int32_t kUnlockText = 563, kContinueText = 564, kNegativeAmountText = 565, kRateText = 566,
-                           kHeadingText = 567, kVersusUnlockText = 763;
 
   static LevelUpImpl* Create();
   LevelUpImpl();

@@ -11,6 +11,7 @@
 #include "data/game_config.h"
 #include "data/md5.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
@@ -18,6 +19,7 @@
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -38,11 +40,6 @@ namespace GamePlay {
 
 namespace {
 
-constexpr int kPlayAnswer = 108, kSubMessage = 300;
-constexpr int kDownloadTitle = 1051, kNotReadyText = 1052, kOkText = 1062, kStoreTitle = 1055, kStoreText = 1056;
-// A song's audio that never matched its digest: the alert says so, not
-// that the files could not be stored.
-constexpr int kDigestTitle = 9002, kDigestText = 9003;
 constexpr int kStartMusicSound = 16;
 constexpr const char* kTutorialChart = "song/xinshoujiaoxue_4k_ez.imd";
 constexpr const char* kTutorialMusic = "song/xinshoujiaoxue.mp3";
@@ -118,8 +115,8 @@ bool ResLoadingList::IsComplete() const {
 // [SECTION] LoadingStage: entry and leaving
 
 LoadingStage::LoadingStage(Game* game) : IStage(game) {
-  WantMessage(kPlayAnswer);
-  WantMessage(kSubMessage);
+  WantMessage(MsgId::kPlayResponse);
+  WantMessage(MsgId::kSubMessage);
 }
 
 LoadingStage::~LoadingStage() {
@@ -169,7 +166,7 @@ void LoadingStage::Enter() {
   // would never leave the loading screen.
   if (song == nullptr || game->playMode == kPlayTutorial) {
     LB_LOG("LoadingStage::Enter...no song to load in play mode %d", game->playMode);
-    GiveUp("", kNotReadyText);
+    GiveUp("", TextId::kSongNotLoaded);
     return;
   }
   if (game->playMode != kPlayNovice) LoadNoteImages();
@@ -210,7 +207,7 @@ void LoadingStage::Leave() {
 }
 
 void LoadingStage::GiveUp(const std::string& title, int messageText) {
-  ShowMessageAlert(title, TableText(messageText), TableText(kOkText));
+  ShowMessageAlert(title, TableText(messageText), TableText(TextId::kMessageOk));
   game->ChangeStage(EntryStage(game->playMode));
 }
 
@@ -239,7 +236,7 @@ bool LoadingStage::LoadSong() {
   // A chart that does not load would start an empty play.
   if (!loaded) {
     LB_LOG("LoadingStage::LoadSong...chart %s does not load", path.c_str());
-    GiveUp(TableText(kStoreTitle), kStoreText);
+    GiveUp(TableText(TextId::kDownloadFailed), TextId::kSongNotStored);
     return false;
   }
   const std::string music = SongDir(song->resName) + song->resName + ".mp3";
@@ -259,7 +256,8 @@ void LoadingStage::UpdateTutorial(int elapsedMs) {
     chart->keyMode = 0;
     if (!chart->Load(kTutorialChart)) {
       LB_LOG("LoadingStage::UpdateTutorial...chart %s does not load", kTutorialChart);
-      ShowMessageAlert(TableText(kStoreTitle), TableText(kStoreText), TableText(kOkText));
+      ShowMessageAlert(TableText(TextId::kDownloadFailed), TableText(TextId::kSongNotStored),
+                       TableText(TextId::kMessageOk));
       game->ChangeStage(StageId::kLearn);
       return;
     }
@@ -312,7 +310,7 @@ bool LoadingStage::StartPlay() {
   MessageManager* mgr = MessageManager::GetInstance();
   if (!mgr->m_bLoggedIn) {
     requestSent = true;
-    GiveUp("", kNotReadyText);
+    GiveUp("", TextId::kSongNotLoaded);
     return true;
   }
   const SongRecord* song = CurrentSong();
@@ -378,7 +376,8 @@ void LoadingStage::CheckSongFile(const std::string& resName, const std::string& 
 }
 
 void LoadingStage::AbandonBadAudio() {
-  ShowMessageAlert(TableText(kDigestTitle), TableText(kDigestText), TableText(kOkText));
+  ShowMessageAlert(TableText(TextId::kSongAudioDamagedTitle), TableText(TextId::kSongAudioDamagedText),
+                   TableText(TextId::kMessageOk));
   int next = StageId::kSelectSong;
   bool refund = true;
   switch (game->playMode) {
@@ -405,7 +404,7 @@ void LoadingStage::CheckComplete() {
 void LoadingStage::OnError(const std::string& name) {
   if (game->GetCurrentStageId() != kStageId && !EndCoverRequest()) return;
   LB_LOG("LoadingStage::OnError...%s could not be fetched", name.c_str());
-  GiveUp(TableText(kDownloadTitle), kNotReadyText);
+  GiveUp(TableText(TextId::kLoadingFailed), TextId::kSongNotLoaded);
 }
 
 void LoadingStage::OnFileError(const std::string& name) {
@@ -419,7 +418,7 @@ void LoadingStage::OnFileError(const std::string& name) {
   }
   if (name.ends_with(".imd") || name.ends_with(".mp3")) {
     LB_LOG("LoadingStage::OnFileError...%s could not be stored", name.c_str());
-    GiveUp(TableText(kStoreTitle), kStoreText);
+    GiveUp(TableText(TextId::kDownloadFailed), TextId::kSongNotStored);
     return;
   }
   resList.SetState(name, ResLoadingState::kFailed);
@@ -452,13 +451,13 @@ void LoadingStage::OnProgress(const std::string& name, int percent) {
 void LoadingStage::HanderMessage(const MessageRecord* record) {
   // The play stage takes the answers of its own requests: only a visit of
   // this stage acts on one.
-  if (record == nullptr || record->head.msgId != static_cast<uint32_t>(kPlayAnswer)) return;
+  if (record == nullptr || record->head.msgId != MsgId::kPlayResponse) return;
   if (game->GetCurrentStageId() != kStageId) return;
   const PlayResponse* a = record->Body<PlayResponse>();
   if (a == nullptr) return;
   if (a->result == 0) {
     if (LoadingUIImpl* screen = GetWindow()) screen->DisableBack();
-    MessageManager::GetInstance()->playKey = a->playerValue;
+    MessageManager::GetInstance()->SetPlayKey(a->playerValue);
     startAllowed = true;
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/native_alert.h"
+#include "data/text_ids.h"
 #include "screens/kit/player_data_updater.h"
 #include "app/stage_id.h"
 #include "data/download_manager.h"
@@ -36,9 +37,6 @@ const ScreenKit::ControlBinding<LoadingUI> kBindings[] = {
     Bind<&LoadingUI::Button1>("Button1"),
     Bind<&LoadingUI::Label3>("Label3"),
 };
-
-constexpr int32_t kTextGoalHead = 67;
-constexpr int32_t kTextBack = 969;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
@@ -90,7 +88,7 @@ LoadingUIImpl::LoadingUIImpl() {
 
 void LoadingUIImpl::SetProgressText(const std::string& utf8) {
   if (Label1) Label1->SetText(Utf8ToWString(utf8));
-  if (Label3) Label3->SetText(Config()->GetTableTextW(kTextBack));
+  if (Label3) Label3->SetText(Config()->GetTableTextW(TextId::kBack));
 }
 
 MYUI::Label* LoadingUIImpl::TipLabel() const {
@@ -123,14 +121,14 @@ void LoadingUIImpl::Refresh() {
   // holds.
   const int32_t count = std::clamp(Config()->info.LoadingTipCount, 0, GamePlay::GameConfig::kMaxLoadingTips);
   const int32_t r = std::min(RandomRange(1, count + 1), std::max(count, 1));
-  tip->SetText(Config()->GetTableTextW(kFirstTipText - 1 + r));
+  tip->SetText(Config()->GetTableTextW(TextId::kFirstLoadingTip - 1 + r));
 }
 
 void LoadingUIImpl::ShowGoal(MYUI::Label* tip) {
   tip->SetVisible(false);
   if (FloorTipHead) {
     FloorTipHead->SetVisible(true);
-    FloorTipHead->SetText(Config()->GetTableTextW(kTextGoalHead));
+    FloorTipHead->SetText(Config()->GetTableTextW(TextId::kGoal));
   }
   if (FloorTip == nullptr) return;
   FloorTip->SetVisible(true);

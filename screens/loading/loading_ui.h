@@ -42,7 +42,6 @@ class LoadingUIImpl : public LoadingUI {
   static constexpr int32_t kCoverSprite = 56;
   static constexpr int32_t kCoverFrame = 1;
   static constexpr float kCoverScale = 2.0f;
-  static constexpr int32_t kFirstTipText = 1210;
 
   static LoadingUIImpl* Create();
   LoadingUIImpl();

@@ -9,10 +9,12 @@
 #include "app/wakeup_record.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -22,10 +24,6 @@
 namespace GamePlay {
 
 namespace {
-constexpr int32_t kLoginAnswer = 102;
-constexpr int32_t kUserInfo = 113;
-constexpr int32_t kMobileDataText = 1061;
-constexpr int32_t kOkText = 1062;
 constexpr int kMobileData = 2;
 constexpr const char* kBanner = "banner";
 LoginStage* gLoginStage = nullptr;
@@ -34,8 +32,8 @@ LoginStage* gLoginStage = nullptr;
 LoginStage* LoginStage::GetInstance() { return gLoginStage; }
 
 LoginStage::LoginStage(Game* game) : IStage(game) {
-  WantMessage(kUserInfo);
-  WantMessage(kLoginAnswer);
+  WantMessage(MsgId::kUserInfoNotify);
+  WantMessage(MsgId::kLoginResponse);
   ListenToEvents();
   gLoginStage = this;
 }
@@ -83,7 +81,7 @@ void LoginStage::Enter() {
   else WakeupRecord::GetInstance()->Clear();
   MessageManager::GetInstance()->ClearSongList();
   if (first && GetReachabilityStatus() == kMobileData)
-    ShowMessageAlert("", config->GetTableText(kMobileDataText), config->GetTableText(kOkText));
+    ShowMessageAlert("", config->GetTableText(TextId::kMobileDataNotice), config->GetTableText(TextId::kMessageOk));
   if (!pendingOpenId_.empty()) {
     const std::string openId = std::move(pendingOpenId_), token = std::move(pendingToken_);
     pendingOpenId_.clear();
@@ -135,11 +133,11 @@ void LoginStage::Update(int elapsedMs) {
 
 void LoginStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
-  if (record->head.msgId == static_cast<uint32_t>(kUserInfo)) {
+  if (record->head.msgId == MsgId::kUserInfoNotify) {
     if (const auto* info = record->Body<UserInfoNotify>()) MessageManager::GetInstance()->SetUserInfo(*info);
     return;
   }
-  if (record->head.msgId != static_cast<uint32_t>(kLoginAnswer)) return;
+  if (record->head.msgId != MsgId::kLoginResponse) return;
   LB_LOG("\n\nMsgID_Login_Response\n");
   game->SetReloginPending(false);
   const LoginResponse* answer = record->Body<LoginResponse>();

@@ -5,6 +5,7 @@
 #include "app/shell_bridge.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -53,8 +54,6 @@ const ScreenKit::ControlBinding<LoginUI> kBindings[] = {
     Bind<&LoginUI::Picture2>("Picture2"),
 };
 
-constexpr int32_t kInitialWaitingText = 1040;
-constexpr int32_t kTipBoth = 1406, kTipFirstLocked = 1407, kTipSecondLocked = 1408, kTipButton = 1410;
 constexpr int32_t kFrontLoginTipAlert = 30;
 constexpr int32_t kLoginTagRace = 1, kLoginTagPage = 2;
 
@@ -119,7 +118,7 @@ void LoginUIImpl::Reset() {
       Label4->TextAlign = 3;
       Label4->Invalidate();
     }
-    Label4->SetText(GameConfig::GetInstance()->GetTableTextW(kInitialWaitingText));
+    Label4->SetText(GameConfig::GetInstance()->GetTableTextW(TextId::kConnecting));
     Label4->SetVisible(false);
   }
   ScreenKit::SetShown(pnlLoginButton, false);
@@ -154,7 +153,7 @@ void LoginUIImpl::AnimateWaitingText(int32_t mode) {
   if (now - lastStep_ < static_cast<uint32_t>(kWaitingStepMs)) return;
   waitingIndex_ = (waitingIndex_ + 1) % 3;
   lastStep_ = now;
-  if (Label4) Label4->SetText(GameConfig::GetInstance()->GetTableTextW(kFirstWaitingText + waitingIndex_));
+  if (Label4) Label4->SetText(GameConfig::GetInstance()->GetTableTextW(TextId::kLoggingIn + waitingIndex_));
 }
 
 void LoginUIImpl::ResetTimers() {
@@ -217,16 +216,18 @@ void LoginUIImpl::RefreshLoginButtons() {
   std::string text;
   if (!allowedLumo && !allowedNatter) {
     if (remainingLumo > 0 && remainingNatter > 0)
-      text = lb::FormatText(config->GetTableText(kTipBoth),
+      text = lb::FormatText(config->GetTableText(TextId::kLoginLockedBoth),
                             {config->FormatFrontLoginTip(remainingLumo), config->FormatFrontLoginTip(remainingNatter)});
   } else if (!allowedLumo) {
     if (remainingLumo > 0)
-      text = lb::FormatText(config->GetTableText(kTipFirstLocked), {config->FormatFrontLoginTip(remainingLumo)});
+      text =
+          lb::FormatText(config->GetTableText(TextId::kLoginLockedLumo), {config->FormatFrontLoginTip(remainingLumo)});
   } else if (!allowedNatter) {
     if (remainingNatter > 0)
-      text = lb::FormatText(config->GetTableText(kTipSecondLocked), {config->FormatFrontLoginTip(remainingNatter)});
+      text = lb::FormatText(config->GetTableText(TextId::kLoginLockedNatter),
+                            {config->FormatFrontLoginTip(remainingNatter)});
   }
-  if (!text.empty()) ShowAlertWithId(kFrontLoginTipAlert, "", text, config->GetTableText(kTipButton));
+  if (!text.empty()) ShowAlertWithId(kFrontLoginTipAlert, "", text, config->GetTableText(TextId::kLoginLockedOk));
 }
 
 // [SECTION] Touches

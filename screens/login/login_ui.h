@@ -65,7 +65,6 @@ class LoginUI : public MYUI::FixedWindow {
 
 class LoginUIImpl : public LoginUI, public GamePlay::DownResultHandler {
  public:
-  static constexpr int32_t kFirstWaitingText = 1447;
   static constexpr int32_t kWaitingStepMs = 1000;
   static constexpr int32_t kLumoPanelX = 657;   // three panels side by side
   static constexpr int32_t kGuestPanelX = 30;

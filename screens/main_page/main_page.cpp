@@ -8,6 +8,7 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_links.h"
@@ -80,9 +81,6 @@ const ScreenKit::ControlBinding<MainPage> kBindings[] = {
 };
 
 // Texts of the table.
-constexpr int32_t kSettingText = 674, kInviteText = 675, kNoticeText = 676, kQuestText = 1725, kRoleText = 699,
-                  kWeekTabText = 1522, kTotalTabText = 1523, kNoRankText = 1717, kPvpLockedText = 788,
-                  kGuestInviteText = 1704, kOkText = 1062;
 // System parameters.
 constexpr int32_t kRankTabParam = 169, kActivityOffParam = 192;
 // Actions of the action router.
@@ -160,7 +158,7 @@ void MainPageUIImpl::Refresh() {
   SetShown(Button2, MapProgress::GetInstance()->CanUnlockNext());
   SetShown(PanelActivity, false);
   SetShown(LabelNoRankTips, IsGuest());
-  if (IsGuest()) SetCaption(LabelNoRankTips, kNoRankText);
+  if (IsGuest()) SetCaption(LabelNoRankTips, TextId::kGuestCannotRank);
 }
 
 void MainPageUIImpl::RefreshIcons() {
@@ -191,13 +189,13 @@ void MainPageUIImpl::SetUpOnce() {
     if (publicNotice_->Visible) publicNotice_->SetVisible(false);
     publicNotice_->ReleaseSpriteSets();
   }
-  SetCaption(LabelSetting, kSettingText);
-  SetCaption(LabelInvite, kInviteText);
-  SetCaption(LabelNotice, kNoticeText);
-  SetCaption(LabelQuest, kQuestText);
-  SetCaption(ButtonRole, kRoleText);
-  SetCaption(BtnWeekRankTab, kWeekTabText);
-  SetCaption(BtnTotalRankTab, kTotalTabText);
+  SetCaption(LabelSetting, TextId::kSettings);
+  SetCaption(LabelInvite, TextId::kInvite);
+  SetCaption(LabelNotice, TextId::kNotices);
+  SetCaption(LabelQuest, TextId::kDailyStars);
+  SetCaption(ButtonRole, TextId::kRole);
+  SetCaption(BtnWeekRankTab, TextId::kFriendsTab);
+  SetCaption(BtnTotalRankTab, TextId::kAllPlayersTab);
   for (MYUI::Control* effect : {static_cast<MYUI::Control*>(PvpIconEffect), static_cast<MYUI::Control*>(PvpIconAddEffect)})
     if (effect) {
       effect->Position = {24, 10};
@@ -416,7 +414,7 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
       gGame->ChangeStage(StageId::kPvpMain);
     } else {
       GameConfig* config = GameConfig::GetInstance();
-      ShowMessageBox("", config->GetTableText(kPvpLockedText), config->GetTableText(kOkText));
+      ShowMessageBox("", config->GetTableText(TextId::kVersusLocked), config->GetTableText(TextId::kMessageOk));
     }
   } else if (PanelScroll && (s == PanelScroll || s->Parent == PanelScroll)) {
     ScreenKit::PlayButtonSound();
@@ -464,7 +462,7 @@ void MainPageUIImpl::Invite() {
   }
   GameConfig* config = GameConfig::GetInstance();
   if (IsGuest()) {
-    ShowMessageBox("", config->GetTableText(kGuestInviteText), config->GetTableText(kOkText));
+    ShowMessageBox("", config->GetTableText(TextId::kGuestCannotInvite), config->GetTableText(TextId::kMessageOk));
     return;
   }
   if (const ShareRow* row = TableHelper::GetInstance()->FindShare(kInviteShareId))

@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "app/login_platform.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
@@ -26,7 +27,6 @@ using namespace GamePlay;
 
 namespace {
 
-constexpr int32_t kScoreText = 597, kFloorText = 598, kTenThousandText = 1477;
 constexpr int32_t kNobleSignGap = 5;
 constexpr int32_t kOwnNoblePrivilege = 1;
 constexpr uint32_t kBackImageState = 10;
@@ -247,16 +247,19 @@ void MainPageUIImpl::AddRankRow(int32_t tab, int32_t rank, const MainPageRankEnt
   GameConfig* config = GameConfig::GetInstance();
   if (auto* score = Child<MYUI::Label>(row, "lblScore")) {
     if (e.score > 99999)
-      score->SetText(lb::FormatTextW("%d%s", {static_cast<int32_t>(e.score / 10000), config->GetTableText(kTenThousandText)}));
+      score->SetText(
+          lb::FormatTextW("%d%s", {static_cast<int32_t>(e.score / 10000), config->GetTableText(TextId::kTenThousand)}));
     else
       score->SetText(lb::FormatTextW("%d", {static_cast<int32_t>(e.score)}));
   }
-  if (auto* caption = Child<MYUI::Label>(row, "lblScoreTxt")) caption->SetText(config->GetTableTextW(kScoreText));
+  if (auto* caption = Child<MYUI::Label>(row, "lblScoreTxt"))
+    caption->SetText(config->GetTableTextW(TextId::kScoreColumn));
   ShowIn(row, "LabelFloor", tab == 2);
   ShowIn(row, "LabelFloorTxt", tab == 2);
   if (tab == 2) {
     if (auto* floor = Child<MYUI::Label>(row, "LabelFloor")) floor->SetText(lb::FormatTextW("%d", {e.floor}));
-    if (auto* caption = Child<MYUI::Label>(row, "LabelFloorTxt")) caption->SetText(config->GetTableTextW(kFloorText));
+    if (auto* caption = Child<MYUI::Label>(row, "LabelFloorTxt"))
+      caption->SetText(config->GetTableTextW(TextId::kFloorColumn));
   }
 
   const bool medal = rank >= 1 && rank <= 3;
@@ -272,7 +275,7 @@ void MainPageUIImpl::AddRankRow(int32_t tab, int32_t rank, const MainPageRankEnt
 
   if (own) ShowRole(row, links.GetCurrentRolePictureId(), links.GetCurrentRoleLevel());
   else ShowRole(row, links.GetRolePictureId(e.roleId), e.roleLevel);
-  ShowPvp(row, own ? MessageManager::GetInstance()->pvpRankLevel : e.pvpLevel);
+  ShowPvp(row, own ? MessageManager::GetInstance()->PvpRankLevel() : e.pvpLevel);
   state->pictureBits.push_back(true);
 }
 
@@ -304,7 +307,7 @@ void MainPageUIImpl::RefreshVisibleRows(int32_t tab) {
     if (IsOwnRow(row->UserString)) {
       if (links.HasCurrentRole()) ShowRoleLevel(row, links.GetCurrentRoleLevel());
       else ShowIn(row, "ButtonRoleLevel", false);
-      ShowPvp(row, MessageManager::GetInstance()->pvpRankLevel);
+      ShowPvp(row, MessageManager::GetInstance()->PvpRankLevel());
       ShowRole(row, links.GetCurrentRolePictureId(), links.GetCurrentRoleLevel());
     } else if (auto* picture = Child<MYUI::Picture>(row, "PictureRole"); picture && picture->UserValue > 0) {
       links.ShowRoleHead(picture, picture->UserValue);

@@ -7,10 +7,13 @@
 #include "app/native_alert.h"
 #include "app/shell_bridge.h"
 #include "app/sound/sound_manager.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
@@ -29,10 +32,6 @@
 namespace GamePlay {
 
 namespace {
-constexpr int32_t kLoginAnswer = 102;
-constexpr int32_t kOkText = 1062;
-constexpr int32_t kSilentRankResult = 1012;
-constexpr int32_t kFloorClosedResult = 1166, kFloorQuietResult = 1002;
 constexpr int kFriendsRankKind = 18, kAllRankKind = 11;
 constexpr int kMailPageKind = 7, kMailPageCount = 30;
 constexpr size_t kMaxNotices = 15;
@@ -41,7 +40,7 @@ MainPageStage* gMainPage = nullptr;
 
 void ShowErrorBox(int32_t result) {
   GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(kOkText));
+  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
 }
 
 // A fixed text field of an answer, cut at its terminator.
@@ -88,8 +87,8 @@ std::vector<MainPageRankEntry> RankEntries(const std::vector<Entry>& entries) {
 MainPageStage* MainPageStage::GetInstance() { return gMainPage; }
 
 MainPageStage::MainPageStage(Game* game) : IStage(game) {
-  WantMessage(kLoginAnswer);
-  WantMessage(static_cast<int>(kSubMessageId));
+  WantMessage(MsgId::kLoginResponse);
+  WantMessage(MsgId::kSubMessage);
   ListenToEvents();
   gMainPage = this;
 }
@@ -213,7 +212,7 @@ void MainPageStage::RequestRankPage(int32_t tab) {
 
 void MainPageStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
-  if (record->head.msgId == static_cast<uint32_t>(kLoginAnswer)) {
+  if (record->head.msgId == MsgId::kLoginResponse) {
     mailCount_ = presentCount_ = 0;
     lastRefresh_ = 0;
     const auto* answer = record->Body<LoginResponse>();
@@ -223,93 +222,93 @@ void MainPageStage::HanderMessage(const MessageRecord* record) {
     ReloadRankLists();
     return;
   }
-  if (record->head.msgId == kSubMessageId) HandleSubMessage(record);
+  if (record->head.msgId == MsgId::kSubMessage) HandleSubMessage(record);
 }
 
 void MainPageStage::HandleSubMessage(const MessageRecord* record) {
   MainPageUIImpl* screen = GetWindow();
   const bool current = game->GetCurrentStageId() == kStageId;
   switch (record->subId) {
-    case 424:
-    case 426:
+    case SubId::kQuestUpdateNotify:
+    case SubId::kReceiveQuestPrizeResponse:
       lastRefresh_ = 0;
       break;
-    case 451:
+    case SubId::kFetchSurviveActInfoResponse:
       if (const auto* a = record->Body<FetchSurviveActInfoResponse>()) {
         LB_LOG("\nMainPageStage::FetchSurviveActInfo_Response.wM_ushResultID=%d\n", a->wM_ushResultID);
         if (screen) screen->SetSurviveVisible(a->wM_ushResultID == 0);
       }
       break;
-    case 458:
+    case SubId::kFetchRoleDataResponse:
       if (IsWindowVisible()) screen->InvalidateRowPictures();
       break;
-    case 539:
-    case 541:
+    case SubId::kNobleGiftListNotify:
+    case SubId::kReceiveNobleGiftResponse:
       if (IsWindowVisible()) screen->RefreshNobleGift();
       break;
-    case 558:
+    case SubId::kFetchStarDailyResponse:
       if (const auto* a = record->Body<FetchStarDailyResponse>(); a && a->value1 == 0 && screen)
         screen->RefreshDailyStars();
       break;
-    case 560:
+    case SubId::kReceiveTaskRewardResponse:
       if (const auto* a = record->Body<ReceiveTaskRewardResponse>(); a && a->result == 0 && screen)
         screen->RefreshDailyStars();
       break;
-    case 311:
+    case SubId::kFloorResultResponse:
       if (const auto* a = record->Body<FloorResultResponse>(); a && a->result == 0) ReloadRankLists();
       break;
-    case 327:
+    case SubId::kEnterFloorResponse:
       if (const auto* a = record->Body<EnterFloorResponse>(); a && a->result == 0) ReloadRankLists();
       break;
-    case 333:
+    case SubId::kMailActionResponse:
       if (const auto* a = record->Body<MailActionResponse>(); a && a->result == 0) {
         presentCount_ = a->clearAll != 0 ? 0 : presentCount_ - 1;
         UpdateMailBadge();
         lastRefresh_ = 0;
       }
       break;
-    case 348:
+    case SubId::kFetchFriendGiftsResponse:
       if (const auto* a = record->Body<FetchFriendGiftsResponse>(); a && a->result == 0) {
         presentCount_ = a->giftCount;
         UpdateMailBadge();
       }
       break;
-    case 356:
+    case SubId::kFriendInfo:
       ++presentCount_;
       UpdateMailBadge();
       lastRefresh_ = 0;
       break;
-    case 369:
+    case SubId::kFetchMailListResponse:
       HideLoading();
       if (const auto* a = record->Body<FetchMailListResponse>(); a && a->result == 0) {
         mailCount_ = a->idCount + a->mailCount;
         UpdateMailBadge();
       }
       break;
-    case 372:
+    case SubId::kMailOperateResponse:
       if (const auto* a = record->Body<MailOperateResponse>(); a && a->mailIndex == 0) {
         --mailCount_;
         UpdateMailBadge();
         lastRefresh_ = 0;
       }
       break;
-    case 483:
+    case SubId::kReceiveRewardResponse:
       if (const auto* a = record->Body<ReceiveRewardResponse>(); a && a->result == 0) {
         --mailCount_;
         UpdateMailBadge();
         lastRefresh_ = 0;
       }
       break;
-    case 374:
+    case SubId::kFetchShortFloorResponse:
       if (IsWindowVisible()) screen->RefreshModeNew();
       break;
-    case 419:
+    case SubId::kFetchItemsResponse:
       if (screen) screen->RefreshItemMarker();
       break;
-    case 428:
+    case SubId::kFetchMailPageResponse:
       HideLoading();
       break;
-    case 430:
+    case SubId::kMainPageFlagResponse:
       if (const auto* a = record->Body<MainPageFlagResponse>(); a && a->result == 0 && a->kind == 0 && screen) {
         std::vector<MainPageNotice> notices;
         for (const MainPageEntryInfo& e : a->entries) {
@@ -319,37 +318,37 @@ void MainPageStage::HandleSubMessage(const MessageRecord* record) {
         screen->SetScrollNotices(std::move(notices));
       }
       break;
-    case 500:
+    case SubId::kFetchFriendFloorRankResponse:
       if (!current) break;
       HideLoading();
       if (const auto* a = record->Body<FetchFriendFloorRankResponse>()) {
         if (a->result != 0) {
-          if (a->result != kSilentRankResult) ShowErrorBox(a->result);
+          if (a->result != ErrorId::kRankNotReady) ShowErrorBox(a->result);
         } else if (screen) {
           screen->TakeRankPage(1, a->total, a->first, RankEntries(a->entries));
         }
       }
       break;
-    case 325:
+    case SubId::kFetchFloorRankResponse:
       if (!current) break;
       HideLoading();
       if (const auto* a = record->Body<FetchFloorRankResponse>()) {
         if (a->result != 0) {
-          if (a->result != kSilentRankResult) ShowErrorBox(a->result);
+          if (a->result != ErrorId::kRankNotReady) ShowErrorBox(a->result);
         } else if (screen) {
           screen->TakeRankPage(2, a->total, a->start, RankEntries(a->entries));
         }
       }
       break;
-    case 309:
+    case SubId::kFetchFloorInfoResponse:
       if (!current) break;
       if (const auto* a = record->Body<FetchFloorInfoResponse>()) {
         if (a->result == 0) {
           Links().SetFloorClosed(false);
           HideLoading();
-        } else if (a->result == kFloorClosedResult) {
+        } else if (a->result == ErrorId::kFloorNotOpen) {
           Links().SetFloorClosed(true);
-        } else if (a->result != kFloorQuietResult) {
+        } else if (a->result != ErrorId::kFloorUnchanged) {
           ShowErrorBox(a->result);
         }
       }

@@ -3,12 +3,11 @@
 #include "app/message_dispatcher.h"
 #include "data/game_config.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 
 namespace GamePlay {
 
-namespace {
-constexpr int32_t kLoginAnswer = 102;
-}  // namespace
+namespace {}  // namespace
 
 NewFlagManager* NewFlagManager::GetInstance() {
   static NewFlagManager* instance = new NewFlagManager();
@@ -16,7 +15,7 @@ NewFlagManager* NewFlagManager::GetInstance() {
 }
 
 NewFlagManager::NewFlagManager() {
-  m_msgIds = {static_cast<int32_t>(kSubMessageId), kLoginAnswer};
+  m_msgIds = {MsgId::kSubMessage, MsgId::kLoginResponse};
   MessageDispatcher::GetInstance()->RegisterHandler(this);
 }
 
@@ -38,7 +37,7 @@ void NewFlagManager::MarkSeen(int index) {
 }
 
 void NewFlagManager::HanderMessage(const MessageRecord* record) {
-  if (record == nullptr || record->head.msgId != static_cast<uint32_t>(kLoginAnswer)) return;
+  if (record == nullptr || record->head.msgId != MsgId::kLoginResponse) return;
   for (int32_t& m : markers_) m = kNone;
 }
 

@@ -6,6 +6,7 @@
 #include "app/shell_bridge.h"
 #include "data/game_config.h"
 #include "data/song_download.h"
+#include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
@@ -42,7 +43,6 @@ const ScreenKit::ControlBinding<Setting> kBindings[] = {
     Bind<&Setting::LabelBack>("LabelBack"),
 };
 
-constexpr int32_t kVersionText = 672, kLumoText = 666, kNatterText = 667, kGuestText = 1676;
 constexpr int kOpenUrlAction = 1, kTutorialAction = 11, kPaPaTutorialAction = 12;
 constexpr const char* kContractPath = "/contract.shtml";
 constexpr const char* kPrivacyPath = "/en-us/zc/privacypolicy.shtml";
@@ -96,9 +96,15 @@ void SettingImpl::Show() {
   }
   int32_t text = 0;
   switch (GetLoginPlatform()) {
-    case kPlatformLumo: text = kLumoText; break;
-    case kPlatformPalaver: text = kNatterText; break;
-    case kPlatformGuest: text = kGuestText; break;
+    case kPlatformLumo:
+      text = TextId::kLoggedInLumo;
+      break;
+    case kPlatformPalaver:
+      text = TextId::kLoggedInNatter;
+      break;
+    case kPlatformGuest:
+      text = TextId::kPlayingAsGuest;
+      break;
     default: break;
   }
   if (LabelLogout) LabelLogout->SetText(text ? config->GetTableTextW(text) : std::wstring());
@@ -107,9 +113,14 @@ void SettingImpl::Show() {
 void SettingImpl::FillTexts() {
   GameConfig* config = GameConfig::GetInstance();
   const std::pair<MYUI::Label*, int32_t> texts[] = {
-      {BtnPaPa, 669},     {ButtonNormal, 668}, {LabelService, 1735}, {LabelPriacy, 1734}, {LabelContract, 1733},
-      {LabelUseRole, 873}, {LabelNote, 861},   {LabelDownload, 665}, {ButtonLogout, 64},  {ButtonDown, 661},
-      {LabelShake, 664},  {LabelMusic, 663},   {LabelRotate, 662},   {lblTitle, 65},      {LabelBack, 58}};
+      {BtnPaPa, TextId::kPaPaTutorial},        {ButtonNormal, TextId::kKeyModeTutorial},
+      {LabelService, TextId::kTermsOfService}, {LabelPriacy, TextId::kPrivacyPolicy},
+      {LabelContract, TextId::kUserAgreement}, {LabelUseRole, TextId::kUseRoleSkills},
+      {LabelNote, TextId::kDefaultNotes},      {LabelDownload, TextId::kSongDownloads},
+      {ButtonLogout, TextId::kLogOut},         {ButtonDown, TextId::kOpen},
+      {LabelShake, TextId::kVibration},        {LabelMusic, TextId::kMusic},
+      {LabelRotate, TextId::kTurnWithDevice},  {lblTitle, TextId::kSettingsTitle},
+      {LabelBack, TextId::kSettingsBack}};
   for (const auto& [label, id] : texts)
     if (label) label->SetText(config->GetTableTextW(id));
   if (LabelVersion) {
@@ -117,7 +128,7 @@ void SettingImpl::FillTexts() {
     const int32_t first = gGame ? gGame->versionTextNumbers[0] : 0;
     const int32_t second = gGame ? gGame->versionTextNumbers[1] : 0;
     LabelVersion->SetText(lb::FormatTextW("%s   %s(%d-%d-%d-%d)",
-                                          {config->GetTableText(kVersionText), config->GetVersion(),
+                                          {config->GetTableText(TextId::kVersion), config->GetVersion(),
                                            config->GetVersionPathNumber(), config->GetServerIndex(), first, second}));
   }
 }

@@ -13,6 +13,7 @@
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
+#include "data/text_ids.h"
 #include "net/protocol/subs_488_525.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
@@ -28,9 +29,6 @@ using Binding = MYUI::ControlBinding<MapUI>;
 
 constexpr int kPointSound = 37;  // a dot lights
 constexpr int kPassSound = 36;   // the path reaches the current step
-constexpr int32_t kRankingCaption = 162, kResetText = 1463, kResetText2 = 1464;
-constexpr int32_t kLockedText = 1497, kNoStarsText = 1498, kRequirementText = 1499, kMessageTitle = 1500;
-constexpr int32_t kConfirmText = 76, kCancelText = 77;
 constexpr float kGiftScale = 0.28f;
 constexpr int32_t kGiftShiftX = -75, kGiftShiftY = 20;
 // Scroll offsets by passed steps: up to `passed` steps the offset holds.
@@ -142,9 +140,9 @@ void MapUIImpl::InitControls() {
     ScrollPanel1->SetDragScrollX(true);
     ScrollPanel1->SetDragScrollY(false);
   }
-  if (BtnShowRanking) BtnShowRanking->SetText(Config()->GetTableTextW(kRankingCaption));
-  if (LblReSetTime) LblReSetTime->SetText(Config()->GetTableTextW(kResetText));
-  if (LblReSetTime2) LblReSetTime2->SetText(Config()->GetTableTextW(kResetText2));
+  if (BtnShowRanking) BtnShowRanking->SetText(Config()->GetTableTextW(TextId::kFriendsRanks));
+  if (LblReSetTime) LblReSetTime->SetText(Config()->GetTableTextW(TextId::kMapResetsWeekly));
+  if (LblReSetTime2) LblReSetTime2->SetText(Config()->GetTableTextW(TextId::kMapFriendsStars));
   Shown(picMask, false);
   PrepareGiftPictures();
 }
@@ -360,10 +358,10 @@ void MapUIImpl::OnStepClicked(int32_t step) {
   if (game == nullptr) return;
   GamePlay::MapProgress* progress = Progress();
   if (step > shownStepCount_) {
-    std::wstring text = Config()->GetTableTextW(kLockedText);
+    std::wstring text = Config()->GetTableTextW(TextId::kStepLocked);
     if (progress->HasStepRequirement(step)) {
       text += L"\n";
-      text += Utf8ToWString(lb::FormatTextIfKinds(Config()->GetTableText(kRequirementText), "dd",
+      text += Utf8ToWString(lb::FormatTextIfKinds(Config()->GetTableText(TextId::kStepNeedsStars), "dd",
                                                   {progress->GetStepRequirement(step), progress->GetStepValue(step)}));
     }
     ShowMessage(text);
@@ -372,9 +370,9 @@ void MapUIImpl::OnStepClicked(int32_t step) {
   if (step == shownStepCount_ && progress->HasStepRequirement(step) &&
       progress->GetStarCount() < progress->GetStepRequirement(step)) {
     ShowConfirmAlert(kNoStarsAlert, "",
-                     lb::FormatTextIfKinds(Config()->GetTableText(kNoStarsText), "dd",
+                     lb::FormatTextIfKinds(Config()->GetTableText(TextId::kStepNeedsStarsAsk), "dd",
                                            {progress->GetStepRequirement(step), progress->GetStepValue(step)}),
-                     Config()->GetTableText(kConfirmText), Config()->GetTableText(kCancelText));
+                     Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
     return;
   }
   progress->SelectStep(step);
@@ -394,7 +392,7 @@ void MapUIImpl::ShowMessage(const std::wstring& text) {
   picMask->SetVisible(true);
   messageTimer_ = 0;
   if (LabTitle == nullptr) return;
-  LabTitle->SetText(Config()->GetTableTextW(kMessageTitle));
+  LabTitle->SetText(Config()->GetTableTextW(TextId::kLockedStepTitle));
   if (LalMsg) LalMsg->SetText(text);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/message_box/message_box.h"
 
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
@@ -24,8 +25,8 @@ constexpr int32_t kContentLineGap = 10;
 }  // namespace
 
 MessageBoxParams::MessageBoxParams()
-    : okText(GamePlay::GameConfig::GetInstance()->GetTableTextW(kOkTextId)),
-      cancelText(GamePlay::GameConfig::GetInstance()->GetTableTextW(kCancelTextId)) {}
+    : okText(GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kBoxOk)),
+      cancelText(GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kBoxCancel)) {}
 
 void MessageBox::OnLoaded() {
   MYUI::PopupWindow::OnLoaded();

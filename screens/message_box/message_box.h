@@ -36,8 +36,6 @@ enum MessageBoxAnswer : int32_t {
 // A request: a plain value, copied whole wherever it travels.
 struct MessageBoxParams {
   static constexpr int32_t kNoIcon = -1;
-  static constexpr int32_t kOkTextId = 87;
-  static constexpr int32_t kCancelTextId = 88;
 
   // The defaults: no icon, the button captions of texts 87 and 88, the
   // mask closing the box.

@@ -2,6 +2,7 @@
 
 #include "app/message_dispatcher.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "screens/message_box/message_box.h"
 #include "ui/ui_manager.h"
 
@@ -13,7 +14,7 @@ MessageBoxStage* MessageBoxStage::GetInstance() {
 }
 
 MessageBoxStage::MessageBoxStage() {
-  m_msgIds.push_back(kSubMessageId);
+  m_msgIds.push_back(MsgId::kSubMessage);
   MessageDispatcher::GetInstance()->RegisterHandler(this);
   // The UI root owns the window; a test that starts a fresh UI tree takes
   // it away, and the next request makes a new one.

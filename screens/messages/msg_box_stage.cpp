@@ -6,11 +6,13 @@
 #include "app/native_alert.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/challenge.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "platform/log.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/main_page/fete_manager.h"
@@ -21,18 +23,6 @@ namespace GamePlay {
 
 namespace {
 
-constexpr int32_t kTabListAnswer = 138;
-constexpr int32_t kPageAnswer = 136;
-constexpr int32_t kTextOk = 1062;
-constexpr int32_t kTextPrivilege1 = 1086;
-constexpr int32_t kTextPrivilege2 = 1087;
-constexpr int32_t kTextGo = 1090;
-constexpr int32_t kTextNotNow = 1091;
-constexpr int32_t kTextLocked = 1100;
-constexpr int32_t kTextPack = 1102;
-constexpr int32_t kTextInactive = 1103;
-constexpr int32_t kTextPlay = 1104;
-constexpr int32_t kTextAnswer = 1105;
 constexpr int32_t kPackPriceKind = 3;
 // Owned pairs that stand for the privilege kinds 1 and 2.
 constexpr int32_t kPrivilegeLevel[3] = {0, 52, 53};
@@ -48,8 +38,8 @@ int32_t MsgBoxStage::pendingKeyMode = -1;
 int32_t MsgBoxStage::pendingDifficulty = -1;
 
 MsgBoxStage::MsgBoxStage(Game* game) : IStage(game) {
-  WantMessage(kTabListAnswer);
-  WantMessage(kPageAnswer);
+  WantMessage(MsgId::kFetchMsgBoxResponse);
+  WantMessage(MsgId::kFetchMsgBoxPageResponse);
   ListenToEvents();
 }
 
@@ -218,17 +208,18 @@ void MsgBoxStage::OpenMessage(int32_t index) {
   }
   const int32_t privilege = song->PrivilegeKind();
   if (connection->IsSongLevelLocked(song->songId, chart->difficulty)) {
-    ShowAlertWithId(kNoticeAlertId, "", Text(kTextLocked), Text(kTextOk));
+    ShowAlertWithId(kNoticeAlertId, "", Text(TextId::kChartLocked), Text(TextId::kMessageOk));
   } else if (kind == kPackPriceKind && !connection->IsSongBought(song->songId)) {
-    ShowAlertWithId(kNoticeAlertId, "", Text(kTextPack), Text(kTextOk));
+    ShowAlertWithId(kNoticeAlertId, "", Text(TextId::kSongPackOnly), Text(TextId::kMessageOk));
   } else if ((privilege == 1 || privilege == 2) &&
              !connection->HasOwnedSongLevel(song->songId, kPrivilegeLevel[privilege])) {
-    ShowConfirmAlert(kActivityAlertId, "", Text(privilege == 1 ? kTextPrivilege1 : kTextPrivilege2), Text(kTextGo),
-                     Text(kTextNotNow));
+    ShowConfirmAlert(kActivityAlertId, "", Text(privilege == 1 ? TextId::kMembersOnly : TextId::kNoblesOnly),
+                     Text(TextId::kGo), Text(TextId::kNotNow));
   } else if (catalog->IsSongInactive(song->songId)) {
-    ShowAlertWithId(kNoticeAlertId, "", Text(kTextInactive), Text(kTextOk));
+    ShowAlertWithId(kNoticeAlertId, "", Text(TextId::kSongUnavailable), Text(TextId::kMessageOk));
   } else {
-    ShowConfirmAlert(kPlayAlertId, "", Text(tab == 2 ? kTextAnswer : kTextPlay), Text(kTextGo), Text(kTextNotNow));
+    ShowConfirmAlert(kPlayAlertId, "", Text(tab == 2 ? TextId::kPlayToAnswer : TextId::kPlayForChallenge),
+                     Text(TextId::kGo), Text(TextId::kNotNow));
   }
 }
 

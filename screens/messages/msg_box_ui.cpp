@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/native_alert.h"
+#include "data/text_ids.h"
 #include "screens/kit/player_data_updater.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
@@ -48,7 +49,6 @@ const ScreenKit::ControlBinding<MsgBoxUI> kBindings[] = {
     Bind<&MsgBoxUI::Picture20>("Picture20"),
 };
 
-constexpr int32_t kTextBack = 969;
 constexpr int32_t kNameWidth = 120;
 constexpr int32_t kCenteredText = 4;
 // Between the sender's name and the message.
@@ -118,7 +118,7 @@ void MsgBoxUIImpl::Init() {
     p->SetVisible(false);
     p->SetCanPress(false);
   }
-  if (Label3) Label3->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(kTextBack));
+  if (Label3) Label3->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kBack));
   GamePlay::PlayerDataHelper* self = GamePlay::PlayerDataHelper::GetInstance();
   self->SetSelfName(lblPlayerName, kNameWidth);
   self->SetSelfHead(picPlayerProfile);

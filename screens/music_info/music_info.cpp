@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/game_services.h"
 #include "app/native_alert.h"
+#include "data/text_ids.h"
 #include "screens/kit/player_data_updater.h"
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
@@ -56,18 +57,7 @@ const ScreenKit::ControlBinding<MusicInfo> kBindings[] = {
     Bind<&MusicInfo::Picture30>("Picture30"),
 };
 
-constexpr int32_t kTextDifficulty[3] = {68, 69, 70};
-constexpr int32_t kTextConfirm = 76;
-constexpr int32_t kTextCancel = 77;
-constexpr int32_t kTextNoEnergy = 157;
-constexpr int32_t kTextDuration = 652;
-constexpr int32_t kTextChart = 653;
-constexpr int32_t kTextOk = 1062;
-constexpr int32_t kTextNoRecord = 1106;
-constexpr int32_t kTextGuestRanks = 1717;
-constexpr int32_t kTextEffect = 1525;
-constexpr int32_t kTextMirror = 1526;
-constexpr int32_t kTextSuperTime = 1527;
+constexpr int32_t kDifficultyTexts[3] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
 constexpr int kSoundStart = 8;
 constexpr int kSoundArrived = 5;
 constexpr int32_t kNoEnergyAlertId = 8;
@@ -128,29 +118,32 @@ void MusicInfoImpl::Refresh() {
     if (Label6) {
       const int32_t d = song->DurationSeconds();
       std::wstring text;
-      FormatWString(text, d % 60 < 10 ? "%s  %d:0%d" : "%s  %d:%d", {Config()->GetTableText(kTextDuration), d / 60, d % 60});
+      FormatWString(text, d % 60 < 10 ? "%s  %d:0%d" : "%s  %d:%d",
+                    {Config()->GetTableText(TextId::kLength), d / 60, d % 60});
       Label6->SetText(text);
     }
   }
   if (Label7) {
     std::wstring text;
-    FormatWString(text, "%s  %d", {Config()->GetTableText(kTextChart), SongCatalog::GetInstance()->GetSongArtists()});
+    FormatWString(text, "%s  %d",
+                  {Config()->GetTableText(TextId::kChart), SongCatalog::GetInstance()->GetSongArtists()});
     Label7->SetText(text);
   }
   if (Label8) {
     static const char* const kKeys[3] = {"4KEY  ", "5KEY  ", "6KEY  "};
     std::string text = chart->keyMode >= 0 && chart->keyMode <= 2 ? kKeys[chart->keyMode] : "";
-    if (chart->difficulty >= 0 && chart->difficulty <= 2) text += Config()->GetTableText(kTextDifficulty[chart->difficulty]);
+    if (chart->difficulty >= 0 && chart->difficulty <= 2)
+      text += Config()->GetTableText(kDifficultyTexts[chart->difficulty]);
     Label8->SetText(Utf8ToWString(text));
   }
-  SetText(Label9, Config()->GetTableTextW(976));
-  SetText(Label10, Config()->GetTableTextW(977));
-  SetText(Label11, Config()->GetTableTextW(978));
-  SetText(Label12, Config()->GetTableTextW(CurrentPlayMode() == kPlayRace ? 980 : 979));
+  SetText(Label9, Config()->GetTableTextW(TextId::kRanksHeading));
+  SetText(Label10, Config()->GetTableTextW(TextId::kPlayerColumn));
+  SetText(Label11, Config()->GetTableTextW(TextId::kScoreHeading));
+  SetText(Label12, Config()->GetTableTextW(CurrentPlayMode() == kPlayRace ? TextId::kRaceBest : TextId::kYourBest));
   const std::wstring none[4];
   SetRankTexts(none, none);
   if (Label2) {
-    Label2->SetText(Config()->GetTableTextW(981));
+    Label2->SetText(Config()->GetTableTextW(TextId::kAchievements));
     Label2->SetCanPress(false);
   }
   if (song && lb::IsSafeComponent(song->resName)) {
@@ -179,9 +172,9 @@ void MusicInfoImpl::Refresh() {
   if (MPicSuperTime) MPicSuperTime->SetState(static_cast<uint32_t>(style->GetSuperTime()));
   if (MPicEffect) MPicEffect->SetState(static_cast<uint32_t>(style->GetNoteEffect()));
   if (MPicMirror) MPicMirror->SetState(style->GetMirror() == 1 ? 1u : 0u);
-  SetText(LabelSuperTime, Config()->GetTableTextW(kTextSuperTime));
-  SetText(LabelEffect, Config()->GetTableTextW(kTextEffect));
-  SetText(LabelMirror, Config()->GetTableTextW(kTextMirror));
+  SetText(LabelSuperTime, Config()->GetTableTextW(TextId::kSuperTime));
+  SetText(LabelEffect, Config()->GetTableTextW(TextId::kNoteEffect));
+  SetText(LabelMirror, Config()->GetTableTextW(TextId::kMirror));
   if (multilevel) multilevel->SetState(static_cast<uint32_t>(SongCatalog::GetInstance()->GetSongLevel(song) - 1));
   if (Picture30) {
     Picture30->SetLoopAnimPlaying(true);
@@ -287,8 +280,8 @@ void MusicInfoImpl::OnStart() {
   }
   const int32_t energy = links.GetEnergyCount();
   if (energy < 1) {
-    ShowConfirmAlert(kNoEnergyAlertId, "", Config()->GetTableText(kTextNoEnergy), Config()->GetTableText(kTextConfirm),
-                     Config()->GetTableText(kTextCancel));
+    ShowConfirmAlert(kNoEnergyAlertId, "", Config()->GetTableText(TextId::kNoEnergy),
+                     Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
     return;
   }
   startX_ = energy < 6 ? 428 + 21 * energy : 575;
@@ -311,14 +304,15 @@ void MusicInfoImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MusicInfoStage* stage = CurrentMusicInfoStage();
   if (s == Button2) {
     if (game->Services().GetLoginPlatform() == kPlatformGuest) {
-      ShowMessageBox("", Config()->GetTableText(kTextGuestRanks), Config()->GetTableText(kTextOk));
+      ShowMessageBox("", Config()->GetTableText(TextId::kGuestCannotRank), Config()->GetTableText(TextId::kMessageOk));
       return;
     }
     if (song) {
       const ChartRecordInfo* record = MessageManager::GetInstance()->FindSongRecord(song->songId);
       if (game->playMode == kPlayRace) game->ChangeStage(StageId::kRankForRace);
       else if (record && record->score >= 1) game->ChangeStage(StageId::kRank);
-      else ShowMessageBox("", Config()->GetTableText(kTextNoRecord), Config()->GetTableText(kTextOk));
+      else
+        ShowMessageBox("", Config()->GetTableText(TextId::kNoRecordYet), Config()->GetTableText(TextId::kMessageOk));
     }
   } else if (s == btnStart) {
     OnStart();

@@ -6,6 +6,8 @@
 
 #include "app/game.h"
 #include "app/native_alert.h"
+#include "data/text_ids.h"
+#include "net/protocol/message_ids.h"
 #include "screens/kit/player_data_updater.h"
 #include "app/sound/sound_manager.h"
 #include "data/download_manager.h"
@@ -31,16 +33,8 @@ namespace GamePlay {
 
 namespace {
 
-constexpr int32_t kRankAnswer = 112;
-constexpr int32_t kMarkAnswer = 144;
-constexpr int32_t kRaceBestAnswer = 339;
 constexpr int32_t kRankRows = 4;
 constexpr int kSoundTitleMusic = 15;
-constexpr int32_t kTextDownloadTitle = 1055;
-constexpr int32_t kTextDownloadFailed = 1057;
-constexpr int32_t kTextOk = 1062;
-constexpr int32_t kTextMarked = 1084;
-constexpr int32_t kTextUnmarked = 1085;
 
 GameConfig* Config() { return GameConfig::GetInstance(); }
 SongRecord* CurrentSong() { return SongCatalog::GetInstance()->GetCurrentSong(); }
@@ -56,9 +50,9 @@ bool TitleExists(const SongRecord* song) {
 }  // namespace
 
 MusicInfoStage::MusicInfoStage(Game* game) : IStage(game) {
-  WantMessage(kRankAnswer);
-  WantMessage(kMarkAnswer);
-  WantMessage(static_cast<int>(kSubMessageId));
+  WantMessage(MsgId::kFetchRankResponse);
+  WantMessage(MsgId::kMarkSongResponse);
+  WantMessage(MsgId::kSubMessage);
   // Leaving needs to know where to: the stage change tells it.
   ListenToEvents();
 }
@@ -135,23 +129,23 @@ void MusicInfoStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   const int current = game->GetCurrentStageId();
   switch (record->KeyId()) {
-    case kRankAnswer:
+    case MsgId::kFetchRankResponse:
       if (current == kStageId) OnRankList(*record);
       return;
-    case kRaceBestAnswer:
+    case SubId::kFetchMusicInfoResponse:
       if (const auto* best = record->Body<FetchMusicInfoResponse>(); best && best->result == 0) {
         SongChart::GetInstance()->raceBest = static_cast<int32_t>(best->value1);
         if (MusicInfoImpl* w = GetWindow()) w->SetRaceBest(static_cast<int32_t>(best->value1));
       }
       return;
-    case kMarkAnswer: {
+    case MsgId::kMarkSongResponse: {
       HideLoading();
       const auto* mark = record->Body<MarkSongResponse>();
       if (mark == nullptr || mark->result != 0) return;
       SongCatalog::GetInstance()->SetSongRecordFlag(mark->songId, mark->mark);
       if (current != kStageId) return;
-      ShowMessageAlert("", Config()->GetTableText(mark->mark == 1 ? kTextMarked : kTextUnmarked),
-                       Config()->GetTableText(kTextOk));
+      ShowMessageAlert("", Config()->GetTableText(mark->mark == 1 ? TextId::kSongMarked : TextId::kSongUnmarked),
+                       Config()->GetTableText(TextId::kMessageOk));
       if (MusicInfoImpl* w = GetWindow()) w->RefreshMarkButtons();
       return;
     }
@@ -210,8 +204,8 @@ void MusicInfoStage::OnError(const std::string& name) {
     LB_LOG("MusicInfoStage::OnError=%s: shown without it", name.c_str());
     return;
   }
-  ShowMessageAlert(Config()->GetTableText(kTextDownloadTitle), Config()->GetTableText(kTextDownloadFailed),
-                   Config()->GetTableText(kTextOk));
+  ShowMessageAlert(Config()->GetTableText(TextId::kDownloadFailed),
+                   Config()->GetTableText(TextId::kPicturesNotDownloaded), Config()->GetTableText(TextId::kMessageOk));
   HideLoading();
   game->ChangeStage(StageId::kSelectSong);
 }

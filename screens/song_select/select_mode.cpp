@@ -4,6 +4,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
@@ -58,12 +59,6 @@ const ScreenKit::ControlBinding<SelectMode> kBindings[] = {
 };
 
 // Texts of the text table.
-constexpr int32_t kTextUnlockButton = 180;
-constexpr int32_t kTextTip = 673;
-constexpr int32_t kTextUnlockTitle = 764;
-constexpr int32_t kTextUnlockBody = 765;
-constexpr int32_t kTextUnlockPrice = 766;
-constexpr int32_t kTextScroll = 1201;
 
 // Sounds.
 constexpr int kSoundChosen = 5;
@@ -103,8 +98,8 @@ void SelectModeUIImpl::OnLoaded() {
 }
 
 void SelectModeUIImpl::InitTexts() {
-  SetTableText(ShowText, kTextScroll);
-  SetTableText(TipText, kTextTip);
+  SetTableText(ShowText, TextId::kModeHelp);
+  SetTableText(TipText, TextId::kChooseMode);
   for (MYUI::Picture* p : {Picture6, Picture10})
     if (p) p->SetCanPress(false);
   for (MYUI::Button* m : markers_)
@@ -251,13 +246,13 @@ void SelectModeUIImpl::ShowUnlockPanel(bool show) {
 
 void SelectModeUIImpl::FillUnlockPanel() {
   GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
-  SetTableText(Label11, kTextUnlockTitle);
-  SetTableText(Label4, kTextUnlockBody);
+  SetTableText(Label11, TextId::kUnlockPaPa);
+  SetTableText(Label4, TextId::kUnlockPaPaAsk);
   if (Label5)
     Label5->SetText(Utf8ToWString(
-        lb::FormatTextIfKinds(config->GetTableText(kTextUnlockPrice), "d", {config->info.LockCoinPapaMode})));
+        lb::FormatTextIfKinds(config->GetTableText(TextId::kUnlockForGold), "d", {config->info.LockCoinPapaMode})));
   if (Label9) Label9->SetVisible(false);
-  if (btnReceiveEnergy) btnReceiveEnergy->SetText(config->GetTableTextW(kTextUnlockButton));
+  if (btnReceiveEnergy) btnReceiveEnergy->SetText(config->GetTableTextW(TextId::kUnlock));
 }
 
 void SelectModeUIImpl::EnterMode(int32_t mode) {

@@ -3,28 +3,24 @@
 #include "app/game.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_418_450.h"
 #include "screens/song_select/select_mode.h"
 
 namespace GamePlay {
 
 namespace {
-constexpr int32_t kUnlockAnswer = 421;
 constexpr int kSoundEnter = 4;
-constexpr int32_t kNoGoldCode = 1008;
-constexpr int32_t kTextNoGold = 156;
-constexpr int32_t kTextUnlocked = 181;
-constexpr int32_t kTextConfirm = 76;
-constexpr int32_t kTextCancel = 77;
-constexpr int32_t kTextButton = 1062;
 }  // namespace
 
 SelectModeStage::SelectModeStage(Game* game) : IStage(game) {
-  WantMessage(static_cast<int>(kSubMessageId));
+  WantMessage(MsgId::kSubMessage);
   ListenToEvents();
 }
 
@@ -53,7 +49,8 @@ void SelectModeStage::Update(int elapsedMs) {
 }
 
 void SelectModeStage::HanderMessage(const MessageRecord* record) {
-  if (record == nullptr || record->head.msgId != kSubMessageId || record->subId != kUnlockAnswer) return;
+  if (record == nullptr || record->head.msgId != MsgId::kSubMessage || record->subId != SubId::kSelectModeQueryResponse)
+    return;
   if (game->GetCurrentStageId() != kStageId) return;
   const auto* answer = record->Body<SelectModeQueryResponse>();
   if (answer == nullptr) return;
@@ -62,12 +59,13 @@ void SelectModeStage::HanderMessage(const MessageRecord* record) {
   const int32_t code = static_cast<int16_t>(answer->result);
   if (code == 0) {
     MessageManager::GetInstance()->SetModeUnlocked();
-    ShowAlertWithId(kUnlockedAlertId, "", config->GetTableText(kTextUnlocked), config->GetTableText(kTextButton));
-  } else if (code == kNoGoldCode) {
-    ShowConfirmAlert(kNoGoldAlertId, "", config->GetTableText(kTextNoGold), config->GetTableText(kTextConfirm),
-                     config->GetTableText(kTextCancel));
+    ShowAlertWithId(kUnlockedAlertId, "", config->GetTableText(TextId::kUnlocked),
+                    config->GetTableText(TextId::kMessageOk));
+  } else if (code == ErrorId::kNoGold) {
+    ShowConfirmAlert(kNoGoldAlertId, "", config->GetTableText(TextId::kNotEnoughGold),
+                     config->GetTableText(TextId::kConfirmOk), config->GetTableText(TextId::kConfirmCancel));
   } else {
-    ShowMessageBox("", config->GetErrorText(code), config->GetTableText(kTextButton));
+    ShowMessageBox("", config->GetErrorText(code), config->GetTableText(TextId::kMessageOk));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
@@ -21,14 +22,6 @@
 namespace GamePlay {
 
 namespace {
-
-constexpr int32_t kTextBack = 969;
-constexpr int32_t kTextEasy = 900;
-constexpr int32_t kTextNormal = 901;
-constexpr int32_t kTextHard = 902;
-constexpr int32_t kTextAllTypes = 599;
-constexpr int32_t kTextFirstType = 1450;
-constexpr int32_t kTextSearchHint = 1690;
 
 constexpr int kSoundEntry = 6;
 constexpr int kSoundDifficulty = 7;
@@ -61,10 +54,10 @@ void SelectSongUIImpl::InitTexts() {
   // Once for the window (the game makes it once per process).
   if (textsSet_) return;
   textsSet_ = true;
-  SetTableText(Label3, kTextBack);
-  SetTableText(Button8, kTextEasy);
-  SetTableText(Button7, kTextNormal);
-  SetTableText(Button3, kTextHard);
+  SetTableText(Label3, TextId::kBack);
+  SetTableText(Button8, TextId::kEasyTab);
+  SetTableText(Button7, TextId::kNormalTab);
+  SetTableText(Button3, TextId::kHardTab);
   if (Label2) Label2->SetText(L"");
   if (EditBoxSearch) EditBoxSearch->SetOkButtonWidth(0);
   ResetTypeText();
@@ -73,7 +66,7 @@ void SelectSongUIImpl::InitTexts() {
 void SelectSongUIImpl::Init(bool playEntrySound) {
   InitTexts();
   if (EditBoxSearch) {
-    EditBoxSearch->SetHintText(Config()->GetTableTextW(kTextSearchHint));
+    EditBoxSearch->SetHintText(Config()->GetTableTextW(TextId::kSearchHint));
     // The box's own text: the keyboard bridge's text belongs to whichever
     // box has the keyboard.
     EditBoxSearch->SetText(L"");
@@ -148,7 +141,7 @@ void SelectSongUIImpl::BuildTypeList() {
     MYUI::Control* item = ListBoxAdv1->AddItem();
     if (item == nullptr) break;
     if (auto* name = MYUI::ControlAs<MYUI::Label>(item->FindControlByName("TypeNameTxt"))) {
-      name->SetText(Config()->GetTableTextW(kTextFirstType + t));
+      name->SetText(Config()->GetTableTextW(TextId::kFirstSongTab + t));
       name->SetCanPress(false);
     }
     if (MYUI::Control* mark = item->FindControlByName("Picture2")) mark->SetVisible(false);
@@ -186,7 +179,7 @@ void SelectSongUIImpl::CloseTypePanel() {
 }
 
 void SelectSongUIImpl::ResetTypeText() {
-  if (btnSongType) btnSongType->SetText(Config()->GetTableTextW(kTextAllTypes));
+  if (btnSongType) btnSongType->SetText(Config()->GetTableTextW(TextId::kAllSongs));
 }
 
 // [SECTION] buttons and search
@@ -255,7 +248,7 @@ void SelectSongUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 void SelectSongUIImpl::OnInputEnd(MYUI::UIEventArgs* args) {
   if (args == nullptr || args->Sender == nullptr || args->Sender != EditBoxSearch) return;
   if (!SearchText().empty()) return;  // a text waits for "ButtonSearch"
-  EditBoxSearch->SetHintText(Config()->GetTableTextW(kTextSearchHint));
+  EditBoxSearch->SetHintText(Config()->GetTableTextW(TextId::kSearchHint));
   if (SelectSongStage* stage = SelectSongStage::GetInstance()) stage->RebuildList();
 }
 

@@ -7,13 +7,16 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/download_manager.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/bodies_116_160.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_349_390.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -38,13 +41,6 @@ SelectSongStage* gInstance = nullptr;
 constexpr int32_t kCoverPriority = 0;
 constexpr const char* kTitleMusic = "title_bgm";
 constexpr int kSoundTitleMusic = 15;
-constexpr int32_t kUnlockAnswer = 360;
-constexpr int32_t kNoGoldCode = 1008;
-constexpr int32_t kTextConfirm = 76;
-constexpr int32_t kTextCancel = 77;
-constexpr int32_t kTextNoGold = 156;
-constexpr int32_t kTextUnlocked = 181;
-constexpr int32_t kTextOk = 1062;
 
 SongCatalog* Catalog() { return SongCatalog::GetInstance(); }
 
@@ -55,9 +51,9 @@ int32_t SelectSongStage::messageCount = 0;
 // [SECTION] stage
 
 SelectSongStage::SelectSongStage(Game* game) : IStage(game) {
-  WantMessage(112);
-  WantMessage(139);
-  WantMessage(static_cast<int>(kSubMessageId));
+  WantMessage(MsgId::kFetchRankResponse);
+  WantMessage(MsgId::kMsgBoxCountNotify);
+  WantMessage(MsgId::kSubMessage);
   ListenToEvents();
   gInstance = this;
 }
@@ -132,19 +128,20 @@ void SelectSongStage::HanderMessage(const MessageRecord* record) {
   GameConfig* config = GameConfig::GetInstance();
   const int current = game->GetCurrentStageId();
   switch (record->KeyId()) {
-    case 112:
+    case MsgId::kFetchRankResponse:
       if (current != kStageId) return;
       HideLoading();
       if (const auto* answer = record->Body<FetchRankResponse>(); answer && answer->result != 0)
-        ShowMessageAlert("", config->GetErrorText(static_cast<int16_t>(answer->result)), config->GetTableText(kTextOk));
+        ShowMessageAlert("", config->GetErrorText(static_cast<int16_t>(answer->result)),
+                         config->GetTableText(TextId::kMessageOk));
       return;
-    case 139:
+    case MsgId::kMsgBoxCountNotify:
       if (const auto* notice = record->Body<MsgBoxCountNotify>()) {
         messageCount = notice->count;
         if (current == kStageId && GetWindow()) GetWindow()->SetMessageCount(messageCount);
       }
       return;
-    case kUnlockAnswer:
+    case SubId::kBuySongLevelResponse:
       if (current == kStageId || current == StageId::kFloorSum) HandleUnlockAnswer(*record);
       return;
     default:
@@ -158,13 +155,13 @@ void SelectSongStage::HandleUnlockAnswer(const MessageRecord& record) {
   unlockPending_ = false;
   GameConfig* config = GameConfig::GetInstance();
   const int32_t code = static_cast<int16_t>(answer->result);
-  if (code == kNoGoldCode) {
-    ShowConfirmAlert(kNoGoldAlertId, "", config->GetTableText(kTextNoGold), config->GetTableText(kTextConfirm),
-                     config->GetTableText(kTextCancel));
+  if (code == ErrorId::kNoGold) {
+    ShowConfirmAlert(kNoGoldAlertId, "", config->GetTableText(TextId::kNotEnoughGold),
+                     config->GetTableText(TextId::kConfirmOk), config->GetTableText(TextId::kConfirmCancel));
     return;
   }
   if (code != 0) {
-    ShowMessageBox("", config->GetErrorText(code), config->GetTableText(kTextOk));
+    ShowMessageBox("", config->GetErrorText(code), config->GetTableText(TextId::kMessageOk));
     return;
   }
   // The key becomes an array index and a bit shift: only the nine charts.
@@ -176,7 +173,8 @@ void SelectSongStage::HandleUnlockAnswer(const MessageRecord& record) {
   MessageManager::GetInstance()->MarkSongBought(answer->songId, key);
   if (game->GetCurrentStageId() != kStageId) return;
   if (SelectSongUIImpl* w = GetWindow()) w->RefreshRowLock(answer->songId);
-  ShowAlertWithId(kUnlockedAlertId, "", config->GetTableText(kTextUnlocked), config->GetTableText(kTextOk));
+  ShowAlertWithId(kUnlockedAlertId, "", config->GetTableText(TextId::kUnlocked),
+                  config->GetTableText(TextId::kMessageOk));
 }
 
 void SelectSongStage::OnEvent(int eventId) {

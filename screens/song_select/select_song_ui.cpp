@@ -13,6 +13,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/score_calculator.h"
 #include "net/message_manager.h"
@@ -75,22 +76,7 @@ const ScreenKit::ControlBinding<SelectSongUI> kBindings[] = {
 };
 
 // Texts of the text table.
-constexpr int32_t kTextEasyName = 68;
-constexpr int32_t kTextNormalName = 69;
-constexpr int32_t kTextUnlockTitle = 176;
-constexpr int32_t kTextUnlockGrade = 177;
-constexpr int32_t kTextUnlockPrice = 178;
-constexpr int32_t kTextUnlockButton = 180;
-constexpr int32_t kTextDays = 508;
-constexpr int32_t kTextHours = 509;
-constexpr int32_t kTextEndingSoon = 845;
-constexpr int32_t kTextPrivilege1 = 1086;
-constexpr int32_t kTextPrivilege2 = 1087;
-constexpr int32_t kTextPackTitle = 1089;
-constexpr int32_t kTextGo = 1090;
-constexpr int32_t kTextNotNow = 1091;
 
-constexpr int32_t kTextFirstType = 1450;
 constexpr int kSoundRefused = 13;
 
 // Owned pairs that stand for the privilege kinds 1 and 2.
@@ -142,11 +128,11 @@ bool SafeResourceName(const GamePlay::SongRecord* s) {
 std::wstring LimitText(const GamePlay::SongRecord* s) {
   const uint32_t elapsedSeconds = (GetTimeMs() - s->limitStart) / 1000u;
   const int32_t left = static_cast<int32_t>(s->limitSeconds) - static_cast<int32_t>(elapsedSeconds);
-  if (left <= 0) return Config()->GetTableTextW(kTextEndingSoon);
+  if (left <= 0) return Config()->GetTableTextW(TextId::kEndingSoon);
   const bool days = left >= kDaysFromSeconds;
   const int32_t count = static_cast<int32_t>(
       std::ceil(static_cast<float>(left) / (days ? 86400.0f : 3600.0f)));
-  return Utf8ToWString(lb::FormatText("%d%s", {count, Config()->GetTableText(days ? kTextDays : kTextHours)}));
+  return Utf8ToWString(lb::FormatText("%d%s", {count, Config()->GetTableText(days ? TextId::kDays : TextId::kHours)}));
 }
 
 // Removes and destroys every item, back at the top.
@@ -459,7 +445,7 @@ void SelectSongUIImpl::OnClick(MYUI::UIEventArgs* args) {
   if (type == typeItems_.end()) return;
   const int32_t t = static_cast<int32_t>(type - typeItems_.begin());
   ClearScrollAnchor();
-  if (btnSongType) btnSongType->SetText(Config()->GetTableTextW(kTextFirstType + t));
+  if (btnSongType) btnSongType->SetText(Config()->GetTableTextW(TextId::kFirstSongTab + t));
   if (SelectSongStage* stage = SelectSongStage::GetInstance()) stage->SetSongType(t);
   ScreenKit::PlayButtonSound();
 }
@@ -470,8 +456,8 @@ void SelectSongUIImpl::SelectSongRow(MYUI::Control* button) {
   GameConfig* config = Config();
   if (const int32_t missing = MissingPrivilege(s)) {
     ShowConfirmAlert(SelectSongStage::kPrivilegeAlertId, "",
-                     config->GetTableText(missing == 1 ? kTextPrivilege1 : kTextPrivilege2),
-                     config->GetTableText(kTextGo), config->GetTableText(kTextNotNow));
+                     config->GetTableText(missing == 1 ? TextId::kMembersOnly : TextId::kNoblesOnly),
+                     config->GetTableText(TextId::kGo), config->GetTableText(TextId::kNotNow));
     ScreenKit::PlayButtonSound();
     if (MYUI::Control* pending = Part(pendingRow_, "SelectBtn")) pending->SetEnabled(true);
     return;
@@ -492,8 +478,8 @@ void SelectSongUIImpl::SelectSongRow(MYUI::Control* button) {
   int32_t price = 0, kind = 0;
   Catalog()->GetLevelCost(s, price, kind);
   if (kind == kPackPriceKind && !Connection()->IsSongBought(s->songId) && !s->IsFreeWindowRunning()) {
-    ShowConfirmAlert(SelectSongStage::kShopAlertId, config->GetTableText(kTextPackTitle), "",
-                     config->GetTableText(kTextGo), config->GetTableText(kTextNotNow));
+    ShowConfirmAlert(SelectSongStage::kShopAlertId, config->GetTableText(TextId::kInSongPack), "",
+                     config->GetTableText(TextId::kGo), config->GetTableText(TextId::kNotNow));
     ScreenKit::PlayButtonSound();
     if (MYUI::Control* own = Part(row, "SelectBtn")) own->SetEnabled(true);
     return;
@@ -520,15 +506,15 @@ void SelectSongUIImpl::ShowUnlockPanel(bool show) {
 
 void SelectSongUIImpl::FillUnlockPanel() {
   GameConfig* config = Config();
-  if (Label11) Label11->SetText(config->GetTableTextW(kTextUnlockTitle));
+  if (Label11) Label11->SetText(config->GetTableTextW(TextId::kUnlockDifficulty));
   const bool toNormal = SongChart::GetInstance()->difficulty == 1;
-  const std::string level = config->GetTableText(toNormal ? kTextEasyName : kTextNormalName);
+  const std::string level = config->GetTableText(toNormal ? TextId::kEasy : TextId::kNormal);
   const std::string grade = GradeLetter(toNormal ? config->info.LockEasyToNormal : config->info.LockNormalToHard);
   const int32_t price = toNormal ? config->info.LockCoinEasyToNormal : config->info.LockCoinNormalToHard;
-  if (Label4) Label4->SetText(UnlockLine(kTextUnlockGrade, "ss", {level, grade}));
-  if (Label5) Label5->SetText(UnlockLine(kTextUnlockPrice, "d", {price}));
+  if (Label4) Label4->SetText(UnlockLine(TextId::kUnlockByGrade, "ss", {level, grade}));
+  if (Label5) Label5->SetText(UnlockLine(TextId::kUnlockNowForGold, "d", {price}));
   if (Label9) Label9->SetVisible(false);
-  if (btnReceiveEnergy) btnReceiveEnergy->SetText(config->GetTableTextW(kTextUnlockButton));
+  if (btnReceiveEnergy) btnReceiveEnergy->SetText(config->GetTableTextW(TextId::kUnlock));
 }
 
 }  // namespace GamePlay

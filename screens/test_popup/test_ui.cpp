@@ -7,6 +7,7 @@
 #include "app/native_alert.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "platform/log.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
@@ -52,7 +53,7 @@ void TestUIImpl::FillButtons() {
   }
   if (!Visible) SetVisible(true);
   if (lst == nullptr) return;
-  const std::string caption = GamePlay::GameConfig::GetInstance()->GetTableText(kEntryText);
+  const std::string caption = GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kTestEntry);
   for (int32_t i = 0; i < kEntries; ++i) {
     MYUI::ListBoxAdvItem* item = lst->AddItem();
     if (item == nullptr) return;

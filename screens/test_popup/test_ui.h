@@ -28,7 +28,6 @@ class Test : public MYUI::PopupWindow {
 class TestUIImpl : public Test {
  public:
   static constexpr int32_t kEntries = 60;
-  static constexpr int32_t kEntryText = 153;
 
   static TestUIImpl* Create();
   TestUIImpl();

@@ -4,6 +4,7 @@
 #include "app/game_services.h"
 #include "app/login_platform.h"
 #include "app/native_alert.h"
+#include "data/text_ids.h"
 #include "screens/kit/player_data_updater.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
@@ -49,8 +50,6 @@ const MYUI::ControlBinding<TopBar> kBindings[] = {
 };
 
 constexpr int32_t kExchangeTab = 2;
-constexpr int32_t kGuestCoinText = 1705;
-constexpr int32_t kOkText = 1062;
 constexpr int32_t kNobleShownParam = 177;
 constexpr int32_t kNobleOffParam = 191;
 constexpr int32_t kNoblePrivilegeType = 1;
@@ -111,7 +110,7 @@ void TopBarUIImpl::RefreshPlayer() {
   helper->SetSelfHead(picPlayerProfile);
   // A level the badge has no picture for draws its back image.
   if (MultiPicture24)
-    MultiPicture24->SetState(static_cast<uint32_t>(MessageManager::GetInstance()->pvpRankLevel - 1));
+    MultiPicture24->SetState(static_cast<uint32_t>(MessageManager::GetInstance()->PvpRankLevel() - 1));
 }
 
 void TopBarUIImpl::RefreshNoble() {
@@ -234,7 +233,7 @@ void TopBarUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     OpenBuyGold(kExchangeTab);
     if (IsGuest()) {
       GameConfig* config = GameConfig::GetInstance();
-      ShowMessageBox("", config->GetTableText(kGuestCoinText), config->GetTableText(kOkText));
+      ShowMessageBox("", config->GetTableText(TextId::kGuestCannotBuy), config->GetTableText(TextId::kMessageOk));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar.h"
@@ -13,10 +14,6 @@
 namespace GamePlay {
 
 namespace {
-constexpr int32_t kUserInfoId = 113;
-constexpr int32_t kBuyGoodsAnswer = 323;
-constexpr int32_t kMailActionAnswer = 333;
-constexpr int32_t kPvpRankValues = 477;
 // The noble data the bar shows changed.
 constexpr int kNobleEvent = GameEvent::kNobleLevelEnded;
 constexpr int32_t kExchangeAlert = 35;
@@ -29,7 +26,7 @@ TopBarStage* TopBarStage::GetInstance() {
 }
 
 TopBarStage::TopBarStage() {
-  m_msgIds = {kUserInfoId, static_cast<int32_t>(kSubMessageId)};
+  m_msgIds = {MsgId::kUserInfoNotify, MsgId::kSubMessage};
   MessageDispatcher::GetInstance()->RegisterHandler(this);
   EventManager::GetInstance()->AddHandler(this);
   // A test that starts a fresh UI tree takes the window away with it.
@@ -68,23 +65,23 @@ void TopBarStage::OpenBuyGold(int32_t tab) {
 
 void TopBarStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || window_ == nullptr) return;
-  if (record->head.msgId == static_cast<uint32_t>(kUserInfoId)) {
+  if (record->head.msgId == MsgId::kUserInfoNotify) {
     if (const auto* info = record->Body<UserInfoNotify>()) MessageManager::GetInstance()->SetUserInfo(*info);
     window_->RefreshPlayer();
     Links().RefreshActiveLoginPopup();
     return;
   }
-  if (record->head.msgId != kSubMessageId) return;
+  if (record->head.msgId != MsgId::kSubMessage) return;
   switch (record->subId) {
-    case kBuyGoodsAnswer:
+    case SubId::kBuyGoodsResponse:
       // The flag after the result and the item id: 0 for energy bought.
       if (const auto* a = record->Body<BuyGoodsResponse>(); a && a->result == 0 && a->flag1 == 0)
         window_->PlayEnergyArriveEffect();
       break;
-    case kMailActionAnswer:
+    case SubId::kMailActionResponse:
       if (const auto* a = record->Body<MailActionResponse>(); a && a->result == 0) window_->PlayEnergyArriveEffect();
       break;
-    case kPvpRankValues:
+    case SubId::kPlayerValuePairNotify:
       window_->RefreshPlayer();
       break;
     default:

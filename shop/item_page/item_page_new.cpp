@@ -2,6 +2,7 @@
 
 #include "app/event_manager.h"
 #include "app/game.h"
+#include "data/text_ids.h"
 #include "screens/kit/player_data_updater.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
@@ -34,7 +35,6 @@ const MYUI::ControlBinding<ItemPageNew> kBindings[] = {
     LB_BIND_CONTROL(ItemPageNew, picMask),
 };
 
-constexpr int kTitle = 557, kStart = 200;
 constexpr int kButtonSound = 2, kBuySound = 29;
 
 template <class C>
@@ -83,8 +83,8 @@ void ItemPageNewUIImpl::Show() {
   PlayerDataUpdater* values = PlayerDataUpdater::GetInstance();
   values->ClearPendingAmount();
   GameConfig* config = GameConfig::GetInstance();
-  if (lblTitle) lblTitle->SetText(config->GetTableTextW(kTitle));
-  if (btnStart) btnStart->SetText(config->GetTableTextW(kStart));
+  if (lblTitle) lblTitle->SetText(config->GetTableTextW(TextId::kItemsTitle));
+  if (btnStart) btnStart->SetText(config->GetTableTextW(TextId::kStart));
   SetPageOpenMark(true);
   values->BindLabel(PlayerDataUpdater::kGold, lblCoin);
   values->BindLabel(PlayerDataUpdater::kDiamonds, m_pLblDiamond);

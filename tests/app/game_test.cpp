@@ -290,7 +290,7 @@ TEST_F(GameTest, UpdateRunsItsStepsInOrder) {
   d->RegisterHandler(&handler);
   {
     std::lock_guard<std::mutex> lock(d->GetMutex());
-    d->PushMessage(102, std::make_shared<MessageRecord>());
+    d->PushMessage(102, std::make_shared<MessageRecord>(), 0);
   }
   game->Update();  // delivers event 24 of the change
   EventManager::GetInstance()->AddHandler(&events);
@@ -316,7 +316,7 @@ TEST_F(GameTest, UpdateRunsItsStepsInOrder) {
   d->RegisterHandler(&handler);
   {
     std::lock_guard<std::mutex> lock(d->GetMutex());
-    d->PushMessage(102, std::make_shared<MessageRecord>());
+    d->PushMessage(102, std::make_shared<MessageRecord>(), 0);
   }
   game->Update();
   d->UnregisterHandler(&handler);

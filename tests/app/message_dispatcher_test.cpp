@@ -56,7 +56,7 @@ class MessageDispatcherTest : public ::testing::Test {
     auto record = std::make_shared<MessageRecord>();
     record->head.msgId = static_cast<uint32_t>(id);
     record->subId = tag;
-    d->PushMessage(id, std::move(record));
+    d->PushMessage(id, std::move(record), 0);
   }
 
   MessageDispatcher* d = MessageDispatcher::GetInstance();
@@ -159,37 +159,41 @@ TEST_F(MessageDispatcherTest, HandlersRunOutsideTheQueueLock) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:3"}));
 }
 
-TEST_F(MessageDispatcherTest, QueueRefusesPastItsBoundsAndDecodesPackedMessagesOnDelivery) {
+TEST_F(MessageDispatcherTest, QueueRefusesPastItsBoundsAndDeliversTheQueuedRecordItself) {
   Handler& a = Make("a", {5});
   Register(a);
-  static auto decode = [](const uint8_t* bytes, size_t size) -> std::shared_ptr<const MessageRecord> {
-    if (size == 0) return nullptr;
-    auto record = std::make_shared<MessageRecord>();
-    record->subId = bytes[0];
-    return record;
-  };
-  auto packed = [&](std::vector<uint8_t> bytes) {
+  auto push = [&](std::shared_ptr<const MessageRecord> record, size_t bytes) {
     std::lock_guard<std::mutex> lock(d->GetMutex());
-    return d->PushPacked(5, std::move(bytes), decode);
-  };
-  auto whole = [&] {
-    std::lock_guard<std::mutex> lock(d->GetMutex());
-    return d->PushMessage(5, std::make_shared<MessageRecord>());
+    return d->PushMessage(5, std::move(record), bytes);
   };
   size_t accepted = 0;
-  while (accepted < 100 && packed(std::vector<uint8_t>(1 << 20, 1))) ++accepted;
+  while (accepted < 100 && push(std::make_shared<MessageRecord>(), 1 << 20)) ++accepted;
   EXPECT_EQ(accepted, MessageDispatcher::kMaxQueuedBytes / (1 << 20) - 1) << "bytes bound";
   d->ClearQueue();
   accepted = 0;
-  while (accepted < 10000 && whole()) ++accepted;
+  while (accepted < 10000 && push(std::make_shared<MessageRecord>(), 0)) ++accepted;
   EXPECT_EQ(accepted, MessageDispatcher::kMaxQueuedMessages) << "count bound";
   d->ClearQueue();
+  EXPECT_EQ(d->QueuedBytes(), 0u);
 
-  EXPECT_TRUE(packed({7}));
-  EXPECT_TRUE(packed({}));  // does not unpack: dropped on delivery
-  EXPECT_TRUE(packed({8}));
-  for (int i = 0; i < 3; ++i) d->DispatchOne();
-  EXPECT_EQ(log, (std::vector<std::string>{"a:7", "a:8"}));
+  // The handlers get the record that was queued, not a copy made again.
+  auto first = std::make_shared<MessageRecord>();
+  first->subId = 7;
+  const MessageRecord* seen = nullptr;
+  struct Watch : GamePlay::MsgHander {
+    const MessageRecord** seen;
+    void HanderMessage(const MessageRecord* r) override { *seen = r; }
+  } watch;
+  watch.seen = &seen;
+  watch.m_msgIds = {5};
+  d->RegisterHandler(&watch);
+  EXPECT_TRUE(push(first, 100));
+  EXPECT_TRUE(push(nullptr, 0));  // nothing to deliver: dropped with a log line
+  d->DispatchOne();
+  d->DispatchOne();
+  d->UnregisterHandler(&watch);
+  EXPECT_EQ(seen, first.get());
+  EXPECT_EQ(log, (std::vector<std::string>{"a:7"}));
 }
 
 }  // namespace

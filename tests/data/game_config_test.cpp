@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/log.h"
 
@@ -172,6 +173,59 @@ TEST_F(GameConfigTest, ServerSettingsOverrideAndShrink) {
   EXPECT_FALSE(config_->ReadGameInfo(data_.Write("Other.xml", "<GameConfig><LoginTimeOutDuration>9</LoginTimeOutDuration></GameConfig>")));
   EXPECT_FALSE(config_->ReadGameInfo(data_.path() + "/missing.xml"));
   EXPECT_EQ(config_->GetLoginTimeOutDuration(), 6000);
+}
+
+// A setting out of its range, in the shipped file, its updated copy or the
+// server settings file, is never used as it stands: it is clamped to the
+// nearest bound, or refused so its default stands (a port, where the bound
+// would be as wrong as the value), with a line naming it.
+TEST_F(GameConfigTest, SettingsOutOfRangeAreClampedOrRefused) {
+  struct Case {
+    const char* where;  // "shipped", "upgrade" or "server"
+    const char* key;
+    const char* value;
+    std::function<int32_t(GameConfig&)> read;
+    int32_t expected;
+  } cases[] = {
+      {"shipped", "ServerPortLumo", "70000", [](GameConfig& c) { return c.GetServerPort(kPlatformLumo); }, 0},
+      {"shipped", "ServerPortPalaver", "-5", [](GameConfig& c) { return c.GetServerPort(kPlatformPalaver); }, 0},
+      {"upgrade", "UseFerryLogin", "7", [](GameConfig& c) { return c.GetUseFerryLogin(); }, 1},
+      {"upgrade", "NotifyServerPort", "99999999999", [](GameConfig& c) { return c.GetNotifyServerPort(); }, 0},
+      {"server", "ServerPortFerryGuest", "123456", [](GameConfig& c) { return c.GetGatewayPort(kPlatformGuest); }, 0},
+      {"server", "LoginTimeOutDuration", "-3", [](GameConfig& c) { return c.GetLoginTimeOutDuration(); }, 6000},
+      {"server", "NormalTimeOutDuration", "3000000", [](GameConfig& c) { return c.GetNormalTimeOutDuration(); },
+       20000},
+      {"server", "NRDynamicLoginTrigerId", "-1", [](GameConfig& c) { return c.GetDynamicLoginTriggerId(kPlatformPalaver); },
+       1169},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + " " + c.key + "=" + c.value);
+    const std::string element = std::string("<") + c.key + ">" + c.value + "</" + c.key + ">";
+    std::remove((data_.path() + "/Documents/Upgrade/GameConfig.xml").c_str());
+    testing::internal::CaptureStdout();
+    if (std::string(c.where) == "upgrade") {
+      data_.Write("Documents/Upgrade/GameConfig.xml",
+                  "<GameConfig><Text><TipText><Item name=\"u\">x</Item></TipText></Text><Network>" + element +
+                      "</Network></GameConfig>");
+      ASSERT_TRUE(config_->LoadAll());
+    } else if (std::string(c.where) == "shipped") {
+      ASSERT_TRUE(LoadBundle("<Network>" + element + "</Network>"));
+    } else {
+      ASSERT_TRUE(LoadBundle(""));
+      ASSERT_TRUE(ReadCfg(element));
+    }
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(c.read(*config_), c.expected);
+    EXPECT_NE(log.find(std::string("GameConfig setting ") + c.key + "=" ), std::string::npos) << log;
+  }
+  std::remove((data_.path() + "/Documents/Upgrade/GameConfig.xml").c_str());
+  // Values inside their ranges pass untouched and leave no line.
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(LoadBundle("<Network><ServerPortLumo>65535</ServerPortLumo><UseFerryLogin>0</UseFerryLogin></Network>"));
+  ASSERT_TRUE(ReadCfg("<LoginTimeOutDuration>600</LoginTimeOutDuration>"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout().find("GameConfig setting"), std::string::npos);
+  EXPECT_EQ(config_->GetServerPort(kPlatformLumo), 65535);
+  EXPECT_EQ(config_->GetLoginTimeOutDuration(), 600000);
 }
 
 TEST_F(GameConfigTest, FrontLoginControlClosesAndReopens) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game_stage_fixture.h"
+#include "gameplay/autoplay.h"
+#include "platform/clock.h"
 #include "support/judge_harness.h"
 
 namespace {
@@ -395,6 +397,78 @@ TEST_F(Judging, ChainFlagsWithoutAHeadOrATailEndWhereTheirLinksEnd) {
   Play({{t, 1, H::kDown, 0}, {t + 300, 1, H::kMove, 1}, {t + 1500, 1, H::kUp, 1}}, t + 4000);
   for (const JudgementRecord& j : J()) EXPECT_GE(j.finalGrade, -1);
   EXPECT_LE(J().size(), 2u);
+}
+
+// A touch is judged at the judge clock of its own moment: the clock of the
+// frame before it, moved on by the time from that frame to the touch's
+// stamp, whatever frame handles it.
+TEST_F(Judging, ATouchIsJudgedAtTheClockOfItsOwnMoment) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 tap\n");
+  const int32_t t = 3000 + C;
+  uint32_t now = 100000;
+  lb::SetTimeSourceForTesting([&] { return now; });
+  const struct {
+    int32_t frameBefore;  // the judge clock of the frame before the touch, from the note
+    int32_t frame;        // the length of the frame after it
+    int32_t before;       // the touch's stamp, this long before that frame
+    bool stamped;
+    int32_t judgedAt;  // from the note
+    int grade;
+  } cases[] = {
+      {-50, 30, 10, true, -30, 0},      // 10 ms before a frame of 30 ms
+      {-50, 30, 10, false, -50, 2},     // no stamp: the clock of the frame before
+      {-120, 100, 10, true, -30, 0},    // a slow frame
+      {-120, 100, 100, true, -120, 4},  // stamped at the frame before
+      {-60, 30, 0, true, -30, 0},       // stamped as the next frame runs
+      {20, 30, 50, true, 0, 0},         // it waited in the queue past a frame
+      {-50, 30, 5000, true, -50, 2},    // a stamp from far away is not believed
+  };
+  for (const auto& c : cases) {
+    harness_->judgements.clear();
+    Start();
+    while (stage_->judgeClock < t + c.frameBefore) {
+      const int32_t d = std::min<int32_t>(16, t + c.frameBefore - stage_->judgeClock);
+      now += static_cast<uint32_t>(d);
+      stage_->Update(d);
+    }
+    const int x = static_cast<int>(GamePlay::LaneLayoutFor(4).centres[0]);
+    const uint32_t stamp = now + static_cast<uint32_t>(c.frame) - static_cast<uint32_t>(c.before);
+    if (c.stamped)
+      screen_.HandleTouch(x, 558, H::kDown, 1, stamp);
+    else
+      screen_.HandleTouch(x, 558, H::kDown, 1);
+    now += static_cast<uint32_t>(c.frame);
+    stage_->Update(c.frame);
+    screen_.HandleTouch(x, 558, H::kUp, 1);
+    now += 16;
+    stage_->Update(16);
+    ASSERT_EQ(J().size(), 1u) << c.frameBefore << " " << c.frame << " " << c.before;
+    EXPECT_EQ(J()[0].touchTime, t + c.judgedAt) << c.frameBefore << " " << c.frame << " " << c.before;
+    EXPECT_EQ(J()[0].grade, c.grade) << c.frameBefore << " " << c.frame << " " << c.before;
+  }
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
+// The autoplay's touches carry the moment they were due: fed a frame late,
+// they are judged on time.
+TEST_F(Judging, AutoplayTouchesFedLateAreJudgedWhenDue) {
+  LoadChartText(std::string(kFourLanes) + "3000 0 tap\n");
+  const int32_t t = 3000 + C;
+  uint32_t now = 100000;
+  lb::SetTimeSourceForTesting([&] { return now; });
+  Start();
+  GamePlay::TouchFeeder feeder;
+  feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
+  // Frames of 90 ms: the press is fed up to 90 ms after it was due.
+  while (stage_->judgeClock < t + 400) {
+    now += 90;
+    stage_->Update(90);
+    feeder.Feed(stage_->judgeClock, stage_->clockMovedAt, screen_);
+  }
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].touchTime, t);
+  EXPECT_EQ(J()[0].grade, 0);
+  lb::SetTimeSourceForTesting(nullptr);
 }
 
 }  // namespace

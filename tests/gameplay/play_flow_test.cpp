@@ -176,7 +176,7 @@ TEST_F(PlayFlow, StartAnswerSetsTheTermsOfThePlay) {
     a.value12 = 2;
     Deliver(Message(108, a));
     EXPECT_FALSE(ReconProcess::GetInstance()->HasResponseTimeout(MessageManager::kPlayTimeoutId, 0));
-    EXPECT_EQ(mgr_->playKey, 4242);
+    EXPECT_EQ(mgr_->PlayKey(), 4242);
     EXPECT_FALSE(stage_->waitingStart);
     EXPECT_EQ(result_->invincibleDuration, 3000);
     for (int n = 0; n < 7; ++n) EXPECT_EQ(result_->GetRevivePrice(n), prices[std::min(n, 4)]) << n;

@@ -1,7 +1,7 @@
 // The key-mode play field drawn headless with the bundle's play art and
-// play screen: pixels where the Parts put notes, separators and rails, the
-// play screen's binding, the note pictures of roles, and the screens of 4,
-// 5 and 6 lanes saved for a person to look at.
+// play screen: pixels where the lane geometry puts notes, separators and
+// rails, the play screen's binding, the note pictures of roles, and the
+// screens of 4, 5 and 6 lanes saved for a person to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

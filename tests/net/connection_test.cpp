@@ -521,7 +521,7 @@ TEST(ConnectionManagerLifecycle, ALateLoginAnswerReturnsToTheLoginStage) {
 }
 
 // A flood of small frames faster than one message per frame: the queue
-// keeps each message at the size it came in, stops at its bound, and the
+// counts each decoded record's room, stops at its bound, and the
 // connection that overran it is closed and reported lost.
 TEST_F(ConnectionTest, ReceivedQueueIsBoundedAndEmptiedOnClose) {
   LoopbackPeer peer;
@@ -531,8 +531,10 @@ TEST_F(ConnectionTest, ReceivedQueueIsBoundedAndEmptiedOnClose) {
   for (int i = 0; i < 100; ++i) burst.insert(burst.end(), one.begin(), one.end());
   peer.Send(burst);
   ASSERT_TRUE(TickUntil([&] { return Queued() == 100; }));
-  EXPECT_LT(MessageDispatcher::GetInstance()->QueuedBytes(), 100 * (one.size() + 256))
-      << "a queued message takes about the room of its frame";
+  // Queued decoded, each message counts the room its record takes.
+  const size_t record = Request(112).Footprint();
+  EXPECT_GE(MessageDispatcher::GetInstance()->QueuedBytes(), 100 * record);
+  EXPECT_LT(MessageDispatcher::GetInstance()->QueuedBytes(), 100 * (record + 256));
 
   // Delivered, it reads as it was sent.
   struct Recorder : GamePlay::MsgHander {

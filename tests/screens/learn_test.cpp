@@ -148,7 +148,9 @@ TEST_F(LearnScreen, TheWaysOutOfBothTutorials) {
     alerts.shown.clear();
     game->ChangeStage(StageId::kLearn);
     Frames(1);
-    if (c.papa) EXPECT_EQ(Screen()->Label1->Text, Text(c.button == std::string("btnStartGame") ? 924 : 920));
+    if (c.papa) {
+      EXPECT_EQ(Screen()->Label1->Text, Text(c.button == std::string("btnStartGame") ? 924 : 920));
+    }
     ASSERT_TRUE(Press(c.button)) << c.button;
     EXPECT_EQ(game->GetCurrentStageId(), c.stageAfter) << c.papa << c.button << c.level;
     EXPECT_EQ(game->tutorialRunning, c.runningAfter) << c.papa << c.button << c.level;

@@ -93,10 +93,18 @@ TEST_F(LevelUpTest, TheRewardRowsShowAndTakeTheirPlacesLeftToRight) {
     EXPECT_EQ(w->Label1->Visible, c.signedAmount != 0) << at;
     EXPECT_EQ(w->Picture20->Visible, c.rate != 0) << at;
     EXPECT_EQ(w->Label2->Visible, c.rate != 0) << at;
-    if (c.amountIcon != K) EXPECT_EQ(w->Picture57->Position.x, c.amountIcon) << at;
-    if (c.amountText != K) EXPECT_EQ(w->Label20->Position.x, c.amountText) << at;
-    if (c.signedIcon != K) EXPECT_EQ(w->Picture26->Position.x, c.signedIcon) << at;
-    if (c.signedText != K) EXPECT_EQ(w->Label1->Position.x, c.signedText) << at;
+    if (c.amountIcon != K) {
+      EXPECT_EQ(w->Picture57->Position.x, c.amountIcon) << at;
+    }
+    if (c.amountText != K) {
+      EXPECT_EQ(w->Label20->Position.x, c.amountText) << at;
+    }
+    if (c.signedIcon != K) {
+      EXPECT_EQ(w->Picture26->Position.x, c.signedIcon) << at;
+    }
+    if (c.signedText != K) {
+      EXPECT_EQ(w->Label1->Position.x, c.signedText) << at;
+    }
     EXPECT_EQ(w->Picture20->Position.x, c.rateIcon) << at << ": the rate row is placed even when hidden";
     EXPECT_EQ(w->Label2->Position.x, c.rateText) << at;
   }
@@ -151,7 +159,9 @@ TEST_F(LevelUpTest, TheRowTextsTheUnlockTextsAndTheSongPanels) {
     EXPECT_EQ(w->Panel1->Visible, song == 2) << song;
     EXPECT_EQ(w->Panel3->Visible, song == 2) << song;
     EXPECT_EQ(w->Panel2->Visible, song != 2) << song;
-    if (song == 2) EXPECT_EQ(w->Label4->GetTextA(), "Night Lanes");
+    if (song == 2) {
+      EXPECT_EQ(w->Label4->GetTextA(), "Night Lanes");
+    }
   }
 }
 

@@ -330,7 +330,7 @@ TEST_F(LoadingStageTest, ThePlayByModeAfterTheWait) {
   logo->OnEvent(GameEvent::kTablesLoaded);
   Step(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kGame);
-  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->playKey, 77);
+  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->PlayKey(), 77);
 }
 
 TEST_F(LoadingStageTest, PlayAnswerRefusalsOnlyWhileLoading) {

@@ -6,6 +6,8 @@
 // of rows, the results it asks for, its rows, panels, buttons and badge.
 #include <gtest/gtest.h>
 
+#include "data/error_ids.h"
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -33,7 +35,7 @@ using GamePlay::PaPaGaming::PaPaSongItem;
 using GamePlay::PaPaGaming::SelectSongInfo;
 namespace StageId = GamePlay::StageId;
 
-constexpr int kBusy = PaPaSelectSongStage::kServerBusy;
+constexpr int kBusy = ErrorId::kServerBusy;
 
 std::string Text(int id) { return GamePlay::GameConfig::GetInstance()->GetTableText(id); }
 std::string ErrorText(int code) { return GamePlay::GameConfig::GetInstance()->GetErrorText(code); }

@@ -262,7 +262,9 @@ TEST_F(PlayHudScreen, SlotsFromTheRoleTheItemCountersAndTheGauge) {
     const bool heard39 = std::count(Sounds().begin(), Sounds().end(), 39) > 0;
     EXPECT_EQ(heard39, c.startsBySelf && c.gauge == 100) << "sound 39 only when super time starts by itself";
     // Without an animation the start effect ends at once and the running one follows.
-    if (c.superLeft > 0) EXPECT_TRUE(hud_->PictureSuperTimeEffect->Visible);
+    if (c.superLeft > 0) {
+      EXPECT_TRUE(hud_->PictureSuperTimeEffect->Visible);
+    }
   }
 }
 

@@ -89,7 +89,7 @@ TEST_F(UpdaterTest, BindingOnceAndHiddenLabelsCatchUpOnTheNextRefresh) {
   Deliver(Message(191, n));
   EXPECT_EQ(coin->Text, L"1500");
   EXPECT_EQ(hidden->Text, L"0") << "a hidden label keeps its text";
-  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->pvpRankLevel, 4);
+  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->PvpRankLevel(), 4);
   hidden->Visible = true;
   updater->RefreshLabels(PlayerDataUpdater::kGold);
   EXPECT_EQ(hidden->Text, L"1500");
@@ -181,8 +181,8 @@ TEST_F(UpdaterTest, VersusValuesAndFlags) {
   rank.value1 = 3;
   rank.value2 = 45;
   Deliver(SubMessage(477, rank));
-  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->pvpRankLevel, 3);
-  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->pvpRankProgress, 45);
+  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->PvpRankLevel(), 3);
+  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->PvpRankProgress(), 45);
   Deliver(SubMessage(999, rank));  // an unknown sub-message changes nothing
   EXPECT_EQ(updater->versusValue, 700);
 }

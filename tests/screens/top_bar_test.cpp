@@ -28,12 +28,12 @@ class TopBarTest : public lbtest::ScreenTest {
     lbtest::ScreenTest::SetUp();
     if (IsSkipped()) return;
     SetNickname("Mira");
-    GamePlay::MessageManager::GetInstance()->pvpRankLevel = 3;
+    GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(3);
   }
   void TearDown() override {
     if (!IsSkipped()) {
       GamePlay::MessageManager::GetInstance()->SetUserInfo(UserInfoNotify{});
-      GamePlay::MessageManager::GetInstance()->pvpRankLevel = 0;
+      GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(0);
       NativeAlert::ResetForTesting();
     }
     lbtest::ScreenTest::TearDown();
@@ -303,7 +303,7 @@ TEST_F(TopBarTest, ButtonsOpenTheProfileAndTheEnergyPurchase) {
 TEST_F(TopBarTest, OutOfRangeServerValuesDrawSafely) {
   SetTableRows("vireo_SysParam_client", {{"177", "0"}, {"191", "0"}});
   for (int32_t pvp : {0, 11, 400}) {
-    GamePlay::MessageManager::GetInstance()->pvpRankLevel = pvp;
+    GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(pvp);
     links.nobleLevel = 12;
     SetNickname(pvp == 0 ? "\xff\xfe\xc3" : "Aurelia-Maximiliane von Sternberg-Lichtenfeld");
     TopBarStage::GetInstance()->Show(true);

@@ -154,7 +154,8 @@ class ScreenTest : public BundleScreen {
     auto* dispatcher = GamePlay::MessageDispatcher::GetInstance();
     {
       std::lock_guard<std::mutex> lock(dispatcher->GetMutex());
-      dispatcher->PushMessage(static_cast<int32_t>(record.head.msgId), std::make_shared<MessageRecord>(record));
+      dispatcher->PushMessage(static_cast<int32_t>(record.head.msgId), std::make_shared<MessageRecord>(record),
+                              record.Footprint());
     }
     dispatcher->DispatchOne();
   }

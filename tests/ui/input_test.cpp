@@ -2,10 +2,14 @@
 // manager into buttons, check, radio and toggle boxes and popups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "ui/button.h"
 #include "ui_fixture.h"
@@ -271,8 +275,8 @@ TEST_F(UiInput, TheMouseWorksAfterAFingerHasUsedTheFirstSlot) {
   Button* b = Add<Button>(w, "b", {0, 0}, {200, 200});
   Frame();
   lb::Window window;  // not opened: events are fed by hand
-  window.SetTouchCallback([&](int phase, long id, float x, float y) {
-    screen.HandleTouch(int(x), int(y), phase, static_cast<int>(id));
+  window.SetTouchCallback([&](lb::TouchPhase phase, long id, float x, float y, uint32_t atMs) {
+    screen.HandleTouch(int(x), int(y), phase, static_cast<int>(id), atMs);
   });
   auto feed = [&](SDL_Event e) {
     window.HandleEvent(e);
@@ -308,3 +312,37 @@ TEST_F(UiInput, TheMouseWorksAfterAFingerHasUsedTheFirstSlot) {
 }
 
 }  // namespace
+
+// A window event carries the moment it happened on the game's clock: the
+// time it waited in the queue is taken off, so a touch is judged when the
+// finger went down, not when the frame got round to it.
+TEST(WindowTouches, EventsCarryTheirOwnMomentOnTheGameClock) {
+  lb::SetTimeSourceForTesting([] { return 50000u; });
+  lb::Window window;  // not opened: events are fed by hand
+  std::vector<std::pair<lb::TouchPhase, uint32_t>> seen;
+  window.SetTouchCallback([&](lb::TouchPhase phase, long, float, float, uint32_t atMs) {
+    seen.push_back({phase, atMs});
+  });
+  const struct {
+    Uint32 type;
+    lb::TouchPhase phase;
+    Uint32 waited;
+  } cases[] = {{SDL_FINGERDOWN, lb::kPhaseBegan, 20},
+               {SDL_FINGERMOTION, lb::kPhaseMoved, 0},
+               {SDL_FINGERUP, lb::kPhaseEnded, 120}};
+  for (const auto& c : cases) {
+    SDL_Event e{};
+    e.type = c.type;
+    e.tfinger.fingerId = 3;
+    const Uint32 ticks = SDL_GetTicks();
+    e.tfinger.timestamp = ticks > c.waited ? ticks - c.waited : 0;
+    window.HandleEvent(e);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().first, c.phase);
+    // SDL's clock may tick on while the event is handled.
+    const uint32_t expected = 50000u - std::min(ticks, c.waited);
+    EXPECT_LE(seen.back().second, expected) << c.waited;
+    EXPECT_GE(seen.back().second, expected - 5) << c.waited;
+  }
+  lb::SetTimeSourceForTesting(nullptr);
+}

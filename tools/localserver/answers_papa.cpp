@@ -110,7 +110,7 @@ void AnswerChampion(Context& ctx, const MessageRecord& req) {
 
 void SendPaPaMessageCount(Context& ctx, const MessageRecord& login) {
   MessageRecord n = AnswerTo(login, kSubMessageId);
-  n.subId = 411;
+  n.subId = PaPaBadgeNotify::kId;
   n.SetBody<PaPaBadgeNotify>().count = Data().messageCount;
   Send(ctx.client, n);
 }

@@ -1,14 +1,4 @@
-// The key-mode play stage: touches on the lanes turned into judgements.
-//
-// Fingers are touch records; the frame's judging runs two passes, first the
-// notes that play by themselves (automatic holds and chains), then every
-// record: taking a note, hold ticks, slides and chains. Moves and releases
-// act at once, as the touch screen tells them. Every judgement ends in
-// ApplyJudgement.
-//
-// A record's touch time is the judge clock when the finger arrived; it is
-// judged by the first running frame after that. A finger that rose before
-// that frame is still judged there, the release right after.
+// The lanes and the judging of the key-mode play stage (lane_judge.h).
 //
 // [SECTION] Lanes, windows and helpers
 // [SECTION] ApplyJudgement
@@ -28,6 +18,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/lane_judge.h"
 #include "gameplay/play/judgement_rules.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -51,6 +42,8 @@ constexpr float kHitTop = 400, kHitHeight = 240;
 constexpr int kSoundSuperTime = 39;
 constexpr int32_t kFingerPulseAfterMs = 50, kFingerPulseMs = 400, kFingerLifeMs = 2000;
 constexpr float kFingerNear = 30;
+// How far a touch's stamp may lie from the frame that last moved the clock.
+constexpr int32_t kTouchStampLimitMs = 1000;
 
 bool IsChainMiddleOrTail(const ChartNote& n) { return (n.flags & 0x60) == kNoteChain; }
 bool IsChainTail(const ChartNote& n) { return (n.flags & kNoteChainTail) != 0; }
@@ -64,28 +57,32 @@ const ChartNote* ChainHeadOf(const ChartNote* n) {
 }
 
 }  // namespace
+void LaneJudge::Reset(int laneCount) {
+  holdGlow_.assign(static_cast<size_t>(laneCount), 0);
+  chainHighlight_.assign(static_cast<size_t>(laneCount), 0);
+}
 
-int GameStage::GradeAgainst(const float table[6][2], int32_t noteTime, int32_t x) const {
+int LaneJudge::GradeAgainst(const float table[6][2], int32_t noteTime, int32_t x) const {
   const float t = static_cast<float>(noteTime), fx = static_cast<float>(x);
   for (int g = 0; g <= kLesser; ++g)
     if (t + table[g][0] < fx && fx <= t + table[g][1]) return g;
   return fx > t + table[kLesser][1] ? kMiss : kGradeNone;
 }
 
-int GameStage::HitOffset(int grade, int32_t noteTime, int32_t x) const {
+int LaneJudge::HitOffset(int grade, int32_t noteTime, int32_t x) const {
   if (grade < 0 || grade > kLesser) return -1;
-  const float centre = static_cast<float>(noteTime) + (widened[grade][0] + widened[grade][1]) / 2;
+  const float centre = static_cast<float>(noteTime) + (s_.widened[grade][0] + s_.widened[grade][1]) / 2;
   return static_cast<int>(std::fabs(static_cast<float>(x) - centre));
 }
 
-int GameStage::GetHoldTicks(const ChartNote* note) const {
-  if (!note || !note->IsHold() || !chart_) return 0;
-  const int32_t tick = chart_->GetTickLength(note->time);
+int LaneJudge::GetHoldTicks(const ChartNote* note) const {
+  if (!note || !note->IsHold() || !s_.chart_) return 0;
+  const int32_t tick = s_.chart_->GetTickLength(note->time);
   if (tick <= 0 || note->value < 0) return 1;
   return note->value / tick + 1;
 }
 
-void GameStage::SetNoteJudged(ChartNote* note, int active, int ticks, int32_t time) {
+void LaneJudge::SetNoteJudged(ChartNote* note, int active, int ticks, int32_t time) {
   if (!note) return;
   note->active = active;
   note->autoTicks = ticks;
@@ -98,20 +95,20 @@ void GameStage::SetNoteJudged(ChartNote* note, int active, int ticks, int32_t ti
   }
 }
 
-LiveNote* GameStage::LiveOf(const ChartNote* note) {
-  const int index = NoteIndexOf(note);
-  return index >= 0 && static_cast<size_t>(index) < liveOfNote_.size() ? liveOfNote_[static_cast<size_t>(index)]
-                                                                       : nullptr;
+LiveNote* LaneJudge::LiveOf(const ChartNote* note) {
+  const std::vector<LiveNote*>& liveOf = s_.boards_.liveOfNote_;
+  const int index = s_.boards_.NoteIndexOf(note);
+  return index >= 0 && static_cast<size_t>(index) < liveOf.size() ? liveOf[static_cast<size_t>(index)] : nullptr;
 }
 
-void GameStage::HidePictures(LiveNote* live) {
+void LaneJudge::HidePictures(LiveNote* live) {
   if (!live) return;
   live->hidden = true;
   for (GameBoard* b : {live->head, live->body, live->tail, live->arrow, live->mark})
     if (b) b->SetVisible(0);
 }
 
-void GameStage::FinishChain(const ChartNote* anyMember, bool hide) {
+void LaneJudge::FinishChain(const ChartNote* anyMember, bool hide) {
   int guard = 4096;
   for (const ChartNote* m = ChainHeadOf(anyMember); m && guard-- > 0; m = m->next) {
     if (LiveNote* live = LiveOf(m)) {
@@ -121,45 +118,38 @@ void GameStage::FinishChain(const ChartNote* anyMember, bool hide) {
   }
 }
 
-void GameStage::ClearChainHighlights() { std::fill(chainHighlight_.begin(), chainHighlight_.end(), 0); }
+void LaneJudge::ClearChainHighlights() { std::fill(chainHighlight_.begin(), chainHighlight_.end(), 0); }
 
-void GameStage::SetLaneFlag(std::vector<uint8_t>& flags, int lane, bool on) {
+void LaneJudge::SetLaneFlag(std::vector<uint8_t>& flags, int lane, bool on) {
   if (lane >= 0 && lane < static_cast<int>(flags.size())) flags[static_cast<size_t>(lane)] = on ? 1 : 0;
 }
 
-void GameStage::ShowLanePress(int lane, bool on) {
-  if (lane < 0 || lane >= static_cast<int>(pressAnims_.size()) || !on) return;
-  const size_t k = static_cast<size_t>(lane);
-  pressAnims_[k]->PlayClip(0, 0);
-  hitAnims_[k]->PlayClip(0, 0);
-}
-
 // The hold ticks of `note` still to come when `taken` of them are in.
-int GameStage::RemainingTicks(const ChartNote* note, int32_t taken) const {
+int LaneJudge::RemainingTicks(const ChartNote* note, int32_t taken) const {
   return std::max(0, GetHoldTicks(note) - taken);
 }
 
 // One automatic judgement now for what is left of a hold, the rest played
 // by pass A.
-void GameStage::CoverRemainingTicks(ChartNote* note, int remaining, int kind) {
+void LaneJudge::CoverRemainingTicks(ChartNote* note, int remaining, int kind) {
   if (remaining > 0) ApplyJudgement(note, 3, 4, kind, -1, note->lane, 0, -1);
-  SetNoteJudged(note, 1, remaining > 0 ? remaining - 1 : 0, judgeClock);
+  SetNoteJudged(note, 1, remaining > 0 ? remaining - 1 : 0, s_.judgeClock);
 }
 
 // ---------------------------------------------------------------------------
 // [SECTION] ApplyJudgement
 
-void GameStage::ApplyJudgement(ChartNote* note, int grade, int strictGrade, int kind, int hitOffset, int lane,
+void LaneJudge::ApplyJudgement(ChartNote* note, int grade, int strictGrade, int kind, int hitOffset, int lane,
                                int touchTime, int ordinal) {
   const JudgementOutcome out =
       ApplyJudgementRules(note, grade, strictGrade, kind, hitOffset, lane, touchTime, ordinal);
   // A judgement that came too early is recorded and shows nothing.
   if (out.finalGrade >= 0 && out.finalGrade <= kMiss) {
     static constexpr int kTextOfGrade[6] = {3, 0, 0, 0, 1, 2};
-    const bool tutorial = game && game->tutorialRunning;
-    ShowJudgementText(tutorial ? 0 : kTextOfGrade[out.finalGrade], out.finalGrade != kMiss);
+    const bool tutorial = s_.game && s_.game->tutorialRunning;
+    s_.boards_.ShowJudgementText(tutorial ? 0 : kTextOfGrade[out.finalGrade], out.finalGrade != kMiss);
   }
-  if (out.finalGrade == kMiss) OnMiss();
+  if (out.finalGrade == kMiss) s_.boards_.OnMiss();
   const JudgementRecord record{out.finalGrade, grade, strictGrade, kind, out.hitOffset, touchTime, ordinal};
   if (judgementLog_)
     LB_LOG("judge ordinal=%d kind=%d grade=%d strict=%d final=%d offset=%d", ordinal, kind, grade, strictGrade,
@@ -170,8 +160,8 @@ void GameStage::ApplyJudgement(ChartNote* note, int grade, int strictGrade, int 
 // ---------------------------------------------------------------------------
 // [SECTION] Touches
 
-int GameStage::LaneAtPoint(float x, float y) const {
-  const LaneLayout& l = LaneLayoutFor(laneCount);
+int LaneJudge::LaneAtPoint(float x, float y) const {
+  const LaneLayout& l = LaneLayoutFor(s_.laneCount);
   for (int i = 0; i < l.count; ++i) {
     const float dx = x - l.hitX[i], dy = y - kHitTop;
     if (dx >= 0 && dx < l.hitWidth[i] && dy >= 0 && dy <= kHitHeight) return i;
@@ -179,15 +169,25 @@ int GameStage::LaneAtPoint(float x, float y) const {
   return -1;
 }
 
-bool GameStage::AcceptsTouches() const { return !laneTouches.empty() && countDown <= 0 && chart_; }
+bool LaneJudge::AcceptsTouches() const { return !s_.laneTouches.empty() && s_.countDown <= 0 && s_.chart_; }
 
-TouchRecord* GameStage::RecordOf(int touchId) {
+TouchRecord* LaneJudge::RecordOf(int touchId) {
   for (TouchRecord& r : touches_)
     if (r.touchId == touchId && !r.released) return &r;
   return nullptr;
 }
 
-void GameStage::AddTouch(int lane, int touchId) {
+int32_t LaneJudge::ClockOfTouch() const {
+  uint32_t at = 0;
+  if (!s_.clockRunning || !gTouchScreen || !gTouchScreen->InputTime(&at)) return s_.judgeClock;
+  // A stamp far from the frame comes from another clock (or a long stall):
+  // the frame's clock is then the better guess.
+  const int32_t since = static_cast<int32_t>(at - s_.clockMovedAt);
+  if (since < -kTouchStampLimitMs || since > kTouchStampLimitMs) return s_.judgeClock;
+  return s_.judgeClock + since;
+}
+
+void LaneJudge::AddTouch(int lane, int touchId) {
   if (RecordOf(touchId)) return;
   // A record of a finger that went, with the room of its chain queue.
   if (spareTouches_.empty()) {
@@ -202,31 +202,31 @@ void GameStage::AddTouch(int lane, int touchId) {
   }
   TouchRecord& r = touches_.back();
   r.lane = lane;
-  r.touchTime = judgeClock;
+  r.touchTime = ClockOfTouch();
   r.touchId = touchId;
 }
 
-void GameStage::OnTouchBegan(int slot, const short point[2]) {
+void LaneJudge::OnTouchBegan(int slot, const short point[2]) {
   if (!point || !AcceptsTouches()) return;
-  if (hud_ && hud_->IsInSuperTimeButton(point[0], point[1]) && SkillEffectState::GetInstance()->TryStartSuperTime())
+  if (s_.hud_ && s_.hud_->IsInSuperTimeButton(point[0], point[1]) && SkillEffectState::GetInstance()->TryStartSuperTime())
     SoundManager::GetInstance()->PlaySound(kSoundSuperTime);
   const int lane = LaneAtPoint(point[0], point[1]);
   if (lane < 0) return;
   AddTouch(lane, slot);
-  laneTouches[static_cast<size_t>(lane)] = slot;
+  s_.laneTouches[static_cast<size_t>(lane)] = slot;
   if (TouchRecord* r = RecordOf(slot)) {
     r->x = point[0];
     r->y = point[1];
   }
 }
 
-void GameStage::OnTouchMoved(int slot, const short point[2]) {
+void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
   if (!point || !AcceptsTouches()) return;
   const int lane = LaneAtPoint(point[0], point[1]);
   if (lane >= 0) {
-    for (int& t : laneTouches)
+    for (int& t : s_.laneTouches)
       if (t == slot) t = -1;
-    laneTouches[static_cast<size_t>(lane)] = slot;
+    s_.laneTouches[static_cast<size_t>(lane)] = slot;
   }
   TouchRecord* r = RecordOf(slot);
   if (!r) return;
@@ -234,11 +234,11 @@ void GameStage::OnTouchMoved(int slot, const short point[2]) {
   r->y = point[1];
   LiveNote* held = r->held;
   const ChartNote* hn = held ? held->note : nullptr;
-  // 1. A free finger, or one that took a tap, presses the lane it enters.
+  // A free finger, or one that took a tap, presses the lane it enters.
   if (!hn || hn->flags == 0) {
     if (lane != r->lane) {
       r->lane = lane;
-      r->touchTime = judgeClock;
+      r->touchTime = ClockOfTouch();
     }
     return;
   }
@@ -246,24 +246,24 @@ void GameStage::OnTouchMoved(int slot, const short point[2]) {
     MoveInChain(*r, lane);
     return;
   }
-  // 2. A slide completes when the finger reaches its target.
+  // A slide completes when the finger reaches its target.
   if (hn->IsSlide() && !hn->IsHold()) {
     if (lane >= 0 && lane - r->lane == hn->value && r->slides == 0 && held->state != LiveNote::kFinished) {
-      const int grade = GradeAgainst(widened, hn->time, judgeClock);
-      const int strictGrade = GradeAgainst(strict, hn->time, judgeClock);
-      r->slideTime = judgeClock;
+      const int32_t arrival = ClockOfTouch();
+      const int grade = GradeAgainst(s_.widened, hn->time, arrival);
+      const int strictGrade = GradeAgainst(s_.strict, hn->time, arrival);
+      r->slideTime = arrival;
       r->slides = 1;
       held->state = LiveNote::kSlid;
       HidePictures(held);
-      ShowLanePress(lane, true);
+      s_.boards_.ShowLanePress(lane, true);
       if (gTouchScreen) gTouchScreen->ClearTouchFlag(slot);
-      ApplyJudgement(held->note, grade, strictGrade, kKindSlide, HitOffset(grade, hn->time, judgeClock), lane, 0,
-                     -1);
+      ApplyJudgement(held->note, grade, strictGrade, kKindSlide, HitOffset(grade, hn->time, arrival), lane, 0, -1);
       r->lane = lane;
     }
     return;
   }
-  // 3. Leaving a hold's lane before its last tick.
+  // Leaving a hold's lane before its last tick.
   if (hn->IsHold() && lane != hn->lane && held->state != LiveNote::kFinished) {
     const int remaining = RemainingTicks(hn, r->ticks);
     if (remaining < 2) return;  // only the last tick left: the release decides
@@ -278,12 +278,12 @@ void GameStage::OnTouchMoved(int slot, const short point[2]) {
   }
 }
 
-// 4. A finger holding a chain head: across the chain's slides, or off it.
-void GameStage::MoveInChain(TouchRecord& r, int lane) {
+// A finger holding a chain head: across the chain's slides, or off it.
+void LaneJudge::MoveInChain(TouchRecord& r, int lane) {
   LiveNote* head = r.held;
   if (!head || head->state == LiveNote::kFinished) return;
   // The lanes the chain covers.
-  int lo = laneCount, hi = -1, guard = 4096;
+  int lo = s_.laneCount, hi = -1, guard = 4096;
   for (const ChartNote* m = head->note; m && guard-- > 0; m = m->next) {
     lo = std::min<int>(lo, m->lane);
     hi = std::max<int>(hi, m->lane);
@@ -316,8 +316,9 @@ void GameStage::MoveInChain(TouchRecord& r, int lane) {
   }
   if (!next || !next->IsSlide() || lane - next->lane != next->value) return;
   if (headSlide) r.slides = 1;
-  const int grade = GradeAgainst(widened, next->time, judgeClock);
-  const int strictGrade = GradeAgainst(strict, next->time, judgeClock);
+  const int32_t arrival = ClockOfTouch();
+  const int grade = GradeAgainst(s_.widened, next->time, arrival);
+  const int strictGrade = GradeAgainst(s_.strict, next->time, arrival);
   LiveNote* slide = LiveOf(next);
   if (grade == kGradeNone || grade == kMiss) {
     if (skills->UseAutoHit()) {
@@ -325,7 +326,7 @@ void GameStage::MoveInChain(TouchRecord& r, int lane) {
       // chain plays by itself from the slide.
       if (remaining > 0) ApplyJudgement(element, 3, 4, element->flags, -1, element->lane, 0, -1);
       EndChain(r, false);
-      SetNoteJudged(next, 1, 0, judgeClock);
+      SetNoteJudged(next, 1, 0, s_.judgeClock);
     } else {
       ApplyJudgement(next, kMiss, kMiss, kKindChain, -1, next->lane, 0, -1);
       EndChain(r, false);
@@ -339,9 +340,9 @@ void GameStage::MoveInChain(TouchRecord& r, int lane) {
     if (remaining > 0 && inPlay == r.chainCurrent && skills->UseHoldSave()) {
       CoverRemainingTicks(element, remaining, element->flags);
     } else {
-      ApplyJudgement(next, grade, strictGrade, kKindSlide, HitOffset(grade, next->time, judgeClock), lane, 0, -1);
+      ApplyJudgement(next, grade, strictGrade, kKindSlide, HitOffset(grade, next->time, arrival), lane, 0, -1);
     }
-    ShowLanePress(lane, true);
+    s_.boards_.ShowLanePress(lane, true);
     if (gTouchScreen) gTouchScreen->ClearTouchFlag(r.touchId);
     EndChain(r, true);
     return;
@@ -361,7 +362,7 @@ void GameStage::MoveInChain(TouchRecord& r, int lane) {
 
 // The chain of the record is over: glow and highlights off, its entries
 // finished.
-void GameStage::EndChain(TouchRecord& r, bool hide) {
+void LaneJudge::EndChain(TouchRecord& r, bool hide) {
   const LiveNote* current = r.chainCurrent ? r.chainCurrent : r.held;
   if (current) SetLaneFlag(holdGlow_, current->note->lane, false);
   ClearChainHighlights();
@@ -369,9 +370,9 @@ void GameStage::EndChain(TouchRecord& r, bool hide) {
   r.chainQueue.clear();
 }
 
-void GameStage::OnTouchEnded(int slot, const short point[2]) {
+void LaneJudge::OnTouchEnded(int slot, const short point[2]) {
   (void)point;
-  for (int& t : laneTouches)
+  for (int& t : s_.laneTouches)
     if (t == slot) t = -1;
   TouchRecord* r = RecordOf(slot);
   if (!r) return;
@@ -384,7 +385,7 @@ void GameStage::OnTouchEnded(int slot, const short point[2]) {
   EraseRecord(r);
 }
 
-void GameStage::EraseRecord(const TouchRecord* r) {
+void LaneJudge::EraseRecord(const TouchRecord* r) {
   const int id = r->touchId;
   const float x = r->x, y = r->y;
   for (FingerEffect& e : fingerEffects_) {
@@ -402,11 +403,11 @@ void GameStage::EraseRecord(const TouchRecord* r) {
 // ---------------------------------------------------------------------------
 // [SECTION] JudgeFrame pass A: notes that play by themselves
 
-void GameStage::HandOver(ChartNote* note) {
+void LaneJudge::HandOver(ChartNote* note) {
   ChartNote* next = note->next;
   if (!next || !(next->IsHold() || next->IsSlide())) return;
   next->autoTicks = next->IsHold() ? GetHoldTicks(next) : EndsChainSlide(*next) ? 1 : 0;
-  next->lastAutoTick = judgeClock;
+  next->lastAutoTick = s_.judgeClock;
   next->active = note->active;
   int guard = 4096;
   for (ChartNote* m = next->next; m && !m->active && guard-- > 0; m = m->next) {
@@ -415,40 +416,40 @@ void GameStage::HandOver(ChartNote* note) {
   }
 }
 
-void GameStage::PlayAutomaticNotes() {
-  const float c = judgeCentre;
-  for (size_t i = 0; i < liveNotes_.size(); ++i) {
-    LiveNote& live = *liveNotes_[i];
+void LaneJudge::PlayAutomaticNotes() {
+  const float c = s_.judgeCentre;
+  for (size_t i = 0; i < s_.boards_.liveNotes_.size(); ++i) {
+    LiveNote& live = *s_.boards_.liveNotes_[i];
     ChartNote& n = *live.note;
     if (!n.active) continue;
-    const float t = static_cast<float>(n.time), jc = static_cast<float>(judgeClock);
-    // 1. The lane of a hold is marked while it plays.
-    if (n.IsHold() && n.lane < laneCount) {
+    const float t = static_cast<float>(n.time), jc = static_cast<float>(s_.judgeClock);
+    // The lane of a hold is marked while it plays.
+    if (n.IsHold() && n.lane < s_.laneCount) {
       const float end = t + c + static_cast<float>(n.value);
       if (n.holdPhase == 0 && jc >= t + c && jc < end) {
-        laneTouches[static_cast<size_t>(n.lane)] = kAutoHeldLane;
+        s_.laneTouches[static_cast<size_t>(n.lane)] = kAutoHeldLane;
         SetLaneFlag(holdGlow_, n.lane, true);
         n.holdPhase = 1;
       } else if (n.holdPhase == 1 && jc >= end) {
         n.holdPhase = 2;
-        if (laneTouches[static_cast<size_t>(n.lane)] == kAutoHeldLane) laneTouches[static_cast<size_t>(n.lane)] = -1;
+        if (s_.laneTouches[static_cast<size_t>(n.lane)] == kAutoHeldLane) s_.laneTouches[static_cast<size_t>(n.lane)] = -1;
         SetLaneFlag(holdGlow_, n.lane, false);
       }
     }
-    // 2. The slide that ends a chain marks its target for a moment.
+    // The slide that ends a chain marks its target for a moment.
     if (EndsChainSlide(n)) {
       const int target = n.lane + n.value;
-      if (target >= 0 && target < laneCount) {
+      if (target >= 0 && target < s_.laneCount) {
         if (n.holdPhase == 0 && jc >= t + c) {
-          laneTouches[static_cast<size_t>(target)] = kAutoHeldLane;
+          s_.laneTouches[static_cast<size_t>(target)] = kAutoHeldLane;
           n.holdPhase = 1;
         } else if (n.holdPhase == 1 && jc > t + c && jc < t + c + 50) {
-          if (laneTouches[static_cast<size_t>(target)] == kAutoHeldLane) laneTouches[static_cast<size_t>(target)] = -1;
+          if (s_.laneTouches[static_cast<size_t>(target)] == kAutoHeldLane) s_.laneTouches[static_cast<size_t>(target)] = -1;
           n.holdPhase = 2;
         }
       }
     }
-    // 3. Ticks.
+    // Ticks.
     if (n.autoTicks == 0) {
       n.autoTicks = -1;
       if (n.IsChainMember()) HandOver(&n);
@@ -466,9 +467,9 @@ void GameStage::PlayAutomaticNotes() {
       const int32_t interval =
           static_cast<int32_t>((t + c + static_cast<float>(span) - static_cast<float>(n.lastAutoTick)) /
                                static_cast<float>(n.autoTicks));
-      if (judgeClock - n.lastAutoTick > interval) {
+      if (s_.judgeClock - n.lastAutoTick > interval) {
         ApplyJudgement(&n, 3, 4, n.flags, -1, n.lane, 0, -1);
-        n.lastAutoTick = judgeClock;
+        n.lastAutoTick = s_.judgeClock;
         if (--n.autoTicks == 0) {
           n.autoTicks = -1;
           if (n.IsChainMember()) HandOver(&n);
@@ -482,7 +483,7 @@ void GameStage::PlayAutomaticNotes() {
 // ---------------------------------------------------------------------------
 // [SECTION] JudgeFrame pass B: fingers
 
-void GameStage::JudgeFrame() {
+void LaneJudge::JudgeFrame() {
   PlayAutomaticNotes();
   for (size_t i = 0; i < touches_.size();) {
     TouchRecord& r = touches_[i];
@@ -497,16 +498,16 @@ void GameStage::JudgeFrame() {
   }
 }
 
-void GameStage::TakeNote(TouchRecord& r) {
+void LaneJudge::TakeNote(TouchRecord& r) {
   const LiveNote* held = r.held;
-  for (auto& p : liveNotes_) {
+  for (auto& p : s_.boards_.liveNotes_) {
     LiveNote& live = *p;
     ChartNote& n = *live.note;
     if (live.state != LiveNote::kLive || n.active || n.lane != r.lane || IsChainMiddleOrTail(n)) continue;
     if (held && (held->note->lane == r.lane || held->note->flags != 0)) return;
-    const int grade = GradeAgainst(widened, n.time, r.touchTime);
+    const int grade = GradeAgainst(s_.widened, n.time, r.touchTime);
     if (grade == kGradeNone) continue;
-    const int strictGrade = GradeAgainst(strict, n.time, r.touchTime);
+    const int strictGrade = GradeAgainst(s_.strict, n.time, r.touchTime);
     live.state = LiveNote::kTaken;
     r.held = &live;
     r.ticks = 0;
@@ -520,7 +521,7 @@ void GameStage::TakeNote(TouchRecord& r) {
       live.state = LiveNote::kFinished;
       HidePictures(&live);
       if (gTouchScreen) gTouchScreen->ClearTouchFlag(r.touchId);
-      ShowLanePress(n.lane, true);
+      s_.boards_.ShowLanePress(n.lane, true);
     } else if (n.IsHold()) {
       SetLaneFlag(holdGlow_, n.lane, true);
     }
@@ -531,26 +532,26 @@ void GameStage::TakeNote(TouchRecord& r) {
   }
 }
 
-void GameStage::JudgeTouch(TouchRecord& r) {
-  // 1.
+void LaneJudge::JudgeTouch(TouchRecord& r) {
+  // A finger on a lane takes the first note its touch time grades.
   if (r.lane >= 0) TakeNote(r);
-  // 2.
+  // Holding nothing: an effect follows a finger in the hit area.
   LiveNote* held = r.held;
   if (!held) {
     if (r.y >= kHitTop && r.lane >= 0) StartFingerEffect(r);
     return;
   }
-  // 3.
+  // A note already judged needs nothing more from this finger.
   if (held->state != LiveNote::kTaken) return;
   ChartNote& hn = *held->note;
-  const float high4 = widened[kLesser][1];
-  // 4. The chain's next slide went by while nothing was played (the head
+  const float high4 = s_.widened[kLesser][1];
+  // The chain's next slide went by while nothing was played (the head
   // itself when the chain begins with a slide).
   if (hn.IsChainMember()) {
     const LiveNote* current = r.chainCurrent ? r.chainCurrent : held;
     const bool headSlide = !r.chainCurrent && r.chainQueue.empty() && hn.IsSlide() && r.slides == 0;
     const ChartNote* next = headSlide ? &hn : current->note->next;
-    if (next && next->IsSlide() && static_cast<float>(judgeClock) > static_cast<float>(next->time) + high4 &&
+    if (next && next->IsSlide() && static_cast<float>(s_.judgeClock) > static_cast<float>(next->time) + high4 &&
         r.ticks == 0) {
       held->state = LiveNote::kFinished;
       if (LiveNote* slide = LiveOf(next)) {
@@ -561,9 +562,9 @@ void GameStage::JudgeTouch(TouchRecord& r) {
       return;
     }
   }
-  // 5. A plain slide never slid.
+  // A plain slide never slid.
   if (hn.IsSlide() && !hn.IsHold() && !hn.IsChainMember()) {
-    if (static_cast<float>(judgeClock) > static_cast<float>(hn.time) + high4 && r.slides == 0) {
+    if (static_cast<float>(s_.judgeClock) > static_cast<float>(hn.time) + high4 && r.slides == 0) {
       held->state = LiveNote::kFinished;
       ApplyJudgement(&hn, kMiss, kMiss, hn.flags, -1, hn.lane, 0, -1);
       HidePictures(held);
@@ -572,7 +573,7 @@ void GameStage::JudgeTouch(TouchRecord& r) {
     return;
   }
   if (!hn.IsHold() && !hn.IsChainMember()) return;
-  // 6. Hold ticks of the element in play.
+  // Hold ticks of the element in play.
   if (hn.IsChainMember() && !r.chainCurrent) {
     if (r.chainQueue.empty()) {
       if (!hn.IsHold()) return;  // a chain head that is a slide waits for its move
@@ -587,17 +588,17 @@ void GameStage::JudgeTouch(TouchRecord& r) {
   if (!element) return;
   ChartNote& en = *element->note;
   if (!en.IsHold()) return;
-  const int32_t tick = std::max<int32_t>(chart_->GetTickLength(en.time), 1);
-  const int32_t centre = static_cast<int32_t>(judgeCentre);
+  const int32_t tick = std::max<int32_t>(s_.chart_->GetTickLength(en.time), 1);
+  const int32_t centre = static_cast<int32_t>(s_.judgeCentre);
   while (static_cast<int64_t>(r.ticks) * tick <= en.value &&
          static_cast<int32_t>(static_cast<float>(r.ticks) * static_cast<float>(tick) + static_cast<float>(en.time) +
-                              judgeCentre) <= judgeClock) {
-    const int grade = GradeAgainst(widened, 0, centre);
-    const int strictGrade = GradeAgainst(strict, 0, centre);
+                              s_.judgeCentre) <= s_.judgeClock) {
+    const int grade = GradeAgainst(s_.widened, 0, centre);
+    const int strictGrade = GradeAgainst(s_.strict, 0, centre);
     ApplyJudgement(nullptr, grade, strictGrade, kKindHold, 0, en.lane, 0, -1);
     ++r.ticks;
   }
-  // 7. All ticks in.
+  // All ticks in.
   if (static_cast<int64_t>(r.ticks) * tick <= en.value) return;
   if (!hn.IsChainMember()) {
     HidePictures(held);
@@ -618,7 +619,7 @@ void GameStage::JudgeTouch(TouchRecord& r) {
   ChartNote* next = en.next;
   if (!IsChainTail(en) && next) {
     if (next->IsHold()) return;
-    if (static_cast<float>(judgeClock) <= static_cast<float>(next->time) + high4) return;
+    if (static_cast<float>(s_.judgeClock) <= static_cast<float>(next->time) + high4) return;
     FinishChain(&hn, false);
     if (SkillEffectState::GetInstance()->UseAutoHit()) {
       if (EndsChainSlide(*next)) {
@@ -626,7 +627,7 @@ void GameStage::JudgeTouch(TouchRecord& r) {
       } else if (ChartNote* after = next->next; after && after->IsHold()) {
         const int ticks = GetHoldTicks(after);
         if (ticks > 0) ApplyJudgement(after, 3, 4, after->flags, -1, after->lane, 0, -1);
-        SetNoteJudged(after, 1, ticks > 0 ? ticks - 1 : 0, judgeClock);
+        SetNoteJudged(after, 1, ticks > 0 ? ticks - 1 : 0, s_.judgeClock);
       }
     } else {
       const ChartNote* chainHead = ChainHeadOf(&hn);
@@ -643,7 +644,7 @@ void GameStage::JudgeTouch(TouchRecord& r) {
 // ---------------------------------------------------------------------------
 // [SECTION] Releases
 
-void GameStage::ReleaseTouch(TouchRecord& r) {
+void LaneJudge::ReleaseTouch(TouchRecord& r) {
   LiveNote* held = r.held;
   if (!held || held->state == LiveNote::kFinished) return;
   const int state = held->state;
@@ -677,7 +678,7 @@ void GameStage::ReleaseTouch(TouchRecord& r) {
   }
 }
 
-void GameStage::ReleaseChain(TouchRecord& r, ChartNote& head) {
+void LaneJudge::ReleaseChain(TouchRecord& r, ChartNote& head) {
   SkillEffectState* skills = SkillEffectState::GetInstance();
   ClearChainHighlights();
   int guard = 4096;
@@ -711,34 +712,34 @@ void GameStage::ReleaseChain(TouchRecord& r, ChartNote& head) {
   }
   // No element in play (or a tail with at most its last tick left): a
   // chain that begins with a slide may still play by itself.
-  if ((head.flags & 0x61) == 0x61 && r.slides == 0 && skills->UseAutoHit()) SetNoteJudged(&head, 1, 0, judgeClock);
+  if ((head.flags & 0x61) == 0x61 && r.slides == 0 && skills->UseAutoHit()) SetNoteJudged(&head, 1, 0, s_.judgeClock);
 }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Automatic misses
 
-void GameStage::AutoMissNotes() {
-  const float high4 = widened[kLesser][1];
+void LaneJudge::AutoMissNotes() {
+  const float high4 = s_.widened[kLesser][1];
   SkillEffectState* skills = SkillEffectState::GetInstance();
-  for (size_t i = 0; i < liveNotes_.size(); ++i) {
-    LiveNote& live = *liveNotes_[i];
+  for (size_t i = 0; i < s_.boards_.liveNotes_.size(); ++i) {
+    LiveNote& live = *s_.boards_.liveNotes_[i];
     ChartNote& n = *live.note;
     // Notes playing by themselves are not missed.
     if (live.state != LiveNote::kLive || n.active || (IsChainMiddleOrTail(n) && !IsChainTail(n))) continue;
-    if (!(static_cast<float>(n.time) + high4 < static_cast<float>(judgeClock))) continue;
+    if (!(static_cast<float>(n.time) + high4 < static_cast<float>(s_.judgeClock))) continue;
     live.state = LiveNote::kFinished;
     if (n.IsChainMember()) {
       FinishChain(&n, false);
       if (skills->UseAutoHit()) {
         const int ticks = n.IsHold() ? GetHoldTicks(&n) : 0;
         if (ticks > 0) ApplyJudgement(&n, 3, 4, kKindHold, -1, n.lane, 0, -1);
-        SetNoteJudged(&n, 1, ticks > 0 ? ticks - 1 : 0, judgeClock);
+        SetNoteJudged(&n, 1, ticks > 0 ? ticks - 1 : 0, s_.judgeClock);
         continue;
       }
     } else if (n.IsHold() && skills->UseAutoHit()) {
       const int ticks = GetHoldTicks(&n);
       ApplyJudgement(&n, 3, 4, kKindHold, -1, n.lane, 0, -1);
-      SetNoteJudged(&n, 1, ticks - 1, judgeClock);
+      SetNoteJudged(&n, 1, ticks - 1, s_.judgeClock);
       continue;
     }
     ApplyJudgement(&n, kMiss, kMiss, kKindHold, -1, n.lane, 0, -1);
@@ -748,7 +749,7 @@ void GameStage::AutoMissNotes() {
 // ---------------------------------------------------------------------------
 // [SECTION] Finger effects
 
-void GameStage::StartFingerEffect(const TouchRecord& r) {
+void LaneJudge::StartFingerEffect(const TouchRecord& r) {
   for (const FingerEffect& e : fingerEffects_)
     if (e.board && e.touchId == r.touchId) return;
   FingerEffect* slot = nullptr;
@@ -765,13 +766,13 @@ void GameStage::StartFingerEffect(const TouchRecord& r) {
   slot->y = r.y;
 }
 
-void GameStage::EndFingerEffect(FingerEffect& e) {
+void LaneJudge::EndFingerEffect(FingerEffect& e) {
   GameBoard::Release(e.board);
   e.board = nullptr;
   e.touchId = -1;
 }
 
-void GameStage::UpdateFingerEffects(int deltaMs) {
+void LaneJudge::UpdateFingerEffects(int deltaMs) {
   const bool anyTouch = gTouchScreen && gTouchScreen->HasActiveTouch();
   for (FingerEffect& e : fingerEffects_) {
     if (!e.board) continue;
@@ -802,7 +803,7 @@ void GameStage::UpdateFingerEffects(int deltaMs) {
   }
 }
 
-void GameStage::ForgetLive(const LiveNote* live) {
+void LaneJudge::ForgetLive(const LiveNote* live) {
   for (TouchRecord& r : touches_) {
     if (r.held == live) r.held = nullptr;
     if (r.chainCurrent == live) r.chainCurrent = nullptr;

@@ -1,10 +1,7 @@
-// The key-mode play stage's exchange around the song: the play-start
-// request and its answer, the progress and final reports, pause and
-// resume with their count-down, the HP check with revive and game over,
-// the end of the chart by play mode, the events of the play screen and
-// the skills, the time-out and reconnect hooks, and tutorial play.
+// The key-mode play stage's flow with the server and around the song
+// (play_flow.h).
 //
-// [SECTION] Pause and resume
+// [SECTION] Pause, resume and the music
 // [SECTION] Messages
 // [SECTION] Events
 // [SECTION] Play start
@@ -18,15 +15,18 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/play_flow.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_statistics.h"
@@ -36,6 +36,7 @@
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
@@ -52,7 +53,6 @@ namespace {
 constexpr float kCountDownMs = 3000, kTutorialCountDownMs = 1000;
 constexpr int32_t kPanelDelayMs = 3000;
 constexpr int kReviveSound = 12, kFullComboSound = 21;
-constexpr int kNoNotesText = 1520;
 constexpr int kReconnectLimitMs = 6000;
 constexpr int kGuildMatchKind = 10;
 constexpr int kCurrencyDiamondsByte = 7;
@@ -61,9 +61,8 @@ constexpr int kSurvivalStartItems[] = {351, 352, 353, 354, 358, 359, 360};
 constexpr int32_t kRivalLeadSeconds = 6;
 constexpr int kFirstItemKind = 1;
 // The play-start answer's refusals that have a screen of their own.
-constexpr int kShortFloorRefusals[] = {1175, 1176};
-constexpr int kMatchRefusal = 5059, kMatchRefusalAlert = 60, kMatchConfirm = 1750, kMatchCancel = 1749;
-constexpr int kOkText = 1062;
+constexpr int kShortFloorRefusals[] = {ErrorId::kPlayClosed, ErrorId::kPlayFull};
+constexpr int kMatchRefusalAlert = 60;
 
 bool IsCurrentStage(const Game* game) { return game && game->GetCurrentStageId() == StageId::kGame; }
 
@@ -73,6 +72,12 @@ bool TakesStartAnswer(int mode) {
 }
 
 void StopMusic() { SoundManager::GetInstance()->StopBackgroundMusic(); }
+void StartSongMusic() { SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic); }
+// What was heard of the song; -1 without one.
+int32_t SongMusicPositionMs() {
+  SoundPlayer* player = SoundPlayer::Instance();
+  return player->HasTrack() ? static_cast<int32_t>(player->CurrentTime() * 1000.0) : -1;
+}
 
 void PlayTitleMusic() {
   SoundManager* sounds = SoundManager::GetInstance();
@@ -103,56 +108,56 @@ int EntryStage(int mode) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// [SECTION] Pause and resume
+// [SECTION] Pause, resume and the music
 
-void GameStage::Pause(bool forced, bool showPopup) {
+void PlayFlow::Pause(bool forced, bool showPopup) {
   PlayStatistics* stats = PlayStatistics::GetInstance();
-  const bool tutorial = game && game->tutorialRunning;
+  const bool tutorial = s_.game && s_.game->tutorialRunning;
   if (tutorial) {
-    countDown = kTutorialCountDownMs;
-    paused = true;
+    s_.countDown = kTutorialCountDownMs;
+    s_.paused = true;
     StopMusic();
     stats->StartPause();
     return;
   }
   // A system pause during the count-down does not restart it.
-  if ((!paused && !forced && countDown > 0) || (paused && !forced)) {
+  if ((!s_.paused && !forced && s_.countDown > 0) || (s_.paused && !forced)) {
     stats->StartPause();
     return;
   }
   PlayResult* result = PlayResult::GetInstance();
   result->survivalClock[1] = static_cast<int32_t>(GetTimeMs());
-  countDown = kCountDownMs;
-  paused = true;
-  if (revivePopupShown) {
-    SetBoardShown(progressFill_, false);
-    SetBoardShown(progressHead_, false);
-    for (GameBoard* b : scoreDigits_) SetBoardShown(b, false);
-    if (hud_) hud_->HideHpBar();
+  s_.countDown = kCountDownMs;
+  s_.paused = true;
+  if (s_.revivePopupShown) {
+    SetBoardShown(s_.boards_.progressFill_, false);
+    SetBoardShown(s_.boards_.progressHead_, false);
+    for (GameBoard* b : s_.boards_.scoreDigits_) SetBoardShown(b, false);
+    if (s_.hud_) s_.hud_->HideHpBar();
   }
-  SetBoardShown(tipBoard_, false);
-  const bool reviveShown = revive_ && revive_->Visible;
+  SetBoardShown(s_.boards_.tipBoard_, false);
+  const bool reviveShown = s_.revive_ && s_.revive_->Visible;
   if (showPopup && !reviveShown) {
-    if (waitingStart) {
+    if (s_.waitingStart) {
       // Nothing to pause before the start answer: the play has not begun.
-      paused = false;
-    } else if (hud_) {
-      hud_->ShowPausePopup();
+      s_.paused = false;
+    } else if (s_.hud_) {
+      s_.hud_->ShowPausePopup();
     }
   }
   if (g_audioInterrupted == 0) StopMusic();
-  if (!game || game->playMode != kPlayNovice) MessageManager::GetInstance()->SendGamePause();
+  if (!s_.game || s_.game->playMode != kPlayNovice) MessageManager::GetInstance()->SendGamePause();
   stats->StartPause();
 }
 
-void GameStage::Resume() {
-  if (!paused) return;
+void PlayFlow::Resume() {
+  if (!s_.paused) return;
   PlayResult* result = PlayResult::GetInstance();
-  if (revivePopupShown) {
-    revivePopupShown = false;
+  if (s_.revivePopupShown) {
+    s_.revivePopupShown = false;
     result->invincibleTime = result->invincibleDuration;
-    SetBoardShown(progressFill_, true);
-    SetBoardShown(progressHead_, true);
+    SetBoardShown(s_.boards_.progressFill_, true);
+    SetBoardShown(s_.boards_.progressHead_, true);
   }
   if (result->survivalClock[1] != 0) {
     // The survival clock stands still through the pause and the count-down.
@@ -160,36 +165,48 @@ void GameStage::Resume() {
     result->survivalClock[0] += pausedMs + static_cast<int32_t>(kCountDownMs);
     result->survivalClock[1] = 0;
   }
-  paused = false;
-  started = false;
-  const bool tutorial = game && game->tutorialRunning;
-  if (!tutorial && (!game || game->playMode != kPlayNovice)) MessageManager::GetInstance()->SendGameResume();
-  if (tutorial) learnCountDownPending = true;
+  s_.paused = false;
+  s_.started = false;
+  const bool tutorial = s_.game && s_.game->tutorialRunning;
+  if (!tutorial && (!s_.game || s_.game->playMode != kPlayNovice)) MessageManager::GetInstance()->SendGameResume();
+  if (tutorial) s_.learnCountDownPending = true;
   PlayStatistics::GetInstance()->EndPause();
+}
+
+void PlayFlow::StartMusic() {
+  StartSongMusic();
+  lastMusicLog_ = s_.judgeClock - std::max(clockLogEveryMs_, 0);
+}
+
+void PlayFlow::LogClock() {
+  if (clockLogEveryMs_ < 0) return;
+  if (clockLogEveryMs_ > 0 && s_.judgeClock - lastMusicLog_ < clockLogEveryMs_) return;
+  lastMusicLog_ = s_.judgeClock;
+  LB_LOG("clock judge=%d music=%d", s_.judgeClock, SongMusicPositionMs());
 }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Messages
 
-void GameStage::HanderMessage(const MessageRecord* record) {
+void PlayFlow::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   switch (record->head.msgId) {
-    case 110:
+    case MsgId::kReportResponse:
       if (const ReportResponse* r = record->Body<ReportResponse>())
         ReconProcess::GetInstance()->RemoveResponseTimeout(MessageManager::kReportTimeoutId, r->reportSeq);
       break;
-    case 108:
+    case MsgId::kPlayResponse:
       OnPlayAnswer(*record);
       break;
-    case kSubMessageId:
-      if (IsCurrentStage(game)) OnSubMessage(*record);
+    case MsgId::kSubMessage:
+      if (IsCurrentStage(s_.game)) OnSubMessage(*record);
       break;
     default:
       break;
   }
 }
 
-void GameStage::OnPlayAnswer(const MessageRecord& record) {
+void PlayFlow::OnPlayAnswer(const MessageRecord& record) {
   const PlayResponse* a = record.Body<PlayResponse>();
   if (a == nullptr) return;
   // The time-out is the game stage's whoever sent the request (the loading
@@ -198,23 +215,23 @@ void GameStage::OnPlayAnswer(const MessageRecord& record) {
   recon->RemoveResponseTimeout(MessageManager::kPlayTimeoutId, 0);
   recon->CloseWaitBox();
   HideLoading();
-  if (!IsCurrentStage(game)) return;
-  const int mode = game->playMode;
+  if (!IsCurrentStage(s_.game)) return;
+  const int mode = s_.game->playMode;
   if (a->result != 0) {
-    waitingStart = false;
+    s_.waitingStart = false;
     const VersusMatchView& match = CurrentMatchView();
     if (match.IsMatchRunning()) {
       const int next = match.GetMatchKind() == kGuildMatchKind ? StageId::kGuildPvp : StageId::kPvpMain;
       match.ClearRoomId();
-      game->ChangeStage(next);
+      s_.game->ChangeStage(next);
       return;
     }
     // A refused play does not run without its terms.
-    AnswerRefusedStart(game, a->result);
+    AnswerRefusedStart(s_.game, a->result);
     return;
   }
-  MessageManager::GetInstance()->playKey = a->playerValue;
-  waitingStart = false;
+  MessageManager::GetInstance()->SetPlayKey(a->playerValue);
+  s_.waitingStart = false;
   PlayResult* result = PlayResult::GetInstance();
   result->invincibleDuration = a->protectSeconds * 1000;
   result->SetRevivePrices(a->rewardValues, a->modeFlag == kCurrencyDiamondsByte ? ReviveUIImpl::kDiamonds
@@ -223,7 +240,7 @@ void GameStage::OnPlayAnswer(const MessageRecord& record) {
   if (TakesStartAnswer(mode) && !SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) {
     const int count = std::min<int>(a->itemCount, static_cast<int>(std::size(a->itemIds)));
     items.SetSelectedItems(a->itemIds, count);
-    if (hud_) hud_->RefreshItemSlots();
+    if (s_.hud_) s_.hud_->RefreshItemSlots();
     items.UseItem(kItemMaxHp);
   }
   if (mode == kPlaySurvival) {
@@ -231,15 +248,15 @@ void GameStage::OnPlayAnswer(const MessageRecord& record) {
     for (int id : kSurvivalStartItems) items.UseItem(id);
     result->hp = result->maxHp;
   }
-  freeRevives = a->value12;
-  if (!chart_ || chart_->GetNotes() == nullptr) {
-    ShowMessageBox("", TableText(kNoNotesText), GameConfig::GetInstance()->GetText("WifiAlertButton"));
+  s_.freeRevives = a->value12;
+  if (!s_.chart_ || s_.chart_->GetNotes() == nullptr) {
+    ShowMessageBox("", TableText(TextId::kChartHasNoNotes), GameConfig::GetInstance()->GetText("WifiAlertButton"));
   }
 }
 
-void GameStage::OnSubMessage(const MessageRecord& record) {
+void PlayFlow::OnSubMessage(const MessageRecord& record) {
   switch (record.subId) {
-    case 386: {
+    case SubId::kReviveResponse: {
       const ReviveResponse* a = record.Body<ReviveResponse>();
       if (a == nullptr) return;
       if (a->result != 0) {
@@ -250,28 +267,29 @@ void GameStage::OnSubMessage(const MessageRecord& record) {
       Resume();
       PlayResult* result = PlayResult::GetInstance();
       result->hp = result->maxHp;
-      if (revive_) revive_->Hide();
-      if (hud_) hud_->PlayLifeXP2Effect();
-      ++reviveCount;
-      freeRevives = a->value;
+      if (s_.revive_) s_.revive_->Hide();
+      if (s_.hud_) s_.hud_->PlayLifeXP2Effect();
+      ++s_.reviveCount;
+      s_.freeRevives = a->value;
       return;
     }
-    case 419: {
+    case SubId::kFetchItemsResponse: {
       const FetchItemsResponse* a = record.Body<FetchItemsResponse>();
-      if (a && a->result == 0 && itemPageShown) CurrentItemView().RefreshItemPage();
+      if (a && a->result == 0 && s_.itemPageShown) CurrentItemView().RefreshItemPage();
       return;
     }
-    case 323: {
+    case SubId::kBuyGoodsResponse: {
       const BuyGoodsResponse* a = record.Body<BuyGoodsResponse>();
       if (a == nullptr || a->result != 0) return;
       const int32_t goods = static_cast<int32_t>(a->goodsId);
-      if (itemPageShown) CurrentItemView().OnItemBought(goods);
+      if (s_.itemPageShown) CurrentItemView().OnItemBought(goods);
       const TableReader* tables = TableReader::GetInstance();
       const BuyNewRow* row = tables ? tables->Find<BuyNewRow>(goods) : nullptr;
-      if (row && row->itemKind == kFirstItemKind) ShowMessageBox("", TableText(1065), TableText(kOkText));
+      if (row && row->itemKind == kFirstItemKind)
+        ShowMessageBox("", TableText(TextId::kNotEnoughItems), TableText(TextId::kMessageOk));
       return;
     }
-    case 467: {
+    case SubId::kGamePlayerListNotify: {
       const GamePlayerListNotify* a = record.Body<GamePlayerListNotify>();
       if (a == nullptr || a->result != 0) return;
       for (const GamePlayerValueInfo& e : a->entries)
@@ -286,42 +304,42 @@ void GameStage::OnSubMessage(const MessageRecord& record) {
 // ---------------------------------------------------------------------------
 // [SECTION] Events
 
-void GameStage::OnEvent(int id) {
-  if (!IsCurrentStage(game)) return;
+void PlayFlow::OnEvent(int id) {
+  if (!IsCurrentStage(s_.game)) return;
   switch (id) {
     case GameEvent::kItemBuyPressed:
-      if (hud_) hud_->ShowStartPanel(true, true, true, false);
+      if (s_.hud_) s_.hud_->ShowStartPanel(true, true, true, false);
       break;
     case GameEvent::kStartPanelIn:
-      panelDelay = kPanelDelayMs;
-      panelDelayActive = true;
+      s_.panelDelay = kPanelDelayMs;
+      s_.panelDelayActive = true;
       break;
     case GameEvent::kStartPanelOut:
-      if (hud_) hud_->ShowStartPanel(false, false, false, false);
+      if (s_.hud_) s_.hud_->ShowStartPanel(false, false, false, false);
       CurrentItemView().SendPlayMessage();
       break;
     case GameEvent::kSurvivalOutcome:
-      if (hud_) hud_->ShowStartPanel(false, false, false, false);
+      if (s_.hud_) s_.hud_->ShowStartPanel(false, false, false, false);
       SendFinalReport();
       StopMusic();
-      game->ChangeStage(StageId::kSurviveEnd);
+      s_.game->ChangeStage(StageId::kSurviveEnd);
       break;
     case GameEvent::kSurvivalOutcomeEnd:
-      if (hud_) hud_->ShowStartPanel(false, false, false, false);
+      if (s_.hud_) s_.hud_->ShowStartPanel(false, false, false, false);
       StopMusic();
-      game->ChangeStage(StageId::kSurviveEnd);
+      s_.game->ChangeStage(StageId::kSurviveEnd);
       break;
     default:
       if (id == GameEvent::kFirstSkillEffect) {
-        if (hud_) {
-          hud_->PlaySkillTriggerEffect();
-          hud_->RefreshSkillSlots();
+        if (s_.hud_) {
+          s_.hud_->PlaySkillTriggerEffect();
+          s_.hud_->RefreshSkillSlots();
         }
       } else if (id > GameEvent::kFirstSkillEffect && id <= GameEvent::kLastSkillEffect) {
         static constexpr int kSkills[] = {8, 9, 10, 13, 17, 16};
-        if (hud_) {
-          hud_->PlaySkillUsedEffect(kSkills[id - GameEvent::kFirstSkillEffect - 1]);
-          hud_->RefreshSkillSlots();
+        if (s_.hud_) {
+          s_.hud_->PlaySkillUsedEffect(kSkills[id - GameEvent::kFirstSkillEffect - 1]);
+          s_.hud_->RefreshSkillSlots();
         }
       }
       break;
@@ -331,17 +349,17 @@ void GameStage::OnEvent(int id) {
 // ---------------------------------------------------------------------------
 // [SECTION] Play start
 
-void GameStage::SendPlayStartAs(int requestMode, int value2, int value) {
+void PlayFlow::SendPlayStartAs(int requestMode, int value2, int value) {
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   ShowLoading();
-  MessageManager::GetInstance()->SendPlayRequest(song ? song->songId : 0, elapsed / 1000, requestMode,
+  MessageManager::GetInstance()->SendPlayRequest(song ? song->songId : 0, s_.elapsed / 1000, requestMode,
                                                  CurrentItemView().GetSelectedCount(), value2, value);
 }
 
-void GameStage::SendPlayStart() { SendPlayStartAs(kPlayNormal, 0, 0); }
+void PlayFlow::SendPlayStart() { SendPlayStartAs(kPlayNormal, 0, 0); }
 
-void GameStage::SendPlayStartFloor() {
-  const int mode = game ? game->playMode : kPlayFloor;
+void PlayFlow::SendPlayStartFloor() {
+  const int mode = s_.game ? s_.game->playMode : kPlayFloor;
   if (mode == kPlayFriendsFloor) {
     SendPlayStartAs(kPlayFriendsFloor, MapProgress::GetInstance()->GetSelectedStep(), 0);
     return;
@@ -354,43 +372,44 @@ void GameStage::SendPlayStartFloor() {
     SendPlayStartAs(kPlayFloor, value, 0);
 }
 
-void GameStage::SendPlayStartSurvive() { SendPlayStartAs(kPlaySurvival, 0, 0); }
-void GameStage::SendPlayStartMode9() { SendPlayStartAs(kPlayGuildSong, 0, 0); }
+void PlayFlow::SendPlayStartSurvive() { SendPlayStartAs(kPlaySurvival, 0, 0); }
+
+void PlayFlow::SendPlayStartMode9() { SendPlayStartAs(kPlayGuildSong, 0, 0); }
 
 // ---------------------------------------------------------------------------
 // [SECTION] The end of the frame: rivals, reports, HP, the end of the chart
 
-void GameStage::SendFinalReport() {
-  if (finalReportSent) return;
-  finalReportSent = true;
-  MessageManager::GetInstance()->SendReport(reportedCount);
+void PlayFlow::SendFinalReport() {
+  if (s_.finalReportSent) return;
+  s_.finalReportSent = true;
+  MessageManager::GetInstance()->SendReport(s_.reportedCount);
 }
 
-void GameStage::UpdateRivals(int deltaMs) {
-  if (!hud_ || rivals_.empty()) return;
+void PlayFlow::UpdateRivals(int deltaMs) {
+  if (!s_.hud_ || rivals_.empty()) return;
   const PlayResult* result = PlayResult::GetInstance();
   const int32_t seconds = (static_cast<int32_t>(GetTimeMs()) - result->survivalClock[0]) / 1000;
   for (const SurvivalRival& r : rivals_) {
     if (r.seconds - kRivalLeadSeconds < seconds) {
-      hud_->UpdatePassingFriend({r.openId, r.nickname, r.seconds}, deltaMs);
+      s_.hud_->UpdatePassingFriend({r.openId, r.nickname, r.seconds}, deltaMs);
       return;
     }
   }
 }
 
-void GameStage::CheckProgressReport() {
-  const int mode = game ? game->playMode : kPlayNormal;
+void PlayFlow::CheckProgressReport() {
+  const int mode = s_.game ? s_.game->playMode : kPlayNormal;
   if (mode == kPlayTrial || mode == kPlayNovice) return;
   const int32_t judged = static_cast<int32_t>(PlayResult::GetInstance()->judgements.size());
-  if (judged <= reportedCount + MessageManager::kReportNotesPerRequest) return;
-  MessageManager::GetInstance()->SendReport(reportedCount);
-  reportedCount += MessageManager::kReportNotesPerRequest;
+  if (judged <= s_.reportedCount + MessageManager::kReportNotesPerRequest) return;
+  MessageManager::GetInstance()->SendReport(s_.reportedCount);
+  s_.reportedCount += MessageManager::kReportNotesPerRequest;
 }
 
-bool GameStage::CheckHp() {
+bool PlayFlow::CheckHp() {
   if (PlayResult::GetInstance()->hp > 0) return true;
-  const int mode = game ? game->playMode : kPlayNormal;
-  const bool easy = chart_ && chart_->difficulty == 0;
+  const int mode = s_.game ? s_.game->playMode : kPlayNormal;
+  const bool easy = s_.chart_ && s_.chart_->difficulty == 0;
   switch (mode) {
     case kPlayFloor:
     case kPlaySurvival:
@@ -408,81 +427,83 @@ bool GameStage::CheckHp() {
       if (!easy) OfferRevive();
       break;
   }
-  return IsCurrentStage(game);
+  return IsCurrentStage(s_.game);
 }
 
-void GameStage::RevivePath() {
+void PlayFlow::RevivePath() {
   if (CurrentItemView().UseItem(kItemRevive)) return;
   if (SkillEffectState::GetInstance()->TryTimedSkill()) {
     PlayResult* result = PlayResult::GetInstance();
     result->hp = result->maxHp;
-    if (hud_) hud_->PlayLifeFillEffect();
+    if (s_.hud_) s_.hud_->PlayLifeFillEffect();
     return;
   }
   OfferRevive();
 }
 
-void GameStage::OfferRevive() {
+void PlayFlow::OfferRevive() {
   PlayResult* result = PlayResult::GetInstance();
-  const int32_t price = result->GetRevivePrice(reviveCount);
+  const int32_t price = result->GetRevivePrice(s_.reviveCount);
   if (price < 1) {
     GameOver();
     return;
   }
-  revivePopupShown = true;
-  const bool hudShown = hud_ && hud_->Visible;
-  if (hudShown) hud_->SetVisible(false);
-  if (revive_) {
-    revive_->LoadSpriteSets();
-    revive_->Show(price, result->GetReviveFlag(), freeRevives);
-    revive_->Rise();
+  s_.revivePopupShown = true;
+  const bool hudShown = s_.hud_ && s_.hud_->Visible;
+  if (hudShown) s_.hud_->SetVisible(false);
+  if (s_.revive_) {
+    s_.revive_->LoadSpriteSets();
+    s_.revive_->Show(price, result->GetReviveFlag(), s_.freeRevives);
+    s_.revive_->Rise();
   }
-  if (hudShown) hud_->SetVisible(true);
+  if (hudShown) s_.hud_->SetVisible(true);
   Pause(false, false);
 }
 
-void GameStage::GameOver() {
-  if (!game) return;
-  switch (game->playMode) {
+void PlayFlow::GameOver() {
+  if (!s_.game) return;
+  switch (s_.game->playMode) {
     case kPlayFloor:
     case kPlayFriendsFloor:
     case kPlayGuildSong:
-      game->ChangeStage(StageId::kFloorGameOver);
+      s_.game->ChangeStage(StageId::kFloorGameOver);
       break;
     case kPlaySurvival:
-      if (hud_) hud_->ShowStartPanel(true, false, false, true);
+      if (s_.hud_) s_.hud_->ShowStartPanel(true, false, false, true);
       break;
     default:
-      game->ChangeStage(StageId::kGameOver);
+      s_.game->ChangeStage(StageId::kGameOver);
       break;
   }
 }
 
-bool GameStage::FullComboDone() {
+bool PlayFlow::FullComboDone() {
   // A layout without the panel counts it as shown and finished.
   if (!fullComboShown_) return false;
-  if (hud_ && hud_->IsAllComboPlaying()) return false;
-  if (hud_) hud_->SetAllComboVisible(false);
+  if (s_.hud_ && s_.hud_->IsAllComboPlaying()) return false;
+  if (s_.hud_) s_.hud_->SetAllComboVisible(false);
   return true;
 }
 
-bool GameStage::CheckEndOfChart() {
-  if (chartEndDone_ || !chart_) return true;
+bool PlayFlow::CheckEndOfChart() {
+  if (chartEndDone_ || !s_.chart_) return true;
   int32_t hits = 0, lesser = 0, misses = 0;
   PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
   const bool clean = misses == 0;
-  // 1.
-  if (clean && !fullComboShown_ && judgeClock >= chart_->GetEndTime() + static_cast<int32_t>(travelTime)) {
+  // A song without a miss shows the full-combo panel once its last note
+  // has passed.
+  if (clean && !fullComboShown_ && s_.judgeClock >= s_.chart_->GetEndTime() + static_cast<int32_t>(s_.travelTime)) {
     fullComboShown_ = true;
-    if (hud_) hud_->SetAllComboVisible(true);
+    if (s_.hud_) s_.hud_->SetAllComboVisible(true);
     SoundManager::GetInstance()->PlaySound(kFullComboSound);
   }
-  // 2.
-  if (judgeClock < chart_->length + static_cast<int32_t>(travelTime)) return true;
-  const int mode = game ? game->playMode : kPlayNormal;
+  // The song ends a travel time after the chart's length; the next stage
+  // follows the play mode.
+  if (s_.judgeClock < s_.chart_->length + static_cast<int32_t>(s_.travelTime)) return true;
+  const int mode = s_.game ? s_.game->playMode : kPlayNormal;
   if (mode == kPlaySurvival) {
     chartEndDone_ = true;
-    if (hud_) hud_->ShowStartPanel(true, false, false, false);
+    if (s_.hud_) s_.hud_->ShowStartPanel(true, false, false, false);
     return true;
   }
   if (clean && !FullComboDone()) return true;
@@ -493,83 +514,83 @@ bool GameStage::CheckEndOfChart() {
     case kPlayGuildSong:
       SendFinalReport();
       StopMusic();
-      game->ChangeStage(StageId::kFloorSum);
+      s_.game->ChangeStage(StageId::kFloorSum);
       PlayTitleMusic();
       break;
     case kPlayNovice:
-      game->ChangeStage(StageId::kLogin);
+      s_.game->ChangeStage(StageId::kLogin);
       break;
     default: {
       SendFinalReport();
       const VersusMatchView& match = CurrentMatchView();
       if (match.IsMatchRunning()) {
         match.MarkSongEnded();
-        game->ChangeStage(StageId::kPvpState);
+        s_.game->ChangeStage(StageId::kPvpState);
       } else {
-        game->ChangeStage(StageId::kSummarize);
+        s_.game->ChangeStage(StageId::kSummarize);
       }
       break;
     }
   }
-  return IsCurrentStage(game);
+  return IsCurrentStage(s_.game);
 }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Time-outs and reconnecting
 
-void GameStage::OnResponseTimeout(int id, int code) {
+void PlayFlow::OnResponseTimeout(int id, int code) {
   if (id == MessageManager::kPlayTimeoutId) {
-    ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+    ReconProcess::GetInstance()->ShowReconnectPrompt(&s_);
     return;
   }
   if (id != MessageManager::kReportTimeoutId) return;
-  reportTimedOut = true;
-  if (!game) return;
-  const int current = game->GetCurrentStageId();
+  s_.reportTimedOut = true;
+  if (!s_.game) return;
+  const int current = s_.game->GetCurrentStageId();
   if (current != StageId::kFloorSum && current != StageId::kSummarize) return;
-  if (auto* owner = dynamic_cast<ResponseTimeoutHandler*>(game->GetStage(current)))
+  if (auto* owner = dynamic_cast<ResponseTimeoutHandler*>(s_.game->GetStage(current)))
     owner->OnResponseTimeout(id, code);
 }
 
-void GameStage::StartReconnect() {
+void PlayFlow::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->ShowReconnecting();
-  recon->ReqReconnect(this, kReconnectLimitMs);
+  recon->ReqReconnect(&s_, kReconnectLimitMs);
 }
 
-void GameStage::OnReconnectResult(int result) {
+void PlayFlow::OnReconnectResult(int result) {
   ReconProcess* recon = ReconProcess::GetInstance();
   if (result == kReconnectLoggedIn) {
-    if (game) {
-      const int mode = game->playMode;
-      game->ChangeStage(mode == kPlaySurvival ? StageId::kSelectSong : EntryStage(mode));
+    if (s_.game) {
+      const int mode = s_.game->playMode;
+      s_.game->ChangeStage(mode == kPlaySurvival ? StageId::kSelectSong : EntryStage(mode));
     }
     recon->CloseWaitBox();
   } else if (result == kReconnectLoginRefused) {
     recon->CloseWaitBox();
   } else {
-    recon->ShowReconnectPrompt(this);
+    recon->ShowReconnectPrompt(&s_);
   }
 }
 
-void GameStage::AnswerRefusedStart(Game* game, int result) {
+void PlayFlow::AnswerRefusedStart(Game* game, int result) {
   if (!game) return;
   const std::string error = GameConfig::GetInstance()->GetErrorText(result);
   if (std::find(std::begin(kShortFloorRefusals), std::end(kShortFloorRefusals), result) !=
       std::end(kShortFloorRefusals)) {
-    ShowMessageBox("", error, TableText(kOkText));
+    ShowMessageBox("", error, TableText(TextId::kMessageOk));
     game->ChangeStage(StageId::kShortFloorMode);
     return;
   }
-  if (result == kMatchRefusal)
-    ShowConfirmAlert(kMatchRefusalAlert, "", error, TableText(kMatchConfirm), TableText(kMatchCancel));
+  if (result == ErrorId::kMatchRefusedStart)
+    ShowConfirmAlert(kMatchRefusalAlert, "", error, TableText(TextId::kMatchContinue), TableText(TextId::kMatchBack));
   else
-    ShowMessageAlert("", error, TableText(kOkText));
+    ShowMessageAlert("", error, TableText(TextId::kMessageOk));
   game->ChangeStage(EntryStage(game->playMode));
 }
 
-void GameStage::EnterEntryStage() {
-  if (game) game->ChangeStage(EntryStage(game->playMode));
+void PlayFlow::EnterEntryStage() {
+  if (s_.game) s_.game->ChangeStage(EntryStage(s_.game->playMode));
 }
 
 // ---------------------------------------------------------------------------
@@ -585,7 +606,7 @@ constexpr float kHandPressMs = 100, kHandPressedScale = 0.8f;
 
 }  // namespace
 
-int GameStage::LearnTipAt(int32_t clock, float& alpha) {
+int PlayFlow::LearnTipAt(int32_t clock, float& alpha) {
   for (int i = 0; i < static_cast<int>(std::size(kTipStarts)); ++i) {
     const int32_t t = clock - kTipStarts[i];
     if (t <= 0 || t >= kTipMs) continue;
@@ -601,24 +622,24 @@ int GameStage::LearnTipAt(int32_t clock, float& alpha) {
   return 0;
 }
 
-void GameStage::UpdateTutorial(int deltaMs) {
-  learnClock += deltaMs;
+void PlayFlow::UpdateTutorial(int deltaMs) {
+  s_.learnClock += deltaMs;
   float alpha = 0;
-  const int tip = LearnTipAt(learnClock, alpha);
-  if (hud_) hud_->ShowLearnTip(tip > 0, tip, alpha);
+  const int tip = LearnTipAt(s_.learnClock, alpha);
+  if (s_.hud_) s_.hud_->ShowLearnTip(tip > 0, tip, alpha);
   // The demonstration's touches are judged as a finger's would be.
-  if (gTouchScreen) demonstration_.Feed(judgeClock, *gTouchScreen);
+  if (gTouchScreen) demonstration_.Feed(s_.judgeClock, s_.clockMovedAt, *gTouchScreen);
   UpdateHand();
-  if (chartEndDone_ || !chart_ || static_cast<float>(judgeClock) < static_cast<float>(chart_->length) + travelTime)
+  if (chartEndDone_ || !s_.chart_ || static_cast<float>(s_.judgeClock) < static_cast<float>(s_.chart_->length) + s_.travelTime)
     return;
   chartEndDone_ = true;
   StopMusic();
-  if (game) game->ChangeStage(StageId::kLearn);
+  if (s_.game) s_.game->ChangeStage(StageId::kLearn);
   PlayTitleMusic();
 }
 
-void GameStage::UpdateHand() {
-  if (!hand_) return;
+void PlayFlow::UpdateHand() {
+  if (!s_.boards_.hand_) return;
   const ScriptedTouch* last = demonstration_.LastFed();
   const ScriptedTouch* next = demonstration_.Next();
   const ScriptedTouch* point = nullptr;
@@ -626,19 +647,19 @@ void GameStage::UpdateHand() {
   if (last && last->phase != ScriptedTouch::kUp) {
     point = last;
     const float pressed =
-        std::clamp(static_cast<float>(judgeClock - demonstration_.LastPressAt()) / kHandPressMs, 0.0f, 1.0f);
+        std::clamp(static_cast<float>(s_.judgeClock - demonstration_.LastPressAt()) / kHandPressMs, 0.0f, 1.0f);
     scale = 1.0f - (1.0f - kHandPressedScale) * pressed;
-  } else if (next && next->phase == ScriptedTouch::kDown && judgeClock >= next->at - kHandLeadMs) {
+  } else if (next && next->phase == ScriptedTouch::kDown && s_.judgeClock >= next->at - kHandLeadMs) {
     point = next;
   }
   if (!point) {
-    SetBoardShown(hand_, false);
+    SetBoardShown(s_.boards_.hand_, false);
     return;
   }
-  const float w = static_cast<float>(hand_->GetWidth()) * scale, h = static_cast<float>(hand_->GetHeight()) * scale;
-  hand_->SetVisible(1);
+  const float w = static_cast<float>(s_.boards_.hand_->GetWidth()) * scale, h = static_cast<float>(s_.boards_.hand_->GetHeight()) * scale;
+  s_.boards_.hand_->SetVisible(1);
   // The fingertip, the picture's top middle, on the touched point.
-  hand_->SetCentredRect(point->x, point->y + h / 2, w, h);
+  s_.boards_.hand_->SetCentredRect(point->x, point->y + h / 2, w, h);
 }
 
 }  // namespace GamePlay

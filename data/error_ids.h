@@ -1,0 +1,39 @@
+// The server's result codes that the game acts on by name, once. Every
+// other non-zero code is shown as its row of the error table (table 8,
+// `GameConfig::GetErrorText`); the codes below have their own handling (and
+// most a row as well). A handler that gives a code its own path names it
+// here; the source scan (tests/code) refuses the number written elsewhere.
+//
+// Constants only, with nothing of the product included: every layer may
+// include this header (the layer check allows the id tables by name).
+#pragma once
+
+#include <cstdint>
+
+namespace ErrorId {
+
+// Login answer (102).
+inline constexpr int32_t kLoginRefused = 1011;
+inline constexpr int32_t kLoginNeedsUpdate = 1134;
+// Rank pages that the main page asks for quietly.
+inline constexpr int32_t kRankNotReady = 1012;
+// Purchases: the currency or the gold runs short.
+inline constexpr int32_t kNoGold = 1008;
+inline constexpr int32_t kNotEnoughCurrency = 4006;
+// The floor state (309): nothing to say.
+inline constexpr int32_t kFloorUnchanged = 1002;
+// A floor that does not take players yet (its text is shown without an
+// answer when the floor start stage blocks).
+inline constexpr int32_t kFloorNotOpen = 1166;
+// A short floor's play start (108): closed now, or full.
+inline constexpr int32_t kPlayClosed = 1175;
+inline constexpr int32_t kPlayFull = 1176;
+// The PaPa records and champion answers (402, 406): busy, ask again.
+inline constexpr int32_t kServerBusy = 1191;
+// Result answers (215, 321): the server lacks play reports; send them again.
+inline constexpr int32_t kMissingReports = 1185;
+// A match refused the play start (108) or the result (215).
+inline constexpr int32_t kMatchRefusedStart = 5059;
+inline constexpr int32_t kMatchRefusedResult = 5060;
+
+}  // namespace ErrorId

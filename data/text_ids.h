@@ -1,0 +1,374 @@
+// Every number of the text table (table 2, `GameConfig::GetTableText`)
+// that the game names, once. Sections follow the shipped table
+// (assets/tables/vireo_txt_client.csv). A screen that shows a new text adds
+// its row to the table and its name here, in the screen's section, and
+// looks it up by that name; the source scan (tests/code) refuses a text
+// number written anywhere else.
+//
+// Constants only, with nothing of the product included: every layer may
+// include this header (the layer check allows the id tables by name).
+//
+// [SECTION] Buttons, time units, account and login
+// [SECTION] Connection and reconnection
+// [SECTION] Game messages, play targets, role skills
+// [SECTION] Message box, top bar, song downloads
+// [SECTION] Login screen
+// [SECTION] The play flow: items, revive, game over, pause, result
+// [SECTION] Main page, settings, rank rows
+// [SECTION] Mode and song selection, song information, loading
+// [SECTION] The play screen and the tutorial
+// [SECTION] The map and the test popup
+// [SECTION] The floor start
+// [SECTION] The level-up popup
+// [SECTION] The PaPa song list and the current song's difficulty
+#pragma once
+
+#include <cstdint>
+
+namespace TextId {
+
+// ---------------------------------------------------------------------------
+// [SECTION] Buttons, time units, account and login
+
+// The two buttons of a confirmation alert.
+inline constexpr int32_t kConfirmOk = 76;
+inline constexpr int32_t kConfirmCancel = 77;
+// The one button under a message.
+inline constexpr int32_t kMessageOk = 1062;
+inline constexpr int32_t kClose = 74;
+inline constexpr int32_t kSwitchAccount = 579;
+inline constexpr int32_t kStayOnAccount = 580;
+
+inline constexpr int32_t kDays = 508;
+inline constexpr int32_t kHours = 509;
+inline constexpr int32_t kMinutes = 510;
+inline constexpr int32_t kSeconds = 511;
+inline constexpr int32_t kHoursShort = 1156;
+inline constexpr int32_t kMinutesShort = 1157;
+
+inline constexpr int32_t kOtherLumoAccount = 166;
+inline constexpr int32_t kOtherNatterAccount = 167;
+inline constexpr int32_t kDeviceUsedWithNatter = 554;
+inline constexpr int32_t kDeviceUsedWithLumo = 555;
+inline constexpr int32_t kGuestDeviceUsedWithLumo = 1719;
+inline constexpr int32_t kGuestDeviceUsedWithNatter = 1720;
+inline constexpr int32_t kSignInRefused = 1058;
+inline constexpr int32_t kSignInRefusedDetail = 1059;
+inline constexpr int32_t kRequestFailed = 1140;
+inline constexpr int32_t kNatterNotInstalled = 1141;
+inline constexpr int32_t kLumoNotInstalled = 1142;
+inline constexpr int32_t kServerTooSlow = 1143;
+inline constexpr int32_t kSignedOutElsewhere = 1515;
+inline constexpr int32_t kSignedOut = 1516;
+inline constexpr int32_t kNewerVersionRequired = 1666;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Connection and reconnection
+
+inline constexpr int32_t kReconnecting = 517;
+inline constexpr int32_t kReconnectWait = 518;
+inline constexpr int32_t kSessionEnded = 519;
+inline constexpr int32_t kReconnectTitle = 520;
+inline constexpr int32_t kReconnectRetry = 521;
+inline constexpr int32_t kReconnectLogOut = 522;
+inline constexpr int32_t kRequestTimedOut = 605;
+inline constexpr int32_t kConnectionLostOnLogin = 1054;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Game messages, play targets, role skills
+
+inline constexpr int32_t kNotEnoughGold = 156;
+inline constexpr int32_t kNotEnoughCurrency = 159;
+inline constexpr int32_t kModeLocked = 647;
+inline constexpr int32_t kNotEnoughItems = 1065;
+inline constexpr int32_t kNoNotices = 1154;
+inline constexpr int32_t kChartUnlocked = 1108;
+// The login answer's refusals that offer a way on.
+inline constexpr int32_t kLoginOfferUpdate = 1093;
+
+// A play target's goal is text 1 to 28 by its kind; its progress, the
+// value so far and the goal, is the same kind above this base.
+inline constexpr int32_t kTargetProgressBase = 250;
+
+inline constexpr int32_t kRoleExperienceBonus = 594;
+inline constexpr int32_t kRoleScoreBonus = 847;
+inline constexpr int32_t kRoleRaisedJudgements = 868;
+inline constexpr int32_t kRoleSavedMisses = 869;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Message box, top bar, song downloads
+
+// The two buttons of the message box stage.
+inline constexpr int32_t kBoxOk = 87;
+inline constexpr int32_t kBoxCancel = 88;
+inline constexpr int32_t kGuestCannotBuy = 1705;
+
+inline constexpr int32_t kSongDownloadTitle = 749;
+inline constexpr int32_t kSongDownloadStart = 750;
+inline constexpr int32_t kSongDownloadStop = 751;
+inline constexpr int32_t kSongsMissing = 752;
+inline constexpr int32_t kSongsAllStored = 753;
+inline constexpr int32_t kSongDownloadExplain = 754;
+inline constexpr int32_t kSongDownloadWifiHint = 755;
+inline constexpr int32_t kSongDownloadAskStop = 756;
+inline constexpr int32_t kSongDownloadDone = 757;
+inline constexpr int32_t kSongDownloadAskMobile = 758;
+inline constexpr int32_t kSongDownloadAskMobileChanged = 759;
+inline constexpr int32_t kSongDownloadWifiOnly = 760;
+inline constexpr int32_t kSongDownloadStoppedMobile = 761;
+inline constexpr int32_t kSongDownloadNetworkLost = 762;
+inline constexpr int32_t kSongDownloadSomeFailed = 748;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Login screen
+
+inline constexpr int32_t kConnecting = 1040;
+inline constexpr int32_t kMobileDataNotice = 1061;
+inline constexpr int32_t kLoginLockedBoth = 1406;
+inline constexpr int32_t kLoginLockedLumo = 1407;
+inline constexpr int32_t kLoginLockedNatter = 1408;
+inline constexpr int32_t kLoginLockedOk = 1410;
+// The first of the three "Logging in" texts, one dot more each.
+inline constexpr int32_t kLoggingIn = 1447;
+// The sign-in server never answered a guest registration (our own text).
+inline constexpr int32_t kGuestRegisterNoAnswer = 9004;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The play flow: items, revive, game over, pause, result
+
+inline constexpr int32_t kStart = 200;
+inline constexpr int32_t kItemsTitle = 557;
+inline constexpr int32_t kNoEnergy = 157;
+inline constexpr int32_t kNotEnoughDiamonds = 791;
+inline constexpr int32_t kChartHasNoNotes = 1520;
+inline constexpr int32_t kMatchBack = 1749;
+inline constexpr int32_t kMatchContinue = 1750;
+
+inline constexpr int32_t kOutOfLife = 610;
+inline constexpr int32_t kGiveUp = 611;
+inline constexpr int32_t kRevive = 612;
+inline constexpr int32_t kOutOfLifePaPa = 615;
+inline constexpr int32_t kFree = 1414;
+inline constexpr int32_t kNoblesReviveFree = 1685;
+inline constexpr int32_t kNobleDailyRevives = 1686;
+inline constexpr int32_t kFreeRevivesPerDay = 1687;
+inline constexpr int32_t kNobleFreeRevives = 1688;
+inline constexpr int32_t kLeftToday = 1689;
+
+inline constexpr int32_t kAccuracy = 654;
+inline constexpr int32_t kPlayAgainAfterGameOver = 956;
+inline constexpr int32_t kBackToMatch = 957;
+inline constexpr int32_t kBackToSongs = 959;
+// Five comments under the game-over accuracy, worst first.
+inline constexpr int32_t kGameOverComment = 1204;
+
+inline constexpr int32_t kBackToFloor = 81;
+inline constexpr int32_t kNoRestartInMatch = 850;
+inline constexpr int32_t kNoLeaveInMatch = 851;
+inline constexpr int32_t kResume = 961;
+inline constexpr int32_t kPaused = 1524;
+inline constexpr int32_t kTimingTip = 1528;
+inline constexpr int32_t kBackToGuildSong = 1713;
+
+inline constexpr int32_t kPlayAgain = 960;
+inline constexpr int32_t kSongCleared = 962;
+inline constexpr int32_t kRaceResult = 963;
+inline constexpr int32_t kShare = 970;
+inline constexpr int32_t kRanks = 971;
+inline constexpr int32_t kNormalChartOpen = 1231;
+inline constexpr int32_t kHardChartOpen = 1232;
+// A share to a platform whose app is not installed.
+inline constexpr int32_t kLumoCannotShare = 1489;
+inline constexpr int32_t kNatterCannotShare = 1490;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Main page, settings, rank rows
+
+// The settings screen.
+inline constexpr int32_t kSettingsBack = 58;
+inline constexpr int32_t kLogOut = 64;
+inline constexpr int32_t kSettingsTitle = 65;
+inline constexpr int32_t kOpen = 661;
+inline constexpr int32_t kTurnWithDevice = 662;
+inline constexpr int32_t kMusic = 663;
+inline constexpr int32_t kVibration = 664;
+inline constexpr int32_t kSongDownloads = 665;
+inline constexpr int32_t kKeyModeTutorial = 668;
+inline constexpr int32_t kPaPaTutorial = 669;
+inline constexpr int32_t kDefaultNotes = 861;
+inline constexpr int32_t kUseRoleSkills = 873;
+inline constexpr int32_t kUserAgreement = 1733;
+inline constexpr int32_t kPrivacyPolicy = 1734;
+inline constexpr int32_t kTermsOfService = 1735;
+inline constexpr int32_t kLoggedInLumo = 666;
+inline constexpr int32_t kLoggedInNatter = 667;
+inline constexpr int32_t kVersion = 672;
+inline constexpr int32_t kSettings = 674;
+inline constexpr int32_t kInvite = 675;
+inline constexpr int32_t kNotices = 676;
+inline constexpr int32_t kRole = 699;
+inline constexpr int32_t kVersusLocked = 788;
+inline constexpr int32_t kFriendsTab = 1522;
+inline constexpr int32_t kAllPlayersTab = 1523;
+inline constexpr int32_t kPlayingAsGuest = 1676;
+inline constexpr int32_t kGuestCannotShare = 1700;
+inline constexpr int32_t kGuestCannotInvite = 1704;
+inline constexpr int32_t kGuestCannotRank = 1717;
+inline constexpr int32_t kDailyStars = 1725;
+
+inline constexpr int32_t kScoreColumn = 597;
+inline constexpr int32_t kFloorColumn = 598;
+inline constexpr int32_t kTenThousand = 1477;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Mode and song selection, song information, loading
+
+inline constexpr int32_t kUnlock = 180;
+inline constexpr int32_t kUnlocked = 181;
+inline constexpr int32_t kChooseMode = 673;
+inline constexpr int32_t kUnlockPaPa = 764;
+inline constexpr int32_t kUnlockPaPaAsk = 765;
+inline constexpr int32_t kUnlockForGold = 766;
+inline constexpr int32_t kEndingSoon = 845;
+inline constexpr int32_t kMembersOnly = 1086;
+// Texts of our own (9000 on): the song list that never arrived, a song's
+// audio that failed its digest three times.
+inline constexpr int32_t kSongListFailed = 9001;
+inline constexpr int32_t kSongAudioDamagedTitle = 9002;
+inline constexpr int32_t kSongAudioDamagedText = 9003;
+inline constexpr int32_t kNoblesOnly = 1087;
+inline constexpr int32_t kInSongPack = 1089;
+inline constexpr int32_t kGo = 1090;
+inline constexpr int32_t kNotNow = 1091;
+inline constexpr int32_t kModeHelp = 1201;
+
+inline constexpr int32_t kEasy = 68;
+inline constexpr int32_t kNormal = 69;
+inline constexpr int32_t kHard = 70;
+inline constexpr int32_t kUnlockDifficulty = 176;
+inline constexpr int32_t kUnlockByGrade = 177;
+inline constexpr int32_t kUnlockNowForGold = 178;
+inline constexpr int32_t kAllSongs = 599;
+inline constexpr int32_t kEasyTab = 900;
+inline constexpr int32_t kNormalTab = 901;
+inline constexpr int32_t kHardTab = 902;
+inline constexpr int32_t kBack = 969;
+inline constexpr int32_t kChartLocked = 1100;
+inline constexpr int32_t kSongPackOnly = 1102;
+inline constexpr int32_t kSongUnavailable = 1103;
+inline constexpr int32_t kPlayForChallenge = 1104;
+inline constexpr int32_t kPlayToAnswer = 1105;
+// The first of the song list's type tabs, in tab order.
+inline constexpr int32_t kFirstSongTab = 1450;
+inline constexpr int32_t kSearchHint = 1690;
+
+inline constexpr int32_t kGoal = 67;
+inline constexpr int32_t kLength = 652;
+inline constexpr int32_t kChart = 653;
+inline constexpr int32_t kRanksHeading = 976;
+inline constexpr int32_t kPlayerColumn = 977;
+inline constexpr int32_t kScoreHeading = 978;
+inline constexpr int32_t kYourBest = 979;
+inline constexpr int32_t kRaceBest = 980;
+inline constexpr int32_t kAchievements = 981;
+inline constexpr int32_t kSongMarked = 1084;
+inline constexpr int32_t kSongUnmarked = 1085;
+inline constexpr int32_t kNoRecordYet = 1106;
+inline constexpr int32_t kNoteEffect = 1525;
+inline constexpr int32_t kMirror = 1526;
+inline constexpr int32_t kSuperTime = 1527;
+
+inline constexpr int32_t kLoadingFailed = 1051;
+inline constexpr int32_t kSongNotLoaded = 1052;
+inline constexpr int32_t kDownloadFailed = 1055;
+inline constexpr int32_t kSongNotStored = 1056;
+inline constexpr int32_t kPicturesNotDownloaded = 1057;
+// The first loading tip; GameConfig's tip count says how many follow.
+inline constexpr int32_t kFirstLoadingTip = 1210;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The play screen and the tutorial
+
+inline constexpr int32_t kSecondsSuffix = 812;
+inline constexpr int32_t kTimeIsUp = 853;
+inline constexpr int32_t kRunOver = 854;
+// The tutorial play's four tips, a heading and a line each, from here.
+inline constexpr int32_t kFirstTutorialTip = 930;
+
+inline constexpr int32_t kSkip = 197;
+inline constexpr int32_t kShowMe = 198;
+inline constexpr int32_t kOnceMore = 199;
+// The tutorial screen's texts by step; the PaPa tutorial's are ten above.
+inline constexpr int32_t kLearnWelcome = 910;
+inline constexpr int32_t kLearnNewHere = 911;
+inline constexpr int32_t kLearnHowToPlay = 912;
+inline constexpr int32_t kLearnMoreNotes = 913;
+inline constexpr int32_t kLearnWellPlayed = 914;
+inline constexpr int32_t kLearnAgainOrPlay = 915;
+inline constexpr int32_t kLearnFirstPage = 916;
+inline constexpr int32_t kLearnSecondPage = 917;
+inline constexpr int32_t kLearnPaPaOffset = 10;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The map and the test popup
+
+inline constexpr int32_t kTestEntry = 153;
+inline constexpr int32_t kFriendsRanks = 162;
+inline constexpr int32_t kMapResetsWeekly = 1463;
+inline constexpr int32_t kMapFriendsStars = 1464;
+inline constexpr int32_t kStepLocked = 1497;
+inline constexpr int32_t kStepNeedsStarsAsk = 1498;
+inline constexpr int32_t kStepNeedsStars = 1499;
+inline constexpr int32_t kLockedStepTitle = 1500;
+inline constexpr int32_t kMapFinished = 1517;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The floor start
+
+// The floors to the next box, in three parts around the number; or, on a
+// box floor, one text.
+inline constexpr int32_t kFloorsLeftBefore = 51;
+inline constexpr int32_t kFloorsLeftMiddle = 52;
+inline constexpr int32_t kFloorsLeftAfter = 53;
+inline constexpr int32_t kFloorIsBoxFloor = 66;
+inline constexpr int32_t kFloorOpenBoxFirst = 73;
+inline constexpr int32_t kFloorOpenBox = 78;
+inline constexpr int32_t kFloorCaption = 82;
+inline constexpr int32_t kFloorGoalCaption = 83;
+inline constexpr int32_t kFloorBoxWaits = 84;
+// The pass offers: for gold, for diamonds, with the pass item.
+inline constexpr int32_t kFloorPassFor100Gold = 75;
+inline constexpr int32_t kFloorPassForGold = 551;
+inline constexpr int32_t kFloorPassForDiamonds = 848;
+inline constexpr int32_t kFloorPassFor10Diamonds = 849;
+inline constexpr int32_t kFloorUsePassItem = 1415;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The level-up popup
+
+inline constexpr int32_t kLevelUpUnlocks = 563;
+inline constexpr int32_t kLevelUpContinue = 564;
+inline constexpr int32_t kLevelUpNegativeAmount = 565;
+inline constexpr int32_t kLevelUpRate = 566;
+inline constexpr int32_t kLevelUpHeading = 567;
+inline constexpr int32_t kLevelUpVersusUnlocked = 763;
+inline constexpr int32_t kFriendNoticeSent = 168;
+inline constexpr int32_t kFriendNoticeNotSent = 516;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The PaPa song list and the current song's difficulty
+
+inline constexpr int32_t kPaPaSongsBack = 160;
+inline constexpr int32_t kPaPaRanks = 616;
+inline constexpr int32_t kPaPaOwnRank = 617;
+inline constexpr int32_t kPaPaNoChampion = 618;
+inline constexpr int32_t kPaPaNoRank = 619;
+// A row's difficulty word is kEasy, kNormal or kHard (68 to 70).
+// The current song's difficulty words, easy to hard, and the keys word
+// ("4" + keys + easy).
+inline constexpr int32_t kSongDifficultyEasy = 1147;
+inline constexpr int32_t kSongDifficultyNormal = 1148;
+inline constexpr int32_t kSongDifficultyHard = 1149;
+inline constexpr int32_t kSongKeys = 1150;
+
+}  // namespace TextId

@@ -1,0 +1,110 @@
+// The lanes and the judging of the key-mode play stage: fingers become
+// touch records, the frame's judging runs two passes (first the notes that
+// play by themselves, then every finger: taking a note, hold ticks, slides
+// and chains), moves and releases act at once, and every judgement ends in
+// ApplyJudgement. Also the finger effects, which follow fingers that take
+// no note.
+//
+// A record's touch time is the judge clock at the moment the finger went
+// down or entered its lane (the touch screen says when that was); the
+// first running frame after it judges the record. A finger that rose
+// before that frame is still judged there, the release right after.
+//
+// One of the three parts of GameStage, reached only through it; its
+// members are the stage's to use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "gameplay/play_records.h"
+
+namespace GamePlay {
+
+class GameStage;
+struct ChartNote;
+
+class LaneJudge {
+ public:
+  explicit LaneJudge(GameStage& stage) : s_(stage) {
+    // Room for every finger and more: touching never allocates in play.
+    touches_.reserve(32);
+    spareTouches_.reserve(32);
+  }
+  LaneJudge(const LaneJudge&) = delete;
+  LaneJudge& operator=(const LaneJudge&) = delete;
+
+  // [SECTION] touches (the touch screen tells the stage at once)
+  void OnTouchBegan(int slot, const short point[2]);
+  void OnTouchMoved(int slot, const short point[2]);
+  void OnTouchEnded(int slot, const short point[2]);
+  // The first lane whose hit rectangle holds the point, or -1.
+  int LaneAtPoint(float x, float y) const;
+  // A record for a finger on `lane`, unless the finger has one; its touch
+  // time is the clock of the touch.
+  void AddTouch(int lane, int touchId);
+  // The judge clock at the moment of the touch being handled: the clock of
+  // the last frame moved on by the time since that frame (the touch screen
+  // stamps every input), or the clock itself outside a touch or while the
+  // clock stands.
+  int32_t ClockOfTouch() const;
+
+  // [SECTION] judging
+  // Every judgement: the play rules, then the judgement text and, after a
+  // miss, the lane shake.
+  void ApplyJudgement(ChartNote* note, int grade, int strictGrade, int kind, int hitOffset, int lane, int touchTime,
+                      int ordinal);
+  // The grade of time `x` against a note at `noteTime` with one table:
+  // 0-4, 5 past the lesser window, -1 before it.
+  int GradeAgainst(const float table[6][2], int32_t noteTime, int32_t x) const;
+  // |x - window centre| of the widened window of `grade`, -1 for no hit.
+  int HitOffset(int grade, int32_t noteTime, int32_t x) const;
+  // Hold ticks of a long note (length / quarter beat + 1); 0 for others.
+  int GetHoldTicks(const ChartNote* note) const;
+  // A note played by itself from here: `active`, `ticks` automatic ticks
+  // left from `time`; the chain members after it follow.
+  void SetNoteJudged(ChartNote* note, int active, int ticks, int32_t time);
+  // The frame's judging, after the clocks and the skills have advanced.
+  void JudgeFrame();
+  // Notes past their lesser window without a finger: missed, or covered.
+  void AutoMissNotes();
+  void UpdateFingerEffects(int deltaMs);
+  // A live entry goes away: no touch record or finger keeps it.
+  void ForgetLive(const LiveNote* live);
+  // A new song: no lane lit by a hold or a chain.
+  void Reset(int laneCount);
+
+  // [SECTION] helpers of the passes
+  bool AcceptsTouches() const;
+  TouchRecord* RecordOf(int touchId);
+  void EraseRecord(const TouchRecord* r);
+  LiveNote* LiveOf(const ChartNote* note);
+  void HidePictures(LiveNote* live);
+  void FinishChain(const ChartNote* anyMember, bool hide);
+  void ClearChainHighlights();
+  static void SetLaneFlag(std::vector<uint8_t>& flags, int lane, bool on);
+  int RemainingTicks(const ChartNote* note, int32_t taken) const;
+  void CoverRemainingTicks(ChartNote* note, int remaining, int kind);
+  void MoveInChain(TouchRecord& r, int lane);
+  void EndChain(TouchRecord& r, bool hide);
+  void HandOver(ChartNote* note);
+  void PlayAutomaticNotes();
+  void TakeNote(TouchRecord& r);
+  void JudgeTouch(TouchRecord& r);
+  void ReleaseTouch(TouchRecord& r);
+  void ReleaseChain(TouchRecord& r, ChartNote& head);
+  void StartFingerEffect(const TouchRecord& r);
+  void EndFingerEffect(FingerEffect& e);
+
+  GameStage& s_;
+  std::vector<TouchRecord> touches_;
+  std::vector<TouchRecord> spareTouches_;  // records gone, their chain queues' room kept
+  std::vector<FingerEffect> fingerEffects_;
+  std::vector<uint8_t> holdGlow_;        // per lane: a hold lights it
+  std::vector<uint8_t> chainHighlight_;  // per lane: a chain in play lights it
+  std::function<void(const JudgementRecord&)> judgementObserver_;
+  bool judgementLog_ = false;
+};
+
+}  // namespace GamePlay

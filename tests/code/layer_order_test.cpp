@@ -1,0 +1,97 @@
+// The layer check (cmake/CheckLayers.cmake, the LayerOrder test) on a
+// scratch copy of the product's sources: the copy passes as the repository
+// does, and each planted include against the order, or a folder the order
+// does not know, makes it fail and names the file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCopied[] = {"platform", "engine", "ui",    "app",   "data",  "net",    "gameplay",
+                               "screens",  "modes",  "pvp",   "guild", "ranks", "social", "shop",
+                               "sdk",      "shell",  "bootstrap"};
+
+class LayerCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path root = LANEBEAT_SOURCE_DIR;
+    for (const char* folder : kCopied) {
+      fs::create_directories(fs::path(dir_.path()) / folder);
+      for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
+        const fs::path rel = fs::relative(e.path(), root);
+        if (e.is_directory()) {
+          fs::create_directories(fs::path(dir_.path()) / rel);
+        } else if (e.path().extension() == ".h" || e.path().extension() == ".cpp") {
+          fs::copy_file(e.path(), fs::path(dir_.path()) / rel);
+        }
+      }
+    }
+  }
+
+  // The check's exit status; its output in `output_`.
+  int RunCheck() {
+    const std::string out = dir_.path() + "/check.txt";
+    const std::string command = std::string("\"") + LANEBEAT_CMAKE + "\" -DSOURCE_DIR=\"" + dir_.path() +
+                                "\" -P \"" + LANEBEAT_SOURCE_DIR + "/cmake/CheckLayers.cmake\" > \"" + out + "\" 2>&1";
+    const int status = std::system(command.c_str());
+    output_ = lbtest::ReadFile(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  lbtest::TempDir dir_;
+  std::string output_;
+};
+
+TEST_F(LayerCheck, TheCopyPassesAndEveryPlantedCaseFails) {
+  ASSERT_EQ(RunCheck(), 0) << output_;
+
+  struct Plant {
+    const char* file;
+    const char* text;
+    const char* named;  // what the failure names
+  } plants[] = {
+      // A new top-level folder that includes a screen.
+      {"widgets/gauge.h", "#include \"screens/kit/screen_kit.h\"\n", "widgets/"},
+      // The engine reaching into that folder.
+      {"engine/gauge_user.cpp", "#include \"widgets/gauge.h\"\n", "engine/gauge_user.cpp"},
+      // One SDK using another than the game SDK.
+      {"sdk/push/planted.cpp", "#include \"sdk/game/lq_platform.h\"\n", "sdk/push/planted.cpp"},
+      // One mode using another.
+      {"modes/floor/planted.cpp", "#include \"modes/papa/papa_game_stage.h\"\n", "modes/floor/planted.cpp"},
+      // A new mode folder nobody placed.
+      {"modes/quiz/quiz.cpp", "#include \"screens/kit/screen_kit.h\"\n", "modes/quiz/"},
+      // The oldest rule: a low layer including a high one.
+      {"app/planted.cpp", "#include \"net/message_manager.h\"\n", "app/planted.cpp"},
+      // An id table that starts to depend on the product.
+      {"data/text_ids.h", "#pragma once\n#include \"platform/log.h\"\n", "data/text_ids.h"},
+  };
+  for (const Plant& p : plants) {
+    const fs::path file = fs::path(dir_.path()) / p.file;
+    const bool existed = fs::exists(file);
+    const std::string before = existed ? lbtest::ReadFile(file.string()) : std::string();
+    dir_.Write(p.file, p.text);
+    EXPECT_NE(RunCheck(), 0) << p.file << " passed:\n" << output_;
+    EXPECT_NE(output_.find(p.named), std::string::npos) << p.file << ":\n" << output_;
+    if (existed) {
+      dir_.Write(p.file, before);
+    } else {
+      fs::remove(file);
+      if (fs::is_empty(file.parent_path())) fs::remove(file.parent_path());
+    }
+  }
+
+  // Every layer may include the id tables.
+  dir_.Write("app/uses_ids.cpp", "#include \"net/protocol/message_ids.h\"\n#include \"data/text_ids.h\"\n");
+  EXPECT_EQ(RunCheck(), 0) << output_;
+}
+
+}  // namespace
