@@ -94,7 +94,7 @@ void DevPlay::BeginPaPa() {
     exitCode_ = 3;
     return;
   }
-  selection->songKind = kGamePaPa;
+  selection->source = kGamePaPa;
   selection->songId = request_.songId;
   selection->difficulty = request_.difficulty;
   game_.playMode = kPlayPaPa;

@@ -6,6 +6,7 @@
 #include "gameplay/play/skill_effect_state.h"
 #include "guild/guild_data_manager.h"
 #include "modes/floor/floor_start.h"
+#include "modes/papa/select_song_info.h"
 #include "pvp/pvp_state_stage.h"
 
 namespace GamePlay {
@@ -29,6 +30,15 @@ int32_t BootRequestSources::ChartKeyMode() const { return SongChart::GetInstance
 int32_t BootRequestSources::ChartDifficulty() const { return SongChart::GetInstance()->difficulty; }
 
 std::string BootRequestSources::ChartSongName() const { return SongChart::GetInstance()->GetSongName(); }
+
+// The PaPa requests carry the selected row's own id and difficulty.
+bool BootRequestSources::PaPaSongRow(uint16_t& songId, uint8_t& level) const {
+  const PapaSongRow* row = PaPaGaming::SelectSongInfo::GetInstance()->GetSelectedSongRow();
+  if (row == nullptr) return false;
+  songId = row->id;
+  level = row->difficulty;
+  return true;
+}
 
 int32_t BootRequestSources::JudgementCount() const {
   return static_cast<int32_t>(PlayResult::GetInstance()->judgements.size());

@@ -12,6 +12,7 @@ class BootRequestSources : public RequestSources {
   int32_t ChartKeyMode() const override;
   int32_t ChartDifficulty() const override;
   std::string ChartSongName() const override;
+  bool PaPaSongRow(uint16_t& songId, uint8_t& level) const override;
   int32_t JudgementCount() const override;
   bool Judgement(int32_t n, int32_t& grade, int32_t recorded[3]) const override;
   int32_t ReportGrade(int32_t n) const override;

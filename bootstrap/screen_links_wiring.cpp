@@ -110,7 +110,7 @@ void BootScreenLinks::ResetGuildData() { GuildDataManager::GetInstance()->Reset(
 void BootScreenLinks::SetFloorRefetch(bool refetch) {
   if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = refetch;
 }
-void BootScreenLinks::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->songKind = kind; }
+void BootScreenLinks::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->source = kind; }
 void BootScreenLinks::ResetShareState(int32_t shareId) { ShareLog::GetInstance()->ResetShareState(shareId); }
 void BootScreenLinks::OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) {
   ShareLog::GetInstance()->OpenShareBoard(shareId, handler, target);

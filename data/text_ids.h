@@ -24,6 +24,7 @@
 // [SECTION] Versus: the room list and a match
 // [SECTION] The reward box
 // [SECTION] The rules popup
+// [SECTION] The PaPa song list and the current song's difficulty
 #pragma once
 
 #include <cstdint>
@@ -442,5 +443,19 @@ inline constexpr int32_t kRulesInviteTab1 = 1505;
 inline constexpr int32_t kRulesInviteFirstLine = 1506;
 inline constexpr int32_t kRulesGuildTitle = 1593;
 inline constexpr int32_t kRulesGuildFirstLine = 1586;
+// [SECTION] The PaPa song list and the current song's difficulty
+
+inline constexpr int32_t kPaPaSongsBack = 160;
+inline constexpr int32_t kPaPaRanks = 616;
+inline constexpr int32_t kPaPaOwnRank = 617;
+inline constexpr int32_t kPaPaNoChampion = 618;
+inline constexpr int32_t kPaPaNoRank = 619;
+// A row's difficulty word is kEasy, kNormal or kHard (68 to 70).
+// The current song's difficulty words, easy to hard, and the keys word
+// ("4" + keys + easy).
+inline constexpr int32_t kSongDifficultyEasy = 1147;
+inline constexpr int32_t kSongDifficultyNormal = 1148;
+inline constexpr int32_t kSongDifficultyHard = 1149;
+inline constexpr int32_t kSongKeys = 1150;
 
 }  // namespace TextId

@@ -30,7 +30,7 @@ bool IsWebAddress(const std::string& url) {
 }
 
 void ToKeySongs(int keyMode) {
-  PaPaGaming::SelectSongInfo::GetInstance()->songKind = 1;
+  PaPaGaming::SelectSongInfo::GetInstance()->source = 1;
   SongChart::GetInstance()->keyMode = keyMode;
   Go(StageId::kSelectSong);
 }
@@ -63,7 +63,7 @@ void ShellActionRouter::DoAction(int type, const std::string& url) {
         ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(ErrorId::kFloorNotOpen), TableText(TextId::kClose));
         return;
       }
-      PaPaGaming::SelectSongInfo::GetInstance()->songKind = 1;
+      PaPaGaming::SelectSongInfo::GetInstance()->source = 1;
       if (floor != nullptr) {
         floor->shortFloorId = 0;
         floor->fetchOnEnter = true;

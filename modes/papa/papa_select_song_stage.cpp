@@ -82,7 +82,7 @@ void PaPaSelectSongStage::Enter() {
     return;
   }
   SelectSongInfo* selection = SelectSongInfo::GetInstance();
-  selection->songKind = kGamePaPa;
+  selection->source = kGamePaPa;
   if (window == nullptr) {
     window = PaPaSelectSong::Create();
     // The selection is made at start-up, before the tables are read, and a
@@ -94,11 +94,14 @@ void PaPaSelectSongStage::Enter() {
   if (refresh) {
     selection->BuildSongList();
     if (screen) screen->Refresh();
+    // The server tells the count right after the login, before this entry
+    // made or refreshed the screen: clearing the badge must not drop it.
+    if (screen && messageCount > 0) screen->SetMessageCount(messageCount);
     refresh = false;
   }
   if (screen) screen->Show();
-  RequestSongRanks();
-  RequestChampion();
+  RequestSongRecords();
+  SendChampionQuery();
   SoundManager::GetInstance()->PlaySound(SoundManager::kMenuMusic);
 }
 
@@ -110,9 +113,9 @@ void PaPaSelectSongStage::Update(int elapsedMs) {
   if (PaPaSelectSongUIImpl* screen = GetWindow()) screen->Update(elapsedMs);
 }
 
-void PaPaSelectSongStage::RequestSongRanks() {
+bool PaPaSelectSongStage::RequestSongRecords() {
   MessageManager* manager = MessageManager::GetInstance();
-  if (!manager->m_bConnected) return;
+  if (!manager->m_bConnected) return false;
   const PaPaSelectSongUIImpl* screen = GetWindow();
   const std::vector<PaPaSongItem>& list = SelectSongInfo::GetInstance()->songList;
   const size_t listed = std::min(list.size(), static_cast<size_t>(std::max(screen ? screen->GetListedCount() : 0, 0)));
@@ -125,24 +128,32 @@ void PaPaSelectSongStage::RequestSongRanks() {
     pair.difficulty = item.row->difficulty;
     songs.push_back(pair);
   }
-  if (songs.empty()) return;
+  if (songs.empty()) return false;
   MessageRecord& r = manager->PrepareRequest();
   auto& body = proto::PrepareBody<FetchPaPaRecordsRequest>(r);
   body.songCount = static_cast<int32_t>(songs.size());
   body.songs = std::move(songs);
   manager->SendMsg(r);
+  ShowLoading();
+  return true;
 }
 
-void PaPaSelectSongStage::RequestChampion() {
+void PaPaSelectSongStage::SendChampionQuery() {
   MessageManager* manager = MessageManager::GetInstance();
   if (!manager->m_bConnected) return;
   MessageRecord& r = manager->PrepareRequest();
   proto::PrepareBody<FetchPaPaPlayerRequest>(r);
   manager->SendMsg(r);
+  ShowLoading();
 }
 
 void PaPaSelectSongStage::HanderMessage(const MessageRecord* record) {
-  if (record == nullptr || GetWindow() == nullptr) return;
+  if (record == nullptr) return;
+  if (record->KeyId() == SubId::kPaPaBadgeNotify) return OnBadge(*record);
+  if (record->KeyId() == MsgId::kLoginResponse) {
+    if (const auto* answer = record->Body<LoginResponse>(); answer && answer->result == 0) messageCount = 0;
+  }
+  if (GetWindow() == nullptr) return;
   switch (record->KeyId()) {
     case MsgId::kLoginResponse:
       if (const auto* answer = record->Body<LoginResponse>(); answer && answer->result == 0) refresh = true;
@@ -156,9 +167,6 @@ void PaPaSelectSongStage::HanderMessage(const MessageRecord* record) {
     case SubId::kPaPaPlayerInfoNotify:
       OnChampionChange(*record);
       break;
-    case SubId::kPaPaBadgeNotify:
-      if (const auto* badge = record->Body<PaPaBadgeNotify>()) GetWindow()->SetMessageCount(badge->count);
-      break;
     case SubId::kFetchPaPaPlayerResponse:
       if (game->GetCurrentStageId() == kStageId) OnChampionAnswer(*record);
       break;
@@ -168,6 +176,13 @@ void PaPaSelectSongStage::HanderMessage(const MessageRecord* record) {
     default:
       break;
   }
+}
+
+void PaPaSelectSongStage::OnBadge(const MessageRecord& record) {
+  const auto* badge = record.Body<PaPaBadgeNotify>();
+  if (badge == nullptr) return;
+  messageCount = badge->count;
+  if (PaPaSelectSongUIImpl* screen = GetWindow()) screen->SetMessageCount(messageCount);
 }
 
 void PaPaSelectSongStage::OnPlayResult(const MessageRecord& record) {
@@ -209,7 +224,7 @@ void PaPaSelectSongStage::OnChampionAnswer(const MessageRecord& record) {
   if (answer == nullptr) return;
   HideLoading();
   if (answer->result == ErrorId::kServerBusy) {
-    if (SpendRetry(championRetries) && GetLoginPlatform() != kPlatformGuest) RequestChampion();
+    if (SpendRetry(championRetries) && GetLoginPlatform() != kPlatformGuest) SendChampionQuery();
     return;
   }
   championRetries = kRetries;
@@ -227,7 +242,7 @@ void PaPaSelectSongStage::OnRecordsAnswer(const MessageRecord& record) {
   if (answer == nullptr) return;
   HideLoading();
   if (answer->result == ErrorId::kServerBusy) {
-    if (SpendRetry(songRanksRetries)) RequestSongRanks();
+    if (SpendRetry(songRanksRetries)) RequestSongRecords();
     return;
   }
   songRanksRetries = kRetries;

@@ -31,16 +31,20 @@ class PaPaSelectSongStage : public IStage {
   void HanderMessage(const MessageRecord* record) override;
 
   // Sub-message 401 for the listed items without results, in list order,
-  // at most 20; nothing without one, or while not connected.
-  void RequestSongRanks();
-  // Sub-message 405, while connected.
-  void RequestChampion();
+  // at most 20, with the loading indicator; nothing without one, or while
+  // not connected. True when it was sent.
+  bool RequestSongRecords();
+  // Sub-message 405 with the loading indicator, while connected.
+  void SendChampionQuery();
 
   // Null until the first entry after the tutorial was seen.
   PaPaSelectSongUIImpl* GetWindow() const;
 
   // Set by every accepted login: the next entry rebuilds the song list.
   bool refresh = false;
+  // The PaPa message count the server told since the last login (411),
+  // shown again after the refresh of the next entry.
+  int32_t messageCount = 0;
   // What is left of the repeats of 401 and 405 while the server is busy;
   // any other answer sets its counter back.
   static int32_t songRanksRetries;
@@ -52,6 +56,7 @@ class PaPaSelectSongStage : public IStage {
   void OnPlayResult(const MessageRecord& record);
   void OnChampionChange(const MessageRecord& record);
   void OnRankPage(const MessageRecord& record);
+  void OnBadge(const MessageRecord& record);
 };
 
 }  // namespace GamePlay

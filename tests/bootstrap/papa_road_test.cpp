@@ -1,9 +1,10 @@
 // The PaPa song selection in the real game against the real local server:
 // mode selection's PaPa panel, unlocked for gold, leads on a fresh data
-// folder to the PaPa tutorial first; after it the selection shows and asks
-// the server for the champion and the player's rank, and again on the next
-// visit from mode selection. A busy server's answer is not asked again for
-// a guest.
+// folder to the PaPa tutorial first; after it the selection lists its
+// songs with their covers, asks the server for the champion, the player's
+// rank and the listed songs' results, and again on the next visit from mode
+// selection; a row opens the song's information. A busy server's answer is
+// not asked again for a guest.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,7 +54,8 @@ TEST(PaPaRoad, TheFirstVisitIsTheTutorialThenTheSelectionAsksForTheChampion) {
                          "press btnSkip 10000\nwait-stage 34 5000\nwait 2000\n"
                          "screenshot " + shot + "\n"
                          "press btnBack 5000\nwait-stage 4 5000\nwait 500\n"
-                         "press PanelMode3 5000\nwait-stage 34 5000\nwait 1000\nquit\n");
+                         "press PanelMode3 5000\nwait-stage 34 5000\nwait 1000\n"
+                         "press btnSelection 5000\nwait-stage 38 5000\nwait 300\nquit\n");
   lbtest::GameProcess game({"--dev-login", "papa-walker", "--script", script}, server.GamePort(), server.NotifyPort(),
                            server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
@@ -68,11 +70,20 @@ TEST(PaPaRoad, TheFirstVisitIsTheTutorialThenTheSelectionAsksForTheChampion) {
   EXPECT_NE(out.find("Game::ChangeStage 34 -> 4", second), std::string::npos) << out;
   EXPECT_EQ(Count(out, "Game::ChangeStage 4 -> 34"), 2u) << out;
   EXPECT_NE(lbtest::ReadFile(game.DataDir() + "/Documents/publicconfig.xml").find("PapaIsLearn"), std::string::npos);
-  // Each visit after the tutorial asks for the champion; the song list is
-  // not listed yet, so no song results are asked.
+  // The first row (First Light, easy) opens the song's information.
+  EXPECT_NE(out.find("Game::ChangeStage 34 -> 38"), std::string::npos) << out;
+  // Each visit after the tutorial asks for the champion and for the results
+  // of the listed songs.
   ASSERT_TRUE(WaitForServer(server, "sent MsgID_FetchPaPaPlayer_Response", 2)) << server.Output();
   EXPECT_EQ(Count(server.Output(), "received MsgID_FetchPaPaPlayer_Request"), 2u) << server.Output();
-  EXPECT_EQ(Count(server.Output(), "received MsgID_FetchPaPaRecords_Request"), 0u);
+  EXPECT_GE(Count(server.Output(), "received MsgID_FetchPaPaRecords_Request"), 1u) << server.Output();
+  EXPECT_NE(server.Output().find("localserver: PaPa records of 10 songs"), std::string::npos) << server.Output();
+  // The rows' covers came over HTTP into the song folders.
+  for (const char* res : {"first_light", "night_lanes", "violet_steps", "glass_orchard"}) {
+    const std::string cover =
+        game.DataDir() + "/Library/Caches/res/song/" + res + "/" + res + "_title_140_90.png";
+    EXPECT_GT(lbtest::ReadFile(cover).size(), 100u) << cover;
+  }
   EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << "the selection's picture";
 }
 

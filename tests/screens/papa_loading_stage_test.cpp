@@ -44,7 +44,7 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
     DownloadManager::GetInstance()->ResetForTesting();
     DownloadManager::GetInstance()->SetPlatformForTesting(&downloads_);
     auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
-    selection->songKind = GamePlay::kGamePaPa;
+    selection->source = GamePlay::kGamePaPa;
     selection->songId = 1;
     selection->difficulty = 2;
     SetConnected(true);
@@ -66,7 +66,7 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
       DownloadManager::GetInstance()->ResetForTesting();
       DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
       auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
-      selection->songKind = GamePlay::kGameKeyMode;
+      selection->source = GamePlay::kGameKeyMode;
       selection->songId = selection->difficulty = 0;
       RemoveFile((data_.path() + "/Documents/Upgrade/GameConfig.xml").c_str());
       GamePlay::GameConfig::GetInstance()->LoadAll();

@@ -2,13 +2,14 @@
 // a song list made from table 17 rows: the first visit to the tutorial,
 // what it asks the server for, the answers that keep the list's items (and
 // only raise them), the repeats of a busy server, and answers that come
-// while there is no screen. The shipped least-form screen's champion and
-// rank panels close the file.
+// while there is no screen. The shipped screen closes the file: its pages
+// of rows, the results it asks for, its rows, panels, buttons and badge.
 #include <gtest/gtest.h>
 
 #include "data/error_ids.h"
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,15 @@
 #include "data/game_config.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_select_song_stage.h"
+#include "modes/papa/papa_song_files.h"
 #include "modes/papa/select_song_info.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_391_417.h"
 #include "support/screen_test.h"
+#include "platform/paths.h"
 #include "ui/button.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
 
 namespace {
 
@@ -172,7 +177,7 @@ TEST_F(PaPaSelectSongTest, TheFirstVisitGoesToTheTutorialAndTheSecondShowsTheLis
   stage->refresh = true;  // as after a login
   game->ChangeStage(StageId::kPaPaSelectSong);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
-  EXPECT_EQ(SelectSongInfo::GetInstance()->songKind, GamePlay::kGamePaPa);
+  EXPECT_EQ(SelectSongInfo::GetInstance()->source, GamePlay::kGamePaPa);
   EXPECT_EQ(screen->calls, (std::vector<std::string>{"Refresh", "Show"}));
   EXPECT_EQ(SelectSongInfo::GetInstance()->songList.size(), 1u);
   ASSERT_EQ(sent.size(), 2u);
@@ -231,19 +236,19 @@ TEST_F(PaPaSelectSongTest, ResultsAreAskedForTheFirstTwentyListedItemsWithoutThe
   // Only as far as the screen lists; none without results: no 401.
   sent.clear();
   screen->listed = 1;
-  stage->RequestSongRanks();
+  stage->RequestSongRecords();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].pairs.size(), 1u);
   sent.clear();
   screen->listed = 0;
-  stage->RequestSongRanks();
+  stage->RequestSongRecords();
   EXPECT_TRUE(sent.empty());
 
   // Not connected: neither request.
   SetConnected(false);
   screen->listed = 25;
-  stage->RequestSongRanks();
-  stage->RequestChampion();
+  stage->RequestSongRecords();
+  stage->SendChampionQuery();
   EXPECT_TRUE(sent.empty());
 }
 
@@ -459,19 +464,225 @@ TEST_F(PaPaSelectSongTest, AnswersBeforeTheScreenExistsChangeNothing) {
 
 // [SECTION] The shipped screen
 
-TEST_F(PaPaSelectSongTest, TheShippedScreenShowsChampionAndRankAndGoesBack) {
-  SeeTutorialOnce();
+// The shipped layout and its rows, entered through stage 34 with a table of
+// the test's.
+class PaPaSongScreenTest : public PaPaSelectSongTest {
+ protected:
+  void SetUp() override {
+    PaPaSelectSongTest::SetUp();
+    if (IsSkipped()) return;
+    for (int id : {StageId::kPaPaMusicInfo, StageId::kPaPaMsgBox, StageId::kPaPaRank}) AddStage(id);
+  }
+  GamePlay::PaPaSelectSongUIImpl* Open(const std::vector<std::vector<std::string>>& rows) {
+    SetTableRows("vireo_papasong_client", rows);
+    SeeTutorialOnce();
+    game->ChangeStage(StageId::kSelectMode);
+    game->ChangeStage(StageId::kPaPaSelectSong);
+    auto* shown = static_cast<GamePlay::PaPaSelectSongUIImpl*>(stage->window);
+    Frames(1);
+    return shown;
+  }
+  static std::vector<std::vector<std::string>> Songs(int count) {
+    std::vector<std::vector<std::string>> rows;
+    for (int id = 1; id <= count; ++id) rows.push_back(SongRow(id, 1, id));
+    return rows;
+  }
+  template <class T = MYUI::Control>
+  T* Child(GamePlay::PaPaSelectSongUIImpl* shown, int id, int difficulty, const std::string& name) {
+    MYUI::Control* row = shown->FindListItem(id, difficulty);
+    EXPECT_NE(row, nullptr) << id << "/" << difficulty;
+    return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
+  }
+  uint32_t State(GamePlay::PaPaSelectSongUIImpl* shown, int id, int difficulty, const std::string& name) {
+    auto* picture = Child<MYUI::MultiPicture>(shown, id, difficulty, name);
+    EXPECT_NE(picture, nullptr) << name;
+    return picture ? picture->State : 0xDEADu;
+  }
+  // Scrolls the list so that its last visible row is `last` (rows of 100
+  // in a list of 396: five rows after the first visible one).
+  void ScrollToLast(GamePlay::PaPaSelectSongUIImpl* shown, int last) {
+    shown->lstSong->Layout();
+    shown->lstSong->ScrollToY((last - 5) * 100);
+    int32_t first = -1, seen = -1;
+    shown->lstSong->GetVisibleRange(first, seen);
+    ASSERT_EQ(seen, last);
+  }
+  bool IsPending(const MYUI::Control* picture) const {
+    for (const GamePlay::PicDownload& p : GamePlay::PlayerDataHelper::GetInstance()->Pending())
+      if (p.GetControl() == picture) return true;
+    return false;
+  }
+};
+
+TEST_F(PaPaSongScreenTest, ListsTenRowsAtFirstAndTenMoreNearTheEnd) {
+  auto* shown = Open(Songs(23));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetListedCount(), 10);
+  EXPECT_EQ(shown->lstSong->Items[9]->UserValue, 101) << "rows in list order, tagged id x 10 + difficulty";
+
+  ScrollToLast(shown, 6);
+  EXPECT_EQ(shown->GetListedCount(), 20);
+  ScrollToLast(shown, 16);
+  EXPECT_EQ(shown->GetListedCount(), 23);
+  EXPECT_EQ(shown->lstSong->Items[22]->UserValue, 231);
+  ScrollToLast(shown, 22);
+  EXPECT_EQ(shown->GetListedCount(), 23) << "never past the song list";
+
+  // Scrolling back (a value of 0 or less) neither appends nor asks.
+  sent.clear();
+  shown->lstSong->ScrollToY(0);
+  EXPECT_EQ(shown->GetListedCount(), 23);
+  EXPECT_EQ(Count(401), 0);
+
+  // A second show re-queues pictures and redraws rows, nothing more.
+  shown->btnBack->SetText(L"changed");
   game->ChangeStage(StageId::kSelectMode);
   game->ChangeStage(StageId::kPaPaSelectSong);
-  auto* shown = static_cast<GamePlay::PaPaSelectSongUIImpl*>(stage->window);
+  EXPECT_EQ(shown->GetListedCount(), 23);
+  EXPECT_EQ(shown->btnBack->GetTextA(), "changed") << "captions are set on the first show only";
+}
+
+TEST_F(PaPaSongScreenTest, ResultsAreAskedOnceWhenTheFirstIncompleteRowComesNear) {
+  auto* shown = Open(Songs(23));
   ASSERT_NE(shown, nullptr);
-  Frames(1);
-  EXPECT_TRUE(shown->Visible);
-  EXPECT_EQ(shown->GetListedCount(), 0) << "the song list is not built yet";
+  for (int i = 0; i < 12; ++i) {
+    PaPaSongItem& item = SelectSongInfo::GetInstance()->songList[i];
+    item.stars = item.achievement = item.bestScore = 0;
+  }
+  ScrollToLast(shown, 6);  // lists rows 10 to 19; item 12 still far
+  ASSERT_EQ(shown->GetListedCount(), 20);
+  sent.clear();
+  ScrollToLast(shown, 6);
+  ScrollToLast(shown, 7);
   EXPECT_EQ(Count(401), 0);
+  EXPECT_FALSE(shown->recordsRequested);
+  ScrollToLast(shown, 8);
+  ASSERT_EQ(Count(401), 1);
+  EXPECT_EQ(sent.back().pairs.front(), (std::pair<uint32_t, uint8_t>{13, 1})) << "item 12 is song 13";
+  EXPECT_TRUE(shown->recordsRequested);
+  ScrollToLast(shown, 9);
+  ScrollToLast(shown, 10);
+  EXPECT_EQ(Count(401), 1) << "no second request before the answer";
+  Records(0);
+  EXPECT_FALSE(shown->recordsRequested);
+  ScrollToLast(shown, 11);
+  EXPECT_EQ(Count(401), 2);
+
+  // Not connected nothing goes out, so nothing waits for an answer.
+  Records(0);
+  SetConnected(false);
+  ScrollToLast(shown, 12);
+  EXPECT_EQ(Count(401), 2);
+  EXPECT_FALSE(shown->recordsRequested);
+
+  // With every listed item complete nothing is asked.
+  SetConnected(true);
+  for (PaPaSongItem& item : SelectSongInfo::GetInstance()->songList) item.stars = item.achievement = item.bestScore = 0;
+  ScrollToLast(shown, 13);
+  EXPECT_EQ(Count(401), 2);
+}
+
+TEST_F(PaPaSongScreenTest, ARowSelectsItsSongAndShowsItsResults) {
+  // Song 123 first (key 1); a song of each difficulty after it.
+  auto* shown = Open({SongRow(123, 2, 1), SongRow(5, 1, 2), SongRow(5, 3, 3), SongRow(6, 0, 4), SongRow(6, 4, 5)});
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->GetListedCount(), 5);
+
+  // Difficulty words and colours; other difficulties: no word, state clamped.
+  const struct {
+    int id, difficulty;
+    std::string word;
+    uint32_t colour;
+    uint32_t state;
+  } words[] = {{5, 1, Text(68), 0xFF78EC1Bu, 0},
+               {123, 2, Text(69), 0xFFFFD200u, 1},
+               {5, 3, Text(70), 0xFFF00022u, 2},
+               {6, 0, "", 0xFFFFFFFFu, 0},
+               {6, 4, "", 0xFFFFFFFFu, 2}};
+  for (const auto& w : words) {
+    auto* label = Child<MYUI::Label>(shown, w.id, w.difficulty, "lblDifficulty");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetTextA(), w.word) << w.difficulty;
+    EXPECT_EQ(label->BackTextDetail.textColor, w.colour) << w.difficulty;
+    EXPECT_EQ(State(shown, w.id, w.difficulty, "mpicDifficultyBG"), w.state) << w.difficulty;
+  }
+  EXPECT_EQ(State(shown, 123, 2, "mpicLevel"), 0u) << "level 1";
+
+  // Stars and achievement from the results answer.
+  Records(0, {Record(123, 2, 3, 0, 500, 600, ""), Record(5, 1, 9, 7, 100, 100, "rival")});
+  EXPECT_TRUE(Child(shown, 123, 2, "pnlEvaluation")->Visible);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(State(shown, 123, 2, "mpicStar" + std::to_string(i)), i < 3 ? 0u : 1u) << i;
+  EXPECT_EQ(State(shown, 123, 2, "mpicAchievement"), 0u);
+  EXPECT_FALSE(Child(shown, 123, 2, "pnlChampion")->Visible);
+  // 9 stars and achievement 7: every star lit, the last achievement frame.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(State(shown, 5, 1, "mpicStar" + std::to_string(i)), 0u) << i;
+  EXPECT_EQ(State(shown, 5, 1, "mpicAchievement"), 2u);
+  EXPECT_FALSE(Child(shown, 5, 1, "pnlEvaluation")->Visible) << "an achievement hides the stars";
+  EXPECT_TRUE(Child(shown, 5, 1, "pnlChampion")->Visible);
+  Records(0, {Record(123, 2, 3, 1, 500, 600, "")});
+  EXPECT_FALSE(Child(shown, 123, 2, "pnlEvaluation")->Visible);
+
+  // The tag picks the song: 1232 is song 123, difficulty 2.
+  Frames(1);
+  ClearRecords();
+  ASSERT_TRUE(Press("btnSelection"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaMusicInfo);
+  EXPECT_EQ(SelectSongInfo::GetInstance()->songId, 123);
+  EXPECT_EQ(SelectSongInfo::GetInstance()->difficulty, 2);
+  EXPECT_EQ(SelectSongInfo::GetInstance()->source, GamePlay::kGamePaPa);
+  EXPECT_EQ(Sounds(), std::vector<int>{2});
+}
+
+TEST_F(PaPaSongScreenTest, TheDownloadMarkShowsWhileTheMusicIsMissing) {
+  std::vector<std::string> unsafe = SongRow(9, 1, 3);
+  unsafe[5] = "../song1";
+  auto* shown = Open({SongRow(1, 1, 1), SongRow(2, 1, 2), unsafe});
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(Child(shown, 1, 1, "picDownloadIcon")->Visible);
+  EXPECT_TRUE(IsPending(Child(shown, 1, 1, "picSongCoverThumb"))) << "the cover waits for its download";
+  // A resource name that is no single path component: no cover, no mark.
+  EXPECT_FALSE(Child(shown, 9, 1, "picDownloadIcon")->Visible);
+  EXPECT_FALSE(IsPending(Child(shown, 9, 1, "picSongCoverThumb")));
+
+  const std::string folder = GamePlay::PaPaGaming::SongFolderPath("song1");
+  ASSERT_TRUE(lb::MakeDirs(folder));
+  std::ofstream(folder + "song1.mp3") << "mp3";
+  game->ChangeStage(StageId::kSelectMode);
+  game->ChangeStage(StageId::kPaPaSelectSong);
+  EXPECT_FALSE(Child(shown, 1, 1, "picDownloadIcon")->Visible);
+  EXPECT_TRUE(Child(shown, 2, 1, "picDownloadIcon")->Visible);
+  EXPECT_FALSE(Child(shown, 9, 1, "picDownloadIcon")->Visible);
+}
+
+TEST_F(PaPaSongScreenTest, ARebuiltListKeepsItsRowsFoundByTag) {
+  auto* shown = Open({SongRow(1, 1, 1), SongRow(2, 1, 2)});
+  ASSERT_NE(shown, nullptr);
+  MYUI::Control* first = shown->lstSong->Items[0];
+  // A login and a table in the other order: the rows stay where they are.
+  SetTableRows("vireo_papasong_client", {SongRow(1, 1, 2), SongRow(2, 1, 1)});
+  game->ChangeStage(StageId::kSelectMode);
+  Deliver(Message(102, LoginResponse{}));
+  game->ChangeStage(StageId::kPaPaSelectSong);
+  EXPECT_EQ(SelectSongInfo::GetInstance()->songList[0].row->id, 2);
+  ASSERT_EQ(shown->GetListedCount(), 2);
+  EXPECT_EQ(shown->lstSong->Items[0], first);
+  EXPECT_EQ(first->UserValue, 11);
+  Records(0, {Record(1, 1, 2, 0, 1, 1, "")});
+  EXPECT_TRUE(first->FindControlByName("pnlEvaluation")->Visible) << "song 1's row, wherever the item is";
+  EXPECT_EQ(shown->FindListItem(3, 1), nullptr);
+}
+
+TEST_F(PaPaSongScreenTest, ThePanelsButtonsAndBadge) {
+  auto* shown = Open({SongRow(1, 1)});
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->Visible);
+  EXPECT_TRUE(shown->btnRank->Visible);
+  EXPECT_EQ(shown->btnRank->GetTextA(), Text(616));
+  EXPECT_EQ(shown->btnBack->GetTextA(), Text(160));
+  EXPECT_EQ(shown->lblSelfRankDecription->GetTextA(), Text(617));
+  EXPECT_TRUE(shown->picEffBG->Visible);
   EXPECT_EQ(Count(405), 1);
-  EXPECT_FALSE(shown->pnlNoChampion->Visible);
-  EXPECT_FALSE(shown->pnlHaveChampion->Visible);
   Champion(0, "", "", 0);
   EXPECT_TRUE(shown->pnlNoChampion->Visible);
   EXPECT_FALSE(shown->pnlHaveChampion->Visible);
@@ -479,20 +690,117 @@ TEST_F(PaPaSelectSongTest, TheShippedScreenShowsChampionAndRankAndGoesBack) {
   EXPECT_FALSE(shown->pnlHaveRank->Visible);
   EXPECT_EQ(shown->lblNoChampionTips->GetTextA(), Text(618));
   Champion(0, "friend-mira", "Mira", 17);
-  Frames(2);
   EXPECT_FALSE(shown->pnlNoChampion->Visible);
   EXPECT_TRUE(shown->pnlHaveChampion->Visible);
   EXPECT_EQ(shown->lblChampionName->GetTextA(), "Mira");
   EXPECT_EQ(shown->picChampionProfile->UserString, "friend-mira");
-  EXPECT_FALSE(shown->lblNoRankTips->Visible);
   EXPECT_TRUE(shown->pnlHaveRank->Visible);
   EXPECT_EQ(shown->lblSelfRank->GetTextA(), "17");
+
+  // The badge: shown with its count, capped, hidden at 0 or less.
+  const struct {
+    int32_t count;
+    bool shown;
+    std::string text;
+  } badges[] = {{3, true, "3"}, {0, false, ""}, {65535, true, "99"}, {-4, false, ""}};
+  for (const auto& b : badges) {
+    shown->SetMessageCount(b.count);
+    EXPECT_EQ(shown->btnMessageBoxNum->Visible, b.shown) << b.count;
+    if (b.shown) EXPECT_EQ(shown->btnMessageBoxNum->GetTextA(), b.text) << b.count;
+  }
+
+  const struct {
+    const char* button;
+    int stage;
+    int sound;
+  } buttons[] = {{"btnRank", StageId::kPaPaRank, 2}, {"btnMessageBox", StageId::kPaPaMsgBox, 2},
+                 {"btnBack", StageId::kSelectMode, 3}};
+  for (const auto& b : buttons) {
+    shown->SetMessageCount(5);
+    Frames(1);
+    ClearRecords();
+    ASSERT_TRUE(Press(b.button)) << b.button;
+    EXPECT_EQ(game->GetCurrentStageId(), b.stage) << b.button;
+    EXPECT_EQ(Sounds(), std::vector<int>{b.sound}) << b.button;
+    EXPECT_FALSE(shown->Visible);
+    if (b.stage == StageId::kPaPaMsgBox) EXPECT_FALSE(shown->btnMessageBoxNum->Visible) << "the list clears the badge";
+    game->ChangeStage(StageId::kPaPaSelectSong);
+    Frames(1);
+  }
+
+  // A guest has no rank button.
+  game->ChangeStage(StageId::kSelectMode);
+  game->loginPlatform = GamePlay::kPlatformGuest;
+  game->ChangeStage(StageId::kPaPaSelectSong);
+  EXPECT_FALSE(shown->btnRank->Visible);
+  EXPECT_FALSE(Press("btnRank"));
+}
+
+TEST_F(PaPaSongScreenTest, TheCountToldAfterTheLoginSurvivesTheRefresh) {
+  SetTableRows("vireo_papasong_client", {SongRow(1, 1)});
+  Deliver(Message(102, LoginResponse{}));
+  PaPaBadgeNotify badge;
+  badge.count = 3;
+  Deliver(SubMessage(411, badge));  // before any screen
+  auto* shown = Open({SongRow(1, 1)});
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->btnMessageBoxNum->Visible);
+  EXPECT_EQ(shown->btnMessageBoxNum->GetTextA(), "3");
+
+  // Opened and cleared, the badge stays cleared; a new login with no count
+  // shows none.
+  ASSERT_TRUE(Press("btnMessageBox"));
+  ASSERT_EQ(game->GetCurrentStageId(), StageId::kPaPaMsgBox);
+  game->ChangeStage(StageId::kPaPaSelectSong);
+  EXPECT_FALSE(shown->btnMessageBoxNum->Visible);
+  game->ChangeStage(StageId::kSelectMode);
+  Deliver(Message(102, LoginResponse{}));
+  game->ChangeStage(StageId::kPaPaSelectSong);
+  EXPECT_FALSE(shown->btnMessageBoxNum->Visible);
+}
+
+// A layout from an update may lack any control: every operation copes.
+TEST_F(PaPaSongScreenTest, AWindowWithoutControlsTakesEveryOperation) {
+  SetTableRows("vireo_papasong_client", {SongRow(1, 1)});
+  SelectSongInfo::GetInstance()->BuildSongList();
+  SelectSongInfo::GetInstance()->songList[0].championOpenId = "someone";
+  GamePlay::PaPaSelectSongUIImpl bare;
+  bare.Show();
+  bare.Refresh();
+  bare.SetMessageCount(4);
+  bare.SetChampion("champ", "Champ");
+  bare.SetSelfRank(3);
+  bare.RefreshSongItem(SelectSongInfo::GetInstance()->songList[0]);
+  MYUI::UIEventArgs args;
+  args.Sender = &bare;
+  args.Value = 10;
+  bare.OnTouchUp(&args);
+  bare.OnClick(&args);
+  bare.OnScrollY(&args);
+  bare.Hide();
+  EXPECT_EQ(bare.GetListedCount(), 0);
+  EXPECT_EQ(bare.FindListItem(1, 1), nullptr);
+}
+
+TEST_F(PaPaSongScreenTest, TheShippedTableDrawn) {
+  SeeTutorialOnce();
+  game->ChangeStage(StageId::kSelectMode);
+  game->ChangeStage(StageId::kPaPaSelectSong);
+  auto* shown = static_cast<GamePlay::PaPaSelectSongUIImpl*>(stage->window);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetListedCount(), 10) << "the shipped list has a second page";
+  EXPECT_EQ(shown->lstSong->Items[0]->UserValue, 11) << "First Light, easy, leads";
+  Champion(0, "friend-mira", "Mira", 17);
+  Records(0, {Record(1, 1, 3, 0, 412000, 655000, "friend-mira"), Record(1, 2, 1, 0, 203500, 420000, ""),
+              Record(2, 1, 5, 2, 690000, 690000, "road-tester")});
+  shown->SetMessageCount(3);
+  Frames(2);
   SaveScreen("papa_select_song");
-  ClearRecords();
-  ASSERT_TRUE(Press("btnBack"));
-  EXPECT_EQ(game->GetCurrentStageId(), StageId::kSelectMode);
-  EXPECT_EQ(Sounds(), std::vector<int>{3});
-  EXPECT_FALSE(shown->Visible);
+  EXPECT_TRUE(lbtest::Near(PixelAt(400, 70), 0x152238, 30)) << "the band across the top";
+  EXPECT_TRUE(lbtest::Near(PixelAt(700, 280), 0x161b22, 30)) << "the first row's back";
+  const auto* name = Child<MYUI::Label>(shown, 1, 1, "lblSongName");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetTextA(), "First Light");
 }
 
 }  // namespace

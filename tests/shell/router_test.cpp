@@ -39,7 +39,7 @@ TEST_F(ShellTest, RouterGoesToItsStages) {
   EXPECT_FALSE(game->papaTutorial);
   ActionRouter::GetInstance()->DoAction(5);
   EXPECT_EQ(GamePlay::SongChart::GetInstance()->keyMode, 2);
-  EXPECT_EQ(GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->songKind, 1);
+  EXPECT_EQ(GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->source, 1);
 }
 
 TEST_F(ShellTest, RouterWheelOnlyFromTheMainPageAndGuildsByMembership) {
@@ -100,12 +100,12 @@ TEST_F(ShellTest, RouterOpensTheFloorsUnlessClosed) {
   floor.floorClosed = false;
   floor.fetchOnEnter = false;
   floor.shortFloorId = 7;
-  GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->songKind = 2;
+  GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->source = 2;
   ActionRouter::GetInstance()->DoAction(6);
   EXPECT_EQ(game->GetCurrentStageId(), GamePlay::StageId::kFloorStart);
   EXPECT_TRUE(floor.fetchOnEnter);
   EXPECT_EQ(floor.shortFloorId, 0);
-  EXPECT_EQ(GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->songKind, 1);
+  EXPECT_EQ(GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->source, 1);
   GamePlay::MessageDispatcher::GetInstance()->UnregisterHandler(&floor);
   EventManager::GetInstance()->RemoveHandler(&floor);
 }

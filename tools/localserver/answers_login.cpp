@@ -81,6 +81,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
     Send(ctx.client, info);
   }
   SendMessageCount(ctx, req);
+  SendPaPaMessageCount(ctx, req);
   for (MessageRecord m : AfterLogin()) {
     MessageRecord out = AnswerTo(req, m.head.msgId);
     out.subId = m.subId;

@@ -1,6 +1,7 @@
 // The PaPa song selection: the player's results of the songs asked for
-// (401 -> 402) and the PaPa champion with the player's own rank
-// (405 -> 406), from DATA/papa.txt.
+// (401 -> 402), the PaPa champion with the player's own rank (405 -> 406)
+// and the PaPa message count told after the login (411), from
+// DATA/papa.txt.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,7 @@ struct PaPaData {
   std::map<std::pair<uint32_t, uint8_t>, SongResult> results;  // by song id and difficulty
   std::string champion, championName;
   uint32_t ownRank = 0;
+  uint16_t messageCount = 0;
 };
 
 PaPaData& Data() {
@@ -61,6 +63,8 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
           return true;
         }
         if (kind == "own-rank") return ReadNumber(s, out.ownRank) || Refuse(why, "own-rank wants a number");
+        if (kind == "message-count")
+          return ReadNumber(s, out.messageCount) || Refuse(why, "message-count wants a number up to 65535");
         return Refuse(why, "unknown line");
       },
       missing);
@@ -103,6 +107,13 @@ void AnswerChampion(Context& ctx, const MessageRecord& req) {
 }
 
 }  // namespace
+
+void SendPaPaMessageCount(Context& ctx, const MessageRecord& login) {
+  MessageRecord n = AnswerTo(login, kSubMessageId);
+  n.subId = PaPaBadgeNotify::kId;
+  n.SetBody<PaPaBadgeNotify>().count = Data().messageCount;
+  Send(ctx.client, n);
+}
 
 bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;

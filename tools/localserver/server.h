@@ -189,6 +189,8 @@ void SetPvpOutcome(int32_t outcome);
 void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);
 // The new-message count (139) the server tells a player after the login.
 void SendMessageCount(Context& context, const MessageRecord& login);
+// The PaPa message count (411) told after the login (papa.txt).
+void SendPaPaMessageCount(Context& context, const MessageRecord& login);
 
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);
