@@ -62,7 +62,7 @@ class SelectSongInfo : public SongSelectionView {
   void SelectPaPaSong(int32_t id, int32_t chartDifficulty, int kind) override {
     songId = id;
     difficulty = chartDifficulty;
-    songKind = kind;
+    source = kind;
   }
 
   // One item per row of table 17, sorted. Every item pointer handed out
