@@ -59,6 +59,8 @@ class MapProgress {
   // `step` counts from 0 here and in every operation below taking a step.
   // Returns the row id of the step (0 when the table lacks it).
   int32_t SelectStep(int32_t step);
+  // The selected step counted from 1, as the table's rows and
+  // `highestStep` count them.
   int32_t GetSelectedStep() const { return selectedStep_; }
   int32_t GetSelectedStepRowId() const { return selectedRowId_; }
   const MapRow* GetSelectedStepRow() const;
