@@ -114,7 +114,11 @@ PaPaMusicInfoImpl* PaPaMusicInfoImpl::Create() {
   return new PaPaMusicInfoImpl();
 }
 
-PaPaMusicInfoImpl::PaPaMusicInfoImpl() { AddSpriteSet(kSpriteSet); }
+PaPaMusicInfoImpl::PaPaMusicInfoImpl() {
+  AddSpriteSet(kSpriteSet);
+  // Stars, evaluation marks and the empty head come from the result screen.
+  AddSpriteSet(kResultSpriteSet);
+}
 
 // [SECTION] preparing
 

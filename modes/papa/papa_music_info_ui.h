@@ -39,6 +39,7 @@ class PaPaMusicInfoUI : public MYUI::FixedWindow {
   static constexpr const char* kScreen = "PaPaMusicInfo";
   // The key-mode information screen's sprite set serves this layout too.
   static constexpr const char* kSpriteSet = "MusicInfo";
+  static constexpr const char* kResultSpriteSet = "Summarize";
 
   MYUI::Picture* PicRank1 = nullptr;
   MYUI::Picture* PicRank2 = nullptr;
