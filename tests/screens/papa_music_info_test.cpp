@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/stage_id.h"
+#include "gameplay/play/play_context.h"
 #include "modes/papa/papa_music_info_stage.h"
 #include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/select_song_info.h"
@@ -110,6 +111,34 @@ TEST_F(PaPaMusicInfoTest, SelectionNamingNoRowShowsNothingToPress) {
   EXPECT_FALSE(w->BtnStart->CanPress);
   EXPECT_FALSE(w->BtnMoreRank->CanPress);
   EXPECT_EQ(Text(w->LabelSongName), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A start spends one energy and flies from that unit; a cover that cannot be
+// fetched ends the start and gives the energy back, while a failed title
+// picture leaves the player on the page.
+TEST_F(PaPaMusicInfoTest, AFailedCoverGivesTheSpentEnergyBack) {
+  links.energyCharged = true;
+  links.energy = 3;
+  links.energySpent = false;
+  PaPaMusicInfoImpl* w = Enter(7, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Press("BtnStart"));
+  EXPECT_EQ(w->Flight().fromX, 491);
+  EXPECT_EQ(links.energy, 2);
+  EXPECT_TRUE(links.energySpent);
+  EXPECT_EQ(game->playMode, GamePlay::kPlayPaPa);
+
+  stage->OnError("song7_title_ipad.png");
+  EXPECT_EQ(game->GetCurrentStageId(), PaPaMusicInfoStage::kStageId);
+
+  stage->OnError("song7.png");
+  EXPECT_EQ(links.energy, 3);
+  EXPECT_FALSE(links.energySpent);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
 }
 
 }  // namespace
