@@ -12,7 +12,7 @@
 #include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/select_song_info.h"
 #include "net/protocol/core_bodies.h"
-#include "support/screen_test.h"
+#include "song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 
@@ -36,14 +36,13 @@ std::vector<std::string> Row(int id, int difficulty, int level, int seconds, con
           res, "Singer", "", std::to_string(seconds), "", "", "", "note", "0", "0", "0", "0", "0", "0", "0"};
 }
 
-class PaPaMusicInfoTest : public lbtest::ScreenTest {
+class PaPaMusicInfoTest : public lbtest::SongScreensTest {
  protected:
   void SetUp() override {
-    lbtest::ScreenTest::SetUp();
+    lbtest::SongScreensTest::SetUp();
     if (IsSkipped()) return;
     for (int id : {StageId::kPaPaSelectSong, StageId::kPaPaLoading, StageId::kRank}) AddStage(id);
-    stage = new PaPaMusicInfoStage(game.get());
-    game->AddStage(stage);
+    stage = AddRealStage<PaPaMusicInfoStage>();
     SetConnected(true);
   }
   void TearDown() override {
@@ -51,7 +50,7 @@ class PaPaMusicInfoTest : public lbtest::ScreenTest {
       game->ChangeStage(StageId::kPaPaSelectSong);
       SelectSongInfo::GetInstance()->songList.clear();
     }
-    lbtest::ScreenTest::TearDown();
+    lbtest::SongScreensTest::TearDown();
   }
   PaPaMusicInfoImpl* Enter(int id, int difficulty) {
     SetTableRows("vireo_papasong_client", {Row(7, 2, 4, 125, "song7"), Row(8, 3, 9, 600, "song8")});
