@@ -90,6 +90,8 @@ TEST_F(PaPaMusicInfoTest, TopThreeTakesOnlyTheSongsOwnAnswer) {
     EXPECT_FALSE(w->LabelRank1->Visible);
   }
   Deliver(Message(112, answer));
+  Frames(1);
+  SaveScreen("papa_music_info");
   EXPECT_TRUE(w->LabelRank1->Visible);
   EXPECT_EQ(Text(w->LabelRank1), "999999");
   EXPECT_EQ(Text(w->LabelRank2), "800");
