@@ -143,3 +143,54 @@ TEST_F(PaPaMusicInfoTest, AFailedCoverGivesTheSpentEnergyBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaPaMusicInfoTest, EvaluationShowsOneMarkAndLitStars) {
+  PaPaMusicInfoImpl* w = Enter(7, 2);
+  ASSERT_NE(w, nullptr);
+  const struct {
+    int32_t achievement, stars;
+    bool combo, perfect;
+    uint32_t lit;
+  } cases[] = {{2, 5, false, true, 5}, {1, 3, true, false, 3}, {0, 0, false, false, 0}, {7, -1, false, false, 0}};
+  for (const auto& c : cases) {
+    w->SetEvaluation(c.achievement, c.stars);
+    EXPECT_EQ(w->PicAllCombo->Visible, c.combo) << c.achievement;
+    EXPECT_EQ(w->PicAllPerfect->Visible, c.perfect) << c.achievement;
+    MYUI::MultiPicture* stars[] = {w->PicStars1, w->PicStars2, w->PicStars3, w->PicStars4, w->PicStars5};
+    uint32_t lit = 0;
+    for (auto* s : stars) lit += s->State;
+    EXPECT_EQ(lit, c.lit) << c.achievement;
+  }
+}
+
+// After a start every touch is ignored for three seconds, the more-ranks
+// button included; a song without a top score answers with an alert.
+TEST_F(PaPaMusicInfoTest, StartLocksTouchesAndMoreRanksNeedsATopScore) {
+  links.energyCharged = true;
+  links.energy = 7;
+  PaPaMusicInfoImpl* w = Enter(7, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Press("BtnStart"));
+  EXPECT_EQ(w->Flight().fromX, 575);
+  EXPECT_TRUE(w->IsStartLocked());
+  const size_t alertsBefore = alerts.shown.size();
+  Press("BtnMoreRank");
+  EXPECT_EQ(alerts.shown.size(), alertsBefore);
+  EXPECT_EQ(game->GetCurrentStageId(), PaPaMusicInfoStage::kStageId);
+}
+
+TEST_F(PaPaMusicInfoTest, NoEnergyAsksToBuyAndChangesNothing) {
+  links.energyCharged = true;
+  links.energy = 0;
+  PaPaMusicInfoImpl* w = Enter(7, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Press("BtnStart"));
+  EXPECT_EQ(links.energy, 0);
+  EXPECT_FALSE(w->IsStartLocked());
+  EXPECT_FALSE(w->Flight().IsFlying());
+  EXPECT_FALSE(alerts.shown.empty());
+}
+
+}  // namespace
