@@ -11,13 +11,23 @@
 #include "modes/papa/papa_music_info_stage.h"
 #include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/select_song_info.h"
+#include "app/event_manager.h"
+#include "data/download_manager.h"
+#include "data/game_config.h"
+#include "data/table_records.h"
+#include "data/text_ids.h"
+#include "gameplay/game_board.h"
+#include "gameplay/play/challenge.h"
+#include "net/message_manager.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/message_ids.h"
 #include "song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 
 namespace {
 
+namespace PaPaGaming = GamePlay::PaPaGaming;
 using GamePlay::PaPaMusicInfoImpl;
 using GamePlay::PaPaMusicInfoStage;
 using GamePlay::PaPaGaming::SelectSongInfo;
@@ -44,6 +54,7 @@ class PaPaMusicInfoTest : public lbtest::SongScreensTest {
     for (int id : {StageId::kPaPaSelectSong, StageId::kPaPaLoading, StageId::kRank}) AddStage(id);
     stage = AddRealStage<PaPaMusicInfoStage>();
     SetConnected(true);
+    queuedBefore = GamePlay::MessageManager::GetInstance()->QueuedRequests().size();
   }
   void TearDown() override {
     if (!IsSkipped()) {
@@ -63,8 +74,39 @@ class PaPaMusicInfoTest : public lbtest::SongScreensTest {
     return stage->GetWindow();
   }
   static std::string Text(MYUI::Label* label) { return label ? label->GetTextA() : "<none>"; }
+  // Frames of `ms` each through the stage, as the frame loop runs them.
+  void Step(int ms, int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      stage->Update(ms);
+      GameFrame();
+    }
+  }
+  // The rank requests queued since the test began: (song id, difficulty,
+  // kind, first, count). The send queue outlives a test.
+  std::vector<std::vector<int>> RankRequests() const {
+    std::vector<std::vector<int>> out;
+    const std::vector<MessageRecord> queued = GamePlay::MessageManager::GetInstance()->QueuedRequests();
+    for (size_t i = queuedBefore; i < queued.size(); ++i)
+      if (const MessageRecord& r = queued[i]; r.KeyId() == MsgId::kFetchRankRequest)
+      if (r.KeyId() == MsgId::kFetchRankRequest)
+        if (const auto* b = r.Body<FetchRankRequest>())
+          out.push_back({b->songId, b->levelKey, b->rankKind, b->firstIndex, b->count});
+    return out;
+  }
+  void WriteTitle(const std::string& res, const std::string& bytes) {
+    data_.Write("Library/Caches/res/song/" + res + "/" + res + "_title_ipad.png", bytes);
+  }
+  void WriteCover(const std::string& res) {
+    data_.Write("Library/Caches/res/song/" + res + "/" + res + ".png", ServerSongPicture("first_light/first_light.jpg"));
+  }
+  PaPaGaming::PaPaSongItem* Item(int id, int difficulty) {
+    for (auto& item : SelectSongInfo::GetInstance()->songList)
+      if (item.row && item.row->id == id && item.row->difficulty == difficulty) return &item;
+    return nullptr;
+  }
 
   PaPaMusicInfoStage* stage = nullptr;
+  size_t queuedBefore = 0;
 };
 
 TEST_F(PaPaMusicInfoTest, TopThreeTakesOnlyTheSongsOwnAnswer) {
@@ -114,9 +156,6 @@ TEST_F(PaPaMusicInfoTest, SelectionNamingNoRowShowsNothingToPress) {
   EXPECT_EQ(Text(w->LabelSongName), "");
 }
 
-}  // namespace
-
-namespace {
 
 // A start spends one energy and flies from that unit; a cover that cannot be
 // fetched ends the start and gives the energy back, while a failed title
@@ -142,9 +181,6 @@ TEST_F(PaPaMusicInfoTest, AFailedCoverGivesTheSpentEnergyBack) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(PaPaMusicInfoTest, EvaluationShowsOneMarkAndLitStars) {
   PaPaMusicInfoImpl* w = Enter(7, 2);
@@ -191,6 +227,167 @@ TEST_F(PaPaMusicInfoTest, NoEnergyAsksToBuyAndChangesNothing) {
   EXPECT_FALSE(w->IsStartLocked());
   EXPECT_FALSE(w->Flight().IsFlying());
   EXPECT_FALSE(alerts.shown.empty());
+}
+
+// Entry shows the selected row and asks for its top three; every entry
+// asks again.
+TEST_F(PaPaMusicInfoTest, EntryShowsTheRowAndAsksForItsRanksEachTime) {
+  PaPaMusicInfoImpl* w = Enter(8, 3);
+  ASSERT_NE(w, nullptr);
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  EXPECT_EQ(Text(w->LabelSongName), "Song 8");
+  EXPECT_EQ(Text(w->LabelSingerName), "Singer");
+  EXPECT_EQ(Text(w->LabelSongTime), config->GetTableText(TextId::kLength) + "  10:00");
+  EXPECT_EQ(w->LabelDiff->Text, config->GetTableTextW(TextId::kHardTab));
+  EXPECT_EQ(w->PicLevel->State, 8u);
+  EXPECT_TRUE(w->BtnStart->CanPress);
+  EXPECT_EQ(RankRequests(), (std::vector<std::vector<int>>{{8, 3, 15, 0, 25}}));
+
+  game->ChangeStage(StageId::kRank);
+  SelectSongInfo::GetInstance()->SelectPaPaSong(7, 2, SelectSongInfo::kSourcePaPa);
+  game->ChangeStage(PaPaMusicInfoStage::kStageId);
+  Frames(1);
+  EXPECT_EQ(Text(w->LabelSongName), "Song 7");
+  EXPECT_EQ(w->LabelDiff->Text, config->GetTableTextW(TextId::kNormalTab));
+  EXPECT_EQ(w->PicLevel->State, 3u);
+  EXPECT_EQ(RankRequests(), (std::vector<std::vector<int>>{{8, 3, 15, 0, 25}, {7, 2, 15, 0, 25}}));
+}
+
+// The title picture: shown from the cache (a JPEG under its ".png" name is
+// decoded by content), else asked for once; a file that is no picture
+// shows nothing.
+TEST_F(PaPaMusicInfoTest, TitlePictureFromTheCacheOrAskedOnce) {
+  auto* manager = GamePlay::DownloadManager::GetInstance();
+  PaPaMusicInfoImpl* w = Enter(8, 3);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->Picture27->Visible);
+  EXPECT_EQ(manager->QueuedCount(1), 1u) << "the title picture is asked for";
+  Step(16, 3);
+  EXPECT_EQ(manager->QueuedCount(1), 1u) << "once";
+
+  WriteTitle("song8", "not a picture at all");
+  stage->OnFinish("song8_title_ipad.png");
+  EXPECT_FALSE(w->Picture27->Visible) << "no picture in the file";
+
+  WriteTitle("song8", ServerSongPicture("first_light/first_light_title_ipad.jpg"));
+  stage->OnFinish("song8_title_ipad.png");
+  EXPECT_TRUE(w->Picture27->Visible);
+  EXPECT_EQ(game->GetCurrentStageId(), PaPaMusicInfoStage::kStageId);
+
+  manager->ResetForTesting();
+  manager->SetPlatformForTesting(&downloads);
+  game->ChangeStage(StageId::kPaPaSelectSong);
+  EXPECT_FALSE(w->Picture27->Visible) << "hidden on leaving";
+  game->ChangeStage(PaPaMusicInfoStage::kStageId);
+  Frames(1);
+  EXPECT_TRUE(w->Picture27->Visible) << "cached";
+  EXPECT_EQ(manager->QueuedCount(1), 0u);
+}
+
+// With 60 ms frames the unit shows on the first frame with the start
+// sound, lands on the frame crossing below 300 ms, and the screen is ready
+// on the frame at or below 0.
+TEST_F(PaPaMusicInfoTest, TheFlightOnTheScreen) {
+  links.energyCharged = true;
+  links.energy = 3;
+  PaPaMusicInfoImpl* w = Enter(7, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Press("BtnStart"));
+  ClearRecords();
+  Step(60);
+  ASSERT_NE(w->EnergyBoard(), nullptr);
+  EXPECT_TRUE(w->EnergyBoard()->IsVisible());
+  EXPECT_EQ(Sounds(), (std::vector<int>{8}));
+  Step(60, 10);  // 340 ms left
+  EXPECT_FALSE(w->picStartSfx->Visible);
+  Step(60);  // 280
+  EXPECT_TRUE(w->picStartSfx->Visible);
+  EXPECT_FALSE(w->EnergyBoard()->IsVisible());
+  EXPECT_EQ(Sounds(), (std::vector<int>{8, 5}));
+  Step(60, 4);  // 40
+  EXPECT_FALSE(w->IsReadyToStart());
+  EXPECT_FALSE(stage->IsCoverRequested());
+  Step(60);
+  EXPECT_TRUE(w->IsReadyToStart());
+  EXPECT_TRUE(w->IsStartLocked()) << "the lock outlasts the flight";
+}
+
+// Ready at once where plays cost nothing: one cover download on the next
+// frame even with the cover on disk, then the loading stage.
+TEST_F(PaPaMusicInfoTest, ReadyFetchesTheCoverOnceThenLoads) {
+  links.energyCharged = false;
+  WriteCover("song7");
+  PaPaMusicInfoImpl* w = Enter(7, 2);
+  ASSERT_NE(w, nullptr);
+  game->playMode = 0;
+  ASSERT_TRUE(Press("BtnStart"));
+  EXPECT_TRUE(w->IsReadyToStart());
+  EXPECT_EQ(game->playMode, GamePlay::kPlayPaPa);
+  auto* manager = GamePlay::DownloadManager::GetInstance();
+  Step(16, 3);
+  EXPECT_TRUE(stage->IsCoverRequested());
+  EXPECT_EQ(game->GetCurrentStageId(), PaPaMusicInfoStage::kStageId) << "the file there is not enough";
+  EXPECT_EQ(manager->QueuedCount(1), 2u) << "the title picture, then the cover once";
+  manager->Update();
+  manager->OnFinished("song7_title_ipad.png");
+  EXPECT_EQ(game->GetCurrentStageId(), PaPaMusicInfoStage::kStageId);
+  manager->Update();
+  manager->Update();
+  const std::string base = GamePlay::GameConfig::GetInstance()->GetSongResUrl();
+  EXPECT_EQ(downloads.log.back(), "start res/song/song7/song7.png " + base + "song/song7/song7.jpg");
+  stage->OnFinish("song7.png");
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading);
+}
+
+// A cover whose file cannot be written still plays (without it); a return
+// to the game while ready forgets the start, but not during the flight.
+TEST_F(PaPaMusicInfoTest, CoverFileErrorPlaysAndAReturnWhileReadyForgetsTheStart) {
+  links.energyCharged = false;
+  PaPaMusicInfoImpl* w = Enter(7, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Press("BtnStart"));
+  Step(16);
+  ASSERT_TRUE(stage->IsCoverRequested());
+  stage->OnEvent(GameEvent::kAppActive);
+  EXPECT_FALSE(w->IsReadyToStart());
+  EXPECT_FALSE(stage->IsCoverRequested());
+  Step(16);
+  EXPECT_FALSE(stage->IsCoverRequested()) << "nothing asked until start again";
+
+  stage->OnFileError("song7_title_ipad.png");
+  EXPECT_EQ(game->GetCurrentStageId(), PaPaMusicInfoStage::kStageId);
+  game->playMode = 0;
+  stage->OnFileError("song7.png");
+  EXPECT_EQ(game->playMode, GamePlay::kPlayPaPa);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading);
+
+  links.energyCharged = true;
+  links.energy = 4;
+  w = Enter(7, 2);
+  ASSERT_TRUE(Press("BtnStart"));
+  Step(60, 3);
+  stage->OnEvent(GameEvent::kAppActive);
+  Step(60, 14);
+  EXPECT_TRUE(w->IsReadyToStart()) << "a return during the flight changes nothing";
+}
+
+// More ranks: the rank stage, coming back here, for a song with a top
+// score; otherwise the alert that nobody has played it yet.
+TEST_F(PaPaMusicInfoTest, MoreRanksNeedsATopScore) {
+  PaPaMusicInfoImpl* w = Enter(7, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(Item(7, 2), nullptr);
+  Item(7, 2)->topScore = 0;
+  ASSERT_TRUE(Press("BtnMoreRank"));
+  EXPECT_EQ(game->GetCurrentStageId(), PaPaMusicInfoStage::kStageId);
+  EXPECT_NE(LastAlert().find(GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kNoRecordYet)),
+            std::string::npos)
+      << LastAlert();
+  Item(7, 2)->topScore = 650000;
+  GamePlay::RankOrigin() = 0;
+  ASSERT_TRUE(Press("BtnMoreRank"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kRank);
+  EXPECT_EQ(GamePlay::RankOrigin(), PaPaMusicInfoStage::kStageId);
 }
 
 }  // namespace
