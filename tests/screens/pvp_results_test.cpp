@@ -626,6 +626,7 @@ TEST_F(PvpResultsTest, AFallShowsTheLowerLevelAndTheCryingFaceAtOnce) {
 TEST_F(PvpResultsTest, ChangesOutsideTheLevelsChangeNothing) {
   OpenChange(3, 1);
   PvpLevelChangeUIImp* p = Popup();
+  EXPECT_FALSE(p->BtnShare->Visible || p->PictureShareSfx->Visible) << "share 121 is not available";
   const std::wstring shown = p->Label2->Text;
   struct Case {
     int32_t level, delta;
