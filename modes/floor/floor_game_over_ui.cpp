@@ -152,7 +152,7 @@ void FloorGameOverImpl::OnTouchUp(MYUI::UIEventArgs* args) {
                                                             : StageId::kFloorStart);
     return;
   }
-  if (GamePlay::CurrentShopView().GetEnergy() < 1) {
+  if (GamePlay::Links().GetEnergyCount() < 1) {
     // The mode's start screen answers the alert (the floor start offers
     // to buy energy).
     ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),

@@ -1,0 +1,188 @@
+// The end of a floor-mode song: the floor game over (the lost play
+// reported by mode, the fade-in over the accuracy bar, retry and return by
+// mode and energy), drawn with the real layouts and art.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/table_helper.h"
+#include "data/text_ids.h"
+#include "engine/flash_display.h"
+#include "gameplay/game_board.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/play_result.h"
+#include "modes/floor/floor_game_over.h"
+#include "modes/floor/floor_game_over_ui.h"
+#include "modes/floor/floor_start.h"
+#include "net/protocol/subs_308_348.h"
+#include "song_screens.h"
+#include "ui/button.h"
+#include "ui/label.h"
+
+namespace {
+
+namespace StageId = GamePlay::StageId;
+using GamePlay::FloorGameOver;
+
+class FloorEndTest : public lbtest::SongScreensTest {
+ protected:
+  void SetUp() override {
+    lbtest::SongScreensTest::SetUp();
+    if (IsSkipped()) return;
+    for (int id : {StageId::kGame, StageId::kLoading, StageId::kMap, StageId::kFriendsFloorStart,
+                   StageId::kGuildSongStart, StageId::kMyGuild, StageId::kPvpState})
+      AddStage(id);
+    floorStart = AddRealStage<GamePlay::FloorStart>();
+    over = AddRealStage<FloorGameOver>();
+    GamePlay::PlayResult::GetInstance()->Reset();
+    GamePlay::PlayResult::GetInstance()->hp = 37;
+    GamePlay::SongChart::GetInstance()->keyMode = 1;
+    GamePlay::SongChart::GetInstance()->difficulty = 2;
+    links.energy = 5;
+    links.energyCharged = true;
+    GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) {
+      if (r.subId == 310) sentResults.push_back(*r.Body<FloorResultRequest>());
+    });
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      if (game->currentStage) game->currentStage->Leave();
+      game->currentStage = nullptr;
+      game->playMode = GamePlay::kPlayNormal;
+      GamePlay::SongChart::GetInstance()->keyMode = 0;
+      GamePlay::SongChart::GetInstance()->difficulty = 0;
+    }
+    lbtest::SongScreensTest::TearDown();
+  }
+  // A frame as the game draws it: the stage, the UI, the boards over it.
+  void StageFrame(int ms) {
+    GameFrame();
+    if (game->currentStage) game->currentStage->Update(ms);
+    FlashLayerManager* layers = FlashLayerManager::GetInstance();
+    layers->Update(ms);
+    display_->BeginFrame();
+    layers->BeginRender();
+    manager_->Render();
+    layers->EndRender();
+    display_->EndFrame();
+  }
+  void LoseFloorPlay(int mode) {
+    game->playMode = mode;
+    game->ChangeStage(StageId::kGame);
+    ClearRecords();
+    sentResults.clear();
+    game->ChangeStage(StageId::kFloorGameOver);
+  }
+  bool Pressed(MYUI::Control* c) {
+    if (c == nullptr) return false;
+    MYUI::UIEventArgs args;
+    args.Sender = c;
+    over->GetWindow()->OnTouchUp(&args);
+    return true;
+  }
+
+  GamePlay::FloorStart* floorStart = nullptr;
+  FloorGameOver* over = nullptr;
+  std::vector<FloorResultRequest> sentResults;
+};
+
+TEST_F(FloorEndTest, GameOverReportsTheLostPlayByMode) {
+  GamePlay::MapProgress::GetInstance()->SelectStep(2);
+  const int32_t step = GamePlay::MapProgress::GetInstance()->GetSelectedStep();
+  struct Case {
+    int mode;
+    bool replay;
+    uint32_t floorValue;
+    uint8_t modeByte;
+  };
+  floorStart->floorNumber = 12;
+  for (const Case& c : {Case{GamePlay::kPlayFloor, false, 0, 0}, Case{GamePlay::kPlayFloor, true, 12, 0},
+                        Case{GamePlay::kPlayFriendsFloor, true, static_cast<uint32_t>(step), 8},
+                        Case{GamePlay::kPlayGuildSong, true, 0, 9}}) {
+    floorStart->replay = c.replay;
+    LoseFloorPlay(c.mode);
+    ASSERT_EQ(sentResults.size(), 1u) << c.mode;
+    EXPECT_EQ(sentResults[0].gameOver, 1) << c.mode;
+    EXPECT_EQ(sentResults[0].hp, 37u);
+    EXPECT_EQ(sentResults[0].floorToken, c.floorValue) << c.mode << " replay " << c.replay;
+    EXPECT_EQ(sentResults[0].playMode, c.modeByte) << c.mode;
+    EXPECT_EQ(Sounds().front(), 1) << "the game-over sound";
+  }
+}
+
+TEST_F(FloorEndTest, GameOverFadesInOverTheBarAndAJumpShowsItWhole) {
+  LoseFloorPlay(GamePlay::kPlayFloor);
+  FloorGameOverImpl* w = over->GetWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(over->accuracyBar, nullptr);
+  StageFrame(1540);
+  EXPECT_FALSE(w->RetryBtn->Visible) << "silent before 1541 ms";
+  EXPECT_FALSE(over->accuracyBar->visible);
+  StageFrame(500);  // 2040 ms: half way
+  EXPECT_TRUE(w->RetryBtn->Visible);
+  EXPECT_NEAR(w->RetryBtn->Alpha, 0.5f, 1e-3);
+  EXPECT_TRUE(over->accuracyBar->visible);
+  EXPECT_EQ(static_cast<int>(over->accuracyBar->tint >> 24), 127);
+  EXPECT_EQ(w->Label5->Text, L"5KEY    HARD");
+  EXPECT_EQ(w->Label4->Text.substr(w->Label4->Text.size() - 2), L"0%");
+
+  // A frame that jumps from the start past the fade.
+  LoseFloorPlay(GamePlay::kPlayFloor);
+  StageFrame(3000);
+  EXPECT_NEAR(w->RetryBtn->Alpha, 1.0f, 1e-4);
+  ASSERT_NE(over->accuracyBar, nullptr);
+  EXPECT_TRUE(over->accuracyBar->visible);
+  EXPECT_EQ(static_cast<int>(over->accuracyBar->tint >> 24), 255);
+  SaveScreen("floor_game_over");
+
+  // A reconnect box takes the bar for the rest of the visit.
+  over->OnReconnectPopup(0);
+  EXPECT_EQ(over->accuracyBar, nullptr);
+  StageFrame(16);
+  EXPECT_EQ(over->accuracyBar, nullptr);
+}
+
+TEST_F(FloorEndTest, GameOverCommentByAccuracy) {
+  struct Case {
+    float accuracy;
+    int32_t text;
+  };
+  for (const Case& c : {Case{0.0f, 1204}, Case{0.49f, 1204}, Case{0.55f, 1205}, Case{0.6f, 1206},
+                        Case{0.85f, 1207}, Case{0.99f, 1208}, Case{1.0f, 0}})
+    EXPECT_EQ(GamePlay::AccuracyCommentText(c.accuracy), c.text) << c.accuracy;
+  EXPECT_EQ(GamePlay::KeyAndDifficultyText(0, 7), L"4KEY  ") << "an unknown difficulty adds nothing";
+}
+
+TEST_F(FloorEndTest, GameOverButtonsByModeAndEnergy) {
+  struct Case {
+    int mode;
+    int energy;
+    bool retry;
+    int stage;
+    bool alert;
+  };
+  for (const Case& c : {Case{GamePlay::kPlayFloor, 5, true, StageId::kLoading, false},
+                        Case{GamePlay::kPlayFloor, 0, true, StageId::kFloorStart, true},
+                        Case{GamePlay::kPlayFriendsFloor, 0, true, StageId::kFriendsFloorStart, true},
+                        Case{GamePlay::kPlayGuildSong, 0, true, StageId::kGuildSongStart, true},
+                        Case{GamePlay::kPlayFloor, 5, false, StageId::kFloorStart, false},
+                        Case{GamePlay::kPlayFriendsFloor, 5, false, StageId::kMap, false},
+                        Case{GamePlay::kPlayGuildSong, 5, false, StageId::kMyGuild, false}}) {
+    floorStart->replay = true;
+    links.energy = c.energy;
+    LoseFloorPlay(c.mode);
+    StageFrame(3000);
+    const size_t alertsBefore = alerts.shown.size();
+    FloorGameOverImpl* w = over->GetWindow();
+    ASSERT_TRUE(Pressed(c.retry ? static_cast<MYUI::Control*>(w->RetryBtn) : w->Button4));
+    EXPECT_EQ(game->GetCurrentStageId(), c.stage) << c.mode << " retry " << c.retry << " energy " << c.energy;
+    EXPECT_EQ(alerts.shown.size() > alertsBefore, c.alert) << c.mode;
+    // A floor's retry plays the floor, not the node again; the other modes
+    // leave the floor alone.
+    if (c.mode != GamePlay::kPlayFloor) EXPECT_TRUE(floorStart->replay) << c.mode;
+    if (c.mode == GamePlay::kPlayFloor && c.retry && c.energy > 0) EXPECT_FALSE(floorStart->replay);
+  }
+}
+
+}  // namespace
