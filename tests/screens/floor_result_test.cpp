@@ -3,6 +3,7 @@
 // mode and energy), drawn with the real layouts and art.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "modes/floor/floor_game_over.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_start.h"
+#include "modes/floor/floor_sum.h"
+#include "data/song_catalogue.h"
+#include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_308_348.h"
 #include "song_screens.h"
 #include "ui/button.h"
@@ -31,10 +35,16 @@ class FloorEndTest : public lbtest::SongScreensTest {
     lbtest::SongScreensTest::SetUp();
     if (IsSkipped()) return;
     for (int id : {StageId::kGame, StageId::kLoading, StageId::kMap, StageId::kFriendsFloorStart,
-                   StageId::kGuildSongStart, StageId::kMyGuild, StageId::kPvpState})
+                   StageId::kGuildSongStart, StageId::kMyGuild, StageId::kPvpState, StageId::kLevelUp,
+                   StageId::kRankChange})
       AddStage(id);
     floorStart = AddRealStage<GamePlay::FloorStart>();
     over = AddRealStage<FloorGameOver>();
+    sum = AddRealStage<GamePlay::FloorSum>();
+    GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
+    catalog->ResetForTesting();
+    ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
+    catalog->SetCurrentSongId(1);
     GamePlay::PlayResult::GetInstance()->Reset();
     GamePlay::PlayResult::GetInstance()->hp = 37;
     GamePlay::SongChart::GetInstance()->keyMode = 1;
@@ -52,6 +62,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
       game->playMode = GamePlay::kPlayNormal;
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
+      GamePlay::SongCatalog::GetInstance()->ResetForTesting();
     }
     lbtest::SongScreensTest::TearDown();
   }
@@ -82,8 +93,28 @@ class FloorEndTest : public lbtest::SongScreensTest {
     return true;
   }
 
+  void FinishFloorPlay(int mode) {
+    game->playMode = mode;
+    game->ChangeStage(StageId::kGame);
+    ClearRecords();
+    sentResults.clear();
+    game->ChangeStage(StageId::kFloorSum);
+  }
+  static MessageRecord Answer(int code, uint32_t score, uint32_t best, int grade, uint32_t floorScore = 1234) {
+    FloorResultResponse a;
+    a.result = static_cast<uint16_t>(code);
+    a.flag1 = static_cast<uint8_t>(grade);
+    a.value3 = score;
+    a.value8 = floorScore;
+    a.value12 = best;
+    a.flag2 = 1;
+    return SubMessage(311, a);
+  }
+  int CountSounds(int id) const { return static_cast<int>(std::count(Sounds().begin(), Sounds().end(), id)); }
+
   GamePlay::FloorStart* floorStart = nullptr;
   FloorGameOver* over = nullptr;
+  GamePlay::FloorSum* sum = nullptr;
   std::vector<FloorResultRequest> sentResults;
 };
 
@@ -183,6 +214,100 @@ TEST_F(FloorEndTest, GameOverButtonsByModeAndEnergy) {
     if (c.mode != GamePlay::kPlayFloor) EXPECT_TRUE(floorStart->replay) << c.mode;
     if (c.mode == GamePlay::kPlayFloor && c.retry && c.energy > 0) EXPECT_FALSE(floorStart->replay);
   }
+}
+
+// [SECTION] The floor result
+
+TEST_F(FloorEndTest, ResultAnswersByCode) {
+  struct Case {
+    int code;
+    int answers;        // delivered in a row
+    int resultsSent;    // 310s in all
+    bool shownError;    // a message or an alert
+    bool recordKept;    // the song records took the result
+  };
+  for (const Case& c : {Case{0, 1, 1, false, true}, Case{1185, 4, 4, true, false}, Case{5060, 1, 1, true, false},
+                        Case{9, 1, 1, true, false}}) {
+    GivePlayerSongs({});
+    FinishFloorPlay(GamePlay::kPlayFloor);
+    const size_t alertsBefore = alerts.shown.size();
+    for (int i = 0; i < c.answers; ++i) Deliver(Answer(c.code, 900, 100, 5));
+    EXPECT_EQ(static_cast<int>(sentResults.size()), c.resultsSent) << c.code;
+    EXPECT_EQ(alerts.shown.size() > alertsBefore, c.shownError) << c.code;
+    EXPECT_EQ(GamePlay::MessageManager::GetInstance()->FindSongRecord(1) != nullptr, c.recordKept) << c.code;
+    EXPECT_EQ(CountSounds(10), c.recordKept ? 1 : 0) << c.code << ": the new-record sound";
+    EXPECT_TRUE(sum->rolling_) << c.code << ": the player goes on";
+  }
+}
+
+TEST_F(FloorEndTest, ResultNewRecordOnlyAboveTheBest) {
+  for (uint32_t best : {899u, 900u}) {
+    GivePlayerSongs({});
+    FinishFloorPlay(GamePlay::kPlayFloor);
+    Deliver(Answer(0, 900, best, 5));
+    EXPECT_EQ(sum->newRecord, best < 900) << best;
+  }
+}
+
+TEST_F(FloorEndTest, ResultRollsTheFloorScoreOrTheScoreInEveryColumn) {
+  struct Case {
+    int mode;
+    uint32_t score, floorScore;
+    std::vector<int32_t> digits;
+  };
+  for (const Case& c : {Case{GamePlay::kPlayFloor, 5, 1234, {1, 2, 3, 4}},
+                        Case{GamePlay::kPlayFriendsFloor, 123456789, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                        Case{GamePlay::kPlayGuildSong, 0xFFFFFFFFu, 0, {0}}}) {
+    FinishFloorPlay(c.mode);
+    Deliver(Answer(0, c.score, 0, 5, c.floorScore));
+    EXPECT_EQ(sum->rolling.digits, c.digits) << c.mode;
+    EXPECT_EQ(sum->rolling.columns.size(), c.digits.size()) << "one column per digit";
+    StageFrame(1800);
+    EXPECT_EQ(CountSounds(9), 1) << "the grade sound at the end of the roll";
+  }
+}
+
+TEST_F(FloorEndTest, PopupsComeOneAfterAnotherBackToTheResult) {
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  Deliver(Answer(0, 900, 100, 5));
+  Deliver(SubMessage(384, LevelUpNotify{}));
+  FloorPlayerInfoNotify floorRank;
+  floorRank.flag = 1;
+  Deliver(SubMessage(328, floorRank));
+  SongRankChangeNotify songRank;
+  songRank.flag5 = 1;
+  MessageRecord notice = Message(216, songRank);
+  Deliver(notice);
+  std::vector<int> visited;
+  for (int i = 0; i < 4; ++i) {
+    StageFrame(1800);
+    visited.push_back(game->GetCurrentStageId());
+    if (game->GetCurrentStageId() != StageId::kFloorSum) game->ChangeStage(StageId::kFloorSum);
+  }
+  EXPECT_EQ(visited, (std::vector<int>{StageId::kLevelUp, StageId::kRankChange, StageId::kRankChange,
+                                       StageId::kFloorSum}));
+  // Back on the result: the grade as a board, centred where the effect was.
+  ASSERT_NE(sum->gradeBoard, nullptr);
+}
+
+TEST_F(FloorEndTest, ResultBadGradeAndOtherStages) {
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  Deliver(Answer(0, 900, 100, 9));
+  StageFrame(1800);
+  game->ChangeStage(StageId::kLevelUp);
+  game->ChangeStage(StageId::kFloorSum);
+  StageFrame(16);
+  EXPECT_EQ(sum->gradeBoard, nullptr) << "no picture for a grade outside 1-7";
+
+  // Answers that arrive while another stage is current change nothing.
+  game->ChangeStage(StageId::kLevelUp);
+  const uint32_t before = sum->lastResult.value3;
+  Deliver(Answer(0, 4321, 0, 5));
+  FloorPlayerInfoNotify floorRank;
+  floorRank.flag = 1;
+  Deliver(SubMessage(328, floorRank));
+  EXPECT_EQ(sum->lastResult.value3, before);
+  EXPECT_TRUE(sum->floorRankChangeDone);
 }
 
 }  // namespace
