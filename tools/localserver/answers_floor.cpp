@@ -6,7 +6,9 @@
 // floor 6, 11, 16 ... leaves a box waiting. Short floors are not served:
 // a 308 or 326 that names one is answered 1175 (closed). The waiting box
 // opens (312 -> 313) with the next of the file's rewards, in turn; the
-// price of a points box (380 -> 381) is the file's too.
+// price of a points box (380 -> 381) is the file's too. A floor result
+// (310 -> 311) of a finished play passes the floor as a pass does.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -156,6 +158,52 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   }
 }
 
+// A floor result (310 -> 311) counted from the reported statistics: the
+// hits as perfects, the misses as misses, 100 points a hit, a grade by the
+// share of hits. A finished play passes its floor (the tower goes one up,
+// with a box waiting at 6, 11, 16 ...); a lost one passes nothing. An
+// answer the command line turns into an error passes nothing either.
+void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FloorResultRequest>();
+  MessageRecord a = Sub(req, 311);
+  FloorResultResponse& r = a.SetBody<FloorResultResponse>();
+  if (ask == nullptr) {
+    r.result = 1;
+    Reply(ctx, a);
+    return;
+  }
+  Tower& tower = TowerOf(req);
+  const uint32_t hits = ask->stats.hitCount, misses = ask->stats.missCount;
+  const uint32_t notes = hits + misses;
+  const double share = notes > 0 ? static_cast<double>(hits) / notes : 0.0;
+  constexpr double kGradeFloors[6] = {0.99, 0.95, 0.9, 0.8, 0.7, 0.5};  // SSS down to C
+  uint8_t grade = 1;
+  for (int i = 0; i < 6; ++i)
+    if (share >= kGradeFloors[i]) {
+      grade = static_cast<uint8_t>(7 - i);
+      break;
+    }
+  const bool lost = ask->gameOver != 0;
+  const bool passes = !lost && ctx.resultCode <= 0;
+  r.flag1 = grade;
+  r.value3 = hits * 100;
+  r.value4 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
+  r.value5 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
+  r.value7 = static_cast<uint16_t>(misses);
+  r.value8 = static_cast<uint32_t>(tower.floor) * 1000 + hits;
+  r.value9 = passes ? 10 : 0;
+  r.value13 = static_cast<uint16_t>(passes ? 20 : 5);
+  if (passes) {
+    ++tower.floor;
+    if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
+  }
+  r.flag2 = passes ? 1 : 0;
+  r.flag3 = passes && tower.box ? 1 : 0;
+  std::printf("localserver: floor result %s, grade %u, score %u, now floor %d%s\n", lost ? "lost" : "finished",
+              grade, r.value3, tower.floor, tower.box ? ", a box waits" : "");
+  Reply(ctx, a);
+}
+
 // The waiting box opens; a floor box that does not wait is gone (1162).
 // Node and points boxes of the short floors open as they are asked.
 void AnswerOpenBox(Context& ctx, const MessageRecord& req) {
@@ -261,6 +309,7 @@ bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(326, &AnswerPass);
   table.AddSub(312, &AnswerOpenBox);
   table.AddSub(380, &AnswerBoxPrice);
+  table.AddSub(310, &AnswerFloorResult);
   return true;
 }
 
