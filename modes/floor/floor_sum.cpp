@@ -18,6 +18,8 @@
 #include "gameplay/summarize_stage.h"
 #include "modes/floor/floor_game_over.h"
 #include "modes/floor/floor_start.h"
+#include "modes/floor/floor_sum_ui.h"
+#include "gameplay/chart/song_chart.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
@@ -84,6 +86,15 @@ void FloorSum::Enter() {
   gradeTime = 0;
   rolling_ = gradeShown = false;
   ClearBoards();
+  if (window_ == nullptr) window_ = FloorSumUI::Create();
+  window = window_;
+  if (window_) {
+    window_->LoadSpriteSets();
+    if (!window_->Visible) window_->SetVisible(true);
+    window_->Prepare();
+    window_->HideAll();
+    window_->ShowKeyAndDifficulty(SongChart::GetInstance()->keyMode, SongChart::GetInstance()->difficulty);
+  }
   if (afterSong) {
     extraBox = false;
     resends = 0;
@@ -91,16 +102,37 @@ void FloorSum::Enter() {
     const auto* play = dynamic_cast<GameStage*>(game->FindStage(StageId::kGame));
     SendResult(play && play->reportTimedOut);
     ReconProcess::GetInstance()->AddResponseTimeout(kTimeoutId, this, 0, kTimeoutMs);
+    if (window_) window_->ShowWaiting();
     return;
   }
   rolling_ = hasResult;
   if (hasResult) {
+    ShowResultOnScreen();
     BuildDigits();
     rolling.Restart(false);
   }
 }
 
-void FloorSum::Leave() { ClearBoards(); }
+void FloorSum::Leave() {
+  ClearBoards();
+  if (window_ && window_->Visible) window_->SetVisible(false);
+  if (window_) {
+    window_->ReleaseSpriteSets();
+    window_->friendsFloorBox = false;
+  }
+}
+
+void FloorSum::ShowResultOnScreen() {
+  if (!window_) return;
+  const int mode = game->playMode;
+  const bool passed = lastResult.flag2 != 0;
+  if (mode != kPlayGuildSong) window_->ShowRankButton();
+  window_->FillResult(lastResult, mode == kPlayFriendsFloor);
+  // TODO(i73): the guild song's own goal text in mode 9.
+  window_->ShowFloorGoal(true, passed, mode == kPlayFriendsFloor ? 1 : 0);
+  const int32_t experience = static_cast<int32_t>(lastResult.value13) + lastResult.value14 + lastResult.value15;
+  window_->ShowExpGain(experience);
+}
 
 // [SECTION] Sending and the answers
 
@@ -199,6 +231,7 @@ void FloorSum::OnFloorResult(const FloorResultResponse& answer) {
     if (answer.flag2 != 0 && game->playMode != kPlayFriendsFloor)
       if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = true;
   }
+  ShowResultOnScreen();
   ClearBoards();
   BuildDigits();
   rolling.Restart(true);

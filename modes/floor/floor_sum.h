@@ -12,6 +12,8 @@
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/subs_308_348.h"
 
+class FloorSumImpl;
+
 namespace GamePlay {
 
 class GameBoard;
@@ -44,6 +46,7 @@ class FloorSum : public IStage, public ResponseTimeoutHandler {
   // The number rolled: the floor score on a floor, the score otherwise;
   // never below 0.
   int32_t RolledNumber() const;
+  FloorSumImpl* GetWindow() const { return window_; }
 
   FloorResultResponse lastResult{};
   bool hasResult = false;
@@ -69,7 +72,9 @@ class FloorSum : public IStage, public ResponseTimeoutHandler {
   void BuildDigits();
   // Opens the next owed popup; true when one opened.
   bool OpenNextPopup();
+  void ShowResultOnScreen();
   int previousStage_ = 0;
+  FloorSumImpl* window_ = nullptr;
 };
 
 }  // namespace GamePlay

@@ -17,6 +17,7 @@
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/floor_sum.h"
+#include "modes/floor/floor_sum_ui.h"
 #include "data/song_catalogue.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_308_348.h"
@@ -308,6 +309,26 @@ TEST_F(FloorEndTest, ResultBadGradeAndOtherStages) {
   Deliver(SubMessage(328, floorRank));
   EXPECT_EQ(sum->lastResult.value3, before);
   EXPECT_TRUE(sum->floorRankChangeDone);
+}
+
+TEST_F(FloorEndTest, ResultScreenButtonsPassedOrFailed) {
+  for (bool passed : {false, true}) {
+    FinishFloorPlay(GamePlay::kPlayFloor);
+    MessageRecord answer = Answer(0, 90500, 100, 5);
+    answer.Body<FloorResultResponse>()->flag2 = passed ? 1 : 0;
+    Deliver(answer);
+    FloorSumImpl* w = sum->GetWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ContiBtn->Visible, passed);
+    EXPECT_EQ(w->RetryBtn2->Visible, passed);
+    EXPECT_EQ(w->RetryBtn->Visible, !passed) << "a passed floor never offers RetryBtn";
+    EXPECT_EQ(w->ReturnBtn->Visible, !passed);
+    EXPECT_EQ(w->Fail->Visible, !passed);
+    EXPECT_EQ(w->Label14->Text, L"5KEY    HARD");
+    EXPECT_EQ(w->FloorCondiTxt->BackTextDetail.textColor, passed ? 0xff00ff00u : 0xffff0000u);
+    for (int i = 0; i < 4; ++i) StageFrame(600);
+    if (passed) SaveScreen("floor_result");
+  }
 }
 
 }  // namespace
