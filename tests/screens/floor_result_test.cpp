@@ -37,7 +37,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
     if (IsSkipped()) return;
     for (int id : {StageId::kGame, StageId::kLoading, StageId::kMap, StageId::kFriendsFloorStart,
                    StageId::kGuildSongStart, StageId::kMyGuild, StageId::kPvpState, StageId::kLevelUp,
-                   StageId::kRankChange})
+                   StageId::kRankChange, StageId::kMainPage, StageId::kRewardBox})
       AddStage(id);
     floorStart = AddRealStage<GamePlay::FloorStart>();
     over = AddRealStage<FloorGameOver>();
@@ -329,6 +329,46 @@ TEST_F(FloorEndTest, ResultScreenButtonsPassedOrFailed) {
     for (int i = 0; i < 4; ++i) StageFrame(600);
     if (passed) SaveScreen("floor_result");
   }
+}
+
+TEST_F(FloorEndTest, ResultWaysOnByModeBoxAndFloor) {
+  struct Case {
+    int mode;
+    bool box;
+    int32_t shortFloor;
+    bool closed;
+    int stage;
+  };
+  for (const Case& c : {Case{GamePlay::kPlayFloor, false, 0, false, StageId::kFloorStart},
+                        Case{GamePlay::kPlayFloor, false, 0, true, StageId::kMainPage},
+                        Case{GamePlay::kPlayFloor, true, 0, false, StageId::kRewardBox},
+                        Case{GamePlay::kPlayFriendsFloor, false, 0, false, StageId::kMap},
+                        Case{GamePlay::kPlayGuildSong, false, 0, false, StageId::kGuildSongStart}}) {
+    floorStart->shortFloorId = c.shortFloor;
+    floorStart->floorClosed = c.closed;
+    FinishFloorPlay(c.mode);
+    MessageRecord answer = Answer(0, 900, 100, 5);
+    answer.Body<FloorResultResponse>()->flag3 = c.box ? 1 : 0;
+    Deliver(answer);
+    MYUI::UIEventArgs args;
+    args.Sender = sum->GetWindow()->ContiBtn;
+    sum->GetWindow()->OnTouchUp(&args);
+    EXPECT_EQ(game->GetCurrentStageId(), c.stage) << c.mode << " box " << c.box << " closed " << c.closed;
+  }
+  floorStart->floorClosed = false;
+}
+
+TEST_F(FloorEndTest, ReplayAsksFirstThenPlaysTheNodeAgain) {
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  Deliver(Answer(0, 900, 100, 5));
+  floorStart->replay = false;
+  MYUI::UIEventArgs args;
+  args.Sender = sum->GetWindow()->RetryBtn2;
+  sum->GetWindow()->OnTouchUp(&args);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorSum) << "nothing before the answer";
+  EXPECT_EQ(AnswerAlert(1), 18);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_TRUE(floorStart->replay);
 }
 
 }  // namespace
