@@ -18,6 +18,7 @@
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
+#include "ui/font.h"
 #include "ui/label.h"
 #include "ui/window_kit.h"
 
@@ -197,7 +198,17 @@ void FloorSumImpl::ShowExpGain(int32_t experience) {
   SetShown(btnExp, experience > 0);
   if (!btnExp || experience <= 0) return;
   btnExp->SetText(L"+" + std::to_wstring(experience));
-  // TODO(i73): widen by the width of experience / 100 from the first width.
+  // The layout's width fits two digits; later results start from it, not
+  // from the last widening.
+  static const int32_t firstWidth = btnExp->CurrentSize.width;
+  static const int32_t firstX = btnExp->Position.x;
+  int32_t extra = 0;
+  if (experience >= 100) {
+    extra = MYUI::FontImpl::GetInstance()->GetTextWidth(std::to_wstring(experience / 100), btnExp->TextFont,
+                                                        btnExp->BackTextDetail);
+  }
+  ScreenKit::SetControlWidth(btnExp, firstWidth + extra);
+  ScreenKit::SetControlX(btnExp, firstX - extra);
 }
 
 void FloorSumImpl::OnTouchUp(MYUI::UIEventArgs* args) {

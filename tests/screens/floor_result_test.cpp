@@ -23,6 +23,7 @@
 #include "net/protocol/subs_308_348.h"
 #include "song_screens.h"
 #include "ui/button.h"
+#include "ui/font.h"
 #include "ui/label.h"
 
 namespace {
@@ -369,6 +370,23 @@ TEST_F(FloorEndTest, ReplayAsksFirstThenPlaysTheNodeAgain) {
   EXPECT_EQ(AnswerAlert(1), 18);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
   EXPECT_TRUE(floorStart->replay);
+}
+
+TEST_F(FloorEndTest, ExperienceButtonGrowsPastTwoDigits) {
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  FloorSumImpl* w = sum->GetWindow();
+  ASSERT_NE(w, nullptr);
+  w->ShowExpGain(0);
+  EXPECT_FALSE(w->btnExp->Visible);
+  w->ShowExpGain(99);
+  EXPECT_TRUE(w->btnExp->Visible);
+  const int32_t first = w->btnExp->CurrentSize.width;
+  w->ShowExpGain(100);
+  const int32_t one =
+      MYUI::FontImpl::GetInstance()->GetTextWidth(L"1", w->btnExp->TextFont, w->btnExp->BackTextDetail);
+  EXPECT_EQ(w->btnExp->CurrentSize.width, first + one);
+  w->ShowExpGain(99);
+  EXPECT_EQ(w->btnExp->CurrentSize.width, first) << "back to the first width";
 }
 
 }  // namespace
