@@ -18,7 +18,9 @@
 #include "gameplay/summarize_stage.h"
 #include "modes/floor/floor_game_over.h"
 #include "modes/floor/floor_start.h"
+#include "modes/floor/floor_sum_share_stage.h"
 #include "modes/floor/floor_sum_ui.h"
+#include "data/table_helper.h"
 #include "gameplay/chart/song_chart.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -94,11 +96,12 @@ void FloorSum::Enter() {
     window_->Prepare();
     window_->HideAll();
     window_->ShowKeyAndDifficulty(SongChart::GetInstance()->keyMode, SongChart::GetInstance()->difficulty);
+    window_->ShowPlayerAndSong();
   }
   if (afterSong) {
     extraBox = false;
     resends = 0;
-    hasResult = false;
+    hasResult = hasFloorRank = false;
     const auto* play = dynamic_cast<GameStage*>(game->FindStage(StageId::kGame));
     SendResult(play && play->reportTimedOut);
     ReconProcess::GetInstance()->AddResponseTimeout(kTimeoutId, this, 0, kTimeoutMs);
@@ -108,9 +111,11 @@ void FloorSum::Enter() {
   rolling_ = hasResult;
   if (hasResult) {
     ShowResultOnScreen();
+    if (window_ && lastResult.flag2 != 0) window_->ShowPassEffect();
     BuildDigits();
     rolling.Restart(false);
   }
+  if (newRecord && window_) window_->HideNewRecord();
 }
 
 void FloorSum::Leave() {
@@ -127,12 +132,21 @@ void FloorSum::ShowResultOnScreen() {
   const int mode = game->playMode;
   const bool passed = lastResult.flag2 != 0;
   if (mode != kPlayGuildSong) window_->ShowRankButton();
+  // The floor rank is known only once 328 came; the friends' floor rank
+  // comes with the result.
+  if (mode == kPlayFriendsFloor)
+    window_->ShowRank(1, static_cast<int32_t>(lastResult.value17), lastResult.value16 == 1 ? 1 : 0);
+  else if (mode == kPlayFloor && hasFloorRank)
+    window_->ShowRank(0, lastFloorRankChange.value2, lastFloorRankChange.flag);
   window_->FillResult(lastResult, mode == kPlayFriendsFloor);
-  // TODO(i73): the guild song's own goal text in mode 9.
-  window_->ShowFloorGoal(true, passed, mode == kPlayFriendsFloor ? 1 : 0);
+  if (mode == kPlayGuildSong) window_->ShowGuildGoal(passed);
+  else window_->ShowFloorGoal(true, passed, mode == kPlayFriendsFloor ? 1 : 0);
   const int32_t experience = static_cast<int32_t>(lastResult.value13) + lastResult.value14 + lastResult.value15;
   window_->ShowExpGain(experience);
+  window_->ShowSkillList(RolledScore(), lastResult.value13);
 }
+
+int32_t FloorSum::RolledScore() const { return std::max(static_cast<int32_t>(lastResult.value3), 0); }
 
 // [SECTION] Sending and the answers
 
@@ -184,8 +198,27 @@ void FloorSum::HanderMessage(const MessageRecord* record) {
     case SubId::kFloorPlayerInfoNotify:
       if (const auto* change = record->Body<FloorPlayerInfoNotify>()) {
         lastFloorRankChange = *change;
+        hasFloorRank = true;
+        if (window_) window_->ShowRank(0, change->value2, change->flag);
         HideLoading();
         floorRankChangeDone = false;
+      }
+      break;
+    case SubId::kOpenFloorBoxResponse:
+      if (game->playMode != kPlayFriendsFloor) break;
+      // The friends' floor box was opened with the play: its reward is kept
+      // for the box screen, which then asks nothing.
+      if (const auto* box = record->Body<OpenFloorBoxResponse>()) {
+        MapStageInfo info{};
+        info.a = box->result;
+        info.b = static_cast<int32_t>(box->rewardId);
+        info.c = box->kind;
+        info.d = static_cast<int32_t>(box->value1);
+        info.e = static_cast<int32_t>(box->value2);
+        info.f = static_cast<int32_t>(box->extra.word1);
+        info.g = static_cast<int32_t>(box->extra.word2);
+        MapProgress::GetInstance()->SetStageInfo(info);
+        if (window_) window_->friendsFloorBox = true;
       }
       break;
     default:
@@ -225,12 +258,18 @@ void FloorSum::OnFloorResult(const FloorResultResponse& answer) {
       } else {
         mgr->UpdateSongRecord(song->songId, score, answer.flag1);
       }
-      newRecord = static_cast<uint32_t>(score) > answer.value12;
-      if (newRecord) SoundManager::GetInstance()->PlaySound(kNewRecordSound);
+      if (static_cast<uint32_t>(score) > answer.value12) {
+        if (window_) window_->HideNewRecord();
+        newRecord = true;
+        SoundManager::GetInstance()->PlaySound(kNewRecordSound);
+      } else {
+        newRecord = false;
+      }
     }
     if (answer.flag2 != 0 && game->playMode != kPlayFriendsFloor)
       if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = true;
   }
+  if (answer.flag2 != 0 && window_) window_->ShowPassEffect();
   ShowResultOnScreen();
   ClearBoards();
   BuildDigits();
@@ -249,6 +288,7 @@ void FloorSum::ClearBoards() {
 }
 
 void FloorSum::Update(int elapsedMs) {
+  if (window_) window_->UpdatePassEffect();
   if (!rolling_ || rolling.digits.empty()) return;
   if (!rolling.Step(elapsedMs)) return;
   rolling.ShowFinal();
@@ -257,9 +297,10 @@ void FloorSum::Update(int elapsedMs) {
     if (!gradeShown) {
       SoundManager::GetInstance()->PlaySound(kGradeSound);
       gradeShown = true;
-      // TODO(i73): the screen's grade effect (index) and, after 300 ms, its light.
+      if (window_) window_->ShowGrade(index);
     } else {
       gradeTime += elapsedMs;
+      if (gradeTime > kGradeLightMs && window_) window_->ShowGradeLight(index);
     }
   } else if (gradeBoard == nullptr && index >= 0) {
     gradeBoard = GameBoard::Create(kGradeBoardUid, SummarizeStage::GradeFrame(index));
@@ -274,7 +315,7 @@ void FloorSum::Update(int elapsedMs) {
 bool FloorSum::OpenNextPopup() {
   if (levelUpPending) {
     levelUpPending = false;
-    game->ChangeStage(StageId::kLevelUp);
+    ChangeStageKeepingBox(StageId::kLevelUp);
     CurrentResultLinks().ShowLevelUp(kStageId, lastLevelUp);
     return true;
   }
@@ -282,7 +323,7 @@ bool FloorSum::OpenNextPopup() {
     floorRankChangeDone = true;
     if (lastFloorRankChange.flag != 0) {
       ClearBoards();
-      game->ChangeStage(StageId::kRankChange);
+      ChangeStageKeepingBox(StageId::kRankChange);
       Links().ShowFloorRankChange(lastFloorRankChange, kStageId);
       return true;
     }
@@ -291,12 +332,43 @@ bool FloorSum::OpenNextPopup() {
     songRankChangeDone = true;
     if (lastSongRankChange.flag5 != 0) {
       ClearBoards();
-      game->ChangeStage(StageId::kRankChange);
+      ChangeStageKeepingBox(StageId::kRankChange);
       CurrentResultLinks().ShowSongRankChange(&lastSongRankChange, kStageId);
       return true;
     }
   }
   return false;
+}
+
+void FloorSum::ChangeStageKeepingBox(int stageId) {
+  const bool keep = window_ && window_->friendsFloorBox;
+  game->ChangeStage(stageId);
+  if (window_ && game->playMode == kPlayFriendsFloor) window_->friendsFloorBox = keep;
+}
+
+// [SECTION] Sharing
+
+void FloorSum::OpenShare() {
+  const int mode = game->playMode;
+  const int grade = lastResult.flag1;
+  if (mode == kPlayGuildSong) {
+    game->ChangeStage(StageId::kSummarizeShare);
+    CurrentResultLinks().OpenShare(RolledScore(), grade, false);
+    return;
+  }
+  game->ChangeStage(StageId::kFloorSumShare);
+  auto* share = dynamic_cast<FloorSumShareStage*>(game->FindStage(StageId::kFloorSumShare));
+  if (!share) return;
+  const FloorStart* floor = FloorStart::Current();
+  const int32_t number = floor ? floor->floorNumber : 0;
+  if (mode == kPlayFriendsFloor) {
+    share->SetResult(FloorSumImpl::kShareId, number, -1, RolledScore(), -1, grade);
+    return;
+  }
+  const int64_t gains = static_cast<int64_t>(static_cast<int32_t>(lastResult.value9)) +
+                        static_cast<int32_t>(lastResult.value10) + static_cast<int32_t>(lastResult.value11);
+  share->SetResult(FloorSumImpl::kShareId, number, static_cast<int32_t>(std::max<int64_t>(gains, 0)), RolledNumber(),
+                   RolledScore(), grade);
 }
 
 // [SECTION] Events

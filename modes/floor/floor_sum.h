@@ -42,15 +42,20 @@ class FloorSum : public IStage, public ResponseTimeoutHandler {
   void OnReconnectResult(int result) override;
   void StartReconnect() override;
   void OnReconnectPopup(int state) override;
+  // The screen's share button: the result on the share screen.
+  void OpenShare();
 
   // The number rolled: the floor score on a floor, the score otherwise;
   // never below 0.
   int32_t RolledNumber() const;
+  // The song score of the result; never below 0.
+  int32_t RolledScore() const;
   FloorSumImpl* GetWindow() const { return window_; }
 
   FloorResultResponse lastResult{};
   bool hasResult = false;
   FloorPlayerInfoNotify lastFloorRankChange{};
+  bool hasFloorRank = false;
   bool floorRankChangeDone = true;
   SongRankChangeNotify lastSongRankChange{};
   bool songRankChangeDone = true;
@@ -73,6 +78,8 @@ class FloorSum : public IStage, public ResponseTimeoutHandler {
   // Opens the next owed popup; true when one opened.
   bool OpenNextPopup();
   void ShowResultOnScreen();
+  // Stage changes of the popups keep the screen's friends' floor box.
+  void ChangeStageKeepingBox(int stageId);
   int previousStage_ = 0;
   FloorSumImpl* window_ = nullptr;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/response_timeout_handler.h"
+#include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"
 #include "engine/flash_display.h"
@@ -15,7 +17,12 @@
 #include "gameplay/play/play_result.h"
 #include "modes/floor/floor_game_over.h"
 #include "modes/floor/floor_game_over_ui.h"
+#include "modes/floor/floor_rank.h"
 #include "modes/floor/floor_start.h"
+#include "modes/floor/floor_sum_share_stage.h"
+#include "modes/floor/reward_box_stage.h"
+#include "net/protocol/message_ids.h"
+#include "net/recon_process.h"
 #include "modes/floor/floor_sum.h"
 #include "modes/floor/floor_sum_ui.h"
 #include "data/song_catalogue.h"
@@ -55,6 +62,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
     links.energyCharged = true;
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) {
       if (r.subId == 310) sentResults.push_back(*r.Body<FloorResultRequest>());
+      if (static_cast<int>(r.head.msgId) == MsgId::kReportRequest) ++reportsSent;
     });
   }
   void TearDown() override {
@@ -118,6 +126,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
   FloorGameOver* over = nullptr;
   GamePlay::FloorSum* sum = nullptr;
   std::vector<FloorResultRequest> sentResults;
+  int reportsSent = 0;
 };
 
 TEST_F(FloorEndTest, GameOverReportsTheLostPlayByMode) {
@@ -213,8 +222,12 @@ TEST_F(FloorEndTest, GameOverButtonsByModeAndEnergy) {
     EXPECT_EQ(alerts.shown.size() > alertsBefore, c.alert) << c.mode;
     // A floor's retry plays the floor, not the node again; the other modes
     // leave the floor alone.
-    if (c.mode != GamePlay::kPlayFloor) EXPECT_TRUE(floorStart->replay) << c.mode;
-    if (c.mode == GamePlay::kPlayFloor && c.retry && c.energy > 0) EXPECT_FALSE(floorStart->replay);
+    if (c.mode != GamePlay::kPlayFloor) {
+      EXPECT_TRUE(floorStart->replay) << c.mode;
+    }
+    if (c.mode == GamePlay::kPlayFloor && c.retry && c.energy > 0) {
+      EXPECT_FALSE(floorStart->replay);
+    }
   }
 }
 
@@ -327,8 +340,10 @@ TEST_F(FloorEndTest, ResultScreenButtonsPassedOrFailed) {
     EXPECT_EQ(w->Fail->Visible, !passed);
     EXPECT_EQ(w->Label14->Text, L"5KEY    HARD");
     EXPECT_EQ(w->FloorCondiTxt->BackTextDetail.textColor, passed ? 0xff00ff00u : 0xffff0000u);
-    for (int i = 0; i < 4; ++i) StageFrame(600);
-    if (passed) SaveScreen("floor_result");
+    // The effects run on the interface's own clock: enough frames for the
+    // grade and pass animations to end.
+    for (int i = 0; i < 40; ++i) StageFrame(60);
+    if (passed) SaveScreen("floor_result_screen");
   }
 }
 
@@ -387,6 +402,217 @@ TEST_F(FloorEndTest, ExperienceButtonGrowsPastTwoDigits) {
   EXPECT_EQ(w->btnExp->CurrentSize.width, first + one);
   w->ShowExpGain(99);
   EXPECT_EQ(w->btnExp->CurrentSize.width, first) << "back to the first width";
+}
+
+TEST_F(FloorEndTest, GradeEffectAtTheEndOfTheRollItsLightLater) {
+  struct Case {
+    int grade;
+    const char* effect;  // null: none
+    const char* light;
+  };
+  for (const Case& c : {Case{7, "SSSFx", "LightEvaSSSFx"}, Case{6, "SSFx", "LightEvaSFx"},
+                        Case{5, "SFx", "LightEvaSFx"}, Case{4, "AFx", "LightEvaAFx"}, Case{1, "DFx", "LightEvaAFx"},
+                        Case{0, nullptr, nullptr}, Case{8, nullptr, nullptr}}) {
+    FinishFloorPlay(GamePlay::kPlayFloor);
+    Deliver(Answer(0, 900, 100, c.grade));
+    FloorSumImpl* w = sum->GetWindow();
+    const auto visibleEffects = [&](std::initializer_list<MYUI::Picture*> pictures) {
+      std::string names;
+      for (MYUI::Picture* p : pictures)
+        if (p->Visible) names += p->name;
+      return names;
+    };
+    const std::string noneOrEffect = c.effect ? c.effect : "";
+    const std::string noneOrLight = c.light ? c.light : "";
+    StageFrame(1000);
+    EXPECT_EQ(visibleEffects({w->SSSFx, w->SSFx, w->SFx, w->AFx, w->BFx, w->CFx, w->DFx}), "") << "still rolling";
+    StageFrame(800);
+    EXPECT_EQ(visibleEffects({w->SSSFx, w->SSFx, w->SFx, w->AFx, w->BFx, w->CFx, w->DFx}), noneOrEffect) << c.grade;
+    StageFrame(300);
+    EXPECT_EQ(visibleEffects({w->LightEvaSSSFx, w->LightEvaSFx, w->LightEvaAFx}), "") << "300 ms are not past yet";
+    StageFrame(17);
+    EXPECT_EQ(visibleEffects({w->LightEvaSSSFx, w->LightEvaSFx, w->LightEvaAFx}), noneOrLight) << c.grade;
+  }
+}
+
+TEST_F(FloorEndTest, PassEffectPlaysOnceThenLoops) {
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  Deliver(Answer(0, 900, 100, 5));
+  FloorSumImpl* w = sum->GetWindow();
+  EXPECT_TRUE(w->PassSfx->Visible);
+  EXPECT_FALSE(w->PassLoopSfx->Visible);
+  for (int i = 0; i < 40; ++i) StageFrame(30);
+  EXPECT_FALSE(w->PassSfx->Visible) << "its animation ended";
+  EXPECT_TRUE(w->PassLoopSfx->Visible);
+  EXPECT_TRUE(w->PassLoopAddSfx->Visible);
+
+  MessageRecord failed = Answer(0, 900, 100, 5);
+  failed.Body<FloorResultResponse>()->flag2 = 0;
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  Deliver(failed);
+  EXPECT_FALSE(w->PassSfx->Visible);
+  EXPECT_FALSE(w->PassLoopSfx->Visible);
+}
+
+TEST_F(FloorEndTest, ShareOnlyForAPassedFloorOnTheIntervalWhileSharable) {
+  struct Case {
+    int32_t floor;
+    bool passed;
+    bool sharable;
+    int32_t interval;  // the game information's value; 0 means 20
+    bool shown;
+  };
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  for (const Case& c : {Case{20, true, true, 0, true}, Case{40, true, true, 0, true}, Case{19, true, true, 0, false},
+                        Case{20, false, true, 0, false}, Case{20, true, false, 0, false}, Case{15, true, true, 5, true},
+                        Case{16, true, true, 5, false}}) {
+    config->info.ShareIconFloorSum = c.interval;
+    links.shareIds.clear();
+    if (c.sharable) links.shareIds.insert(FloorSumImpl::kShareId);
+    floorStart->floorNumber = c.floor;
+    FinishFloorPlay(GamePlay::kPlayFloor);
+    MessageRecord answer = Answer(0, 900, 100, 5);
+    answer.Body<FloorResultResponse>()->flag2 = c.passed ? 1 : 0;
+    Deliver(answer);
+    EXPECT_EQ(sum->GetWindow()->ShareBtn->Visible, c.shown) << c.floor << " every " << c.interval;
+    EXPECT_EQ(sum->GetWindow()->Label9->Visible, c.shown) << c.floor;
+  }
+  config->info.ShareIconFloorSum = 0;
+}
+
+TEST_F(FloorEndTest, ShareOpensTheFloorShareAndComesBack) {
+  AddRealStage<GamePlay::FloorSumShareStage>();
+  links.shareIds.insert(FloorSumImpl::kShareId);
+  floorStart->floorNumber = 20;
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  MessageRecord answer = Answer(0, 900, 100, 5, 20900);
+  answer.Body<FloorResultResponse>()->value9 = 7;
+  answer.Body<FloorResultResponse>()->value10 = 3;
+  Deliver(answer);
+  StageFrame(1800);
+  sum->OpenShare();
+  auto* share = dynamic_cast<GamePlay::FloorSumShareStage*>(game->FindStage(StageId::kFloorSumShare));
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorSumShare);
+  EXPECT_EQ(share->shareId, 102);
+  EXPECT_EQ(share->floorNumber, 20);
+  EXPECT_EQ(share->points, 10);
+  EXPECT_EQ(share->number, 20900);
+  EXPECT_EQ(share->score, 900);
+  EXPECT_EQ(share->grade, 5);
+  EXPECT_NE(std::find(links.calls.begin(), links.calls.end(), "OpenShareBoard 102 -1"), links.calls.end());
+  // The board could not open here: back to the result, its final digits at once.
+  StageFrame(16);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorSum);
+  StageFrame(16);
+  EXPECT_NE(sum->gradeBoard, nullptr);
+}
+
+TEST_F(FloorEndTest, RanksShowByModeAndTheRanksButtonNamesTheList) {
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  Deliver(Answer(0, 900, 100, 5));
+  FloorPlayerInfoNotify floorRank;
+  floorRank.value2 = 42;
+  floorRank.flag = 1;
+  Deliver(SubMessage(328, floorRank));
+  FloorSumImpl* w = sum->GetWindow();
+  EXPECT_EQ(w->Label10->Text, L"42");
+  EXPECT_TRUE(w->RankRise->Visible);
+  EXPECT_TRUE(w->RankUpSfx->Visible);
+  EXPECT_EQ(w->MultiPicture1->State, 0u);
+
+  FinishFloorPlay(GamePlay::kPlayFriendsFloor);
+  MessageRecord answer = Answer(0, 900, 100, 5);
+  answer.Body<FloorResultResponse>()->value17 = 7;
+  Deliver(answer);
+  EXPECT_EQ(w->Label10->Text, L"7");
+  EXPECT_FALSE(w->RankRise->Visible) << "no rise reported";
+  EXPECT_EQ(w->MultiPicture1->State, 1u);
+
+  auto* ranks = AddRealStage<GamePlay::FloorRank>();
+  struct Case {
+    int mode;
+    int32_t shortFloor;
+    int32_t tab, kind;
+  };
+  for (const Case& c : {Case{GamePlay::kPlayFloor, 0, 0, 0}, Case{GamePlay::kPlayFloor, 3, 2, 1},
+                        Case{GamePlay::kPlayFriendsFloor, 0, 3, 3}}) {
+    floorStart->shortFloorId = c.shortFloor;
+    FinishFloorPlay(c.mode);
+    Deliver(Answer(0, 900, 100, 5));
+    MYUI::UIEventArgs args;
+    args.Sender = w->Button1;
+    w->OnTouchUp(&args);
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorRank) << c.mode;
+    EXPECT_EQ(ranks->tab, c.tab) << c.mode << " short " << c.shortFloor;
+    EXPECT_EQ(ranks->kind, c.kind) << c.mode << " short " << c.shortFloor;
+  }
+  floorStart->shortFloorId = 0;
+  // A guest has no ranks to see.
+  services.loginPlatform = 5;
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  Deliver(Answer(0, 900, 100, 5));
+  const size_t alertsBefore = alerts.shown.size();
+  MYUI::UIEventArgs args;
+  args.Sender = w->Button1;
+  w->OnTouchUp(&args);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorSum);
+  EXPECT_GT(alerts.shown.size(), alertsBefore);
+}
+
+TEST_F(FloorEndTest, FriendsFloorBoxOpenedWithThePlayLeadsToTheBox) {
+  for (int mode : {GamePlay::kPlayFloor, GamePlay::kPlayFriendsFloor}) {
+    GamePlay::MapProgress::GetInstance()->SetStageInfo(GamePlay::MapStageInfo{});
+    FinishFloorPlay(mode);
+    Deliver(Answer(0, 900, 100, 5));
+    OpenFloorBoxResponse box;
+    box.kind = 1;
+    box.value1 = 40;
+    Deliver(SubMessage(313, box));
+    const bool friends = mode == GamePlay::kPlayFriendsFloor;
+    EXPECT_EQ(GamePlay::MapProgress::GetInstance()->GetStageInfo().d, friends ? 40 : 0) << mode;
+    EXPECT_EQ(sum->GetWindow()->friendsFloorBox, friends) << mode;
+    // The box is owed across a popup's visit.
+    if (friends) {
+      Deliver(SubMessage(384, LevelUpNotify{}));
+      StageFrame(1800);
+      EXPECT_EQ(game->GetCurrentStageId(), StageId::kLevelUp);
+      EXPECT_TRUE(sum->GetWindow()->friendsFloorBox);
+      game->ChangeStage(StageId::kFloorSum);
+    }
+    MYUI::UIEventArgs args;
+    args.Sender = sum->GetWindow()->ContiBtn;
+    sum->GetWindow()->OnTouchUp(&args);
+    EXPECT_EQ(game->GetCurrentStageId(), friends ? StageId::kRewardBox : StageId::kFloorStart) << mode;
+    if (friends) {
+      auto* boxStage = dynamic_cast<GamePlay::RewardBoxStage*>(game->FindStage(StageId::kRewardBox));
+      if (boxStage) {
+        EXPECT_EQ(boxStage->boxType, 7);
+      }
+    }
+  }
+  GamePlay::MapProgress::GetInstance()->SetStageInfo(GamePlay::MapStageInfo{});
+}
+
+TEST_F(FloorEndTest, ALateAnswerOffersAReconnectThatReportsAgain) {
+  for (int i = 0; i < 600; ++i) GamePlay::PlayResult::GetInstance()->AddJudgement({});
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  EXPECT_EQ(reportsSent, 0) << "the reports went with the play";
+  GamePlay::ReconProcess* recon = GamePlay::ReconProcess::GetInstance();
+  EXPECT_TRUE(recon->HasResponseTimeout(0, 0));
+  recon->RemoveResponseTimeout(0, 0);
+  services.boxShown = false;
+  sum->OnResponseTimeout(0, 0);
+  EXPECT_TRUE(services.boxShown) << "the reconnect prompt";
+  sentResults.clear();
+  sum->OnReconnectResult(GamePlay::kReconnectLoggedIn);
+  EXPECT_EQ(reportsSent, 2) << "judgements 0 and 500 on";
+  EXPECT_EQ(sentResults.size(), 1u);
+  EXPECT_TRUE(recon->HasResponseTimeout(0, 0));
+  EXPECT_TRUE(recon->IsWaitBoxShown());
+  sum->OnReconnectResult(GamePlay::kReconnectLoginRefused);
+  EXPECT_FALSE(recon->IsWaitBoxShown());
+  recon->RemoveResponseTimeout(0, 0);
 }
 
 }  // namespace

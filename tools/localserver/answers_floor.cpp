@@ -7,7 +7,9 @@
 // a 308 or 326 that names one is answered 1175 (closed). The waiting box
 // opens (312 -> 313) with the next of the file's rewards, in turn; the
 // price of a points box (380 -> 381) is the file's too. A floor result
-// (310 -> 311) of a finished play passes the floor as a pass does.
+// (310 -> 311) of a finished play passes the floor as a pass does; the
+// file's "rank" and "floorflag" lines add a floor rank change (328) and a
+// floor flag (364) before it.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +60,11 @@ struct FloorData {
   std::vector<Reward> rewards;
   size_t nextReward = 0;
   int32_t boxPrice = 30;
+  bool rankGiven = false;  // "rank": a 328 before each finished result
+  uint16_t rank = 0;
+  bool rankUp = false;
+  bool floorFlagGiven = false;  // "floorflag": a 364 before each result
+  uint32_t floorFlag = 0;
   std::map<std::string, Tower> towers;  // by open id
 };
 
@@ -185,6 +192,24 @@ void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
     }
   const bool lost = ask->gameOver != 0;
   const bool passes = !lost && ctx.resultCode <= 0;
+  const Node node = NodeOf(tower.floor);
+  const uint32_t best = BestScore(node.songId, node.key);
+  const FloorData& d = Data();
+  Context plain{ctx.client, ctx.rng, -1};
+  if (d.rankGiven && !lost) {
+    MessageRecord n = Sub(req, 328);
+    FloorPlayerInfoNotify& change = n.SetBody<FloorPlayerInfoNotify>();
+    change.value2 = d.rank;
+    change.flag = d.rankUp ? 1 : 0;
+    std::printf("localserver: floor rank %u%s\n", d.rank, d.rankUp ? ", up" : "");
+    Reply(plain, n);
+  }
+  if (d.floorFlagGiven) {
+    MessageRecord n = Sub(req, 364);
+    n.SetBody<FloorFlagNotify>().value = d.floorFlag;
+    std::printf("localserver: floor flag %u\n", d.floorFlag);
+    Reply(plain, n);
+  }
   r.flag1 = grade;
   r.value3 = hits * 100;
   r.value4 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
@@ -192,15 +217,17 @@ void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
   r.value7 = static_cast<uint16_t>(misses);
   r.value8 = static_cast<uint32_t>(tower.floor) * 1000 + hits;
   r.value9 = passes ? 10 : 0;
+  r.value12 = best;
   r.value13 = static_cast<uint16_t>(passes ? 20 : 5);
   if (passes) {
     ++tower.floor;
     if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
   }
+  if (!lost && ctx.resultCode <= 0) RecordScore(node.songId, node.key, r.value3);
   r.flag2 = passes ? 1 : 0;
   r.flag3 = passes && tower.box ? 1 : 0;
-  std::printf("localserver: floor result %s, grade %u, score %u, now floor %d%s\n", lost ? "lost" : "finished",
-              grade, r.value3, tower.floor, tower.box ? ", a box waits" : "");
+  std::printf("localserver: floor result %s, grade %u, score %u (best %u), now floor %d%s\n",
+              lost ? "lost" : "finished", grade, r.value3, best, tower.floor, tower.box ? ", a box waits" : "");
   Reply(ctx, a);
 }
 
@@ -239,7 +266,8 @@ void AnswerBoxPrice(Context& ctx, const MessageRecord& req) {
 
 // Lines: "node <floor> <node id> <song id> <key>", "start <floor> [box]",
 // "pass <count> <amount> <kind>", "reward row <row id> <drawn id>",
-// "reward kind <kind> <value>", "boxprice <price>".
+// "reward kind <kind> <value>", "boxprice <price>", "rank <floor rank> [up]",
+// "floorflag <value>".
 bool LoadFloors(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
@@ -277,6 +305,15 @@ bool LoadFloors(const std::string& path, bool* missing) {
             return Refuse(why, "reward is \"row <row id> <drawn id>\" or \"kind <kind> <value>\"");
           }
           d.rewards.push_back(r);
+        } else if (kind == "rank") {
+          std::string up;
+          if (!ReadNumber(s, d.rank)) return Refuse(why, "rank wants the floor rank and, optionally, up");
+          if (s >> up && up != "up") return Refuse(why, "rank takes a floor rank and, optionally, up");
+          d.rankGiven = true;
+          d.rankUp = up == "up";
+        } else if (kind == "floorflag") {
+          if (!ReadNumber(s, d.floorFlag)) return Refuse(why, "floorflag wants a value (0 closes the tower)");
+          d.floorFlagGiven = true;
         } else if (kind == "boxprice") {
           if (!ReadNumber(s, d.boxPrice)) return Refuse(why, "boxprice wants a price");
         } else if (kind == "pass") {
