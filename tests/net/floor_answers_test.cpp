@@ -121,6 +121,9 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
       {"reward row 0 5", "reward row wants a row id other than 0"},
       {"reward chest 1", "reward is"},
       {"boxprice -1", "boxprice wants a price"},
+      {"rank top", "rank wants the floor rank"},
+      {"rank 3 down", "rank takes a floor rank and, optionally, up"},
+      {"floorflag", "floorflag wants a value"},
   };
   for (const auto& l : lines) {
     lbtest::TempDir data;

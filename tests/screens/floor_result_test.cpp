@@ -301,8 +301,14 @@ TEST_F(FloorEndTest, PopupsComeOneAfterAnotherBackToTheResult) {
   }
   EXPECT_EQ(visited, (std::vector<int>{StageId::kLevelUp, StageId::kRankChange, StageId::kRankChange,
                                        StageId::kFloorSum}));
-  // Back on the result: the grade as a board, centred where the effect was.
+  // Back on the result: nothing sent again, the grade as a board centred
+  // where the effect was.
+  EXPECT_EQ(sentResults.size(), 1u);
   ASSERT_NE(sum->gradeBoard, nullptr);
+  float x = 0, y = 0;
+  sum->gradeBoard->GetHalfExtentCenter(x, y);
+  EXPECT_NEAR(x, 296, 1);
+  EXPECT_NEAR(y, 300, 1);
 }
 
 TEST_F(FloorEndTest, ResultBadGradeAndOtherStages) {
@@ -342,7 +348,7 @@ TEST_F(FloorEndTest, ResultScreenButtonsPassedOrFailed) {
     EXPECT_EQ(w->FloorCondiTxt->BackTextDetail.textColor, passed ? 0xff00ff00u : 0xffff0000u);
     // The effects run on the interface's own clock: enough frames for the
     // grade and pass animations to end.
-    for (int i = 0; i < 40; ++i) StageFrame(60);
+    for (int i = 0; i < 60; ++i) StageFrame(60);
     if (passed) SaveScreen("floor_result_screen");
   }
 }
