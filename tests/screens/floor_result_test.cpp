@@ -15,6 +15,7 @@
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/skill_effect_state.h"
 #include "modes/floor/floor_game_over.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank.h"
@@ -28,10 +29,12 @@
 #include "data/song_catalogue.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_308_348.h"
+#include "platform/utf8.h"
 #include "song_screens.h"
 #include "ui/button.h"
 #include "ui/font.h"
 #include "ui/label.h"
+#include "ui/list_box.h"
 
 namespace {
 
@@ -619,6 +622,30 @@ TEST_F(FloorEndTest, ALateAnswerOffersAReconnectThatReportsAgain) {
   sum->OnReconnectResult(GamePlay::kReconnectLoginRefused);
   EXPECT_FALSE(recon->IsWaitBoxShown());
   recon->RemoveResponseTimeout(0, 0);
+}
+
+TEST_F(FloorEndTest, SkillListShowsOneLabelPerKind) {
+  GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
+  skills->upgradedByWidening = 2;  // kind 9, a plus
+  skills->savedByWidening = 1;     // kind 8, a saved count
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  Deliver(Answer(0, 900, 100, 5));
+  FloorSumImpl* w = sum->GetWindow();
+  EXPECT_TRUE(w->PanelRoleTip->Visible);
+  ASSERT_EQ(w->ListBoxAdvProperty->Items.size(), 2u);
+  const auto shown = [](MYUI::Control* item) {
+    std::string names;
+    for (const char* n : {"LabelPerfect", "LabelMiss", "LabelOther"})
+      if (item->FindControlByName(n)->Visible) names += n;
+    return names + " " +
+           WStringToUtf8(dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelAddValue"))->Text);
+  };
+  EXPECT_EQ(shown(w->ListBoxAdvProperty->Items[0]), "LabelPerfect +2");
+  EXPECT_EQ(shown(w->ListBoxAdvProperty->Items[1]), "LabelMiss -1");
+  skills->upgradedByWidening = skills->savedByWidening = 0;
+  FinishFloorPlay(GamePlay::kPlayFloor);
+  Deliver(Answer(0, 900, 100, 5));
+  EXPECT_FALSE(w->PanelRoleTip->Visible) << "no skill acted";
 }
 
 }  // namespace
