@@ -19,6 +19,7 @@
 #include "modes/floor/floor_game_over.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/floor_sum_share_stage.h"
+#include "modes/floor/friends_floor_start_stage.h"
 #include "modes/floor/floor_sum_ui.h"
 #include "data/table_helper.h"
 #include "gameplay/chart/song_chart.h"
@@ -362,7 +363,8 @@ void FloorSum::OpenShare() {
   const FloorStart* floor = FloorStart::Current();
   const int32_t number = floor ? floor->floorNumber : 0;
   if (mode == kPlayFriendsFloor) {
-    share->SetResult(FloorSumImpl::kShareId, number, -1, RolledScore(), -1, grade);
+    const auto* friends = dynamic_cast<FriendsFloorStartStage*>(game->FindStage(StageId::kFriendsFloorStart));
+    share->SetResult(FloorSumImpl::kShareId, friends ? friends->floorNumber : 0, -1, RolledScore(), -1, grade);
     return;
   }
   const int64_t gains = static_cast<int64_t>(static_cast<int32_t>(lastResult.value9)) +

@@ -18,6 +18,7 @@
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank.h"
+#include "modes/floor/friends_floor_start_stage.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/floor_sum.h"
 #include "modes/floor/reward_box_stage.h"
@@ -126,9 +127,21 @@ int PlayMode() {
   return game ? game->playMode : 0;
 }
 
-// The floor the result belongs to; the friends' floor keeps no number of
-// its own yet.
+// The floor the result belongs to: the friends' floor start's in a
+// friends' floor, the floor start's otherwise.
 int32_t FloorNumber() {
+  GamePlay::Game* game = GamePlay::Game::GetInstance();
+  if (game && game->playMode == GamePlay::kPlayFriendsFloor) {
+    const auto* friends =
+        dynamic_cast<GamePlay::FriendsFloorStartStage*>(game->FindStage(GamePlay::StageId::kFriendsFloorStart));
+    return friends ? friends->floorNumber : 0;
+  }
+  const GamePlay::FloorStart* floor = GamePlay::FloorStart::Current();
+  return floor ? floor->floorNumber : 0;
+}
+
+// The share is offered by the floor start's floor in every mode.
+int32_t ShareFloorNumber() {
   const GamePlay::FloorStart* floor = GamePlay::FloorStart::Current();
   return floor ? floor->floorNumber : 0;
 }
@@ -308,7 +321,7 @@ void FloorSumImpl::ShowResultButtons(bool passed, bool friendsFloor) {
   const bool energyMark = GamePlay::Links().IsEnergyCharged();
   int32_t interval = GamePlay::GameConfig::GetInstance()->info.ShareIconFloorSum;
   if (interval <= 0) interval = kDefaultShareInterval;
-  const int32_t floor = FloorNumber();
+  const int32_t floor = ShareFloorNumber();
   shareOffered_ = passed && floor % interval == 0 && GamePlay::Links().CanShare(kShareId);
   SetShareVisible(shareOffered_);
   SetShown(Fail, !passed);

@@ -515,6 +515,17 @@ TEST_F(FloorEndTest, ShareOpensTheFloorShareAndComesBack) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorSum);
   StageFrame(16);
   EXPECT_NE(sum->gradeBoard, nullptr);
+
+  // A guest has nothing to share with: said so, and the result stays.
+  services.loginPlatform = 5;
+  MYUI::UIEventArgs args;
+  args.Sender = sum->GetWindow()->ShareBtn;
+  sum->GetWindow()->OnTouchUp(&args);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorSum);
+  ASSERT_FALSE(alerts.shown.empty());
+  EXPECT_NE(alerts.shown.back().find(GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kGuestCannotShare)),
+            std::string::npos)
+      << alerts.shown.back();
 }
 
 TEST_F(FloorEndTest, RanksShowByModeAndTheRanksButtonNamesTheList) {
