@@ -179,7 +179,7 @@ TEST_F(FloorEndTest, GameOverFadesInOverTheBarAndAJumpShowsItWhole) {
   ASSERT_NE(over->accuracyBar, nullptr);
   EXPECT_TRUE(over->accuracyBar->visible);
   EXPECT_EQ(static_cast<int>(over->accuracyBar->tint >> 24), 255);
-  SaveScreen("floor_game_over");
+  SaveScreen("floor_game_over_screen");
 
   // A reconnect box takes the bar for the rest of the visit.
   over->OnReconnectPopup(0);
@@ -235,6 +235,33 @@ TEST_F(FloorEndTest, GameOverButtonsByModeAndEnergy) {
 }
 
 // [SECTION] The floor result
+
+TEST_F(FloorEndTest, ResultReportsTheFinishedPlayByMode) {
+  GamePlay::MapProgress::GetInstance()->SelectStep(2);
+  const int32_t step = GamePlay::MapProgress::GetInstance()->GetSelectedStep();
+  struct Case {
+    int mode;
+    bool replay;
+    uint32_t floorValue;
+    uint8_t modeByte;
+  };
+  floorStart->floorNumber = 12;
+  for (const Case& c : {Case{GamePlay::kPlayFloor, false, 0, 0}, Case{GamePlay::kPlayFloor, true, 12, 0},
+                        Case{GamePlay::kPlayFriendsFloor, false, static_cast<uint32_t>(step), 8},
+                        Case{GamePlay::kPlayGuildSong, true, 0, 9}}) {
+    floorStart->replay = c.replay;
+    FinishFloorPlay(c.mode);
+    ASSERT_EQ(sentResults.size(), 1u) << c.mode;
+    EXPECT_EQ(sentResults[0].gameOver, 0) << c.mode;
+    EXPECT_EQ(sentResults[0].hp, 37u);
+    EXPECT_EQ(sentResults[0].floorToken, c.floorValue) << c.mode << " replay " << c.replay;
+    EXPECT_EQ(sentResults[0].playMode, c.modeByte) << c.mode;
+    EXPECT_EQ(reportsSent, 0) << "the reports went with the play";
+    EXPECT_TRUE(sum->GetWindow()->ContiBtn->Visible) << "waiting, with a way on";
+    EXPECT_FALSE(sum->rolling_) << "nothing rolls before the answer";
+  }
+  floorStart->replay = false;
+}
 
 TEST_F(FloorEndTest, ResultAnswersByCode) {
   struct Case {
