@@ -474,4 +474,7 @@ inline constexpr int32_t kSongDifficultyNormal = 1148;
 inline constexpr int32_t kSongDifficultyHard = 1149;
 inline constexpr int32_t kSongKeys = 1150;
 
+// [SECTION] The PaPa song information
+inline constexpr int32_t kMoreRanks = 655;
+
 }  // namespace TextId

@@ -8,6 +8,7 @@
 #include "data/song_download.h"
 #include "modes/papa/papa_game_pause_ui.h"
 #include "modes/papa/papa_gaming_ui.h"
+#include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
 #include "pvp/pvp_main_ui.h"
@@ -78,6 +79,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"Test", &Unbound<::Test>},
       {"LevelUp", &Unbound<LevelUpUI>},
       {"PaPaSelectSong", &Unbound<PaPaSelectSong>},
+      {"PaPaMusicInfo", &Unbound<PaPaMusicInfoUI>},
       {"PaPaSummarize", &Unbound<PaPaSummarizeUI>},
       {"PaPaGaming", &Unbound<PaPaGamingUI>},
       {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},
