@@ -355,6 +355,22 @@ inline constexpr int32_t kFloorPassFor10Diamonds = 849;
 inline constexpr int32_t kFloorUsePassItem = 1415;
 
 // ---------------------------------------------------------------------------
+// [SECTION] The floor result and the floor game over
+
+inline constexpr int32_t kFloorRetryCaption = 55;
+inline constexpr int32_t kFloorShareCaption = 60;
+inline constexpr int32_t kFloorNextCaption = 61;
+inline constexpr int32_t kFloorRanksCaption = 62;
+inline constexpr int32_t kFloorTryAgainCaption = 63;
+inline constexpr int32_t kFloorNoEnergyToReplay = 85;
+inline constexpr int32_t kFloorReplayCaption = 505;
+inline constexpr int32_t kFloorReplayQuestion = 506;
+inline constexpr int32_t kFriendsFloorNextCaption = 526;
+inline constexpr int32_t kFriendsFloorReplayCaption = 819;
+inline constexpr int32_t kFriendsFloorReplayQuestion = 1494;
+inline constexpr int32_t kGuildSongReplayQuestion = 1710;
+
+// ---------------------------------------------------------------------------
 // [SECTION] The level-up popup
 
 inline constexpr int32_t kLevelUpUnlocks = 563;

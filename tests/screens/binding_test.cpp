@@ -21,7 +21,9 @@
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/revive_ui.h"
+#include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_start_ui.h"
+#include "modes/floor/floor_sum_ui.h"
 #include "modes/floor/reward_box_ui.h"
 #include "screens/floor_detail/floor_detail.h"
 #include "screens/main_page/main_page.h"
@@ -73,6 +75,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"Loading", &Unbound<LoadingUI>},
       {"NotBuilt", &Unbound<NotBuilt>},
       {"FloorStart", &Unbound<FloorStartUI>},
+      {"FloorSum", &Unbound<FloorSumUI>},
+      {"FloorGameOver", &Unbound<FloorGameOverUI>},
       {"FloorRewardBox", &Unbound<FloorRewardBoxUI>},
       {"FloorDetail", &Unbound<FloorDetail>},
       {"Map", &Unbound<MapUI>},
