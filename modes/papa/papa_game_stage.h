@@ -111,6 +111,8 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   bool waiting = true;
   int32_t roleCountdown = 0;
   bool roleCountdownRunning = false;
+  // Every judgement as a log line (development runs).
+  bool judgementLog = false;
 
  private:
   // Loads the chart of this play; false (song data reset) when there is

@@ -316,8 +316,9 @@ void PaPaGameStage::ApplyJudgement(int32_t touchId, NoteBase* note, int grade, i
   if (game && game->tutorialRunning) finalGrade = 0;
   play->AssignLane(touchId, note, finalGrade, grade);
   play->ApplyJudgement(note->GetKind(), finalGrade, note->randomMark ? 1 : 0, static_cast<uint8_t>(first));
-  LB_LOG("papa judge index=%d kind=%d grade=%d final=%d offset=%d", note->mIdx, note->GetKind(), grade, finalGrade,
-         offset);
+  if (judgementLog)
+    LB_LOG("papa judge index=%d kind=%d grade=%d final=%d offset=%d", note->mIdx, note->GetKind(), grade, finalGrade,
+           offset);
 }
 
 // --- the tutorial's own touches ---
