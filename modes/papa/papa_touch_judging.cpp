@@ -119,10 +119,7 @@ bool PaPaGameStage::HasHoldSaveCharge() const {
   return s->GetSkillCharges(kSkillMissToGreatLate) > 0 || s->GetSkillCharges(kSkillMissToPerfect) > 0;
 }
 
-void PaPaGameStage::EnterAutoHold(NoteHoldBase* hold, int mode) {
-  hold->autoHoldMode = mode;
-  if (mode == kAutoHoldHit) hold->judgedPoints = -1;
-}
+void PaPaGameStage::EnterAutoHold(NoteHoldBase* hold, int mode) { hold->autoHoldMode = mode; }
 
 void PaPaGameStage::SpawnNotes() {
   const auto& notes = songData.mNotes;
@@ -164,6 +161,8 @@ void PaPaGameStage::MissUntouchedNotes() {
     if (NoteHoldBase* hold = AsHold(note)) {
       if (SkillEffectState::GetInstance()->UseAutoHit()) {
         EnterAutoHold(hold, kAutoHoldHit);
+        // Nothing of it was judged: the skill plays it from its first point.
+        hold->judgedPoints = -1;
         continue;
       }
     }
