@@ -34,6 +34,7 @@
 namespace GamePlay {
 namespace {
 
+constexpr float kPlayEffectVolume = 0.95f;
 constexpr int kReviveSound = 12, kResultSound = 15, kAllComboSound = 21;
 // The item that raises the HP of a play once the server allows the items.
 constexpr int32_t kMaxHpItem = 103;
@@ -112,6 +113,8 @@ void PaPaGameStage::Enter() {
   PaPaPlayState::GetInstance()->BeginSong(static_cast<int32_t>(songData.mNotes.size()));
   if (!layer_) layer_ = std::make_unique<PaPaGameUILayer>();
   layer_->Init();
+  // The notes' sounds sit a little under the song.
+  SoundManager::GetInstance()->SetEffectVolume(kPlayEffectVolume);
   waiting = !game->tutorialRunning;
   layer_->SetProgressVisible(game->tutorialRunning);
   elapsedReal = 0;
@@ -135,6 +138,7 @@ void PaPaGameStage::Leave() {
   tapRecords.clear();
   activeNotes.clear();
   scene.ClearEffects();
+  SoundManager::GetInstance()->SetEffectVolume(1.0f);
   PlaySongMusic("title_bgm");
   CurrentItemView().ClearSelectedItems();
   PaPaPlayState::GetInstance()->ResetLanes();
@@ -250,8 +254,10 @@ void PaPaGameStage::UpdateProtection(int elapsedMs) {
   PaPaPlayState* play = PaPaPlayState::GetInstance();
   if (play->invincibleDuration <= 0 || play->invincibleTime <= 0) return;
   if (play->invincibleTime == play->invincibleDuration) {
+    PlayStatistics::GetInstance()->StartShieldTimer();
     if (layer_) layer_->ShowNoDeathEffect();
   } else if (play->invincibleTime - elapsedMs <= 0) {
+    PlayStatistics::GetInstance()->EndShieldTimer();
     if (layer_) layer_->HideNoDeathEffect();
   }
   play->invincibleTime = std::max(play->invincibleTime - elapsedMs, 0);

@@ -506,6 +506,19 @@ TEST_F(PaPaPlay, AllComboThenTheResultHandOverAtTheRowsLength) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSummarize);
 }
 
+// A row without a length: the song ends a second after its last note.
+TEST_F(PaPaPlay, ARowWithoutALengthEndsAfterTheLastNote) {
+  SetTableRows("vireo_papasong_client",
+               {{"1", "0", "First Light", "1", "2", "first_light", "x", "", "0", "", "", "", "", "1", "0", "0", "0",
+                 "0", "0", "0"}});
+  Start("tap 1000 1920,1280\n");
+  RunTo(1990);
+  EXPECT_FALSE(stage_->finished);
+  for (int i = 0; i < 300 && !stage_->finished; ++i) Step(10);
+  EXPECT_TRUE(stage_->finished);
+  EXPECT_LE(stage_->playClock, 2010);
+}
+
 TEST_F(PaPaPlay, TheTutorialPlaysEveryNoteBestAndEndsOnItsStage) {
   game->tutorialRunning = true;
   game->ChangeStage(StageId::kPaPaGame);
@@ -530,6 +543,7 @@ TEST_F(PaPaPlay, TheTutorialPlaysEveryNoteBestAndEndsOnItsStage) {
   }
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLearn);
   EXPECT_GT(length, 0);
+  EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 15), Sounds().end()) << "the title music";
   const std::vector<int> grades = Grades();
   ASSERT_FALSE(grades.empty());
   EXPECT_EQ(std::count(grades.begin(), grades.end(), 0), static_cast<long>(grades.size()));
@@ -556,10 +570,12 @@ TEST_F(PaPaPlay, TimeOutsReconnectAndSendAgain) {
   sent_.clear();
   stage_->OnReconnectResult(0);
   EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kPaPaReportRequest, SubId::kPaPaResultRequest}));
+  EXPECT_TRUE(GamePlay::ReconProcess::GetInstance()->IsWaitBoxShown()) << "the waiting box";
   // A refused login sends nothing.
   sent_.clear();
   stage_->OnReconnectResult(2);
   EXPECT_TRUE(sent_.empty());
+  EXPECT_FALSE(GamePlay::ReconProcess::GetInstance()->IsWaitBoxShown());
 }
 
 // ---------------------------------------------------------------------------
