@@ -5,6 +5,7 @@
 
 #include "app/event_manager.h"
 #include "app/game.h"
+#include "app/message_dispatcher.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
@@ -59,7 +60,10 @@ PaPaGameStage::PaPaGameStage(Game* game) : IStage(game) {
   ListenToEvents();
 }
 
-PaPaGameStage::~PaPaGameStage() { EventManager::GetInstance()->RemoveHandler(this); }
+PaPaGameStage::~PaPaGameStage() {
+  EventManager::GetInstance()->RemoveHandler(this);
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+}
 
 bool PaPaGameStage::LoadChart(std::string& file) {
   if (game->tutorialRunning) {
