@@ -8,9 +8,14 @@
 #include "data/song_download.h"
 #include "modes/papa/papa_game_pause_ui.h"
 #include "modes/papa/papa_gaming_ui.h"
+#include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
+#include "pvp/pvp_compare_ui.h"
+#include "pvp/pvp_level_change_ui.h"
+#include "pvp/pvp_list_ui.h"
 #include "pvp/pvp_main_ui.h"
+#include "pvp/pvp_reward_ui.h"
 #include "pvp/pvp_state_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
@@ -74,11 +79,16 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"Test", &Unbound<::Test>},
       {"LevelUp", &Unbound<LevelUpUI>},
       {"PaPaSelectSong", &Unbound<PaPaSelectSong>},
+      {"PaPaMusicInfo", &Unbound<PaPaMusicInfoUI>},
       {"PaPaSummarize", &Unbound<PaPaSummarizeUI>},
       {"PaPaGaming", &Unbound<PaPaGamingUI>},
       {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},
       {"PvpMain", &Unbound<PvpMainUI>},
       {"PvpState", &Unbound<PvpStateUI>},
+      {"PvpList", &Unbound<PvpListUI>},
+      {"PvpReward", &Unbound<PvpRewardUI>},
+      {"PvpCompare", &Unbound<PvpCompareUI>},
+      {"PvpLevelChange", &Unbound<PvpLevelChangeUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -21,6 +21,7 @@
 #include "modes/papa/select_song_info.h"
 #include "net/protocol/subs_418_450.h"
 #include "pvp/pvp_level_change_stage.h"
+#include "pvp/pvp_level_change_ui.h"
 #include "pvp/pvp_main_stage.h"
 #include "pvp/pvp_main_ui.h"
 #include "pvp/pvp_state_stage.h"
@@ -422,7 +423,9 @@ TEST_F(PvpTest, AWaitWithoutOpponentReturnsHomeAndEndsTheSkillBlock) {
   for (const Case& c : {Case{4, StageId::kPvpMain}, Case{10, StageId::kGuildPvp}}) {
     SCOPED_TRACE(c.room);
     Wait(c.room);
-    if (c.room == 4) EXPECT_TRUE(GamePlay::IsVersusRoomSkillBlocked()) << "room 4 forbids skills while waiting";
+    if (c.room == 4) {
+      EXPECT_TRUE(GamePlay::IsVersusRoomSkillBlocked()) << "room 4 forbids skills while waiting";
+    }
     Step(1000, 20);
     state->OnAppBecomeActive();  // the wait starts again
     Step(1000, 20);
@@ -623,7 +626,9 @@ TEST_F(PvpTest, ScoreDigitsShowOnesFirstAndAtMostEight) {
     EXPECT_EQ(s->ShowScoreDigits(own, c.value, s->Panel4, 271), c.shown);
     for (int i = 0; i < 8; ++i) {
       EXPECT_EQ(own[i]->Visible, i < c.shown) << i;
-      if (i < c.shown) EXPECT_EQ(own[i]->State, static_cast<uint32_t>(c.digitsOnesFirst[i] - '0')) << i;
+      if (i < c.shown) {
+        EXPECT_EQ(own[i]->State, static_cast<uint32_t>(c.digitsOnesFirst[i] - '0')) << i;
+      }
     }
   }
 }
@@ -658,7 +663,9 @@ TEST_F(PvpTest, OutcomeShowsItsTextMusicAndOneSoundTwoSecondsLater) {
     Step(c.frameMs, 1900 / c.frameMs);
     EXPECT_EQ(Count(c.sound ? c.sound : 31) + Count(30), 0) << "not before two seconds";
     Step(c.frameMs, 300 / c.frameMs);
-    if (c.sound) EXPECT_EQ(Count(c.sound), 1);
+    if (c.sound) {
+      EXPECT_EQ(Count(c.sound), 1);
+    }
     Step(c.frameMs, 50);
     EXPECT_EQ(Count(30) + Count(31), c.sound ? 1 : 0);
   }
@@ -690,8 +697,9 @@ TEST_F(PvpTest, ResultElsewhereEndsQuietlyAndARaisedLevelGoesToTheLevelChange) {
   GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(4);
   Deliver(Result(210, 900, 500));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpLevelChange);
-  EXPECT_EQ(levelChange->GetDelta(), 1);
-  EXPECT_EQ(levelChange->GetReturnStage(), PvpStateStage::kStageId);
+  EXPECT_EQ(levelChange->LevelDelta, 1);
+  ASSERT_NE(levelChange->Popup(), nullptr);
+  EXPECT_EQ(levelChange->Popup()->ReturnStage(), PvpStateStage::kStageId);
   EXPECT_EQ(state->StartRankLevel, 4);
 }
 

@@ -59,6 +59,7 @@ struct Client {
   // The versus room the server matched this player into, and the room
   // the running play's start named (both words 0: none).
   LongId pvpRoom;
+  uint32_t pvpRoomType = 0;
   LongId playRoom;
   // Messages due later (the simulated opponent's): when, and what.
   std::vector<std::pair<std::chrono::steady_clock::time_point, MessageRecord>> later;
@@ -170,6 +171,10 @@ bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
+// A rank request of the PaPa kind (15) answered from papa.txt's top lines;
+// false, answering nothing, for any other kind.
+inline constexpr uint8_t kPaPaRankKind = 15;
+bool AnswerPaPaRank(Context& ctx, const MessageRecord& req);
 bool AddMessageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir);
@@ -184,6 +189,10 @@ bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir);
 // outcome of every match (0 win, 1 lose, 2 draw), over pvp.txt's line.
 void SetPvpNoOpponent();
 void SetPvpOutcome(int32_t outcome);
+// The player's versus rank level and points, as the login answer carries
+// them (pvp.txt's rank-level line, moved by its rank-step lines).
+int32_t PvpRankLevel();
+int32_t PvpRankPoints();
 // After a play's result (214): the match result (437) when the play's start
 // named the room of the player's match.
 void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);
