@@ -77,8 +77,8 @@ TEST(PaPaDevPlay, FromTheMainPageThroughTheLoadingToThePlayStage) {
   EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out.substr(out.find("PaPaGameStage: chart"));
 }
 
-// Two pictures of the play 1.5 s apart differ (the notes fly, the camera
-// glides), and neither is the main page (a second run on the same folder).
+// Two pictures of the play 1.5 s apart, once the server let it start,
+// differ (the notes fly, the camera glides), and neither is the main page (a second run on the same folder).
 TEST(PaPaDevPlay, ThePlayMovesUnderTheCamera) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -88,7 +88,7 @@ TEST(PaPaDevPlay, ThePlayMovesUnderTheCamera) {
                     main = shot("walk_papa_main.png");
   for (const std::string& file : {first, second, main}) std::remove(file.c_str());
   const std::string script = dir.Write(
-      "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\nwait 1000\nscreenshot " + first +
+      "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\nwait 5000\nscreenshot " + first +
                          "\nwait 1500\nscreenshot " + second + "\nquit\n");
   lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:1:1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
