@@ -145,7 +145,16 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
       (!loggedInPlay_ || (MessageManager::GetInstance()->m_bLoggedIn && game_.GetCurrentStageId() == StageId::kMainPage)))
     Begin();
   // The tutorial's chart is played by its own demonstration.
-  if (!autoplay_ || game_.tutorialRunning || game_.GetCurrentStageId() != StageId::kGame || !gTouchScreen) return;
+  if (!autoplay_ || game_.tutorialRunning || !gTouchScreen) return;
+  if (game_.GetCurrentStageId() == StageId::kPaPaGame) {
+    if (scriptPending_) {
+      scriptPending_ = false;
+      papaAutoplay_.Begin(game_);
+    }
+    papaAutoplay_.Feed(game_, *gTouchScreen);
+    return;
+  }
+  if (game_.GetCurrentStageId() != StageId::kGame) return;
   GameStage* stage = GameStage::GetInstance();
   if (!stage) return;
   if (scriptPending_) {

@@ -10,6 +10,7 @@
 
 #include "app/event_manager.h"
 #include "gameplay/autoplay.h"
+#include "modes/papa/papa_autoplay.h"
 
 namespace GamePlay {
 
@@ -62,6 +63,7 @@ class DevPlay : public EventManagerHandler {
   int exitCode_ = -1;
   bool scriptPending_ = false;
   TouchFeeder feeder_;
+  PaPaAutoplay papaAutoplay_;
 };
 
 }  // namespace GamePlay

@@ -371,7 +371,7 @@ void BootServices::PausePlay(int stageId, int reason) {
   if (stageId == GameStage::kStageId) {
     if (auto* s = static_cast<GameStage*>(gGame->FindStage(stageId))) s->Pause(false, true);
   } else if (stageId == PaPaGameStage::kStageId) {
-    if (auto* s = static_cast<PaPaGameStage*>(gGame->FindStage(stageId))) s->Pause(reason, true);
+    if (auto* s = static_cast<PaPaGameStage*>(gGame->FindStage(stageId))) s->Pause(true, true);
   }
 }
 

@@ -53,6 +53,10 @@ bool BootScreenLinks::IsPaPaItemPageShown() {
   const auto* papa = gGame ? dynamic_cast<const PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
   return papa && papa->itemPageShown;
 }
+void BootScreenLinks::SendPaPaPlayRequest() {
+  if (auto* papa = gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr)
+    papa->SendPlayRequest();
+}
 bool BootScreenLinks::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energyCostOn; }
 void BootScreenLinks::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstance()->SetEnergy(energy); }
 bool BootScreenLinks::IsEnergySpent() { return EnergyMonitor::GetInstance()->IsEnergySpent(); }

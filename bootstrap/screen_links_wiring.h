@@ -13,6 +13,7 @@ class BootScreenLinks : public ScreenLinks {
   const std::wstring& GetEnergyCountdownText() override;
   int32_t GetPlayerLevel() override;
   bool IsPaPaItemPageShown() override;
+  void SendPaPaPlayRequest() override;
   bool IsEnergyCharged() override;
   void SetEnergyCount(int32_t energy) override;
   bool IsEnergySpent() override;

@@ -11,6 +11,7 @@
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/screens/gaming_ui.h"
 #include "platform/log.h"
+#include "screens/kit/screen_links.h"
 #include "shop/item_page/item_page_new.h"
 #include "ui/control.h"
 
@@ -251,10 +252,11 @@ void ItemManager::ShowItemPanels() {
 }
 
 void ItemManager::SendPlayMessage() {
-  if (CurrentStage() != StageId::kGame) {
-    // The PaPa stage sends its own once it is built.
+  if (CurrentStage() == StageId::kPaPaGame) {
+    Links().SendPaPaPlayRequest();
     return;
   }
+  if (CurrentStage() != StageId::kGame) return;
   GameStage* stage = GameStage::GetInstance();
   if (!stage) return;
   switch (CurrentPlayMode()) {

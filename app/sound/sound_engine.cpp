@@ -1,5 +1,6 @@
 #include "app/sound/sound_engine.h"
 
+#include <algorithm>
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -181,6 +182,8 @@ void SoundEngine::SetMusicVolume(float gain) {
   musicGain_ = gain;
   if (context_ != nullptr && alIsSource(musicSource_)) alSourcef(musicSource_, AL_GAIN, gain);
 }
+
+void SoundEngine::SetEffectVolume(float gain) { effectGain_ = std::clamp(gain, 0.0f, 1.0f); }
 
 void SoundEngine::SetChannelVolume(int channel, float gain) {
   // A sound that did not play answered -1: nothing to change.

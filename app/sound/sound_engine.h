@@ -58,6 +58,9 @@ class SoundEngine {
   void StopAll();
   void SetMusicVolume(float gain);
   void SetChannelVolume(int channel, float gain);
+  // The gain of effects started from now on (0 to 1).
+  void SetEffectVolume(float gain);
+  float GetEffectVolume() const { return effectGain_; }
   // Stops everything and closes the device; channels are all free after.
   void Suspend();
   // Opens the device again (nothing to do when it is open). Loaded sounds

@@ -85,6 +85,8 @@ void SoundManager::MuteChannel(int channel) {
 
 void SoundManager::SetMusicVolume(float gain) { SoundEngine::GetInstance()->SetMusicVolume(gain); }
 
+void SoundManager::SetEffectVolume(float gain) { SoundEngine::GetInstance()->SetEffectVolume(gain); }
+
 void SoundManager::StopAll() {
   SoundEngine* engine = SoundEngine::GetInstance();
   engine->StopEffects();

@@ -36,6 +36,7 @@ class SoundManager {
   int PlaySound(int id);
   void MuteChannel(int channel);
   void SetMusicVolume(float gain);
+  void SetEffectVolume(float gain);
   void StopAll();
   void Reopen();
   void SetBackgroundMusic(const char* name, int loop, int fullPath, int force, const char* subDir);

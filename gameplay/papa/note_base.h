@@ -121,6 +121,11 @@ class NoteBase {
   std::unique_ptr<NoteBaseRenderer> renderer;
   bool linkHidden = false;
   int32_t releaseForgiven = 0;
+  // Which of the tutorial's two pointers shows this note (non-zero: the first).
+  int32_t side = 0;
+  // How a hold goes on without a finger: 0 it does not, 1 the auto-hit
+  // skill plays it out, 2 the hold-save skill keeps it while charges last.
+  int32_t autoHoldMode = 0;
 
  protected:
   // Steps 1 to 5 of the frame (everything but the drawing); false when the

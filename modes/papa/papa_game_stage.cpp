@@ -1,25 +1,69 @@
 #include "modes/papa/papa_game_stage.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/event_manager.h"
 #include "app/game.h"
+#include "app/message_dispatcher.h"
+#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "data/game_config.h"
+#include "data/table_reader.h"
+#include "data/table_records.h"
+#include "data/text_ids.h"
 #include "engine/sprite_resource_list.h"
+#include "engine/touch_screen.h"
 #include "gameplay/papa/note_hold.h"
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
-#include "data/table_records.h"
 #include "modes/papa/papa_game_ui_layer.h"
+#include "modes/papa/papa_random_luck_manager.h"
 #include "modes/papa/papa_song_files.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/message_ids.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_418_450.h"
+#include "net/recon_process.h"
 #include "platform/log.h"
 
 namespace GamePlay {
+namespace {
 
-PaPaGameStage::PaPaGameStage(Game* game) : IStage(game) { ListenToEvents(); }
+constexpr float kPlayEffectVolume = 0.95f;
+constexpr int kReviveSound = 12, kResultSound = 15, kAllComboSound = 21;
+// The item that raises the HP of a play once the server allows the items.
+constexpr int32_t kMaxHpItem = 103;
+// The item whose purchase plays the page's buy effect.
+constexpr int32_t kEffectItem = 122;
+constexpr int kPlayModeWithItems = 5;
+// Items of this kind tell the player, once bought, that they are kept.
+constexpr int kFirstItemKind = 1;
+// Role-property types of the skill effects of events 17 to 22.
+constexpr int kSkillEffectTypes[] = {8, 9, 10, 13, 17, 16};
 
-PaPaGameStage::~PaPaGameStage() { EventManager::GetInstance()->RemoveHandler(this); }
+void PlaySongMusic(const char* name) {
+  SoundManager* sounds = SoundManager::GetInstance();
+  sounds->SetBackgroundMusic(name, 1, 0, 0, "song");
+  sounds->PlaySound(SoundManager::kMenuMusic);
+}
+
+}  // namespace
+
+PaPaGameStage::PaPaGameStage(Game* game) : IStage(game) {
+  WantMessage(MsgId::kSubMessage);
+  ListenToEvents();
+}
+
+PaPaGameStage::~PaPaGameStage() {
+  EventManager::GetInstance()->RemoveHandler(this);
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+}
 
 bool PaPaGameStage::LoadChart(std::string& file) {
   if (game->tutorialRunning) {
@@ -38,11 +82,22 @@ bool PaPaGameStage::LoadChart(std::string& file) {
 void PaPaGameStage::Enter() {
   roleCountdown = 0;
   roleCountdownRunning = false;
-  paused = false;
+  SkillEffectState::GetInstance()->BeginSong();
   playClock = kStartClock;
-  musicStarted = false;
+  paused = false;
+  reviveCount = 0;
+  startFrames = kStartFrames;
+  resumeCountdown = 0;
+  finished = false;
+  resultLogged_ = false;
+  timeoutId = kNoTimeout;
+  syntheticCounter = 0;
+  elapsedReal = 0;
   nextSpawnIndex = 0;
   activeNotes.clear();
+  tapRecords.clear();
+  guidedNotes.clear();
+  PlayStatistics::GetInstance()->Reset();
   SpriteResourceList* sprites = SpriteResourceList::GetInstance();
   for (int uid : PaPaArt::kPlayUids) {
     sprites->LoadItem(uid, "", 0);
@@ -62,58 +117,42 @@ void PaPaGameStage::Enter() {
   PaPaPlayState::GetInstance()->BeginSong(static_cast<int32_t>(songData.mNotes.size()));
   if (!layer_) layer_ = std::make_unique<PaPaGameUILayer>();
   layer_->Init();
+  // The notes' sounds sit a little under the song.
+  SoundManager::GetInstance()->SetEffectVolume(kPlayEffectVolume);
+  waiting = !game->tutorialRunning;
   layer_->SetProgressVisible(game->tutorialRunning);
+  elapsedReal = 0;
   if (SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) {
     layer_->ShowRolePanel(false, false);
     CurrentItemView().ClearSelectedItems();
     CurrentItemView().SendPlayMessage();
   }
+  EventManager::GetInstance()->PostEvent(GameEvent::kPlayStageEntered);
 }
 
 void PaPaGameStage::Leave() {
   if (layer_) layer_->Teardown();
   roleCountdownRunning = false;
   paused = false;
-  tapRecords.clear();
   playClock = 0;
   nextSpawnIndex = 0;
+  if (gTouchScreen) gTouchScreen->ClearTouches();
+  // The chart's notes go below: no record may keep pointing at one.
+  for (PaPaTouchRecord& r : tapRecords) r.Clear();
+  tapRecords.clear();
   activeNotes.clear();
   scene.ClearEffects();
+  SoundManager::GetInstance()->SetEffectVolume(1.0f);
+  PlaySongMusic("title_bgm");
+  CurrentItemView().ClearSelectedItems();
   PaPaPlayState::GetInstance()->ResetLanes();
-  songData.ClearNotes();
   SpriteResourceList* sprites = SpriteResourceList::GetInstance();
   for (int uid : PaPaArt::kPlayUids) sprites->ReleaseTextures(uid);
+  guidedNotes.clear();
+  songData.ClearNotes();
 }
 
-void PaPaGameStage::SpawnNotes() {
-  const auto& notes = songData.mNotes;
-  bool waitingFound = false;
-  for (size_t i = nextSpawnIndex; i < notes.size(); ++i) {
-    NoteBase* note = notes[i].get();
-    if (!note || !note->HasShowTick()) continue;
-    if (std::find(activeNotes.begin(), activeNotes.end(), note) != activeNotes.end()) continue;
-    if (playClock >= note->mShowNoteTick && int64_t{playClock} <= int64_t{note->mTick} + NoteBase::kLateWindow) {
-      activeNotes.push_back(note);
-      note->AttachRenderer();
-    } else if (!waitingFound) {
-      waitingFound = true;
-      nextSpawnIndex = i;
-    }
-  }
-  if (!waitingFound) nextSpawnIndex = notes.size();
-}
-
-void PaPaGameStage::RetireExpiredNote() {
-  for (auto it = activeNotes.begin(); it != activeNotes.end(); ++it) {
-    NoteBase* note = *it;
-    if (note->mShowNoteTick <= playClock && int64_t{note->GetEndTick()} + NoteBase::kLateWindow < playClock) {
-      note->Hide();
-      note->touchState = kNoteFinished;
-      activeNotes.erase(it);
-      return;
-    }
-  }
-}
+// --- the frame ---
 
 void PaPaGameStage::Update(int elapsedMs) {
   if (roleCountdownRunning) {
@@ -124,20 +163,159 @@ void PaPaGameStage::Update(int elapsedMs) {
       roleCountdown -= elapsedMs;
     }
   }
-  if (!musicStarted) {
-    // The PaPa loading stage set the song as the background music.
-    SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic);
-    musicStarted = true;
+  elapsedReal += static_cast<float>(elapsedMs);
+  if (waiting) {
+    PaPaRandomLuckManager::GetInstance()->Update(elapsedMs);
     return;
   }
+  if (!StartGate(elapsedMs)) return;
+  SkillEffectState::GetInstance()->Advance(elapsedMs);
+  if (layer_ && layer_->IsRevivePopupShown()) return;
+  if (!CheckLife()) return;
+  UpdateProtection(elapsedMs);
   PaPaPlayState::GetInstance()->ResetFreeLanes();
-  SpawnNotes();
-  RetireExpiredNote();
+  if (!game->tutorialRunning) {
+    MissUntouchedNotes();
+    SpawnNotes();
+    RetireExpiredNote();
+  } else {
+    SpawnNotes();
+    RetireExpiredNote();
+    // Guiding may drop records of the list it walks: walk a copy.
+    const std::vector<NoteBase*> notes = activeNotes;
+    for (NoteBase* note : notes) GuideNote(note);
+  }
+  JudgeTouches();
+  RefreshLayer(elapsedMs);
   playClock += elapsedMs;
   scene.ShowJudgeEffects();
   scene.Update(playClock);
-  RefreshLayer(elapsedMs);
   for (NoteBase* note : activeNotes) note->Update(playClock + kNoteLead);
+  if (!game->tutorialRunning) {
+    CheckSongEnd();
+  } else if (static_cast<double>(playClock) > static_cast<double>(songData.mLength) * 1000.0) {
+    SoundManager::GetInstance()->StopBackgroundMusic();
+    game->ChangeStage(StageId::kLearn);
+    PlaySongMusic("title_bgm");
+  }
+}
+
+bool PaPaGameStage::StartGate(int elapsedMs) {
+  if (paused) return false;
+  if (resumeCountdown > 0) {
+    if (layer_) layer_->ShowCountdown(resumeCountdown > 2000 ? 2 : resumeCountdown > 1000 ? 1 : 0);
+    resumeCountdown -= static_cast<float>(elapsedMs);
+    return false;
+  }
+  if (layer_ && layer_->IsCountdownShown()) {
+    layer_->RemoveCountdownBoard();
+    startFrames = 0;
+    resumeCountdown = 0;
+    return false;
+  }
+  if (startFrames > 0) {
+    --startFrames;
+    return false;
+  }
+  if (startFrames == 0) {
+    // The PaPa loading stage set the song as the background music; after a
+    // pause it goes on where it stopped.
+    SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic);
+    startFrames = -1;
+    return false;
+  }
+  return true;
+}
+
+bool PaPaGameStage::CheckLife() {
+  PaPaPlayState* play = PaPaPlayState::GetInstance();
+  if (play->hp > 0) return true;
+  ++PlayStatistics::GetInstance()->deathCount;
+  if (SkillEffectState::GetInstance()->TryTimedSkill()) {
+    play->hp = play->maxHp;
+    if (layer_) {
+      layer_->SetHp(play->hp);
+      layer_->PlayReviveEffect();
+    }
+    return true;
+  }
+  const int32_t price = play->GetRewardValue(reviveCount);
+  ++reviveCount;
+  if (price <= 0) {
+    EndGame();
+    return false;
+  }
+  if (layer_) {
+    layer_->ShowRevivePopup(price, remainingRevives);
+    layer_->SetScoreVisible(false);
+    layer_->SetProgressVisible(false);
+  }
+  Pause(false, false);
+  return false;
+}
+
+void PaPaGameStage::UpdateProtection(int elapsedMs) {
+  PaPaPlayState* play = PaPaPlayState::GetInstance();
+  if (play->invincibleDuration <= 0 || play->invincibleTime <= 0) return;
+  if (play->invincibleTime == play->invincibleDuration) {
+    PlayStatistics::GetInstance()->StartShieldTimer();
+    if (layer_) layer_->ShowNoDeathEffect();
+  } else if (play->invincibleTime - elapsedMs <= 0) {
+    PlayStatistics::GetInstance()->EndShieldTimer();
+    if (layer_) layer_->HideNoDeathEffect();
+  }
+  play->invincibleTime = std::max(play->invincibleTime - elapsedMs, 0);
+}
+
+void PaPaGameStage::CheckSongEnd() {
+  PaPaPlayState* play = PaPaPlayState::GetInstance();
+  const int64_t lastEnd = int64_t{songData.lastTick} + kEndGraceMs;
+  if (lastEnd <= playClock && play->misses == 0 && layer_ && !layer_->IsAllComboShown()) {
+    layer_->ShowAllCombo();
+    SoundManager::GetInstance()->PlaySound(kAllComboSound);
+  }
+  if (finished) return;
+  const PapaSongRow* row = SelectedPaPaSongRow();
+  int64_t endAt = lastEnd;
+  if (row && row->seconds > 0) {
+    endAt = int64_t{row->seconds} * 1000 + kEndGraceMs;
+  } else if (!resultLogged_) {
+    LB_LOG("PaPaGameStage: the song row gives no length; the song ends after its last note");
+  }
+  if (endAt > playClock) return;
+  if (play->misses == 0 && layer_) {
+    if (layer_->IsAllComboPlaying()) return;
+    layer_->HideAllCombo();
+  }
+  finished = true;
+  waiting = true;
+  LogPlayResult();
+  play->ComputeEndBonus();
+  PlaySongMusic("result_bgm");
+  PaPaRandomLuckManager::GetInstance()->Begin(SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked());
+  if (layer_) {
+    layer_->SetScoreVisible(false);
+    layer_->SetProgressVisible(false);
+  }
+}
+
+void PaPaGameStage::LogPlayResult() const {
+  const PaPaPlayState* play = PaPaPlayState::GetInstance();
+  int64_t judgePoints = 0;
+  for (const auto& n : songData.mNotes) {
+    if (!n) continue;
+    const int32_t kind = n->GetKind();
+    if (kind == kNoteLong || kind == kNoteLongSlide) {
+      judgePoints += static_cast<const NoteHoldBase*>(n.get())->mJudgeCnt;
+    } else if (kind == kNoteSingle || kind == kNoteSlide) {
+      judgePoints += 1;
+    }
+  }
+  int32_t grades[4] = {};
+  for (const PaPaJudgement& j : play->judgements)
+    if (j.grade >= 0 && j.grade <= 3) ++grades[j.grade];
+  LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d", play->score, static_cast<long long>(12 * judgePoints),
+         grades[0], grades[1], grades[2], grades[3]);
 }
 
 void PaPaGameStage::RefreshLayer(int elapsedMs) {
@@ -157,41 +335,212 @@ void PaPaGameStage::RefreshLayer(int elapsedMs) {
   layer_->Update(elapsedMs);
 }
 
-void PaPaGameStage::OnEvent(int eventId) {
-  if (game->GetCurrentStageId() != kStageId || !layer_) return;
-  switch (eventId) {
-    case GameEvent::kItemBuyPressed: layer_->ShowRolePanel(true, true); break;
-    case GameEvent::kStartPanelIn:
-      roleCountdown = kRolePanelHoldMs;
-      roleCountdownRunning = true;
-      break;
-    case GameEvent::kStartPanelOut:
-      layer_->ShowRolePanel(false, true);
-      CurrentItemView().SendPlayMessage();
-      break;
-    default: break;
-  }
-}
+// --- pause, resume, end ---
 
-void PaPaGameStage::Pause(int reason, bool forced) {
-  (void)reason;
-  (void)forced;
-  if (paused) return;
+void PaPaGameStage::Pause(bool force, bool showPopup) {
+  PlayStatistics::GetInstance()->StartPause();
+  if (paused && !force) return;
+  if (!paused && resumeCountdown > 0 && !force) return;
   paused = true;
-  if (layer_) {
-    layer_->RemoveCountdownBoard();
-    if (!layer_->IsRevivePopupShown()) layer_->ShowPausePopup();
+  if (layer_) layer_->RemoveCountdownBoard();
+  if (showPopup && !(layer_ && layer_->IsRevivePopupShown())) {
+    if (waiting) {
+      paused = false;
+    } else if (layer_) {
+      layer_->ShowPausePopup();
+    }
   }
+  SoundManager::GetInstance()->StopBackgroundMusic();
+  MessageManager::GetInstance()->SendGamePause();
 }
 
 void PaPaGameStage::Resume() {
   if (!paused) return;
-  paused = false;
   if (layer_) {
     layer_->HidePausePopup();
     layer_->SetProgressVisible(true);
     RefreshLayer(0);
   }
+  resumeCountdown = kResumeCountdownMs;
+  paused = false;
+  startFrames = 0;
+  MessageManager::GetInstance()->SendGameResume();
+  PlayStatistics::GetInstance()->EndPause();
 }
+
+void PaPaGameStage::EndGame() {
+  if (game->GetCurrentStageId() != kStageId) return;
+  PaPaPlayState::GetInstance()->ComputeEndBonus();
+  game->ChangeStage(StageId::kPaPaGameOver);
+}
+
+bool PaPaGameStage::RefuseEmptyPlay() {
+  const bool noRow = !game->tutorialRunning && SelectedPaPaSongRow() == nullptr;
+  if (!noRow && !songData.mNotes.empty()) return false;
+  LB_LOG("PaPaGameStage: %s; nothing sent", noRow ? "no song selected" : "the chart holds no notes");
+  ShowMessageBox("", TableText(TextId::kChartHasNoNotes), TableText(TextId::kMessageOk));
+  game->ChangeStage(StageId::kPaPaSelectSong);
+  return true;
+}
+
+void PaPaGameStage::SendPlayRequest() {
+  if (RefuseEmptyPlay()) return;
+  const PapaSongRow* row = SelectedPaPaSongRow();
+  MessageManager::GetInstance()->SendPaPaPlay(row ? row->id : 0, static_cast<int>(elapsedReal / 1000.0f),
+                                              CurrentItemView().GetSelectedCount());
+}
+
+void PaPaGameStage::OnItemUsed(int32_t itemId) {
+  if (layer_) layer_->OnItemUsed(itemId);
+}
+
+// --- messages and events ---
+
+void PaPaGameStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->head.msgId != MsgId::kSubMessage) return;
+  const bool current = game->GetCurrentStageId() == kStageId;
+  switch (record->subId) {
+    case SubId::kPaPaPlayResponse: OnPlayAnswer(*record); return;
+    case SubId::kReviveResponse:
+      if (current) OnReviveAnswer(*record);
+      return;
+    case SubId::kFetchItemsResponse: {
+      const FetchItemsResponse* a = record->Body<FetchItemsResponse>();
+      if (current && a && a->result == 0 && layer_) layer_->RebuildItemList();
+      return;
+    }
+    case SubId::kBuyGoodsResponse: {
+      const BuyGoodsResponse* a = record->Body<BuyGoodsResponse>();
+      if (!current || !a || a->result != 0) return;
+      const int32_t goods = static_cast<int32_t>(a->goodsId);
+      if (itemPageShown && layer_) {
+        layer_->UpdateItemCount(goods);
+        if (goods == kEffectItem) layer_->PlayBuyEffect();
+      }
+      const TableReader* tables = TableReader::GetInstance();
+      const BuyNewRow* row = tables ? tables->Find<BuyNewRow>(goods) : nullptr;
+      if (row && row->itemKind == kFirstItemKind)
+        ShowMessageBox("", TableText(TextId::kNotEnoughItems), TableText(TextId::kMessageOk));
+      return;
+    }
+    default: return;
+  }
+}
+
+void PaPaGameStage::OnPlayAnswer(const MessageRecord& record) {
+  const PaPaPlayResponse* a = record.Body<PaPaPlayResponse>();
+  if (a == nullptr) return;
+  ReconProcess* recon = ReconProcess::GetInstance();
+  recon->RemoveResponseTimeout(MessageManager::kPaPaPlayTimeoutId, 0);
+  recon->CloseWaitBox();
+  HideLoading();
+  if (a->result != 0) {
+    const VersusMatchView& match = CurrentMatchView();
+    if (match.GetRoomId() != 0) {
+      game->ChangeStage(StageId::kPvpMain);
+      match.ClearRoomId();
+    }
+    ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(a->result), TableText(TextId::kMessageOk));
+    return;
+  }
+  waiting = false;
+  if (layer_) {
+    layer_->CreateProgressBoards();
+    layer_->SetProgressVisible(true);
+    layer_->ShowScore(PaPaPlayState::GetInstance()->score);
+  }
+  PaPaPlayState* play = PaPaPlayState::GetInstance();
+  int32_t prices[5];
+  for (int i = 0; i < 5; ++i) prices[i] = static_cast<int32_t>(a->rewardValues[i]);
+  play->SetRewardValues(prices);
+  remainingRevives = a->value3;
+  play->invincibleDuration = static_cast<int32_t>(std::min<uint32_t>(a->timeLimit, 1u << 20)) * 1000;
+  if (SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) return;
+  // A late answer finds the chart of a play that has ended already cleared.
+  songData.MarkRandomNotes(static_cast<int32_t>(a->randomNoteCount));
+  if (game->playMode == kPlayModeWithItems) {
+    PlayItemView& items = CurrentItemView();
+    const int count = std::min<int>(a->itemCount, static_cast<int>(std::size(a->itemIds)));
+    items.SetSelectedItems(a->itemIds, count);
+    if (layer_) layer_->RefreshItems();
+    if (items.GetSelectedCount() > 0) items.UseItem(kMaxHpItem);
+  }
+}
+
+void PaPaGameStage::OnReviveAnswer(const MessageRecord& record) {
+  const ReviveResponse* a = record.Body<ReviveResponse>();
+  if (a == nullptr) return;
+  if (a->result != 0) {
+    EndGame();
+    return;
+  }
+  Resume();
+  SoundManager::GetInstance()->PlaySound(kReviveSound);
+  PaPaPlayState* play = PaPaPlayState::GetInstance();
+  play->hp = play->maxHp;
+  play->invincibleTime = play->invincibleDuration;
+  if (layer_) {
+    layer_->HideRevivePopup();
+    layer_->SetHp(play->hp);
+    layer_->PlayReviveEffect();
+  }
+  remainingRevives = a->value;
+}
+
+void PaPaGameStage::OnEvent(int eventId) {
+  if (game->GetCurrentStageId() != kStageId || !layer_) return;
+  switch (eventId) {
+    case GameEvent::kItemBuyPressed: layer_->ShowRolePanel(true, true); return;
+    case GameEvent::kStartPanelIn:
+      roleCountdown = kRolePanelHoldMs;
+      roleCountdownRunning = true;
+      return;
+    case GameEvent::kStartPanelOut:
+      layer_->ShowRolePanel(false, true);
+      CurrentItemView().SendPlayMessage();
+      return;
+    default: break;
+  }
+  if (eventId > GameEvent::kFirstSkillEffect && eventId <= GameEvent::kLastSkillEffect) {
+    layer_->PlaySkillEffect(kSkillEffectTypes[eventId - GameEvent::kFirstSkillEffect - 1]);
+    layer_->RefreshSkills();
+  }
+}
+
+// --- time-outs and the reconnect ---
+
+void PaPaGameStage::OnResponseTimeout(int id, int code) {
+  (void)code;
+  timeoutId = id;
+  if (id == MessageManager::kPaPaPlayTimeoutId || id == MessageManager::kPaPaResultTimeoutId ||
+      id == PaPaRandomLuckManager::kLuckTimeoutId)
+    ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+}
+
+void PaPaGameStage::OnReconnectResult(int result) {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  if (result == 0) {
+    if (timeoutId == MessageManager::kPaPaPlayTimeoutId) {
+      SendPlayRequest();
+    } else if (timeoutId == MessageManager::kPaPaResultTimeoutId || timeoutId == PaPaRandomLuckManager::kLuckTimeoutId) {
+      PaPaRandomLuckManager::GetInstance()->Resend();
+      recon->ShowTimeoutBox(TableText(TextId::kReconnectWait));
+    }
+    return;
+  }
+  if (result == 2) {
+    recon->CloseWaitBox();
+    return;
+  }
+  recon->ShowReconnectPrompt(this);
+}
+
+void PaPaGameStage::StartReconnect() {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  recon->ShowReconnecting();
+  recon->ReqReconnect(this, 6000.0f);
+}
+
+PaPaGuidePointer* PaPaGameStage::GuidePointer() const { return layer_ ? layer_->GuidePointer() : nullptr; }
 
 }  // namespace GamePlay

@@ -1,18 +1,20 @@
-// The PaPa play stage; one of the two touch listeners. Its entry loads the
-// selected song's chart (the bundle's tutorial chart in the PaPa tutorial),
-// logs what the chart holds and binds it to the stage's one scene; the
-// music starts on the first frame and a play clock runs from 20 ms, every
-// due note flying along its arc under the gliding camera. Over the scene
-// lies the play layer: the item page first, then the role panel that
-// slides in, holds and slides out, and the play screen refreshed every
-// frame; pausing shows the pause popup. Judging and the exchange with the
-// server are not built yet.
+// The PaPa play stage, where a PaPa song is played from the server's go to
+// its end. Its entry loads the selected song's chart (the bundle's tutorial
+// chart in the PaPa tutorial) and waits: the item page, the role panel,
+// then the play-start request, whose answer lets the notes run after three
+// frames and the music. Every touch becomes a tap record judged against the
+// note it lands on or holds (papa_touch_judging.cpp); the life running out
+// offers a revive; pause and resume go through a countdown; the song's end
+// hands the result to the random-luck manager, or ends on the game over
+// stage without a revive, or on the tutorial stage in the tutorial.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/response_timeout_handler.h"
 #include "app/stage.h"
 #include "gameplay/chart/papa_song_data.h"
 #include "gameplay/papa/scene_view.h"
@@ -20,9 +22,11 @@
 
 namespace GamePlay {
 
+class NoteHoldBase;
 class PaPaGameUILayer;
+class PaPaGuidePointer;
 
-class PaPaGameStage : public IStage {
+class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
  public:
   static constexpr int kStageId = StageId::kPaPaGame;
   static constexpr const char* kTutorialChart = "song/xinshoujiaoxue_Papa_Easy.mde";
@@ -31,6 +35,17 @@ class PaPaGameStage : public IStage {
   static constexpr int32_t kNoteLead = 50;
   // How long the role panel stays in before it slides out.
   static constexpr int32_t kRolePanelHoldMs = 3000;
+  // Frames between the start answer and the music.
+  static constexpr int32_t kStartFrames = 3;
+  static constexpr int32_t kResumeCountdownMs = 3000;
+  // A swipe quicker than this after the grab is no swipe.
+  static constexpr int32_t kMinSwipeMs = 40;
+  // The song ends this long after its length (or its last note).
+  static constexpr int32_t kEndGraceMs = 1000;
+  static constexpr int32_t kGuideSlideMs = 100;
+  // No request time-out pending.
+  static constexpr int kNoTimeout = 12;
+  enum AutoHold : int { kAutoHoldNone = 0, kAutoHoldHit = 1, kAutoHoldSave = 2 };
 
   explicit PaPaGameStage(Game* game);
   ~PaPaGameStage() override;
@@ -39,42 +54,99 @@ class PaPaGameStage : public IStage {
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
 
+  void OnTouchBegan(int slot, const short point[2]) override;
+  void OnTouchMoved(int slot, const short point[2]) override;
+  void OnTouchEnded(int slot, const short point[2]) override;
+  void HanderMessage(const MessageRecord* record) override;
   void OnEvent(int eventId) override;
 
-  // Shows the pause popup over the play; Resume hides it. The notes and
-  // the music run on meanwhile: stopping them belongs to the play's own
-  // pause, which is not built yet.
-  void Pause(int reason, bool forced);
+  void OnResponseTimeout(int id, int code) override;
+  void OnReconnectResult(int result) override;
+  void StartReconnect() override;
+
+  // `force` pauses again a stage already paused; `showPopup` 0 is the
+  // stage's own pause before the revive offer.
+  void Pause(bool force, bool showPopup);
   void Resume();
+  // The life ran out for good: the end bonus, then the game over stage.
+  void EndGame();
+  // The play-start request, unless there is nothing to play.
+  void SendPlayRequest();
+  void OnItemUsed(int32_t itemId);
   // The play screen follows the play state: HP, level points, score,
   // progress, the stars' pulse, then its own frame.
   void RefreshLayer(int elapsedMs);
   PaPaGameUILayer* GetLayer() const { return layer_.get(); }
 
-  // Brings on every note whose time has come and retires one that is over.
+  // Note steps of the frame, in their order.
+  void MissUntouchedNotes();
   void SpawnNotes();
   void RetireExpiredNote();
+  void GuideNote(NoteBase* note);
+  void JudgeTouches();
+  void ApplyJudgement(int32_t touchId, NoteBase* note, int grade, int strictGrade, int first, int32_t offset);
+
+  bool IsWaiting() const { return waiting; }
 
   // The item page is up: the stage takes item purchase answers itself.
   bool itemPageShown = false;
   PaPaGaming::SongData songData;
   PaPaGaming::SceneView scene;
   int32_t playClock = 0;
-  bool musicStarted = false;
+  bool paused = false;
+  int32_t reviveCount = 0;
+  int32_t startFrames = kStartFrames;
+  float resumeCountdown = 0;
+  bool finished = false;
+  int32_t remainingRevives = 0;
   size_t nextSpawnIndex = 0;
   std::vector<NoteBase*> activeNotes;
-  // One per live touch.
-  std::vector<TapRecord> tapRecords;
-  bool paused = false;
+  // One per live touch, real or the tutorial's own.
+  std::vector<PaPaTouchRecord> tapRecords;
+  // Tutorial only: the synthetic touch that plays each note.
+  std::map<NoteBase*, int32_t> guidedNotes;
+  int32_t syntheticCounter = 0;
+  int timeoutId = kNoTimeout;
+  float elapsedReal = 0;
+  bool waiting = true;
   int32_t roleCountdown = 0;
   bool roleCountdownRunning = false;
+  // Every judgement as a log line (development runs).
+  bool judgementLog = false;
 
  private:
   // Loads the chart of this play; false (song data reset) when there is
   // none to load. `file` gets the chart's file name.
   bool LoadChart(std::string& file);
+  bool TouchesAccepted() const;
+  bool StartGate(int elapsedMs);
+  bool CheckLife();
+  void UpdateProtection(int elapsedMs);
+  void CheckSongEnd();
+  void OnPlayAnswer(const MessageRecord& record);
+  void OnReviveAnswer(const MessageRecord& record);
+  // Nothing to play: a box, and back to the song list.
+  bool RefuseEmptyPlay();
+
+  PaPaTouchRecord* FindRecord(int32_t touchId, bool synthetic);
+  void AddTapRecord(int32_t touchId, const short point[2], bool synthetic);
+  void RemoveTapRecords(int32_t touchId, bool synthetic);
+  void ReleaseRecord(int32_t touchId, bool synthetic);
+  void JudgeByKind(PaPaTouchRecord& r, NoteBase* note);
+  void GrabNote(PaPaTouchRecord& r, NoteBase* note);
+  void ReleaseTouch(PaPaTouchRecord& r);
+  void JudgeSwipe(PaPaTouchRecord& r);
+  void AutoHoldStep();
+  void EnterAutoHold(NoteHoldBase* hold, int mode);
+  bool HasHoldSaveCharge() const;
+  int32_t NextSyntheticId();
+  void DropGuidedTouch(NoteBase* note);
+  PaPaGuidePointer* GuidePointer() const;
+  void LogPlayResult() const;
+
   // Made on the first entry and kept; the stage lives until the process ends.
   std::unique_ptr<PaPaGameUILayer> layer_;
+  bool resultLogged_ = false;
 };
 
 }  // namespace GamePlay

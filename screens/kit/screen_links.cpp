@@ -25,6 +25,7 @@ bool ScreenLinks::IsPaPaItemPageShown() {
   lb::LogUnwired("ScreenLinks::IsPaPaItemPageShown");
   return false;
 }
+void ScreenLinks::SendPaPaPlayRequest() { lb::LogUnwired("ScreenLinks::SendPaPaPlayRequest"); }
 bool ScreenLinks::IsEnergyCharged() {
   lb::LogUnwired("ScreenLinks::IsEnergyCharged");
   return false;

@@ -40,6 +40,9 @@ class ScreenLinks {
   // The PaPa play stage shows its item page (it then takes the answers of
   // item purchases itself).
   virtual bool IsPaPaItemPageShown();
+  // The PaPa play stage's play-start request (the item page and the role
+  // panel are done).
+  virtual void SendPaPaPlayRequest();
   // Plays cost energy (the monitor's cost switch).
   virtual bool IsEnergyCharged();
   virtual void SetEnergyCount(int32_t energy);

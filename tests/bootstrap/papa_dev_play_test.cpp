@@ -77,8 +77,8 @@ TEST(PaPaDevPlay, FromTheMainPageThroughTheLoadingToThePlayStage) {
   EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out.substr(out.find("PaPaGameStage: chart"));
 }
 
-// Two pictures of the play 1.5 s apart differ (the notes fly, the camera
-// glides), and neither is the main page (a second run on the same folder).
+// Two pictures of the play 1.5 s apart, once the server let it start,
+// differ (the notes fly, the camera glides), and neither is the main page (a second run on the same folder).
 TEST(PaPaDevPlay, ThePlayMovesUnderTheCamera) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -88,7 +88,7 @@ TEST(PaPaDevPlay, ThePlayMovesUnderTheCamera) {
                     main = shot("walk_papa_main.png");
   for (const std::string& file : {first, second, main}) std::remove(file.c_str());
   const std::string script = dir.Write(
-      "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\nwait 1000\nscreenshot " + first +
+      "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\nwait 5000\nscreenshot " + first +
                          "\nwait 1500\nscreenshot " + second + "\nquit\n");
   lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:1:1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
@@ -138,6 +138,55 @@ TEST(PaPaDevPlay, TheHudItsRolePanelAndThePausePopup) {
   ASSERT_GT(c.size(), 1000u);
   EXPECT_NE(a, b);
   EXPECT_NE(b, c) << "the pause popup shows over the HUD";
+}
+
+// A whole song played by `--dev-autoplay` on fixed frames against the
+// local server: the play starts with the server (387), every note is
+// touched where the scene shows it and judged best, the report and result
+// go out (389, 391) and the summary follows; a picture mid-song.
+TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/papa_play.png";
+  std::remove(shot.c_str());
+  const std::string script =
+      dir.Write("papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\nwait 9000\n"
+                                                            "screenshot " + shot + "\nwait-stage 37 120000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:1:1", "--dev-autoplay",
+                            "--dev-frame-step", "17", "--dev-frame-paced", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  EXPECT_NE(out.find("send play msg!!!"), std::string::npos) << out;
+  EXPECT_NE(out.find("Game::ChangeStage 33 -> 37"), std::string::npos) << out;
+
+  // One result line; the score equals the maximum, every judgement best.
+  const size_t at = out.find("PlayResult score=");
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.find("PlayResult score=", at + 1), std::string::npos);
+  int score = -1, maxScore = -2, g0 = 0, g1 = -1, g2 = -1, g3 = -1;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d", &score, &maxScore, &g0,
+                        &g1, &g2, &g3),
+            6);
+  EXPECT_GT(maxScore, 0);
+  EXPECT_EQ(score, maxScore);
+  EXPECT_GT(g0, 0);
+  EXPECT_EQ(g1 + g2 + g3, 0);
+  size_t judged = 0;
+  for (size_t p = out.find("papa judge index="); p != std::string::npos; p = out.find("papa judge index=", p + 1)) {
+    ++judged;
+    const std::string line = out.substr(p, out.find('\n', p) - p);
+    EXPECT_NE(line.find(" grade=0 final=0 "), std::string::npos) << line;
+  }
+  EXPECT_EQ(judged, static_cast<size_t>(g0));
+
+  const std::string said = server.Output();
+  for (const char* line : {"localserver: PaPa play of song 1 difficulty 1", "localserver: PaPa report of ",
+                           "localserver: PaPa result of song 1 difficulty 1"})
+    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+  ASSERT_GT(Slurp(shot).size(), 1000u);
 }
 
 TEST(PaPaDevPlay, RefusedWithoutALoginOrWithoutATableRow) {

@@ -20,6 +20,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   const std::wstring& GetEnergyCountdownText() override { return energy >= 5 ? none_ : countdownText; }
   int32_t GetPlayerLevel() override { return level; }
   bool IsPaPaItemPageShown() override { return papaItemPage; }
+  void SendPaPaPlayRequest() override { ++papaPlayRequests; }
   bool IsEnergyCharged() override { return energyCharged; }
   void SetEnergyCount(int32_t e) override { energy = e; }
   bool IsEnergySpent() override { return energySpent; }
@@ -141,6 +142,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   const std::wstring none_;
   int32_t level = 1;
   bool papaItemPage = false;
+  int papaPlayRequests = 0;
   std::set<int32_t> lockedStages;
   bool shortFloor = false;
   int32_t nobleLevel = 0;

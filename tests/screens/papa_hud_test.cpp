@@ -819,7 +819,8 @@ TEST_F(PaPaPause, QuitAndRetryLeadByModeAndEnergy) {
     ASSERT_TRUE(Press("Button2"));
     EXPECT_EQ(game->GetCurrentStageId(), q.stage) << q.mode;
     EXPECT_FALSE(popup_->Visible);
-    EXPECT_EQ(Sounds(), std::vector<int>{2});
+    // Leaving the play puts the title music back before the click sounds.
+    EXPECT_EQ(Sounds(), (std::vector<int>{15, 2}));
   }
   // On the PaPa stage a retry ignores the play mode.
   for (const int mode : {5, 0, 6}) {
@@ -890,6 +891,8 @@ TEST_F(PaPaHud, PicturesOfTheHudThePanelAndThePause) {
     data_.Write(std::string("Library/Caches/res/icon/item/") + icon + ".png",
                 lbtest::ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/icon/item/" + icon + ".png"));
   game->ChangeStage(StageId::kPaPaGame);
+  // As if the server had let the play start: the screen refreshes only then.
+  stage_->waiting = false;
   GamePlay::PaPaGameUILayer* layer = stage_->GetLayer();
   ASSERT_NE(layer, nullptr);
   PaPaGameUIImpl* s = layer->GetGamingScreen();
@@ -915,7 +918,7 @@ TEST_F(PaPaHud, PicturesOfTheHudThePanelAndThePause) {
   EXPECT_EQ(s->Panel1->Position.x, 244);
   SaveScreen("papa_role_panel");
 
-  stage_->Pause(0, false);
+  stage_->Pause(true, true);
   for (int i = 0; i < 3; ++i) StageFrame(16);
   ASSERT_TRUE(layer->IsPausePopupShown());
   SaveScreen("papa_pause");

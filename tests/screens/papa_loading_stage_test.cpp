@@ -189,8 +189,12 @@ TEST_F(PaPaLoadingStageTest, ThePlayStageRunsTheSceneAndClearsItOnLeaving) {
   EXPECT_EQ(play_->scene.song, &play_->songData);
   EXPECT_EQ(play_->scene.boardPool.PairCount(), 20);
   EXPECT_NE(play_->songData.mNotes[0]->renderer->targetBoard, nullptr) << "every note has its boards";
-  // The music starts on the first frame; the clock runs from 20 after it.
+  // As if the server had let the play start: three frames, then the
+  // music; the clock runs from 20 after it.
+  play_->waiting = false;
   lbtest::HeardSounds().clear();
+  for (int i = 0; i < 3; ++i) play_->Update(16);
+  EXPECT_TRUE(Sounds().empty());
   play_->Update(16);
   EXPECT_EQ(Sounds(), std::vector<int>{16});
   EXPECT_EQ(play_->playClock, 20);

@@ -1,4 +1,6 @@
-// The PaPa song selection: the player's results of the songs asked for
+// The PaPa play: its start on the data file's terms (387 -> 388), its
+// reported judgements (389 -> 390) and its result (391 -> 392), the best
+// kept per song and difficulty. The PaPa song selection: the player's results of the songs asked for
 // (401 -> 402), the PaPa champion with the player's own rank (405 -> 406)
 // and the PaPa message count told after the login (411), from
 // DATA/papa.txt.
@@ -12,6 +14,7 @@
 
 #include "net/protocol/core_bodies.h"
 
+#include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
 #include "tools/localserver/server.h"
 
@@ -38,6 +41,13 @@ struct PaPaData {
   std::string champion, championName;
   uint32_t ownRank = 0;
   uint16_t messageCount = 0;
+  // The play-start answer's terms.
+  uint32_t randomNotes = 0;
+  uint32_t revivePrices[5] = {10, 20, 30, 40, 50};
+  uint32_t protectSeconds = 3;
+  uint16_t freeRevives = 0;
+  // Judgements reported since the last play start, by grade (0 to 3).
+  uint32_t reported[4] = {};
 };
 
 PaPaData& Data() {
@@ -91,6 +101,16 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
         if (kind == "own-rank") return ReadNumber(s, out.ownRank) || Refuse(why, "own-rank wants a number");
         if (kind == "message-count")
           return ReadNumber(s, out.messageCount) || Refuse(why, "message-count wants a number up to 65535");
+        if (kind == "random-notes") return ReadNumber(s, out.randomNotes) || Refuse(why, "random-notes wants a count");
+        if (kind == "revive-prices") {
+          for (uint32_t& p : out.revivePrices)
+            if (!ReadNumber(s, p) || p == 0) return Refuse(why, "revive-prices wants five positive prices");
+          return true;
+        }
+        if (kind == "protect-seconds")
+          return ReadNumber(s, out.protectSeconds) || Refuse(why, "protect-seconds wants a number");
+        if (kind == "free-revives")
+          return ReadNumber(s, out.freeRevives) || Refuse(why, "free-revives wants a number up to 65535");
         return Refuse(why, "unknown line");
       },
       missing);
@@ -129,6 +149,68 @@ void AnswerChampion(Context& ctx, const MessageRecord& req) {
   std::memcpy(r.openId, d.champion.data(), d.champion.size());
   std::memcpy(r.nickName, d.championName.data(), d.championName.size());
   r.value2 = d.ownRank;
+  Reply(ctx, a);
+}
+
+// The play starts on the data file's terms; the chosen items come back as
+// granted.
+void AnswerPlay(Context& ctx, const MessageRecord& req) {
+  const auto* asked = req.Body<PaPaPlayRequest>();
+  if (asked == nullptr) return;
+  PaPaData& d = Data();
+  std::fill(std::begin(d.reported), std::end(d.reported), 0u);
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 388;
+  PaPaPlayResponse& r = a.SetBody<PaPaPlayResponse>();
+  r.randomNoteCount = d.randomNotes;
+  std::copy(std::begin(d.revivePrices), std::end(d.revivePrices), r.rewardValues);
+  r.timeLimit = d.protectSeconds;
+  r.itemCount = static_cast<uint16_t>(std::min<size_t>(asked->itemCount, std::size(asked->itemIds)));
+  std::copy_n(asked->itemIds, r.itemCount, r.itemIds);
+  r.value3 = d.freeRevives;
+  std::printf("localserver: PaPa play of song %u difficulty %u with %u items\n", asked->songId, asked->difficulty,
+              r.itemCount);
+  Reply(ctx, a);
+}
+
+void AnswerReport(Context& ctx, const MessageRecord& req) {
+  const auto* report = req.Body<PaPaReportRequest>();
+  if (report == nullptr) return;
+  // The wire carries grade + 1.
+  for (const PaPaNoteJudgement& j : report->notes)
+    if (j.judgement >= 1 && j.judgement <= 4) ++Data().reported[j.judgement - 1];
+  std::printf("localserver: PaPa report of %zu judgements\n", report->notes.size());
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 390;
+  a.SetBody<PaPaReportResponse>().value = report->reportSeq;
+  Reply(ctx, a);
+}
+
+// Stars from the share of best hits among the reported judgements; the
+// score the server keeps is 12 for a best hit, 8 and 4 for the lesser.
+void AnswerResult(Context& ctx, const MessageRecord& req) {
+  const auto* result = req.Body<PaPaResultRequest>();
+  if (result == nullptr) return;
+  PaPaData& d = Data();
+  const uint32_t* g = d.reported;
+  const uint32_t total = g[0] + g[1] + g[2] + g[3];
+  const uint32_t score = 12 * g[0] + 8 * g[1] + 4 * g[2];
+  const uint8_t stars = total == 0 ? 0 : static_cast<uint8_t>((5ull * (3ull * g[0] + 2ull * g[1] + g[2])) / (3ull * total));
+  const uint8_t achievement = total == 0 || g[3] != 0 ? 0 : g[0] == total ? 2 : 1;
+  SongResult& kept = d.results[{result->songId, result->difficulty}];
+  kept.stars = std::max(kept.stars, stars);
+  kept.achievement = std::max<uint32_t>(kept.achievement, achievement);
+  kept.best = std::max(kept.best, score);
+  kept.top = std::max(kept.top, kept.best);
+  std::printf("localserver: PaPa result of song %u difficulty %u: score %u stars %u\n", result->songId,
+              result->difficulty, score, stars);
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 392;
+  PaPaResultResponse& r = a.SetBody<PaPaResultResponse>();
+  r.flag1 = stars;
+  r.flag2 = achievement;
+  r.value1 = score;
+  r.bestValue = kept.top;
   Reply(ctx, a);
 }
 
@@ -179,6 +261,9 @@ bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir) {
   }
   table.AddSub(401, &AnswerRecords);
   table.AddSub(405, &AnswerChampion);
+  table.AddSub(387, &AnswerPlay);
+  table.AddSub(389, &AnswerReport);
+  table.AddSub(391, &AnswerResult);
   return true;
 }
 

@@ -1,0 +1,390 @@
+// The judging half of the PaPa play stage: tap records from the touch
+// screen, notes brought on and off the field, each touch judged against the
+// note it lands on or holds, holds completed by role skills, and the
+// tutorial's own touches.
+#include <algorithm>
+
+#include "app/game.h"
+#include "gameplay/papa/note_hold.h"
+#include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/play_statistics.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "modes/papa/papa_game_stage.h"
+#include "modes/papa/papa_game_ui_layer.h"
+#include "modes/papa/papa_guide_pointer.h"
+#include "platform/log.h"
+
+namespace GamePlay {
+namespace {
+
+bool IsHold(const NoteBase* note) {
+  const int32_t kind = note->GetKind();
+  return kind == kNoteLong || kind == kNoteLongSlide;
+}
+
+NoteHoldBase* AsHold(NoteBase* note) { return IsHold(note) ? static_cast<NoteHoldBase*>(note) : nullptr; }
+
+bool FirstHolder(const NoteBase* note, int32_t touchId) {
+  return !note->holdingTouches.empty() && note->holdingTouches.front() == touchId;
+}
+
+// A record's current point as the notes' hit tests take it.
+void PointOf(const PaPaTouchRecord& r, short out[2]) {
+  out[0] = r.x;
+  out[1] = r.y;
+}
+
+}  // namespace
+
+bool PaPaGameStage::TouchesAccepted() const { return game && game->GetCurrentStageId() == kStageId; }
+
+PaPaTouchRecord* PaPaGameStage::FindRecord(int32_t touchId, bool synthetic) {
+  for (PaPaTouchRecord& r : tapRecords)
+    if (r.touchId == touchId && r.synthetic == synthetic) return &r;
+  return nullptr;
+}
+
+void PaPaGameStage::AddTapRecord(int32_t touchId, const short point[2], bool synthetic) {
+  if (FindRecord(touchId, synthetic)) return;
+  PaPaTouchRecord& r = tapRecords.emplace_back(touchId, playClock, point[0], point[1]);
+  r.synthetic = synthetic;
+}
+
+void PaPaGameStage::RemoveTapRecords(int32_t touchId, bool synthetic) {
+  for (size_t i = 0; i < tapRecords.size();) {
+    if (tapRecords[i].touchId == touchId && tapRecords[i].synthetic == synthetic) {
+      // The order of records means nothing: the last one fills the gap.
+      tapRecords[i] = tapRecords.back();
+      tapRecords.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+void PaPaGameStage::OnTouchBegan(int slot, const short point[2]) {
+  if (!TouchesAccepted()) return;
+  AddTapRecord(slot, point, false);
+}
+
+void PaPaGameStage::OnTouchMoved(int slot, const short point[2]) {
+  if (!TouchesAccepted()) return;
+  for (PaPaTouchRecord& r : tapRecords) {
+    if (r.touchId != slot || r.synthetic) continue;
+    r.MoveTo(point[0], point[1]);
+    r.held = playClock - r.downTime;
+  }
+}
+
+void PaPaGameStage::OnTouchEnded(int slot, const short point[2]) {
+  (void)point;
+  if (!TouchesAccepted()) return;
+  ReleaseRecord(slot, false);
+  RemoveTapRecords(slot, false);
+}
+
+void PaPaGameStage::ReleaseRecord(int32_t touchId, bool synthetic) {
+  PaPaTouchRecord* r = FindRecord(touchId, synthetic);
+  if (!r || !r->note) return;
+  NoteBase* note = r->note;
+  if (NoteHoldBase* hold = AsHold(note)) {
+    if (FirstHolder(note, r->touchId)) {
+      const int a = hold->GetJudgeIndex(playClock);
+      const int c = hold->mJudgeCnt;
+      if (a < c - 3) {
+        if (SkillEffectState::GetInstance()->UseAutoHit()) {
+          EnterAutoHold(hold, kAutoHoldHit);
+        } else {
+          ApplyJudgement(r->touchId, note, kPaPaMissGrade, kPaPaMissGrade, 0, 0);
+        }
+      } else if (a <= c - 2 && HasHoldSaveCharge()) {
+        note->autoHoldMode = kAutoHoldSave;
+      }
+    }
+    ReleaseTouch(*r);
+    return;
+  }
+  if (note->GetKind() == kNoteSlide) {
+    if (playClock - r->grab < kMinSwipeMs) {
+      ApplyJudgement(r->touchId, note, kPaPaMissGrade, kPaPaMissGrade, 1, 0);
+      ReleaseTouch(*r);
+    } else {
+      JudgeSwipe(*r);
+    }
+  }
+}
+
+bool PaPaGameStage::HasHoldSaveCharge() const {
+  const SkillEffectState* s = SkillEffectState::GetInstance();
+  return s->GetSkillCharges(kSkillMissToGreatLate) > 0 || s->GetSkillCharges(kSkillMissToPerfect) > 0;
+}
+
+void PaPaGameStage::EnterAutoHold(NoteHoldBase* hold, int mode) { hold->autoHoldMode = mode; }
+
+void PaPaGameStage::SpawnNotes() {
+  const auto& notes = songData.mNotes;
+  bool waitingFound = false;
+  for (size_t i = nextSpawnIndex; i < notes.size(); ++i) {
+    NoteBase* note = notes[i].get();
+    if (!note || !note->HasShowTick()) continue;
+    if (std::find(activeNotes.begin(), activeNotes.end(), note) != activeNotes.end()) continue;
+    if (playClock >= note->mShowNoteTick && int64_t{playClock} <= int64_t{note->mTick} + NoteBase::kLateWindow) {
+      activeNotes.push_back(note);
+      note->AttachRenderer();
+    } else if (!waitingFound) {
+      waitingFound = true;
+      nextSpawnIndex = i;
+    }
+  }
+  if (!waitingFound) nextSpawnIndex = notes.size();
+}
+
+void PaPaGameStage::RetireExpiredNote() {
+  for (auto it = activeNotes.begin(); it != activeNotes.end(); ++it) {
+    NoteBase* note = *it;
+    // A hold stays on the field until its tail has passed, not its head.
+    if (note->mShowNoteTick <= playClock && int64_t{note->GetEndTick()} + NoteBase::kLateWindow < playClock) {
+      note->Hide();
+      note->touchState = kNoteFinished;
+      activeNotes.erase(it);
+      if (game && game->tutorialRunning) DropGuidedTouch(note);
+      return;
+    }
+  }
+}
+
+void PaPaGameStage::MissUntouchedNotes() {
+  for (NoteBase* note : activeNotes) {
+    if (note->mShowNoteTick > playClock || note->touchState != kNoteUntouched) continue;
+    if (int64_t{note->mTick} + NoteBase::kLateWindow >= playClock) continue;
+    note->touchState = kNoteFinished;
+    if (NoteHoldBase* hold = AsHold(note)) {
+      if (SkillEffectState::GetInstance()->UseAutoHit()) {
+        EnterAutoHold(hold, kAutoHoldHit);
+        // Nothing of it was judged: the skill plays it from its first point.
+        hold->judgedPoints = -1;
+        continue;
+      }
+    }
+    ApplyJudgement(-1, note, kPaPaMissGrade, kPaPaMissGrade, 1, 0);
+  }
+}
+
+void PaPaGameStage::GrabNote(PaPaTouchRecord& r, NoteBase* note) {
+  r.note = note;
+  r.grab = playClock;
+  r.grabX = r.x;
+  r.grabY = r.y;
+  note->touchState = kNoteHeld;
+  note->AddHoldingTouch(r.touchId);
+  if (FirstHolder(note, r.touchId)) note->PlayHitSound(0);
+}
+
+void PaPaGameStage::ReleaseTouch(PaPaTouchRecord& r) {
+  if (NoteBase* note = r.note) {
+    note->RemoveHoldingTouch(r.touchId);
+    if (note->holdingTouches.empty() && note->autoHoldMode == kAutoHoldNone) note->touchState = kNoteFinished;
+  }
+  r.note = nullptr;
+  r.live = 0;
+}
+
+void PaPaGameStage::JudgeSwipe(PaPaTouchRecord& r) {
+  NoteBase* note = r.note;
+  const short current[2] = {r.x, r.y};
+  const short grabbed[2] = {r.grabX, r.grabY};
+  if (note->CheckSwipe(current, grabbed)) {
+    ApplyJudgement(r.touchId, note, note->JudgeWidened(r.grab), note->JudgeStrict(r.grab), 1, r.grab - note->mTick);
+  } else {
+    ApplyJudgement(r.touchId, note, kPaPaMissGrade, kPaPaMissGrade, 1, 0);
+  }
+  ReleaseTouch(r);
+}
+
+void PaPaGameStage::JudgeTouches() {
+  // Indexing, not iterators: a judgement never adds or removes records, but
+  // keep the loop safe should one ever do.
+  for (size_t i = 0; i < tapRecords.size(); ++i) {
+    if (!tapRecords[i].live && !tapRecords[i].note) continue;
+    for (size_t k = 0; k < activeNotes.size() && i < tapRecords.size() && tapRecords[i].live; ++k) {
+      NoteBase* note = activeNotes[k];
+      if (note->autoHoldMode != kAutoHoldNone || playClock < note->mShowNoteTick) continue;
+      if (note->touchState == kNoteFinished) continue;
+      JudgeByKind(tapRecords[i], note);
+    }
+  }
+  AutoHoldStep();
+}
+
+void PaPaGameStage::JudgeByKind(PaPaTouchRecord& r, NoteBase* note) {
+  short at[2];
+  PointOf(r, at);
+  const bool fresh = !r.note && r.IsTap(playClock);
+  switch (note->GetKind()) {
+    case kNoteSingle: {
+      if (!fresh || note->touchState != kNoteUntouched || !note->HitTest(at)) return;
+      const int a = note->JudgeWidened(playClock);
+      if (a == kPaPaTooEarly) return;
+      GrabNote(r, note);
+      ApplyJudgement(r.touchId, note, a, note->JudgeStrict(playClock), 1, playClock - note->mTick);
+      ReleaseTouch(r);
+      return;
+    }
+    case kNoteSlide: {
+      if (r.note == note) {
+        if (playClock - r.grab >= kMinSwipeMs) JudgeSwipe(r);
+        return;
+      }
+      // A slide takes any fresh touch while its window is open, wherever it lands.
+      if (fresh && note->touchState == kNoteUntouched && note->JudgeWidened(playClock) != kPaPaTooEarly)
+        GrabNote(r, note);
+      return;
+    }
+    case kNoteLong:
+    case kNoteLongSlide: {
+      NoteHoldBase* hold = static_cast<NoteHoldBase*>(note);
+      if (fresh && note->HitTest(at)) {
+        if (note->touchState == kNoteHeld) {
+          GrabNote(r, note);
+        } else if (note->touchState == kNoteUntouched) {
+          const int a = note->JudgeWidened(playClock);
+          if (a == kPaPaTooEarly) return;
+          GrabNote(r, note);
+          ApplyJudgement(r.touchId, note, a, note->JudgeStrict(playClock), 1, playClock - note->mTick);
+        }
+        return;
+      }
+      if (r.note != note || !FirstHolder(note, r.touchId)) return;
+      const int a = hold->GetJudgeIndex(playClock);
+      const int c = hold->mJudgeCnt;
+      if (note->HitTest(at)) {
+        if (a > 0 && a <= c - 1 && a > hold->judgedPoints) {
+          const int grade = note->JudgeWidened(r.grab);
+          const int strict = note->JudgeStrict(r.grab);
+          for (int idx = std::max(hold->judgedPoints, 0); idx < a; ++idx)
+            ApplyJudgement(r.touchId, note, grade, strict, 0, r.grab - note->mTick);
+          hold->judgedPoints = a;
+        }
+        // Held past its last judge point: the hold is over, finger or not.
+        if (a > c - 1) ReleaseTouch(r);
+        return;
+      }
+      if (a >= c - 3) return;
+      if (SkillEffectState::GetInstance()->UseAutoHit()) {
+        EnterAutoHold(hold, kAutoHoldHit);
+      } else {
+        ApplyJudgement(r.touchId, note, kPaPaMissGrade, kPaPaMissGrade, 0, 0);
+      }
+      ReleaseTouch(r);
+      return;
+    }
+    default: return;
+  }
+}
+
+void PaPaGameStage::AutoHoldStep() {
+  for (NoteBase* note : activeNotes) {
+    NoteHoldBase* hold = AsHold(note);
+    if (!hold || hold->autoHoldMode == kAutoHoldNone || hold->touchState == kNoteFinished) continue;
+    const int a = hold->GetJudgeIndex(playClock);
+    const int c = hold->mJudgeCnt;
+    if (a < 1 || a > c - 1 || a <= hold->judgedPoints) continue;
+    for (int idx = std::max(hold->judgedPoints, 0); idx < a; ++idx) {
+      if (hold->autoHoldMode == kAutoHoldSave && !SkillEffectState::GetInstance()->UseHoldSave()) continue;
+      ApplyJudgement(-1, note, 1, 2, 0, playClock - note->mTick);
+    }
+    hold->judgedPoints = a;
+    if (a == c - 1) hold->touchState = kNoteFinished;
+  }
+}
+
+void PaPaGameStage::ApplyJudgement(int32_t touchId, NoteBase* note, int grade, int strictGrade, int first,
+                                   int32_t offset) {
+  if (!note) return;
+  if (grade != kPaPaTooEarly && grade != kPaPaMissGrade) PlayStatistics::GetInstance()->AddHitOffset(offset);
+  PaPaPlayState* play = PaPaPlayState::GetInstance();
+  int finalGrade = grade;
+  if (play->invincibleTime >= 1 && play->invincibleDuration >= 1) {
+    if (grade == 2) {
+      finalGrade = 1;
+      ++PlayStatistics::GetInstance()->saveCount;
+    }
+  } else {
+    finalGrade = SkillEffectState::GetInstance()->ResolveJudgement(grade, strictGrade, 255);
+  }
+  if (game && game->tutorialRunning) finalGrade = 0;
+  play->AssignLane(touchId, note, finalGrade, grade);
+  play->ApplyJudgement(note->GetKind(), finalGrade, note->randomMark ? 1 : 0, static_cast<uint8_t>(first));
+  if (judgementLog)
+    LB_LOG("papa judge index=%d kind=%d grade=%d final=%d offset=%d", note->mIdx, note->GetKind(), grade, finalGrade,
+           offset);
+}
+
+// --- the tutorial's own touches ---
+
+int32_t PaPaGameStage::NextSyntheticId() {
+  // Ids only ever grow, and one still held by a live record is skipped: a
+  // guided note never shares its touch with another.
+  for (;;) {
+    const int32_t id = syntheticCounter++;
+    if (!FindRecord(id, true)) return id;
+  }
+}
+
+void PaPaGameStage::DropGuidedTouch(NoteBase* note) {
+  auto it = guidedNotes.find(note);
+  if (it == guidedNotes.end()) return;
+  if (PaPaTouchRecord* r = FindRecord(it->second, true)) {
+    if (r->note) ReleaseTouch(*r);
+  }
+  RemoveTapRecords(it->second, true);
+  guidedNotes.erase(it);
+  if (PaPaGuidePointer* pointer = GuidePointer()) pointer->Hide(note->side, playClock);
+}
+
+void PaPaGameStage::GuideNote(NoteBase* note) {
+  const int32_t kind = note->GetKind();
+  if (kind < kNoteSingle || kind > kNoteLongSlide) return;
+  PaPaGuidePointer* pointer = GuidePointer();
+  auto it = guidedNotes.find(note);
+  if (it == guidedNotes.end()) {
+    if (note->touchState != kNoteUntouched) return;
+    float sx = 0, sy = 0;
+    const Vector2 pos = note->GetPosition();
+    scene.ProjectToScreen(pos.x, pos.y, sx, sy);
+    const short point[2] = {static_cast<short>(sx), static_cast<short>(sy)};
+    const int32_t until = note->mTick - playClock;
+    if (until > -10 && until < 10) {
+      const int32_t id = NextSyntheticId();
+      AddTapRecord(id, point, true);
+      guidedNotes[note] = id;
+    } else if (until >= 11 && until <= 210) {
+      if (pointer) pointer->ShowTap(note->side, point[0], point[1], playClock);
+    }
+    return;
+  }
+  PaPaTouchRecord* r = FindRecord(it->second, true);
+  if (!r || !r->live) {
+    DropGuidedTouch(note);
+    return;
+  }
+  if (NoteHoldBase* hold = AsHold(note)) {
+    float sx = 0, sy = 0;
+    const Vector2 head = hold->headPos;
+    scene.ProjectToScreen(head.x, head.y, sx, sy);
+    r->MoveTo(static_cast<int16_t>(sx), static_cast<int16_t>(sy));
+    r->held = playClock - r->downTime;
+    if (pointer) {
+      const int32_t left = hold->mEndTick - playClock;
+      if (kind == kNoteLongSlide) {
+        pointer->ShowHold(note->side, r->x, r->y, playClock, left);
+      } else {
+        pointer->ShowHold(note->side, 0, 0, playClock, left);
+      }
+    }
+  } else if (kind == kNoteSlide) {
+    if (pointer) pointer->ShowSlide(note->side, static_cast<NoteSlide*>(note)->mSlideDirection, playClock, kGuideSlideMs);
+  }
+}
+
+}  // namespace GamePlay

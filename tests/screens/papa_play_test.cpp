@@ -1,0 +1,628 @@
+// The PaPa play stage over its real layer, on small charts written for each
+// test: the road to the first note (events, the play-start request and its
+// answer, the three frames and the music), the answer's errors, the life
+// running out and the revive, pause and resume, the judging of scripted
+// touches, the song's end, the request time-outs, and what the stage
+// refuses (nothing to play, answers in another stage, odd touch ids).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/event_manager.h"
+#include "engine/sprite_resource_list.h"
+#include "fakes/fake_request_sources.h"
+#include "fakes/play_views.h"
+#include "gameplay/game_board.h"
+#include "gameplay/papa/note_hold.h"
+#include "gameplay/papa/papa_art.h"
+#include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/play_statistics.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/revive_ui.h"
+#include "modes/papa/papa_game_stage.h"
+#include "modes/papa/papa_game_ui_layer.h"
+#include "modes/papa/select_song_info.h"
+#include "net/message_manager.h"
+#include "net/protocol/message_ids.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
+#include "net/recon_process.h"
+#include "net/request_sources.h"
+#include "support/scoped_state.h"
+#include "support/screen_test.h"
+#include "tools/chartpack/papa_text.h"
+#include "ui/tween.h"
+
+namespace {
+
+namespace StageId = GamePlay::StageId;
+using GamePlay::NoteBase;
+using GamePlay::NoteHoldBase;
+using GamePlay::PaPaGameStage;
+using GamePlay::PaPaPlayState;
+
+// Notes near the scene's centre under a still camera; each test adds its own.
+constexpr const char* kChartHead = "length 10\nbpm 120\ncanvas 3840,2560\ncamera 0 1920,1280 320\n";
+
+class BlockingRoom : public lbtest::FakeMatchState {
+ public:
+  bool blocked = false;
+  bool IsRoomSkillBlocked() const override { return blocked; }
+};
+
+class PaPaPlay : public lbtest::ScreenTest {
+ protected:
+  void SetUp() override {
+    lbtest::ScreenTest::SetUp();
+    if (IsSkipped()) return;
+    SpriteResourceList* list = SpriteResourceList::GetInstance();
+    list->rootFolder = "data/res/";
+    list->Load("data/config/SpriteConfig.xml");
+    stage_ = new PaPaGameStage(game.get());
+    game->AddStage(stage_);
+    for (int id : {StageId::kPaPaSelectSong, StageId::kPaPaGameOver, StageId::kPaPaSummarize, StageId::kPvpMain,
+                   StageId::kPvpState, StageId::kLearn, StageId::kPaPaLoading, StageId::kMainPage})
+      AddStage(id);
+    game->playMode = GamePlay::kPlayPaPa;
+    GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
+    skills->gameKind = GamePlay::kGamePaPa;
+    skills->playMode = GamePlay::kPlayPaPa;
+    GamePlay::SetPlayRoleView(&role_);
+    GamePlay::SetPlayItemView(&items_);
+    GamePlay::SetVersusMatchView(&match_);
+    sources_.papaSongId = 1;
+    sources_.papaLevel = 1;
+    sources_.hasPaPaRow = true;
+    GamePlay::SetRequestSources(&sources_);
+    TweenManager::GetInstance()->SetEventPoster([](int32_t id) { EventManager::GetInstance()->PostEvent(id); });
+    auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
+    selection->source = GamePlay::kGamePaPa;
+    selection->songId = 1;
+    selection->difficulty = 1;
+    GamePlay::SetSongSelectionView(selection);
+    SetConnected(true);
+    GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) { sent_.push_back(r); });
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      if (game->currentStage) game->currentStage->Leave();
+      game->currentStage = nullptr;
+      GamePlay::SetPlayRoleView(nullptr);
+      GamePlay::SetPlayItemView(nullptr);
+      GamePlay::SetVersusMatchView(nullptr);
+      GamePlay::SetRequestSources(nullptr);
+      GamePlay::SetSongSelectionView(nullptr);
+      *GamePlay::SkillEffectState::GetInstance() = savedSkills_;
+      auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
+      selection->source = GamePlay::kGameKeyMode;
+      selection->songId = selection->difficulty = 0;
+      TweenManager::GetInstance()->Update(100000);
+      TweenManager::GetInstance()->SetEventPoster(nullptr);
+      EventManager::GetInstance()->Update();
+      game->tutorialRunning = false;
+    }
+    lbtest::ScreenTest::TearDown();
+  }
+
+  // The chart of song 1, easy, as the download leaves it.
+  void WriteChart(const std::string& notes) {
+    chartpack::PaPaChart chart;
+    std::string error;
+    ASSERT_TRUE(chartpack::ParsePaPaText(kChartHead + notes, chart, error)) << error;
+    data_.Write("Library/Caches/res/song/first_light/first_light_Papa_Easy.mde",
+                chartpack::EncodeBase64(chartpack::PaPaXml(chart)));
+  }
+  // A frame of the stage: events, one message, the stage's own step.
+  void Step(int ms) {
+    EventManager::GetInstance()->Update();
+    GamePlay::MessageDispatcher::GetInstance()->DispatchOne();
+    if (game->currentStage) game->currentStage->Update(ms);
+    // The screen's effects run their loops.
+    manager_->Update(static_cast<float>(ms) / 1000.0f);
+  }
+  GamePlay::PaPaGameUILayer* Layer() const { return stage_->GetLayer(); }
+  static MessageRecord PlayAnswer(uint16_t result = 0) {
+    PaPaPlayResponse a;
+    a.result = result;
+    a.randomNoteCount = 2;
+    const uint32_t prices[5] = {10, 20, 30, 40, 50};
+    std::copy(prices, prices + 5, a.rewardValues);
+    a.timeLimit = 3;
+    a.value3 = 1;
+    a.itemCount = 2;
+    a.itemIds[0] = 11;
+    a.itemIds[1] = 12;
+    return SubMessage(SubId::kPaPaPlayResponse, a);
+  }
+  // Enter, the server's go, the three frames and the music: notes run.
+  void Start(const std::string& notes) {
+    WriteChart(notes);
+    game->ChangeStage(StageId::kPaPaGame);
+    ASSERT_FALSE(stage_->songData.mNotes.empty());
+    Deliver(PlayAnswer());
+    for (int i = 0; i < 4; ++i) Step(0);
+    ASSERT_EQ(stage_->startFrames, -1);
+    sent_.clear();
+    lbtest::HeardSounds().clear();
+  }
+  // Frames of at most 10 ms until the frame about to run judges at `t`.
+  void RunTo(int32_t t) {
+    while (stage_->playClock < t) Step(std::min(10, t - stage_->playClock));
+  }
+  NoteBase* Note(size_t i) const { return stage_->songData.mNotes.at(i).get(); }
+  // Where the scene shows a note (a hold: its head).
+  std::array<short, 2> At(const NoteBase* n, int dx = 0, int dy = 0) const {
+    const GamePlay::Vector2 p = n->GetPosition();
+    float x = 0, y = 0;
+    stage_->scene.ProjectToScreen(p.x, p.y, x, y);
+    return {static_cast<short>(x + dx), static_cast<short>(y + dy)};
+  }
+  void Down(int slot, std::array<short, 2> p) { stage_->OnTouchBegan(slot, p.data()); }
+  void Move(int slot, std::array<short, 2> p) { stage_->OnTouchMoved(slot, p.data()); }
+  void Up(int slot, std::array<short, 2> p) { stage_->OnTouchEnded(slot, p.data()); }
+  static std::vector<int> Grades() {
+    std::vector<int> g;
+    for (const GamePlay::PaPaJudgement& j : PaPaPlayState::GetInstance()->judgements) g.push_back(j.grade);
+    return g;
+  }
+  std::vector<int32_t> SentSubs() const {
+    std::vector<int32_t> ids;
+    for (const MessageRecord& r : sent_) ids.push_back(r.subId);
+    return ids;
+  }
+
+  PaPaGameStage* stage_ = nullptr;
+  lbtest::FakeRoleSkills role_;
+  lbtest::FakeItems items_;
+  BlockingRoom match_;
+  lbtest::FakeRequestSources sources_;
+  std::vector<MessageRecord> sent_;
+  GamePlay::SkillEffectState savedSkills_ = *GamePlay::SkillEffectState::GetInstance();
+};
+
+// ---------------------------------------------------------------------------
+// The road to the first note
+
+TEST_F(PaPaPlay, EventsTheRequestTheAnswerThreeFramesAndTheMusic) {
+  WriteChart("tap 1000 1920,1280\n");
+  game->ChangeStage(StageId::kPaPaGame);
+  EXPECT_TRUE(stage_->IsWaiting());
+  EventManager::GetInstance()->PostEvent(GameEvent::kItemBuyPressed);
+  EventManager::GetInstance()->PostEvent(GameEvent::kStartPanelIn);
+  Step(16);
+  EXPECT_TRUE(stage_->roleCountdownRunning);
+  for (int t = 0; t < 3000; t += 100) Step(100);
+  EXPECT_EQ(items_.playMessages, 0) << "the panel slides out first";
+  EventManager::GetInstance()->PostEvent(GameEvent::kStartPanelOut);
+  Step(16);
+  EXPECT_EQ(items_.playMessages, 1);
+
+  // 300 s on the item page and the panel: the seconds wrap at 256.
+  stage_->elapsedReal = 300500;
+  stage_->SendPlayRequest();
+  ASSERT_EQ(SentSubs(), std::vector<int32_t>{SubId::kPaPaPlayRequest});
+  const auto* req = sent_[0].Body<PaPaPlayRequest>();
+  EXPECT_EQ(req->songId, 1);
+  EXPECT_EQ(req->playedSeconds, 300 % 256);
+  EXPECT_EQ(req->flag, 1);
+
+  // A pause while waiting tells the server, shows nothing, stays unpaused.
+  sent_.clear();
+  stage_->Pause(true, true);
+  EXPECT_EQ(SentSubs(), std::vector<int32_t>{SubId::kGamePauseRequest});
+  EXPECT_FALSE(stage_->paused);
+  EXPECT_FALSE(Layer()->IsPausePopupShown());
+
+  lbtest::HeardSounds().clear();
+  Deliver(PlayAnswer());
+  EXPECT_FALSE(stage_->IsWaiting());
+  for (int i = 0; i < 3; ++i) {
+    Step(16);
+    EXPECT_EQ(stage_->playClock, PaPaGameStage::kStartClock) << "frame " << i;
+  }
+  EXPECT_EQ(Sounds(), std::vector<int>{}) << "three frames before the music";
+  Step(16);
+  EXPECT_EQ(Sounds(), std::vector<int>{16});
+  EXPECT_EQ(stage_->playClock, PaPaGameStage::kStartClock);
+  Step(16);
+  EXPECT_EQ(stage_->playClock, PaPaGameStage::kStartClock + 16) << "notes run";
+}
+
+TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
+  WriteChart("tap 1000 1920,1280\ntap 2000 1920,1280\ntap 3000 1920,1280\n");
+  game->playMode = 5;
+  items_.selectedCount = 1;
+  game->ChangeStage(StageId::kPaPaGame);
+  Deliver(PlayAnswer());
+  PaPaPlayState* play = PaPaPlayState::GetInstance();
+  const int32_t prices[] = {10, 20, 30, 40, 50, 50, 50};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(play->GetRewardValue(i), prices[i]) << i;
+  EXPECT_EQ(play->invincibleDuration, 3000);
+  EXPECT_EQ(stage_->remainingRevives, 1);
+  int marked = 0;
+  for (const auto& n : stage_->songData.mNotes) marked += n->randomMark;
+  EXPECT_EQ(marked, 2);
+  EXPECT_EQ(items_.selected, (std::vector<uint16_t>{11, 12}));
+
+  // A room that forbids skills marks no note.
+  stage_->Leave();
+  match_.blocked = true;
+  game->ChangeStage(StageId::kPaPaGame);
+  Deliver(PlayAnswer());
+  marked = 0;
+  for (const auto& n : stage_->songData.mNotes) marked += n->randomMark;
+  EXPECT_EQ(marked, 0);
+  match_.blocked = false;
+
+  // Errors: in a versus room back to its stage with the room cleared;
+  // outside one the stage stays waiting, and a pause shows nothing.
+  for (const int32_t room : {7, 0}) {
+    SCOPED_TRACE(room);
+    match_.roomId = room;
+    match_.roomsCleared = 0;
+    game->ChangeStage(StageId::kPaPaGame);
+    alerts.shown.clear();
+    Deliver(PlayAnswer(5));
+    EXPECT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(game->GetCurrentStageId(), room ? StageId::kPvpMain : StageId::kPaPaGame);
+    EXPECT_EQ(match_.roomsCleared, room ? 1 : 0);
+    if (room) continue;
+    for (int i = 0; i < 10; ++i) Step(16);
+    EXPECT_TRUE(stage_->IsWaiting());
+    EXPECT_EQ(stage_->playClock, PaPaGameStage::kStartClock);
+    stage_->Pause(false, true);
+    EXPECT_FALSE(Layer()->IsPausePopupShown());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Life, revive, pause
+
+TEST_F(PaPaPlay, TheLifeRunsOutTheRevivePricesAndTheAnswers) {
+  Start("tap 5000 1920,1280\n");
+  PaPaPlayState* play = PaPaPlayState::GetInstance();
+  stage_->remainingRevives = 0;  // no free revive: the popup shows the price
+  // Offers 1 to 6: the fifth price serves from then on.
+  for (const int32_t price : {10, 20, 30, 40, 50, 50}) {
+    play->hp = 0;
+    Step(10);
+    ASSERT_TRUE(Layer()->IsRevivePopupShown());
+    EXPECT_EQ(Layer()->GetRevivePopup()->price, price);
+    EXPECT_TRUE(stage_->paused);
+    EXPECT_FALSE(Layer()->IsPausePopupShown());
+    Layer()->HideRevivePopup();
+    stage_->paused = false;
+  }
+
+  // The revive answer: resumed, sound 12, full HP, protection.
+  play->hp = 0;
+  Step(10);
+  lbtest::HeardSounds().clear();
+  ReviveResponse ok;
+  ok.value = 4;
+  Deliver(SubMessage(SubId::kReviveResponse, ok));
+  EXPECT_FALSE(stage_->paused);
+  EXPECT_EQ(stage_->resumeCountdown, PaPaGameStage::kResumeCountdownMs);
+  EXPECT_EQ(play->hp, play->maxHp);
+  EXPECT_EQ(play->invincibleTime, 3000 * 1000 / 1000);
+  EXPECT_EQ(stage_->remainingRevives, 4);
+  EXPECT_FALSE(Layer()->IsRevivePopupShown());
+  EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 12), Sounds().end());
+
+  // An error answer ends the play.
+  ReviveResponse refused;
+  refused.result = 9;
+  Deliver(SubMessage(SubId::kReviveResponse, refused));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaGameOver);
+}
+
+TEST_F(PaPaPlay, APriceOfNothingEndsThePlayAtOnce) {
+  Start("tap 5000 1920,1280\n");
+  PaPaPlayState* play = PaPaPlayState::GetInstance();
+  const int32_t none[5] = {0, 0, 0, 0, 0};
+  play->SetRewardValues(none);
+  play->hp = 0;
+  Step(10);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaGameOver);
+}
+
+TEST_F(PaPaPlay, PauseAndResumeCountDownAndTheMusicGoesOn) {
+  Start("tap 9000 1920,1280\n");
+  RunTo(500);
+  GamePlay::PlayStatistics* stats = GamePlay::PlayStatistics::GetInstance();
+  uint32_t now = 1000;
+  lbtest::ScopedTimeSource clock([&now] { return now; });
+  stage_->Pause(false, true);
+  EXPECT_TRUE(Layer()->IsPausePopupShown());
+  EXPECT_EQ(stats->pauseStart, 1000u);
+  now = 2000;
+  stage_->Pause(false, true);
+  EXPECT_EQ(stats->pauseStart, 2000u) << "a pause of a paused stage still counts";
+  EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kGamePauseRequest}));
+  Step(100);
+  EXPECT_EQ(stage_->playClock, 500) << "paused";
+  stage_->Resume();
+  EXPECT_FALSE(Layer()->IsPausePopupShown());
+  EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kGamePauseRequest, SubId::kGameResumeRequest}));
+  std::vector<int> frames;
+  for (int i = 0; i < 35; ++i) {
+    Step(100);
+    if (Layer()->IsCountdownShown()) frames.push_back(Layer()->CountdownBoard()->frameIndex);
+  }
+  EXPECT_EQ(frames.front(), 2);
+  EXPECT_EQ(frames.back(), 0);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), 1), 10);
+  EXPECT_GT(stage_->playClock, 500) << "the clock goes on from where it stopped";
+  EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 16), Sounds().end()) << "the music again";
+}
+
+// ---------------------------------------------------------------------------
+// Judging scripted touches
+
+TEST_F(PaPaPlay, ATapHitsOnlyWithinFiftyMsOfItsTouchDown) {
+  // Each row: when the finger goes down (relative to the tick) and where
+  // (on the note or 300 px away), and when it is moved onto the note.
+  const struct {
+    int32_t downAt;
+    bool onNote;
+    int32_t movedAt;  // 0: not moved
+    std::vector<int> grades;
+  } cases[] = {
+      {-5, true, 0, {0}},       // on time
+      {-80, true, 0, {1}},      // early: a lesser hit
+      {-60, false, -10, {3}},   // moved on after 50 ms: hits nothing, missed later
+      {-40, false, -5, {0}},    // moved on at 35 ms: still a fresh tap
+      {-300, true, 0, {3}},     // too early to judge, too old once it could
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.downAt);
+    Start("tap 1000 1920,1280\n");
+    NoteBase* n = Note(0);
+    RunTo(1000 + c.downAt);
+    Down(0, At(n, c.onNote ? 0 : 300));
+    if (c.movedAt) {
+      RunTo(1000 + c.movedAt);
+      Move(0, At(n));
+    }
+    RunTo(1400);
+    EXPECT_EQ(Grades(), c.grades);
+    Up(0, At(n));
+    stage_->Leave();
+    game->currentStage = nullptr;
+  }
+}
+
+TEST_F(PaPaPlay, ASlideTakesAnyFreshTouchAndAQuickSwipeMisses) {
+  const struct {
+    int32_t swipeAfter;  // ms after the grab: a move, then the release
+    std::array<int, 2> dir;
+    std::vector<int> grades;
+  } cases[] = {
+      {20, {0, -120}, {3}},   // lifted before 40 ms
+      {40, {0, -120}, {0}},   // up, as the note asks, judged at 40 ms
+      {40, {120, 0}, {3}},    // the wrong way
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.swipeAfter);
+    Start("slide 1000 1920,1280 Up\n");
+    NoteBase* n = Note(0);
+    RunTo(1000);
+    Down(2, {5, 5});  // far from the note
+    Step(10);
+    EXPECT_EQ(n->touchState, GamePlay::kNoteHeld);
+    RunTo(1000 + c.swipeAfter);
+    Move(2, {static_cast<short>(5 + c.dir[0]), static_cast<short>(5 + c.dir[1])});
+    if (c.swipeAfter < PaPaGameStage::kMinSwipeMs) Up(2, {5, 5});
+    RunTo(1100);
+    EXPECT_EQ(Grades(), c.grades);
+    stage_->Leave();
+    game->currentStage = nullptr;
+  }
+}
+
+// A hold of six judge points 200 ms apart (1000 to 2000); c - 3 is 3.
+TEST_F(PaPaPlay, HoldsReleasedEarlySavedByChargesOrHeldPastTheirEnd) {
+  constexpr const char* kHold = "hold 1000 1920,1280 2000 6 path 1920,1280 2100,1280\n";
+  GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
+  const struct {
+    const char* what;
+    int32_t upAt;  // 0: held to the end
+    int autoHit, holdSave;
+    std::vector<int> grades;
+  } cases[] = {
+      // The head, then one judgement per judge point passed.
+      {"let go early", 1100, 0, 0, {0, 0, 3}},
+      {"auto-hit completes it", 1100, 1, 0, {0, 0, 1, 1, 1, 1}},
+      {"hold-save keeps it", 1500, 0, 5, {0, 0, 0, 0, 1, 1}},
+      {"no charge late: no miss", 1500, 0, 0, {0, 0, 0, 0}},
+      {"held past its end", 0, 0, 0, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(kHold);
+    skills->autoHit = c.autoHit;
+    skills->missToPerfect = c.holdSave;
+    auto* hold = static_cast<NoteHoldBase*>(Note(0));
+    RunTo(1000);
+    Down(0, At(hold));
+    const int32_t end = c.upAt ? c.upAt : 2300;
+    while (stage_->playClock < end) {
+      Step(10);
+      Move(0, At(hold));
+    }
+    if (c.upAt) {
+      Up(0, At(hold));
+    } else {
+      ASSERT_EQ(stage_->tapRecords.size(), 1u);
+      EXPECT_EQ(stage_->tapRecords[0].note, nullptr) << "the frame let go of the finger still down";
+      EXPECT_FALSE(stage_->tapRecords[0].live);
+    }
+    RunTo(2400);
+    EXPECT_EQ(Grades(), c.grades);
+    stage_->Leave();
+    game->currentStage = nullptr;
+  }
+}
+
+TEST_F(PaPaPlay, TwoNotesExpiringTogetherLeaveInTwoFrames) {
+  Start("tap 1000 1800,1280\ntap 1000 2040,1280\n");
+  RunTo(1201);
+  ASSERT_EQ(stage_->activeNotes.size(), 2u);
+  Step(10);
+  EXPECT_EQ(Grades(), (std::vector<int>{3, 3})) << "both missed at once";
+  EXPECT_EQ(stage_->activeNotes.size(), 1u);
+  Step(10);
+  EXPECT_EQ(stage_->activeNotes.size(), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// The song's end
+
+TEST_F(PaPaPlay, AllComboThenTheResultHandOverAtTheRowsLength) {
+  Start("tap 1000 1920,1280\n");
+  RunTo(1000);
+  Down(0, At(Note(0)));
+  Step(10);
+  Up(0, At(Note(0)));
+  RunTo(2000);
+  Step(10);
+  EXPECT_TRUE(Layer()->IsAllComboShown());
+  EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 21), Sounds().end());
+  // The row of song 1 is 48 s long: the end is at 49 s.
+  while (stage_->playClock < 48900) Step(100);
+  RunTo(48990);
+  EXPECT_FALSE(stage_->finished);
+  lbtest::HeardSounds().clear();
+  for (int i = 0; i < 300 && !stage_->finished; ++i) Step(10);
+  ASSERT_TRUE(stage_->finished);
+  EXPECT_TRUE(stage_->IsWaiting());
+  EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 15), Sounds().end());
+  EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kPaPaReportRequest, SubId::kPaPaResultRequest}));
+  PaPaResultResponse done;
+  Deliver(SubMessage(SubId::kPaPaResultResponse, done));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSummarize);
+}
+
+// A row without a length: the song ends a second after its last note.
+TEST_F(PaPaPlay, ARowWithoutALengthEndsAfterTheLastNote) {
+  SetTableRows("vireo_papasong_client",
+               {{"1", "0", "First Light", "1", "2", "first_light", "x", "", "0", "", "", "", "", "1", "0", "0", "0",
+                 "0", "0", "0"}});
+  Start("tap 1000 1920,1280\n");
+  RunTo(1990);
+  EXPECT_FALSE(stage_->finished);
+  for (int i = 0; i < 300 && !stage_->finished; ++i) Step(10);
+  EXPECT_TRUE(stage_->finished);
+  EXPECT_LE(stage_->playClock, 2010);
+}
+
+TEST_F(PaPaPlay, TheTutorialPlaysEveryNoteBestAndEndsOnItsStage) {
+  game->tutorialRunning = true;
+  game->ChangeStage(StageId::kPaPaGame);
+  ASSERT_FALSE(stage_->songData.mNotes.empty());
+  EXPECT_FALSE(stage_->IsWaiting());
+  const float length = stage_->songData.mLength;
+  bool touched = false;
+  std::vector<int32_t> syntheticIds;
+  for (int i = 0; i < 100000 && game->GetCurrentStageId() == StageId::kPaPaGame; ++i) {
+    // A player's finger on the first note it can reach, too late.
+    if (!touched && !stage_->activeNotes.empty() && stage_->playClock > stage_->activeNotes[0]->mTick + 150) {
+      Down(0, At(stage_->activeNotes[0]));
+      touched = true;
+    }
+    Step(17);
+    // No two live guided records ever share a touch id.
+    std::vector<int32_t> ids;
+    for (const auto& r : stage_->tapRecords)
+      if (r.synthetic) ids.push_back(r.touchId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  }
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kLearn);
+  EXPECT_GT(length, 0);
+  EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 15), Sounds().end()) << "the title music";
+  const std::vector<int> grades = Grades();
+  ASSERT_FALSE(grades.empty());
+  EXPECT_EQ(std::count(grades.begin(), grades.end(), 0), static_cast<long>(grades.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Time-outs
+
+TEST_F(PaPaPlay, TimeOutsReconnectAndSendAgain) {
+  WriteChart("tap 1000 1920,1280\n");
+  game->ChangeStage(StageId::kPaPaGame);
+  stage_->OnResponseTimeout(GamePlay::MessageManager::kPaPaPlayTimeoutId, 0);
+  EXPECT_EQ(stage_->timeoutId, GamePlay::MessageManager::kPaPaPlayTimeoutId);
+  sent_.clear();
+  stage_->OnReconnectResult(0);
+  EXPECT_EQ(SentSubs(), std::vector<int32_t>{SubId::kPaPaPlayRequest});
+
+  // The result timed out: report and result again.
+  Deliver(PlayAnswer());
+  for (int i = 0; i < 4; ++i) Step(0);
+  for (int i = 0; i < 200 && !stage_->finished; ++i) Step(500);
+  ASSERT_TRUE(stage_->finished);
+  stage_->OnResponseTimeout(GamePlay::MessageManager::kPaPaResultTimeoutId, 0);
+  sent_.clear();
+  stage_->OnReconnectResult(0);
+  EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kPaPaReportRequest, SubId::kPaPaResultRequest}));
+  EXPECT_TRUE(GamePlay::ReconProcess::GetInstance()->IsWaitBoxShown()) << "the waiting box";
+  // A refused login sends nothing.
+  sent_.clear();
+  stage_->OnReconnectResult(2);
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_FALSE(GamePlay::ReconProcess::GetInstance()->IsWaitBoxShown());
+}
+
+// ---------------------------------------------------------------------------
+// Refusals and bad input
+
+TEST_F(PaPaPlay, NothingToPlayShowsABoxAndSendsNothing) {
+  const struct {
+    const char* what;
+    int32_t song;
+    bool chart;
+  } cases[] = {{"no selected row", 99, true}, {"a chart without notes", 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->songId = c.song;
+    if (c.chart) {
+      WriteChart("tap 1000 1920,1280\n");
+    } else {
+      WriteChart("");
+    }
+    game->ChangeStage(StageId::kPaPaGame);
+    alerts.shown.clear();
+    sent_.clear();
+    stage_->SendPlayRequest();
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
+  }
+}
+
+TEST_F(PaPaPlay, AnswersInAnotherStageAndALateStartAnswerChangeNothing) {
+  Start("tap 5000 1920,1280\n");
+  game->ChangeStage(StageId::kMainPage);
+  EXPECT_TRUE(stage_->songData.mNotes.empty()) << "the chart went with the stage";
+  ReviveResponse refused;
+  refused.result = 9;
+  Deliver(SubMessage(SubId::kReviveResponse, refused));
+  Deliver(PlayAnswer());
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage);
+}
+
+TEST_F(PaPaPlay, TouchIdsOutsideTheFingersAreDrawnNowhere) {
+  Start("tap 5000 1920,1280\n");
+  for (const int slot : {-1, 6, 1000}) Down(slot, {480, 320});
+  for (int i = 0; i < 3; ++i) Step(16);
+  EXPECT_EQ(stage_->tapRecords.size(), 3u);
+  game->ChangeStage(StageId::kMainPage);
+  EXPECT_TRUE(stage_->tapRecords.empty());
+}
+
+}  // namespace
