@@ -56,6 +56,8 @@ set(server_pictures
   "resources|role_1|http/res/icon/role/1_head.png"
   "resources|role_2|http/res/icon/role/2_head.png"
   "pictures|banner|http/config/banner.jpg"
+  "pictures|race_cup|http/res/race/notice_cup.png"
+  "pictures|race_open|http/res/race/notice_open.jpg"
   "song_pictures|cover_long_road|http/res/song/long_road/long_road.jpg"
   "song_pictures|title_long_road|http/res/song/long_road/long_road_title_ipad.jpg"
   "song_pictures|cover_ember_trail|http/res/song/ember_trail/ember_trail.jpg"

@@ -10,6 +10,8 @@
 #include "modes/papa/papa_gaming_ui.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
+#include "modes/other/inner_race_ui.h"
+#include "modes/other/music_race_ui.h"
 #include "pvp/pvp_main_ui.h"
 #include "pvp/pvp_state_ui.h"
 #include "screens/login/login_ui.h"
@@ -79,6 +81,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},
       {"PvpMain", &Unbound<PvpMainUI>},
       {"PvpState", &Unbound<PvpStateUI>},
+      {"InnerRace", &Unbound<InnerRace>},
+      {"MusicRace", &Unbound<MusicRaceUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
