@@ -106,6 +106,8 @@ void InnerRaceImpl::ShowNotices() {
 
 void InnerRaceImpl::BuildNoticeList() {
   if (!Visible) SetVisible(true);
+  // Made on the game's first frame, before the screens it opens over.
+  BringToFront();
   InnerRaceManager* manager = InnerRaceManager::GetInstance();
   const int n = static_cast<int>(manager->notices.size());
   noticeCount = n;

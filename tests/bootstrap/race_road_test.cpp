@@ -27,7 +27,7 @@ TEST(RaceRoad, FromTheNoticesToTheRaceScreenASignUpAndTheRaceSongs) {
   const std::string script = scripts.Write(
       "race.script",
       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
-      "press BtnMatch 20000\nwait 2500\nscreenshot " + ScreenPath("race_notices.png") +
+      "press ButtonActivity 20000\nwait 800\npress BtnMatch 5000\nwait 2500\nscreenshot " + ScreenPath("race_notices.png") +
           "\npress Button3\nwait 600\npress Button3\nwait 800\nscreenshot " + ScreenPath("race_notice_last.png") +
           "\npress Button2 5000\nwait-stage 20 10000\nwait 1500\nscreenshot " + ScreenPath("music_race.png") +
           "\npress Button2 5000\nwait 500\npress btnConfirm 5000\nwait 1500\nscreenshot " +
