@@ -65,6 +65,7 @@ class RaceNotices : public lbtest::ScreenTest {
     manager()->Init();
     Config()->innerRaceList.clear();
     // The song resource address of the local server's settings.
+    Config()->LoadAll();
     Config()->ReadGameInfo(std::string(LANEBEAT_BINARY_DIR) + "/server/http/config/GameCfg.xml");
   }
   void TearDown() override {
