@@ -25,6 +25,7 @@
 // [SECTION] The reward box
 // [SECTION] The rules popup
 // [SECTION] The PaPa song list and the current song's difficulty
+// [SECTION] The PaPa song information
 // [SECTION] Races: the race notices and the race screen
 #pragma once
 
@@ -458,6 +459,9 @@ inline constexpr int32_t kSongDifficultyEasy = 1147;
 inline constexpr int32_t kSongDifficultyNormal = 1148;
 inline constexpr int32_t kSongDifficultyHard = 1149;
 inline constexpr int32_t kSongKeys = 1150;
+
+// [SECTION] The PaPa song information
+inline constexpr int32_t kMoreRanks = 655;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Races: the race notices and the race screen

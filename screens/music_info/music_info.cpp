@@ -189,7 +189,7 @@ void MusicInfoImpl::Refresh() {
   if (buyGold_) Links().RefreshBuyGold(buyGold_);
   clickLocked_ = false;
   clickLockTime_ = 0;
-  flightTime_ = kIdleFlight;
+  flight_.time = ScreenKit::EnergyFlight::kIdle;
   if (energyIcon_) FlashLayerManager::GetInstance()->RemoveLayer(energyIcon_);
   energyIcon_ = new GameBoard(kEnergySprite);
   energyIcon_->overlay = 1;
@@ -217,31 +217,14 @@ void MusicInfoImpl::RefreshMarkButtons() {
 // [SECTION] energy flight
 
 void MusicInfoImpl::Update(int32_t elapsedMs) {
-  if (flightTime_ >= 1 && !startRequested_) {
-    const int32_t before = flightTime_;
-    flightTime_ = before - elapsedMs;
-    ApplyFlight(before, flightTime_);
-  }
+  if (!startRequested_) ApplyFlight(ScreenKit::AdvanceEnergyFlight(flight_, elapsedMs));
   if (clickLocked_ && lb::ElapsedMs(clickLockTime_, GetTimeMs()) > kClickLockMs) clickLocked_ = false;
 }
 
-void MusicInfoImpl::ApplyFlight(int32_t before, int32_t after) {
-  int32_t x = startX_, y = startY_;
-  float scale = 1.0f;
-  if (after > 900) {
-    scale = 1.0f + static_cast<float>(1000 - after) / 100.0f;
-  } else if (after > 700) {
-    scale = 2.0f;
-  } else if (after > 400) {
-    x = startX_ + (endX_ - startX_) * (700 - after) / 300;
-    y = startY_ + (endY_ - startY_) * (700 - after) / 300;
-    scale = 2.0f - static_cast<float>(700 - after) / 300.0f;
-  } else {
-    x = endX_;
-    y = endY_;
-  }
-  if (before == kFlightMs && energyIcon_) {
-    energyIcon_->SetPosition(static_cast<float>(startX_), static_cast<float>(startY_));
+void MusicInfoImpl::ApplyFlight(const ScreenKit::EnergyFlightStep& step) {
+  if (!step.moved) return;
+  if (step.firstFrame && energyIcon_) {
+    energyIcon_->SetPosition(static_cast<float>(flight_.fromX), static_cast<float>(flight_.fromY));
     energyIcon_->SetVisible(1);
     energyIcon_->scaleX = energyIcon_->scaleY = 1.0f;
     TopBarStage* bar = TopBarStage::GetInstance();
@@ -250,10 +233,10 @@ void MusicInfoImpl::ApplyFlight(int32_t before, int32_t after) {
     SoundManager::GetInstance()->PlaySound(kSoundStart);
   }
   if (energyIcon_) {
-    energyIcon_->scaleX = energyIcon_->scaleY = scale;
-    energyIcon_->SetPosition(static_cast<float>(x) - 14.0f * scale, static_cast<float>(y) - 17.0f * scale);
+    energyIcon_->scaleX = energyIcon_->scaleY = step.scale;
+    energyIcon_->SetPosition(step.drawX(), step.drawY());
   }
-  if (after < 300 && before >= 300) {
+  if (step.landed) {
     if (energyIcon_) energyIcon_->SetVisible(0);
     if (picStartSfx) {
       picStartSfx->SetLoopAnimOption(1);
@@ -263,7 +246,7 @@ void MusicInfoImpl::ApplyFlight(int32_t before, int32_t after) {
     ShowLoading(false);
     SoundManager::GetInstance()->PlaySound(kSoundArrived);
   }
-  if (after <= 0) {
+  if (step.done) {
     startRequested_ = true;
     ShowLoading(false);
   }
@@ -284,14 +267,10 @@ void MusicInfoImpl::OnStart() {
                      Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
     return;
   }
-  startX_ = energy < 6 ? 428 + 21 * energy : 575;
-  startY_ = 52;
   links.SetEnergyCount(energy - 1);
   links.SetEnergySpent(true);
   PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
-  flightTime_ = kFlightMs;
-  endX_ = kEndX;
-  endY_ = kEndY;
+  flight_.Start(energy, kEndX, kEndY);
   clickLocked_ = true;
   clickLockTime_ = GetTimeMs();
 }

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "screens/kit/energy_flight.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -84,8 +85,6 @@ class MusicInfoImpl : public MusicInfo {
   // The flying energy icon: frame 22 of sprite 63.
   static constexpr int32_t kEnergySprite = 63;
   static constexpr int32_t kEnergyFrame = 22;
-  static constexpr int32_t kFlightMs = 1000;
-  static constexpr int32_t kIdleFlight = -500;
   static constexpr int32_t kEndX = 710;
   static constexpr int32_t kEndY = 510;
   static constexpr uint32_t kClickLockMs = 3000;
@@ -108,20 +107,18 @@ class MusicInfoImpl : public MusicInfo {
   bool IsStartRequested() const { return startRequested_; }
   void ClearStartRequested() { startRequested_ = false; }
   bool IsClickLocked() const { return clickLocked_; }
-  int32_t FlightTime() const { return flightTime_; }
+  int32_t FlightTime() const { return flight_.time; }
   GameBoard* EnergyIcon() const { return energyIcon_; }
-  int32_t StartX() const { return startX_; }
-  int32_t StartY() const { return startY_; }
+  int32_t StartX() const { return flight_.fromX; }
+  int32_t StartY() const { return flight_.fromY; }
 
  private:
   void OnStart();
-  void ApplyFlight(int32_t before, int32_t after);
+  void ApplyFlight(const ScreenKit::EnergyFlightStep& step);
 
   bool startRequested_ = false;
-  int32_t flightTime_ = kIdleFlight;
+  ScreenKit::EnergyFlight flight_;
   GameBoard* energyIcon_ = nullptr;
-  int32_t startX_ = 0, startY_ = 0;
-  int32_t endX_ = kEndX, endY_ = kEndY;
   bool clickLocked_ = false;
   uint32_t clickLockTime_ = 0;
   MYUI::Window* buyGold_ = nullptr;

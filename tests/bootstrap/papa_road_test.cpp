@@ -105,3 +105,40 @@ TEST(PaPaRoad, ABusyChampionAnswerIsNotAskedAgainForAGuest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The song information of the first row: its rank list asked with kind 15,
+// its title picture over HTTP; the start flies the energy, fetches the cover
+// over HTTP and goes on to the PaPa loading.
+TEST(PaPaRoad, TheSongInformationStartsThroughItsCover) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string shot = ScreenPath("walk_papa_music_info.png");
+  const std::string flying = ScreenPath("walk_papa_music_info_start.png");
+  for (const std::string& f : {shot, flying}) std::remove(f.c_str());
+  const std::string script = scripts.Write(
+      "papa_info.script", std::string(kToThePaPaPanel) +
+                              "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
+                              "press btnSelection 5000\nwait-stage 38 5000\nwait 1500\n"
+                              "screenshot " + shot + "\n"
+                              "press BtnStart 5000\nwait 400\nscreenshot " + flying + "\n"
+                              "wait-stage 35 15000\nwait 300\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-starter", "--script", script}, server.GamePort(),
+                           server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  const std::string said = server.Output();
+  const size_t info = out.find("Game::ChangeStage 34 -> 38");
+  ASSERT_NE(info, std::string::npos) << out;
+  EXPECT_NE(out.find("Game::ChangeStage 38 -> 35", info), std::string::npos) << out;
+  EXPECT_NE(said.find("localserver: PaPa rank of song 1 difficulty 1: 3 players"), std::string::npos) << said;
+  EXPECT_NE(said.find("GET /res/song/first_light/first_light_title_ipad.jpg 20"), std::string::npos) << said;
+  EXPECT_NE(said.find("GET /res/song/first_light/first_light.jpg 20"), std::string::npos) << said;
+  EXPECT_GT(lbtest::ReadFile(game.DataDir() + "/Library/Caches/res/song/first_light/first_light.png").size(), 100u);
+  EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << "the song information's picture";
+}
+
+}  // namespace

@@ -130,3 +130,39 @@ TEST(SongRoadAnswers, TheServerAnswersThePaPaSelection) {
   EXPECT_STREQ(c->nickName, "Mira");
   EXPECT_EQ(c->value2, 17u) << "the own rank";
 }
+
+// A PaPa song's rank list (kind 15) comes from papa.txt's top lines of that
+// song and difficulty, from the first index asked and no more than asked.
+TEST(SongRoadAnswers, TheServerAnswersAPaPaSongsRankList) {
+  lbtest::LocalServerProcess server(std::vector<std::string>{});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server);
+  const struct {
+    uint16_t song;
+    uint8_t difficulty;
+    uint16_t first, count;
+    std::vector<std::string> names;
+  } cases[] = {
+      {1, 1, 0, 25, {"Mira", "Jonas", "Tester"}},
+      {1, 1, 1, 1, {"Jonas"}},
+      {1, 2, 0, 25, {"Jonas", "Mira"}},
+      {2, 3, 0, 25, {}},
+  };
+  for (const auto& c : cases) {
+    auto& rank = client.Ask<FetchRankRequest>(111);
+    rank.songId = c.song;
+    rank.levelKey = c.difficulty;
+    rank.rankKind = 15;
+    rank.firstIndex = c.first;
+    rank.count = c.count;
+    auto answer = client.Answer(112);
+    ASSERT_NE(answer, nullptr);
+    const auto* body = answer->Body<FetchRankResponse>();
+    EXPECT_EQ(body->value2, c.song);
+    EXPECT_EQ(body->value3, c.difficulty);
+    EXPECT_EQ(body->rankKind, 15);
+    ASSERT_EQ(body->wM_ushNumber, c.names.size()) << c.song << "/" << int(c.difficulty);
+    for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(std::string(body->entries[i].nickName), c.names[i]);
+  }
+}

@@ -8,6 +8,7 @@
 #include "data/song_download.h"
 #include "modes/papa/papa_game_pause_ui.h"
 #include "modes/papa/papa_gaming_ui.h"
+#include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
 #include "modes/other/inner_race_ui.h"
@@ -76,6 +77,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"Test", &Unbound<::Test>},
       {"LevelUp", &Unbound<LevelUpUI>},
       {"PaPaSelectSong", &Unbound<PaPaSelectSong>},
+      {"PaPaMusicInfo", &Unbound<PaPaMusicInfoUI>},
       {"PaPaSummarize", &Unbound<PaPaSummarizeUI>},
       {"PaPaGaming", &Unbound<PaPaGamingUI>},
       {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},

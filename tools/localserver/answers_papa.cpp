@@ -7,6 +7,10 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <iterator>
+#include <vector>
+
+#include "net/protocol/core_bodies.h"
 
 #include "net/protocol/subs_391_417.h"
 #include "tools/localserver/server.h"
@@ -22,8 +26,15 @@ struct SongResult {
   std::string champion;  // empty: nobody holds the song
 };
 
+// One line of a song's rank list, as answered to a rank request of kind 15.
+struct TopEntry {
+  std::string openId, nickname;
+  uint32_t score = 0;
+};
+
 struct PaPaData {
   std::map<std::pair<uint32_t, uint8_t>, SongResult> results;  // by song id and difficulty
+  std::map<std::pair<uint32_t, uint8_t>, std::vector<TopEntry>> tops;  // in file order
   std::string champion, championName;
   uint32_t ownRank = 0;
   uint16_t messageCount = 0;
@@ -53,6 +64,21 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
           if (r.champion == "-") r.champion.clear();
           if (!FitsField<sizeof(PaPaEntryInfo::text7)>(r.champion)) return Refuse(why, "champion open id too long");
           out.results[{song, difficulty}] = r;
+          return true;
+        }
+        if (kind == "top") {
+          uint32_t song = 0;
+          uint8_t difficulty = 0;
+          TopEntry e;
+          if (!ReadNumber(s, song) || !ReadNumber(s, difficulty) || !(s >> e.openId >> e.nickname) ||
+              !ReadNumber(s, e.score))
+            return Refuse(why, "top wants song id, difficulty, open id, nickname and score");
+          if (!FitsField<sizeof(RankPlayerInfo::openId)>(e.openId) ||
+              !FitsField<sizeof(RankPlayerInfo::nickName)>(e.nickname))
+            return Refuse(why, "top open id or nickname too long");
+          auto& list = out.tops[{song, difficulty}];
+          if (list.size() >= std::size(FetchRankResponse{}.entries)) return Refuse(why, "too many top lines for a song");
+          list.push_back(e);
           return true;
         }
         if (kind == "champion") {
@@ -107,6 +133,35 @@ void AnswerChampion(Context& ctx, const MessageRecord& req) {
 }
 
 }  // namespace
+
+bool AnswerPaPaRank(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchRankRequest>();
+  if (ask == nullptr || ask->rankKind != kPaPaRankKind) return false;
+  MessageRecord a = AnswerTo(req, 112);
+  FetchRankResponse& r = a.SetBody<FetchRankResponse>();
+  r.value2 = ask->songId;
+  r.value3 = ask->levelKey;
+  r.rankKind = ask->rankKind;
+  uint16_t n = 0;
+  if (auto it = Data().tops.find({ask->songId, ask->levelKey}); it != Data().tops.end()) {
+    for (const TopEntry& e : it->second) {
+      if (n < ask->firstIndex) {
+        ++n;
+        continue;
+      }
+      if (r.wM_ushNumber >= ask->count) break;
+      RankPlayerInfo& row = r.entries[r.wM_ushNumber++];
+      std::memcpy(row.openId, e.openId.data(), e.openId.size());
+      std::memcpy(row.nickName, e.nickname.data(), e.nickname.size());
+      row.score = e.score;
+      ++n;
+    }
+  }
+  std::printf("localserver: PaPa rank of song %u difficulty %u: %u players\n", ask->songId, ask->levelKey,
+              r.wM_ushNumber);
+  Reply(ctx, a);
+  return true;
+}
 
 void SendPaPaMessageCount(Context& ctx, const MessageRecord& login) {
   MessageRecord n = AnswerTo(login, kSubMessageId);

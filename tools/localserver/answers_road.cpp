@@ -37,6 +37,7 @@ void AnswerChartUnlock(Context& ctx, const MessageRecord& req) {
 
 // The same three players top every song's list.
 void AnswerRank(Context& ctx, const MessageRecord& req) {
+  if (AnswerPaPaRank(ctx, req)) return;
   static const struct {
     const char* nickname;
     uint32_t score;

@@ -170,6 +170,10 @@ bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
+// A rank request of the PaPa kind (15) answered from papa.txt's top lines;
+// false, answering nothing, for any other kind.
+inline constexpr uint8_t kPaPaRankKind = 15;
+bool AnswerPaPaRank(Context& ctx, const MessageRecord& req);
 bool AddMessageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir);

@@ -1,0 +1,147 @@
+// The PaPa song information screen, the window of stage 38: one PaPa song
+// and difficulty (name, singer, length, level, title picture), the player's
+// best evaluation, the song's top three and the player's own best, the
+// more-ranks button and the start. Where plays cost energy, start spends one
+// and flies it from the top bar to the start button; the stage fetches the
+// cover once the screen reports it ready.
+//
+// [SECTION] layout class
+// [SECTION] behaviour class
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "screens/kit/energy_flight.h"
+#include "screens/kit/screen_kit.h"
+#include "ui/image_ref.h"
+#include "ui/window.h"
+
+namespace MYUI {
+class Button;
+class Label;
+class MultiPicture;
+class Picture;
+}  // namespace MYUI
+
+namespace GamePlay {
+class GameBoard;
+struct PapaSongRow;
+}  // namespace GamePlay
+
+// [SECTION] layout class
+
+// Layout class of "Tap/PaPaMusicInfo.uilayout".
+class PaPaMusicInfoUI : public MYUI::FixedWindow {
+ public:
+  static constexpr const char* kScreen = "PaPaMusicInfo";
+  // The key-mode information screen's sprite set serves this layout too.
+  static constexpr const char* kSpriteSet = "MusicInfo";
+  static constexpr const char* kResultSpriteSet = "Summarize";
+
+  MYUI::Picture* PicRank1 = nullptr;
+  MYUI::Picture* PicRank2 = nullptr;
+  MYUI::Picture* PicRank3 = nullptr;
+  MYUI::Picture* PicSelfRank = nullptr;
+  MYUI::Label* LabelRank1 = nullptr;
+  MYUI::Label* LabelRank2 = nullptr;
+  MYUI::Label* LabelRank3 = nullptr;
+  MYUI::Label* LabelSelfRank = nullptr;
+  MYUI::Picture* PicAllCombo = nullptr;
+  MYUI::Picture* PicAllPerfect = nullptr;
+  MYUI::MultiPicture* PicStars1 = nullptr;
+  MYUI::MultiPicture* PicStars2 = nullptr;
+  MYUI::MultiPicture* PicStars3 = nullptr;
+  MYUI::MultiPicture* PicStars4 = nullptr;
+  MYUI::MultiPicture* PicStars5 = nullptr;
+  MYUI::MultiPicture* PicLevel = nullptr;
+  MYUI::Picture* Picture27 = nullptr;
+  MYUI::Label* LabelDiff = nullptr;
+  MYUI::Label* LabelNote = nullptr;
+  MYUI::Label* LabelSongTime = nullptr;
+  MYUI::Label* LabelSingerName = nullptr;
+  MYUI::Label* LabelSongName = nullptr;
+  MYUI::Label* LabelMoreRank = nullptr;
+  MYUI::Button* BtnStart = nullptr;
+  MYUI::Button* BtnMoreRank = nullptr;
+  MYUI::Picture* picStartSfxLoop = nullptr;
+  MYUI::Picture* picStartSfx = nullptr;
+  MYUI::Picture* Picture7 = nullptr;
+  MYUI::Picture* Picture30 = nullptr;
+  MYUI::Picture* Picture22 = nullptr;
+
+  void OnLoaded() override;
+  static std::span<const ScreenKit::ControlBinding<PaPaMusicInfoUI>> Bindings();
+  // Makes the behaviour object, loads the layout, adds the window hidden.
+  static MYUI::Window* Create();
+};
+
+// [SECTION] behaviour class
+
+namespace GamePlay {
+
+class PaPaMusicInfoImpl : public PaPaMusicInfoUI {
+ public:
+  static constexpr int32_t kEnergySprite = 63;
+  static constexpr int32_t kEnergyFrame = 22;
+  static constexpr int32_t kFlightEndX = 710;
+  static constexpr int32_t kFlightEndY = 510;
+  static constexpr uint32_t kStartLockMs = 3000;
+  static constexpr int32_t kNameWidth = 170;
+  static constexpr int32_t kRankRows = 4;
+  static constexpr int32_t kSelfRow = 3;
+  static constexpr int32_t kMaxShownScore = 999999;
+  static constexpr int32_t kNoEnergyAlertId = 8;
+
+  static PaPaMusicInfoImpl* Create();
+  PaPaMusicInfoImpl();
+
+  // Every entry, before the window is shown: resets the start and makes a
+  // fresh flying unit.
+  void Prepare();
+  // Null shows no song and disables both buttons: a selection naming no
+  // row of the table has nothing to start or rank.
+  void ShowSongInfo(const PapaSongRow* row);
+  void SetEvaluation(int32_t achievement, int32_t stars);
+  // Rows 0 to 2 are the top three, row 3 the player's own; a score of 0 or
+  // less hides the row's score and, for the top three, puts the layout's
+  // picture back.
+  void SetRankRow(int32_t index, const std::string& openId, int32_t score);
+  // Shows the title picture if its file is there now.
+  void ApplyTitlePicture();
+  void Update(int32_t elapsedMs);
+  using PaPaMusicInfoUI::Update;
+  void Cleanup();
+  void OnTouchUp(MYUI::UIEventArgs* args) override;
+
+  // "m:ss" of a length in seconds; nothing below 0:00.
+  static std::string FormatSongTime(int32_t seconds);
+
+  bool IsReadyToStart() const { return readyToStart; }
+  void ClearReadyToStart() { readyToStart = false; }
+  const PapaSongRow* ShownRow() const { return songRow; }
+  const ScreenKit::EnergyFlight& Flight() const { return flight; }
+  bool IsStartLocked() const { return startLocked; }
+  GameBoard* EnergyBoard() const { return energyBoard; }
+
+ private:
+  void OnStart();
+  void OnMoreRank();
+  void ApplyFlight(const ScreenKit::EnergyFlightStep& step);
+  MYUI::Picture* RankPicture(int32_t index) const;
+  MYUI::Label* RankLabel(int32_t index) const;
+
+  const PapaSongRow* songRow = nullptr;  // not owned: table 17's
+  bool readyToStart = false;
+  ScreenKit::EnergyFlight flight;
+  GameBoard* energyBoard = nullptr;
+  bool startLocked = false;
+  uint32_t startLockTime = 0;
+  MYUI::Window* buyGoldWindow = nullptr;
+  std::array<MYUI::ImageRef, kRankRows> savedRankPictures{};
+  bool rankPicturesSaved = false;
+};
+
+}  // namespace GamePlay

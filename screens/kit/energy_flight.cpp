@@ -1,0 +1,59 @@
+#include "screens/kit/energy_flight.h"
+
+namespace ScreenKit {
+
+namespace {
+
+constexpr int32_t kUnitX0 = 428;
+constexpr int32_t kUnitStep = 21;
+constexpr int32_t kUnitsShown = 5;
+constexpr int32_t kLastUnitX = 575;
+
+// Phases of the second, as ms left: growing above kHold, holding above
+// kTravel, travelling above kArrive, then resting on the button.
+constexpr int32_t kHold = 900;
+constexpr int32_t kTravel = 700;
+constexpr int32_t kArrive = 400;
+
+}  // namespace
+
+int32_t EnergyUnitX(int32_t energy) { return energy <= kUnitsShown ? kUnitX0 + kUnitStep * energy : kLastUnitX; }
+
+void EnergyFlight::Start(int32_t energy, int32_t endX, int32_t endY) {
+  fromX = EnergyUnitX(energy);
+  fromY = kEnergyUnitY;
+  toX = endX;
+  toY = endY;
+  time = kDurationMs;
+}
+
+EnergyFlightStep AdvanceEnergyFlight(EnergyFlight& flight, int32_t elapsedMs) {
+  EnergyFlightStep step;
+  if (!flight.IsFlying()) return step;
+  const int32_t before = flight.time;
+  const int32_t t = before - elapsedMs;
+  step.moved = true;
+  step.firstFrame = before == EnergyFlight::kDurationMs;
+  step.x = flight.fromX;
+  step.y = flight.fromY;
+  if (t > kHold) {
+    step.scale = 1.0f + static_cast<float>(EnergyFlight::kDurationMs - t) / 100.0f;
+  } else if (t > kTravel) {
+    step.scale = 2.0f;
+  } else if (t > kArrive) {
+    const int32_t k = kTravel - t;
+    const int32_t span = kTravel - kArrive;
+    step.x = flight.fromX + (flight.toX - flight.fromX) * k / span;
+    step.y = flight.fromY + (flight.toY - flight.fromY) * k / span;
+    step.scale = 2.0f - static_cast<float>(k) / static_cast<float>(span);
+  } else {
+    step.x = flight.toX;
+    step.y = flight.toY;
+  }
+  step.landed = t < EnergyFlight::kLandMs && before >= EnergyFlight::kLandMs;
+  step.done = t <= 0;
+  flight.time = t;
+  return step;
+}
+
+}  // namespace ScreenKit
