@@ -85,7 +85,9 @@ InnerRaceImpl* InnerRaceManager::GetRaceWindow() {
 }
 
 void InnerRaceManager::Update(float elapsedMs) {
-  if (InnerRaceImpl* popup = GetRaceWindow()) popup->Update(static_cast<int>(elapsedMs));
+  // Made on its first opening, not here: made on the first frame, its
+  // release would take the shared sprite sets from the screens drawn next.
+  if (InnerRaceImpl* popup = window_) popup->Update(static_cast<int>(elapsedMs));
 }
 
 std::string InnerRaceManager::PictureName(int position) {

@@ -48,6 +48,7 @@ class InnerRaceManager : public MsgHander, public DownResultHandler, public Even
   void RebuildNotices();
   // The popup, made on first use with its sprite sets released.
   InnerRaceImpl* GetRaceWindow();
+  // Advances an open popup's page slide.
   void Update(float elapsedMs);
   void HanderMessage(const MessageRecord*) override {}
 
