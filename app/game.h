@@ -112,12 +112,14 @@ class Game {
 
   // Fields.
   int32_t currentAlertId = 0;
-  int32_t raceId = 0;  // the current race (race answers), sent by 338
-  int32_t raceDivisionKey = 0;
-  int32_t raceDivision = 0;
-  std::vector<int32_t> raceDivisionIds;
+  // The current race. The race answers (315, 317, 319) write it; every race
+  // request carries the division id.
+  int32_t raceId = 0;           // the player's division id (a table-6 key), sent by 314 to 320 and 338
+  int32_t raceDivisionKey = 0;  // the race row's key in table 5: raceDivision + 10 x raceId
+  int32_t raceDivision = 0;     // the race phase (0-255)
+  std::vector<int32_t> raceDivisionIds;  // table-5 keys of the current race's rows, in table order
   int32_t raceDivisionStep = 0;
-  int32_t raceAccountFlag = 0;
+  int32_t raceAccountFlag = 0;  // the sign-up state: 0 not signed up, else the option taken
   uint32_t loadingShownTime = 0;
   uint32_t loginRequestTime = 0;
   bool loginNotified = false;

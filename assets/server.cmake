@@ -60,6 +60,8 @@ set(server_pictures
   "resources|role_2_hd|http/res/icon/role/2_hd.png"
   "resources|role_2_cry|http/res/icon/role/2_cry.png"
   "pictures|banner|http/config/banner.jpg"
+  "pictures|race_cup|http/res/race/notice_cup.png"
+  "pictures|race_open|http/res/race/notice_open.jpg"
   "song_pictures|cover_long_road|http/res/song/long_road/long_road.jpg"
   "song_pictures|title_long_road|http/res/song/long_road/long_road_title_ipad.jpg"
   "song_pictures|cover_ember_trail|http/res/song/ember_trail/ember_trail.jpg"

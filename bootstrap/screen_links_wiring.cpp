@@ -10,6 +10,7 @@
 #include "modes/floor/floor_start.h"
 #include "modes/floor/friends_floor_invite_manager.h"
 #include "modes/other/inner_race_manager.h"
+#include "modes/other/inner_race_ui.h"
 #include "ranks/last_week_rank_manager.h"
 #include "ranks/week_rank_sum_manager.h"
 #include "modes/papa/select_song_info.h"
@@ -131,6 +132,7 @@ bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Pictu
 void BootScreenLinks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
 bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->HasNotices(); }
 bool BootScreenLinks::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
+MYUI::Window* BootScreenLinks::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }
 bool BootScreenLinks::IsNobleEnabled() { return NobleDataManager::GetInstance()->IsNobleEnabled(); }
 bool BootScreenLinks::HasUnreceivedNobleGift() { return NobleDataManager::GetInstance()->HasUnreceivedGift(); }
 void BootScreenLinks::ShowNobleUI() { NobleUIManager::GetInstance()->ShowNobleUI(); }

@@ -42,6 +42,7 @@ class BootScreenLinks : public ScreenLinks {
   void HideWeekRankSummary() override;
   bool HasNewInnerNotices() override;
   bool HasRaceNotices() override;
+  MYUI::Window* GetRaceNoticeWindow() override;
   bool IsNobleEnabled() override;
   bool HasUnreceivedNobleGift() override;
   void ShowNobleUI() override;

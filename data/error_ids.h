@@ -35,6 +35,9 @@ inline constexpr int32_t kMissingReports = 1185;
 // A match refused the play start (108) or the result (215).
 inline constexpr int32_t kMatchRefusedStart = 5059;
 inline constexpr int32_t kMatchRefusedResult = 5060;
+// A race sign-up (315) refused to this version of the game: it offers the
+// update.
+inline constexpr int32_t kVersionTooOld = kMatchRefusedStart;
 // A reward box (313) that was opened already.
 inline constexpr int32_t kBoxOpenedAlready = 1162;
 

@@ -61,13 +61,15 @@ bool DatePart(const std::string& text, std::string* out) {
 
 bool GameConfig::ReadSlots(const char* fileName, const char* pattern, bool twoValues) {
   const std::string path = GetPublicConfigPath(fileName);
+  // Whatever the file holds, nothing read before it stays: a damaged file
+  // reads as empty.
+  if (twoValues) noticeState_.clear();
+  else (std::string(fileName) == kInnerNotifyFile ? innerNotifyList : innerRaceList).clear();
   TiXmlDocument first;
   if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(first, path)) {
     SaveSlots(fileName, pattern, {}, twoValues);  // makes the file of five zero slots
     return true;
   }
-  if (twoValues) noticeState_.clear();
-  else (std::string(fileName) == kInnerNotifyFile ? innerNotifyList : innerRaceList).clear();
   TiXmlDocument doc;
   if (!LoadRoot(doc, path, kStateRoot)) return false;
   const TiXmlElement* e = doc.RootElement()->FirstChildElement(SlotName(pattern, 1).c_str());

@@ -51,12 +51,12 @@ constexpr TableField kFields4[] = {Field<&R4::id>(0), Field<&R4::f2>(2),   Field
 
 using R5 = MatchRow;
 constexpr TableField kFields5[] = {
-    Field<&R5::id>(0),           Field<&R5::f4>(4),           Field<&R5::f8>(8),           Field<&R5::t12>(12, 64),
-    Number<&R5::n76>(76, 64),    Field<&R5::f140>(140),       Field<&R5::f144>(144),       Field<&R5::t148>(148, 64),
+    Field<&R5::id>(0),           Field<&R5::raceId>(4),           Field<&R5::signUpMode>(8),           Field<&R5::t12>(12, 64),
+    Number<&R5::n76>(76, 64),    Field<&R5::f140>(140),       Field<&R5::signUpOptions>(144),       Field<&R5::signedUpText>(148, 64),
     Field<&R5::t212>(212, 64),   Field<&R5::t276>(276, 64),   Field<&R5::t340>(340, 64),   Field<&R5::t540>(540, 64),
     Field<&R5::t604>(604, 200),  Field<&R5::t804>(804, 64),   Field<&R5::t868>(868, 1024), Field<&R5::t1892>(1892, 200),
     Field<&R5::t2092>(2092, 200), Field<&R5::t2292>(2292, 200), Field<&R5::t2492>(2492, 200),
-    Field<&R5::t2692>(2692, 200), Field<&R5::t2892>(2892, 200), Field<&R5::t3092>(3092, 64),
+    Field<&R5::t2692>(2692, 200), Field<&R5::infoText>(2892, 200), Field<&R5::t3092>(3092, 64),
     Field<&R5::t3156>(3156, 200), Field<&R5::t3356>(3356, 200), Field<&R5::t3556>(3556, 200),
     Field<&R5::t3756>(3756, 200), Field<&R5::t3956>(3956, 200)};
 
@@ -122,9 +122,9 @@ constexpr TableField kSongFields[] = {
     Flag<&RS::hidden3>(829)};
 
 using R13 = InnerRaceRow;
-constexpr TableField kFields13[] = {Field<&R13::id>(0),          Field<&R13::f4>(4),
-                                    Field<&R13::f8>(8),          Field<&R13::t12>(12, 300),
-                                    Field<&R13::t312>(312, 300), Field<&R13::f612>(612)};
+constexpr TableField kFields13[] = {Field<&R13::id>(0),          Field<&R13::order>(4),
+                                    Field<&R13::kind>(8),          Field<&R13::title>(12, 300),
+                                    Field<&R13::content>(312, 300), Field<&R13::state>(612)};
 
 using R15 = LevelRow;
 constexpr TableField kFields15[] = {Field<&R15::level>(0), Field<&R15::f4>(4),   Field<&R15::f8>(8),

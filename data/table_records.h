@@ -114,18 +114,19 @@ struct ActiveRow {
   TableBytes<9> b26;
 };
 
+// A race row: its key is race phase + 10 x division id.
 struct MatchRow {
   static constexpr int32_t kTable = 5;
   int32_t id;
-  int32_t f4;
-  int32_t f8;
+  int32_t raceId;      // equal for every row of one race
+  int32_t signUpMode;  // 1 automatic, 3 through the division popup, else a prompt
   RowText t12;
   int32_t n76;  // the decimal number written as text at offset 76
   int32_t f140;
-  int32_t f144;
-  RowText t148, t212, t276, t340;
+  int32_t signUpOptions;  // 1 or 2
+  RowText signedUpText, t212, t276, t340;
   RowText t540, t604, t804, t868;
-  RowText t1892, t2092, t2292, t2492, t2692, t2892, t3092;
+  RowText t1892, t2092, t2292, t2492, t2692, infoText, t3092;
   RowText t3156, t3356, t3556, t3756;
   RowText t3956;
 };
@@ -197,14 +198,15 @@ struct MarketActRow {
   uint8_t f151;
 };
 
+// A race notice; its id is the division id the notice leads to.
 struct InnerRaceRow {
   static constexpr int32_t kTable = 13;
   int32_t id;
-  int32_t f4;
-  int32_t f8;
-  RowText t12;
-  RowText t312;
-  int32_t f612;
+  int32_t order;
+  int32_t kind;  // 1 text notice, else a picture notice
+  RowText title;
+  RowText content;  // the text, or the picture's address
+  int32_t state;    // 2: not listed
 };
 
 struct LevelRow {

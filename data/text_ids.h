@@ -26,6 +26,8 @@
 // [SECTION] The reward box
 // [SECTION] The rules popup
 // [SECTION] The PaPa song list and the current song's difficulty
+// [SECTION] The PaPa song information
+// [SECTION] Races: the race notices and the race screen
 #pragma once
 
 #include <cstdint>
@@ -507,5 +509,26 @@ inline constexpr int32_t kSongKeys = 1150;
 
 // [SECTION] The PaPa song information
 inline constexpr int32_t kMoreRanks = 655;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Races: the race notices and the race screen
+
+// The notice popup's title and a text notice's enter button.
+inline constexpr int32_t kRaceNoticesTitle = 1034;
+inline constexpr int32_t kRaceNoticeEnter = kVersusContinue;
+// The sign-up options: two options (first, second) or the only one.
+inline constexpr int32_t kRaceSignUpFirst = 1005;
+inline constexpr int32_t kRaceSignUpSecond = 1001;
+inline constexpr int32_t kRaceSignUpOnly = 1002;
+// After the signed-up text of a two-option race: the option taken.
+inline constexpr int32_t kRaceSignedUpFirst = 1004;
+inline constexpr int32_t kRaceSignedUpSecond = 1003;
+// The prompts and the answers.
+inline constexpr int32_t kRaceConfirmFirst = 1122;
+inline constexpr int32_t kRaceConfirmSecond = 1123;
+inline constexpr int32_t kRaceAlreadySignedUp = 1120;
+inline constexpr int32_t kRaceSignedUp = 1118;
+inline constexpr int32_t kRaceNotSignedUp = 1119;
+inline constexpr int32_t kRaceNoSongs = 1124;
 
 }  // namespace TextId

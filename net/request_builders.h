@@ -96,6 +96,8 @@ class RequestBuilders {
   void SendFloorResult(int failed, int hp, int floorValue, int modeCode);
   void SendOpenFloorBox(int boxIndex);
   void SendRaceApply(int raceId, int flag);
+  // The race sign-up (314): the division id and the option taken.
+  void SendRaceSignUp(int divisionId, int kind) { SendRaceApply(divisionId, kind); }
   void SendEnterRace(int raceId);
   void SendGALA2013GetSong(int value);
   void SendSummarize(int signUpState, int division, int ignored, int raceId);

@@ -12,6 +12,7 @@
 #include "guild/my_guild_stage.h"
 #include "modes/floor/floor_start.h"
 #include "modes/other/inner_race_manager.h"
+#include "modes/other/inner_race_ui.h"
 #include "modes/papa/select_song_info.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
@@ -96,7 +97,10 @@ void ShellActionRouter::DoAction(int type, const std::string& url) {
       return;
     case 15:
       if (InnerRaceManager::GetInstance()->HasNotices()) {
-        InnerRaceManager::GetInstance()->ShowNotices();
+        if (InnerRaceImpl* popup = InnerRaceManager::GetInstance()->GetRaceWindow()) {
+          popup->LoadSpriteSets();
+          popup->ShowNotices();
+        }
       } else {
         ShowMessageBox("", TableText(TextId::kNoNotices), TableText(TextId::kMessageOk));
       }

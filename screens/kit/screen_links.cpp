@@ -112,6 +112,10 @@ bool ScreenLinks::HasRaceNotices() {
   lb::LogUnwired("ScreenLinks::HasRaceNotices");
   return false;
 }
+MYUI::Window* ScreenLinks::GetRaceNoticeWindow() {
+  lb::LogUnwired("ScreenLinks::GetRaceNoticeWindow");
+  return nullptr;
+}
 bool ScreenLinks::IsNobleEnabled() {
   lb::LogUnwired("ScreenLinks::IsNobleEnabled");
   return false;

@@ -112,6 +112,8 @@ class ScreenLinks {
   // The in-game notices hold unseen ones; the race notices hold any.
   virtual bool HasNewInnerNotices();
   virtual bool HasRaceNotices();
+  // The race notice popup (made on first use); null while there is none.
+  virtual MYUI::Window* GetRaceNoticeWindow();
   virtual bool IsNobleEnabled();
   virtual bool HasUnreceivedNobleGift();
   virtual void ShowNobleUI();

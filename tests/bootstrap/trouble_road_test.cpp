@@ -149,7 +149,7 @@ const Walk kMainPage[] = {
     {"BtnNotice", -1, "btnConfirm"},  // no notices yet
     {"BtnSetting", -1, "BtnBack"},
     {"BtnDailyActivity", -1, nullptr},
-    {"ButtonActivity", -1, nullptr},
+    {"ButtonActivity", -1, "ButtonActivity"},  // the panel holds the race notices button: closed again
     {"BtnWeekRankTab", -1, nullptr},
     {"BtnTotalRankTab", -1, nullptr},
 };

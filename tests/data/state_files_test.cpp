@@ -72,6 +72,11 @@ TEST_F(StateFiles, InGameAndRaceListsRoundTripWithoutTheirZeroSlots) {
   WriteDoc("innerraceconfig.xml", Slots("innerrace", {"value=\"5\"", "value=\"0\"", "value=\"6\""}));
   ASSERT_TRUE(config->ReadInnerRaceConfig());
   EXPECT_EQ(config->innerRaceList, (Ids{5, 6}));
+
+  // A damaged file reads as empty, not as what was read before it.
+  WriteDoc("innerraceconfig.xml", "<InfoConfig><innerrace1 value=\"5\"");
+  ASSERT_TRUE(config->ReadInnerRaceConfig());
+  EXPECT_TRUE(config->innerRaceList.empty());
 }
 
 TEST_F(StateFiles, SavesMakeAMissingFileAndWriteInTheSameCall) {

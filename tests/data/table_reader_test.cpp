@@ -167,6 +167,28 @@ TEST_F(TableReaderTest, RowsMapToTheirRecords) {
   EXPECT_EQ(reader_.Find<MatchRow>(2)->n76, 0);
   EXPECT_STREQ(reader_.Find<MatchRow>(2)->t3956.c_str(), "");
 
+  // Race texts and race notices filling their fields end at the field, not
+  // in the next one.
+  std::string info = Row(4156);
+  PutI32(info, 0, 11);
+  PutText(info, 148, std::string(64, 's'));
+  PutText(info, 2892, std::string(200, 'i'));
+  PutText(info, 3092, "after");
+  Load(kTableMatch, {info});
+  EXPECT_EQ(reader_.Find<MatchRow>(11)->signedUpText, std::string(64, 's'));
+  EXPECT_EQ(reader_.Find<MatchRow>(11)->infoText, std::string(200, 'i'));
+  std::string notice = Row(616);
+  PutI32(notice, 0, 3);
+  PutText(notice, 12, std::string(300, 't'));
+  PutText(notice, 312, std::string(300, 'c'));
+  PutI32(notice, 612, 2);
+  Load(kTableInnerRace, {notice});
+  const InnerRaceRow* n = reader_.Find<InnerRaceRow>(3);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->title, std::string(300, 't'));
+  EXPECT_EQ(n->content, std::string(300, 'c'));
+  EXPECT_EQ(n->state, 2);
+
   std::string share = Row(268);
   PutI32(share, 0, 9);
   share[5] = 7, share[6] = 0, share[7] = static_cast<char>(0xFF);

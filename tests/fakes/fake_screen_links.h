@@ -77,6 +77,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void HideWeekRankSummary() override { calls.push_back("HideWeekRankSummary"); }
   bool HasNewInnerNotices() override { return newInnerNotices; }
   bool HasRaceNotices() override { return raceNotices; }
+  MYUI::Window* GetRaceNoticeWindow() override { return raceNoticeWindow; }
   bool IsNobleEnabled() override { return nobleEnabled; }
   bool HasUnreceivedNobleGift() override { return nobleGift; }
   void ShowNobleUI() override { calls.push_back("ShowNobleUI"); }
@@ -155,6 +156,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   bool hasRole = false;
   bool newInnerNotices = false;
   bool raceNotices = false;
+  MYUI::Window* raceNoticeWindow = nullptr;
   bool nobleEnabled = true;
   bool nobleGift = false;
   int32_t starTasks = 0;

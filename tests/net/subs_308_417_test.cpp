@@ -234,3 +234,16 @@ TEST(Subs308To417, EveryIdRoundTripsAndRawIdsStayRaw) {
     EXPECT_NE(rec.Body<RawBody>(), nullptr) << sub;
   }
 }
+
+TEST(Subs308To348, RaceAnswersThatLieAreRefused) {
+  // 319 promises nine race songs: refused at the count, nothing read after.
+  MessageRecord songs;
+  size_t used = 0;
+  const Wire nine = Wire().u16(0).u8(1).u32(1).u8(1).u8(1).u16(9);
+  EXPECT_EQ(ReadSub(songs, 319, nine, 155, &used), proto::kOverLimit);
+  EXPECT_EQ(used, 11u);
+  EXPECT_TRUE(Body<GALA2013GetSongResponse>(songs).songs.empty());
+  // 317 without its race phase: too short to be an answer.
+  MessageRecord info;
+  EXPECT_EQ(ReadSub(info, 317, Wire().u16(0).u8(0).u32(2).u8(0), 155), proto::kShort);
+}

@@ -11,6 +11,8 @@
 #include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
+#include "modes/other/inner_race_ui.h"
+#include "modes/other/music_race_ui.h"
 #include "pvp/pvp_compare_ui.h"
 #include "pvp/pvp_level_change_ui.h"
 #include "pvp/pvp_list_ui.h"
@@ -89,6 +91,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},
       {"PvpMain", &Unbound<PvpMainUI>},
       {"PvpState", &Unbound<PvpStateUI>},
+      {"InnerRace", &Unbound<InnerRace>},
+      {"MusicRace", &Unbound<MusicRaceUI>},
       {"PvpList", &Unbound<PvpListUI>},
       {"PvpReward", &Unbound<PvpRewardUI>},
       {"PvpCompare", &Unbound<PvpCompareUI>},

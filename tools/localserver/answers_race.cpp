@@ -1,0 +1,154 @@
+// Races: the race information (316 -> 317) with the phase of each
+// division's race and the player's sign-up state, kept per open id; the
+// sign-up (314 -> 315), which keeps the kind as the state; the race songs
+// (318 -> 319) of each division, from DATA/race.txt.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/protocol/subs_308_348.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+constexpr uint16_t kUnknownDivision = 1;  // the error table's "something went wrong"
+constexpr size_t kMaxSongs = 8;
+
+struct Division {
+  uint8_t phase = 0;
+  uint8_t songsFlag = 0;
+  std::vector<RaceSongInfo> songs;
+};
+
+struct RaceData {
+  std::map<uint32_t, Division> divisions;
+  // Sign-up state by open id and division.
+  std::map<std::string, std::map<uint32_t, uint8_t>> signedUp;
+};
+
+RaceData& Data() {
+  static RaceData data;
+  return data;
+}
+
+bool LoadRace(const std::string& path, RaceData& out, bool* missing) {
+  return ReadDataFile(
+      path,
+      [&](const std::string& kind, std::istringstream& s, std::string& why) {
+        if (kind == "division") {
+          uint32_t id = 0;
+          Division d;
+          if (!ReadNumber(s, id) || !ReadNumber(s, d.phase)) return Refuse(why, "division wants an id and a phase 0-255");
+          out.divisions[id].phase = d.phase;
+          return true;
+        }
+        if (kind == "songs") {
+          uint32_t id = 0;
+          uint8_t flag = 0;
+          if (!ReadNumber(s, id) || !ReadNumber(s, flag)) return Refuse(why, "songs wants a division id and a flag");
+          Division& d = out.divisions[id];
+          d.songsFlag = flag;
+          d.songs.clear();
+          std::string song;
+          while (s >> song) {
+            RaceSongInfo info;
+            unsigned id16 = 0, level = 0, grade = 0;
+            if (std::sscanf(song.c_str(), "%u:%u:%u", &id16, &level, &grade) != 3 || id16 > 0xFFFF || level > 255 ||
+                grade > 255)
+              return Refuse(why, "a race song is <song id>:<level key>:<evaluation>");
+            info.songId = static_cast<uint16_t>(id16);
+            info.value1 = static_cast<uint8_t>(level);
+            info.value2 = static_cast<uint8_t>(grade);
+            d.songs.push_back(info);
+          }
+          if (d.songs.size() > kMaxSongs) return Refuse(why, "a division has at most 8 race songs");
+          return true;
+        }
+        return Refuse(why, "unknown line");
+      },
+      missing);
+}
+
+std::string OpenIdOf(const MessageRecord& req) {
+  return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+}
+
+uint8_t& SignUpState(const MessageRecord& req, uint32_t division) { return Data().signedUp[OpenIdOf(req)][division]; }
+
+void AnswerInformation(Context& ctx, const MessageRecord& req) {
+  const auto* asked = req.Body<FetchRaceInfoRequest>();
+  if (asked == nullptr) return;
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = FetchRaceInfoResponse::kId;
+  FetchRaceInfoResponse& r = a.SetBody<FetchRaceInfoResponse>();
+  r.raceId = asked->raceId;
+  auto it = Data().divisions.find(asked->raceId);
+  if (it == Data().divisions.end()) {
+    r.result = kUnknownDivision;
+  } else {
+    r.division = it->second.phase;
+    r.signUpState = SignUpState(req, asked->raceId);
+  }
+  std::printf("localserver: race information of division %u: phase %u, signed up %u\n", asked->raceId, r.division,
+              r.signUpState);
+  Reply(ctx, a);
+}
+
+void AnswerSignUp(Context& ctx, const MessageRecord& req) {
+  const auto* asked = req.Body<RaceApplyRequest>();
+  if (asked == nullptr) return;
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = RaceApplyResponse::kId;
+  RaceApplyResponse& r = a.SetBody<RaceApplyResponse>();
+  r.raceId = asked->raceId;
+  if (Data().divisions.count(asked->raceId) == 0) {
+    r.result = kUnknownDivision;
+  } else if (ctx.resultCode <= 0) {
+    // Kept only when the answer says so: a forced error signs up nobody.
+    SignUpState(req, asked->raceId) = asked->division;
+    r.signUpState = asked->division;
+  }
+  std::printf("localserver: race sign-up in division %u, kind %u\n", asked->raceId, asked->division);
+  Reply(ctx, a);
+}
+
+void AnswerSongs(Context& ctx, const MessageRecord& req) {
+  const auto* asked = req.Body<GALA2013GetSongRequest>();
+  if (asked == nullptr) return;
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = GALA2013GetSongResponse::kId;
+  GALA2013GetSongResponse& r = a.SetBody<GALA2013GetSongResponse>();
+  r.raceId = asked->raceId;
+  auto it = Data().divisions.find(asked->raceId);
+  if (it == Data().divisions.end()) {
+    r.result = kUnknownDivision;
+  } else {
+    r.flag = it->second.songsFlag;
+    r.division = it->second.phase;
+    r.signUpState = SignUpState(req, asked->raceId);
+    r.songs = it->second.songs;
+    r.songCount = static_cast<uint16_t>(r.songs.size());
+  }
+  std::printf("localserver: race songs of division %u: %u songs\n", asked->raceId, r.songCount);
+  Reply(ctx, a);
+}
+
+}  // namespace
+
+bool AddRaceAnswers(AnswerTable& table, const std::string& dataDir) {
+  bool missing = false;
+  if (!LoadRace(dataDir + "/race.txt", Data(), &missing)) {
+    if (!missing) return false;
+    Data() = RaceData{};
+    std::printf("localserver: no races\n");
+  }
+  table.AddSub(RaceApplyRequest::kId, &AnswerSignUp);
+  table.AddSub(FetchRaceInfoRequest::kId, &AnswerInformation);
+  table.AddSub(GALA2013GetSongRequest::kId, &AnswerSongs);
+  return true;
+}
+
+}  // namespace localserver
