@@ -162,6 +162,7 @@ inline constexpr int32_t kLeftToday = 1689;
 inline constexpr int32_t kAccuracy = 654;
 inline constexpr int32_t kPlayAgainAfterGameOver = 956;
 inline constexpr int32_t kBackToMatch = 957;
+inline constexpr int32_t kTryAgain = 55;
 inline constexpr int32_t kBackToSongs = 959;
 // Five comments under the game-over accuracy, worst first.
 inline constexpr int32_t kGameOverComment = 1204;
@@ -289,6 +290,8 @@ inline constexpr int32_t kSongNotStored = 1056;
 inline constexpr int32_t kPicturesNotDownloaded = 1057;
 // The first loading tip; GameConfig's tip count says how many follow.
 inline constexpr int32_t kFirstLoadingTip = 1210;
+// The first of the PaPa loading screen's nine tips.
+inline constexpr int32_t kFirstPaPaLoadingTip = 735;
 
 // ---------------------------------------------------------------------------
 // [SECTION] The play screen and the tutorial
