@@ -134,9 +134,6 @@ void BootFrameSteps::CreateEngine() {
   // Without a display (headless start-up failed) the toolkit still runs.
   if (!MYUI::UIManager::GetInstance()) InitUiToolkit();
   gTouchScreen->SetTouchProcessor(MYUI::TouchProc::GetInstance());
-  // Before the network thread starts: libcurl's global set-up is not
-  // thread-safe.
-  lb::http::GlobalInit();
   FileDownload::SetListener(DownloadManager::GetInstance());
   InstallKeyboardTouchHooks();
   SetAlertPresenter(SystemAlertPresenter::GetInstance());

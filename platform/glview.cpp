@@ -272,17 +272,34 @@ void DrawImageCentred(const FrameImage& image) {
   const GLfloat x0 = static_cast<GLfloat>((sw - image.width) / 2), y0 = static_cast<GLfloat>((sh - image.height) / 2);
   const GLfloat x1 = x0 + image.width, y1 = y0 + image.height;
   const GLfloat u = static_cast<GLfloat>(image.width) / tw, v = static_cast<GLfloat>(image.height) / th;
-  const GLfloat vertices[] = {x0, y0, x1, y0, x0, y1, x1, y1};
-  const GLfloat uvs[] = {0, 0, u, 0, 0, v, u, v};
+  // Drawn in the sprite batcher's vertex layout and states (interleaved
+  // position, colour bytes and texture place; indexed triangles; modulated
+  // by the colour): the renderer compiles its shaders per state, and the
+  // first game frame then finds the launch picture's ready.
+  struct Vertex {
+    GLfloat x, y;
+    GLubyte color[4];
+    GLfloat u, v;
+  };
+  const Vertex quad[4] = {{x0, y0, {255, 255, 255, 255}, 0, 0},
+                          {x1, y0, {255, 255, 255, 255}, u, 0},
+                          {x0, y1, {255, 255, 255, 255}, 0, v},
+                          {x1, y1, {255, 255, 255, 255}, u, v}};
+  const GLushort indices[6] = {0, 1, 2, 2, 1, 3};
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glEnable(GL_TEXTURE_2D);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor4f(1, 1, 1, 1);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glVertexPointer(2, GL_FLOAT, 0, vertices);
-  glTexCoordPointer(2, GL_FLOAT, 0, uvs);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].x);
+  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &quad[0].color);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].u);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+  glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisable(GL_BLEND);

@@ -1,6 +1,7 @@
 #include "platform/http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -8,13 +9,65 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "platform/http_head.h"
 #include "platform/log.h"
 
 namespace lb::http {
 namespace {
+
+// libcurl and the thirty-odd libraries it pulls in are loaded on the first
+// transfer, not at start-up: the dynamic loader's share of the game's
+// start-up was the largest piece the game itself could avoid.
+struct Curl {
+  CURLcode (*global_init)(long);
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_perform)(CURLM*, int*);
+  CURLMsg* (*multi_info_read)(CURLM*, int*);
+  CURL* (*easy_init)();
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  void (*easy_cleanup)(CURL*);
+  const char* (*easy_strerror)(CURLcode);
+  curl_slist* (*slist_append)(curl_slist*, const char*);
+  void (*slist_free_all)(curl_slist*);
+};
+
+template <typename F>
+bool Resolve(void* lib, const char* name, F* out) {
+  *out = reinterpret_cast<F>(dlsym(lib, name));
+  if (*out == nullptr) LB_LOG("Http libcurl lacks %s", name);
+  return *out != nullptr;
+}
+
+const Curl* LoadCurl() {
+  static Curl curl;
+  static const bool loaded = [] {
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    LB_FAIL_IF(lib == nullptr, false, "Http cannot load libcurl: %s", dlerror());
+    bool ok = Resolve(lib, "curl_global_init", &curl.global_init) &&
+              Resolve(lib, "curl_multi_init", &curl.multi_init) &&
+              Resolve(lib, "curl_multi_add_handle", &curl.multi_add_handle) &&
+              Resolve(lib, "curl_multi_remove_handle", &curl.multi_remove_handle) &&
+              Resolve(lib, "curl_multi_perform", &curl.multi_perform) &&
+              Resolve(lib, "curl_multi_info_read", &curl.multi_info_read) &&
+              Resolve(lib, "curl_easy_init", &curl.easy_init) &&
+              Resolve(lib, "curl_easy_setopt", &curl.easy_setopt) &&
+              Resolve(lib, "curl_easy_getinfo", &curl.easy_getinfo) &&
+              Resolve(lib, "curl_easy_cleanup", &curl.easy_cleanup) &&
+              Resolve(lib, "curl_easy_strerror", &curl.easy_strerror) &&
+              Resolve(lib, "curl_slist_append", &curl.slist_append) &&
+              Resolve(lib, "curl_slist_free_all", &curl.slist_free_all);
+    // Transfers run on the main thread only, so the global set-up cannot
+    // race another thread's use of the library.
+    if (ok) ok = curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!ok) LB_LOG("Http libcurl could not be set up; no transfer will run");
+    return ok;
+  }();
+  return loaded ? &curl : nullptr;
+}
 
 // What the callbacks recorded, delivered by Pump in this order.
 struct Transfer {
@@ -95,7 +148,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
 // The last part of the address's path, without query or fragment.
 std::string LastPathPart(CURL* handle) {
   char* url = nullptr;
-  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &url);
+  LoadCurl()->easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &url);
   std::string path = url ? url : "";
   size_t cut = path.find_first_of("?#");
   if (cut != std::string::npos) path.resize(cut);
@@ -122,18 +175,13 @@ Failure FailureOf(CURLcode result, const std::string& abortReason) {
 
 void Drop(std::map<int, std::unique_ptr<Transfer>>::iterator it) {
   Transfer& t = *it->second;
-  curl_multi_remove_handle(S().multi, t.handle);
-  curl_easy_cleanup(t.handle);
-  curl_slist_free_all(t.headers);
+  LoadCurl()->multi_remove_handle(S().multi, t.handle);
+  LoadCurl()->easy_cleanup(t.handle);
+  LoadCurl()->slist_free_all(t.headers);
   S().transfers.erase(it);
 }
 
 }  // namespace
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool IsHttpUrl(const std::string& url) {
   auto starts = [&](const char* p) {
@@ -154,13 +202,14 @@ std::string Response::Header(const std::string& name) const {
 }
 
 int Start(const Request& request, Listener* listener) {
-  GlobalInit();
   LB_FAIL_IF(listener == nullptr, 0, "Http::Start no listener for %s", request.url.c_str());
   LB_FAIL_IF(!IsHttpUrl(request.url), 0, "Http::Start refused %s: only http and https are fetched",
              request.url.c_str());
+  const Curl* curl = LoadCurl();
+  LB_FAIL_IF(curl == nullptr, 0, "Http::Start has no libcurl for %s", request.url.c_str());
   State& s = S();
-  if (s.multi == nullptr) s.multi = curl_multi_init();
-  CURL* h = curl_easy_init();
+  if (s.multi == nullptr) s.multi = curl->multi_init();
+  CURL* h = curl->easy_init();
   LB_FAIL_IF(s.multi == nullptr || h == nullptr, 0, "Http::Start libcurl has no handle for %s", request.url.c_str());
   auto t = std::make_unique<Transfer>();
   t->id = s.nextId++;
@@ -171,39 +220,39 @@ int Start(const Request& request, Listener* listener) {
   t->maxBody = request.maxBodyBytes;
   t->head = std::make_unique<HeadReader>(RangeFrom(request.headers), request.maxBodyBytes);
   const long idle = request.idleTimeoutSeconds > 0 ? request.idleTimeoutSeconds : 60;
-  curl_easy_setopt(h, CURLOPT_URL, t->request.url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
-  if (request.wholeTimeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(request.wholeTimeoutSeconds));
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->errorText);
+  curl->easy_setopt(h, CURLOPT_URL, t->request.url.c_str());
+  curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
+  curl->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
+  if (request.wholeTimeoutSeconds > 0) curl->easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(request.wholeTimeoutSeconds));
+  curl->easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl->easy_setopt(h, CURLOPT_HEADERDATA, t.get());
+  curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
+  curl->easy_setopt(h, CURLOPT_WRITEDATA, t.get());
+  curl->easy_setopt(h, CURLOPT_ERRORBUFFER, t->errorText);
   if (t->request.method == "POST") {
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, t->request.body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
+    curl->easy_setopt(h, CURLOPT_POST, 1L);
+    curl->easy_setopt(h, CURLOPT_POSTFIELDS, t->request.body.data());
+    curl->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
   } else if (t->request.method == "HEAD") {
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl->easy_setopt(h, CURLOPT_NOBODY, 1L);
   } else {
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(h, CURLOPT_HTTPGET, 1L);
   }
-  for (const std::string& header : t->request.headers) t->headers = curl_slist_append(t->headers, header.c_str());
+  for (const std::string& header : t->request.headers) t->headers = curl->slist_append(t->headers, header.c_str());
   // libcurl adds "Expect: 100-continue" to larger POSTs; the game's peers
   // answer at once.
-  if (t->request.method == "POST") t->headers = curl_slist_append(t->headers, "Expect:");
-  if (t->headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, t->headers);
-  if (curl_multi_add_handle(s.multi, h) != CURLM_OK) {
-    curl_slist_free_all(t->headers);
-    curl_easy_cleanup(h);
+  if (t->request.method == "POST") t->headers = curl->slist_append(t->headers, "Expect:");
+  if (t->headers) curl->easy_setopt(h, CURLOPT_HTTPHEADER, t->headers);
+  if (curl->multi_add_handle(s.multi, h) != CURLM_OK) {
+    curl->slist_free_all(t->headers);
+    curl->easy_cleanup(h);
     LB_LOG("Http::Start libcurl refused the transfer of %s", request.url.c_str());
     return 0;
   }
@@ -225,9 +274,9 @@ void Pump() {
   State& s = S();
   if (s.multi == nullptr || s.transfers.empty()) return;
   int running = 0;
-  curl_multi_perform(s.multi, &running);
+  LoadCurl()->multi_perform(s.multi, &running);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+  while (CURLMsg* msg = LoadCurl()->multi_info_read(s.multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     for (auto& [id, t] : s.transfers)
       if (t->handle == msg->easy_handle) {
@@ -265,7 +314,7 @@ void Pump() {
     std::string error;
     if (!ok) {
       error = !t->abortReason.empty() ? t->abortReason
-                                      : (t->errorText[0] ? t->errorText : curl_easy_strerror(t->result));
+                                      : (t->errorText[0] ? t->errorText : LoadCurl()->easy_strerror(t->result));
       LB_LOG("Http::Pump %s failed: %s", t->request.url.c_str(), error.c_str());
     }
     const Failure failure = FailureOf(t->result, t->abortReason);

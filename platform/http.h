@@ -68,10 +68,6 @@ class Listener {
   virtual void OnFailure(int transfer, Failure failure) { (void)transfer; (void)failure; }
 };
 
-// Once per process, before any thread starts (the game calls it at
-// start-up; Start calls it too).
-void GlobalInit();
-
 // Only "http://" and "https://" addresses: true for those.
 bool IsHttpUrl(const std::string& url);
 

@@ -68,7 +68,9 @@ TEST_F(FloorDetailTest, EachKindShowsItsTitleTabsAndLines) {
     EXPECT_EQ(popup->pnlTab1->Visible, !c.songsOpen);
     for (int i = 0; i < FloorDetail::kRuleLines; ++i) {
       EXPECT_EQ(Line(i)->Visible, i < c.lines) << i;
-      if (i < c.lines) EXPECT_EQ(Line(i)->Text, Text(c.firstLine + i)) << i;
+      if (i < c.lines) {
+        EXPECT_EQ(Line(i)->Text, Text(c.firstLine + i)) << i;
+      }
     }
     FloorDetail::Destroy(popup);
     popup = p;

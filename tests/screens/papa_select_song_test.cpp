@@ -706,7 +706,9 @@ TEST_F(PaPaSongScreenTest, ThePanelsButtonsAndBadge) {
   for (const auto& b : badges) {
     shown->SetMessageCount(b.count);
     EXPECT_EQ(shown->btnMessageBoxNum->Visible, b.shown) << b.count;
-    if (b.shown) EXPECT_EQ(shown->btnMessageBoxNum->GetTextA(), b.text) << b.count;
+    if (b.shown) {
+      EXPECT_EQ(shown->btnMessageBoxNum->GetTextA(), b.text) << b.count;
+    }
   }
 
   const struct {
@@ -723,7 +725,9 @@ TEST_F(PaPaSongScreenTest, ThePanelsButtonsAndBadge) {
     EXPECT_EQ(game->GetCurrentStageId(), b.stage) << b.button;
     EXPECT_EQ(Sounds(), std::vector<int>{b.sound}) << b.button;
     EXPECT_FALSE(shown->Visible);
-    if (b.stage == StageId::kPaPaMsgBox) EXPECT_FALSE(shown->btnMessageBoxNum->Visible) << "the list clears the badge";
+    if (b.stage == StageId::kPaPaMsgBox) {
+      EXPECT_FALSE(shown->btnMessageBoxNum->Visible) << "the list clears the badge";
+    }
     game->ChangeStage(StageId::kPaPaSelectSong);
     Frames(1);
   }

@@ -422,7 +422,9 @@ TEST_F(PvpTest, AWaitWithoutOpponentReturnsHomeAndEndsTheSkillBlock) {
   for (const Case& c : {Case{4, StageId::kPvpMain}, Case{10, StageId::kGuildPvp}}) {
     SCOPED_TRACE(c.room);
     Wait(c.room);
-    if (c.room == 4) EXPECT_TRUE(GamePlay::IsVersusRoomSkillBlocked()) << "room 4 forbids skills while waiting";
+    if (c.room == 4) {
+      EXPECT_TRUE(GamePlay::IsVersusRoomSkillBlocked()) << "room 4 forbids skills while waiting";
+    }
     Step(1000, 20);
     state->OnAppBecomeActive();  // the wait starts again
     Step(1000, 20);
@@ -623,7 +625,9 @@ TEST_F(PvpTest, ScoreDigitsShowOnesFirstAndAtMostEight) {
     EXPECT_EQ(s->ShowScoreDigits(own, c.value, s->Panel4, 271), c.shown);
     for (int i = 0; i < 8; ++i) {
       EXPECT_EQ(own[i]->Visible, i < c.shown) << i;
-      if (i < c.shown) EXPECT_EQ(own[i]->State, static_cast<uint32_t>(c.digitsOnesFirst[i] - '0')) << i;
+      if (i < c.shown) {
+        EXPECT_EQ(own[i]->State, static_cast<uint32_t>(c.digitsOnesFirst[i] - '0')) << i;
+      }
     }
   }
 }
@@ -658,7 +662,9 @@ TEST_F(PvpTest, OutcomeShowsItsTextMusicAndOneSoundTwoSecondsLater) {
     Step(c.frameMs, 1900 / c.frameMs);
     EXPECT_EQ(Count(c.sound ? c.sound : 31) + Count(30), 0) << "not before two seconds";
     Step(c.frameMs, 300 / c.frameMs);
-    if (c.sound) EXPECT_EQ(Count(c.sound), 1);
+    if (c.sound) {
+      EXPECT_EQ(Count(c.sound), 1);
+    }
     Step(c.frameMs, 50);
     EXPECT_EQ(Count(30) + Count(31), c.sound ? 1 : 0);
   }

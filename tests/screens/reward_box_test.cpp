@@ -137,7 +137,9 @@ TEST_F(RewardBoxTest, EachTypeOffersItsWayToOpen) {
     EXPECT_EQ(w->Panel1->Visible, c.price);
     EXPECT_EQ(w->picEffOpenBoxSfx->Visible, c.opensAtOnce);
     EXPECT_EQ(w->canOpen, !c.opensAtOnce);
-    if (c.open) EXPECT_EQ(LabelText(w->btnOpen), Text(1016));
+    if (c.open) {
+      EXPECT_EQ(LabelText(w->btnOpen), Text(1016));
+    }
     EXPECT_FALSE(w->pnlButton2->Visible || w->PictureRewardTip->Visible);
   }
   // The points box not yet full goes back without asking anything.
