@@ -83,7 +83,7 @@ void PaPaLoadingUIImpl::Reset() {
   MYUI::Label* tip = TipLabel();
   if (tip == nullptr) return;
   tip->SetVisible(true);
-  tip->SetText(Config()->GetTableTextW(TextId::kFirstPaPaLoadingTip + RandomRange(0, kTipCount)));
+  tip->SetText(Config()->GetTableTextW(TextId::kFirstPaPaLoadingTip + RandomRange(0, TextId::kPaPaLoadingTipCount)));
 }
 
 void PaPaLoadingUIImpl::ShowCover() {

@@ -44,7 +44,6 @@ class PaPaLoadingUIImpl : public PaPaLoadingUI {
   static constexpr int32_t kCoverSprite = 56;
   static constexpr int32_t kCoverFrame = 1;
   static constexpr float kCoverScale = 2.0f;
-  static constexpr int32_t kTipCount = 9;
 
   static PaPaLoadingUIImpl* Create();
   PaPaLoadingUIImpl();
