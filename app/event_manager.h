@@ -37,6 +37,7 @@ inline constexpr int kRoleDataChanged = 23;
 inline constexpr int kStageEntered = 24;
 inline constexpr int kStageChanging = 25;       // sent; the parameter is the new stage id
 inline constexpr int kPlayStageEntered = 28;
+inline constexpr int kPvpLevelTweenEnd = 29;  // the old rank level panel has fallen away
 inline constexpr int kLoggedOut = 30;
 inline constexpr int kGuildListButton = 34;
 inline constexpr int kGuildApplication = 37;

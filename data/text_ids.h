@@ -22,6 +22,7 @@
 // [SECTION] The floor start
 // [SECTION] The level-up popup
 // [SECTION] Versus: the room list and a match
+// [SECTION] After a match: results, rewards, comparison, rank level
 // [SECTION] The reward box
 // [SECTION] The rules popup
 // [SECTION] The PaPa song list and the current song's difficulty
@@ -358,6 +359,22 @@ inline constexpr int32_t kFloorPassFor10Diamonds = 849;
 inline constexpr int32_t kFloorUsePassItem = 1415;
 
 // ---------------------------------------------------------------------------
+// [SECTION] The floor result and the floor game over
+
+inline constexpr int32_t kFloorRetryCaption = 55;
+inline constexpr int32_t kFloorShareCaption = 60;
+inline constexpr int32_t kFloorNextCaption = 61;
+inline constexpr int32_t kFloorRanksCaption = 62;
+inline constexpr int32_t kFloorTryAgainCaption = 63;
+inline constexpr int32_t kFloorNoEnergyToReplay = 85;
+inline constexpr int32_t kFloorReplayCaption = 505;
+inline constexpr int32_t kFloorReplayQuestion = 506;
+inline constexpr int32_t kFriendsFloorNextCaption = 526;
+inline constexpr int32_t kFriendsFloorReplayCaption = 819;
+inline constexpr int32_t kFriendsFloorReplayQuestion = 1494;
+inline constexpr int32_t kGuildSongReplayQuestion = 1710;
+
+// ---------------------------------------------------------------------------
 // [SECTION] The level-up popup
 
 inline constexpr int32_t kLevelUpUnlocks = 563;
@@ -397,6 +414,36 @@ inline constexpr int32_t kVersusLost = 795;
 inline constexpr int32_t kVersusDraw = 796;
 inline constexpr int32_t kVersusNoOpponent = 871;
 inline constexpr int32_t kVersusContinue = 1045;
+// [SECTION] After a match: results, rewards, comparison, rank level
+
+// The result list: its title, empty list, waiting row; a row's description
+// begins with 839 (decided) or 840 (waiting); 657 and 698 name the stake's
+// or cost's currency, 776 the score's unit.
+inline constexpr int32_t kVersusResultsTitle = 792;
+inline constexpr int32_t kVersusResultsEmpty = 842;
+inline constexpr int32_t kVersusResultWaiting = 781;
+inline constexpr int32_t kVersusResultGot = 839;
+inline constexpr int32_t kVersusResultWinToGet = 840;
+inline constexpr int32_t kVersusGoldName = 657;
+inline constexpr int32_t kVersusDiamondName = 698;
+inline constexpr int32_t kVersusScoreUnit = 776;
+// The reward summary: the sentence around the count.
+inline constexpr int32_t kVersusRewardFrom = 789;
+inline constexpr int32_t kVersusRewardMatches = 790;
+// The comparison: the back caption, the share tip, the nobles' bonus (the
+// key-mode levels are the song tabs', the PaPa difficulties the songs').
+inline constexpr int32_t kVersusCompareBack = 160;
+inline constexpr int32_t kVersusCompareShareTip = 1412;
+inline constexpr int32_t kVersusNobleBonus = 1703;
+// The rank level change: its button; the headlines take the nickname (a
+// downloaded format of one string); the level reached is the base + the
+// level (rises 2-7, falls 1-6).
+inline constexpr int32_t kVersusLevelChangeBack = 526;
+inline constexpr int32_t kVersusLevelRose = 1416;
+inline constexpr int32_t kVersusLevelRoseBase = 1415;
+inline constexpr int32_t kVersusLevelFell = 1423;
+inline constexpr int32_t kVersusLevelFellBase = 1423;
+
 // [SECTION] The reward box
 
 inline constexpr int32_t kBoxOpen = 1016;

@@ -252,6 +252,8 @@ void MessageManager::SetLoginResponse(const MessageRecord& answer) {
   SortByPlayCount(loginAnswer_.Body<LoginResponse>()->player.songRecords);
   versusValues_[0] = static_cast<int32_t>(login->versusValue1);
   versusValues_[1] = static_cast<int32_t>(login->versusValue2);
+  // The login answer's versus values are the rank level and its points.
+  SetPvpRank(versusValues_[0], versusValues_[1]);
 }
 
 void MessageManager::ApplyHiddenSongs(SongCatalog& catalog) {

@@ -1,15 +1,58 @@
 #include "pvp/pvp_compare_stage.h"
 
-#include "screens/kit/not_built_screen.h"
+#include "app/game.h"
+#include "app/native_alert.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
+#include "net/message_record.h"
+#include "net/protocol/message_ids.h"
+#include "net/protocol/subs_418_450.h"
+#include "platform/log.h"
+#include "pvp/pvp_compare_ui.h"
+#include "screens/kit/screen_kit.h"
 
 namespace GamePlay {
 
-PvpCompareStage::PvpCompareStage(Game* game) : IStage(game) {}
+PvpCompareStage::PvpCompareStage(Game* game) : IStage(game) { WantMessage(static_cast<int>(kSubMessageId)); }
 
-void PvpCompareStage::Enter() { ScreenKit::EnterNotBuilt("Versus comparison"); }
+PvpCompareUIImpl* PvpCompareStage::Screen() const { return static_cast<PvpCompareUIImpl*>(window); }
 
-void PvpCompareStage::Leave() { ScreenKit::LeaveNotBuilt(); }
+void PvpCompareStage::Enter() {
+  const bool first = window == nullptr;
+  ScreenKit::EnterScreen(window, &PvpCompareUI::Create);
+  if (PvpCompareUIImpl* screen = Screen()) {
+    if (first) screen->Init();
+    screen->Show();
+  }
+}
+
+void PvpCompareStage::Leave() {
+  if (PvpCompareUIImpl* screen = Screen()) screen->Hide();
+}
 
 void PvpCompareStage::Update(int elapsedMs) { (void)elapsedMs; }
+
+void PvpCompareStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->head.msgId != kSubMessageId || record->subId != SubId::kFetchPvpResultResponse)
+    return;
+  HideLoading();
+  const auto* answer = record->Body<FetchPvpResultResponse>();
+  if (answer == nullptr) return;
+  if (answer->result != 0) {
+    // An error body carries no match: say why and stay where the player is.
+    LB_LOG("PvpCompareStage::HanderMessage...result %u", static_cast<unsigned>(answer->result));
+    GameConfig* config = GameConfig::GetInstance();
+    ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+    return;
+  }
+  game->ChangeStage(kStageId);
+  PvpCompareUIImpl* screen = Screen();
+  if (screen != nullptr && screen->Visible) screen->FillFromCompareAnswer(*answer);
+}
+
+void PvpCompareStage::ShowMatchResult(const PvpMatchResultNotify& result) {
+  PvpCompareUIImpl* screen = Screen();
+  if (screen != nullptr && screen->Visible) screen->FillFromMatchResult(result);
+}
 
 }  // namespace GamePlay

@@ -1,9 +1,13 @@
-// The PVP comparison (47) of both players' results. Its screen is not
-// built yet; it keeps the result the state screen hands it.
+// The PVP comparison's stage (47). A comparison answer (443) brings the
+// player here from wherever the request was made and fills the screen;
+// the state screen changes here after a match and hands over the match
+// result it keeps. Back returns to whichever stage came before.
 #pragma once
 
 #include "app/stage.h"
-#include "net/protocol/subs_418_450.h"
+
+struct PvpMatchResultNotify;
+class PvpCompareUIImpl;
 
 namespace GamePlay {
 
@@ -16,9 +20,11 @@ class PvpCompareStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+  void HanderMessage(const MessageRecord* record) override;
 
-  void SetMatchResult(const PvpMatchResultNotify& result) { matchResult = result; }
-  PvpMatchResultNotify matchResult;
+  // Fills the shown screen from the state screen's match result.
+  void ShowMatchResult(const PvpMatchResultNotify& result);
+  PvpCompareUIImpl* Screen() const;
 };
 
 }  // namespace GamePlay

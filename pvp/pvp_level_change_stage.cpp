@@ -1,15 +1,68 @@
 #include "pvp/pvp_level_change_stage.h"
 
-#include "screens/kit/not_built_screen.h"
+#include "pvp/pvp_level_change_ui.h"
+#include "screens/kit/screen_kit.h"
 
 namespace GamePlay {
 
-PvpLevelChangeStage::PvpLevelChangeStage(Game* game) : IStage(game) {}
+namespace {
+PvpLevelChangeStage* g_instance = nullptr;
+}  // namespace
 
-void PvpLevelChangeStage::Enter() { ScreenKit::EnterNotBuilt("Versus level change"); }
+PvpLevelChangeStage::PvpLevelChangeStage(Game* game) : IStage(game) {
+  g_instance = this;
+  ListenToEvents();
+}
 
-void PvpLevelChangeStage::Leave() { ScreenKit::LeaveNotBuilt(); }
+PvpLevelChangeStage::~PvpLevelChangeStage() {
+  if (g_instance == this) g_instance = nullptr;
+}
 
-void PvpLevelChangeStage::Update(int elapsedMs) { (void)elapsedMs; }
+PvpLevelChangeStage* PvpLevelChangeStage::GetInstance() { return g_instance; }
+
+PvpLevelChangeUIImp* PvpLevelChangeStage::Popup() const { return static_cast<PvpLevelChangeUIImp*>(window); }
+
+void PvpLevelChangeStage::Enter() {
+  StepTimer = kStepDelayMs;
+  LevelDelta = 0;
+  StepDone = false;
+  const bool first = window == nullptr;
+  ScreenKit::EnterScreen(window, &PvpLevelChangeUI::Create);
+  if (PvpLevelChangeUIImp* popup = Popup()) {
+    if (first) popup->Init();
+    popup->Show();
+  }
+}
+
+void PvpLevelChangeStage::Leave() {
+  if (PvpLevelChangeUIImp* popup = Popup()) popup->Hide();
+}
+
+void PvpLevelChangeStage::Update(int elapsedMs) {
+  // Only a rise animates; it starts in the first frame after the delay.
+  if (!StepDone && LevelDelta >= 1) {
+    if (StepTimer >= 1) {
+      StepTimer -= elapsedMs;
+    } else {
+      if (PvpLevelChangeUIImp* popup = Popup()) popup->PlayStep(0);
+      StepDone = true;
+    }
+  }
+  if (PvpLevelChangeUIImp* popup = Popup()) popup->Update(elapsedMs);
+}
+
+void PvpLevelChangeStage::OnEvent(int eventId) {
+  if (eventId != GameEvent::kPvpLevelTweenEnd) return;
+  if (PvpLevelChangeUIImp* popup = Popup()) popup->PlayStep(1);
+}
+
+void PvpLevelChangeStage::SetLevelDelta(int32_t delta) {
+  LevelDelta = delta;
+  if (PvpLevelChangeUIImp* popup = Popup()) popup->ShowLevelChange(delta);
+}
+
+void PvpLevelChangeStage::SetReturnStage(int32_t stageId) {
+  if (PvpLevelChangeUIImp* popup = Popup()) popup->SetReturnStage(stageId);
+}
 
 }  // namespace GamePlay

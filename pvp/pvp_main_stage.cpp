@@ -9,6 +9,7 @@
 #include "net/protocol/subs_418_450.h"
 #include "platform/log.h"
 #include "pvp/pvp_main_ui.h"
+#include "pvp/pvp_reward_ui.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/top_bar/top_bar_stage.h"
 
@@ -62,10 +63,17 @@ void PvpMainStage::HanderMessage(const MessageRecord* record) {
       if (PvpMainUIImpl* screen = Screen()) screen->ShowBadgeCount(BadgeCount);
       return;
     }
-    case kRewardSummary:
+    case kRewardSummary: {
       HideLoading();
-      if (BadgeCount >= 1) LB_LOG("PvpMainStage::HanderMessage...the reward popup is not built yet");
+      const auto* summary = record->Body<PvpMainQueryResponse>();
+      if (summary == nullptr) return;
+      if (RewardPopup == nullptr) {
+        RewardPopup = static_cast<PvpRewardUIImpl*>(PvpRewardUI::Create());
+        if (RewardPopup) RewardPopup->Init();
+      }
+      if (RewardPopup && BadgeCount >= 1) RewardPopup->Show(*summary);
       return;
+    }
     case kMainState:
       HideLoading();
       return;

@@ -9,6 +9,7 @@
 #include "app/stage.h"
 
 class PvpMainUIImpl;
+class PvpRewardUIImpl;
 
 namespace GamePlay {
 
@@ -28,6 +29,8 @@ class PvpMainStage : public IStage {
 
   // Entries of the last own result list (441, kind 0) whose flag is 0.
   int32_t BadgeCount = 0;
+  // The reward summary's popup, made on the first summary and kept.
+  PvpRewardUIImpl* RewardPopup = nullptr;
 };
 
 }  // namespace GamePlay

@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "pvp/pvp_kit.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -54,13 +55,11 @@ constexpr int32_t kTextScoreCaption = TextId::kVersusScoreCaption, kTextNoDiamon
 constexpr int32_t kTextPrizeDesc = TextId::kVersusWinScoreCaption;
 constexpr int32_t kTextConfirmEntry = TextId::kVersusConfirmEntry, kTextCancelEntry = TextId::kVersusCancelEntry;
 constexpr int32_t kTextConfirmButton = TextId::kVersusConfirmEntryButton, kTextRefused = TextId::kVersusEntryRefused;
-constexpr int32_t kTextTicket = TextId::kFree, kTextNotNoble1 = TextId::kNoblesReviveFree;
-constexpr int32_t kTextNotNoble2 = TextId::kNobleDailyRevives, kTextNotNobleRate = TextId::kVersusNobleRate;
+constexpr int32_t kTextTicket = TextId::kFree;
 constexpr int32_t kTextNoGold = TextId::kNotEnoughGold, kTextNoEnergy = TextId::kNoEnergy;
 constexpr int32_t kTextYes = TextId::kConfirmOk, kTextNo = TextId::kConfirmCancel, kTextOk = TextId::kMessageOk;
 constexpr int32_t kGuildRoom = 10;
-constexpr int32_t kParamNobleOff = 191;
-constexpr int32_t kNobleScorePrivilege = 9;
+constexpr int32_t kNobleScorePrivilege = PvpKit::kNobleScorePrivilege;
 constexpr int32_t kRoleBonusProperty = 14;
 constexpr int32_t kGold = 1, kDiamonds = 7;
 constexpr int kSoundEnter = 0, kSoundMusic = 15;
@@ -80,11 +79,6 @@ void SetState(MYUI::Control* c, uint32_t state) {
   if (auto* p = MYUI::ControlAs<MYUI::MultiPicture>(c)) p->SetState(state);
 }
 std::wstring Number(int32_t n) { return TextUtil::IntToWString(n); }
-bool NobleFeatureOff() {
-  const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
-  const GamePlay::SysParamRow* row = tables ? tables->Find<GamePlay::SysParamRow>(kParamNobleOff) : nullptr;
-  return row != nullptr && row->value != 0;
-}
 // The text followed by two spaces, as the buttons' captions sit.
 std::wstring Spaced(int32_t id) { return Config()->GetTableTextW(id) + L"  "; }
 
@@ -137,28 +131,8 @@ void PvpMainUIImpl::Show() {
 }
 
 void PvpMainUIImpl::ShowNoblePanel() {
-  GamePlay::PlayShopView& shop = GamePlay::CurrentShopView();
-  if (shop.HasNobleLevelTwo()) {
-    Vis(pnlNoble, true);
-    Vis(pnlNotNoble, false);
-    Vis(PicNoble, true);
-    Vis(LblNobleScoreDesc, true);
-    Vis(LblNobleScoreRate, true);
-    SetText(LblNobleScoreRate,
-            Utf8ToWString(lb::FormatText("+%d%%", {shop.GetMaxPrivilegeValue(kNobleScorePrivilege)})));
-  } else {
-    Vis(pnlNoble, false);
-    Vis(pnlNotNoble, true);
-    SetTextId(lblNotNoble1, kTextNotNoble1);
-    SetTextId(lblNotNoble2, kTextNotNoble2);
-    // A downloaded text: filled, never run as a format.
-    const int32_t rate = GamePlay::TableHelper::GetInstance()->GetNobleValue(2, kNobleScorePrivilege);
-    SetText(lblNotNoble3, Utf8ToWString(lb::FormatText(Config()->GetTableText(kTextNotNobleRate), {rate})));
-  }
-  if (NobleFeatureOff()) {
-    Vis(pnlNoble, false);
-    Vis(pnlNotNoble, false);
-  }
+  PvpKit::ShowNoblePanel({pnlNoble, pnlNotNoble, PicNoble, LblNobleScoreDesc, LblNobleScoreRate, lblNotNoble1,
+                          lblNotNoble2, lblNotNoble3});
 }
 
 void PvpMainUIImpl::Hide() {
@@ -186,7 +160,7 @@ void PvpMainUIImpl::FillRoomList() {
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   GamePlay::ScreenLinks& links = GamePlay::Links();
   GamePlay::PlayShopView& shop = GamePlay::CurrentShopView();
-  const bool noble = shop.HasNobleLevelTwo() && !NobleFeatureOff();
+  const bool noble = shop.HasNobleLevelTwo() && !PvpKit::NobleFeatureOff();
   const int32_t nobleRate = shop.GetMaxPrivilegeValue(kNobleScorePrivilege);
   const int64_t bonus = GamePlay::GetCurrentRoleProperty(kRoleBonusProperty);
   const int32_t rows = tables ? tables->GetRowCount(RoomRow::kTable) : 0;

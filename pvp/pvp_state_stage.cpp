@@ -316,9 +316,12 @@ void PvpStateStage::OnMatchResult(const MessageRecord& record) {
   if (current == kStageId && level != StartRankLevel) {
     const int32_t delta = level - StartRankLevel;
     StartRankLevel = level;
+    const int32_t from = current;
     game->ChangeStage(StageId::kPvpLevelChange);
-    if (auto* change = dynamic_cast<PvpLevelChangeStage*>(game->FindStage(StageId::kPvpLevelChange)))
-      change->SetChange(kStageId, delta);
+    if (auto* change = dynamic_cast<PvpLevelChangeStage*>(game->FindStage(StageId::kPvpLevelChange))) {
+      change->SetReturnStage(from);
+      change->SetLevelDelta(delta);
+    }
   }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "pvp/pvp_compare_stage.h"
+#include "pvp/pvp_kit.h"
 #include "pvp/pvp_state_stage.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_links.h"
@@ -142,26 +143,19 @@ const MYUI::ControlBinding<PvpStateUI> kBindings[] = {
     LB_BIND_CONTROL(PvpStateUI, MultiPicture2),
 };
 
-constexpr int32_t kTextNobleScoreDesc = TextId::kVersusNobleScoreBonus;
 constexpr int32_t kTextPrizeCaption = TextId::kVersusPrizeCaption;
 constexpr int32_t kTextWaiting = TextId::kVersusWaiting, kTextMatched = TextId::kVersusMatched;
 constexpr int32_t kTextAfterSong = TextId::kVersusAfterSong;
 constexpr int32_t kTextWon = TextId::kVersusWon, kTextLost = TextId::kVersusLost, kTextDraw = TextId::kVersusDraw;
 constexpr int32_t kTextLevel[3] = {TextId::kEasyTab, TextId::kNormalTab, TextId::kHardTab};
 constexpr int32_t kTextConfirm = TextId::kVersusContinue;
-constexpr int32_t kTextNotNoble1 = TextId::kNoblesReviveFree, kTextNotNoble2 = TextId::kNobleDailyRevives;
-constexpr int32_t kTextNotNobleRate = TextId::kVersusNobleRate;
 constexpr int32_t kTextGuildStake = TextId::kVersusGuildStake;
 constexpr int32_t kParamGuildStake = 170, kParamGuildPrize = 171, kParamGuildLoss = 172, kParamGuildDraw = 174;
-constexpr int32_t kParamNobleOff = 191;
-constexpr int32_t kNobleScorePrivilege = 9;
 constexpr int32_t kRoleBonusProperty = 14;
 constexpr int kSoundSlideIn = 14, kSoundMusic = 15, kSoundWon = 31, kSoundLost = 30;
 constexpr int32_t kMissingScore = -1;
 constexpr int32_t kDotStepMs = 500;
 constexpr int32_t kMaxDots = 7;
-constexpr int32_t kRolePicturePriority = 1;
-constexpr int32_t kRoleAttempts = 2;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 GamePlay::PvpStateStage* Stage() { return GamePlay::PvpStateStage::GetInstance(); }
@@ -381,40 +375,13 @@ void PvpStateUIImpl::AnimateDescription() {
 // [SECTION] noble, buttons, speed
 
 void PvpStateUIImpl::ShowNoblePanels(int32_t phase) {
-  GamePlay::PlayShopView& shop = GamePlay::CurrentShopView();
-  if (IsGuildRoom()) {
+  if (IsGuildRoom() || phase != 4) {
     Vis(pnlNotNoble, false);
     Vis(pnlNoble, false);
     return;
   }
-  if (phase == 4) {
-    if (shop.HasNobleLevelTwo()) {
-      Vis(pnlNoble, true);
-      Vis(pnlNotNoble, false);
-      Vis(PicNoble, true);
-      Vis(LblNobleScoreDesc, true);
-      SetTextId(LblNobleScoreDesc, kTextNobleScoreDesc);
-      Vis(LblNobleScoreRate, true);
-      SetText(LblNobleScoreRate,
-              Utf8ToWString(lb::FormatText("+%d%%", {shop.GetMaxPrivilegeValue(kNobleScorePrivilege)})));
-    } else {
-      Vis(pnlNoble, false);
-      Vis(pnlNotNoble, true);
-      SetTextId(lblNotNoble1, kTextNotNoble1);
-      SetTextId(lblNotNoble2, kTextNotNoble2);
-      // A downloaded text: filled, never run as a format.
-      const int32_t rate = GamePlay::TableHelper::GetInstance()->GetNobleValue(2, kNobleScorePrivilege);
-      SetText(lblNotNoble3, Utf8ToWString(lb::FormatText(Config()->GetTableText(kTextNotNobleRate), {rate})));
-    }
-  } else {
-    Vis(pnlNoble, false);
-    Vis(pnlNotNoble, false);
-  }
-  int32_t off = 0;
-  if (FindParam(kParamNobleOff, off) && off != 0) {
-    Vis(pnlNoble, false);
-    Vis(pnlNotNoble, false);
-  }
+  PvpKit::ShowNoblePanel({pnlNoble, pnlNotNoble, PicNoble, LblNobleScoreDesc, LblNobleScoreRate, lblNotNoble1,
+                          lblNotNoble2, lblNotNoble3});
 }
 
 void PvpStateUIImpl::ShowConfirmButton() {
@@ -708,30 +675,7 @@ void PvpStateUIImpl::ShowCryFace(int32_t flag) {
 }
 
 void PvpStateUIImpl::ShowRoleFile(int32_t pictureId, const char* kind, MYUI::Picture* picture) {
-  const std::string name = std::to_string(pictureId) + kind;
-  if (!lb::IsSafeComponent(name + ".png")) {
-    LB_LOG("RolePictureLoader::SetPicture...\"%s\" is not one path component: no picture", name.c_str());
-    picture->SetVisible(false);
-    return;
-  }
-  const std::string path = GetCachesResPath() + "icon/role/" + name + ".png";
-  if (lb::IsRegularFile(path)) {
-    LB_LOG("RolePictureLoader::SetPicture=%s.ExistFile=True", name.c_str());
-    const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-    if (image.IsEmpty()) {
-      picture->SetVisible(false);
-      return;
-    }
-    picture->BackImageA = image;
-    picture->Invalidate();
-    picture->SetVisible(true);
-    return;
-  }
-  picture->SetVisible(false);
-  const std::string url = Config()->GetSongResUrl() + "icon/role/" + name + ".png";
-  LB_LOG("RolePictureLoader::SetPicture.Load=%s", url.c_str());
-  GamePlay::DownloadManager::GetInstance()->AddRequest(url, name + ".png", "res/icon/role", this,
-                                                       kRolePicturePriority, kRoleAttempts, 0, 0);
+  PvpKit::ShowRoleFile(pictureId, kind, picture, this);
 }
 
 void PvpStateUIImpl::ShowRoomMark(const RoomRow& row) {
@@ -845,7 +789,7 @@ void PvpStateUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (Phase == 4) {
       game->ChangeStage(GamePlay::StageId::kPvpCompare);
       if (auto* compare = dynamic_cast<GamePlay::PvpCompareStage*>(game->FindStage(GamePlay::StageId::kPvpCompare)))
-        compare->SetMatchResult(ResultCopy);
+        compare->ShowMatchResult(ResultCopy);
     } else if (const RoomRow* row = stage->FindRoomRow()) {
       if (row->songKind == GamePlay::kGamePaPa) {
         game->ChangeStage(GamePlay::StageId::kPaPaSummarize);

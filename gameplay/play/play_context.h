@@ -89,6 +89,12 @@ class SongSelectionView {
   virtual void SetGameKind(int kind) { (void)kind; }
   // The PaPa song table's row of the selected song and difficulty, or null.
   virtual const PapaSongRow* GetSelectedPaPaRow() const { return nullptr; }
+  // The PaPa song table's row of any song and difficulty, or null.
+  virtual const PapaSongRow* FindPaPaRow(int32_t songId, int32_t difficulty) const {
+    (void)songId;
+    (void)difficulty;
+    return nullptr;
+  }
   // Makes that PaPa song and difficulty (1 to 3) the selection, with the
   // game kind naming where it came from.
   virtual void SelectPaPaSong(int32_t songId, int32_t difficulty, int kind) {

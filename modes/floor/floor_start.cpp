@@ -20,6 +20,7 @@
 #include "gameplay/play/play_style.h"
 #include "gameplay/play/score_calculator.h"
 #include "modes/floor/floor_start_ui.h"
+#include "modes/floor/floor_sum.h"
 #include "modes/floor/reward_box_stage.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -102,6 +103,13 @@ bool FloorStart::GetCurrentNodeId(int32_t& nodeId) const {
 }
 
 // The interface is const; the restart of a play only lowers the flag.
+FloorServerResult FloorStart::GetServerResult() const {
+  const FloorSum* sum = FloorSum::GetInstance();
+  if (sum == nullptr || !sum->hasResult) return {};
+  const FloorResultResponse& r = sum->lastResult;
+  return {r.value4, r.value5, r.value6, r.value7};
+}
+
 void FloorStart::ClearStartFlag() const { const_cast<FloorStart*>(this)->replay = false; }
 
 // [SECTION] entry and leaving

@@ -86,7 +86,8 @@ class FloorStart : public IStage, public FloorPlayView {
 
   // FloorPlayView: what the play and the score texts read of the floor.
   bool GetCurrentNodeId(int32_t& nodeId) const override;
-  FloorServerResult GetServerResult() const override { return {}; }
+  // The counts of the last floor result answer (zeros before one).
+  FloorServerResult GetServerResult() const override;
   int32_t GetFloorValue() const override { return replay ? floorNumber : 0; }
   int32_t GetChallengeId() const override { return shortFloorId; }
   void ClearStartFlag() const override;

@@ -1,6 +1,8 @@
 // The start of a friends' floor.
 #pragma once
 
+#include <cstdint>
+
 #include "app/stage.h"
 
 namespace GamePlay {
@@ -14,6 +16,9 @@ class FriendsFloorStartStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+
+  // The friends' floor being played; its result shows and shares it.
+  int32_t floorNumber = 0;
 };
 
 }  // namespace GamePlay

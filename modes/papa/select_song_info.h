@@ -59,6 +59,9 @@ class SelectSongInfo : public SongSelectionView {
   int GetGameKind() const override { return source == kSourceKeyMode ? kGameKeyMode : kGamePaPa; }
   void SetGameKind(int kind) override { source = kind; }
   const PapaSongRow* GetSelectedPaPaRow() const override { return GetSelectedSongRow(); }
+  const PapaSongRow* FindPaPaRow(int32_t songId, int32_t difficulty) const override {
+    return FindSongRow(songId, difficulty);
+  }
   void SelectPaPaSong(int32_t id, int32_t chartDifficulty, int kind) override {
     songId = id;
     difficulty = chartDifficulty;

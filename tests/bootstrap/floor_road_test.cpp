@@ -94,3 +94,63 @@ TEST(FloorRoad, TheWaitingBoxOpensAndTheRulesShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A floor played to its end: the result goes to the server, its answer
+// rolls up, and the continue button leads to the next floor.
+TEST(FloorRoad, AFinishedFloorReportsRollsAndGoesOn) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  std::remove(ScreenPath("floor_result.png").c_str());
+  const std::string script = scripts.Write(
+      "result.script",
+      "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+      "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\npress StartBtn\nwait-stage 1 15000\n"
+      "wait-stage 2 60000\npress btnStart 20000\nwait-stage 17 150000\nwait 4000\nscreenshot " +
+          ScreenPath("floor_result.png") + "\npress ContiBtn 5000\nwait-stage 16 10000\nwait 1000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "floor-player", "--dev-autoplay", "--dev-frame-step", "17",
+                            "--dev-frame-paced", "--device", "1", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), dump = server.Output();
+  for (const char* step : {"Game::ChangeStage 2 -> 17", "Game::ChangeStage 17 -> 16"})
+    EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
+  const std::string sent = Received(dump, "subId 310\n");
+  EXPECT_TRUE(Has(sent, "gameOver 0")) << sent;
+  EXPECT_TRUE(Has(sent, "playMode 0")) << sent;
+  EXPECT_TRUE(Has(dump, "localserver: floor result finished")) << dump;
+  EXPECT_TRUE(Has(dump, "now floor 2")) << dump;
+  EXPECT_GT(lbtest::ReadFile(ScreenPath("floor_result.png")).size(), 1000u);
+}
+
+// A floor left untouched: the life runs out, the revive offer is turned
+// down, the loss is reported and the game-over screen leads back.
+TEST(FloorRoad, ALostFloorEndsOnTheGameOver) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  std::remove(ScreenPath("floor_game_over.png").c_str());
+  const std::string script = scripts.Write(
+      "lost.script",
+      "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+      "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\npress StartBtn\nwait-stage 1 15000\n"
+      "wait-stage 2 60000\npress btnStart 20000\npress Button1 120000\nwait-stage 19 10000\nwait 3000\n"
+      "screenshot " +
+          ScreenPath("floor_game_over.png") + "\npress Button4 5000\nwait-stage 16 10000\nwait 1000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "floor-loser", "--script", script}, server.GamePort(),
+                           server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), dump = server.Output();
+  for (const char* step : {"Game::ChangeStage 2 -> 19", "Game::ChangeStage 19 -> 16"})
+    EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
+  const std::string sent = Received(dump, "subId 310\n");
+  EXPECT_TRUE(Has(sent, "gameOver 1")) << sent;
+  EXPECT_TRUE(Has(dump, "localserver: floor result lost")) << dump;
+  EXPECT_GT(lbtest::ReadFile(ScreenPath("floor_game_over.png")).size(), 1000u);
+}
+
+}  // namespace

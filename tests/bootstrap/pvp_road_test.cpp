@@ -1,8 +1,10 @@
 // A versus match of the real game against the real local server and its
 // simulated opponent, walked by a script with the game playing itself: the
-// main page's versus button, the room list, the first room's entry, the
-// wait, the opponent found, the loading and the key-mode play, back to
-// the match screen for the result, and home to the room list.
+// main page's versus button, the room list, the result list under its
+// reward summary and a listed match's comparison, back to the room list,
+// the first room's entry, the wait, the opponent found, the loading and
+// the key-mode play, the rank level's rise that the won match brings, the
+// match screen with the result, its comparison, and home to the room list.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,26 +24,38 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
   lbtest::LocalServerProcess server({"--dump", "--pvp-outcome", "win"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
-  const auto shots = {"pvp_main.png", "pvp_waiting.png", "pvp_result.png"};
+  const auto shots = {"pvp_main.png",     "pvp_reward.png",   "pvp_list.png",         "pvp_compare.png",
+                      "pvp_waiting.png",  "pvp_level_up.png", "pvp_result.png",       "pvp_match_compare.png"};
   for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
   const std::string script = scripts.Write(
       "pvp.script",
       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
       "press BtnPvp 20000\nwait-stage 44 5000\nwait 1500\nscreenshot " +
-          ScreenPath("pvp_main.png") +
+          ScreenPath("pvp_main.png") + "\npress btnPvpList\nwait-stage 45 5000\nwait 1500\n" +
+          "screenshot " + ScreenPath("pvp_reward.png") + "\npress btnClose 5000\nwait 800\nscreenshot " +
+          ScreenPath("pvp_list.png") + "\npress btnResult 5000\nwait-stage 47 5000\nwait 1500\nscreenshot " +
+          ScreenPath("pvp_compare.png") + "\npress Button4\nwait-stage 45 5000\nwait 500\npress btnClose\n" +
+          "wait-stage 44 5000\nwait 1000" +
           "\npress btnEnter\nwait-stage 46 10000\nwait 1200\nscreenshot " + ScreenPath("pvp_waiting.png") +
-          "\nwait-stage 1 30000\nwait-stage 2 60000\npress btnStart 20000\nwait-stage 46 300000\nwait 4000\n"
-          "screenshot " +
-          ScreenPath("pvp_result.png") + "\npress btnHome 5000\nwait-stage 44 5000\nquit\n");
+          "\nwait-stage 1 30000\nwait-stage 2 60000\npress btnStart 20000\nwait-stage 54 300000\nwait 2000\n"
+          "screenshot " + ScreenPath("pvp_level_up.png") + "\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\n" +
+          "screenshot " + ScreenPath("pvp_result.png") + "\npress btnConfirm 5000\nwait-stage 47 5000\nwait 1500\n" +
+          "screenshot " + ScreenPath("pvp_match_compare.png") + "\npress Button4\nwait-stage 46 5000\n" +
+          "press btnHome 5000\nwait-stage 44 5000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "pvp-walker", "--dev-autoplay", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), dump = server.Output();
-  for (const char* step : {"Game::ChangeStage 25 -> 44", "Game::ChangeStage 44 -> 46", "Game::ChangeStage 46 -> 1",
-                           "Game::ChangeStage 1 -> 2", "Game::ChangeStage 2 -> 46", "Game::ChangeStage 46 -> 44"})
+  for (const char* step : {"Game::ChangeStage 25 -> 44", "Game::ChangeStage 44 -> 45", "Game::ChangeStage 45 -> 47",
+                           "Game::ChangeStage 47 -> 45", "Game::ChangeStage 45 -> 44", "Game::ChangeStage 44 -> 46",
+                           "Game::ChangeStage 46 -> 1", "Game::ChangeStage 1 -> 2", "Game::ChangeStage 2 -> 46",
+                           "Game::ChangeStage 46 -> 54", "Game::ChangeStage 54 -> 46", "Game::ChangeStage 46 -> 47",
+                           "Game::ChangeStage 47 -> 46", "Game::ChangeStage 46 -> 44"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
-  for (const char* received : {"subId 434\n", "msgId 214\n"}) EXPECT_TRUE(Has(dump, received)) << received << dump;
+  for (const char* received : {"subId 445\n", "subId 440\n", "subId 442\n", "subId 434\n", "msgId 214\n"})
+    EXPECT_TRUE(Has(dump, received)) << received << dump;
+  EXPECT_TRUE(Has(dump, "localserver: versus rank level now 4")) << dump;
   size_t results = 0;
   for (size_t at = dump.find("msgId 214\n"); at != std::string::npos; at = dump.find("msgId 214\n", at + 1)) ++results;
   EXPECT_EQ(results, 1u) << "the match's play result goes once";

@@ -121,6 +121,9 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
       {"reward row 0 5", "reward row wants a row id other than 0"},
       {"reward chest 1", "reward is"},
       {"boxprice -1", "boxprice wants a price"},
+      {"rank top", "rank wants the floor rank"},
+      {"rank 3 down", "rank takes a floor rank and, optionally, up"},
+      {"floorflag", "floorflag wants a value"},
   };
   for (const auto& l : lines) {
     lbtest::TempDir data;
@@ -130,4 +133,51 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
     EXPECT_NE(server.Output().find(l.why), std::string::npos) << server.Output();
     EXPECT_NE(server.Output().find("floor.txt"), std::string::npos) << "the file is named";
   }
+}
+
+// A floor result scored from the reported hits: a finished play passes its
+// floor, compared with the song's best of songs.txt; floor.txt's rank and
+// floor flag come first; a lost play or an error answer passes nothing.
+TEST(FloorAnswers, AResultPassesItsFloorAfterItsNotices) {
+  lbtest::TempDir data;
+  data.Write("floor.txt", "node 1 1001 1 1\nnode 2 1002 1 1\nrank 42 up\nfloorflag 0\n");
+  data.Write("songs.txt", "song 1 1 1:5:61000\n");
+  lbtest::LocalServerProcess server({"--data", data.path(), "--answer", "310=1185"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server, "CLIMBER");
+  const auto report = [&](uint8_t gameOver) {
+    FloorResultRequest& ask = client.Ask<FloorResultRequest>(300, 310);
+    ask.gameOver = gameOver;
+    ask.stats.hitCount = 90;
+    ask.stats.missCount = 10;
+    return client.Answer(311);
+  };
+  auto refused = report(0);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->Body<FloorResultResponse>()->result, 1185);
+  EXPECT_EQ(refused->Body<FloorResultResponse>()->flag2, 0) << "an error answer passes nothing";
+
+  const size_t before = client.ReceivedCount();
+  auto answer = report(0);
+  ASSERT_NE(answer, nullptr);
+  const auto* r = answer->Body<FloorResultResponse>();
+  EXPECT_EQ(r->result, 0);
+  EXPECT_EQ(r->flag1, 5) << "90 % of hits: S";
+  EXPECT_EQ(r->value3, 9000u);
+  EXPECT_EQ(r->value12, 61000u) << "the best of songs.txt";
+  EXPECT_EQ(r->flag2, 1);
+  auto rank = client.Await(328, before);
+  ASSERT_NE(rank, nullptr);
+  EXPECT_EQ(rank->Body<FloorPlayerInfoNotify>()->value2, 42);
+  EXPECT_EQ(rank->Body<FloorPlayerInfoNotify>()->flag, 1);
+  auto flag = client.Await(364, before);
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->Body<FloorFlagNotify>()->value, 0u);
+  EXPECT_EQ(FloorInfo(client)->Body<FetchFloorInfoResponse>()->floorToken, 2u) << "one floor up";
+
+  auto lost = report(1);
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(lost->Body<FloorResultResponse>()->flag2, 0);
+  EXPECT_EQ(FloorInfo(client)->Body<FetchFloorInfoResponse>()->floorToken, 2u) << "a lost play stays";
 }

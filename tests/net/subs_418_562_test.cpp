@@ -294,4 +294,15 @@ TEST(Subs418To450, VersusResultListsAndSummariesThatLieAreRefused) {
   EXPECT_EQ(UnpackBody(list, 300, SubBytes(441, Wire().u16(0).u8(0).u16(21).bytes()), 155), proto::kOverLimit);
   MessageRecord summary;
   EXPECT_EQ(UnpackBody(summary, 300, SubBytes(446, Wire().u8(1).u32(0).u32(0).bytes()), 155), proto::kShort);
+  // A nickname holds 36 bytes and its terminator; one byte more is refused.
+  auto oneEntry = [](const std::string& nickname) {
+    return Wire().u16(0).u8(0).u16(1).u32(1).u32(7).u32(8).str("rival_01").str(nickname).u16(0).u16(3).u32(0).u32(0)
+        .u32(1).u8(0).u32(500).bytes();
+  };
+  MessageRecord fits;
+  ASSERT_EQ(UnpackBody(fits, 300, SubBytes(441, oneEntry(std::string(36, 'n'))), 155), 0);
+  ASSERT_EQ(Body<FetchPvpInfoResponse>(fits).records.size(), 1u);
+  EXPECT_EQ(std::strlen(Body<FetchPvpInfoResponse>(fits).records[0].nickName), 36u);
+  MessageRecord tooLong;
+  EXPECT_EQ(UnpackBody(tooLong, 300, SubBytes(441, oneEntry(std::string(37, 'n'))), 155), proto::kTextTooLong);
 }

@@ -13,13 +13,19 @@
 #include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
+#include "pvp/pvp_compare_ui.h"
+#include "pvp/pvp_level_change_ui.h"
+#include "pvp/pvp_list_ui.h"
 #include "pvp/pvp_main_ui.h"
+#include "pvp/pvp_reward_ui.h"
 #include "pvp/pvp_state_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/revive_ui.h"
+#include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_start_ui.h"
+#include "modes/floor/floor_sum_ui.h"
 #include "modes/floor/reward_box_ui.h"
 #include "screens/floor_detail/floor_detail.h"
 #include "screens/main_page/main_page.h"
@@ -71,6 +77,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"Loading", &Unbound<LoadingUI>},
       {"NotBuilt", &Unbound<NotBuilt>},
       {"FloorStart", &Unbound<FloorStartUI>},
+      {"FloorSum", &Unbound<FloorSumUI>},
+      {"FloorGameOver", &Unbound<FloorGameOverUI>},
       {"FloorRewardBox", &Unbound<FloorRewardBoxUI>},
       {"FloorDetail", &Unbound<FloorDetail>},
       {"Map", &Unbound<MapUI>},
@@ -85,6 +93,10 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},
       {"PvpMain", &Unbound<PvpMainUI>},
       {"PvpState", &Unbound<PvpStateUI>},
+      {"PvpList", &Unbound<PvpListUI>},
+      {"PvpReward", &Unbound<PvpRewardUI>},
+      {"PvpCompare", &Unbound<PvpCompareUI>},
+      {"PvpLevelChange", &Unbound<PvpLevelChangeUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

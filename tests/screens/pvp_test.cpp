@@ -21,6 +21,7 @@
 #include "modes/papa/select_song_info.h"
 #include "net/protocol/subs_418_450.h"
 #include "pvp/pvp_level_change_stage.h"
+#include "pvp/pvp_level_change_ui.h"
 #include "pvp/pvp_main_stage.h"
 #include "pvp/pvp_main_ui.h"
 #include "pvp/pvp_state_stage.h"
@@ -696,8 +697,9 @@ TEST_F(PvpTest, ResultElsewhereEndsQuietlyAndARaisedLevelGoesToTheLevelChange) {
   GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(4);
   Deliver(Result(210, 900, 500));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpLevelChange);
-  EXPECT_EQ(levelChange->GetDelta(), 1);
-  EXPECT_EQ(levelChange->GetReturnStage(), PvpStateStage::kStageId);
+  EXPECT_EQ(levelChange->LevelDelta, 1);
+  ASSERT_NE(levelChange->Popup(), nullptr);
+  EXPECT_EQ(levelChange->Popup()->ReturnStage(), PvpStateStage::kStageId);
   EXPECT_EQ(state->StartRankLevel, 4);
 }
 

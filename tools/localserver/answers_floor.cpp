@@ -6,7 +6,11 @@
 // floor 6, 11, 16 ... leaves a box waiting. Short floors are not served:
 // a 308 or 326 that names one is answered 1175 (closed). The waiting box
 // opens (312 -> 313) with the next of the file's rewards, in turn; the
-// price of a points box (380 -> 381) is the file's too.
+// price of a points box (380 -> 381) is the file's too. A floor result
+// (310 -> 311) of a finished play passes the floor as a pass does; the
+// file's "rank" and "floorflag" lines add a floor rank change (328) and a
+// floor flag (364) before it.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -56,6 +60,11 @@ struct FloorData {
   std::vector<Reward> rewards;
   size_t nextReward = 0;
   int32_t boxPrice = 30;
+  bool rankGiven = false;  // "rank": a 328 before each finished result
+  uint16_t rank = 0;
+  bool rankUp = false;
+  bool floorFlagGiven = false;  // "floorflag": a 364 before each result
+  uint32_t floorFlag = 0;
   std::map<std::string, Tower> towers;  // by open id
 };
 
@@ -156,6 +165,72 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   }
 }
 
+// A floor result (310 -> 311) counted from the reported statistics: the
+// hits as perfects, the misses as misses, 100 points a hit, a grade by the
+// share of hits. A finished play passes its floor (the tower goes one up,
+// with a box waiting at 6, 11, 16 ...); a lost one passes nothing. An
+// answer the command line turns into an error passes nothing either.
+void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FloorResultRequest>();
+  MessageRecord a = Sub(req, 311);
+  FloorResultResponse& r = a.SetBody<FloorResultResponse>();
+  if (ask == nullptr) {
+    r.result = 1;
+    Reply(ctx, a);
+    return;
+  }
+  Tower& tower = TowerOf(req);
+  const uint32_t hits = ask->stats.hitCount, misses = ask->stats.missCount;
+  const uint32_t notes = hits + misses;
+  const double share = notes > 0 ? static_cast<double>(hits) / notes : 0.0;
+  constexpr double kGradeFloors[6] = {0.99, 0.95, 0.9, 0.8, 0.7, 0.5};  // SSS down to C
+  uint8_t grade = 1;
+  for (int i = 0; i < 6; ++i)
+    if (share >= kGradeFloors[i]) {
+      grade = static_cast<uint8_t>(7 - i);
+      break;
+    }
+  const bool lost = ask->gameOver != 0;
+  const bool passes = !lost && ctx.resultCode <= 0;
+  const Node node = NodeOf(tower.floor);
+  const uint32_t best = BestScore(node.songId, node.key);
+  const FloorData& d = Data();
+  Context plain{ctx.client, ctx.rng, -1};
+  if (d.rankGiven && !lost) {
+    MessageRecord n = Sub(req, 328);
+    FloorPlayerInfoNotify& change = n.SetBody<FloorPlayerInfoNotify>();
+    change.value2 = d.rank;
+    change.flag = d.rankUp ? 1 : 0;
+    std::printf("localserver: floor rank %u%s\n", d.rank, d.rankUp ? ", up" : "");
+    Reply(plain, n);
+  }
+  if (d.floorFlagGiven) {
+    MessageRecord n = Sub(req, 364);
+    n.SetBody<FloorFlagNotify>().value = d.floorFlag;
+    std::printf("localserver: floor flag %u\n", d.floorFlag);
+    Reply(plain, n);
+  }
+  r.flag1 = grade;
+  r.value3 = hits * 100;
+  r.value4 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
+  r.value5 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
+  r.value7 = static_cast<uint16_t>(misses);
+  r.value8 = static_cast<uint32_t>(tower.floor) * 1000 + hits;
+  r.value9 = passes ? 10 : 0;
+  r.value12 = best;
+  r.value13 = static_cast<uint16_t>(passes ? 20 : 5);
+  if (passes) {
+    ++tower.floor;
+    if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
+  }
+  if (!lost && ctx.resultCode <= 0) RecordScore(node.songId, node.key, r.value3);
+  r.flag2 = passes ? 1 : 0;
+  r.flag3 = passes && tower.box ? 1 : 0;
+  std::printf("localserver: floor result %s, grade %u, score %u (best %u), now floor %d%s\n",
+              lost ? "lost" : "finished", grade, r.value3, best, tower.floor, tower.box ? ", a box waits" : "");
+  Reply(ctx, a);
+}
+
 // The waiting box opens; a floor box that does not wait is gone (1162).
 // Node and points boxes of the short floors open as they are asked.
 void AnswerOpenBox(Context& ctx, const MessageRecord& req) {
@@ -191,7 +266,8 @@ void AnswerBoxPrice(Context& ctx, const MessageRecord& req) {
 
 // Lines: "node <floor> <node id> <song id> <key>", "start <floor> [box]",
 // "pass <count> <amount> <kind>", "reward row <row id> <drawn id>",
-// "reward kind <kind> <value>", "boxprice <price>".
+// "reward kind <kind> <value>", "boxprice <price>", "rank <floor rank> [up]",
+// "floorflag <value>".
 bool LoadFloors(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
@@ -229,6 +305,15 @@ bool LoadFloors(const std::string& path, bool* missing) {
             return Refuse(why, "reward is \"row <row id> <drawn id>\" or \"kind <kind> <value>\"");
           }
           d.rewards.push_back(r);
+        } else if (kind == "rank") {
+          std::string up;
+          if (!ReadNumber(s, d.rank)) return Refuse(why, "rank wants the floor rank and, optionally, up");
+          if (s >> up && up != "up") return Refuse(why, "rank takes a floor rank and, optionally, up");
+          d.rankGiven = true;
+          d.rankUp = up == "up";
+        } else if (kind == "floorflag") {
+          if (!ReadNumber(s, d.floorFlag)) return Refuse(why, "floorflag wants a value (0 closes the tower)");
+          d.floorFlagGiven = true;
         } else if (kind == "boxprice") {
           if (!ReadNumber(s, d.boxPrice)) return Refuse(why, "boxprice wants a price");
         } else if (kind == "pass") {
@@ -261,6 +346,7 @@ bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(326, &AnswerPass);
   table.AddSub(312, &AnswerOpenBox);
   table.AddSub(380, &AnswerBoxPrice);
+  table.AddSub(310, &AnswerFloorResult);
   return true;
 }
 

@@ -2,8 +2,10 @@
 // entry (434 -> 435), the opponent found (436, `match-wait` ms later, with
 // a fresh room id and the room's song), the match result (437, after the
 // player's play result of that room: the player's score as the server
-// counted it and the opponent's by the outcome), the result list
-// (440 -> 441) and the reward summary (445 -> 446).
+// counted it and the opponent's by the outcome), the rank level a match
+// moves (477 before its 437), the result list (440 -> 441), the comparison
+// of a listed or played match (442 -> 443) and the reward summary
+// (445 -> 446).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "net/protocol/subs_418_450.h"
+#include "net/protocol/subs_451_487.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -33,10 +36,19 @@ struct Opponent {
 
 struct ResultRow {
   uint32_t roomType = 0;
-  uint32_t outcome = 0;
+  uint32_t state = 0;
   uint8_t flag = 0;
   std::string nickname;
+  uint16_t badge = 1;
+  uint32_t ownScore = 0, opponentScore = 0;
 };
+
+// The result id of the listed row i; the played matches keep their room id.
+// The shipped room table's PaPa room: its comparisons count PaPa judgements
+// and stars.
+constexpr uint32_t kPaPaRoom = 3;
+
+LongId ListedId(size_t i) { return LongId{0x6000u + static_cast<uint32_t>(i), 0x9000u + static_cast<uint32_t>(i)}; }
 
 struct PvpData {
   int32_t matchWaitMs = 3000;
@@ -49,6 +61,10 @@ struct PvpData {
   uint8_t reward[2] = {1, 0};
   uint32_t rewardValues[4] = {0, 0, 0, 0};
   uint32_t nextRoom = 1;
+  int32_t rankLevel = 1;
+  int32_t rankPoints = 0;
+  int32_t rankStep[3] = {0, 0, 0};  // by outcome: win, lose, draw
+  std::map<std::pair<uint32_t, uint32_t>, PvpMatchResultNotify> played;  // by room id
 };
 
 PvpData& Data() {
@@ -106,13 +122,29 @@ bool LoadPvp(const std::string& path, PvpData& out, bool* missing) {
         }
         if (kind == "result") {
           ResultRow r;
-          if (!ReadNumber(s, r.roomType) || !ReadNumber(s, r.outcome) || r.outcome > 2 || !ReadNumber(s, r.flag) ||
-              !(s >> r.nickname))
-            return Refuse(why, "result wants a room type, an outcome 0 to 2, a flag and a nickname");
+          if (!ReadNumber(s, r.roomType) || !ReadNumber(s, r.state) || r.state > 4 || !ReadNumber(s, r.flag) ||
+              !(s >> r.nickname) || !ReadNumber(s, r.badge) || !ReadNumber(s, r.ownScore) ||
+              !ReadNumber(s, r.opponentScore))
+            return Refuse(why,
+                          "result wants a room type, a state 0 to 4, a flag, a nickname, a badge level and both "
+                          "scores");
           PvpRecordInfo probe;
           if (!Fits(r.nickname, probe.nickName)) return Refuse(why, "result nickname too long");
           if (out.results.size() >= 20) return Refuse(why, "at most 20 result lines");
           out.results.push_back(r);
+          return true;
+        }
+        if (kind == "rank-level") {
+          if (!ReadNumber(s, out.rankLevel) || out.rankLevel < 1 || out.rankLevel > 7 || !ReadNumber(s, out.rankPoints))
+            return Refuse(why, "rank-level wants a level 1 to 7 and the rank points");
+          return true;
+        }
+        if (kind == "rank-step") {
+          int32_t outcome = 0;
+          long long step = 0;
+          if (!ReadOutcome(s, outcome) || !(s >> step) || step < -6 || step > 6)
+            return Refuse(why, "rank-step wants win, lose or draw and a step of -6 to +6");
+          out.rankStep[outcome] = static_cast<int32_t>(step);
           return true;
         }
         if (kind == "reward") {
@@ -164,6 +196,7 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
     n.room.levelKey = song->second.difficulty;
   }
   ctx.client.pvpRoom = n.room.roomId;
+  ctx.client.pvpRoomType = roomType;
   std::printf("localserver: versus room %u: opponent %s in %d ms, room %u/%u, song %u difficulty %u\n", roomType,
               d.opponent.nickname.c_str(), d.matchWaitMs, n.room.roomId.word1, n.room.roomId.word2, n.room.songId,
               n.room.levelKey);
@@ -175,15 +208,84 @@ void AnswerResultList(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, 441);
   FetchPvpInfoResponse& r = a.SetBody<FetchPvpInfoResponse>();
   r.flag = ask ? ask->kind : 0;
-  for (const ResultRow& row : Data().results) {
+  const PvpData& d = Data();
+  for (size_t i = 0; i < d.results.size(); ++i) {
+    const ResultRow& row = d.results[i];
     PvpRecordInfo e;
     e.roomType = row.roomType;
-    e.outcome = row.outcome;
+    e.matchId = ListedId(i);
+    std::snprintf(e.openId, sizeof e.openId, "%s", d.opponent.openId.c_str());
+    e.outcome = row.state;
     e.flag = row.flag;
+    e.value5 = row.badge;
+    e.value10 = row.ownScore;
     std::snprintf(e.nickName, sizeof e.nickName, "%s", row.nickname.c_str());
     r.records.push_back(e);
   }
   r.recordCount = static_cast<uint16_t>(r.records.size());
+  Reply(ctx, a);
+}
+
+// A play record the comparison shows: counts that add up to a full chart,
+// a grade (key mode 1-7, PaPa stars 0-5) and the reward amount.
+PvpPlayResultInfo PlayRecord(uint32_t score, bool papa, uint32_t reward) {
+  PvpPlayResultInfo p;
+  p.value2 = score;
+  p.count3 = static_cast<uint16_t>(score % 7);
+  p.count4 = static_cast<uint16_t>(200 + score % 97);
+  p.count5 = static_cast<uint16_t>(30 + score % 13);
+  p.count6 = static_cast<uint16_t>(score % 11);
+  p.count7 = papa ? static_cast<uint16_t>(40 + score % 17) : 0;
+  const uint32_t tier = score / 40000;
+  p.flag8 = static_cast<uint8_t>(papa ? std::min<uint32_t>(tier, 5) : std::min<uint32_t>(tier + 1, 7));
+  p.value10 = reward;
+  return p;
+}
+
+void AnswerCompare(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchPvpResultRequest>();
+  PvpData& d = Data();
+  MessageRecord a = Sub(req, 443);
+  FetchPvpResultResponse& r = a.SetBody<FetchPvpResultResponse>();
+  const LongId id = ask ? ask->matchId : LongId{};
+  auto played = d.played.find({id.word1, id.word2});
+  if (played != d.played.end()) {
+    const PvpMatchResultNotify& m = played->second;
+    r.roomType = m.roomType;
+    r.room = m.room;
+    r.playResult1 = m.players[0].playResult;
+    r.playResult2 = m.players[1].playResult;
+    std::memcpy(r.openId, m.players[1].openId, sizeof r.openId);
+    std::memcpy(r.nickName, m.players[1].nickName, sizeof r.nickName);
+    r.value2 = m.players[0].value2;
+    r.value3 = m.players[1].value4;
+    Reply(ctx, a);
+    return;
+  }
+  size_t i = 0;
+  while (i < d.results.size() && !(ListedId(i) == id)) ++i;
+  if (i == d.results.size()) {
+    std::printf("localserver: versus comparison of %u/%u: no such match\n", id.word1, id.word2);
+    r.result = 1;
+    Reply(ctx, a);
+    return;
+  }
+  const ResultRow& row = d.results[i];
+  const auto song = d.songs.find(row.roomType);
+  r.roomType = row.roomType;
+  r.room.roomId = id;
+  if (song != d.songs.end()) {
+    r.room.songId = song->second.songId;
+    r.room.levelKey = song->second.difficulty;
+  }
+  const bool papa = row.roomType == kPaPaRoom;
+  const bool won = row.ownScore > row.opponentScore;
+  r.playResult1 = PlayRecord(row.ownScore, papa, won ? 120 : 20);
+  r.playResult2 = PlayRecord(row.opponentScore, papa, won ? 20 : 120);
+  std::snprintf(r.openId, sizeof r.openId, "%s", d.opponent.openId.c_str());
+  std::snprintf(r.nickName, sizeof r.nickName, "%s", row.nickname.c_str());
+  r.value2 = row.ownScore / 100;
+  r.value3 = d.opponent.noble;
   Reply(ctx, a);
 }
 
@@ -204,6 +306,9 @@ void AnswerReward(Context& ctx, const MessageRecord& req) {
 
 void SetPvpNoOpponent() { Data().noOpponent = true; }
 
+int32_t PvpRankLevel() { return Data().rankLevel; }
+int32_t PvpRankPoints() { return Data().rankPoints; }
+
 void SetPvpOutcome(int32_t outcome) {
   Data().outcome = outcome;
   Data().outcomeGiven = true;
@@ -212,7 +317,7 @@ void SetPvpOutcome(int32_t outcome) {
 void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   Client& c = ctx.client;
   if (c.playRoom.IsZero() || !(c.playRoom == c.pvpRoom)) return;
-  const PvpData& d = Data();
+  PvpData& d = Data();
   MessageRecord m = Sub(result, 437);
   PvpMatchResultNotify& n = m.SetBody<PvpMatchResultNotify>();
   n.room.roomId = c.pvpRoom;
@@ -220,8 +325,8 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   n.room.levelKey = c.playLevelKey;
   const int32_t own = std::max(score, 0);
   const int32_t other = d.outcome == kWin ? own / 2 : d.outcome == kLose ? own + 12345 : own;
-  n.players[0].playResult.value2 = static_cast<uint32_t>(own);
-  n.players[0].playResult.value10 = d.outcome == kWin ? 120 : 0;
+  n.roomType = c.pvpRoomType;
+  n.players[0].playResult = PlayRecord(static_cast<uint32_t>(own), c.pvpRoomType == kPaPaRoom, d.outcome == kWin ? 120 : 0);
   std::memcpy(n.players[0].openId, result.head.openId,
               std::min(sizeof n.players[0].openId - 1, sizeof result.head.openId));
   std::snprintf(n.players[0].nickName, sizeof n.players[0].nickName, "%s", "You");
@@ -229,11 +334,22 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   std::snprintf(n.players[1].nickName, sizeof n.players[1].nickName, "%s", d.opponent.nickname.c_str());
   n.players[1].value1 = static_cast<uint16_t>(d.opponent.rankLevel);
   n.players[1].value4 = d.opponent.noble;
-  n.players[1].playResult.value2 = static_cast<uint32_t>(other);
+  n.players[1].playResult = PlayRecord(static_cast<uint32_t>(other), c.pvpRoomType == kPaPaRoom, d.outcome == kLose ? 120 : 0);
   std::printf("localserver: versus result of room %u/%u: %d against %d\n", c.pvpRoom.word1, c.pvpRoom.word2, own,
               other);
+  d.played[{c.pvpRoom.word1, c.pvpRoom.word2}] = n;
   c.pvpRoom = LongId{};
   c.playRoom = LongId{};
+  const int32_t level = std::clamp(d.rankLevel + d.rankStep[d.outcome], 1, 7);
+  if (level != d.rankLevel) {
+    d.rankLevel = level;
+    MessageRecord rank = Sub(result, 477);
+    PlayerValuePairNotify& p = rank.SetBody<PlayerValuePairNotify>();
+    p.value1 = static_cast<uint32_t>(level);
+    p.value2 = static_cast<uint32_t>(d.rankPoints);
+    std::printf("localserver: versus rank level now %d\n", level);
+    Send(c, rank);
+  }
   Send(c, m);
 }
 
@@ -248,6 +364,7 @@ bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir) {
   if (d.outcomeGiven) d.outcome = given;
   table.AddSub(434, &AnswerEnter);
   table.AddSub(440, &AnswerResultList);
+  table.AddSub(442, &AnswerCompare);
   table.AddSub(445, &AnswerReward);
   return true;
 }

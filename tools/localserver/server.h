@@ -59,6 +59,7 @@ struct Client {
   // The versus room the server matched this player into, and the room
   // the running play's start named (both words 0: none).
   LongId pvpRoom;
+  uint32_t pvpRoomType = 0;
   LongId playRoom;
   // Messages due later (the simulated opponent's): when, and what.
   std::vector<std::pair<std::chrono::steady_clock::time_point, MessageRecord>> later;
@@ -188,6 +189,10 @@ bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir);
 // outcome of every match (0 win, 1 lose, 2 draw), over pvp.txt's line.
 void SetPvpNoOpponent();
 void SetPvpOutcome(int32_t outcome);
+// The player's versus rank level and points, as the login answer carries
+// them (pvp.txt's rank-level line, moved by its rank-step lines).
+int32_t PvpRankLevel();
+int32_t PvpRankPoints();
 // After a play's result (214): the match result (437) when the play's start
 // named the room of the player's match.
 void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);

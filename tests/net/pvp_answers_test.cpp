@@ -1,0 +1,56 @@
+// The local server's versus records, from the real process: the rank
+// level in the login answer, the result list with its ids, badges and
+// scores, and the comparison of a listed match (an unknown id is an error
+// answer, not a made-up match).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_418_450.h"
+#include "road_client.h"
+#include "support/local_server.h"
+#include "support/scoped_state.h"
+
+using nettest::RoadClient;
+
+TEST(PvpAnswers, ListedMatchesAndTheirComparisons) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server, "VERSUS-A");
+  auto login = client.Find(102);
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->Body<LoginResponse>()->versusValue1, 3u) << "pvp.txt's rank-level";
+  EXPECT_EQ(login->Body<LoginResponse>()->versusValue2, 40u);
+
+  client.Ask<FetchPvpInfoRequest>(300, 440).kind = 0;
+  auto list = client.Answer(441);
+  ASSERT_NE(list, nullptr);
+  const auto* entries = list->Body<FetchPvpInfoResponse>();
+  ASSERT_EQ(entries->records.size(), 4u);
+  const PvpRecordInfo& first = entries->records[0];
+  EXPECT_EQ(first.outcome, 1u);
+  EXPECT_EQ(first.flag, 0) << "one unseen result opens the reward summary";
+  EXPECT_EQ(first.value5, 3) << "badge level";
+  EXPECT_EQ(first.value10, 182400u);
+  EXPECT_FALSE(first.matchId == entries->records[1].matchId);
+  EXPECT_EQ(entries->records[3].outcome, 4u);
+
+  client.Ask<FetchPvpResultRequest>(300, 442).matchId = first.matchId;
+  auto compare = client.Answer(443);
+  ASSERT_NE(compare, nullptr);
+  const auto* match = compare->Body<FetchPvpResultResponse>();
+  EXPECT_EQ(match->result, 0);
+  EXPECT_EQ(match->roomType, 1u);
+  EXPECT_EQ(match->playResult1.value2, 182400u);
+  EXPECT_EQ(match->playResult2.value2, 91200u);
+  EXPECT_GE(match->playResult1.flag8, 1);
+  EXPECT_LE(match->playResult1.flag8, 7) << "a key-mode grade";
+  EXPECT_STREQ(match->nickName, "Rival");
+
+  client.Ask<FetchPvpResultRequest>(300, 442).matchId = LongId{1, 2};
+  auto unknown = client.Answer(443);
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_NE(unknown->Body<FetchPvpResultResponse>()->result, 0);
+}
