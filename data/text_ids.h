@@ -163,7 +163,6 @@ inline constexpr int32_t kLeftToday = 1689;
 inline constexpr int32_t kAccuracy = 654;
 inline constexpr int32_t kPlayAgainAfterGameOver = 956;
 inline constexpr int32_t kBackToMatch = 957;
-inline constexpr int32_t kTryAgain = 55;
 inline constexpr int32_t kBackToSongs = 959;
 // Five comments under the game-over accuracy, worst first.
 inline constexpr int32_t kGameOverComment = 1204;

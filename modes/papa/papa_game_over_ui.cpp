@@ -95,7 +95,7 @@ void PaPaGameOverImpl::Refresh() {
   }
   if (Label2) {
     Label2->SetVisible(false);
-    Label2->SetText(Text(inMatch ? TextId::kBackToMatch : TextId::kTryAgain));
+    Label2->SetText(Text(inMatch ? TextId::kBackToMatch : TextId::kFloorRetryCaption));
     Label2->SetCanPress(false);
   }
   if (Label4) {
