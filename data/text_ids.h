@@ -292,6 +292,9 @@ inline constexpr int32_t kSongNotStored = 1056;
 inline constexpr int32_t kPicturesNotDownloaded = 1057;
 // The first loading tip; GameConfig's tip count says how many follow.
 inline constexpr int32_t kFirstLoadingTip = 1210;
+// The first of the PaPa loading screen's tips, and how many there are.
+inline constexpr int32_t kFirstPaPaLoadingTip = 735;
+inline constexpr int32_t kPaPaLoadingTipCount = 9;
 
 // ---------------------------------------------------------------------------
 // [SECTION] The play screen and the tutorial

@@ -7,19 +7,16 @@
 
 #include "app/response_timeout_handler.h"
 #include "app/stage.h"
+#include "gameplay/game_over_fade.h"
 
 class GameOverUIImpl;
 
 namespace GamePlay {
 
-class GameBoard;
-
 class GameOverStage : public IStage, public ResponseTimeoutHandler {
  public:
   static constexpr int kStageId = StageId::kGameOver;
-  static constexpr int kBarUid = 32, kBarFrame = 7;
-  static constexpr float kBarScale = 779.0f, kBarX = 91, kBarY = 391;
-  static constexpr int32_t kFadeStartMs = 1541, kFadeEndMs = 2540;
+  static constexpr int kBarUid = 32;
 
   explicit GameOverStage(Game* game);
   void Enter() override;
@@ -30,13 +27,7 @@ class GameOverStage : public IStage, public ResponseTimeoutHandler {
   void OnReconnectPopup(int state) override;
 
   GameOverUIImpl* GetWindow() const;
-  // The fade the screen was last given, for tests.
-  float fade = 0;
-  GameBoard* accuracyBar = nullptr;
-  int32_t elapsed = 0;
-
- private:
-  void ReleaseBar();
+  GameOverFade fade;
 };
 
 }  // namespace GamePlay

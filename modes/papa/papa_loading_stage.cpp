@@ -1,5 +1,10 @@
 #include "modes/papa/papa_loading_stage.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "app/event_manager.h"
+#include "app/message_dispatcher.h"
 #include "app/game.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
@@ -9,53 +14,83 @@
 #include "data/md5.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
+#include "modes/papa/papa_loading_ui.h"
 #include "modes/papa/papa_song_files.h"
+#include "modes/papa/select_song_info.h"
 #include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/message_ids.h"
+#include "net/protocol/subs_349_390.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/unzip.h"
+#include "screens/login/zr_logo.h"
 
 namespace GamePlay {
 
 namespace {
 
 constexpr int32_t kQueue = 0, kAttempts = 2;
-constexpr const char* kTutorialMusic = "song/xinshoujiaoxue.mp3";
+constexpr size_t kDigestLength = 32;
 
-std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
+std::string Text(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
 }  // namespace
 
-PaPaLoadingStage::PaPaLoadingStage(Game* game) : IStage(game) {}
+// [SECTION] the visit
 
-PaPaLoadingStage::~PaPaLoadingStage() { DownloadManager::GetInstance()->RemoveListener(this); }
+PaPaLoadingStage::PaPaLoadingStage(Game* game) : IStage(game) {
+  WantMessage(MsgId::kSubMessage);
+  ListenToEvents();
+}
+
+PaPaLoadingStage::~PaPaLoadingStage() {
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  DownloadManager::GetInstance()->RemoveListener(this);
+  EventManager::GetInstance()->RemoveHandler(this);
+}
+
+PaPaLoadingUIImpl* PaPaLoadingStage::GetWindow() const { return static_cast<PaPaLoadingUIImpl*>(window); }
 
 void PaPaLoadingStage::Enter() {
   readyTime = 0;
-  allReady = playStageEntered = audioReady = packageReady = coverReady = false;
+  allReady = playAccepted = playStageEntered = audioReady = packageReady = coverReady = false;
   audioRetries = 0;
-  resName.clear();
+  if (window == nullptr) window = PaPaLoadingUI::Create();
+  PaPaLoadingUIImpl* w = GetWindow();
+  if (w) {
+    w->LoadSpriteSets();
+    w->SetProgressText("");
+    if (!w->Visible) w->SetVisible(true);
+    w->Reset();
+  }
+  row = PaPaGaming::SelectSongInfo::GetInstance()->GetSelectedSongRow();
+  if (w && game->playMode != kPlayPaPaTutorial) w->ShowCover();
   DownloadManager::GetInstance()->CancelAll();
-  if (game->tutorialRunning) return;
-  resName = PaPaGaming::SelectedResName("PaPaLoadingStage::Enter");
-  if (resName.empty()) return;
+  resName.clear();
+  if (row != nullptr && !game->tutorialRunning) {
+    resName = PaPaGaming::SelectedResName("PaPaLoadingStage::Enter");
+    if (!resName.empty()) {
+      DownloadFile::Song audio;
+      audio.SetName(resName);
+      if (audio.IsLocalFilePresent()) audioReady = true;
+      else RequestAudio();
 
-  DownloadFile::Song audio;
-  audio.SetName(resName);
-  if (audio.IsLocalFilePresent()) audioReady = true;
-  else RequestAudio();
+      const std::string folder = PaPaGaming::SongFolderPath(resName);
+      if (lb::IsRegularFile(folder + resName + "_ipad.png")) coverReady = true;
+      else RequestFile(resName + "_ipad.jpg", resName + "_ipad.png", kQueue);
 
-  const std::string folder = PaPaGaming::SongFolderPath(resName);
-  if (lb::IsRegularFile(folder + resName + "_ipad.png")) coverReady = true;
-  else RequestFile(resName + "_ipad.jpg", resName + "_ipad.png");
-
-  // The package is fetched on every visit; a chart left from an earlier
-  // one must not stand in for a package that brings none.
-  const std::string stem = PaPaGaming::ChartStem(resName);
-  const std::string chart = folder + stem + ".mde";
-  if (lb::IsRegularFile(chart)) RemoveFile(chart.c_str());
-  RequestFile(stem + ".zip", stem + ".zip");
+      // The package is fetched on every visit; a chart left from an earlier
+      // one must not stand in for a package that brings none.
+      const std::string stem = PaPaGaming::ChartStem(resName);
+      const std::string chart = folder + stem + ".mde";
+      if (lb::IsRegularFile(chart)) RemoveFile(chart.c_str());
+      packageReady = false;
+      RequestFile(stem + ".zip", stem + ".zip", kQueue);
+    }
+  }
+  if (game->tutorialRunning && w && w->Visible) w->SetVisible(false);
 }
 
 void PaPaLoadingStage::RequestAudio() {
@@ -64,28 +99,33 @@ void PaPaLoadingStage::RequestAudio() {
   audio.StartDownload(this);
 }
 
-void PaPaLoadingStage::RequestFile(const std::string& remoteName, const std::string& localName) {
+void PaPaLoadingStage::RequestFile(const std::string& remoteName, const std::string& localName, int32_t priority) {
   const std::string url = GameConfig::GetInstance()->GetSongResUrl() + "song/" + resName + "/" + remoteName;
-  DownloadManager::GetInstance()->AddRequest(url, localName, PaPaGaming::SongDownloadFolder(resName), this, kQueue,
+  DownloadManager::GetInstance()->AddRequest(url, localName, PaPaGaming::SongDownloadFolder(resName), this, priority,
                                              kAttempts, 0, 0);
 }
 
 void PaPaLoadingStage::Leave() {
   playStageEntered = false;
-  // What still arrives belongs to no visit: a late failure must not move
-  // the player off whatever screen they reached.
-  DownloadManager::GetInstance()->RemoveListener(this);
+  if (PaPaLoadingUIImpl* w = GetWindow()) {
+    if (w->Visible) w->SetVisible(false);
+    w->ReleaseCover();
+    w->ReleaseSpriteSets();
+  }
 }
 
 // [SECTION] the frame
 
+void PaPaLoadingStage::OpenMusicOnce(const std::string& path) {
+  // Opened once so the play's first frame finds the stream ready.
+  SoundManager* sounds = SoundManager::GetInstance();
+  sounds->SetBackgroundMusic(path.c_str(), 0, 1, 1, "");
+  sounds->PlaySound(SoundManager::kPlayMusic);
+  sounds->StopBackgroundMusic();
+}
+
 void PaPaLoadingStage::UpdateTutorial(int elapsedMs) {
-  if (readyTime == 0) {
-    SoundManager* sounds = SoundManager::GetInstance();
-    sounds->SetBackgroundMusic(kTutorialMusic, 0, 1, 1, "");
-    sounds->PlaySound(SoundManager::kPlayMusic);
-    sounds->StopBackgroundMusic();
-  }
+  if (readyTime == 0) OpenMusicOnce(kTutorialMusic);
   readyTime += elapsedMs;
   if (readyTime > kTutorialDelayMs) game->ChangeStage(StageId::kPaPaGame);
 }
@@ -95,40 +135,56 @@ void PaPaLoadingStage::Update(int elapsedMs) {
     UpdateTutorial(elapsedMs);
     return;
   }
-  if (!allReady) return;
-  if (readyTime == 0) {
-    if (resName.empty()) return;
-    // Opened once so the play's first frame finds the stream ready.
-    DownloadFile::Song audio;
-    audio.SetName(resName);
-    SoundManager* sounds = SoundManager::GetInstance();
-    sounds->SetBackgroundMusic(audio.GetLocalPath().c_str(), 0, 1, 1, "");
-    sounds->PlaySound(SoundManager::kPlayMusic);
-    sounds->StopBackgroundMusic();
+  if (allReady) {
+    if (readyTime == 0) {
+      if (row == nullptr || resName.empty()) return;
+      DownloadFile::Song audio;
+      audio.SetName(resName);
+      OpenMusicOnce(audio.GetLocalPath());
+    }
+    readyTime += elapsedMs;
+    LB_LOG("PaPaLoadingStage::delta==%d", elapsedMs);
+    if (readyTime > kReadyDelayMs) {
+      if (!MessageManager::GetInstance()->m_bConnected) {
+        ShowMessageAlert("", Text(TextId::kSongNotLoaded), Text(TextId::kMessageOk));
+        game->ChangeStage(StageId::kPaPaSelectSong);
+        return;
+      }
+      if (!playStageEntered) {
+        playStageEntered = true;
+        if (game->playMode == kPlayPaPa) {
+          game->ChangeStage(StageId::kPaPaGame);
+          return;
+        }
+      }
+    }
   }
-  readyTime += elapsedMs;
-  LB_LOG("PaPaLoadingStage::delta==%d", elapsedMs);
-  if (readyTime <= kReadyDelayMs) return;
-  if (!MessageManager::GetInstance()->m_bConnected) {
-    ShowMessageAlert("", TableText(TextId::kSongNotLoaded), TableText(TextId::kMessageOk));
-    game->ChangeStage(StageId::kPaPaSelectSong);
-    return;
-  }
-  if (playStageEntered) return;
-  playStageEntered = true;
-  if (game->playMode == kPlayPaPa) game->ChangeStage(StageId::kPaPaGame);
+  if (!playAccepted) return;
+  // The start-up stage's settings fetch must not run into the play.
+  const auto* logo = dynamic_cast<ZRLogo*>(game->FindStage(ZRLogo::kStageId));
+  if (logo && logo->IsPending()) return;
+  playAccepted = false;
+  game->ChangeStage(StageId::kPaPaGame);
+  HideLoading();
 }
 
 // [SECTION] download outcomes
 
+bool PaPaLoadingStage::ForThisVisit(const char* what, const std::string& name) const {
+  if (game->GetCurrentStageId() == kStageId && !resName.empty()) return true;
+  LB_LOG("PaPaLoadingStage::%s...%s arrived outside a loading; left alone", what, name.c_str());
+  return false;
+}
+
 void PaPaLoadingStage::OnFinish(const std::string& name) {
-  if (game->GetCurrentStageId() != kStageId || resName.empty()) return;
+  if (!ForThisVisit("OnFinish", name)) return;
   if (name.ends_with(".mp3")) {
     CheckAudio(name);
     if (game->GetCurrentStageId() != kStageId) return;
   } else if (name.ends_with(".zip")) {
     UnpackChart(name);
-  } else if (name.ends_with(".png")) {
+    if (game->GetCurrentStageId() != kStageId) return;
+  } else if (name == resName + "_ipad.png") {
     coverReady = true;
   }
   CheckReady();
@@ -139,12 +195,14 @@ void PaPaLoadingStage::CheckAudio(const std::string& name) {
   audio.SetName(resName);
   const std::string path = audio.GetLocalPath();
   const std::string digest = MD5::OfFile(path);
-  if (GameConfig::GetInstance()->IsTextEqual(name, digest)) {
+  // A file that cannot be read gives no digest, which must not pass for
+  // an entry that is empty too.
+  if (digest.size() == kDigestLength && GameConfig::GetInstance()->IsTextEqual(name, digest)) {
     audioReady = true;
     return;
   }
   audioReady = false;
-  RemoveFile(path.c_str());
+  if (lb::IsRegularFile(path)) RemoveFile(path.c_str());
   if (audioRetries < kMaxAudioRetries) {
     LB_LOG("PaPaLoadingStage::OnFinish...%s digest %s differs; fetched again", name.c_str(), digest.c_str());
     allReady = false;
@@ -153,17 +211,23 @@ void PaPaLoadingStage::CheckAudio(const std::string& name) {
     return;
   }
   LB_LOG("PaPaLoadingStage::OnFinish...%s still differs after %d retries", name.c_str(), kMaxAudioRetries);
-  ShowMessageAlert(TableText(TextId::kSongAudioDamagedTitle), TableText(TextId::kSongAudioDamagedText), TableText(TextId::kMessageOk));
+  ShowMessageAlert(Text(TextId::kPicturesNotDownloaded), Text(TextId::kSongNotStored), Text(TextId::kMessageOk));
   game->ChangeStage(StageId::kPaPaSelectSong);
 }
 
 void PaPaLoadingStage::UnpackChart(const std::string& name) {
   const std::string folder = PaPaGaming::SongDownloadFolder(resName);
-  if (!UnzipCachedFile(folder.c_str(), name.c_str(), folder.c_str()))
-    LB_LOG("PaPaLoadingStage::OnFinish...%s does not unpack", name.c_str());
+  if (!UnzipCachedFile(folder.c_str(), name.c_str(), folder.c_str())) {
+    // Play must not start without its chart; the package goes so the next
+    // visit fetches a whole one.
+    LB_LOG("PaPaLoadingStage::OnFinish...%s does not unpack; removed", name.c_str());
+    const std::string package = PaPaGaming::SongFolderPath(resName) + name;
+    if (lb::IsRegularFile(package)) RemoveFile(package.c_str());
+    GiveUp(TextId::kDownloadFailed, TextId::kSongNotStored);
+    return;
+  }
   const std::string chart = PaPaGaming::SongFolderPath(resName) + PaPaGaming::ChartStem(resName) + ".mde";
   if (!lb::IsRegularFile(chart)) LB_LOG("PaPaLoadingStage::OnFinish...%s holds no %s", name.c_str(), chart.c_str());
-  // The play stage reports what it finds; loading goes on either way.
   packageReady = true;
 }
 
@@ -174,7 +238,7 @@ void PaPaLoadingStage::CheckReady() {
 }
 
 void PaPaLoadingStage::GiveUp(int title, int text) {
-  ShowMessageAlert(TableText(title), TableText(text), TableText(TextId::kMessageOk));
+  ShowMessageAlert(Text(title), Text(text), Text(TextId::kMessageOk));
   game->ChangeStage(StageId::kPaPaMusicInfo);
 }
 
@@ -186,10 +250,23 @@ void PaPaLoadingStage::CoverFailed(const std::string& name) {
   CheckReady();
 }
 
+bool PaPaLoadingStage::SmallCoverFailed(const std::string& name) {
+  if (!coverRequested || name != smallCoverName_ || game->GetCurrentStageId() == kStageId) return false;
+  // The rank screen waits under the indicator: end the wait, say so once,
+  // and ask no more until another song is chosen.
+  HideLoading();
+  if (!smallCoverFailed_) {
+    smallCoverFailed_ = true;
+    LB_LOG("PaPaLoadingStage::TryEnter...%s could not be fetched", name.c_str());
+    ShowMessageAlert(Text(TextId::kLoadingFailed), Text(TextId::kSongNotLoaded), Text(TextId::kMessageOk));
+  }
+  return true;
+}
+
 void PaPaLoadingStage::OnError(const std::string& name) {
-  if (game->GetCurrentStageId() != kStageId || resName.empty()) return;
+  if (SmallCoverFailed(name) || !ForThisVisit("OnError", name)) return;
   if (name.ends_with(".png")) {
-    CoverFailed(name);
+    if (name == resName + "_ipad.png") CoverFailed(name);
     return;
   }
   LB_LOG("PaPaLoadingStage::OnError...%s could not be fetched", name.c_str());
@@ -197,13 +274,90 @@ void PaPaLoadingStage::OnError(const std::string& name) {
 }
 
 void PaPaLoadingStage::OnFileError(const std::string& name) {
-  if (game->GetCurrentStageId() != kStageId || resName.empty()) return;
+  if (SmallCoverFailed(name) || !ForThisVisit("OnFileError", name)) return;
   if (name.ends_with(".png")) {
-    CoverFailed(name);
+    if (name == resName + "_ipad.png") CoverFailed(name);
     return;
   }
   LB_LOG("PaPaLoadingStage::OnFileError...%s could not be stored", name.c_str());
   GiveUp(TextId::kDownloadFailed, TextId::kSongNotStored);
+}
+
+int PaPaLoadingStage::ProgressValue(const std::string& name, int percent) {
+  int p;
+  if (name.find(".zip") != std::string::npos) p = 90 + percent * 10 / 100;
+  else if (name.find(".png") != std::string::npos) p = 70 + percent * 20 / 100;
+  else p = percent * 70 / 100;
+  return std::clamp(p, 0, 100);
+}
+
+void PaPaLoadingStage::OnProgress(const std::string& name, int percent) {
+  PaPaLoadingUIImpl* w = GetWindow();
+  if (w == nullptr) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%d %%", ProgressValue(name, percent));
+  w->SetProgressText(text);
+}
+
+// [SECTION] the play-start answer and becoming active
+
+void PaPaLoadingStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->head.msgId != MsgId::kSubMessage || record->subId != SubId::kPaPaPlayResponse)
+    return;
+  const PaPaPlayResponse* a = record->Body<PaPaPlayResponse>();
+  if (a == nullptr) return;
+  const int current = game->GetCurrentStageId();
+  if (a->result == 0) {
+    if (current != kStageId) return;
+    if (PaPaLoadingUIImpl* w = GetWindow()) w->DisableBack();
+    playAccepted = true;
+    return;
+  }
+  // A refusal belongs to the play being started: from anywhere else it
+  // would throw the player off an unrelated screen.
+  if (current != kStageId && current != StageId::kPaPaGame) {
+    LB_LOG("PaPaLoadingStage::HanderMessage...play refused with %d outside a PaPa start; left alone", a->result);
+    return;
+  }
+  LB_LOG("PaPaLoadingStage::HanderMessage...play refused with %d", a->result);
+  game->ChangeStage(StageId::kPaPaMusicInfo);
+}
+
+void PaPaLoadingStage::OnEvent(int eventId) {
+  if (eventId != GameEvent::kAppActive || game->GetCurrentStageId() != kStageId) return;
+  game->ChangeStage(kStageId);
+}
+
+// [SECTION] the rank screen's way in
+
+int PaPaLoadingStage::TryEnter() {
+  PaPaGaming::SelectSongInfo* selection = PaPaGaming::SelectSongInfo::GetInstance();
+  row = selection->GetSelectedSongRow();
+  const std::string res = PaPaGaming::SelectedResName("PaPaLoadingStage::TryEnter");
+  if (res.empty()) return 0;
+  if (lb::IsRegularFile(PaPaGaming::SongFolderPath(res) + res + ".png")) {
+    coverRequested = false;
+    smallCoverFailed_ = false;
+    game->playMode = kPlayPaPa;
+    game->ChangeStage(kStageId);
+    HideLoading();
+    return 1;
+  }
+  if (selection->songId != triedSongId_ || selection->difficulty != triedDifficulty_) {
+    coverRequested = false;
+    smallCoverFailed_ = false;
+  }
+  if (coverRequested) return 0;
+  coverRequested = true;
+  triedSongId_ = selection->songId;
+  triedDifficulty_ = selection->difficulty;
+  smallCoverName_ = res + ".png";
+  DownloadManager::GetInstance()->CancelAll();
+  const std::string url = GameConfig::GetInstance()->GetSongResUrl() + "song/" + res + "/" + res + ".jpg";
+  DownloadManager::GetInstance()->AddRequest(url, smallCoverName_, PaPaGaming::SongDownloadFolder(res), this,
+                                             kSmallCoverPriority, kAttempts, 0, 0);
+  ShowLoading(false);
+  return 0;
 }
 
 }  // namespace GamePlay

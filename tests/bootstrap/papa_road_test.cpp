@@ -142,3 +142,42 @@ TEST(PaPaRoad, TheSongInformationStartsThroughItsCover) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start of the song information leads through the PaPa loading: the
+// song's audio, large cover and package over HTTP, the loading screen with
+// its progress, then the PaPa play stage.
+TEST(PaPaRoad, TheLoadingFetchesTheSongAndStartsThePlay) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string shot = ScreenPath("walk_papa_loading.png");
+  std::remove(shot.c_str());
+  const std::string script = scripts.Write(
+      "papa_loading.script", std::string(kToThePaPaPanel) +
+                                 "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
+                                 "press btnSelection 5000\nwait-stage 38 5000\nwait 1000\n"
+                                 "press BtnStart 5000\nwait-stage 35 15000\nscreenshot " + shot + "\n"
+                                 "wait-stage 33 30000\nwait 300\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-loader", "--script", script}, server.GamePort(), server.NotifyPort(),
+                           server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  const size_t loading = out.find("Game::ChangeStage 38 -> 35");
+  ASSERT_NE(loading, std::string::npos) << out;
+  EXPECT_NE(out.find("Game::ChangeStage 35 -> 33", loading), std::string::npos) << out;
+  const std::string said = server.Output();
+  size_t at = 0;
+  for (const char* file : {"first_light.mp3", "first_light_ipad.jpg", "first_light_Papa_Easy.zip"}) {
+    const size_t found = said.find(std::string("GET /res/song/first_light/") + file + " 20", at);
+    ASSERT_NE(found, std::string::npos) << file << " in order\n" << said;
+    at = found;
+  }
+  EXPECT_GT(lbtest::ReadFile(game.DataDir() + "/Library/Caches/res/song/first_light/first_light_Papa_Easy.mde").size(),
+            0u);
+  EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << "the loading's picture";
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "data/song_download.h"
+#include "modes/papa/papa_game_over_ui.h"
 #include "modes/papa/papa_game_pause_ui.h"
+#include "modes/papa/papa_loading_ui.h"
 #include "modes/papa/papa_gaming_ui.h"
 #include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/papa_select_song.h"
@@ -86,6 +88,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"LevelUp", &Unbound<LevelUpUI>},
       {"PaPaSelectSong", &Unbound<PaPaSelectSong>},
       {"PaPaMusicInfo", &Unbound<PaPaMusicInfoUI>},
+      {"PaPaLoading", &Unbound<PaPaLoadingUI>},
+      {"PaPaGameOver", &Unbound<PaPaGameOverUI>},
       {"PaPaSummarize", &Unbound<PaPaSummarizeUI>},
       {"PaPaGaming", &Unbound<PaPaGamingUI>},
       {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},

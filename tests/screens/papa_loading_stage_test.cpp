@@ -7,6 +7,8 @@
 // and what its leaving clears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +25,15 @@
 #include "platform/services.h"
 #include "support/screen_test.h"
 #include "support/zip_writer.h"
+#include "app/event_manager.h"
+#include "data/md5.h"
+#include "fakes/fake_request_sources.h"
+#include "gameplay/game_board.h"
+#include "modes/papa/papa_loading_ui.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/request_sources.h"
+#include "ui/button.h"
+#include "ui/label.h"
 
 namespace {
 
@@ -48,6 +59,7 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
     selection->songId = 1;
     selection->difficulty = 2;
     SetConnected(true);
+    GamePlay::SetRequestSources(&sources_);
     // The song resources under an address the fake downloader never
     // connects to.
     std::string config = lbtest::ReadFile(std::string(LANEBEAT_BUNDLE_DIR) + "/GameConfig.xml");
@@ -65,6 +77,7 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
       game->currentStage = nullptr;
       DownloadManager::GetInstance()->ResetForTesting();
       DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
+      GamePlay::SetRequestSources(nullptr);
       auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
       selection->source = GamePlay::kGameKeyMode;
       selection->songId = selection->difficulty = 0;
@@ -79,11 +92,15 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
     downloads_.log.clear();
     game->ChangeStage(StageId::kPaPaLoading);
   }
+  void BecomeActive() {
+    EventManager::GetInstance()->PostEvent(GameEvent::kAppActive);
+    EventManager::GetInstance()->Update();
+  }
   // What the manager asks the platform for, in order: "folder/name".
   std::vector<std::string> Fetched() {
     std::vector<std::string> names;
     DownloadManager* mgr = DownloadManager::GetInstance();
-    for (int i = 0; i < 20 && (mgr->IsBusy() || mgr->QueuedCount(0) > 0); ++i) {
+    for (int i = 0; i < 20 && (mgr->IsBusy() || mgr->QueuedCount(0) > 0 || mgr->QueuedCount(1) > 0); ++i) {
       mgr->Update(16);
       if (!mgr->IsBusy() || mgr->IsReady() || mgr->Running().state != DownloadManager::kRunning) continue;
       const GamePlay::DownloadRequest& r = mgr->Running();
@@ -102,6 +119,7 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
   std::string Cached(const std::string& rel) const { return data_.path() + "/Library/Caches/res/song/" + rel; }
 
   lbtest::FakePlatformDownloader downloads_;
+  lbtest::FakeRequestSources sources_;
   GamePlay::PaPaLoadingStage* stage_ = nullptr;
   GamePlay::PaPaGameStage* play_ = nullptr;
   std::map<std::string, std::string> files_ = {
@@ -155,15 +173,47 @@ TEST_F(PaPaLoadingStageTest, ReadyWithoutAConnectionGoesBackToTheSongs) {
 TEST_F(PaPaLoadingStageTest, APackageWithoutTheChartEndsInAPlayOfNoNotes) {
   const std::string other = data_.path() + "/other.zip";
   ASSERT_TRUE(lbtest::MakeZip(other, {{"first_light_Papa_Hard.mde", "QUJD"}}));
-  for (const std::string& package : {std::string("not a zip"), lbtest::ReadFile(other)}) {
-    files_["first_light_Papa_Normal.zip"] = package;
+  files_["first_light_Papa_Normal.zip"] = lbtest::ReadFile(other);
+  Load();
+  Fetched();
+  EXPECT_TRUE(stage_->allReady);
+  EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light_Papa_Normal.mde")));
+  stage_->Update(201);
+  ASSERT_EQ(game->GetCurrentStageId(), StageId::kPaPaGame);
+  EXPECT_TRUE(play_->songData.mNotes.empty());
+}
+
+// A package that does not unpack whole never starts a play: it is removed,
+// nothing lands outside the song's folder, and the player is told.
+TEST_F(PaPaLoadingStageTest, APackageThatDoesNotUnpackIsRemovedAndEndsTheStart) {
+  const std::string good = kSongs + "first_light/first_light_Papa_Normal.zip";
+  const std::string bad = data_.path() + "/escape.zip";
+  ASSERT_TRUE(lbtest::MakeZip(bad, {{"first_light_Papa_Normal.mde", "QUJD"}, {"../../escaped.mde", "QUJD"}}));
+  const std::string whole = lbtest::ReadFile(good);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"not a zip", "not a zip"},
+      {"an entry leaving the folder", lbtest::ReadFile(bad)},
+      {"a cut archive", whole.substr(0, whole.size() / 2)},
+  };
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  for (const Case& c : cases) {
+    files_["first_light_Papa_Normal.zip"] = c.bytes;
+    alerts.shown.clear();
     Load();
     Fetched();
-    EXPECT_TRUE(stage_->allReady);
-    EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light_Papa_Normal.mde")));
-    stage_->Update(201);
-    ASSERT_EQ(game->GetCurrentStageId(), StageId::kPaPaGame);
-    EXPECT_TRUE(play_->songData.mNotes.empty());
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaMusicInfo) << c.what;
+    EXPECT_FALSE(stage_->allReady) << c.what;
+    EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(1055) + "] " +
+                                                       config->GetTableText(1056) + " <" +
+                                                       config->GetTableText(1062) + ">"}))
+        << c.what;
+    EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light_Papa_Normal.zip"))) << c.what;
+    EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light_Papa_Normal.mde"))) << c.what;
+    EXPECT_FALSE(lb::IsRegularFile(data_.path() + "/Library/Caches/res/escaped.mde")) << c.what;
+    EXPECT_FALSE(lb::IsRegularFile(data_.path() + "/Library/Caches/escaped.mde")) << c.what;
   }
 }
 
@@ -224,19 +274,260 @@ TEST_F(PaPaLoadingStageTest, ThePlayStageRunsTheSceneAndClearsItOnLeaving) {
   for (const GamePlay::LaneSlot& slot : lanes) EXPECT_EQ(slot.note, nullptr);
 }
 
+// Entries that are not the file's 32 lower-case hex digits never match:
+// the audio is fetched three times, then the box and the song list.
 TEST_F(PaPaLoadingStageTest, AudioThatNeverMatchesItsDigestSaysSo) {
-  data_.Write("Library/Caches/res/MD5List.xml", "<MD5><first_light.mp3 value=\"0123\" /></MD5>");
+  std::string upper = MD5::OfFile(kSongs + "first_light/first_light.mp3");
+  ASSERT_EQ(upper.size(), 32u);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
-  config->ReadMD5List();
-  Load();
-  Fetched();
-  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
-  EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(9002) + "] " +
-                                                     config->GetTableText(9003) + " <" + config->GetTableText(1062) +
-                                                     ">"}));
+  for (const std::string& entry : {std::string("0123"), upper}) {
+    data_.Write("Library/Caches/res/MD5List.xml", "<MD5><first_light.mp3 value=\"" + entry + "\" /></MD5>");
+    config->ReadMD5List();
+    alerts.shown.clear();
+    Load();
+    const std::vector<std::string> names = Fetched();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "res/song/first_light/first_light.mp3"), 3) << entry;
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong) << entry;
+    EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(1057) + "] " +
+                                                       config->GetTableText(1056) + " <" +
+                                                       config->GetTableText(1062) + ">"}))
+        << entry;
+    EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light.mp3"))) << entry;
+  }
   // Later tests start from an empty list.
   data_.Write("Library/Caches/res/MD5List.xml", "<MD5 />");
   config->ReadMD5List();
+}
+
+// What arrives after the player left is left alone; the next visit finds
+// what was stored meanwhile.
+TEST_F(PaPaLoadingStageTest, OutcomesAfterLeavingAreIgnoredAndTheNextVisitFindsTheFiles) {
+  files_["first_light_ipad.png"] = "cover";
+  Load();
+  game->ChangeStage(StageId::kMainPage);
+  Fetched();
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage);
+  EXPECT_FALSE(stage_->allReady);
+  EXPECT_TRUE(lb::IsRegularFile(Cached("first_light/first_light.mp3")));
+  Load();
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{"res/song/first_light/first_light_Papa_Normal.zip"}));
+  EXPECT_TRUE(stage_->allReady);
+
+  // A failed package after the player left does not move them either.
+  files_.erase("first_light_Papa_Normal.zip");
+  Load();
+  game->ChangeStage(StageId::kMainPage);
+  Fetched();
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage);
+  EXPECT_TRUE(alerts.shown.empty());
+  // While loading it does.
+  Load();
+  Fetched();
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaMusicInfo);
+  EXPECT_EQ(alerts.shown.size(), 1u);
+}
+
+TEST_F(PaPaLoadingStageTest, ProgressFillsAudioThenCoverThenPackage) {
+  struct Case {
+    const char* name;
+    int percent;
+    int shown;
+  } cases[] = {
+      {"first_light.mp3", 0, 0},          {"first_light.mp3", 100, 70},       {"first_light_ipad.png", 50, 80},
+      {"first_light_ipad.png", 100, 90},  {"first_light_Papa_Normal.zip", 0, 90},
+      {"first_light_Papa_Normal.zip", 100, 100}, {"first_light.mp3", -40, 0},  {"first_light_Papa_Easy.zip", 500, 100},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GamePlay::PaPaLoadingStage::ProgressValue(c.name, c.percent), c.shown) << c.name;
+  Load();
+  stage_->OnProgress("first_light.mp3", 100);
+  ASSERT_NE(stage_->GetWindow()->Label1, nullptr);
+  EXPECT_EQ(stage_->GetWindow()->Label1->Text, L"70 %");
+  stage_->OnProgress("first_light_Papa_Normal.zip", 0);
+  EXPECT_EQ(stage_->GetWindow()->Label1->Text, L"90 %");
+}
+
+TEST_F(PaPaLoadingStageTest, ReadyTimeLeavesOnceAndOnlyForAPaPaPlay) {
+  game->ChangeStage(StageId::kMainPage);
+  game->playMode = GamePlay::kPlayNormal;
+  game->ChangeStage(StageId::kPaPaLoading);
+  Fetched();
+  ASSERT_TRUE(stage_->allReady);
+  stage_->Update(200);
+  EXPECT_FALSE(stage_->playStageEntered);
+  stage_->Update(1);
+  EXPECT_TRUE(stage_->playStageEntered);
+  stage_->Update(500);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading) << "only a PaPa play goes on";
+}
+
+TEST_F(PaPaLoadingStageTest, ThePlayStartAnswerDecidesTheWayOn) {
+  PaPaPlayResponse ok;
+  Load();
+  ASSERT_NE(stage_->GetWindow()->Button1, nullptr);
+  Deliver(SubMessage(388, ok));
+  EXPECT_TRUE(stage_->playAccepted);
+  EXPECT_FALSE(stage_->GetWindow()->Button1->CanPress) << "the play can no longer be backed out of";
+  EXPECT_FALSE(stage_->GetWindow()->Label3->CanPress);
+  stage_->Update(16);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaGame) << "with no settings fetch pending";
+  EXPECT_FALSE(stage_->playAccepted);
+
+  // A refusal while loading, or while the play starts, ends the start.
+  PaPaPlayResponse refused;
+  refused.result = 7;
+  for (int from : {StageId::kPaPaLoading, StageId::kPaPaGame}) {
+    Load();
+    if (from == StageId::kPaPaGame) game->ChangeStage(from);
+    Deliver(SubMessage(388, refused));
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaMusicInfo) << from;
+  }
+  // Anywhere else it is left alone.
+  game->ChangeStage(StageId::kMainPage);
+  Deliver(SubMessage(388, refused));
+  Deliver(SubMessage(388, ok));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage);
+  EXPECT_FALSE(stage_->playAccepted);
+  EXPECT_TRUE(alerts.shown.empty()) << "the error text is the play stage's to show";
+}
+
+TEST_F(PaPaLoadingStageTest, BecomingActiveWhileLoadingStartsTheLoadingAgain) {
+  Load();
+  DownloadManager* mgr = DownloadManager::GetInstance();
+  mgr->CancelAll();
+  EXPECT_EQ(mgr->QueuedCount(0), 0u);
+  BecomeActive();
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading);
+  EXPECT_EQ(Fetched().size(), 4u) << "audio, cover twice, package: everything queued anew";
+  // Elsewhere the event does nothing here.
+  game->ChangeStage(StageId::kMainPage);
+  BecomeActive();
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage);
+}
+
+TEST_F(PaPaLoadingStageTest, TheTutorialLoadsNothingAndPlaysAfterItsWait) {
+  data_.Write("Library/Caches/res/song/first_light/first_light.png",
+              lbtest::ReadFile(kSongs + "first_light/first_light.jpg"));
+  game->tutorialRunning = true;
+  game->ChangeStage(StageId::kMainPage);
+  game->playMode = GamePlay::kPlayPaPaTutorial;
+  game->ChangeStage(StageId::kPaPaLoading);
+  EXPECT_TRUE(Fetched().empty());
+  EXPECT_FALSE(stage_->GetWindow()->Visible);
+  EXPECT_EQ(stage_->GetWindow()->CoverBoard(), nullptr);
+  stage_->Update(100);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading);
+  stage_->Update(1);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaGame);
+  game->tutorialRunning = false;
+}
+
+// [SECTION] the loading screen
+
+TEST_F(PaPaLoadingStageTest, TheScreenShowsTheCachedCoverATipAndTheProgress) {
+  // Without the small cover: no board.
+  Load();
+  PaPaLoadingUIImpl* w = stage_->GetWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->CoverBoard(), nullptr);
+  Fetched();
+  game->ChangeStage(StageId::kMainPage);
+
+  data_.Write("Library/Caches/res/song/first_light/first_light.png",
+              lbtest::ReadFile(kSongs + "first_light/first_light.jpg"));
+  Load();
+  ASSERT_NE(w->CoverBoard(), nullptr);
+  EXPECT_FLOAT_EQ(w->CoverBoard()->scaleX, 2.0f);
+  MYUI::Label* tip = w->TipLabel();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->Visible);
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  bool known = false;
+  for (int id = 735; id <= 743; ++id) known |= tip->Text == config->GetTableTextW(id);
+  EXPECT_TRUE(known) << "one of the nine tips";
+  stage_->OnProgress("first_light.mp3", 50);
+  Frames(2);
+  SaveScreen("papa_loading");
+  EXPECT_EQ(w->Label3->Text, config->GetTableTextW(969));
+  game->ChangeStage(StageId::kMainPage);
+  EXPECT_EQ(w->CoverBoard(), nullptr) << "leaving takes the cover";
+  EXPECT_FALSE(w->Visible);
+}
+
+TEST_F(PaPaLoadingStageTest, BackControlsFollowTheMatchRoom) {
+  struct Case {
+    uint32_t word1, word2;
+    bool shown;
+  } cases[] = {{0, 0, true}, {5, 0, true}, {0, 5, true}, {5, 6, false}};
+  for (const Case& c : cases) {
+    sources_.roomId = LongId{c.word1, c.word2};
+    Load();
+    PaPaLoadingUIImpl* w = stage_->GetWindow();
+    EXPECT_EQ(w->Button1->Visible, c.shown) << c.word1 << "," << c.word2;
+    EXPECT_EQ(w->Label3->Visible, c.shown) << c.word1 << "," << c.word2;
+  }
+  sources_.roomId = LongId{};
+}
+
+TEST_F(PaPaLoadingStageTest, ALayoutWithoutTheTipStillResets) {
+  Load();
+  PaPaLoadingUIImpl* w = stage_->GetWindow();
+  MYUI::Label* tip = w->TipLabel();
+  ASSERT_NE(tip, nullptr);
+  tip->name = "Label2Renamed";
+  game->ChangeStage(StageId::kMainPage);
+  Load();
+  EXPECT_EQ(w->TipLabel(), nullptr);
+  EXPECT_TRUE(w->Visible);
+  tip->name = "Label2";
+}
+
+TEST_F(PaPaLoadingStageTest, BackGivesSpentEnergyBackCancelsAndLeaves) {
+  for (bool spent : {false, true}) {
+    links.energy = 3;
+    links.energySpent = spent;
+    Load();
+    Frames(1);
+    ClearRecords();
+    ASSERT_TRUE(Press("Button1"));
+    EXPECT_EQ(links.energy, spent ? 4 : 3) << spent;
+    EXPECT_FALSE(links.energySpent);
+    EXPECT_EQ(Sounds(), std::vector<int>{3});
+    EXPECT_EQ(DownloadManager::GetInstance()->QueuedCount(0), 0u);
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaMusicInfo);
+  }
+}
+
+// [SECTION] the rank screen's way in
+
+TEST_F(PaPaLoadingStageTest, TryEnterFetchesTheSmallCoverOnceAndEndsAFailedWait) {
+  game->ChangeStage(StageId::kMainPage);
+  DownloadManager* mgr = DownloadManager::GetInstance();
+  EXPECT_EQ(stage_->TryEnter(), 0);
+  EXPECT_EQ(mgr->QueuedCount(1), 1u);
+  EXPECT_EQ(alerts.spinnerShown, 1);
+  EXPECT_EQ(stage_->TryEnter(), 0);
+  EXPECT_EQ(mgr->QueuedCount(1), 1u) << "asked once";
+  // The server has no such cover: the wait ends with one box.
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{"res/song/first_light/first_light.png",
+                                                 "res/song/first_light/first_light.png"}));
+  EXPECT_EQ(alerts.spinnerHidden, 1);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(stage_->TryEnter(), 0);
+  EXPECT_EQ(mgr->QueuedCount(1), 0u) << "no new request for the same song";
+  EXPECT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage);
+
+  // Another song asks again; once its cover is there the loading begins.
+  GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->difficulty = 1;
+  files_["first_light.png"] = lbtest::ReadFile(kSongs + "first_light/first_light.jpg");
+  EXPECT_EQ(stage_->TryEnter(), 0);
+  Fetched();
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage) << "the finished cover is not acted on";
+  game->playMode = GamePlay::kPlayNormal;
+  EXPECT_EQ(stage_->TryEnter(), 1);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading);
+  EXPECT_EQ(game->playMode, GamePlay::kPlayPaPa);
 }
 
 }  // namespace

@@ -470,24 +470,24 @@ TEST_F(ResultFlow, GameOverFadeBarAndFailedResult) {
     ClearRecords();
     game->ChangeStage(StageId::kGameOver);
     EXPECT_EQ(Count(214), c.sent ? 1 : 0) << c.mode;
-    ASSERT_NE(over_->accuracyBar, nullptr);
-    EXPECT_FALSE(over_->accuracyBar->visible) << "silent at first";
+    ASSERT_NE(over_->fade.bar, nullptr);
+    EXPECT_FALSE(over_->fade.bar->visible) << "silent at first";
     StageFrame(c.firstFrame);
-    EXPECT_NEAR(over_->fade, c.fade, 1e-4) << c.firstFrame;
-    EXPECT_TRUE(over_->accuracyBar->visible) << c.firstFrame;
-    EXPECT_EQ(static_cast<int>(over_->accuracyBar->tint >> 24), c.alpha) << c.firstFrame;
-    EXPECT_NEAR(over_->accuracyBar->scaleX, play->accuracy * 779.0f, 1e-3);
+    EXPECT_NEAR(over_->fade.progress, c.fade, 1e-4) << c.firstFrame;
+    EXPECT_TRUE(over_->fade.bar->visible) << c.firstFrame;
+    EXPECT_EQ(static_cast<int>(over_->fade.bar->tint >> 24), c.alpha) << c.firstFrame;
+    EXPECT_NEAR(over_->fade.bar->scaleX, play->accuracy * 779.0f, 1e-3);
   }
   StageFrame(1000);
   SaveScreen("game_over_stage");
   // A reconnect box takes the bar for the rest of the visit; the fade
   // goes on.
   over_->OnReconnectPopup(0);
-  EXPECT_EQ(over_->accuracyBar, nullptr);
+  EXPECT_EQ(over_->fade.bar, nullptr);
   over_->OnReconnectPopup(1);
   StageFrame(16);
-  EXPECT_EQ(over_->accuracyBar, nullptr);
-  EXPECT_FLOAT_EQ(over_->fade, 1.0f);
+  EXPECT_EQ(over_->fade.bar, nullptr);
+  EXPECT_FLOAT_EQ(over_->fade.progress, 1.0f);
 }
 
 }  // namespace
