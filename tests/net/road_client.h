@@ -59,6 +59,8 @@ class RoadClient {
     request_.head = login_.head;
     return *static_cast<Body*>(proto::PrepareBody(request_, msgId, subId));
   }
+  // Sends the request filled without waiting for anything.
+  void Send() { mgr_.SendMsg(request_); }
   // Sends the request filled and waits for the answer of that key id.
   std::shared_ptr<MessageRecord> Answer(int32_t keyId) {
     const size_t before = inbox_.got.size();
@@ -73,6 +75,7 @@ class RoadClient {
     return Find(keyId, from);
   }
   size_t ReceivedCount() const { return inbox_.got.size(); }
+  std::shared_ptr<MessageRecord> At(size_t i) const { return inbox_.got[i]; }
   std::shared_ptr<MessageRecord> Find(int32_t keyId, size_t from = 0) const {
     for (size_t i = from; i < inbox_.got.size(); ++i)
       if (inbox_.got[i]->KeyId() == keyId) return inbox_.got[i];

@@ -166,3 +166,26 @@ TEST(SongRoadAnswers, TheServerAnswersAPaPaSongsRankList) {
     for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(std::string(body->entries[i].nickName), c.names[i]);
   }
 }
+
+// The game-over screen sends a lost song's result and does not wait: the
+// server keeps quiet about it and still answers the next won one.
+TEST(SongRoadAnswers, ALostPaPaSongsResultIsNotAnswered) {
+  lbtest::LocalServerProcess server(std::vector<std::string>{});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server);
+  const size_t before = client.ReceivedCount();
+  auto& lost = client.Ask<PaPaResultRequest>(300, 391);
+  lost.songId = 1;
+  lost.difficulty = 1;
+  lost.gameOver = 1;
+  client.Send();
+  auto& won = client.Ask<PaPaResultRequest>(300, 391);
+  won.songId = 1;
+  won.difficulty = 1;
+  ASSERT_NE(client.Answer(392), nullptr) << server.Output();
+  int answers = 0;
+  for (size_t i = before; i < client.ReceivedCount(); ++i) answers += client.At(i)->KeyId() == 392;
+  EXPECT_EQ(answers, 1) << "only the won song's result is answered";
+  EXPECT_NE(server.Output().find("lost; not answered"), std::string::npos) << server.Output();
+}

@@ -191,6 +191,11 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
 void AnswerResult(Context& ctx, const MessageRecord& req) {
   const auto* result = req.Body<PaPaResultRequest>();
   if (result == nullptr) return;
+  // The game-over screen sends its result without waiting for an answer.
+  if (result->gameOver != 0) {
+    std::printf("localserver: PaPa song %u difficulty %u lost; not answered\n", result->songId, result->difficulty);
+    return;
+  }
   PaPaData& d = Data();
   const uint32_t* g = d.reported;
   const uint32_t total = g[0] + g[1] + g[2] + g[3];
