@@ -400,7 +400,15 @@ void PaPaGameStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || record->head.msgId != MsgId::kSubMessage) return;
   const bool current = game->GetCurrentStageId() == kStageId;
   switch (record->subId) {
-    case SubId::kPaPaPlayResponse: OnPlayAnswer(*record); return;
+    case SubId::kPaPaPlayResponse:
+      // A start answer that arrives after the player left the PaPa play
+      // (the loading stage goes on to it) has nothing left to start.
+      if (current || game->GetCurrentStageId() == StageId::kPaPaLoading) {
+        OnPlayAnswer(*record);
+      } else {
+        LB_LOG("PaPaGameStage: play answer on stage %d ignored", game->GetCurrentStageId());
+      }
+      return;
     case SubId::kReviveResponse:
       if (current) OnReviveAnswer(*record);
       return;

@@ -382,13 +382,15 @@ TEST_F(PaPaLoadingStageTest, ThePlayStartAnswerDecidesTheWayOn) {
     Deliver(SubMessage(388, refused));
     EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaMusicInfo) << from;
   }
-  // Anywhere else it is left alone.
+  // Anywhere else it is left alone; the refusal's text on the play stage
+  // is that stage's to show, so only what follows counts.
   game->ChangeStage(StageId::kMainPage);
+  alerts.shown.clear();
   Deliver(SubMessage(388, refused));
   Deliver(SubMessage(388, ok));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage);
   EXPECT_FALSE(stage_->playAccepted);
-  EXPECT_TRUE(alerts.shown.empty()) << "the error text is the play stage's to show";
+  EXPECT_TRUE(alerts.shown.empty()) << "nothing is shown off the PaPa stages: " << (alerts.shown.empty() ? "" : alerts.shown[0]);
 }
 
 TEST_F(PaPaLoadingStageTest, BecomingActiveWhileLoadingStartsTheLoadingAgain) {
