@@ -2,6 +2,8 @@
 // touches | leaving
 #include "modes/floor/floor_start_ui.h"
 
+#include "screens/kit/energy_flight.h"
+
 #include "app/game.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
@@ -136,13 +138,7 @@ void FloorStartImpl::Init() {
   flightMode = kFlightIdle;
   SetShown(SongPic, false);
   SetShown(btnGotoChestOpen, false);
-  if (energyBoard == nullptr) {
-    energyBoard = new GameBoard(kEnergySprite);
-    energyBoard->overlay = 1;
-    energyBoard->LoadImage("", 0);
-    FlashLayerManager::GetInstance()->AddLayer(energyBoard);
-    energyBoard->SetFrame(kEnergyFrame);
-  }
+  if (energyBoard == nullptr) energyBoard = ScreenKit::RemakeEnergyBoard(nullptr);
   energyBoard->scaleX = energyBoard->scaleY = 1.0f;
   energyBoard->SetVisible(0);
   StartLoop(picBGEffect);

@@ -99,8 +99,6 @@ namespace GamePlay {
 class FloorStartImpl : public FloorStartUI {
  public:
   // The flying energy: frame 22 of sprite 63, drawn over everything.
-  static constexpr int32_t kEnergySprite = 63;
-  static constexpr int32_t kEnergyFrame = 22;
   static constexpr int32_t kFlightMs = 1000;
   static constexpr int32_t kIdleFlight = -500;
   static constexpr int32_t kBlinkMs = 350;

@@ -152,12 +152,7 @@ void PaPaMusicInfoImpl::Prepare() {
   startLocked = false;
   startLockTime = 0;
   flight.time = ScreenKit::EnergyFlight::kIdle;
-  if (energyBoard) FlashLayerManager::GetInstance()->RemoveLayer(energyBoard);
-  energyBoard = new GameBoard(kEnergySprite);
-  energyBoard->overlay = 1;
-  energyBoard->LoadImage("", 0);
-  FlashLayerManager::GetInstance()->AddLayer(energyBoard);
-  energyBoard->SetFrame(kEnergyFrame);
+  energyBoard = ScreenKit::RemakeEnergyBoard(energyBoard);
   energyBoard->scaleX = energyBoard->scaleY = 1.0f;
   energyBoard->SetVisible(0);
 }

@@ -84,8 +84,6 @@ namespace GamePlay {
 
 class PaPaMusicInfoImpl : public PaPaMusicInfoUI {
  public:
-  static constexpr int32_t kEnergySprite = 63;
-  static constexpr int32_t kEnergyFrame = 22;
   static constexpr int32_t kFlightEndX = 710;
   static constexpr int32_t kFlightEndY = 510;
   static constexpr uint32_t kStartLockMs = 3000;

@@ -1,5 +1,8 @@
 #include "screens/kit/energy_flight.h"
 
+#include "engine/flash_display.h"
+#include "gameplay/game_board.h"
+
 namespace ScreenKit {
 
 namespace {
@@ -54,6 +57,18 @@ EnergyFlightStep AdvanceEnergyFlight(EnergyFlight& flight, int32_t elapsedMs) {
   step.done = t <= 0;
   flight.time = t;
   return step;
+}
+
+GamePlay::GameBoard* RemakeEnergyBoard(GamePlay::GameBoard* old) {
+  constexpr int32_t kEnergySprite = 63;
+  constexpr int32_t kEnergyFrame = 22;
+  if (old) FlashLayerManager::GetInstance()->RemoveLayer(old);
+  auto* board = new GamePlay::GameBoard(kEnergySprite);
+  board->overlay = 1;
+  board->LoadImage("", 0);
+  FlashLayerManager::GetInstance()->AddLayer(board);
+  board->SetFrame(kEnergyFrame);
+  return board;
 }
 
 }  // namespace ScreenKit

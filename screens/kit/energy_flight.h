@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace GamePlay {
+class GameBoard;
+}
+
 namespace ScreenKit {
 
 struct EnergyFlight {
@@ -48,5 +52,9 @@ struct EnergyFlightStep {
 // Advances a flying `flight` by `elapsedMs`; an idle or finished one does
 // not move (moved stays false).
 EnergyFlightStep AdvanceEnergyFlight(EnergyFlight& flight, int32_t elapsedMs);
+
+// The flying unit's picture: a fresh overlay board on the flash layers
+// (energy sprite 63, frame 22), taking the place of `old` if there was one.
+GamePlay::GameBoard* RemakeEnergyBoard(GamePlay::GameBoard* old);
 
 }  // namespace ScreenKit

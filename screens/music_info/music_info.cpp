@@ -190,12 +190,7 @@ void MusicInfoImpl::Refresh() {
   clickLocked_ = false;
   clickLockTime_ = 0;
   flight_.time = ScreenKit::EnergyFlight::kIdle;
-  if (energyIcon_) FlashLayerManager::GetInstance()->RemoveLayer(energyIcon_);
-  energyIcon_ = new GameBoard(kEnergySprite);
-  energyIcon_->overlay = 1;
-  energyIcon_->LoadImage("", 0);
-  FlashLayerManager::GetInstance()->AddLayer(energyIcon_);
-  energyIcon_->SetFrame(kEnergyFrame);
+  energyIcon_ = ScreenKit::RemakeEnergyBoard(energyIcon_);
   energyIcon_->scaleX = 1.0f;
   energyIcon_->scaleY = 1.0f;
   energyIcon_->SetVisible(0);

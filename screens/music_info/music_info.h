@@ -83,8 +83,6 @@ namespace GamePlay {
 class MusicInfoImpl : public MusicInfo {
  public:
   // The flying energy icon: frame 22 of sprite 63.
-  static constexpr int32_t kEnergySprite = 63;
-  static constexpr int32_t kEnergyFrame = 22;
   static constexpr int32_t kEndX = 710;
   static constexpr int32_t kEndY = 510;
   static constexpr uint32_t kClickLockMs = 3000;
