@@ -7,19 +7,16 @@
 
 #include "app/response_timeout_handler.h"
 #include "app/stage.h"
+#include "gameplay/game_over_fade.h"
 
 class FloorGameOverImpl;
 
 namespace GamePlay {
 
-class GameBoard;
-
 class FloorGameOver : public IStage, public ResponseTimeoutHandler {
  public:
   static constexpr int kStageId = StageId::kFloorGameOver;
-  static constexpr int kBarUid = 23, kBarFrame = 7;
-  static constexpr float kBarScale = 779.0f, kBarX = 91, kBarY = 391;
-  static constexpr int32_t kFadeStartMs = 1541, kFadeEndMs = 2539;
+  static constexpr int kBarUid = 23;
 
   explicit FloorGameOver(Game* game);
   void Enter() override;
@@ -31,11 +28,9 @@ class FloorGameOver : public IStage, public ResponseTimeoutHandler {
 
   FloorGameOverImpl* GetWindow() const { return window_; }
 
-  GameBoard* accuracyBar = nullptr;
-  int32_t elapsed = 0;
+  GameOverFade fade;
 
  private:
-  void ReleaseBar();
   FloorGameOverImpl* window_ = nullptr;
 };
 

@@ -160,15 +160,15 @@ TEST_F(FloorEndTest, GameOverFadesInOverTheBarAndAJumpShowsItWhole) {
   LoseFloorPlay(GamePlay::kPlayFloor);
   FloorGameOverImpl* w = over->GetWindow();
   ASSERT_NE(w, nullptr);
-  ASSERT_NE(over->accuracyBar, nullptr);
+  ASSERT_NE(over->fade.bar, nullptr);
   StageFrame(1540);
   EXPECT_FALSE(w->RetryBtn->Visible) << "silent before 1541 ms";
-  EXPECT_FALSE(over->accuracyBar->visible);
+  EXPECT_FALSE(over->fade.bar->visible);
   StageFrame(500);  // 2040 ms: half way
   EXPECT_TRUE(w->RetryBtn->Visible);
   EXPECT_NEAR(w->RetryBtn->Alpha, 0.5f, 1e-3);
-  EXPECT_TRUE(over->accuracyBar->visible);
-  EXPECT_EQ(static_cast<int>(over->accuracyBar->tint >> 24), 127);
+  EXPECT_TRUE(over->fade.bar->visible);
+  EXPECT_EQ(static_cast<int>(over->fade.bar->tint >> 24), 127);
   EXPECT_EQ(w->Label5->Text, L"5KEY    HARD");
   EXPECT_EQ(w->Label4->Text.substr(w->Label4->Text.size() - 2), L"0%");
 
@@ -176,16 +176,16 @@ TEST_F(FloorEndTest, GameOverFadesInOverTheBarAndAJumpShowsItWhole) {
   LoseFloorPlay(GamePlay::kPlayFloor);
   StageFrame(3000);
   EXPECT_NEAR(w->RetryBtn->Alpha, 1.0f, 1e-4);
-  ASSERT_NE(over->accuracyBar, nullptr);
-  EXPECT_TRUE(over->accuracyBar->visible);
-  EXPECT_EQ(static_cast<int>(over->accuracyBar->tint >> 24), 255);
+  ASSERT_NE(over->fade.bar, nullptr);
+  EXPECT_TRUE(over->fade.bar->visible);
+  EXPECT_EQ(static_cast<int>(over->fade.bar->tint >> 24), 255);
   SaveScreen("floor_game_over_screen");
 
   // A reconnect box takes the bar for the rest of the visit.
   over->OnReconnectPopup(0);
-  EXPECT_EQ(over->accuracyBar, nullptr);
+  EXPECT_EQ(over->fade.bar, nullptr);
   StageFrame(16);
-  EXPECT_EQ(over->accuracyBar, nullptr);
+  EXPECT_EQ(over->fade.bar, nullptr);
 }
 
 TEST_F(FloorEndTest, GameOverCommentByAccuracy) {
