@@ -367,7 +367,7 @@ void BootServices::StorePlaySpeed(int speed) { GameConfig::GetInstance()->SetPla
 
 int BootServices::GetVersionNumber() { return GameConfig::GetInstance()->GetVersionNumber(); }
 
-void BootServices::PausePlay(int stageId, int reason) {
+void BootServices::PausePlay(int stageId, int /*reason: both plays pause the same way*/) {
   if (stageId == GameStage::kStageId) {
     if (auto* s = static_cast<GameStage*>(gGame->FindStage(stageId))) s->Pause(false, true);
   } else if (stageId == PaPaGameStage::kStageId) {

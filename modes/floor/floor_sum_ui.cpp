@@ -114,14 +114,6 @@ void NoPress(MYUI::Control* c) {
   if (c) c->SetCanPress(false);
 }
 
-// Shown with its loop animation started once more.
-void ShowLooping(MYUI::Control* c) {
-  if (!c) return;
-  SetShown(c, true);
-  c->SetCanPress(false);
-  c->RestartLoopAnim();
-}
-
 int PlayMode() {
   GamePlay::Game* game = GamePlay::Game::GetInstance();
   return game ? game->playMode : 0;

@@ -244,13 +244,17 @@ TEST_F(PvpResultsTest, RowsShowWhatEachStateBrought) {
     SCOPED_TRACE(i);
     const Expect& e = rows[i];
     EXPECT_EQ(Row(i, "picResult")->Visible, e.picture);
-    if (e.picture) EXPECT_EQ(StateOf(Row(i, "picResult")), e.resultState);
+    if (e.picture) {
+      EXPECT_EQ(StateOf(Row(i, "picResult")), e.resultState);
+    }
     EXPECT_EQ(Row(i, "lblWaitResult")->Visible, e.waiting);
     EXPECT_EQ(TextOf(Row(i, "lblWaitResult")), Text(781));
     EXPECT_EQ(Row(i, "btnResult")->Visible, e.button);
     EXPECT_EQ(TextOf(Row(i, "lblWinDesc")), e.desc);
     EXPECT_EQ(Row(i, "MultiPicture25")->Visible, e.badge);
-    if (e.badge) EXPECT_EQ(StateOf(Row(i, "MultiPicture25")), e.badgeState);
+    if (e.badge) {
+      EXPECT_EQ(StateOf(Row(i, "MultiPicture25")), e.badgeState);
+    }
     EXPECT_EQ(TextOf(Row(i, "lblName")), L"Rival");
     EXPECT_FALSE(Row(i, "lblLevel")->Visible) << "no field carries a level";
   }
