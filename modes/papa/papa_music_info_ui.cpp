@@ -264,23 +264,14 @@ void PaPaMusicInfoImpl::Update(int32_t elapsedMs) {
 
 void PaPaMusicInfoImpl::ApplyFlight(const ScreenKit::EnergyFlightStep& step) {
   if (!step.moved) return;
+  ScreenKit::PlaceEnergyBoard(energyBoard, step);
   if (step.firstFrame) {
-    if (energyBoard) {
-      energyBoard->SetPosition(static_cast<float>(flight.fromX), static_cast<float>(flight.fromY));
-      energyBoard->SetVisible(1);
-      energyBoard->scaleX = energyBoard->scaleY = 1.0f;
-    }
     TopBarStage* bar = TopBarStage::GetInstance();
     bar->EnsureWindow();
     if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
     SoundManager::GetInstance()->PlaySound(kSoundStart);
   }
-  if (energyBoard) {
-    energyBoard->scaleX = energyBoard->scaleY = step.scale;
-    energyBoard->SetPosition(step.drawX(), step.drawY());
-  }
   if (step.landed) {
-    if (energyBoard) energyBoard->SetVisible(0);
     if (picStartSfx) {
       picStartSfx->SetLoopAnimOption(1);
       picStartSfx->SetVisible(true);

@@ -71,4 +71,12 @@ GamePlay::GameBoard* RemakeEnergyBoard(GamePlay::GameBoard* old) {
   return board;
 }
 
+void PlaceEnergyBoard(GamePlay::GameBoard* board, const EnergyFlightStep& step) {
+  if (board == nullptr || !step.moved) return;
+  if (step.firstFrame) board->SetVisible(1);
+  board->scaleX = board->scaleY = step.scale;
+  board->SetPosition(step.drawX(), step.drawY());
+  if (step.landed) board->SetVisible(0);
+}
+
 }  // namespace ScreenKit

@@ -56,5 +56,9 @@ EnergyFlightStep AdvanceEnergyFlight(EnergyFlight& flight, int32_t elapsedMs);
 // The flying unit's picture: a fresh overlay board on the flash layers
 // (energy sprite 63, frame 22), taking the place of `old` if there was one.
 GamePlay::GameBoard* RemakeEnergyBoard(GamePlay::GameBoard* old);
+// Shows `board` (may be null) where a frame of the flight puts the unit:
+// shown from the first frame, at the frame's point and scale, hidden once
+// it has landed.
+void PlaceEnergyBoard(GamePlay::GameBoard* board, const EnergyFlightStep& step);
 
 }  // namespace ScreenKit

@@ -218,21 +218,14 @@ void MusicInfoImpl::Update(int32_t elapsedMs) {
 
 void MusicInfoImpl::ApplyFlight(const ScreenKit::EnergyFlightStep& step) {
   if (!step.moved) return;
+  ScreenKit::PlaceEnergyBoard(energyIcon_, step);
   if (step.firstFrame && energyIcon_) {
-    energyIcon_->SetPosition(static_cast<float>(flight_.fromX), static_cast<float>(flight_.fromY));
-    energyIcon_->SetVisible(1);
-    energyIcon_->scaleX = energyIcon_->scaleY = 1.0f;
     TopBarStage* bar = TopBarStage::GetInstance();
     bar->EnsureWindow();
     if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
     SoundManager::GetInstance()->PlaySound(kSoundStart);
   }
-  if (energyIcon_) {
-    energyIcon_->scaleX = energyIcon_->scaleY = step.scale;
-    energyIcon_->SetPosition(step.drawX(), step.drawY());
-  }
   if (step.landed) {
-    if (energyIcon_) energyIcon_->SetVisible(0);
     if (picStartSfx) {
       picStartSfx->SetLoopAnimOption(1);
       if (!picStartSfx->Visible) picStartSfx->SetVisible(true);
