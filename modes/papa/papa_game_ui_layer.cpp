@@ -8,13 +8,13 @@
 #include "engine/sprite_resource_list.h"
 #include "gameplay/game_board.h"
 #include "gameplay/papa/papa_art.h"
+#include "gameplay/papa/papa_guide_pointer.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/papa/papa_game_pause_ui.h"
 #include "modes/papa/papa_gaming_ui.h"
-#include "modes/papa/papa_guide_pointer.h"
 #include "ui/control.h"
 
 namespace GamePlay {
@@ -72,7 +72,7 @@ void PaPaGameUILayer::Init() {
   CurrentItemView().PrepareItemPage();
   if (TutorialRunning()) {
     pointers_ = std::make_unique<PaPaGuidePointer>();
-    pointers_->Init();
+    pointers_->Load();
   } else if (!SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) {
     ShowItemPage();
   }

@@ -11,7 +11,7 @@
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_game_ui_layer.h"
-#include "modes/papa/papa_guide_pointer.h"
+#include "gameplay/papa/papa_guide_pointer.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -339,7 +339,7 @@ void PaPaGameStage::DropGuidedTouch(NoteBase* note) {
   }
   RemoveTapRecords(it->second, true);
   guidedNotes.erase(it);
-  if (PaPaGuidePointer* pointer = GuidePointer()) pointer->Hide(note->side, playClock);
+  if (PaPaGuidePointer* pointer = GuidePointer()) pointer->Release(playClock, note->side);
 }
 
 void PaPaGameStage::GuideNote(NoteBase* note) {
@@ -359,7 +359,7 @@ void PaPaGameStage::GuideNote(NoteBase* note) {
       AddTapRecord(id, point, true);
       guidedNotes[note] = id;
     } else if (until >= 11 && until <= 210) {
-      if (pointer) pointer->ShowTap(note->side, point[0], point[1], playClock);
+      if (pointer) pointer->Press(point[0], point[1], playClock, note->side);
     }
     return;
   }
@@ -377,13 +377,13 @@ void PaPaGameStage::GuideNote(NoteBase* note) {
     if (pointer) {
       const int32_t left = hold->mEndTick - playClock;
       if (kind == kNoteLongSlide) {
-        pointer->ShowHold(note->side, r->x, r->y, playClock, left);
+        pointer->Follow(r->x, r->y, playClock, left, note->side);
       } else {
-        pointer->ShowHold(note->side, 0, 0, playClock, left);
+        pointer->Follow(0, 0, playClock, left, note->side);
       }
     }
   } else if (kind == kNoteSlide) {
-    if (pointer) pointer->ShowSlide(note->side, static_cast<NoteSlide*>(note)->mSlideDirection, playClock, kGuideSlideMs);
+    if (pointer) pointer->Step(static_cast<NoteSlide*>(note)->mSlideDirection, playClock, kGuideSlideMs, note->side);
   }
 }
 
