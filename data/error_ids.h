@@ -20,6 +20,8 @@ inline constexpr int32_t kRankNotReady = 1012;
 // Purchases: the currency or the gold runs short.
 inline constexpr int32_t kNoGold = 1008;
 inline constexpr int32_t kNotEnoughCurrency = 4006;
+// A PaPa random-luck draw (409) the player cannot pay for.
+inline constexpr int32_t kNoLuckMeans = 1013;
 // The floor state (309): nothing to say.
 inline constexpr int32_t kFloorUnchanged = 1002;
 // A floor that does not take players yet (its text is shown without an

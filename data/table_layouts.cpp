@@ -140,8 +140,8 @@ constexpr TableField kFields17[] = {
     Field<&R17::f356>(356),      Field<&R17::mark>(357)};
 
 using R18 = RpRewardRow;
-constexpr TableField kFields18[] = {Field<&R18::id>(0), Field<&R18::f2>(2), Field<&R18::t6>(6, 128),
-                                    Field<&R18::f134>(134), Field<&R18::f138>(138)};
+constexpr TableField kFields18[] = {Field<&R18::id>(0), Field<&R18::f2>(2), Field<&R18::text>(6, 128),
+                                    Field<&R18::slot>(134), Field<&R18::f138>(138)};
 
 using R19 = QuestConfigRow;
 constexpr TableField kFields19[] = {Field<&R19::questId>(0), Field<&R19::t4>(4, 300), Field<&R19::t304>(304, 300),

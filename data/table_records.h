@@ -232,12 +232,13 @@ struct PapaSongRow {
   int32_t mark;      // state of the list row's mark picture
 };
 
+// A reward of the PaPa random luck, found by its place in the table.
 struct RpRewardRow {
   static constexpr int32_t kTable = 18;
   int16_t id;
   int32_t f2;
-  RowText t6;
-  int32_t f134;
+  RowText text;  // UTF-8, what the luck window shows
+  int32_t slot;  // the ring tile lit for it, 1 to 15
   int32_t f138;
 };
 

@@ -28,6 +28,7 @@
 // [SECTION] The PaPa song list and the current song's difficulty
 // [SECTION] The PaPa song information
 // [SECTION] Races: the race notices and the race screen
+// [SECTION] The PaPa random luck
 #pragma once
 
 #include <cstdint>
@@ -533,5 +534,16 @@ inline constexpr int32_t kRaceAlreadySignedUp = 1120;
 inline constexpr int32_t kRaceSignedUp = 1118;
 inline constexpr int32_t kRaceNotSignedUp = 1119;
 inline constexpr int32_t kRaceNoSongs = 1124;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The PaPa random luck
+
+// The buttons: draw, skip, continue.
+inline constexpr int32_t kLuckDraw = 706;
+inline constexpr int32_t kLuckSkip = 707;
+inline constexpr int32_t kLuckContinue = 708;
+// The first of the four tips shown before a draw (721 to 724).
+inline constexpr int32_t kLuckTipFirst = 721;
+inline constexpr int32_t kLuckTipCount = 4;
 
 }  // namespace TextId

@@ -117,6 +117,8 @@ class RequestBuilders {
   void SendPaPaPlay(int songId, int playedSeconds, int itemCount);
   void SendPaPaReport(const std::vector<PaPaJudgementEntry>& judgements, int firstIndex);
   void SendPaPaResult(int flag);
+  // The random-luck draw after a won PaPa song; its caller arms the time-out.
+  void SendPaPaLuckDraw();
   void SendPaPaPageQuery(int kind, int firstIndex, int count);
   void SendFetchItems();
   void SendSelectModeQuery();

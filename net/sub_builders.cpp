@@ -270,6 +270,12 @@ void RequestBuilders::SendPaPaResult(int flag) {
   if (flag == 0) AddTimeout(kPaPaResultTimeoutId, StageTimeoutOwner(StageId::kPaPaGame), 0, kPaPaResultTimeoutMs);
 }
 
+void RequestBuilders::SendPaPaLuckDraw() {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<PaPaRandomLuckRequest>().flag = 0;
+  connection_.SendMsg(request_);
+}
+
 void RequestBuilders::SendSurviveResult(int a, int b) {
   if (!connection_.m_bConnected) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();

@@ -132,6 +132,7 @@ void PaPaGameStage::Enter() {
 
 void PaPaGameStage::Leave() {
   if (layer_) layer_->Teardown();
+  PaPaRandomLuckManager::GetInstance()->Close();
   roleCountdownRunning = false;
   paused = false;
   playClock = 0;
@@ -165,7 +166,7 @@ void PaPaGameStage::Update(int elapsedMs) {
   }
   elapsedReal += static_cast<float>(elapsedMs);
   if (waiting) {
-    PaPaRandomLuckManager::GetInstance()->Update(elapsedMs);
+    PaPaRandomLuckManager::GetInstance()->Tick(elapsedMs);
     return;
   }
   if (!StartGate(elapsedMs)) return;

@@ -3,10 +3,15 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/stage_id.h"
 #include "app/message_dispatcher.h"
+#include "app/native_alert.h"
+#include "app/stage_id.h"
+#include "data/error_ids.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "modes/papa/papa_random_lucky.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
@@ -14,6 +19,7 @@
 #include "net/recon_process.h"
 #include "net/request_sources.h"
 #include "platform/log.h"
+#include "ui/control.h"
 
 namespace GamePlay {
 
@@ -25,21 +31,56 @@ PaPaRandomLuckManager* PaPaRandomLuckManager::GetInstance() {
 PaPaRandomLuckManager::PaPaRandomLuckManager() {
   m_msgIds.push_back(MsgId::kSubMessage);
   MessageDispatcher::GetInstance()->RegisterHandler(this);
+  // Tests rebuild the UI tree; a window gone with it is made again.
+  MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
+    if (window_ && c == static_cast<MYUI::Control*>(static_cast<MYUI::Window*>(window_))) window_ = nullptr;
+  });
+}
+
+PaPaRandomLuckyImpl* PaPaRandomLuckManager::GetWindow() {
+  if (!window_) window_ = PaPaRandomLucky::Create();
+  return window_;
 }
 
 void PaPaRandomLuckManager::Begin(bool skillsBlocked) {
-  (void)skillsBlocked;
-  running_ = true;
-  SendReportAndResult();
+  resultReceived = 0;
+  drawRequested = 0;
+  awaitingResult_ = false;
+  missingReportResends_ = 0;
+  if (skillsBlocked) {
+    SendReport(1);
+    SendResult();
+    return;
+  }
+  PaPaRandomLuckyImpl* w = GetWindow();
+  if (w == nullptr) {
+    // No window to draw in: the song's result still has to reach the server.
+    LB_LOG("PaPaRandomLuckManager::Begin no window; the result goes out at once");
+    SendReport(1);
+    SendResult();
+    return;
+  }
+  w->LoadSpriteSets();
+  w->SetVisible(true);
+  w->Start();
 }
 
 void PaPaRandomLuckManager::Resend() {
-  if (running_) SendReportAndResult();
+  SendReport(1);
+  if (drawRequested && !resultReceived) {
+    SendLuckRequest();
+  } else if (awaitingResult_) {
+    SendResult();
+  }
 }
 
-void PaPaRandomLuckManager::Update(int elapsedMs) { (void)elapsedMs; }
+void PaPaRandomLuckManager::Tick(int ms) {
+  PaPaRandomLuckyImpl* w = GetWindow();
+  if (w && w->Visible) w->Tick(ms);
+}
 
-void PaPaRandomLuckManager::SendReportAndResult() {
+void PaPaRandomLuckManager::SendReport(int flag) {
+  if (flag != 1) return;
   const PaPaPlayState* play = PaPaPlayState::GetInstance();
   std::vector<PaPaJudgementEntry> list;
   list.reserve(play->judgements.size());
@@ -47,21 +88,124 @@ void PaPaRandomLuckManager::SendReportAndResult() {
   MessageManager* manager = MessageManager::GetInstance();
   for (size_t first = 0; first < list.size(); first += kReportPiece)
     manager->SendPaPaReport(list, static_cast<int>(first));
-  manager->SendPaPaResult(0);
+}
+
+void PaPaRandomLuckManager::SendLuckRequest() {
+  MessageManager* manager = MessageManager::GetInstance();
+  if (!manager->m_bConnected || SelectedPaPaSongRow() == nullptr) {
+    LB_LOG("PaPaRandomLuckManager::SendLuckRequest not connected or no song; nothing sent");
+    return;
+  }
+  manager->SendPaPaLuckDraw();
+  ReconProcess::GetInstance()->AddResponseTimeout(kLuckTimeoutId, StageTimeoutOwner(StageId::kPaPaGame), 0,
+                                                  kLuckTimeoutMs);
+}
+
+void PaPaRandomLuckManager::SendResult() {
+  awaitingResult_ = true;
+  MessageManager::GetInstance()->SendPaPaResult(0);
+}
+
+void PaPaRandomLuckManager::Close() {
+  if (window_ == nullptr) return;
+  window_->countdownRunning = 0;
+  window_->spinDone = 1;
+  if (window_->Visible) window_->SetVisible(false);
+  window_->ReleaseSpriteSets();
+}
+
+void PaPaRandomLuckManager::Continue() {
+  if (window_ && window_->Visible) window_->SetVisible(false);
+  LeaveForResult();
+}
+
+void PaPaRandomLuckManager::LeaveForResult() {
+  Game* game = Game::GetInstance();
+  if (!game) return;
+  const VersusMatchView& match = CurrentMatchView();
+  if (match.IsMatchRunning()) {
+    match.MarkSongEnded();
+    game->ChangeStage(StageId::kPvpState);
+  } else {
+    game->ChangeStage(StageId::kPaPaSummarize);
+  }
 }
 
 void PaPaRandomLuckManager::HanderMessage(const MessageRecord* record) {
-  if (!running_ || record == nullptr || record->head.msgId != MsgId::kSubMessage) return;
-  if (record->subId != SubId::kPaPaResultResponse) return;
-  const PaPaResultResponse* a = record->Body<PaPaResultResponse>();
+  if (record == nullptr || record->head.msgId != MsgId::kSubMessage) return;
+  if (record->subId == SubId::kPaPaResultResponse) {
+    OnResultAnswer(*record);
+  } else if (record->subId == SubId::kPaPaRandomLuckResponse) {
+    OnLuckAnswer(*record);
+  }
+}
+
+void PaPaRandomLuckManager::OnResultAnswer(const MessageRecord& record) {
+  const PaPaResultResponse* a = record.Body<PaPaResultResponse>();
   if (a == nullptr) return;
+  Game* game = Game::GetInstance();
+  const int stage = game ? game->GetCurrentStageId() : -1;
+  // After a draw the player may go on before the answer comes; the record
+  // is still this play's. Without a draw only the play stage moves on.
+  if (!awaitingResult_ || (stage != StageId::kPaPaGame && resultReceived == 0)) {
+    LB_LOG("PaPaRandomLuckManager::HanderMessage result answer %d on stage %d not ours; dropped",
+           static_cast<int>(static_cast<int16_t>(a->result)), stage);
+    return;
+  }
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(MessageManager::kPaPaResultTimeoutId, 0);
   recon->CloseWaitBox();
-  running_ = false;
-  if (!gGame || gGame->GetCurrentStageId() != StageId::kPaPaGame) return;
-  const bool inRoom = CurrentMatchView().IsMatchRunning();
-  gGame->ChangeStage(inRoom ? StageId::kPvpState : StageId::kPaPaSummarize);
+  const int32_t result = static_cast<int16_t>(a->result);
+  if (result == ErrorId::kMissingReports && missingReportResends_ < kMissingReportRetries) {
+    // The server lost pieces of the report: all of it again, then the result.
+    ++missingReportResends_;
+    LB_LOG("PaPaRandomLuckManager::HanderMessage reports missing; sending them again (%d of %d)",
+           missingReportResends_, kMissingReportRetries);
+    SendReport(1);
+    SendResult();
+    return;
+  }
+  awaitingResult_ = false;
+  if (result != 0)
+    ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(result),
+                   GameConfig::GetInstance()->GetTableText(TextId::kMessageOk));
+  MessageManager::GetInstance()->SetPaPaRecord(&record);
+  HideLoading();
+  if (resultReceived == 0 && stage == StageId::kPaPaGame) LeaveForResult();
+}
+
+void PaPaRandomLuckManager::OnLuckAnswer(const MessageRecord& record) {
+  const PaPaRandomLuckResponse* a = record.Body<PaPaRandomLuckResponse>();
+  if (a == nullptr) return;
+  Game* game = Game::GetInstance();
+  const int stage = game ? game->GetCurrentStageId() : -1;
+  if (!drawRequested || resultReceived || stage != StageId::kPaPaGame || window_ == nullptr || !window_->Visible) {
+    LB_LOG("PaPaRandomLuckManager::HanderMessage draw answer %d on stage %d not awaited; dropped",
+           static_cast<int>(a->result), stage);
+    return;
+  }
+  ReconProcess* recon = ReconProcess::GetInstance();
+  recon->RemoveResponseTimeout(kLuckTimeoutId, 0);
+  recon->CloseWaitBox();
+  HideLoading();
+  const int32_t result = a->result;
+  if (result == 0) {
+    window_->SetLuckyValue(a->songId);
+    resultReceived = 1;
+    window_->StartLight();
+    SendResult();
+    return;
+  }
+  if (result == ErrorId::kNoGold || result == ErrorId::kNoLuckMeans) {
+    const GameConfig* config = GameConfig::GetInstance();
+    ShowConfirmAlert(PaPaRandomLuckyImpl::kNoMeansAlert, "", config->GetTableText(TextId::kNotEnoughGold),
+                     config->GetTableText(TextId::kConfirmOk), config->GetTableText(TextId::kConfirmCancel));
+  } else {
+    LB_LOG("PaPaRandomLuckManager::HanderMessage draw refused with %d", result);
+  }
+  // Refused: the player may draw again, skip, or let the bar run out.
+  drawRequested = 0;
+  window_->ReopenAfterRefusal();
 }
 
 }  // namespace GamePlay

@@ -8,6 +8,7 @@
 #include "data/song_download.h"
 #include "modes/papa/papa_game_over_ui.h"
 #include "modes/papa/papa_game_pause_ui.h"
+#include "modes/papa/papa_random_lucky.h"
 #include "modes/papa/papa_loading_ui.h"
 #include "modes/papa/papa_gaming_ui.h"
 #include "modes/papa/papa_music_info_ui.h"
@@ -93,6 +94,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PaPaSummarize", &Unbound<PaPaSummarizeUI>},
       {"PaPaGaming", &Unbound<PaPaGamingUI>},
       {"PaPaGamePause", &Unbound<PaPaGamePauseUI>},
+      {"PaPaRandomLucky", &Unbound<PaPaRandomLucky>},
       {"PvpMain", &Unbound<PvpMainUI>},
       {"PvpState", &Unbound<PvpStateUI>},
       {"InnerRace", &Unbound<InnerRace>},

@@ -500,6 +500,11 @@ TEST_F(PaPaPlay, AllComboThenTheResultHandOverAtTheRowsLength) {
   ASSERT_TRUE(stage_->finished);
   EXPECT_TRUE(stage_->IsWaiting());
   EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 15), Sounds().end());
+  // The random-luck window comes first; skipping it sends report and result.
+  const std::vector<int32_t> atEnd = SentSubs();
+  EXPECT_EQ(std::count(atEnd.begin(), atEnd.end(), SubId::kPaPaResultRequest), 0);
+  sent_.clear();
+  ASSERT_TRUE(Press("btnOpenEx"));
   EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kPaPaReportRequest, SubId::kPaPaResultRequest}));
   PaPaResultResponse done;
   Deliver(SubMessage(SubId::kPaPaResultResponse, done));
@@ -566,6 +571,7 @@ TEST_F(PaPaPlay, TimeOutsReconnectAndSendAgain) {
   for (int i = 0; i < 4; ++i) Step(0);
   for (int i = 0; i < 200 && !stage_->finished; ++i) Step(500);
   ASSERT_TRUE(stage_->finished);
+  ASSERT_TRUE(Press("btnOpenEx"));
   stage_->OnResponseTimeout(GamePlay::MessageManager::kPaPaResultTimeoutId, 0);
   sent_.clear();
   stage_->OnReconnectResult(0);

@@ -1,6 +1,8 @@
 // The PaPa play: its start on the data file's terms (387 -> 388), its
-// reported judgements (389 -> 390) and its result (391 -> 392), the best
-// kept per song and difficulty. The PaPa song selection: the player's results of the songs asked for
+// reported judgements (389 -> 390), the random-luck draw after a won song
+// paid with 300 of the first balance (409 -> 410, the rewards of the luck
+// lines in turn) and its result (391 -> 392), the best kept per song and
+// difficulty. The PaPa song selection: the player's results of the songs asked for
 // (401 -> 402), the PaPa champion with the player's own rank (405 -> 406)
 // and the PaPa message count told after the login (411), from
 // DATA/papa.txt.
@@ -46,9 +48,16 @@ struct PaPaData {
   uint32_t revivePrices[5] = {10, 20, 30, 40, 50};
   uint32_t protectSeconds = 3;
   uint16_t freeRevives = 0;
-  // Judgements reported since the last play start, by grade (0 to 3).
-  uint32_t reported[4] = {};
+  // Judgements reported since the last play start: the grade (0 to 3) by
+  // note index, so a report sent again counts once.
+  std::map<uint16_t, uint8_t> reported;
+  // The rewards a draw gives (rows of the reward table, from 1), in turn.
+  std::vector<uint16_t> luck;
+  size_t nextLuck = 0;
 };
+
+// What a draw costs of the first balance when no luck charm pays for it.
+constexpr uint32_t kLuckDrawPrice = 300;
 
 PaPaData& Data() {
   static PaPaData data;
@@ -109,6 +118,12 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
         }
         if (kind == "protect-seconds")
           return ReadNumber(s, out.protectSeconds) || Refuse(why, "protect-seconds wants a number");
+        if (kind == "luck") {
+          uint16_t value = 0;
+          if (!ReadNumber(s, value) || value == 0) return Refuse(why, "luck wants a reward row from 1");
+          out.luck.push_back(value);
+          return true;
+        }
         if (kind == "free-revives")
           return ReadNumber(s, out.freeRevives) || Refuse(why, "free-revives wants a number up to 65535");
         return Refuse(why, "unknown line");
@@ -158,7 +173,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   const auto* asked = req.Body<PaPaPlayRequest>();
   if (asked == nullptr) return;
   PaPaData& d = Data();
-  std::fill(std::begin(d.reported), std::end(d.reported), 0u);
+  d.reported.clear();
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 388;
   PaPaPlayResponse& r = a.SetBody<PaPaPlayResponse>();
@@ -178,7 +193,7 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   if (report == nullptr) return;
   // The wire carries grade + 1.
   for (const PaPaNoteJudgement& j : report->notes)
-    if (j.judgement >= 1 && j.judgement <= 4) ++Data().reported[j.judgement - 1];
+    if (j.judgement >= 1 && j.judgement <= 4) Data().reported[j.noteIndex] = static_cast<uint8_t>(j.judgement - 1);
   std::printf("localserver: PaPa report of %zu judgements\n", report->notes.size());
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 390;
@@ -197,7 +212,8 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
     return;
   }
   PaPaData& d = Data();
-  const uint32_t* g = d.reported;
+  uint32_t g[4] = {};
+  for (const auto& [index, grade] : d.reported) ++g[grade];
   const uint32_t total = g[0] + g[1] + g[2] + g[3];
   const uint32_t score = 12 * g[0] + 8 * g[1] + 4 * g[2];
   const uint8_t stars = total == 0 ? 0 : static_cast<uint8_t>((5ull * (3ull * g[0] + 2ull * g[1] + g[2])) / (3ull * total));
@@ -216,6 +232,25 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   r.flag2 = achievement;
   r.value1 = score;
   r.bestValue = kept.top;
+  Reply(ctx, a);
+}
+
+// A draw: paid from the first balance, its reward the next luck line's.
+void AnswerLuck(Context& ctx, const MessageRecord& req) {
+  PaPaData& d = Data();
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = PaPaRandomLuckResponse::kId;
+  PaPaRandomLuckResponse& r = a.SetBody<PaPaRandomLuckResponse>();
+  if (d.luck.empty()) {
+    std::printf("localserver: PaPa draw without luck lines; refused\n");
+    r.result = 1;
+  } else if (ctx.resultCode < 0 && !SpendBalance(0, kLuckDrawPrice)) {
+    std::printf("localserver: PaPa draw refused: the balance is short\n");
+    r.result = 1008;
+  } else {
+    r.songId = d.luck[d.nextLuck++ % d.luck.size()];
+    std::printf("localserver: PaPa draw gives reward %u\n", r.songId);
+  }
   Reply(ctx, a);
 }
 
@@ -269,6 +304,7 @@ bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(387, &AnswerPlay);
   table.AddSub(389, &AnswerReport);
   table.AddSub(391, &AnswerResult);
+  table.AddSub(PaPaRandomLuckRequest::kId, &AnswerLuck);
   return true;
 }
 

@@ -166,6 +166,9 @@ void SetServedPorts(int gamePort, int notifyPort);
 // `dataDir`); false when its data is refused
 
 bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
+// Takes `amount` from the player's balance of that kind (player.txt);
+// false, taking nothing, when the balance is short.
+bool SpendBalance(uint8_t kind, uint32_t amount);
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);

@@ -1,0 +1,94 @@
+// The random luck after a won PaPa song, in the real game against the real
+// local server: from the PaPa panel to the song's information, its start,
+// the play with the autoplay, the luck window at the song's end, a draw
+// paid with gold, the light stopping on the reward and the continue button
+// to the summary; and a refused draw, whose window offers draw and skip
+// again.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+
+// From a fresh data folder: the main page's tutorial skipped, the PaPa
+// panel unlocked and chosen, the PaPa tutorial skipped, the first song's
+// information, its start, the item page's start.
+const char* kToThePlay =
+    "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+    "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
+    "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
+    "press PanelMode3 5000\nwait-stage 34 5000\n"
+    "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
+    "press btnSelection 5000\nwait-stage 38 5000\nwait 1000\n"
+    "press BtnStart 5000\nwait-stage 33 60000\npress btnStart 20000\n";
+
+// Where each of the received requests first shows in the server's dump.
+size_t Received(const std::string& said, const char* name) {
+  return said.find(std::string("received ") + name);
+}
+
+TEST(PaPaLuckRoad, ADrawAfterTheSongShowsItsRewardThenTheSummary) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string window = ScreenPath("walk_papa_luck.png");
+  const std::string reward = ScreenPath("walk_papa_luck_reward.png");
+  for (const std::string& f : {window, reward}) std::remove(f.c_str());
+  const std::string script = scripts.Write(
+      "luck.script", std::string(kToThePlay) +
+                         "press btnShare 120000\nwait 300\nscreenshot " + window + "\n"
+                         "wait 3500\nscreenshot " + reward + "\n"
+                         "press Button1 5000\nwait-stage 37 10000\nwait 500\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "luck-walker", "--dev-autoplay", "--dev-frame-step", "17",
+                            "--dev-frame-paced", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  EXPECT_NE(out.find("Game::ChangeStage 33 -> 37"), std::string::npos) << out;
+  const std::string said = server.Output();
+  const size_t report = Received(said, "MsgID_PaPaReport_Request");
+  const size_t draw = Received(said, "MsgID_PaPaRandomLuck_Request");
+  const size_t result = Received(said, "MsgID_PaPaResult_Request");
+  ASSERT_NE(report, std::string::npos) << said;
+  ASSERT_NE(draw, std::string::npos) << said;
+  ASSERT_NE(result, std::string::npos) << said;
+  EXPECT_LT(report, draw);
+  EXPECT_LT(draw, result);
+  EXPECT_NE(said.find("localserver: PaPa draw gives reward 5"), std::string::npos) << said;
+  EXPECT_GT(lbtest::ReadFile(window).size(), 1000u);
+  EXPECT_GT(lbtest::ReadFile(reward).size(), 1000u);
+}
+
+// --answer 409=1008: the draw is refused; the alert's cancel leaves the
+// window with its draw and skip buttons, and the skip goes on.
+TEST(PaPaLuckRoad, ARefusedDrawOffersTheButtonsAgain) {
+  lbtest::LocalServerProcess server({"--dump", "--answer", "409=1008"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string shot = ScreenPath("walk_papa_luck_refused.png");
+  std::remove(shot.c_str());
+  const std::string script = scripts.Write(
+      "luck_refused.script", std::string(kToThePlay) +
+                                 "press btnShare 120000\npress btnCancel 10000\nwait 300\nscreenshot " + shot + "\n"
+                                 "press btnOpenEx 5000\nwait-stage 37 10000\nwait 300\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "luck-refused", "--dev-autoplay", "--dev-frame-step", "17",
+                            "--dev-frame-paced", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  EXPECT_NE(game.Output().find("Game::ChangeStage 33 -> 37"), std::string::npos) << game.Output();
+  const std::string said = server.Output();
+  EXPECT_NE(said.find("answering with result 1008"), std::string::npos) << said;
+  EXPECT_NE(Received(said, "MsgID_PaPaResult_Request"), std::string::npos) << said;
+  EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
+}
+
+}  // namespace
