@@ -195,6 +195,13 @@ bool LoadBalances(const std::string& path, bool* missing) {
 
 bool LoadAfterLogin(const std::string& path) { return LoadAfterLoginFile(path); }
 
+bool SpendBalance(uint8_t kind, uint32_t amount) {
+  auto it = Balances().find(kind);
+  if (it == Balances().end() || it->second < amount) return false;
+  it->second -= amount;
+  return true;
+}
+
 bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;
   if (!LoadBalances(dataDir + "/player.txt", &missing)) {
