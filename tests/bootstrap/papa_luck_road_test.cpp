@@ -2,8 +2,8 @@
 // local server: from the PaPa panel to the song's information, its start,
 // the play with the autoplay, the luck window at the song's end, a draw
 // paid with gold, the light stopping on the reward and the continue button
-// to the summary; and a refused draw, whose window offers draw and skip
-// again.
+// to the summary; a refused draw, whose window offers draw and skip again;
+// and the PaPa tutorial's pointing hands.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -89,6 +89,34 @@ TEST(PaPaLuckRoad, ARefusedDrawOffersTheButtonsAgain) {
   EXPECT_NE(said.find("answering with result 1008"), std::string::npos) << said;
   EXPECT_NE(Received(said, "MsgID_PaPaResult_Request"), std::string::npos) << said;
   EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
+}
+
+// The PaPa tutorial's first visit: its play shows the tap hand just before
+// the first tap and the hold hand through the first hold.
+TEST(PaPaLuckRoad, TheTutorialsHandsShowWhereToTouch) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string tap = ScreenPath("walk_papa_tutorial_tap_hand.png");
+  const std::string hold = ScreenPath("walk_papa_tutorial_hold_hand.png");
+  for (const std::string& f : {tap, hold}) std::remove(f.c_str());
+  const std::string script = scripts.Write(
+      "hands.script",
+      "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+      "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
+      "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
+      "press PanelMode3 5000\nwait-stage 11 10000\nwait 500\n"
+      "press btnStartLearn 5000\npress btnGoNext 5000\npress btnGoNext 5000\n"
+      "wait-stage 33 60000\nwait 2300\nscreenshot " + tap + "\n"
+      "wait 24500\nscreenshot " + hold + "\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "hand-watcher", "--dev-frame-step", "17", "--dev-frame-paced", "--script",
+                            script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  EXPECT_NE(game.Output().find("Game::ChangeStage 35 -> 33"), std::string::npos) << game.Output();
+  EXPECT_GT(lbtest::ReadFile(tap).size(), 1000u);
+  EXPECT_GT(lbtest::ReadFile(hold).size(), 1000u);
 }
 
 }  // namespace
