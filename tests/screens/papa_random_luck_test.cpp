@@ -353,6 +353,22 @@ TEST_F(PaPaRandomLuck, ADrawReportsAsksThenSendsTheResultAndWaitsForContinue) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSummarize);
 }
 
+// After a reconnect the play stage asks for everything again: the report,
+// then the draw while it is under way, else the result once it was sent.
+TEST_F(PaPaRandomLuck, AfterAReconnectTheReportThenTheDrawOrTheResult) {
+  manager_->Resend();
+  EXPECT_EQ(SentSubs(), (std::vector<int32_t>(3, SubId::kPaPaReportRequest))) << "nothing else was out yet";
+  ASSERT_TRUE(Press("btnShare"));
+  sent_.clear();
+  manager_->Resend();
+  EXPECT_EQ(ReportOffsets(), (std::vector<int>{0, 200, 400}));
+  EXPECT_EQ(SentSubs().back(), SubId::kPaPaRandomLuckRequest);
+  Deliver(LuckAnswer(1, 0));
+  sent_.clear();
+  manager_->Resend();
+  EXPECT_EQ(SentSubs().back(), SubId::kPaPaResultRequest);
+}
+
 TEST_F(PaPaRandomLuck, ADrawNeedsTheConnectionAndASong) {
   SetConnected(false);
   ASSERT_TRUE(Press("btnShare"));
