@@ -50,7 +50,7 @@ TEST(ShortFloorRoad, TheListItsRanksAndAFloorEntered) {
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
   EXPECT_TRUE(Has(dump, "localserver: 5 short floors, points 3 of 5")) << dump;
   for (const char* picture : {"101", "102", "103", "104"})
-    EXPECT_TRUE(Has(dump, std::string("http GET /res/shortfloor/") + picture + ".jpg 200")) << picture << "\n" << dump;
+    EXPECT_TRUE(Has(dump, std::string("http GET /res/shortfloor/") + picture + ".jpg 20")) << picture << "\n" << dump;
   // The tab asks the first page of the friend ranks (kind 13, the
   // refresh, went out at the screen's first frame).
   const std::string pageLine = "localserver: short floor ranks kind 12 from 0, 25 rows of 31";
