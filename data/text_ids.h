@@ -28,6 +28,7 @@
 // [SECTION] The PaPa song list and the current song's difficulty
 // [SECTION] The PaPa song information
 // [SECTION] Races: the race notices and the race screen
+// [SECTION] Survival: the start screen and the result
 #pragma once
 
 #include <cstdint>
@@ -533,5 +534,27 @@ inline constexpr int32_t kRaceAlreadySignedUp = 1120;
 inline constexpr int32_t kRaceSignedUp = 1118;
 inline constexpr int32_t kRaceNotSignedUp = 1119;
 inline constexpr int32_t kRaceNoSongs = 1124;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Survival: the start screen and the result
+
+// The start screen: the ranking's tab, a row's caption (the seconds follow
+// with kSecondsSuffix), the own record's captions, the marquee before its
+// first pick and its pick (a nickname and the seconds), an empty ranking.
+inline constexpr int32_t kSurviveRankTab = 71;
+inline constexpr int32_t kSurviveRowCaption = 811;
+inline constexpr int32_t kSurviveOwnRank = 813;
+inline constexpr int32_t kSurviveOwnRecord = 814;
+inline constexpr int32_t kSurviveMarquee = 830;
+inline constexpr int32_t kSurviveMarqueePick = 834;
+inline constexpr int32_t kSurviveNoFriends = 863;
+// The result's captions and buttons.
+inline constexpr int32_t kSurviveTime = 815;
+inline constexpr int32_t kSurviveRank = 816;
+inline constexpr int32_t kSurviveBetterThan = 817;
+inline constexpr int32_t kSurvivePassed = 818;
+inline constexpr int32_t kSurviveReturn = kBoxOk;
+inline constexpr int32_t kSurviveRetry = kFriendsFloorReplayCaption;
+inline constexpr int32_t kSurviveShare = kFloorShareCaption;
 
 }  // namespace TextId
