@@ -30,6 +30,7 @@
 #include "platform/utf8.h"
 #include "song_screens.h"
 #include "support/scoped_state.h"
+#include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/list_box.h"
 
@@ -237,13 +238,9 @@ TEST_F(SurvivalTest, WithoutItsSongOrAfterACoverErrorTheStartIsRefused) {
 }
 
 TEST_F(SurvivalTest, ASongResourceNameThatIsNoPathComponentStartsNothing) {
-  SetTableRows("vireo_song_client", {{"1", "1", "First Light", "../first_light", "Studio", "", "120", "0", "0", "0", "0",
-                                      "0", "0", "48", "1", "1", "0", "0", "", "", "2", "5", "8", "3", "6", "9", "4", "7",
-                                      "10", "10,20,30,11,21,31,12,22,32", "10", "0", "0", "0"}});
-  GamePlay::SongCatalog::GetInstance()->ResetForTesting();
-  ASSERT_TRUE(GamePlay::SongCatalog::GetInstance()->Load(data_.path() + "/Library/Caches/res/vireo_song_client.bin", 1));
+  GamePlay::SongCatalog::GetInstance()->FindSong(1)->resName = "../first_light";
   EnterBegin(false);
-  EXPECT_EQ(GamePlay::DownloadManager::GetInstance()->QueuedCount(1), 0u);
+  EXPECT_EQ(GamePlay::DownloadManager::GetInstance()->QueuedCount(1), 0u) << "no picture asked for";
   ASSERT_TRUE(Press("BtnStart"));
   EXPECT_EQ(LastAlert(), CoverErrorBox());
   EXPECT_EQ(links.energy, 3);
@@ -433,13 +430,13 @@ TEST_F(SurvivalTest, StartFliesTheEnergyAndLocksTouches) {
   EXPECT_FLOAT_EQ(board->scaleX, 2.0f);
   // Touches (help too) are ignored for 3001 ms after the press.
   ASSERT_TRUE(Press("btnHelp"));
-  EXPECT_EQ(links.energy, 8);
-  Step(50, 7);  // 750 ms gone: 300 ms of flight left
+  EXPECT_EQ(Sounds(), (std::vector<int>{8, 8}));
+  Step(50, 12);  // 750 ms gone: below 300 ms left
   EXPECT_FLOAT_EQ(board->scaleX, 1.0f);
   EXPECT_TRUE(Begin()->StartSfx->Visible);
   EXPECT_EQ(Sounds().back(), 5);
   EXPECT_FALSE(Begin()->IsStartDone());
-  Step(50, 6);
+  Step(50, 5);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading) << "cover on disk: the game starts";
 
   // No energy: the alert, no sound, nothing spent.
@@ -530,8 +527,9 @@ TEST_F(SurviveEndTest, FromTheGameItSendsTheSecondsOnceAndWaits) {
   end->OnReconnectResult(GamePlay::kReconnectLoginRefused);
   EXPECT_FALSE(recon->IsWaitBoxShown());
   for (int failed : {GamePlay::kReconnectConnectFailed, GamePlay::kReconnectTimedOut}) {
+    recon->CloseWaitBox();
     end->OnReconnectResult(failed);
-    EXPECT_TRUE(recon->IsPromptPending()) << failed;
+    EXPECT_TRUE(recon->IsWaitBoxShown()) << failed << ": the reconnect prompt again";
   }
   recon->RemoveResponseTimeout(SurviveEndStage::kTimeoutId, 0);
   GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);
@@ -598,7 +596,7 @@ TEST_F(SurviveEndTest, TheRankChangeWaitsForTheRollingAndComesOnce) {
   EXPECT_TRUE(Requests().empty());
   EXPECT_TRUE(end->IsRollingFinished());
   EXPECT_EQ(game->GetCurrentStageId(), SurviveEndStage::kStageId);
-  EXPECT_TRUE(links.calls.empty());
+  EXPECT_EQ(links.calls, (std::vector<std::string>{"ResetShareState 105"})) << "no second move";
 
   // A record that says nothing changed never moves.
   change.value5 = 0;
@@ -637,10 +635,24 @@ TEST_F(SurviveEndTest, PassedFriendsAreThoseStrictlyBelowTheResult) {
   game->loginPlatform = 0;
 }
 
-TEST_F(SurviveEndTest, ReturnAndRetry) {
+TEST_F(SurviveEndTest, ShareReturnAndRetry) {
+  links.shareIds.insert(SurviveEndUIImpl::kShareId);
   ArriveFromGame(30000);
   Deliver(SubMessage(455, Result(7, 30)));
   Frames(2);
+  EXPECT_TRUE(End()->ShareBtn->Visible);
+  EXPECT_TRUE(End()->Label9->Visible);
+  ASSERT_TRUE(Press("ShareBtn"));
+  EXPECT_EQ(links.calls.back(), "OpenShareBoard 105 -1");
+  End()->OnShareBoardOpen();
+  EXPECT_FALSE(End()->btnRetry->Visible || End()->btnReturn->Visible || End()->ShareBtn->Visible || End()->Label9->Visible);
+  End()->OnShareBoardClose();
+  EXPECT_TRUE(End()->btnRetry->Visible && End()->btnReturn->Visible && End()->ShareBtn->Visible);
+  links.shareIds.clear();
+  End()->OnShareEnd();
+  EXPECT_FALSE(End()->ShareBtn->Visible) << "shared to both targets: no more button";
+  Frames(2);
+
   links.energy = 0;
   alerts.shown.clear();
   ASSERT_TRUE(Press("btnRetry"));
