@@ -1,5 +1,5 @@
 // Survival in the real game against the real local server, walked by a
-// script: the main page's activity panel opens the survival start with the
+// script as a player on platform 2 (guests get no ranking): the main page's activity panel opens the survival start with the
 // friends' ranking, the start plays the activity's song with the autoplay,
 // and the run's end reports its seconds and shows the result, from which
 // the return button leads back to the start.
@@ -40,7 +40,7 @@ TEST(SurviveRoad, FromTheActivityButtonThroughARunToItsResult) {
           "\npress BtnStart 5000\nwait-stage 1 15000\nwait-stage 2 60000\npress btnStart 20000\n"
           "wait-stage 53 150000\nwait 4000\nscreenshot " +
           ScreenPath("survive_end.png") + "\npress btnReturn 5000\nwait-stage 52 10000\nwait 500\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "survive-walker", "--dev-autoplay", "--dev-frame-step", "17",
+  lbtest::GameProcess game({"--dev-login", "survive-walker", "--dev-platform", "2", "--dev-autoplay", "--dev-frame-step", "17",
                             "--dev-frame-paced", "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();

@@ -278,7 +278,9 @@ TEST_F(SurvivalTest, PagesReplaceAppendAndEndThePaging) {
   SurviveBeginResponse first = Page(30, 0, 25);
   first.entries[3] = Row("me-01", "Me", 150);
   first.entries[5] = Row("friend-6", "Friend 6", 0);
+  std::memset(first.entries[7].nickName, 'x', sizeof first.entries[7].nickName);  // no end mark
   Deliver(SubMessage(453, first));
+  EXPECT_EQ(In(RowAt(7), "userName")->UserString, std::string(37, 'x')) << "read to the field's end, not past it";
   ASSERT_EQ(Begin()->ListTotalRank->Items.size(), 25u);
   EXPECT_EQ(Begin()->Label4->Text, L"150" + Utf8ToWString(Text(812)));
   EXPECT_EQ(Begin()->Label5->Text, L"6");
@@ -418,6 +420,8 @@ TEST_F(SurvivalTest, StartFliesTheEnergyAndLocksTouches) {
     EXPECT_TRUE(links.energySpent);
     EXPECT_EQ(Begin()->GetFlight().fromX, c.fromX);
     EXPECT_EQ(Begin()->GetFlight().fromY, 52);
+    EXPECT_EQ(Begin()->GetFlight().toX, 740);
+    EXPECT_EQ(Begin()->GetFlight().toY, 540);
     EXPECT_EQ(Sounds(), (std::vector<int>{8})) << "at the press";
   }
   // The flight of the last case, frame by frame.
