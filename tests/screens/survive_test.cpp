@@ -84,7 +84,8 @@ class SurvivalTest : public lbtest::SongScreensTest {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    for (int id : {StageId::kLoading, StageId::kMainPage, StageId::kRankChange, StageId::kGame}) AddStage(id);
+    for (int id : {StageId::kLoading, StageId::kMainPage, StageId::kRankChange}) AddStage(id);
+    play = AddRealStage<GamePlay::GameStage>();
     begin = AddRealStage<SurviveBeginStage>();
     end = AddRealStage<SurviveEndStage>();
     SetActivity(1, 7);
@@ -141,6 +142,7 @@ class SurvivalTest : public lbtest::SongScreensTest {
 
   SurviveBeginStage* begin = nullptr;
   SurviveEndStage* end = nullptr;
+  GamePlay::GameStage* play = nullptr;
   uint32_t now_ = 100000;
   std::unique_ptr<lbtest::ScopedTimeSource> clock_;
 };
@@ -475,15 +477,17 @@ class SurviveEndTest : public SurvivalTest {
     if (IsSkipped()) return;
     GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(1);
     game->playMode = GamePlay::kPlaySurvival;
-    GamePlay::PlayResult* result = GamePlay::PlayResult::GetInstance();
-    result->judgements.clear();
-    result->survivalClock[0] = static_cast<int32_t>(now_);
-    result->survivalClock[1] = 0;
   }
-  // Stage 2 to 53 after `seconds` of running.
-  void ArriveFromGame(uint32_t ms) {
-    now_ += ms;
+  // Stage 2 to 53 after `ms` of running with `judged` notes; a pause
+  // begun `pausedAt` ms in runs at the end.
+  void ArriveFromGame(uint32_t ms, bool reportTimedOut = false, int32_t pausedAt = -1, size_t judged = 0) {
     game->ChangeStage(StageId::kGame);
+    GamePlay::PlayResult* result = GamePlay::PlayResult::GetInstance();
+    result->judgements.resize(judged);
+    result->survivalClock[0] = static_cast<int32_t>(now_);
+    result->survivalClock[1] = pausedAt < 0 ? 0 : static_cast<int32_t>(now_ + static_cast<uint32_t>(pausedAt));
+    now_ += ms;
+    play->reportTimedOut = reportTimedOut;
     game->ChangeStage(SurviveEndStage::kStageId);
   }
   static SurviveResultResponse Result(int32_t rank, int32_t value, int32_t percent = 80, uint8_t mark = 0) {
@@ -508,8 +512,7 @@ class SurviveEndTest : public SurvivalTest {
 TEST_F(SurviveEndTest, FromTheGameItSendsTheSecondsOnceAndWaits) {
   WatchResults();
   // A pause running at the end does not count.
-  GamePlay::PlayResult::GetInstance()->survivalClock[1] = static_cast<int32_t>(now_ + 40000);
-  ArriveFromGame(52000);
+  ArriveFromGame(52000, false, 40000);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].activityId, static_cast<uint32_t>(kActivity));
   EXPECT_EQ(sent[0].playSeconds, 40u);
@@ -537,6 +540,16 @@ TEST_F(SurviveEndTest, FromTheGameItSendsTheSecondsOnceAndWaits) {
   }
   recon->RemoveResponseTimeout(SurviveEndStage::kTimeoutId, 0);
   GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);
+}
+
+TEST_F(SurviveEndTest, ATimedOutReportIsSentAgainPerFiveHundredJudgements) {
+  WatchResults();
+  ArriveFromGame(20000, true, -1, 1001);
+  EXPECT_EQ(ids, (std::vector<int32_t>{109, 109, 109, 454}));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].playSeconds, 20u);
+  GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);
+  GamePlay::ReconProcess::GetInstance()->RemoveResponseTimeout(SurviveEndStage::kTimeoutId, 0);
 }
 
 TEST_F(SurviveEndTest, TheResultRollsWhereItsDigitsFitAndShowsRankAndPercentage) {
@@ -629,13 +642,15 @@ TEST_F(SurviveEndTest, PassedFriendsAreThoseStrictlyBelowTheResult) {
   EXPECT_EQ(End()->Picture11->BackImageA.frame, plain.frame);
   EXPECT_EQ(End()->Picture13->BackImageA.frame, survive.frame);
   EXPECT_EQ(End()->Picture15->BackImageA.frame, survive.frame);
-  End()->ShowPassedFriends({});
+  // A result shows the game stage's rivals (none in this run): defaults.
+  Deliver(SubMessage(455, Result(3, 40)));
   EXPECT_EQ(End()->Picture9->BackImageA.frame, survive.frame);
 
   // Guests see none: the slots keep what they showed.
+  End()->ShowPassedFriends(rivals);
   game->loginPlatform = GamePlay::kPlatformGuest;
   Deliver(SubMessage(455, Result(3, 40)));
-  EXPECT_EQ(End()->Picture9->BackImageA.frame, survive.frame);
+  EXPECT_EQ(End()->Picture9->BackImageA.frame, plain.frame);
   game->loginPlatform = 0;
 }
 
