@@ -85,6 +85,10 @@ void BootScreenLinks::ShowFloorRankChange(const FloorPlayerInfoNotify& change, i
   if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
     stage->ShowFloorRankChange(change, returnStage);
 }
+void BootScreenLinks::ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) {
+  if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
+    stage->ShowSurviveRankChange(change, returnStage);
+}
 int32_t BootScreenLinks::GetOwnedItemCount(int32_t itemId) {
   const ItemManager::OwnedItem* item = ItemManager::GetInstance()->FindItem(itemId);
   return item ? item->count : 0;

@@ -24,6 +24,7 @@ class BootScreenLinks : public ScreenLinks {
   bool IsClickLocked(int32_t stageId) override;
   bool IsShortFloorStart() override;
   void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) override;
+  void ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) override;
   int32_t GetOwnedItemCount(int32_t itemId) override;
   int32_t GetItemCountByType(int32_t type) override;
   void ShowVipUI() override;

@@ -30,6 +30,7 @@
 // [SECTION] Races: the race notices and the race screen
 // [SECTION] Short floors: the floor list, the points box, the rank panel
 // [SECTION] The PaPa random luck
+// [SECTION] Survival: the start screen and the result
 #pragma once
 
 #include <cstdint>
@@ -572,5 +573,27 @@ inline constexpr int32_t kLuckContinue = 708;
 // The first of the four tips shown before a draw (721 to 724).
 inline constexpr int32_t kLuckTipFirst = 721;
 inline constexpr int32_t kLuckTipCount = 4;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Survival: the start screen and the result
+
+// The start screen: the ranking's tab, a row's caption (the seconds follow
+// with kSecondsSuffix), the own record's captions, the marquee before its
+// first pick and its pick (a nickname and the seconds), an empty ranking.
+inline constexpr int32_t kSurviveRankTab = 71;
+inline constexpr int32_t kSurviveRowCaption = 811;
+inline constexpr int32_t kSurviveOwnRank = 813;
+inline constexpr int32_t kSurviveOwnRecord = 814;
+inline constexpr int32_t kSurviveMarquee = 830;
+inline constexpr int32_t kSurviveMarqueePick = 834;
+inline constexpr int32_t kSurviveNoFriends = 863;
+// The result's captions and buttons.
+inline constexpr int32_t kSurviveTime = 815;
+inline constexpr int32_t kSurviveRank = 816;
+inline constexpr int32_t kSurviveBetterThan = 817;
+inline constexpr int32_t kSurvivePassed = 818;
+inline constexpr int32_t kSurviveReturn = kBoxOk;
+inline constexpr int32_t kSurviveRetry = kFriendsFloorReplayCaption;
+inline constexpr int32_t kSurviveShare = kFloorShareCaption;
 
 }  // namespace TextId

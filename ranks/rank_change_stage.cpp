@@ -23,6 +23,12 @@ void RankChangeStage::ShowFloorRankChange(const FloorPlayerInfoNotify& change, i
   returnStage_ = returnStage;
 }
 
+void RankChangeStage::ShowSurviveRankChange(const SurviveRecordNotify& change, int returnStage) {
+  if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
+  surviveChange_ = change;
+  returnStage_ = returnStage;
+}
+
 void RankChangeStage::Update(int elapsedMs) {
   (void)elapsedMs;
   if (returnStage_ <= 0 || game == nullptr) return;

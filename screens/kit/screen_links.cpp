@@ -50,6 +50,9 @@ void ScreenLinks::SetTrialSongBackedOut() { lb::LogUnwired("ScreenLinks::SetTria
 void ScreenLinks::ShowFloorRankChange(const FloorPlayerInfoNotify&, int32_t) {
   lb::LogUnwired("ScreenLinks::ShowFloorRankChange");
 }
+void ScreenLinks::ShowSurviveRankChange(const SurviveRecordNotify&, int32_t) {
+  lb::LogUnwired("ScreenLinks::ShowSurviveRankChange");
+}
 int32_t ScreenLinks::GetOwnedItemCount(int32_t) {
   lb::LogUnwired("ScreenLinks::GetOwnedItemCount");
   return 0;

@@ -13,6 +13,7 @@
 #include <string>
 
 struct FloorPlayerInfoNotify;
+struct SurviveRecordNotify;
 
 namespace MYUI {
 class Control;
@@ -69,6 +70,8 @@ class ScreenLinks {
   // The rank-change stage (current already) shows a floor rank change and
   // goes on to `returnStage`.
   virtual void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage);
+  // The same for a survival result's rank change record (456).
+  virtual void ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage);
   // The owned count of an item; 0 when none is owned.
   virtual int32_t GetOwnedItemCount(int32_t itemId);
   // Owned items of a type (1 to 10: the free entry tickets of those PVP

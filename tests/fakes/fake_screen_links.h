@@ -30,6 +30,9 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void ShowFloorRankChange(const FloorPlayerInfoNotify&, int32_t returnStage) override {
     calls.push_back("ShowFloorRankChange " + std::to_string(returnStage));
   }
+  void ShowSurviveRankChange(const SurviveRecordNotify&, int32_t returnStage) override {
+    calls.push_back("ShowSurviveRankChange " + std::to_string(returnStage));
+  }
   int32_t GetOwnedItemCount(int32_t itemId) override {
     auto it = ownedItems.find(itemId);
     return it == ownedItems.end() ? 0 : it->second;

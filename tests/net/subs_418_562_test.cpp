@@ -96,6 +96,8 @@ TEST(Subs451To487, Golden) {
       {"454 at 97", 454, nullptr, 97, 0, 8 + 4 + 100},
       {"453 with 26 entries", 453, Items(&SurviveBeginResponse::entryCount, &SurviveBeginResponse::entries, 26), 155,
        proto::kOverLimit, 12},
+      {"455 with 26 entries", 455, Items(&SurviveResultResponse::entryCount, &SurviveResultResponse::entries, 26), 155,
+       proto::kOverLimit, 8},
       {"481 at 122 ends after spendTime", 481, nullptr, 122, 0, 11},
       {"481 at 123", 481, nullptr, 123, 0, 19},
       {"477 at 112 is value1 alone", 477, nullptr, 112, 0, 4},

@@ -16,6 +16,8 @@
 #include "modes/papa/papa_summarize_ui.h"
 #include "modes/other/inner_race_ui.h"
 #include "modes/other/music_race_ui.h"
+#include "modes/other/survive_begin_ui.h"
+#include "modes/other/survive_end_ui.h"
 #include "pvp/pvp_compare_ui.h"
 #include "pvp/pvp_level_change_ui.h"
 #include "pvp/pvp_list_ui.h"
@@ -105,6 +107,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PvpReward", &Unbound<PvpRewardUI>},
       {"PvpCompare", &Unbound<PvpCompareUI>},
       {"PvpLevelChange", &Unbound<PvpLevelChangeUI>},
+      {"SurviveBegin", &Unbound<SurviveBegin>},
+      {"SurviveEnd", &Unbound<SurviveEnd>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

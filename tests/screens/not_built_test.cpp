@@ -3,7 +3,7 @@
 // came from.
 #include <gtest/gtest.h>
 
-#include "modes/other/survive_begin_stage.h"
+#include "shop/quest_stage.h"
 #include "shop/shopping_stage.h"
 #include "screens/kit/not_built_screen.h"
 #include "screens/kit/not_built_ui.h"
@@ -22,7 +22,7 @@ class NotBuiltTest : public lbtest::ScreenTest {
     if (IsSkipped()) return;
     for (int id : {StageId::kMainPage, StageId::kSelectMode}) AddStage(id);
     game->AddStage(new GamePlay::ShoppingStage(game.get()));
-    game->AddStage(new GamePlay::SurviveBeginStage(game.get()));
+    game->AddStage(new GamePlay::QuestStage(game.get()));
   }
 };
 
@@ -34,7 +34,7 @@ TEST_F(NotBuiltTest, ShowsWhereItIsAndBackLeadsWhereThePlayerCameFrom) {
       {StageId::kMainPage, StageId::kShopping, L"Shop"},
       {StageId::kSelectMode, StageId::kShopping, L"Shop"},
       // A stage whose own back target the top bar knows keeps it.
-      {StageId::kSelectMode, StageId::kSurviveBegin, L"Survival"},
+      {StageId::kSelectMode, StageId::kQuest, L"Quests"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
@@ -51,7 +51,7 @@ TEST_F(NotBuiltTest, ShowsWhereItIsAndBackLeadsWhereThePlayerCameFrom) {
     if (c.from == StageId::kMainPage) SaveScreen("not_built");
     ClearRecords();
     ASSERT_TRUE(Press("btnBack"));
-    const int back = c.stage == StageId::kSurviveBegin ? StageId::kMainPage : c.from;
+    const int back = c.stage == StageId::kQuest ? StageId::kMainPage : c.from;
     EXPECT_EQ(game->GetCurrentStageId(), back);
     EXPECT_FALSE(screen->Visible) << "left with its stage";
     EXPECT_FALSE(GamePlay::TopBarStage::GetInstance()->GetWindow()->Visible);

@@ -32,6 +32,9 @@ struct MainPageData {
   uint16_t friends = 0;
   uint16_t mails = 0;
   uint16_t survivalResult = 1;
+  uint32_t activityId = 0;
+  uint16_t activitySong = 0;
+  uint8_t activityCode = 0;
   std::vector<Notice> notices;
 };
 
@@ -75,7 +78,13 @@ void AnswerMailCount(Context& ctx, const MessageRecord& req) {
 
 void AnswerSurvival(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, 451);
-  a.SetBody<FetchSurviveActInfoResponse>().wM_ushResultID = Data().survivalResult;
+  FetchSurviveActInfoResponse& r = a.SetBody<FetchSurviveActInfoResponse>();
+  r.wM_ushResultID = Data().survivalResult;
+  if (r.wM_ushResultID == 0) {
+    r.activityId = Data().activityId;
+    r.songId = Data().activitySong;
+    r.levelKey = Data().activityCode;
+  }
   Reply(ctx, a);
 }
 
@@ -158,7 +167,8 @@ void AnswerReceiveSwitch(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// Lines: "friends <count>", "mails <count>", "survival <result>",
+// Lines: "friends <count>", "mails <count>", "survival <result> [<activity>
+// <song> <code>]",
 // "notice <action> <path or -> <text>".
 bool LoadMainPage(const std::string& path, bool* missing) {
   const size_t maxNotices = proto::ListLimit(MainPageFlagResponse::Desc(), "entries");
@@ -167,8 +177,16 @@ bool LoadMainPage(const std::string& path, bool* missing) {
       [&](const std::string& kind, std::istringstream& s, std::string& why) {
         MainPageData& d = Data();
         std::string extra;
-        if (kind == "friends" || kind == "mails" || kind == "survival") {
-          uint16_t& value = kind == "friends" ? d.friends : kind == "mails" ? d.mails : d.survivalResult;
+        if (kind == "survival") {
+          if (!ReadNumber(s, d.survivalResult)) return Refuse(why, "survival wants a result");
+          if (d.survivalResult != 0) return (s >> extra) ? Refuse(why, "a refused survival names no activity") : true;
+          if (!ReadNumber(s, d.activityId) || !ReadNumber(s, d.activitySong) || !ReadNumber(s, d.activityCode) ||
+              d.activityCode < 1 || d.activityCode > 15 || (s >> extra))
+            return Refuse(why, "survival 0 wants an activity id, a song id and a difficulty code 1-15");
+          return true;
+        }
+        if (kind == "friends" || kind == "mails") {
+          uint16_t& value = kind == "friends" ? d.friends : d.mails;
           if (!ReadNumber(s, value) || (s >> extra)) return Refuse(why, "wants one number");
           if (kind == "mails" && value > 1000) return Refuse(why, "at most 1000 mails");
           return true;

@@ -193,6 +193,8 @@ bool AnswerShortFloorRanks(Context& ctx, const MessageRecord& req);
 bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir);
 // Races (race.txt): the race information, the sign-up and the race songs.
 bool AddRaceAnswers(AnswerTable& table, const std::string& dataDir);
+// Survival (survival.txt): the friends' ranking pages and the result of a run.
+bool AddSurvivalAnswers(AnswerTable& table, const std::string& dataDir);
 // --pvp-no-opponent: no match is ever found; --pvp-outcome: the player's
 // outcome of every match (0 win, 1 lose, 2 draw), over pvp.txt's line.
 void SetPvpNoOpponent();
