@@ -28,6 +28,7 @@
 // [SECTION] The PaPa song list and the current song's difficulty
 // [SECTION] The PaPa song information
 // [SECTION] Races: the race notices and the race screen
+// [SECTION] The PaPa ranks and the PaPa messages
 #pragma once
 
 #include <cstdint>
@@ -533,5 +534,20 @@ inline constexpr int32_t kRaceAlreadySignedUp = 1120;
 inline constexpr int32_t kRaceSignedUp = 1118;
 inline constexpr int32_t kRaceNotSignedUp = 1119;
 inline constexpr int32_t kRaceNoSongs = 1124;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The PaPa ranks and the PaPa messages
+
+// The ranking's title, its renewal prefix (followed by a time of 508-511),
+// a row's score caption, the tip of an empty ranking and of a player
+// without a place (shared with the PaPa loading tips), the tips line.
+inline constexpr int32_t kPaPaRankTitle = 711;
+inline constexpr int32_t kPaPaRankRenewIn = 507;
+inline constexpr int32_t kPaPaRankScore = 650;
+inline constexpr int32_t kPaPaRankEmpty = 651;
+inline constexpr int32_t kPaPaRankNoPlace = 743;
+inline constexpr int32_t kPaPaRankTips = 744;
+// The message list's tip while it is empty.
+inline constexpr int32_t kPaPaMessagesEmpty = 641;
 
 }  // namespace TextId
