@@ -75,8 +75,10 @@ struct Options {
 };
 
 // A token for a --dev-login without one: the guest login needs some token,
-// and the local server accepts any.
+// and the local server accepts any. A platform's login refuses tokens
+// shorter than the game information's least length (10 by default).
 constexpr const char* kDevLoginToken = "guest";
+constexpr const char* kDevPlatformToken = "dev-platform-login";
 
 void PrintUsage(FILE* out) {
   std::fprintf(out,
@@ -113,7 +115,7 @@ void PrintUsage(FILE* out) {
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
                "  --dev-platform N   with --dev-login: log in on platform N (1 or 2) instead, whose\n"
-               "                     app then counts as installed\n"
+               "                     app then counts as installed (TOKEN: \"dev-platform-login\")\n"
                "  --open-url URL     after the first frame, hand URL to the game as the desktop's\n"
                "                     handler of the game's URL schemes does (a platform app's\n"
                "                     answer or wake-up)\n"
@@ -239,8 +241,8 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       std::string login = v;
       size_t colon = login.find(':');
       opt->devOpenId = login.substr(0, colon);
-      opt->devToken = colon == std::string::npos ? kDevLoginToken : login.substr(colon + 1);
-      if (opt->devOpenId.empty() || opt->devToken.empty()) {
+      opt->devToken = colon == std::string::npos ? std::string() : login.substr(colon + 1);
+      if (opt->devOpenId.empty() || (colon != std::string::npos && opt->devToken.empty())) {
         std::fprintf(stderr, "lanebeat: --dev-login wants OPENID[:TOKEN], both not empty\n");
         return 1;
       }
@@ -289,6 +291,8 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     std::fprintf(stderr, "lanebeat: --dev-platform N needs --dev-login\n");
     return 1;
   }
+  if (!opt->devOpenId.empty() && opt->devToken.empty())
+    opt->devToken = opt->devPlatform != 0 ? kDevPlatformToken : kDevLoginToken;
   if (opt->framePaced && opt->frameStepMs == 0) {
     std::fprintf(stderr, "lanebeat: --dev-frame-paced needs --dev-frame-step\n");
     return 1;

@@ -53,9 +53,9 @@ MYUI::Label* RowLabel(const MYUI::Control* row, const char* name) {
   return MYUI::ControlAs<MYUI::Label>(RowPart(row, name));
 }
 
-// The label sized to its text; its width.
-int32_t FitToText(MYUI::Label* label) {
-  const int32_t width = TextUtil::GetInstance()->MeasureText(label, WStringToUtf8(label->Text).c_str());
+// The label sized to its text and `gap` more; that width.
+int32_t FitToText(MYUI::Label* label, int32_t gap) {
+  const int32_t width = TextUtil::GetInstance()->MeasureText(label, WStringToUtf8(label->Text).c_str()) + gap;
   ScreenKit::SetControlWidth(label, width);
   return width;
 }
@@ -129,24 +129,24 @@ void PaPaMsgBoxUIImpl::AddEntries(const std::vector<PaPaMsgEntry>& entries) {
     MYUI::Label* name = RowLabel(row, "UserNameTxt");
     MYUI::Label* text = RowLabel(row, "InfoTxt");
     int32_t nameWidth = 0, textWidth = 0;
+    // Both labels take the width of their text, so the message follows
+    // the name whatever their layout sizes.
     if (name) {
-      name->AutoSize = true;
       name->SetCanPress(false);
       name->SetText(Utf8ToWString(FieldText(entry.nickName)));
-      nameWidth = FitToText(name);
+      nameWidth = FitToText(name, kNameGap);
     }
     if (text) {
-      text->AutoSize = true;
       text->SetCanPress(false);
       text->SetText(Utf8ToWString(FieldText(entry.text2)));
-      textWidth = FitToText(text);
+      textWidth = FitToText(text, 0);
     }
     if (name && nameWidth + textWidth > kRowTextWidth) {
       // The message is what the row is for: its sender's name gives way,
       // never below a readable width.
       const std::string full = WStringToUtf8(name->Text);
       util->FitText(name, full.c_str(), std::max(kRowTextWidth - textWidth, kMinNameWidth));
-      nameWidth = FitToText(name);
+      nameWidth = FitToText(name, kNameGap);
     }
     if (name && text) ScreenKit::SetControlX(text, name->Position.x + nameWidth);
     if (MYUI::Label* time = RowLabel(row, "TimeTxt")) {

@@ -51,6 +51,8 @@ class PaPaMsgBoxUIImpl : public PaPaMsgBoxUI {
   static constexpr int32_t kRowTextWidth = 900;
   static constexpr int32_t kMinNameWidth = 100;
   static constexpr int32_t kOwnNameWidth = 120;
+  // The sender's name keeps this much room before the message.
+  static constexpr int32_t kNameGap = 12;
   // A scroll this close to the end asks for the next page.
   static constexpr int32_t kMoreMargin = 100;
 

@@ -1,5 +1,6 @@
 #include "modes/papa/papa_rank_ui.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,11 +140,11 @@ void PaPaRankImpl::Prepare() {
   SetLabel(lblTips, TextId::kPaPaRankTips);
   SetShown(pnlRankNum, false);
   for (MYUI::Control* effect : {static_cast<MYUI::Control*>(picEffBG), static_cast<MYUI::Control*>(picEffVertBar),
-                                static_cast<MYUI::Control*>(picEffShare),
                                 static_cast<MYUI::Control*>(picEffChampionLight)}) {
     SetShown(effect, true);
     StartLoop(effect, true);
   }
+  StartLoop(picEffShare, true);
   // The crown shows with the first place and the sunshine as the layout
   // has it; both loop whenever they show.
   StartLoop(picEffChampionCrown, false);
@@ -153,6 +154,7 @@ void PaPaRankImpl::Prepare() {
 void PaPaRankImpl::Refresh() {
   ClearRankList();
   for (MYUI::Control* c : {static_cast<MYUI::Control*>(lblNoFriendTips), static_cast<MYUI::Control*>(btnShare),
+                           static_cast<MYUI::Control*>(picEffShare),
                            static_cast<MYUI::Control*>(lblNoRankTips), static_cast<MYUI::Control*>(pnlRankNum),
                            static_cast<MYUI::Control*>(picEffChampionCrown),
                            static_cast<MYUI::Control*>(picEffChampionLight)})
@@ -184,16 +186,20 @@ void PaPaRankImpl::ShowRenewCountdown(int32_t remainingMs) {
       ScreenKit::SetControlX(lblRankRenewPrefix, prefixX);
       ScreenKit::SetControlWidth(lblRankRenewPrefix, prefixWidth);
     }
-    ScreenKit::SetControlX(lblRankRenewTime, prefixX + prefixWidth + kRenewGap);
-    ScreenKit::SetControlWidth(lblRankRenewTime, timeWidth);
+    // The time takes the rest of the panel: a box just its measured width
+    // would break its last word onto a line that is not shown.
+    const int32_t timeX = prefixX + prefixWidth + kRenewGap;
+    ScreenKit::SetControlX(lblRankRenewTime, timeX);
+    ScreenKit::SetControlWidth(lblRankRenewTime, std::max(panelWidth - timeX, timeWidth));
     lblRankRenewTime->SetText(time);
     return;
   }
   const std::string& refreshing = Config()->info.WeekFloorRefreashTextNew;
   const int32_t width = text->MeasureText(lblRankRenewTime, refreshing.c_str());
+  const int32_t x = (panelWidth - width) / 2;
   SetShown(lblRankRenewPrefix, false);
-  ScreenKit::SetControlX(lblRankRenewTime, (panelWidth - width) / 2);
-  ScreenKit::SetControlWidth(lblRankRenewTime, width);
+  ScreenKit::SetControlX(lblRankRenewTime, x);
+  ScreenKit::SetControlWidth(lblRankRenewTime, std::max(panelWidth - x, width));
   lblRankRenewTime->SetText(Utf8ToWString(refreshing));
 }
 
@@ -267,7 +273,12 @@ void PaPaRankImpl::SetChampionCount(int32_t count) {
 
 bool PaPaRankImpl::ShareAllowed() const { return !sharing_ && ownRank_ >= 1 && Links().CanShare(kShareId); }
 
-void PaPaRankImpl::ShowShareButton() { SetShown(btnShare, ShareAllowed()); }
+// The share glow rings the button: it never shows round an empty place.
+void PaPaRankImpl::ShowShareButton() {
+  const bool shown = ShareAllowed();
+  SetShown(btnShare, shown);
+  SetShown(picEffShare, shown);
+}
 
 // [SECTION] Touches, scrolling and sharing
 
@@ -287,6 +298,7 @@ void PaPaRankImpl::OnClick(MYUI::UIEventArgs* args) {
       Links().OpenShareBoard(kShareId, this, -1);
     } else {
       SetShown(btnShare, false);
+      SetShown(picEffShare, false);
       SetShown(btnHome, true);
     }
   }
@@ -311,7 +323,7 @@ void PaPaRankImpl::OnScrollY(MYUI::UIEventArgs* args) {
 void PaPaRankImpl::OnShareBoardOpen() {
   sharing_ = true;
   SetShown(btnHome, false);
-  SetShown(btnShare, false);
+  ShowShareButton();
 }
 
 void PaPaRankImpl::OnShareBoardClose() {

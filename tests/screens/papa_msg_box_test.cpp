@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -76,10 +77,8 @@ class PaPaMsgBoxTest : public lbtest::ScreenTest {
     stage = new PaPaMsgBoxStage(game.get());
     game->AddStage(stage);
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) {
-      Sent s{r.head.msgId == kSubMessageId ? r.subId : static_cast<int32_t>(r.head.msgId)};
-      if (const auto* b = r.Body<FetchPaPaMsgBoxRequest>()) s = {412, b->kind, b->start};
-      if (const auto* b = r.Body<FetchMsgBoxRequest>()) s = {137, b->kind, -1};
-      sent.push_back(s);
+      if (const auto* b = r.Body<FetchPaPaMsgBoxRequest>()) sent.push_back({412, b->kind, b->start});
+      if (const auto* b = r.Body<FetchMsgBoxRequest>()) sent.push_back({137, b->kind, -1});
     });
     SetConnected(true);
     game->loginPlatform = 2;
@@ -93,6 +92,7 @@ class PaPaMsgBoxTest : public lbtest::ScreenTest {
       }
       GamePlay::PlayerDataHelper::GetInstance()->ClearPending();
       while (IsLoadingShown()) HideLoading();
+      SetNickname("");
     }
     lbtest::ScreenTest::TearDown();
   }
@@ -140,6 +140,11 @@ class PaPaMsgBoxTest : public lbtest::ScreenTest {
     MYUI::ListBoxAdv* list = Screen()->MsgListBoxAdv;
     list->Layout();
     list->SetScrollY(list->MaxScrollY);
+  }
+  static void SetNickname(const std::string& name) {
+    UserInfoNotify info;
+    std::snprintf(info.text2, sizeof info.text2, "%s", name.c_str());
+    GamePlay::MessageManager::GetInstance()->SetUserInfo(info);
   }
   std::vector<Sent> Take() {
     std::vector<Sent> out;
@@ -248,7 +253,7 @@ TEST_F(PaPaMsgBoxTest, ALongTextCutsTheNameButNeverBelowItsMinimum) {
   page.entries[1].text2[0] = '\0';
   for (int i = 0; i < 40; ++i) std::strcat(page.entries[1].text2, "wide ");
   std::strcpy(page.entries[2].nickName, "A rather long nickname of 36 bytes!");
-  std::strcpy(page.entries[2].text2, "a message just a little too wide for the row.");
+  std::strcpy(page.entries[2].text2, "a message that is just a little too wide for this row.");
   DeliverPage(page);
   Frames(1);
   TextUtil* util = TextUtil::GetInstance();
@@ -313,6 +318,7 @@ TEST_F(PaPaMsgBoxTest, ARowOpensTheSendersResultInTheRankStage) {
   EXPECT_TRUE(Row(1)->FindControlByName("Picture3")->Visible);
   EXPECT_FALSE(Row(1)->FindControlByName("Picture1")->Visible);
   Screen()->SetRowPressed(Row(1), false);
+  Frames(1);
   const MYUI::Point at = MYUI::ScreenCentreOf(button);
   Tap(at.x, at.y);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kRank);
@@ -390,6 +396,7 @@ TEST_F(PaPaMsgBoxTest, APageKeepsOnlyTheEntriesItHolds) {
 
 TEST_F(PaPaMsgBoxTest, TheListAsThePlayerSeesIt) {
   ScopedTimeZone utc("UTC");
+  SetNickname("Tester");
   Enter();
   Overview({{1, 2}});
   FetchPaPaMsgBoxResponse page = Page(1, 6, 0, 6);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,19 +63,22 @@ class PaPaRankTest : public lbtest::ScreenTest {
     game->AddStage(stage);
     PaPaRankStage::pageRetries = PaPaRankStage::championRetries = PaPaRankStage::kRetries;
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) {
-      Sent s{r.head.msgId == kSubMessageId ? r.subId : static_cast<int32_t>(r.head.msgId)};
-      if (const auto* b = r.Body<FetchRankRequest>()) s = {111, b->rankKind, b->firstIndex, b->count};
-      sent.push_back(s);
+      // The ranking's own requests; a login also asks for balances and more.
+      if (const auto* b = r.Body<FetchRankRequest>()) sent.push_back({111, b->rankKind, b->firstIndex, b->count});
+      if (r.Body<FetchPaPaPlayerRequest>()) sent.push_back(kChampionQuery);
     });
     SetConnected(true);
     game->loginPlatform = 2;
     std::strcpy(game->openId, "me-player");
     GetCountdownMs() = 0;
+    // Home leads to the song list, not to its first visit's tutorial.
+    GamePlay::GameConfig::GetInstance()->SetPublicConfig(GamePlay::PaPaSelectSongStage::kLearnKey, "True");
   }
   void TearDown() override {
     if (!IsSkipped()) {
       GamePlay::PlayerDataHelper::GetInstance()->ClearPending();
       while (IsLoadingShown()) HideLoading();
+      SetNickname("");
     }
     lbtest::ScreenTest::TearDown();
   }
@@ -111,6 +115,11 @@ class PaPaRankTest : public lbtest::ScreenTest {
   // largest offset while pulled beyond its end.
   void ScrollTo(int32_t offset) { Screen()->lstRank->SetScrollY(offset); }
   int32_t Rows() const { return Screen()->GetEntryCount(); }
+  static void SetNickname(const std::string& name) {
+    UserInfoNotify info;
+    std::snprintf(info.text2, sizeof info.text2, "%s", name.c_str());
+    GamePlay::MessageManager::GetInstance()->SetUserInfo(info);
+  }
   std::vector<Sent> Take() {
     std::vector<Sent> out;
     out.swap(sent);
@@ -191,8 +200,9 @@ TEST_F(PaPaRankTest, ABusyServerIsAskedFiveTimesMoreAndThenLeftAlone) {
   EXPECT_TRUE(alerts.shown.empty());
   // Another answer gives the five back.
   DeliverPage(Page(60, 0, 25));
+  Frames(1);
   ScrollTo(Screen()->lstRank->MaxScrollY + 40);
-  Take();
+  EXPECT_EQ(Take(), std::vector<Sent>{RankPage(25)});
   for (int i = 0; i < 6; ++i) DeliverPage(busy);
   EXPECT_EQ(Take(), std::vector<Sent>(5, RankPage(25)));
 
@@ -252,7 +262,6 @@ TEST_F(PaPaRankTest, FailedPagesAreShownOnlyWhenTheyAreThisScreens) {
 TEST_F(PaPaRankTest, ASongRankingPageEmptiesTheListAndTheNextEntryAsksFromTheStart) {
   Enter();
   DeliverPage(Page(60, 0, 25));
-  ScrollTo(Screen()->lstRank->MaxScrollY + 40);
   DeliverPage(Page(60, 25, 25));
   ASSERT_EQ(Rows(), 50);
   game->ChangeStage(StageId::kSelectMode);
@@ -459,7 +468,9 @@ TEST_F(PaPaRankTest, ButtonsGoHomeShowTheRulesAndShare) {
 
   ASSERT_TRUE(Press("btnHome"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
-  EXPECT_EQ(Sounds(), (std::vector<int>{2, 2, 3}));
+  ASSERT_GE(Sounds().size(), 3u);
+  EXPECT_EQ(std::vector<int>(Sounds().begin(), Sounds().begin() + 3), (std::vector<int>{2, 2, 3}))
+      << "help, share, home (then the song list's music)";
   EXPECT_FALSE(Screen()->Visible);
 }
 
@@ -487,9 +498,11 @@ TEST_F(PaPaRankTest, TheRankingAsThePlayerSeesIt) {
   links.shareIds = {PaPaRankImpl::kShareId};
   std::strcpy(game->openId, "p4");
   GetCountdownMs() = 3 * 24 * 3600 * 1000;
+  SetNickname("Tester");
   Enter();
   DeliverPage(Page(60, 0, 25, 4));
   DeliverChampion(0, 17);
+  stage->Update(16);
   Frames(3);
   PaPaRankImpl* s = Screen();
   EXPECT_TRUE(DrawnApart(s, {"btnHome", "lblTitle", "pnlRankRenewTimeTips", "btnHelp", "btnShare", "lstRank",
