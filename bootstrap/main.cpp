@@ -69,7 +69,7 @@ struct Options {
   std::string script;      // automation commands run between frames
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
-  int devPlatform = 0;     // --dev-platform: the --dev-login identity's platform (1 or 2)
+  int devPlatform = GamePlay::kPlatformGuest;  // --dev-platform: 1 or 2 instead
   std::string openUrl;     // --open-url: handed to the game SDK after the first frame
   std::vector<GamePlay::DevSdkCall> devSdk;  // --dev-sdk: run once the main page is reached
 };
@@ -114,8 +114,10 @@ void PrintUsage(FILE* out) {
                "  --dev-login OPENID[:TOKEN]\n"
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
-               "  --dev-platform N   with --dev-login: log in on platform N (1 or 2) instead, whose\n"
-               "                     app then counts as installed (TOKEN: \"dev-platform-login\")\n"
+               "  --dev-platform N   with --dev-login: log in as platform 1 or 2 instead of a\n"
+               "                     guest (what guests are not offered, such as friend ranks);\n"
+               "                     that platform's app counts as installed (TOKEN:\n"
+               "                     \"dev-platform-login\")\n"
                "  --open-url URL     after the first frame, hand URL to the game as the desktop's\n"
                "                     handler of the game's URL schemes does (a platform app's\n"
                "                     answer or wake-up)\n"
@@ -249,12 +251,12 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     } else if (arg == "--dev-platform") {
       const char* v = value("--dev-platform");
       if (v == nullptr) return 1;
-      const std::string platform = v;
-      if (platform != "1" && platform != "2") {
+      const std::string n = v;
+      if (n != "1" && n != "2") {
         std::fprintf(stderr, "lanebeat: --dev-platform wants 1 or 2, not '%s'\n", v);
         return 1;
       }
-      opt->devPlatform = platform[0] - '0';
+      opt->devPlatform = n == "1" ? GamePlay::kPlatformPalaver : GamePlay::kPlatformLumo;
     } else if (arg == "--open-url") {
       const char* v = value("--open-url");
       if (v == nullptr) return 1;
@@ -287,12 +289,12 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     std::fprintf(stderr, "lanebeat: --dev-play papa:SONG_ID:DIFFICULTY needs --dev-login\n");
     return 1;
   }
-  if (opt->devPlatform != 0 && opt->devOpenId.empty()) {
-    std::fprintf(stderr, "lanebeat: --dev-platform N needs --dev-login\n");
+  if (opt->devPlatform != GamePlay::kPlatformGuest && opt->devOpenId.empty()) {
+    std::fprintf(stderr, "lanebeat: --dev-platform needs --dev-login\n");
     return 1;
   }
   if (!opt->devOpenId.empty() && opt->devToken.empty())
-    opt->devToken = opt->devPlatform != 0 ? kDevPlatformToken : kDevLoginToken;
+    opt->devToken = opt->devPlatform != GamePlay::kPlatformGuest ? kDevPlatformToken : kDevLoginToken;
   if (opt->framePaced && opt->frameStepMs == 0) {
     std::fprintf(stderr, "lanebeat: --dev-frame-paced needs --dev-frame-step\n");
     return 1;
@@ -410,12 +412,11 @@ int main(int argc, char** argv) {
       // What the SDK's guest login would hand the login stage.
       // The start-up road runs first; the login stage takes the identity
       // on its entry.
-      const int platform = opt.devPlatform != 0 ? opt.devPlatform : GamePlay::kPlatformGuest;
-      services.SetSdkLoginPlatform(platform);
+      services.SetSdkLoginPlatform(opt.devPlatform);
       // A platform login stands for that platform's app on this machine.
-      if (opt.devPlatform != 0) shell::SetDevInstalledPlatform(opt.devPlatform);
+      if (opt.devPlatform != GamePlay::kPlatformGuest) shell::SetDevInstalledPlatform(opt.devPlatform);
       if (auto* login = GamePlay::LoginStage::GetInstance())
-        login->SetPendingIdentity(opt.devOpenId, opt.devToken, platform);
+        login->SetPendingIdentity(opt.devOpenId, opt.devToken, opt.devPlatform);
     }
     // Ended before the game object it drives.
     std::optional<GamePlay::DevPlay> devPlay;
