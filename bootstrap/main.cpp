@@ -75,8 +75,10 @@ struct Options {
 };
 
 // A token for a --dev-login without one: the guest login needs some token,
-// and the local server accepts any.
+// and the local server accepts any. A platform's login refuses tokens
+// shorter than the game information's least length (10 by default).
 constexpr const char* kDevLoginToken = "guest";
+constexpr const char* kDevPlatformToken = "dev-platform-login";
 
 void PrintUsage(FILE* out) {
   std::fprintf(out,
@@ -113,7 +115,9 @@ void PrintUsage(FILE* out) {
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
                "  --dev-platform N   with --dev-login: log in as platform 1 or 2 instead of a\n"
-               "                     guest (what guests are not offered, such as friend ranks)\n"
+               "                     guest (what guests are not offered, such as friend ranks);\n"
+               "                     that platform's app counts as installed (TOKEN:\n"
+               "                     \"dev-platform-login\")\n"
                "  --open-url URL     after the first frame, hand URL to the game as the desktop's\n"
                "                     handler of the game's URL schemes does (a platform app's\n"
                "                     answer or wake-up)\n"
@@ -239,8 +243,8 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       std::string login = v;
       size_t colon = login.find(':');
       opt->devOpenId = login.substr(0, colon);
-      opt->devToken = colon == std::string::npos ? kDevLoginToken : login.substr(colon + 1);
-      if (opt->devOpenId.empty() || opt->devToken.empty()) {
+      opt->devToken = colon == std::string::npos ? std::string() : login.substr(colon + 1);
+      if (opt->devOpenId.empty() || (colon != std::string::npos && opt->devToken.empty())) {
         std::fprintf(stderr, "lanebeat: --dev-login wants OPENID[:TOKEN], both not empty\n");
         return 1;
       }
@@ -289,6 +293,8 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     std::fprintf(stderr, "lanebeat: --dev-platform needs --dev-login\n");
     return 1;
   }
+  if (!opt->devOpenId.empty() && opt->devToken.empty())
+    opt->devToken = opt->devPlatform != GamePlay::kPlatformGuest ? kDevPlatformToken : kDevLoginToken;
   if (opt->framePaced && opt->frameStepMs == 0) {
     std::fprintf(stderr, "lanebeat: --dev-frame-paced needs --dev-frame-step\n");
     return 1;
@@ -407,6 +413,8 @@ int main(int argc, char** argv) {
       // The start-up road runs first; the login stage takes the identity
       // on its entry.
       services.SetSdkLoginPlatform(opt.devPlatform);
+      // A platform login stands for that platform's app on this machine.
+      if (opt.devPlatform != GamePlay::kPlatformGuest) shell::SetDevInstalledPlatform(opt.devPlatform);
       if (auto* login = GamePlay::LoginStage::GetInstance())
         login->SetPendingIdentity(opt.devOpenId, opt.devToken, opt.devPlatform);
     }

@@ -15,8 +15,10 @@ namespace ErrorId {
 // Login answer (102).
 inline constexpr int32_t kLoginRefused = 1011;
 inline constexpr int32_t kLoginNeedsUpdate = 1134;
-// Rank pages that the main page asks for quietly.
+// Rank pages that the main page and the PaPa ranking ask for quietly.
 inline constexpr int32_t kRankNotReady = 1012;
+// A PaPa ranking page while the ranking is closed: nothing to say.
+inline constexpr int32_t kRankClosed = 1128;
 // Purchases: the currency or the gold runs short.
 inline constexpr int32_t kNoGold = 1008;
 inline constexpr int32_t kNotEnoughCurrency = 4006;
@@ -30,7 +32,8 @@ inline constexpr int32_t kFloorNotOpen = 1166;
 // A short floor's play start (108): closed now, or full.
 inline constexpr int32_t kPlayClosed = 1175;
 inline constexpr int32_t kPlayFull = 1176;
-// The PaPa records and champion answers (402, 406): busy, ask again.
+// The PaPa records, champion and ranking answers (402, 406, 112): busy,
+// ask again.
 inline constexpr int32_t kServerBusy = 1191;
 // Result answers (215, 321): the server lacks play reports; send them again.
 inline constexpr int32_t kMissingReports = 1185;

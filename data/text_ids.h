@@ -31,6 +31,7 @@
 // [SECTION] Short floors: the floor list, the points box, the rank panel
 // [SECTION] The PaPa random luck
 // [SECTION] Survival: the start screen and the result
+// [SECTION] The PaPa ranks and the PaPa messages
 #pragma once
 
 #include <cstdint>
@@ -595,5 +596,20 @@ inline constexpr int32_t kSurvivePassed = 818;
 inline constexpr int32_t kSurviveReturn = kBoxOk;
 inline constexpr int32_t kSurviveRetry = kFriendsFloorReplayCaption;
 inline constexpr int32_t kSurviveShare = kFloorShareCaption;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The PaPa ranks and the PaPa messages
+
+// The ranking's title, its renewal prefix (followed by a time of 508-511),
+// a row's score caption, the tip of an empty ranking and of a player
+// without a place (shared with the PaPa loading tips), the tips line.
+inline constexpr int32_t kPaPaRankTitle = 711;
+inline constexpr int32_t kPaPaRankRenewIn = kShortFloorRenewIn;
+inline constexpr int32_t kPaPaRankScore = 650;
+inline constexpr int32_t kPaPaRankEmpty = 651;
+inline constexpr int32_t kPaPaRankNoPlace = 743;
+inline constexpr int32_t kPaPaRankTips = 744;
+// The message list's tip while it is empty.
+inline constexpr int32_t kPaPaMessagesEmpty = 641;
 
 }  // namespace TextId

@@ -21,6 +21,7 @@ namespace shell {
 
 namespace {
 bool gLogoShown = false;
+int gDevInstalledPlatform = 0;
 MYUI::Window* gMovie = nullptr;  // the logo window, kept for the process
 }  // namespace
 
@@ -43,7 +44,15 @@ int ShellServices::GetLoginPlatform() {
   if (gGame && gGame->loginPlatform != 0) return gGame->loginPlatform;
   return MyLQ::Instance()->GetLoginPlat();
 }
-bool ShellServices::IsPlatformInstalled(int platform) { return MyLQ::Instance()->IsPlatformInstalled(platform); }
+bool ShellServices::IsPlatformInstalled(int platform) {
+  if (platform != 0 && platform == gDevInstalledPlatform) return true;
+  return MyLQ::Instance()->IsPlatformInstalled(platform);
+}
+
+void SetDevInstalledPlatform(int platform) {
+  gDevInstalledPlatform = platform;
+  if (platform != 0) LB_LOG("shell: the app of platform %d counts as installed", platform);
+}
 std::string ShellServices::GetCurrentDateText() { return MyLQ::Instance()->GetCurrDate(); }
 void ShellServices::RefreshNatterToken() { MyLQ::Instance()->RefreshNRToken(); }
 void ShellServices::OpenSdkUrl(const std::string& url) { LQPlatform::GetInstance()->LQOpenUrl(url.c_str()); }

@@ -39,6 +39,10 @@ class ShellServices : public ShellBridge {
 // Installs the bridges and the router; the same objects every time.
 void Install();
 
+// The platform (1 or 2) whose app counts as installed whatever the SDK
+// finds (lanebeat --dev-platform); 0: none.
+void SetDevInstalledPlatform(int platform);
+
 // The push service's application key for a bundle identifier: the
 // information file's "PushAppKey", else the key that identifier ships
 // with; empty for an identifier the push service does not know.

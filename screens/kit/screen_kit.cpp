@@ -49,6 +49,10 @@ void CloseOpenPopups() {
     if (MYUI::ControlAs<MYUI::PopupWindow>(w) && w->Visible && !w->KeepFront) w->SetVisible(false);
 }
 
+namespace {
+constexpr int32_t kLargestShownRank = 999;
+}  // namespace
+
 void SetRankMedal(MYUI::Control* row, int32_t rank) {
   if (row == nullptr) return;
   MYUI::MultiPicture* digits[3];
@@ -57,7 +61,9 @@ void SetRankMedal(MYUI::Control* row, int32_t rank) {
   MYUI::MultiPicture* medal = MYUI::ControlAs<MYUI::MultiPicture>(row->FindControlByName("mpicTop3"));
   if (!digits[0] || !digits[1] || !digits[2] || !medal) return;
   if (rank > 3) {
-    const int32_t states[3] = {rank / 100 % 10, rank / 10 % 10, rank % 10};
+    // Three digits cannot tell 1234 from 234: any place past them reads 999.
+    const int32_t shown = rank > kLargestShownRank ? kLargestShownRank : rank;
+    const int32_t states[3] = {shown / 100 % 10, shown / 10 % 10, shown % 10};
     for (int i = 0; i < 3; ++i) {
       digits[i]->SetVisible(true);
       digits[i]->SetState(static_cast<uint32_t>(states[i]));

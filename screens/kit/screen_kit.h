@@ -68,6 +68,6 @@ void SetShown(MYUI::Control* control, bool shown);
 void CloseOpenPopups();
 
 // A rank in a list row: the digit pictures "mpicRank1".."mpicRank3" above
-// 3, the medal "mpicTop3" in state rank - 1 otherwise. A row without all
-// four does nothing.
+// 3 (999 for any rank above it), the medal "mpicTop3" in state rank - 1
+// otherwise. A row without all four does nothing.
 void SetRankMedal(MYUI::Control* row, int32_t rank);

@@ -69,6 +69,15 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
              {"--dev-platform 2 --frames 1"}, {"--dev-login me --dev-platform 5 --frames 1"}};
   for (const Bad& b : bad) EXPECT_NE(RunGame(b.args).status, 0) << b.args;
 
+  // A platform login: 1 or 2 only, and only for a --dev-login identity.
+  for (const char* args : {"--dev-login a --dev-platform 5", "--dev-login a --dev-platform 0",
+                           "--dev-login a --dev-platform 12", "--dev-login a --dev-platform", "--dev-platform 1"}) {
+    Outcome run = RunGame(std::string("--headless --frames 1 ") + args);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 2) << args << "\n" << run.out;
+    EXPECT_NE(run.out.find("Usage: lanebeat"), std::string::npos) << args;
+  }
+  EXPECT_NE(help.out.find("--dev-platform N"), std::string::npos);
+
   // The SDK calls: known names only, each with the argument it takes.
   for (const char* call : {"nope", "feedback", "nearby:x", ""}) {
     Outcome run = RunGame(std::string("--headless --frames 1 --dev-sdk '") + call + "'");

@@ -11,7 +11,9 @@
 #include "modes/papa/papa_random_lucky.h"
 #include "modes/papa/papa_loading_ui.h"
 #include "modes/papa/papa_gaming_ui.h"
+#include "modes/papa/papa_msg_box_ui.h"
 #include "modes/papa/papa_music_info_ui.h"
+#include "modes/papa/papa_rank_ui.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_summarize_ui.h"
 #include "modes/other/inner_race_ui.h"
@@ -92,6 +94,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"Test", &Unbound<::Test>},
       {"LevelUp", &Unbound<LevelUpUI>},
       {"PaPaSelectSong", &Unbound<PaPaSelectSong>},
+      {"PaPaRank", &Unbound<PaPaRank>},
+      {"PaPaMsgBox", &Unbound<PaPaMsgBoxUI>},
       {"PaPaMusicInfo", &Unbound<PaPaMusicInfoUI>},
       {"PaPaLoading", &Unbound<PaPaLoadingUI>},
       {"PaPaGameOver", &Unbound<PaPaGameOverUI>},

@@ -110,7 +110,7 @@ TEST_F(ScreenKitTest, RankMedalShowsDigitsAboveThreeAndTheMedalBelow) {
     int32_t rank;
     int64_t d1, d2, d3, medal;
   } cases[] = {
-      {4, 0, 0, 4, -100}, {1234, 2, 3, 4, -100}, {57, 0, 5, 7, -100}, {2, -100, -100, -100, 1}, {0, -100, -100, -100, -1},
+      {4, 0, 0, 4, -100}, {999, 9, 9, 9, -100}, {1000, 9, 9, 9, -100}, {1234, 9, 9, 9, -100}, {57, 0, 5, 7, -100}, {2, -100, -100, -100, 1}, {0, -100, -100, -100, -1},
   };
   for (const auto& c : cases) {
     std::unique_ptr<Panel> row(makeRow(true));

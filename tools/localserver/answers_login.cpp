@@ -52,12 +52,23 @@ PlayerData& Player() {
   return player;
 }
 
+}  // namespace
+
+const std::string& PlayerNickname() { return Player().nickname; }
+
+namespace {
+
 void AnswerLogin(Context& ctx, const MessageRecord& req) {
   if (req.head.platform == kGuestPlatform) {
     const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
     lb::Log("localserver: game login of guest %s: token %s by the SDK\n", id.c_str(),
                 SdkIssuedGuestToken(id, token) ? "issued" : "not issued");
+  } else {
+    // A platform's login is taken as a guest's is: this server checks no
+    // platform's token.
+    const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+    lb::Log("localserver: game login of %s on platform %u\n", id.c_str(), static_cast<unsigned>(req.head.platform));
   }
   MessageRecord a = AnswerTo(req, 102);
   LoginResponse& r = a.SetBody<LoginResponse>();

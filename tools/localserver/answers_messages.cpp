@@ -1,6 +1,6 @@
-// Messages between players: the tab list (137 -> 138), the pages of a tab
-// (135 -> 136) and the new-message count sent after login (139), from
-// DATA/messages.txt.
+// Messages between players: the tab list (137 -> 138; the PaPa kind's
+// overview is answered from papa.txt), the pages of a tab (135 -> 136) and
+// the new-message count sent after login (139), from DATA/messages.txt.
 #include <algorithm>
 #include <cstdio>
 
@@ -69,10 +69,13 @@ bool LoadMessages(const std::string& path, Messages& out, bool* missing) {
 }
 
 void AnswerTabs(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchMsgBoxRequest>();
+  if (ask != nullptr && ask->kind == kPaPaMessageKind) return AnswerPaPaMessageKinds(ctx, req);
   MessageRecord a = AnswerTo(req, 138);
   FetchMsgBoxResponse& r = a.SetBody<FetchMsgBoxResponse>();
   r.tabs = Data().tabs;
   r.tabCount = static_cast<uint8_t>(r.tabs.size());
+  r.kind = ask ? ask->kind : 0;
   Reply(ctx, a);
 }
 

@@ -4,8 +4,10 @@
 // lines in turn) and its result (391 -> 392), the best kept per song and
 // difficulty. The PaPa song selection: the player's results of the songs asked for
 // (401 -> 402), the PaPa champion with the player's own rank (405 -> 406)
-// and the PaPa message count told after the login (411), from
-// DATA/papa.txt.
+// and the PaPa message count told after the login (411). The PaPa ranking
+// (111 of kind 16 -> 112: the ranking lines with the caller at its own
+// rank) and the PaPa message list (137 of kind 3 -> 138: the message
+// kinds; 412 -> 413: pages of the messages of a kind). From DATA/papa.txt.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <vector>
 
+#include "net/protocol/bodies_116_160.h"
 #include "net/protocol/core_bodies.h"
 
 #include "net/protocol/subs_349_390.h"
@@ -37,9 +40,18 @@ struct TopEntry {
   uint32_t score = 0;
 };
 
+// A message about another player's PaPa result, of one message kind.
+struct PaPaMessage {
+  uint8_t kind = 0;
+  PaPaMsgEntry entry;
+};
+
 struct PaPaData {
   std::map<std::pair<uint32_t, uint8_t>, SongResult> results;  // by song id and difficulty
   std::map<std::pair<uint32_t, uint8_t>, std::vector<TopEntry>> tops;  // in file order
+  std::vector<TopEntry> ranking;  // the other players of the PaPa ranking, best first
+  std::vector<MsgBoxTabInfo> messageKinds;
+  std::vector<PaPaMessage> messages;
   std::string champion, championName;
   uint32_t ownRank = 0;
   uint16_t messageCount = 0;
@@ -67,6 +79,14 @@ PaPaData& Data() {
 template <size_t N>
 bool FitsField(const std::string& text) {
   return text.size() < N;
+}
+
+// Copies a text into a fixed field, cut to leave its terminator.
+template <size_t N>
+void Put(char (&field)[N], const std::string& text) {
+  const size_t n = std::min(text.size(), N - 1);
+  std::copy_n(text.data(), n, field);
+  field[n] = '\0';
 }
 
 bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
@@ -98,6 +118,45 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
           auto& list = out.tops[{song, difficulty}];
           if (list.size() >= std::size(FetchRankResponse{}.entries)) return Refuse(why, "too many top lines for a song");
           list.push_back(e);
+          return true;
+        }
+        if (kind == "ranking") {
+          TopEntry e;
+          if (!(s >> e.openId >> e.nickname) || !ReadNumber(s, e.score))
+            return Refuse(why, "ranking wants open id, nickname and score");
+          if (!FitsField<sizeof(RankPlayerInfo::openId)>(e.openId) ||
+              !FitsField<sizeof(RankPlayerInfo::nickName)>(e.nickname))
+            return Refuse(why, "ranking open id or nickname too long");
+          if (!out.ranking.empty() && out.ranking.back().score < e.score)
+            return Refuse(why, "ranking lines go from the best score down");
+          out.ranking.push_back(e);
+          return true;
+        }
+        if (kind == "message-kind") {
+          MsgBoxTabInfo k;
+          std::string name;
+          if (!ReadNumber(s, k.kind) || !ReadNumber(s, k.count) || !(s >> name))
+            return Refuse(why, "message-kind wants a kind, an unread count and a name");
+          if (out.messageKinds.size() >= proto::ListLimit(FetchMsgBoxResponse::Desc(), "tabs"))
+            return Refuse(why, "more message kinds than the answer holds");
+          Put(k.name, name);
+          out.messageKinds.push_back(k);
+          return true;
+        }
+        if (kind == "message") {
+          PaPaMessage m;
+          std::string openId, nickname, text;
+          if (!ReadNumber(s, m.kind) || !ReadNumber(s, m.entry.value2) || !ReadNumber(s, m.entry.flag) ||
+              !ReadNumber(s, m.entry.value1) || !(s >> openId >> nickname))
+            return Refuse(why, "message wants a kind, a song id, a difficulty, a time, an open id, a nickname and a text");
+          std::getline(s >> std::ws, text);
+          if (!FitsField<sizeof(PaPaMsgEntry::openId)>(openId) || !FitsField<sizeof(PaPaMsgEntry::nickName)>(nickname) ||
+              !FitsField<sizeof(PaPaMsgEntry::text2)>(text))
+            return Refuse(why, "message open id, nickname or text too long");
+          Put(m.entry.openId, openId);
+          Put(m.entry.nickName, nickname);
+          Put(m.entry.text2, text);
+          out.messages.push_back(m);
           return true;
         }
         if (kind == "champion") {
@@ -254,11 +313,84 @@ void AnswerLuck(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// The ranking lines with the caller at its own rank (none at own rank 0),
+// between the scores of its neighbours.
+std::vector<TopEntry> RankingWith(const std::string& callerId) {
+  const PaPaData& d = Data();
+  std::vector<TopEntry> list = d.ranking;
+  if (d.ownRank == 0) return list;
+  const size_t at = std::min<size_t>(d.ownRank - 1, list.size());
+  TopEntry self;
+  self.openId = callerId;
+  self.nickname = PlayerNickname().empty() ? callerId : PlayerNickname();
+  const uint32_t below = at < list.size() ? list[at].score : 0;
+  self.score = at > 0 ? below + (list[at - 1].score - below) / 2 : below + 1000;
+  list.insert(list.begin() + static_cast<ptrdiff_t>(at), self);
+  return list;
+}
+
+void AnswerRanking(Context& ctx, const MessageRecord& req, const FetchRankRequest& ask) {
+  const std::string caller(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+  const std::vector<TopEntry> list = RankingWith(caller);
+  MessageRecord a = AnswerTo(req, 112);
+  FetchRankResponse& r = a.SetBody<FetchRankResponse>();
+  r.rankKind = ask.rankKind;
+  r.value8 = static_cast<uint16_t>(list.size());
+  r.value9 = ask.firstIndex;
+  r.value12 = Data().ownRank == 0 ? 0 : static_cast<uint32_t>(std::min<size_t>(Data().ownRank, list.size()));
+  const size_t room = std::min<size_t>(ask.count, std::size(r.entries));
+  for (size_t i = ask.firstIndex; i < list.size() && r.wM_ushNumber < room; ++i) {
+    RankPlayerInfo& row = r.entries[r.wM_ushNumber++];
+    Put(row.openId, list[i].openId);
+    Put(row.nickName, list[i].nickname);
+    row.score = list[i].score;
+  }
+  std::printf("localserver: PaPa ranking from %u: %u of %zu players\n", ask.firstIndex, r.wM_ushNumber, list.size());
+  Reply(ctx, a);
+}
+
+// A page of one kind's messages: from the first index asked for, at most
+// the count asked for and what the answer holds.
+void AnswerMessagePage(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchPaPaMsgBoxRequest>();
+  if (ask == nullptr) return;
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 413;
+  FetchPaPaMsgBoxResponse& r = a.SetBody<FetchPaPaMsgBoxResponse>();
+  r.kind = ask->kind;
+  r.start = ask->start;
+  const size_t room = std::min<size_t>(ask->count, proto::ListLimit(FetchPaPaMsgBoxResponse::Desc(), "entries"));
+  size_t seen = 0;
+  for (const PaPaMessage& m : Data().messages) {
+    if (m.kind != ask->kind) continue;
+    if (seen++ >= ask->start && r.entries.size() < room) r.entries.push_back(m.entry);
+  }
+  r.total = static_cast<uint16_t>(seen);
+  r.entryCount = static_cast<uint16_t>(r.entries.size());
+  std::printf("localserver: PaPa messages of kind %u from %u: %u of %u\n", ask->kind, ask->start, r.entryCount,
+              r.total);
+  Reply(ctx, a);
+}
+
 }  // namespace
+
+void AnswerPaPaMessageKinds(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = AnswerTo(req, 138);
+  FetchMsgBoxResponse& r = a.SetBody<FetchMsgBoxResponse>();
+  r.tabs = Data().messageKinds;
+  r.tabCount = static_cast<uint8_t>(r.tabs.size());
+  r.kind = kPaPaMessageKind;
+  Reply(ctx, a);
+}
 
 bool AnswerPaPaRank(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchRankRequest>();
-  if (ask == nullptr || ask->rankKind != kPaPaRankKind) return false;
+  if (ask == nullptr) return false;
+  if (ask->rankKind == kPaPaRankingKind) {
+    AnswerRanking(ctx, req, *ask);
+    return true;
+  }
+  if (ask->rankKind != kPaPaRankKind) return false;
   MessageRecord a = AnswerTo(req, 112);
   FetchRankResponse& r = a.SetBody<FetchRankResponse>();
   r.value2 = ask->songId;
@@ -301,6 +433,7 @@ bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir) {
   }
   table.AddSub(401, &AnswerRecords);
   table.AddSub(405, &AnswerChampion);
+  table.AddSub(412, &AnswerMessagePage);
   table.AddSub(387, &AnswerPlay);
   table.AddSub(389, &AnswerReport);
   table.AddSub(391, &AnswerResult);

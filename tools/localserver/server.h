@@ -174,10 +174,18 @@ bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
-// A rank request of the PaPa kind (15) answered from papa.txt's top lines;
-// false, answering nothing, for any other kind.
+// A rank request of a PaPa kind answered from papa.txt: a song's top lines
+// (15) or the PaPa ranking (16); false, answering nothing, for any other
+// kind.
 inline constexpr uint8_t kPaPaRankKind = 15;
+inline constexpr uint8_t kPaPaRankingKind = 16;
 bool AnswerPaPaRank(Context& ctx, const MessageRecord& req);
+// The message-box overview of the PaPa kind (137 of kind 3): papa.txt's
+// message kinds, the kind echoed.
+inline constexpr uint8_t kPaPaMessageKind = 3;
+void AnswerPaPaMessageKinds(Context& ctx, const MessageRecord& req);
+// The nickname player.txt gives the player (empty without one).
+const std::string& PlayerNickname();
 bool AddMessageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir);
