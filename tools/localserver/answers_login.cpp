@@ -193,6 +193,8 @@ bool LoadBalances(const std::string& path, bool* missing) {
 
 }  // namespace
 
+std::string PlayerNickname() { return Player().nickname.empty() ? "Player" : Player().nickname; }
+
 bool LoadAfterLogin(const std::string& path) { return LoadAfterLoginFile(path); }
 
 bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir) {

@@ -166,10 +166,17 @@ void SetServedPorts(int gamePort, int notifyPort);
 // `dataDir`); false when its data is refused
 
 bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
+// The player's nickname (player.txt; "Player" without one).
+std::string PlayerNickname();
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
+// The main page's friends (main_page.txt): how many, friend-01 first; the
+// floor areas rank and invite the same players.
+uint16_t FriendCount();
+// The main page's friends' rank page (499 of kind 18).
+void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
 // A rank request of the PaPa kind (15) answered from papa.txt's top lines;
 // false, answering nothing, for any other kind.
