@@ -69,6 +69,7 @@ struct Options {
   std::string script;      // automation commands run between frames
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
+  int devPlatform = 0;      // --dev-platform: the platform --dev-login logs in on (0: guest)
   std::string openUrl;     // --open-url: handed to the game SDK after the first frame
   std::vector<GamePlay::DevSdkCall> devSdk;  // --dev-sdk: run once the main page is reached
 };
@@ -111,6 +112,9 @@ void PrintUsage(FILE* out) {
                "  --dev-login OPENID[:TOKEN]\n"
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
+               "  --dev-platform N   with --dev-login: log in on platform N (1 or 2) instead of as\n"
+               "                     a guest, so what guests may not do (friend ranks,\n"
+               "                     invitations) can be walked\n"
                "  --open-url URL     after the first frame, hand URL to the game as the desktop's\n"
                "                     handler of the game's URL schemes does (a platform app's\n"
                "                     answer or wake-up)\n"
@@ -241,6 +245,14 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         std::fprintf(stderr, "lanebeat: --dev-login wants OPENID[:TOKEN], both not empty\n");
         return 1;
       }
+    } else if (arg == "--dev-platform") {
+      const char* v = value("--dev-platform");
+      if (v == nullptr) return 1;
+      if (std::string(v) != "1" && std::string(v) != "2") {
+        std::fprintf(stderr, "lanebeat: --dev-platform wants 1 or 2, not '%s'\n", v);
+        return 1;
+      }
+      opt->devPlatform = v[0] - '0';
     } else if (arg == "--open-url") {
       const char* v = value("--open-url");
       if (v == nullptr) return 1;
@@ -271,6 +283,10 @@ int ParseOptions(int argc, char** argv, Options* opt) {
   // A PaPa play starts with the server: without a login there is none.
   if (opt->devPlay && opt->play.papa && opt->devOpenId.empty()) {
     std::fprintf(stderr, "lanebeat: --dev-play papa:SONG_ID:DIFFICULTY needs --dev-login\n");
+    return 1;
+  }
+  if (opt->devPlatform != 0 && opt->devOpenId.empty()) {
+    std::fprintf(stderr, "lanebeat: --dev-platform needs --dev-login\n");
     return 1;
   }
   if (opt->framePaced && opt->frameStepMs == 0) {
@@ -390,9 +406,9 @@ int main(int argc, char** argv) {
       // What the SDK's guest login would hand the login stage.
       // The start-up road runs first; the login stage takes the identity
       // on its entry.
-      services.SetSdkLoginPlatform(GamePlay::kPlatformGuest);
-      if (auto* login = GamePlay::LoginStage::GetInstance())
-        login->SetPendingIdentity(opt.devOpenId, opt.devToken, GamePlay::kPlatformGuest);
+      const int platform = opt.devPlatform != 0 ? opt.devPlatform : GamePlay::kPlatformGuest;
+      services.SetSdkLoginPlatform(platform);
+      if (auto* login = GamePlay::LoginStage::GetInstance()) login->SetPendingIdentity(opt.devOpenId, opt.devToken, platform);
     }
     // Ended before the game object it drives.
     std::optional<GamePlay::DevPlay> devPlay;
