@@ -361,6 +361,7 @@ TEST_F(FriendsFloorTest, RowsShowMedalsDigitsAndTheOwnSigns) {
   EXPECT_EQ(State(own, "MultiPicture25"), 3);
   EXPECT_EQ(State(own, "MPRank1") * 100 + State(own, "MPRank2") * 10 + State(own, "MPRank3"), 999);
   for (const char* n : {"MPRank1", "MPRank2", "MPRank3", "MPTop3"}) EXPECT_EQ(State(Row(list, 3), n), -1) << n;
+  Frames(2);
   SaveScreen("friends_floor_rows");
 }
 
