@@ -8,6 +8,7 @@
 
 #include "app/login_platform.h"
 #include "app/stage_id.h"
+#include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"
@@ -294,6 +295,40 @@ TEST_F(FloorRankTest, ScrollingNearTheEndAsksForTheNextPage) {
   list->SetScrollY(list->MaxScrollY - 60);
   Frames(1);
   EXPECT_EQ(asked, (std::vector<Asked>{{324, 11, 25, 25, 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Other players' open ids and icon addresses come from the server: the
+// file is named by the open id's digest under the head cache, and only
+// http and https addresses are fetched.
+TEST_F(FloorRankTest, IconsAreCachedUnderADigestAndFetchedOverHttpOnly) {
+  Open(0, 0);
+  FetchFloorRankResponse page = Page(11, 0, 3, 1);
+  std::snprintf(page.entries[0].openId, sizeof page.entries[0].openId, "%s", "../../evil");
+  std::snprintf(page.entries[0].text4, sizeof page.entries[0].text4, "%s", "http://127.0.0.1:1/head/a.png");
+  std::snprintf(page.entries[1].text4, sizeof page.entries[1].text4, "%s", "file:///etc/passwd");
+  std::snprintf(page.entries[2].text4, sizeof page.entries[2].text4, "%s", "https://127.0.0.1:1/head/c.png");
+  downloads.log.clear();
+  Deliver(SubMessage(325, page));
+  Frames(1);
+  auto* manager = GamePlay::DownloadManager::GetInstance();
+  for (int i = 0; i < 4; ++i) {
+    manager->Update();
+    if (!downloads.log.empty() && manager->IsBusy()) manager->OnFinished(manager->Running().fileName.c_str());
+  }
+  std::vector<std::string> icons;
+  for (const std::string& line : downloads.log)
+    if (line.find("res/UserIcon/") != std::string::npos) icons.push_back(line);
+  ASSERT_EQ(icons.size(), 2u) << ::testing::PrintToString(downloads.log);
+  for (const std::string& line : icons) {
+    EXPECT_EQ(line.find(".."), std::string::npos) << line;
+    EXPECT_EQ(line.find("file:"), std::string::npos) << line;
+  }
+  EXPECT_NE(icons[0].find("http://127.0.0.1:1/head/a.png"), std::string::npos) << icons[0];
+  EXPECT_NE(icons[1].find("https://127.0.0.1:1/head/c.png"), std::string::npos) << icons[1];
 }
 
 }  // namespace
