@@ -69,7 +69,7 @@ struct Options {
   std::string script;      // automation commands run between frames
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
-  int devPlatform = 0;      // --dev-platform: the platform --dev-login logs in on (0: guest)
+  int devPlatform = GamePlay::kPlatformGuest;  // --dev-platform: 1 or 2 instead
   std::string openUrl;     // --open-url: handed to the game SDK after the first frame
   std::vector<GamePlay::DevSdkCall> devSdk;  // --dev-sdk: run once the main page is reached
 };
@@ -112,9 +112,8 @@ void PrintUsage(FILE* out) {
                "  --dev-login OPENID[:TOKEN]\n"
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
-               "  --dev-platform N   with --dev-login: log in on platform N (1 or 2) instead of as\n"
-               "                     a guest, so what guests may not do (friend ranks,\n"
-               "                     invitations) can be walked\n"
+               "  --dev-platform N   with --dev-login: log in as platform 1 or 2 instead of a\n"
+               "                     guest (what guests are not offered, such as friend ranks)\n"
                "  --open-url URL     after the first frame, hand URL to the game as the desktop's\n"
                "                     handler of the game's URL schemes does (a platform app's\n"
                "                     answer or wake-up)\n"
@@ -248,11 +247,12 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     } else if (arg == "--dev-platform") {
       const char* v = value("--dev-platform");
       if (v == nullptr) return 1;
-      if (std::string(v) != "1" && std::string(v) != "2") {
+      const std::string n = v;
+      if (n != "1" && n != "2") {
         std::fprintf(stderr, "lanebeat: --dev-platform wants 1 or 2, not '%s'\n", v);
         return 1;
       }
-      opt->devPlatform = v[0] - '0';
+      opt->devPlatform = n == "1" ? GamePlay::kPlatformPalaver : GamePlay::kPlatformLumo;
     } else if (arg == "--open-url") {
       const char* v = value("--open-url");
       if (v == nullptr) return 1;
@@ -285,7 +285,7 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     std::fprintf(stderr, "lanebeat: --dev-play papa:SONG_ID:DIFFICULTY needs --dev-login\n");
     return 1;
   }
-  if (opt->devPlatform != 0 && opt->devOpenId.empty()) {
+  if (opt->devPlatform != GamePlay::kPlatformGuest && opt->devOpenId.empty()) {
     std::fprintf(stderr, "lanebeat: --dev-platform needs --dev-login\n");
     return 1;
   }
@@ -406,9 +406,9 @@ int main(int argc, char** argv) {
       // What the SDK's guest login would hand the login stage.
       // The start-up road runs first; the login stage takes the identity
       // on its entry.
-      const int platform = opt.devPlatform != 0 ? opt.devPlatform : GamePlay::kPlatformGuest;
-      services.SetSdkLoginPlatform(platform);
-      if (auto* login = GamePlay::LoginStage::GetInstance()) login->SetPendingIdentity(opt.devOpenId, opt.devToken, platform);
+      services.SetSdkLoginPlatform(opt.devPlatform);
+      if (auto* login = GamePlay::LoginStage::GetInstance())
+        login->SetPendingIdentity(opt.devOpenId, opt.devToken, opt.devPlatform);
     }
     // Ended before the game object it drives.
     std::optional<GamePlay::DevPlay> devPlay;
