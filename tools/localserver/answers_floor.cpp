@@ -604,7 +604,6 @@ void Put(char (&field)[N], const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-std::string OpenIdOf(const MessageRecord& req) { return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId)); }
 
 std::string FriendId(uint16_t i) {
   char id[16];
