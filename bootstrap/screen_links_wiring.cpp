@@ -9,6 +9,7 @@
 #include "guild/guild_data_manager.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/friends_floor_invite_manager.h"
+#include "modes/floor/friends_floor_start_stage.h"
 #include "modes/other/inner_race_manager.h"
 #include "modes/other/inner_race_ui.h"
 #include "ranks/last_week_rank_manager.h"
@@ -73,7 +74,11 @@ void BootScreenLinks::RefreshBuyGold(MYUI::Window* buyGold) {
   if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Refresh();
 }
 
-bool BootScreenLinks::IsClickLocked(int32_t) {
+bool BootScreenLinks::IsClickLocked(int32_t stageId) {
+  if (stageId == StageId::kFriendsFloorStart) {
+    const FriendsFloorStartStage* stage = FriendsFloorStartStage::GetInstance();
+    return stage && stage->IsBusy();
+  }
   lb::LogNotBuilt("BootScreenLinks::IsClickLocked", kClickLocks);
   return false;
 }

@@ -211,10 +211,11 @@ constexpr TableField kFields32[] = {Field<&R32::shareId>(0), Field<&R32::f4>(4),
                                     Field<&R32::minVersion>(264)};
 
 using R33 = MapRow;
-constexpr TableField kFields33[] = {Field<&R33::rowId>(0),      Field<&R33::level>(4),      Field<&R33::starsToUnlock>(8),
-                                    Field<&R33::stepValue>(12), Field<&R33::step>(13),      Field<&R33::b17>(17),
-                                    Field<&R33::flag>(37),      Field<&R33::f45>(45),       Field<&R33::minVersion>(49),
-                                    Field<&R33::f53>(53)};
+constexpr TableField kFields33[] = {
+    Field<&R33::rowId>(0),       Field<&R33::level>(4),       Field<&R33::starsToUnlock>(8), Field<&R33::stepValue>(12),
+    Field<&R33::step>(13),       Field<&R33::floorNumber>(17), Field<&R33::goalKind>(21),     Field<&R33::goalValue>(25),
+    Field<&R33::songId>(29),     Field<&R33::difficulty>(33), Field<&R33::flag>(37),          Field<&R33::keyMode>(41),
+    Field<&R33::rankRenewal>(45), Field<&R33::minVersion>(49), Field<&R33::playStyle>(53)};
 
 using R34 = AreaRow;
 constexpr TableField kFields34[] = {Field<&R34::areaId>(0), Field<&R34::t2>(2, 24), Field<&R34::minVersion>(26)};

@@ -386,23 +386,20 @@ struct MapRow {
   int32_t starsToUnlock;  // stars required to unlock the next step; 0: none
   uint8_t stepValue;
   int32_t step;  // within the level, counted from 1
-  TableBytes<20> b17;
-  int32_t flag;
-  int32_t f45;
+  // The friends' floor the step plays.
+  int32_t floorNumber;
+  int32_t goalKind, goalValue;  // as ScoreCalculator::FormatRequirement takes them
+  int32_t songId;
+  int32_t difficulty;  // 1 easy, 2 normal, 3 hard
+  int32_t flag;        // a gift marks the step until it is passed
+  int32_t keyMode;     // 1 four keys, 2 five keys, 3 six keys
+  int32_t rankRenewal;  // non-zero: the step's ranking is renewed from time to time
   int32_t minVersion;
-  int32_t f53;
+  int32_t playStyle;  // 0 none, 1 to 3 a note effect, 4 mirror
 
-  // The step's goal: the i32 pair that follows the floor number at the
-  // start of b17 (file offsets 21 and 25).
-  int32_t GoalKind() const { return B17Int(4); }
-  int32_t GoalValue() const { return B17Int(8); }
-  int32_t FloorNumber() const { return B17Int(0); }
-
- private:
-  int32_t B17Int(size_t at) const {
-    const uint8_t* p = &b17[at];
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
-  }
+  int32_t GoalKind() const { return goalKind; }
+  int32_t GoalValue() const { return goalValue; }
+  int32_t FloorNumber() const { return floorNumber; }
 };
 
 struct AreaRow {

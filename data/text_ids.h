@@ -380,6 +380,39 @@ inline constexpr int32_t kFriendsFloorReplayQuestion = 1494;
 inline constexpr int32_t kGuildSongReplayQuestion = 1710;
 
 // ---------------------------------------------------------------------------
+// [SECTION] The floor ranks and the friends' floors
+
+// Rank rows: the score's caption (weekly on the short floors' weekly tab)
+// and the rank's.
+inline constexpr int32_t kRankWeeklyScore = 72;
+inline constexpr int32_t kRankFloorScore = 188;
+inline constexpr int32_t kRankCaption = 968;
+// The tabs: of the floor ranks, of the short floors, of a friends' floor.
+inline constexpr int32_t kFloorRankFriendsTab = 106;
+inline constexpr int32_t kFloorRankAllTab = 107;
+inline constexpr int32_t kShortFloorRankFriendsTab = 577;
+inline constexpr int32_t kShortFloorRankAllTab = 578;
+inline constexpr int32_t kFriendsFloorRankTab = 1501;
+// The own rank: not ranked, or the words before and after its digits.
+inline constexpr int32_t kNotRanked = 903;
+inline constexpr int32_t kOwnRankBefore = 904;
+inline constexpr int32_t kOwnRankAfter = 905;
+// The friends' floor start.
+inline constexpr int32_t kFriendsFloorScore = 504;
+inline constexpr int32_t kFriendsFloorInviteTitle = 1478;
+inline constexpr int32_t kFriendsFloorRenewal = 1479;
+inline constexpr int32_t kFriendsFloorTip = 1480;
+// The invitations: heading and tip, the reward lines (with the amount),
+// the done button and the feedback with and without a reward.
+inline constexpr int32_t kInviteHeading = 1482;
+inline constexpr int32_t kInviteTip = 1483;
+inline constexpr int32_t kInviteRewardGold = 1491;
+inline constexpr int32_t kInviteRewardDiamonds = 1492;
+inline constexpr int32_t kInvited = 1503;
+inline constexpr int32_t kInvitedWithReward = 1518;
+inline constexpr int32_t kInvitationSent = 1519;
+
+// ---------------------------------------------------------------------------
 // [SECTION] The level-up popup
 
 inline constexpr int32_t kLevelUpUnlocks = 563;

@@ -318,51 +318,64 @@ void FloorStartImpl::Update(int32_t elapsedMs) {
 }
 
 void FloorStartImpl::StepFlight(int32_t elapsedMs) {
+  if (flightMode == kFlightStart) {
+    StepStartFlight(elapsedMs);
+    return;
+  }
+  // The pass flight: the unit grows where it left the bar, then drifts
+  // right while it shrinks away.
   const int32_t before = flightTime;
   const int32_t t = before - elapsedMs;
   const int32_t h = 700 - t;
-  int32_t x = 0, y = 0;
+  int32_t x = flightFromX;
+  const int32_t y = flightFromY;
   float s = 0.0f;
-  if (flightMode == kFlightStart || flightMode == kFlightPass) {
-    x = flightFromX;
-    y = flightFromY;
-    if (t > 900) {
-      s = static_cast<float>(1000 - t) / 100.0f + 1.0f;
-    } else if (t > 700) {
-      s = 2.0f;
-    } else if (flightMode == kFlightStart) {
-      if (t > 400) {
-        x = flightFromX + (flightToX - flightFromX) * h / 300;
-        y = flightFromY + (flightToY - flightFromY) * h / 300;
-        s = 2.0f - static_cast<float>(h) / 300.0f;
-      } else {
-        x = flightToX;
-        y = flightToY;
-        s = 1.0f;
-      }
-    } else if (t > 300) {
-      x = flightFromX + h * 100 / 400;
-      s = static_cast<float>(2 - h * 2 / 400);
-    } else {
-      x = flightFromX + 100;
-      s = 0.0f;
-    }
+  if (t > 900) {
+    s = static_cast<float>(1000 - t) / 100.0f + 1.0f;
+  } else if (t > 700) {
+    s = 2.0f;
+  } else if (t > 300) {
+    x = flightFromX + h * 100 / 400;
+    s = static_cast<float>(2 - h * 2 / 400);
+  } else {
+    x = flightFromX + 100;
   }
   if (before == kFlightMs && energyBoard) {
     energyBoard->SetPosition(static_cast<float>(flightFromX), static_cast<float>(flightFromY));
     energyBoard->SetVisible(1);
     energyBoard->scaleX = energyBoard->scaleY = 1.0f;
-    TopBarStage* bar = TopBarStage::GetInstance();
-    bar->EnsureWindow();
-    if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
-    SoundManager::GetInstance()->PlaySound(flightMode == kFlightPass ? kSoundPass : kSoundStart);
+    PlayEnergyCost(kSoundPass);
   }
   if (energyBoard) {
     energyBoard->scaleX = energyBoard->scaleY = s;
     energyBoard->SetPosition(static_cast<float>(x) - kHalfWidth * s, static_cast<float>(y) - kHalfHeight * s);
   }
-  if (t < 300 && before >= 300 && flightMode == kFlightStart) {
+  if (t < 1) {
     SetBoardShown(energyBoard, false);
+    flightMode = kFlightIdle;
+  }
+  flightTime = t;
+}
+
+void FloorStartImpl::PlayEnergyCost(int sound) {
+  TopBarStage* bar = TopBarStage::GetInstance();
+  bar->EnsureWindow();
+  if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
+  SoundManager::GetInstance()->PlaySound(sound);
+}
+
+// The start's flight is the one every start screen flies.
+void FloorStartImpl::StepStartFlight(int32_t elapsedMs) {
+  ScreenKit::EnergyFlight flight;
+  flight.time = flightTime;
+  flight.fromX = flightFromX;
+  flight.fromY = flightFromY;
+  flight.toX = flightToX;
+  flight.toY = flightToY;
+  const ScreenKit::EnergyFlightStep step = ScreenKit::AdvanceEnergyFlight(flight, elapsedMs);
+  if (step.firstFrame) PlayEnergyCost(kSoundStart);
+  ScreenKit::PlaceEnergyBoard(energyBoard, step);
+  if (step.landed) {
     if (StartSfx) {
       StartSfx->SetLoopAnimOption(1);
       StartSfx->SetVisible(true);
@@ -371,12 +384,11 @@ void FloorStartImpl::StepFlight(int32_t elapsedMs) {
     ShowLoading(false);
     SoundManager::GetInstance()->PlaySound(kSoundArrived);
   }
-  if (t < 1) {
-    if (flightMode == kFlightPass) SetBoardShown(energyBoard, false);
-    else if (flightMode == kFlightStart) startReady = true;
+  if (step.done) {
+    startReady = true;
     flightMode = kFlightIdle;
   }
-  flightTime = t;
+  flightTime = flight.time;
 }
 
 // [SECTION] touches

@@ -1,5 +1,6 @@
 #include "screens/kit/screen_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,4 +75,33 @@ void SetRankMedal(MYUI::Control* row, int32_t rank) {
   for (MYUI::MultiPicture* p : digits) p->SetVisible(false);
   medal->SetVisible(true);
   medal->SetState(static_cast<uint32_t>(rank - 1));
+}
+
+bool SetRankDigits(std::span<MYUI::MultiPicture* const> digits, int32_t rank) {
+  int32_t cap = 1;
+  for (size_t i = 0; i < digits.size() && cap < 1000000000; ++i) cap *= 10;
+  const bool shown = rank >= 0 && !digits.empty();
+  int32_t value = std::min(rank, cap - 1);
+  for (size_t i = digits.size(); i-- > 0;) {
+    MYUI::MultiPicture* p = digits[i];
+    if (p) {
+      p->SetVisible(shown);
+      if (shown) p->SetState(static_cast<uint32_t>(value % 10));
+    }
+    value /= 10;
+  }
+  return shown;
+}
+
+void SetRankMedal(MYUI::Control* row, int32_t rank, const char* const (&digitNames)[3], const char* medalName) {
+  if (row == nullptr) return;
+  MYUI::MultiPicture* digits[3];
+  for (int i = 0; i < 3; ++i) digits[i] = MYUI::ControlAs<MYUI::MultiPicture>(row->FindControlByName(digitNames[i]));
+  MYUI::MultiPicture* medal = MYUI::ControlAs<MYUI::MultiPicture>(row->FindControlByName(medalName));
+  const bool onMedal = rank >= 1 && rank <= 3;
+  if (medal) {
+    medal->SetVisible(onMedal);
+    if (onMedal) medal->SetState(static_cast<uint32_t>(rank - 1));
+  }
+  SetRankDigits(digits, rank > 3 ? rank : -1);
 }

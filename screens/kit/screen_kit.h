@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "ui/control.h"
@@ -35,6 +36,7 @@
 
 namespace MYUI {
 class Label;
+class MultiPicture;
 }
 
 namespace ScreenKit {
@@ -71,3 +73,14 @@ void CloseOpenPopups();
 // 3 (999 for any rank above it), the medal "mpicTop3" in state rank - 1
 // otherwise. A row without all four does nothing.
 void SetRankMedal(MYUI::Control* row, int32_t rank);
+
+// A rank in digit pictures, the first the highest place (thousands to
+// units for four). A rank that needs more places than there are pictures
+// shows the highest they can (9999 for four): never another number. A
+// negative rank hides them. False when hidden; null pictures are skipped.
+bool SetRankDigits(std::span<MYUI::MultiPicture* const> digits, int32_t rank);
+
+// A rank in a list row by the row's names: the medal in state rank - 1 for
+// 1 to 3, else the three digit pictures (capped as SetRankDigits caps);
+// nothing shows for a rank below 1.
+void SetRankMedal(MYUI::Control* row, int32_t rank, const char* const (&digitNames)[3], const char* medalName);

@@ -308,3 +308,36 @@ TEST(Subs418To450, VersusResultListsAndSummariesThatLieAreRefused) {
   MessageRecord tooLong;
   EXPECT_EQ(UnpackBody(tooLong, 300, SubBytes(441, oneEntry(std::string(37, 'n'))), 155), proto::kTextTooLong);
 }
+
+// Rank and friend pages come from the server: a count above 25 or above
+// the rows sent, or an open id without its terminator, never reads past
+// the body or leaves a text unterminated.
+TEST(Subs488To525, FriendFloorPagesThatLieAreRefused) {
+  auto rankRow = [](const Bytes& openId) {
+    Wire w;
+    w.u32(10).u32(static_cast<uint32_t>(openId.size())).raw(openId.data(), openId.size()).str("nick").str("");
+    return w.u8(0).u32(1).u16(0).u16(0).u32(0).u16(0).u16(0);
+  };
+  auto ranks = [&](uint16_t count, int rows, const Bytes& openId) {
+    Wire w;
+    w.u16(0).u8(19).u16(0).u16(40).u16(0).u16(count);
+    for (int i = 0; i < rows; ++i) w.append(rankRow(openId));
+    return w.u32(0).u32(0).bytes();
+  };
+  const Bytes terminated = {'f', '1', 0};
+  const Bytes unterminated(64, 'a');
+  MessageRecord ok;
+  ASSERT_EQ(UnpackBody(ok, 300, SubBytes(500, ranks(1, 1, terminated)), 155), 0);
+  EXPECT_EQ(UnpackBody(ok, 300, SubBytes(500, ranks(26, 26, terminated)), 155), proto::kOverLimit);
+  EXPECT_LT(UnpackBody(ok, 300, SubBytes(500, ranks(3, 1, terminated)), 155), 0);
+  EXPECT_EQ(UnpackBody(ok, 300, SubBytes(500, ranks(1, 1, unterminated)), 155), proto::kTextBadNul);
+  auto friends = [](uint16_t count, int rows) {
+    Wire w;
+    w.u16(0).u16(30).u16(0).u16(count);
+    for (int i = 0; i < rows; ++i) w.str("fr").str("Friend").str("").u32(0).u8(1).u8(7);
+    return w.bytes();
+  };
+  ASSERT_EQ(UnpackBody(ok, 300, SubBytes(496, friends(2, 2)), 155), 0);
+  EXPECT_EQ(UnpackBody(ok, 300, SubBytes(496, friends(26, 26)), 155), proto::kOverLimit);
+  EXPECT_LT(UnpackBody(ok, 300, SubBytes(496, friends(5, 2)), 155), 0);
+}

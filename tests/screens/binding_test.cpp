@@ -31,6 +31,9 @@
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/floor/floor_game_over_ui.h"
+#include "modes/floor/floor_rank_ui.h"
+#include "modes/floor/friends_floor_invite_manager.h"
+#include "modes/floor/friends_floor_start_ui.h"
 #include "modes/floor/floor_start_ui.h"
 #include "modes/floor/floor_sum_ui.h"
 #include "modes/floor/reward_box_ui.h"
@@ -90,6 +93,9 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"FloorRewardBox", &Unbound<FloorRewardBoxUI>},
       {"ShortFloorMode", &Unbound<ShortFloorMode>},
       {"FloorDetail", &Unbound<FloorDetail>},
+      {"FloorRank", &Unbound<FloorRankUI>},
+      {"FriendsFloorStart", &Unbound<FriendsFloorStartUI>},
+      {"FriendsFloorInvite", &Unbound<FriendsFloorInvite>},
       {"Map", &Unbound<MapUI>},
       {"Test", &Unbound<::Test>},
       {"LevelUp", &Unbound<LevelUpUI>},

@@ -370,7 +370,7 @@ TEST_F(MainPageTest, MarkersFollowWhatTheFeaturesReport) {
 }
 
 TEST_F(MainPageTest, TheMapMarkerFollowsWhetherTheNextStepCanBeUnlocked) {
-  SetTableRows("vireo_Map_client", {{"7", "1", "3", "0", "1", std::string(40, '0'), "0", "0", "0", "0"}});
+  SetTableRows("vireo_Map_client", {{"7", "1", "3", "0", "1", "1", "0", "0", "1", "1", "0", "1", "0", "0", "0"}});
   GamePlay::MapProgress* map = GamePlay::MapProgress::GetInstance();
   map->SetLevel(1);
   MainPageUIImpl* page = Enter();

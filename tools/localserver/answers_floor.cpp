@@ -20,17 +20,28 @@
 // type 1 opens a ready floor box, types 2 and 3 the points box. The friend
 // ranks of the short floors (324 kinds 12 and 13) list the file's friends
 // with the player among them.
+//
+// Floor ranks (324 -> 325) of kinds 10 and 11 list the main page's
+// friends with the player among them (12 and 13 are the short floors',
+// above); a friends' floor's ranks (499 of kind 19 -> 500) list the
+// friends who played the floor asked, with the player; 499 of kind 18 is
+// the main page's. The friends to invite to the friends' floors (495 ->
+// 496) are the same players, every third already invited; an invitation
+// (497 -> 498) is remembered per player, and one of a player who is no
+// friend is refused. Head pictures are served on the HTTP side.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "net/protocol/shared_structs.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_488_525.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -43,6 +54,14 @@ constexpr uint16_t kBoxGone = 1162;
 constexpr uint8_t kShortNodeBox = 1, kPointsBoxFull = 2, kPointsBoxForPrice = 3;
 constexpr uint8_t kShortRankKind = 12, kShortRankRefreshKind = 13;
 constexpr uint16_t kRankPageMost = 25;
+// A rank page or a friend page holds at most this many rows.
+constexpr uint16_t kPageRows = 25;
+// The floor rank kinds served here beside the short floors'.
+constexpr uint8_t kFirstFloorRankKind = 10, kLastFloorRankKind = 11;
+constexpr uint8_t kFriendsFloorRankKind = 19;
+// 498's refusal of an open id that names no friend.
+constexpr uint16_t kNotAFriend = 1013;
+constexpr const char* kHeadPicture = "/head/player_100x60.png";
 
 // A reward as 313 carries it: a floor-reward row with its drawn id, or a
 // raw kind and value (row 0).
@@ -102,6 +121,7 @@ struct FloorData {
   uint16_t rankFriends = 30;             // "shortrank": the friends ranked
   uint16_t ownPlace = 4;                 // and the player's place among them
   bool ownRefuses = false;               // the player refuses presents
+  std::map<std::string, std::set<std::string>> invited;  // friends invited, by inviter's open id
 };
 
 FloorData& Data() {
@@ -576,6 +596,172 @@ void SetFloorStart(int32_t floor, bool box) {
   Data().startGiven = true;
 }
 
+namespace {
+
+template <size_t N>
+void Put(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+
+std::string FriendId(uint16_t i) {
+  char id[16];
+  std::snprintf(id, sizeof id, "friend-%02u", i + 1u);
+  return id;
+}
+
+std::string HeadAddress() { return "http://127.0.0.1:" + std::to_string(ServedHttpPort()) + kHeadPicture; }
+
+// A ranked player: friend i (0-based) or, with i = -1, the player.
+struct Ranked {
+  int32_t friendIndex = -1;
+  uint32_t score = 0;
+};
+
+// The list a kind ranks: the friends (of a friends' floor, those who
+// played it) and the player, best first.
+std::vector<Ranked> RankList(uint8_t kind, uint16_t floor) {
+  const uint16_t friends = FriendCount();
+  std::vector<Ranked> list;
+  if (kind == kFriendsFloorRankKind) {
+    const uint16_t played = std::min<uint16_t>(friends, static_cast<uint16_t>(4 + floor % 7));
+    for (uint16_t i = 0; i < played; ++i) list.push_back({i, 200000u - 7000u * i + 300u * floor});
+    list.push_back({-1, 180000u + 300u * floor});
+  } else {
+    for (uint16_t i = 0; i < friends; ++i) list.push_back({i, 300000u - 9000u * i - 4000u * (kind - kFirstFloorRankKind)});
+    list.push_back({-1, 250000u});
+  }
+  std::stable_sort(list.begin(), list.end(), [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
+  return list;
+}
+
+template <class Entry>
+Entry RankedEntry(const Ranked& r, const MessageRecord& req) {
+  Entry e;
+  e.score = r.score;
+  if (r.friendIndex < 0) {
+    Put(e.openId, OpenIdOf(req));
+    Put(e.nickName, PlayerNickname());
+  } else {
+    Put(e.openId, FriendId(static_cast<uint16_t>(r.friendIndex)));
+    Put(e.nickName, "Friend " + std::to_string(r.friendIndex + 1));
+  }
+  return e;
+}
+
+uint32_t OwnRank(const std::vector<Ranked>& list) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].friendIndex < 0) return static_cast<uint32_t>(i + 1);
+  return 0;
+}
+
+void AnswerFloorRanks(Context& ctx, const MessageRecord& req) {
+  if (AnswerShortFloorRanks(ctx, req)) return;
+  const auto* ask = req.Body<FetchFloorRankRequest>();
+  if (ask == nullptr) return;
+  MessageRecord a = Sub(req, 325);
+  FetchFloorRankResponse& r = a.SetBody<FetchFloorRankResponse>();
+  r.kind = ask->kind;
+  if (ask->kind < kFirstFloorRankKind || ask->kind > kLastFloorRankKind) {
+    std::printf("localserver: floor rank kind %u is not served: an empty page\n", ask->kind);
+    Reply(ctx, a);
+    return;
+  }
+  const std::vector<Ranked> list = RankList(ask->kind, 0);
+  const size_t from = std::min<size_t>(ask->start, list.size());
+  const size_t n = std::min<size_t>({ask->count, kPageRows, list.size() - from});
+  r.total = static_cast<uint16_t>(list.size());
+  r.start = static_cast<uint16_t>(from);
+  for (size_t i = from; i < from + n; ++i) {
+    WeekRankPlayerInfo e = RankedEntry<WeekRankPlayerInfo>(list[i], req);
+    Put(e.text4, HeadAddress());
+    e.value6 = 10u + static_cast<uint32_t>(i % 20);
+    r.entries.push_back(e);
+  }
+  r.entryCount = static_cast<uint16_t>(n);
+  r.value1 = OwnRank(list);
+  Reply(ctx, a);
+}
+
+void AnswerFriendsFloorRanks(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchFriendFloorRankRequest>();
+  if (ask == nullptr) return;
+  if (ask->kind != kFriendsFloorRankKind) {
+    AnswerMainPageFriendRanks(ctx, req);
+    return;
+  }
+  MessageRecord a = Sub(req, 500);
+  FetchFriendFloorRankResponse& r = a.SetBody<FetchFriendFloorRankResponse>();
+  const std::vector<Ranked> list = RankList(ask->kind, ask->floor);
+  const size_t from = std::min<size_t>(ask->first, list.size());
+  const size_t n = std::min<size_t>({ask->count, kPageRows, list.size() - from});
+  r.kind = ask->kind;
+  r.value1 = ask->floor;
+  r.total = static_cast<uint16_t>(list.size());
+  r.first = static_cast<uint16_t>(from);
+  for (size_t i = from; i < from + n; ++i) {
+    FloorRankPlayerInfo e = RankedEntry<FloorRankPlayerInfo>(list[i], req);
+    Put(e.text1, HeadAddress());
+    e.level = 10u + static_cast<uint32_t>(i % 20);
+    e.roleId = static_cast<uint16_t>(i % 3 == 2 ? 0 : 1 + i % 2);
+    e.roleLevel = static_cast<uint16_t>(1 + i % 9);
+    e.badgeLevel = static_cast<uint32_t>(i % 6);
+    r.entries.push_back(e);
+  }
+  r.entryCount = static_cast<uint16_t>(n);
+  r.value2 = OwnRank(list);
+  std::printf("localserver: friends' floor %u ranks from %zu: %zu of %zu\n", ask->floor, from, n, list.size());
+  Reply(ctx, a);
+}
+
+// Friend kinds cycle through 1 (a reward for inviting), 7 (another
+// reward) and 0 (none).
+uint8_t FriendKind(uint16_t i) {
+  constexpr uint8_t kKinds[3] = {1, 7, 0};
+  return kKinds[i % 3];
+}
+
+void AnswerFloorFriends(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchFloorFriendsRequest>();
+  if (ask == nullptr) return;
+  MessageRecord a = Sub(req, 496);
+  FetchFloorFriendsResponse& r = a.SetBody<FetchFloorFriendsResponse>();
+  const uint16_t total = FriendCount();
+  const uint16_t from = std::min(ask->first, total);
+  const uint16_t n = static_cast<uint16_t>(std::min<int>({ask->count, kPageRows, total - from}));
+  const std::set<std::string>& invited = Data().invited[OpenIdOf(req)];
+  r.total = total;
+  r.first = from;
+  for (uint16_t i = from; i < from + n; ++i) {
+    FloorFriendInfo f;
+    Put(f.openId, FriendId(i));
+    Put(f.nickName, "Friend " + std::to_string(i + 1));
+    Put(f.text1, HeadAddress());
+    f.invited = i % 3 == 2 || invited.count(FriendId(i)) ? 1 : 0;
+    f.kind = FriendKind(i);
+    r.entries.push_back(f);
+  }
+  r.entryCount = n;
+  Reply(ctx, a);
+}
+
+void AnswerInvite(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FriendsFloorInviteRequest>();
+  if (ask == nullptr) return;
+  MessageRecord a = Sub(req, 498);
+  FriendsFloorInviteResponse& r = a.SetBody<FriendsFloorInviteResponse>();
+  const std::string id(ask->friendOpenId, strnlen(ask->friendOpenId, sizeof ask->friendOpenId));
+  bool known = false;
+  for (uint16_t i = 0; i < FriendCount() && !known; ++i) known = FriendId(i) == id;
+  if (known) Data().invited[OpenIdOf(req)].insert(id);
+  else r.result = kNotAFriend;
+  std::printf("localserver: friends' floor invitation of %s: %s\n", id.c_str(), known ? "sent" : "no such friend");
+  Reply(ctx, a);
+}
+
+}  // namespace
+
 bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;
   if (!LoadFloors(dataDir + "/floor.txt", &missing)) {
@@ -588,6 +774,10 @@ bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(312, &AnswerOpenBox);
   table.AddSub(380, &AnswerBoxPrice);
   table.AddSub(310, &AnswerFloorResult);
+  table.AddSub(324, &AnswerFloorRanks);
+  table.AddSub(499, &AnswerFriendsFloorRanks);
+  table.AddSub(495, &AnswerFloorFriends);
+  table.AddSub(497, &AnswerInvite);
   table.AddSub(373, &AnswerShortFloorList);
   table.AddSub(375, &AnswerShortFloorReset);
   return true;

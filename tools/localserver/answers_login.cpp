@@ -54,8 +54,6 @@ PlayerData& Player() {
 
 }  // namespace
 
-const std::string& PlayerNickname() { return Player().nickname; }
-
 namespace {
 
 void AnswerLogin(Context& ctx, const MessageRecord& req) {
@@ -203,6 +201,8 @@ bool LoadBalances(const std::string& path, bool* missing) {
 }
 
 }  // namespace
+
+std::string PlayerNickname() { return Player().nickname.empty() ? "Player" : Player().nickname; }
 
 bool LoadAfterLogin(const std::string& path) { return LoadAfterLoginFile(path); }
 

@@ -1,8 +1,8 @@
 // The main page: what its entry and its refresh ask (daily stars 557 ->
 // 558, mail 368 -> 369, survival 450 -> 451, notices 429 -> 430; its floor
 // state 308 is answered by the floor area, answers_floor.cpp), the
-// friends' rank pages (499 -> 500, 324 -> 325) by start and count, and the
-// energy presents of the rows (334 -> 335, 347 -> 348, 329 -> 330, 403 ->
+// friends' rank page of kind 18 (499 -> 500, which answers_floor.cpp
+// hands back here) by start and count, and the energy presents of the rows (334 -> 335, 347 -> 348, 329 -> 330, 403 ->
 // 404, 336 -> 337), from DATA/main_page.txt.
 #include <algorithm>
 #include <cstdio>
@@ -121,7 +121,9 @@ std::pair<uint16_t, uint16_t> PageRange(uint16_t start, uint16_t count) {
   return {from, static_cast<uint16_t>(std::min<int>(count, total - from))};
 }
 
-void AnswerFriendRanks(Context& ctx, const MessageRecord& req) {
+}  // namespace
+
+void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchFriendFloorRankRequest>();
   if (ask == nullptr) return;
   MessageRecord a = Sub(req, 500);
@@ -140,25 +142,9 @@ void AnswerFriendRanks(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-void AnswerAllRanks(Context& ctx, const MessageRecord& req) {
-  if (AnswerShortFloorRanks(ctx, req)) return;
-  const auto* ask = req.Body<FetchFloorRankRequest>();
-  if (ask == nullptr) return;
-  MessageRecord a = Sub(req, 325);
-  FetchFloorRankResponse& r = a.SetBody<FetchFloorRankResponse>();
-  const auto [from, n] = PageRange(ask->start, std::min<uint16_t>(ask->count, 25));
-  r.kind = ask->kind;
-  r.total = Data().friends;
-  r.start = from;
-  for (uint16_t i = 0; i < n; ++i) {
-    WeekRankPlayerInfo e = FriendAt<WeekRankPlayerInfo>(from + i);
-    e.value6 = 10u + (from + i) % 20u;
-    e.value10 = 40u - (from + i);
-    r.entries.push_back(e);
-  }
-  r.entryCount = n;
-  Reply(ctx, a);
-}
+uint16_t FriendCount() { return Data().friends; }
+
+namespace {
 
 void AnswerReceiveSwitch(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<SetReceiveSwitchRequest>();
@@ -217,8 +203,6 @@ bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(368, &AnswerMailCount);
   table.AddSub(450, &AnswerSurvival);
   table.AddSub(429, &AnswerNotices);
-  table.AddSub(499, &AnswerFriendRanks);
-  table.AddSub(324, &AnswerAllRanks);
   table.AddSub(334, &AnswerEmpty<335, FetchPresentListResponse>);
   table.AddSub(347, &AnswerEmpty<348, FetchFriendGiftsResponse>);
   table.AddSub(329, &AnswerEmpty<330, PresentEnergyResponse>);

@@ -322,7 +322,7 @@ std::vector<TopEntry> RankingWith(const std::string& callerId) {
   const size_t at = std::min<size_t>(d.ownRank - 1, list.size());
   TopEntry self;
   self.openId = callerId;
-  self.nickname = PlayerNickname().empty() ? callerId : PlayerNickname();
+  self.nickname = PlayerNickname();
   const uint32_t below = at < list.size() ? list[at].score : 0;
   self.score = at > 0 ? below + (list[at - 1].score - below) / 2 : below + 1000;
   list.insert(list.begin() + static_cast<ptrdiff_t>(at), self);

@@ -169,10 +169,17 @@ bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
 // Takes `amount` from the player's balance of that kind (player.txt);
 // false, taking nothing, when the balance is short.
 bool SpendBalance(uint8_t kind, uint32_t amount);
+// The player's nickname (player.txt; "Player" without one).
+std::string PlayerNickname();
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
+// The main page's friends (main_page.txt): how many, friend-01 first; the
+// floor areas rank and invite the same players.
+uint16_t FriendCount();
+// The main page's friends' rank page (499 of kind 18).
+void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
 // A rank request of a PaPa kind answered from papa.txt: a song's top lines
 // (15) or the PaPa ranking (16); false, answering nothing, for any other
@@ -184,8 +191,6 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req);
 // message kinds, the kind echoed.
 inline constexpr uint8_t kPaPaMessageKind = 3;
 void AnswerPaPaMessageKinds(Context& ctx, const MessageRecord& req);
-// The nickname player.txt gives the player (empty without one).
-const std::string& PlayerNickname();
 bool AddMessageAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir);

@@ -1,0 +1,309 @@
+// [SECTION] index: bindings | entry | rows | own rank | touches and
+// scrolling | sharing
+#include "modes/floor/floor_rank_ui.h"
+
+#include "app/game.h"
+#include "app/login_platform.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
+#include "modes/floor/floor_rank.h"
+#include "platform/text_format.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/kit/screen_links.h"
+#include "ui/button.h"
+#include "ui/list_box.h"
+#include "ui/text_util.h"
+#include "ui/window_kit.h"
+
+namespace {
+
+using ScreenKit::SetShown;
+
+// [SECTION] bindings
+
+const MYUI::ControlBinding<FloorRankUI> kBindings[] = {
+    LB_BIND_CONTROL(FloorRankUI, ListBoxAdv1),   LB_BIND_CONTROL(FloorRankUI, Label12),
+    LB_BIND_CONTROL(FloorRankUI, Label10),       LB_BIND_CONTROL(FloorRankUI, Label15),
+    LB_BIND_CONTROL(FloorRankUI, MultiPicture1), LB_BIND_CONTROL(FloorRankUI, MultiPicture2),
+    LB_BIND_CONTROL(FloorRankUI, MultiPicture3), LB_BIND_CONTROL(FloorRankUI, MultiPicture4),
+    LB_BIND_CONTROL(FloorRankUI, Picture1),      LB_BIND_CONTROL(FloorRankUI, Label2),
+    LB_BIND_CONTROL(FloorRankUI, Picture2),      LB_BIND_CONTROL(FloorRankUI, Picture6),
+    LB_BIND_CONTROL(FloorRankUI, Picture8),      LB_BIND_CONTROL(FloorRankUI, Button4),
+    LB_BIND_CONTROL(FloorRankUI, Label3),        LB_BIND_CONTROL(FloorRankUI, Button7),
+    LB_BIND_CONTROL(FloorRankUI, btnGlobalRank), LB_BIND_CONTROL(FloorRankUI, Button5),
+    LB_BIND_CONTROL(FloorRankUI, ShareBtn),      LB_BIND_CONTROL(FloorRankUI, LabelNoRankTips),
+    LB_BIND_CONTROL(FloorRankUI, lblOnceMore),   LB_BIND_CONTROL(FloorRankUI, Panel1),
+    LB_BIND_CONTROL(FloorRankUI, Picture30),     LB_BIND_CONTROL(FloorRankUI, Picture31),
+    LB_BIND_CONTROL(FloorRankUI, Picture32),
+};
+
+constexpr int kTabSound = 7;
+constexpr int32_t kSelfNameWidth = 115;
+constexpr int32_t kRowNameWidth = 200;
+// Rows drawn around the visible ones while scrolling.
+constexpr int32_t kRowsAround = 5;
+// How near the end (in pixels) a scroll asks for the next page.
+constexpr int32_t kNextPageMargin = 100;
+constexpr float kListInertia = 3.0f;
+
+GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
+
+void SetText(MYUI::Label* label, int32_t textId) {
+  if (label) label->SetText(Config()->GetTableTextW(textId));
+}
+
+void SetPressable(MYUI::Control* c, bool can) {
+  if (c) c->SetCanPress(can);
+}
+
+void Loop(MYUI::Control* c) {
+  if (c == nullptr) return;
+  c->SetLoopAnimPlaying(true);
+  c->SetCanPress(false);
+  c->SetLoopAnimOption(1);
+}
+
+template <class T = MYUI::Control>
+T* Child(MYUI::Control* row, const char* name) {
+  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
+}
+
+}  // namespace
+
+void FloorRankUI::OnLoaded() {
+  MYUI::FixedWindow::OnLoaded();
+  MYUI::BindControls(*this, Bindings());
+}
+
+std::span<const MYUI::ControlBinding<FloorRankUI>> FloorRankUI::Bindings() { return kBindings; }
+
+MYUI::Window* FloorRankUI::Create() { return ScreenKit::CreateScreen<FloorRankImpl>("FloorRank"); }
+
+FloorRankImpl* FloorRankImpl::Create() {
+  ScreenKit::SetUiSpriteRoots();
+  return new FloorRankImpl();
+}
+
+FloorRankImpl::FloorRankImpl() { AddSpriteSet("FloorRank"); }
+
+// [SECTION] entry
+
+void FloorRankImpl::Init() {
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  if (Picture30) {
+    Picture30->SetVisible(true);
+    Loop(Picture30);
+  }
+  ClearRankList();
+  links.ResetShareState(kShareId);
+  ShowShareButton();
+  SetText(Label12, TextId::kNotRanked);
+  SetText(Label10, TextId::kOwnRankBefore);
+  SetText(Label15, TextId::kOwnRankAfter);
+  SetText(lblOnceMore, TextId::kFloorRetryCaption);
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label12, Label10, Label15, MultiPicture1, MultiPicture2,
+                                                                MultiPicture3, MultiPicture4})
+    SetShown(c, false);
+  SetPressable(lblOnceMore, false);
+  SetText(Label3, TextId::kBack);
+  if (ListBoxAdv1) {
+    ListBoxAdv1->SetDragScrollY(true);
+    ListBoxAdv1->SetInertiaY(kListInertia);
+  }
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  heads->SetSelfName(Label2, kSelfNameWidth);
+  heads->SetSelfHead(Picture1);
+  for (MYUI::Control* c : {Picture32, Picture31, Picture30}) Loop(c);
+
+  const int32_t tab = stage ? stage->tab : 0;
+  const int32_t kind = stage ? stage->kind : 0;
+  if (tab == GamePlay::FloorRank::kFriendsFloorTab) {
+    if (Button7) {
+      Button7->SetEnabled(false);
+      Button7->SetCanPress(false);
+    }
+    if (btnGlobalRank) {
+      btnGlobalRank->SetVisible(false);
+      btnGlobalRank->SetCanPress(false);
+    }
+  } else if (tab == 1) {
+    if (btnGlobalRank) {
+      btnGlobalRank->SetVisible(true);
+      btnGlobalRank->SetEnabled(false);
+      btnGlobalRank->SetCanPress(true);
+    }
+    if (Button7) {
+      Button7->SetEnabled(true);
+      Button7->SetCanPress(true);
+    }
+  } else {
+    if (btnGlobalRank) {
+      btnGlobalRank->SetVisible(true);
+      btnGlobalRank->SetEnabled(true);
+      btnGlobalRank->SetCanPress(true);
+    }
+    if (Button7) {
+      Button7->SetEnabled(false);
+      Button7->SetCanPress(true);
+    }
+  }
+  if (kind == 1) {
+    SetText(Button7, TextId::kShortFloorRankFriendsTab);
+    SetText(btnGlobalRank, TextId::kShortFloorRankAllTab);
+  } else if (kind == 3) {
+    SetText(Button7, TextId::kFriendsFloorRankTab);
+  } else {
+    SetText(Button7, TextId::kFloorRankFriendsTab);
+    SetText(btnGlobalRank, TextId::kFloorRankAllTab);
+  }
+  SetShown(Panel1, false);
+  const bool guest = GamePlay::GetLoginPlatform() == GamePlay::kPlatformGuest;
+  SetShown(LabelNoRankTips, guest);
+  if (guest) SetText(LabelNoRankTips, TextId::kGuestCannotRank);
+}
+
+// [SECTION] rows
+
+void FloorRankImpl::ClearRankList() {
+  if (ListBoxAdv1 == nullptr) {
+    rowIndex.clear();
+    return;
+  }
+  GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(ListBoxAdv1, 1);
+  for (MYUI::Control* row : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(row, 1);
+  ListBoxAdv1->InvalidateLayout();
+  ListBoxAdv1->SetScrollY(0);
+  rowIndex.clear();
+}
+
+void FloorRankImpl::AddRows(const std::vector<GamePlay::FloorRankEntry>& entries, int32_t first, int32_t scoreText) {
+  SetShown(ListBoxAdv1, true);
+  HideLoading();
+  if (ListBoxAdv1 == nullptr) return;
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const GamePlay::FloorRankEntry& e = entries[i];
+    const int32_t index = first + static_cast<int32_t>(i);
+    MYUI::ListBoxAdvItem* row = ListBoxAdv1->AddItem();
+    if (row == nullptr) return;
+    row->UserString = e.openId;
+    if (MYUI::Control* back = Child(row, "bgImg4")) {
+      rowIndex[back] = index;
+      back->SetCanPress(false);
+      back->SetVisible(true);
+    }
+    SetText(Child<MYUI::Label>(row, "userScoreTxt"), scoreText);
+    SetText(Child<MYUI::Label>(row, "userRankTxt"), TextId::kRankCaption);
+    if (auto* name = Child<MYUI::Label>(row, "userName")) {
+      name->SetVisible(true);
+      heads->SetName(name, e.nickname.c_str(), kRowNameWidth);
+      name->SetCanPress(false);
+    }
+    heads->SetHeadPicture(e.openId, Child(row, "titlePic"), 0);
+    if (auto* score = Child<MYUI::Label>(row, "userScore")) {
+      score->SetVisible(true);
+      score->SetText(lb::FormatTextW("%d", {static_cast<long long>(e.score)}));
+      score->SetCanPress(false);
+    }
+    MYUI::MultiPicture* digits[4] = {Child<MYUI::MultiPicture>(row, "MultiPicture1"),
+                                     Child<MYUI::MultiPicture>(row, "MultiPicture2"),
+                                     Child<MYUI::MultiPicture>(row, "MultiPicture3"),
+                                     Child<MYUI::MultiPicture>(row, "MultiPicture4")};
+    SetRankDigits(digits, index + 1);
+    for (MYUI::MultiPicture* d : digits) SetPressable(d, false);
+    SetShown(Child(row, "BtnSendInfo"), false);
+  }
+  ListBoxAdv1->InvalidateLayout();
+  heads->RequestPendingHeads();
+}
+
+void FloorRankImpl::FillRankList(const std::vector<GamePlay::FloorRankEntry>& entries, int32_t first, int32_t ownRank,
+                                 int32_t tab) {
+  (void)ownRank;
+  AddRows(entries, first, tab == 1 ? TextId::kRankWeeklyScore : TextId::kRankFloorScore);
+}
+
+void FloorRankImpl::FillFriendRankList(const std::vector<GamePlay::FloorRankEntry>& entries, int32_t first,
+                                       int32_t ownRank, int32_t tab) {
+  (void)ownRank;
+  (void)tab;
+  AddRows(entries, first, TextId::kRankFloorScore);
+}
+
+// [SECTION] own rank
+
+void FloorRankImpl::SetSelfRank(int32_t rank) {
+  MYUI::MultiPicture* digits[4] = {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4};
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label10, Label15, Label12}) SetShown(c, false);
+  for (MYUI::MultiPicture* d : digits) SetShown(d, false);
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Picture2, Picture6, Button5}) SetShown(c, true);
+  ShowShareButton();
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Picture8, Picture32, Label2, Picture1}) SetShown(c, true);
+  if (rank == 0) {
+    SetText(Label12, TextId::kNotRanked);
+    SetShown(Label12, true);
+    return;
+  }
+  // A negative rank is no place on the list: nothing is shown for it.
+  if (!SetRankDigits(digits, rank)) return;
+  SetShown(Label10, true);
+  SetShown(Label15, true);
+}
+
+// [SECTION] touches and scrolling
+
+void FloorRankImpl::OnClick(MYUI::UIEventArgs* args) {
+  FloorRankUI::OnClick(args);
+  MYUI::Control* s = args ? args->Sender : nullptr;
+  if (s == nullptr) return;
+  const int32_t kind = stage ? stage->kind : 0;
+  if (s == Button4 || s == Label3) {
+    ScreenKit::PlayBackSound();
+    GamePlay::Game::GetInstance()->ChangeStage(GamePlay::StageId::kFloorSum);
+  } else if (s == Button7) {
+    SoundManager::GetInstance()->PlaySound(kTabSound);
+    if (Button7) Button7->SetEnabled(false);
+    if (btnGlobalRank) btnGlobalRank->SetEnabled(true);
+    if (stage && kind == 1) stage->SelectTab(2);
+    else if (stage && kind == 0) stage->SelectTab(0);
+  } else if (s == btnGlobalRank) {
+    SoundManager::GetInstance()->PlaySound(kTabSound);
+    if (Button7) Button7->SetEnabled(true);
+    if (btnGlobalRank) btnGlobalRank->SetEnabled(false);
+    if (stage && kind == 1) stage->SelectTab(0);
+    else if (stage && kind == 0) stage->SelectTab(1);
+  } else if (s == Button5) {
+    ScreenKit::PlayButtonSound();
+    const int32_t own = stage ? stage->ownRank[stage->tab < 0 || stage->tab > 3 ? 0 : stage->tab] : 0;
+    if (own >= 1 && ListBoxAdv1) ListBoxAdv1->ScrollToY(own * kRowHeight - kRowHeight);
+  } else if (s == ShareBtn) {
+    ScreenKit::PlayButtonSound();
+    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+  }
+}
+
+void FloorRankImpl::OnScrollY(MYUI::UIEventArgs* args) {
+  FloorRankUI::OnScrollY(args);
+  if (ListBoxAdv1 == nullptr || args == nullptr || args->Sender != ListBoxAdv1) return;
+  ListBoxAdv1->ShowVisibleItems(kRowHeight, kRowsAround, 0);
+  if (ListBoxAdv1->ScrollY >= ListBoxAdv1->MaxScrollY - kNextPageMargin && stage) stage->RequestNextPage();
+}
+
+// [SECTION] sharing
+
+void FloorRankImpl::ShowShareButton() { SetShown(ShareBtn, GamePlay::Links().CanShare(kShareId)); }
+
+void FloorRankImpl::OnShareBoardOpen() {
+  SetShown(Button5, false);
+  SetShown(ShareBtn, false);
+}
+
+void FloorRankImpl::OnShareBoardClose() {
+  SetShown(Button5, true);
+  ShowShareButton();
+}
+
+void FloorRankImpl::OnShareEnd() { OnShareBoardClose(); }

@@ -1,0 +1,380 @@
+// [SECTION] index: bindings | showing and hiding | the step | rank rows |
+// frames | touches and scrolling
+#include "modes/floor/friends_floor_start_ui.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/game.h"
+#include "app/login_platform.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "data/song_files.h"
+#include "data/text_ids.h"
+#include "engine/flash_display.h"
+#include "gameplay/game_board.h"
+#include "modes/floor/friends_floor_invite_manager.h"
+#include "modes/floor/friends_floor_start_stage.h"
+#include "net/message_manager.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/text_format.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_data_updater.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/kit/screen_links.h"
+#include "screens/top_bar/top_bar.h"
+#include "screens/top_bar/top_bar_stage.h"
+#include "ui/button.h"
+#include "ui/image_ref.h"
+#include "ui/list_box.h"
+#include "ui/text_util.h"
+#include "ui/window_kit.h"
+
+namespace {
+
+using ScreenKit::SetShown;
+
+// [SECTION] bindings
+
+const MYUI::ControlBinding<FriendsFloorStartUI> kBindings[] = {
+    LB_BIND_CONTROL(FriendsFloorStartUI, Label1),
+    LB_BIND_CONTROL(FriendsFloorStartUI, Label2),
+    LB_BIND_CONTROL(FriendsFloorStartUI, Label3),
+    LB_BIND_CONTROL(FriendsFloorStartUI, ShowText),
+    LB_BIND_CONTROL(FriendsFloorStartUI, Label5),
+    LB_BIND_CONTROL(FriendsFloorStartUI, Label10),
+    LB_BIND_CONTROL(FriendsFloorStartUI, Label11),
+    LB_BIND_CONTROL(FriendsFloorStartUI, ConditionTxt),
+    LB_BIND_CONTROL(FriendsFloorStartUI, SongName),
+    LB_BIND_CONTROL(FriendsFloorStartUI, ArtistName),
+    LB_BIND_CONTROL(FriendsFloorStartUI, SongPic),
+    LB_BIND_CONTROL(FriendsFloorStartUI, pnlRankRenewTimeTips),
+    LB_BIND_CONTROL(FriendsFloorStartUI, lblRankRenewPrefix),
+    LB_BIND_CONTROL(FriendsFloorStartUI, PicEclipseUP),
+    LB_BIND_CONTROL(FriendsFloorStartUI, PicEclipseDOWN),
+    LB_BIND_CONTROL(FriendsFloorStartUI, PicBlink),
+    LB_BIND_CONTROL(FriendsFloorStartUI, PicMirror),
+    LB_BIND_CONTROL(FriendsFloorStartUI, StartBtn),
+    LB_BIND_CONTROL(FriendsFloorStartUI, StartSfxLoop),
+    LB_BIND_CONTROL(FriendsFloorStartUI, picBGEffect),
+    LB_BIND_CONTROL(FriendsFloorStartUI, StartSfx),
+    LB_BIND_CONTROL(FriendsFloorStartUI, BtnInvite),
+    LB_BIND_CONTROL(FriendsFloorStartUI, picBG),
+    LB_BIND_CONTROL(FriendsFloorStartUI, ListBoxAdv1),
+    LB_BIND_CONTROL(FriendsFloorStartUI, LabelNoRankTips),
+};
+
+constexpr int32_t kTextDifficulty[3] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
+constexpr int32_t kEnergyAlert = 8;
+constexpr int32_t kNameWidth = 170;
+constexpr int32_t kRowNameWidth = 120;
+constexpr int kSoundStart = 8;
+constexpr int kSoundArrived = 5;
+constexpr const char* const kRankDigits[3] = {"MPRank1", "MPRank2", "MPRank3"};
+
+GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
+
+void SetText(MYUI::Label* label, int32_t textId) {
+  if (label) label->SetText(Config()->GetTableTextW(textId));
+}
+
+void Loop(MYUI::Control* c) {
+  if (c == nullptr) return;
+  c->SetCanPress(false);
+  c->SetLoopAnimOption(1);
+  c->SetLoopAnimPlaying(true);
+}
+
+template <class T = MYUI::Control>
+T* Child(MYUI::Control* row, const char* name) {
+  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
+}
+
+bool IsOwnOpenId(const std::string& openId) {
+  return gGame && openId == std::string(gGame->openId, strnlen(gGame->openId, sizeof gGame->openId));
+}
+
+bool IsGuest() { return GamePlay::GetLoginPlatform() == GamePlay::kPlatformGuest; }
+
+}  // namespace
+
+void FriendsFloorStartUI::OnLoaded() {
+  MYUI::FixedWindow::OnLoaded();
+  MYUI::BindControls(*this, Bindings());
+}
+
+std::span<const MYUI::ControlBinding<FriendsFloorStartUI>> FriendsFloorStartUI::Bindings() { return kBindings; }
+
+MYUI::Window* FriendsFloorStartUI::Create() {
+  return ScreenKit::CreateScreen<FriendsFloorStartUIImpl>("FriendsFloorStart");
+}
+
+FriendsFloorStartUIImpl* FriendsFloorStartUIImpl::Create() {
+  ScreenKit::SetUiSpriteRoots();
+  return new FriendsFloorStartUIImpl();
+}
+
+FriendsFloorStartUIImpl::FriendsFloorStartUIImpl() {
+  AddSpriteSet("FriendsFloorStart");
+  // The song card, the start button and the style marks are the floor start's.
+  AddSpriteSet("FloorStart");
+}
+
+// [SECTION] showing and hiding
+
+void FriendsFloorStartUIImpl::InitTexts() {
+  SetText(Label2, TextId::kFriendsFloorInviteTitle);
+  SetText(Label1, TextId::kFloorCaption);
+  SetText(Label3, TextId::kFloorGoalCaption);
+  SetText(ShowText, TextId::kFriendsFloorTip);
+  SetShown(pnlRankRenewTimeTips, false);
+  SetShown(lblRankRenewPrefix, false);
+}
+
+void FriendsFloorStartUIImpl::Show() {
+  LoadSpriteSets();
+  if (!Visible) SetVisible(true);
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  if (buyGold == nullptr) {
+    buyGold = links.CreateBuyGold();
+    if (buyGold) links.RefreshBuyGold(buyGold);
+  }
+  tipTime = 0;
+  busySince = 0;
+  flight = ScreenKit::EnergyFlight{};
+  startDone = false;
+  busy = false;
+  pullOffset = -1;
+  Loop(StartSfxLoop);
+  Loop(picBGEffect);
+  if (StartSfx) {
+    StartSfx->SetCanPress(false);
+    StartSfx->SetVisible(false);
+  }
+  if (energyBoard == nullptr) energyBoard = ScreenKit::RemakeEnergyBoard(nullptr);
+  energyBoard->scaleX = energyBoard->scaleY = 1.0f;
+  energyBoard->SetVisible(0);
+  SetShown(LabelNoRankTips, IsGuest());
+  if (IsGuest()) SetText(LabelNoRankTips, TextId::kGuestCannotRank);
+  SetShown(picBG, links.CanShare(kInviteShareId));
+}
+
+void FriendsFloorStartUIImpl::Hide() {
+  if (buyGold && buyGold->Visible) buyGold->SetVisible(false);
+  ReleaseSpriteSets();
+  if (Visible) SetVisible(false);
+  if (energyBoard) {
+    energyBoard->SetVisible(0);
+    FlashLayerManager::GetInstance()->RemoveLayer(energyBoard);
+    energyBoard = nullptr;
+  }
+}
+
+void FriendsFloorStartUIImpl::OpenBuyGold(int32_t tab) { GamePlay::Links().OpenBuyGold(buyGold, tab); }
+
+// [SECTION] the step
+
+void FriendsFloorStartUIImpl::SetSongInfo(int32_t keyMode, int32_t difficulty) {
+  const GamePlay::FriendsFloorStartStage* stage = GamePlay::FriendsFloorStartStage::GetInstance();
+  if (ConditionTxt) ConditionTxt->SetText(stage ? stage->GetConditionText() : std::wstring());
+  static const wchar_t* const kKeys[3] = {L"4KEY", L"5KEY", L"6KEY"};
+  if (Label10 && keyMode >= 0 && keyMode <= 2) Label10->SetText(kKeys[keyMode]);
+  if (difficulty >= 0 && difficulty <= 2) SetText(Label11, kTextDifficulty[difficulty]);
+  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  TextUtil* util = TextUtil::GetInstance();
+  if (SongName) util->FitWText(SongName, song ? song->wideName : std::wstring(), kNameWidth);
+  if (ArtistName) util->FitWText(ArtistName, song ? song->artist : std::wstring(), kNameWidth);
+}
+
+void FriendsFloorStartUIImpl::SetFloorInfo(int32_t floor, bool renewal) {
+  if (Label5) Label5->SetText(lb::FormatTextW("%d", {floor}));
+  SetShown(pnlRankRenewTimeTips, renewal);
+  SetShown(lblRankRenewPrefix, renewal);
+  if (renewal) SetText(lblRankRenewPrefix, TextId::kFriendsFloorRenewal);
+}
+
+void FriendsFloorStartUIImpl::SetSongCover() {
+  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  if (song == nullptr || !lb::IsSafeComponent(song->resName)) return;
+  const std::string path = SongFiles::LocalPath(song->resName, ".png");
+  if (!lb::IsRegularFile(path) || SongPic == nullptr) return;
+  // Decoded by content: the file holds the server's JPEG bytes.
+  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
+  if (image.IsEmpty()) return;
+  if (SongPic->BackImageA.frame != image.frame) {
+    SongPic->BackImageA = image;
+    SongPic->Invalidate();
+  }
+  SongPic->SetVisible(true);
+}
+
+void FriendsFloorStartUIImpl::ShowPlayStyleMarks(int32_t style) {
+  if (style < 0 || style > 4) return;
+  MYUI::Picture* marks[4] = {PicEclipseUP, PicEclipseDOWN, PicBlink, PicMirror};
+  for (int i = 0; i < 4; ++i) SetShown(marks[i], style == i + 1);
+}
+
+// [SECTION] rank rows
+
+void FriendsFloorStartUIImpl::AddRankRow(int32_t rank, const std::string& openId, int32_t pvpLevel,
+                                         const std::string& nickname, int64_t score, int32_t roleId,
+                                         int32_t roleLevel) {
+  if (ListBoxAdv1 == nullptr) return;
+  MYUI::ListBoxAdvItem* row = ListBoxAdv1->AddItem();
+  if (row == nullptr) return;
+  row->UserString = openId;
+  const bool own = IsOwnOpenId(openId);
+  SetShown(Child(row, "picSelfBG"), own);
+  SetShown(Child(row, "picBG"), !own);
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  heads->SetHeadPicture(openId, Child(row, "picPlayerProfile"), 0);
+  if (auto* name = Child<MYUI::Label>(row, "userName")) {
+    heads->SetName(name, nickname.c_str(), kRowNameWidth);
+    name->UserString = nickname;
+  }
+  if (auto* label = Child<MYUI::Label>(row, "lblScore")) label->SetText(lb::FormatTextW("%d", {static_cast<long long>(score)}));
+  SetText(Child<MYUI::Label>(row, "lblScoreTxt"), TextId::kFriendsFloorScore);
+  SetRankMedal(row, rank, kRankDigits, "MPTop3");
+
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  const int32_t pictureId = own ? links.GetCurrentRolePictureId() : links.GetRolePictureId(roleId);
+  auto* role = Child<MYUI::Picture>(row, "PictureRole");
+  auto* level = Child<MYUI::Label>(row, "ButtonRoleLevel");
+  if (pictureId < 1) {
+    SetShown(role, false);
+    SetShown(level, false);
+  } else {
+    if (role) {
+      role->SetVisible(true);
+      role->UserValue = pictureId;
+      links.ShowRoleHead(role, pictureId);
+    }
+    const int32_t shownLevel = own && roleLevel != 0 ? links.GetCurrentRoleLevel() : roleLevel;
+    if (level) {
+      level->SetVisible(true);
+      level->SetText(lb::FormatTextW("Lv %d", {shownLevel}));
+    }
+  }
+  const int32_t pvp = own ? GamePlay::MessageManager::GetInstance()->PvpRankLevel() : pvpLevel;
+  if (auto* badge = Child<MYUI::MultiPicture>(row, "MultiPicture25")) {
+    badge->UserValue = pvp;
+    badge->SetVisible(pvp > 0);
+    if (pvp > 0) badge->SetState(static_cast<uint32_t>(pvp - 1));
+  }
+  if (auto* frame = Child<MYUI::MultiPicture>(row, "MPicPlayerProfileBG")) frame->SetState(0);
+  SetShown(Child(row, "MultiPictureNoble"), false);
+  ListBoxAdv1->InvalidateLayout();
+}
+
+int32_t FriendsFloorStartUIImpl::GetRankCount() const {
+  return ListBoxAdv1 ? static_cast<int32_t>(ListBoxAdv1->Items.size()) : 0;
+}
+
+void FriendsFloorStartUIImpl::ClearRankList() {
+  GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(ListBoxAdv1, 1);
+  if (ListBoxAdv1 == nullptr) return;
+  for (MYUI::Control* row : ListBoxAdv1->Items)
+    if (auto* role = Child<MYUI::Picture>(row, "PictureRole")) {
+      GamePlay::Links().ResetRoleHead(role);
+      role->UserValue = 0;
+    }
+  for (MYUI::Control* row : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(row, 1);
+  ListBoxAdv1->InvalidateLayout();
+  ListBoxAdv1->SetScrollY(0);
+}
+
+// [SECTION] frames
+
+void FriendsFloorStartUIImpl::Update(int32_t elapsedMs) {
+  if (ShowText) {
+    tipTime += elapsedMs;
+    if (tipTime >= kTipMs) {
+      tipTime = 0;
+    } else {
+      const int32_t x = static_cast<int32_t>(kTipFromX - static_cast<double>(kTipSpan) * tipTime / kTipMs);
+      if (x != ShowText->Position.x) ScreenKit::SetControlX(ShowText, x);
+    }
+  }
+  if (flight.IsFlying() && !startDone) {
+    const ScreenKit::EnergyFlightStep step = ScreenKit::AdvanceEnergyFlight(flight, elapsedMs);
+    if (step.firstFrame) {
+      GamePlay::TopBarStage* bar = GamePlay::TopBarStage::GetInstance();
+      bar->EnsureWindow();
+      if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
+      SoundManager::GetInstance()->PlaySound(kSoundStart);
+    }
+    ScreenKit::PlaceEnergyBoard(energyBoard, step);
+    if (step.landed) {
+      if (StartSfx) {
+        StartSfx->SetLoopAnimOption(1);
+        StartSfx->SetVisible(true);
+        StartSfx->RestartLoopAnim();
+      }
+      ShowLoading(false);
+      SoundManager::GetInstance()->PlaySound(kSoundArrived);
+    }
+    if (step.done) startDone = true;
+  }
+  if (busy && lb::ElapsedMs(busySince, GetTimeMs()) > kBusyMs) {
+    busy = false;
+    if (StartSfx) StartSfx->SetCanPress(false);
+    if (StartSfxLoop) StartSfxLoop->SetCanPress(false);
+  }
+}
+
+// [SECTION] touches and scrolling
+
+void FriendsFloorStartUIImpl::OnStart() {
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  if (!links.IsEnergyCharged()) {
+    startDone = true;
+    return;
+  }
+  const int32_t energy = links.GetEnergyCount();
+  if (energy < 1) {
+    ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(TextId::kNoEnergy), Config()->GetTableText(TextId::kConfirmOk),
+                     Config()->GetTableText(TextId::kConfirmCancel));
+    return;
+  }
+  flight.Start(energy, kStartToX, kStartToY);
+  links.SetEnergyCount(energy - 1);
+  links.SetEnergySpent(true);
+  GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
+  busy = true;
+  busySince = GetTimeMs();
+}
+
+void FriendsFloorStartUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
+  MYUI::Control* s = args ? args->Sender : nullptr;
+  if (s == nullptr || busy) return;
+  if (s == StartBtn) {
+    OnStart();
+  } else if (s == BtnInvite || s == picBG) {
+    if (IsGuest()) {
+      ShowMessageBox("", Config()->GetTableText(TextId::kGuestCannotInvite), Config()->GetTableText(TextId::kMessageOk));
+      return;
+    }
+    ScreenKit::PlayButtonSound();
+    GamePlay::FriendsFloorInviteManager::GetInstance()->ShowInvitePopup();
+  }
+}
+
+// One pull past the end asks for one page; back within range, the next
+// pull asks again.
+void FriendsFloorStartUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
+  FriendsFloorStartUI::OnScrollY(args);
+  if (args == nullptr || ListBoxAdv1 == nullptr || args->Sender != ListBoxAdv1 || !ListBoxAdv1->Visible) return;
+  if (args->Value < 1) return;
+  if (ListBoxAdv1->ScrollY > ListBoxAdv1->MaxScrollY) {
+    if (pullOffset == -1 || ListBoxAdv1->ScrollY < pullOffset) {
+      pullOffset = ListBoxAdv1->ScrollY;
+      if (GamePlay::FriendsFloorStartStage* stage = GamePlay::FriendsFloorStartStage::GetInstance())
+        stage->RequestFriendRanks();
+    }
+  } else {
+    pullOffset = -1;
+  }
+}
