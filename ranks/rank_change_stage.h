@@ -6,6 +6,7 @@
 #include "app/stage.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_391_417.h"
 
 namespace GamePlay {
 
@@ -22,14 +23,27 @@ class RankChangeStage : public IStage {
   // Only while this stage is current; `returnStage` is where it goes next.
   void ShowSongRankChange(const SongRankChangeNotify& notice, int returnStage);
   void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int returnStage);
+  // A PaPa rank answer (414's body); the flagged form is the first place
+  // taken from a named player.
+  void ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int returnStage);
+  void ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int returnStage);
+  // Set by the PaPa result after the flagged call; cleared on entering and
+  // leaving.
+  void SetPaPaMark() { papaMark_ = true; }
 
   const SongRankChangeNotify& songChange() const { return songChange_; }
   const FloorPlayerInfoNotify& floorChange() const { return floorChange_; }
+  const PaPaPlayerInfoNotify& papaChange() const { return papaChange_; }
+  bool papaFlagged() const { return papaFlagged_; }
+  bool papaMark() const { return papaMark_; }
   int returnStage() const { return returnStage_; }
 
  private:
   SongRankChangeNotify songChange_;
   FloorPlayerInfoNotify floorChange_;
+  PaPaPlayerInfoNotify papaChange_;
+  bool papaFlagged_ = false;
+  bool papaMark_ = false;
   int returnStage_ = 0;
 };
 

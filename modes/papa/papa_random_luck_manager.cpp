@@ -59,6 +59,7 @@ void PaPaRandomLuckManager::HanderMessage(const MessageRecord* record) {
   recon->RemoveResponseTimeout(MessageManager::kPaPaResultTimeoutId, 0);
   recon->CloseWaitBox();
   running_ = false;
+  MessageManager::GetInstance()->SetPaPaRecord(record);
   if (!gGame || gGame->GetCurrentStageId() != StageId::kPaPaGame) return;
   const bool inRoom = CurrentMatchView().IsMatchRunning();
   gGame->ChangeStage(inRoom ? StageId::kPvpState : StageId::kPaPaSummarize);

@@ -1,6 +1,8 @@
 // The PaPa play: its start on the data file's terms (387 -> 388), its
-// reported judgements (389 -> 390) and its result (391 -> 392), the best
-// kept per song and difficulty. The PaPa song selection: the player's results of the songs asked for
+// reported judgements (389 -> 390) and its result (391 -> 392, with the
+// data file's bonuses and experience), the best kept per song and
+// difficulty, then the rank answer (414) and, when asked for, a level-up
+// (384). The PaPa song selection: the player's results of the songs asked for
 // (401 -> 402), the PaPa champion with the player's own rank (405 -> 406)
 // and the PaPa message count told after the login (411), from
 // DATA/papa.txt.
@@ -46,8 +48,18 @@ struct PaPaData {
   uint32_t revivePrices[5] = {10, 20, 30, 40, 50};
   uint32_t protectSeconds = 3;
   uint16_t freeRevives = 0;
-  // Judgements reported since the last play start, by grade (0 to 3).
+  // Judgements reported since the last play start, by grade (0 to 3), and
+  // the longest run without a miss among them.
   uint32_t reported[4] = {};
+  uint32_t combo = 0, maxCombo = 0;
+  // What every result carries besides the reported play.
+  int32_t bonuses[3] = {};  // perfect, luck, combo
+  uint16_t experience[3] = {};
+  uint32_t rank = 0;
+  uint8_t rankKind = 0;
+  std::string rankTakenFrom;  // the first text of 414; empty: none
+  bool levelUp = false;
+  uint16_t levelUpValues[5] = {};
 };
 
 PaPaData& Data() {
@@ -111,6 +123,33 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
           return ReadNumber(s, out.protectSeconds) || Refuse(why, "protect-seconds wants a number");
         if (kind == "free-revives")
           return ReadNumber(s, out.freeRevives) || Refuse(why, "free-revives wants a number up to 65535");
+        if (kind == "result-bonus") {
+          for (int32_t& b : out.bonuses)
+            if (!ReadNumber(s, b)) return Refuse(why, "result-bonus wants three bonuses of 0 or more");
+          return true;
+        }
+        if (kind == "result-experience") {
+          for (uint16_t& e : out.experience)
+            if (!ReadNumber(s, e)) return Refuse(why, "result-experience wants three parts up to 65535");
+          return true;
+        }
+        if (kind == "rank") {
+          if (!ReadNumber(s, out.rank) || out.rank > 0x7FFFFFFF || !ReadNumber(s, out.rankKind))
+            return Refuse(why, "rank wants a rank and a kind byte");
+          if (!(s >> out.rankTakenFrom)) out.rankTakenFrom.clear();
+          if (!FitsField<sizeof(PaPaPlayerInfoNotify::openId)>(out.rankTakenFrom))
+            return Refuse(why, "rank's open id too long");
+          return true;
+        }
+        if (kind == "level-up") {
+          for (uint16_t& value : out.levelUpValues) {
+            long long v = 0;
+            if (!(s >> v) || v < -32768 || v > 65535) return Refuse(why, "level-up wants five 16-bit values");
+            value = static_cast<uint16_t>(v);
+          }
+          out.levelUp = true;
+          return true;
+        }
         return Refuse(why, "unknown line");
       },
       missing);
@@ -159,6 +198,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   if (asked == nullptr) return;
   PaPaData& d = Data();
   std::fill(std::begin(d.reported), std::end(d.reported), 0u);
+  d.combo = d.maxCombo = 0;
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 388;
   PaPaPlayResponse& r = a.SetBody<PaPaPlayResponse>();
@@ -177,13 +217,44 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   const auto* report = req.Body<PaPaReportRequest>();
   if (report == nullptr) return;
   // The wire carries grade + 1.
-  for (const PaPaNoteJudgement& j : report->notes)
-    if (j.judgement >= 1 && j.judgement <= 4) ++Data().reported[j.judgement - 1];
+  PaPaData& d = Data();
+  for (const PaPaNoteJudgement& j : report->notes) {
+    if (j.judgement < 1 || j.judgement > 4) continue;
+    ++d.reported[j.judgement - 1];
+    d.combo = j.judgement == 4 ? 0 : d.combo + 1;
+    d.maxCombo = std::max(d.maxCombo, d.combo);
+  }
   std::printf("localserver: PaPa report of %zu judgements\n", report->notes.size());
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 390;
   a.SetBody<PaPaReportResponse>().value = report->reportSeq;
   Reply(ctx, a);
+}
+
+// What follows every answered result: the player's rank on the song's
+// list (414), and the level-up when the data file asks for one (384).
+void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, uint8_t difficulty) {
+  const PaPaData& d = Data();
+  MessageRecord rank = AnswerTo(req, kSubMessageId);
+  rank.subId = 414;
+  PaPaPlayerInfoNotify& n = rank.SetBody<PaPaPlayerInfoNotify>();
+  n.songId = static_cast<uint16_t>(songId);
+  n.difficulty = difficulty;
+  n.value1 = d.rank;
+  n.kind = d.rankKind;
+  std::memcpy(n.openId, d.rankTakenFrom.data(), d.rankTakenFrom.size());
+  Send(ctx.client, rank);
+  std::printf("localserver: PaPa rank %u of kind %u\n", d.rank, d.rankKind);
+  if (!d.levelUp) return;
+  MessageRecord up = AnswerTo(req, kSubMessageId);
+  up.subId = 384;
+  LevelUpNotify& l = up.SetBody<LevelUpNotify>();
+  l.value1 = d.levelUpValues[0];
+  l.value2 = d.levelUpValues[1];
+  l.value3 = d.levelUpValues[2];
+  l.value4 = d.levelUpValues[3];
+  l.value5 = d.levelUpValues[4];
+  Send(ctx.client, up);
 }
 
 // Stars from the share of best hits among the reported judgements; the
@@ -203,6 +274,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   const uint8_t stars = total == 0 ? 0 : static_cast<uint8_t>((5ull * (3ull * g[0] + 2ull * g[1] + g[2])) / (3ull * total));
   const uint8_t achievement = total == 0 || g[3] != 0 ? 0 : g[0] == total ? 2 : 1;
   SongResult& kept = d.results[{result->songId, result->difficulty}];
+  const uint32_t previousBest = kept.best;
   kept.stars = std::max(kept.stars, stars);
   kept.achievement = std::max<uint32_t>(kept.achievement, achievement);
   kept.best = std::max(kept.best, score);
@@ -215,8 +287,21 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   r.flag1 = stars;
   r.flag2 = achievement;
   r.value1 = score;
-  r.bestValue = kept.top;
+  r.bestValue = previousBest;
+  r.value2 = static_cast<uint16_t>(std::min<uint32_t>(d.maxCombo, 0xFFFF));
+  r.value3 = static_cast<uint32_t>(d.bonuses[0]);
+  r.value4 = static_cast<uint32_t>(d.bonuses[1]);
+  r.value5 = static_cast<uint32_t>(d.bonuses[2]);
+  r.value6 = d.experience[0];
+  r.value7 = d.experience[1];
+  r.value8 = d.experience[2];
+  const auto count = [](uint32_t n) { return static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF)); };
+  r.value9 = count(g[0]);
+  r.value10 = count(g[1]);
+  r.value11 = count(g[2]);
+  r.value12 = count(g[3]);
   Reply(ctx, a);
+  SendResultNotices(ctx, req, result->songId, result->difficulty);
 }
 
 }  // namespace
