@@ -62,6 +62,12 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
       if (args.empty() || args.size() > 2 || !ParseInt(args[0], -1, 1000, &c.a) ||
           (args.size() == 2 && !ParseInt(args[1], 0, 3600000, &c.b)))
         return bad("wait-stage needs a stage id and an optional time in ms");
+    } else if (op == "wait-shown") {
+      c.kind = Command::kWaitShown;
+      c.b = static_cast<int>(kDefaultStageWaitMs);
+      if (args.empty() || args.size() > 2 || (args.size() == 2 && !ParseInt(args[1], 0, 3600000, &c.b)))
+        return bad("wait-shown needs one control name and an optional time in ms");
+      c.arg = args[0];
     } else if (op == "press") {
       c.kind = Command::kPress;
       if (args.empty() || args.size() > 2 || (args.size() == 2 && !ParseInt(args[1], 0, 3600000, &c.b)))
@@ -172,6 +178,15 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
         if (waited >= static_cast<uint32_t>(c.b)) {
           Fail(c, "stage " + std::to_string(c.a) + " not reached in " + std::to_string(c.b) + " ms (stage " +
                       std::to_string(currentStage ? currentStage() : -1) + ")");
+          return Status::kFailed;
+        }
+        return Status::kRunning;
+      }
+      case Command::kWaitShown: {
+        int x = 0, y = 0;
+        if (findControl && findControl(c.arg, &x, &y)) break;
+        if (waited >= static_cast<uint32_t>(c.b)) {
+          Fail(c, "no visible control \"" + c.arg + "\" in " + std::to_string(c.b) + " ms");
           return Status::kFailed;
         }
         return Status::kRunning;

@@ -69,7 +69,7 @@ class ScriptRunner {
 
  private:
   struct Command {
-    enum Kind { kWaitStage, kPress, kTap, kDrag, kKey, kText, kWait, kScreenshot, kQuit } kind;
+    enum Kind { kWaitStage, kWaitShown, kPress, kTap, kDrag, kKey, kText, kWait, kScreenshot, kQuit } kind;
     int line = 0;
     std::string arg;
     int a = 0, b = 0;

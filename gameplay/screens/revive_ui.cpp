@@ -162,8 +162,9 @@ void ReviveUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   if (s == nullptr) return;
   if (s == Button1) {
     Hide();
-    // The PaPa stage ends its song itself once it is built.
-    if (CurrentStage() == GamePlay::StageId::kGame) {
+    if (onGiveUp) {
+      onGiveUp();
+    } else if (CurrentStage() == GamePlay::StageId::kGame) {
       if (GamePlay::GameStage* stage = GamePlay::GameStage::GetInstance()) stage->GameOver();
     }
   } else if (s == Button2) {

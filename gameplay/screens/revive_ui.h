@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "ui/control_binding.h"
@@ -77,4 +78,7 @@ class ReviveUIImpl : public ReviveUI {
   int32_t requestPending = 0;
   int32_t payKind = 0;
   int32_t freeRevives = 0;
+  // Giving up ends the song of whichever play owns the popup; without it
+  // the key-mode play's game over runs.
+  std::function<void()> onGiveUp;
 };

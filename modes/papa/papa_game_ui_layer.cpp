@@ -13,6 +13,7 @@
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/papa/papa_game_pause_ui.h"
+#include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_gaming_ui.h"
 #include "modes/papa/papa_guide_pointer.h"
 #include "ui/control.h"
@@ -310,6 +311,11 @@ void PaPaGameUILayer::ShowRevivePopup(int32_t price, int32_t remainingRevives) {
   if (gamingScreen_) gamingScreen_->SetVisible(false);
   revivePopup_->LoadSpriteSets();
   revivePopup_->SetVisible(true);
+  revivePopup_->onGiveUp = [] {
+    Game* game = Game::GetInstance();
+    if (!game || game->GetCurrentStageId() != StageId::kPaPaGame) return;
+    if (auto* stage = static_cast<PaPaGameStage*>(game->FindStage(StageId::kPaPaGame))) stage->EndGame();
+  };
   revivePopup_->Show(price, ReviveUIImpl::kGold, remainingRevives);
   if (gamingScreen_) gamingScreen_->SetVisible(true);
 }

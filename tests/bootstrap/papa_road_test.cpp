@@ -180,4 +180,35 @@ TEST(PaPaRoad, TheLoadingFetchesTheSongAndStartsThePlay) {
   EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << "the loading's picture";
 }
 
+// An untouched First Light on easy runs out of life: the revive offer's
+// give-up ends the song into the PaPa game over, which reports the lost
+// song and goes back to the PaPa song selection.
+TEST(PaPaRoad, GivingUpTheReviveEndsTheSongIntoTheGameOver) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string offer = ScreenPath("walk_papa_revive.png"), over = ScreenPath("walk_papa_game_over.png"),
+                    back = ScreenPath("walk_papa_after_game_over.png");
+  for (const std::string& file : {offer, over, back}) std::remove(file.c_str());
+  const std::string script = scripts.Write(
+      "papa_lost.script", std::string(kToThePaPaPanel) +
+                              "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
+                              "press btnSelection 5000\nwait-stage 38 5000\nwait 1000\n"
+                              "press BtnStart 5000\nwait-stage 33 45000\npress btnStart 20000\n"
+                              "wait-shown Button2 30000\nwait 500\nscreenshot " + offer + "\n"
+                              "press Button1 5000\nwait-stage 36 5000\nwait 3000\nscreenshot " + over + "\n"
+                              "press BtnReturn 5000\nwait-stage 34 5000\nwait 1500\nscreenshot " + back + "\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-loser", "--script", script}, server.GamePort(), server.NotifyPort(),
+                           server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  const size_t lost = out.find("Game::ChangeStage 33 -> 36");
+  ASSERT_NE(lost, std::string::npos) << out;
+  EXPECT_NE(out.find("Game::ChangeStage 36 -> 34", lost), std::string::npos) << out;
+  EXPECT_EQ(out.find("Game::ChangeStage 34 -> 11", lost), std::string::npos) << "the tutorial was already seen\n" << out;
+  EXPECT_NE(out.find("MsgID = 391", lost), std::string::npos) << "the lost song is reported\n" << out;
+  for (const std::string& file : {offer, over, back}) EXPECT_GT(lbtest::ReadFile(file).size(), 1000u) << file;
+}
+
 }  // namespace

@@ -84,6 +84,7 @@ TEST_F(ScriptRunnerTest, TimeOutsAndMissingControlsFail) {
       {"wait-stage 25 300\n", "script line 1: stage 25 not reached in 300 ms (stage 13)"},
       {"\npress btnNowhere\n", "script line 2: no visible control \"btnNowhere\" to press"},
       {"press btnLater 300\n", "script line 1: no visible control \"btnLater\" to press"},
+      {"wait-shown btnLater 300\n", "script line 1: no visible control \"btnLater\" in 300 ms"},
       {"screenshot fail.png\n", "script line 1: no screenshot written to fail.png"},
   };
   for (const auto& c : cases) {
@@ -117,6 +118,17 @@ TEST_F(ScriptRunnerTest, APressMayWaitForItsControl) {
   EXPECT_EQ(runner.Step(1000), Status::kRunning);
   EXPECT_EQ(runner.Step(1016), Status::kFinished);
   EXPECT_EQ(log, (std::vector<std::string>{"touch 40,60 0", "touch 40,60 2"}));
+}
+
+// Waiting for a control to show touches nothing.
+TEST_F(ScriptRunnerTest, AWaitForAControlTouchesNothing) {
+  bool shown = false;
+  runner.findControl = [&shown](const std::string&, int*, int*) { return shown; };
+  Load("wait-shown Button1 1000\n");
+  EXPECT_EQ(runner.Step(0), Status::kRunning);
+  shown = true;
+  EXPECT_EQ(runner.Step(500), Status::kFinished);
+  EXPECT_TRUE(log.empty());
 }
 
 // A stage that hands on within the frame it was entered in is never the
