@@ -154,7 +154,7 @@ void PaPaSummarizeStage::StartFollowUp() {
   rankHandled = true;
   if (!rankKept) return;
   const int32_t rank = static_cast<int32_t>(rankRecord.value1);
-  if (rankRecord.kind == kRankKept) return;
+  if (rankRecord.kind == kRankUnchanged) return;
   if (rankRecord.kind == kRankRose && rank == 1) {
     const int from = game->GetCurrentStageId();
     // The first text is a fixed field: its first byte says whether it is

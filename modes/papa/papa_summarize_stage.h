@@ -25,7 +25,7 @@ class PaPaSummarizeStage : public IStage, public ResponseTimeoutHandler, public 
   static constexpr int kShareId = 103;
   static constexpr int kNewBestSound = 10;
   // The rank answer's kinds: 0 nothing to show, 1 the rank rose.
-  static constexpr int kRankKept = 0, kRankRose = 1;
+  static constexpr int kRankUnchanged = 0, kRankRose = 1;
 
   explicit PaPaSummarizeStage(Game* game);
   ~PaPaSummarizeStage() override;
