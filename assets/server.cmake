@@ -93,7 +93,11 @@ set(server_pictures
   "sdk_pictures|notice_landscape|http/sdk/notice/landscape.png"
   "sdk_pictures|ad_1|http/sdk/ad/ad_1.png"
   "sdk_pictures|ad_2|http/sdk/ad/ad_2.png"
-  "sdk_pictures|ad_3|http/sdk/ad/ad_3.png")
+  "sdk_pictures|ad_3|http/sdk/ad/ad_3.png"
+  "short_floor_pictures|title_101|http/res/shortfloor/101.jpg"
+  "short_floor_pictures|title_102|http/res/shortfloor/102.jpg"
+  "short_floor_pictures|title_103|http/res/shortfloor/103.jpg"
+  "short_floor_pictures|title_104|http/res/shortfloor/104.jpg")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)

@@ -69,6 +69,7 @@ struct Options {
   std::string script;      // automation commands run between frames
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
+  int devPlatform = GamePlay::kPlatformGuest;  // --dev-platform: 1 or 2 instead
   std::string openUrl;     // --open-url: handed to the game SDK after the first frame
   std::vector<GamePlay::DevSdkCall> devSdk;  // --dev-sdk: run once the main page is reached
 };
@@ -111,6 +112,8 @@ void PrintUsage(FILE* out) {
                "  --dev-login OPENID[:TOKEN]\n"
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
+               "  --dev-platform N   with --dev-login: log in as platform 1 or 2 instead of a\n"
+               "                     guest (what guests are not offered, such as friend ranks)\n"
                "  --open-url URL     after the first frame, hand URL to the game as the desktop's\n"
                "                     handler of the game's URL schemes does (a platform app's\n"
                "                     answer or wake-up)\n"
@@ -241,6 +244,15 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         std::fprintf(stderr, "lanebeat: --dev-login wants OPENID[:TOKEN], both not empty\n");
         return 1;
       }
+    } else if (arg == "--dev-platform") {
+      const char* v = value("--dev-platform");
+      if (v == nullptr) return 1;
+      const std::string n = v;
+      if (n != "1" && n != "2") {
+        std::fprintf(stderr, "lanebeat: --dev-platform wants 1 or 2, not '%s'\n", v);
+        return 1;
+      }
+      opt->devPlatform = n == "1" ? GamePlay::kPlatformPalaver : GamePlay::kPlatformLumo;
     } else if (arg == "--open-url") {
       const char* v = value("--open-url");
       if (v == nullptr) return 1;
@@ -271,6 +283,10 @@ int ParseOptions(int argc, char** argv, Options* opt) {
   // A PaPa play starts with the server: without a login there is none.
   if (opt->devPlay && opt->play.papa && opt->devOpenId.empty()) {
     std::fprintf(stderr, "lanebeat: --dev-play papa:SONG_ID:DIFFICULTY needs --dev-login\n");
+    return 1;
+  }
+  if (opt->devPlatform != GamePlay::kPlatformGuest && opt->devOpenId.empty()) {
+    std::fprintf(stderr, "lanebeat: --dev-platform needs --dev-login\n");
     return 1;
   }
   if (opt->framePaced && opt->frameStepMs == 0) {
@@ -390,9 +406,9 @@ int main(int argc, char** argv) {
       // What the SDK's guest login would hand the login stage.
       // The start-up road runs first; the login stage takes the identity
       // on its entry.
-      services.SetSdkLoginPlatform(GamePlay::kPlatformGuest);
+      services.SetSdkLoginPlatform(opt.devPlatform);
       if (auto* login = GamePlay::LoginStage::GetInstance())
-        login->SetPendingIdentity(opt.devOpenId, opt.devToken, GamePlay::kPlatformGuest);
+        login->SetPendingIdentity(opt.devOpenId, opt.devToken, opt.devPlatform);
     }
     // Ended before the game object it drives.
     std::optional<GamePlay::DevPlay> devPlay;

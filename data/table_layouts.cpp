@@ -81,10 +81,12 @@ constexpr TableField kFields9[] = {Field<&R9::id>(0),          Field<&R9::f4>(4)
                                    Field<&R9::f924>(924)};
 
 using R10 = MissionRow;
-constexpr TableField kFields10[] = {Field<&R10::id>(0),        Field<&R10::t4>(4, 128),    Field<&R10::f132>(132),
-                                    Field<&R10::t136>(136, 64), Field<&R10::t200>(200, 192), Field<&R10::f392>(392),
-                                    Field<&R10::f396>(396),    Field<&R10::f400>(400),     Field<&R10::f404>(404),
-                                    Field<&R10::f408>(408),    Field<&R10::f409>(409),     Field<&R10::f410>(410)};
+constexpr TableField kFields10[] = {
+    Field<&R10::id>(0),                     Field<&R10::name>(4, 128),       Field<&R10::titlePictureId>(132),
+    Field<&R10::difficultyLabel>(136, 64),  Field<&R10::difficultyColour>(200, 192),
+    Field<&R10::firstNodeId>(392),          Field<&R10::lastNodeId>(396),   Field<&R10::resettable>(400),
+    Field<&R10::f404>(404),                 Field<&R10::style>(408),        Field<&R10::newFlag>(409),
+    Field<&R10::sortKey>(410)};
 
 using R11 = MarketActRow;
 constexpr TableField kFields11[] = {Field<&R11::id>(0, 2),  Field<&R11::t2>(2, 128), Field<&R11::f130>(130),

@@ -166,20 +166,28 @@ struct InnerPublicNotifyRow {
   int32_t f916, f920, f924;
 };
 
+// A short floor: its name, title picture, difficulty label and colour
+// (hexadecimal digits), the range of floor nodes it climbs, whether it can
+// be reset, its style (1 blue, else yellow), its new mark and its sort key.
 struct MissionRow {
   static constexpr int32_t kTable = 10;
   int32_t id;
-  RowText t4;
-  int32_t f132;
-  RowText t136;
-  RowText t200;
-  int32_t f392;
-  int32_t f396;
-  uint8_t f400;
+  RowText name;
+  int32_t titlePictureId;
+  RowText difficultyLabel;
+  RowText difficultyColour;
+  int32_t firstNodeId;
+  int32_t lastNodeId;
+  uint8_t resettable;
   int32_t f404;
-  uint8_t f408;
-  uint8_t f409;
-  int32_t f410;
+  uint8_t style;
+  uint8_t newFlag;
+  int32_t sortKey;
+  // Never below 0 (nor overflowing), whatever the range says.
+  int32_t NodeCount() const {
+    const int64_t n = int64_t{lastNodeId} - firstNodeId + 1;
+    return n < 0 ? 0 : n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+  }
 };
 
 struct MarketActRow {

@@ -28,6 +28,7 @@
 // [SECTION] The PaPa song list and the current song's difficulty
 // [SECTION] The PaPa song information
 // [SECTION] Races: the race notices and the race screen
+// [SECTION] Short floors: the floor list, the points box, the rank panel
 #pragma once
 
 #include <cstdint>
@@ -533,5 +534,31 @@ inline constexpr int32_t kRaceAlreadySignedUp = 1120;
 inline constexpr int32_t kRaceSignedUp = 1118;
 inline constexpr int32_t kRaceNotSignedUp = 1119;
 inline constexpr int32_t kRaceNoSongs = 1124;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Short floors: the floor list, the points box, the rank panel
+
+// The tabs, and the rules panel's title and caption (the floor rules').
+inline constexpr int32_t kShortFloorTabFloors = 527;
+inline constexpr int32_t kShortFloorTabRanks = 528;
+inline constexpr int32_t kShortFloorRulesTitle = kRulesFloorTitle;
+inline constexpr int32_t kShortFloorRulesCaption = kRulesFloorTab1;
+// A floor row: after "passed/count" the floor word; "Closes in" and a
+// number with its unit (kDays, kHours, kMinutes); its two buttons.
+inline constexpr int32_t kShortFloorProgressWord = kFloorGoalCaption;
+inline constexpr int32_t kShortFloorClosesIn = 532;
+inline constexpr int32_t kShortFloorEnter = 535;
+inline constexpr int32_t kShortFloorReset = 536;
+// The points box: its button and its tip.
+inline constexpr int32_t kShortFloorOpenBox = 533;
+inline constexpr int32_t kShortFloorPointsTip = 534;
+// The reset question (the second part takes the reset value) and the
+// answer for a floor that cannot be reset.
+inline constexpr int32_t kShortFloorResetQuestion = 537;
+inline constexpr int32_t kShortFloorResetCost = 538;
+inline constexpr int32_t kShortFloorNotResettable = 539;
+// The rank panel: the score caption and "Ranks renew in".
+inline constexpr int32_t kShortFloorScore = 504;
+inline constexpr int32_t kShortFloorRenewIn = 507;
 
 }  // namespace TextId

@@ -112,6 +112,8 @@ class RequestBuilders {
   void SendGamePause();
   void SendGameResume();
   void SendMainPageQuery();
+  // Asks for a finished short floor to start again from its first node.
+  void SendResetShortFloor(int floorId);
   void SendRevive(int value, int flag);
   // The song id argument is not used: the PaPa selection's row names it.
   void SendPaPaPlay(int songId, int playedSeconds, int itemCount);

@@ -201,6 +201,12 @@ void RequestBuilders::SendMainPageQuery() {
   connection_.SendMsg(request_);
 }
 
+void RequestBuilders::SendResetShortFloor(int floorId) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<ShortFloorActionRequest>().floorId = static_cast<uint32_t>(floorId);
+  connection_.SendMsg(request_);
+}
+
 void RequestBuilders::SendRevive(int value, int flag) {
   if (!connection_.m_bConnected) return;
   ReviveRequest& b = PrepareSub<ReviveRequest>();

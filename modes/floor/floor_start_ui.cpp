@@ -151,7 +151,7 @@ void FloorStartImpl::Init() {
   if (shortFloor == 0) {
     SetText(MissionName, L"");
   } else if (const MissionRow* row = TableReader::GetInstance()->Find<MissionRow>(shortFloor)) {
-    SetText(MissionName, Utf8ToWString(row->t4.view()));
+    SetText(MissionName, Utf8ToWString(row->name.view()));
   }
   SetShown(picFloorBlue, shortFloor != 0);
   RefreshPassItems();

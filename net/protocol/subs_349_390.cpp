@@ -122,21 +122,24 @@ LB_DESCRIBE(MailOperateResponse, Plain(),
 LB_DESCRIBE(FetchShortFloorRequest, Plain(),
   LB_FIELD(flag))
 
+// The list takes more records than the game shows (32): the stage keeps
+// the first ones and says what it dropped, instead of the whole answer
+// failing.
 LB_DESCRIBE(FetchShortFloorResponse, Plain(),
   LB_FIELD(result),
-  LB_LIST(floorCount, floors, 32, proto::PassFixed(1)),
-  LB_FIELD(value1),
-  LB_FIELD(value2))
+  LB_LIST(floorCount, floors, 256, proto::PassFixed(1)),
+  LB_FIELD(collected),
+  LB_FIELD(needed))
 
 LB_DESCRIBE(ShortFloorInfo, Plain(),
-  LB_FIELD(value1),
-  LB_FIELD(value2),
-  LB_FIELD(flag),
-  LB_FIELD(value3),
-  LB_FIELD(value4))
+  LB_FIELD(floorId),
+  LB_FIELD(progress),
+  LB_FIELD(boxReady),
+  LB_FIELD(resetValue),
+  LB_FIELD(secondsLeft))
 
 LB_DESCRIBE(ShortFloorActionRequest, Plain(),
-  LB_FIELD(value))
+  LB_FIELD(floorId))
 
 LB_DESCRIBE(ShortFloorActionResponse, Plain(),
   LB_FIELD(result),

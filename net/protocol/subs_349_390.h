@@ -185,12 +185,15 @@ struct FetchShortFloorRequest {
   LB_PROTO_BODY(SubId::kFetchShortFloorRequest);
 };
 
+// One short floor's progress: the node reached (from 1; above the floor's
+// node count it is finished), the box ready flag, the number the reset
+// question names and the time until the floor closes.
 struct ShortFloorInfo {
-  uint32_t value1 = 0;
-  uint32_t value2 = 0;
-  uint8_t flag = 0;
-  uint32_t value3 = 0;
-  uint32_t value4 = 0;
+  uint32_t floorId = 0;
+  uint32_t progress = 0;
+  uint8_t boxReady = 0;
+  uint32_t resetValue = 0;
+  uint32_t secondsLeft = 0;
   LB_PROTO_STRUCT;
 };
 
@@ -198,13 +201,14 @@ struct FetchShortFloorResponse {
   uint16_t result = 0;
   uint16_t floorCount = 0;
   std::vector<ShortFloorInfo> floors;
-  uint32_t value1 = 0;
-  uint32_t value2 = 0;
+  // The points box: points collected and points needed.
+  uint32_t collected = 0;
+  uint32_t needed = 0;
   LB_PROTO_BODY(SubId::kFetchShortFloorResponse);
 };
 
 struct ShortFloorActionRequest {
-  uint32_t value = 0;
+  uint32_t floorId = 0;
   LB_PROTO_BODY(SubId::kShortFloorActionRequest);
 };
 

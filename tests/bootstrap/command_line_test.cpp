@@ -65,7 +65,8 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
   struct Bad {
     const char* args;
   } bad[] = {{"--frames"}, {"--frames 0"}, {"--frames 12x"}, {"--nope"}, {"--device 0"}, {"--device 7"}, {"--device x"},
-             {"--dev-frame-step 0"}, {"--dev-frame-step 101"}, {"--dev-frame-paced --frames 1"}};
+             {"--dev-frame-step 0"}, {"--dev-frame-step 101"}, {"--dev-frame-paced --frames 1"},
+             {"--dev-platform 2 --frames 1"}, {"--dev-login me --dev-platform 5 --frames 1"}};
   for (const Bad& b : bad) EXPECT_NE(RunGame(b.args).status, 0) << b.args;
 
   // The SDK calls: known names only, each with the argument it takes.

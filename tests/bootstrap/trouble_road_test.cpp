@@ -163,7 +163,7 @@ const std::set<std::string> kNotWalked = {
 const Walk kModes[] = {
     {"PanelMode0", 7, "Button1"}, {"PanelMode1", 7, "Button1"}, {"PanelMode2", 7, "Button1"},
     {"PanelMode3", -1, "Button5"},  // locked below its level: the unlock panel
-    {"PanelMode4", 32, "btnBack"},  {"PanelMode5", -1, nullptr},
+    {"PanelMode4", 32, "btnHome"},  {"PanelMode5", -1, nullptr},
 };
 
 TEST(TroubleRoad, EveryButtonOfTheMainPageAndEveryModeLeadsSomewhereWithAWayBack) {

@@ -1,7 +1,9 @@
 // The local server's floor tower, from the real process: a tower per
 // player from --floor-start, the pass offer of floor.txt, a pass that goes
 // one floor up (a box waiting from floor 6) followed by the new floor's
-// information, short floors refused, and a data file it will not take.
+// information, a short floor it does not know refused, the short floors
+// (list, nodes, passes, resets, boxes, friend ranks), and a data file it
+// will not take.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,9 +66,9 @@ TEST(FloorAnswers, TowersPassesAndTheirBoxes) {
   }
   EXPECT_EQ(FloorInfo(client)->Body<FetchFloorInfoResponse>()->flag, 1) << "the box still waits";
 
-  auto closed = FloorInfo(client, 3);
+  auto closed = FloorInfo(client, 7);
   ASSERT_NE(closed, nullptr);
-  EXPECT_EQ(closed->Body<FetchFloorInfoResponse>()->result, 1175) << "no short floors here";
+  EXPECT_EQ(closed->Body<FetchFloorInfoResponse>()->result, 1175) << "no such short floor";
 
   // Another player climbs a tower of their own.
   RoadClient other(server, "TOWER-B");
@@ -96,8 +98,11 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
     EXPECT_EQ(FloorInfo(client)->Body<FetchFloorInfoResponse>()->flag, 0);
     client.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 0;
     EXPECT_EQ(client.Answer(313)->Body<OpenFloorBoxResponse>()->result, 1162);
-    // A short floor's box opens with the next reward: a row and its drawn id.
-    client.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 1;
+    // A short floor's ready box opens with the next reward: a row and its
+    // drawn id.
+    OpenFloorBoxRequest& shortBox = client.Ask<OpenFloorBoxRequest>(300, 312);
+    shortBox.boxIndex = 1;
+    shortBox.floorId = 3;
     reward = client.Answer(313)->Body<OpenFloorBoxResponse>();
     EXPECT_EQ(reward->rewardId, 5u);
     EXPECT_EQ(reward->value2, 1001u);
@@ -124,6 +129,12 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
       {"rank top", "rank wants the floor rank"},
       {"rank 3 down", "rank takes a floor rank and, optionally, up"},
       {"floorflag", "floorflag wants a value"},
+      {"short 1 0 0 0 0 1001 3", "short wants an id from 1, a progress from 1"},
+      {"short 1 1 2 0 0 1001 3", "short wants an id from 1"},
+      {"short 1 1 0 0 0 1001 0", "short wants an id from 1"},
+      {"points 3", "points wants the points collected"},
+      {"shortrank 5 7", "shortrank wants the friends"},
+      {"shortrank 5 2 accepts", "shortrank takes"},
   };
   for (const auto& l : lines) {
     lbtest::TempDir data;
@@ -180,4 +191,97 @@ TEST(FloorAnswers, AResultPassesItsFloorAfterItsNotices) {
   ASSERT_NE(lost, nullptr);
   EXPECT_EQ(lost->Body<FloorResultResponse>()->flag2, 0);
   EXPECT_EQ(FloorInfo(client)->Body<FetchFloorInfoResponse>()->floorToken, 2u) << "a lost play stays";
+}
+
+// The short floors of floor.txt, per player: the list with its points (an
+// id without a table row included), the node a floor stands on, a pass and
+// a finished result that move it on (its box ready after the last node), a
+// reset, the boxes by type, and the friend ranks with the player in them.
+TEST(FloorAnswers, ShortFloorsClimbResetOpenAndRank) {
+  lbtest::TempDir data;
+  data.Write("floor.txt",
+             "node 1 1001 1 1\nnode 2 1002 2 6\nnode 3 1003 1 2\n"
+             "short 1 2 0 20 90000 1001 3\nshort 99 1 0 0 60 1001 2\npoints 3 5\nshortrank 30 4 refuses\n");
+  lbtest::LocalServerProcess server({"--data", data.path()});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server, "SHORT-A");
+  const auto list = [&] {
+    client.Ask<FetchShortFloorRequest>(300, 373);
+    return client.Answer(374);
+  };
+  auto first = list();
+  ASSERT_NE(first, nullptr);
+  const auto* floors = first->Body<FetchShortFloorResponse>();
+  ASSERT_EQ(floors->floors.size(), 2u);
+  EXPECT_EQ(floors->floors[1].floorId, 99u);
+  EXPECT_EQ(floors->collected, 3u);
+  EXPECT_EQ(floors->needed, 5u);
+  EXPECT_EQ(floors->floors[0].resetValue, 20u);
+  EXPECT_EQ(floors->floors[0].secondsLeft, 90000u);
+
+  auto node = FloorInfo(client, 1);
+  EXPECT_EQ(node->Body<FetchFloorInfoResponse>()->nodes[0].nodeId, 1002u) << "progress 2: the second node";
+  EXPECT_EQ(node->Body<FetchFloorInfoResponse>()->nodes[0].flag3, 6);
+  client.Ask<EnterFloorRequest>(300, 326).floorId = 1;
+  EXPECT_EQ(client.Answer(327)->Body<EnterFloorResponse>()->value2, 3u);
+  FloorResultRequest& result = client.Ask<FloorResultRequest>(300, 310);
+  result.floorId = 1;
+  result.stats.hitCount = 10;
+  EXPECT_EQ(client.Answer(311)->Body<FloorResultResponse>()->flag3, 1) << "the last node passed: its box";
+  auto after = list();
+  EXPECT_EQ(after->Body<FetchShortFloorResponse>()->floors[0].progress, 4u);
+  EXPECT_EQ(after->Body<FetchShortFloorResponse>()->floors[0].boxReady, 1);
+  EXPECT_EQ(after->Body<FetchShortFloorResponse>()->collected, 5u);
+  // Another player's floors are untouched.
+  RoadClient other(server, "SHORT-B");
+  other.Ask<FetchShortFloorRequest>(300, 373);
+  EXPECT_EQ(other.Answer(374)->Body<FetchShortFloorResponse>()->floors[0].progress, 2u);
+
+  // The floor's box opens once; then the full points box.
+  const struct {
+    uint8_t type;
+    uint16_t result;
+  } boxes[] = {{1, 0}, {1, 1162}, {2, 0}};
+  for (const auto& b : boxes) {
+    OpenFloorBoxRequest& open = client.Ask<OpenFloorBoxRequest>(300, 312);
+    open.boxIndex = b.type;
+    open.floorId = 1;
+    auto answer = client.Answer(313);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->Body<OpenFloorBoxResponse>()->result, b.result) << int{b.type};
+  }
+  auto opened = list();
+  EXPECT_EQ(opened->Body<FetchShortFloorResponse>()->floors[0].boxReady, 0);
+  EXPECT_EQ(opened->Body<FetchShortFloorResponse>()->collected, 0u);
+
+  client.Ask<ShortFloorActionRequest>(300, 375).floorId = 1;
+  auto reset = client.Answer(376);
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(reset->Body<ShortFloorActionResponse>()->result, 0);
+  EXPECT_EQ(reset->Body<ShortFloorActionResponse>()->floor.progress, 1u);
+  client.Ask<ShortFloorActionRequest>(300, 375).floorId = 7;
+  EXPECT_NE(client.Answer(376)->Body<ShortFloorActionResponse>()->result, 0);
+
+  // Ranks: 30 friends and the player, who refuses presents, at place 4.
+  const auto ranks = [&](uint8_t kind, uint16_t start) {
+    FetchFloorRankRequest& ask = client.Ask<FetchFloorRankRequest>(300, 324);
+    ask.kind = kind;
+    ask.start = start;
+    ask.count = 25;
+    return client.Answer(325);
+  };
+  auto page = ranks(12, 0);
+  ASSERT_NE(page, nullptr);
+  const auto* r = page->Body<FetchFloorRankResponse>();
+  EXPECT_EQ(r->kind, 12);
+  EXPECT_EQ(r->total, 31);
+  ASSERT_EQ(r->entries.size(), 25u);
+  EXPECT_STREQ(r->entries[3].openId, "SHORT-A");
+  EXPECT_EQ(r->entries[3].flag5, 1) << "the own entry's byte is the refusal";
+  EXPECT_STREQ(r->entries[4].openId, "friend-04");
+  EXPECT_GT(r->entries[0].score, r->entries[1].score);
+  auto rest = ranks(13, 25);
+  EXPECT_EQ(rest->Body<FetchFloorRankResponse>()->kind, 13);
+  EXPECT_EQ(rest->Body<FetchFloorRankResponse>()->entries.size(), 6u);
 }

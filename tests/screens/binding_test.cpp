@@ -29,6 +29,7 @@
 #include "modes/floor/floor_start_ui.h"
 #include "modes/floor/floor_sum_ui.h"
 #include "modes/floor/reward_box_ui.h"
+#include "modes/floor/short_floor_mode_ui.h"
 #include "screens/floor_detail/floor_detail.h"
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/setting.h"
@@ -82,6 +83,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"FloorSum", &Unbound<FloorSumUI>},
       {"FloorGameOver", &Unbound<FloorGameOverUI>},
       {"FloorRewardBox", &Unbound<FloorRewardBoxUI>},
+      {"ShortFloorMode", &Unbound<ShortFloorMode>},
       {"FloorDetail", &Unbound<FloorDetail>},
       {"Map", &Unbound<MapUI>},
       {"Test", &Unbound<::Test>},

@@ -3,17 +3,28 @@
 // (326 -> 327, then the new floor's 309), from DATA/floor.txt. Every
 // player (by open id) has a tower of their own: the floor they stand on
 // and whether a box waits; a pass goes one floor up, and arriving at
-// floor 6, 11, 16 ... leaves a box waiting. Short floors are not served:
-// a 308 or 326 that names one is answered 1175 (closed). The waiting box
-// opens (312 -> 313) with the next of the file's rewards, in turn; the
-// price of a points box (380 -> 381) is the file's too. A floor result
-// (310 -> 311) of a finished play passes the floor as a pass does; the
-// file's "rank" and "floorflag" lines add a floor rank change (328) and a
-// floor flag (364) before it.
+// floor 6, 11, 16 ... leaves a box waiting. The waiting box opens
+// (312 -> 313) with the next of the file's rewards, in turn; the price of a
+// points box (380 -> 381) is the file's too. A floor result (310 -> 311) of
+// a finished play passes the floor as a pass does; the file's "rank" and
+// "floorflag" lines add a floor rank change (328) and a floor flag (364)
+// before it.
+//
+// Short floors: every player gets the file's "short" floors and points on
+// their first request. The list (373 -> 374) names them all, the ones the
+// client has no table row for included; a reset (375 -> 376) puts a floor
+// back on its first node. A 308 that names a short floor answers that
+// floor's current node (a floor the file does not name is closed: 1175);
+// its pass (326) and its finished result (310) move that floor one node on,
+// give a point, and leave its box ready when the last node is passed. Box
+// type 1 opens a ready floor box, types 2 and 3 the points box. The friend
+// ranks of the short floors (324 kinds 12 and 13) list the file's friends
+// with the player among them.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +39,10 @@ namespace {
 constexpr uint16_t kShortFloorClosed = 1175;
 constexpr int32_t kBoxEvery = 5;
 constexpr uint16_t kBoxGone = 1162;
+// The box types of 312 beside the tower's own (0).
+constexpr uint8_t kShortNodeBox = 1, kPointsBoxFull = 2, kPointsBoxForPrice = 3;
+constexpr uint8_t kShortRankKind = 12, kShortRankRefreshKind = 13;
+constexpr uint16_t kRankPageMost = 25;
 
 // A reward as 313 carries it: a floor-reward row with its drawn id, or a
 // raw kind and value (row 0).
@@ -49,6 +64,22 @@ struct Tower {
   bool box = false;
 };
 
+struct ShortFloor {
+  uint32_t id = 0;
+  uint32_t progress = 1;
+  bool box = false;
+  uint32_t resetValue = 0;
+  uint32_t seconds = 0;
+  int32_t firstNode = 0;
+  int32_t nodeCount = 0;
+};
+
+struct ShortFloors {
+  std::vector<ShortFloor> floors;
+  uint32_t collected = 0;
+  uint32_t needed = 0;
+};
+
 struct FloorData {
   std::map<int32_t, Node> nodes;  // by floor
   int32_t startFloor = 1;
@@ -66,6 +97,11 @@ struct FloorData {
   bool floorFlagGiven = false;  // "floorflag": a 364 before each result
   uint32_t floorFlag = 0;
   std::map<std::string, Tower> towers;  // by open id
+  ShortFloors shortStart;                // what a new player starts with
+  std::map<std::string, ShortFloors> shortFloors;  // by open id
+  uint16_t rankFriends = 30;             // "shortrank": the friends ranked
+  uint16_t ownPlace = 4;                 // and the player's place among them
+  bool ownRefuses = false;               // the player refuses presents
 };
 
 FloorData& Data() {
@@ -83,6 +119,32 @@ Tower& TowerOf(const MessageRecord& req) {
   return it->second;
 }
 
+std::string OpenIdOf(const MessageRecord& req) {
+  return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+}
+
+ShortFloors& ShortsOf(const MessageRecord& req) {
+  auto [it, made] = Data().shortFloors.try_emplace(OpenIdOf(req));
+  if (made) it->second = Data().shortStart;
+  return it->second;
+}
+
+ShortFloor* FindShort(const MessageRecord& req, uint32_t id) {
+  for (ShortFloor& f : ShortsOf(req).floors)
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+ShortFloorInfo InfoOf(const ShortFloor& f) {
+  ShortFloorInfo info;
+  info.floorId = f.id;
+  info.progress = f.progress;
+  info.boxReady = f.box ? 1 : 0;
+  info.resetValue = f.resetValue;
+  info.secondsLeft = f.seconds;
+  return info;
+}
+
 // The node of a floor; the list repeats above its last floor.
 Node NodeOf(int32_t floor) {
   const auto& nodes = Data().nodes;
@@ -92,6 +154,32 @@ Node NodeOf(int32_t floor) {
   const int32_t wrapped = (floor - 1) % last + 1;
   auto it = nodes.lower_bound(wrapped);
   return it == nodes.end() ? nodes.begin()->second : it->second;
+}
+
+// A node by its id; the first floor's node when no floor holds it.
+Node NodeById(int32_t nodeId) {
+  const auto& nodes = Data().nodes;
+  for (const auto& [floor, node] : nodes)
+    if (node.nodeId == nodeId) return node;
+  return nodes.empty() ? Node{} : nodes.begin()->second;
+}
+
+// The node a short floor stands on (its last once it is finished).
+Node ShortNode(const ShortFloor& f) {
+  const auto step = static_cast<int32_t>(std::clamp<int64_t>(f.progress, 1, std::max(f.nodeCount, 1)) - 1);
+  Node n = NodeById(f.firstNode + step);
+  n.nodeId = f.firstNode + step;
+  return n;
+}
+
+// One node on: a point, and the box once the last node is passed.
+void PassShort(const MessageRecord& req, ShortFloor& f) {
+  if (static_cast<int64_t>(f.progress) > f.nodeCount) return;
+  ++f.progress;
+  ++ShortsOf(req).collected;
+  if (static_cast<int64_t>(f.progress) > f.nodeCount) f.box = true;
+  std::printf("localserver: short floor %u now on node %u of %d%s\n", f.id, f.progress, f.nodeCount,
+              f.box ? ", its box ready" : "");
 }
 
 MessageRecord Sub(const MessageRecord& req, int32_t subId) {
@@ -104,7 +192,22 @@ void SendFloorInfo(Context& ctx, const MessageRecord& req, uint32_t shortFloorId
   MessageRecord a = Sub(req, 309);
   FetchFloorInfoResponse& r = a.SetBody<FetchFloorInfoResponse>();
   if (shortFloorId != 0) {
-    r.result = kShortFloorClosed;
+    const ShortFloor* f = FindShort(req, shortFloorId);
+    if (f == nullptr) {
+      r.result = kShortFloorClosed;
+      Reply(ctx, a);
+      return;
+    }
+    const Node node = ShortNode(*f);
+    r.floorToken = f->progress;
+    FloorStateInfo info;
+    info.nodeId = static_cast<uint32_t>(node.nodeId);
+    info.value2 = node.songId;
+    info.flag3 = node.key;
+    r.nodes.push_back(info);
+    r.nodeCount = 1;
+    std::printf("localserver: short floor %u node %u (node %d, song %u, key %u)\n", f->id, f->progress, node.nodeId,
+                node.songId, node.key);
     Reply(ctx, a);
     return;
   }
@@ -143,8 +246,19 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, 327);
   EnterFloorResponse& r = a.SetBody<EnterFloorResponse>();
   if (shortFloorId != 0) {
-    r.result = kShortFloorClosed;
+    ShortFloor* f = FindShort(req, shortFloorId);
+    if (f == nullptr) {
+      r.result = kShortFloorClosed;
+      Reply(ctx, a);
+      return;
+    }
+    if (ctx.resultCode <= 0) PassShort(req, *f);
+    r.value2 = f->progress;
     Reply(ctx, a);
+    if (ctx.resultCode <= 0 && static_cast<int64_t>(f->progress) <= f->nodeCount) {
+      Context plain{ctx.client, ctx.rng, -1};
+      SendFloorInfo(plain, req, shortFloorId);
+    }
     return;
   }
   Tower& tower = TowerOf(req);
@@ -176,6 +290,20 @@ void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
   FloorResultResponse& r = a.SetBody<FloorResultResponse>();
   if (ask == nullptr) {
     r.result = 1;
+    Reply(ctx, a);
+    return;
+  }
+  if (ShortFloor* f = ask->floorId != 0 ? FindShort(req, ask->floorId) : nullptr) {
+    const uint32_t hits = ask->stats.hitCount;
+    const bool passes = ask->gameOver == 0 && ctx.resultCode <= 0;
+    if (passes) PassShort(req, *f);
+    r.flag1 = 7;
+    r.value3 = hits * 100;
+    r.value4 = r.value5 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
+    r.value7 = static_cast<uint16_t>(ask->stats.missCount);
+    r.flag2 = passes ? 1 : 0;
+    r.flag3 = passes && f->box ? 1 : 0;
+    std::printf("localserver: short floor %u result %s\n", f->id, passes ? "finished" : "lost");
     Reply(ctx, a);
     return;
   }
@@ -245,10 +373,26 @@ void AnswerOpenBox(Context& ctx, const MessageRecord& req) {
     Reply(ctx, a);
     return;
   }
+  ShortFloor* shortBox = nullptr;
+  if (ask != nullptr && ask->boxIndex == kShortNodeBox) {
+    shortBox = FindShort(req, ask->floorId);
+    if (shortBox == nullptr || !shortBox->box) {
+      r.result = kBoxGone;
+      std::printf("localserver: no box waits on short floor %u\n", ask->floorId);
+      Reply(ctx, a);
+      return;
+    }
+  }
+  if (ask != nullptr && ctx.resultCode <= 0) {
+    ShortFloors& shorts = ShortsOf(req);
+    if (shortBox != nullptr) shortBox->box = false;
+    else if (ask->boxIndex == kPointsBoxFull) shorts.collected -= std::min(shorts.collected, shorts.needed);
+    else if (ask->boxIndex == kPointsBoxForPrice) shorts.collected = 0;
+  }
   FloorData& d = Data();
   Reward reward{0, 0, 1, 50};
   if (!d.rewards.empty()) reward = d.rewards[d.nextReward++ % d.rewards.size()];
-  if (ctx.resultCode <= 0) tower.box = false;
+  if (ctx.resultCode <= 0 && floorBox) tower.box = false;
   r.rewardId = static_cast<uint32_t>(reward.rowId);
   r.kind = reward.kind;
   r.value1 = static_cast<uint32_t>(reward.value);
@@ -264,10 +408,43 @@ void AnswerBoxPrice(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+void AnswerShortFloorList(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 374);
+  FetchShortFloorResponse& r = a.SetBody<FetchShortFloorResponse>();
+  const ShortFloors& shorts = ShortsOf(req);
+  for (const ShortFloor& f : shorts.floors) r.floors.push_back(InfoOf(f));
+  r.floorCount = static_cast<uint16_t>(r.floors.size());
+  r.collected = shorts.collected;
+  r.needed = shorts.needed;
+  std::printf("localserver: %zu short floors, points %u of %u\n", r.floors.size(), shorts.collected, shorts.needed);
+  Reply(ctx, a);
+}
+
+void AnswerShortFloorReset(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<ShortFloorActionRequest>();
+  MessageRecord a = Sub(req, 376);
+  ShortFloorActionResponse& r = a.SetBody<ShortFloorActionResponse>();
+  ShortFloor* f = ask ? FindShort(req, ask->floorId) : nullptr;
+  if (f == nullptr) {
+    r.result = kShortFloorClosed;
+    Reply(ctx, a);
+    return;
+  }
+  if (ctx.resultCode <= 0) {
+    f->progress = 1;
+    f->box = false;
+  }
+  r.floor = InfoOf(*f);
+  std::printf("localserver: short floor %u reset\n", f->id);
+  Reply(ctx, a);
+}
+
 // Lines: "node <floor> <node id> <song id> <key>", "start <floor> [box]",
 // "pass <count> <amount> <kind>", "reward row <row id> <drawn id>",
 // "reward kind <kind> <value>", "boxprice <price>", "rank <floor rank> [up]",
-// "floorflag <value>".
+// "floorflag <value>", "short <id> <progress> <box 0|1> <reset value>
+// <seconds left> <first node id> <node count>", "points <collected>
+// <needed>", "shortrank <friends> <own place> [refuses]".
 bool LoadFloors(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
@@ -316,6 +493,28 @@ bool LoadFloors(const std::string& path, bool* missing) {
           d.floorFlagGiven = true;
         } else if (kind == "boxprice") {
           if (!ReadNumber(s, d.boxPrice)) return Refuse(why, "boxprice wants a price");
+        } else if (kind == "short") {
+          ShortFloor f;
+          int32_t box = 0;
+          if (!ReadNumber(s, f.id) || f.id == 0 || !ReadNumber(s, f.progress) || f.progress < 1 ||
+              !ReadNumber(s, box) || box < 0 || box > 1 || !ReadNumber(s, f.resetValue) || !ReadNumber(s, f.seconds) ||
+              !ReadNumber(s, f.firstNode) || !ReadNumber(s, f.nodeCount) || f.nodeCount < 1)
+            return Refuse(why, "short wants an id from 1, a progress from 1, a box 0 or 1, a reset value, the "
+                               "seconds left, the first node id and a node count from 1");
+          f.box = box == 1;
+          if (d.shortStart.floors.size() >= proto::ListLimit(FetchShortFloorResponse::Desc(), "floors"))
+            return Refuse(why, "more short floors than the list answer holds");
+          d.shortStart.floors.push_back(f);
+        } else if (kind == "points") {
+          if (!ReadNumber(s, d.shortStart.collected) || !ReadNumber(s, d.shortStart.needed))
+            return Refuse(why, "points wants the points collected and the points needed");
+        } else if (kind == "shortrank") {
+          std::string refuses;
+          if (!ReadNumber(s, d.rankFriends) || !ReadNumber(s, d.ownPlace) || d.ownPlace < 1 ||
+              d.ownPlace > d.rankFriends + 1u)
+            return Refuse(why, "shortrank wants the friends and the player's place among them (1 to friends + 1)");
+          if (s >> refuses && refuses != "refuses") return Refuse(why, "shortrank takes, last, only \"refuses\"");
+          d.ownRefuses = refuses == "refuses";
         } else if (kind == "pass") {
           if (!ReadNumber(s, d.passCount) || !ReadNumber(s, d.passAmount) || !ReadNumber(s, d.passKind))
             return Refuse(why, "pass wants a count, an amount and a kind");
@@ -328,6 +527,48 @@ bool LoadFloors(const std::string& path, bool* missing) {
 }
 
 }  // namespace
+
+// The friends (friend-01 ...) with the player at the file's place, scores
+// falling with the place.
+bool AnswerShortFloorRanks(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchFloorRankRequest>();
+  if (ask == nullptr || (ask->kind != kShortRankKind && ask->kind != kShortRankRefreshKind)) return false;
+  const FloorData& d = Data();
+  MessageRecord a = Sub(req, 325);
+  FetchFloorRankResponse& r = a.SetBody<FetchFloorRankResponse>();
+  const uint16_t total = static_cast<uint16_t>(d.rankFriends + 1u);
+  const uint16_t from = std::min(ask->start, total);
+  const uint16_t n = static_cast<uint16_t>(std::min<int>(std::min(ask->count, kRankPageMost), total - from));
+  r.kind = ask->kind;
+  r.total = total;
+  r.start = from;
+  for (uint16_t i = 0; i < n; ++i) {
+    const uint16_t place = static_cast<uint16_t>(from + i + 1);
+    WeekRankPlayerInfo e;
+    e.score = 200000u - 5000u * place;
+    if (place == d.ownPlace) {
+      const std::string openId = OpenIdOf(req);
+      std::snprintf(e.openId, sizeof e.openId, "%s", openId.c_str());
+      std::snprintf(e.nickName, sizeof e.nickName, "%s", openId.c_str());
+      e.flag5 = d.ownRefuses ? 1 : 0;
+      e.value6 = 12;
+    } else {
+      const unsigned friendNo = place < d.ownPlace ? place : place - 1u;
+      std::snprintf(e.openId, sizeof e.openId, "friend-%02u", friendNo);
+      std::snprintf(e.nickName, sizeof e.nickName, "Friend %u", friendNo);
+      e.flag5 = friendNo % 3 == 0 ? 1 : 0;
+      e.value6 = 10u + friendNo % 20u;
+      e.value7 = static_cast<uint16_t>(1 + friendNo % 2);
+      e.value8 = static_cast<uint16_t>(1 + friendNo % 9);
+      e.value9 = friendNo % 6u;
+    }
+    r.entries.push_back(e);
+  }
+  r.entryCount = n;
+  std::printf("localserver: short floor ranks kind %u from %u, %u rows of %u\n", ask->kind, from, n, total);
+  Reply(ctx, a);
+  return true;
+}
 
 void SetFloorStart(int32_t floor, bool box) {
   Data().startFloor = floor;
@@ -347,6 +588,8 @@ bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(312, &AnswerOpenBox);
   table.AddSub(380, &AnswerBoxPrice);
   table.AddSub(310, &AnswerFloorResult);
+  table.AddSub(373, &AnswerShortFloorList);
+  table.AddSub(375, &AnswerShortFloorReset);
   return true;
 }
 

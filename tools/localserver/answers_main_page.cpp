@@ -132,6 +132,7 @@ void AnswerFriendRanks(Context& ctx, const MessageRecord& req) {
 }
 
 void AnswerAllRanks(Context& ctx, const MessageRecord& req) {
+  if (AnswerShortFloorRanks(ctx, req)) return;
   const auto* ask = req.Body<FetchFloorRankRequest>();
   if (ask == nullptr) return;
   MessageRecord a = Sub(req, 325);

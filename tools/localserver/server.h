@@ -184,6 +184,9 @@ bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir);
 // --floor-start: a new player's tower starts on `floor`, with a box waiting
 // when `box` is set (over the data file's start line).
 void SetFloorStart(int32_t floor, bool box);
+// A rank request of the short floors' kinds (12, 13) answered from
+// floor.txt's friends; false, answering nothing, for any other kind.
+bool AnswerShortFloorRanks(Context& ctx, const MessageRecord& req);
 bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir);
 // Races (race.txt): the race information, the sign-up and the race songs.
 bool AddRaceAnswers(AnswerTable& table, const std::string& dataDir);
