@@ -36,6 +36,7 @@
 #include "social/role_picture_loader.h"
 #include "social/player_level.h"
 #include "social/share_log.h"
+#include "social/winner_notify_stage.h"
 
 namespace GamePlay {
 
@@ -93,6 +94,20 @@ void BootScreenLinks::ShowFloorRankChange(const FloorPlayerInfoNotify& change, i
 void BootScreenLinks::ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) {
   if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
     stage->ShowSurviveRankChange(change, returnStage);
+}
+void BootScreenLinks::ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
+  if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
+    stage->ShowPaPaRankChange(change, returnStage);
+}
+void BootScreenLinks::ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
+  auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr);
+  if (stage == nullptr) return;
+  stage->ShowPaPaFlaggedRankChange(change, returnStage);
+  stage->SetPaPaMark();
+}
+void BootScreenLinks::ShowWinnerNotice(int32_t score, int32_t returnStage) {
+  if (auto* stage = dynamic_cast<WinnerNotifyStage*>(gGame ? gGame->FindStage(WinnerNotifyStage::kStageId) : nullptr))
+    stage->ShowNotice(score, returnStage);
 }
 int32_t BootScreenLinks::GetOwnedItemCount(int32_t itemId) {
   const ItemManager::OwnedItem* item = ItemManager::GetInstance()->FindItem(itemId);

@@ -25,6 +25,9 @@ class BootScreenLinks : public ScreenLinks {
   bool IsShortFloorStart() override;
   void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) override;
   void ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) override;
+  void ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) override;
+  void ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) override;
+  void ShowWinnerNotice(int32_t score, int32_t returnStage) override;
   int32_t GetOwnedItemCount(int32_t itemId) override;
   int32_t GetItemCountByType(int32_t type) override;
   void ShowVipUI() override;

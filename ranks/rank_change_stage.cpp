@@ -7,9 +7,12 @@ namespace GamePlay {
 
 RankChangeStage::RankChangeStage(Game* game) : IStage(game) {}
 
-void RankChangeStage::Enter() { returnStage_ = 0; }
+void RankChangeStage::Enter() {
+  returnStage_ = 0;
+  papaMark_ = false;
+}
 
-void RankChangeStage::Leave() {}
+void RankChangeStage::Leave() { papaMark_ = false; }
 
 void RankChangeStage::ShowSongRankChange(const SongRankChangeNotify& notice, int returnStage) {
   if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
@@ -26,6 +29,20 @@ void RankChangeStage::ShowFloorRankChange(const FloorPlayerInfoNotify& change, i
 void RankChangeStage::ShowSurviveRankChange(const SurviveRecordNotify& change, int returnStage) {
   if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
   surviveChange_ = change;
+  returnStage_ = returnStage;
+}
+
+void RankChangeStage::ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int returnStage) {
+  if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
+  papaChange_ = change;
+  papaFlagged_ = false;
+  returnStage_ = returnStage;
+}
+
+void RankChangeStage::ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int returnStage) {
+  if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
+  papaChange_ = change;
+  papaFlagged_ = true;
   returnStage_ = returnStage;
 }
 

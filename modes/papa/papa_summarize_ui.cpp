@@ -1,9 +1,46 @@
+// [SECTION] Binding
+// [SECTION] Filling
+// [SECTION] Values, skills and badges
+// [SECTION] Stars
+// [SECTION] Buttons and sharing
 #include "modes/papa/papa_summarize_ui.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/login_platform.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "app/stage_id.h"
+#include "data/game_config.h"
+#include "data/song_files.h"
+#include "data/table_records.h"
+#include "data/text_ids.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "modes/papa/papa_summarize_stage.h"
+#include "modes/papa/select_song_info.h"
+#include "net/message_manager.h"
+#include "net/protocol/subs_391_417.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/utf8.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/screen_links.h"
 #include "ui/button.h"
+#include "ui/image_ref.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
+#include "ui/text_util.h"
+#include "ui/window_kit.h"
+
+// [SECTION] Binding
 
 namespace {
 
@@ -48,3 +85,415 @@ PaPaSummarizeUIImpl* PaPaSummarizeUIImpl::Create() {
 }
 
 PaPaSummarizeUIImpl::PaPaSummarizeUIImpl() { AddSpriteSet("Summarize"); }
+
+namespace {
+
+using GamePlay::GameConfig;
+namespace StageId = GamePlay::StageId;
+
+void Shown(MYUI::Control* c, bool shown) { ScreenKit::SetShown(c, shown); }
+
+void NotPressable(MYUI::Control* c) {
+  if (c) c->SetCanPress(false);
+}
+
+// Shown or hidden with its loop animation playing or stopped.
+void Loop(MYUI::Control* c, bool on) {
+  if (!c) return;
+  c->SetVisible(on);
+  c->SetLoopAnimOption(1);
+  if (on) c->RestartLoopAnim();
+  else c->SetLoopAnimPlaying(false);
+  c->SetCanPress(false);
+}
+
+std::wstring Text(int id) { return GameConfig::GetInstance()->GetTableTextW(id); }
+std::string TextA(int id) { return GameConfig::GetInstance()->GetTableText(id); }
+
+void SetNumber(MYUI::Label* label, int64_t n, const char* sign = "") {
+  if (label) label->SetTextA(sign + std::to_string(n));
+}
+
+const PaPaResultResponse& Record() { return GamePlay::MessageManager::GetInstance()->GetPaPaRecord(); }
+
+GamePlay::PaPaGaming::SelectSongInfo* Selection() { return GamePlay::PaPaGaming::SelectSongInfo::GetInstance(); }
+
+const wchar_t* DifficultyWord(int32_t difficulty) {
+  switch (difficulty) {
+    case 1: return L"EASY";
+    case 2: return L"NORMAL";
+    case 3: return L"HARD";
+    default: return L"";
+  }
+}
+
+}  // namespace
+
+int32_t PaPaSummarizeUIImpl::ResultStars() { return std::min<int32_t>(Record().flag1, kStarCount); }
+
+// [SECTION] Filling
+
+void PaPaSummarizeUIImpl::Init(bool match, bool blocked) {
+  inMatch = match;
+  skillsBlocked = blocked;
+  if (picIcon) picIcon->SetState(match && blocked ? 1 : 0);
+  NotPressable(RankUpSfx);
+  starClockMs = 0;
+  starSoundsPlayed = 0;
+  const GamePlay::Game* game = GamePlay::Game::GetInstance();
+  const int mode = game ? game->playMode : 0;
+  if (Label15) Label15->SetText(Text(mode == GamePlay::kPlayRace ? TextId::kRaceResult : TextId::kSongCleared));
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button1, Label16, Button2, Label11, picEnergyIcon})
+    Shown(c, !match);
+  if (Label8) Label8->SetText(Text(match ? TextId::kBackToMatch : TextId::kPlayAgain));
+  if (Label11) Label11->SetText(Text(TextId::kBackToSongs));
+  if (Label7) Label7->SetText(Text(TextId::kShare));
+  if (Label16) Label16->SetText(Text(TextId::kRanks));
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label11, Label8, Label16}) NotPressable(c);
+  if (Label10) Label10->SetText(L"");
+  if (Picture33) {
+    Picture33->SetVisible(false);
+    Picture33->SetCanPress(false);
+    ScreenKit::SetControlX(Picture33, 600);
+    ScreenKit::SetControlY(Picture33, 45);
+  }
+  Shown(PanelRoleTip, false);
+  for (MYUI::Control* c : {Picture6, Picture79, Picture78, Picture77, Picture43}) Shown(c, false);
+  if (picBGEffect) {
+    picBGEffect->SetVisible(true);
+    picBGEffect->SetCanPress(false);
+    picBGEffect->SetLoopAnimOption(1);
+    picBGEffect->RestartLoopAnim();
+  }
+  for (MYUI::Control* c : {Picture31, Picture32}) {
+    if (!c) continue;
+    c->SetCanPress(false);
+    c->SetLoopAnimOption(1);
+    c->RestartLoopAnim();
+  }
+  for (MYUI::Control* c : {PaPaStar1, PaPaStar2, PaPaStar3, PaPaStar4, PaPaStar5}) {
+    if (!c) continue;
+    c->SetLoopAnimOption(0);
+    c->SetVisible(false);
+    c->SetCanPress(false);
+  }
+  for (MYUI::Control* c : {PaPaStar1Add, PaPaStar2Add, PaPaStar3Add, PaPaStar4Add, PaPaStar5Add}) {
+    if (!c) continue;
+    c->SetLoopAnimOption(1);
+    c->SetVisible(false);
+    c->SetCanPress(false);
+  }
+  NotPressable(Picture34);
+  RefreshShareButton();
+  if (btnLevel) GamePlay::PlayerDataUpdater::GetInstance()->BindLabel(GamePlay::PlayerDataUpdater::kLevel, btnLevel);
+  ShowRolePicture();
+  std::fill(std::begin(starPending), std::end(starPending), uint8_t{1});
+}
+
+void PaPaSummarizeUIImpl::ShowRolePicture() {
+  if (skillsBlocked || !Picture29) {
+    Shown(Picture29, false);
+    return;
+  }
+  Shown(Picture29, true);
+  GamePlay::CurrentResultLinks().ShowRolePicture(Picture29);
+}
+
+void PaPaSummarizeUIImpl::HideAll() {
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{
+           Label10, Label14, Label1, Label2, Button2, btnOnceMore, Button3, Label3, Label4, Label5, Label13, Label9,
+           PictureShareSfx, Picture27, Picture25, Picture26, Picture23, Picture20, Picture19, Picture12, Picture7,
+           Picture4, Picture3})
+    Shown(c, false);
+  if (Picture24) {
+    Picture24->SetVisible(true);
+    Picture24->SetLoopAnimOption(1);
+    Picture24->RestartLoopAnim();
+  }
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{PictureShareSfx, Picture24, Picture27, Picture25,
+                                                                Picture26, Picture23, Picture20, Picture19, Picture12,
+                                                                Picture7, Picture4, Picture3})
+    NotPressable(c);
+}
+
+void PaPaSummarizeUIImpl::ShowButtons() {
+  Shown(Button2, !inMatch);
+  Shown(btnOnceMore, true);
+  Shown(Button3, CanShareResult());
+}
+
+void PaPaSummarizeUIImpl::ShowDifficulty() {
+  if (!Label14) return;
+  const GamePlay::PapaSongRow* row = Selection()->GetSelectedSongRow();
+  Label14->SetText(DifficultyWord(row ? row->difficulty : 0));
+  Label14->SetVisible(true);
+}
+
+void PaPaSummarizeUIImpl::ShowSongInfo() {
+  GamePlay::PlayerDataHelper* helper = GamePlay::PlayerDataHelper::GetInstance();
+  if (Label12) helper->SetSelfName(Label12, kSelfNameWidth);
+  if (Picture1) helper->SetSelfHead(Picture1);
+  const GamePlay::PapaSongRow* row = Selection()->GetSelectedSongRow();
+  if (row == nullptr) return;
+  TextUtil* util = TextUtil::GetInstance();
+  if (Label1) {
+    util->FitText(Label1, row->name.c_str(), kSongNameWidth);
+    Label1->SetVisible(true);
+  }
+  if (Label2) {
+    util->FitText(Label2, row->singer.c_str(), kSingerWidth);
+    Label2->SetVisible(true);
+  }
+  const std::string resName = row->resName.str();
+  // Names come from a table the server can update: only one safe path
+  // component ever becomes part of a path.
+  if (!Picture22 || !lb::IsSafeComponent(resName)) return;
+  const std::string path = SongFiles::LocalPath(resName, std::string(SongFiles::kTitle) + ".png");
+  if (!lb::IsRegularFile(path)) return;
+  // Decoded by content: the file holds the server's JPEG bytes.
+  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
+  if (image.IsEmpty()) {
+    LB_LOG("PaPaSummarizeUIImpl::ShowSongInfo: %s is no picture", path.c_str());
+    return;
+  }
+  if (Picture22->BackImageA.frame != image.frame) {
+    Picture22->BackImageA = image;
+    Picture22->Invalidate();
+  }
+}
+
+void PaPaSummarizeUIImpl::ShowNewBest(bool on) {
+  if (Picture33) Loop(Picture33, on);
+}
+
+void PaPaSummarizeUIImpl::SetShareGlow(bool on) { Loop(PictureShareSfx, on); }
+
+void PaPaSummarizeUIImpl::RefreshShareButton() {
+  const bool can = CanShareResult();
+  Shown(Button3, can);
+  Shown(Label7, can);
+}
+
+bool PaPaSummarizeUIImpl::IsShareButtonShown() const { return Button3 && Button3->Visible; }
+
+void PaPaSummarizeUIImpl::ShowBestScore(int32_t value) {
+  if (!Label9) return;
+  SetNumber(Label9, value);
+  Label9->SetVisible(true);
+}
+
+void PaPaSummarizeUIImpl::ShowRank(const PaPaPlayerInfoNotify& record) {
+  if (Label10) {
+    SetNumber(Label10, static_cast<int32_t>(record.value1));
+    Label10->SetVisible(true);
+  }
+  const bool rose = record.kind == GamePlay::PaPaSummarizeStage::kRankRose;
+  Shown(RankRise, rose);
+  Loop(RankUpSfx, rose);
+}
+
+void PaPaSummarizeUIImpl::HideRank() {
+  Shown(Label10, false);
+  Shown(RankRise, false);
+  Loop(RankUpSfx, false);
+}
+
+// [SECTION] Values, skills and badges
+
+void PaPaSummarizeUIImpl::ShowResultValues() {
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label6, Label3, Label4, Label5, PaPaPerfectTxt,
+                                                                PaPaLuckyTxt, PaPaComboTxt, Label13})
+    Shown(c, true);
+  const PaPaResultResponse& r = Record();
+  // The bonuses are signed on the wire and shown as they come.
+  SetNumber(PaPaPerfectTxt, static_cast<int32_t>(r.value3), "+");
+  SetNumber(PaPaLuckyTxt, static_cast<int32_t>(r.value4), "+");
+  SetNumber(PaPaComboTxt, static_cast<int32_t>(r.value5), "+");
+  SetNumber(Label13, r.value2);
+  SetNumber(Label6, r.value9);
+  SetNumber(Label3, r.value10);
+  SetNumber(Label4, r.value11);
+  SetNumber(Label5, r.value12);
+  ShowExperience(int32_t{r.value6} + r.value7 + r.value8);
+  ShowSkillList(static_cast<int32_t>(r.value1), r.value6);
+  Shown(Picture82, false);
+  Shown(Picture81, false);
+  if (r.value12 == 0) Shown(r.value11 == 0 ? Picture81 : Picture82, true);
+}
+
+// The pill grows to the left by the width of the hundreds so that a long
+// number stays inside it; its layout width and place are the base of
+// every showing.
+void PaPaSummarizeUIImpl::ShowExperience(int32_t sum) {
+  if (!btnExp) return;
+  btnExp->SetVisible(sum > 0);
+  if (sum <= 0) return;
+  btnExp->SetTextA("+" + std::to_string(sum));
+  if (expBaseWidth_ < 0) {
+    expBaseWidth_ = btnExp->CurrentSize.width;
+    expBaseX_ = btnExp->Position.x;
+  }
+  int32_t extra = 0;
+  if (sum >= 100) extra = TextUtil::GetInstance()->MeasureText(btnExp, std::to_string(sum / 100).c_str());
+  ScreenKit::SetControlWidth(btnExp, expBaseWidth_ + extra);
+  ScreenKit::SetControlX(btnExp, expBaseX_ - extra);
+}
+
+void PaPaSummarizeUIImpl::ShowSkillList(int32_t score, int32_t experience) {
+  std::vector<GamePlay::ResultSkillEntry> list;
+  if (!skillsBlocked) GamePlay::SkillEffectState::GetInstance()->BuildResultSkillList(list, score, experience);
+  if (list.empty() || !ListBoxAdvProperty) {
+    Shown(PanelRoleTip, false);
+    return;
+  }
+  Shown(PanelRoleTip, true);
+  for (MYUI::Control* old : std::vector<MYUI::Control*>(ListBoxAdvProperty->Items)) {
+    ListBoxAdvProperty->RemoveChild(old, 0);
+    old->Destroy();
+  }
+  for (const GamePlay::ResultSkillEntry& e : list) {
+    MYUI::Control* item = ListBoxAdvProperty->AddItem();
+    if (!item) continue;
+    auto* perfect = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelPerfect"));
+    auto* miss = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelMiss"));
+    auto* other = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelOther"));
+    auto* value = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelAddValue"));
+    MYUI::Label* mine = e.skill == GamePlay::kSkillGreatToPerfect ? perfect
+                        : e.skill == GamePlay::kSkillMissToGreat  ? miss
+                                                                  : other;
+    for (MYUI::Label* l : {perfect, miss, other}) Shown(l, l == mine);
+    if (mine) mine->SetText(e.text);
+    if (value) {
+      char text[24];
+      std::snprintf(text, sizeof text, e.valueKind == 2 ? "+%d" : "-%d", e.value);
+      value->SetTextA(text);
+    }
+  }
+}
+
+// [SECTION] Stars
+
+void PaPaSummarizeUIImpl::ShowStars(bool show, bool animate) {
+  MYUI::Control* stars[kStarCount] = {PaPaStar1, PaPaStar2, PaPaStar3, PaPaStar4, PaPaStar5};
+  MYUI::Control* effects[kStarCount] = {PaPaStar1Add, PaPaStar2Add, PaPaStar3Add, PaPaStar4Add, PaPaStar5Add};
+  for (int i = 0; i < kStarCount; ++i) {
+    Shown(stars[i], false);
+    Shown(effects[i], false);
+    starPending[i] = 1;
+  }
+  if (show) {
+    const int32_t n = ResultStars();
+    for (int i = 0; i < n; ++i) {
+      Shown(stars[i], true);
+      Shown(effects[i], true);
+      if (!animate) continue;
+      for (MYUI::Control* c : {stars[i], effects[i]})
+        if (c) c->RestartLoopAnim();
+      starPending[i] = 0;
+    }
+  }
+  for (MYUI::Control* c : {Picture6, Picture79, Picture78, Picture77, Picture43}) Shown(c, true);
+}
+
+void PaPaSummarizeUIImpl::StartStars() {
+  if (starsStarted) return;
+  starsStarted = true;
+  starSoundRunning = true;
+  starsRequested = true;
+}
+
+void PaPaSummarizeUIImpl::ArmStars() {
+  starsStarted = false;
+  starSoundRunning = true;
+  starsRequested = true;
+}
+
+void PaPaSummarizeUIImpl::Update(int elapsedMs) {
+  if (starSoundRunning) {
+    starClockMs += elapsedMs;
+    if (starClockMs > starSoundsPlayed * kStarSoundGapMs) {
+      if (starSoundsPlayed < ResultStars()) {
+        SoundManager::GetInstance()->PlaySound(kStarSound);
+        ++starSoundsPlayed;
+      } else {
+        starSoundRunning = false;
+      }
+    }
+  }
+  if (starsRequested) {
+    ShowStars(true, true);
+    starsRequested = false;
+  }
+}
+
+// [SECTION] Buttons and sharing
+
+bool PaPaSummarizeUIImpl::CanShareResult() const {
+  if (!GamePlay::Links().CanShare(kShareId)) return false;
+  const GamePlay::PaPaSummarizeStage* stage = GamePlay::PaPaSummarizeStage::Current();
+  const int32_t stars = stage ? stage->stars : 0;
+  const GamePlay::GameInfo& info = GameConfig::GetInstance()->info;
+  const int32_t difficulty = Selection()->GetDifficulty();
+  const int32_t least = difficulty == 1   ? info.SharePaPaStartLvlEasy
+                        : difficulty == 2 ? info.SharePaPaStartLvlNormal
+                                          : info.SharePaPaStartLvlHard;
+  return stars >= least;
+}
+
+void PaPaSummarizeUIImpl::HideButtons(bool hide) {
+  const bool v = !hide;
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button3, btnOnceMore, Label8, PictureShareSfx, Label7})
+    Shown(c, v);
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button2, Label11, Button1, Label16})
+    Shown(c, v && !inMatch);
+}
+
+void PaPaSummarizeUIImpl::OnClick(MYUI::UIEventArgs* args) {
+  MYUI::Control* s = args ? args->Sender : nullptr;
+  GamePlay::Game* game = GamePlay::Game::GetInstance();
+  if (s == nullptr || game == nullptr) return;
+  if (s == btnOnceMore) {
+    ScreenKit::PlayButtonSound();
+    if (inMatch) {
+      game->ChangeStage(StageId::kPvpState);
+      return;
+    }
+    if (GamePlay::PaPaSummarizeStage* stage = GamePlay::PaPaSummarizeStage::Current()) stage->ClearNewBest();
+    if (GamePlay::Links().GetEnergyCount() > 0) {
+      game->ChangeStage(StageId::kPaPaLoading);
+      return;
+    }
+    ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
+                     TextA(TextId::kConfirmCancel));
+    game->ChangeStage(StageId::kPaPaMusicInfo);
+  } else if (s == Button2) {
+    if (GamePlay::PaPaSummarizeStage* stage = GamePlay::PaPaSummarizeStage::Current()) stage->ClearNewBest();
+    game->ChangeStage(StageId::kPaPaSelectSong);
+  } else if (s == Button3) {
+    ScreenKit::PlayButtonSound();
+    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+  } else if (s == Button1) {
+    if (GamePlay::GetLoginPlatform() == GamePlay::kPlatformGuest) {
+      ShowMessageBox("", TextA(TextId::kGuestCannotRank), TextA(TextId::kMessageOk));
+      return;
+    }
+    ScreenKit::PlayButtonSound();
+    GamePlay::CurrentResultLinks().SetRankReturnStage(GamePlay::PaPaSummarizeStage::kStageId);
+    game->ChangeStage(StageId::kRank);
+  }
+}
+
+void PaPaSummarizeUIImpl::OnShareBoardOpen() { HideButtons(true); }
+
+void PaPaSummarizeUIImpl::OnShareBoardClose() { AfterShareBoard(); }
+
+void PaPaSummarizeUIImpl::OnShareEnd() { AfterShareBoard(); }
+
+// Back from the board: the share button (and its glow) only while the
+// result may still be shared.
+void PaPaSummarizeUIImpl::AfterShareBoard() {
+  const bool can = GamePlay::Links().CanShare(kShareId);
+  SetShareGlow(can);
+  HideButtons(false);
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button3, PictureShareSfx, Label7}) Shown(c, can);
+}

@@ -53,6 +53,13 @@ void ScreenLinks::ShowFloorRankChange(const FloorPlayerInfoNotify&, int32_t) {
 void ScreenLinks::ShowSurviveRankChange(const SurviveRecordNotify&, int32_t) {
   lb::LogUnwired("ScreenLinks::ShowSurviveRankChange");
 }
+void ScreenLinks::ShowPaPaRankChange(const PaPaPlayerInfoNotify&, int32_t) {
+  lb::LogUnwired("ScreenLinks::ShowPaPaRankChange");
+}
+void ScreenLinks::ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify&, int32_t) {
+  lb::LogUnwired("ScreenLinks::ShowPaPaFlaggedRankChange");
+}
+void ScreenLinks::ShowWinnerNotice(int32_t, int32_t) { lb::LogUnwired("ScreenLinks::ShowWinnerNotice"); }
 int32_t ScreenLinks::GetOwnedItemCount(int32_t) {
   lb::LogUnwired("ScreenLinks::GetOwnedItemCount");
   return 0;

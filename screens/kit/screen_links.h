@@ -14,6 +14,7 @@
 
 struct FloorPlayerInfoNotify;
 struct SurviveRecordNotify;
+struct PaPaPlayerInfoNotify;
 
 namespace MYUI {
 class Control;
@@ -72,6 +73,14 @@ class ScreenLinks {
   virtual void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage);
   // The same for a survival result's rank change record (456).
   virtual void ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage);
+  // The same for a PaPa rank answer (414's body); the flagged form is the
+  // first place taken from a named player, after which the rank-change
+  // stage carries its PaPa mark.
+  virtual void ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage);
+  virtual void ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage);
+  // The winner notice (stage 41, current already) for a play of `score`,
+  // going on to `returnStage`.
+  virtual void ShowWinnerNotice(int32_t score, int32_t returnStage);
   // The owned count of an item; 0 when none is owned.
   virtual int32_t GetOwnedItemCount(int32_t itemId);
   // Owned items of a type (1 to 10: the free entry tickets of those PVP

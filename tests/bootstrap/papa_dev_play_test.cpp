@@ -143,16 +143,21 @@ TEST(PaPaDevPlay, TheHudItsRolePanelAndThePausePopup) {
 // A whole song played by `--dev-autoplay` on fixed frames against the
 // local server: the play starts with the server (387), every note is
 // touched where the scene shows it and judged best, the report and result
-// go out (389, 391) and the summary follows; a picture mid-song.
+// go out (389, 391) and the result screen follows with the server's answer
+// (392) and rank (414); its button leads back to the PaPa songs. Pictures
+// mid-song and of the result.
 TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
-  lbtest::LocalServerProcess server;
+  lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/papa_play.png";
-  std::remove(shot.c_str());
-  const std::string script =
-      dir.Write("papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\nwait 9000\n"
-                                                            "screenshot " + shot + "\nwait-stage 37 120000\nquit\n");
+  const std::string result = std::string(LANEBEAT_BINARY_DIR) + "/screens/walk_papa_result.png";
+  for (const std::string& file : {shot, result}) std::remove(file.c_str());
+  const std::string script = dir.Write(
+      "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\nwait 9000\n"
+                                                  "screenshot " + shot + "\nwait-stage 37 120000\nwait 3000\n"
+                                                  "screenshot " + result + "\npress Button2 5000\n"
+                                                  "wait-stage 34 10000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:1:1", "--dev-autoplay",
                             "--dev-frame-step", "17", "--dev-frame-paced", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
@@ -184,9 +189,22 @@ TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
 
   const std::string said = server.Output();
   for (const char* line : {"localserver: PaPa play of song 1 difficulty 1", "localserver: PaPa report of ",
-                           "localserver: PaPa result of song 1 difficulty 1"})
+                           "localserver: PaPa result of song 1 difficulty 1", "received MsgID_PaPaResult_Request",
+                           "sent MsgID_PaPaResult_Response", "sent MsgID_PaPaPlayerInfo_Notify"})
     EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
   ASSERT_GT(Slurp(shot).size(), 1000u);
+
+  // The result screen stands on the play's score, then the songs' list.
+  const size_t entered = out.find("PaPaSummarizeStage::Enter score=");
+  ASSERT_NE(entered, std::string::npos) << out;
+  int shown = -1;
+  ASSERT_EQ(std::sscanf(out.c_str() + entered, "PaPaSummarizeStage::Enter score=%d", &shown), 1);
+  EXPECT_GT(shown, 0);
+  EXPECT_NE(said.find("localserver: PaPa result of song 1 difficulty 1: score " + std::to_string(shown)),
+            std::string::npos)
+      << shown << "\n" << said;
+  EXPECT_NE(out.find("Game::ChangeStage 37 -> 34"), std::string::npos) << out;
+  EXPECT_GT(Slurp(result).size(), 1000u);
 }
 
 TEST(PaPaDevPlay, RefusedWithoutALoginOrWithoutATableRow) {

@@ -33,6 +33,15 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void ShowSurviveRankChange(const SurviveRecordNotify&, int32_t returnStage) override {
     calls.push_back("ShowSurviveRankChange " + std::to_string(returnStage));
   }
+  void ShowPaPaRankChange(const PaPaPlayerInfoNotify&, int32_t returnStage) override {
+    calls.push_back("ShowPaPaRankChange " + std::to_string(returnStage));
+  }
+  void ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify&, int32_t returnStage) override {
+    calls.push_back("ShowPaPaFlaggedRankChange " + std::to_string(returnStage));
+  }
+  void ShowWinnerNotice(int32_t score, int32_t returnStage) override {
+    calls.push_back("ShowWinnerNotice " + std::to_string(score) + " " + std::to_string(returnStage));
+  }
   int32_t GetOwnedItemCount(int32_t itemId) override {
     auto it = ownedItems.find(itemId);
     return it == ownedItems.end() ? 0 : it->second;

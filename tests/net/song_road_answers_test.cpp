@@ -21,6 +21,7 @@
 #include "road_client.h"
 #include "support/local_server.h"
 #include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 using nettest::RoadClient;
 
@@ -188,4 +189,48 @@ TEST(SongRoadAnswers, ALostPaPaSongsResultIsNotAnswered) {
   for (size_t i = before; i < client.ReceivedCount(); ++i) answers += client.At(i)->KeyId() == 392;
   EXPECT_EQ(answers, 1) << "only the won song's result is answered";
   EXPECT_NE(server.Output().find("lost; not answered"), std::string::npos) << server.Output();
+}
+
+// A won PaPa song's result carries the reported play's counts and the data
+// file's bonuses and experience with the best before it, then the rank
+// answer and, when the file asks for one, the level-up.
+TEST(SongRoadAnswers, APaPaResultIsFollowedByItsRankAndLevelUp) {
+  lbtest::TempDir data;
+  const std::string shipped = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
+  for (const char* name : {"songs.txt", "player.txt", "main_page.txt", "messages.txt", "play.txt"})
+    data.Write(name, lbtest::ReadFile(shipped + name));
+  data.Write("papa.txt", lbtest::ReadFile(shipped + "papa.txt") + "rank 1 1 friend-mira\nlevel-up 7 65535 2 3 4\n");
+  lbtest::LocalServerProcess server({"--data", data.path()});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server);
+  auto& report = client.Ask<PaPaReportRequest>(300, 389);
+  for (uint8_t grade : {1, 1, 2, 4, 1, 3}) report.notes.push_back(PaPaNoteJudgement{0, grade});
+  report.noteCount = static_cast<uint16_t>(report.notes.size());
+  ASSERT_NE(client.Answer(390), nullptr) << server.Output();
+  auto& result = client.Ask<PaPaResultRequest>(300, 391);
+  result.songId = 1;
+  result.difficulty = 1;
+  const size_t before = client.ReceivedCount();
+  const auto answer = client.Answer(392);
+  ASSERT_NE(answer, nullptr) << server.Output();
+  const auto* r = answer->Body<PaPaResultResponse>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->value1, 12u * 3 + 8 + 4);
+  EXPECT_EQ(r->bestValue, 412000u) << "the best before this play";
+  EXPECT_EQ(r->value2, 3u) << "the longest run without a miss";
+  EXPECT_EQ((std::vector<uint32_t>{r->value3, r->value4, r->value5}), (std::vector<uint32_t>{900, 300, 1200}));
+  EXPECT_EQ((std::vector<uint32_t>{r->value6, r->value7, r->value8}), (std::vector<uint32_t>{30, 10, 5}));
+  EXPECT_EQ((std::vector<uint32_t>{r->value9, r->value10, r->value11, r->value12}),
+            (std::vector<uint32_t>{3, 1, 1, 1}));
+  const auto rank = client.Await(414, before);
+  ASSERT_NE(rank, nullptr) << server.Output();
+  const auto* n = rank->Body<PaPaPlayerInfoNotify>();
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->value1, 1u);
+  EXPECT_EQ(n->kind, 1u);
+  EXPECT_STREQ(n->openId, "friend-mira");
+  const auto up = client.Await(384, before);
+  ASSERT_NE(up, nullptr) << server.Output();
+  EXPECT_EQ(up->Body<LevelUpNotify>()->value2, 65535u);
 }

@@ -1,8 +1,10 @@
 // The PaPa play: its start on the data file's terms (387 -> 388), its
 // reported judgements (389 -> 390), the random-luck draw after a won song
 // paid with 300 of the first balance (409 -> 410, the rewards of the luck
-// lines in turn) and its result (391 -> 392), the best kept per song and
-// difficulty. The PaPa song selection: the player's results of the songs asked for
+// lines in turn) and its result (391 -> 392, with the data file's bonuses
+// and experience), the best kept per song and difficulty, then the rank
+// answer (414) and, when asked for, a level-up (384). The PaPa song
+// selection: the player's results of the songs asked for
 // (401 -> 402), the PaPa champion with the player's own rank (405 -> 406)
 // and the PaPa message count told after the login (411). The PaPa ranking
 // (111 of kind 16 -> 112: the ranking lines with the caller at its own
@@ -66,6 +68,14 @@ struct PaPaData {
   // The rewards a draw gives (rows of the reward table, from 1), in turn.
   std::vector<uint16_t> luck;
   size_t nextLuck = 0;
+  // What every result carries besides the reported play.
+  int32_t bonuses[3] = {};  // perfect, luck, combo
+  uint16_t experience[3] = {};
+  uint32_t rank = 0;
+  uint8_t rankKind = 0;
+  std::string rankTakenFrom;  // the first text of 414; empty: none
+  bool levelUp = false;
+  uint16_t levelUpValues[5] = {};
 };
 
 // What a draw costs of the first balance when no luck charm pays for it.
@@ -185,6 +195,33 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
         }
         if (kind == "free-revives")
           return ReadNumber(s, out.freeRevives) || Refuse(why, "free-revives wants a number up to 65535");
+        if (kind == "result-bonus") {
+          for (int32_t& b : out.bonuses)
+            if (!ReadNumber(s, b)) return Refuse(why, "result-bonus wants three bonuses of 0 or more");
+          return true;
+        }
+        if (kind == "result-experience") {
+          for (uint16_t& e : out.experience)
+            if (!ReadNumber(s, e)) return Refuse(why, "result-experience wants three parts up to 65535");
+          return true;
+        }
+        if (kind == "rank") {
+          if (!ReadNumber(s, out.rank) || out.rank > 0x7FFFFFFF || !ReadNumber(s, out.rankKind))
+            return Refuse(why, "rank wants a rank and a kind byte");
+          if (!(s >> out.rankTakenFrom)) out.rankTakenFrom.clear();
+          if (!FitsField<sizeof(PaPaPlayerInfoNotify::openId)>(out.rankTakenFrom))
+            return Refuse(why, "rank's open id too long");
+          return true;
+        }
+        if (kind == "level-up") {
+          for (uint16_t& value : out.levelUpValues) {
+            long long v = 0;
+            if (!(s >> v) || v < -32768 || v > 65535) return Refuse(why, "level-up wants five 16-bit values");
+            value = static_cast<uint16_t>(v);
+          }
+          out.levelUp = true;
+          return true;
+        }
         return Refuse(why, "unknown line");
       },
       missing);
@@ -260,6 +297,32 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// What follows every answered result: the player's rank on the song's
+// list (414), and the level-up when the data file asks for one (384).
+void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, uint8_t difficulty) {
+  const PaPaData& d = Data();
+  MessageRecord rank = AnswerTo(req, kSubMessageId);
+  rank.subId = 414;
+  PaPaPlayerInfoNotify& n = rank.SetBody<PaPaPlayerInfoNotify>();
+  n.songId = static_cast<uint16_t>(songId);
+  n.difficulty = difficulty;
+  n.value1 = d.rank;
+  n.kind = d.rankKind;
+  std::memcpy(n.openId, d.rankTakenFrom.data(), d.rankTakenFrom.size());
+  Send(ctx.client, rank);
+  std::printf("localserver: PaPa rank %u of kind %u\n", d.rank, d.rankKind);
+  if (!d.levelUp) return;
+  MessageRecord up = AnswerTo(req, kSubMessageId);
+  up.subId = 384;
+  LevelUpNotify& l = up.SetBody<LevelUpNotify>();
+  l.value1 = d.levelUpValues[0];
+  l.value2 = d.levelUpValues[1];
+  l.value3 = d.levelUpValues[2];
+  l.value4 = d.levelUpValues[3];
+  l.value5 = d.levelUpValues[4];
+  Send(ctx.client, up);
+}
+
 // Stars from the share of best hits among the reported judgements; the
 // score the server keeps is 12 for a best hit, 8 and 4 for the lesser.
 void AnswerResult(Context& ctx, const MessageRecord& req) {
@@ -272,12 +335,19 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   }
   PaPaData& d = Data();
   uint32_t g[4] = {};
-  for (const auto& [index, grade] : d.reported) ++g[grade];
+  // The longest run without a miss, in note order.
+  uint32_t run = 0, longestRun = 0;
+  for (const auto& [index, grade] : d.reported) {
+    ++g[grade];
+    run = grade == 3 ? 0 : run + 1;
+    longestRun = std::max(longestRun, run);
+  }
   const uint32_t total = g[0] + g[1] + g[2] + g[3];
   const uint32_t score = 12 * g[0] + 8 * g[1] + 4 * g[2];
   const uint8_t stars = total == 0 ? 0 : static_cast<uint8_t>((5ull * (3ull * g[0] + 2ull * g[1] + g[2])) / (3ull * total));
   const uint8_t achievement = total == 0 || g[3] != 0 ? 0 : g[0] == total ? 2 : 1;
   SongResult& kept = d.results[{result->songId, result->difficulty}];
+  const uint32_t previousBest = kept.best;
   kept.stars = std::max(kept.stars, stars);
   kept.achievement = std::max<uint32_t>(kept.achievement, achievement);
   kept.best = std::max(kept.best, score);
@@ -290,8 +360,21 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   r.flag1 = stars;
   r.flag2 = achievement;
   r.value1 = score;
-  r.bestValue = kept.top;
+  r.bestValue = previousBest;
+  r.value2 = static_cast<uint16_t>(std::min<uint32_t>(longestRun, 0xFFFF));
+  r.value3 = static_cast<uint32_t>(d.bonuses[0]);
+  r.value4 = static_cast<uint32_t>(d.bonuses[1]);
+  r.value5 = static_cast<uint32_t>(d.bonuses[2]);
+  r.value6 = d.experience[0];
+  r.value7 = d.experience[1];
+  r.value8 = d.experience[2];
+  const auto count = [](uint32_t n) { return static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF)); };
+  r.value9 = count(g[0]);
+  r.value10 = count(g[1]);
+  r.value11 = count(g[2]);
+  r.value12 = count(g[3]);
   Reply(ctx, a);
+  SendResultNotices(ctx, req, result->songId, result->difficulty);
 }
 
 // A draw: paid from the first balance, its reward the next luck line's.
