@@ -17,6 +17,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/result_skill_rows.h"
 #include "gameplay/summarize_stage.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
@@ -86,7 +87,6 @@ constexpr int kUnlockTexts[3] = {0, TextId::kNormalChartOpen, TextId::kHardChart
 constexpr int kNotInstalledTexts[6] = {0, TextId::kNatterCannotShare, TextId::kLumoCannotShare, 0,
                                        0, TextId::kGuestCannotShare};
 constexpr int kShareKind = 101;
-constexpr int kSkillPerfect = 9, kSkillMiss = 8, kPlusSign = 2;
 constexpr int kNameWidth = 170, kSingerWidth = 100, kSelfWidth = 120;
 constexpr int kGuestPlatform = 5;
 constexpr int32_t kTitlePriority = 1;
@@ -315,31 +315,7 @@ void SummarizeUIImpl::SetSkillList(int32_t score, int32_t experience) {
   SkillEffectState* skills = SkillEffectState::GetInstance();
   std::vector<ResultSkillEntry> list;
   if (skills->IsSkillMode() && !roleSkillsBlocked) skills->BuildResultSkillList(list, score, experience);
-  if (list.empty() || !ListBoxAdvProperty) {
-    Shown(PanelRoleTip, false);
-    return;
-  }
-  Shown(PanelRoleTip, true);
-  for (MYUI::Control* old : std::vector<MYUI::Control*>(ListBoxAdvProperty->Items)) {
-    ListBoxAdvProperty->RemoveChild(old, 0);
-    old->Destroy();
-  }
-  for (const ResultSkillEntry& e : list) {
-    MYUI::Control* item = ListBoxAdvProperty->AddItem();
-    if (!item) continue;
-    auto* perfect = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelPerfect"));
-    auto* miss = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelMiss"));
-    auto* other = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelOther"));
-    auto* value = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelAddValue"));
-    MYUI::Label* mine = e.skill == kSkillPerfect ? perfect : e.skill == kSkillMiss ? miss : other;
-    for (MYUI::Label* l : {perfect, miss, other}) Shown(l, l == mine);
-    if (mine) mine->SetText(e.text);
-    if (value) {
-      char text[24];
-      std::snprintf(text, sizeof text, e.valueKind == kPlusSign ? "+%d" : "-%d", e.value);
-      value->SetText(Utf8ToWString(text));
-    }
-  }
+  Shown(PanelRoleTip, FillResultSkillRows(ListBoxAdvProperty, list));
 }
 
 void SummarizeUIImpl::SetNewRecordMark(bool on) { Loop(Picture33, on); }

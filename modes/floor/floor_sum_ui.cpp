@@ -16,6 +16,7 @@
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/result_skill_rows.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank.h"
 #include "modes/floor/friends_floor_start_stage.h"
@@ -78,7 +79,6 @@ constexpr int kNoEnergyAlert = 8;
 constexpr int kReplayAlert = 18;
 constexpr int kGuestPlatform = 5;
 constexpr uint32_t kPassedColour = 0xff00ff00, kFailedColour = 0xffff0000;
-constexpr int kSkillPerfect = 9, kSkillMiss = 8, kPlusSign = 2;
 constexpr int32_t kSelfWidth = 120, kNameWidth = 170, kSecondNameWidth = 100;
 constexpr int32_t kTitlePriority = 1;
 // Interval of floors whose pass may be shared, when the game information
@@ -405,28 +405,7 @@ void FloorSumImpl::ShowExpGain(int32_t experience) {
 void FloorSumImpl::ShowSkillList(int32_t score, int32_t experience) {
   std::vector<GamePlay::ResultSkillEntry> list;
   GamePlay::SkillEffectState::GetInstance()->BuildResultSkillList(list, score, experience);
-  if (list.empty() || !ListBoxAdvProperty) {
-    SetShown(PanelRoleTip, false);
-    return;
-  }
-  SetShown(PanelRoleTip, true);
-  for (MYUI::Control* old : std::vector<MYUI::Control*>(ListBoxAdvProperty->Items)) {
-    ListBoxAdvProperty->RemoveChild(old, 0);
-    old->Destroy();
-  }
-  for (const GamePlay::ResultSkillEntry& e : list) {
-    MYUI::Control* item = ListBoxAdvProperty->AddItem();
-    if (!item) continue;
-    auto* perfect = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelPerfect"));
-    auto* miss = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelMiss"));
-    auto* other = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelOther"));
-    auto* value = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelAddValue"));
-    MYUI::Label* mine = e.skill == kSkillPerfect ? perfect : e.skill == kSkillMiss ? miss : other;
-    for (MYUI::Label* l : {perfect, miss, other})
-      if (l) l->SetVisible(l == mine);
-    if (mine) mine->SetText(e.text);
-    if (value) value->SetText((e.valueKind == kPlusSign ? L"+" : L"-") + std::to_wstring(e.value));
-  }
+  SetShown(PanelRoleTip, GamePlay::FillResultSkillRows(ListBoxAdvProperty, list));
 }
 
 void FloorSumImpl::ShowPassEffect() {

@@ -115,13 +115,6 @@ void SetText(MYUI::Label* label, const std::wstring& text) {
 
 void SetTableText(MYUI::Label* label, int32_t textId) { SetText(label, Config()->GetTableTextW(textId)); }
 
-void SetLoop(MYUI::Control* c, bool playing) {
-  if (c == nullptr) return;
-  c->SetLoopAnimOption(1);
-  c->SetCanPress(false);
-  c->SetLoopAnimPlaying(playing);
-}
-
 // The floor rows' controls are the item's own children.
 template <class T = MYUI::Control>
 T* RowChild(MYUI::Control* row, const char* name) {

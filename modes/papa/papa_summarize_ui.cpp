@@ -22,6 +22,7 @@
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/result_skill_rows.h"
 #include "modes/papa/papa_summarize_stage.h"
 #include "modes/papa/select_song_info.h"
 #include "net/message_manager.h"
@@ -342,33 +343,7 @@ void PaPaSummarizeUIImpl::ShowExperience(int32_t sum) {
 void PaPaSummarizeUIImpl::ShowSkillList(int32_t score, int32_t experience) {
   std::vector<GamePlay::ResultSkillEntry> list;
   if (!skillsBlocked) GamePlay::SkillEffectState::GetInstance()->BuildResultSkillList(list, score, experience);
-  if (list.empty() || !ListBoxAdvProperty) {
-    Shown(PanelRoleTip, false);
-    return;
-  }
-  Shown(PanelRoleTip, true);
-  for (MYUI::Control* old : std::vector<MYUI::Control*>(ListBoxAdvProperty->Items)) {
-    ListBoxAdvProperty->RemoveChild(old, 0);
-    old->Destroy();
-  }
-  for (const GamePlay::ResultSkillEntry& e : list) {
-    MYUI::Control* item = ListBoxAdvProperty->AddItem();
-    if (!item) continue;
-    auto* perfect = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelPerfect"));
-    auto* miss = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelMiss"));
-    auto* other = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelOther"));
-    auto* value = dynamic_cast<MYUI::Label*>(item->FindControlByName("LabelAddValue"));
-    MYUI::Label* mine = e.skill == GamePlay::kSkillGreatToPerfect ? perfect
-                        : e.skill == GamePlay::kSkillMissToGreat  ? miss
-                                                                  : other;
-    for (MYUI::Label* l : {perfect, miss, other}) Shown(l, l == mine);
-    if (mine) mine->SetText(e.text);
-    if (value) {
-      char text[24];
-      std::snprintf(text, sizeof text, e.valueKind == 2 ? "+%d" : "-%d", e.value);
-      value->SetTextA(text);
-    }
-  }
+  Shown(PanelRoleTip, GamePlay::FillResultSkillRows(ListBoxAdvProperty, list));
 }
 
 // [SECTION] Stars

@@ -205,7 +205,8 @@ TEST(SongRoadAnswers, APaPaResultIsFollowedByItsRankAndLevelUp) {
   lbtest::ScopedLogMute mute;
   RoadClient client(server);
   auto& report = client.Ask<PaPaReportRequest>(300, 389);
-  for (uint8_t grade : {1, 1, 2, 4, 1, 3}) report.notes.push_back(PaPaNoteJudgement{0, grade});
+  uint16_t note = 0;
+  for (uint8_t grade : {1, 1, 2, 4, 1, 3}) report.notes.push_back(PaPaNoteJudgement{note++, grade});
   report.noteCount = static_cast<uint16_t>(report.notes.size());
   ASSERT_NE(client.Answer(390), nullptr) << server.Output();
   auto& result = client.Ask<PaPaResultRequest>(300, 391);

@@ -137,7 +137,9 @@ TEST_F(FloorRankTest, PagesFollowTheHeldCountOnceEachAndStopAtTheLimit) {
     Frames(1);
     asked.clear();
     stage->RequestNextPage();
-    if (start + 25 < 100) EXPECT_EQ(asked, (std::vector<Asked>{{324, 11, start + 25, 25, 0}})) << start;
+    if (start + 25 < 100) {
+      EXPECT_EQ(asked, (std::vector<Asked>{{324, 11, start + 25, 25, 0}})) << start;
+    }
   }
   EXPECT_EQ(stage->Entries(0).size(), 100u);
   EXPECT_TRUE(asked.empty()) << "100 held: tabs 0 to 2 ask no more";
@@ -252,7 +254,9 @@ TEST_F(FloorRankTest, TabButtonsFollowTheKind) {
     Open(c.tab, c.kind);
     EXPECT_EQ(Screen()->Button7->Text, Text(c.left)) << c.kind;
     EXPECT_EQ(Screen()->btnGlobalRank->Visible, c.rightShown) << c.kind;
-    if (c.right) EXPECT_EQ(Screen()->btnGlobalRank->Text, Text(c.right)) << c.kind;
+    if (c.right) {
+      EXPECT_EQ(Screen()->btnGlobalRank->Text, Text(c.right)) << c.kind;
+    }
   }
   // Kind 3: the tab button changes nothing.
   asked.clear();
