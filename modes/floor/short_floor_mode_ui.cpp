@@ -96,7 +96,6 @@ const MYUI::ControlBinding<ShortFloorMode> kBindings[] = {
 constexpr int32_t kTouchMargin = 30;
 constexpr float kRowEffectScale = 0.5f;
 constexpr float kBoxEffectScale = 0.28f;
-constexpr int32_t kCountdownGap = 2;
 constexpr int32_t kLargestPlace = 999;
 constexpr int32_t kSecondsPerDay = 86400, kSecondsPerHour = 3600, kSecondsPerMinute = 60;
 // A state the sign has no picture for draws its back image.
@@ -737,31 +736,9 @@ void ShortFloorModeImpl::Update(int32_t elapsedMs) {
 
 void ShortFloorModeImpl::ShowRenewCountdown(int32_t remainingMs) {
   GetCountdownMs() = remainingMs;
-  if (pnlRankRenewTimeTips == nullptr || lblRankRenewTime == nullptr) return;
-  GameConfig* config = Config();
-  TextUtil* text = TextUtil::GetInstance();
-  const int32_t panelWidth = pnlRankRenewTimeTips->CurrentSize.width;
-  const int64_t renewMs = int64_t{config->info.RankRenewHour} * 3600000;
-  if (remainingMs > renewMs) {
-    const std::wstring time = GamePlay::FormatLargestTimeUnit(remainingMs / 1000);
-    const int32_t prefixWidth =
-        lblRankRenewPrefix ? text->MeasureText(lblRankRenewPrefix, config->GetTableText(TextId::kShortFloorRenewIn).c_str())
-                           : 0;
-    const int32_t timeWidth = text->MeasureText(lblRankRenewTime, WStringToUtf8(time).c_str());
-    const int32_t x = (panelWidth - kCountdownGap - prefixWidth - timeWidth) / 2;
-    if (lblRankRenewPrefix) {
-      lblRankRenewPrefix->SetVisible(true);
-      ScreenKit::SetControlX(lblRankRenewPrefix, x);
-    }
-    ScreenKit::SetControlX(lblRankRenewTime, x + prefixWidth + kCountdownGap);
-    if (lblRankRenewTime->Text != time) lblRankRenewTime->SetText(time);
-  } else {
-    const std::wstring notice = Utf8ToWString(config->info.WeekFloorRefreashTextNew);
-    SetShown(lblRankRenewPrefix, false);
-    ScreenKit::SetControlX(lblRankRenewTime,
-                           (panelWidth - text->MeasureText(lblRankRenewTime, config->info.WeekFloorRefreashTextNew.c_str())) / 2);
-    if (lblRankRenewTime->Text != notice) lblRankRenewTime->SetText(notice);
-  }
+  if (pnlRankRenewTimeTips == nullptr) return;
+  ShowRankRenewCountdown(pnlRankRenewTimeTips, lblRankRenewPrefix, lblRankRenewTime, TextId::kShortFloorRenewIn,
+                         remainingMs);
 }
 
 // [SECTION] sharing

@@ -61,7 +61,6 @@ const MYUI::ControlBinding<PaPaRank> kBindings[] = {
     LB_BIND_CONTROL(PaPaRank, picEffBG),
 };
 
-constexpr int32_t kMsPerHour = 3600 * 1000;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
@@ -170,37 +169,8 @@ void PaPaRankImpl::Tick(int32_t ms) { ShowRenewCountdown(GetCountdownMs() - ms);
 
 void PaPaRankImpl::ShowRenewCountdown(int32_t remainingMs) {
   GetCountdownMs() = remainingMs;
-  if (lblRankRenewTime == nullptr) return;
-  const int64_t renewWindowMs = static_cast<int64_t>(Config()->info.RankRenewHour) * kMsPerHour;
-  const int32_t panelWidth = Width(pnlRankRenewTimeTips);
-  TextUtil* text = TextUtil::GetInstance();
-  if (remainingMs > renewWindowMs) {
-    const std::wstring time = FormatLargestTimeUnit(remainingMs / 1000);
-    const int32_t prefixWidth =
-        lblRankRenewPrefix ? text->MeasureText(lblRankRenewPrefix, Config()->GetTableText(TextId::kPaPaRankRenewIn).c_str())
-                           : 0;
-    const int32_t timeWidth = text->MeasureText(lblRankRenewTime, WStringToUtf8(time).c_str());
-    const int32_t prefixX = (panelWidth - kRenewGap - prefixWidth - timeWidth) / 2;
-    if (lblRankRenewPrefix) {
-      lblRankRenewPrefix->SetVisible(true);
-      ScreenKit::SetControlX(lblRankRenewPrefix, prefixX);
-      ScreenKit::SetControlWidth(lblRankRenewPrefix, prefixWidth);
-    }
-    // The time takes the rest of the panel: a box just its measured width
-    // would break its last word onto a line that is not shown.
-    const int32_t timeX = prefixX + prefixWidth + kRenewGap;
-    ScreenKit::SetControlX(lblRankRenewTime, timeX);
-    ScreenKit::SetControlWidth(lblRankRenewTime, std::max(panelWidth - timeX, timeWidth));
-    lblRankRenewTime->SetText(time);
-    return;
-  }
-  const std::string& refreshing = Config()->info.WeekFloorRefreashTextNew;
-  const int32_t width = text->MeasureText(lblRankRenewTime, refreshing.c_str());
-  const int32_t x = (panelWidth - width) / 2;
-  SetShown(lblRankRenewPrefix, false);
-  ScreenKit::SetControlX(lblRankRenewTime, x);
-  ScreenKit::SetControlWidth(lblRankRenewTime, std::max(panelWidth - x, width));
-  lblRankRenewTime->SetText(Utf8ToWString(refreshing));
+  ShowRankRenewCountdown(pnlRankRenewTimeTips, lblRankRenewPrefix, lblRankRenewTime, TextId::kPaPaRankRenewIn,
+                         remainingMs);
 }
 
 // [SECTION] The list

@@ -75,8 +75,6 @@ class PaPaRankImpl : public PaPaRank, public IShareHandler {
   static constexpr int32_t kShareId = 110;
   // The name label keeps this much of its width free.
   static constexpr int32_t kOwnNameMargin = 30;
-  // Between the renewal prefix and the time.
-  static constexpr int32_t kRenewGap = 2;
 
   static PaPaRankImpl* Create();
   PaPaRankImpl();

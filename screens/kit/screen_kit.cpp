@@ -4,13 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "app/game_timer.h"
 #include "app/sound/sound_manager.h"
+#include "data/game_config.h"
 #include "engine/sprite_animation.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_instances.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
 #include "ui/ui_manager.h"
+#include "platform/utf8.h"
 
 namespace ScreenKit {
 
@@ -105,3 +108,38 @@ void SetRankMedal(MYUI::Control* row, int32_t rank, const char* const (&digitNam
   }
   SetRankDigits(digits, rank > 3 ? rank : -1);
 }
+
+void ShowRankRenewCountdown(const MYUI::Control* panel, MYUI::Label* prefix, MYUI::Label* time, int32_t prefixTextId,
+                            int32_t remainingMs) {
+  constexpr int32_t kGap = 2;
+  constexpr int64_t kMsPerHour = 3600 * 1000;
+  if (time == nullptr) return;
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  TextUtil* text = TextUtil::GetInstance();
+  const int32_t panelWidth = panel ? panel->CurrentSize.width : 0;
+  std::wstring shown;
+  int32_t x = 0, width = 0;
+  if (remainingMs > int64_t{config->info.RankRenewHour} * kMsPerHour) {
+    shown = GamePlay::FormatLargestTimeUnit(remainingMs / 1000);
+    const int32_t prefixWidth =
+        prefix ? text->MeasureText(prefix, config->GetTableText(prefixTextId).c_str()) : 0;
+    width = text->MeasureText(time, WStringToUtf8(shown).c_str());
+    const int32_t prefixX = (panelWidth - kGap - prefixWidth - width) / 2;
+    if (prefix) {
+      prefix->SetVisible(true);
+      ScreenKit::SetControlX(prefix, prefixX);
+      ScreenKit::SetControlWidth(prefix, prefixWidth);
+    }
+    x = prefixX + prefixWidth + kGap;
+  } else {
+    const std::string& refreshing = config->info.WeekFloorRefreashTextNew;
+    shown = Utf8ToWString(refreshing);
+    width = text->MeasureText(time, refreshing.c_str());
+    x = (panelWidth - width) / 2;
+    ScreenKit::SetShown(prefix, false);
+  }
+  ScreenKit::SetControlX(time, x);
+  ScreenKit::SetControlWidth(time, std::max(panelWidth - x, width));
+  if (time->Text != shown) time->SetText(shown);
+}
+

@@ -84,3 +84,12 @@ bool SetRankDigits(std::span<MYUI::MultiPicture* const> digits, int32_t rank);
 // 1 to 3, else the three digit pictures (capped as SetRankDigits caps);
 // nothing shows for a rank below 1.
 void SetRankMedal(MYUI::Control* row, int32_t rank, const char* const (&digitNames)[3], const char* medalName);
+
+// The ranks' renewal countdown in its panel: while more than the game
+// information's "RankRenewHour" hours remain, the prefix text
+// `prefixTextId` and the time left centred together, 2 px apart; after
+// that the configured "WeekFloorRefreashTextNew" centred alone, the prefix
+// hidden. The time label takes the rest of the panel so its last word never
+// breaks onto a line that is not shown. A null time label does nothing.
+void ShowRankRenewCountdown(const MYUI::Control* panel, MYUI::Label* prefix, MYUI::Label* time, int32_t prefixTextId,
+                            int32_t remainingMs);
