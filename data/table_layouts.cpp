@@ -61,8 +61,8 @@ constexpr TableField kFields5[] = {
     Field<&R5::t3756>(3756, 200), Field<&R5::t3956>(3956, 200)};
 
 using R6 = MatchDivisionRow;
-constexpr TableField kFields6[] = {Field<&R6::id>(0), Field<&R6::t4>(4, 64), Field<&R6::t68>(68, 64),
-                                   Field<&R6::t132>(132, 64), Field<&R6::t196>(196, 64)};
+constexpr TableField kFields6[] = {Field<&R6::id>(0), Field<&R6::leftTitle>(4, 64), Field<&R6::rightTitle>(68, 64),
+                                   Field<&R6::group>(132, 64), Field<&R6::name>(196, 64)};
 
 using R7 = SongPkgRow;
 constexpr TableField kFields7[] = {

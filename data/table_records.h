@@ -128,13 +128,15 @@ struct MatchRow {
   RowText t540, t604, t804, t868;
   RowText t1892, t2092, t2292, t2492, t2692, infoText, t3092;
   RowText t3156, t3356, t3556, t3756;
-  RowText t3956;
+  RowText t3956;  // the title the race ranking shows
 };
 
+// A race division, listed in the division popup under its group.
 struct MatchDivisionRow {
   static constexpr int32_t kTable = 6;
-  int32_t id;
-  RowText t4, t68, t132, t196;
+  int32_t id;  // the division id; division id x 10 is its race key in the sign-up phase
+  RowText leftTitle, rightTitle;  // the popup's two list titles
+  RowText group, name;
 };
 
 struct SongPkgRow {

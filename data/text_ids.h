@@ -570,6 +570,18 @@ inline constexpr int32_t kRaceAlreadySignedUp = 1120;
 inline constexpr int32_t kRaceSignedUp = 1118;
 inline constexpr int32_t kRaceNotSignedUp = 1119;
 inline constexpr int32_t kRaceNoSongs = 1124;
+// The division popup: its back, sign-up and ranking buttons.
+inline constexpr int32_t kRaceDivisionBack = 160;
+inline constexpr int32_t kRaceDivisionSignUp = 161;
+inline constexpr int32_t kRaceDivisionRanking = 162;
+// The race ranking: a row's score caption, the division button, the
+// captions of the two kinds' buttons (first, second) and the own rank's
+// place before the first answer.
+inline constexpr int32_t kRaceRankScore = 966;
+inline constexpr int32_t kRaceChangeDivision = 1006;
+inline constexpr int32_t kRaceRankFirstKind = 1011;
+inline constexpr int32_t kRaceRankSecondKind = 1010;
+inline constexpr int32_t kRaceOwnRankWaiting = 1015;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Short floors: the floor list, the points box, the rank panel

@@ -10,6 +10,7 @@
 #include "data/table_records.h"
 #include "data/text_ids.h"
 #include "modes/other/music_race_ui.h"
+#include "modes/other/select_division.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
@@ -86,6 +87,7 @@ void MusicRaceStage::OnSignUpAnswer(const MessageRecord* record) {
   }
   if (answer->result != 0) return ShowError(answer->result);
   game->raceAccountFlag = answer->signUpState;
+  SelectDivisionStage::GetInstance()->Hide();
   const MatchRow* row = FindRaceRow(game->raceDivisionKey);
   if (row == nullptr) {
     LB_LOG("MusicRaceStage::HanderMessage...race key %d has no race row: only the sign-up state changes",

@@ -9,8 +9,8 @@
 #include "data/table_records.h"
 #include "data/text_ids.h"
 #include "modes/other/music_race_stage.h"
+#include "modes/other/select_division.h"
 #include "net/message_manager.h"
-#include "platform/gaps.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
@@ -126,7 +126,7 @@ void MusicRaceUIImpl::SignUp(int kind) {
   if (stage == nullptr || row == nullptr) return;
   stage->SetSignUpKind(kind);
   if (row->signUpMode == kDivisionPopupSignUp) {
-    lb::LogNotBuilt("MusicRaceUIImpl::OnTouchUp", "the race division popup");
+    GamePlay::SelectDivisionStage::GetInstance()->ShowSignUp();
     return;
   }
   if (kind == 1)

@@ -173,17 +173,20 @@ void PlayerDataHelper::HanderMessage(const MessageRecord* record) {
   for (size_t i = 0; i < count; ++i) {
     const std::string id = FieldText(a->players[i].openId, sizeof a->players[i].openId);
     const std::string url = FieldText(a->players[i].headUrl, sizeof a->players[i].headUrl);
-    if (!IsHttpAddress(url)) {
+    if (!TakeHeadAddress(id, url))
       LB_LOG("PlayerDataHelper::HanderMessage head address of entry %zu is not http or https, skipped", i);
-      continue;
-    }
-    for (PicDownload& p : pending_) {
-      DownloadFile::Base* file = p.GetFile();
-      if (p.GetKind() != PicDownload::kProfile || !file || file->GetName() != id) continue;
-      file->SetRemoteUrl(url);
-      p.NotifyFile(this);
-    }
   }
+}
+
+bool PlayerDataHelper::TakeHeadAddress(const std::string& openId, const std::string& url) {
+  if (!IsHttpAddress(url)) return false;
+  for (PicDownload& p : pending_) {
+    DownloadFile::Base* file = p.GetFile();
+    if (p.GetKind() != PicDownload::kProfile || !file || file->GetName() != openId) continue;
+    file->SetRemoteUrl(url);
+    p.NotifyFile(this);
+  }
+  return true;
 }
 
 void PlayerDataHelper::OnFinish(const std::string&) {

@@ -63,6 +63,11 @@ class PlayerDataHelper : public MsgHander, public DownResultHandler {
   // and everything inside it).
   void CancelPicture(const MYUI::Control* control, int32_t withDescendants);
 
+  // A player's head address, from 141 or from a rank answer's entry: the
+  // waiting requests for that open id download it and show it. Anything
+  // but http and https is refused (false).
+  bool TakeHeadAddress(const std::string& openId, const std::string& url);
+
   void HanderMessage(const MessageRecord* record) override;
   void OnFinish(const std::string& name) override;
 

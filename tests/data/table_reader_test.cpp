@@ -188,6 +188,19 @@ TEST_F(TableReaderTest, RowsMapToTheirRecords) {
   EXPECT_EQ(n->title, std::string(300, 't'));
   EXPECT_EQ(n->content, std::string(300, 'c'));
   EXPECT_EQ(n->state, 2);
+  // A division's four texts, each filling its field: the popup's titles,
+  // group and name stay apart.
+  std::string division = Row(260);
+  PutI32(division, 0, 7);
+  const char fill[] = {'l', 'r', 'g', 'n'};
+  for (int k = 0; k < 4; ++k) PutText(division, 4 + 64 * k, std::string(64, fill[k]));
+  Load(kTableMatchDivision, {division});
+  const MatchDivisionRow* d = reader_.Find<MatchDivisionRow>(7);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->leftTitle, std::string(64, 'l'));
+  EXPECT_EQ(d->rightTitle, std::string(64, 'r'));
+  EXPECT_EQ(d->group, std::string(64, 'g'));
+  EXPECT_EQ(d->name, std::string(64, 'n'));
 
   std::string share = Row(268);
   PutI32(share, 0, 9);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/message_record.h"
+#include "net/protocol/bodies_116_160.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/describe.h"
 #include "net/protocol/message_codec.h"
@@ -411,6 +412,9 @@ TEST(StructCodec, CountsAreWrittenThenCheckedAgainstTheirLimits) {
   play.itemCount = 4;
   FetchRankResponse rank;
   rank.wM_ushNumber = 26;
+  FetchHeadUrlResponse heads;
+  heads.playerCount = 21;
+  heads.players.resize(21);
   SignedCountList negative;
   negative.count = -1;
   Case cases[] = {
@@ -421,6 +425,7 @@ TEST(StructCodec, CountsAreWrittenThenCheckedAgainstTheirLimits) {
       {"21 encrypt ids", pack(key, 0), unpack(SessionKeyInfo{}, 0), 17, proto::kOverLimit},
       {"4 play items", pack(play, 0), unpack(PlayRequest{}, 0), 2 + 1 + 1 + 4 + 1 + 2, proto::kOverLimit},
       {"26 rank entries", pack(rank, 0), unpack(FetchRankResponse{}, 0), 16, proto::kOverLimit},
+      {"21 head addresses", pack(heads, 0), unpack(FetchHeadUrlResponse{}, 0), 3, proto::kOverLimit},
       {"negative i32 count", pack(negative, 0), unpack(SignedCountList{}, 0), 4, proto::kNegativeCount},
   };
   for (Case& c : cases) {

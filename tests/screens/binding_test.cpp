@@ -18,6 +18,8 @@
 #include "modes/papa/papa_summarize_ui.h"
 #include "modes/other/inner_race_ui.h"
 #include "modes/other/music_race_ui.h"
+#include "modes/other/rank_for_race_ui.h"
+#include "modes/other/select_division.h"
 #include "modes/other/survive_begin_ui.h"
 #include "modes/other/survive_end_ui.h"
 #include "pvp/pvp_compare_ui.h"
@@ -113,6 +115,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PvpState", &Unbound<PvpStateUI>},
       {"InnerRace", &Unbound<InnerRace>},
       {"MusicRace", &Unbound<MusicRaceUI>},
+      {"RankForRace", &Unbound<RankForRaceUI>},
+      {"SelectDivision", &Unbound<SelectDivision>},
       {"PvpList", &Unbound<PvpListUI>},
       {"PvpReward", &Unbound<PvpRewardUI>},
       {"PvpCompare", &Unbound<PvpCompareUI>},

@@ -397,7 +397,8 @@ TEST_F(MusicRace, TheRaceInformationStoresTheRaceAndLeadsToTheRaceScreen) {
     std::vector<int32_t> divisions;
     bool automatic;
   };
-  const Case cases[] = {{2, 0, {21}, true}, {2, 1, {21}, false}, {3, 0, {31, 61, 71}, false}, {1, 0, {11}, false}};
+  const Case cases[] = {
+      {2, 0, {21}, true}, {2, 1, {21}, false}, {3, 0, {31, 61, 71, 30, 60, 70}, false}, {1, 0, {11}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.division * 10 + c.state);
     game->ChangeStage(StageId::kMainPage);

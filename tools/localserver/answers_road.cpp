@@ -38,6 +38,7 @@ void AnswerChartUnlock(Context& ctx, const MessageRecord& req) {
 // The same three players top every song's list.
 void AnswerRank(Context& ctx, const MessageRecord& req) {
   if (AnswerPaPaRank(ctx, req)) return;
+  if (AnswerRaceRank(ctx, req)) return;
   static const struct {
     const char* nickname;
     uint32_t score;

@@ -206,6 +206,10 @@ bool AnswerShortFloorRanks(Context& ctx, const MessageRecord& req);
 bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir);
 // Races (race.txt): the race information, the sign-up and the race songs.
 bool AddRaceAnswers(AnswerTable& table, const std::string& dataDir);
+// A rank request of the race ranking's tab (4) answered from race.txt's
+// ranking lines, followed by the page's head addresses (141); false,
+// answering nothing, for any other tab.
+bool AnswerRaceRank(Context& ctx, const MessageRecord& req);
 // Survival (survival.txt): the friends' ranking pages and the result of a run.
 bool AddSurvivalAnswers(AnswerTable& table, const std::string& dataDir);
 // --pvp-no-opponent: no match is ever found; --pvp-outcome: the player's
