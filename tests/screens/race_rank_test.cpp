@@ -283,7 +283,7 @@ TEST_F(RaceRankTest, ChoosingAGroupThenADivisionAndSigningUpByTheStoredKind) {
   ok.signUpState = 1;
   Deliver(SubMessage(SubId::kRaceApplyResponse, ok));
   EXPECT_FALSE(popup->Visible);
-  SaveScreen("select_division_sign_up");
+  SaveScreen("race_division_signed_up");
 }
 
 TEST_F(RaceRankTest, TheRaceScreenOpensThePopupForADivisionRace) {
