@@ -18,6 +18,8 @@
 #include "modes/papa/papa_summarize_ui.h"
 #include "modes/other/inner_race_ui.h"
 #include "modes/other/music_race_ui.h"
+#include "modes/other/race_apply_ui.h"
+#include "modes/other/race_music_list_ui.h"
 #include "modes/other/survive_begin_ui.h"
 #include "modes/other/survive_end_ui.h"
 #include "pvp/pvp_compare_ui.h"
@@ -113,6 +115,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PvpState", &Unbound<PvpStateUI>},
       {"InnerRace", &Unbound<InnerRace>},
       {"MusicRace", &Unbound<MusicRaceUI>},
+      {"RaceMusicList", &Unbound<RaceMusicListUI>},
+      {"RaceApply", &Unbound<RaceApplyUI>},
       {"PvpList", &Unbound<PvpListUI>},
       {"PvpReward", &Unbound<PvpRewardUI>},
       {"PvpCompare", &Unbound<PvpCompareUI>},
