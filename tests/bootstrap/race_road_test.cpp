@@ -83,13 +83,15 @@ TEST(RaceRoad, TheRulesThenARaceSongPlayedInRaceMode) {
   for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
   const std::string script = scripts.Write(
       "race_songs.script",
-      ToNoticePage(2) + "press Button2 5000\nwait-stage 20 10000\nwait 1000\n"
+      // The page's own enter button, under the popup's page arrows (also
+      // "Button2") while a page follows.
+      ToNoticePage(2) + "tap 480 456\nwait-stage 20 10000\nwait 1000\n"
           "press ButtonBlue 5000\nwait-stage 21 5000\nwait 1200\nscreenshot " + ScreenPath("race_apply.png") +
           "\npress Button2\nwait 800\nscreenshot " + ScreenPath("race_apply_prizes.png") +
           "\npress ButtonBack\nwait-stage 20 5000\nwait 800\npress ButtonRed 5000\nwait-stage 22 10000\n"
           "wait-shown TitleImg 10000\nwait 1500\nscreenshot " + ScreenPath("race_songs.png") +
           "\npress SelectBtn 5000\nwait-stage 15 5000\nwait 1500\nscreenshot " + ScreenPath("race_song_info.png") +
-          "\npress btnStart 5000\nwait-stage 1 10000\nwait-stage 2 60000\npress btnStart 20000\nwait 3000\nquit\n");
+          "\npress btnStart 5000\nwait-stage 1 10000\nwait-stage 2 60000\nwait 3000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "race-songs-walker", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
@@ -106,9 +108,11 @@ TEST(RaceRoad, TheRulesThenARaceSongPlayedInRaceMode) {
   for (const char* key : {"ember_trail", "night_lanes", "first_light"})
     EXPECT_TRUE(Has(dump, std::string("http GET /res/song/") + key + "/" + key + "_title_ipad.jpg 20")) << key << dump;
   EXPECT_FALSE(Has(dump, "long_road_title_ipad")) << "not marked for races";
-  // The top row: Ember Trail on its 4-key easy chart, in race mode.
+  // The top row, Ember Trail on its 4-key easy chart: in race mode the
+  // loading asks for the play itself, as kind 2 with the race's division.
   const std::string play = Received(dump, "msgId 107\n");
-  EXPECT_TRUE(Has(play, "mode 3\n")) << play;
+  for (const char* field : {"songId 4\n", "levelKey 1\n", "mode 2\n", "modeValue 1\n"})
+    EXPECT_TRUE(Has(play, field)) << field << play;
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }
 
