@@ -43,6 +43,9 @@ struct SongRecord {
   int32_t slotCode = 0;
   uint8_t mark5 = 0;
   uint8_t mark6 = 0;
+  // The race songs' mark: the one-byte column after the listed flag, which
+  // nothing else reads. Only a flagged song can be a race song.
+  bool raceFlag = false;
   int32_t extraValue = 0;
   std::string text1;
   std::string text2;
@@ -74,6 +77,8 @@ struct SongRecord {
   //   privilege kind              mark6: 0 none, 1 or 2
   //   free window                 text1 (from) and text2 (until), dates
   //                               "YYYY-MM-DD hh:mm:ss" in the game's time zone
+  //   race song                   raceFlag (the byte at 410, the table
+  //                               source's last column "race")
   bool IsListed() const { return mark4; }
   uint32_t OrderKey() const { return static_cast<uint32_t>(extraValue); }
   bool IsBoughtOnly() const { return mark5 != 0; }

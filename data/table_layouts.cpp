@@ -121,7 +121,10 @@ constexpr TableField kSongFields[] = {
     Level<4>(),                  Level<5>(),                   Level<6>(),
     Level<7>(),                  Level<8>(),                   Field<&RS::chartValues>(567, 128),
     Field<&RS::extraValue>(823), Flag<&RS::hidden1>(827),      Flag<&RS::hidden2>(828),
-    Flag<&RS::hidden3>(829)};
+    Flag<&RS::hidden3>(829),
+    // Last although it lies at 410: the table sources gained it as their
+    // final column, and cells fill the fields in this order.
+    Flag<&RS::raceFlag>(410)};
 
 using R13 = InnerRaceRow;
 constexpr TableField kFields13[] = {Field<&R13::id>(0),          Field<&R13::order>(4),

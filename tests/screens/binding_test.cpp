@@ -20,6 +20,8 @@
 #include "modes/other/music_race_ui.h"
 #include "modes/other/rank_for_race_ui.h"
 #include "modes/other/select_division.h"
+#include "modes/other/race_apply_ui.h"
+#include "modes/other/race_music_list_ui.h"
 #include "modes/other/survive_begin_ui.h"
 #include "modes/other/survive_end_ui.h"
 #include "pvp/pvp_compare_ui.h"
@@ -117,6 +119,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"MusicRace", &Unbound<MusicRaceUI>},
       {"RankForRace", &Unbound<RankForRaceUI>},
       {"SelectDivision", &Unbound<SelectDivision>},
+      {"RaceMusicList", &Unbound<RaceMusicListUI>},
+      {"RaceApply", &Unbound<RaceApplyUI>},
       {"PvpList", &Unbound<PvpListUI>},
       {"PvpReward", &Unbound<PvpRewardUI>},
       {"PvpCompare", &Unbound<PvpCompareUI>},

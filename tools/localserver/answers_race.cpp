@@ -3,7 +3,8 @@
 // sign-up (314 -> 315), which keeps the kind as the state; the race songs
 // (318 -> 319) of each division, from DATA/race.txt; the race ranking of
 // each division and kind (111 with tab 4 -> 112, then 141 with the page's
-// head addresses).
+// head addresses). A division may count every player as signed up
+// ("everyone"), so its race songs open at once.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@ constexpr size_t kMaxSongs = 8;
 struct Division {
   uint8_t phase = 0;
   uint8_t songsFlag = 0;
+  uint8_t everyone = 0;  // the sign-up state of a player who never signed up
   std::vector<RaceSongInfo> songs;
 };
 
@@ -58,6 +60,14 @@ bool LoadRace(const std::string& path, RaceData& out, bool* missing) {
           Division d;
           if (!ReadNumber(s, id) || !ReadNumber(s, d.phase)) return Refuse(why, "division wants an id and a phase 0-255");
           out.divisions[id].phase = d.phase;
+          return true;
+        }
+        if (kind == "everyone") {
+          uint32_t id = 0;
+          unsigned state = 0;
+          if (!ReadNumber(s, id) || !(s >> state) || state < 1 || state > 2)
+            return Refuse(why, "everyone wants a division id and a sign-up state 1-2");
+          out.divisions[id].everyone = static_cast<uint8_t>(state);
           return true;
         }
         if (kind == "songs") {
@@ -102,7 +112,13 @@ std::string OpenIdOf(const MessageRecord& req) {
   return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
 }
 
-uint8_t& SignUpState(const MessageRecord& req, uint32_t division) { return Data().signedUp[OpenIdOf(req)][division]; }
+uint8_t& SignUpState(const MessageRecord& req, uint32_t division) {
+  std::map<uint32_t, uint8_t>& own = Data().signedUp[OpenIdOf(req)];
+  auto it = own.find(division);
+  if (it != own.end()) return it->second;
+  auto d = Data().divisions.find(division);
+  return own[division] = d == Data().divisions.end() ? 0 : d->second.everyone;
+}
 
 void AnswerInformation(Context& ctx, const MessageRecord& req) {
   const auto* asked = req.Body<FetchRaceInfoRequest>();
