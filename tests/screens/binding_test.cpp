@@ -25,6 +25,8 @@
 #include "pvp/pvp_list_ui.h"
 #include "pvp/pvp_main_ui.h"
 #include "pvp/pvp_reward_ui.h"
+#include "pvp/pvp_score_buy_ui.h"
+#include "pvp/pvp_score_ui.h"
 #include "pvp/pvp_state_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
@@ -115,6 +117,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"MusicRace", &Unbound<MusicRaceUI>},
       {"PvpList", &Unbound<PvpListUI>},
       {"PvpReward", &Unbound<PvpRewardUI>},
+      {"PvpScore", &Unbound<PvpScoreUI>},
+      {"PvpScoreBuy", &Unbound<PvpScoreBuyUI>},
       {"PvpCompare", &Unbound<PvpCompareUI>},
       {"PvpLevelChange", &Unbound<PvpLevelChangeUI>},
       {"SurviveBegin", &Unbound<SurviveBegin>},
