@@ -31,7 +31,7 @@ TEST(PvpScoreRoad, AnExchangeIntoTheBoxAndAScoreOfferBought) {
       "screenshot " + ScreenPath("pvp_score.png") +
           "\npress BtnScore 5000\npress btnConfirm 5000\nwait-stage 24 5000\nwait 4000\nscreenshot " +
           ScreenPath("pvp_score_box.png") +
-          "\npress Button2 20000\nwait-stage 48 5000\nwait 1500\npress ButtonGetScore 5000\nwait 3000\n"
+          "\npress btnOpenEx 20000\nwait-stage 48 5000\nwait 1500\npress ButtonGetScore 5000\nwait 3000\n"
           "screenshot " + ScreenPath("pvp_score_buy.png") +
           "\npress BtnScore 5000\npress btnConfirm 5000\nwait 1200\nscreenshot " + ScreenPath("pvp_score_bought.png") +
           "\npress ButtonClose 5000\nwait 500\nquit\n");
