@@ -10,6 +10,7 @@
 #include "modes/floor/floor_start.h"
 #include "modes/floor/friends_floor_invite_manager.h"
 #include "modes/floor/friends_floor_start_stage.h"
+#include "modes/floor/reward_box_stage.h"
 #include "modes/other/inner_race_manager.h"
 #include "modes/other/inner_race_ui.h"
 #include "ranks/last_week_rank_manager.h"
@@ -227,6 +228,17 @@ bool BootScreenLinks::FindTimeLimitRole(int32_t id, std::string& name, int32_t& 
   name = row->name.str();
   level = row->level;
   return true;
+}
+int32_t BootScreenLinks::GetOwnedRoleLevel(int32_t roleId) {
+  const RoleDetailInfo* role = RoleDataManager::GetInstance()->FindRole(roleId);
+  return role ? role->Level : 0;
+}
+void BootScreenLinks::OpenVersusRewardBox() {
+  Game* game = Game::GetInstance();
+  if (game == nullptr) return;
+  if (auto* box = dynamic_cast<RewardBoxStage*>(game->FindStage(StageId::kRewardBox)))
+    box->SetBoxType(RewardBoxStage::kVersusBox);
+  game->ChangeStage(StageId::kRewardBox);
 }
 bool BootScreenLinks::IsEnergyReceiveOn() { return EnergyMonitor::GetInstance()->presentReceivingOn; }
 bool BootScreenLinks::VipSignsOn() { return LumoVIPManager::GetInstance()->VIPSignsOn(); }

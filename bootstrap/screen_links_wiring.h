@@ -72,6 +72,8 @@ class BootScreenLinks : public ScreenLinks {
   void ShowRolePicture(MYUI::Picture* picture, int32_t roleId) override;
   bool FindOwnedRoleName(int32_t roleId, std::string& name) override;
   bool FindTimeLimitRole(int32_t id, std::string& name, int32_t& level) override;
+  int32_t GetOwnedRoleLevel(int32_t roleId) override;
+  void OpenVersusRewardBox() override;
   bool IsEnergyReceiveOn() override;
   bool VipSignsOn() override;
   int32_t GetOwnVipKind() override;

@@ -187,8 +187,10 @@ constexpr TableField kFields26[] = {Field<&R26::id>(0), Field<&R26::f4>(4), Fiel
                                     Field<&R26::t7>(7, 256)};
 
 using R27 = ScoreBuyRow;
-constexpr TableField kFields27[] = {Field<&R27::id>(0),   Field<&R27::f4>(4),   Field<&R27::f5>(5), Field<&R27::f9>(9),
-                                    Field<&R27::f13>(13), Field<&R27::f17>(17), Field<&R27::f18>(18)};
+constexpr TableField kFields27[] = {Field<&R27::id>(0),           Field<&R27::kind>(4),
+                                    Field<&R27::songId>(5),       Field<&R27::timeValue>(9),
+                                    Field<&R27::scoreAmount>(13), Field<&R27::costType>(17),
+                                    Field<&R27::price>(18)};
 
 using R28 = TimeLimitCharacterRow;
 constexpr TableField kFields28[] = {Field<&R28::id>(0), Field<&R28::baseRoleId>(2), Field<&R28::level>(4),

@@ -327,11 +327,13 @@ struct SurviveActRow {
 
 struct ScoreBuyRow {
   static constexpr int32_t kTable = 27;
-  int32_t id;
-  uint8_t f4;
-  int32_t f5, f9, f13;
-  uint8_t f17;
-  int32_t f18;
+  int32_t id;           // the offer; rows below 1 are not offered
+  uint8_t kind;
+  int32_t songId;       // the song shown with the offer
+  int32_t timeValue;
+  int32_t scoreAmount;  // versus score the offer brings
+  uint8_t costType;     // 2 and 3 pick the currency's picture
+  int32_t price;
 };
 
 struct TimeLimitCharacterRow {

@@ -23,6 +23,7 @@
 // [SECTION] The level-up popup
 // [SECTION] Versus: the room list and a match
 // [SECTION] After a match: results, rewards, comparison, rank level
+// [SECTION] Versus score: the exchange and the score offers
 // [SECTION] The reward box
 // [SECTION] The rules popup
 // [SECTION] The PaPa song list and the current song's difficulty
@@ -481,6 +482,30 @@ inline constexpr int32_t kVersusLevelRose = 1416;
 inline constexpr int32_t kVersusLevelRoseBase = 1415;
 inline constexpr int32_t kVersusLevelFell = 1423;
 inline constexpr int32_t kVersusLevelFellBase = 1423;
+
+// [SECTION] Versus score: the exchange and the score offers
+
+// The score window: title, tip, score caption, a row's button caption and
+// owned mark, the box button's caption with or without tickets.
+inline constexpr int32_t kScoreExchangeTitle = 678;
+inline constexpr int32_t kScoreExchangeTip = 679;
+inline constexpr int32_t kScoreExchangeScore = 680;
+inline constexpr int32_t kScoreExchangeButton = 681;
+inline constexpr int32_t kScoreExchangeOwned = 683;
+inline constexpr int32_t kScoreBoxByScore = 682;
+inline constexpr int32_t kScoreBoxByTicket = 1413;
+// Not enough score (asks to buy some), and the exchange's confirmation (a
+// downloaded format of one number: the cost).
+inline constexpr int32_t kScoreTooLow = 684;
+inline constexpr int32_t kScoreExchangeConfirm = 697;
+// The score offers: title, a row's days (a format of one number), the
+// price's suffix, the purchase's confirmation (price, song name, score)
+// and its result (the score).
+inline constexpr int32_t kScoreBuyTitle = 831;
+inline constexpr int32_t kScoreBuyDays = 832;
+inline constexpr int32_t kScoreBuyPriceSuffix = 841;
+inline constexpr int32_t kScoreBuyConfirm = 833;
+inline constexpr int32_t kScoreBuyDone = 835;
 
 // [SECTION] The reward box
 

@@ -3,6 +3,13 @@
 #include <algorithm>
 
 #include "app/game.h"
+#include "app/message_dispatcher.h"
+#include "app/native_alert.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
+#include "net/message_record.h"
+#include "net/protocol/message_ids.h"
+#include "net/protocol/subs_418_450.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
@@ -43,6 +50,11 @@ ItemManager* ItemManager::GetInstance() {
 void ItemManager::Init() {
   ClearSelectedItems();
   lifeRecoverType = 0;
+  if (!registered_) {
+    registered_ = true;
+    m_msgIds = {MsgId::kSubMessage};
+    MessageDispatcher::GetInstance()->RegisterHandler(this);
+  }
   pageDestroyedToken_ = MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
     if (itemPage_ && c == static_cast<MYUI::Control*>(itemPage_)) itemPage_ = nullptr;
   });
@@ -307,6 +319,34 @@ const BuyNewRow* ItemManager::FindBuyRow(int32_t itemId) { return TableHelper::G
 
 int32_t ItemManager::GetItemCountByType(int32_t type) const {
   return type >= 1 && type <= 10 ? ownedByType[type] : 0;
+}
+
+void ItemManager::SetItemCount(int32_t itemId, int32_t count) {
+  // The free entry tickets of the room types 1 to 10 are items 404 to 413.
+  constexpr int32_t kFirstTicket = 403;
+  if (itemId > kFirstTicket && itemId <= kFirstTicket + 10) ownedByType[itemId - kFirstTicket] = count;
+  for (OwnedItem& item : ownedItems) {
+    if (item.itemId == itemId) {
+      item.count = count;
+      return;
+    }
+  }
+  ownedItems.push_back(OwnedItem{itemId, count});
+}
+
+void ItemManager::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->head.msgId != MsgId::kSubMessage || record->subId != SubId::kFetchItemsResponse)
+    return;
+  const auto* list = record->Body<FetchItemsResponse>();
+  if (list == nullptr) return;
+  if (list->result != 0) {
+    GameConfig* config = GameConfig::GetInstance();
+    ShowMessageBox("", config->GetErrorText(list->result), config->GetTableText(TextId::kMessageOk));
+    return;
+  }
+  ownedItems.clear();
+  std::fill(std::begin(ownedByType), std::end(ownedByType), 0);
+  for (const ItemCountInfo& item : list->items) SetItemCount(item.itemId, item.count);
 }
 
 const ItemManager::OwnedItem* ItemManager::FindItem(int32_t itemId) const {

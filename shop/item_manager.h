@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/msg_hander.h"
 #include "gameplay/play/play_context.h"
 
 namespace GamePlay {
@@ -14,7 +15,7 @@ namespace GamePlay {
 struct BuyNewRow;
 class ItemPageNewUIImpl;
 
-class ItemManager : public PlayItemView {
+class ItemManager : public PlayItemView, public MsgHander {
  public:
   static constexpr int kSlots = 100;
 
@@ -74,6 +75,10 @@ class ItemManager : public PlayItemView {
   int32_t GetItemCountByType(int32_t type) const;
   // The owned record of an item, or null.
   const OwnedItem* FindItem(int32_t itemId) const;
+  // Sets the count of the first owned record of the item, or adds one.
+  void SetItemCount(int32_t itemId, int32_t count);
+  // The owned-item list (419): a successful answer replaces the whole list.
+  void HanderMessage(const MessageRecord* record) override;
   int32_t ownedByType[11] = {};
   std::vector<OwnedItem> ownedItems;
 
@@ -92,6 +97,7 @@ class ItemManager : public PlayItemView {
   uint32_t lastTickMs_ = 0;
   ItemPageNewUIImpl* itemPage_ = nullptr;
   int32_t pageDestroyedToken_ = 0;
+  bool registered_ = false;
 };
 
 }  // namespace GamePlay

@@ -1,6 +1,7 @@
 #include "social/role_data_manager.h"
 
 #include "data/table_reader.h"
+#include "data/table_records.h"
 #include "platform/utf8.h"
 
 namespace GamePlay {
@@ -30,6 +31,18 @@ std::vector<int32_t> RoleDataManager::GetPropertyTypes(int32_t group) const {
 
 const RoleDetailInfo* RoleDataManager::FindRole(int32_t roleId) const {
   return current_ && current_->RoleId == roleId ? current_.get() : nullptr;
+}
+
+const CharacterRow* RoleDataManager::GetCharacterRow(int32_t roleId) const {
+  const TableReader* tables = TableReader::GetInstance();
+  if (tables == nullptr) return nullptr;
+  if (const TimeLimitCharacterRow* lent = FindTimeLimitRoleRow(roleId)) roleId = lent->baseRoleId;
+  return tables->Find<CharacterRow>(roleId);
+}
+
+int32_t RoleDataManager::GetRolePictureId(int32_t roleId) const {
+  const CharacterRow* row = GetCharacterRow(roleId);
+  return row ? row->f2 : 0;
 }
 
 const TimeLimitCharacterRow* RoleDataManager::FindTimeLimitRoleRow(int32_t id) const {

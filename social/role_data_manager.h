@@ -12,6 +12,7 @@
 
 namespace GamePlay {
 
+struct CharacterRow;
 struct TimeLimitCharacterRow;
 
 class RoleDataManager : public PlayRoleView, public IconRoleView {
@@ -36,10 +37,14 @@ class RoleDataManager : public PlayRoleView, public IconRoleView {
   // The time-limited role of that id (table 28), or null.
   const TimeLimitCharacterRow* FindTimeLimitRoleRow(int32_t id) const;
 
-  // The icons' view of the roles: none owned, and no picture ids until the
-  // character table is read.
+  // The role's row of the character table (24), a time-limited role's
+  // through its base role; null when there is none.
+  const CharacterRow* GetCharacterRow(int32_t roleId) const;
+
+  // The icons' view of the roles: none owned yet; the picture id is the
+  // character row's, 0 without a row.
   bool FindOwnRolePictureId(int32_t, int32_t&) const override { return false; }
-  int32_t GetRolePictureId(int32_t) const override { return 0; }
+  int32_t GetRolePictureId(int32_t roleId) const override;
 
  private:
   RoleDataManager() = default;

@@ -26,6 +26,8 @@ class RoleDetailInfo {
  public:
   int32_t RoleId = 0;
   std::string Name;
+  // Above 0 for a role the player owns.
+  int32_t Level = 0;
   std::vector<RolePropertyInfo> Properties;
   // The role's large picture; 0: none.
   int32_t PictureId = 0;

@@ -101,6 +101,11 @@ bool ScreenLinks::FindTimeLimitRole(int32_t, std::string&, int32_t&) {
   lb::LogUnwired("ScreenLinks::FindTimeLimitRole");
   return false;
 }
+int32_t ScreenLinks::GetOwnedRoleLevel(int32_t) {
+  lb::LogUnwired("ScreenLinks::GetOwnedRoleLevel");
+  return 0;
+}
+void ScreenLinks::OpenVersusRewardBox() { lb::LogUnwired("ScreenLinks::OpenVersusRewardBox"); }
 void ScreenLinks::ShowBuyEnergy() { lb::LogUnwired("ScreenLinks::ShowBuyEnergy"); }
 void ScreenLinks::RefreshActiveLoginPopup() { lb::LogUnwired("ScreenLinks::RefreshActiveLoginPopup"); }
 void ScreenLinks::ClearShareRecords() { lb::LogUnwired("ScreenLinks::ClearShareRecords"); }

@@ -205,6 +205,11 @@ class ScreenLinks {
   // The name and level of a time-limited role (table 28); false without
   // its row.
   virtual bool FindTimeLimitRole(int32_t id, std::string& name, int32_t& level);
+  // The level of an owned role (above 0: owned); 0 when the player does not
+  // own it.
+  virtual int32_t GetOwnedRoleLevel(int32_t roleId);
+  // The reward box stage (24) opened on the versus score's box (type 5).
+  virtual void OpenVersusRewardBox();
 };
 
 // Not owned; null restores the defaults.

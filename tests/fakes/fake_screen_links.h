@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
+#include "app/stage_id.h"
 #include "screens/kit/screen_links.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
@@ -132,6 +134,14 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
     level = it->second.second;
     return true;
   }
+  int32_t GetOwnedRoleLevel(int32_t roleId) override {
+    auto it = ownedRoleLevels.find(roleId);
+    return it == ownedRoleLevels.end() ? 0 : it->second;
+  }
+  void OpenVersusRewardBox() override {
+    calls.push_back("OpenVersusRewardBox");
+    if (GamePlay::Game* game = GamePlay::Game::GetInstance()) game->ChangeStage(GamePlay::StageId::kRewardBox);
+  }
   bool IsEnergyReceiveOn() override { return receiveOn; }
   bool VipSignsOn() override { return vipSigns; }
   int32_t GetOwnVipKind() override { return ownVip; }
@@ -189,6 +199,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int trialBackedOut = 0;
   int buyGoldRefreshed = 0;
   std::map<int32_t, int32_t> ownedItems;
+  std::map<int32_t, int32_t> ownedRoleLevels;
   std::map<int32_t, int32_t> ticketsByType;
   GamePlay::IShareHandler* shareHandler = nullptr;
   std::map<int32_t, std::string> ownedRoles;

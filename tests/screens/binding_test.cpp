@@ -29,6 +29,8 @@
 #include "pvp/pvp_list_ui.h"
 #include "pvp/pvp_main_ui.h"
 #include "pvp/pvp_reward_ui.h"
+#include "pvp/pvp_score_buy_ui.h"
+#include "pvp/pvp_score_ui.h"
 #include "pvp/pvp_state_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
@@ -123,6 +125,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"RaceApply", &Unbound<RaceApplyUI>},
       {"PvpList", &Unbound<PvpListUI>},
       {"PvpReward", &Unbound<PvpRewardUI>},
+      {"PvpScore", &Unbound<PvpScoreUI>},
+      {"PvpScoreBuy", &Unbound<PvpScoreBuyUI>},
       {"PvpCompare", &Unbound<PvpCompareUI>},
       {"PvpLevelChange", &Unbound<PvpLevelChangeUI>},
       {"SurviveBegin", &Unbound<SurviveBegin>},

@@ -5,7 +5,9 @@
 // counted it and the opponent's by the outcome), the rank level a match
 // moves (477 before its 437), the result list (440 -> 441), the comparison
 // of a listed or played match (442 -> 443) and the reward summary
-// (445 -> 446).
+// (445 -> 446). The versus score: told after the login (447), spent on an
+// exchange (438 -> 447, 439) and raised by a score offer (470 -> 447, 471);
+// the owned items of the item list (418 -> 419).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +67,10 @@ struct PvpData {
   int32_t rankPoints = 0;
   int32_t rankStep[3] = {0, 0, 0};  // by outcome: win, lose, draw
   std::map<std::pair<uint32_t, uint32_t>, PvpMatchResultNotify> played;  // by room id
+  int32_t score = 0;
+  std::vector<ItemCountInfo> items;
+  std::map<uint32_t, int32_t> exchangeCosts;  // by exchange id
+  std::map<uint32_t, int32_t> offerScores;    // by offer id
 };
 
 PvpData& Data() {
@@ -152,6 +158,26 @@ bool LoadPvp(const std::string& path, PvpData& out, bool* missing) {
               !ReadNumber(s, out.rewardValues[1]) || !ReadNumber(s, out.rewardValues[2]) ||
               !ReadNumber(s, out.rewardValues[3]) || !ReadNumber(s, out.reward[1]))
             return Refuse(why, "reward wants a byte, four values and a count");
+          return true;
+        }
+        if (kind == "score") {
+          if (!ReadNumber(s, out.score) || out.score < 0) return Refuse(why, "score wants a versus score of 0 or more");
+          return true;
+        }
+        if (kind == "item") {
+          ItemCountInfo item;
+          if (!ReadNumber(s, item.itemId) || !ReadNumber(s, item.count))
+            return Refuse(why, "item wants an item id and a count (16 bits each)");
+          if (out.items.size() >= 100) return Refuse(why, "at most 100 item lines");
+          out.items.push_back(item);
+          return true;
+        }
+        if (kind == "exchange" || kind == "offer") {
+          uint32_t id = 0;
+          int32_t value = 0;
+          if (!ReadNumber(s, id) || id == 0 || !ReadNumber(s, value) || value < 0)
+            return Refuse(why, "exchange and offer want an id above 0 and a score of 0 or more");
+          (kind == "exchange" ? out.exchangeCosts : out.offerScores)[id] = value;
           return true;
         }
         return Refuse(why, "unknown line");
@@ -353,6 +379,64 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   Send(c, m);
 }
 
+namespace {
+
+MessageRecord ScoreNotice(const MessageRecord& req, int32_t score) {
+  MessageRecord m = Sub(req, 447);
+  m.SetBody<PlayerValueNotify>().playerValue = static_cast<uint32_t>(score);
+  return m;
+}
+
+void AnswerItems(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, 419);
+  FetchItemsResponse& r = a.SetBody<FetchItemsResponse>();
+  r.items = Data().items;
+  r.itemCount = static_cast<uint16_t>(r.items.size());
+  Reply(ctx, a);
+}
+
+void AnswerExchange(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<OpenPvpBoxRequest>();
+  const uint32_t id = ask ? ask->boxId : 0;
+  PvpData& d = Data();
+  MessageRecord a = Sub(req, 439);
+  OpenPvpBoxResponse& r = a.SetBody<OpenPvpBoxResponse>();
+  r.exchangeId = id;
+  auto cost = d.exchangeCosts.find(id);
+  if (cost == d.exchangeCosts.end()) {
+    std::printf("localserver: versus score exchange %u is not in pvp.txt: nothing spent\n", id);
+  } else if (cost->second > d.score) {
+    std::printf("localserver: versus score exchange %u costs %d, the player has %d\n", id, cost->second, d.score);
+    r.result = 1;
+  } else if (ctx.resultCode <= 0) {
+    d.score -= cost->second;
+    std::printf("localserver: versus score exchange %u: %d spent, %d left\n", id, cost->second, d.score);
+    Send(ctx.client, ScoreNotice(req, d.score));
+  }
+  Reply(ctx, a);
+}
+
+void AnswerScoreBuy(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<PvpScoreQueryRequest>();
+  const uint32_t id = ask ? ask->value : 0;
+  PvpData& d = Data();
+  MessageRecord a = Sub(req, 471);
+  a.SetBody<PvpScoreQueryResponse>().value1 = id;
+  auto offer = d.offerScores.find(id);
+  if (offer == d.offerScores.end()) {
+    std::printf("localserver: versus score offer %u is not in pvp.txt: nothing added\n", id);
+  } else if (ctx.resultCode <= 0) {
+    d.score += offer->second;
+    std::printf("localserver: versus score offer %u: %d added, %d now\n", id, offer->second, d.score);
+    Send(ctx.client, ScoreNotice(req, d.score));
+  }
+  Reply(ctx, a);
+}
+
+}  // namespace
+
+void SendPvpScore(Context& ctx, const MessageRecord& login) { Send(ctx.client, ScoreNotice(login, Data().score)); }
+
 bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;
   PvpData& d = Data();
@@ -366,6 +450,9 @@ bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(440, &AnswerResultList);
   table.AddSub(442, &AnswerCompare);
   table.AddSub(445, &AnswerReward);
+  table.AddSub(418, &AnswerItems);
+  table.AddSub(438, &AnswerExchange);
+  table.AddSub(470, &AnswerScoreBuy);
   return true;
 }
 

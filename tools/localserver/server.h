@@ -220,6 +220,9 @@ void SetPvpOutcome(int32_t outcome);
 // them (pvp.txt's rank-level line, moved by its rank-step lines).
 int32_t PvpRankLevel();
 int32_t PvpRankPoints();
+// The player's versus score (pvp.txt's score line, moved by exchanges and
+// score offers), told after every login (447).
+void SendPvpScore(Context& context, const MessageRecord& login);
 // After a play's result (214): the match result (437) when the play's start
 // named the room of the player's match.
 void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);
