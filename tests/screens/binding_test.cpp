@@ -20,9 +20,11 @@
 #include "modes/other/music_race_ui.h"
 #include "modes/other/survive_begin_ui.h"
 #include "modes/other/survive_end_ui.h"
+#include "modes/other/test_game_over_ui.h"
 #include "pvp/pvp_compare_ui.h"
 #include "pvp/pvp_level_change_ui.h"
 #include "pvp/pvp_list_ui.h"
+#include "pvp/pvp_rank_level_ui.h"
 #include "pvp/pvp_main_ui.h"
 #include "pvp/pvp_reward_ui.h"
 #include "pvp/pvp_state_ui.h"
@@ -117,6 +119,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PvpReward", &Unbound<PvpRewardUI>},
       {"PvpCompare", &Unbound<PvpCompareUI>},
       {"PvpLevelChange", &Unbound<PvpLevelChangeUI>},
+      {"PvpRankLevel", &Unbound<PvpRankLevelUI>},
+      {"TestGameOver", &Unbound<TestGameOver>},
       {"SurviveBegin", &Unbound<SurviveBegin>},
       {"SurviveEnd", &Unbound<SurviveEnd>},
   };
