@@ -101,7 +101,8 @@ set(server_pictures
   "short_floor_pictures|title_101|http/res/shortfloor/101.jpg"
   "short_floor_pictures|title_102|http/res/shortfloor/102.jpg"
   "short_floor_pictures|title_103|http/res/shortfloor/103.jpg"
-  "short_floor_pictures|title_104|http/res/shortfloor/104.jpg")
+  "short_floor_pictures|title_104|http/res/shortfloor/104.jpg"
+  "pack_pictures|title_starter_pack|http/res/bagsong/starter_pack/starter_pack_title_ipad.png")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)

@@ -8,6 +8,8 @@
 #include "app/sound/sound_manager.h"
 #include "screens/loading/loading_stage.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
+#include "data/song_package.h"
 #include "data/table_reader.h"
 #include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
@@ -18,6 +20,7 @@
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "shop/test_bag_song_manager.h"
 
 namespace GamePlay {
 
@@ -103,6 +106,21 @@ void DevPlay::BeginPaPa() {
   game_.ChangeStage(StageId::kPaPaLoading);
 }
 
+bool DevPlay::PrepareTrial() {
+  SongPackageList* packs = SongPackageList::GetInstance();
+  packs->Load();
+  const PackageRecord* pack = packs->FindById(trialPack_);
+  if (!pack) {
+    LB_LOG("lanebeat: --dev-trial: no song pack %d in table 7", trialPack_);
+    exitCode_ = 3;
+    return false;
+  }
+  TestBagSongManager::GetInstance()->trialPackageId = trialPack_;
+  constexpr int32_t kPicturePriority = 1;
+  SongFiles::RequestPackTitle(pack->packageName, nullptr, kPicturePriority);
+  return true;
+}
+
 void DevPlay::Begin() {
   begun_ = true;
   if (request_.papa) {
@@ -123,6 +141,10 @@ void DevPlay::Begin() {
   // Without a login there is no server to start a play with: the play is
   // a novice one (no exchange, no item page, the default note pictures).
   game_.playMode = loggedInPlay_ ? kPlayNormal : kPlayNovice;
+  if (trialPack_ > 0) {
+    if (!PrepareTrial()) return;
+    game_.playMode = kPlayTrial;
+  }
   LB_LOG("lanebeat: --dev-play song %d, %d keys, difficulty %d, play mode %d", request_.songId, request_.keys,
          request_.difficulty, game_.playMode);
   game_.ChangeStage(StageId::kLoading);

@@ -38,6 +38,9 @@ class DevPlay : public EventManagerHandler {
   // is a normal song (mode 0: the item page, the server's play start,
   // reports, the result).
   void PlayAfterLogin() { loggedInPlay_ = true; }
+  // `--dev-trial PACK`: the key-mode play is a trial of that song pack
+  // (play mode 4), which ends on the trial game over.
+  void PlayAsTrial(int32_t packageId) { trialPack_ = packageId; }
   ~DevPlay() override;
 
   void OnEvent(int id) override;
@@ -50,6 +53,9 @@ class DevPlay : public EventManagerHandler {
   void Begin();
   // The PaPa selection, play mode 5 and the PaPa loading stage.
   void BeginPaPa();
+  // The pack's record and title picture, as the shop has them before a
+  // trial; false (and status 3) for a pack table 7 lacks.
+  bool PrepareTrial();
 
   Game& game_;
   bool play_;
@@ -57,6 +63,7 @@ class DevPlay : public EventManagerHandler {
   bool autoplay_;
   bool clockLog_;
   bool loggedInPlay_ = false;
+  int32_t trialPack_ = 0;
   bool begun_ = false;
   bool tablesSeen_ = false;
   int32_t waited_ = 0;

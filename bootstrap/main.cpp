@@ -18,6 +18,7 @@
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "bootstrap/dev_play.h"
+#include "bootstrap/dev_stage.h"
 #include "bootstrap/dev_sdk.h"
 #include "app/login_platform.h"
 #include "app/stage_id.h"
@@ -72,6 +73,8 @@ struct Options {
   int devPlatform = GamePlay::kPlatformGuest;  // --dev-platform: 1 or 2 instead
   std::string openUrl;     // --open-url: handed to the game SDK after the first frame
   std::vector<GamePlay::DevSdkCall> devSdk;  // --dev-sdk: run once the main page is reached
+  int devStage = -1;                          // --dev-stage: entered once the main page is reached
+  int devTrialPack = 0;                       // --dev-trial: the --dev-play is a trial of this pack
 };
 
 // A token for a --dev-login without one: the guest login needs some token,
@@ -102,6 +105,10 @@ void PrintUsage(FILE* out) {
                "  --dev-play papa:SONG_ID:DIFFICULTY\n"
                "                     with --dev-login: from the main page to the loading of that\n"
                "                     PaPa song (DIFFICULTY 1 easy, 2 normal, 3 hard)\n"
+               "  --dev-trial PACK   with --dev-play: the play is a trial of song pack PACK (play\n"
+               "                     mode 4), which ends on the trial game over after 30 s\n"
+               "  --dev-stage ID     once the main page is first reached, change to stage ID\n"
+               "                     (for screens no road leads to yet: 30, 42, 49)\n"
                "  --dev-autoplay     touch every note at the centre of its windows\n"
                "  --dev-clock-log    log the judge clock and the music position every frame\n"
                "  --dev-frame-step MS\n"
@@ -184,6 +191,24 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         return 1;
       }
       opt->devPlay = true;
+    } else if (arg == "--dev-trial") {
+      const char* v = value("--dev-trial");
+      if (v == nullptr) return 1;
+      char* end = nullptr;
+      errno = 0;
+      const long pack = std::strtol(v, &end, 10);
+      if (errno != 0 || end == v || *end != '\0' || pack < 1 || pack > 65535) {
+        std::fprintf(stderr, "lanebeat: --dev-trial wants a song pack id from 1 to 65535, not '%s'\n", v);
+        return 1;
+      }
+      opt->devTrialPack = static_cast<int>(pack);
+    } else if (arg == "--dev-stage") {
+      const char* v = value("--dev-stage");
+      if (v == nullptr) return 1;
+      if (!GamePlay::ParseDevStage(v, opt->devStage)) {
+        std::fprintf(stderr, "lanebeat: --dev-stage wants a stage id, not '%s'\n", v);
+        return 1;
+      }
     } else if (arg == "--dev-autoplay") {
       opt->devAutoplay = true;
     } else if (arg == "--dev-clock-log") {
@@ -287,6 +312,10 @@ int ParseOptions(int argc, char** argv, Options* opt) {
   // A PaPa play starts with the server: without a login there is none.
   if (opt->devPlay && opt->play.papa && opt->devOpenId.empty()) {
     std::fprintf(stderr, "lanebeat: --dev-play papa:SONG_ID:DIFFICULTY needs --dev-login\n");
+    return 1;
+  }
+  if (opt->devTrialPack > 0 && (!opt->devPlay || opt->play.papa)) {
+    std::fprintf(stderr, "lanebeat: --dev-trial needs a key-mode --dev-play SONG_ID:KEYS:DIFFICULTY\n");
     return 1;
   }
   if (opt->devPlatform != GamePlay::kPlatformGuest && opt->devOpenId.empty()) {
@@ -422,6 +451,8 @@ int main(int argc, char** argv) {
     std::optional<GamePlay::DevPlay> devPlay;
     devPlay.emplace(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
     if (!opt.devOpenId.empty()) devPlay->PlayAfterLogin();
+    if (opt.devTrialPack > 0) devPlay->PlayAsTrial(opt.devTrialPack);
+    GamePlay::DevStage devStage(game, opt.devStage);
     GamePlay::DevSdk devSdk(game, opt.devSdk);
     // Touches reach the touch screen in design pixels, once it exists.
     window.SetTouchCallback([](lb::TouchPhase phase, long id, float x, float y, uint32_t atMs) {
@@ -492,6 +523,11 @@ int main(int argc, char** argv) {
       const uint32_t now = GetTimeMs();
       devPlay->BeforeFrame(static_cast<int32_t>(now - lastFrame));
       devSdk.BeforeFrame();
+      devStage.BeforeFrame();
+      if (devStage.ExitCode() >= 0) {
+        exitCode = devStage.ExitCode();
+        break;
+      }
       lastFrame = now;
       if (devPlay->ExitCode() >= 0) {
         exitCode = devPlay->ExitCode();

@@ -26,6 +26,7 @@
 #include "shop/noble_data_manager.h"
 #include "shop/noble_ui_manager.h"
 #include "shop/star_manager.h"
+#include "shop/test_bag_song_manager.h"
 #include "shop/wheel_fortune_manager.h"
 #include "shop/lumo_vip_manager.h"
 #include "social/friend_energy_present.h"
@@ -72,6 +73,8 @@ std::wstring BootScreenLinks::GetFloorGoalText() {
 void BootScreenLinks::SetTrialSongBackedOut() {
   lb::LogNotBuilt("BootScreenLinks::SetTrialSongBackedOut", kTrialSongs);
 }
+int32_t BootScreenLinks::GetTrialPackageId() { return TestBagSongManager::GetInstance()->trialPackageId; }
+void BootScreenLinks::RequestShopForTrialPack() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
 void BootScreenLinks::RefreshBuyGold(MYUI::Window* buyGold) {
   if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Refresh();
 }

@@ -20,6 +20,8 @@ class BootScreenLinks : public ScreenLinks {
   void SetEnergySpent(bool spent) override;
   std::wstring GetFloorGoalText() override;
   void SetTrialSongBackedOut() override;
+  int32_t GetTrialPackageId() override;
+  void RequestShopForTrialPack() override;
   void RefreshBuyGold(MYUI::Window* buyGold) override;
   bool IsClickLocked(int32_t stageId) override;
   bool IsShortFloorStart() override;

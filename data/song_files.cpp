@@ -30,6 +30,24 @@ bool RequestPicture(const std::string& resName, const char* picture, GamePlay::D
   return true;
 }
 
+std::string PackTitlePath(const std::string& key, const char* who) {
+  if (!lb::IsSafeComponent(key)) {
+    LB_LOG("%s...\"%s\" is not one path component; no pack picture", who, key.c_str());
+    return {};
+  }
+  return GetCachesResPath() + "bagsong/" + key + "/" + key + kTitle + ".png";
+}
+
+bool RequestPackTitle(const std::string& key, GamePlay::DownResultHandler* listener, int32_t priority) {
+  const std::string path = PackTitlePath(key, "SongFiles::RequestPackTitle");
+  if (path.empty() || lb::IsRegularFile(path)) return false;
+  const std::string name = key + kTitle + ".png";
+  const std::string url = GamePlay::GameConfig::GetInstance()->GetSongResUrl() + "bagsong/" + key + "/" + name;
+  GamePlay::DownloadManager::GetInstance()->AddRequest(url, name, "res/bagsong/" + key, listener, priority, kAttempts,
+                                                       0, 0);
+  return true;
+}
+
 std::string ResourceNameOf(const std::string& fileName) {
   const std::string ext = ".png";
   if (fileName.size() <= ext.size() || fileName.compare(fileName.size() - ext.size(), ext.size(), ext) != 0)

@@ -25,6 +25,16 @@ std::string LocalPath(const std::string& resName, const std::string& suffix);
 // nothing and is logged. True when a request was queued.
 bool RequestPicture(const std::string& resName, const char* picture, GamePlay::DownResultHandler* listener,
                     int32_t priority);
+// A song pack's title picture, "<caches>/res/bagsong/K/K_title_ipad.png"
+// for the pack key K; the server holds it at the song resource address +
+// "bagsong/K/" under the same name. Empty for a key that is not one safe
+// path component (keys come from a downloadable table), with a log line
+// naming `who`.
+std::string PackTitlePath(const std::string& key, const char* who);
+// Queues the pack's title picture when it is not in the caches folder;
+// true when a request was queued.
+bool RequestPackTitle(const std::string& key, GamePlay::DownResultHandler* listener, int32_t priority);
+
 // The song whose picture `fileName` ("N_title_ipad.png" or "N.png") is.
 std::string ResourceNameOf(const std::string& fileName);
 

@@ -29,6 +29,7 @@ void SongPackageList::Load() {
     p.flag2 = row->f783 == 1;
     // The row has room for four ids; a larger or negative count is not
     // copied past them.
+    p.statedSongCount = row->f784;
     p.songCount = row->f784 < 0 ? 0 : row->f784 > PackageRecord::kMaxSongs ? PackageRecord::kMaxSongs : row->f784;
     const uint16_t ids[PackageRecord::kMaxSongs] = {row->f788, row->f790, row->f792, row->f794};
     for (int32_t k = 0; k < p.songCount; ++k) p.songIds[k] = ids[k];

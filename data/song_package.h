@@ -11,11 +11,17 @@ namespace GamePlay {
 struct PackageRecord {
   static constexpr int kMaxSongs = 4;
   uint16_t packageId = 0;
+  // The name players read (the trial game over shows it).
   std::string description;
+  // The key: the name lookups compare, and the folder and file prefix of
+  // the pack's pictures under "bagsong".
   std::string packageName;
   int32_t value1 = 0;
   int32_t value2 = 0;
   int32_t songCount = 0;  // 0 to 4
+  // The count as the table states it, which may exceed the ids it holds;
+  // only for showing.
+  int32_t statedSongCount = 0;
   uint16_t songIds[kMaxSongs] = {};
   bool selected = false;  // a screen flag
   bool flag1 = false;

@@ -333,6 +333,10 @@ inline constexpr int32_t kFirstPaPaTutorialTip = 940;
 // ---------------------------------------------------------------------------
 // [SECTION] The map and the test popup
 
+// The trial song game over: the pack's song count is followed by 173.
+inline constexpr int32_t kTrialPackSongs = 173;
+inline constexpr int32_t kTrialOver = 174;
+inline constexpr int32_t kTrialGoToShop = 175;
 inline constexpr int32_t kTestEntry = 153;
 inline constexpr int32_t kFriendsRanks = 162;
 inline constexpr int32_t kMapResetsWeekly = 1463;
@@ -482,6 +486,8 @@ inline constexpr int32_t kVersusLevelRose = 1416;
 inline constexpr int32_t kVersusLevelRoseBase = 1415;
 inline constexpr int32_t kVersusLevelFell = 1423;
 inline constexpr int32_t kVersusLevelFellBase = 1423;
+// The rank level ladder's title.
+inline constexpr int32_t kVersusRankLadderTitle = 808;
 
 // [SECTION] Versus score: the exchange and the score offers
 

@@ -1,7 +1,11 @@
-// The PVP rank level.
+// The versus rank ladder (49): where the player stands among the seven
+// rank levels. It asks nothing: the level and the points are the ones the
+// message manager keeps from the login answer and the level notice.
 #pragma once
 
 #include "app/stage.h"
+
+class PvpRankLevelUIImpl;
 
 namespace GamePlay {
 
@@ -14,6 +18,9 @@ class PvpRankLevelStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+
+  // Null until the first entry, then kept.
+  PvpRankLevelUIImpl* Screen() const;
 };
 
 }  // namespace GamePlay

@@ -14,7 +14,7 @@ ShopPlayView* ShopPlayView::GetInstance() {
 
 int32_t ShopPlayView::GetEnergy() const { return EnergyMonitor::GetInstance()->energy; }
 void ShopPlayView::SetEnergy(int32_t count) { EnergyMonitor::GetInstance()->SetEnergy(count); }
-void ShopPlayView::SetTrialStarted() { TestBagSongManager::GetInstance()->started = true; }
+void ShopPlayView::SetTrialStarted() { TestBagSongManager::GetInstance()->StartTrial(); }
 int32_t ShopPlayView::GetGold() const { return PlayerDataUpdater::GetInstance()->GetValue(PlayerDataUpdater::kGold); }
 int32_t ShopPlayView::GetDiamonds() const {
   return PlayerDataUpdater::GetInstance()->GetValue(PlayerDataUpdater::kDiamonds);

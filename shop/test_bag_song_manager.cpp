@@ -1,5 +1,9 @@
 #include "shop/test_bag_song_manager.h"
 
+#include "app/game.h"
+#include "app/stage_id.h"
+#include "gameplay/play/play_context.h"
+
 namespace GamePlay {
 
 TestBagSongManager* TestBagSongManager::GetInstance() {
@@ -9,6 +13,27 @@ TestBagSongManager* TestBagSongManager::GetInstance() {
 
 void TestBagSongManager::Init() {}
 
-void TestBagSongManager::Update(float nowMs) { (void)nowMs; }
+void TestBagSongManager::StartTrial() {
+  started = true;
+  playedMs = 0;
+  haveLastFrame_ = false;
+}
+
+void TestBagSongManager::Update(float nowMs) {
+  const uint32_t now = nowMs <= 0 ? 0u : static_cast<uint32_t>(nowMs);
+  Game* game = Game::GetInstance();
+  if (!started || game == nullptr || game->playMode != kPlayTrial) {
+    haveLastFrame_ = false;
+    return;
+  }
+  // The clock wraps; the difference of two readings does not.
+  if (haveLastFrame_) playedMs += now - lastFrameMs_;
+  lastFrameMs_ = now;
+  haveLastFrame_ = true;
+  if (playedMs <= kTrialMs) return;
+  started = false;
+  haveLastFrame_ = false;
+  game->ChangeStage(StageId::kTestGameOver);
+}
 
 }  // namespace GamePlay

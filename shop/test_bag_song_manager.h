@@ -1,4 +1,6 @@
-// Trial songs.
+// Trying a song pack: a song of the pack plays in the trial mode, and after
+// its trial time the trial ends on the trial game over, which offers the
+// pack in the shop.
 #pragma once
 
 #include <cstdint>
@@ -7,16 +9,28 @@ namespace GamePlay {
 
 class TestBagSongManager {
  public:
+  static constexpr uint32_t kTrialMs = 30000;
+
   static TestBagSongManager* GetInstance();
   void Init();
-  // With the clock's current time in ms.
+  // A trial play begins: its time counts from the next frame.
+  void StartTrial();
+  // Every frame, with the clock's current time in ms: while a trial play
+  // runs, its time grows by the frame's; past the trial time the trial
+  // ends once, on the trial game over.
   void Update(float nowMs);
 
-  // The trial play's timer runs while this is set.
+  // The song pack being tried.
+  int32_t trialPackageId = 0;
+  // Set by the trial game over's shop button: the shop opens on that pack.
+  int32_t gotoShopRequest = 0;
   bool started = false;
+  uint32_t playedMs = 0;
 
  private:
   TestBagSongManager() = default;
+  bool haveLastFrame_ = false;
+  uint32_t lastFrameMs_ = 0;
 };
 
 }  // namespace GamePlay

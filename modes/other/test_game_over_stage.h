@@ -1,7 +1,10 @@
-// The game-over screen of a trial song.
+// The trial game over (30): entered when a trial play's time is up; it
+// names the tried pack and leads to it in the shop.
 #pragma once
 
 #include "app/stage.h"
+
+class TestGameOverImpl;
 
 namespace GamePlay {
 
@@ -14,6 +17,9 @@ class TestGameOverStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+
+  // Null until the first entry, then kept.
+  TestGameOverImpl* Screen() const;
 };
 
 }  // namespace GamePlay

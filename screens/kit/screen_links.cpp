@@ -47,6 +47,11 @@ std::wstring ScreenLinks::GetFloorGoalText() {
   return {};
 }
 void ScreenLinks::SetTrialSongBackedOut() { lb::LogUnwired("ScreenLinks::SetTrialSongBackedOut"); }
+int32_t ScreenLinks::GetTrialPackageId() {
+  lb::LogUnwired("ScreenLinks::GetTrialPackageId");
+  return 0;
+}
+void ScreenLinks::RequestShopForTrialPack() { lb::LogUnwired("ScreenLinks::RequestShopForTrialPack"); }
 void ScreenLinks::ShowFloorRankChange(const FloorPlayerInfoNotify&, int32_t) {
   lb::LogUnwired("ScreenLinks::ShowFloorRankChange");
 }

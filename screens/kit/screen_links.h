@@ -66,6 +66,10 @@ class ScreenLinks {
   virtual std::wstring GetFloorGoalText();
   // The trial-song manager's mark that a trial play was backed out of.
   virtual void SetTrialSongBackedOut();
+  // The song pack being tried (the trial manager's); 0 when none.
+  virtual int32_t GetTrialPackageId();
+  // The shop opens on the tried pack when it is next refreshed.
+  virtual void RequestShopForTrialPack();
 
   // [SECTION] What the floor start reaches of the ranks, items and shop
   // The rank-change stage (current already) shows a floor rank change and

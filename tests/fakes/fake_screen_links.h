@@ -29,6 +29,8 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void SetEnergySpent(bool spent) override { energySpent = spent; }
   std::wstring GetFloorGoalText() override { return floorGoal; }
   void SetTrialSongBackedOut() override { ++trialBackedOut; }
+  int32_t GetTrialPackageId() override { return trialPackageId; }
+  void RequestShopForTrialPack() override { ++shopForTrialPack; }
   void ShowFloorRankChange(const FloorPlayerInfoNotify&, int32_t returnStage) override {
     calls.push_back("ShowFloorRankChange " + std::to_string(returnStage));
   }
@@ -197,6 +199,8 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   bool energySpent = false;
   std::wstring floorGoal;
   int trialBackedOut = 0;
+  int32_t trialPackageId = 0;
+  int shopForTrialPack = 0;
   int buyGoldRefreshed = 0;
   std::map<int32_t, int32_t> ownedItems;
   std::map<int32_t, int32_t> ownedRoleLevels;

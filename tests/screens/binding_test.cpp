@@ -24,9 +24,11 @@
 #include "modes/other/race_music_list_ui.h"
 #include "modes/other/survive_begin_ui.h"
 #include "modes/other/survive_end_ui.h"
+#include "modes/other/test_game_over_ui.h"
 #include "pvp/pvp_compare_ui.h"
 #include "pvp/pvp_level_change_ui.h"
 #include "pvp/pvp_list_ui.h"
+#include "pvp/pvp_rank_level_ui.h"
 #include "pvp/pvp_main_ui.h"
 #include "pvp/pvp_reward_ui.h"
 #include "pvp/pvp_score_buy_ui.h"
@@ -129,6 +131,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PvpScoreBuy", &Unbound<PvpScoreBuyUI>},
       {"PvpCompare", &Unbound<PvpCompareUI>},
       {"PvpLevelChange", &Unbound<PvpLevelChangeUI>},
+      {"PvpRankLevel", &Unbound<PvpRankLevelUI>},
+      {"TestGameOver", &Unbound<TestGameOver>},
       {"SurviveBegin", &Unbound<SurviveBegin>},
       {"SurviveEnd", &Unbound<SurviveEnd>},
   };

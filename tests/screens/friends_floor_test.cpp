@@ -86,6 +86,9 @@ class FriendsFloorTest : public lbtest::SongScreensTest {
       GamePlay::SongChart::GetInstance()->difficulty = 0;
       GamePlay::PlayStyle::GetInstance()->ResetOptions();
       game->playMode = GamePlay::kPlayNormal;
+      // The chosen map step outlives the test otherwise: a later loading
+      // screen would show its goal.
+      GamePlay::MapProgress::GetInstance()->SelectStep(-1);
       clock_.reset();
     }
     lbtest::SongScreensTest::TearDown();

@@ -105,6 +105,7 @@ TEST_F(LearnScreen, FromTheOfferThroughThePagesToTheGameAndBackAfterIt) {
   Frames(1);
   ExpectStep(4, 914, 915, false);
   EXPECT_EQ(game->playSpeed, 3);
+  for (const std::string& call : log) EXPECT_NE(call.rfind("StorePlaySpeed", 0), 0u) << "the settings keep the player's own";
   SaveScreen("learn_after_game");
   ASSERT_TRUE(Press("btnOnceMore"));
   ExpectStep(2, 912, 0, true);
@@ -115,6 +116,34 @@ TEST_F(LearnScreen, FromTheOfferThroughThePagesToTheGameAndBackAfterIt) {
   ASSERT_TRUE(Press("btnStartGame"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage);
   EXPECT_FALSE(game->tutorialRunning);
+}
+
+TEST_F(LearnScreen, ButtonsOfOtherStepsChangeNothingAndTextsAreSetOnce) {
+  game->ChangeStage(StageId::kLearn);
+  Frames(1);
+  ASSERT_NE(Screen(), nullptr);
+  auto touch = [&](MYUI::Control* c) {
+    MYUI::UIEventArgs args;
+    args.Sender = c;
+    Screen()->OnTouchUp(&args);
+  };
+  // Hidden or not pressable, but reached all the same: nothing moves.
+  const struct {
+    int step;
+    MYUI::Control* button;
+  } cases[] = {{1, Screen()->btnGoNext}, {2, Screen()->btnStartLearn}, {3, Screen()->btnStartLearn},
+               {4, Screen()->btnGoNext}, {4, Screen()->btnStartLearn}, {1, Screen()->Label1}};
+  for (const auto& c : cases) {
+    Screen()->step = c.step;
+    touch(c.button);
+    EXPECT_EQ(Screen()->step, c.step) << c.button->name;
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kLearn) << c.button->name;
+  }
+  Screen()->btnSkip->SetText(L"changed");
+  game->ChangeStage(StageId::kMainPage);
+  game->ChangeStage(StageId::kLearn);
+  Frames(1);
+  EXPECT_EQ(Screen()->btnSkip->Text, L"changed") << "set on the first showing only";
 }
 
 TEST_F(LearnScreen, TheWaysOutOfBothTutorials) {
