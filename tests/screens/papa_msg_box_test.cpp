@@ -326,7 +326,7 @@ TEST_F(PaPaMsgBoxTest, ARowOpensTheSendersResultInTheRankStage) {
   EXPECT_EQ(selection->source, 2);
   EXPECT_EQ(selection->songId, 15);
   EXPECT_EQ(selection->difficulty, 3);
-  GamePlay::Challenge& request = GamePlay::CurrentRankOpen();
+  GamePlay::RankOpenContext& request = GamePlay::CurrentRankOpen();
   EXPECT_EQ(GamePlay::CurrentRankOpen().callerStage, StageId::kPaPaMsgBox);
   EXPECT_STREQ(request.playerKey, "sender-2");
   EXPECT_STREQ(request.papaEntry.nickName, "Sender2");
