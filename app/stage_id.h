@@ -72,6 +72,8 @@ inline constexpr int kGuildSongStart = 64;
 inline constexpr int kGuildSongRank = 65;
 inline constexpr int kGuildPvp = 66;
 inline constexpr int kStarMall = 67;
+// One past the last stage id: a record that names "no stage" holds it.
+inline constexpr int kNoStage = kStarMall + 1;
 
 // Not a stage: what GetCurrentStageId answers before any stage is entered.
 inline constexpr int kNone = -1;

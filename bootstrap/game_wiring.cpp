@@ -53,7 +53,6 @@
 #include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
 #include "ranks/rank_change_stage.h"
-#include "ranks/rank_stage.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/level_up_stage.h"
 #include "ui/label.h"
@@ -298,7 +297,6 @@ class BootResultLinks : public ResultLinks {
     auto* stage = StageOf<RankChangeStage>(StageId::kRankChange);
     if (stage && body) stage->ShowSongRankChange(*static_cast<const SongRankChangeNotify*>(body), fromStage);
   }
-  void SetRankReturnStage(int stage) const override { RankStage::returnStage = stage; }
   void ShowRolePicture(MYUI::Picture* picture) const override {
     // One loader per control: a late download reaches only its own.
     static std::unordered_map<MYUI::Picture*, RolePictureLoader*> loaders;

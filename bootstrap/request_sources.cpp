@@ -31,6 +31,13 @@ int32_t BootRequestSources::ChartDifficulty() const { return SongChart::GetInsta
 
 std::string BootRequestSources::ChartSongName() const { return SongChart::GetInstance()->GetSongName(); }
 
+// The rank pages carry the selection's song and difficulty (a key-mode
+// song: the catalogue's current song and its chart key).
+int32_t BootRequestSources::SelectionSongId() const { return PaPaGaming::SelectSongInfo::GetInstance()->GetSongId(); }
+int32_t BootRequestSources::SelectionLevelKey() const {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficulty();
+}
+
 // The PaPa requests carry the selected row's own id and difficulty.
 bool BootRequestSources::PaPaSongRow(uint16_t& songId, uint8_t& level) const {
   const PapaSongRow* row = PaPaGaming::SelectSongInfo::GetInstance()->GetSelectedSongRow();

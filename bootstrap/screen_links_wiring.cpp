@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "data/table_records.h"
 #include "modes/papa/papa_game_stage.h"
+#include "modes/papa/papa_loading_stage.h"
 #include "guild/guild_data_manager.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/friends_floor_invite_manager.h"
@@ -144,6 +145,18 @@ void BootScreenLinks::SetFloorRefetch(bool refetch) {
   if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = refetch;
 }
 void BootScreenLinks::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->source = kind; }
+int32_t BootScreenLinks::GetSelectedSongId() { return PaPaGaming::SelectSongInfo::GetInstance()->GetSongId(); }
+int32_t BootScreenLinks::GetSelectedDifficulty() { return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficulty(); }
+std::string BootScreenLinks::GetSelectedDifficultyText() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficultyText();
+}
+std::string BootScreenLinks::GetSelectedShortSongName() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetShortSongName();
+}
+bool BootScreenLinks::TryEnterPaPaLoading() {
+  auto* loading = dynamic_cast<PaPaLoadingStage*>(Game::GetInstance()->FindStage(StageId::kPaPaLoading));
+  return loading != nullptr && loading->TryEnter() == 1;
+}
 void BootScreenLinks::ResetShareState(int32_t shareId) { ShareLog::GetInstance()->ResetShareState(shareId); }
 void BootScreenLinks::OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) {
   ShareLog::GetInstance()->OpenShareBoard(shareId, handler, target);

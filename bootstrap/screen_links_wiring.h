@@ -87,6 +87,11 @@ class BootScreenLinks : public ScreenLinks {
   void SendFetchPresentList() override;
   void ShowPlayerInformation(const PlayerCard& card) override;
   void SetSongSelectionKind(int32_t kind) override;
+  int32_t GetSelectedSongId() override;
+  int32_t GetSelectedDifficulty() override;
+  std::string GetSelectedDifficultyText() override;
+  std::string GetSelectedShortSongName() override;
+  bool TryEnterPaPaLoading() override;
   void ResetShareState(int32_t shareId) override;
   void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) override;
   void ShowFriendsFloorInvite() override;

@@ -29,6 +29,7 @@
 // [SECTION] The PaPa song list and the current song's difficulty
 // [SECTION] The PaPa song information
 // [SECTION] Races: the race notices and the race screen
+// [SECTION] The song ranks
 // [SECTION] Short floors: the floor list, the points box, the rank panel
 // [SECTION] The PaPa random luck
 // [SECTION] Survival: the start screen and the result
@@ -687,5 +688,32 @@ inline constexpr int32_t kPaPaRankNoPlace = 743;
 inline constexpr int32_t kPaPaRankTips = 744;
 // The message list's tip while it is empty.
 inline constexpr int32_t kPaPaMessagesEmpty = 641;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The song ranks
+
+// The tabs: first and global, of a key-mode song and of a PaPa song.
+inline constexpr int32_t kSongRankFirstTab = 964;
+inline constexpr int32_t kSongRankGlobalTab = 965;
+inline constexpr int32_t kPaPaSongRankFirstTab = 613;
+inline constexpr int32_t kPaPaSongRankGlobalTab = 614;
+// A row's score caption; the detail's play date (the date follows); the
+// PaPa detail's captions of its second and first result set.
+inline constexpr int32_t kSongRankScore = 966;
+inline constexpr int32_t kSongRankPlayedOn = 906;
+inline constexpr int32_t kSongRankSecondSet = 629;
+inline constexpr int32_t kSongRankFirstSet = 630;
+// A challenge: its title (the nickname follows) and its send button; the
+// PaPa message stage's challenge won, or nothing to compare.
+inline constexpr int32_t kChallengeTitle = kBoxPriceTitle;
+inline constexpr int32_t kChallengeSend = 183;
+inline constexpr int32_t kChallengeBeaten = 709;
+inline constexpr int32_t kChallengeNoResult = 732;
+// A report's answer (350): received or not.
+inline constexpr int32_t kReportReceived = 1144;
+inline constexpr int32_t kReportFailed = 1145;
+// The replay's caption and the gift tip under it.
+inline constexpr int32_t kSongRankReplay = kFloorRetryCaption;
+inline constexpr int32_t kSongRankGiftTip = 1748;
 
 }  // namespace TextId

@@ -105,6 +105,10 @@ class MessageManager : public GameConnection,
   // screen's back button clears it with the kept rank value.
   void SetSongRankPosition(int32_t position) { songRankPosition_ = position; }
   int32_t SongRankPosition() const { return songRankPosition_; }
+  // The first-tab own rank the song rank stage last received: its screen
+  // shows it when the last play result brought none.
+  void SetFirstTabOwnRank(int32_t rank) { firstTabOwnRank_ = rank; }
+  int32_t FirstTabOwnRank() const { return firstTabOwnRank_; }
   void ClearRankValues() {
     songRankPosition_ = 0;
     lastResult_.rankValue = 0;
@@ -203,6 +207,7 @@ class MessageManager : public GameConnection,
   int32_t pvpRankProgress_ = 0;
   int32_t playKey_ = 0;
   int32_t songRankPosition_ = 0;
+  int32_t firstTabOwnRank_ = 0;
   MessageRecord loginAnswer_;
   std::unique_ptr<FetchSongResponse> keptSongs_;
   GameScoreResponse lastResult_;

@@ -299,7 +299,6 @@ class ResultLinks {
     (void)body;
     (void)fromStage;
   }
-  virtual void SetRankReturnStage(int stage) const { (void)stage; }
   // The player's nickname (fitted to `width`) and head picture.
   virtual void ShowSelf(MYUI::Label* nameLabel, int32_t width, MYUI::Picture* headPicture) const {
     (void)nameLabel;

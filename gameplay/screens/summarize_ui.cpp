@@ -16,6 +16,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/result_skill_rows.h"
 #include "gameplay/summarize_stage.h"
@@ -440,7 +441,7 @@ void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     } else if (mode == kPlayRace) {
       game->ChangeStage(StageId::kRankForRace);
     } else {
-      CurrentResultLinks().SetRankReturnStage(StageId::kSummarize);
+      CurrentRankOpen().callerStage = StageId::kSummarize;
       game->ChangeStage(StageId::kRank);
     }
   }

@@ -8,7 +8,7 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
-#include "gameplay/play/challenge.h"
+#include "gameplay/play/rank_open_context.h"
 #include "modes/papa/papa_msg_box_stage.h"
 #include "modes/papa/select_song_info.h"
 #include "platform/text_format.h"
@@ -212,14 +212,14 @@ void PaPaMsgBoxUIImpl::OnClick(MYUI::UIEventArgs* args) {
   ScreenKit::PlayButtonSound();
   const int32_t tag = row->UserValue;
   const int32_t songId = tag / kTagBase, difficulty = tag % kTagBase;
-  GamePlay::Challenge& request = GamePlay::CurrentChallenge();
+  GamePlay::RankOpenContext& request = GamePlay::CurrentRankOpen();
   request.papaEntry = *entry;
   // The open id may fill its field without a terminator; the copy keeps one.
   std::memset(request.playerKey, 0, sizeof request.playerKey);
   std::memcpy(request.playerKey, entry->openId, strnlen(entry->openId, sizeof request.playerKey - 1));
   request.songId = songId;
   request.chartKey = difficulty;
-  GamePlay::RankOrigin() = GamePlay::PaPaMsgBoxStage::kStageId;
+  request.callerStage = GamePlay::PaPaMsgBoxStage::kStageId;
   GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->SelectPaPaSong(
       songId, difficulty, GamePlay::PaPaGaming::SelectSongInfo::kSourcePaPa);
   if (GamePlay::Game* game = GamePlay::Game::GetInstance()) game->ChangeStage(GamePlay::StageId::kRank);

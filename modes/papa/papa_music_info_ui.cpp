@@ -15,7 +15,7 @@
 #include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "gameplay/game_board.h"
-#include "gameplay/play/challenge.h"
+#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/play_context.h"
 #include "modes/papa/papa_music_info_stage.h"
 #include "modes/papa/select_song_info.h"
@@ -302,7 +302,7 @@ void PaPaMusicInfoImpl::OnMoreRank() {
   LB_LOG("songId == %d", songId);
   const PaPaGaming::PaPaSongItem* item = selection->FindItem(songId, selection->difficulty);
   if (item && item->topScore != 0) {
-    RankOrigin() = PaPaMusicInfoStage::kStageId;
+    CurrentRankOpen().callerStage = PaPaMusicInfoStage::kStageId;
     Game::GetInstance()->ChangeStage(StageId::kRank);
     return;
   }

@@ -21,6 +21,7 @@
 #include "data/table_records.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/result_skill_rows.h"
 #include "modes/papa/papa_summarize_stage.h"
@@ -453,7 +454,7 @@ void PaPaSummarizeUIImpl::OnClick(MYUI::UIEventArgs* args) {
       return;
     }
     ScreenKit::PlayButtonSound();
-    GamePlay::CurrentResultLinks().SetRankReturnStage(GamePlay::PaPaSummarizeStage::kStageId);
+    GamePlay::CurrentRankOpen().callerStage = GamePlay::PaPaSummarizeStage::kStageId;
     game->ChangeStage(StageId::kRank);
   }
 }

@@ -227,4 +227,25 @@ ScreenLinks* gLinks = &gDefaults;
 void SetScreenLinks(ScreenLinks* links) { gLinks = links ? links : &gDefaults; }
 ScreenLinks& Links() { return *gLinks; }
 
+int32_t ScreenLinks::GetSelectedSongId() {
+  lb::LogUnwired("ScreenLinks::GetSelectedSongId");
+  return 0;
+}
+int32_t ScreenLinks::GetSelectedDifficulty() {
+  lb::LogUnwired("ScreenLinks::GetSelectedDifficulty");
+  return 0;
+}
+std::string ScreenLinks::GetSelectedDifficultyText() {
+  lb::LogUnwired("ScreenLinks::GetSelectedDifficultyText");
+  return {};
+}
+std::string ScreenLinks::GetSelectedShortSongName() {
+  lb::LogUnwired("ScreenLinks::GetSelectedShortSongName");
+  return {};
+}
+bool ScreenLinks::TryEnterPaPaLoading() {
+  lb::LogUnwired("ScreenLinks::TryEnterPaPaLoading");
+  return false;
+}
+
 }  // namespace GamePlay

@@ -191,6 +191,18 @@ class ScreenLinks {
   // gameplay/play/play_context.h).
   virtual void SetSongSelectionKind(int32_t kind);
 
+  // [SECTION] The song ranks: the song selection and the PaPa loading
+  // The selection's song id and difficulty (a key-mode song: the
+  // catalogue's current song and its chart key), its difficulty's words and
+  // its song name cut short.
+  virtual int32_t GetSelectedSongId();
+  virtual int32_t GetSelectedDifficulty();
+  virtual std::string GetSelectedDifficultyText();
+  virtual std::string GetSelectedShortSongName();
+  // Enters the PaPa loading stage once the selected song's cover is stored
+  // (fetching it first); false while it is not.
+  virtual bool TryEnterPaPaLoading();
+
   // [SECTION] The map and the reward box: share boards and the friends'
   // floor invitations
   // Forgets that the id was shared, so its button may show again.

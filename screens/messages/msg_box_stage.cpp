@@ -8,7 +8,7 @@
 #include "data/song_catalogue.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
-#include "gameplay/play/challenge.h"
+#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -178,7 +178,7 @@ void MsgBoxStage::OpenMessage(int32_t index) {
     LB_LOG("MsgBoxStage::OpenMessage...chart key %d of song %d is not a chart; ignored", key, message.value4);
     return;
   }
-  Challenge& challenge = CurrentChallenge();
+  RankOpenContext& challenge = CurrentRankOpen();
   challenge.entry = message;
   SongCatalog* catalog = SongCatalog::GetInstance();
   SongRecord* song = catalog->FindSong(message.value4);
@@ -198,7 +198,7 @@ void MsgBoxStage::OpenMessage(int32_t index) {
   challenge.chartKey = key;
   std::memcpy(challenge.playerKey, message.text6, sizeof challenge.playerKey);
   challenge.playerKey[sizeof challenge.playerKey - 1] = '\0';
-  RankOrigin() = kStageId;
+  challenge.callerStage = kStageId;
 
   MessageManager* connection = MessageManager::GetInstance();
   if (connection->FindSongRecord(song->songId)) {

@@ -14,7 +14,7 @@
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
-#include "gameplay/play/challenge.h"
+#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -63,7 +63,7 @@ void MusicInfoStage::Enter() {
   coverRequested_ = false;
   titleRequested_ = false;
   ScreenKit::EnterScreen(window, &MusicInfo::Create);
-  RankOrigin() = kStageId;
+  CurrentRankOpen().callerStage = kStageId;
   if (MusicInfoImpl* w = GetWindow()) w->Refresh();
   TopBarStage::GetInstance()->Show(true);
   MessageManager* connection = MessageManager::GetInstance();

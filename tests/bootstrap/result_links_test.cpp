@@ -16,7 +16,6 @@
 #include "fakes/fake_platform_downloader.h"
 #include "gameplay/play/play_context.h"
 #include "ranks/rank_change_stage.h"
-#include "ranks/rank_stage.h"
 #include "screens/level_up_stage.h"
 #include "social/role_data_manager.h"
 #include "social/role_detail_info.h"
@@ -223,12 +222,6 @@ TEST_F(ResultLinksTest, TheShareStageTakesTheResultAndComesBackWhenTheBoardClose
     share_->Update(16);
     EXPECT_EQ(Current(), StageId::kSummarize) << (installed ? "closed board" : "refused share");
   }
-}
-
-TEST_F(ResultLinksTest, TheRankListReturnsWhereTheResultSays) {
-  GamePlay::RankStage::returnStage = 0;
-  CurrentResultLinks().SetRankReturnStage(StageId::kSummarize);
-  EXPECT_EQ(GamePlay::RankStage::returnStage, StageId::kSummarize);
 }
 
 // [SECTION] Role pictures

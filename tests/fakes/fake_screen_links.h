@@ -82,6 +82,14 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void ResetGuildData() override { calls.push_back("ResetGuildData"); }
   void SetFloorRefetch(bool refetch) override { calls.push_back(refetch ? "SetFloorRefetch 1" : "SetFloorRefetch 0"); }
   void SetSongSelectionKind(int32_t kind) override { songSelectionKind = kind; }
+  int32_t GetSelectedSongId() override { return selectedSongId; }
+  int32_t GetSelectedDifficulty() override { return selectedDifficulty; }
+  std::string GetSelectedDifficultyText() override { return selectedDifficultyText; }
+  std::string GetSelectedShortSongName() override { return selectedShortName; }
+  bool TryEnterPaPaLoading() override {
+    ++papaLoadingTries;
+    return papaLoadingEnters;
+  }
   void ResetShareState(int32_t shareId) override { calls.push_back("ResetShareState " + std::to_string(shareId)); }
   void OpenShareBoard(int32_t shareId, GamePlay::IShareHandler* handler, int32_t target) override {
     calls.push_back("OpenShareBoard " + std::to_string(shareId) + " " + std::to_string(target));
@@ -174,6 +182,10 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int buyGoldCreated = 0;
   std::vector<int32_t> openedTabs;
   int buyEnergyShown = 0;
+  int32_t selectedSongId = 0, selectedDifficulty = 0;
+  std::string selectedDifficultyText, selectedShortName;
+  int papaLoadingTries = 0;
+  bool papaLoadingEnters = false;
   int activeLoginRefreshed = 0;
   int profileShown = 0;
   std::vector<std::string> calls;

@@ -66,6 +66,7 @@ TEST(SongRoadAnswers, TheServerAnswersTheSongRoad) {
   auto& rank = client.Ask<FetchRankRequest>(111);
   rank.songId = 1;
   rank.levelKey = 1;
+  rank.count = 3;  // the song information's short list
   auto ranks = client.Answer(112);
   ASSERT_NE(ranks, nullptr);
   EXPECT_EQ(ranks->Body<FetchRankResponse>()->wM_ushNumber, 3);

@@ -34,6 +34,7 @@
 #include "pvp/pvp_score_buy_ui.h"
 #include "pvp/pvp_score_ui.h"
 #include "pvp/pvp_state_ui.h"
+#include "ranks/rank_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -102,6 +103,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"ShortFloorMode", &Unbound<ShortFloorMode>},
       {"FloorDetail", &Unbound<FloorDetail>},
       {"FloorRank", &Unbound<FloorRankUI>},
+      {"Rank", &Unbound<RankUI>},
       {"FriendsFloorStart", &Unbound<FriendsFloorStartUI>},
       {"FriendsFloorInvite", &Unbound<FriendsFloorInvite>},
       {"Map", &Unbound<MapUI>},

@@ -9,7 +9,7 @@
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
-#include "gameplay/play/challenge.h"
+#include "gameplay/play/rank_open_context.h"
 #include "net/protocol/bodies_116_160.h"
 #include "screens/messages/msg_box_stage.h"
 #include "screens/messages/msg_box_ui.h"
@@ -240,9 +240,9 @@ TEST_F(MsgBoxTest, AMessageLeadsToRanksOrExplainsWhyNot) {
   stage->OpenMessage(5);
   EXPECT_EQ(AnswerAlert(1), MsgBoxStage::kPlayAlertId);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMusicInfo);
-  EXPECT_EQ(GamePlay::CurrentChallenge().songId, 1);
-  EXPECT_STREQ(GamePlay::CurrentChallenge().playerKey, "key-F");
-  EXPECT_EQ(GamePlay::RankOrigin(), MsgBoxStage::kStageId);
+  EXPECT_EQ(GamePlay::CurrentRankOpen().songId, 1);
+  EXPECT_STREQ(GamePlay::CurrentRankOpen().playerKey, "key-F");
+  EXPECT_EQ(GamePlay::CurrentRankOpen().callerStage, MsgBoxStage::kStageId);
 
   game->ChangeStage(MsgBoxStage::kStageId);
   Deliver(Tabs({}));

@@ -12,7 +12,7 @@
 #include "engine/flash_display.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
-#include "gameplay/play/challenge.h"
+#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_style.h"
 #include "net/protocol/bodies_116_160.h"
@@ -162,7 +162,7 @@ TEST_F(MusicInfoTest, RanksForGuestsRecordsAndRaces) {
   GiveRecord(1, 1, 812000, 0);
   ASSERT_TRUE(Press("Button2"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kRank);
-  EXPECT_EQ(GamePlay::RankOrigin(), MusicInfoStage::kStageId);
+  EXPECT_EQ(GamePlay::CurrentRankOpen().callerStage, MusicInfoStage::kStageId);
 
   GivePlayerSongs({});
   game->playMode = GamePlay::kPlayRace;

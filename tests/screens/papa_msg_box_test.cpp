@@ -16,7 +16,7 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
-#include "gameplay/play/challenge.h"
+#include "gameplay/play/rank_open_context.h"
 #include "modes/papa/papa_msg_box_stage.h"
 #include "modes/papa/papa_msg_box_ui.h"
 #include "modes/papa/select_song_info.h"
@@ -326,8 +326,8 @@ TEST_F(PaPaMsgBoxTest, ARowOpensTheSendersResultInTheRankStage) {
   EXPECT_EQ(selection->source, 2);
   EXPECT_EQ(selection->songId, 15);
   EXPECT_EQ(selection->difficulty, 3);
-  GamePlay::Challenge& request = GamePlay::CurrentChallenge();
-  EXPECT_EQ(GamePlay::RankOrigin(), StageId::kPaPaMsgBox);
+  GamePlay::RankOpenContext& request = GamePlay::CurrentRankOpen();
+  EXPECT_EQ(GamePlay::CurrentRankOpen().callerStage, StageId::kPaPaMsgBox);
   EXPECT_STREQ(request.playerKey, "sender-2");
   EXPECT_STREQ(request.papaEntry.nickName, "Sender2");
   EXPECT_EQ(request.songId, 15);

@@ -17,7 +17,7 @@
 #include "data/table_records.h"
 #include "data/text_ids.h"
 #include "gameplay/game_board.h"
-#include "gameplay/play/challenge.h"
+#include "gameplay/play/rank_open_context.h"
 #include "net/message_manager.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
@@ -384,10 +384,10 @@ TEST_F(PaPaMusicInfoTest, MoreRanksNeedsATopScore) {
             std::string::npos)
       << LastAlert();
   Item(7, 2)->topScore = 650000;
-  GamePlay::RankOrigin() = 0;
+  GamePlay::CurrentRankOpen().callerStage = 0;
   ASSERT_TRUE(Press("BtnMoreRank"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kRank);
-  EXPECT_EQ(GamePlay::RankOrigin(), PaPaMusicInfoStage::kStageId);
+  EXPECT_EQ(GamePlay::CurrentRankOpen().callerStage, PaPaMusicInfoStage::kStageId);
 }
 
 }  // namespace

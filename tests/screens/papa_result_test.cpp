@@ -17,6 +17,7 @@
 #include "data/song_files.h"
 #include "fakes/play_views.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/scroll_score_manager.h"
 #include "modes/papa/papa_summarize_stage.h"
@@ -53,7 +54,6 @@ class ResultLinksLog : public GamePlay::ResultLinks {
     for (int i = 0; i < 5; ++i) line += " " + std::to_string(values[i]);
     calls.push_back(line);
   }
-  void SetRankReturnStage(int stage) const override { calls.push_back("SetRankReturnStage " + std::to_string(stage)); }
   mutable std::vector<std::string> calls;
 };
 
@@ -424,7 +424,7 @@ TEST_F(PaPaResultTest, TheButtons) {
   ASSERT_EQ(NativeAlert::PendingCount(), 1u);
   NativeAlert::OnMsgBoxClick(1);
   EXPECT_EQ(game->currentAlertId, PaPaSummarizeUIImpl::kNoEnergyAlert);
-  EXPECT_EQ(resultLinks_.calls, std::vector<std::string>{"SetRankReturnStage 37"});
+  EXPECT_EQ(GamePlay::CurrentRankOpen().callerStage, 37) << "the ranks know who opened them";
   match_.matched = false;
 
   // In a match the way to the songs and the rank list are not offered.

@@ -1,7 +1,7 @@
 // The song road between the main page and the loading stage: the PaPa
 // mode's unlock (420 -> 421), a song difficulty's unlock (359 -> 360), the
-// song information's short rank list (111 -> 112, three fixture players),
-// the song list marks (143 -> 144) and the race best (338 -> 339).
+// song list marks (143 -> 144) and the race best (338 -> 339). The rank
+// pages (111) are answers_ranks.cpp's.
 #include <cstdio>
 #include <iterator>
 
@@ -35,30 +35,6 @@ void AnswerChartUnlock(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// The same three players top every song's list.
-void AnswerRank(Context& ctx, const MessageRecord& req) {
-  if (AnswerPaPaRank(ctx, req)) return;
-  if (AnswerRaceRank(ctx, req)) return;
-  static const struct {
-    const char* nickname;
-    uint32_t score;
-  } kPlayers[] = {{"Jonas", 950000}, {"Tove", 910000}, {"Ravi", 870000}};
-  MessageRecord a = AnswerTo(req, 112);
-  FetchRankResponse& r = a.SetBody<FetchRankResponse>();
-  if (const auto* ask = req.Body<FetchRankRequest>()) {
-    r.value2 = ask->songId;
-    r.value3 = ask->levelKey;
-    r.rankKind = ask->rankKind;
-  }
-  r.wM_ushNumber = static_cast<uint16_t>(std::size(kPlayers));
-  for (size_t i = 0; i < std::size(kPlayers); ++i) {
-    std::snprintf(r.entries[i].nickName, sizeof r.entries[i].nickName, "%s", kPlayers[i].nickname);
-    std::snprintf(r.entries[i].openId, sizeof r.entries[i].openId, "fixture-%s", kPlayers[i].nickname);
-    r.entries[i].score = kPlayers[i].score;
-  }
-  Reply(ctx, a);
-}
-
 // Marks are always taken: the answer repeats the song and the flag.
 void AnswerMark(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, 144);
@@ -82,7 +58,6 @@ void AnswerRaceBest(Context& ctx, const MessageRecord& req) {
 bool AddRoadAnswers(AnswerTable& table, const std::string&) {
   table.AddSub(420, &AnswerModeUnlock);
   table.AddSub(359, &AnswerChartUnlock);
-  table.Add(111, &AnswerRank);
   table.Add(143, &AnswerMark);
   table.AddSub(338, &AnswerRaceBest);
   return true;

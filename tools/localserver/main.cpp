@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
-                   &AddRoadAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers, &AddPaPaAnswers, &AddPvpAnswers,
-                   &AddRaceAnswers, &AddSurvivalAnswers})
+                   &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
+                   &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;

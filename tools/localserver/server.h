@@ -187,6 +187,14 @@ bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
 inline constexpr uint8_t kPaPaRankKind = 15;
 inline constexpr uint8_t kPaPaRankingKind = 16;
 bool AnswerPaPaRank(Context& ctx, const MessageRecord& req);
+// The song ranks (ranks.txt, answers_ranks.cpp): 111 by kind, 118, 407,
+// 361 and 417. A rank request goes first to each answerer of
+// RankKindAnswers() in turn (an area that owns a rank kind adds its own:
+// true when it answered), then to ranks.txt's lists, then to a fixture list
+// of three players.
+using RankKindAnswer = bool (*)(Context& ctx, const MessageRecord& req);
+std::vector<RankKindAnswer>& RankKindAnswers();
+bool AddRankAnswers(AnswerTable& table, const std::string& dataDir);
 // The message-box overview of the PaPa kind (137 of kind 3): papa.txt's
 // message kinds, the kind echoed.
 inline constexpr uint8_t kPaPaMessageKind = 3;

@@ -1,0 +1,283 @@
+// The song ranks (ranks.txt): a song's rank pages (111 -> 112) of the
+// first tab (kind 2), the global tab (kind 0) and the PaPa global tab
+// (kind 14), with the player placed by songs.txt's best (never first) and
+// the own rank in every page; another player's record beside the player's
+// own (118 -> 119) and a PaPa player's detail (407 -> 408); a challenge
+// (361 -> 362, 0 or --answer 361=CODE) and the replay mark (417, logged).
+//
+// Rank kinds other areas own (the PaPa kinds 15 and 16, the races') are
+// theirs: their answerers are asked first.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/protocol/bodies_116_160.h"
+#include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+constexpr const char* kHeadPicture = "/head/player_100x60.png";
+// The date every fixture record was played on (2026-06-01, noon UTC).
+constexpr uint32_t kPlayedOn = 1780315200u;
+
+struct KindList {
+  uint16_t players = 0;  // the other players
+  uint32_t top = 0;      // the first one's score
+  uint32_t step = 0;     // the fall from one to the next
+};
+
+struct RankData {
+  std::map<uint8_t, KindList> kinds;
+  std::vector<std::string> names;
+};
+
+RankData& Data() {
+  static RankData data;
+  return data;
+}
+
+bool LoadRanks(const std::string& path, RankData& data, bool* missing) {
+  return ReadDataFile(
+      path,
+      [&data](const std::string& kind, std::istringstream& in, std::string& why) {
+        if (kind == "list") {
+          uint8_t rankKind = 0;
+          KindList list;
+          if (!ReadNumber(in, rankKind) || !ReadNumber(in, list.players) || !ReadNumber(in, list.top) ||
+              !ReadNumber(in, list.step))
+            return Refuse(why, "list needs a kind, a player count, a top score and a step");
+          if (list.players > 1000) return Refuse(why, "more than 1000 players in a list");
+          if (static_cast<uint64_t>(list.step) * list.players > list.top)
+            return Refuse(why, "the scores would fall below 0");
+          data.kinds[rankKind] = list;
+          return true;
+        }
+        if (kind == "name") {
+          std::string name;
+          if (!(in >> name) || name.size() >= sizeof RankPlayerInfo{}.nickName) return Refuse(why, "a name of 1-36 bytes");
+          data.names.push_back(name);
+          return true;
+        }
+        return Refuse(why, "unknown line");
+      },
+      missing);
+}
+
+template <size_t N>
+void Put(char (&field)[N], const std::string& text) {
+  std::snprintf(field, N, "%s", text.c_str());
+}
+
+std::string OpenIdOf(const MessageRecord& req) {
+  return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+}
+
+// One place of a kind's list: the player or another player.
+struct Place {
+  bool self = false;
+  uint32_t score = 0;
+  std::string openId, nickname;
+};
+
+// The whole list of a kind on a chart: the others by falling score, the
+// player put in by `own` (nowhere for 0), never first.
+std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string& selfId) {
+  std::vector<Place> out;
+  const RankData& data = Data();
+  for (uint16_t i = 0; i < list.players; ++i) {
+    Place p;
+    p.score = list.top - list.step * i;
+    p.openId = "rank-player-" + std::to_string(i + 1);
+    p.nickname = data.names.empty() ? p.openId : data.names[i % data.names.size()];
+    if (!data.names.empty() && i >= data.names.size()) p.nickname += std::to_string(i / data.names.size() + 1);
+    out.push_back(p);
+  }
+  if (own == 0) return out;
+  size_t at = 1;
+  while (at < out.size() && out[at].score > own) ++at;
+  out.insert(out.begin() + static_cast<long>(std::min(at, out.size())), Place{true, own, selfId, PlayerNickname()});
+  return out;
+}
+
+bool AnswerSongRank(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchRankRequest>();
+  if (ask == nullptr) return false;
+  auto it = Data().kinds.find(ask->rankKind);
+  if (it == Data().kinds.end()) return false;
+  const std::vector<Place> ranking =
+      Ranking(it->second, BestScore(ask->songId, ask->levelKey), OpenIdOf(req));
+  MessageRecord a = AnswerTo(req, 112);
+  FetchRankResponse& r = a.SetBody<FetchRankResponse>();
+  r.value2 = ask->songId;
+  r.value3 = ask->levelKey;
+  r.rankKind = ask->rankKind;
+  r.value9 = ask->firstIndex;
+  const std::string head = "http://127.0.0.1:" + std::to_string(ServedHttpPort()) + kHeadPicture;
+  for (size_t i = 0; i < ranking.size(); ++i)
+    if (ranking[i].self) r.value12 = static_cast<uint32_t>(i + 1);
+  for (size_t i = ask->firstIndex; i < ranking.size() && r.wM_ushNumber < std::min<uint16_t>(ask->count, 25); ++i) {
+    RankPlayerInfo& e = r.entries[r.wM_ushNumber++];
+    e.score = ranking[i].score;
+    Put(e.openId, ranking[i].openId);
+    Put(e.nickName, ranking[i].nickname);
+    Put(e.text4, head);
+  }
+  std::printf("localserver: song rank kind %u of song %u chart %u from %u: %u players, own rank %u\n", ask->rankKind,
+              ask->songId, ask->levelKey, ask->firstIndex, r.wM_ushNumber, r.value12);
+  Reply(ctx, a);
+  return true;
+}
+
+// The same three players top every song's short list when no kind's list
+// is given.
+void AnswerFixtureRank(Context& ctx, const MessageRecord& req) {
+  static const struct {
+    const char* nickname;
+    uint32_t score;
+  } kPlayers[] = {{"Jonas", 950000}, {"Tove", 910000}, {"Ravi", 870000}};
+  MessageRecord a = AnswerTo(req, 112);
+  FetchRankResponse& r = a.SetBody<FetchRankResponse>();
+  if (const auto* ask = req.Body<FetchRankRequest>()) {
+    r.value2 = ask->songId;
+    r.value3 = ask->levelKey;
+    r.rankKind = ask->rankKind;
+  }
+  r.wM_ushNumber = static_cast<uint16_t>(std::size(kPlayers));
+  for (size_t i = 0; i < std::size(kPlayers); ++i) {
+    Put(r.entries[i].nickName, kPlayers[i].nickname);
+    Put(r.entries[i].openId, std::string("fixture-") + kPlayers[i].nickname);
+    r.entries[i].score = kPlayers[i].score;
+  }
+  Reply(ctx, a);
+}
+
+// Kinds other areas answer come first; then this area's lists; then the
+// fixture list.
+void AnswerRank(Context& ctx, const MessageRecord& req) {
+  for (RankKindAnswer other : RankKindAnswers())
+    if (other(ctx, req)) return;
+  if (AnswerSongRank(ctx, req)) return;
+  AnswerFixtureRank(ctx, req);
+}
+
+// A record's four counts, made up from its score.
+template <class Record>
+void FillCounts(Record& r, uint32_t score) {
+  r.count1 = static_cast<uint16_t>(score / 200);
+  r.count2 = static_cast<uint16_t>(score / 2000);
+  r.count3 = static_cast<uint16_t>(score / 10000);
+  r.count4 = static_cast<uint16_t>(score / 20000);
+}
+
+uint8_t GradeOf(uint32_t score) { return static_cast<uint8_t>(score >= 120000 ? 7 : 1 + score / 20000); }
+
+// The other player's score in the first-tab list of that chart; 0 for a
+// player it does not hold.
+uint32_t ListedScore(uint8_t kind, uint16_t songId, uint8_t levelKey, const std::string& openId,
+                     const std::string& selfId) {
+  auto it = Data().kinds.find(kind);
+  if (it == Data().kinds.end()) return 0;
+  for (const Place& p : Ranking(it->second, BestScore(songId, levelKey), selfId))
+    if (p.openId == openId) return p.score;
+  return 0;
+}
+
+void AnswerSongRankDetail(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchSongRankDetailRequest>();
+  if (ask == nullptr) return;
+  const std::string other(ask->openId, strnlen(ask->openId, sizeof ask->openId));
+  MessageRecord a = AnswerTo(req, 119);
+  FetchSongRankDetailResponse& r = a.SetBody<FetchSongRankDetailResponse>();
+  const uint32_t own = BestScore(ask->songId, ask->modeKey);
+  uint32_t theirs = ListedScore(2, ask->songId, ask->modeKey, other, OpenIdOf(req));
+  if (theirs == 0) theirs = ListedScore(0, ask->songId, ask->modeKey, other, OpenIdOf(req));
+  if (theirs == 0) theirs = 90000;  // a message's sender the lists do not hold
+  for (auto [record, score] : {std::pair{&r.record1, own}, std::pair{&r.record2, theirs}}) {
+    record->modeKey = ask->modeKey;
+    record->grade = score ? GradeOf(score) : 0;
+    record->score = score;
+    record->recordTime = kPlayedOn;
+    FillCounts(*record, score);
+  }
+  std::printf("localserver: song rank detail of %s on song %u chart %u: %u against %u\n", other.c_str(), ask->songId,
+              ask->modeKey, own, theirs);
+  Reply(ctx, a);
+}
+
+void AnswerPaPaDetail(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchRankDetailRequest>();
+  if (ask == nullptr) return;
+  const std::string other(ask->openId, strnlen(ask->openId, sizeof ask->openId));
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 408;
+  FetchRankDetailResponse& r = a.SetBody<FetchRankDetailResponse>();
+  r.flag2 = ask->kind;
+  Put(r.openId, other);
+  uint32_t theirs = ListedScore(14, ask->songId, ask->value1, other, OpenIdOf(req));
+  if (theirs == 0) theirs = 80000;
+  const uint32_t own = 70000;
+  for (auto [d, score] : {std::pair{&r.detail1, own}, std::pair{&r.detail2, theirs}}) {
+    d->flag3 = static_cast<uint8_t>(std::min<uint32_t>(score / 20000, 5));
+    d->value4 = score;
+    d->count6 = static_cast<uint16_t>(score / 200);
+    d->count7 = static_cast<uint16_t>(score / 2000);
+    d->count8 = static_cast<uint16_t>(score / 10000);
+    d->count9 = static_cast<uint16_t>(score / 20000);
+    d->flag12 = static_cast<uint8_t>(std::min<uint32_t>(score / 25000, 5));
+    d->value13 = score - score / 10;
+    d->count15 = static_cast<uint16_t>(score / 250);
+    d->count16 = static_cast<uint16_t>(score / 2500);
+    d->count17 = static_cast<uint16_t>(score / 12500);
+    d->count18 = static_cast<uint16_t>(score / 25000);
+  }
+  std::printf("localserver: PaPa detail of %s on song %u difficulty %u, set %u\n", other.c_str(), ask->songId,
+              ask->value1, ask->kind);
+  Reply(ctx, a);
+}
+
+void AnswerChallenge(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FriendNoticeRequest>();
+  if (ask == nullptr) return;
+  std::printf("localserver: challenge of type %u to %.*s on song %u difficulty %u\n", ask->kind,
+              static_cast<int>(strnlen(ask->friendOpenId, sizeof ask->friendOpenId)), ask->friendOpenId, ask->songId,
+              ask->difficulty);
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 362;
+  a.SetBody<FriendNoticeResponse>();
+  Reply(ctx, a);
+}
+
+void LogReplayMark(Context&, const MessageRecord& req) {
+  const auto* ask = req.Body<RankFlagRequest>();
+  std::printf("localserver: replay mark %u\n", ask ? ask->value : 0u);
+}
+
+}  // namespace
+
+std::vector<RankKindAnswer>& RankKindAnswers() {
+  static std::vector<RankKindAnswer> answers = {&AnswerPaPaRank, &AnswerRaceRank};
+  return answers;
+}
+
+bool AddRankAnswers(AnswerTable& table, const std::string& dataDir) {
+  bool missing = false;
+  if (!LoadRanks(dataDir + "/ranks.txt", Data(), &missing)) {
+    if (!missing) return false;
+    Data() = RankData{};
+    std::printf("localserver: no song ranks\n");
+  }
+  table.Add(111, &AnswerRank);
+  table.Add(118, &AnswerSongRankDetail);
+  table.AddSub(407, &AnswerPaPaDetail);
+  table.AddSub(361, &AnswerChallenge);
+  table.AddSub(417, &LogReplayMark);
+  return true;
+}
+
+}  // namespace localserver
