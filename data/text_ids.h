@@ -32,6 +32,7 @@
 // [SECTION] The PaPa random luck
 // [SECTION] Survival: the start screen and the result
 // [SECTION] The PaPa ranks and the PaPa messages
+// [SECTION] The share board and the invitation link
 #pragma once
 
 #include <cstdint>
@@ -644,5 +645,17 @@ inline constexpr int32_t kPaPaRankNoPlace = 743;
 inline constexpr int32_t kPaPaRankTips = 744;
 // The message list's tip while it is empty.
 inline constexpr int32_t kPaPaMessagesEmpty = 641;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The share board and the invitation link
+
+// The captions of the board's target buttons, by platform.
+inline constexpr int32_t kShareNatterSession = 1030;
+inline constexpr int32_t kShareNatterZone = 1031;
+inline constexpr int32_t kShareLumoSession = 1032;
+inline constexpr int32_t kShareLumoZone = 1033;
+// The start of the invitation link of a text share; empty: the built-in
+// jump page.
+inline constexpr int32_t kInviteLinkBase = 1493;
 
 }  // namespace TextId
