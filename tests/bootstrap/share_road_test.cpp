@@ -24,8 +24,9 @@ TEST(ShareRoad, TheResultSharedToTheZoneAndTheBoardClosed) {
   lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
-  const std::string board = ScreenPath("share_board_road.png");
+  const std::string board = ScreenPath("share_board_road.png"), shared = ScreenPath("share_board_road_shared.png");
   std::remove(board.c_str());
+  std::remove(shared.c_str());
   const std::string script = scripts.Write(
       "share.script",
       "wait-stage 11 60000\npress btnSkip 10000\n"
@@ -33,8 +34,9 @@ TEST(ShareRoad, TheResultSharedToTheZoneAndTheBoardClosed) {
       "wait-stage 6 150000\npress Button3 20000\n"
       "wait-stage 58 5000\nwait-shown PanelShare 5000\nwait 1600\nscreenshot " +
           board +
-          "\npress ButtonZone 5000\nwait 500\n"
-          "press ButtonClose 5000\nwait-stage 6 5000\nwait 500\nquit\n");
+          "\npress ButtonZone 5000\nwait 500\nscreenshot " +
+          shared +
+          "\npress ButtonClose 5000\nwait-stage 6 5000\nwait 500\nquit\n");
   lbtest::GameProcess game({"--dev-login", "share-walker", "--dev-platform", "2", "--dev-play", "1:4:0",
                             "--dev-autoplay", "--dev-frame-step", "17", "--dev-frame-paced", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
@@ -62,6 +64,9 @@ TEST(ShareRoad, TheResultSharedToTheZoneAndTheBoardClosed) {
   EXPECT_TRUE(Has(dump, "localserver: activity event kind 2 value 101 taken")) << dump;
   EXPECT_TRUE(Has(dump, "subId 355")) << dump;
   EXPECT_GT(lbtest::ReadFile(board).size(), 1000u);
+  EXPECT_GT(lbtest::ReadFile(shared).size(), 1000u);
+  // The picture that went out, for a person to look at.
+  EXPECT_TRUE(lb::WritePng(ScreenPath("share_written.png"), picture));
 }
 
 }  // namespace
