@@ -81,6 +81,7 @@
 #include "social/role_data_manager.h"
 #include "social/role_picture_loader.h"
 #include "social/share_log.h"
+#include "shell/shell.h"
 #include "social/summarize_share_stage.h"
 #include "ui/factory.h"
 #include "ui/ime_controller.h"
@@ -200,7 +201,10 @@ void BootFrameSteps::EndFrame() {
   else
     lb::NoteFrameDrawn();
 }
-void BootFrameSteps::UpdateShareLog(int deltaMs) { ShareLog::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::UpdateShareLog(int deltaMs) {
+  shell::DeliverDevShareAnswers();
+  ShareLog::GetInstance()->Update(deltaMs);
+}
 void BootFrameSteps::UpdateTopBar(int deltaMs) { TopBarStage::GetInstance()->UpdateEnergyUnits(deltaMs); }
 // HTTP outcomes are delivered first, so the download manager sees them in
 // the same frame.

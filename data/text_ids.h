@@ -34,6 +34,7 @@
 // [SECTION] The PaPa random luck
 // [SECTION] Survival: the start screen and the result
 // [SECTION] The PaPa ranks and the PaPa messages
+// [SECTION] The share board and the invitation link
 #pragma once
 
 #include <cstdint>
@@ -699,7 +700,7 @@ inline constexpr int32_t kPaPaSongRankFirstTab = 613;
 inline constexpr int32_t kPaPaSongRankGlobalTab = 614;
 // A row's score caption; the detail's play date (the date follows); the
 // PaPa detail's captions of its second and first result set.
-inline constexpr int32_t kSongRankScore = 966;
+inline constexpr int32_t kSongRankScore = kRaceRankScore;
 inline constexpr int32_t kSongRankPlayedOn = 906;
 inline constexpr int32_t kSongRankSecondSet = 629;
 inline constexpr int32_t kSongRankFirstSet = 630;
@@ -715,5 +716,17 @@ inline constexpr int32_t kReportFailed = 1145;
 // The replay's caption and the gift tip under it.
 inline constexpr int32_t kSongRankReplay = kFloorRetryCaption;
 inline constexpr int32_t kSongRankGiftTip = 1748;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The share board and the invitation link
+
+// The captions of the board's target buttons, by platform.
+inline constexpr int32_t kShareNatterSession = 1030;
+inline constexpr int32_t kShareNatterZone = 1031;
+inline constexpr int32_t kShareLumoSession = 1032;
+inline constexpr int32_t kShareLumoZone = 1033;
+// The start of the invitation link of a text share; empty: the built-in
+// jump page.
+inline constexpr int32_t kInviteLinkBase = 1493;
 
 }  // namespace TextId

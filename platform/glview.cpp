@@ -114,6 +114,9 @@ uint32_t FrameImage::PixelAt(int x, int y) const {
 
 bool ReadFrame(int x, int y, int width, int height, FrameImage* out) {
   if (width <= 0 || height <= 0) return false;
+  // Without a context glReadPixels reports no error and leaves the buffer
+  // as it was: a blank picture would pass for the frame.
+  LB_FAIL_IF(!HasCurrentGLContext(), false, "GLView::ReadFrame...no current GL context");
   const size_t row = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> raw(row * height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

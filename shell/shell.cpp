@@ -1,9 +1,12 @@
 #include "shell/shell.h"
 
 #include <ctime>
+#include <optional>
+#include <vector>
 
 #include "app/game.h"
 #include "app/game_services.h"
+#include "app/login_platform.h"
 #include "app/stage_id.h"
 #include "platform/app_info.h"
 #include "platform/glview.h"
@@ -16,6 +19,7 @@
 #include "sdk/push/hv_push.h"
 #include "shell/my_lq.h"
 #include "shell/shell_action_router.h"
+#include "social/share_log.h"
 
 namespace shell {
 
@@ -23,6 +27,60 @@ namespace {
 bool gLogoShown = false;
 int gDevInstalledPlatform = 0;
 MYUI::Window* gMovie = nullptr;  // the logo window, kept for the process
+
+// Shares on the platform of --dev-platform: no social app exists on this
+// machine, so the share is written where a person can look at it and the
+// platform's answer comes with the next frame, as a real app's would come
+// later.
+struct DevAnswer {
+  int platform;
+  int flag;
+  unsigned pump;  // the pump it was queued in; delivered by a later one
+};
+// What the SDK answers a share that did not go out.
+constexpr int kDevShareFailed = -1;
+std::vector<DevAnswer> gDevAnswers;
+unsigned gDevPumps = 0;
+int gDevShots = 0;
+
+bool OnDevPlatform() {
+  return gDevInstalledPlatform != 0 && GamePlay::GetLoginPlatform() == gDevInstalledPlatform;
+}
+
+const char* TargetName(int target) { return target == 0 ? "session" : "zone"; }
+
+void QueueDevAnswer(int platform, int flag) { gDevAnswers.push_back({platform, flag, gDevPumps}); }
+
+void DevShareWithPhoto(int shareId, int target) {
+  const int platform = gDevInstalledPlatform;
+  MyLQ* glue = MyLQ::Instance();
+  std::optional<lb::FrameImage> image = glue->m_ImgScreenShot ? glue->m_ImgScreenShot : glue->ShotScreen();
+  if (!image) {
+    LB_LOG("share: %d to %s on platform %d: no screenshot could be read; not shared", shareId, TargetName(target),
+           platform);
+    QueueDevAnswer(platform, kDevShareFailed);
+    return;
+  }
+  const std::string dir = GetCachesPath() + "/shares";
+  const std::string path = dir + "/share-" + std::to_string(shareId) + "-" + TargetName(target) + "-" +
+                           std::to_string(++gDevShots) + ".png";
+  if (!lb::MakeDirs(dir) || !lb::WritePng(path, *image)) {
+    LB_LOG("share: %d to %s on platform %d: %s could not be written; not shared", shareId, TargetName(target),
+           platform, path.c_str());
+    QueueDevAnswer(platform, kDevShareFailed);
+    return;
+  }
+  LB_LOG("share: %d to %s on platform %d: %s", shareId, TargetName(target), platform, path.c_str());
+  QueueDevAnswer(platform, eFlag_Succ);
+}
+
+void DevShareWithContent(int shareId, int target, const std::string& content) {
+  const int platform = gDevInstalledPlatform;
+  ShareLog* log = ShareLog::GetInstance();
+  LB_LOG("share: %d text to %s on platform %d: key %s, link %s, text %s", shareId, TargetName(target), platform,
+         log->GetMessageKey(shareId).c_str(), log->BuildInviteLink(shareId).c_str(), content.c_str());
+  QueueDevAnswer(platform, eFlag_Succ);
+}
 }  // namespace
 
 bool ShellServices::AutoLogin() { return MyLQ::Instance()->AutoLogin(); }
@@ -36,8 +94,12 @@ void ShellServices::LogoutAll() {
 }
 std::string ShellServices::GetSdkAppId(int platform) { return MyLQ::Instance()->GetAppID(platform); }
 void ShellServices::ShotScreen() { MyLQ::Instance()->GetShotScreen(); }
-void ShellServices::ShareWithPhoto(int shareId, int target) { MyLQ::Instance()->ShareWithPhoto(shareId, target == 0); }
+void ShellServices::ShareWithPhoto(int shareId, int target) {
+  if (OnDevPlatform()) return DevShareWithPhoto(shareId, target);
+  MyLQ::Instance()->ShareWithPhoto(shareId, target == 0);
+}
 void ShellServices::ShareWithContent(int shareId, int target, const std::string& content) {
+  if (OnDevPlatform()) return DevShareWithContent(shareId, target, content);
   MyLQ::Instance()->ShareWithContent(shareId, target == 0, content);
 }
 int ShellServices::GetLoginPlatform() {
@@ -53,6 +115,28 @@ void SetDevInstalledPlatform(int platform) {
   gDevInstalledPlatform = platform;
   if (platform != 0) LB_LOG("shell: the app of platform %d counts as installed", platform);
 }
+void DeliverDevShareAnswers() {
+  const unsigned pump = gDevPumps++;
+  std::vector<DevAnswer> due;
+  for (auto it = gDevAnswers.begin(); it != gDevAnswers.end();) {
+    if (it->pump < pump) {
+      due.push_back(*it);
+      it = gDevAnswers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const DevAnswer& a : due) {
+    ShareRet ret;
+    ret.platform = a.platform;
+    ret.flag = a.flag;
+    if (MyLQObserver* observer = MyLQ::Instance()->m_Observer)
+      observer->OnShareNotify(ret);
+    else
+      ShareLog::GetInstance()->OnShareResult(a.flag);
+  }
+}
+
 std::string ShellServices::GetCurrentDateText() { return MyLQ::Instance()->GetCurrDate(); }
 void ShellServices::RefreshNatterToken() { MyLQ::Instance()->RefreshNRToken(); }
 void ShellServices::OpenSdkUrl(const std::string& url) { LQPlatform::GetInstance()->LQOpenUrl(url.c_str()); }

@@ -42,6 +42,9 @@ void Install();
 // The platform (1 or 2) whose app counts as installed whatever the SDK
 // finds (lanebeat --dev-platform); 0: none.
 void SetDevInstalledPlatform(int platform);
+// Once per frame: the answers of the shares made on that platform, each a
+// frame after its share.
+void DeliverDevShareAnswers();
 
 // The push service's application key for a bundle identifier: the
 // information file's "PushAppKey", else the key that identifier ships

@@ -1,5 +1,9 @@
 #include "social/share_log.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "app/game.h"
 #include "app/login_platform.h"
 #include "app/native_alert.h"
 #include "app/share_handler.h"
@@ -7,7 +11,9 @@
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"
-#include "platform/gaps.h"
+#include "net/message_manager.h"
+#include "platform/log.h"
+#include "social/share_board.h"
 
 namespace {
 using GamePlay::GameConfig;
@@ -15,17 +21,33 @@ using GamePlay::ShareRow;
 using GamePlay::TableHelper;
 
 constexpr int32_t kSharingOffParam = 201;
-constexpr int kZone = 1, kSession = 0;
+// The activity event of a picture share and the operation of a successful
+// one, as the server counts them.
+constexpr int kActivityPictureShared = 2;
+constexpr int kOperationShareSucceeded = 53;
+// The invitation query is built in a buffer of this size and cut to it.
+constexpr size_t kInviteQueryBytes = 512;
 
 void ShowRefusal(int32_t text) {
   GameConfig* config = GameConfig::GetInstance();
   ShowMessageBox("", config->GetTableText(text), config->GetTableText(TextId::kMessageOk));
 }
 
+// Refusal texts when the platform's app is missing: picture shares and
+// text shares word it differently.
+void RefuseMissingPictureApp(int platform) {
+  if (platform == GamePlay::kPlatformPalaver) ShowRefusal(TextId::kNatterCannotShare);
+  if (platform == GamePlay::kPlatformLumo) ShowRefusal(TextId::kLumoCannotShare);
+}
+
+const ShareRow* Row(int shareId) { return TableHelper::GetInstance()->FindShare(shareId); }
+
 const ShareRow* EnabledRow(int shareId) {
-  const ShareRow* row = TableHelper::GetInstance()->FindShare(shareId);
+  const ShareRow* row = Row(shareId);
   return row && row->flag5 != 0 ? row : nullptr;
 }
+
+GamePlay::ShareBoardUIImpl* Board() { return GamePlay::ShareBoardUIImpl::GetInstance(); }
 }  // namespace
 
 ShareLog* ShareLog::GetInstance() {
@@ -33,24 +55,12 @@ ShareLog* ShareLog::GetInstance() {
   return instance;
 }
 
-void ShareLog::Update(int elapsedMs) { (void)elapsedMs; }
-
-// The share table and the share board come with the share log; until then
-// every share is an invitation with the default link.
-std::string ShareLog::GetMessageKey(int) const { return "MSG_INVITE"; }
-std::string ShareLog::BuildInviteLink(int) const { return std::string(); }
-void ShareLog::OnShareResult(int flag) {
-  lastResult_ = flag;
-  ++resultCount_;
-  if (flag != 0) return;
-  reportPending_ = true;
-  Record* record = nullptr;
-  for (Record& r : records_)
-    if (r.shareId == shareId_) record = &r;
-  if (record == nullptr) record = &records_.emplace_back(Record{shareId_, false, false});
-  if (target_ == kZone) record->zone = true;
-  if (target_ == kSession) record->session = true;
+void ShareLog::Update(int elapsedMs) {
+  if (shareId_ <= 0) return;
+  if (GamePlay::ShareBoardUIImpl* board = Board()) board->Update(elapsedMs);
 }
+
+// [SECTION] Records
 
 const ShareLog::Record* ShareLog::Find(int shareId) const {
   for (const Record& r : records_)
@@ -73,30 +83,59 @@ void ShareLog::ResetShareState(int shareId) {
 bool ShareLog::IsShared(int shareId, int target) const {
   const Record* record = Find(shareId);
   if (record == nullptr) return false;
-  return target == kZone ? record->zone : target == kSession ? record->session : false;
+  return target == kTargetZone ? record->zone : target == kTargetSession ? record->session : false;
 }
 
-void ShareLog::OpenShareBoard(int shareId, GamePlay::IShareHandler* handler, int target) {
+void ShareLog::Clear() {
+  records_.clear();
+  lastResult_ = -1;
+  resultCount_ = 0;
+}
+
+// [SECTION] One share: the board, the targets, the answer
+
+bool ShareLog::OpenShareBoard(int shareId, GamePlay::IShareHandler* handler, int target) {
+  const int platform = GamePlay::GetLoginPlatform();
+  if (platform == GamePlay::kPlatformGuest) {
+    ShowRefusal(TextId::kGuestCannotShare);
+    return false;
+  }
+  if (!::IsPlatformAppInstalled(platform)) {
+    RefuseMissingPictureApp(platform);
+    return false;
+  }
+  if (EnabledRow(shareId) == nullptr) return false;
+  GamePlay::ShareBoardUIImpl* board = Board();
+  if (board == nullptr) {
+    LB_LOG("ShareLog::OpenShareBoard: no share board to open for %d", shareId);
+    return false;
+  }
+  handler_ = handler;
+  target_ = target;
+  shareId_ = shareId;
+  board->Open(shareId, target_);
+  return true;
+}
+
+void ShareLog::ProcessShare(int target) {
   const int platform = GamePlay::GetLoginPlatform();
   if (platform == GamePlay::kPlatformGuest) {
     ShowRefusal(TextId::kGuestCannotShare);
     return;
   }
   if (!::IsPlatformAppInstalled(platform)) {
-    if (platform == GamePlay::kPlatformPalaver) ShowRefusal(TextId::kNatterCannotShare);
-    if (platform == GamePlay::kPlatformLumo) ShowRefusal(TextId::kLumoCannotShare);
+    RefuseMissingPictureApp(platform);
     return;
   }
-  if (EnabledRow(shareId) == nullptr) return;
-  handler_ = handler;
+  LB_LOG("ShareLog::ProcessShare%d", target);
   target_ = target;
-  shareId_ = shareId;
-  // The board would take the screenshot and offer the targets; until it
-  // exists the share opens and closes at once, so the screen that asked
-  // gets its buttons (or its stage) back.
-  lb::LogNotBuilt("ShareLog::OpenShareBoard", "the share board");
-  NotifyBoardOpen();
-  EndShare();
+  LB_LOG("ShareLog::m_stHandler");
+  if (IsShared(shareId_, target)) return;
+  LB_LOG("ShareLog::IsShared=false");
+  sentShareId_ = shareId_;
+  sentTarget_ = target;
+  ::ShareWithPhoto(shareId_, target);
+  GamePlay::MessageManager::GetInstance()->SendActivityEvent(kActivityPictureShared, shareId_);
 }
 
 void ShareLog::NotifyBoardOpen() {
@@ -109,11 +148,51 @@ void ShareLog::NotifyBoardShown() {
 
 void ShareLog::EndShare() {
   GamePlay::IShareHandler* handler = handler_;
-  target_ = -1;
+  target_ = kTargetNone;
   shareId_ = 0;
   handler_ = nullptr;
   if (handler) handler->OnShareBoardClose();
 }
+
+void ShareLog::OnShareResult(int flag) {
+  lastResult_ = flag;
+  ++resultCount_;
+  if (flag == 0) {
+    int id = shareId_, target = target_;
+    // The close button may have made the log idle before the platform
+    // answered: the answer belongs to the picture that went out.
+    if (id == 0 && sentShareId_ > 0) {
+      id = sentShareId_;
+      target = sentTarget_;
+      LB_LOG("ShareLog::OnShareResult: the share had ended; recorded for %d to target %d", id, target);
+    }
+    if (id == 0) {
+      LB_LOG("ShareLog::OnShareResult: a success without a share; nothing recorded");
+    } else {
+      reportPending_ = true;
+      reportShareId_ = id;
+      Record* record = nullptr;
+      for (Record& r : records_)
+        if (r.shareId == id) {
+          record = &r;
+          break;
+        }
+      if (record == nullptr) record = &records_.emplace_back(Record{id, false, false});
+      if (target == kTargetZone) record->zone = true;
+      if (target == kTargetSession) record->session = true;
+    }
+  }
+  // A target that is now shared turns its button off, on a hidden board too.
+  if (GamePlay::ShareBoardUIImpl* board = Board()) board->RefreshButtons();
+}
+
+void ShareLog::SendShareReport() {
+  if (!reportPending_) return;
+  GamePlay::MessageManager::GetInstance()->SendOperationReport(kOperationShareSucceeded, reportShareId_);
+  reportPending_ = false;
+}
+
+// [SECTION] Text shares
 
 void ShareLog::ShareFromMainPage(int shareId, int target, const std::string& content) {
   const int platform = GamePlay::GetLoginPlatform();
@@ -122,21 +201,44 @@ void ShareLog::ShareFromMainPage(int shareId, int target, const std::string& con
     return;
   }
   if (::IsPlatformAppInstalled(platform)) {
-    if (EnabledRow(shareId)) ::ShareWithContent(shareId, target, content);
+    if (EnabledRow(shareId) == nullptr) return;
+    // The platform's answer to this text is no picture's: it must not be
+    // taken for a late answer to the last picture share.
+    sentShareId_ = 0;
+    sentTarget_ = kTargetNone;
+    ::ShareWithContent(shareId, target, content);
     return;
   }
   if (platform == GamePlay::kPlatformLumo) ShowRefusal(TextId::kLumoNotInstalled);
   if (platform == GamePlay::kPlatformPalaver) ShowRefusal(TextId::kNatterNotInstalled);
 }
 
-void ShareLog::Clear() {
-  records_.clear();
-  lastResult_ = -1;
-  resultCount_ = 0;
+std::string ShareLog::GetMessageKey(int shareId) const {
+  const ShareRow* row = Row(shareId);
+  const int type = row ? row->f4 : -1;
+  if (type == 2 || type == 5) return "MSG_friend_exceed";
+  if (type == 3) return "MSG_heart_send";
+  return "MSG_INVITE";
 }
 
-// Reports are queued by finished shares, which come with the share board.
-void ShareLog::SendShareReport() {
-  if (!reportPending_) return;
-  reportPending_ = false;
+std::string ShareLog::BuildInviteLink(int shareId) const {
+  std::string base = GameConfig::GetInstance()->GetTableText(TextId::kInviteLinkBase);
+  if (base.empty()) base = kDefaultInviteBase;
+  const char* tag = "gameobj.msg_invite";
+  if (const ShareRow* row = Row(shareId)) {
+    switch (row->f4) {
+      case 2: tag = "gameobj.msg_show"; break;
+      case 3: tag = "gameobj.msg_heart"; break;
+      case 4: tag = "gameobj.msg_ pvp"; break;  // the blank is what the game centre counts
+      case 5: tag = "gameobj.msg_exceed"; break;
+      default: break;
+    }
+  }
+  const std::string appId = ::GetSdkAppId(GamePlay::kPlatformLumo);
+  std::string openId;
+  if (gGame) openId.assign(gGame->openId, strnlen(gGame->openId, sizeof gGame->openId));
+  char query[kInviteQueryBytes];
+  std::snprintf(query, sizeof query, "pf=invite&plat=lumo&appid=%s&from=%s&senderOpenid=%s&ADTAG=%s", appId.c_str(),
+                "iphonelumo", openId.c_str(), tag);
+  return base + query;
 }

@@ -15,10 +15,8 @@ void SummarizeShareStage::SetResult(int32_t score, int32_t grade, bool newRecord
   score_ = score;
   grade_ = grade;
   newRecord_ = newRecord;
-  ShareLog* log = ShareLog::GetInstance();
-  log->OpenShareBoard(kShareId, this, -1);
   // A refused share (guest, no app, sharing off) leaves no board to close.
-  if (log->currentShareId() != kShareId) backToResult_ = true;
+  if (!ShareLog::GetInstance()->OpenShareBoard(kShareId, this, -1)) backToResult_ = true;
 }
 
 void SummarizeShareStage::OnShareBoardClose() { backToResult_ = true; }

@@ -1,7 +1,6 @@
-// Sharing a song's result. Its screen is not built yet: the stage keeps
-// the result it is handed, asks the share log to open the board for it,
-// and goes back to the result stage once the board is closed (or could
-// not open).
+// Sharing a song's result. Its own screen is not built yet: the stage keeps
+// the result it is handed, opens the share board for it, and goes back to
+// the result stage once the board is closed (or could not open).
 #pragma once
 
 #include <cstdint>

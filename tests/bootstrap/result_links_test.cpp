@@ -99,9 +99,11 @@ TEST_F(ResultLinksTest, ShareRecordsDecideWhetherTheResultMayBeSharedAgain) {
 
   shell.installed.insert(2);
   Handler h;
-  log->OpenShareBoard(kResultShare, &h, 1);
-  EXPECT_EQ(h.calls, (std::vector<std::string>{"open", "close"})) << "no board yet: open, then closed";
-  EXPECT_EQ(log->currentShareId(), 0) << "idle again";
+  EXPECT_TRUE(log->OpenShareBoard(kResultShare, &h, 1));
+  EXPECT_EQ(h.calls, std::vector<std::string>{"open"}) << "the board is up";
+  EXPECT_EQ(log->currentShareId(), kResultShare);
+  log->EndShare();
+  EXPECT_EQ(h.calls, (std::vector<std::string>{"open", "close"}));
 
   struct Case {
     int target;
@@ -220,6 +222,12 @@ TEST_F(ResultLinksTest, TheShareStageTakesTheResultAndComesBackWhenTheBoardClose
     EXPECT_TRUE(share_->newRecord());
     EXPECT_EQ(Current(), StageId::kSummarizeShare) << "the way back runs with the next frame";
     share_->Update(16);
+    if (installed) {
+      EXPECT_EQ(Current(), StageId::kSummarizeShare) << "the board is up";
+      Frames(1);
+      ASSERT_TRUE(Press("ButtonClose"));
+      share_->Update(16);
+    }
     EXPECT_EQ(Current(), StageId::kSummarize) << (installed ? "closed board" : "refused share");
   }
 }

@@ -24,6 +24,14 @@ class RecordingShellBridge : public ShellBridge {
   void ShowSdkNotice(int type, const std::string& scene) override {
     calls.push_back("ShowSdkNotice " + std::to_string(type) + " " + scene);
   }
+  void ShotScreen() override { calls.push_back("ShotScreen"); }
+  void ShareWithPhoto(int shareId, int target) override {
+    calls.push_back("ShareWithPhoto " + std::to_string(shareId) + " " + std::to_string(target));
+  }
+  void ShareWithContent(int shareId, int target, const std::string& content) override {
+    calls.push_back("ShareWithContent " + std::to_string(shareId) + " " + std::to_string(target) + " " + content);
+  }
+  std::string GetSdkAppId(int platform) override { return platform == 2 ? lumoAppId : std::string(); }
   void ShowFrame() override {}
   void ShowNovice() override { calls.push_back("ShowNovice"); }
   void PlayStartMovie() override { calls.push_back("PlayStartMovie"); }
@@ -32,6 +40,7 @@ class RecordingShellBridge : public ShellBridge {
   std::vector<std::string> calls;
   std::set<int> installed;
   int loginPlatform = 0;
+  std::string lumoAppId = "lumo-app";
 };
 
 }  // namespace lbtest

@@ -62,6 +62,7 @@
 #include "screens/test_popup/test_ui.h"
 #include "screens/top_bar/top_bar.h"
 #include "shop/item_page/item_page_new.h"
+#include "social/share_board.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -137,6 +138,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"TestGameOver", &Unbound<TestGameOver>},
       {"SurviveBegin", &Unbound<SurviveBegin>},
       {"SurviveEnd", &Unbound<SurviveEnd>},
+      {"ShareBoard", &Unbound<ShareBoard>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -1,9 +1,12 @@
 // The game SDK glue over a recording facade: which login starts, logout,
 // app ids, shares, the shared screenshot and the NR token renewal.
 #include <ctime>
+#include <filesystem>
 
 #include "fakes/recording_openapi_http.h"
 #include "net/message_manager.h"
+#include "platform/glview.h"
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 #include "shell_fixture.h"
 #include "social/share_log.h"
@@ -144,9 +147,10 @@ TEST_F(ShellTest, TextSharesSendTheDefaultInvitationWhenEmpty) {
   sdk.record = lbtest::StoredRecord(2, "ID");
   sdk.calls.clear();
   ShareWithContent(7, 0, "");
-  EXPECT_EQ(sdk.calls, (Calls{"SendToLumo 2|卡登佐|" + std::string(MyLQ::kDefaultInvite) + "|" +
-                              glue->DefaultInviteLink() + "|" + picture}));
-  EXPECT_NE(glue->DefaultInviteLink().find("/darizo?pf=invite&appid=100000001&plat=lumo"), std::string::npos);
+  const std::string link = ShareLog::GetInstance()->BuildInviteLink(7);
+  EXPECT_EQ(sdk.calls, (Calls{"SendToLumo 2|卡登佐|" + std::string(MyLQ::kDefaultInvite) + "|" + link + "|" + picture}));
+  EXPECT_NE(link.find("darizo?pf=invite&plat=lumo&appid=100000001&from=iphonelumo"), std::string::npos) << link;
+  (void)glue;
   sdk.record = lbtest::StoredRecord(1, "ID");
   sdk.calls.clear();
   ShareWithContent(7, 1, "come");
@@ -155,6 +159,55 @@ TEST_F(ShellTest, TextSharesSendTheDefaultInvitationWhenEmpty) {
   sdk.calls.clear();
   ShareWithContent(7, 1, "come");
   EXPECT_TRUE(sdk.calls.empty());
+}
+
+TEST_F(ShellTest, ADevPlatformShareWritesThePictureAndAnswersOnTheNextFrame) {
+  lbtest::TempDir data;
+  lbtest::ScopedFolders here{LANEBEAT_BUNDLE_DIR, data.path()};
+  shell::SetDevInstalledPlatform(2);
+  game->loginPlatform = 2;
+  ShareLog* log = ShareLog::GetInstance();
+  log->ResetForTesting();
+  log->SetRunningShareForTesting(101, 1);
+  lb::FrameImage shot;
+  shot.width = 960;
+  shot.height = 640;
+  shot.rgba.assign(960u * 640u * 4u, 200);
+  MyLQ::Instance()->m_ImgScreenShot = shot;
+  sdk.calls.clear();
+
+  ShareWithPhoto(101, 1);
+  EXPECT_TRUE(sdk.calls.empty()) << "no SDK: nothing of it is installed here";
+  const std::string dir = GetCachesPath() + "/shares/";
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path().filename());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].rfind("share-101-zone-", 0), 0u) << files[0];
+  lb::FrameImage written;
+  ASSERT_TRUE(lb::ReadPng(dir + files[0], &written));
+  EXPECT_EQ(written.width, 960);
+  EXPECT_EQ(written.height, 640);
+  // The frame of the share delivers nothing; the next one the success.
+  const int before = log->resultCount();
+  shell::DeliverDevShareAnswers();
+  EXPECT_EQ(log->resultCount(), before);
+  shell::DeliverDevShareAnswers();
+  EXPECT_EQ(log->resultCount(), before + 1);
+  EXPECT_EQ(log->lastResult(), 0);
+  EXPECT_TRUE(log->IsShared(101, 1));
+
+  // Without a picture (no GL context here) nothing is written and the
+  // share fails, so the board's buttons stay usable.
+  MyLQ::Instance()->m_ImgScreenShot.reset();
+  ShareWithPhoto(101, 0);
+  shell::DeliverDevShareAnswers();
+  shell::DeliverDevShareAnswers();
+  EXPECT_NE(log->lastResult(), 0);
+  EXPECT_FALSE(log->IsShared(101, 0));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{}), 1);
+
+  shell::SetDevInstalledPlatform(0);
+  log->ResetForTesting();
 }
 
 TEST(ShareShot, CropsTheCentreAndScalesBigScreensDown) {

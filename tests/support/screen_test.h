@@ -207,6 +207,12 @@ class ScreenTest : public BundleScreen {
     ASSERT_GE(index, 0) << name;
     std::string bytes, error;
     ASSERT_TRUE(tablepack::PackTable(index, rows, bytes, error)) << error;
+    SetTableBytes(name, bytes);
+  }
+  // The same with the table file's bytes as given (a damaged update).
+  void SetTableBytes(const std::string& name, const std::string& bytes) {
+    const int32_t index = tablepack::TableIndexOf(name);
+    ASSERT_GE(index, 0) << name;
     const std::string dir = "Library/Caches/res/";
     data_.Write(dir + name + ".bin", bytes);
     const std::string idx = data_.Write(dir + "TableIdx.xml", tablepack::TableIndexXml({name}, 1));

@@ -2,7 +2,8 @@
 // 558, mail 368 -> 369, survival 450 -> 451, notices 429 -> 430; its floor
 // state 308 is answered by the floor area, answers_floor.cpp), the
 // friends' rank page of kind 18 (499 -> 500, which answers_floor.cpp
-// hands back here) by start and count, and the energy presents of the rows (334 -> 335, 347 -> 348, 329 -> 330, 403 ->
+// hands back here) by start and count, the reports it takes without an
+// answer (activity events 355, operation reports 433), and the energy presents of the rows (334 -> 335, 347 -> 348, 329 -> 330, 403 ->
 // 404, 336 -> 337), from DATA/main_page.txt.
 #include <algorithm>
 #include <cstdio>
@@ -61,6 +62,19 @@ void AnswerEmpty(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, SubId);
   a.SetBody<Body>();
   Reply(ctx, a);
+}
+
+// Reports the game sends without waiting for an answer: the activity
+// events (355: the invitation, a picture shared) and the operation reports
+// (433: the invitation, a share that succeeded). Taken, logged, unanswered.
+void TakeActivityEvent(Context&, const MessageRecord& req) {
+  if (const auto* b = req.Body<ActivityEventRequest>())
+    std::printf("localserver: activity event kind %u value %u taken\n", b->kind, b->value);
+}
+
+void TakeOperationReport(Context&, const MessageRecord& req) {
+  if (const auto* b = req.Body<OperationReportRequest>())
+    std::printf("localserver: operation report %u value %u count %u taken\n", b->operationId, b->value, b->count);
 }
 
 void AnswerMailCount(Context& ctx, const MessageRecord& req) {
@@ -201,6 +215,8 @@ bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir) {
   }
   table.AddSub(557, &AnswerEmpty<558, FetchStarDailyResponse>);
   table.AddSub(368, &AnswerMailCount);
+  table.AddSub(355, &TakeActivityEvent);
+  table.AddSub(433, &TakeOperationReport);
   table.AddSub(450, &AnswerSurvival);
   table.AddSub(429, &AnswerNotices);
   table.AddSub(334, &AnswerEmpty<335, FetchPresentListResponse>);

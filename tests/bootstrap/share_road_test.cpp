@@ -1,0 +1,72 @@
+// Sharing a song's result in the real game against the real local server,
+// logged in on a platform whose app counts as installed: the result's
+// share button, the share stage and its board over it, the zone button
+// (the picture written where a person can look at it, the activity event
+// at the server, the platform's answer a frame later), and the close
+// button back to the result.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/glview.h"
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+
+bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+TEST(ShareRoad, TheResultSharedToTheZoneAndTheBoardClosed) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string board = ScreenPath("share_board_road.png"), shared = ScreenPath("share_board_road_shared.png");
+  std::remove(board.c_str());
+  std::remove(shared.c_str());
+  const std::string script = scripts.Write(
+      "share.script",
+      "wait-stage 11 60000\npress btnSkip 10000\n"
+      "wait-stage 2 60000\npress btnStart 20000\n"
+      "wait-stage 6 150000\npress Button3 20000\n"
+      "wait-stage 58 5000\nwait-shown PanelShare 5000\nwait 1600\nscreenshot " +
+          board +
+          "\npress ButtonZone 5000\nwait 500\nscreenshot " +
+          shared +
+          "\npress ButtonClose 5000\nwait-stage 6 5000\nwait 500\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "share-walker", "--dev-platform", "2", "--dev-play", "1:4:0",
+                            "--dev-autoplay", "--dev-frame-step", "17", "--dev-frame-paced", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 170000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), dump = server.Output();
+
+  const size_t toShare = out.find("Game::ChangeStage 6 -> 58");
+  ASSERT_NE(toShare, std::string::npos) << out;
+  EXPECT_NE(out.find("Game::ChangeStage 58 -> 6", toShare), std::string::npos) << out;
+
+  // The picture: one line naming the file, a 960 x 640 PNG under the data
+  // folder's caches, and the platform's answer after it.
+  const std::string line = "share: 101 to zone on platform 2: ";
+  const size_t at = out.find(line);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string path = out.substr(at + line.size(), out.find('\n', at) - at - line.size());
+  EXPECT_EQ(path, game.DataDir() + "/Library/Caches/shares/share-101-zone-1.png");
+  lb::FrameImage picture;
+  ASSERT_TRUE(lb::ReadPng(path, &picture)) << path;
+  EXPECT_EQ(picture.width, 960);
+  EXPECT_EQ(picture.height, 640);
+  EXPECT_NE(out.find("OnShareNotify flag=0", at), std::string::npos) << out;
+
+  EXPECT_TRUE(Has(dump, "localserver: activity event kind 2 value 101 taken")) << dump;
+  EXPECT_TRUE(Has(dump, "subId 355")) << dump;
+  EXPECT_GT(lbtest::ReadFile(board).size(), 1000u);
+  EXPECT_GT(lbtest::ReadFile(shared).size(), 1000u);
+  // The picture that went out, for a person to look at.
+  EXPECT_TRUE(lb::WritePng(ScreenPath("share_written.png"), picture));
+}
+
+}  // namespace
