@@ -246,11 +246,12 @@ TEST_F(ResultLinksTest, RolePicturesByNameFromTheCachesOrDownloaded) {
   EXPECT_TRUE(downloads_.log.empty());
 
   // The current role's large picture, once there is one.
-  auto current = std::make_unique<GamePlay::RoleDetailInfo>();
+  auto current = std::make_shared<GamePlay::RoleDetailInfo>();
+  current->RoleId = 3;
   current->PictureId = 12;
-  GamePlay::RoleDataManager::GetInstance()->SetCurrentRole(std::move(current));
+  GamePlay::RoleDataManager::GetInstance()->SetRolesForTesting({current}, 3);
   CurrentResultLinks().ShowRolePicture(&picture);
-  GamePlay::RoleDataManager::GetInstance()->SetCurrentRole(nullptr);
+  GamePlay::RoleDataManager::GetInstance()->ResetForTesting();
   manager->Update();
   ASSERT_EQ(downloads_.log.size(), 1u);
   EXPECT_EQ(downloads_.log[0], "start res/icon/role/12_hd.png " + base + "icon/role/12_hd.png");
