@@ -25,6 +25,7 @@
 #include "social/summarize_share_stage.h"
 #include "support/screen_test.h"
 #include "ui/label.h"
+#include "ui/tween.h"
 
 namespace {
 
@@ -302,6 +303,26 @@ TEST_F(ResultLinksTest, RolePicturesByNameFromTheCachesOrDownloaded) {
   loader->OnFinish("8_head.png");
   EXPECT_TRUE(picture.Visible);
   EXPECT_FALSE(picture.BackImageA.IsEmpty());
+
+  // Owner mode: the arrived picture replaces the owner and fades in from
+  // 0.01 over 1.5 s.
+  picture.SetVisible(false);
+  owner.SetVisible(true);
+  GamePlay::RoleDetailInfo owned;
+  owned.PictureId = 8;
+  data_.Write(RolePicturePath("8_hd.png"), Bytes(std::string(LANEBEAT_BINARY_DIR) +
+                                                  "/server/http/res/song/first_light/first_light_title_ipad.jpg"));
+  std::unique_ptr<RolePictureLoader> fading(RolePictureLoader::Construct());
+  fading->SetRolePictureWithOwner(&picture, &owner, &owned);
+  fading->OnFinish("8_hd.png");
+  EXPECT_TRUE(picture.Visible);
+  EXPECT_FALSE(owner.Visible);
+  EXPECT_FLOAT_EQ(picture.Alpha, 0.01f);
+  TweenManager::GetInstance()->Update(1400);
+  EXPECT_LT(picture.Alpha, 1.0f);
+  TweenManager::GetInstance()->Update(200);
+  EXPECT_FLOAT_EQ(picture.Alpha, 1.0f);
+  fading->Reset();
 
   // After a reset a late download reaches no control.
   picture.SetVisible(false);
