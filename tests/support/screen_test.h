@@ -108,6 +108,7 @@ class ScreenTest : public BundleScreen {
       SetAlertPresenter(nullptr);
       NativeAlert::ResetForTesting();
       GamePlay::MessageManager::GetInstance()->m_bConnected = false;
+      GamePlay::MessageManager::GetInstance()->m_bLoggedIn = false;
       GamePlay::MessageDispatcher::GetInstance()->ClearQueue();
       // Windows go with the UI root (BundleScreen); their owners forget them.
       game.reset();
