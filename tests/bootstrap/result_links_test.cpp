@@ -318,9 +318,9 @@ TEST_F(ResultLinksTest, RolePicturesByNameFromTheCachesOrDownloaded) {
   EXPECT_TRUE(picture.Visible);
   EXPECT_FALSE(owner.Visible);
   EXPECT_FLOAT_EQ(picture.Alpha, 0.01f);
-  TweenManager::GetInstance()->Update(1400);
+  for (int ms = 0; ms < 1400; ms += 100) TweenManager::GetInstance()->Update(100);
   EXPECT_LT(picture.Alpha, 1.0f);
-  TweenManager::GetInstance()->Update(200);
+  for (int ms = 1400; ms < 1600; ms += 100) TweenManager::GetInstance()->Update(100);
   EXPECT_FLOAT_EQ(picture.Alpha, 1.0f);
   fading->Reset();
 
