@@ -306,7 +306,7 @@ class BootResultLinks : public ResultLinks {
     static std::unordered_map<MYUI::Picture*, RolePictureLoader*> loaders;
     RolePictureLoader*& loader = loaders[picture];
     if (!loader) loader = RolePictureLoader::Construct();
-    loader->SetRolePicture(picture, RoleDataManager::GetInstance()->GetCurrentRole());
+    loader->SetRolePicture(picture, RoleDataManager::GetInstance()->GetCurrentRole().get());
   }
   void ShowSelf(MYUI::Label* name, int32_t width, MYUI::Picture* head) const override {
     PlayerDataHelper* helper = PlayerDataHelper::GetInstance();

@@ -165,9 +165,10 @@ void BootScreenLinks::ShowFriendsFloorInvite() { FriendsFloorInviteManager::GetI
 
 bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) {
   RoleDataManager* roles = RoleDataManager::GetInstance();
-  if (!roles->HasCurrentRole()) return false;
+  const RolePtr role = roles->GetCurrentRole();
+  if (!role) return false;
   static RolePictureLoader* loader = RolePictureLoader::Construct();
-  loader->SetRolePictureWithOwner(picture, defaultPicture, roles->GetCurrentRoleId());
+  loader->SetRolePictureWithOwner(picture, defaultPicture, role.get());
   return true;
 }
 void BootScreenLinks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
@@ -210,7 +211,7 @@ void BootScreenLinks::EnsurePresentEnergy() { PresentEnergyStage::GetInstance();
 int32_t BootScreenLinks::GetRolePictureId(int32_t roleId) { return RoleDataManager::GetInstance()->GetRolePictureId(roleId); }
 bool BootScreenLinks::HasCurrentRole() { return RoleDataManager::GetInstance()->HasCurrentRole(); }
 int32_t BootScreenLinks::GetCurrentRolePictureId() {
-  return std::atoi(RoleDataManager::GetInstance()->GetCurrentRolePictureId().c_str());
+  return RoleDataManager::GetInstance()->GetCurrentRolePictureId();
 }
 int32_t BootScreenLinks::GetCurrentRoleLevel() { return RoleDataManager::GetInstance()->GetCurrentRoleLevel(); }
 
@@ -233,7 +234,7 @@ void BootScreenLinks::ShowRolePicture(MYUI::Picture* picture, int32_t roleId) {
   LoaderOf(picture)->SetPictureById(picture, pictureId, "hd", "RoleHD");
 }
 bool BootScreenLinks::FindOwnedRoleName(int32_t roleId, std::string& name) {
-  const RoleDetailInfo* role = RoleDataManager::GetInstance()->FindRole(roleId);
+  const RolePtr role = RoleDataManager::GetInstance()->FindRole(roleId);
   if (role == nullptr) return false;
   name = role->Name;
   return true;

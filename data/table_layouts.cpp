@@ -173,9 +173,14 @@ using R23 = SysParamRow;
 constexpr TableField kFields23[] = {Field<&R23::id>(0), Field<&R23::value>(4)};
 
 using R24 = CharacterRow;
-constexpr TableField kFields24[] = {Field<&R24::roleId>(0),     Field<&R24::f2>(2),          Field<&R24::t4>(4, 256),
-                                    Field<&R24::t260>(260, 256), Field<&R24::t516>(516, 32), Field<&R24::t548>(548, 32),
-                                    Field<&R24::t580>(580, 32),  Field<&R24::t612>(612, 32)};
+constexpr TableField kFields24[] = {Field<&R24::roleId>(0),
+                                    Field<&R24::pictureId>(2),
+                                    Field<&R24::title>(4, 256),
+                                    Field<&R24::description>(260, 256),
+                                    Field<&R24::noteImage1>(516, 32),
+                                    Field<&R24::noteImage2>(548, 32),
+                                    Field<&R24::noteImage3>(580, 32),
+                                    Field<&R24::t612>(612, 32)};
 
 using R25 = CharacterPropertyRow;
 constexpr TableField kFields25[] = {Field<&R25::rowId>(0),     Field<&R25::propertyType>(2), Field<&R25::f3>(3),

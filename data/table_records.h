@@ -304,8 +304,10 @@ struct SysParamRow {
 struct CharacterRow {
   static constexpr int32_t kTable = 24;
   uint16_t roleId;
-  uint16_t f2;
-  RowText t4, t260, t516, t548, t580, t612;
+  uint16_t pictureId;
+  RowText title, description;
+  RowText noteImage1, noteImage2, noteImage3;  // file names without ".png"
+  RowText t612;
 };
 
 struct CharacterPropertyRow {

@@ -108,6 +108,8 @@ inline constexpr int32_t kRoleExperienceBonus = 594;
 inline constexpr int32_t kRoleScoreBonus = 847;
 inline constexpr int32_t kRoleRaisedJudgements = 868;
 inline constexpr int32_t kRoleSavedMisses = 869;
+// The unit after a role property counted in times.
+inline constexpr int32_t kTimesUnit = 710;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Message box, top bar, song downloads

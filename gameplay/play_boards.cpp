@@ -208,9 +208,8 @@ void PlayBoards::CreateBoards() {
   const PlayRoleView& role = CurrentRoleView();
   SkillEffectState* skills = SkillEffectState::GetInstance();
   if (role.HasCurrentRole() && skills->IsSkillMode() && !skills->IsPvpRoomSkillBlocked()) {
-    const std::string picture = role.GetCurrentRolePictureId();
-    if (lb::IsSafeComponent(picture)) {
-      const std::string path = GetCachesResDir() + "icon/role/" + picture + "_hd.png";
+    if (const int32_t picture = role.GetCurrentRolePictureId(); picture > 0) {
+      const std::string path = GetCachesResDir() + "icon/role/" + std::to_string(picture) + "_hd.png";
       if (lb::IsRegularFile(path)) {
         portraitTexture_ = path;
         portrait_ = GameBoard::CreateEx(PlayArt::kPortraitUid, 0, 0, path, 1);

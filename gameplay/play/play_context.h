@@ -125,7 +125,7 @@ class PlayRoleView {
   // What the play screen shows of the current role; empty without one.
   virtual int32_t GetCurrentRoleId() const { return 0; }
   virtual std::wstring GetCurrentRoleName() const { return {}; }
-  virtual std::string GetCurrentRolePictureId() const { return {}; }
+  virtual int32_t GetCurrentRolePictureId() const { return 0; }  // 0: none
   // The role's note picture names (at most three); how many there are.
   virtual int GetNotePictureNames(std::string names[3]) const {
     (void)names;

@@ -635,6 +635,7 @@ void GamingUIImpl::RefreshSkillSlots() {
     if (next == std::size(slots)) break;
     if (!IsSlotSkill(type) || (type != kSkillTimed && skills->GetSkillCharges(type) == 0)) continue;
     const SkillSlot& slot = slots[next++];
+    LB_LOG("GamingUI skill slot %d", type);
     if (slot.picture) {
       slot.picture->UserValue = type;
       slot.picture->SetVisible(true);

@@ -146,9 +146,7 @@ void MainPageUIImpl::Refresh() {
   LayoutActivity();
   tickerIndex_ = tickerStep_ = tickerElapsed_ = 0;
   ShowCurrentNotices();
-  const bool role = links.ShowCurrentRolePicture(PictureRole, PictureDefaultRole);
-  SetShown(PictureRole, role);
-  SetShown(ButtonRole, role);
+  RefreshRolePicture();
   RefreshModeNew();
   LayoutActivity();
   const bool noble = !IsGuest() && links.IsNobleEnabled();
@@ -352,6 +350,16 @@ void MainPageUIImpl::RunCurrentNotice() {
 void MainPageUIImpl::SetMailCount(int32_t count) { SetCountBadge(BtnMsgNum, count, 0, 0); }
 
 void MainPageUIImpl::SetNoticeNewVisible(bool visible) { SetShown(NoticeNew, visible); }
+
+void MainPageUIImpl::RefreshRolePicture() {
+  ScreenLinks& links = Links();
+  const bool role = links.HasCurrentRole();
+  SetShown(PictureRole, role);
+  SetShown(ButtonRole, role);
+  // After the showing: the loader hides the picture again while it is
+  // still being fetched.
+  if (role) links.ShowCurrentRolePicture(PictureRole, PictureDefaultRole);
+}
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }
 

@@ -143,6 +143,8 @@ class MainPageUIImpl : public MainPage {
   void SetMailCount(int32_t count);
   void SetNoticeNewVisible(bool visible);
   void RefreshModeNew();
+  // The current role's picture, or none; again whenever the roles change.
+  void RefreshRolePicture();
   void RefreshNobleGift();
   void RefreshDailyStars();
   void RefreshItemMarker();

@@ -150,6 +150,8 @@ void MainPageStage::Update(int elapsedMs) {
 
 void MainPageStage::OnEvent(int eventId) {
   if (eventId == GameEvent::kLoggedOut && GetWindow()) GetWindow()->RequestReinit();
+  // The role list usually comes after the main page is first shown.
+  if (eventId == GameEvent::kRoleDataChanged && IsWindowVisible()) GetWindow()->RefreshRolePicture();
 }
 
 // [SECTION] Setters of other managers

@@ -24,6 +24,7 @@
 #include "social/summarize_share_stage.h"
 #include "support/screen_test.h"
 #include "ui/label.h"
+#include "ui/tween.h"
 
 namespace {
 
@@ -247,11 +248,12 @@ TEST_F(ResultLinksTest, RolePicturesByNameFromTheCachesOrDownloaded) {
   EXPECT_TRUE(downloads_.log.empty());
 
   // The current role's large picture, once there is one.
-  auto current = std::make_unique<GamePlay::RoleDetailInfo>();
+  auto current = std::make_shared<GamePlay::RoleDetailInfo>();
+  current->RoleId = 3;
   current->PictureId = 12;
-  GamePlay::RoleDataManager::GetInstance()->SetCurrentRole(std::move(current));
+  GamePlay::RoleDataManager::GetInstance()->SetRolesForTesting({current}, 3);
   CurrentResultLinks().ShowRolePicture(&picture);
-  GamePlay::RoleDataManager::GetInstance()->SetCurrentRole(nullptr);
+  GamePlay::RoleDataManager::GetInstance()->ResetForTesting();
   manager->Update();
   ASSERT_EQ(downloads_.log.size(), 1u);
   EXPECT_EQ(downloads_.log[0], "start res/icon/role/12_hd.png " + base + "icon/role/12_hd.png");
@@ -302,6 +304,26 @@ TEST_F(ResultLinksTest, RolePicturesByNameFromTheCachesOrDownloaded) {
   loader->OnFinish("8_head.png");
   EXPECT_TRUE(picture.Visible);
   EXPECT_FALSE(picture.BackImageA.IsEmpty());
+
+  // Owner mode: the arrived picture replaces the owner and fades in from
+  // 0.01 over 1.5 s.
+  picture.SetVisible(false);
+  owner.SetVisible(true);
+  GamePlay::RoleDetailInfo owned;
+  owned.PictureId = 8;
+  data_.Write(RolePicturePath("8_hd.png"), Bytes(std::string(LANEBEAT_BINARY_DIR) +
+                                                  "/server/http/res/song/first_light/first_light_title_ipad.jpg"));
+  std::unique_ptr<RolePictureLoader> fading(RolePictureLoader::Construct());
+  fading->SetRolePictureWithOwner(&picture, &owner, &owned);
+  fading->OnFinish("8_hd.png");
+  EXPECT_TRUE(picture.Visible);
+  EXPECT_FALSE(owner.Visible);
+  EXPECT_FLOAT_EQ(picture.Alpha, 0.01f);
+  for (int ms = 0; ms < 1400; ms += 100) TweenManager::GetInstance()->Update(100);
+  EXPECT_LT(picture.Alpha, 1.0f);
+  for (int ms = 1400; ms < 1600; ms += 100) TweenManager::GetInstance()->Update(100);
+  EXPECT_FLOAT_EQ(picture.Alpha, 1.0f);
+  fading->Reset();
 
   // After a reset a late download reaches no control.
   picture.SetVisible(false);

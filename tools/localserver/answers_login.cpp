@@ -18,6 +18,7 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
 #include "tools/localserver/server.h"
 
@@ -165,6 +166,20 @@ bool LoadAfterLoginFile(const std::string& path) {
         return Refuse(why, "song-change wants a song id, a kind and seconds");
       m.head.msgId = kSubMessageId;
       m.subId = 340;
+    } else if (kind == "role-add" || kind == "role-remove") {
+      RoleChangeNotify& c = m.SetBody<RoleChangeNotify>();
+      uint16_t id = 0;
+      if (!ReadNumber(s, id) || !NoMore(s)) return Refuse(why, "role-add and role-remove want a role id");
+      if (!RoleEntryOf(id, c.role)) return Refuse(why, "no role line of roles.txt has that id");
+      c.operation = kind == "role-add" ? 0 : 1;
+      m.head.msgId = kSubMessageId;
+      m.subId = 473;
+    } else if (kind == "role-price") {
+      RoleLevelNotify& p = m.SetBody<RoleLevelNotify>();
+      if (!ReadNumber(s, p.roleId) || !ReadNumber(s, p.value1) || !ReadNumber(s, p.value2) || !NoMore(s))
+        return Refuse(why, "role-price wants a role id, a percent and a price");
+      m.head.msgId = kSubMessageId;
+      m.subId = 474;
     } else {
       return Refuse(why, "unknown line");
     }

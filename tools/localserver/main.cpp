@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
-                   &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers})
+                   &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;

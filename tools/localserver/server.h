@@ -239,6 +239,12 @@ void SendMessageCount(Context& context, const MessageRecord& login);
 // The PaPa message count (411) told after the login (papa.txt).
 void SendPaPaMessageCount(Context& context, const MessageRecord& login);
 
+// Roles (roles.txt): the role list, buying, upgrading, the current role.
+bool AddRoleAnswers(AnswerTable& table, const std::string& dataDir);
+// The role line of roles.txt with that id, as the server sends it; false
+// when there is none.
+bool RoleEntryOf(uint16_t roleId, RoleInfo& out);
+
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);
 

@@ -1,0 +1,73 @@
+// The player's roles with the real game against the real local server: the
+// role list asked for once after the login, the current role's picture on
+// the main page fetched over HTTP into the caches folder, and a play whose
+// start panel and skill slots show the role's skills.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/paths.h"
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(RoleRoad, TheMainPageShowsTheCurrentRolesPicture) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/main_page_role.png";
+  const std::string script = dir.Write("role.script", std::string(kSkipTutorial) +
+                                                          "wait-stage 25 60000\n"
+                                                          "wait-shown PictureRole 20000\n"
+                                                          "wait 1800\n"
+                                                          "screenshot " + shot + "\n"
+                                                          "quit\n");
+  lbtest::GameProcess game({"--dev-login", "role-tester", "--script", script}, server.GamePort(),
+                           server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 90000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string said = server.Output();
+  // One list request for the login; the role's picture of the default role.
+  EXPECT_EQ(Count(said, "game received MsgID_FetchRoleData_Request"), 1u) << said;
+  EXPECT_NE(said.find("localserver: sent MsgID_FetchRoleData_Response"), std::string::npos) << said;
+  EXPECT_NE(said.find("http GET /res/icon/role/1_hd.png 2"), std::string::npos) << said;
+  EXPECT_TRUE(lb::IsRegularFile(game.DataDir() + "/Library/Caches/res/icon/role/1_hd.png"));
+  EXPECT_TRUE(lb::IsRegularFile(shot));
+}
+
+TEST(RoleRoad, APlayShowsTheRolesSkills) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shots = std::string(LANEBEAT_BINARY_DIR) + "/screens/";
+  // The start panel slides in with the play and out after its 3 s.
+  const std::string script = dir.Write("skills.script", std::string(kSkipTutorial) +
+                                                            "wait-stage 2 60000\n"
+                                                            "press btnStart 20000\n"
+                                                            "wait 900\n"
+                                                            "screenshot " + shots + "play_role_start.png\n"
+                                                            "wait 4000\n"
+                                                            "screenshot " + shots + "play_role_skills.png\n"
+                                                            "quit\n");
+  lbtest::GameProcess game({"--dev-login", "role-tester", "--dev-play", "1:4:0", "--dev-autoplay", "--dev-frame-step",
+                            "17", "--dev-frame-paced", "--device", "1", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  EXPECT_NE(out.find("GamingUI skill slot 8"), std::string::npos) << out;
+  EXPECT_NE(out.find("GamingUI skill slot 9"), std::string::npos) << out;
+}
+
+}  // namespace
