@@ -247,7 +247,7 @@ bool BootScreenLinks::FindTimeLimitRole(int32_t id, std::string& name, int32_t& 
   return true;
 }
 int32_t BootScreenLinks::GetOwnedRoleLevel(int32_t roleId) {
-  const RoleDetailInfo* role = RoleDataManager::GetInstance()->FindRole(roleId);
+  const RolePtr role = RoleDataManager::GetInstance()->FindRole(roleId);
   return role ? role->Level : 0;
 }
 void BootScreenLinks::OpenVersusRewardBox() {

@@ -75,7 +75,9 @@ TEST(RoleAnswers, ListsPurchasesUpgradesAndTheCurrentRole) {
   for (const auto& s : steps) {
     const auto [result, level] = Buy(client, s.id, s.upgrade);
     EXPECT_EQ(result, s.result) << s.what;
-    if (s.id != 7) EXPECT_EQ(level, s.level) << s.what;
+    if (s.id != 7) {
+      EXPECT_EQ(level, s.level) << s.what;
+    }
   }
 
   EXPECT_EQ(Choose(client, 5), 1401) << "not owned";

@@ -194,7 +194,9 @@ TEST_F(RaceRankTest, ThePopupListsTheRaceDivisionsByGroup) {
     EXPECT_EQ(Names(popup->lstSort1), c.groups);
     EXPECT_EQ(popup->lblTitleL->Text, c.leftTitle);
     EXPECT_TRUE(popup->lstSort2->Items.empty());
-    if (!c.groups.empty()) EXPECT_EQ(popup->Groups().begin()->second.size(), c.firstGroupDivisions);
+    if (!c.groups.empty()) {
+      EXPECT_EQ(popup->Groups().begin()->second.size(), c.firstGroupDivisions);
+    }
   }
   EXPECT_EQ(Popup()->Groups().size(), 0u);
   Divisions({{"2", "L", "R", "North", "Two"}, {"3", "L", "R", "North", "Three"}, {"3", "L", "R", "North", "Three"}},
@@ -369,7 +371,9 @@ TEST_F(RaceRankTest, PagesAreAskedOnceEachUntilAHundredAreHeld) {
     Deliver(Page(start, 25, 42));
     asked.clear();
     stage->RequestPage();
-    if (start + 25 < 100) EXPECT_EQ(asked, (std::vector<Asked>{{4, start + 25, 25, 3, 1, 1}})) << start;
+    if (start + 25 < 100) {
+      EXPECT_EQ(asked, (std::vector<Asked>{{4, start + 25, 25, 3, 1, 1}})) << start;
+    }
   }
   EXPECT_EQ(stage->Cache(4).size(), 100u);
   EXPECT_TRUE(asked.empty()) << "100 held: nothing more";
@@ -483,7 +487,9 @@ TEST_F(RaceRankTest, RanksAreDrawnInFourDigitsOrAsText) {
     Screen()->ShowOwnRank(c.own);
     EXPECT_EQ(OwnDigits(), c.digits);
     EXPECT_EQ(Screen()->Label12->Visible, !c.text.empty());
-    if (!c.text.empty()) EXPECT_EQ(Screen()->Label12->Text, c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(Screen()->Label12->Text, c.text);
+    }
     EXPECT_EQ(Screen()->Label10->Visible, c.text.empty());
   }
   Frames(2);

@@ -317,9 +317,13 @@ TEST_F(RaceSongs, RowsShowMarksGradesLevelsAndDownloads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.song);
     EXPECT_EQ(Shown(c.song, "MultiTypeImg"), c.typeState >= 0);
-    if (c.typeState >= 0) EXPECT_EQ(State(c.song, "MultiTypeImg"), static_cast<uint32_t>(c.typeState));
+    if (c.typeState >= 0) {
+      EXPECT_EQ(State(c.song, "MultiTypeImg"), static_cast<uint32_t>(c.typeState));
+    }
     EXPECT_EQ(Shown(c.song, "Eval"), c.grade >= 0);
-    if (c.grade >= 0) EXPECT_EQ(State(c.song, "Eval"), static_cast<uint32_t>(c.grade));
+    if (c.grade >= 0) {
+      EXPECT_EQ(State(c.song, "Eval"), static_cast<uint32_t>(c.grade));
+    }
     EXPECT_EQ(State(c.song, "MultiPicture1"), c.level) << "level 3, or 2 for a key naming no chart";
     EXPECT_EQ(Shown(c.song, "PicHide"), c.secret);
     EXPECT_EQ(Shown(c.song, "PicLevel"), c.event);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -52,7 +53,8 @@ struct Entry {
 RoleInfo ToInfo(const Entry& e) {
   RoleInfo r;
   r.roleId = e.id;
-  std::strncpy(r.name, e.name, sizeof r.name);
+  std::memset(r.name, 0, sizeof r.name);
+  std::memcpy(r.name, e.name, std::min(sizeof r.name, std::strlen(e.name)));
   r.value3 = e.level;
   r.value4 = e.maxLevel;
   r.value7 = 2;
@@ -415,7 +417,7 @@ TEST(RoleCodec, ListsOverTheirLimitsAreRefused) {
   // The list count, then the role: id, its empty name (a 4-byte length and
   // the terminator), 14 bytes of levels and prices, the property count.
   constexpr size_t kCountAt = 0, kPropertyCountAt = 1 + 2 + 5 + 14;
-  for (const auto [at, value] : {std::pair{kCountAt, 41}, std::pair{kPropertyCountAt, 7}}) {
+  for (const auto& [at, value] : {std::pair{kCountAt, 41}, std::pair{kPropertyCountAt, 7}}) {
     std::vector<uint8_t> bad(bytes, bytes + pb.used);
     bad[at] = static_cast<uint8_t>(value);
     FetchRoleDataResponse back;
