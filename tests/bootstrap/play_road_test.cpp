@@ -138,8 +138,11 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
   EXPECT_NE(said.find("localserver: the play resumed", revive), std::string::npos) << said;
   EXPECT_EQ(game.Output().find("Game::ChangeStage 2 -> 5"), std::string::npos);
   // The revive's full-screen glow is gone once its shield (3 s here) has
-  // run out: nowhere is the play green.
-  EXPECT_EQ(GreenPixels(std::string(LANEBEAT_BINARY_DIR) + "/screens/after_revive.png"), 0);
+  // run out. A green note may be passing (a few thousand pixels); the glow
+  // would tint most of the screen.
+  const int green = GreenPixels(std::string(LANEBEAT_BINARY_DIR) + "/screens/after_revive.png");
+  EXPECT_GE(green, 0);
+  EXPECT_LT(green, 960 * 640 / 20);
 }
 
 // The server scores the reports by the game's own rules: the result's
