@@ -183,12 +183,6 @@ void Resize(MYUI::Control* c, int32_t w, int32_t h) {
   ScreenKit::SetControlWidth(c, w);
   ScreenKit::SetControlHeight(c, h);
 }
-void Loop(MYUI::Control* c) {
-  if (c == nullptr) return;
-  c->SetLoopAnimOption(1);
-  c->SetLoopAnimPlaying(true);
-  c->SetCanPress(false);
-}
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
 }  // namespace
@@ -255,10 +249,10 @@ void PvpCompareUIImpl::Show() {
   GamePlay::ScreenLinks& links = GamePlay::Links();
   links.ResetShareState(kShareId);
   Vis(Button6, links.CanShare(kShareId));
-  Loop(Picture32);
-  Loop(Picture31);
+  ScreenKit::PlayLoopAnimation(Picture32);
+  ScreenKit::PlayLoopAnimation(Picture31);
   Vis(Picture30, true);
-  Loop(Picture30);
+  ScreenKit::PlayLoopAnimation(Picture30);
 }
 
 void PvpCompareUIImpl::Hide() {
@@ -291,9 +285,9 @@ void PvpCompareUIImpl::Fill(const PvpCompareRecord& r) {
   ShowNames(r);
   ShowNobleTips(r, guild);
   ShowCounts(room->songKind, r);
-  Loop(Picture33);
-  Loop(Picture34);
-  Loop(Picture35);
+  ScreenKit::PlayLoopAnimation(Picture33);
+  ScreenKit::PlayLoopAnimation(Picture34);
+  ScreenKit::PlayLoopAnimation(Picture35);
   Vis(Picture36, false);
   ShowOutcome(r, room->stakeKind, room->stake, room->cost, guild);
   ShowSong(room->songKind, r);

@@ -56,12 +56,6 @@ void MoveTo(MYUI::Control* c, int32_t x, int32_t y) {
   ScreenKit::SetControlX(c, x);
   ScreenKit::SetControlY(c, y);
 }
-void Loop(MYUI::Control* c) {
-  if (c == nullptr) return;
-  c->SetLoopAnimOption(1);
-  c->SetLoopAnimPlaying(true);
-  c->SetCanPress(false);
-}
 // A headline from the downloaded table with the nickname: filled only
 // when it asks for exactly one text, shown as written otherwise.
 std::wstring Headline(int32_t textId) {
@@ -134,7 +128,7 @@ void PvpLevelChangeUIImp::ShowShareButton() {
   const bool share = GamePlay::Links().CanShare(kShareId);
   Vis(BtnShare, share);
   Vis(PictureShareSfx, share);
-  if (share) Loop(PictureShareSfx);
+  if (share) ScreenKit::PlayLoopAnimation(PictureShareSfx);
 }
 
 void PvpLevelChangeUIImp::ShowLevelChange(int32_t delta) {

@@ -197,12 +197,6 @@ void ShowAll(std::initializer_list<MYUI::Control*> controls, bool show) {
     if (c) c->SetVisible(show);
 }
 
-void Loop(MYUI::Control* c) {
-  if (c == nullptr) return;
-  c->SetLoopAnimPlaying(true);
-  c->SetCanPress(false);
-  c->SetLoopAnimOption(1);
-}
 
 template <class T = MYUI::Control>
 T* Child(MYUI::Control* parent, const std::string& name) {
@@ -265,7 +259,7 @@ void RankUIImpl::Setup() {
   ShowListPanel(true);
   UpBgNormal->SetCanPress(false);
   Picture30->SetVisible(true);
-  Loop(Picture30);
+  ScreenKit::PlayLoopAnimation(Picture30);
   ClearRankList();
 
   TextUtil* text = TextUtil::GetInstance();
@@ -312,8 +306,8 @@ void RankUIImpl::Setup() {
   Heads()->SetSelfName(Label2, kSelfNameWidth);
   Heads()->SetSelfHead(Picture1);
   UpdateTabButtons();
-  Loop(Picture32);
-  Loop(Picture31);
+  ScreenKit::PlayLoopAnimation(Picture32);
+  ScreenKit::PlayLoopAnimation(Picture31);
   Panel1->SetVisible(false);
   Button6->SetVisible(Config()->IsRankShareOff());
   GamePlay::Links().ResetShareState(kShareId);
@@ -481,7 +475,7 @@ void RankUIImpl::ShowDetailPlayers() {
 void RankUIImpl::OpenDetail() {
   for (MYUI::Control* c : {Picture33, Picture34, Picture35}) {
     c->SetVisible(true);
-    Loop(c);
+    ScreenKit::PlayLoopAnimation(c);
   }
   Picture36->SetVisible(false);
   ShowListPanel(false);

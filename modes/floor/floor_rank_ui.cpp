@@ -55,16 +55,7 @@ void SetText(MYUI::Label* label, int32_t textId) {
   if (label) label->SetText(Config()->GetTableTextW(textId));
 }
 
-void SetPressable(MYUI::Control* c, bool can) {
-  if (c) c->SetCanPress(can);
-}
 
-void Loop(MYUI::Control* c) {
-  if (c == nullptr) return;
-  c->SetLoopAnimPlaying(true);
-  c->SetCanPress(false);
-  c->SetLoopAnimOption(1);
-}
 
 template <class T = MYUI::Control>
 T* Child(MYUI::Control* row, const char* name) {
@@ -95,7 +86,7 @@ void FloorRankImpl::Init() {
   GamePlay::ScreenLinks& links = GamePlay::Links();
   if (Picture30) {
     Picture30->SetVisible(true);
-    Loop(Picture30);
+    ScreenKit::PlayLoopAnimation(Picture30);
   }
   ClearRankList();
   links.ResetShareState(kShareId);
@@ -107,7 +98,7 @@ void FloorRankImpl::Init() {
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label12, Label10, Label15, MultiPicture1, MultiPicture2,
                                                                 MultiPicture3, MultiPicture4})
     SetShown(c, false);
-  SetPressable(lblOnceMore, false);
+  ScreenKit::SetPressable(lblOnceMore, false);
   SetText(Label3, TextId::kBack);
   if (ListBoxAdv1) {
     ListBoxAdv1->SetDragScrollY(true);
@@ -116,7 +107,7 @@ void FloorRankImpl::Init() {
   GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
   heads->SetSelfName(Label2, kSelfNameWidth);
   heads->SetSelfHead(Picture1);
-  for (MYUI::Control* c : {Picture32, Picture31, Picture30}) Loop(c);
+  for (MYUI::Control* c : {Picture32, Picture31, Picture30}) ScreenKit::PlayLoopAnimation(c);
 
   const int32_t tab = stage ? stage->tab : 0;
   const int32_t kind = stage ? stage->kind : 0;
@@ -213,7 +204,7 @@ void FloorRankImpl::AddRows(const std::vector<GamePlay::FloorRankEntry>& entries
                                      Child<MYUI::MultiPicture>(row, "MultiPicture3"),
                                      Child<MYUI::MultiPicture>(row, "MultiPicture4")};
     SetRankDigits(digits, index + 1);
-    for (MYUI::MultiPicture* d : digits) SetPressable(d, false);
+    for (MYUI::MultiPicture* d : digits) ScreenKit::SetPressable(d, false);
     SetShown(Child(row, "BtnSendInfo"), false);
   }
   ListBoxAdv1->InvalidateLayout();

@@ -83,9 +83,6 @@ GamePlay::FloorStart* Stage() { return GamePlay::FloorStart::Current(); }
 void SetShown(MYUI::Control* c, bool shown) {
   if (c) c->SetVisible(shown);
 }
-void SetPressable(MYUI::Control* c, bool can) {
-  if (c) c->SetCanPress(can);
-}
 void SetText(MYUI::Label* label, const std::wstring& text) {
   if (label) label->SetText(text);
 }
@@ -129,7 +126,7 @@ void FloorStartImpl::Init() {
                            static_cast<MYUI::Control*>(PassLevelSfx), static_cast<MYUI::Control*>(BaoXiangTxt),
                            static_cast<MYUI::Control*>(Label6)})
     SetShown(c, false);
-  for (MYUI::Control* c : {Picture30, Picture1, StartSfx, StartSfxLoop}) SetPressable(c, false);
+  for (MYUI::Control* c : {Picture30, Picture1, StartSfx, StartSfxLoop}) ScreenKit::SetPressable(c, false);
   SetText(Label1, Config()->GetTableTextW(TextId::kFloorCaption));
   SetText(Label3, Config()->GetTableTextW(TextId::kFloorGoalCaption));
   startReady = false;
@@ -145,7 +142,7 @@ void FloorStartImpl::Init() {
   links.ClearLifeRecoverType();
   SetShown(PictureSfxHide, Config()->FloorHelpPending);
   SetShown(PictureSfxShow, false);
-  SetPressable(PictureSfxHide, false);
+  ScreenKit::SetPressable(PictureSfxHide, false);
   const FloorStart* stage = Stage();
   const int32_t shortFloor = stage ? stage->shortFloorId : 0;
   if (shortFloor == 0) {
@@ -163,7 +160,7 @@ void FloorStartImpl::SetSpeed(int32_t value) {
   MYUI::Picture* pictures[4] = {Speed1, Speed2, Speed3, Speed4};
   for (MYUI::Picture* p : pictures) {
     SetShown(p, false);
-    SetPressable(p, false);
+    ScreenKit::SetPressable(p, false);
   }
   SetShown(SpeedBtn, false);
   if (value >= 1 && value <= 4) SetShown(pictures[value - 1], true);
@@ -311,8 +308,8 @@ void FloorStartImpl::Update(int32_t elapsedMs) {
   const uint32_t now = GetTimeMs();
   if (startLocked && lb::ElapsedMs(startLockTime, now) > kStartLockMs) {
     startLocked = false;
-    SetPressable(StartSfx, false);
-    SetPressable(StartSfxLoop, false);
+    ScreenKit::SetPressable(StartSfx, false);
+    ScreenKit::SetPressable(StartSfxLoop, false);
   }
   if (passLocked && lb::ElapsedMs(passLockTime, now) > kPassLockMs) passLocked = false;
 }

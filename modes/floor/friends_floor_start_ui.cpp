@@ -81,12 +81,6 @@ void SetText(MYUI::Label* label, int32_t textId) {
   if (label) label->SetText(Config()->GetTableTextW(textId));
 }
 
-void Loop(MYUI::Control* c) {
-  if (c == nullptr) return;
-  c->SetCanPress(false);
-  c->SetLoopAnimOption(1);
-  c->SetLoopAnimPlaying(true);
-}
 
 template <class T = MYUI::Control>
 T* Child(MYUI::Control* row, const char* name) {
@@ -148,8 +142,8 @@ void FriendsFloorStartUIImpl::Show() {
   startDone = false;
   busy = false;
   pullOffset = -1;
-  Loop(StartSfxLoop);
-  Loop(picBGEffect);
+  ScreenKit::PlayLoopAnimation(StartSfxLoop);
+  ScreenKit::PlayLoopAnimation(picBGEffect);
   if (StartSfx) {
     StartSfx->SetCanPress(false);
     StartSfx->SetVisible(false);

@@ -104,9 +104,6 @@ constexpr uint32_t kBackImageState = 10;
 GameConfig* Config() { return GameConfig::GetInstance(); }
 ShortFloorModeStage* Stage() { return ShortFloorModeStage::GetInstance(); }
 
-void SetPressable(MYUI::Control* c, bool can) {
-  if (c) c->SetCanPress(can);
-}
 
 void SetText(MYUI::Label* label, const std::wstring& text) {
   if (label) label->SetText(text);
@@ -204,8 +201,8 @@ void ShortFloorModeImpl::Refresh() {
   Reset();
   const bool guest = IsGuest();
   SetShown(picUnSelect2, !guest);
-  SetPressable(picUnSelect2, !guest);
-  SetPressable(picHomeIcon, false);
+  ScreenKit::SetPressable(picUnSelect2, !guest);
+  ScreenKit::SetPressable(picHomeIcon, false);
   SetShown(btnHome, true);
   if (picBGEffect) {
     picBGEffect->SetLoopAnimPlaying(true);

@@ -73,16 +73,7 @@ void SetText(MYUI::Label* label, int32_t id) {
   if (label) label->SetText(Text(id));
 }
 
-void SetPressable(MYUI::Control* c, bool can) {
-  if (c) c->SetCanPress(can);
-}
 
-void Loop(MYUI::Control* c) {
-  if (c == nullptr) return;
-  c->SetLoopAnimPlaying(true);
-  c->SetCanPress(false);
-  c->SetLoopAnimOption(1);
-}
 
 template <class T = MYUI::Control>
 T* Child(MYUI::Control* row, const char* name) {
@@ -141,10 +132,10 @@ void RankForRaceUIImpl::InitScreen() {
     SetText(Label6, TextId::kRaceRankFirstKind);
     SetText(Label1, TextId::kRaceRankSecondKind);
   }
-  SetPressable(Label6, false);
-  SetPressable(Label1, false);
-  Loop(Picture22);
-  Loop(Picture20);
+  ScreenKit::SetPressable(Label6, false);
+  ScreenKit::SetPressable(Label1, false);
+  ScreenKit::PlayLoopAnimation(Picture22);
+  ScreenKit::PlayLoopAnimation(Picture20);
   GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
   heads->SetSelfName(Label2, kSelfNameWidth);
   heads->SetSelfHead(Picture1);
@@ -177,7 +168,7 @@ void RankForRaceUIImpl::AddRankRows(const std::vector<RankPlayerInfo>& entries, 
     MYUI::ListBoxAdvItem* row = ListBoxAdv1->AddItem();
     if (row == nullptr) break;
     MYUI::Control* back = Child(row, "bgImg4");
-    SetPressable(back, false);
+    ScreenKit::SetPressable(back, false);
     SetShown(back, false);
     SetText(Child<MYUI::Label>(row, "userScoreTxt"), TextId::kRaceRankScore);
     SetText(Child<MYUI::Label>(row, "userRankTxt"), TextId::kRankCaption);
@@ -199,7 +190,7 @@ void RankForRaceUIImpl::AddRankRows(const std::vector<RankPlayerInfo>& entries, 
         Child<MYUI::MultiPicture>(row, "MultiPicture1"), Child<MYUI::MultiPicture>(row, "MultiPicture2"),
         Child<MYUI::MultiPicture>(row, "MultiPicture3"), Child<MYUI::MultiPicture>(row, "MultiPicture4")};
     SetRankDigits(digits, first + static_cast<int32_t>(i) + 1);
-    for (MYUI::MultiPicture* d : digits) SetPressable(d, false);
+    for (MYUI::MultiPicture* d : digits) ScreenKit::SetPressable(d, false);
     SetShown(back, true);
   }
   ListBoxAdv1->InvalidateLayout();

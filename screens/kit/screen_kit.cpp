@@ -38,6 +38,17 @@ void SetShown(MYUI::Control* c, bool shown) {
   if (c) c->SetVisible(shown);
 }
 
+void SetPressable(MYUI::Control* c, bool pressable) {
+  if (c) c->SetCanPress(pressable);
+}
+
+void PlayLoopAnimation(MYUI::Control* c) {
+  if (c == nullptr) return;
+  c->SetLoopAnimOption(1);
+  c->SetLoopAnimPlaying(true);
+  c->SetCanPress(false);
+}
+
 }  // namespace ScreenKit
 
 void CloseOpenPopups() {

@@ -60,6 +60,11 @@ void LeaveScreen(MYUI::Window* window);
 
 // Shows or hides a control a layout may lack (null does nothing).
 void SetShown(MYUI::Control* control, bool shown);
+// Lets a control take presses or not (null does nothing).
+void SetPressable(MYUI::Control* control, bool pressable);
+// Starts a decoration's loop animation (additive, looping) and keeps it
+// from taking the presses meant for what lies under it.
+void PlayLoopAnimation(MYUI::Control* control);
 
 }  // namespace ScreenKit
 
