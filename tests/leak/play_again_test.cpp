@@ -71,8 +71,13 @@ TEST(PlayAgain, TenPlaysInARowEndWhereTheSecondEnded) {
   const StageFigures& last = results[kPlays - 1];
   EXPECT_GT(second.residentKiB, 0);
   EXPECT_LE(last.residentKiB, second.residentKiB + kSlackKiB) << "memory climbs from play to play";
-  EXPECT_EQ(last.textures, second.textures) << "GL textures left behind by a play";
-  EXPECT_EQ(last.textureKiB, second.textureKiB);
+  // Icons the first plays asked for over HTTP (items, the role's skills)
+  // join the texture cache when they arrive, a play or two later on a busy
+  // machine; from the middle of the run on, nothing may be added per play.
+  const StageFigures& middle = results[kPlays / 2 - 1];
+  EXPECT_LE(middle.textures, second.textures + 8) << "more textures than the late icons";
+  EXPECT_EQ(last.textures, middle.textures) << "GL textures left behind by a play";
+  EXPECT_EQ(last.textureKiB, middle.textureKiB);
   EXPECT_EQ(last.buffers, second.buffers) << "GL buffers left behind by a play";
   // Every play was a whole one.
   size_t ends = 0;
