@@ -36,6 +36,7 @@
 #include "social/personal_information_stage.h"
 #include "social/public_notify_manager.h"
 #include "social/role_data_manager.h"
+#include "social/rank_change_share_ui.h"
 #include "social/role_picture_loader.h"
 #include "social/player_level.h"
 #include "social/share_log.h"
@@ -152,6 +153,23 @@ std::string BootScreenLinks::GetSelectedDifficultyText() {
 }
 std::string BootScreenLinks::GetSelectedShortSongName() {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetShortSongName();
+}
+int32_t BootScreenLinks::GetSelectedSongSource() { return PaPaGaming::SelectSongInfo::GetInstance()->source; }
+std::wstring BootScreenLinks::GetSelectedSongNameW() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongNameW();
+}
+std::wstring BootScreenLinks::GetSelectedSingerNameW() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSingerNameW();
+}
+std::string BootScreenLinks::GetSelectedSongResName() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongResName();
+}
+int32_t BootScreenLinks::GetPaPaBestScore(int32_t songId, int32_t difficulty) {
+  const PaPaGaming::PaPaSongItem* item = PaPaGaming::SelectSongInfo::GetInstance()->FindItem(songId, difficulty);
+  return item && item->bestScore > 0 ? item->bestScore : 0;
+}
+RankChangeShareView* BootScreenLinks::CreateRankChangeShare() {
+  return RankChangeShareUIImpl::Of(RankChangeShareUI::Create());
 }
 bool BootScreenLinks::TryEnterPaPaLoading() {
   auto* loading = dynamic_cast<PaPaLoadingStage*>(Game::GetInstance()->FindStage(StageId::kPaPaLoading));

@@ -92,6 +92,12 @@ class BootScreenLinks : public ScreenLinks {
   std::string GetSelectedDifficultyText() override;
   std::string GetSelectedShortSongName() override;
   bool TryEnterPaPaLoading() override;
+  int32_t GetSelectedSongSource() override;
+  std::wstring GetSelectedSongNameW() override;
+  std::wstring GetSelectedSingerNameW() override;
+  std::string GetSelectedSongResName() override;
+  int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty) override;
+  RankChangeShareView* CreateRankChangeShare() override;
   void ResetShareState(int32_t shareId) override;
   void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) override;
   void ShowFriendsFloorInvite() override;

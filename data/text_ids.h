@@ -35,6 +35,7 @@
 // [SECTION] Survival: the start screen and the result
 // [SECTION] The PaPa ranks and the PaPa messages
 // [SECTION] The share board and the invitation link
+// [SECTION] The rank change popup
 #pragma once
 
 #include <cstdint>
@@ -730,5 +731,32 @@ inline constexpr int32_t kShareLumoZone = 1033;
 // The start of the invitation link of a text share; empty: the built-in
 // jump page.
 inline constexpr int32_t kInviteLinkBase = 1493;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The rank change popup
+
+// The buttons: the challenge, close, and the share button's caption.
+inline constexpr int32_t kRankChangeChallenge = 164;
+inline constexpr int32_t kRankChangeClose = 526;
+inline constexpr int32_t kRankChangeShare = 60;
+// The score captions: a song's and a PaPa song's score, a floor's value
+// (and the PaPa first place), a survival's seconds.
+inline constexpr int32_t kRankChangeSongScore = 966;
+inline constexpr int32_t kRankChangeFloorScore = 504;
+inline constexpr int32_t kRankChangeSurviveValue = 812;
+// The chart's difficulty: easy, normal, hard.
+inline constexpr int32_t kRankChangeEasy = 68;
+inline constexpr int32_t kRankChangeNormal = 69;
+inline constexpr int32_t kRankChangeHard = 70;
+// The challenge's answer (362): sent or not, and its button.
+inline constexpr int32_t kRankChangeChallengeSent = 168;
+inline constexpr int32_t kRankChangeChallengeFailed = 516;
+inline constexpr int32_t kRankChangeAlertOk = 87;
+// Sharing without the platform's app: by login platform (1, 5, 2), and the
+// box's button.
+inline constexpr int32_t kRankChangeNoApp1 = 1490;
+inline constexpr int32_t kRankChangeNoApp5 = 1700;
+inline constexpr int32_t kRankChangeNoApp2 = 1489;
+inline constexpr int32_t kRankChangeBoxOk = 1062;
 
 }  // namespace TextId

@@ -243,6 +243,30 @@ std::string ScreenLinks::GetSelectedShortSongName() {
   lb::LogUnwired("ScreenLinks::GetSelectedShortSongName");
   return {};
 }
+int32_t ScreenLinks::GetSelectedSongSource() {
+  lb::LogUnwired("ScreenLinks::GetSelectedSongSource");
+  return 0;
+}
+std::wstring ScreenLinks::GetSelectedSongNameW() {
+  lb::LogUnwired("ScreenLinks::GetSelectedSongNameW");
+  return {};
+}
+std::wstring ScreenLinks::GetSelectedSingerNameW() {
+  lb::LogUnwired("ScreenLinks::GetSelectedSingerNameW");
+  return {};
+}
+std::string ScreenLinks::GetSelectedSongResName() {
+  lb::LogUnwired("ScreenLinks::GetSelectedSongResName");
+  return {};
+}
+int32_t ScreenLinks::GetPaPaBestScore(int32_t, int32_t) {
+  lb::LogUnwired("ScreenLinks::GetPaPaBestScore");
+  return 0;
+}
+RankChangeShareView* ScreenLinks::CreateRankChangeShare() {
+  lb::LogUnwired("ScreenLinks::CreateRankChangeShare");
+  return nullptr;
+}
 bool ScreenLinks::TryEnterPaPaLoading() {
   lb::LogUnwired("ScreenLinks::TryEnterPaPaLoading");
   return false;

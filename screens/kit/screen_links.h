@@ -25,6 +25,7 @@ class Window;
 namespace GamePlay {
 
 class IShareHandler;
+class RankChangeShareView;
 
 class ScreenLinks {
  public:
@@ -202,6 +203,20 @@ class ScreenLinks {
   // Enters the PaPa loading stage once the selected song's cover is stored
   // (fetching it first); false while it is not.
   virtual bool TryEnterPaPaLoading();
+
+  // [SECTION] The rank change: the selection's song and the share screen
+  // The selection's source (1 a key-mode song, 2 a PaPa song), its song's
+  // name, singer line and resource name (empty without a song).
+  virtual int32_t GetSelectedSongSource();
+  virtual std::wstring GetSelectedSongNameW();
+  virtual std::wstring GetSelectedSingerNameW();
+  virtual std::string GetSelectedSongResName();
+  // The player's best score on that PaPa song and difficulty; 0 when the
+  // list holds no such item or no score yet.
+  virtual int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty);
+  // The rank-change share screen, made hidden; null when sharing screens
+  // are not wired. Its window belongs to the UI tree.
+  virtual RankChangeShareView* CreateRankChangeShare();
 
   // [SECTION] The map and the reward box: share boards and the friends'
   // floor invitations

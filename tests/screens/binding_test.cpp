@@ -34,6 +34,7 @@
 #include "pvp/pvp_score_buy_ui.h"
 #include "pvp/pvp_score_ui.h"
 #include "pvp/pvp_state_ui.h"
+#include "ranks/rank_change_ui.h"
 #include "ranks/rank_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
@@ -105,6 +106,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"FloorDetail", &Unbound<FloorDetail>},
       {"FloorRank", &Unbound<FloorRankUI>},
       {"Rank", &Unbound<RankUI>},
+      {"RankChange", &Unbound<RankChangeUI>},
       {"FriendsFloorStart", &Unbound<FriendsFloorStartUI>},
       {"FriendsFloorInvite", &Unbound<FriendsFloorInvite>},
       {"Map", &Unbound<MapUI>},
