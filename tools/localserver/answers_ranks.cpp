@@ -35,6 +35,7 @@ struct KindList {
 struct RankData {
   std::map<uint8_t, KindList> kinds;
   std::vector<std::string> names;
+  uint16_t opponentRole = 1;  // the role a rank change's passed player plays
 };
 
 RankData& Data() {
@@ -56,6 +57,10 @@ bool LoadRanks(const std::string& path, RankData& data, bool* missing) {
           if (static_cast<uint64_t>(list.step) * list.players > list.top)
             return Refuse(why, "the scores would fall below 0");
           data.kinds[rankKind] = list;
+          return true;
+        }
+        if (kind == "opponent-role") {
+          if (!ReadNumber(in, data.opponentRole)) return Refuse(why, "opponent-role needs a 16-bit role id");
           return true;
         }
         if (kind == "name") {
@@ -104,6 +109,26 @@ std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string
   out.insert(out.begin() + static_cast<long>(std::min(at, out.size())), Place{true, own, selfId, PlayerNickname()});
   return out;
 }
+
+}  // namespace
+
+bool FindPassedPlayer(uint32_t position, PassedPlayer& out) {
+  auto it = Data().kinds.find(2);
+  if (it == Data().kinds.end() || position < 1) return false;
+  // The others alone: those above the player keep their places, the first
+  // below is the one passed.
+  const std::vector<Place> others = Ranking(it->second, 0, "");
+  if (position > others.size()) return false;
+  const Place& p = others[position - 1];
+  out.openId = p.openId;
+  out.nickname = p.nickname;
+  out.score = p.score;
+  out.rank = position + 1;
+  out.roleId = Data().opponentRole;
+  return true;
+}
+
+namespace {
 
 bool AnswerSongRank(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchRankRequest>();

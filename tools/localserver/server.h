@@ -194,6 +194,17 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req);
 // of three players.
 using RankKindAnswer = bool (*)(Context& ctx, const MessageRecord& req);
 std::vector<RankKindAnswer>& RankKindAnswers();
+
+// The player a song's rank change names as passed: the one ranks.txt's
+// first-tab list (kind 2) holds just below `position` once the player
+// stands there, with its open id, nickname, score, rank and the role id of
+// ranks.txt's "opponent-role" line. False when the list is too short.
+struct PassedPlayer {
+  std::string openId, nickname;
+  uint32_t score = 0, rank = 0;
+  uint16_t roleId = 0;
+};
+bool FindPassedPlayer(uint32_t position, PassedPlayer& out);
 bool AddRankAnswers(AnswerTable& table, const std::string& dataDir);
 // The message-box overview of the PaPa kind (137 of kind 3): papa.txt's
 // message kinds, the kind echoed.
