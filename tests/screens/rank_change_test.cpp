@@ -580,6 +580,11 @@ TEST_F(RankChangeTest, UnterminatedTextsStayInTheirFieldsAndBadChartValuesShowNo
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].to, std::string(63, 'i')) << "the request's field keeps its terminator";
 
+  // A notice of an older protocol: the fields it lacks came as zeros.
+  OpenSong(StageId::kSummarize, SongRankChangeNotify{});
+  for (MYUI::Label* l : {p->Label2, p->Label1, p->Label20}) EXPECT_EQ(l->Text, L"0") << l->name;
+  EXPECT_TRUE(p->Label18->Text.empty());
+
   // No current song: the panel stays, empty.
   GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
   OpenSong();
