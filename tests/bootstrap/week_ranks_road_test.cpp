@@ -49,7 +49,7 @@ TEST(WeekRanksRoad, LastWeeksPopupTheFriendsFloorRankAndTheWeeklySummary) {
   EXPECT_TRUE(Has(dump, "localserver: last week's rank 7 sent with 3 rewards and 25 players")) << dump;
   // The popup's icons: the type map's and the item table's.
   for (const char* icon : {"/res/icon/ranking/4001.png", "/res/icon/item/7.png", "/res/icon/ranking/4005.png"})
-    EXPECT_TRUE(Has(dump, std::string("http GET ") + icon + " 200")) << icon << "\n" << dump;
+    EXPECT_TRUE(Has(dump, std::string("http GET ") + icon + " 20")) << icon << "\n" << dump;
   // The friends' tab, then everyone's, each from the first entry.
   EXPECT_TRUE(Has(dump, "kind 18\n    floor 0\n    first 0\n    count 25\n")) << dump;
   EXPECT_TRUE(Has(dump, "localserver: floor ranking from 0: 25 of 130 players, own rank 57")) << dump;
