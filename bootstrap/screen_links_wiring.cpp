@@ -38,6 +38,7 @@
 #include "social/role_data_manager.h"
 #include "social/rank_change_share_ui.h"
 #include "social/role_picture_loader.h"
+#include "social/winner_reward_pop.h"
 #include "social/player_level.h"
 #include "social/share_log.h"
 #include "social/winner_notify_stage.h"
@@ -190,6 +191,13 @@ bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Pictu
   return true;
 }
 void BootScreenLinks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
+void BootScreenLinks::ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                                          int32_t ownValue) {
+  std::vector<WeekRankSumManager::Place> filled;
+  for (const SummaryPlace& p : places) filled.push_back({p.openId, p.nickname, p.value});
+  WeekRankSumManager::GetInstance()->ShowFilled(kind, filled, ownRank, ownValue);
+}
+void BootScreenLinks::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
 bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->HasNotices(); }
 bool BootScreenLinks::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
 MYUI::Window* BootScreenLinks::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }

@@ -46,6 +46,9 @@ class BootScreenLinks : public ScreenLinks {
   void SetFloorRefetch(bool refetch) override;
   bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) override;
   void HideWeekRankSummary() override;
+  void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                           int32_t ownValue) override;
+  void ShowWinnerRewardDesc() override;
   bool HasNewInnerNotices() override;
   bool HasRaceNotices() override;
   MYUI::Window* GetRaceNoticeWindow() override;

@@ -36,6 +36,7 @@
 // [SECTION] The PaPa ranks and the PaPa messages
 // [SECTION] The share board and the invitation link
 // [SECTION] The rank change popup
+// [SECTION] Weekly ranks: the weekly summary, last week's rank, the friends' floor rank
 #pragma once
 
 #include <cstdint>
@@ -758,5 +759,30 @@ inline constexpr int32_t kRankChangeNoApp1 = 1490;
 inline constexpr int32_t kRankChangeNoApp5 = 1700;
 inline constexpr int32_t kRankChangeNoApp2 = 1489;
 inline constexpr int32_t kRankChangeBoxOk = 1062;
+// [SECTION] Weekly ranks: the weekly summary, last week's rank, the friends' floor rank
+
+// The weekly summary popup: its titles (the week's, the winner reward's),
+// the own place's caption, the list's heading, the own part without a
+// value, an empty week, and the words on closing by the own place.
+inline constexpr int32_t kWeekRankSumTitle = 523;
+inline constexpr int32_t kWinnerRewardTitle = 642;
+inline constexpr int32_t kWeekRankSumOwnPlace = 524;
+inline constexpr int32_t kWeeklyRanking = 525;
+inline constexpr int32_t kWeekRankSumNoValue = 660;
+inline constexpr int32_t kWeekRankSumEmpty = 605;
+inline constexpr int32_t kWeekRankSumFirst = 601;
+inline constexpr int32_t kWeekRankSumSecond = 602;
+inline constexpr int32_t kWeekRankSumThird = 603;
+inline constexpr int32_t kWeekRankSumOther = 604;
+// Last week's rank: the title; the summary (1476 and 1495 take the
+// summary number and the own rank; 1496 takes nothing).
+inline constexpr int32_t kLastWeekTitle = 1475;
+inline constexpr int32_t kLastWeekRewarded = 1476;
+inline constexpr int32_t kLastWeekPlaced = 1495;
+inline constexpr int32_t kLastWeekAbsent = 1496;
+// The friends' floor rank: its tabs and a row's score caption.
+inline constexpr int32_t kFriendFloorRankFriendsTab = kSongRankFirstTab;
+inline constexpr int32_t kFriendFloorRankGlobalTab = kSongRankGlobalTab;
+inline constexpr int32_t kFriendFloorRankScore = 776;
 
 }  // namespace TextId

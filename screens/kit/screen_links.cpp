@@ -124,6 +124,10 @@ bool ScreenLinks::ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) {
   return false;
 }
 void ScreenLinks::HideWeekRankSummary() { lb::LogUnwired("ScreenLinks::HideWeekRankSummary"); }
+void ScreenLinks::ShowWeekRankSummary(int32_t, const std::vector<SummaryPlace>&, int32_t, int32_t) {
+  lb::LogUnwired("ScreenLinks::ShowWeekRankSummary");
+}
+void ScreenLinks::ShowWinnerRewardDesc() { lb::LogUnwired("ScreenLinks::ShowWinnerRewardDesc"); }
 bool ScreenLinks::HasNewInnerNotices() {
   lb::LogUnwired("ScreenLinks::HasNewInnerNotices");
   return false;

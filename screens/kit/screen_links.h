@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct FloorPlayerInfoNotify;
 struct SurviveRecordNotify;
@@ -126,6 +127,16 @@ class ScreenLinks {
   // while it loads); false when there is no current role.
   virtual bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture);
   virtual void HideWeekRankSummary();
+  // The weekly summary popup filled in another kind (the winner reward's
+  // is 2): its places in order (past the third ignored), then the own part.
+  struct SummaryPlace {
+    std::string openId, nickname;
+    int32_t value = 0;
+  };
+  virtual void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                                   int32_t ownValue);
+  // The winner reward's description, when a reward is pending.
+  virtual void ShowWinnerRewardDesc();
   // The in-game notices hold unseen ones; the race notices hold any.
   virtual bool HasNewInnerNotices();
   virtual bool HasRaceNotices();

@@ -135,6 +135,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
 
   bool ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) override { return hasRole; }
   void HideWeekRankSummary() override { calls.push_back("HideWeekRankSummary"); }
+  void ShowWinnerRewardDesc() override { calls.push_back("ShowWinnerRewardDesc"); }
   bool HasNewInnerNotices() override { return newInnerNotices; }
   bool HasRaceNotices() override { return raceNotices; }
   MYUI::Window* GetRaceNoticeWindow() override { return raceNoticeWindow; }
@@ -204,7 +205,9 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void SendFetchPresentList() override { calls.push_back("SendFetchPresentList"); }
   void ShowPlayerInformation(const PlayerCard& card) override {
     calls.push_back("ShowPlayerInformation " + card.openId + " " + card.nickname);
+    playerCards.push_back(card);
   }
+  std::vector<PlayerCard> playerCards;
 
   int32_t energy = 0;
   std::wstring countdownText = L"04:59";

@@ -35,7 +35,10 @@
 #include "pvp/pvp_score_ui.h"
 #include "pvp/pvp_state_ui.h"
 #include "ranks/rank_change_ui.h"
+#include "ranks/friend_floor_rank_ui.h"
+#include "ranks/last_week_rank_ui.h"
 #include "ranks/rank_ui.h"
+#include "ranks/week_rank_sum_ui.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -107,6 +110,9 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"FloorRank", &Unbound<FloorRankUI>},
       {"Rank", &Unbound<RankUI>},
       {"RankChange", &Unbound<RankChangeUI>},
+      {"WeekRankSum", &Unbound<WeekRankSum>},
+      {"LastWeekRank", &Unbound<LastWeekRank>},
+      {"FriendFloorRank", &Unbound<FriendFloorRankUI>},
       {"FriendsFloorStart", &Unbound<FriendsFloorStartUI>},
       {"FriendsFloorInvite", &Unbound<FriendsFloorInvite>},
       {"Map", &Unbound<MapUI>},

@@ -101,6 +101,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
     out.body = m.body;
     Send(ctx.client, out);
   }
+  SendLastWeekRank(ctx, req);
 }
 
 void AnswerBalance(Context& ctx, const MessageRecord& req) {
@@ -121,7 +122,8 @@ bool NoMore(std::istringstream& s) {
 
 // Lines: "notice <title>|<message>|<link>" (145, the link may be empty),
 // "chart <songId> <modeKey> <flag>" (142), "levels <songId>:<level> ..."
-// (166), "song-change <songId> <kind> <seconds>" (300, sub-message 340).
+// (166), "song-change <songId> <kind> <seconds>" (300, sub-message 340),
+// "last-week" (494 from ranks.txt, answers_ranks.cpp).
 bool LoadAfterLoginFile(const std::string& path) {
   const size_t maxLevels = proto::ListLimit(OwnedSongLevelsNotify::Desc(), "levels");
   return ReadDataFile(path, [&](const std::string& kind, std::istringstream& s, std::string& why) {
@@ -174,6 +176,10 @@ bool LoadAfterLoginFile(const std::string& path) {
       c.operation = kind == "role-add" ? 0 : 1;
       m.head.msgId = kSubMessageId;
       m.subId = 473;
+    } else if (kind == "last-week") {
+      if (!NoMore(s)) return Refuse(why, "last-week takes nothing");
+      WantLastWeekRank();
+      return true;
     } else if (kind == "role-price") {
       RoleLevelNotify& p = m.SetBody<RoleLevelNotify>();
       if (!ReadNumber(s, p.roleId) || !ReadNumber(s, p.value1) || !ReadNumber(s, p.value2) || !NoMore(s))

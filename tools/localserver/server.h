@@ -206,6 +206,10 @@ struct PassedPlayer {
 };
 bool FindPassedPlayer(uint32_t position, PassedPlayer& out);
 bool AddRankAnswers(AnswerTable& table, const std::string& dataDir);
+// Last week's rank (494 from ranks.txt's "last-week-..." lines) goes out
+// after each login once the --after-login file's "last-week" line asked.
+void WantLastWeekRank();
+void SendLastWeekRank(Context& ctx, const MessageRecord& login);
 // The message-box overview of the PaPa kind (137 of kind 3): papa.txt's
 // message kinds, the kind echoed.
 inline constexpr uint8_t kPaPaMessageKind = 3;
