@@ -35,6 +35,7 @@
 // [SECTION] Survival: the start screen and the result
 // [SECTION] The PaPa ranks and the PaPa messages
 // [SECTION] The share board and the invitation link
+// [SECTION] The buy energy popup
 #pragma once
 
 #include <cstdint>
@@ -730,5 +731,17 @@ inline constexpr int32_t kShareLumoZone = 1033;
 // The start of the invitation link of a text share; empty: the built-in
 // jump page.
 inline constexpr int32_t kInviteLinkBase = 1493;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The buy energy popup
+
+// The popup's title, also the caption of each package's buy button.
+inline constexpr int32_t kBuyEnergyTitle = 86;
+// The confirmation: these three joined around the price and the energy.
+inline constexpr int32_t kBuyEnergyAskSpend = 89;
+inline constexpr int32_t kBuyEnergyAskFor = 90;
+inline constexpr int32_t kBuyEnergyAskEnd = 91;
+inline constexpr int32_t kBuyEnergyConfirm = kBoxOk;
+inline constexpr int32_t kBuyEnergyCancel = kBoxCancel;
 
 }  // namespace TextId

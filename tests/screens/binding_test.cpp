@@ -35,6 +35,7 @@
 #include "pvp/pvp_score_ui.h"
 #include "pvp/pvp_state_ui.h"
 #include "ranks/rank_ui.h"
+#include "shop/buy_energy/buy_energy.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -139,6 +140,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"SurviveBegin", &Unbound<SurviveBegin>},
       {"SurviveEnd", &Unbound<SurviveEnd>},
       {"ShareBoard", &Unbound<ShareBoard>},
+      {"BuyEnergy", &Unbound<BuyEnergy>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
