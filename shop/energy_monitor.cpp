@@ -156,12 +156,16 @@ void EnergyMonitor::SetIntervalSeconds(int32_t seconds) {
 
 void EnergyMonitor::SetEnergy(int32_t points) {
   if (points < 0) return;
-  if (points >= kFull) countdownMs = recoveryIntervalMs;
+  const bool wasFull = IsFull();
   energy = points;
+  // A countdown of 0 or less counts nothing: the point spent from a full
+  // count must take a whole interval to come back, not one frame.
+  if (points >= kFull || (wasFull && countdownMs <= 0)) countdownMs = recoveryIntervalMs;
 }
 
 void EnergyMonitor::SetCountdownSeconds(int32_t seconds) {
-  if (seconds >= 0) countdownMs = SecondsToMs(seconds);
+  if (seconds > 0) countdownMs = SecondsToMs(seconds);
+  else if (seconds == 0) countdownMs = IsFull() ? 0 : recoveryIntervalMs;
 }
 
 void EnergyMonitor::Tick(int elapsedMs) {
@@ -170,6 +174,7 @@ void EnergyMonitor::Tick(int elapsedMs) {
   if (countdownMs < 0) {
     ++energy;
     countdownMs = recoveryIntervalMs;
+    lb::Log("EnergyMonitor: +1 energy (now %d)\n", energy);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
+#include "shop/item_manager.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -39,8 +40,6 @@ Package PackageOf(const GamePlay::BuyNewRow& row) {
   return {values.I32At(0), values.I32At(4)};
 }
 
-// The server's energy price rate in percent.
-int32_t EnergyPriceRate() { return 100; }
 
 // A control of that name and class among the item's own children.
 template <class T>
@@ -59,7 +58,9 @@ void BuyEnergy::OnLoaded() {
 
 std::span<const MYUI::ControlBinding<BuyEnergy>> BuyEnergy::Bindings() { return kBindings; }
 
-MYUI::Window* BuyEnergy::Create() { return ScreenKit::CreateScreen<BuyEnergyUIImpl>("BuyEnergy"); }
+BuyEnergyUIImpl* BuyEnergy::Create() {
+  return static_cast<BuyEnergyUIImpl*>(ScreenKit::CreateScreen<BuyEnergyUIImpl>("BuyEnergy"));
+}
 
 BuyEnergyUIImpl* BuyEnergyUIImpl::Create() {
   ScreenKit::SetUiSpriteRoots();
@@ -90,7 +91,7 @@ void BuyEnergyUIImpl::BuildList() {
   lstBuyEnergy->InvalidateLayout();
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   const int32_t rows = tables ? tables->GetRowCount(GamePlay::BuyNewRow::kTable) : 0;
-  const int32_t rate = EnergyPriceRate();
+  const int32_t rate = GamePlay::ItemManager::GetInstance()->GetEnergyPriceRate();
   const std::wstring buyCaption = Config()->GetTableTextW(TextId::kBuyEnergyTitle);
   for (int32_t i = 0; i < rows; ++i) {
     const GamePlay::BuyNewRow* row = tables->Row<GamePlay::BuyNewRow>(i);
@@ -145,7 +146,7 @@ void BuyEnergyUIImpl::OnClick(MYUI::UIEventArgs* args) {
   if (args == nullptr || args->Sender == nullptr) return;
   MYUI::Control* s = args->Sender;
   if (s->name != "btnBuy" || s->UserValue == 0) return;
-  selectedGoodsId_ = s->UserValue;
+  selectedGoodsId = s->UserValue;
   const GamePlay::GameConfig* config = Config();
   ShowConfirmAlert(kBuyAlert, "", BuildConfirmText(s), config->GetTableText(TextId::kBuyEnergyConfirm),
                    config->GetTableText(TextId::kBuyEnergyCancel));

@@ -20,6 +20,8 @@ class ListBoxAdv;
 class Picture;
 }  // namespace MYUI
 
+class BuyEnergyUIImpl;
+
 // Layout class of "Tap/BuyEnergy.uilayout".
 class BuyEnergy : public MYUI::PopupWindow {
  public:
@@ -31,8 +33,9 @@ class BuyEnergy : public MYUI::PopupWindow {
 
   void OnLoaded() override;
   static std::span<const MYUI::ControlBinding<BuyEnergy>> Bindings();
-  // The popup, built from its layout, appended to the UI root, hidden.
-  static MYUI::Window* Create();
+  // The popup, built from its layout, appended to the UI root, hidden;
+  // null when it cannot be made.
+  static BuyEnergyUIImpl* Create();
 };
 
 class BuyEnergyUIImpl : public BuyEnergy {
@@ -52,8 +55,6 @@ class BuyEnergyUIImpl : public BuyEnergy {
   // joining texts, so no downloaded text is ever a format. Empty when the
   // button is not in the list.
   std::string BuildConfirmText(MYUI::Control* button) const;
-  // The package whose buy button was pressed last; 0 before any.
-  int32_t GetSelectedGoodsId() const { return selectedGoodsId_; }
 
   // A package's price shown at `ratePercent`: single precision,
   // truncated toward zero, held within int32.
@@ -63,6 +64,7 @@ class BuyEnergyUIImpl : public BuyEnergy {
   void OnTouchUp(MYUI::UIEventArgs* args) override;
   void OnClick(MYUI::UIEventArgs* args) override;
 
- private:
-  int32_t selectedGoodsId_ = 0;
+  // The goods id of the package whose buy button was pressed last; 0
+  // before any. The energy purchase sends it once confirmed.
+  int32_t selectedGoodsId = 0;
 };

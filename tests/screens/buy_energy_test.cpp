@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/event_manager.h"
@@ -14,6 +15,7 @@
 #include "net/protocol/subs_308_348.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "shop/energy_monitor.h"
+#include "shop/item_manager.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -27,7 +29,7 @@ class BuyEnergyTest : public lbtest::ScreenTest {
     lbtest::ScreenTest::SetUp();
     if (IsSkipped()) return;
     GamePlay::PlayerBalance::GetInstance()->coin = 1200;
-    popup = static_cast<BuyEnergyUIImpl*>(BuyEnergy::Create());
+    popup = BuyEnergy::Create();
     ASSERT_NE(popup, nullptr);
     popup->Refresh();
     popup->LoadSpriteSets();
@@ -38,6 +40,7 @@ class BuyEnergyTest : public lbtest::ScreenTest {
   void TearDown() override {
     if (!IsSkipped()) {
       GamePlay::PlayerBalance::GetInstance()->coin = 0;
+      GamePlay::ItemManager::GetInstance()->energyPriceRate = 100;
       NativeAlert::ResetForTesting();
     }
     lbtest::ScreenTest::TearDown();
@@ -122,6 +125,15 @@ TEST_F(BuyEnergyTest, TheListFollowsTheTable) {
   EXPECT_EQ(TextOf(rows[1], "lblCount"), L"9");
   EXPECT_EQ(TextOf(rows[1], "lblCoin"), L"-30") << "the server decides the purchase";
   EXPECT_EQ(TextOf(rows[2], "lblCoin"), L"2147483647");
+
+  // The server's energy price rate, as each refresh finds it.
+  SetTableRows("vireo_buynew_client", {Row(40, 2, 1, 30)});
+  for (const auto& [rate, shown] : {std::pair{100, L"30"}, {85, L"25"}, {0, L"0"}}) {
+    GamePlay::ItemManager::GetInstance()->energyPriceRate = rate;
+    popup->Refresh();
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(TextOf(Rows()[0], "lblCoin"), shown) << rate;
+  }
 }
 
 TEST_F(BuyEnergyTest, PricesAtTheServersRate) {
@@ -170,7 +182,7 @@ TEST_F(BuyEnergyTest, ADamagedTemplateStopsTheList) {
 
 TEST_F(BuyEnergyTest, ABuyButtonAsksForConfirmationOfItsPackage) {
   ASSERT_TRUE(Press("btnBuy"));
-  EXPECT_EQ(popup->GetSelectedGoodsId(), 21);
+  EXPECT_EQ(popup->selectedGoodsId, 21);
   EXPECT_EQ(LastAlert(), "[] Spend 30 gold for 1 energy? <Cancel> <OK>");
   EXPECT_EQ(Sounds(), std::vector<int>{2});
   NativeAlert::OnMsgBoxClick(1);
@@ -181,7 +193,7 @@ TEST_F(BuyEnergyTest, ABuyButtonAsksForConfirmationOfItsPackage) {
   ClearRecords();
   alerts.shown.clear();
   TapControl(Buy(Rows()[2]));
-  EXPECT_EQ(popup->GetSelectedGoodsId(), 23) << "the last package pressed";
+  EXPECT_EQ(popup->selectedGoodsId, 23) << "the last package pressed";
   EXPECT_EQ(LastAlert(), "[] Spend 160 gold for 6 energy? <Cancel> <OK>");
   EXPECT_EQ(Sounds(), std::vector<int>{2});
 
@@ -190,7 +202,7 @@ TEST_F(BuyEnergyTest, ABuyButtonAsksForConfirmationOfItsPackage) {
   alerts.shown.clear();
   Buy(Rows()[1])->UserValue = 0;
   TapControl(Buy(Rows()[1]));
-  EXPECT_EQ(popup->GetSelectedGoodsId(), 23);
+  EXPECT_EQ(popup->selectedGoodsId, 23);
   EXPECT_TRUE(alerts.shown.empty());
   EXPECT_TRUE(Sounds().empty());
   EXPECT_EQ(popup->BuildConfirmText(popup->btnClose), "") << "a button outside the list";
