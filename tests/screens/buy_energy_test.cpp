@@ -85,7 +85,7 @@ TEST_F(BuyEnergyTest, TheShippedPackagesAndThePicture) {
     const wchar_t* count;
     const wchar_t* price;
     int32_t goods;
-  } want[] = {{L"1", L"30", 21}, {L"3", L"85", 22}, {L"6", L"160", 23}};
+  } want[] = {{L"1", L"100", 101}, {L"5", L"450", 102}, {L"10", L"800", 103}};
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(TextOf(rows[i], "lblCount"), want[i].count) << i;
     EXPECT_EQ(TextOf(rows[i], "lblCoin"), want[i].price) << i;
@@ -182,8 +182,8 @@ TEST_F(BuyEnergyTest, ADamagedTemplateStopsTheList) {
 
 TEST_F(BuyEnergyTest, ABuyButtonAsksForConfirmationOfItsPackage) {
   ASSERT_TRUE(Press("btnBuy"));
-  EXPECT_EQ(popup->selectedGoodsId, 21);
-  EXPECT_EQ(LastAlert(), "[] Spend 30 gold for 1 energy? <Cancel> <OK>");
+  EXPECT_EQ(popup->selectedGoodsId, 101);
+  EXPECT_EQ(LastAlert(), "[] Spend 100 gold for 1 energy? <Cancel> <OK>");
   EXPECT_EQ(Sounds(), std::vector<int>{2});
   NativeAlert::OnMsgBoxClick(1);
   EXPECT_EQ(game->currentAlertId, BuyEnergyUIImpl::kBuyAlert);
@@ -193,8 +193,8 @@ TEST_F(BuyEnergyTest, ABuyButtonAsksForConfirmationOfItsPackage) {
   ClearRecords();
   alerts.shown.clear();
   TapControl(Buy(Rows()[2]));
-  EXPECT_EQ(popup->selectedGoodsId, 23) << "the last package pressed";
-  EXPECT_EQ(LastAlert(), "[] Spend 160 gold for 6 energy? <Cancel> <OK>");
+  EXPECT_EQ(popup->selectedGoodsId, 103) << "the last package pressed";
+  EXPECT_EQ(LastAlert(), "[] Spend 800 gold for 10 energy? <Cancel> <OK>");
   EXPECT_EQ(Sounds(), std::vector<int>{2});
 
   // A button without a goods id is no package.
@@ -202,7 +202,7 @@ TEST_F(BuyEnergyTest, ABuyButtonAsksForConfirmationOfItsPackage) {
   alerts.shown.clear();
   Buy(Rows()[1])->UserValue = 0;
   TapControl(Buy(Rows()[1]));
-  EXPECT_EQ(popup->selectedGoodsId, 23);
+  EXPECT_EQ(popup->selectedGoodsId, 103);
   EXPECT_TRUE(alerts.shown.empty());
   EXPECT_TRUE(Sounds().empty());
   EXPECT_EQ(popup->BuildConfirmText(popup->btnClose), "") << "a button outside the list";
