@@ -32,6 +32,9 @@ class BuyEnergyStage : public MsgHander, public EventManagerHandler {
   // while not logged in.
   void SendBuyEnergy(int32_t amount);
 
+  // Tests stand in a popup of their own (null: none).
+  void SetPopupForTesting(BuyEnergyUIImpl* popup) { popup_ = popup; }
+
   void HanderMessage(const MessageRecord* record) override;
   void OnEvent(int eventId) override;
 

@@ -139,6 +139,10 @@ void ItemManager::EndTimedEffect() {
 }
 
 void ItemManager::ShowUsedItem(int32_t itemId, bool refreshSlots) {
+  if (CurrentStage() == StageId::kPaPaGame) {
+    Links().OnPaPaItemUsed(itemId, refreshSlots);
+    return;
+  }
   GamingUIImpl* hud = PlayHud();
   if (!hud) return;
   hud->PlayItemUsedEffect(itemId);
@@ -196,6 +200,12 @@ bool ItemManager::UseItem(int32_t itemId) {
       break;
     case 70:
       if (hud) hud->PlayBloodEffect();
+      break;
+    case 103:
+      if (CurrentStage() == StageId::kPaPaGame) Links().PlayPaPaStartEffect();
+      break;
+    case 220:
+      if (CurrentStage() == StageId::kPaPaGame) Links().PlayPaPaBloodEffect();
       break;
     case 351: case 352: case 353: case 354: {
       static constexpr int32_t kMs[] = {5000, 8000, 10000, 12000};
