@@ -2,7 +2,7 @@
 // logs in with three points and 590 s to the next sees three units and a
 // countdown that runs on the top bar, opens the energy packages with the
 // bar's "+", buys the first one through its confirmation, and the server
-// takes the purchase.
+// takes the purchase; once the popup is closed the bar shows four units.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,8 +57,8 @@ TEST(BuyEnergyRoad, TheTopBarsPlusSellsAnEnergyPackage) {
 
   const std::string first = ScreenPath("buy_energy_bar_1.png"), second = ScreenPath("buy_energy_bar_2.png"),
                     popup = ScreenPath("buy_energy.png"), confirm = ScreenPath("buy_energy_confirm.png"),
-                    bought = ScreenPath("buy_energy_bought.png");
-  for (const std::string& shot : {first, second, popup, confirm, bought}) std::remove(shot.c_str());
+                    bought = ScreenPath("buy_energy_bought.png"), closed = ScreenPath("buy_energy_closed.png");
+  for (const std::string& shot : {first, second, popup, confirm, bought, closed}) std::remove(shot.c_str());
   lbtest::TempDir dir;
   const std::string script = dir.Write("energy.script", std::string(kSkipTutorial) +
                                                             "wait-stage 25 60000\n"
@@ -75,8 +75,13 @@ TEST(BuyEnergyRoad, TheTopBarsPlusSellsAnEnergyPackage) {
                                                             "wait 500\n"
                                                             "screenshot " + confirm + "\n"
                                                             "press btnConfirm 5000\n"
-                                                            "wait 2500\n"
+                                                            "wait-shown btnConfirm 5000\n"
+                                                            "wait 500\n"
                                                             "screenshot " + bought + "\n"
+                                                            "press btnConfirm 5000\n"
+                                                            "press btnClose 5000\n"
+                                                            "wait 800\n"
+                                                            "screenshot " + closed + "\n"
                                                             "quit\n");
   lbtest::GameProcess game({"--dev-login", "energy-buyer", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
@@ -96,7 +101,8 @@ TEST(BuyEnergyRoad, TheTopBarsPlusSellsAnEnergyPackage) {
   EXPECT_NE(said.find("game received MsgID_BuyGoods_Request"), std::string::npos) << said;
   EXPECT_NE(said.find("localserver: bought 1 energy for 100 gold (now 4)"), std::string::npos) << said;
   EXPECT_NE(said.find("localserver: sent MsgID_BuyGoods_Response"), std::string::npos) << said;
-  ASSERT_TRUE(lb::ReadPng(bought, &after)) << out;
+  EXPECT_NE(out.find("Purchase complete."), std::string::npos) << out;
+  ASSERT_TRUE(lb::ReadPng(closed, &after)) << out;
   EXPECT_EQ(UnitsShown(after), 4) << "the server's new count on the bar";
 }
 

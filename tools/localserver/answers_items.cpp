@@ -76,6 +76,7 @@ void SendPlayerValues(Context& ctx, const MessageRecord& req) {
   PlayerValuesNotify& v = values.SetBody<PlayerValuesNotify>();
   v.balance1 = Balance(kGoldKind);
   v.balance2 = Balance(1);
+  v.level = 1;  // every player's level here (the login answer's, at least 1)
   v.energy = PlayerEnergy();
   v.energyWait = -1;  // the countdown runs on
   Send(ctx.client, values);
