@@ -79,6 +79,7 @@ TEST(BuyEnergyRoad, TheTopBarsPlusSellsAnEnergyPackage) {
                                                             "wait 500\n"
                                                             "screenshot " + bought + "\n"
                                                             "press btnConfirm 5000\n"
+                                                            "wait 800\n"
                                                             "press btnClose 5000\n"
                                                             "wait 800\n"
                                                             "screenshot " + closed + "\n"

@@ -201,7 +201,7 @@ TEST_F(EnergyMonitorTest, TheEnergyAnswersInsideMessageThree) {
     return n;
   };
   MailActionResponse mail;
-  mail.value1 = 7;
+  mail.value1 = 3;
   SetReceiveSwitchResponse receiveOff, receiveFailed;
   receiveOff.value = 1;
   receiveFailed.result = 1;
@@ -226,7 +226,7 @@ TEST_F(EnergyMonitorTest, TheEnergyAnswersInsideMessageThree) {
        600000, true, true, 0},
       {"327 accepted", Sub(SubId::kEnterFloorResponse, floorQuery(0)), 4, 30000, 600000, true, true, 0},
       {"327 refused is ignored", Sub(SubId::kEnterFloorResponse, floorQuery(1)), 2, 100000, 600000, true, true, 0},
-      {"333 sets the count and leaves the countdown", Sub(SubId::kMailActionResponse, mail), 7, 100000, 600000, true,
+      {"333 sets the count and leaves the countdown", Sub(SubId::kMailActionResponse, mail), 3, 100000, 600000, true,
        true, 0},
       {"325 without the player's own row", Sub(SubId::kFetchFloorRankResponse, withoutOwn), 2, 100000, 600000, true,
        true, 0},
@@ -262,6 +262,7 @@ TEST_F(EnergyMonitorTest, TheEnergyAnswersInsideMessageThree) {
   }
 
   // An interval the server cannot mean is said in the log.
+  *m = Fresh();
   lb::SetLogMuted(false);
   ::testing::internal::CaptureStdout();
   m->HanderMessage(&cases[14].record);
