@@ -37,6 +37,7 @@
 // [SECTION] The share board and the invitation link
 // [SECTION] The rank change popup
 // [SECTION] Weekly ranks: the weekly summary, last week's rank, the friends' floor rank
+// [SECTION] The buy energy popup
 #pragma once
 
 #include <cstdint>
@@ -784,5 +785,15 @@ inline constexpr int32_t kLastWeekAbsent = 1496;
 inline constexpr int32_t kFriendFloorRankFriendsTab = kSongRankFirstTab;
 inline constexpr int32_t kFriendFloorRankGlobalTab = kSongRankGlobalTab;
 inline constexpr int32_t kFriendFloorRankScore = 776;
+// [SECTION] The buy energy popup
+
+// The popup's title, also the caption of each package's buy button.
+inline constexpr int32_t kBuyEnergyTitle = 86;
+// The confirmation: these three joined around the price and the energy.
+inline constexpr int32_t kBuyEnergyAskSpend = 89;
+inline constexpr int32_t kBuyEnergyAskFor = 90;
+inline constexpr int32_t kBuyEnergyAskEnd = 91;
+inline constexpr int32_t kBuyEnergyConfirm = kBoxOk;
+inline constexpr int32_t kBuyEnergyCancel = kBoxCancel;
 
 }  // namespace TextId

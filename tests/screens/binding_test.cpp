@@ -39,6 +39,7 @@
 #include "ranks/last_week_rank_ui.h"
 #include "ranks/rank_ui.h"
 #include "ranks/week_rank_sum_ui.h"
+#include "shop/buy_energy/buy_energy.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -147,6 +148,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"SurviveBegin", &Unbound<SurviveBegin>},
       {"SurviveEnd", &Unbound<SurviveEnd>},
       {"ShareBoard", &Unbound<ShareBoard>},
+      {"BuyEnergy", &Unbound<BuyEnergy>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
