@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "data/table_records.h"
 #include "modes/papa/papa_game_stage.h"
+#include "modes/papa/papa_game_ui_layer.h"
 #include "modes/papa/papa_loading_stage.h"
 #include "guild/guild_data_manager.h"
 #include "modes/floor/floor_start.h"
@@ -62,6 +63,23 @@ bool BootScreenLinks::IsPaPaItemPageShown() {
 void BootScreenLinks::SendPaPaPlayRequest() {
   if (auto* papa = gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr)
     papa->SendPlayRequest();
+}
+namespace {
+PaPaGameStage* PaPaStage() {
+  return gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
+}
+}  // namespace
+void BootScreenLinks::OnPaPaItemUsed(int32_t itemId, bool refreshSlots) {
+  PaPaGameStage* papa = PaPaStage();
+  if (papa == nullptr) return;
+  papa->OnItemUsed(itemId);
+  if (refreshSlots && papa->GetLayer()) papa->GetLayer()->RefreshItems();
+}
+void BootScreenLinks::PlayPaPaStartEffect() {
+  if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayStartEffect();
+}
+void BootScreenLinks::PlayPaPaBloodEffect() {
+  if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayBloodEffect();
 }
 bool BootScreenLinks::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energyCostOn; }
 void BootScreenLinks::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstance()->SetEnergy(energy); }

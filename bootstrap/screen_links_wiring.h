@@ -14,6 +14,9 @@ class BootScreenLinks : public ScreenLinks {
   int32_t GetPlayerLevel() override;
   bool IsPaPaItemPageShown() override;
   void SendPaPaPlayRequest() override;
+  void OnPaPaItemUsed(int32_t itemId, bool refreshSlots) override;
+  void PlayPaPaStartEffect() override;
+  void PlayPaPaBloodEffect() override;
   bool IsEnergyCharged() override;
   void SetEnergyCount(int32_t energy) override;
   bool IsEnergySpent() override;

@@ -7,6 +7,7 @@
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
+#include "platform/log.h"
 #include "screens/kit/player_data_updater.h"
 
 namespace GamePlay {
@@ -55,12 +56,16 @@ void EnergyMonitor::HanderMessage(const MessageRecord* record) {
 
 void EnergyMonitor::SetEnergy(int32_t points) {
   if (points < 0) return;
-  if (points >= kFull) countdownMs = recoveryIntervalMs;
+  const bool wasFull = IsFull();
   energy = points;
+  // A countdown of 0 or less counts nothing: the point spent from a full
+  // count must take a whole interval to come back, not one frame.
+  if (points >= kFull || (wasFull && countdownMs <= 0)) countdownMs = recoveryIntervalMs;
 }
 
 void EnergyMonitor::SetCountdownSeconds(int32_t seconds) {
-  if (seconds >= 0) countdownMs = seconds * 1000;
+  if (seconds > 0) countdownMs = seconds * 1000;
+  else if (seconds == 0) countdownMs = IsFull() ? 0 : recoveryIntervalMs;
 }
 
 void EnergyMonitor::Tick(int elapsedMs) {
@@ -69,6 +74,7 @@ void EnergyMonitor::Tick(int elapsedMs) {
   if (countdownMs < 0) {
     ++energy;
     countdownMs = recoveryIntervalMs;
+    lb::Log("EnergyMonitor: +1 energy (now %d)\n", energy);
   }
 }
 

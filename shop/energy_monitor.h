@@ -23,9 +23,11 @@ class EnergyMonitor : public MsgHander {
   void HanderMessage(const MessageRecord* record) override;
 
   // A negative count changes nothing; a count of five or more restarts the
-  // countdown at the interval.
+  // countdown at the interval, and so does falling below five while the
+  // countdown is not counting (0 or less).
   void SetEnergy(int32_t points);
-  // Seconds to the next point; negative leaves the countdown.
+  // Seconds to the next point; 0 means not counting (below five: a whole
+  // interval from now); negative leaves the countdown.
   void SetCountdownSeconds(int32_t seconds);
   // Recovery: below five the countdown runs; past 0 one point comes back
   // and the countdown restarts (the rest of the step is dropped).

@@ -26,6 +26,9 @@ bool ScreenLinks::IsPaPaItemPageShown() {
   return false;
 }
 void ScreenLinks::SendPaPaPlayRequest() { lb::LogUnwired("ScreenLinks::SendPaPaPlayRequest"); }
+void ScreenLinks::OnPaPaItemUsed(int32_t, bool) { lb::LogUnwired("ScreenLinks::OnPaPaItemUsed"); }
+void ScreenLinks::PlayPaPaStartEffect() { lb::LogUnwired("ScreenLinks::PlayPaPaStartEffect"); }
+void ScreenLinks::PlayPaPaBloodEffect() { lb::LogUnwired("ScreenLinks::PlayPaPaBloodEffect"); }
 bool ScreenLinks::IsEnergyCharged() {
   lb::LogUnwired("ScreenLinks::IsEnergyCharged");
   return false;

@@ -45,6 +45,13 @@ class ScreenLinks {
   // The PaPa play stage's play-start request (the item page and the role
   // panel are done).
   virtual void SendPaPaPlayRequest();
+  // An item acted in the PaPa play: its notice to the stage, then the item
+  // slots redrawn when its charges changed.
+  virtual void OnPaPaItemUsed(int32_t itemId, bool refreshSlots);
+  // The PaPa play layer's start effect (score-gain item) or blood effect
+  // (protection item).
+  virtual void PlayPaPaStartEffect();
+  virtual void PlayPaPaBloodEffect();
   // Plays cost energy (the monitor's cost switch).
   virtual bool IsEnergyCharged();
   virtual void SetEnergyCount(int32_t energy);

@@ -23,6 +23,11 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int32_t GetPlayerLevel() override { return level; }
   bool IsPaPaItemPageShown() override { return papaItemPage; }
   void SendPaPaPlayRequest() override { ++papaPlayRequests; }
+  void OnPaPaItemUsed(int32_t itemId, bool refreshSlots) override {
+    calls.push_back("OnPaPaItemUsed " + std::to_string(itemId) + (refreshSlots ? " refresh" : ""));
+  }
+  void PlayPaPaStartEffect() override { calls.push_back("PlayPaPaStartEffect"); }
+  void PlayPaPaBloodEffect() override { calls.push_back("PlayPaPaBloodEffect"); }
   bool IsEnergyCharged() override { return energyCharged; }
   void SetEnergyCount(int32_t e) override { energy = e; }
   bool IsEnergySpent() override { return energySpent; }

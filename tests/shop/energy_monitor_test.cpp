@@ -96,7 +96,7 @@ TEST_F(EnergyMonitorTest, TheServersCountsReplaceTheLocalOnes) {
   m->HanderMessage(&login);
   EXPECT_EQ(m->energy, 5);
   EXPECT_EQ(m->recoveryIntervalMs, 300000);
-  EXPECT_EQ(m->countdownMs, 0) << "the countdown sent with the count wins over the restart";
+  EXPECT_EQ(m->countdownMs, 0) << "full, and the server counts nothing";
   EXPECT_TRUE(m->energyCostOn);
   answer.activity.energyFlag = 1;
   m->HanderMessage(&login);

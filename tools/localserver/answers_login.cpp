@@ -76,6 +76,8 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.serverVersion2 = 1;
   for (uint8_t& b : r.sessionKey.key) b = static_cast<uint8_t>(ctx.rng());
   r.player.energy = Player().energy;
+  r.activity.energyPriceRate = EnergyPriceRate();
+  r.activity.itemPriceRate = ItemPriceRate();
   r.player.energyInterval = 600;  // seconds a point takes to come back
   r.mapLevel = MapLevel();
   r.versusValue1 = static_cast<uint32_t>(PvpRankLevel());
@@ -121,7 +123,9 @@ bool NoMore(std::istringstream& s) {
 
 // Lines: "notice <title>|<message>|<link>" (145, the link may be empty),
 // "chart <songId> <modeKey> <flag>" (142), "levels <songId>:<level> ..."
-// (166), "song-change <songId> <kind> <seconds>" (300, sub-message 340).
+// (166), "song-change <songId> <kind> <seconds>" (300, sub-message 340),
+// "role-add|role-remove <roleId>" (473), "role-price <roleId> <percent>
+// <price>" (474), "price-rate <kind> <percent>" (363: 2 energy, 3 items).
 bool LoadAfterLoginFile(const std::string& path) {
   const size_t maxLevels = proto::ListLimit(OwnedSongLevelsNotify::Desc(), "levels");
   return ReadDataFile(path, [&](const std::string& kind, std::istringstream& s, std::string& why) {
@@ -180,6 +184,12 @@ bool LoadAfterLoginFile(const std::string& path) {
         return Refuse(why, "role-price wants a role id, a percent and a price");
       m.head.msgId = kSubMessageId;
       m.subId = 474;
+    } else if (kind == "price-rate") {
+      LimitUpdateNotify& p = m.SetBody<LimitUpdateNotify>();
+      if (!ReadNumber(s, p.kind) || !ReadNumber(s, p.value) || !NoMore(s))
+        return Refuse(why, "price-rate wants a kind and a percent");
+      m.head.msgId = kSubMessageId;
+      m.subId = LimitUpdateNotify::kId;
     } else {
       return Refuse(why, "unknown line");
     }
@@ -221,6 +231,15 @@ bool LoadBalances(const std::string& path, bool* missing) {
 std::string PlayerNickname() { return Player().nickname.empty() ? "Player" : Player().nickname; }
 
 bool LoadAfterLogin(const std::string& path) { return LoadAfterLoginFile(path); }
+
+uint32_t Balance(uint8_t kind) {
+  auto it = Balances().find(kind);
+  return it == Balances().end() ? 0 : it->second;
+}
+
+int32_t PlayerEnergy() { return std::max(Player().energy, 0); }
+
+void AddPlayerEnergy(int32_t points) { Player().energy = PlayerEnergy() + points; }
 
 bool SpendBalance(uint8_t kind, uint32_t amount) {
   auto it = Balances().find(kind);

@@ -154,8 +154,8 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   r.modeFlag = t.currency;
   r.value12 = t.freeRevives;
   if (play) {
-    r.itemCount = std::min<uint16_t>(play->itemCount, static_cast<uint16_t>(std::size(play->itemIds)));
-    std::copy_n(play->itemIds, r.itemCount, r.itemIds);
+    const auto asked = std::min<uint16_t>(play->itemCount, static_cast<uint16_t>(std::size(play->itemIds)));
+    r.itemCount = TakePlayItems(req, play->itemIds, asked, r.itemIds, static_cast<uint16_t>(std::size(r.itemIds)));
   }
   Reply(ctx, a);
 }

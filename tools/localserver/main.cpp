@@ -41,6 +41,9 @@
 //   --pvp-no-opponent  a versus entry is accepted but no opponent is found
 //   --pvp-outcome win|lose|draw
 //                      the player's outcome of every versus match
+//   --play-items ID,ID...
+//                      these items join every play start's answer, owned
+//                      or not
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -121,6 +124,15 @@ int main(int argc, char** argv) {
       int32_t floor = 0;
       ok = number(v.substr(0, colon).c_str(), floor) && floor >= 1 && (rest.empty() || rest == ":box");
       if (ok) SetFloorStart(floor, rest == ":box");
+    } else if (a == "--play-items" && hasValue) {
+      std::vector<uint16_t> ids;
+      std::stringstream list(argv[++i]);
+      for (std::string id; ok && std::getline(list, id, ',');) {
+        int32_t v = 0;
+        ok = number(id.c_str(), v) && v >= 0 && v <= 65535;
+        ids.push_back(static_cast<uint16_t>(v));
+      }
+      SetPlayItems(ids);
     } else if (a == "--pvp-no-opponent") {
       SetPvpNoOpponent();
     } else if (a == "--pvp-outcome" && hasValue) {
@@ -139,7 +151,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
-                   "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw]\n");
+                   "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
+                   "[--play-items ID,ID...]\n");
       return 2;
     }
   }
@@ -152,7 +165,8 @@ int main(int argc, char** argv) {
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
-                   &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers})
+                   &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers,
+                   &AddItemAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;

@@ -171,6 +171,12 @@ bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
 bool SpendBalance(uint8_t kind, uint32_t amount);
 // The player's nickname (player.txt; "Player" without one).
 std::string PlayerNickname();
+// The player's balance of that kind (player.txt, less what was spent).
+uint32_t Balance(uint8_t kind);
+// The player's energy as the login answer gives it (player.txt; raised by
+// energy bought).
+int32_t PlayerEnergy();
+void AddPlayerEnergy(int32_t points);
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
@@ -238,6 +244,19 @@ void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);
 void SendMessageCount(Context& context, const MessageRecord& login);
 // The PaPa message count (411) told after the login (papa.txt).
 void SendPaPaMessageCount(Context& context, const MessageRecord& login);
+
+// Items (items.txt, answers_items.cpp): owned items, purchases, 343.
+bool AddItemAnswers(AnswerTable& table, const std::string& dataDir);
+// --play-items: ids added to every play start's answer (for tests).
+void SetPlayItems(const std::vector<uint16_t>& ids);
+// The price rates the login answer carries (percent).
+uint16_t EnergyPriceRate();
+uint16_t ItemPriceRate();
+// The items of a play start that the player owns, each taking one from its
+// count, then the --play-items ids: written to `out` (room for `room`),
+// their number returned.
+uint16_t TakePlayItems(const MessageRecord& req, const uint16_t* asked, uint16_t askedCount, uint16_t* out,
+                       uint16_t room);
 
 // Roles (roles.txt): the role list, buying, upgrading, the current role.
 bool AddRoleAnswers(AnswerTable& table, const std::string& dataDir);
