@@ -23,6 +23,7 @@
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_308_348.h"
 #include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -88,11 +89,6 @@ void SetShown(C* c, bool visible) {
 int CurrentStage() {
   Game* game = Game::GetInstance();
   return game ? game->GetCurrentStageId() : StageId::kNone;
-}
-
-int32_t PlayMode() {
-  Game* game = Game::GetInstance();
-  return game ? game->playMode : 0;
 }
 
 // The key-mode play stage's item-page-open mark (the PaPa stage keeps its
@@ -239,7 +235,7 @@ void ItemPageNewUIImpl::BuildItemList() {
     return sa != sb ? sa < sb : a->entryId < b->entryId;
   });
   const int stage = CurrentStage();
-  const int32_t mode = PlayMode();
+  const int32_t mode = CurrentPlayMode();
   for (const BuyNewRow* row : rows)
     if (row->itemKind == kPlayItemKind && OnSale(*row) != 0 && FitsStage(row->itemId, stage, mode)) AddItemRow(row);
 
@@ -466,6 +462,7 @@ void ItemPageNewUIImpl::UpdateItemCount(int32_t goodsId) {
   // A downloaded text: filled only when it takes the price and the name.
   const std::string tip = lb::FormatTextIfKinds(config->GetTableText(textId), "ds", {entry->price, row->t7.view()});
   pending_.erase(entry);
+  LB_LOG("FloorRewardBoxImpl::UpdateItemCount goods %d tip", goodsId);
   if (Label2 == nullptr) return;
   Label2->SetVisible(true);
   if (Label2->Alpha != kTipAlpha) {
@@ -511,7 +508,7 @@ void ItemPageNewUIImpl::PressBuy(MYUI::Control* button) {
   GameConfig* config = GameConfig::GetInstance();
   // No match room means both halves of its id are 0; one zero half is
   // still a room.
-  if (row->itemId == kRefusedOnEasyItem && CurrentStage() == StageId::kGame && PlayMode() == kNormalSongMode &&
+  if (row->itemId == kRefusedOnEasyItem && CurrentStage() == StageId::kGame && CurrentPlayMode() == kNormalSongMode &&
       SongChart::GetInstance()->difficulty == 0 && !CurrentMatchView().HoldsRoomId()) {
     ShowMessageBox("", config->GetTableText(TextId::kItemRefusedOnEasy), config->GetTableText(TextId::kClose));
     return;

@@ -28,9 +28,9 @@ class Panel;
 class Picture;
 }  // namespace MYUI
 
-struct BuyNewRow;
-
 namespace GamePlay {
+
+struct BuyNewRow;
 
 class ItemPageNewUIImpl;
 

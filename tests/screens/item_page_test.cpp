@@ -99,7 +99,7 @@ class ItemPage : public lbtest::ScreenTest {
   std::vector<int32_t> Listed() const {
     std::vector<int32_t> ids;
     for (MYUI::Control* item : page->lstItem->Children) {
-      const auto* row = GamePlay::TableReader::GetInstance()->Find<BuyNewRow>(item->UserValue);
+      const auto* row = GamePlay::TableReader::GetInstance()->Find<GamePlay::BuyNewRow>(item->UserValue);
       ids.push_back(row ? row->itemId : -1);
     }
     return ids;
@@ -134,7 +134,7 @@ class ItemPage : public lbtest::ScreenTest {
   ItemPageNewUIImpl* page = nullptr;
 };
 
-const BuyNewRow* Goods(int32_t entry) { return GamePlay::TableReader::GetInstance()->Find<BuyNewRow>(entry); }
+const GamePlay::BuyNewRow* Goods(int32_t entry) { return GamePlay::TableReader::GetInstance()->Find<GamePlay::BuyNewRow>(entry); }
 
 TEST_F(ItemPage, PricesAfterTheRateAndTheNobleDiscount) {
   // Entries of the bundle's table: 22 item 9 for 100 gold, 23 item 8 for

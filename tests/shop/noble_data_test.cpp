@@ -55,7 +55,7 @@ class NobleDataTest : public ::testing::Test {
     Table("vireo_noble_client", {NobleRow(1, 11, {{4, 10}, {7, 1}}), NobleRow(2, 12, {{7, 2}, {4, 20}, {5, 3}}),
                                  NobleRow(3, 13, {{4, 50}})});
     Table("vireo_txt_client", {{"549", "Collected"}, {"87", "OK"}, {"1062", "Close"}});
-    Table("errno_main_client", {{"1008", "Not enough"}});
+    Table("errno_main_client", {{"1008", "ERR_GOLD", "Not enough"}});
     SetAlertPresenter(&alerts);
     GamePlay::MessageManager::GetInstance()->m_bConnected = true;
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) {
