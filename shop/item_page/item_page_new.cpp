@@ -91,8 +91,9 @@ int CurrentStage() {
   return game ? game->GetCurrentStageId() : StageId::kNone;
 }
 
-// The key-mode play stage's item-page-open mark (the PaPa stage keeps its
-// own once it is built).
+// The key-mode play stage's item-page-open mark (the PaPa stage, which
+// the shop cannot reach, raises its own as it shows the page and lowers
+// it on the page's event 11).
 void SetPageOpenMark(bool open) {
   if (CurrentStage() != StageId::kGame) return;
   if (GameStage* stage = GameStage::GetInstance()) stage->itemPageShown = open;
