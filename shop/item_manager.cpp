@@ -225,6 +225,15 @@ bool ItemManager::UseItem(int32_t itemId) {
   return true;
 }
 
+// One line per judgement that an item turned, so a play's log shows what
+// its charges did. Lane items turn every judgement of their lane and are
+// not logged.
+int ItemManager::Turned(int from, int to) const {
+  lb::Log("ItemManager: judgement %d -> %d (saves %d/%d, upgrades %d)\n", from, to, counters_.shownSaves,
+          counters_.totalSaves, counters_.upgrades);
+  return to;
+}
+
 int ItemManager::ApplyProtectItems(int grade, int lane) {
   PlayStatistics* stats = PlayStatistics::GetInstance();
   GamingUIImpl* hud = PlayHud();
@@ -242,7 +251,7 @@ int ItemManager::ApplyProtectItems(int grade, int lane) {
       if (!saved) return kGradeMiss;
       ++stats->saveCount;
       if (hud) hud->PlayMissToGreatEffect();
-      return kGradeLesserHit;
+      return Turned(grade, kGradeLesserHit);
     }
     return grade;
   }
@@ -250,7 +259,7 @@ int ItemManager::ApplyProtectItems(int grade, int lane) {
     if (!UseItem(6)) return grade;
     ++stats->upgradeCount;
     if (hud) hud->PlayGreatToPerfectEffect();
-    return 2;
+    return Turned(grade, 2);
   }
   if (grade == kGradeMiss) {
     if (!UseItem(1)) return grade;
@@ -258,25 +267,26 @@ int ItemManager::ApplyProtectItems(int grade, int lane) {
     if (UseItem(6)) {
       ++stats->upgradeCount;
       if (hud) hud->PlayMissToPerfectEffect();
-      return 2;
+      return Turned(grade, 2);
     }
     if (hud) hud->PlayMissToGreatEffect();
-    return kGradeLesserHit;
+    return Turned(grade, kGradeLesserHit);
   }
   return grade;
 }
 
 int ItemManager::ApplyUpgradeItems(int grade) {
   PlayStatistics* stats = PlayStatistics::GetInstance();
+  const int judged = grade;
   if (grade == 3) {
     if (!UseItem(101)) return 3;
     ++stats->saveCount;
     grade = 2;
   }
   if (grade == 2) {
-    if (!UseItem(102)) return 2;
+    if (!UseItem(102)) return judged == 2 ? 2 : Turned(judged, 2);
     ++stats->upgradeCount;
-    return 1;
+    return Turned(judged, 1);
   }
   return grade;
 }

@@ -102,6 +102,8 @@ class ItemManager : public PlayItemView, public MsgHander {
  private:
   ItemManager() = default;
   void StartTimedEffect(int32_t ms);
+  // Logs a judgement an item turned; answers `to`.
+  int Turned(int from, int to) const;
   // Stops a running timed effect and closes its time in the statistics.
   void EndTimedEffect();
   void OnOwnedItems(const MessageRecord* record);

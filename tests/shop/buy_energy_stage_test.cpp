@@ -11,10 +11,7 @@
 
 #include "net/protocol/subs_308_348.h"
 #include "platform/log.h"
-#include "screens/top_bar/top_bar.h"
-#include "screens/top_bar/top_bar_stage.h"
 #include "shop/buy_energy/buy_energy.h"
-#include "shop/buy_gold.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -109,12 +106,7 @@ TEST_F(BuyEnergyStageTest, AlertSevenClosesThePopupAndOpensTheBuyGoldWindowOnTab
   Answer(BuyEnergyStage::kNoGoldAlert, GameEvent::kAlertConfirmed);
   EXPECT_FALSE(shown->Visible);
   EXPECT_EQ(game->currentAlertId, 0);
-  TopBarUIImpl* bar = GamePlay::TopBarStage::GetInstance()->GetWindow();
-  ASSERT_NE(bar, nullptr);
-  auto* buyGold = dynamic_cast<BuyGoldImpl*>(bar->GetBuyGold());
-  ASSERT_NE(buyGold, nullptr);
-  EXPECT_TRUE(buyGold->Visible);
-  EXPECT_EQ(buyGold->GetTab(), BuyEnergyStage::kBuyGoldTab);
+  EXPECT_EQ(links.openedTabs, (std::vector<int32_t>{BuyEnergyStage::kBuyGoldTab})) << "through the top bar";
   EXPECT_TRUE(sent.empty());
 }
 

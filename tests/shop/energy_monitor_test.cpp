@@ -126,4 +126,37 @@ TEST_F(EnergyMonitorTest, TheServersCountsReplaceTheLocalOnes) {
   EXPECT_EQ(m->countdownMs, 30000);
 }
 
+// A countdown of 0 counts nothing: the point spent at a song start from a
+// full count takes a whole interval to come back, not one frame.
+TEST_F(EnergyMonitorTest, ACountdownOfZeroCountsNothing) {
+  MessageRecord login;
+  login.head.msgId = 102;
+  auto& answer = login.SetBody<LoginResponse>();
+  answer.player.energy = 5;
+  answer.player.energyCountdown = 0;
+  answer.player.energyInterval = 600;
+  m->HanderMessage(&login);
+  m->SetEnergy(4);  // the song start
+  m->Tick(16);
+  EXPECT_EQ(m->energy, 4);
+  EXPECT_EQ(m->countdownMs, 600000 - 16);
+
+  // The play-start answer says the same: below five, a countdown of 0 starts
+  // a whole interval.
+  MessageRecord start;
+  start.head.msgId = 108;
+  auto& play = start.SetBody<PlayResponse>();
+  play.energy = 3;
+  play.energyCountdown = 0;
+  m->HanderMessage(&start);
+  m->Tick(16);
+  EXPECT_EQ(m->energy, 3);
+  EXPECT_EQ(m->countdownMs, 600000 - 16);
+
+  testing::internal::CaptureStdout();
+  m->Tick(600000);
+  EXPECT_EQ(m->energy, 4);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("EnergyMonitor: +1 energy (now 4)"), std::string::npos);
+}
+
 }  // namespace
