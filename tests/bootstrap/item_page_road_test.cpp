@@ -29,7 +29,7 @@ TEST(ItemPageRoad, AGoldNobleBuysAnItemAndStarts) {
   std::remove(page.c_str());
   std::remove(bought.c_str());
   const std::string script = scripts.Write(
-      "item_page.script", "wait-stage 2 90000\nwait-shown lstItem 20000\nwait 2500\nscreenshot " + page +
+      "item_page.script", "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 2 90000\nwait-shown lstItem 20000\nwait 2500\nscreenshot " + page +
                               "\npress btnBuy\nwait 1500\nscreenshot " + bought +
                               "\npress btnStart\nwait-stage 2 1000\nwait 3000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "noble-player", "--dev-play", "1:4:0", "--script", script},
