@@ -38,6 +38,7 @@
 // [SECTION] The rank change popup
 // [SECTION] Weekly ranks: the weekly summary, last week's rank, the friends' floor rank
 // [SECTION] The buy energy popup
+// [SECTION] Nobles and the item page
 #pragma once
 
 #include <cstdint>
@@ -788,12 +789,35 @@ inline constexpr int32_t kFriendFloorRankScore = 776;
 // [SECTION] The buy energy popup
 
 // The popup's title, also the caption of each package's buy button.
-inline constexpr int32_t kBuyEnergyTitle = 86;
+inline constexpr int32_t kBuyEnergyTitle = 86;  // "Buy", also the item page's buy button
 // The confirmation: these three joined around the price and the energy.
 inline constexpr int32_t kBuyEnergyAskSpend = 89;
 inline constexpr int32_t kBuyEnergyAskFor = 90;
 inline constexpr int32_t kBuyEnergyAskEnd = 91;
 inline constexpr int32_t kBuyEnergyConfirm = kBoxOk;
 inline constexpr int32_t kBuyEnergyCancel = kBoxCancel;
+// [SECTION] Nobles and the item page
+
+// A noble gift was collected (its button reads kBoxOk).
+inline constexpr int32_t kNobleGiftCollected = 549;
+// The item page's buy button and its refusals and tips: the item that the
+// easiest difficulty of a normal song does not take; a purchase done, with
+// the price and the item's name.
+inline constexpr int32_t kBuy = 86;
+inline constexpr int32_t kItemRefusedOnEasy = 656;
+inline constexpr int32_t kItemBoughtForGold = 769;
+inline constexpr int32_t kItemBoughtForDiamonds = 793;
+// The item page's noble panels: the gold tier's name, its discount (the
+// price in tenths), its daily free items (the count follows), the line's
+// end; the tier's caption, the pitch and the start of the line shown to
+// players without it; the tip beside a discounted price.
+inline constexpr int32_t kNobleGoldTier = 1620;
+inline constexpr int32_t kNobleItemDiscount = 1621;
+inline constexpr int32_t kNobleDailyItems = 1622;
+inline constexpr int32_t kNobleDailyItemsEnd = 1623;
+inline constexpr int32_t kNobleCaption = 1624;
+inline constexpr int32_t kNoblePitch = 1625;
+inline constexpr int32_t kNobleBecome = 1626;
+inline constexpr int32_t kNoblePriceTip = 1627;
 
 }  // namespace TextId

@@ -273,6 +273,14 @@ uint16_t ItemPriceRate();
 uint16_t TakePlayItems(const MessageRecord& req, const uint16_t* asked, uint16_t askedCount, uint16_t* out,
                        uint16_t room);
 
+// Nobles (noble.txt, answers_noble.cpp): the levels and gifts told after
+// each login, the gift collection.
+bool AddNobleAnswers(AnswerTable& table, const std::string& dataDir);
+// --noble LEVEL:SECONDS (-1 for ever): holds one more level.
+void SetNobleHold(uint8_t level, int32_t seconds);
+// 538 and 539 after a login.
+void SendNobles(Context& context, const MessageRecord& login);
+
 // Roles (roles.txt): the role list, buying, upgrading, the current role.
 bool AddRoleAnswers(AnswerTable& table, const std::string& dataDir);
 // The role line of roles.txt with that id, as the server sends it; false
