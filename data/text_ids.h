@@ -35,6 +35,7 @@
 // [SECTION] Survival: the start screen and the result
 // [SECTION] The PaPa ranks and the PaPa messages
 // [SECTION] The share board and the invitation link
+// [SECTION] My guild
 #pragma once
 
 #include <cstdint>
@@ -730,5 +731,43 @@ inline constexpr int32_t kShareLumoZone = 1033;
 // The start of the invitation link of a text share; empty: the built-in
 // jump page.
 inline constexpr int32_t kInviteLinkBase = 1493;
+
+// ---------------------------------------------------------------------------
+// [SECTION] My guild
+
+// The notice's caption, the settings button (the modify popup's title),
+// the guild's level (one integer) and the guild rank button.
+inline constexpr int32_t kGuildNoticeCaption = 1538;
+inline constexpr int32_t kGuildSettings = 1544;
+inline constexpr int32_t kGuildLevel = 1549;
+inline constexpr int32_t kGuildRankButton = 1553;
+// A member row's operations and its vitality captions.
+inline constexpr int32_t kGuildRemoveMember = 1556;
+inline constexpr int32_t kGuildMakeLeader = 1557;
+inline constexpr int32_t kGuildMakeMember = 1558;
+inline constexpr int32_t kGuildMakeElite = 1559;
+inline constexpr int32_t kGuildTodayVitality = 1560;
+inline constexpr int32_t kGuildTotalVitality = 1561;
+// The tabs of the exclusive panels.
+inline constexpr int32_t kGuildMembersTab = 1562;
+inline constexpr int32_t kGuildActivitiesTab = 1572;
+inline constexpr int32_t kGuildHeroesTab = 1573;
+inline constexpr int32_t kGuildApplicationsTab = 1574;
+// Leaving: the button, its confirmation, the leader's refusal; removing
+// and handing over (each takes the member's nickname).
+inline constexpr int32_t kGuildQuit = 1564;
+inline constexpr int32_t kGuildQuitConfirm = 1575;
+inline constexpr int32_t kGuildLeaderCannotQuit = 1576;
+inline constexpr int32_t kGuildRemoveConfirm = 1578;
+inline constexpr int32_t kGuildHandOverConfirm = 1579;
+// The detail panel's captions, the area rank (one integer) or none.
+inline constexpr int32_t kGuildLeaderCaption = 1680;
+inline constexpr int32_t kGuildMemberCountCaption = 1681;
+inline constexpr int32_t kGuildAreaRankCaption = 1682;
+inline constexpr int32_t kGuildAreaRank = 1683;
+inline constexpr int32_t kGuildNotRanked = 1707;
+// An activity's button and the explanation of a locked one.
+inline constexpr int32_t kGuildActivityGo = 1702;
+inline constexpr int32_t kGuildActivityLocked = 1716;
 
 }  // namespace TextId

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "data/song_download.h"
+#include "guild/my_guild_ui.h"
 #include "modes/papa/papa_game_over_ui.h"
 #include "modes/papa/papa_game_pause_ui.h"
 #include "modes/papa/papa_random_lucky.h"
@@ -139,6 +140,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"SurviveBegin", &Unbound<SurviveBegin>},
       {"SurviveEnd", &Unbound<SurviveEnd>},
       {"ShareBoard", &Unbound<ShareBoard>},
+      {"MyGuild", &Unbound<MyGuildUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
