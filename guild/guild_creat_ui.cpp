@@ -108,6 +108,8 @@ void GuildCreatUIImpl::Show() {
                     Text(TextId::kMessageOk));
   ResetForShow();
   if (!Visible) SetVisible(true);
+  // Over the screen that opened it, which may have been shown since.
+  BringToFront();
 }
 
 void GuildCreatUIImpl::Hide() {
@@ -176,6 +178,7 @@ MYUI::Control* GuildCreatUIImpl::AreaItemOf(MYUI::Control* control) const {
 }
 
 void GuildCreatUIImpl::OnTouchDown(MYUI::UIEventArgs* args) {
+  touching_ = true;
   if (scrolled_) return;
   if (MYUI::Control* item = AreaItemOf(args ? args->Sender : nullptr)) HighlightAreaItem(item);
 }
@@ -208,6 +211,7 @@ void GuildCreatUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     SetShown(PanelArea, false);
   }
   scrolled_ = false;
+  touching_ = false;
 }
 
 void GuildCreatUIImpl::OnInputBegin(MYUI::UIEventArgs* args) {
@@ -232,7 +236,8 @@ void GuildCreatUIImpl::OnInputTextChanged(MYUI::UIEventArgs* args) {
 }
 
 void GuildCreatUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
-  if (args && args->Sender) scrolled_ = true;
+  // Only a finger's drag: the list scrolled back by Show is no drag.
+  if (touching_ && args && args->Sender) scrolled_ = true;
 }
 
 // [SECTION] change popup
@@ -273,6 +278,7 @@ void MyGuildModifyUIImpl::Show() {
   ResetForShow();
   LoadSpriteSets();
   if (!Visible) SetVisible(true);
+  BringToFront();
 }
 
 void MyGuildModifyUIImpl::Submit() {

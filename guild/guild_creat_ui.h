@@ -91,6 +91,7 @@ class GuildCreatUIImpl : public GuildCreatUI {
   void ResetForShow();
 
   bool scrolled_ = false;
+  bool touching_ = false;
   uint32_t chosenArea_ = 0;
 
  private:

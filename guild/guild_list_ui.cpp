@@ -250,6 +250,7 @@ MYUI::Control* GuildListUIImpl::ItemOf(MYUI::ListBoxAdv* list, MYUI::Control* co
 
 void GuildListUIImpl::OnTouchDown(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
+  touching_ = true;
   if (areaScrolled_) return;
   if (MYUI::Control* item = ItemOf(ListBoxAdvArea, s)) HighlightAreaItem(item);
 }
@@ -288,6 +289,7 @@ void GuildListUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   }
   areaScrolled_ = false;
   guildScrolled_ = false;
+  touching_ = false;
 }
 
 void GuildListUIImpl::PickRow(MYUI::Control* control) {
@@ -360,7 +362,8 @@ void GuildListUIImpl::OnInputEnd(MYUI::UIEventArgs* args) {
 
 void GuildListUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
-  if (s == nullptr) return;
+  // Only a finger's drag counts: a list scrolled back by a reload is none.
+  if (s == nullptr || !touching_) return;
   if (s == ListBoxAdvArea) {
     areaScrolled_ = true;
   } else if (s == ListBoxGuild && !guildScrolled_) {

@@ -118,5 +118,6 @@ class GuildListUIImpl : public GuildListUI {
   std::vector<GamePlay::GuildDetailInfo> rowGuilds_;
   bool areaScrolled_ = false;
   bool guildScrolled_ = false;
+  bool touching_ = false;
   uint32_t currentArea_ = 0;
 };
