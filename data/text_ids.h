@@ -35,6 +35,7 @@
 // [SECTION] Survival: the start screen and the result
 // [SECTION] The PaPa ranks and the PaPa messages
 // [SECTION] The share board and the invitation link
+// [SECTION] Guilds: the guild list and the create and change popup
 // [SECTION] My guild
 #pragma once
 
@@ -733,12 +734,47 @@ inline constexpr int32_t kShareLumoZone = 1033;
 inline constexpr int32_t kInviteLinkBase = 1493;
 
 // ---------------------------------------------------------------------------
+// [SECTION] Guilds: the guild list and the create and change popup
+
+// The guild list: the create button (also the create popup's title), the
+// apply button and its withdraw form, the notice caption, the column
+// titles, the search hint.
+inline constexpr int32_t kGuildCreate = 1529;
+inline constexpr int32_t kGuildApply = 1536;
+inline constexpr int32_t kGuildWithdraw = 1568;
+inline constexpr int32_t kGuildNoticeCaption = 1538;
+inline constexpr int32_t kGuildColumnActivity = 1539;
+inline constexpr int32_t kGuildColumnLevel = 1540;
+inline constexpr int32_t kGuildColumnMembers = 1541;
+inline constexpr int32_t kGuildColumnName = 1548;
+inline constexpr int32_t kGuildSearchHint = 1542;
+// Messages: the membership no longer fits what was asked, nothing chosen,
+// created, applied, withdrawn.
+inline constexpr int32_t kGuildMembershipChanged = 1546;
+inline constexpr int32_t kGuildChooseFirst = 1547;
+inline constexpr int32_t kGuildCreated = 1565;
+inline constexpr int32_t kGuildApplied = 1566;
+inline constexpr int32_t kGuildApplicationWithdrawn = 1684;
+// The create and change popup: captions, the area button before a choice,
+// the two refusals, the explanations, the change popup's title, the name
+// box's hint, a change asked by a player who left the guild.
+inline constexpr int32_t kGuildNameCaption = 1530;
+inline constexpr int32_t kGuildAreaCaption = 1531;
+inline constexpr int32_t kGuildChooseArea = 1532;
+inline constexpr int32_t kGuildNameEmpty = 1533;
+inline constexpr int32_t kGuildNoArea = 1543;
+inline constexpr int32_t kGuildCreateTip = 1534;
+inline constexpr int32_t kGuildChangeTitle = 1544;
+inline constexpr int32_t kGuildChangeTip = 1571;
+inline constexpr int32_t kGuildNameHint = 1569;
+inline constexpr int32_t kGuildNotMember = 1570;
+
+// ---------------------------------------------------------------------------
 // [SECTION] My guild
 
-// The notice's caption, the settings button (the modify popup's title),
-// the guild's level (one integer) and the guild rank button.
-inline constexpr int32_t kGuildNoticeCaption = 1538;
-inline constexpr int32_t kGuildSettings = 1544;
+// The guild's level (one integer) and the guild rank button; the notice's
+// caption and the settings button are the guild list's and the change
+// popup's (kGuildNoticeCaption, kGuildChangeTitle).
 inline constexpr int32_t kGuildLevel = 1549;
 inline constexpr int32_t kGuildRankButton = 1553;
 // A member row's operations and its vitality captions.

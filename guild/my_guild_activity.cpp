@@ -12,7 +12,7 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
-#include "guild/guild_creat.h"
+#include "guild/guild_creat_ui.h"
 #include "guild/guild_data_manager.h"
 #include "guild/guild_task_msg.h"
 #include "net/message_record.h"
@@ -62,7 +62,7 @@ void MyGuildActivityUIImpl::Init(MYUI::Control* window) {
   if (!AnyControl()) return;
   SetTextId(ButtonActivity, TextId::kGuildActivitiesTab);
   SetTextId(ButtonRank, TextId::kGuildRankButton);
-  SetTextId(ButtonSetting, TextId::kGuildSettings);
+  SetTextId(ButtonSetting, TextId::kGuildChangeTitle);
   FillActivities();
 }
 
@@ -162,7 +162,8 @@ MyGuildActivityManager::MyGuildActivityManager() {
 MyGuildActivityManager::~MyGuildActivityManager() {
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
   delete panel_;
-  if (modify_) MyGuildModifyUIImpl::DestroyPopup(modify_);
+  // The popup is this visit's: the next visit's manager makes its own.
+  if (modify_ && modify_->Parent) modify_->Parent->RemoveChild(modify_, 1);
 }
 
 void MyGuildActivityManager::Init(MYUI::Control* window) {

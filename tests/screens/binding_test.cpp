@@ -39,6 +39,8 @@
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
+#include "guild/guild_creat_ui.h"
+#include "guild/guild_list_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank_ui.h"
@@ -140,6 +142,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"SurviveBegin", &Unbound<SurviveBegin>},
       {"SurviveEnd", &Unbound<SurviveEnd>},
       {"ShareBoard", &Unbound<ShareBoard>},
+      {"GuildList", &Unbound<GuildListUI>},
+      {"GuildCreat", &Unbound<GuildCreatUI>},
       {"MyGuild", &Unbound<MyGuildUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;

@@ -13,7 +13,7 @@
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
-#include "guild/guild_creat.h"
+#include "guild/guild_creat_ui.h"
 #include "guild/guild_data_manager.h"
 #include "guild/guild_task_msg.h"
 #include "guild/my_guild_activity.h"

@@ -78,6 +78,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.player.energy = Player().energy;
   r.player.energyInterval = 600;  // seconds a point takes to come back
   r.mapLevel = MapLevel();
+  r.guildValue = GuildSongId();
   r.versusValue1 = static_cast<uint32_t>(PvpRankLevel());
   r.versusValue2 = static_cast<uint32_t>(PvpRankPoints());
   r.sessionKey.encryptCount = static_cast<uint8_t>(std::size(kEncryptIds));

@@ -41,6 +41,9 @@
 //   --pvp-no-opponent  a versus entry is accepted but no opponent is found
 //   --pvp-outcome win|lose|draw
 //                      the player's outcome of every versus match
+//   --guild ID:ROLE    every player who made no guild of their own is a
+//                      member of guild.txt's guild ID with ROLE (1 leads it,
+//                      its own leader becoming an elite; 2 elite; 3 member)
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -127,6 +130,15 @@ int main(int argc, char** argv) {
       const std::string v = argv[++i];
       ok = v == "win" || v == "lose" || v == "draw";
       if (ok) SetPvpOutcome(v == "win" ? 0 : v == "lose" ? 1 : 2);
+    } else if (a == "--guild" && hasValue) {
+      const std::string v = argv[++i];
+      const size_t colon = v.find(':');
+      char* end = nullptr;
+      const unsigned long long guild = std::strtoull(v.c_str(), &end, 10);
+      int32_t role = 0;
+      ok = colon != std::string::npos && end == v.c_str() + colon && guild > 0 &&
+           number(v.c_str() + colon + 1, role) && role >= 1 && role <= 3;
+      if (ok) SetGuildMembership(guild, static_cast<uint32_t>(role));
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
@@ -139,7 +151,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
-                   "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw]\n");
+                   "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
+                   "[--guild ID:ROLE]\n");
       return 2;
     }
   }
@@ -152,7 +165,7 @@ int main(int argc, char** argv) {
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
-                   &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers})
+                   &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers, &AddGuildAnswers})
     if (!add(answers, dataDir)) return 1;
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;
