@@ -373,7 +373,7 @@ void SetPlayerRole(SimGuild& g, const std::string& openId, uint32_t role) {
 }
 
 void AnswerAreaRank(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = AnswerTo(req, 550);
+  MessageRecord a = SubAnswer(req, 550);
   FetchMyGuildRankResponse& r = a.SetBody<FetchMyGuildRankResponse>();
   const SimGuild* g = GuildOf(OpenIdOf(req), nullptr);
   if (g == nullptr) {
@@ -390,7 +390,7 @@ void AnswerAreaRank(Context& ctx, const MessageRecord& req) {
 
 void AnswerModify(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<ModifyGuildRequest>();
-  MessageRecord a = AnswerTo(req, 519);
+  MessageRecord a = SubAnswer(req, 519);
   ModifyGuildResponse& r = a.SetBody<ModifyGuildResponse>();
   uint32_t role = 0;
   SimGuild* g = GuildOf(OpenIdOf(req), &role);
@@ -417,7 +417,7 @@ void AnswerModify(Context& ctx, const MessageRecord& req) {
 
 void AnswerJoinSetting(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<GuildJoinSettingRequest>();
-  MessageRecord a = AnswerTo(req, 521);
+  MessageRecord a = SubAnswer(req, 521);
   GuildJoinSettingResponse& r = a.SetBody<GuildJoinSettingResponse>();
   uint32_t role = 0;
   SimGuild* g = GuildOf(OpenIdOf(req), &role);
@@ -436,7 +436,7 @@ void AnswerJoinSetting(Context& ctx, const MessageRecord& req) {
 }
 
 void AnswerMembers(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = AnswerTo(req, 523);
+  MessageRecord a = SubAnswer(req, 523);
   FetchGuildMembersResponse& r = a.SetBody<FetchGuildMembersResponse>();
   uint32_t role = 0;
   const std::string openId = OpenIdOf(req);
@@ -477,7 +477,7 @@ SimMember* MemberLine(SimGuild& g, const std::string& openId) {
 
 void AnswerRole(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<SetGuildMemberPositionRequest>();
-  MessageRecord a = AnswerTo(req, 525);
+  MessageRecord a = SubAnswer(req, 525);
   SetGuildMemberPositionResponse& r = a.SetBody<SetGuildMemberPositionResponse>();
   const std::string openId = OpenIdOf(req), target = ask ? Text(ask->openId) : std::string();
   Put(r.openId, target);
@@ -497,7 +497,7 @@ void AnswerRole(Context& ctx, const MessageRecord& req) {
 
 void AnswerRemove(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<RemoveGuildMemberRequest>();
-  MessageRecord a = AnswerTo(req, 527);
+  MessageRecord a = SubAnswer(req, 527);
   RemoveGuildMemberResponse& r = a.SetBody<RemoveGuildMemberResponse>();
   const std::string openId = OpenIdOf(req), target = ask ? Text(ask->openId) : std::string();
   Put(r.openId, target);
@@ -514,7 +514,7 @@ void AnswerRemove(Context& ctx, const MessageRecord& req) {
 }
 
 void AnswerLeave(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = AnswerTo(req, 511);
+  MessageRecord a = SubAnswer(req, 511);
   LeaveGuildResponse& r = a.SetBody<LeaveGuildResponse>();
   const std::string openId = OpenIdOf(req);
   uint32_t role = 0;
@@ -534,7 +534,7 @@ void AnswerLeave(Context& ctx, const MessageRecord& req) {
 
 void AnswerChat(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<GetGuildMsgRequest>();
-  MessageRecord a = AnswerTo(req, 537);
+  MessageRecord a = SubAnswer(req, 537);
   GetGuildMsgResponse& r = a.SetBody<GetGuildMsgResponse>();
   r.msgCursor = ask ? ask->msgCursor : 0;
   Reply(ctx, a);
