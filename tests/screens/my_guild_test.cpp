@@ -275,6 +275,11 @@ TEST_F(MyGuildTest, EveryEntryMakesNewPanelsAsksForTheGuildAndTheChatAndShowsThe
   ASSERT_TRUE(Press("ButtonMember"));
   EXPECT_TRUE(Shown("PanelMember"));
   EXPECT_FALSE(Shown("PanelActivity"));
+  // What the action router asks for after entering: the heroes.
+  stage->SwitchTo(MyGuildPanelKind::kHeroes);
+  EXPECT_TRUE(Shown("PanelHero"));
+  EXPECT_FALSE(Shown("PanelMember"));
+  EXPECT_FALSE(Named("ButtonHero")->Enable);
   game->ChangeStage(StageId::kMainPage);
   EXPECT_FALSE(Screen()->Visible);
   Clear();
