@@ -39,6 +39,8 @@
 // [SECTION] Weekly ranks: the weekly summary, last week's rank, the friends' floor rank
 // [SECTION] The buy energy popup
 // [SECTION] Nobles and the item page
+// [SECTION] Guilds: the guild list and the create and change popup
+// [SECTION] My guild
 #pragma once
 
 #include <cstdint>
@@ -819,5 +821,76 @@ inline constexpr int32_t kNobleCaption = 1624;
 inline constexpr int32_t kNoblePitch = 1625;
 inline constexpr int32_t kNobleBecome = 1626;
 inline constexpr int32_t kNoblePriceTip = 1627;
+// [SECTION] Guilds: the guild list and the create and change popup
+
+// The guild list: the create button (also the create popup's title), the
+// apply button and its withdraw form, the notice caption, the column
+// titles, the search hint.
+inline constexpr int32_t kGuildCreate = 1529;
+inline constexpr int32_t kGuildApply = 1536;
+inline constexpr int32_t kGuildWithdraw = 1568;
+inline constexpr int32_t kGuildNoticeCaption = 1538;
+inline constexpr int32_t kGuildColumnActivity = 1539;
+inline constexpr int32_t kGuildColumnLevel = 1540;
+inline constexpr int32_t kGuildColumnMembers = 1541;
+inline constexpr int32_t kGuildColumnName = 1548;
+inline constexpr int32_t kGuildSearchHint = 1542;
+// Messages: the membership no longer fits what was asked, nothing chosen,
+// created, applied, withdrawn.
+inline constexpr int32_t kGuildMembershipChanged = 1546;
+inline constexpr int32_t kGuildChooseFirst = 1547;
+inline constexpr int32_t kGuildCreated = 1565;
+inline constexpr int32_t kGuildApplied = 1566;
+inline constexpr int32_t kGuildApplicationWithdrawn = 1684;
+// The create and change popup: captions, the area button before a choice,
+// the two refusals, the explanations, the change popup's title, the name
+// box's hint, a change asked by a player who left the guild.
+inline constexpr int32_t kGuildNameCaption = 1530;
+inline constexpr int32_t kGuildAreaCaption = 1531;
+inline constexpr int32_t kGuildChooseArea = 1532;
+inline constexpr int32_t kGuildNameEmpty = 1533;
+inline constexpr int32_t kGuildNoArea = 1543;
+inline constexpr int32_t kGuildCreateTip = 1534;
+inline constexpr int32_t kGuildChangeTitle = 1544;
+inline constexpr int32_t kGuildChangeTip = 1571;
+inline constexpr int32_t kGuildNameHint = 1569;
+inline constexpr int32_t kGuildNotMember = 1570;
+
+// ---------------------------------------------------------------------------
+// [SECTION] My guild
+
+// The guild's level (one integer) and the guild rank button; the notice's
+// caption and the settings button are the guild list's and the change
+// popup's (kGuildNoticeCaption, kGuildChangeTitle).
+inline constexpr int32_t kGuildLevel = 1549;
+inline constexpr int32_t kGuildRankButton = 1553;
+// A member row's operations and its vitality captions.
+inline constexpr int32_t kGuildRemoveMember = 1556;
+inline constexpr int32_t kGuildMakeLeader = 1557;
+inline constexpr int32_t kGuildMakeMember = 1558;
+inline constexpr int32_t kGuildMakeElite = 1559;
+inline constexpr int32_t kGuildTodayVitality = 1560;
+inline constexpr int32_t kGuildTotalVitality = 1561;
+// The tabs of the exclusive panels.
+inline constexpr int32_t kGuildMembersTab = 1562;
+inline constexpr int32_t kGuildActivitiesTab = 1572;
+inline constexpr int32_t kGuildHeroesTab = 1573;
+inline constexpr int32_t kGuildApplicationsTab = 1574;
+// Leaving: the button, its confirmation, the leader's refusal; removing
+// and handing over (each takes the member's nickname).
+inline constexpr int32_t kGuildQuit = 1564;
+inline constexpr int32_t kGuildQuitConfirm = 1575;
+inline constexpr int32_t kGuildLeaderCannotQuit = 1576;
+inline constexpr int32_t kGuildRemoveConfirm = 1578;
+inline constexpr int32_t kGuildHandOverConfirm = 1579;
+// The detail panel's captions, the area rank (one integer) or none.
+inline constexpr int32_t kGuildLeaderCaption = 1680;
+inline constexpr int32_t kGuildMemberCountCaption = 1681;
+inline constexpr int32_t kGuildAreaRankCaption = 1682;
+inline constexpr int32_t kGuildAreaRank = 1683;
+inline constexpr int32_t kGuildNotRanked = 1707;
+// An activity's button and the explanation of a locked one.
+inline constexpr int32_t kGuildActivityGo = 1702;
+inline constexpr int32_t kGuildActivityLocked = 1716;
 
 }  // namespace TextId

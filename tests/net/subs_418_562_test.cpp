@@ -344,3 +344,27 @@ TEST(Subs488To525, FriendFloorPagesThatLieAreRefused) {
   EXPECT_EQ(UnpackBody(ok, 300, SubBytes(496, friends(26, 26)), 155), proto::kOverLimit);
   EXPECT_LT(UnpackBody(ok, 300, SubBytes(496, friends(5, 2)), 155), 0);
 }
+
+TEST(Subs488To562, GuildListsThatLieAreRefused) {
+  auto entry = [](Wire& w) { w.u32(0).u32(1).str("G").u32(1).u32(2).u32(3).u32(4).str("l").str("L").str("n"); };
+  auto list = [&](uint16_t count, int rows) {
+    Wire w;
+    w.u16(0).u16(count);
+    for (int i = 0; i < rows; ++i) entry(w);
+    return w.bytes();
+  };
+  MessageRecord got;
+  ASSERT_EQ(UnpackBody(got, 300, SubBytes(529, list(20, 20)), 155), 0);
+  EXPECT_EQ(Body<FetchGuildListResponse>(got).guilds.size(), 20u);
+  size_t used = 0;
+  EXPECT_EQ(UnpackBody(got, 300, SubBytes(529, list(21, 21)), 155, &used), proto::kOverLimit);
+  EXPECT_EQ(used, 4u + 4) << "nothing read past the count";
+  auto applied = [](uint8_t count) {
+    Wire w;
+    w.u16(0).u8(count);
+    for (int i = 0; i < count; ++i) w.u32(0).u32(static_cast<uint32_t>(i));
+    return w.bytes();
+  };
+  ASSERT_EQ(UnpackBody(got, 300, SubBytes(507, applied(30)), 155), 0);
+  EXPECT_EQ(UnpackBody(got, 300, SubBytes(507, applied(31)), 155), proto::kOverLimit);
+}

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "data/song_download.h"
+#include "guild/my_guild_ui.h"
 #include "modes/papa/papa_game_over_ui.h"
 #include "modes/papa/papa_game_pause_ui.h"
 #include "modes/papa/papa_random_lucky.h"
@@ -43,6 +44,8 @@
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
+#include "guild/guild_creat_ui.h"
+#include "guild/guild_list_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank_ui.h"
@@ -149,6 +152,9 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"SurviveEnd", &Unbound<SurviveEnd>},
       {"ShareBoard", &Unbound<ShareBoard>},
       {"BuyEnergy", &Unbound<BuyEnergy>},
+      {"GuildList", &Unbound<GuildListUI>},
+      {"GuildCreat", &Unbound<GuildCreatUI>},
+      {"MyGuild", &Unbound<MyGuildUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -87,6 +87,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   if (Player().energy >= 0 && Player().energy < kFullEnergy)
     r.player.energyCountdown = Player().energyCountdown >= 0 ? Player().energyCountdown : kEnergyIntervalSeconds;
   r.mapLevel = MapLevel();
+  r.guildValue = GuildSongId();
   r.versusValue1 = static_cast<uint32_t>(PvpRankLevel());
   r.versusValue2 = static_cast<uint32_t>(PvpRankPoints());
   r.sessionKey.encryptCount = static_cast<uint8_t>(std::size(kEncryptIds));

@@ -47,6 +47,9 @@
 //   --play-items ID,ID...
 //                      these items join every play start's answer, owned
 //                      or not
+//   --guild ID:ROLE    every player who made no guild of their own is a
+//                      member of guild.txt's guild ID with ROLE (1 leads it,
+//                      its own leader becoming an elite; 2 elite; 3 member)
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -152,6 +155,15 @@ int main(int argc, char** argv) {
       const std::string v = argv[++i];
       ok = v == "win" || v == "lose" || v == "draw";
       if (ok) SetPvpOutcome(v == "win" ? 0 : v == "lose" ? 1 : 2);
+    } else if (a == "--guild" && hasValue) {
+      const std::string v = argv[++i];
+      const size_t colon = v.find(':');
+      char* end = nullptr;
+      const unsigned long long guild = std::strtoull(v.c_str(), &end, 10);
+      int32_t role = 0;
+      ok = colon != std::string::npos && end == v.c_str() + colon && guild > 0 &&
+           number(v.c_str() + colon + 1, role) && role >= 1 && role <= 3;
+      if (ok) SetGuildMembership(guild, static_cast<uint32_t>(role));
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
@@ -165,7 +177,7 @@ int main(int argc, char** argv) {
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
-                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS]\n");
+                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE]\n");
       return 2;
     }
   }
@@ -179,7 +191,7 @@ int main(int argc, char** argv) {
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
                    &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers,
-                   &AddItemAnswers, &AddNobleAnswers})
+                   &AddItemAnswers, &AddNobleAnswers, &AddGuildAnswers})
     if (!add(answers, dataDir)) return 1;
   for (const auto& [level, seconds] : nobles) SetNobleHold(static_cast<uint8_t>(level), seconds);
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
