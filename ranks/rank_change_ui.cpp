@@ -78,8 +78,6 @@ constexpr int32_t kSongTextWidth = 170;
 // against the caption that ends at kCaptionRight.
 constexpr int32_t kFixedNumberX = 270, kFixedCaptionX = 186;
 constexpr int32_t kCaptionRight = 410, kNumberGap = 10;
-// A PaPa record's change kind that names a rise (the first-place variant).
-constexpr int32_t kPlayFriendsFloor = 8;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 GamePlay::PlayerDataHelper* Heads() { return GamePlay::PlayerDataHelper::GetInstance(); }
@@ -219,7 +217,7 @@ void RankChangeImpl::SetSongData(const SongRankChangeRecord& record) {
   card.returnStage = record.returnStage;
   card.opponentId = FieldText(b.text7);
   card.opponentName = FieldText(b.text8);
-  if (GamePlay::CurrentPlayMode() == kPlayFriendsFloor) {
+  if (GamePlay::CurrentPlayMode() == GamePlay::kPlayFriendsFloor) {
     card.ownScore = b.value13;
   } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
     if (const ChartRecordInfo* best = GamePlay::MessageManager::GetInstance()->FindSongRecord(song->songId))
@@ -426,7 +424,7 @@ void RankChangeImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     const int platform = GamePlay::GetLoginPlatform();
     if (!::IsPlatformAppInstalled(platform)) {
       int32_t textId = 0;
-      if (platform == 1) textId = TextId::kRankChangeNoApp1;
+      if (platform == GamePlay::kPlatformPalaver) textId = TextId::kRankChangeNoApp1;
       if (platform == GamePlay::kPlatformGuest) textId = TextId::kRankChangeNoApp5;
       if (platform == GamePlay::kPlatformLumo) textId = TextId::kRankChangeNoApp2;
       if (textId != 0)
