@@ -13,6 +13,10 @@ class TaskMsg {
   explicit TaskMsg(std::string type) : m_type(std::move(type)) {}
   virtual ~TaskMsg() = default;
   const std::string& GetType() const { return m_type; }
+  // Hooks for messages that carry state; a subclass's constructor calls
+  // Init once its type is set.
+  virtual void Init() {}
+  virtual void Finish() {}
 
  protected:
   // By convention the message class's own name.

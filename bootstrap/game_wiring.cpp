@@ -344,7 +344,9 @@ void BootServices::CreateManagers() {
   PlayerLevel::GetInstance();
   SetPlayRoleView(RoleDataManager::GetInstance());
   SetIconRoleView(RoleDataManager::GetInstance());
-  GuildDataManager::GetInstance();
+  // Before the stage registry: the guild store must take every guild answer
+  // before a stage or panel that handles the same answer reads it.
+  SetGuildSongView(GuildDataManager::GetInstance());
   StarManager::GetInstance()->Init();
   NewFlagManager::GetInstance();
   PublicNotifyManager::GetInstance()->Init();
@@ -488,7 +490,9 @@ void BootServices::OnSongListChanged() {
     songs->OnSongListChanged();
 }
 
-void BootServices::SetGuildValue(int value) { GuildDataManager::GetInstance()->loginValue = value; }
+void BootServices::SetGuildValue(int value) {
+  GuildDataManager::GetInstance()->guildSongId = static_cast<uint32_t>(value);
+}
 
 void BootServices::HideGameBox() {
   gGameBoxAnswer = nullptr;

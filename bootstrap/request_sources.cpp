@@ -93,7 +93,7 @@ int32_t BootRequestSources::FloorNodeId() const {
 
 LongId BootRequestSources::GuildId() const {
   const GuildDataManager* guild = GuildDataManager::GetInstance();
-  return LongId{guild->guildId[0], guild->guildId[1]};
+  return LongId{guild->details.guildId.words[0], guild->details.guildId.words[1]};
 }
 
 }  // namespace GamePlay

@@ -37,7 +37,9 @@
 #include "social/personal_information_stage.h"
 #include "social/public_notify_manager.h"
 #include "social/role_data_manager.h"
+#include "social/rank_change_share_ui.h"
 #include "social/role_picture_loader.h"
+#include "social/winner_reward_pop.h"
 #include "social/player_level.h"
 #include "social/share_log.h"
 #include "social/winner_notify_stage.h"
@@ -171,6 +173,23 @@ std::string BootScreenLinks::GetSelectedDifficultyText() {
 std::string BootScreenLinks::GetSelectedShortSongName() {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetShortSongName();
 }
+int32_t BootScreenLinks::GetSelectedSongSource() { return PaPaGaming::SelectSongInfo::GetInstance()->source; }
+std::wstring BootScreenLinks::GetSelectedSongNameW() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongNameW();
+}
+std::wstring BootScreenLinks::GetSelectedSingerNameW() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSingerNameW();
+}
+std::string BootScreenLinks::GetSelectedSongResName() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongResName();
+}
+int32_t BootScreenLinks::GetPaPaBestScore(int32_t songId, int32_t difficulty) {
+  const PaPaGaming::PaPaSongItem* item = PaPaGaming::SelectSongInfo::GetInstance()->FindItem(songId, difficulty);
+  return item && item->bestScore > 0 ? item->bestScore : 0;
+}
+RankChangeShareView* BootScreenLinks::CreateRankChangeShare() {
+  return RankChangeShareUIImpl::Of(RankChangeShareUI::Create());
+}
 bool BootScreenLinks::TryEnterPaPaLoading() {
   auto* loading = dynamic_cast<PaPaLoadingStage*>(Game::GetInstance()->FindStage(StageId::kPaPaLoading));
   return loading != nullptr && loading->TryEnter() == 1;
@@ -190,6 +209,13 @@ bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Pictu
   return true;
 }
 void BootScreenLinks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
+void BootScreenLinks::ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                                          int32_t ownValue) {
+  std::vector<WeekRankSumManager::Place> filled;
+  for (const SummaryPlace& p : places) filled.push_back({p.openId, p.nickname, p.value});
+  WeekRankSumManager::GetInstance()->ShowFilled(kind, filled, ownRank, ownValue);
+}
+void BootScreenLinks::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
 bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->HasNotices(); }
 bool BootScreenLinks::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
 MYUI::Window* BootScreenLinks::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }

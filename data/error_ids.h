@@ -46,4 +46,8 @@ inline constexpr int32_t kVersionTooOld = kMatchRefusedStart;
 // A reward box (313) that was opened already.
 inline constexpr int32_t kBoxOpenedAlready = 1162;
 
+// The player's guild (517): none, or the guild no longer has the player.
+inline constexpr int32_t kGuildNone = 5024;
+inline constexpr int32_t kGuildGone = 5025;
+
 }  // namespace ErrorId

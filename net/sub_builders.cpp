@@ -28,6 +28,7 @@
 #include "net/request_fields.h"
 #include "net/request_sources.h"
 #include "platform/log.h"
+#include "platform/utf8.h"
 
 namespace GamePlay {
 
@@ -480,10 +481,23 @@ void RequestBuilders::SendFetchFriendFloorRank(int kind, int firstIndex, int cou
 
 // [SECTION] guilds
 
+namespace {
+
+// A guild name fills its member up to the last whole character: a cut
+// inside a character would reach the server as broken text.
+template <size_t N>
+void CopyGuildName(char (&dst)[N], const char* name) {
+  std::string whole = name ? std::string(name, strnlen(name, N)) : std::string();
+  lb::CutUtf8(whole, N - 1);
+  CopyText(dst, whole);
+}
+
+}  // namespace
+
 void RequestBuilders::SendCreateGuild(const char* name, int value) {
   if (!connection_.m_bConnected) return;
   CreateGuildRequest& b = PrepareSub<CreateGuildRequest>();
-  CopyText(b.guildName, name);
+  CopyGuildName(b.guildName, name);
   b.area = static_cast<uint8_t>(value);
   connection_.SendMsg(request_);
 }
@@ -517,7 +531,7 @@ void RequestBuilders::SendFetchMyGuildInfo() {
 void RequestBuilders::SendModifyGuild(const char* text, int a, int b) {
   if (!connection_.m_bConnected) return;
   ModifyGuildRequest& body = PrepareSub<ModifyGuildRequest>();
-  CopyText(body.guildName, text);
+  CopyGuildName(body.guildName, text);
   body.hasArea = static_cast<uint8_t>(a);
   body.area[0] = static_cast<uint8_t>(b);
   connection_.SendMsg(request_);

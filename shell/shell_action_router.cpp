@@ -123,7 +123,8 @@ void ShellActionRouter::DoAction(int type, const std::string& url) {
     case 24:
       if (!GuildDataManager::GetInstance()->HasGuild()) return Go(StageId::kGuildList);
       Go(StageId::kMyGuild);
-      if (auto* stage = dynamic_cast<MyGuildStage*>(gGame->FindStage(StageId::kMyGuild))) stage->SwitchPanel(3);
+      if (auto* stage = dynamic_cast<MyGuildStage*>(gGame->FindStage(StageId::kMyGuild)))
+        stage->SwitchTo(MyGuildPanelKind::kHeroes);
       return;
     case 25:
       return ToGuildStage(StageId::kGuildPvp);

@@ -142,7 +142,7 @@ const Walk kMainPage[] = {
     {"BtnMore", 4, "btnBack"},
     {"BtnFloor", 16, "btnBack"},
     {"BtnMap", 56, "btnHome"},
-    {"ButtonGuild", 60, "btnBack"},
+    {"ButtonGuild", 60, "ButtonBack"},
     {"BtnMsg", 43, "btnBack"},
     {"BtnPvp", 44, "btnBack"},
     {"BtnInvite", -1, "btnConfirm"},  // guests cannot invite

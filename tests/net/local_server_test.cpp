@@ -163,6 +163,12 @@ TEST(LocalServerData, ABadLineRefusesTheFileNamingFileAndLine) {
       {"papa.txt", "record 1 300 3 0 100 200 -\n", "papa.txt:1: record wants"},
       {"papa.txt", "champion only-an-id\n", "papa.txt:1: champion wants"},
       {"papa.txt", "own-rank -1\n", "papa.txt:1: own-rank wants a number"},
+      {"guild.txt", "guild 7 1 4 1 0 0 20 Name | Notice\n", "guild.txt:1: join rule 1, 2 or 3"},
+      {"guild.txt", "guild 7 256 1 1 0 0 20 Name\n", "guild.txt:1: guild wants"},
+      {"guild.txt", "song 1\nmember 7 a 1 1 0 0 Nick\n", "guild.txt:2: member of a guild without a guild line"},
+      {"guild.txt", "guild 7 1 1 1 0 0 20 A\nmember 7 a 1 1 0 0 B\nmember 7 b 1 1 0 0 C\n",
+       "guild.txt:3: a second leader"},
+      {"guild.txt", "guild 7 1 1 1 0 0 20 A\n", "guild.txt: guild 7 has no member of role 1"},
   };
   const std::string good = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
   for (const Case& c : cases) {

@@ -330,3 +330,30 @@ TEST_F(SubBuilders, TheGuildChatPairCarriesOnlyItsIdAndTheOpenId) {
   EXPECT_EQ(Body(q[0], 141), (std::vector<uint8_t>{0, 0, 2, 22}));
   EXPECT_GT(Body(q[0], 142).size(), 4u);
 }
+
+TEST_F(SubBuilders, GuildNamesAreCutAtTheLastWholeCharacter) {
+  MessageManager& m = rig.mgr;
+  // 21 three-byte characters fill 63 bytes; one ASCII letter before them
+  // leaves room for only 20 of them.
+  std::string star;
+  for (int i = 0; i < 22; ++i) star += "\xe6\x98\x9f";
+  const struct {
+    std::string name;
+    size_t sent;
+  } cases[] = {{star, 63}, {"a" + star, 61}, {"ab" + star, 62}, {std::string(70, 'n'), 63}, {"Owls", 4}};
+  for (const auto& c : cases) {
+    m.SendCreateGuild(c.name.c_str(), 4);
+    const MessageRecord created = Last();
+    const CreateGuildRequest* create = created.Body<CreateGuildRequest>();
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(std::string(create->guildName), c.name.substr(0, c.sent));
+    EXPECT_EQ(create->area, 4);
+    m.SendModifyGuild(c.name.c_str(), 1, 3);
+    const MessageRecord modified = Last();
+    const ModifyGuildRequest* modify = modified.Body<ModifyGuildRequest>();
+    ASSERT_NE(modify, nullptr);
+    EXPECT_EQ(std::string(modify->guildName), c.name.substr(0, c.sent));
+    EXPECT_EQ(modify->hasArea, 1);
+    EXPECT_EQ(modify->area[0], 3);
+  }
+}

@@ -146,6 +146,9 @@ TEST(Subs488To525, Golden) {
       {"494 with rewardCount 4: nothing after the count", 494,
        Items(&LastWeekRankNotify::rewardCount, &LastWeekRankNotify::rewards, 4), 155, proto::kOverLimit, 41},
       {"494 with rewardCount -1", 494, Count(&LastWeekRankNotify::rewardCount, -1), 155, proto::kNegativeCount, 41},
+      {"500 with entryCount 26", 500,
+       Items(&FetchFriendFloorRankResponse::entryCount, &FetchFriendFloorRankResponse::entries, 26), 155,
+       proto::kOverLimit, 9 + 2},
       {"494 with entryCount 26", 494, Items(&LastWeekRankNotify::entryCount, &LastWeekRankNotify::entries, 26), 155,
        proto::kOverLimit, 41 + 2},
       {"518 with hasArea 2", 518, Count(&ModifyGuildRequest::hasArea, 2), 155, proto::kOverLimit, 5 + 1},
@@ -340,4 +343,28 @@ TEST(Subs488To525, FriendFloorPagesThatLieAreRefused) {
   ASSERT_EQ(UnpackBody(ok, 300, SubBytes(496, friends(2, 2)), 155), 0);
   EXPECT_EQ(UnpackBody(ok, 300, SubBytes(496, friends(26, 26)), 155), proto::kOverLimit);
   EXPECT_LT(UnpackBody(ok, 300, SubBytes(496, friends(5, 2)), 155), 0);
+}
+
+TEST(Subs488To562, GuildListsThatLieAreRefused) {
+  auto entry = [](Wire& w) { w.u32(0).u32(1).str("G").u32(1).u32(2).u32(3).u32(4).str("l").str("L").str("n"); };
+  auto list = [&](uint16_t count, int rows) {
+    Wire w;
+    w.u16(0).u16(count);
+    for (int i = 0; i < rows; ++i) entry(w);
+    return w.bytes();
+  };
+  MessageRecord got;
+  ASSERT_EQ(UnpackBody(got, 300, SubBytes(529, list(20, 20)), 155), 0);
+  EXPECT_EQ(Body<FetchGuildListResponse>(got).guilds.size(), 20u);
+  size_t used = 0;
+  EXPECT_EQ(UnpackBody(got, 300, SubBytes(529, list(21, 21)), 155, &used), proto::kOverLimit);
+  EXPECT_EQ(used, 4u + 4) << "nothing read past the count";
+  auto applied = [](uint8_t count) {
+    Wire w;
+    w.u16(0).u8(count);
+    for (int i = 0; i < count; ++i) w.u32(0).u32(static_cast<uint32_t>(i));
+    return w.bytes();
+  };
+  ASSERT_EQ(UnpackBody(got, 300, SubBytes(507, applied(30)), 155), 0);
+  EXPECT_EQ(UnpackBody(got, 300, SubBytes(507, applied(31)), 155), proto::kOverLimit);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "data/song_download.h"
+#include "guild/my_guild_ui.h"
 #include "modes/papa/papa_game_over_ui.h"
 #include "modes/papa/papa_game_pause_ui.h"
 #include "modes/papa/papa_random_lucky.h"
@@ -34,11 +35,17 @@
 #include "pvp/pvp_score_buy_ui.h"
 #include "pvp/pvp_score_ui.h"
 #include "pvp/pvp_state_ui.h"
+#include "ranks/rank_change_ui.h"
+#include "ranks/friend_floor_rank_ui.h"
+#include "ranks/last_week_rank_ui.h"
 #include "ranks/rank_ui.h"
+#include "ranks/week_rank_sum_ui.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
+#include "guild/guild_creat_ui.h"
+#include "guild/guild_list_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank_ui.h"
@@ -106,6 +113,10 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"FloorDetail", &Unbound<FloorDetail>},
       {"FloorRank", &Unbound<FloorRankUI>},
       {"Rank", &Unbound<RankUI>},
+      {"RankChange", &Unbound<RankChangeUI>},
+      {"WeekRankSum", &Unbound<WeekRankSum>},
+      {"LastWeekRank", &Unbound<LastWeekRank>},
+      {"FriendFloorRank", &Unbound<FriendFloorRankUI>},
       {"FriendsFloorStart", &Unbound<FriendsFloorStartUI>},
       {"FriendsFloorInvite", &Unbound<FriendsFloorInvite>},
       {"Map", &Unbound<MapUI>},
@@ -141,6 +152,9 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"SurviveEnd", &Unbound<SurviveEnd>},
       {"ShareBoard", &Unbound<ShareBoard>},
       {"BuyEnergy", &Unbound<BuyEnergy>},
+      {"GuildList", &Unbound<GuildListUI>},
+      {"GuildCreat", &Unbound<GuildCreatUI>},
+      {"MyGuild", &Unbound<MyGuildUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

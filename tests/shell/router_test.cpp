@@ -52,7 +52,7 @@ TEST_F(ShellTest, RouterWheelOnlyFromTheMainPageAndGuildsByMembership) {
   ActionRouter::GetInstance()->DoAction(23);
   EXPECT_EQ(wheel->enterCount, entered + 1);
 
-  GamePlay::GuildDataManager::GetInstance()->hasGuild = false;
+  GamePlay::GuildDataManager::GetInstance()->details.guildId = GamePlay::GuildKey{};
   ActionRouter::GetInstance()->DoAction(24);
   EXPECT_EQ(game->GetCurrentStageId(), 60);
   EXPECT_FALSE(Logged("Enter 61"));
@@ -61,14 +61,14 @@ TEST_F(ShellTest, RouterWheelOnlyFromTheMainPageAndGuildsByMembership) {
     ActionRouter::GetInstance()->DoAction(type);
     EXPECT_EQ(game->GetCurrentStageId(), 60) << type;
   }
-  GamePlay::GuildDataManager::GetInstance()->hasGuild = true;
+  GamePlay::GuildDataManager::GetInstance()->details.guildId = GamePlay::GuildKey{{0, 7}};
   ActionRouter::GetInstance()->DoAction(24);
   EXPECT_EQ(game->GetCurrentStageId(), 61);
   ActionRouter::GetInstance()->DoAction(25);
   EXPECT_EQ(game->GetCurrentStageId(), 66);
   ActionRouter::GetInstance()->DoAction(26);
   EXPECT_EQ(game->GetCurrentStageId(), 64);
-  GamePlay::GuildDataManager::GetInstance()->hasGuild = false;
+  GamePlay::GuildDataManager::GetInstance()->details.guildId = GamePlay::GuildKey{};
 }
 
 TEST_F(ShellTest, RouterOpensOnlyWebAddresses) {

@@ -21,13 +21,15 @@ namespace {
 constexpr uint16_t kNoGold = 1008;
 constexpr uint16_t kUnknownGoods = 1;
 constexpr uint8_t kGoldKind = 0;
+constexpr uint8_t kDiamondKind = 1;
 constexpr uint16_t kMaxItemCount = 65535;
 
 struct Goods {
   bool energy = false;
   uint16_t itemId = 0;
   uint32_t points = 0;  // energy points
-  uint32_t gold = 0;
+  uint32_t gold = 0;  // the price, in diamonds when `diamonds`
+  bool diamonds = false;
 };
 
 struct ItemsData {
@@ -91,7 +93,7 @@ void AnswerBuyGoods(Context& ctx, const MessageRecord& req) {
   auto found = ask ? Data().goods.find(ask->goodsId) : Data().goods.end();
   if (found == Data().goods.end()) {
     r.result = kUnknownGoods;
-  } else if (!SpendBalance(kGoldKind, found->second.gold)) {
+  } else if (!SpendBalance(found->second.diamonds ? kDiamondKind : kGoldKind, found->second.gold)) {
     r.result = kNoGold;
   } else if (found->second.energy) {
     AddPlayerEnergy(static_cast<int32_t>(found->second.points));
@@ -139,6 +141,11 @@ bool LoadItems(const std::string& path, bool* missing) {
             if (!ReadNumber(s, g.points) || !ReadNumber(s, g.gold)) return Refuse(why, "energy wants points and gold");
           } else if (what == "item") {
             if (!ReadNumber(s, g.itemId) || !ReadNumber(s, g.gold)) return Refuse(why, "item wants an item id and gold");
+            std::string currency;
+            if (s >> currency) {
+              if (currency != "diamonds") return Refuse(why, "an item's price is gold or diamonds");
+              g.diamonds = true;
+            }
           } else {
             return Refuse(why, "goods are energy or item");
           }

@@ -87,6 +87,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   if (Player().energy >= 0 && Player().energy < kFullEnergy)
     r.player.energyCountdown = Player().energyCountdown >= 0 ? Player().energyCountdown : kEnergyIntervalSeconds;
   r.mapLevel = MapLevel();
+  r.guildValue = GuildSongId();
   r.versusValue1 = static_cast<uint32_t>(PvpRankLevel());
   r.versusValue2 = static_cast<uint32_t>(PvpRankPoints());
   r.sessionKey.encryptCount = static_cast<uint8_t>(std::size(kEncryptIds));
@@ -104,12 +105,14 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   SendMessageCount(ctx, req);
   SendPaPaMessageCount(ctx, req);
   SendPvpScore(ctx, req);
+  SendNobles(ctx, req);
   for (MessageRecord m : AfterLogin()) {
     MessageRecord out = AnswerTo(req, m.head.msgId);
     out.subId = m.subId;
     out.body = m.body;
     Send(ctx.client, out);
   }
+  SendLastWeekRank(ctx, req);
 }
 
 void AnswerBalance(Context& ctx, const MessageRecord& req) {
@@ -143,7 +146,8 @@ bool ReadSigned(std::istream& in, int32_t& out) {
 // "role-add|role-remove <roleId>" (473), "role-price <roleId> <percent>
 // <price>" (474), "price-rate <kind> <percent>" (363: 2 energy, 3 items),
 // "energy-state <interval s> <count> <countdown s>" (300, sub-message 358;
-// signed, so -1 stands for a field left out).
+// signed, so -1 stands for a field left out), "last-week" (494 from
+// ranks.txt, answers_ranks.cpp).
 bool LoadAfterLoginFile(const std::string& path) {
   const size_t maxLevels = proto::ListLimit(OwnedSongLevelsNotify::Desc(), "levels");
   return ReadDataFile(path, [&](const std::string& kind, std::istringstream& s, std::string& why) {
@@ -206,6 +210,10 @@ bool LoadAfterLoginFile(const std::string& path) {
       c.operation = kind == "role-add" ? 0 : 1;
       m.head.msgId = kSubMessageId;
       m.subId = 473;
+    } else if (kind == "last-week") {
+      if (!NoMore(s)) return Refuse(why, "last-week takes nothing");
+      WantLastWeekRank();
+      return true;
     } else if (kind == "role-price") {
       RoleLevelNotify& p = m.SetBody<RoleLevelNotify>();
       if (!ReadNumber(s, p.roleId) || !ReadNumber(s, p.value1) || !ReadNumber(s, p.value2) || !NoMore(s))

@@ -200,7 +200,22 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req);
 // of three players.
 using RankKindAnswer = bool (*)(Context& ctx, const MessageRecord& req);
 std::vector<RankKindAnswer>& RankKindAnswers();
+
+// The player a song's rank change names as passed: the one ranks.txt's
+// first-tab list (kind 2) holds just below `position` once the player
+// stands there, with its open id, nickname, score, rank and the role id of
+// ranks.txt's "opponent-role" line. False when the list is too short.
+struct PassedPlayer {
+  std::string openId, nickname;
+  uint32_t score = 0, rank = 0;
+  uint16_t roleId = 0;
+};
+bool FindPassedPlayer(uint32_t position, PassedPlayer& out);
 bool AddRankAnswers(AnswerTable& table, const std::string& dataDir);
+// Last week's rank (494 from ranks.txt's "last-week-..." lines) goes out
+// after each login once the --after-login file's "last-week" line asked.
+void WantLastWeekRank();
+void SendLastWeekRank(Context& ctx, const MessageRecord& login);
 // The message-box overview of the PaPa kind (137 of kind 3): papa.txt's
 // message kinds, the kind echoed.
 inline constexpr uint8_t kPaPaMessageKind = 3;
@@ -258,11 +273,79 @@ uint16_t ItemPriceRate();
 uint16_t TakePlayItems(const MessageRecord& req, const uint16_t* asked, uint16_t askedCount, uint16_t* out,
                        uint16_t room);
 
+// Nobles (noble.txt, answers_noble.cpp): the levels and gifts told after
+// each login, the gift collection.
+bool AddNobleAnswers(AnswerTable& table, const std::string& dataDir);
+// --noble LEVEL:SECONDS (-1 for ever): holds one more level.
+void SetNobleHold(uint8_t level, int32_t seconds);
+// 538 and 539 after a login.
+void SendNobles(Context& context, const MessageRecord& login);
+
 // Roles (roles.txt): the role list, buying, upgrading, the current role.
 bool AddRoleAnswers(AnswerTable& table, const std::string& dataDir);
 // The role line of roles.txt with that id, as the server sends it; false
 // when there is none.
 bool RoleEntryOf(uint16_t roleId, RoleInfo& out);
+
+// The simulated guilds (guild.txt, answers_guild.cpp): the guild list,
+// search, applications, creation and the player's guild. Refusals carry
+// these result codes (each has a row in the error table):
+inline constexpr uint16_t kGuildNoGuild = 5024;            // the player is in no guild
+inline constexpr uint16_t kGuildNotFound = 5026;           // no guild of that name or id
+inline constexpr uint16_t kGuildNameTaken = 5027;
+inline constexpr uint16_t kGuildAlreadyMember = 5028;
+inline constexpr uint16_t kGuildBadRequest = 5029;         // an empty name or no area
+inline constexpr uint16_t kGuildTooManyApplications = 5030;
+inline constexpr uint16_t kGuildNotAllowed = 5031;          // the player's role does not allow it
+inline constexpr uint16_t kGuildLeaderStays = 5032;         // the leader asked to leave
+struct SimMember {
+  std::string openId;
+  std::string nickname;
+  uint32_t role = 3;  // 1 leader, 2 elite, 3 member
+  uint32_t level = 1;
+  uint32_t todayVitality = 0;
+  uint32_t totalVitality = 0;
+};
+struct SimGuild {
+  uint64_t id = 0;
+  uint32_t area = 0;
+  uint32_t joinRule = 1;
+  uint32_t level = 1;
+  uint32_t activity = 0;
+  uint32_t activityNext = 0;
+  uint32_t capacity = 30;
+  std::string name, notice;
+  // The other players; a --guild player is not among them.
+  std::vector<SimMember> members;
+  bool playerLeads = false;  // --guild ID:1 (the old leader is an elite)
+  // The member line of role 1, -1 when the player leads.
+  int LeaderIndex() const;
+  std::string LeaderOpenId(const std::string& playerOpenId) const;
+  std::string LeaderName() const;
+  // The member lines, and the --guild player.
+  uint32_t MemberCount() const;
+};
+struct GuildMembership {
+  uint64_t guildId = 0;
+  uint32_t role = 0;
+};
+struct GuildWorld {
+  uint32_t songId = 0;  // the login answer's guild song
+  std::vector<SimGuild> guilds;
+  // Guilds made by players (their makers lead them), by open id.
+  std::map<std::string, GuildMembership> memberships;
+  // Guild ids each open id has applied to, oldest first.
+  std::map<std::string, std::vector<uint64_t>> applied;
+};
+bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir);
+GuildWorld& Guilds();
+SimGuild* FindGuild(uint64_t id);
+// The requesting player's guild and role (null: none): a guild the player
+// made, else the --guild switch's.
+SimGuild* PlayerGuild(const MessageRecord& req, uint32_t* role);
+uint32_t GuildSongId();
+// --guild ID:ROLE; checked against guild.txt when the answers are added.
+void SetGuildMembership(uint64_t guildId, uint32_t role);
 
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);

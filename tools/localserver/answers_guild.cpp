@@ -1,0 +1,593 @@
+// The simulated guilds (DATA/guild.txt): the guild list of an area
+// (528 -> 529), a guild by name (530 -> 531), applying (504 -> 505) and
+// withdrawing (508 -> 509), the guilds applied to (506 -> 507), creating a
+// guild (502 -> 503) and the player's guild (516 -> 517); the login
+// answer's guild song comes from the file's song line. The player's guild
+// screen: its area rank (549), name and area (518), notice and join rule
+// (520), members (522), role changes (524), removals (526), leaving (510)
+// and the chat poll (536).
+//
+// Applications and created guilds last as long as the server runs, kept by
+// open id. --guild ID:ROLE makes every player a member of guild ID unless
+// the player made a guild of their own.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/protocol/subs_488_525.h"
+#include "net/protocol/subs_526_562.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+constexpr size_t kListMax = 20;  // guilds a list answer carries
+constexpr size_t kAppliedMax = 30;
+
+struct GuildSwitch {
+  uint64_t guildId = 0;
+  uint32_t role = 0;
+};
+
+GuildSwitch& Switch() {
+  static GuildSwitch s;
+  return s;
+}
+
+GuildWorld& World() {
+  static GuildWorld world;
+  return world;
+}
+
+std::string OpenIdOf(const MessageRecord& req) {
+  return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+}
+
+template <size_t N>
+std::string Text(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+template <size_t N>
+void Put(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+MessageRecord SubAnswer(const MessageRecord& req, int32_t subId) {
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = subId;
+  return a;
+}
+
+LongId WireId(uint64_t id) { return LongId{static_cast<uint32_t>(id >> 32), static_cast<uint32_t>(id)}; }
+uint64_t IdOf(const LongId& id) { return (static_cast<uint64_t>(id.word1) << 32) | id.word2; }
+
+// The rest of a line without its leading blanks.
+std::string Rest(std::istringstream& in) {
+  std::string rest;
+  std::getline(in >> std::ws, rest);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
+  return rest;
+}
+
+bool LoadGuilds(const std::string& path, bool* missing) {
+  GuildWorld& w = World();
+  return ReadDataFile(
+      path,
+      [&w](const std::string& kind, std::istringstream& in, std::string& why) {
+        if (kind == "song") {
+          if (!ReadNumber(in, w.songId)) return Refuse(why, "song wants a guild song id");
+          return true;
+        }
+        if (kind == "guild") {
+          SimGuild g;
+          uint32_t id = 0;
+          uint8_t area = 0;
+          if (!ReadNumber(in, id) || id == 0 || !ReadNumber(in, area) || !ReadNumber(in, g.joinRule) ||
+              !ReadNumber(in, g.level) || !ReadNumber(in, g.activity) || !ReadNumber(in, g.activityNext) ||
+              !ReadNumber(in, g.capacity))
+            return Refuse(why, "guild wants an id above 0, an area (0-255), a join rule, level, activity, "
+                               "activity needed and capacity");
+          g.id = id;
+          g.area = area;
+          if (g.joinRule < 1 || g.joinRule > 3) return Refuse(why, "join rule 1, 2 or 3");
+          if (FindGuild(g.id)) return Refuse(why, "a second guild with that id");
+          const std::string rest = Rest(in);
+          const size_t bar = rest.find(" | ");
+          g.name = rest.substr(0, bar);
+          g.notice = bar == std::string::npos ? std::string() : rest.substr(bar + 3);
+          if (g.name.empty() || g.name.size() > 63) return Refuse(why, "a name of 1-63 bytes");
+          if (g.notice.size() > 127) return Refuse(why, "a notice of at most 127 bytes");
+          for (const SimGuild& other : w.guilds)
+            if (other.name == g.name) return Refuse(why, "a second guild with that name");
+          w.guilds.push_back(g);
+          return true;
+        }
+        if (kind == "member") {
+          uint32_t guildId = 0;
+          SimMember m;
+          if (!ReadNumber(in, guildId) || !(in >> m.openId) || !ReadNumber(in, m.role) || !ReadNumber(in, m.level) ||
+              !ReadNumber(in, m.todayVitality) || !ReadNumber(in, m.totalVitality))
+            return Refuse(why, "member wants a guild id, an open id, a role, level, vitality today and in total");
+          m.nickname = Rest(in);
+          SimGuild* g = FindGuild(guildId);
+          if (g == nullptr) return Refuse(why, "member of a guild without a guild line above");
+          if (m.role < 1 || m.role > 3) return Refuse(why, "role 1, 2 or 3");
+          if (m.openId.size() > 63 || m.nickname.empty() || m.nickname.size() > 36)
+            return Refuse(why, "an open id of at most 63 bytes and a nickname of 1-36 bytes");
+          if (m.role == 1 && g->LeaderIndex() >= 0) return Refuse(why, "a second leader");
+          g->members.push_back(m);
+          return true;
+        }
+        return Refuse(why, "unknown line");
+      },
+      missing);
+}
+
+// The player's guild and role: a guild the player made, else --guild's.
+SimGuild* GuildOf(const std::string& openId, uint32_t* role) {
+  GuildWorld& w = World();
+  auto own = w.memberships.find(openId);
+  if (own != w.memberships.end()) {
+    if (role) *role = own->second.role;
+    return FindGuild(own->second.guildId);
+  }
+  if (Switch().guildId == 0) return nullptr;
+  if (role) *role = Switch().role;
+  return FindGuild(Switch().guildId);
+}
+
+void FillEntry(GuildInfo& e, const SimGuild& g, const std::string& playerOpenId) {
+  e.guildId = WireId(g.id);
+  Put(e.guildName, g.name);
+  e.level = g.level;
+  e.activity = g.activity;
+  e.memberCount = g.MemberCount();
+  e.memberLimit = g.capacity;
+  Put(e.leaderOpenId, g.LeaderOpenId(playerOpenId));
+  Put(e.leaderName, g.LeaderName());
+  Put(e.announcement, g.notice);
+}
+
+void AnswerList(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchGuildListRequest>();
+  MessageRecord a = SubAnswer(req, 529);
+  FetchGuildListResponse& r = a.SetBody<FetchGuildListResponse>();
+  const uint32_t area = ask ? ask->area : 0;
+  for (const SimGuild& g : World().guilds) {
+    if (g.area != area || r.guilds.size() >= kListMax) continue;
+    FillEntry(r.guilds.emplace_back(), g, OpenIdOf(req));
+  }
+  r.guildCount = static_cast<uint16_t>(r.guilds.size());
+  std::printf("localserver: guild list of area %u: %u guilds\n", area, r.guildCount);
+  Reply(ctx, a);
+}
+
+void AnswerFind(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FindGuildRequest>();
+  const std::string name = ask ? Text(ask->text) : std::string();
+  MessageRecord a = SubAnswer(req, 531);
+  FindGuildResponse& r = a.SetBody<FindGuildResponse>();
+  const SimGuild* found = nullptr;
+  for (const SimGuild& g : World().guilds)
+    if (g.name == name) found = &g;
+  if (found) {
+    FillEntry(r.guild, *found, OpenIdOf(req));
+  } else {
+    r.result = kGuildNotFound;
+  }
+  std::printf("localserver: guild search \"%s\": %s\n", name.c_str(), found ? "found" : "none");
+  Reply(ctx, a);
+}
+
+// 504 and 508 share their answer's shape.
+template <class Answer>
+void AnswerApplication(Context& ctx, const MessageRecord& req, bool apply) {
+  const GuildApplyRequest* ask = req.Body<GuildApplyRequest>();
+  if (!apply) ask = req.Body<GuildApplyCancelRequest>();
+  const uint64_t id = ask ? IdOf(ask->guildId) : 0;
+  MessageRecord a = SubAnswer(req, apply ? 505 : 509);
+  Answer& r = a.SetBody<Answer>();
+  r.guildId = WireId(id);
+  const std::string openId = OpenIdOf(req);
+  std::vector<uint64_t>& applied = World().applied[openId];
+  const auto at = std::find(applied.begin(), applied.end(), id);
+  if (FindGuild(id) == nullptr) {
+    r.result = kGuildNotFound;
+  } else if (apply && GuildOf(openId, nullptr)) {
+    r.result = kGuildAlreadyMember;
+  } else if (apply && at == applied.end() && applied.size() >= kAppliedMax) {
+    r.result = kGuildTooManyApplications;
+  } else if (apply) {
+    if (at == applied.end()) applied.push_back(id);
+  } else if (at != applied.end()) {
+    applied.erase(at);
+  }
+  std::printf("localserver: %s guild %llu: result %u\n", apply ? "apply to" : "withdraw from",
+              static_cast<unsigned long long>(id), r.result);
+  Reply(ctx, a);
+}
+
+void AnswerApply(Context& ctx, const MessageRecord& req) { AnswerApplication<GuildApplyResponse>(ctx, req, true); }
+void AnswerWithdraw(Context& ctx, const MessageRecord& req) {
+  AnswerApplication<GuildApplyCancelResponse>(ctx, req, false);
+}
+
+void AnswerApplied(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = SubAnswer(req, 507);
+  FetchAppliedGuildsResponse& r = a.SetBody<FetchAppliedGuildsResponse>();
+  for (uint64_t id : World().applied[OpenIdOf(req)]) r.guildIds.push_back(WireId(id));
+  r.guildCount = static_cast<uint8_t>(r.guildIds.size());
+  Reply(ctx, a);
+}
+
+void AnswerCreate(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<CreateGuildRequest>();
+  MessageRecord a = SubAnswer(req, 503);
+  CreateGuildResponse& r = a.SetBody<CreateGuildResponse>();
+  const std::string openId = OpenIdOf(req);
+  const std::string name = ask ? Text(ask->guildName) : std::string();
+  GuildWorld& w = World();
+  const bool taken =
+      std::any_of(w.guilds.begin(), w.guilds.end(), [&name](const SimGuild& g) { return g.name == name; });
+  if (GuildOf(openId, nullptr)) {
+    r.result = kGuildAlreadyMember;
+  } else if (name.empty() || ask == nullptr || ask->area == 0) {
+    r.result = kGuildBadRequest;
+  } else if (taken) {
+    r.result = kGuildNameTaken;
+  } else {
+    SimGuild g;
+    for (const SimGuild& other : w.guilds) g.id = std::max(g.id, other.id);
+    ++g.id;
+    g.area = ask->area;
+    g.joinRule = 1;
+    g.level = 1;
+    g.activityNext = 1000;
+    g.capacity = 30;
+    g.name = name;
+    SimMember leader;
+    leader.openId = openId;
+    leader.nickname = PlayerNickname();
+    leader.role = 1;
+    leader.level = 1;
+    g.members.push_back(leader);
+    w.guilds.push_back(g);
+    w.memberships[openId] = {g.id, 1};
+    w.applied[openId].clear();
+    r.guildId = WireId(g.id);
+  }
+  std::printf("localserver: create guild \"%s\" in area %u: result %u\n", name.c_str(), ask ? ask->area : 0,
+              r.result);
+  Reply(ctx, a);
+}
+
+void AnswerMyGuild(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = SubAnswer(req, 517);
+  FetchMyGuildInfoResponse& r = a.SetBody<FetchMyGuildInfoResponse>();
+  uint32_t role = 0;
+  const SimGuild* g = GuildOf(OpenIdOf(req), &role);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else {
+    r.guildId = WireId(g->id);
+    Put(r.guildName, g->name);
+    r.area = static_cast<uint8_t>(g->area);
+    r.joinSetting = static_cast<uint8_t>(g->joinRule);
+    r.level = g->level;
+    r.activity = g->activity;
+    r.activityMax = g->activityNext;
+    Put(r.announcement, g->notice);
+    r.memberCount = g->MemberCount();
+    r.memberLimit = g->capacity;
+    Put(r.leaderOpenId, g->LeaderOpenId(OpenIdOf(req)));
+    Put(r.leaderName, g->LeaderName());
+    r.myPosition = static_cast<uint8_t>(role);
+  }
+  std::printf("localserver: the player's guild: %s\n", g ? g->name.c_str() : "none");
+  Reply(ctx, a);
+}
+
+}  // namespace
+
+int SimGuild::LeaderIndex() const {
+  for (size_t i = 0; i < members.size(); ++i)
+    if (members[i].role == 1) return static_cast<int>(i);
+  return -1;
+}
+
+std::string SimGuild::LeaderOpenId(const std::string& playerOpenId) const {
+  if (playerLeads) return playerOpenId;
+  const int at = LeaderIndex();
+  return at < 0 ? std::string() : members[static_cast<size_t>(at)].openId;
+}
+
+std::string SimGuild::LeaderName() const {
+  if (playerLeads) return PlayerNickname();
+  const int at = LeaderIndex();
+  return at < 0 ? std::string() : members[static_cast<size_t>(at)].nickname;
+}
+
+uint32_t SimGuild::MemberCount() const {
+  // A --guild member is nobody's member line.
+  const bool switchedIn = Switch().guildId == id;
+  return static_cast<uint32_t>(members.size()) + (switchedIn ? 1 : 0);
+}
+
+GuildWorld& Guilds() { return World(); }
+
+SimGuild* FindGuild(uint64_t id) {
+  for (SimGuild& g : World().guilds)
+    if (g.id == id) return &g;
+  return nullptr;
+}
+
+SimGuild* PlayerGuild(const MessageRecord& req, uint32_t* role) { return GuildOf(OpenIdOf(req), role); }
+
+uint32_t GuildSongId() { return World().songId; }
+
+void SetGuildMembership(uint64_t guildId, uint32_t role) { Switch() = {guildId, role}; }
+
+// [SECTION] the player's guild screen: its rank in the area (549), its
+// settings (518, 520), the member list (522) and what the roles do with it
+// (524, 526), leaving (510) and the guild chat (536, no messages yet)
+
+namespace {
+
+// A player's member line, the --guild player made up from the switch.
+SimMember PlayerLine(const std::string& openId, uint32_t role) {
+  SimMember m;
+  m.openId = openId;
+  m.nickname = PlayerNickname();
+  m.role = role;
+  m.level = 1;
+  return m;
+}
+
+// The guild's members as the player's screen lists them: the lines, and
+// the --guild player, who is on none of them.
+std::vector<SimMember> MembersOf(const SimGuild& g, const std::string& openId, uint32_t role) {
+  std::vector<SimMember> out = g.members;
+  const bool listed =
+      std::any_of(out.begin(), out.end(), [&openId](const SimMember& m) { return m.openId == openId; });
+  if (!listed) out.push_back(PlayerLine(openId, role));
+  return out;
+}
+
+// Sets the requesting player's own role, where it is kept.
+void SetPlayerRole(SimGuild& g, const std::string& openId, uint32_t role) {
+  GuildWorld& w = World();
+  auto own = w.memberships.find(openId);
+  if (own != w.memberships.end()) {
+    own->second.role = role;
+    for (SimMember& m : g.members)
+      if (m.openId == openId) m.role = role;
+    return;
+  }
+  Switch().role = role;
+  g.playerLeads = role == 1;
+}
+
+void AnswerAreaRank(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = SubAnswer(req, 550);
+  FetchMyGuildRankResponse& r = a.SetBody<FetchMyGuildRankResponse>();
+  const SimGuild* g = GuildOf(OpenIdOf(req), nullptr);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else {
+    // The place by activity among the guilds of its area.
+    r.rank = 1;
+    for (const SimGuild& other : World().guilds)
+      if (other.area == g->area && other.activity > g->activity) ++r.rank;
+  }
+  std::printf("localserver: the guild's area rank: %u\n", r.rank);
+  Reply(ctx, a);
+}
+
+void AnswerModify(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<ModifyGuildRequest>();
+  MessageRecord a = SubAnswer(req, 519);
+  ModifyGuildResponse& r = a.SetBody<ModifyGuildResponse>();
+  uint32_t role = 0;
+  SimGuild* g = GuildOf(OpenIdOf(req), &role);
+  const std::string name = ask ? Text(ask->guildName) : std::string();
+  const bool taken = std::any_of(World().guilds.begin(), World().guilds.end(),
+                                 [&](const SimGuild& other) { return other.name == name && &other != g; });
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else if (role != 1 && role != 2) {
+    r.result = kGuildNotAllowed;
+  } else if (ask == nullptr || (ask->hasArea && ask->area[0] == 0)) {
+    r.result = kGuildBadRequest;
+  } else if (taken) {
+    r.result = kGuildNameTaken;
+  } else {
+    if (!name.empty()) g->name = name;
+    if (ask->hasArea) g->area = ask->area[0];
+    Put(r.guildName, g->name);
+  }
+  std::printf("localserver: guild settings: name \"%s\", area %s: result %u\n", name.c_str(),
+              ask && ask->hasArea ? std::to_string(ask->area[0]).c_str() : "kept", r.result);
+  Reply(ctx, a);
+}
+
+void AnswerJoinSetting(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<GuildJoinSettingRequest>();
+  MessageRecord a = SubAnswer(req, 521);
+  GuildJoinSettingResponse& r = a.SetBody<GuildJoinSettingResponse>();
+  uint32_t role = 0;
+  SimGuild* g = GuildOf(OpenIdOf(req), &role);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else if (role != 1 && role != 2) {
+    r.result = kGuildNotAllowed;
+  } else if (ask == nullptr || (ask->hasJoinSetting && (ask->joinSetting[0] < 1 || ask->joinSetting[0] > 3))) {
+    r.result = kGuildBadRequest;
+  } else {
+    if (ask->hasJoinSetting) g->joinRule = ask->joinSetting[0];
+    if (ask->hasAnnouncement) g->notice = Text(ask->announcement[0]);
+  }
+  std::printf("localserver: guild join rule and notice: result %u\n", r.result);
+  Reply(ctx, a);
+}
+
+void AnswerMembers(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = SubAnswer(req, 523);
+  FetchGuildMembersResponse& r = a.SetBody<FetchGuildMembersResponse>();
+  uint32_t role = 0;
+  const std::string openId = OpenIdOf(req);
+  const SimGuild* g = GuildOf(openId, &role);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else {
+    for (const SimMember& m : MembersOf(*g, openId, role)) {
+      if (r.members.size() >= 100) break;
+      GuildMemberEntryInfo& e = r.members.emplace_back();
+      Put(e.openId, m.openId);
+      Put(e.nickName, m.nickname);
+      e.position = static_cast<uint8_t>(m.role);
+      e.level = m.level;
+      e.vitality = m.totalVitality;
+      e.todayVitality = m.todayVitality;
+    }
+  }
+  r.memberCount = static_cast<uint32_t>(r.members.size());
+  std::printf("localserver: guild members: %u\n", r.memberCount);
+  Reply(ctx, a);
+}
+
+// Who may do what to whom: the leader anything to anyone else, an elite
+// removes members; the answer's result code.
+uint16_t RoleCheck(uint32_t myRole, const SimMember* target, bool removal, uint32_t newRole) {
+  if (target == nullptr) return kGuildNotFound;
+  if (removal) return (myRole == 1 || (myRole == 2 && target->role == 3)) ? 0 : kGuildNotAllowed;
+  if (myRole != 1 || target->role == 1 || newRole < 1 || newRole > 3) return kGuildNotAllowed;
+  return 0;
+}
+
+SimMember* MemberLine(SimGuild& g, const std::string& openId) {
+  for (SimMember& m : g.members)
+    if (m.openId == openId) return &m;
+  return nullptr;
+}
+
+void AnswerRole(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<SetGuildMemberPositionRequest>();
+  MessageRecord a = SubAnswer(req, 525);
+  SetGuildMemberPositionResponse& r = a.SetBody<SetGuildMemberPositionResponse>();
+  const std::string openId = OpenIdOf(req), target = ask ? Text(ask->openId) : std::string();
+  Put(r.openId, target);
+  uint32_t role = 0;
+  SimGuild* g = GuildOf(openId, &role);
+  SimMember* line = g && target != openId ? MemberLine(*g, target) : nullptr;
+  const uint32_t newRole = ask ? ask->position : 0;
+  r.result = g == nullptr ? kGuildNoGuild : RoleCheck(role, line, false, newRole);
+  if (r.result == 0) {
+    line->role = newRole;
+    // One leader: handing over makes the player an elite.
+    if (newRole == 1) SetPlayerRole(*g, openId, 2);
+  }
+  std::printf("localserver: guild role of %s to %u: result %u\n", target.c_str(), newRole, r.result);
+  Reply(ctx, a);
+}
+
+void AnswerRemove(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<RemoveGuildMemberRequest>();
+  MessageRecord a = SubAnswer(req, 527);
+  RemoveGuildMemberResponse& r = a.SetBody<RemoveGuildMemberResponse>();
+  const std::string openId = OpenIdOf(req), target = ask ? Text(ask->openId) : std::string();
+  Put(r.openId, target);
+  uint32_t role = 0;
+  SimGuild* g = GuildOf(openId, &role);
+  SimMember* line = g && target != openId ? MemberLine(*g, target) : nullptr;
+  r.result = g == nullptr ? kGuildNoGuild : RoleCheck(role, line, true, 0);
+  if (r.result == 0) {
+    g->members.erase(g->members.begin() + (line - g->members.data()));
+    World().memberships.erase(target);
+  }
+  std::printf("localserver: remove %s from the guild: result %u\n", target.c_str(), r.result);
+  Reply(ctx, a);
+}
+
+void AnswerLeave(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = SubAnswer(req, 511);
+  LeaveGuildResponse& r = a.SetBody<LeaveGuildResponse>();
+  const std::string openId = OpenIdOf(req);
+  uint32_t role = 0;
+  SimGuild* g = GuildOf(openId, &role);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else if (role == 1) {
+    r.result = kGuildLeaderStays;
+  } else {
+    if (SimMember* line = MemberLine(*g, openId)) g->members.erase(g->members.begin() + (line - g->members.data()));
+    // A membership of guild 0 is none, and outweighs --guild for this player.
+    World().memberships[openId] = {0, 0};
+  }
+  std::printf("localserver: leave the guild: result %u\n", r.result);
+  Reply(ctx, a);
+}
+
+void AnswerChat(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<GetGuildMsgRequest>();
+  MessageRecord a = SubAnswer(req, 537);
+  GetGuildMsgResponse& r = a.SetBody<GetGuildMsgResponse>();
+  r.msgCursor = ask ? ask->msgCursor : 0;
+  Reply(ctx, a);
+}
+
+void AddMyGuildAnswers(AnswerTable& table) {
+  table.AddSub(510, &AnswerLeave);
+  table.AddSub(518, &AnswerModify);
+  table.AddSub(520, &AnswerJoinSetting);
+  table.AddSub(522, &AnswerMembers);
+  table.AddSub(524, &AnswerRole);
+  table.AddSub(526, &AnswerRemove);
+  table.AddSub(536, &AnswerChat);
+  table.AddSub(549, &AnswerAreaRank);
+}
+
+}  // namespace
+
+bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
+  bool missing = false;
+  const std::string path = dataDir + "/guild.txt";
+  if (!LoadGuilds(path, &missing)) {
+    if (!missing) return false;
+    std::printf("localserver: no guilds\n");
+  }
+  for (const SimGuild& g : World().guilds) {
+    if (g.LeaderIndex() < 0) {
+      std::printf("localserver: %s: guild %llu has no member of role 1\n", path.c_str(),
+                  static_cast<unsigned long long>(g.id));
+      return false;
+    }
+  }
+  if (Switch().guildId != 0) {
+    SimGuild* g = FindGuild(Switch().guildId);
+    if (g == nullptr) {
+      std::printf("localserver: --guild names guild %llu, which %s lacks\n",
+                  static_cast<unsigned long long>(Switch().guildId), path.c_str());
+      return false;
+    }
+    if (Switch().role == 1) {
+      g->members[static_cast<size_t>(g->LeaderIndex())].role = 2;
+      g->playerLeads = true;
+    }
+  }
+  table.AddSub(502, &AnswerCreate);
+  table.AddSub(504, &AnswerApply);
+  table.AddSub(506, &AnswerApplied);
+  table.AddSub(508, &AnswerWithdraw);
+  table.AddSub(516, &AnswerMyGuild);
+  table.AddSub(528, &AnswerList);
+  table.AddSub(530, &AnswerFind);
+  AddMyGuildAnswers(table);
+  return true;
+}
+
+}  // namespace localserver
