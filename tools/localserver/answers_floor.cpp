@@ -267,6 +267,9 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   const uint32_t shortFloorId = ask ? ask->floorId : 0;
   MessageRecord a = Sub(req, 327);
   EnterFloorResponse& r = a.SetBody<EnterFloorResponse>();
+  // The client takes the energy of this answer; the countdown runs on.
+  r.energy = static_cast<uint32_t>(PlayerEnergy());
+  r.nextEnergyTime = static_cast<uint32_t>(-1);
   if (shortFloorId != 0) {
     ShortFloor* f = FindShort(req, shortFloorId);
     if (f == nullptr) {

@@ -273,6 +273,9 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 388;
   PaPaPlayResponse& r = a.SetBody<PaPaPlayResponse>();
+  // The client takes the energy of this answer; the countdown runs on.
+  r.energy = static_cast<uint32_t>(PlayerEnergy());
+  r.nextEnergyTime = static_cast<uint32_t>(-1);
   r.randomNoteCount = d.randomNotes;
   std::copy(std::begin(d.revivePrices), std::end(d.revivePrices), r.rewardValues);
   r.timeLimit = d.protectSeconds;
