@@ -426,6 +426,43 @@ TEST_F(GuildListTest, MembershipAlertsOnTheList) {
   EXPECT_EQ(sent, (std::vector<Sent>{{528, 1}, {506}}));
 }
 
+TEST_F(GuildListTest, AMemberIsStoppedAndLeavingClosesThePopup) {
+  Enter();
+  Answer(List(2));
+  ASSERT_TRUE(Press("ButtonCreat"));
+  Frames(1);
+  GuildCreatUIImpl* popup = stage->GetCreatePopup();
+  ASSERT_NE(popup, nullptr);
+  TypeName(popup, "Owls");
+  ASSERT_TRUE(Press("ButtonArea"));
+  Frames(1);
+  ASSERT_TRUE(Press("LabelArea"));
+
+  // The player joined a guild meanwhile: nothing goes out.
+  GuildDataManager::GetInstance()->details.guildId = GuildKey{{0, 5}};
+  sent.clear();
+  ASSERT_TRUE(Press("ButtonCreat"));
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kGuildMembershipChanged) + " <" + Text(TextId::kMessageOk) + ">");
+  NativeAlert::ResetForTesting();
+  popup->Show();
+  EXPECT_TRUE(popup->Visible) << "shown all the same, under the alert";
+  EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kGuildMembershipChanged) + " <" + Text(TextId::kMessageOk) + ">");
+  EXPECT_TRUE(popup->EditBoxGuildName->Text.empty()) << "every opening starts clean";
+  EXPECT_EQ(popup->ChosenArea(), 0u);
+
+  game->ChangeStage(StageId::kMainPage);
+  EXPECT_FALSE(popup->Visible);
+  EXPECT_FALSE(Screen()->Visible);
+  // Off the screen, answers still speak but leave the hidden list alone.
+  GuildDataManager::GetInstance()->Reset();
+  Answer(List(9));
+  Answer(WithId<GuildApplyResponse>(0, 100));
+  EXPECT_EQ(Screen()->ListBoxGuild->Items.size(), 5u);
+  EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kGuildApplied) + " <" + Text(TextId::kMessageOk) + ">");
+  EXPECT_TRUE(GuildDataManager::GetInstance()->IsApplied(GuildKey{{0, 100}}));
+}
+
 TEST_F(GuildListTest, TheNameBoxKeepsWholeCharactersWithinTheServersBytes) {
   Enter();
   ASSERT_TRUE(Press("ButtonCreat"));
