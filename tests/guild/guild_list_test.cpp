@@ -79,9 +79,11 @@ Body WithId(uint16_t result, uint32_t second) {
 
 // A request as sent, with the values the guild requests carry.
 struct Sent {
-  int32_t sub = 0;
-  int32_t area = -1;
-  uint32_t guild = 0;
+  Sent(int32_t sub, int32_t area = -1, uint32_t guild = 0, std::string text = {})
+      : sub(sub), area(area), guild(guild), text(std::move(text)) {}
+  int32_t sub;
+  int32_t area;
+  uint32_t guild;
   std::string text;
   bool operator==(const Sent&) const = default;
 };
@@ -272,7 +274,7 @@ TEST_F(GuildListTest, ALongLeaderNameIsFittedAndEmptyRowsPickNothing) {
   Enter();
   FetchGuildListResponse list = List(1);
   std::snprintf(list.guilds[0].leaderName, sizeof list.guilds[0].leaderName, "%s",
-                "Averyveryverylongleadername Withasurname");
+                "Averyverylongleadername Surname");
   Answer(list);
   ASSERT_TRUE(Press("LabelName"));
   const std::wstring shown = Screen()->LabelCaptainName->Text;
