@@ -361,6 +361,7 @@ TEST_F(GuildListTest, CreatingAGuildLeadsToTheNewGuild) {
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(popup->Visible);
   EXPECT_EQ(popup->ButtonArea->Text, TextW(TextId::kGuildChooseArea));
+  EXPECT_EQ(popup->ListBoxAdvArea->Items.size(), 4u) << "the shipped areas: no row 0, none for a newer version";
   EXPECT_EQ(Sounds(), (std::vector<int>{2}));
 
   sent.clear();
