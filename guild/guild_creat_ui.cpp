@@ -184,9 +184,13 @@ void GuildCreatUIImpl::OnTouchDown(MYUI::UIEventArgs* args) {
 }
 
 void GuildCreatUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
-  MYUI::Control* s = args ? args->Sender : nullptr;
-  if (s == nullptr) {
-  } else if (s == ButtonCreat) {
+  if (MYUI::Control* s = args ? args->Sender : nullptr) HandleRelease(s);
+  scrolled_ = false;
+  touching_ = false;
+}
+
+void GuildCreatUIImpl::HandleRelease(MYUI::Control* s) {
+  if (s == ButtonCreat) {
     Submit();
     ScreenKit::PlayButtonSound();
   } else if (s == ButtonCancel || s == ButtonClose) {
@@ -210,8 +214,6 @@ void GuildCreatUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   } else {
     SetShown(PanelArea, false);
   }
-  scrolled_ = false;
-  touching_ = false;
 }
 
 void GuildCreatUIImpl::OnInputBegin(MYUI::UIEventArgs* args) {

@@ -96,6 +96,8 @@ class GuildCreatUIImpl : public GuildCreatUI {
 
  private:
   MYUI::Control* AreaItemOf(MYUI::Control* control) const;
+  // A finger lifted from `control` (not null).
+  void HandleRelease(MYUI::Control* control);
 };
 
 // [SECTION] change popup

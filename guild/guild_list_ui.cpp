@@ -256,9 +256,14 @@ void GuildListUIImpl::OnTouchDown(MYUI::UIEventArgs* args) {
 }
 
 void GuildListUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
-  MYUI::Control* s = args ? args->Sender : nullptr;
-  if (s == nullptr) {
-  } else if (s == ButtonBack) {
+  if (MYUI::Control* s = args ? args->Sender : nullptr) HandleRelease(s);
+  areaScrolled_ = false;
+  guildScrolled_ = false;
+  touching_ = false;
+}
+
+void GuildListUIImpl::HandleRelease(MYUI::Control* s) {
+  if (s == ButtonBack) {
     GamePlay::Game::GetInstance()->ChangeStage(GamePlay::StageId::kMainPage);
     ScreenKit::PlayButtonSound();
   } else if (s == ButtonCreat) {
@@ -287,9 +292,6 @@ void GuildListUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
       PickArea(s);
     }
   }
-  areaScrolled_ = false;
-  guildScrolled_ = false;
-  touching_ = false;
 }
 
 void GuildListUIImpl::PickRow(MYUI::Control* control) {

@@ -108,6 +108,8 @@ class GuildListUIImpl : public GuildListUI {
  private:
   // The item of `list` that holds `control`, or null.
   static MYUI::Control* ItemOf(MYUI::ListBoxAdv* list, MYUI::Control* control);
+  // A finger lifted from `control` (not null).
+  void HandleRelease(MYUI::Control* control);
   void PickRow(MYUI::Control* control);
   void PickArea(MYUI::Control* control);
   void Search();

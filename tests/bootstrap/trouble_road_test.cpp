@@ -219,7 +219,7 @@ TEST(TroubleRoad, EveryButtonOfTheMainPageAndEveryModeLeadsSomewhereWithAWayBack
   const std::string out = game.Output();
   for (int stage : {16, 56, 60, 43, 7, 32})
     EXPECT_TRUE(Has(out, "Game::ChangeStage " + std::to_string(stage) + " -> ")) << stage;
-  EXPECT_GT(WhitePixels(ScreenPath("way_back_ButtonGuild.png"), 180, 220, 780, 280), 50) << "the title";
+  EXPECT_GT(WhitePixels(ScreenPath("way_back_ButtonGuild.png"), 30, 130, 290, 540), 50) << "the guilds' names";
 }
 
 }  // namespace

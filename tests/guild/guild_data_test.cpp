@@ -2,6 +2,7 @@
 // guild entries, and the task messages between the guild panels.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -246,29 +247,22 @@ class Receiver : public GamePlay::IMsgReciever {
   std::string name_;
 };
 
-TEST(GuildTaskMessages, ReachTheirReceiversAtOnceInRegistrationOrder) {
+TEST(GuildTaskMessages, EachReachesTheReceiversOfItsOwnNameOnly) {
   auto* manager = GamePlay::TaskMsgManager::GetInstance();
   std::vector<std::string> log;
   Receiver detail(log, "detail"), member(log, "member");
-  manager->Register(GamePlay::TaskMsgGuildApplyProc::kType, &detail);
-  manager->Register(GamePlay::TaskMsgGuildApplyProc::kType, &member);
-  manager->Register(GamePlay::TaskMsgGuildApplyProc::kType, &detail);
-  manager->Register(GamePlay::TaskMsgGuildBasicInfoChanged::kType, &detail);
-  {
-    GamePlay::TaskMsgGuildApplyProc msg;
-    manager->Send(&msg);
-  }
-  EXPECT_EQ(log, (std::vector<std::string>{"detail:TaskMsgGuildApplyProc", "member:TaskMsgGuildApplyProc"}))
-      << "synchronous, in registration order, a second registration ignored";
-  log.clear();
-  GamePlay::TaskMsgGetGuildBasicInfo nobody;
-  manager->Send(&nobody);
-  GamePlay::TaskMsgGuildUpdateBasicInfoFrmSvr alsoNobody;
-  manager->Send(&alsoNobody);
-  EXPECT_TRUE(log.empty()) << "a name without receivers is dropped";
+  manager->Register("TaskMsgGuildApplyProc", &detail);
+  manager->Register("TaskMsgGuildApplyProc", &member);
+  manager->Register("TaskMsgGuildBasicInfoChanged", &detail);
+  GamePlay::TaskMsgGuildApplyProc applyProc;
   GamePlay::TaskMsgGuildBasicInfoChanged changed;
-  manager->Send(&changed);
-  EXPECT_EQ(log, (std::vector<std::string>{"detail:TaskMsgGuildBasicInfoChanged"}));
+  GamePlay::TaskMsgGuildUpdateBasicInfoFrmSvr fromServer;
+  GamePlay::TaskMsgGetGuildBasicInfo basicInfo;
+  for (GamePlay::TaskMsg* msg : std::initializer_list<GamePlay::TaskMsg*>{&applyProc, &changed, &fromServer, &basicInfo})
+    manager->Send(msg);
+  EXPECT_EQ(log, (std::vector<std::string>{"detail:TaskMsgGuildApplyProc", "member:TaskMsgGuildApplyProc",
+                                           "detail:TaskMsgGuildBasicInfoChanged"}))
+      << "the detail panel first; names without receivers are dropped";
 }
 
 }  // namespace

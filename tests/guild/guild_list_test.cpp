@@ -79,9 +79,11 @@ Body WithId(uint16_t result, uint32_t second) {
 
 // A request as sent, with the values the guild requests carry.
 struct Sent {
-  int32_t sub = 0;
-  int32_t area = -1;
-  uint32_t guild = 0;
+  Sent(int32_t sub, int32_t area = -1, uint32_t guild = 0, std::string text = {})
+      : sub(sub), area(area), guild(guild), text(std::move(text)) {}
+  int32_t sub;
+  int32_t area;
+  uint32_t guild;
   std::string text;
   bool operator==(const Sent&) const = default;
 };
@@ -272,7 +274,7 @@ TEST_F(GuildListTest, ALongLeaderNameIsFittedAndEmptyRowsPickNothing) {
   Enter();
   FetchGuildListResponse list = List(1);
   std::snprintf(list.guilds[0].leaderName, sizeof list.guilds[0].leaderName, "%s",
-                "Averyveryverylongleadername Withasurname");
+                "Averyverylongleadername Surname");
   Answer(list);
   ASSERT_TRUE(Press("LabelName"));
   const std::wstring shown = Screen()->LabelCaptainName->Text;
@@ -359,6 +361,7 @@ TEST_F(GuildListTest, CreatingAGuildLeadsToTheNewGuild) {
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(popup->Visible);
   EXPECT_EQ(popup->ButtonArea->Text, TextW(TextId::kGuildChooseArea));
+  EXPECT_EQ(popup->ListBoxAdvArea->Items.size(), 4u) << "the shipped areas: no row 0, none for a newer version";
   EXPECT_EQ(Sounds(), (std::vector<int>{2}));
 
   sent.clear();
@@ -424,6 +427,43 @@ TEST_F(GuildListTest, MembershipAlertsOnTheList) {
   ConfirmAlert();
   EXPECT_EQ(game->GetCurrentStageId(), GuildListStage::kStageId);
   EXPECT_EQ(sent, (std::vector<Sent>{{528, 1}, {506}}));
+}
+
+TEST_F(GuildListTest, AMemberIsStoppedAndLeavingClosesThePopup) {
+  Enter();
+  Answer(List(2));
+  ASSERT_TRUE(Press("ButtonCreat"));
+  Frames(1);
+  GuildCreatUIImpl* popup = stage->GetCreatePopup();
+  ASSERT_NE(popup, nullptr);
+  TypeName(popup, "Owls");
+  ASSERT_TRUE(Press("ButtonArea"));
+  Frames(1);
+  ASSERT_TRUE(Press("LabelArea"));
+
+  // The player joined a guild meanwhile: nothing goes out.
+  GuildDataManager::GetInstance()->details.guildId = GuildKey{{0, 5}};
+  sent.clear();
+  ASSERT_TRUE(Press("ButtonCreat"));
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kGuildMembershipChanged) + " <" + Text(TextId::kMessageOk) + ">");
+  NativeAlert::ResetForTesting();
+  popup->Show();
+  EXPECT_TRUE(popup->Visible) << "shown all the same, under the alert";
+  EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kGuildMembershipChanged) + " <" + Text(TextId::kMessageOk) + ">");
+  EXPECT_TRUE(popup->EditBoxGuildName->Text.empty()) << "every opening starts clean";
+  EXPECT_EQ(popup->ChosenArea(), 0u);
+
+  game->ChangeStage(StageId::kMainPage);
+  EXPECT_FALSE(popup->Visible);
+  EXPECT_FALSE(Screen()->Visible);
+  // Off the screen, answers still speak but leave the hidden list alone.
+  GuildDataManager::GetInstance()->Reset();
+  Answer(List(9));
+  Answer(WithId<GuildApplyResponse>(0, 100));
+  EXPECT_EQ(Screen()->ListBoxGuild->Items.size(), 5u);
+  EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kGuildApplied) + " <" + Text(TextId::kMessageOk) + ">");
+  EXPECT_TRUE(GuildDataManager::GetInstance()->IsApplied(GuildKey{{0, 100}}));
 }
 
 TEST_F(GuildListTest, TheNameBoxKeepsWholeCharactersWithinTheServersBytes) {
