@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "data/table_records.h"
 #include "modes/papa/papa_game_stage.h"
+#include "modes/papa/papa_game_ui_layer.h"
 #include "modes/papa/papa_loading_stage.h"
 #include "guild/guild_data_manager.h"
 #include "modes/floor/floor_start.h"
@@ -36,7 +37,9 @@
 #include "social/personal_information_stage.h"
 #include "social/public_notify_manager.h"
 #include "social/role_data_manager.h"
+#include "social/rank_change_share_ui.h"
 #include "social/role_picture_loader.h"
+#include "social/winner_reward_pop.h"
 #include "social/player_level.h"
 #include "social/share_log.h"
 #include "social/winner_notify_stage.h"
@@ -62,6 +65,23 @@ bool BootScreenLinks::IsPaPaItemPageShown() {
 void BootScreenLinks::SendPaPaPlayRequest() {
   if (auto* papa = gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr)
     papa->SendPlayRequest();
+}
+namespace {
+PaPaGameStage* PaPaStage() {
+  return gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
+}
+}  // namespace
+void BootScreenLinks::OnPaPaItemUsed(int32_t itemId, bool refreshSlots) {
+  PaPaGameStage* papa = PaPaStage();
+  if (papa == nullptr) return;
+  papa->OnItemUsed(itemId);
+  if (refreshSlots && papa->GetLayer()) papa->GetLayer()->RefreshItems();
+}
+void BootScreenLinks::PlayPaPaStartEffect() {
+  if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayStartEffect();
+}
+void BootScreenLinks::PlayPaPaBloodEffect() {
+  if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayBloodEffect();
 }
 bool BootScreenLinks::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energyCostOn; }
 void BootScreenLinks::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstance()->SetEnergy(energy); }
@@ -153,6 +173,23 @@ std::string BootScreenLinks::GetSelectedDifficultyText() {
 std::string BootScreenLinks::GetSelectedShortSongName() {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetShortSongName();
 }
+int32_t BootScreenLinks::GetSelectedSongSource() { return PaPaGaming::SelectSongInfo::GetInstance()->source; }
+std::wstring BootScreenLinks::GetSelectedSongNameW() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongNameW();
+}
+std::wstring BootScreenLinks::GetSelectedSingerNameW() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSingerNameW();
+}
+std::string BootScreenLinks::GetSelectedSongResName() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongResName();
+}
+int32_t BootScreenLinks::GetPaPaBestScore(int32_t songId, int32_t difficulty) {
+  const PaPaGaming::PaPaSongItem* item = PaPaGaming::SelectSongInfo::GetInstance()->FindItem(songId, difficulty);
+  return item && item->bestScore > 0 ? item->bestScore : 0;
+}
+RankChangeShareView* BootScreenLinks::CreateRankChangeShare() {
+  return RankChangeShareUIImpl::Of(RankChangeShareUI::Create());
+}
 bool BootScreenLinks::TryEnterPaPaLoading() {
   auto* loading = dynamic_cast<PaPaLoadingStage*>(Game::GetInstance()->FindStage(StageId::kPaPaLoading));
   return loading != nullptr && loading->TryEnter() == 1;
@@ -172,6 +209,13 @@ bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Pictu
   return true;
 }
 void BootScreenLinks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
+void BootScreenLinks::ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                                          int32_t ownValue) {
+  std::vector<WeekRankSumManager::Place> filled;
+  for (const SummaryPlace& p : places) filled.push_back({p.openId, p.nickname, p.value});
+  WeekRankSumManager::GetInstance()->ShowFilled(kind, filled, ownRank, ownValue);
+}
+void BootScreenLinks::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
 bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->HasNotices(); }
 bool BootScreenLinks::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
 MYUI::Window* BootScreenLinks::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }

@@ -14,6 +14,9 @@ class BootScreenLinks : public ScreenLinks {
   int32_t GetPlayerLevel() override;
   bool IsPaPaItemPageShown() override;
   void SendPaPaPlayRequest() override;
+  void OnPaPaItemUsed(int32_t itemId, bool refreshSlots) override;
+  void PlayPaPaStartEffect() override;
+  void PlayPaPaBloodEffect() override;
   bool IsEnergyCharged() override;
   void SetEnergyCount(int32_t energy) override;
   bool IsEnergySpent() override;
@@ -46,6 +49,9 @@ class BootScreenLinks : public ScreenLinks {
   void SetFloorRefetch(bool refetch) override;
   bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) override;
   void HideWeekRankSummary() override;
+  void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                           int32_t ownValue) override;
+  void ShowWinnerRewardDesc() override;
   bool HasNewInnerNotices() override;
   bool HasRaceNotices() override;
   MYUI::Window* GetRaceNoticeWindow() override;
@@ -92,6 +98,12 @@ class BootScreenLinks : public ScreenLinks {
   std::string GetSelectedDifficultyText() override;
   std::string GetSelectedShortSongName() override;
   bool TryEnterPaPaLoading() override;
+  int32_t GetSelectedSongSource() override;
+  std::wstring GetSelectedSongNameW() override;
+  std::wstring GetSelectedSingerNameW() override;
+  std::string GetSelectedSongResName() override;
+  int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty) override;
+  RankChangeShareView* CreateRankChangeShare() override;
   void ResetShareState(int32_t shareId) override;
   void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) override;
   void ShowFriendsFloorInvite() override;

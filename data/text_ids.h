@@ -35,6 +35,10 @@
 // [SECTION] Survival: the start screen and the result
 // [SECTION] The PaPa ranks and the PaPa messages
 // [SECTION] The share board and the invitation link
+// [SECTION] The rank change popup
+// [SECTION] Weekly ranks: the weekly summary, last week's rank, the friends' floor rank
+// [SECTION] The buy energy popup
+// [SECTION] Nobles and the item page
 // [SECTION] Guilds: the guild list and the create and change popup
 // [SECTION] My guild
 #pragma once
@@ -734,6 +738,89 @@ inline constexpr int32_t kShareLumoZone = 1033;
 inline constexpr int32_t kInviteLinkBase = 1493;
 
 // ---------------------------------------------------------------------------
+// [SECTION] The rank change popup
+
+// The buttons: the challenge, close, and the share button's caption.
+inline constexpr int32_t kRankChangeChallenge = 164;
+inline constexpr int32_t kRankChangeClose = 526;
+inline constexpr int32_t kRankChangeShare = 60;
+// The score captions: a song's and a PaPa song's score, a floor's value
+// (and the PaPa first place), a survival's seconds.
+inline constexpr int32_t kRankChangeSongScore = 966;
+inline constexpr int32_t kRankChangeFloorScore = 504;
+inline constexpr int32_t kRankChangeSurviveValue = 812;
+// The chart's difficulty: easy, normal, hard.
+inline constexpr int32_t kRankChangeEasy = 68;
+inline constexpr int32_t kRankChangeNormal = 69;
+inline constexpr int32_t kRankChangeHard = 70;
+// The challenge's answer (362): sent or not, and its button.
+inline constexpr int32_t kRankChangeChallengeSent = 168;
+inline constexpr int32_t kRankChangeChallengeFailed = 516;
+inline constexpr int32_t kRankChangeAlertOk = 87;
+// Sharing without the platform's app: by login platform (1, 5, 2), and the
+// box's button.
+inline constexpr int32_t kRankChangeNoApp1 = 1490;
+inline constexpr int32_t kRankChangeNoApp5 = 1700;
+inline constexpr int32_t kRankChangeNoApp2 = 1489;
+inline constexpr int32_t kRankChangeBoxOk = 1062;
+// [SECTION] Weekly ranks: the weekly summary, last week's rank, the friends' floor rank
+
+// The weekly summary popup: its titles (the week's, the winner reward's),
+// the own place's caption, the list's heading, the own part without a
+// value, an empty week, and the words on closing by the own place.
+inline constexpr int32_t kWeekRankSumTitle = 523;
+inline constexpr int32_t kWinnerRewardTitle = 642;
+inline constexpr int32_t kWeekRankSumOwnPlace = 524;
+inline constexpr int32_t kWeeklyRanking = 525;
+inline constexpr int32_t kWeekRankSumNoValue = 660;
+inline constexpr int32_t kWeekRankSumEmpty = 605;
+inline constexpr int32_t kWeekRankSumFirst = 601;
+inline constexpr int32_t kWeekRankSumSecond = 602;
+inline constexpr int32_t kWeekRankSumThird = 603;
+inline constexpr int32_t kWeekRankSumOther = 604;
+// Last week's rank: the title; the summary (1476 and 1495 take the
+// summary number and the own rank; 1496 takes nothing).
+inline constexpr int32_t kLastWeekTitle = 1475;
+inline constexpr int32_t kLastWeekRewarded = 1476;
+inline constexpr int32_t kLastWeekPlaced = 1495;
+inline constexpr int32_t kLastWeekAbsent = 1496;
+// The friends' floor rank: its tabs and a row's score caption.
+inline constexpr int32_t kFriendFloorRankFriendsTab = kSongRankFirstTab;
+inline constexpr int32_t kFriendFloorRankGlobalTab = kSongRankGlobalTab;
+inline constexpr int32_t kFriendFloorRankScore = 776;
+// [SECTION] The buy energy popup
+
+// The popup's title, also the caption of each package's buy button.
+inline constexpr int32_t kBuyEnergyTitle = 86;  // "Buy", also the item page's buy button
+// The confirmation: these three joined around the price and the energy.
+inline constexpr int32_t kBuyEnergyAskSpend = 89;
+inline constexpr int32_t kBuyEnergyAskFor = 90;
+inline constexpr int32_t kBuyEnergyAskEnd = 91;
+inline constexpr int32_t kBuyEnergyConfirm = kBoxOk;
+inline constexpr int32_t kBuyEnergyCancel = kBoxCancel;
+// [SECTION] Nobles and the item page
+
+// A noble gift was collected (its button reads kBoxOk).
+inline constexpr int32_t kNobleGiftCollected = 549;
+// The item page's buy button and its refusals and tips: the item that the
+// easiest difficulty of a normal song does not take; a purchase done, with
+// the price and the item's name.
+inline constexpr int32_t kBuy = 86;
+inline constexpr int32_t kItemRefusedOnEasy = 656;
+inline constexpr int32_t kItemBoughtForGold = 769;
+inline constexpr int32_t kItemBoughtForDiamonds = 793;
+// The item page's noble panels: the gold tier's name, its discount (the
+// price in tenths), its daily free items (the count follows), the line's
+// end; the tier's caption, the pitch and the start of the line shown to
+// players without it; the tip beside a discounted price.
+inline constexpr int32_t kNobleGoldTier = 1620;
+inline constexpr int32_t kNobleItemDiscount = 1621;
+inline constexpr int32_t kNobleDailyItems = 1622;
+inline constexpr int32_t kNobleDailyItemsEnd = 1623;
+inline constexpr int32_t kNobleCaption = 1624;
+inline constexpr int32_t kNoblePitch = 1625;
+inline constexpr int32_t kNobleBecome = 1626;
+inline constexpr int32_t kNoblePriceTip = 1627;
 // [SECTION] Guilds: the guild list and the create and change popup
 
 // The guild list: the create button (also the create popup's title), the

@@ -70,6 +70,7 @@ class PvpStateStage : public IStage, public VersusMatchView {
   void ClearRoomId() const override { const_cast<PvpStateStage*>(this)->ClearRoomIdWords(); }
   void ShowOpponentHead(MYUI::Picture* picture) const override;
   bool HoldsMatchedRoom() const override { return IsMatchRunning(); }
+  bool HoldsRoomId() const override { return RoomId[0] != 0 || RoomId[1] != 0; }
 
   // The room table's row of RoomType, or null.
   const RoomRow* FindRoomRow() const;

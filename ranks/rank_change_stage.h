@@ -1,28 +1,39 @@
-// The rank-change stage. Its popup and share screen are not built yet: the
-// stage keeps the notice it is handed (a song's, a floor's or a survival
-// result's) and goes back to the stage that called it, so no flow ends on
-// an empty stage.
+// The rank-change stage (28): after a play that passed another player, a
+// result screen changes here and hands over the server's notice with the
+// stage to return to. The stage shows the popup (ranks/rank_change_ui.h),
+// keeps the share screen filled with the same record, and answers the
+// challenge the popup sends.
 #pragma once
 
 #include "app/stage.h"
-#include "net/protocol/bodies_161_216.h"
-#include "net/protocol/subs_308_348.h"
-#include "net/protocol/subs_391_417.h"
-#include "net/protocol/subs_451_487.h"
+#include "gameplay/play/rank_change_records.h"
+
+class RankChangeImpl;
 
 namespace GamePlay {
 
 class RankChangeStage : public IStage {
  public:
   static constexpr int kStageId = StageId::kRankChange;
+  // The challenge answer's alert.
+  static constexpr int kChallengeAlertId = 16;
 
   explicit RankChangeStage(Game* game);
+  ~RankChangeStage() override;
+  // The one rank-change stage; null before it is made.
+  static RankChangeStage* GetInstance();
+
   void Enter() override;
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+  void HanderMessage(const MessageRecord* record) override;
+  void OnFinish(const std::string& name) override;
+  void OnEvent(int eventId) override;
 
-  // Only while this stage is current; `returnStage` is where it goes next.
+  // The result screens' entries, called right after changing here. Each
+  // fills the popup and the share screen; before the first entry (no
+  // popup yet) they do nothing.
   void ShowSongRankChange(const SongRankChangeNotify& notice, int returnStage);
   void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int returnStage);
   void ShowSurviveRankChange(const SurviveRecordNotify& change, int returnStage);
@@ -30,26 +41,21 @@ class RankChangeStage : public IStage {
   // taken from a named player.
   void ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int returnStage);
   void ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int returnStage);
+  // The popup's share button: the share screen shows itself and opens the
+  // share board.
+  void ShowShareScreen();
   // Set by the PaPa result after the flagged call; cleared on entering and
   // leaving.
   void SetPaPaMark() { papaMark_ = true; }
-
-  const SongRankChangeNotify& songChange() const { return songChange_; }
-  const FloorPlayerInfoNotify& floorChange() const { return floorChange_; }
-  const PaPaPlayerInfoNotify& papaChange() const { return papaChange_; }
-  bool papaFlagged() const { return papaFlagged_; }
   bool papaMark() const { return papaMark_; }
-  const SurviveRecordNotify& surviveChange() const { return surviveChange_; }
-  int returnStage() const { return returnStage_; }
+
+  RankChangeImpl* popup() const { return popup_; }
+  RankChangeShareView* shareScreen() const { return share_; }
 
  private:
-  SongRankChangeNotify songChange_;
-  FloorPlayerInfoNotify floorChange_;
-  SurviveRecordNotify surviveChange_;
-  PaPaPlayerInfoNotify papaChange_;
-  bool papaFlagged_ = false;
+  RankChangeImpl* popup_ = nullptr;  // owned by the UI tree
+  RankChangeShareView* share_ = nullptr;  // its window is owned by the UI tree
   bool papaMark_ = false;
-  int returnStage_ = 0;
 };
 
 }  // namespace GamePlay

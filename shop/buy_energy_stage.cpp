@@ -1,6 +1,11 @@
 #include "shop/buy_energy_stage.h"
 
-#include "platform/gaps.h"
+#include "app/game.h"
+#include "net/message_manager.h"
+#include "platform/log.h"
+#include "screens/top_bar/top_bar_stage.h"
+#include "shop/buy_energy/buy_energy.h"
+#include "ui/control.h"
 
 namespace GamePlay {
 
@@ -9,8 +14,55 @@ BuyEnergyStage* BuyEnergyStage::GetInstance() {
   return instance;
 }
 
+BuyEnergyStage::BuyEnergyStage() {
+  // It receives no server message: the purchase answer belongs to the
+  // player data and the top bar.
+  EventManager::GetInstance()->AddHandler(this);
+  popupDestroyedToken_ = MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
+    if (popup_ && c == static_cast<MYUI::Control*>(popup_)) popup_ = nullptr;
+  });
+}
+
+BuyEnergyUIImpl* BuyEnergyStage::GetBuyEnergyUI() {
+  if (popup_ == nullptr) popup_ = BuyEnergy::Create();
+  return popup_;
+}
+
 void BuyEnergyStage::ShowBuyEnergyUI() {
-  lb::LogNotBuilt("BuyEnergyStage::ShowBuyEnergyUI", "the energy purchase popup");
+  BuyEnergyUIImpl* popup = GetBuyEnergyUI();
+  if (popup == nullptr) return;
+  popup->LoadSpriteSets();
+  popup->Refresh();
+  if (!popup->Visible) popup->SetVisible(true);
+}
+
+void BuyEnergyStage::SendBuyEnergy(int32_t amount) {
+  MessageManager* messages = MessageManager::GetInstance();
+  if (!messages->m_bLoggedIn) return;
+  // The request carries the pay token; it is never logged here.
+  messages->SendBuyGoods(amount, 0);
+}
+
+void BuyEnergyStage::HanderMessage(const MessageRecord* record) { (void)record; }
+
+void BuyEnergyStage::OnEvent(int eventId) {
+  if (eventId != GameEvent::kAlertConfirmed || gGame == nullptr) return;
+  switch (gGame->currentAlertId) {
+    case kNoGoldAlert:
+      gGame->currentAlertId = 0;
+      if (popup_ && popup_->Visible) popup_->SetVisible(false);
+      if (TopBarStage* bar = TopBarStage::GetInstance()) bar->OpenBuyGold(kBuyGoldTab);
+      break;
+    case kBuyEnergyAlert: {
+      gGame->currentAlertId = 0;
+      const int32_t amount = popup_ ? popup_->selectedGoodsId : 0;
+      lb::Log("BuyEnergyStage: buying goods %d\n", amount);
+      SendBuyEnergy(amount);
+      break;
+    }
+    default:
+      break;  // another owner's alert keeps its id
+  }
 }
 
 }  // namespace GamePlay

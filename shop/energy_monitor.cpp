@@ -1,15 +1,39 @@
 #include "shop/energy_monitor.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
+#include "app/game.h"
 #include "app/message_dispatcher.h"
+#include "app/native_alert.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
 #include "net/message_record.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
+#include "platform/log.h"
 #include "screens/kit/player_data_updater.h"
 
 namespace GamePlay {
+
+namespace {
+
+// The energy fields of the sub-messages travel as unsigned words; the
+// server means them signed, and a negative one says "not sent".
+int32_t Signed(uint32_t word) { return static_cast<int32_t>(word); }
+
+// Seconds the server sends become milliseconds without overflowing.
+int32_t SecondsToMs(int32_t seconds) {
+  const int64_t ms = static_cast<int64_t>(seconds) * 1000;
+  return static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
 
 EnergyMonitor* EnergyMonitor::GetInstance() {
   static EnergyMonitor* instance = new EnergyMonitor();
@@ -19,7 +43,7 @@ EnergyMonitor* EnergyMonitor::GetInstance() {
 void EnergyMonitor::Init() {
   if (registered_) return;
   registered_ = true;
-  m_msgIds = {MsgId::kLoginResponse, MsgId::kPlayResponse, MsgId::kPlayerValuesNotify};
+  m_msgIds = {MsgId::kSubMessage, MsgId::kLoginResponse, MsgId::kPlayerValuesNotify, MsgId::kPlayResponse};
   MessageDispatcher::GetInstance()->RegisterHandler(this);
 }
 
@@ -32,12 +56,15 @@ void EnergyMonitor::TakeCounts(int32_t points, int32_t countdownSeconds) {
 }
 
 void EnergyMonitor::HanderMessage(const MessageRecord* record) {
-  if (record == nullptr || record->head.msgId == MsgId::kSubMessage) return;
+  if (record == nullptr) return;
   switch (record->head.msgId) {
+    case MsgId::kSubMessage:
+      HandleSubMessage(record);
+      break;
     case MsgId::kLoginResponse:
       if (const auto* a = record->Body<LoginResponse>(); a && a->result == 0) {
         // The interval first, so a full count restarts at the new one.
-        recoveryIntervalMs = a->player.energyInterval * 1000;
+        SetIntervalSeconds(a->player.energyInterval);
         TakeCounts(a->player.energy, a->player.energyCountdown);
         energyCostOn = a->activity.energyFlag == 0;
       }
@@ -53,14 +80,92 @@ void EnergyMonitor::HanderMessage(const MessageRecord* record) {
   }
 }
 
+void EnergyMonitor::HandleSubMessage(const MessageRecord* record) {
+  PlayerDataUpdater* labels = PlayerDataUpdater::GetInstance();
+  switch (record->subId) {
+    case SubId::kFetchFloorRankResponse:
+      TakeOwnRankRow(record);
+      break;
+    case SubId::kEnterFloorResponse:
+      if (const auto* a = record->Body<EnterFloorResponse>(); a && a->result == 0)
+        TakeCounts(Signed(a->energy), Signed(a->nextEnergyTime));
+      break;
+    case SubId::kMailActionResponse:
+      // A mail's energy comes without a countdown: only the extra energy
+      // can have changed on the labels.
+      if (const auto* a = record->Body<MailActionResponse>(); a && a->result == 0) {
+        SetEnergy(Signed(a->value1));
+        labels->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+      }
+      break;
+    case SubId::kSetReceiveSwitchResponse:
+      if (const auto* a = record->Body<SetReceiveSwitchResponse>(); a && a->result == 0)
+        presentReceivingOn = a->value == 0;
+      break;
+    case SubId::kFetchEnergyResponse:
+      if (const auto* a = record->Body<FetchEnergyResponse>()) {
+        if (a->result != 0) {
+          // The player asked for this one: say why it was refused.
+          const GameConfig* config = GameConfig::GetInstance();
+          ShowMessageBox("", config->GetErrorText(a->result), config->GetTableText(TextId::kMessageOk));
+        } else {
+          TakeCounts(Signed(a->energy), Signed(a->nextEnergyTime));
+        }
+      }
+      break;
+    case SubId::kEnergyStateNotify:
+      if (const auto* n = record->Body<EnergyStateNotify>()) {
+        SetIntervalSeconds(Signed(n->refillSeconds));
+        TakeCounts(Signed(n->energy), Signed(n->nextEnergyTime));
+      }
+      break;
+    case SubId::kEnergyNoticeNotify:
+      if (const auto* n = record->Body<EnergyNoticeNotify>()) energyCostOn = n->flag == 0;
+      break;
+    case SubId::kPaPaPlayResponse:
+      if (const auto* a = record->Body<PaPaPlayResponse>()) TakeCounts(Signed(a->energy), Signed(a->nextEnergyTime));
+      break;
+    default:
+      break;
+  }
+}
+
+void EnergyMonitor::TakeOwnRankRow(const MessageRecord* record) {
+  const auto* page = record->Body<FetchFloorRankResponse>();
+  if (page == nullptr || page->result != 0 || gGame == nullptr) return;
+  const char* own = gGame->openId;
+  const size_t ownLength = strnlen(own, sizeof gGame->openId);
+  for (const WeekRankPlayerInfo& entry : page->entries) {
+    if (strnlen(entry.openId, sizeof entry.openId) != ownLength ||
+        std::memcmp(entry.openId, own, ownLength) != 0)
+      continue;
+    // In the player's own row the presented byte is the refuse switch.
+    presentReceivingOn = entry.flag5 == 0;
+    return;
+  }
+}
+
+void EnergyMonitor::SetIntervalSeconds(int32_t seconds) {
+  if (seconds <= 0) {
+    LB_LOG("EnergyMonitor::SetIntervalSeconds...interval %d s from the server: kept %d ms", seconds,
+           recoveryIntervalMs);
+    return;
+  }
+  recoveryIntervalMs = SecondsToMs(seconds);
+}
+
 void EnergyMonitor::SetEnergy(int32_t points) {
   if (points < 0) return;
-  if (points >= kFull) countdownMs = recoveryIntervalMs;
+  const bool wasFull = IsFull();
   energy = points;
+  // A countdown of 0 or less counts nothing: the point spent from a full
+  // count must take a whole interval to come back, not one frame.
+  if (points >= kFull || (wasFull && countdownMs <= 0)) countdownMs = recoveryIntervalMs;
 }
 
 void EnergyMonitor::SetCountdownSeconds(int32_t seconds) {
-  if (seconds >= 0) countdownMs = seconds * 1000;
+  if (seconds > 0) countdownMs = SecondsToMs(seconds);
+  else if (seconds == 0) countdownMs = IsFull() ? 0 : recoveryIntervalMs;
 }
 
 void EnergyMonitor::Tick(int elapsedMs) {
@@ -69,6 +174,7 @@ void EnergyMonitor::Tick(int elapsedMs) {
   if (countdownMs < 0) {
     ++energy;
     countdownMs = recoveryIntervalMs;
+    lb::Log("EnergyMonitor: +1 energy (now %d)\n", energy);
   }
 }
 

@@ -18,15 +18,21 @@ class EnergyMonitor : public MsgHander {
 
   static EnergyMonitor* GetInstance();
   // Takes the counts the server sends from then on (login, play start,
-  // player state); made before the login answer can arrive.
+  // player state, and the energy answers inside message 300); made before
+  // the login answer can arrive.
   void Init();
   void HanderMessage(const MessageRecord* record) override;
 
   // A negative count changes nothing; a count of five or more restarts the
-  // countdown at the interval.
+  // countdown at the interval, and so does falling below five while the
+  // countdown is not counting (0 or less).
   void SetEnergy(int32_t points);
-  // Seconds to the next point; negative leaves the countdown.
+  // Seconds to the next point; 0 means not counting (below five: a whole
+  // interval from now); negative leaves the countdown.
   void SetCountdownSeconds(int32_t seconds);
+  // The server's recovery interval in seconds. Zero or below keeps the one
+  // held (a zero interval would bring a point back every frame).
+  void SetIntervalSeconds(int32_t seconds);
   // Recovery: below five the countdown runs; past 0 one point comes back
   // and the countdown restarts (the rest of the step is dropped).
   void Tick(int elapsedMs);
@@ -52,6 +58,10 @@ class EnergyMonitor : public MsgHander {
   // Count, then countdown (a countdown sent with a full count wins over the
   // restart), then the labels that show them.
   void TakeCounts(int32_t points, int32_t countdownSeconds);
+  void HandleSubMessage(const MessageRecord* record);
+  // The player's own row of a floor rank page says whether presents are
+  // taken.
+  void TakeOwnRankRow(const MessageRecord* record);
   bool registered_ = false;
   mutable std::wstring countdownText_;  // GetCountdownText's, its room kept
 };

@@ -7,8 +7,12 @@
 #include "app/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
+#include "net/message_manager.h"
 #include "net/message_record.h"
+#include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
+#include "net/protocol/subs_308_348.h"
+#include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
@@ -19,6 +23,8 @@
 #include "gameplay/screens/gaming_ui.h"
 #include "platform/log.h"
 #include "screens/kit/screen_links.h"
+#include "shop/buy_energy/buy_energy.h"
+#include "shop/buy_energy_stage.h"
 #include "shop/item_page/item_page_new.h"
 #include "ui/control.h"
 
@@ -40,6 +46,12 @@ GamingUIImpl* PlayHud() {
 
 bool InRange(int32_t id, int32_t lo, int32_t hi) { return id >= lo && id <= hi; }
 
+// Price-rate kinds of 363.
+constexpr uint16_t kEnergyRateKind = 2;
+constexpr uint16_t kItemRateKind = 3;
+// Items 404 to 413 are the owned item types 1 to 10.
+constexpr int32_t kTypedItemBase = 403;
+
 }  // namespace
 
 ItemManager* ItemManager::GetInstance() {
@@ -50,11 +62,12 @@ ItemManager* ItemManager::GetInstance() {
 void ItemManager::Init() {
   ClearSelectedItems();
   lifeRecoverType = 0;
-  if (!registered_) {
-    registered_ = true;
-    m_msgIds = {MsgId::kSubMessage};
-    MessageDispatcher::GetInstance()->RegisterHandler(this);
-  }
+  itemPriceRate = 100;
+  energyPriceRate = 100;
+  if (registered_) return;
+  registered_ = true;
+  m_msgIds = {MsgId::kLoginResponse, MsgId::kSubMessage};
+  MessageDispatcher::GetInstance()->RegisterHandler(this);
   pageDestroyedToken_ = MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
     if (itemPage_ && c == static_cast<MYUI::Control*>(itemPage_)) itemPage_ = nullptr;
   });
@@ -64,10 +77,14 @@ void ItemManager::ClearSelectedItems() {
   slots_.fill(0);
   selectedCount_ = 0;
   counters_ = PlayCounters{};
+  EndTimedEffect();
 }
 
 void ItemManager::SetSelectedItems(const uint16_t* ids, int count) {
-  if (count > kSlots - 1) return;
+  if (count > kSlots - 1) {
+    lb::Log("ItemManager: %d items for the play refused (at most %d)\n", count, kSlots - 1);
+    return;
+  }
   slots_.fill(0);
   counters_ = PlayCounters{};
   selectedCount_ = count;
@@ -103,6 +120,8 @@ void ItemManager::SetSelectedItems(const uint16_t* ids, int count) {
       else if (InRange(id, 201, 220)) counters_.rangedItem = 1;
     }
   }
+  lb::Log("ItemManager: %d items for the play (saves %d/%d, upgrades %d, ranged %d)\n", std::max(count, 0),
+          counters_.shownSaves, counters_.totalSaves, counters_.upgrades, counters_.rangedItem);
 }
 
 void ItemManager::StartTimedEffect(int32_t ms) {
@@ -111,7 +130,19 @@ void ItemManager::StartTimedEffect(int32_t ms) {
   PlayStatistics::GetInstance()->StartItemTimer();
 }
 
+void ItemManager::EndTimedEffect() {
+  if (!itemEffectRunning_) return;
+  itemEffectRunning_ = false;
+  effectElapsedMs_ = 0;
+  if (GamingUIImpl* hud = PlayHud()) hud->HideLifeXPEffect();
+  PlayStatistics::GetInstance()->EndItemTimer();
+}
+
 void ItemManager::ShowUsedItem(int32_t itemId, bool refreshSlots) {
+  if (CurrentStage() == StageId::kPaPaGame) {
+    Links().OnPaPaItemUsed(itemId, refreshSlots);
+    return;
+  }
   GamingUIImpl* hud = PlayHud();
   if (!hud) return;
   hud->PlayItemUsedEffect(itemId);
@@ -170,6 +201,12 @@ bool ItemManager::UseItem(int32_t itemId) {
     case 70:
       if (hud) hud->PlayBloodEffect();
       break;
+    case 103:
+      if (CurrentStage() == StageId::kPaPaGame) Links().PlayPaPaStartEffect();
+      break;
+    case 220:
+      if (CurrentStage() == StageId::kPaPaGame) Links().PlayPaPaBloodEffect();
+      break;
     case 351: case 352: case 353: case 354: {
       static constexpr int32_t kMs[] = {5000, 8000, 10000, 12000};
       consumed = true;
@@ -186,6 +223,15 @@ bool ItemManager::UseItem(int32_t itemId) {
   if (consumed) *slot = 0;
   ShowUsedItem(itemId, false);
   return true;
+}
+
+// One line per judgement that an item turned, so a play's log shows what
+// its charges did. Lane items turn every judgement of their lane and are
+// not logged.
+int ItemManager::Turned(int from, int to) const {
+  lb::Log("ItemManager: judgement %d -> %d (saves %d/%d, upgrades %d)\n", from, to, counters_.shownSaves,
+          counters_.totalSaves, counters_.upgrades);
+  return to;
 }
 
 int ItemManager::ApplyProtectItems(int grade, int lane) {
@@ -205,7 +251,7 @@ int ItemManager::ApplyProtectItems(int grade, int lane) {
       if (!saved) return kGradeMiss;
       ++stats->saveCount;
       if (hud) hud->PlayMissToGreatEffect();
-      return kGradeLesserHit;
+      return Turned(grade, kGradeLesserHit);
     }
     return grade;
   }
@@ -213,7 +259,7 @@ int ItemManager::ApplyProtectItems(int grade, int lane) {
     if (!UseItem(6)) return grade;
     ++stats->upgradeCount;
     if (hud) hud->PlayGreatToPerfectEffect();
-    return 2;
+    return Turned(grade, 2);
   }
   if (grade == kGradeMiss) {
     if (!UseItem(1)) return grade;
@@ -221,25 +267,26 @@ int ItemManager::ApplyProtectItems(int grade, int lane) {
     if (UseItem(6)) {
       ++stats->upgradeCount;
       if (hud) hud->PlayMissToPerfectEffect();
-      return 2;
+      return Turned(grade, 2);
     }
     if (hud) hud->PlayMissToGreatEffect();
-    return kGradeLesserHit;
+    return Turned(grade, kGradeLesserHit);
   }
   return grade;
 }
 
 int ItemManager::ApplyUpgradeItems(int grade) {
   PlayStatistics* stats = PlayStatistics::GetInstance();
+  const int judged = grade;
   if (grade == 3) {
     if (!UseItem(101)) return 3;
     ++stats->saveCount;
     grade = 2;
   }
   if (grade == 2) {
-    if (!UseItem(102)) return 2;
+    if (!UseItem(102)) return judged == 2 ? 2 : Turned(judged, 2);
     ++stats->upgradeCount;
-    return 1;
+    return Turned(judged, 1);
   }
   return grade;
 }
@@ -248,12 +295,7 @@ void ItemManager::Update(uint32_t nowMs) {
   if (CurrentStage() != StageId::kGame) return;
   if (itemEffectRunning_) {
     effectElapsedMs_ += static_cast<int32_t>(nowMs - lastTickMs_);
-    if (effectElapsedMs_ > effectDurationMs_) {
-      itemEffectRunning_ = false;
-      effectElapsedMs_ = 0;
-      if (GamingUIImpl* hud = PlayHud()) hud->HideLifeXPEffect();
-      PlayStatistics::GetInstance()->EndItemTimer();
-    }
+    if (effectElapsedMs_ > effectDurationMs_) EndTimedEffect();
   }
   lastTickMs_ = nowMs;
 }
@@ -318,13 +360,12 @@ void ItemManager::PlayItemPageBuyEffect() {
 const BuyNewRow* ItemManager::FindBuyRow(int32_t itemId) { return TableHelper::GetInstance()->FindBuyNewByItem(itemId); }
 
 int32_t ItemManager::GetItemCountByType(int32_t type) const {
-  return type >= 1 && type <= 10 ? ownedByType[type] : 0;
+  if (type < 1 || type > 10) return 0;
+  const OwnedItem* item = FindItem(kTypedItemBase + type);
+  return item ? item->count : 0;
 }
 
 void ItemManager::SetItemCount(int32_t itemId, int32_t count) {
-  // The free entry tickets of the room types 1 to 10 are items 404 to 413.
-  constexpr int32_t kFirstTicket = 403;
-  if (itemId > kFirstTicket && itemId <= kFirstTicket + 10) ownedByType[itemId - kFirstTicket] = count;
   for (OwnedItem& item : ownedItems) {
     if (item.itemId == itemId) {
       item.count = count;
@@ -334,25 +375,74 @@ void ItemManager::SetItemCount(int32_t itemId, int32_t count) {
   ownedItems.push_back(OwnedItem{itemId, count});
 }
 
-void ItemManager::HanderMessage(const MessageRecord* record) {
-  if (record == nullptr || record->head.msgId != MsgId::kSubMessage || record->subId != SubId::kFetchItemsResponse)
-    return;
-  const auto* list = record->Body<FetchItemsResponse>();
-  if (list == nullptr) return;
-  if (list->result != 0) {
-    GameConfig* config = GameConfig::GetInstance();
-    ShowMessageBox("", config->GetErrorText(list->result), config->GetTableText(TextId::kMessageOk));
-    return;
-  }
-  ownedItems.clear();
-  std::fill(std::begin(ownedByType), std::end(ownedByType), 0);
-  for (const ItemCountInfo& item : list->items) SetItemCount(item.itemId, item.count);
-}
-
 const ItemManager::OwnedItem* ItemManager::FindItem(int32_t itemId) const {
   for (const OwnedItem& item : ownedItems)
     if (item.itemId == itemId) return &item;
   return nullptr;
+}
+
+const ItemManager::OwnedItem* ItemManager::FindRangedItem() const {
+  for (const OwnedItem& item : ownedItems)
+    if (InRange(item.itemId, 51, 70) || InRange(item.itemId, 201, 220) || InRange(item.itemId, 351, 399)) return &item;
+  return nullptr;
+}
+
+void ItemManager::ShowError(int32_t result) {
+  GameConfig* config = GameConfig::GetInstance();
+  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
+}
+
+void ItemManager::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  if (record->head.msgId == MsgId::kLoginResponse) {
+    // Whatever the result: a refused login's rates are the server's too.
+    if (const auto* login = record->Body<LoginResponse>()) {
+      energyPriceRate = login->activity.energyPriceRate;
+      itemPriceRate = login->activity.itemPriceRate;
+    }
+    MessageManager::GetInstance()->SendFetchItems();
+    return;
+  }
+  if (record->head.msgId != MsgId::kSubMessage) return;
+  switch (record->subId) {
+    case SubId::kFetchItemsResponse:
+      OnOwnedItems(record);
+      break;
+    case SubId::kLimitUpdateNotify:
+      OnPriceRate(record);
+      break;
+    case SubId::kQuery343Response:
+      if (const auto* a = record->Body<Query343Response>(); a && a->result != 0) ShowError(a->result);
+      break;
+    default:
+      break;
+  }
+}
+
+void ItemManager::OnOwnedItems(const MessageRecord* record) {
+  const auto* list = record->Body<FetchItemsResponse>();
+  if (list == nullptr) return;
+  if (list->result != 0) {
+    lb::Log("ItemManager: the owned-item list was refused (%d); the old list stays\n", list->result);
+    ShowError(list->result);
+    return;
+  }
+  ownedItems.clear();
+  for (const ItemCountInfo& item : list->items) SetItemCount(item.itemId, item.count);
+  lb::Log("ItemManager: %zu owned items\n", ownedItems.size());
+}
+
+void ItemManager::OnPriceRate(const MessageRecord* record) {
+  const auto* change = record->Body<LimitUpdateNotify>();
+  if (change == nullptr) return;
+  const auto rate = static_cast<int32_t>(change->value);
+  if (change->kind == kEnergyRateKind) {
+    energyPriceRate = rate;
+    if (BuyEnergyUIImpl* popup = BuyEnergyStage::GetInstance()->GetBuyEnergyUI()) popup->Refresh();
+    else lb::Log("ItemManager: energy price rate %d; no buy-energy popup to refresh\n", rate);
+  } else if (change->kind == kItemRateKind) {
+    itemPriceRate = rate;
+  }
 }
 
 }  // namespace GamePlay

@@ -1,6 +1,8 @@
-// The player's items: those chosen for a play (the play-start answer sets
-// them), their per-play counters, and what using one does to the running
-// play. The play rules and the play stage reach it as their PlayItemView.
+// The player's items: those the player owns (as the server last listed
+// them), those chosen for a play (the play-start answer sets them), their
+// per-play counters, what using one does to the running play, and the two
+// price rates the shop applies. The play rules and the play stage reach it
+// as their PlayItemView.
 #pragma once
 
 #include <array>
@@ -29,6 +31,8 @@ class ItemManager : public PlayItemView, public MsgHander {
   };
 
   static ItemManager* GetInstance();
+  // Takes the login answer (rates, then the owned-item request) and the
+  // item answers from then on; called once at engine start-up.
   void Init();
   // With the clock's current time in ms, not a frame time.
   void Update(uint32_t nowMs);
@@ -38,6 +42,8 @@ class ItemManager : public PlayItemView, public MsgHander {
   int ApplyUpgradeItems(int grade) override;
   bool IsItemEffectRunning() const override { return itemEffectRunning_; }
 
+  // Also ends a timed effect that still runs: the next play must not
+  // inherit it, nor count the gap into its statistics.
   void ClearSelectedItems() override;
   // More than 99 ids leave the selection as it was.
   void SetSelectedItems(const uint16_t* ids, int count) override;
@@ -66,25 +72,44 @@ class ItemManager : public PlayItemView, public MsgHander {
   static const BuyNewRow* FindBuyRow(int32_t itemId);
 
   int32_t lifeRecoverType = 0;
-  // Owned items, as the item answers give them.
+  // Owned items, in the order the server listed them.
   struct OwnedItem {
     int32_t itemId = 0;
     int32_t count = 0;
   };
-  // The owned count of an item type (1 to 10); 0 for any other type.
+  // The owned count of item 403 + type for type 1 to 10; 0 for any other
+  // type or an item not owned.
   int32_t GetItemCountByType(int32_t type) const;
   // The owned record of an item, or null.
   const OwnedItem* FindItem(int32_t itemId) const;
+  // The first owned record of a ranged family (51-70, 201-220, 351-399), or null.
+  const OwnedItem* FindRangedItem() const;
   // Sets the count of the first owned record of the item, or adds one.
   void SetItemCount(int32_t itemId, int32_t count);
-  // The owned-item list (419): a successful answer replaces the whole list.
+  const std::vector<OwnedItem>& GetOwnedItems() const { return ownedItems; }
+  // Percent of the list price (100 until the server sets them): the item
+  // page's prices and the buy-energy popup's. A rate of 0 or below is kept
+  // as sent; callers multiply by it and never divide.
+  int32_t GetItemPriceRate() const { return itemPriceRate; }
+  int32_t GetEnergyPriceRate() const { return energyPriceRate; }
+  // The login answer (rates, then 418), the owned-item list (419), the
+  // price-rate changes (363) and the answer 344.
   void HanderMessage(const MessageRecord* record) override;
-  int32_t ownedByType[11] = {};
   std::vector<OwnedItem> ownedItems;
+  int32_t itemPriceRate = 100;
+  int32_t energyPriceRate = 100;
 
  private:
   ItemManager() = default;
   void StartTimedEffect(int32_t ms);
+  // Logs a judgement an item turned; answers `to`.
+  int Turned(int from, int to) const;
+  // Stops a running timed effect and closes its time in the statistics.
+  void EndTimedEffect();
+  void OnOwnedItems(const MessageRecord* record);
+  void OnPriceRate(const MessageRecord* record);
+  // The one-button box with the error text of `result`.
+  static void ShowError(int32_t result);
   // The HUD's answer to a used item, when the key-mode play is current.
   void ShowUsedItem(int32_t itemId, bool refreshSlots);
 

@@ -1,5 +1,7 @@
 #include "social/winner_reward_pop.h"
 
+#include "platform/log.h"
+
 namespace GamePlay {
 
 WinnerRewardPop* WinnerRewardPop::GetInstance() {
@@ -7,5 +9,6 @@ WinnerRewardPop* WinnerRewardPop::GetInstance() {
   return instance;
 }
 
+void WinnerRewardPop::ShowRewardDesc() { LB_LOG("WinnerRewardPop::ShowRewardDesc...no winner reward is pending"); }
 
 }  // namespace GamePlay

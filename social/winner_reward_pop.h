@@ -8,6 +8,9 @@ namespace GamePlay {
 class WinnerRewardPop {
  public:
   static WinnerRewardPop* GetInstance();
+  // The description of a pending winner reward. No reward arrives yet, so
+  // there is never one to describe: the call is logged.
+  void ShowRewardDesc();
 
  private:
   WinnerRewardPop() = default;

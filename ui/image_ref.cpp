@@ -46,6 +46,10 @@ ImageRef ImageRef::FromPicture(const std::string& path) {
     frame.bounds = {0, 0, w, h};
     file.keyFrames.push_back(frame);
     container = mgr->AdoptContainer(path, SpriteOwned<SpriteContainer>(new SpriteContainer(file, path)));
+  } else {
+    // Another owner of the same file (the play field's role portrait) may
+    // have released its texture since: bring it back, or it draws blank.
+    container->LoadTextures();
   }
   return ImageRefFromFrame(container->GetKeyFrame(0));
 }

@@ -66,6 +66,8 @@ class VersusMatchView {
   // The match state holds a matched room (both halves of its 64-bit room
   // id set): the chart of that song is never mirrored.
   virtual bool HoldsMatchedRoom() const { return false; }
+  // The match state holds a room id at all: either half set.
+  virtual bool HoldsRoomId() const { return false; }
 };
 
 // Installs the match view (null: no match ever runs). Not owned.

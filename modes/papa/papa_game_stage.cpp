@@ -499,7 +499,10 @@ void PaPaGameStage::OnReviveAnswer(const MessageRecord& record) {
 void PaPaGameStage::OnEvent(int eventId) {
   if (game->GetCurrentStageId() != kStageId || !layer_) return;
   switch (eventId) {
-    case GameEvent::kItemBuyPressed: layer_->ShowRolePanel(true, true); return;
+    case GameEvent::kItemBuyPressed:
+      itemPageShown = false;
+      layer_->ShowRolePanel(true, true);
+      return;
     case GameEvent::kStartPanelIn:
       roleCountdown = kRolePanelHoldMs;
       roleCountdownRunning = true;

@@ -327,7 +327,14 @@ void PaPaGameUILayer::HideRevivePopup() {
 
 bool PaPaGameUILayer::IsRevivePopupShown() const { return revivePopup_ && revivePopup_->Visible; }
 
-void PaPaGameUILayer::ShowItemPage() { CurrentItemView().ShowItemPage(); }
+void PaPaGameUILayer::ShowItemPage() {
+  // The stage hands purchase answers to the page only while it is up; the
+  // page's close or start (event 11) takes the mark down again.
+  Game* game = Game::GetInstance();
+  if (auto* stage = game ? static_cast<PaPaGameStage*>(game->FindStage(StageId::kPaPaGame)) : nullptr)
+    stage->itemPageShown = true;
+  CurrentItemView().ShowItemPage();
+}
 void PaPaGameUILayer::HideItemPage() { CurrentItemView().HideItemPage(); }
 void PaPaGameUILayer::RebuildItemList() { CurrentItemView().RefreshItemPage(); }
 void PaPaGameUILayer::UpdateItemCount(int32_t itemId) { CurrentItemView().OnItemBought(itemId); }

@@ -46,8 +46,8 @@ LB_DESCRIBE(LoginActivityInfo, Cut(45),
   LB_FIELD(flag2),
   LB_FIELD(flag3),
   LB_FIELD(flags4),
-  LB_FIELD(value5, Since(34)),
-  LB_FIELD(value6, Since(34)),
+  LB_FIELD(energyPriceRate, Since(34)),
+  LB_FIELD(itemPriceRate, Since(34)),
   LB_FIELD(energyFlag, Since(45)))
 
 LB_DESCRIBE(LimitTimeSongInfo, Plain(),

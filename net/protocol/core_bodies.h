@@ -49,8 +49,8 @@ struct LoginActivityInfo {
   uint8_t flag2 = 0;
   uint8_t flag3 = 0;
   uint8_t flags4 = 0;  // bit 2: the login-activity popup was shown
-  uint16_t value5 = 0;
-  uint16_t value6 = 0;
+  uint16_t energyPriceRate = 0;  // percent
+  uint16_t itemPriceRate = 0;    // percent
   uint8_t energyFlag = 0;
   LB_PROTO_STRUCT;
 };

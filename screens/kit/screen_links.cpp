@@ -26,6 +26,9 @@ bool ScreenLinks::IsPaPaItemPageShown() {
   return false;
 }
 void ScreenLinks::SendPaPaPlayRequest() { lb::LogUnwired("ScreenLinks::SendPaPaPlayRequest"); }
+void ScreenLinks::OnPaPaItemUsed(int32_t, bool) { lb::LogUnwired("ScreenLinks::OnPaPaItemUsed"); }
+void ScreenLinks::PlayPaPaStartEffect() { lb::LogUnwired("ScreenLinks::PlayPaPaStartEffect"); }
+void ScreenLinks::PlayPaPaBloodEffect() { lb::LogUnwired("ScreenLinks::PlayPaPaBloodEffect"); }
 bool ScreenLinks::IsEnergyCharged() {
   lb::LogUnwired("ScreenLinks::IsEnergyCharged");
   return false;
@@ -124,6 +127,10 @@ bool ScreenLinks::ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) {
   return false;
 }
 void ScreenLinks::HideWeekRankSummary() { lb::LogUnwired("ScreenLinks::HideWeekRankSummary"); }
+void ScreenLinks::ShowWeekRankSummary(int32_t, const std::vector<SummaryPlace>&, int32_t, int32_t) {
+  lb::LogUnwired("ScreenLinks::ShowWeekRankSummary");
+}
+void ScreenLinks::ShowWinnerRewardDesc() { lb::LogUnwired("ScreenLinks::ShowWinnerRewardDesc"); }
 bool ScreenLinks::HasNewInnerNotices() {
   lb::LogUnwired("ScreenLinks::HasNewInnerNotices");
   return false;
@@ -242,6 +249,30 @@ std::string ScreenLinks::GetSelectedDifficultyText() {
 std::string ScreenLinks::GetSelectedShortSongName() {
   lb::LogUnwired("ScreenLinks::GetSelectedShortSongName");
   return {};
+}
+int32_t ScreenLinks::GetSelectedSongSource() {
+  lb::LogUnwired("ScreenLinks::GetSelectedSongSource");
+  return 0;
+}
+std::wstring ScreenLinks::GetSelectedSongNameW() {
+  lb::LogUnwired("ScreenLinks::GetSelectedSongNameW");
+  return {};
+}
+std::wstring ScreenLinks::GetSelectedSingerNameW() {
+  lb::LogUnwired("ScreenLinks::GetSelectedSingerNameW");
+  return {};
+}
+std::string ScreenLinks::GetSelectedSongResName() {
+  lb::LogUnwired("ScreenLinks::GetSelectedSongResName");
+  return {};
+}
+int32_t ScreenLinks::GetPaPaBestScore(int32_t, int32_t) {
+  lb::LogUnwired("ScreenLinks::GetPaPaBestScore");
+  return 0;
+}
+RankChangeShareView* ScreenLinks::CreateRankChangeShare() {
+  lb::LogUnwired("ScreenLinks::CreateRankChangeShare");
+  return nullptr;
 }
 bool ScreenLinks::TryEnterPaPaLoading() {
   lb::LogUnwired("ScreenLinks::TryEnterPaPaLoading");

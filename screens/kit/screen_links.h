@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct FloorPlayerInfoNotify;
 struct SurviveRecordNotify;
@@ -25,6 +26,7 @@ class Window;
 namespace GamePlay {
 
 class IShareHandler;
+class RankChangeShareView;
 
 class ScreenLinks {
  public:
@@ -45,6 +47,13 @@ class ScreenLinks {
   // The PaPa play stage's play-start request (the item page and the role
   // panel are done).
   virtual void SendPaPaPlayRequest();
+  // An item acted in the PaPa play: its notice to the stage, then the item
+  // slots redrawn when its charges changed.
+  virtual void OnPaPaItemUsed(int32_t itemId, bool refreshSlots);
+  // The PaPa play layer's start effect (score-gain item) or blood effect
+  // (protection item).
+  virtual void PlayPaPaStartEffect();
+  virtual void PlayPaPaBloodEffect();
   // Plays cost energy (the monitor's cost switch).
   virtual bool IsEnergyCharged();
   virtual void SetEnergyCount(int32_t energy);
@@ -125,6 +134,16 @@ class ScreenLinks {
   // while it loads); false when there is no current role.
   virtual bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture);
   virtual void HideWeekRankSummary();
+  // The weekly summary popup filled in another kind (the winner reward's
+  // is 2): its places in order (past the third ignored), then the own part.
+  struct SummaryPlace {
+    std::string openId, nickname;
+    int32_t value = 0;
+  };
+  virtual void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                                   int32_t ownValue);
+  // The winner reward's description, when a reward is pending.
+  virtual void ShowWinnerRewardDesc();
   // The in-game notices hold unseen ones; the race notices hold any.
   virtual bool HasNewInnerNotices();
   virtual bool HasRaceNotices();
@@ -202,6 +221,20 @@ class ScreenLinks {
   // Enters the PaPa loading stage once the selected song's cover is stored
   // (fetching it first); false while it is not.
   virtual bool TryEnterPaPaLoading();
+
+  // [SECTION] The rank change: the selection's song and the share screen
+  // The selection's source (1 a key-mode song, 2 a PaPa song), its song's
+  // name, singer line and resource name (empty without a song).
+  virtual int32_t GetSelectedSongSource();
+  virtual std::wstring GetSelectedSongNameW();
+  virtual std::wstring GetSelectedSingerNameW();
+  virtual std::string GetSelectedSongResName();
+  // The player's best score on that PaPa song and difficulty; 0 when the
+  // list holds no such item or no score yet.
+  virtual int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty);
+  // The rank-change share screen, made hidden; null when sharing screens
+  // are not wired. Its window belongs to the UI tree.
+  virtual RankChangeShareView* CreateRankChangeShare();
 
   // [SECTION] The map and the reward box: share boards and the friends'
   // floor invitations

@@ -3,15 +3,19 @@
 // stage makes and shows it through the item manager.
 //
 // ItemPageNew is the layout class of "Tap/ItemPageNew.uilayout";
-// ItemPageNewUIImpl fills it and takes its buttons. Only what the road
-// to a play needs is built: the titles, the page-open marks and the two
-// buttons' ending step; the item list, prices and noble panels are not.
+// ItemPageNewUIImpl fills it: the items of table 3 on sale for the play
+// about to start, their prices after the server's rate and the noble
+// discount, the owned counts, the noble panels and the purchases. It also
+// takes the item icons' downloads.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/down_result_handler.h"
+#include "app/msg_hander.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 
@@ -26,7 +30,20 @@ class Picture;
 
 namespace GamePlay {
 
+struct BuyNewRow;
+
 class ItemPageNewUIImpl;
+
+// What an item costs the player now: the price after the rate and the
+// noble discount, the price before the discount, the currency (1 gold,
+// 2 diamonds) and how many free tickets pay for it.
+struct ItemPrice {
+  int32_t price = 0;
+  int32_t oldPrice = 0;
+  int32_t currency = 0;
+  int32_t freeCount = 0;
+  bool operator==(const ItemPrice&) const = default;
+};
 
 class ItemPageNew : public MYUI::FixedWindow {
  public:
@@ -62,18 +79,47 @@ class ItemPageNew : public MYUI::FixedWindow {
   MYUI::Picture* picMask = nullptr;
 };
 
-class ItemPageNewUIImpl : public ItemPageNew, public DownResultHandler {
+class ItemPageNewUIImpl : public ItemPageNew, public DownResultHandler, public MsgHander {
  public:
+  static constexpr int32_t kCurrencyGold = 1, kCurrencyDiamonds = 2;
+  // The alerts raised when the balance is short; their answers are the
+  // shop's.
+  static constexpr int32_t kNoGoldAlertId = 35, kNoDiamondsAlertId = 43;
+
+  // A purchase sent and not yet answered.
+  struct PendingPurchase {
+    int32_t goodsId = 0;
+    int32_t price = 0;
+    int32_t currency = 0;
+  };
+
   static ItemPageNewUIImpl* Create();
   ItemPageNewUIImpl();
+  ~ItemPageNewUIImpl() override;
 
   // Fills the page; the caller made it visible.
   void Show();
   using ItemPageNew::Show;
+  // Adds the rows on sale for the current stage and play mode, or
+  // refreshes those already listed; the lucky item's text.
   void BuildItemList();
+  // The tip of the first pending purchase of the goods (a successful 323).
   void UpdateItemCount(int32_t goodsId);
   void PlayBuyEffect();
+  void RefreshNoblePanel();
+  void AddItemRow(const BuyNewRow* row);
+  // False, with `out` untouched, without a row.
+  static bool ComputeItemPrice(const BuyNewRow* row, ItemPrice* out);
+  MYUI::Control* FindRowByItemId(int32_t itemId) const;
+  MYUI::Control* FindRowByIcon(int32_t iconId) const;
+  // Shows the icon in the rows that use it; a missing file is queued for
+  // download when `mayDownload`.
+  void SetItemImage(int32_t iconId, bool mayDownload);
+  const std::vector<PendingPurchase>& PendingPurchases() const { return pending_; }
+
   void OnTouchUp(MYUI::UIEventArgs* args) override;
+  // A refused purchase (323 with a result) ends its pending entry.
+  void HanderMessage(const MessageRecord* record) override;
 
   void OnFinish(const std::string& name) override;
   void OnError(const std::string& name) override;
@@ -84,6 +130,11 @@ class ItemPageNewUIImpl : public ItemPageNew, public DownResultHandler {
   void Leave();
   // The play starts, or the start panel opens (event 11).
   void EndingStep();
+  void PressBuy(MYUI::Control* button);
+  void RefreshBadge(MYUI::Control* item, const BuyNewRow& row);
+  void ShowIcon(MYUI::Control* item, const std::string& path);
+
+  std::vector<PendingPurchase> pending_;
 };
 
 }  // namespace GamePlay

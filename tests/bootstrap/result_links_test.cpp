@@ -16,6 +16,7 @@
 #include "fakes/fake_platform_downloader.h"
 #include "gameplay/play/play_context.h"
 #include "ranks/rank_change_stage.h"
+#include "ranks/rank_change_ui.h"
 #include "screens/level_up_stage.h"
 #include "social/role_data_manager.h"
 #include "social/role_detail_info.h"
@@ -196,19 +197,20 @@ TEST_F(ResultLinksTest, TheLevelUpStageTakesTheValuesAndGoesBackToTheResult) {
   EXPECT_EQ(Current(), StageId::kMainPage);
 }
 
-TEST_F(ResultLinksTest, TheRankChangeStageKeepsTheNoticeOnlyWhileCurrent) {
+TEST_F(ResultLinksTest, TheResultLinkFillsTheRankChangePopupOnceItExists) {
   SongRankChangeNotify notice;
   notice.rankPosition = 3;
   notice.flag5 = 1;
-  game->ChangeStage(StageId::kSummarize);
   CurrentResultLinks().ShowSongRankChange(&notice, StageId::kSummarize);
-  EXPECT_EQ(rankChange_->returnStage(), 0) << "not current: ignored";
+  EXPECT_EQ(rankChange_->popup(), nullptr) << "never entered: nothing to fill";
+  game->ChangeStage(StageId::kSummarize);
   game->ChangeStage(StageId::kRankChange);
   CurrentResultLinks().ShowSongRankChange(&notice, StageId::kSummarize);
-  EXPECT_EQ(rankChange_->songChange().rankPosition, 3u);
-  EXPECT_EQ(rankChange_->returnStage(), StageId::kSummarize);
+  ASSERT_NE(rankChange_->popup(), nullptr);
+  EXPECT_EQ(rankChange_->popup()->kind(), RankChangeImpl::kKindSong);
+  EXPECT_EQ(rankChange_->popup()->returnStage(), StageId::kSummarize);
   rankChange_->Update(16);
-  EXPECT_EQ(Current(), StageId::kSummarize);
+  EXPECT_EQ(Current(), StageId::kRankChange) << "the popup waits for its close button";
 }
 
 TEST_F(ResultLinksTest, TheShareStageTakesTheResultAndComesBackWhenTheBoardCloses) {

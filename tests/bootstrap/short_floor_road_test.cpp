@@ -37,7 +37,9 @@ TEST(ShortFloorRoad, TheListItsRanksAndAFloorEntered) {
       "short.script",
       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
       "press BtnMore 20000\nwait-stage 4 5000\nwait 1000\npress PanelMode4 5000\nwait-stage 32 5000\n"
-      "wait 3000\nscreenshot " +
+      // The week's summary comes first, over the list.
+      "wait-shown btnOnceMore 10000\npress btnOnceMore\nwait 500\npress btnConfirm 5000\n"
+      "wait 2500\nscreenshot " +
           ScreenPath("short_floor.png") + "\npress picUnSelect2\nwait 2000\nscreenshot " +
           ScreenPath("short_floor_ranks.png") +
           "\npress picUnSelect1\nwait 500\npress btnEnter\nwait-stage 16 5000\nwait 2000\nquit\n");

@@ -9,11 +9,36 @@
 
 #include "app/game.h"
 #include "app/stage_id.h"
+#include "gameplay/play/rank_change_records.h"
 #include "screens/kit/screen_links.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
 
 namespace lbtest {
+
+// The rank-change share screen as the stage drives it: what it was told.
+class RecordingRankChangeShare : public GamePlay::RankChangeShareView {
+ public:
+  void Show() override { calls.push_back("Show"); }
+  void Hide() override { calls.push_back("Hide"); }
+  void Update() override { calls.push_back("Update"); }
+  void SetSongData(GamePlay::SongRankChangeRecord r) override {
+    calls.push_back("SetSongData " + std::to_string(r.returnStage));
+  }
+  void SetFloorData(GamePlay::FloorRankChangeRecord r) override {
+    calls.push_back("SetFloorData " + std::to_string(r.returnStage));
+  }
+  void SetSurviveData(GamePlay::SurviveRankChangeRecord r) override {
+    calls.push_back("SetSurviveData " + std::to_string(r.returnStage));
+  }
+  void SetPaPaData(GamePlay::PaPaRankChangeRecord r) override {
+    calls.push_back("SetPaPaData " + std::to_string(r.returnStage));
+  }
+  void SetPaPaFlaggedData(GamePlay::PaPaRankChangeRecord r) override {
+    calls.push_back("SetPaPaFlaggedData " + std::to_string(r.returnStage));
+  }
+  std::vector<std::string> calls;
+};
 
 class FakeScreenLinks : public GamePlay::ScreenLinks {
  public:
@@ -23,6 +48,11 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int32_t GetPlayerLevel() override { return level; }
   bool IsPaPaItemPageShown() override { return papaItemPage; }
   void SendPaPaPlayRequest() override { ++papaPlayRequests; }
+  void OnPaPaItemUsed(int32_t itemId, bool refreshSlots) override {
+    calls.push_back("OnPaPaItemUsed " + std::to_string(itemId) + (refreshSlots ? " refresh" : ""));
+  }
+  void PlayPaPaStartEffect() override { calls.push_back("PlayPaPaStartEffect"); }
+  void PlayPaPaBloodEffect() override { calls.push_back("PlayPaPaBloodEffect"); }
   bool IsEnergyCharged() override { return energyCharged; }
   void SetEnergyCount(int32_t e) override { energy = e; }
   bool IsEnergySpent() override { return energySpent; }
@@ -86,6 +116,17 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int32_t GetSelectedDifficulty() override { return selectedDifficulty; }
   std::string GetSelectedDifficultyText() override { return selectedDifficultyText; }
   std::string GetSelectedShortSongName() override { return selectedShortName; }
+  int32_t GetSelectedSongSource() override { return selectedSource; }
+  std::wstring GetSelectedSongNameW() override { return selectedSongName; }
+  std::wstring GetSelectedSingerNameW() override { return selectedSinger; }
+  std::string GetSelectedSongResName() override { return selectedResName; }
+  int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty) override {
+    return songId == selectedSongId && difficulty == selectedDifficulty ? papaBestScore : 0;
+  }
+  GamePlay::RankChangeShareView* CreateRankChangeShare() override {
+    ++rankChangeSharesMade;
+    return &rankChangeShare;
+  }
   bool TryEnterPaPaLoading() override {
     ++papaLoadingTries;
     return papaLoadingEnters;
@@ -99,6 +140,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
 
   bool ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) override { return hasRole; }
   void HideWeekRankSummary() override { calls.push_back("HideWeekRankSummary"); }
+  void ShowWinnerRewardDesc() override { calls.push_back("ShowWinnerRewardDesc"); }
   bool HasNewInnerNotices() override { return newInnerNotices; }
   bool HasRaceNotices() override { return raceNotices; }
   MYUI::Window* GetRaceNoticeWindow() override { return raceNoticeWindow; }
@@ -168,7 +210,9 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   void SendFetchPresentList() override { calls.push_back("SendFetchPresentList"); }
   void ShowPlayerInformation(const PlayerCard& card) override {
     calls.push_back("ShowPlayerInformation " + card.openId + " " + card.nickname);
+    playerCards.push_back(card);
   }
+  std::vector<PlayerCard> playerCards;
 
   int32_t energy = 0;
   std::wstring countdownText = L"04:59";
@@ -184,6 +228,12 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int buyEnergyShown = 0;
   int32_t selectedSongId = 0, selectedDifficulty = 0;
   std::string selectedDifficultyText, selectedShortName;
+  int32_t selectedSource = 1;
+  std::wstring selectedSongName, selectedSinger;
+  std::string selectedResName;
+  int32_t papaBestScore = 0;
+  RecordingRankChangeShare rankChangeShare;
+  int rankChangeSharesMade = 0;
   int papaLoadingTries = 0;
   bool papaLoadingEnters = false;
   int activeLoginRefreshed = 0;

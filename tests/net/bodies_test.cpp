@@ -2,12 +2,14 @@
 // gates, nested versions, and one pass over every id of the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "net/message_record.h"
 #include "net/protocol/bodies_116_160.h"
+#include "net/protocol/core_bodies.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"
@@ -229,4 +231,23 @@ TEST(Bodies, EveryIdRoundTripsAndDumps) {
   }
   for (int32_t id : {1501, 1502})
     for (int version : {155, 1}) nettest::ExpectRoundTrip(id, 0, version);
+}
+
+// A play-start answer lists at most 100 items: a count above it is
+// refused before any item is read, so nothing of it reaches the game.
+TEST(Bodies, APlayStartAnswerWithMoreThanAHundredItemsIsRefused) {
+  MessageRecord rec = nettest::Zeroed(108);
+  PlayResponse& body = nettest::Body<PlayResponse>(rec);
+  body.itemCount = 100;
+  for (uint16_t& id : body.itemIds) id = 0xABCD;
+  int rc = -1;
+  nettest::Bytes bytes = nettest::PackBody(rec, 155, &rc);
+  ASSERT_EQ(rc, 0);
+  const uint8_t firstId[] = {0xAB, 0xCD};
+  auto at = std::search(bytes.begin(), bytes.end(), std::begin(firstId), std::end(firstId));
+  ASSERT_GE(at - bytes.begin(), 2);
+  MessageRecord back;
+  ASSERT_EQ(nettest::UnpackBody(back, 108, bytes, 155), 0);
+  *(at - 1) = 101;  // the count's low byte, just before the first id
+  EXPECT_EQ(nettest::UnpackBody(back, 108, bytes, 155), proto::kOverLimit);
 }

@@ -35,7 +35,12 @@
 #include "pvp/pvp_score_buy_ui.h"
 #include "pvp/pvp_score_ui.h"
 #include "pvp/pvp_state_ui.h"
+#include "ranks/rank_change_ui.h"
+#include "ranks/friend_floor_rank_ui.h"
+#include "ranks/last_week_rank_ui.h"
 #include "ranks/rank_ui.h"
+#include "ranks/week_rank_sum_ui.h"
+#include "shop/buy_energy/buy_energy.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -108,6 +113,10 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"FloorDetail", &Unbound<FloorDetail>},
       {"FloorRank", &Unbound<FloorRankUI>},
       {"Rank", &Unbound<RankUI>},
+      {"RankChange", &Unbound<RankChangeUI>},
+      {"WeekRankSum", &Unbound<WeekRankSum>},
+      {"LastWeekRank", &Unbound<LastWeekRank>},
+      {"FriendFloorRank", &Unbound<FriendFloorRankUI>},
       {"FriendsFloorStart", &Unbound<FriendsFloorStartUI>},
       {"FriendsFloorInvite", &Unbound<FriendsFloorInvite>},
       {"Map", &Unbound<MapUI>},
@@ -142,6 +151,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"SurviveBegin", &Unbound<SurviveBegin>},
       {"SurviveEnd", &Unbound<SurviveEnd>},
       {"ShareBoard", &Unbound<ShareBoard>},
+      {"BuyEnergy", &Unbound<BuyEnergy>},
       {"GuildList", &Unbound<GuildListUI>},
       {"GuildCreat", &Unbound<GuildCreatUI>},
       {"MyGuild", &Unbound<MyGuildUI>},

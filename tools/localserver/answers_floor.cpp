@@ -19,7 +19,8 @@
 // give a point, and leave its box ready when the last node is passed. Box
 // type 1 opens a ready floor box, types 2 and 3 the points box. The friend
 // ranks of the short floors (324 kinds 12 and 13) list the file's friends
-// with the player among them.
+// with the player among them, the player's place and value and a week key
+// that changes weekly (kind 13 is the weekly summary's).
 //
 // Floor ranks (324 -> 325) of kinds 10 and 11 list the main page's
 // friends with the player among them (12 and 13 are the short floors',
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <set>
@@ -585,7 +587,14 @@ bool AnswerShortFloorRanks(Context& ctx, const MessageRecord& req) {
     r.entries.push_back(e);
   }
   r.entryCount = n;
-  std::printf("localserver: short floor ranks kind %u from %u, %u rows of %u\n", ask->kind, from, n, total);
+  // Every page carries the player's own place and value, and the week's
+  // key, which changes every Monday 00:00 UTC: the weekly summary is
+  // shown once a week.
+  r.value1 = d.ownPlace;
+  r.value2 = 200000u - 5000u * d.ownPlace;
+  r.value3 = static_cast<uint32_t>((std::time(nullptr) / 86400 + 3) / 7);
+  std::printf("localserver: short floor ranks kind %u from %u, %u rows of %u, week %u\n", ask->kind, from, n, total,
+              r.value3);
   Reply(ctx, a);
   return true;
 }

@@ -47,7 +47,11 @@ std::map<uint8_t, uint32_t>& Balances() {
 struct PlayerData {
   std::string nickname;
   int32_t energy = -1;
+  int32_t energyCountdown = -1;  // seconds; -1: a whole interval below five
 };
+
+constexpr int32_t kEnergyIntervalSeconds = 600;  // a point's time to come back
+constexpr int32_t kFullEnergy = 5;
 PlayerData& Player() {
   static PlayerData player;
   return player;
@@ -76,7 +80,12 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.serverVersion2 = 1;
   for (uint8_t& b : r.sessionKey.key) b = static_cast<uint8_t>(ctx.rng());
   r.player.energy = Player().energy;
-  r.player.energyInterval = 600;  // seconds a point takes to come back
+  r.activity.energyPriceRate = EnergyPriceRate();
+  r.activity.itemPriceRate = ItemPriceRate();
+  r.player.energyInterval = kEnergyIntervalSeconds;
+  // Below five the countdown runs: the file's seconds, else a whole interval.
+  if (Player().energy >= 0 && Player().energy < kFullEnergy)
+    r.player.energyCountdown = Player().energyCountdown >= 0 ? Player().energyCountdown : kEnergyIntervalSeconds;
   r.mapLevel = MapLevel();
   r.guildValue = GuildSongId();
   r.versusValue1 = static_cast<uint32_t>(PvpRankLevel());
@@ -96,12 +105,14 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   SendMessageCount(ctx, req);
   SendPaPaMessageCount(ctx, req);
   SendPvpScore(ctx, req);
+  SendNobles(ctx, req);
   for (MessageRecord m : AfterLogin()) {
     MessageRecord out = AnswerTo(req, m.head.msgId);
     out.subId = m.subId;
     out.body = m.body;
     Send(ctx.client, out);
   }
+  SendLastWeekRank(ctx, req);
 }
 
 void AnswerBalance(Context& ctx, const MessageRecord& req) {
@@ -120,9 +131,23 @@ bool NoMore(std::istringstream& s) {
   return !(s >> extra);
 }
 
+// A signed 32-bit value of a data line (a negative one tests what the
+// client makes of a field the server leaves out).
+bool ReadSigned(std::istream& in, int32_t& out) {
+  long long v = 0;
+  if (!(in >> v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
 // Lines: "notice <title>|<message>|<link>" (145, the link may be empty),
 // "chart <songId> <modeKey> <flag>" (142), "levels <songId>:<level> ..."
-// (166), "song-change <songId> <kind> <seconds>" (300, sub-message 340).
+// (166), "song-change <songId> <kind> <seconds>" (300, sub-message 340),
+// "role-add|role-remove <roleId>" (473), "role-price <roleId> <percent>
+// <price>" (474), "price-rate <kind> <percent>" (363: 2 energy, 3 items),
+// "energy-state <interval s> <count> <countdown s>" (300, sub-message 358;
+// signed, so -1 stands for a field left out), "last-week" (494 from
+// ranks.txt, answers_ranks.cpp).
 bool LoadAfterLoginFile(const std::string& path) {
   const size_t maxLevels = proto::ListLimit(OwnedSongLevelsNotify::Desc(), "levels");
   return ReadDataFile(path, [&](const std::string& kind, std::istringstream& s, std::string& why) {
@@ -167,6 +192,16 @@ bool LoadAfterLoginFile(const std::string& path) {
         return Refuse(why, "song-change wants a song id, a kind and seconds");
       m.head.msgId = kSubMessageId;
       m.subId = 340;
+    } else if (kind == "energy-state") {
+      EnergyStateNotify& e = m.SetBody<EnergyStateNotify>();
+      int32_t interval = 0, count = 0, countdown = 0;
+      if (!ReadSigned(s, interval) || !ReadSigned(s, count) || !ReadSigned(s, countdown) || !NoMore(s))
+        return Refuse(why, "energy-state wants an interval, a count and a countdown");
+      e.refillSeconds = static_cast<uint32_t>(interval);
+      e.energy = static_cast<uint32_t>(count);
+      e.nextEnergyTime = static_cast<uint32_t>(countdown);
+      m.head.msgId = kSubMessageId;
+      m.subId = 358;
     } else if (kind == "role-add" || kind == "role-remove") {
       RoleChangeNotify& c = m.SetBody<RoleChangeNotify>();
       uint16_t id = 0;
@@ -175,12 +210,22 @@ bool LoadAfterLoginFile(const std::string& path) {
       c.operation = kind == "role-add" ? 0 : 1;
       m.head.msgId = kSubMessageId;
       m.subId = 473;
+    } else if (kind == "last-week") {
+      if (!NoMore(s)) return Refuse(why, "last-week takes nothing");
+      WantLastWeekRank();
+      return true;
     } else if (kind == "role-price") {
       RoleLevelNotify& p = m.SetBody<RoleLevelNotify>();
       if (!ReadNumber(s, p.roleId) || !ReadNumber(s, p.value1) || !ReadNumber(s, p.value2) || !NoMore(s))
         return Refuse(why, "role-price wants a role id, a percent and a price");
       m.head.msgId = kSubMessageId;
       m.subId = 474;
+    } else if (kind == "price-rate") {
+      LimitUpdateNotify& p = m.SetBody<LimitUpdateNotify>();
+      if (!ReadNumber(s, p.kind) || !ReadNumber(s, p.value) || !NoMore(s))
+        return Refuse(why, "price-rate wants a kind and a percent");
+      m.head.msgId = kSubMessageId;
+      m.subId = LimitUpdateNotify::kId;
     } else {
       return Refuse(why, "unknown line");
     }
@@ -189,7 +234,8 @@ bool LoadAfterLoginFile(const std::string& path) {
   });
 }
 
-// Lines: "balance <kind> <amount>", "nickname <text>", "energy <count>".
+// Lines: "balance <kind> <amount>", "nickname <text>",
+// "energy <count> [<countdown s>]".
 bool LoadBalances(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
@@ -204,8 +250,16 @@ bool LoadBalances(const std::string& path, bool* missing) {
         }
         if (kind == "energy") {
           uint16_t energy = 0;
-          if (!ReadNumber(s, energy) || !NoMore(s)) return Refuse(why, "energy wants a count");
+          if (!ReadNumber(s, energy)) return Refuse(why, "energy wants a count and an optional countdown in seconds");
+          int32_t countdown = -1;
+          std::string seconds;
+          if (s >> seconds) {
+            std::istringstream value(seconds);
+            if (!ReadNumber(value, countdown) || !NoMore(value) || !NoMore(s))
+              return Refuse(why, "energy wants a count and an optional countdown in seconds");
+          }
           Player().energy = energy;
+          Player().energyCountdown = countdown;
           return true;
         }
         if (kind != "balance") return Refuse(why, "unknown line");
@@ -222,6 +276,15 @@ bool LoadBalances(const std::string& path, bool* missing) {
 std::string PlayerNickname() { return Player().nickname.empty() ? "Player" : Player().nickname; }
 
 bool LoadAfterLogin(const std::string& path) { return LoadAfterLoginFile(path); }
+
+uint32_t Balance(uint8_t kind) {
+  auto it = Balances().find(kind);
+  return it == Balances().end() ? 0 : it->second;
+}
+
+int32_t PlayerEnergy() { return std::max(Player().energy, 0); }
+
+void AddPlayerEnergy(int32_t points) { Player().energy = PlayerEnergy() + points; }
 
 bool SpendBalance(uint8_t kind, uint32_t amount) {
   auto it = Balances().find(kind);

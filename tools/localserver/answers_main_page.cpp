@@ -128,6 +128,8 @@ Entry FriendAt(uint16_t i) {
   return e;
 }
 
+constexpr uint32_t kOwnFriendScore = 250000;
+
 // The page's rows: from `start`, at most `count`, within the list.
 std::pair<uint16_t, uint16_t> PageRange(uint16_t start, uint16_t count) {
   const uint16_t total = Data().friends;
@@ -153,6 +155,13 @@ void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req) {
     r.entries.push_back(e);
   }
   r.entryCount = n;
+  // The player ranks among the friends by a score of 250000.
+  uint32_t above = 0;
+  for (uint16_t i = 0; i < Data().friends; ++i)
+    if (FriendAt<FloorRankPlayerInfo>(i).score > kOwnFriendScore) ++above;
+  r.value2 = above + 1;
+  std::printf("localserver: friends' floor ranks kind %u from %u: %u of %u, own rank %u\n", ask->kind, from, n,
+              Data().friends, r.value2);
   Reply(ctx, a);
 }
 

@@ -276,8 +276,8 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   r.randomNoteCount = d.randomNotes;
   std::copy(std::begin(d.revivePrices), std::end(d.revivePrices), r.rewardValues);
   r.timeLimit = d.protectSeconds;
-  r.itemCount = static_cast<uint16_t>(std::min<size_t>(asked->itemCount, std::size(asked->itemIds)));
-  std::copy_n(asked->itemIds, r.itemCount, r.itemIds);
+  const auto count = static_cast<uint16_t>(std::min<size_t>(asked->itemCount, std::size(asked->itemIds)));
+  r.itemCount = TakePlayItems(req, asked->itemIds, count, r.itemIds, static_cast<uint16_t>(std::size(r.itemIds)));
   r.value3 = d.freeRevives;
   std::printf("localserver: PaPa play of song %u difficulty %u with %u items\n", asked->songId, asked->difficulty,
               r.itemCount);

@@ -154,8 +154,8 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   r.modeFlag = t.currency;
   r.value12 = t.freeRevives;
   if (play) {
-    r.itemCount = std::min<uint16_t>(play->itemCount, static_cast<uint16_t>(std::size(play->itemIds)));
-    std::copy_n(play->itemIds, r.itemCount, r.itemIds);
+    const auto asked = std::min<uint16_t>(play->itemCount, static_cast<uint16_t>(std::size(play->itemIds)));
+    r.itemCount = TakePlayItems(req, play->itemIds, asked, r.itemIds, static_cast<uint16_t>(std::size(r.itemIds)));
   }
   Reply(ctx, a);
 }
@@ -207,12 +207,23 @@ Scored ScoreReports(const Client& client) {
 
 // What follows a successful result: the song rank notice, and the level-up
 // when play.txt asks for one.
-void SendResultNotices(Context& ctx, const MessageRecord& req) {
+void SendResultNotices(Context& ctx, const MessageRecord& req, int32_t score) {
   const PlayTerms& t = Terms();
   MessageRecord rank = AnswerTo(req, 216);
   SongRankChangeNotify& n = rank.SetBody<SongRankChangeNotify>();
   n.rankPosition = t.rankPosition;
   n.flag5 = t.rankChanged;
+  PassedPlayer passed;
+  if (t.rankChanged != 0 && FindPassedPlayer(t.rankPosition, passed)) {
+    std::snprintf(n.text7, sizeof n.text7, "%s", passed.openId.c_str());
+    std::snprintf(n.text8, sizeof n.text8, "%s", passed.nickname.c_str());
+    // Passed means below the play: the list's score is capped under it.
+    n.value10 = score > 0 ? std::min<uint32_t>(passed.score, static_cast<uint32_t>(score) - 1) : passed.score;
+    n.value11 = passed.rank;
+    n.value12 = passed.roleId;
+    n.value13 = static_cast<uint32_t>(std::max(score, 0));
+    std::printf("localserver: rank change at %u past %s\n", t.rankPosition, passed.openId.c_str());
+  }
   Send(ctx.client, rank);
   if (!t.levelUp) return;
   MessageRecord up = AnswerTo(req, kSubMessageId);
@@ -245,7 +256,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
               r.bestScore);
   Reply(ctx, a);
   // A failed play, or an answer made to fail on request, ranks nothing.
-  if (r.result == 0 && !(score && score->gameOver != 0)) SendResultNotices(ctx, req);
+  if (r.result == 0 && !(score && score->gameOver != 0)) SendResultNotices(ctx, req, r.score);
   if (r.result == 0) AfterPvpPlay(ctx, req, r.score);
 }
 

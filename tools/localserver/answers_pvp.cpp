@@ -6,8 +6,8 @@
 // moves (477 before its 437), the result list (440 -> 441), the comparison
 // of a listed or played match (442 -> 443) and the reward summary
 // (445 -> 446). The versus score: told after the login (447), spent on an
-// exchange (438 -> 447, 439) and raised by a score offer (470 -> 447, 471);
-// the owned items of the item list (418 -> 419).
+// exchange (438 -> 447, 439) and raised by a score offer (470 -> 447, 471).
+// The owned items (the lottery ticket 402 among them) are items.txt's.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -68,7 +68,6 @@ struct PvpData {
   int32_t rankStep[3] = {0, 0, 0};  // by outcome: win, lose, draw
   std::map<std::pair<uint32_t, uint32_t>, PvpMatchResultNotify> played;  // by room id
   int32_t score = 0;
-  std::vector<ItemCountInfo> items;
   std::map<uint32_t, int32_t> exchangeCosts;  // by exchange id
   std::map<uint32_t, int32_t> offerScores;    // by offer id
 };
@@ -162,14 +161,6 @@ bool LoadPvp(const std::string& path, PvpData& out, bool* missing) {
         }
         if (kind == "score") {
           if (!ReadNumber(s, out.score) || out.score < 0) return Refuse(why, "score wants a versus score of 0 or more");
-          return true;
-        }
-        if (kind == "item") {
-          ItemCountInfo item;
-          if (!ReadNumber(s, item.itemId) || !ReadNumber(s, item.count))
-            return Refuse(why, "item wants an item id and a count (16 bits each)");
-          if (out.items.size() >= 100) return Refuse(why, "at most 100 item lines");
-          out.items.push_back(item);
           return true;
         }
         if (kind == "exchange" || kind == "offer") {
@@ -387,14 +378,6 @@ MessageRecord ScoreNotice(const MessageRecord& req, int32_t score) {
   return m;
 }
 
-void AnswerItems(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = Sub(req, 419);
-  FetchItemsResponse& r = a.SetBody<FetchItemsResponse>();
-  r.items = Data().items;
-  r.itemCount = static_cast<uint16_t>(r.items.size());
-  Reply(ctx, a);
-}
-
 void AnswerExchange(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<OpenPvpBoxRequest>();
   const uint32_t id = ask ? ask->boxId : 0;
@@ -450,7 +433,6 @@ bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(440, &AnswerResultList);
   table.AddSub(442, &AnswerCompare);
   table.AddSub(445, &AnswerReward);
-  table.AddSub(418, &AnswerItems);
   table.AddSub(438, &AnswerExchange);
   table.AddSub(470, &AnswerScoreBuy);
   return true;

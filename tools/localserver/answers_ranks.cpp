@@ -7,6 +7,11 @@
 //
 // Rank kinds other areas own (the PaPa kinds 15 and 16, the races') are
 // theirs: their answerers are asked first.
+//
+// The floor ranking of everyone (111 of kind 20 -> 112) and last week's
+// rank (494, sent after a login when the --after-login file asks) come
+// from ranks.txt's "floor-ranking" and "last-week-..." lines.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -17,6 +22,7 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
+#include "net/protocol/subs_488_525.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -32,10 +38,29 @@ struct KindList {
   uint32_t step = 0;     // the fall from one to the next
 };
 
+// Last week's rank as 494 tells it: the player's part, the rewards and
+// how many friends are ranked above the player's own row.
+struct LastWeek {
+  uint32_t rank = 0, score = 0, players = 0;
+  uint8_t flag1 = 0, flag2 = 0;
+  uint32_t level = 1;
+  uint16_t roleId = 0, roleLevel = 0;
+  std::vector<RewardEntryInfo> rewards;
+  uint16_t friends = 0;
+};
+
 struct RankData {
   std::map<uint8_t, KindList> kinds;
   std::vector<std::string> names;
+  uint16_t opponentRole = 1;  // the role a rank change's passed player plays
+  // "floor-ranking": everyone's floor ranking (kind 20) and the player's
+  // place in it.
+  uint16_t floorPlayers = 0;
+  uint16_t floorOwnRank = 0;
+  LastWeek lastWeek;
 };
+
+constexpr uint8_t kFloorRankingKind = 20;
 
 RankData& Data() {
   static RankData data;
@@ -58,10 +83,42 @@ bool LoadRanks(const std::string& path, RankData& data, bool* missing) {
           data.kinds[rankKind] = list;
           return true;
         }
+        if (kind == "opponent-role") {
+          if (!ReadNumber(in, data.opponentRole)) return Refuse(why, "opponent-role needs a 16-bit role id");
+          return true;
+        }
         if (kind == "name") {
           std::string name;
           if (!(in >> name) || name.size() >= sizeof RankPlayerInfo{}.nickName) return Refuse(why, "a name of 1-36 bytes");
           data.names.push_back(name);
+          return true;
+        }
+        if (kind == "floor-ranking") {
+          if (!ReadNumber(in, data.floorPlayers) || !ReadNumber(in, data.floorOwnRank) || data.floorPlayers > 2000 ||
+              data.floorOwnRank > data.floorPlayers)
+            return Refuse(why, "floor-ranking wants at most 2000 players and the player's place among them (0: none)");
+          return true;
+        }
+        LastWeek& w = data.lastWeek;
+        if (kind == "last-week-own") {
+          if (!ReadNumber(in, w.rank) || !ReadNumber(in, w.score) || !ReadNumber(in, w.players) ||
+              !ReadNumber(in, w.flag1) || !ReadNumber(in, w.flag2) || !ReadNumber(in, w.level) ||
+              !ReadNumber(in, w.roleId) || !ReadNumber(in, w.roleLevel))
+            return Refuse(why, "last-week-own wants rank, score, players, two flags, level, role id and role level");
+          return true;
+        }
+        if (kind == "last-week-reward") {
+          RewardEntryInfo r;
+          if (!ReadNumber(in, r.rewardType) || !ReadNumber(in, r.itemId) || !ReadNumber(in, r.amount))
+            return Refuse(why, "last-week-reward wants a type, an id and a count");
+          if (w.rewards.size() >= proto::ListLimit(LastWeekRankNotify::Desc(), "rewards"))
+            return Refuse(why, "more rewards than 494 carries");
+          w.rewards.push_back(r);
+          return true;
+        }
+        if (kind == "last-week-friends") {
+          if (!ReadNumber(in, w.friends) || w.friends > proto::ListLimit(LastWeekRankNotify::Desc(), "entries"))
+            return Refuse(why, "last-week-friends wants a count up to what 494 carries");
           return true;
         }
         return Refuse(why, "unknown line");
@@ -104,6 +161,26 @@ std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string
   out.insert(out.begin() + static_cast<long>(std::min(at, out.size())), Place{true, own, selfId, PlayerNickname()});
   return out;
 }
+
+}  // namespace
+
+bool FindPassedPlayer(uint32_t position, PassedPlayer& out) {
+  auto it = Data().kinds.find(2);
+  if (it == Data().kinds.end() || position < 1) return false;
+  // The others alone: those above the player keep their places, the first
+  // below is the one passed.
+  const std::vector<Place> others = Ranking(it->second, 0, "");
+  if (position > others.size()) return false;
+  const Place& p = others[position - 1];
+  out.openId = p.openId;
+  out.nickname = p.nickname;
+  out.score = p.score;
+  out.rank = position + 1;
+  out.roleId = Data().opponentRole;
+  return true;
+}
+
+namespace {
 
 bool AnswerSongRank(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchRankRequest>();
@@ -258,11 +335,83 @@ void LogReplayMark(Context&, const MessageRecord& req) {
   std::printf("localserver: replay mark %u\n", ask ? ask->value : 0u);
 }
 
+// Everyone's floor ranking: rank-player-1 ... by falling score, the
+// player at the file's place; pages of at most 25.
+bool AnswerFloorRanking(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchRankRequest>();
+  if (ask == nullptr || ask->rankKind != kFloorRankingKind) return false;
+  const RankData& data = Data();
+  MessageRecord a = AnswerTo(req, 112);
+  FetchRankResponse& r = a.SetBody<FetchRankResponse>();
+  r.rankKind = ask->rankKind;
+  r.value9 = ask->firstIndex;
+  r.value12 = data.floorOwnRank;
+  const std::string head = "http://127.0.0.1:" + std::to_string(ServedHttpPort()) + kHeadPicture;
+  const uint16_t most = std::min<uint16_t>(ask->count, 25);
+  for (uint32_t place = ask->firstIndex + 1u; place <= data.floorPlayers && r.wM_ushNumber < most; ++place) {
+    RankPlayerInfo& e = r.entries[r.wM_ushNumber++];
+    e.score = 120000u - 50u * place;
+    if (place == data.floorOwnRank) {
+      Put(e.openId, OpenIdOf(req));
+      Put(e.nickName, PlayerNickname());
+    } else {
+      Put(e.openId, "floor-player-" + std::to_string(place));
+      Put(e.nickName, data.names.empty() ? "Player " + std::to_string(place)
+                                         : data.names[place % data.names.size()] + std::to_string(place));
+      Put(e.text4, head);
+    }
+  }
+  std::printf("localserver: floor ranking from %u: %u of %u players, own rank %u\n", ask->firstIndex,
+              r.wM_ushNumber, data.floorPlayers, data.floorOwnRank);
+  Reply(ctx, a);
+  return true;
+}
+
+bool& LastWeekWanted() {
+  static bool wanted = false;
+  return wanted;
+}
+
 }  // namespace
 
 std::vector<RankKindAnswer>& RankKindAnswers() {
-  static std::vector<RankKindAnswer> answers = {&AnswerPaPaRank, &AnswerRaceRank};
+  static std::vector<RankKindAnswer> answers = {&AnswerPaPaRank, &AnswerRaceRank, &AnswerFloorRanking};
   return answers;
+}
+
+void WantLastWeekRank() { LastWeekWanted() = true; }
+
+void SendLastWeekRank(Context& ctx, const MessageRecord& login) {
+  if (!LastWeekWanted()) return;
+  const LastWeek& w = Data().lastWeek;
+  MessageRecord m = AnswerTo(login, kSubMessageId);
+  m.subId = 494;
+  LastWeekRankNotify& n = m.SetBody<LastWeekRankNotify>();
+  n.rank = w.rank;
+  n.score = w.score;
+  n.value1 = w.players;
+  n.flag1 = w.flag1;
+  n.flag2 = w.flag2;
+  Put(n.nickName, PlayerNickname());
+  n.level = w.level;
+  n.roleId = w.roleId;
+  n.roleLevel = w.roleLevel;
+  n.rewards = w.rewards;
+  n.rewardCount = static_cast<int32_t>(w.rewards.size());
+  for (uint16_t i = 0; i < w.friends; ++i) {
+    FloorRankPlayerInfo e;
+    Put(e.openId, "friend-" + std::string(i + 1u < 10 ? "0" : "") + std::to_string(i + 1u));
+    Put(e.nickName, "Friend " + std::to_string(i + 1u));
+    e.score = 140000u - 4500u * i;
+    e.level = 10u + i % 20u;
+    e.roleId = static_cast<uint16_t>(i % 3 == 2 ? 0 : 1 + i % 2);
+    e.roleLevel = static_cast<uint16_t>(1 + i % 9);
+    n.entries.push_back(e);
+  }
+  n.entryCount = static_cast<uint16_t>(n.entries.size());
+  std::printf("localserver: last week's rank %u sent with %zu rewards and %zu players\n", w.rank, n.rewards.size(),
+              n.entries.size());
+  Send(ctx.client, m);
 }
 
 bool AddRankAnswers(AnswerTable& table, const std::string& dataDir) {

@@ -41,6 +41,12 @@
 //   --pvp-no-opponent  a versus entry is accepted but no opponent is found
 //   --pvp-outcome win|lose|draw
 //                      the player's outcome of every versus match
+//   --noble LEVEL:SECONDS
+//                      the player holds that noble level for that many
+//                      seconds (-1: for ever), beside those of noble.txt
+//   --play-items ID,ID...
+//                      these items join every play start's answer, owned
+//                      or not
 //   --guild ID:ROLE    every player who made no guild of their own is a
 //                      member of guild.txt's guild ID with ROLE (1 leads it,
 //                      its own leader becoming an elite; 2 elite; 3 member)
@@ -82,6 +88,7 @@ int main(int argc, char** argv) {
   SdkSwitches sdk;
   sdk.infoPath = DefaultInfoPath();
   std::string afterLogin;
+  std::vector<std::pair<int32_t, int32_t>> nobles;  // --noble
   auto number = [](const char* text, int32_t& out) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
@@ -124,6 +131,24 @@ int main(int argc, char** argv) {
       int32_t floor = 0;
       ok = number(v.substr(0, colon).c_str(), floor) && floor >= 1 && (rest.empty() || rest == ":box");
       if (ok) SetFloorStart(floor, rest == ":box");
+    } else if (a == "--noble" && hasValue) {
+      const std::string v = argv[++i];
+      const size_t colon = v.find(':');
+      int32_t level = 0, seconds = 0;
+      const std::string time = colon == std::string::npos ? std::string() : v.substr(colon + 1);
+      if (time == "-1") seconds = -1;
+      ok = colon != std::string::npos && number(v.substr(0, colon).c_str(), level) && level >= 1 && level <= 255 &&
+           (time == "-1" || number(time.c_str(), seconds));
+      if (ok) nobles.push_back({level, seconds});
+    } else if (a == "--play-items" && hasValue) {
+      std::vector<uint16_t> ids;
+      std::stringstream list(argv[++i]);
+      for (std::string id; ok && std::getline(list, id, ',');) {
+        int32_t v = 0;
+        ok = number(id.c_str(), v) && v >= 0 && v <= 65535;
+        ids.push_back(static_cast<uint16_t>(v));
+      }
+      SetPlayItems(ids);
     } else if (a == "--pvp-no-opponent") {
       SetPvpNoOpponent();
     } else if (a == "--pvp-outcome" && hasValue) {
@@ -152,7 +177,7 @@ int main(int argc, char** argv) {
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
-                   "[--guild ID:ROLE]\n");
+                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE]\n");
       return 2;
     }
   }
@@ -165,8 +190,10 @@ int main(int argc, char** argv) {
   AnswerTable answers;
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
-                   &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers, &AddGuildAnswers})
+                   &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers,
+                   &AddItemAnswers, &AddNobleAnswers, &AddGuildAnswers})
     if (!add(answers, dataDir)) return 1;
+  for (const auto& [level, seconds] : nobles) SetNobleHold(static_cast<uint8_t>(level), seconds);
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;
 

@@ -171,6 +171,12 @@ bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
 bool SpendBalance(uint8_t kind, uint32_t amount);
 // The player's nickname (player.txt; "Player" without one).
 std::string PlayerNickname();
+// The player's balance of that kind (player.txt, less what was spent).
+uint32_t Balance(uint8_t kind);
+// The player's energy as the login answer gives it (player.txt; raised by
+// energy bought).
+int32_t PlayerEnergy();
+void AddPlayerEnergy(int32_t points);
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
@@ -194,7 +200,22 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req);
 // of three players.
 using RankKindAnswer = bool (*)(Context& ctx, const MessageRecord& req);
 std::vector<RankKindAnswer>& RankKindAnswers();
+
+// The player a song's rank change names as passed: the one ranks.txt's
+// first-tab list (kind 2) holds just below `position` once the player
+// stands there, with its open id, nickname, score, rank and the role id of
+// ranks.txt's "opponent-role" line. False when the list is too short.
+struct PassedPlayer {
+  std::string openId, nickname;
+  uint32_t score = 0, rank = 0;
+  uint16_t roleId = 0;
+};
+bool FindPassedPlayer(uint32_t position, PassedPlayer& out);
 bool AddRankAnswers(AnswerTable& table, const std::string& dataDir);
+// Last week's rank (494 from ranks.txt's "last-week-..." lines) goes out
+// after each login once the --after-login file's "last-week" line asked.
+void WantLastWeekRank();
+void SendLastWeekRank(Context& ctx, const MessageRecord& login);
 // The message-box overview of the PaPa kind (137 of kind 3): papa.txt's
 // message kinds, the kind echoed.
 inline constexpr uint8_t kPaPaMessageKind = 3;
@@ -238,6 +259,27 @@ void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);
 void SendMessageCount(Context& context, const MessageRecord& login);
 // The PaPa message count (411) told after the login (papa.txt).
 void SendPaPaMessageCount(Context& context, const MessageRecord& login);
+
+// Items (items.txt, answers_items.cpp): owned items, purchases, 343.
+bool AddItemAnswers(AnswerTable& table, const std::string& dataDir);
+// --play-items: ids added to every play start's answer (for tests).
+void SetPlayItems(const std::vector<uint16_t>& ids);
+// The price rates the login answer carries (percent).
+uint16_t EnergyPriceRate();
+uint16_t ItemPriceRate();
+// The items of a play start that the player owns, each taking one from its
+// count, then the --play-items ids: written to `out` (room for `room`),
+// their number returned.
+uint16_t TakePlayItems(const MessageRecord& req, const uint16_t* asked, uint16_t askedCount, uint16_t* out,
+                       uint16_t room);
+
+// Nobles (noble.txt, answers_noble.cpp): the levels and gifts told after
+// each login, the gift collection.
+bool AddNobleAnswers(AnswerTable& table, const std::string& dataDir);
+// --noble LEVEL:SECONDS (-1 for ever): holds one more level.
+void SetNobleHold(uint8_t level, int32_t seconds);
+// 538 and 539 after a login.
+void SendNobles(Context& context, const MessageRecord& login);
 
 // Roles (roles.txt): the role list, buying, upgrading, the current role.
 bool AddRoleAnswers(AnswerTable& table, const std::string& dataDir);

@@ -1,0 +1,308 @@
+// [SECTION] index: bindings | opening and closing | rows | own rank |
+// touches and scrolling | sharing
+#include "ranks/friend_floor_rank_ui.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "app/game.h"
+#include "app/login_platform.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
+#include "platform/text_format.h"
+#include "ranks/friend_floor_rank.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/kit/screen_links.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+
+namespace {
+
+using ScreenKit::SetShown;
+
+// [SECTION] bindings
+
+const MYUI::ControlBinding<FriendFloorRankUI> kBindings[] = {
+    LB_BIND_CONTROL(FriendFloorRankUI, LabelNoRankTips), LB_BIND_CONTROL(FriendFloorRankUI, UpBgFloor2),
+    LB_BIND_CONTROL(FriendFloorRankUI, UpBgFloor0),      LB_BIND_CONTROL(FriendFloorRankUI, UpBgFloor1),
+    LB_BIND_CONTROL(FriendFloorRankUI, Button5),         LB_BIND_CONTROL(FriendFloorRankUI, Picture1),
+    LB_BIND_CONTROL(FriendFloorRankUI, MultiPicture4),   LB_BIND_CONTROL(FriendFloorRankUI, MultiPicture3),
+    LB_BIND_CONTROL(FriendFloorRankUI, MultiPicture2),   LB_BIND_CONTROL(FriendFloorRankUI, MultiPicture1),
+    LB_BIND_CONTROL(FriendFloorRankUI, Label15),         LB_BIND_CONTROL(FriendFloorRankUI, Label10),
+    LB_BIND_CONTROL(FriendFloorRankUI, Button4),         LB_BIND_CONTROL(FriendFloorRankUI, Label3),
+    LB_BIND_CONTROL(FriendFloorRankUI, Label2),          LB_BIND_CONTROL(FriendFloorRankUI, Label12),
+    LB_BIND_CONTROL(FriendFloorRankUI, Picture2),        LB_BIND_CONTROL(FriendFloorRankUI, Picture30),
+    LB_BIND_CONTROL(FriendFloorRankUI, Picture6),        LB_BIND_CONTROL(FriendFloorRankUI, btnGlobalRank),
+    LB_BIND_CONTROL(FriendFloorRankUI, Button7),         LB_BIND_CONTROL(FriendFloorRankUI, ShareBtn),
+    LB_BIND_CONTROL(FriendFloorRankUI, ListBoxAdv1),     LB_BIND_CONTROL(FriendFloorRankUI, Picture8),
+    LB_BIND_CONTROL(FriendFloorRankUI, Picture32),       LB_BIND_CONTROL(FriendFloorRankUI, Picture31),
+    LB_BIND_CONTROL(FriendFloorRankUI, RankTitle),
+};
+
+constexpr int kTabSound = 7;
+constexpr int32_t kSelfNameWidth = 115;
+constexpr int32_t kRowNameWidth = 200;
+// Rows drawn around the visible ones while scrolling.
+constexpr int32_t kRowsAround = 5;
+// How near the end (in pixels) a scroll asks for the next page.
+constexpr int32_t kNextPageMargin = 100;
+constexpr float kListInertia = 3.0f;
+
+GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
+
+void SetText(MYUI::Label* label, int32_t textId) {
+  if (label) label->SetText(Config()->GetTableTextW(textId));
+}
+
+template <class T = MYUI::Control>
+T* Child(MYUI::Control* row, const char* name) {
+  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
+}
+
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+std::string OwnOpenId() {
+  const GamePlay::Game* game = GamePlay::Game::GetInstance();
+  return game ? std::string(game->openId, strnlen(game->openId, sizeof game->openId)) : std::string();
+}
+
+bool IsGuest() { return GamePlay::GetLoginPlatform() == GamePlay::kPlatformGuest; }
+
+}  // namespace
+
+void FriendFloorRankUI::OnLoaded() {
+  MYUI::FixedWindow::OnLoaded();
+  MYUI::BindControls(*this, Bindings());
+}
+
+std::span<const MYUI::ControlBinding<FriendFloorRankUI>> FriendFloorRankUI::Bindings() { return kBindings; }
+
+MYUI::Window* FriendFloorRankUI::Create() {
+  return ScreenKit::CreateScreen<FriendFloorRankUIImpl>("FriendFloorRank");
+}
+
+FriendFloorRankUIImpl* FriendFloorRankUIImpl::Create() {
+  ScreenKit::SetUiSpriteRoots();
+  return new FriendFloorRankUIImpl();
+}
+
+FriendFloorRankUIImpl::FriendFloorRankUIImpl() {
+  AddSpriteSet("Rank_1");
+  AddSpriteSet("FloorRank");
+}
+
+// [SECTION] opening and closing
+
+void FriendFloorRankUIImpl::Open() {
+  LoadSpriteSets();
+  ScreenKit::PlayLoopAnimation(Picture30);
+  ClearList();
+  GamePlay::Links().ResetShareState(kShareId);
+  ShowShareButton();
+  SetText(Label12, TextId::kNotRanked);
+  SetText(Label10, TextId::kOwnRankBefore);
+  SetText(Label15, TextId::kOwnRankAfter);
+  SetText(Label3, TextId::kBack);
+  if (Button7) Button7->SetText(Config()->GetTableTextW(TextId::kFriendFloorRankFriendsTab));
+  if (btnGlobalRank) btnGlobalRank->SetText(Config()->GetTableTextW(TextId::kFriendFloorRankGlobalTab));
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label12, Label10, Label15, MultiPicture1, MultiPicture2,
+                                                                MultiPicture3, MultiPicture4})
+    SetShown(c, false);
+  if (ListBoxAdv1) {
+    ListBoxAdv1->SetDragScrollY(true);
+    ListBoxAdv1->SetInertiaY(kListInertia);
+  }
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  heads->SetSelfName(Label2, kSelfNameWidth);
+  heads->SetSelfHead(Picture1);
+  for (MYUI::Control* c : {Picture32, Picture31, Picture30}) ScreenKit::PlayLoopAnimation(c);
+  ShowTabButtons(stage ? stage->CurrentTab() : 0);
+  if (!Visible) SetVisible(true);
+  const bool guest = IsGuest();
+  SetShown(LabelNoRankTips, guest);
+  if (guest) SetText(LabelNoRankTips, TextId::kGuestCannotRank);
+}
+
+void FriendFloorRankUIImpl::Close() {
+  ClearList();
+  if (Visible) SetVisible(false);
+  ReleaseSpriteSets();
+}
+
+void FriendFloorRankUIImpl::ShowTabButtons(int32_t tab) {
+  if (Button7) Button7->SetEnabled(tab != 0);
+  if (btnGlobalRank) btnGlobalRank->SetEnabled(tab == 0);
+}
+
+// [SECTION] rows
+
+void FriendFloorRankUIImpl::ClearList() {
+  rows.clear();
+  if (ListBoxAdv1 == nullptr) return;
+  GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(ListBoxAdv1, 1);
+  for (MYUI::Control* row : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(row, 1);
+  ListBoxAdv1->InvalidateLayout();
+  ListBoxAdv1->SetScrollY(0);
+}
+
+void FriendFloorRankUIImpl::FillFriendList(std::span<const FriendFloorRankEntry> entries, int32_t first) {
+  SetShown(ListBoxAdv1, true);
+  HideLoading();
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  const std::string own = OwnOpenId();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const FriendFloorRankEntry& e = entries[i];
+    FriendFloorRankRowInfo info{FieldText(e.openId), FieldText(e.nickName), static_cast<int32_t>(e.badgeLevel),
+                                static_cast<int32_t>(e.level), 0};
+    // The player's own row shows the role chosen now, not last sent.
+    info.rolePictureId = info.openId == own ? links.GetCurrentRolePictureId() : links.GetRolePictureId(e.roleId);
+    AddRow(info, static_cast<int32_t>(e.score), first + static_cast<int32_t>(i));
+  }
+  GamePlay::PlayerDataHelper::GetInstance()->RequestPendingHeads();
+}
+
+void FriendFloorRankUIImpl::FillGlobalList(std::span<const GamePlay::RankEntry> entries, int32_t first) {
+  SetShown(ListBoxAdv1, true);
+  HideLoading();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const GamePlay::RankEntry& e = entries[i];
+    AddRow({FieldText(e.openId), FieldText(e.nickName), 0, 0, 0}, static_cast<int32_t>(e.score),
+           first + static_cast<int32_t>(i));
+  }
+  GamePlay::PlayerDataHelper::GetInstance()->RequestPendingHeads();
+}
+
+void FriendFloorRankUIImpl::AddRow(const FriendFloorRankRowInfo& info, int32_t score, int32_t rankIndex) {
+  if (ListBoxAdv1 == nullptr) return;
+  MYUI::ListBoxAdvItem* row = ListBoxAdv1->AddItem();
+  if (row == nullptr) return;
+  row->UserString = info.openId;
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  if (MYUI::Control* back = Child(row, "bgImg4")) {
+    rows[back] = info;
+    back->AcceptInput = true;
+    back->SetCanPress(true);
+    back->SetVisible(true);
+  }
+  SetText(Child<MYUI::Label>(row, "userScoreTxt"), TextId::kFriendFloorRankScore);
+  SetText(Child<MYUI::Label>(row, "userRankTxt"), TextId::kRankCaption);
+  if (auto* name = Child<MYUI::Label>(row, "userName")) {
+    name->SetVisible(true);
+    heads->SetName(name, info.nickname.c_str(), kRowNameWidth);
+    name->SetCanPress(false);
+  }
+  heads->SetHeadPicture(info.openId, Child(row, "titlePic"), 0);
+  if (auto* label = Child<MYUI::Label>(row, "userScore")) {
+    label->SetVisible(true);
+    label->SetText(lb::FormatTextW("%d", {score}));
+    label->SetCanPress(false);
+  }
+  MYUI::MultiPicture* const digits[4] = {
+      Child<MYUI::MultiPicture>(row, "MultiPicture1"), Child<MYUI::MultiPicture>(row, "MultiPicture2"),
+      Child<MYUI::MultiPicture>(row, "MultiPicture3"), Child<MYUI::MultiPicture>(row, "MultiPicture4")};
+  SetRankDigits(digits, rankIndex + 1);
+  for (MYUI::MultiPicture* d : digits) ScreenKit::SetPressable(d, false);
+  SetShown(Child(row, "BtnSendInfo"), false);
+  ListBoxAdv1->InvalidateLayout();
+}
+
+// [SECTION] own rank
+
+void FriendFloorRankUIImpl::SetSelfRank(int32_t rank) {
+  MYUI::MultiPicture* const digits[4] = {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4};
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label10, Label15, Label12}) SetShown(c, false);
+  for (MYUI::MultiPicture* d : digits) SetShown(d, false);
+  for (MYUI::Control* c :
+       std::initializer_list<MYUI::Control*>{Picture2, Picture6, Button5, Picture8, Picture32, Label2, Picture1})
+    SetShown(c, true);
+  ShowShareButton();
+  if (rank == 0) {
+    SetText(Label12, TextId::kNotRanked);
+    SetShown(Label12, true);
+    return;
+  }
+  // A negative rank is no place on the list: nothing is shown for it.
+  if (!SetRankDigits(digits, rank)) return;
+  SetShown(Label10, true);
+  SetShown(Label15, true);
+}
+
+// [SECTION] touches and scrolling
+
+void FriendFloorRankUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
+  FriendFloorRankUI::OnTouchUp(args);
+  MYUI::Control* s = args ? args->Sender : nullptr;
+  if (s == nullptr) return;
+  if (s == Button4 || s == Label3) {
+    ScreenKit::PlayButtonSound();
+    GamePlay::Game::GetInstance()->ChangeStage(GamePlay::StageId::kMap);
+  } else if (s == btnGlobalRank) {
+    ShowTabButtons(1);
+    SoundManager::GetInstance()->PlaySound(kTabSound);
+    if (stage) stage->SelectTab(1);
+  } else if (s == Button7) {
+    ShowTabButtons(0);
+    SoundManager::GetInstance()->PlaySound(kTabSound);
+    if (stage) stage->SelectTab(0);
+  } else if (s == Button5) {
+    const int32_t own = stage ? stage->OwnRank(stage->CurrentTab()) : 0;
+    if (own >= 1 && ListBoxAdv1) ListBoxAdv1->ScrollToY(kRowHeight * (own - 1));
+    ScreenKit::PlayButtonSound();
+  } else if (s == ShareBtn) {
+    ScreenKit::PlayButtonSound();
+    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+  }
+}
+
+void FriendFloorRankUIImpl::OnClick(MYUI::UIEventArgs* args) {
+  FriendFloorRankUI::OnClick(args);
+  MYUI::Control* s = args ? args->Sender : nullptr;
+  if (s == nullptr || stage == nullptr || stage->CurrentTab() != 0) return;
+  auto it = rows.find(s);
+  if (it == rows.end()) return;
+  ScreenKit::PlayButtonSound();
+  const FriendFloorRankRowInfo& info = it->second;
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  if (info.openId == OwnOpenId()) {
+    links.ShowOwnProfile();
+    return;
+  }
+  GamePlay::ScreenLinks::PlayerCard card;
+  card.openId = info.openId;
+  card.nickname = info.nickname;
+  card.level = info.level;
+  card.rolePictureId = info.rolePictureId;
+  card.noble = info.noble;
+  links.ShowPlayerInformation(card);
+}
+
+void FriendFloorRankUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
+  FriendFloorRankUI::OnScrollY(args);
+  if (ListBoxAdv1 == nullptr || args == nullptr || args->Sender != ListBoxAdv1) return;
+  ListBoxAdv1->ShowVisibleItems(kRowHeight, kRowsAround, 0);
+  if (ListBoxAdv1->ScrollY >= ListBoxAdv1->MaxScrollY - kNextPageMargin && stage) stage->RequestNextPage();
+}
+
+// [SECTION] sharing
+
+void FriendFloorRankUIImpl::ShowShareButton() { SetShown(ShareBtn, GamePlay::Links().CanShare(kShareId)); }
+
+void FriendFloorRankUIImpl::OnShareBoardOpen() {
+  SetShown(Button5, false);
+  SetShown(ShareBtn, false);
+}
+
+void FriendFloorRankUIImpl::OnShareBoardClose() {
+  SetShown(Button5, true);
+  ShowShareButton();
+}
+
+void FriendFloorRankUIImpl::OnShareEnd() { OnShareBoardClose(); }
