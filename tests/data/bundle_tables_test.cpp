@@ -54,7 +54,7 @@ TEST_F(BundleTest, PackedTablesLoad) {
   EXPECT_EQ(config->GetTableText(1062), "OK");
   EXPECT_EQ(config->GetTableText(1157), " min");
   EXPECT_EQ(config->GetErrorText(1201), "You do not have enough gold.");
-  EXPECT_EQ(TableHelper::GetInstance()->GetSysParam(191), 1);
+  EXPECT_EQ(TableHelper::GetInstance()->GetSysParam(191), 0);  // the nobles are on
   const BuyNewRow* shield = TableHelper::GetInstance()->FindBuyNewByItem(1001);
   ASSERT_NE(shield, nullptr);
   EXPECT_EQ(shield->iconId, 7);

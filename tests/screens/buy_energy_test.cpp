@@ -89,10 +89,10 @@ TEST_F(BuyEnergyTest, TheShippedPackagesAndThePicture) {
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(TextOf(rows[i], "lblCount"), want[i].count) << i;
     EXPECT_EQ(TextOf(rows[i], "lblCoin"), want[i].price) << i;
-    EXPECT_EQ(TextOf(rows[i], "btnBuy"), L"Buy energy") << i;
+    EXPECT_EQ(TextOf(rows[i], "btnBuy"), L"Buy") << i;
     EXPECT_EQ(Buy(rows[i])->UserValue, want[i].goods) << i;
   }
-  EXPECT_EQ(popup->lblTitle->Text, L"Buy energy");
+  EXPECT_EQ(popup->lblTitle->Text, L"Buy");
   EXPECT_EQ(popup->lblCoin->Text, L"1200");
   GamePlay::PlayerBalance::GetInstance()->coin = 950;
   GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kGold);

@@ -135,7 +135,8 @@ TEST_F(PlayPopups, ReviveOfferFreeOrPriced) {
 }
 
 TEST_F(PlayPopups, ReviveOfferNobleParts) {
-  // The bundle's noble feature is off (parameter 191 is 1): no noble part.
+  // With the noble feature off (parameter 191 is 1): no noble part.
+  SetTableRows("vireo_SysParam_client", {{"191", "1"}});
   ReviveUIImpl* popup = ReviveUI::Create();
   popup->LoadSpriteSets();
   popup->Show(0, ReviveUIImpl::kGold, 1);

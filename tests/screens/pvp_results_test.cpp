@@ -500,7 +500,9 @@ TEST_F(PvpResultsTest, NamesBadgesAndNobleTips) {
   EXPECT_EQ(StateOf(s->MultiPictureNoble), 3u);
   EXPECT_TRUE(s->MultiPictureNoble2->Visible);
   EXPECT_EQ(StateOf(s->MultiPictureNoble2), 2u);
-  // The shipped parameter 191 switches the nobles off: no tip at all.
+  // Parameter 191 at 1 switches the nobles off: no tip at all.
+  SetTableRows("vireo_SysParam_client", {{"191", "1"}});
+  Compare(m, 0);
   EXPECT_FALSE(s->LabelNobleTips1->Visible || s->LabelNobleTip1Num->Visible || s->LableNobleTips2->Visible ||
                s->LabelNobleTips2Num->Visible);
 
