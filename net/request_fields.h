@@ -21,6 +21,13 @@ inline void CopyText(char* dst, size_t size, const char* src, long length) {
   std::memcpy(dst, src, std::min(static_cast<size_t>(length), size - 1));
 }
 
+// A fixed text member of a decoded body: up to its terminator, never past
+// the member (a peer may fill it to the last byte).
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
 template <size_t N>
 void CopyText(char (&dst)[N], const char* src, long length) {
   CopyText(dst, N, src, length);

@@ -20,6 +20,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
+#include "net/request_fields.h"
 
 namespace {
 
@@ -64,10 +65,7 @@ T* Child(MYUI::Control* row, const char* name) {
   return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
 }
 
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 std::string OwnOpenId() {
   const GamePlay::Game* game = GamePlay::Game::GetInstance();

@@ -19,6 +19,7 @@
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/window_kit.h"
+#include "net/request_fields.h"
 
 namespace {
 
@@ -54,10 +55,7 @@ T* Child(MYUI::Control* row, const char* name) {
   return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
 }
 
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 }  // namespace
 

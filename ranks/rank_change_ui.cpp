@@ -33,6 +33,7 @@
 #include "ui/button.h"
 #include "ui/text_util.h"
 #include "ui/window_kit.h"
+#include "net/request_fields.h"
 
 using GamePlay::FloorRankChangeRecord;
 using GamePlay::PaPaRankChangeRecord;
@@ -95,12 +96,7 @@ void ClearText(MYUI::Label* label) {
   if (label) label->SetText(L"");
 }
 
-// A fixed text field of a record up to its terminator, never past the
-// field (the codec terminates it; a record built by hand may not be).
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 // Moves a control only when the place differs, so its moved notification
 // (and the relayout it causes) happens only for a real change.

@@ -25,15 +25,13 @@
 #include "ranks/rank_ui.h"
 #include "screens/kit/screen_links.h"
 #include "screens/loading/loading_stage.h"
+#include "net/request_fields.h"
 
 namespace GamePlay {
 
 namespace {
 
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 std::string OwnOpenId(const Game* game) {
   return game ? std::string(game->openId, strnlen(game->openId, sizeof game->openId)) : std::string();

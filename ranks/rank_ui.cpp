@@ -39,6 +39,7 @@
 #include "ui/list_box.h"
 #include "ui/text_util.h"
 #include "ui/window_kit.h"
+#include "net/request_fields.h"
 
 using GamePlay::RankStage;
 
@@ -203,10 +204,7 @@ T* Child(MYUI::Control* parent, const std::string& name) {
   return parent ? MYUI::ControlAs<T>(parent->FindControlByName(name)) : nullptr;
 }
 
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 void SetNumber(MYUI::Label* label, long long value) {
   if (label) label->SetText(lb::FormatTextW("%d", {value}));

@@ -13,15 +13,13 @@
 #include "platform/log.h"
 #include "ranks/week_rank_sum_ui.h"
 #include "ui/control.h"
+#include "net/request_fields.h"
 
 namespace GamePlay {
 
 namespace {
 
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 std::string OwnOpenId() {
   const Game* game = Game::GetInstance();

@@ -30,6 +30,7 @@
 #include "platform/text_format.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "net/request_fields.h"
 
 namespace GamePlay {
 
@@ -39,10 +40,7 @@ ShortFloorModeStage* gShortFloorStage = nullptr;
 
 GameConfig* Config() { return GameConfig::GetInstance(); }
 
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 void ShowErrorBox(int32_t code) {
   ShowMessageBox("", Config()->GetErrorText(code), Config()->GetTableText(TextId::kMessageOk));

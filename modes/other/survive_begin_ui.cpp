@@ -32,6 +32,7 @@
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
+#include "net/request_fields.h"
 
 namespace {
 
@@ -83,11 +84,7 @@ bool IsOwnOpenId(const std::string& openId) {
   return game != nullptr && openId == std::string(game->openId, strnlen(game->openId, sizeof game->openId));
 }
 
-// A text field of the wire: at most its size, whether or not it ends.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "ui/list_box.h"
 #include "ui/text_util.h"
 #include "ui/window_kit.h"
+#include "net/request_fields.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ const MYUI::ControlBinding<PaPaMsgBoxUI> kBindings[] = {
 // A row's tag: song id x 10 + difficulty.
 constexpr int32_t kTagBase = 10;
 
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 // A direct child of a row, by name.
 MYUI::Control* RowPart(const MYUI::Control* row, const char* name) {

@@ -18,16 +18,13 @@
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_391_417.h"
 #include "platform/log.h"
+#include "net/request_fields.h"
 
 namespace GamePlay {
 
 namespace {
 
-// A fixed text field of an answer, cut at its terminator (or its end).
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 void ShowErrorBox(int32_t result) {
   GameConfig* config = GameConfig::GetInstance();

@@ -22,6 +22,7 @@
 #include "net/protocol/subs_391_417.h"
 #include "platform/log.h"
 #include "screens/kit/player_data_helper.h"
+#include "net/request_fields.h"
 
 namespace GamePlay {
 
@@ -40,11 +41,7 @@ int32_t Reported(uint32_t value) {
   return static_cast<int32_t>(std::min<uint32_t>(value, std::numeric_limits<int32_t>::max()));
 }
 
-// A fixed text field of an answer, cut at its terminator (or its end).
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 void ShowErrorBox(int32_t result) {
   GameConfig* config = GameConfig::GetInstance();

@@ -28,6 +28,7 @@
 #include "screens/main_page/main_page.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"
+#include "net/request_fields.h"
 
 namespace GamePlay {
 
@@ -43,13 +44,7 @@ void ShowErrorBox(int32_t result) {
   ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
 }
 
-// A fixed text field of an answer, cut at its terminator.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  size_t n = 0;
-  while (n < N && field[n] != '\0') ++n;
-  return std::string(field, n);
-}
+using GamePlay::FieldText;
 
 template <class Entry>
 std::vector<MainPageRankEntry> RankEntries(const std::vector<Entry>& entries) {

@@ -16,6 +16,7 @@
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
+#include "net/request_fields.h"
 
 namespace {
 
@@ -56,12 +57,7 @@ constexpr int32_t kNameGap = 12;
 // The game's dates are shown in its fixed time zone, UTC+8.
 constexpr int64_t kZoneSeconds = 8 * 3600;
 
-// A fixed text field of the server's: up to its terminator or its end,
-// whichever comes first.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using GamePlay::FieldText;
 
 // A direct child of a row, by name.
 MYUI::Control* RowPart(MYUI::Control* row, const char* name) {
