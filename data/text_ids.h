@@ -41,6 +41,8 @@
 // [SECTION] Nobles and the item page
 // [SECTION] Guilds: the guild list and the create and change popup
 // [SECTION] My guild
+// [SECTION] Guild rank
+// [SECTION] Guild song start
 #pragma once
 
 #include <cstdint>
@@ -892,5 +894,29 @@ inline constexpr int32_t kGuildNotRanked = 1707;
 // An activity's button and the explanation of a locked one.
 inline constexpr int32_t kGuildActivityGo = 1702;
 inline constexpr int32_t kGuildActivityLocked = 1716;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Guild rank
+
+// The rank column and the button back to the player's guild; the other
+// captions are the guild list's.
+inline constexpr int32_t kGuildRankColumn = 1584;
+inline constexpr int32_t kGuildRankMyGuild = 1583;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Guild song start
+
+// The rank renewal line, the song rank button, the target's caption and
+// the five tips in their order.
+inline constexpr int32_t kGuildSongRenewal = 1649;
+inline constexpr int32_t kGuildSongRankButton = 1652;
+inline constexpr int32_t kGuildSongTargetCaption = 1654;
+inline constexpr int32_t kGuildSongTip1 = 1658;
+inline constexpr int32_t kGuildSongTip2 = 1659;
+inline constexpr int32_t kGuildSongTip3 = 1660;
+inline constexpr int32_t kGuildSongTip4 = 1661;
+inline constexpr int32_t kGuildSongTip5 = 1662;
+// The score caption of a member row.
+inline constexpr int32_t kGuildSongScore = 504;
 
 }  // namespace TextId
