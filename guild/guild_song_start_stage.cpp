@@ -76,6 +76,9 @@ void GuildSongStartStage::Enter() {
   DownloadManager::GetInstance()->CancelAll();
   coverReady = false;
   coverDownloadStarted = false;
+  // A total of an earlier visit (maybe 0, maybe another week's song) must
+  // not stop this visit's first page.
+  total = -1;
   if (screen_ == nullptr) {
     screen_ = GuildSongStartUI::Create();
     if (screen_ == nullptr) return;
@@ -124,12 +127,12 @@ const GuildSongRow* GuildSongStartStage::PlayableRow() const {
 
 void GuildSongStartStage::OnSongInited() {
   row = GuildDataManager::GetInstance()->GetGuildSongRow();
+  song = nullptr;
   if (row == nullptr) {
     LB_LOG("GuildSongStartStage::OnSongInited...the guild has no guild song");
     HideLoading();
     return;
   }
-  song = nullptr;
   if (PlayableRow() == nullptr) {
     HideLoading();
     return;
