@@ -96,14 +96,16 @@ void GuildSongStartStage::Enter() {
 }
 
 void GuildSongStartStage::Leave() {
+  // Only the loading stage keeps a spent unit: a start whose cover never
+  // came, or that was left for any other screen, gives it back. The spent
+  // mark outlives a play, so only a unit of this visit's own start counts.
+  if (screen_ && screen_->unitSpent && nextStage_ != StageId::kLoading) GiveBackEnergy();
   if (screen_) {
+    screen_->unitSpent = false;
     screen_->Close();
     screen_->ClearRankList();
   }
   TopBarStage::GetInstance()->Hide();
-  // Only the loading stage keeps a spent unit: a start whose cover never
-  // came, or that was left for any other screen, gives it back.
-  if (nextStage_ != StageId::kLoading) GiveBackEnergy();
   nextStage_ = -1;
 }
 
@@ -266,6 +268,7 @@ void GuildSongStartStage::StartGame() {
   chart->keyMode = playable->f12 - 1;
   chart->difficulty = playable->f8 - 1;
   game->playMode = kPlayGuildSong;
+  if (screen_) screen_->unitSpent = false;
   game->ChangeStage(StageId::kLoading);
   HideLoading();
 }

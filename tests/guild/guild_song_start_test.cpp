@@ -429,6 +429,15 @@ TEST_F(GuildSongStartTest, LeavingWithoutPlayingGivesTheUnitBack) {
   game->ChangeStage(StageId::kMyGuild);
   EXPECT_EQ(links.energy, 5);
   EXPECT_FALSE(links.energySpent);
+
+  // A unit a play took stays spent, though its mark outlives the play.
+  Open();
+  ASSERT_TRUE(Press("ButtonGuildSongStart"));
+  Tick(50, 30);
+  ASSERT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  game->ChangeStage(GuildSongStartStage::kStageId);  // back from the result
+  game->ChangeStage(StageId::kMyGuild);
+  EXPECT_EQ(links.energy, 4);
 }
 
 TEST_F(GuildSongStartTest, ThePicturesOfTheScreen) {
