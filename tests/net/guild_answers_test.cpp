@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "road_client.h"
@@ -185,6 +186,22 @@ TEST(GuildAnswers, RanksByAreaAndTheGuildSongsMembers) {
   std::vector<std::string> ids;
   for (const GuildSongPlayerInfo& e : r->entries) ids.push_back(e.openId);
   EXPECT_EQ(ids, (std::vector<std::string>{"guild-owl-1", "guild-owl-2", "GUILD-D", "guild-owl-3", "guild-owl-4"}));
+  // A finished guild song play scores like a floor's and counts when it
+  // beats the player's best.
+  auto& result = client.Ask<FloorResultRequest>(300, 310);
+  result.playMode = 9;
+  result.stats.hitCount = 950;
+  auto scored = client.Answer(311);
+  ASSERT_NE(scored, nullptr);
+  EXPECT_EQ(scored->Body<FloorResultResponse>()->value3, 95000u);
+  auto after = SongPage(client, 1, 0);
+  ASSERT_NE(after, nullptr);
+  const auto& top = after->Body<FetchGuildPageResponse>()->entries.at(0);
+  EXPECT_STREQ(top.openId, "guild-owl-1");
+  const auto& second = after->Body<FetchGuildPageResponse>()->entries.at(1);
+  EXPECT_STREQ(second.openId, "GUILD-D");
+  EXPECT_EQ(second.score, 95000u);
+
   auto week = SongPage(client, 0, 0);
   ASSERT_NE(week, nullptr);
   EXPECT_EQ(week->Body<FetchGuildPageResponse>()->kind, 0);

@@ -46,6 +46,8 @@
 #include "gameplay/screens/game_over_ui.h"
 #include "guild/guild_creat_ui.h"
 #include "guild/guild_list_ui.h"
+#include "guild/guild_rank_ui.h"
+#include "guild/guild_song_start_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank_ui.h"
@@ -155,6 +157,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"GuildList", &Unbound<GuildListUI>},
       {"GuildCreat", &Unbound<GuildCreatUI>},
       {"MyGuild", &Unbound<MyGuildUI>},
+      {"GuildRank", &Unbound<GuildRankUI>},
+      {"GuildSongStart", &Unbound<GuildSongStartUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
