@@ -16,6 +16,24 @@
 
 namespace lbtest {
 
+// The floor result card as stage 59 drives it: what it was told; its
+// board opens when `opens` is set.
+class RecordingFloorSumShare : public GamePlay::FloorSumShareView {
+ public:
+  void Show() override { calls.push_back("Show"); }
+  void Hide() override { calls.push_back("Hide"); }
+  bool SetResult(int32_t shareId, int32_t floor, int32_t floorScore, int32_t total, int32_t songScore,
+                 int32_t grade) override {
+    calls.push_back("SetResult " + std::to_string(shareId) + " " + std::to_string(floor) + " " +
+                    std::to_string(floorScore) + " " + std::to_string(total) + " " + std::to_string(songScore) + " " +
+                    std::to_string(grade));
+    return opens;
+  }
+  MYUI::Control* CardControl() override { return nullptr; }
+  bool opens = false;
+  std::vector<std::string> calls;
+};
+
 // The rank-change share screen as the stage drives it: what it was told.
 class RecordingRankChangeShare : public GamePlay::RankChangeShareView {
  public:
@@ -127,6 +145,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
     ++rankChangeSharesMade;
     return &rankChangeShare;
   }
+  GamePlay::FloorSumShareView* CreateFloorSumShare() override { return &floorSumShare; }
   bool TryEnterPaPaLoading() override {
     ++papaLoadingTries;
     return papaLoadingEnters;
@@ -233,6 +252,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   std::string selectedResName;
   int32_t papaBestScore = 0;
   RecordingRankChangeShare rankChangeShare;
+  RecordingFloorSumShare floorSumShare;
   int rankChangeSharesMade = 0;
   int papaLoadingTries = 0;
   bool papaLoadingEnters = false;
