@@ -781,9 +781,10 @@ inline constexpr int32_t kShareCardGoal = 83;
 // survival's seconds.
 inline constexpr int32_t kShareCardScore = 504;
 inline constexpr int32_t kShareCardSurvive = 812;
-// The winner notice: its score caption and its confirm button.
+// The winner notice: its score caption, its confirm and share buttons.
 inline constexpr int32_t kWinnerNoticeScore = 966;
 inline constexpr int32_t kWinnerNoticeOk = 1062;
+inline constexpr int32_t kWinnerNoticeShare = 60;
 // The winner reward: the button, the reward's caption, the rank's caption
 // and the words around the rank.
 inline constexpr int32_t kWinnerRewardOk = 87;

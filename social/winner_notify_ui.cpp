@@ -96,6 +96,7 @@ void WinnerNotifyUIImpl::Show() {
     Panel4->StartMove(kArriveX, kPanelY, kArriveFrames);
   }
   if (btnConfirm) btnConfirm->SetText(Config()->GetTableTextW(TextId::kWinnerNoticeOk));
+  if (ShareBtn) ShareBtn->SetText(Config()->GetTableTextW(TextId::kWinnerNoticeShare));
   for (MYUI::Picture* p : {Picture72, Picture73, Picture70, Picture74, Picture75, Picture71})
     ScreenKit::SetPressable(p, false);
   if (roleLoader_ == nullptr) roleLoader_ = RolePictureLoader::Construct();

@@ -145,7 +145,9 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
     ++rankChangeSharesMade;
     return &rankChangeShare;
   }
-  GamePlay::FloorSumShareView* CreateFloorSumShare() override { return &floorSumShare; }
+  GamePlay::FloorSumShareView* CreateFloorSumShare() override {
+    return floorSumShareCard ? floorSumShareCard : &floorSumShare;
+  }
   bool TryEnterPaPaLoading() override {
     ++papaLoadingTries;
     return papaLoadingEnters;
@@ -160,6 +162,12 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   bool ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) override { return hasRole; }
   void HideWeekRankSummary() override { calls.push_back("HideWeekRankSummary"); }
   void ShowWinnerRewardDesc() override { calls.push_back("ShowWinnerRewardDesc"); }
+  void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                           int32_t ownValue) override {
+    calls.push_back("ShowWeekRankSummary " + std::to_string(kind) + " " + std::to_string(places.size()) + " " +
+                    std::to_string(ownRank) + " " + std::to_string(ownValue));
+    summaryPlaces = places;
+  }
   bool HasNewInnerNotices() override { return newInnerNotices; }
   bool HasRaceNotices() override { return raceNotices; }
   MYUI::Window* GetRaceNoticeWindow() override { return raceNoticeWindow; }
@@ -253,6 +261,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int32_t papaBestScore = 0;
   RecordingRankChangeShare rankChangeShare;
   RecordingFloorSumShare floorSumShare;
+  GamePlay::FloorSumShareView* floorSumShareCard = nullptr;  // a real card instead
   int rankChangeSharesMade = 0;
   int papaLoadingTries = 0;
   bool papaLoadingEnters = false;
@@ -269,6 +278,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int32_t markedItems = 0;
   bool hasGuild = false;
   std::set<int32_t> shareIds = {122};
+  std::vector<SummaryPlace> summaryPlaces;
   bool wheelOpen = false;
   bool wheelReady = false;
   bool floorClosed = false;
