@@ -102,6 +102,7 @@ class ShareCardsTest : public lbtest::SongScreensTest {
   }
   // The board's screenshot flash fades out; the card shows under its targets.
   void FlashOver() {
+    Steps(6);
     for (int i = 0; i < 2; ++i) TweenManager::GetInstance()->Update(GamePlay::ShareBoardUIImpl::kFlashMs);
     Frames(2);
   }
