@@ -38,6 +38,7 @@
 #include "social/personal_information_stage.h"
 #include "social/public_notify_manager.h"
 #include "social/role_data_manager.h"
+#include "social/floor_sum_share_ui.h"
 #include "social/rank_change_share_ui.h"
 #include "social/role_picture_loader.h"
 #include "social/winner_reward_pop.h"
@@ -194,6 +195,11 @@ int32_t BootScreenLinks::GetPaPaBestScore(int32_t songId, int32_t difficulty) {
 }
 RankChangeShareView* BootScreenLinks::CreateRankChangeShare() {
   return RankChangeShareUIImpl::Of(RankChangeShareUI::Create());
+}
+FloorSumShareView* BootScreenLinks::CreateFloorSumShare() {
+  FloorSumShareUIImpl* card = FloorSumShareUIImpl::Of(FloorSumShareUI::Create());
+  if (card) card->SetTexts();
+  return card;
 }
 bool BootScreenLinks::TryEnterPaPaLoading() {
   auto* loading = dynamic_cast<PaPaLoadingStage*>(Game::GetInstance()->FindStage(StageId::kPaPaLoading));

@@ -104,6 +104,7 @@ class BootScreenLinks : public ScreenLinks {
   std::string GetSelectedSongResName() override;
   int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty) override;
   RankChangeShareView* CreateRankChangeShare() override;
+  FloorSumShareView* CreateFloorSumShare() override;
   void ResetShareState(int32_t shareId) override;
   void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) override;
   void ShowFriendsFloorInvite() override;

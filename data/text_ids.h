@@ -36,6 +36,7 @@
 // [SECTION] The PaPa ranks and the PaPa messages
 // [SECTION] The share board and the invitation link
 // [SECTION] The rank change popup
+// [SECTION] Share cards: the result cards, the winner notice, the winner reward
 // [SECTION] Weekly ranks: the weekly summary, last week's rank, the friends' floor rank
 // [SECTION] The buy energy popup
 // [SECTION] Nobles and the item page
@@ -765,6 +766,35 @@ inline constexpr int32_t kRankChangeNoApp1 = 1490;
 inline constexpr int32_t kRankChangeNoApp5 = 1700;
 inline constexpr int32_t kRankChangeNoApp2 = 1489;
 inline constexpr int32_t kRankChangeBoxOk = 1062;
+// ---------------------------------------------------------------------------
+// [SECTION] Share cards: the result cards, the winner notice, the winner reward
+
+// A chart's difficulty on a card (0 to 2), a PaPa difficulty (1 to 3).
+inline constexpr int32_t kShareCardEasy = 68;
+inline constexpr int32_t kShareCardNormal = 69;
+inline constexpr int32_t kShareCardHard = 70;
+inline constexpr int32_t kShareCardPaPaEasy = 900;
+inline constexpr int32_t kShareCardPaPaNormal = 901;
+inline constexpr int32_t kShareCardPaPaHard = 902;
+// The floor card's two captions.
+inline constexpr int32_t kShareCardFloor = 82;
+inline constexpr int32_t kShareCardGoal = 83;
+// The rank card's score captions: a song's, floor's or PaPa song's; a
+// survival's seconds.
+inline constexpr int32_t kShareCardScore = 504;
+inline constexpr int32_t kShareCardSurvive = 812;
+// The winner notice: its score caption, its confirm and share buttons.
+inline constexpr int32_t kWinnerNoticeScore = 966;
+inline constexpr int32_t kWinnerNoticeOk = 1062;
+inline constexpr int32_t kWinnerNoticeShare = 60;
+// The winner reward: the button, the reward's caption, the rank's caption
+// and the words around the rank.
+inline constexpr int32_t kWinnerRewardOk = 87;
+inline constexpr int32_t kWinnerRewardCaption = 644;
+inline constexpr int32_t kWinnerRewardRankCaption = 643;
+inline constexpr int32_t kWinnerRewardRankBefore = 648;
+inline constexpr int32_t kWinnerRewardRankAfter = 649;
+
 // [SECTION] Weekly ranks: the weekly summary, last week's rank, the friends' floor rank
 
 // The weekly summary popup: its titles (the week's, the winner reward's),

@@ -1,60 +1,260 @@
 #include "social/rank_change_share_ui.h"
 
+#include <algorithm>
+
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "data/table_records.h"
+#include "data/text_ids.h"
+#include "gameplay/play/play_context.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "net/message_manager.h"
+#include "net/request_fields.h"
 #include "platform/log.h"
+#include "platform/text_format.h"
+#include "platform/utf8.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/kit/screen_links.h"
+#include "social/role_data_manager.h"
+#include "social/role_picture_loader.h"
 #include "social/share_log.h"
-#include "ui/ui_manager.h"
+#include "ui/label.h"
+#include "ui/text_util.h"
+
+namespace {
+
+using R = RankChangeShareUI;
+
+const MYUI::ControlBinding<R> kBindings[] = {
+    LB_BIND_CONTROL(R, PanelTop),        LB_BIND_CONTROL(R, PanelSurvive),   LB_BIND_CONTROL(R, PictureModeFree),
+    LB_BIND_CONTROL(R, PictureModePapa), LB_BIND_CONTROL(R, LabelDiff),      LB_BIND_CONTROL(R, LabelKey),
+    LB_BIND_CONTROL(R, PictureDiff),     LB_BIND_CONTROL(R, PictureKey),     LB_BIND_CONTROL(R, PictureCover),
+    LB_BIND_CONTROL(R, LabelSongName),   LB_BIND_CONTROL(R, LabelSingerName), LB_BIND_CONTROL(R, MultiPictureLevel),
+    LB_BIND_CONTROL(R, PictureRoleDown), LB_BIND_CONTROL(R, PanelDown),      LB_BIND_CONTROL(R, ScoreTxt2),
+    LB_BIND_CONTROL(R, Label1),          LB_BIND_CONTROL(R, Picture57),      LB_BIND_CONTROL(R, Label18),
+    LB_BIND_CONTROL(R, Label20),         LB_BIND_CONTROL(R, PanelUp),        LB_BIND_CONTROL(R, ScoreTxt1),
+    LB_BIND_CONTROL(R, Label2),          LB_BIND_CONTROL(R, titlePic),       LB_BIND_CONTROL(R, userName),
+    LB_BIND_CONTROL(R, userScore),       LB_BIND_CONTROL(R, PanelBanner),    LB_BIND_CONTROL(R, PictureTxt),
+    LB_BIND_CONTROL(R, PictureWinner),   LB_BIND_CONTROL(R, PictureRoleUp),  LB_BIND_CONTROL(R, PictureRect),
+};
+
+void Vis(MYUI::Control* c, bool shown) { ScreenKit::SetShown(c, shown); }
+
+void SetNumber(MYUI::Label* label, int32_t value) {
+  if (label) label->SetText(lb::FormatTextW("%d", {value}));
+}
+
+void SetText(MYUI::Label* label, int32_t textId) {
+  if (label) label->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(textId));
+}
+
+bool SkillMode() { return GamePlay::SkillEffectState::GetInstance()->IsSkillMode(); }
+
+}  // namespace
+
+void RankChangeShareUI::OnLoaded() {
+  MYUI::FixedWindow::OnLoaded();
+  MYUI::BindControls(*this, Bindings());
+  for (const std::string& name : MYUI::UnboundNames(*this, Bindings()))
+    LB_LOG("RankChangeShareUI::OnLoaded...control \"%s\" is missing or of another class", name.c_str());
+}
+
+std::span<const MYUI::ControlBinding<RankChangeShareUI>> RankChangeShareUI::Bindings() { return kBindings; }
 
 MYUI::Window* RankChangeShareUI::Create() {
-  RankChangeShareUIImpl* screen = RankChangeShareUIImpl::Create();
-  return static_cast<RankChangeShareUI*>(screen);
+  return ScreenKit::CreateScreen<RankChangeShareUIImpl>("RankChangeShare");
 }
 
 RankChangeShareUIImpl* RankChangeShareUIImpl::Create() {
-  auto* screen = new RankChangeShareUIImpl();
-  screen->name = "RankChangeShare";
-  if (MYUI::UIManager* root = MYUI::UIManager::GetInstance()) root->AddChild(screen, 1);
-  screen->SetVisible(false);
-  return screen;
+  ScreenKit::SetUiSpriteRoots();
+  return new RankChangeShareUIImpl();
 }
 
 RankChangeShareUIImpl* RankChangeShareUIImpl::Of(MYUI::Window* window) {
   return dynamic_cast<RankChangeShareUIImpl*>(window);
 }
 
-void RankChangeShareUIImpl::Show() {
-  if (!Visible) SetVisible(true);
-  if (!ShareLog::GetInstance()->OpenShareBoard(kShareId, this, ShareLog::kTargetNone)) {
-    // A refused board calls back nothing: nothing would hide the screen.
-    LB_LOG("RankChangeShareUIImpl::Show...the share board did not open");
-    Hide();
-  }
+RankChangeShareUIImpl::RankChangeShareUIImpl() {
+  AddSpriteSet("Login_2");
+  AddSpriteSet("ShareCommon");
 }
 
-void RankChangeShareUIImpl::Hide() {
-  if (Visible) SetVisible(false);
+RankChangeShareUIImpl::~RankChangeShareUIImpl() {
+  delete roleLoader_;
+  delete rivalRoleLoader_;
+}
+
+// [SECTION] Filling by kind
+
+void RankChangeShareUIImpl::SetKind(int32_t kind, bool winner) {
+  kind_ = kind;
+  const bool survive = kind == kKindSurvive, papa = kind == kKindPaPa;
+  Vis(PanelTop, !survive);
+  Vis(PanelSurvive, survive);
+  Vis(PictureWinner, winner);
+  Vis(PictureTxt, !winner);
+  Vis(PictureModeFree, !survive && !papa);
+  Vis(PictureModePapa, papa);
+  if (!survive) {
+    Vis(PictureDiff, true);
+    Vis(PictureKey, !papa);
+    Vis(LabelDiff, true);
+    Vis(LabelKey, !papa);
+    Vis(MultiPictureLevel, true);
+  }
+  const int32_t caption = survive ? TextId::kShareCardSurvive : TextId::kShareCardScore;
+  SetText(ScoreTxt1, caption);
+  SetText(ScoreTxt2, caption);
+  Vis(PanelUp, true);
+  Vis(PanelDown, true);
+}
+
+void RankChangeShareUIImpl::FillRows(const Rows& rows) {
+  SetNumber(userScore, rows.ownScore);
+  SetNumber(Label2, rows.ownRank);
+  if (Label18) TextUtil::GetInstance()->FitText(Label18, rows.rivalName.c_str(), kRivalNameWidth);
+  GamePlay::PlayerDataHelper::GetInstance()->SetHeadPicture(rows.rivalId, Picture57, 0);
+  if (SkillMode()) {
+    if (rivalRoleLoader_ == nullptr) rivalRoleLoader_ = RolePictureLoader::Construct();
+    Vis(PictureRoleDown, true);
+    if (PictureRoleDown)
+      rivalRoleLoader_->SetPictureById(
+          PictureRoleDown, GamePlay::RoleDataManager::GetInstance()->GetRolePictureId(rows.rivalRole), "hd", "RoleHD");
+  } else {
+    Vis(PictureRoleDown, false);
+  }
+  SetNumber(Label20, rows.rivalScore);
+  SetNumber(Label1, rows.rivalRank);
 }
 
 void RankChangeShareUIImpl::SetSongData(GamePlay::SongRankChangeRecord record) {
-  song_ = record;
-  kind_ = Kind::kSong;
+  const SongRankChangeNotify& b = record.body;
+  SetKind(kKindSong, false);
+  Rows rows;
+  if (GamePlay::CurrentPlayMode() == GamePlay::kPlayFriendsFloor) {
+    rows.ownScore = static_cast<int32_t>(b.value13);
+  } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
+    if (const ChartRecordInfo* best = GamePlay::MessageManager::GetInstance()->FindSongRecord(song->songId))
+      rows.ownScore = static_cast<int32_t>(best->score);
+  }
+  rows.ownRank = static_cast<int32_t>(b.rankPosition);
+  rows.rivalId = GamePlay::FieldText(b.text7);
+  rows.rivalName = GamePlay::FieldText(b.text8);
+  rows.rivalScore = static_cast<int32_t>(b.value10);
+  rows.rivalRank = static_cast<int32_t>(b.value11);
+  rows.rivalRole = b.value12;
+  FillRows(rows);
 }
 
 void RankChangeShareUIImpl::SetFloorData(GamePlay::FloorRankChangeRecord record) {
-  floor_ = record;
-  kind_ = Kind::kFloor;
+  const FloorPlayerInfoNotify& b = record.body;
+  SetKind(kKindFloor, false);
+  Rows rows;
+  rows.ownScore = static_cast<int32_t>(b.value3);
+  rows.ownRank = b.value2;
+  rows.rivalId = GamePlay::FieldText(b.openId);
+  rows.rivalName = GamePlay::FieldText(b.nickName);
+  rows.rivalScore = static_cast<int32_t>(b.value5);
+  rows.rivalRank = static_cast<int32_t>(b.value6);
+  rows.rivalRole = b.value7;
+  FillRows(rows);
 }
 
 void RankChangeShareUIImpl::SetSurviveData(GamePlay::SurviveRankChangeRecord record) {
-  survive_ = record;
-  kind_ = Kind::kSurvive;
+  const SurviveRecordNotify& b = record.body;
+  SetKind(kKindSurvive, false);
+  Rows rows;
+  rows.ownScore = static_cast<int32_t>(b.value10);
+  rows.ownRank = static_cast<int32_t>(b.value4);
+  rows.rivalId = GamePlay::FieldText(b.openId);
+  rows.rivalName = GamePlay::FieldText(b.nickName);
+  rows.rivalScore = static_cast<int32_t>(b.value7);
+  rows.rivalRank = static_cast<int32_t>(b.value8);
+  rows.rivalRole = b.value11;
+  FillRows(rows);
 }
 
+namespace {
+
+// Both PaPa variants: the record carries no own score, so the player's best
+// on the selected PaPa song stands for it.
+void PaPaRows(const PaPaPlayerInfoNotify& b, int32_t& ownScore, int32_t& ownRank) {
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  ownScore = std::max(links.GetPaPaBestScore(links.GetSelectedSongId(), links.GetSelectedDifficulty()), 0);
+  ownRank = static_cast<int32_t>(b.value1);
+}
+
+}  // namespace
+
 void RankChangeShareUIImpl::SetPaPaData(GamePlay::PaPaRankChangeRecord record) {
-  papa_ = record;
-  kind_ = Kind::kPaPa;
+  const PaPaPlayerInfoNotify& b = record.body;
+  SetKind(kKindPaPa, false);
+  Rows rows;
+  PaPaRows(b, rows.ownScore, rows.ownRank);
+  rows.rivalId = GamePlay::FieldText(b.openId);
+  rows.rivalName = GamePlay::FieldText(b.nickName);
+  rows.rivalScore = static_cast<int32_t>(b.value3);
+  rows.rivalRank = static_cast<int32_t>(b.value4);
+  rows.rivalRole = b.value5;
+  FillRows(rows);
 }
 
 void RankChangeShareUIImpl::SetPaPaFlaggedData(GamePlay::PaPaRankChangeRecord record) {
-  papa_ = record;
-  kind_ = Kind::kPaPaFlagged;
+  SetPaPaData(record);
+  Vis(PictureWinner, true);
+  Vis(PictureTxt, false);
+}
+
+// [SECTION] Showing
+
+void RankChangeShareUIImpl::Show() {
+  Rise();
+  LoadSpriteSets();
+  if (!Visible) SetVisible(true);
+  FillPlayer();
+  FillSong();
+  // A refused board calls nothing back: the card goes as the board's close
+  // would take it.
+  if (!ShareLog::GetInstance()->OpenShareBoard(kShareId, this, ShareLog::kTargetNone)) Hide();
+}
+
+void RankChangeShareUIImpl::Hide() {
+  ReleaseSpriteSets();
+  if (Visible) SetVisible(false);
+}
+
+void RankChangeShareUIImpl::FillPlayer() {
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  heads->SetSelfName(userName, kOwnNameWidth);
+  heads->SetSelfHead(titlePic);
+  if (SkillMode()) {
+    if (roleLoader_ == nullptr) roleLoader_ = RolePictureLoader::Construct();
+    Vis(PictureRoleUp, true);
+    if (PictureRoleUp)
+      roleLoader_->SetRolePicture(PictureRoleUp, GamePlay::RoleDataManager::GetInstance()->GetCurrentRole().get());
+  } else {
+    Vis(PictureRoleUp, false);
+  }
+}
+
+void RankChangeShareUIImpl::FillSong() {
+  TextUtil* fit = TextUtil::GetInstance();
+  std::string coverName;
+  if (kind_ == kKindPaPa) {
+    const GamePlay::PapaSongRow* row = GamePlay::SelectedPaPaSongRow();
+    if (row == nullptr) return;
+    if (LabelDiff) LabelDiff->SetText(ShareCard::PaPaDifficultyText(row->difficulty));
+    if (MultiPictureLevel) MultiPictureLevel->SetState(row->level > 0 ? row->level - 1u : 0u);
+    GamePlay::ScreenLinks& links = GamePlay::Links();
+    if (LabelSongName) fit->FitWText(LabelSongName, links.GetSelectedSongNameW(), kSongTextWidth);
+    if (LabelSingerName) fit->FitWText(LabelSingerName, links.GetSelectedSingerNameW(), kSongTextWidth);
+    coverName = row->resName.str();
+  } else {
+    ShareCard::SongFields fields{LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff};
+    fields.nameWidth = fields.artistWidth = kSongTextWidth;
+    if (!ShareCard::FillSongFields(fields)) return;
+    coverName = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()->resName;
+  }
+  cover_.Load(PictureCover, coverName, true);
 }

@@ -1,23 +1,68 @@
-// The rank-change share screen: the picture a player shares after passing
-// another player. Its own layout is not built yet: the window is made
-// hidden, keeps the last record it is given (the popup's), and on Show
-// opens the share board for the rank change with itself as the board's
-// handler, hiding again when the board closes or the share ends.
+// The rank-change card: the picture a player shares after passing another
+// player. The song (or floor, PaPa or survival play) at the top, the
+// player's own row (head, name, score, new rank, role) and the passed
+// player's row below. The rank-change stage fills it with every record its
+// popup gets; the popup's share button shows it and opens the share board
+// over it, whose close hides it again.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "app/share_handler.h"
 #include "gameplay/play/rank_change_records.h"
+#include "social/share_card.h"
+#include "ui/control_binding.h"
 #include "ui/window.h"
 
-class RankChangeShareUIImpl;
+namespace MYUI {
+class Label;
+class MultiPicture;
+class Panel;
+class Picture;
+}  // namespace MYUI
 
-// The window class; RankChangeShareUIImpl derives it.
+class RolePictureLoader;
+
+// Layout class of "Tap/RankChangeShare.uilayout".
 class RankChangeShareUI : public MYUI::FixedWindow {
  public:
+  MYUI::Panel* PanelTop = nullptr;
+  MYUI::Panel* PanelSurvive = nullptr;
+  MYUI::Picture* PictureModeFree = nullptr;
+  MYUI::Picture* PictureModePapa = nullptr;
+  MYUI::Label* LabelDiff = nullptr;
+  MYUI::Label* LabelKey = nullptr;
+  MYUI::Picture* PictureDiff = nullptr;
+  MYUI::Picture* PictureKey = nullptr;
+  MYUI::Picture* PictureCover = nullptr;
+  MYUI::Label* LabelSongName = nullptr;
+  MYUI::Label* LabelSingerName = nullptr;
+  MYUI::MultiPicture* MultiPictureLevel = nullptr;
+  MYUI::Picture* PictureRoleDown = nullptr;
+  MYUI::Panel* PanelDown = nullptr;
+  MYUI::Label* ScoreTxt2 = nullptr;
+  MYUI::Label* Label1 = nullptr;
+  MYUI::Picture* Picture57 = nullptr;
+  MYUI::Label* Label18 = nullptr;
+  MYUI::Label* Label20 = nullptr;
+  MYUI::Panel* PanelUp = nullptr;
+  MYUI::Label* ScoreTxt1 = nullptr;
+  MYUI::Label* Label2 = nullptr;
+  MYUI::Picture* titlePic = nullptr;
+  MYUI::Label* userName = nullptr;
+  MYUI::Label* userScore = nullptr;
+  MYUI::Panel* PanelBanner = nullptr;
+  MYUI::Picture* PictureTxt = nullptr;
+  MYUI::Picture* PictureWinner = nullptr;
+  MYUI::Picture* PictureRoleUp = nullptr;
+  MYUI::Picture* PictureRect = nullptr;
+
+  void OnLoaded() override;
+  static std::span<const MYUI::ControlBinding<RankChangeShareUI>> Bindings();
   // Made hidden and added to the UI manager; the window of a new
-  // RankChangeShareUIImpl (its second base).
+  // RankChangeShareUIImpl.
   static MYUI::Window* Create();
 };
 
@@ -26,12 +71,16 @@ class RankChangeShareUIImpl : public GamePlay::IShareHandler,
                               public GamePlay::RankChangeShareView {
  public:
   static constexpr int32_t kShareId = 118;
-  // Which record the screen holds.
-  enum class Kind { kNone, kSong, kFloor, kSurvive, kPaPa, kPaPaFlagged };
+  static constexpr int32_t kSongTextWidth = 170;
+  static constexpr int32_t kRivalNameWidth = 180;
+  static constexpr int32_t kOwnNameWidth = 120;
+  enum : int32_t { kKindSong = 0, kKindFloor = 1, kKindPaPa = 2, kKindSurvive = 3 };
 
   static RankChangeShareUIImpl* Create();
   // The object behind a window Create made; null for any other window.
   static RankChangeShareUIImpl* Of(MYUI::Window* window);
+  RankChangeShareUIImpl();
+  ~RankChangeShareUIImpl() override;
 
   void Show() override;
   void Hide() override;
@@ -43,20 +92,24 @@ class RankChangeShareUIImpl : public GamePlay::IShareHandler,
   void SetPaPaFlaggedData(GamePlay::PaPaRankChangeRecord record) override;
 
   void OnShareBoardClose() override { Hide(); }
-  void OnShareEnd() override { Hide(); }
 
-  Kind kind() const { return kind_; }
-  const GamePlay::SongRankChangeRecord& song() const { return song_; }
-  const GamePlay::FloorRankChangeRecord& floor() const { return floor_; }
-  const GamePlay::SurviveRankChangeRecord& survive() const { return survive_; }
-  const GamePlay::PaPaRankChangeRecord& papa() const { return papa_; }
+  int32_t Kind() const { return kind_; }
+  const std::string& CoverName() const { return cover_.name(); }
 
  private:
-  RankChangeShareUIImpl() = default;
+  // What the five fills share: the header's visibility by kind, the
+  // captions, then the rows.
+  struct Rows {
+    int32_t ownScore = 0, ownRank = 0, rivalScore = 0, rivalRank = 0, rivalRole = 0;
+    std::string rivalId, rivalName;
+  };
+  void SetKind(int32_t kind, bool winner);
+  void FillRows(const Rows& rows);
+  void FillPlayer();
+  void FillSong();
 
-  Kind kind_ = Kind::kNone;
-  GamePlay::SongRankChangeRecord song_;
-  GamePlay::FloorRankChangeRecord floor_;
-  GamePlay::SurviveRankChangeRecord survive_;
-  GamePlay::PaPaRankChangeRecord papa_;
+  int32_t kind_ = kKindSong;
+  RolePictureLoader* roleLoader_ = nullptr;       // owned
+  RolePictureLoader* rivalRoleLoader_ = nullptr;  // owned
+  ShareCard::CoverLoader cover_{"RankChangeShareUIImpl::LoadCover"};
 };

@@ -1,27 +1,45 @@
 #include "social/winner_notify_stage.h"
 
 #include "app/game.h"
-#include "platform/gaps.h"
+#include "social/winner_notify_ui.h"
+#include "ui/control.h"
 
 namespace GamePlay {
 
-WinnerNotifyStage::WinnerNotifyStage(Game* game) : IStage(game) {}
+namespace {
+WinnerNotifyStage* g_instance = nullptr;
+}
 
-void WinnerNotifyStage::Enter() { returnStage_ = 0; }
+WinnerNotifyStage::WinnerNotifyStage(Game* game) : IStage(game) {
+  g_instance = this;
+  // Tests rebuild the UI tree; a screen gone with it is made again.
+  destroyedToken_ = MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
+    if (screen_ && c == static_cast<MYUI::Control*>(static_cast<MYUI::Window*>(screen_))) screen_ = nullptr;
+  });
+}
 
-void WinnerNotifyStage::Leave() {}
+WinnerNotifyStage::~WinnerNotifyStage() {
+  MYUI::RemoveControlDestroyedListener(destroyedToken_);
+  if (g_instance == this) g_instance = nullptr;
+}
 
-void WinnerNotifyStage::ShowNotice(int32_t score, int returnStage) {
-  if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
-  score_ = score;
-  returnStage_ = returnStage;
+WinnerNotifyStage* WinnerNotifyStage::GetInstance() { return g_instance; }
+
+void WinnerNotifyStage::Enter() {
+  if (screen_ == nullptr) screen_ = static_cast<WinnerNotifyUIImpl*>(WinnerNotifyUI::Create());
+  if (screen_) screen_->Show();
+}
+
+void WinnerNotifyStage::Leave() {
+  if (screen_) screen_->Hide();
 }
 
 void WinnerNotifyStage::Update(int elapsedMs) {
-  (void)elapsedMs;
-  if (returnStage_ <= 0 || game == nullptr) return;
-  lb::LogNotBuilt("WinnerNotifyStage::Update", "the winner notice");
-  game->ChangeStage(returnStage_);
+  if (screen_) screen_->Update(elapsedMs);
+}
+
+void WinnerNotifyStage::ShowNotice(int32_t score, int returnStage) {
+  if (screen_) screen_->SetData(score, returnStage);
 }
 
 }  // namespace GamePlay

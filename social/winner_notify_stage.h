@@ -1,11 +1,13 @@
-// The winner notice (stage 41). Its screen is not built yet: the stage
-// keeps the score it is handed and goes back to the stage that called it,
-// so no flow ends on an empty stage.
+// Stage 41: the winner notice. The PaPa result notes its own stage, changes
+// here and then hands over its score and that stage; the notice's confirm
+// button goes back there.
 #pragma once
 
 #include <cstdint>
 
 #include "app/stage.h"
+
+class WinnerNotifyUIImpl;
 
 namespace GamePlay {
 
@@ -14,20 +16,24 @@ class WinnerNotifyStage : public IStage {
   static constexpr int kStageId = StageId::kWinnerNotify;
 
   explicit WinnerNotifyStage(Game* game);
+  ~WinnerNotifyStage() override;
+  // The one winner notice stage; null before it is made.
+  static WinnerNotifyStage* GetInstance();
+
   void Enter() override;
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
 
-  // Only while this stage is current; `returnStage` is where it goes next.
+  // Fills the notice; before the first entry (no screen yet) it does
+  // nothing.
   void ShowNotice(int32_t score, int returnStage);
 
-  int32_t score() const { return score_; }
-  int returnStage() const { return returnStage_; }
+  WinnerNotifyUIImpl* screen() const { return screen_; }
 
  private:
-  int32_t score_ = 0;
-  int returnStage_ = 0;
+  WinnerNotifyUIImpl* screen_ = nullptr;  // owned by the UI tree
+  int32_t destroyedToken_ = 0;
 };
 
 }  // namespace GamePlay

@@ -274,6 +274,10 @@ RankChangeShareView* ScreenLinks::CreateRankChangeShare() {
   lb::LogUnwired("ScreenLinks::CreateRankChangeShare");
   return nullptr;
 }
+FloorSumShareView* ScreenLinks::CreateFloorSumShare() {
+  lb::LogUnwired("ScreenLinks::CreateFloorSumShare");
+  return nullptr;
+}
 bool ScreenLinks::TryEnterPaPaLoading() {
   lb::LogUnwired("ScreenLinks::TryEnterPaPaLoading");
   return false;

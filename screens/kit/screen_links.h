@@ -28,6 +28,20 @@ namespace GamePlay {
 class IShareHandler;
 class RankChangeShareView;
 
+// The floor result card as stage 59 drives it: made once (with its fixed
+// texts), shown on entry, hidden on leaving, filled with the result, which
+// opens the share board (false when the board did not open).
+class FloorSumShareView {
+ public:
+  virtual ~FloorSumShareView() = default;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool SetResult(int32_t shareId, int32_t floor, int32_t floorScore, int32_t totalScore, int32_t songScore,
+                         int32_t grade) = 0;
+  // The card's window; null for a card without one.
+  virtual MYUI::Control* CardControl() = 0;
+};
+
 class ScreenLinks {
  public:
   virtual ~ScreenLinks() = default;
@@ -235,6 +249,9 @@ class ScreenLinks {
   // The rank-change share screen, made hidden; null when sharing screens
   // are not wired. Its window belongs to the UI tree.
   virtual RankChangeShareView* CreateRankChangeShare();
+  // The floor result card, made hidden with its fixed texts; null when
+  // sharing screens are not wired. Its window belongs to the UI tree.
+  virtual FloorSumShareView* CreateFloorSumShare();
 
   // [SECTION] The map and the reward box: share boards and the friends'
   // floor invitations

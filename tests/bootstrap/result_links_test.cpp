@@ -23,6 +23,7 @@
 #include "social/role_picture_loader.h"
 #include "social/share_log.h"
 #include "social/summarize_share_stage.h"
+#include "social/summarize_share_ui.h"
 #include "support/screen_test.h"
 #include "ui/label.h"
 #include "ui/tween.h"
@@ -220,9 +221,9 @@ TEST_F(ResultLinksTest, TheShareStageTakesTheResultAndComesBackWhenTheBoardClose
     game->ChangeStage(StageId::kSummarize);
     game->ChangeStage(StageId::kSummarizeShare);
     CurrentResultLinks().OpenShare(123456, 6, true);
-    EXPECT_EQ(share_->score(), 123456);
-    EXPECT_EQ(share_->grade(), 6);
-    EXPECT_TRUE(share_->newRecord());
+    ASSERT_NE(share_->screen(), nullptr);
+    EXPECT_TRUE(share_->screen()->PictureEvaluation[5]->Visible) << "grade 6";
+    EXPECT_TRUE(share_->screen()->PictureNewRecord->Visible);
     EXPECT_EQ(Current(), StageId::kSummarizeShare) << "the way back runs with the next frame";
     share_->Update(16);
     if (installed) {

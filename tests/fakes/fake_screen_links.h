@@ -16,6 +16,24 @@
 
 namespace lbtest {
 
+// The floor result card as stage 59 drives it: what it was told; its
+// board opens when `opens` is set.
+class RecordingFloorSumShare : public GamePlay::FloorSumShareView {
+ public:
+  void Show() override { calls.push_back("Show"); }
+  void Hide() override { calls.push_back("Hide"); }
+  bool SetResult(int32_t shareId, int32_t floor, int32_t floorScore, int32_t total, int32_t songScore,
+                 int32_t grade) override {
+    calls.push_back("SetResult " + std::to_string(shareId) + " " + std::to_string(floor) + " " +
+                    std::to_string(floorScore) + " " + std::to_string(total) + " " + std::to_string(songScore) + " " +
+                    std::to_string(grade));
+    return opens;
+  }
+  MYUI::Control* CardControl() override { return nullptr; }
+  bool opens = false;
+  std::vector<std::string> calls;
+};
+
 // The rank-change share screen as the stage drives it: what it was told.
 class RecordingRankChangeShare : public GamePlay::RankChangeShareView {
  public:
@@ -127,6 +145,9 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
     ++rankChangeSharesMade;
     return &rankChangeShare;
   }
+  GamePlay::FloorSumShareView* CreateFloorSumShare() override {
+    return floorSumShareCard ? floorSumShareCard : &floorSumShare;
+  }
   bool TryEnterPaPaLoading() override {
     ++papaLoadingTries;
     return papaLoadingEnters;
@@ -141,6 +162,12 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   bool ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) override { return hasRole; }
   void HideWeekRankSummary() override { calls.push_back("HideWeekRankSummary"); }
   void ShowWinnerRewardDesc() override { calls.push_back("ShowWinnerRewardDesc"); }
+  void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                           int32_t ownValue) override {
+    calls.push_back("ShowWeekRankSummary " + std::to_string(kind) + " " + std::to_string(places.size()) + " " +
+                    std::to_string(ownRank) + " " + std::to_string(ownValue));
+    summaryPlaces = places;
+  }
   bool HasNewInnerNotices() override { return newInnerNotices; }
   bool HasRaceNotices() override { return raceNotices; }
   MYUI::Window* GetRaceNoticeWindow() override { return raceNoticeWindow; }
@@ -233,6 +260,8 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   std::string selectedResName;
   int32_t papaBestScore = 0;
   RecordingRankChangeShare rankChangeShare;
+  RecordingFloorSumShare floorSumShare;
+  GamePlay::FloorSumShareView* floorSumShareCard = nullptr;  // a real card instead
   int rankChangeSharesMade = 0;
   int papaLoadingTries = 0;
   bool papaLoadingEnters = false;
@@ -249,6 +278,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   int32_t markedItems = 0;
   bool hasGuild = false;
   std::set<int32_t> shareIds = {122};
+  std::vector<SummaryPlace> summaryPlaces;
   bool wheelOpen = false;
   bool wheelReady = false;
   bool floorClosed = false;

@@ -72,7 +72,12 @@
 #include "screens/test_popup/test_ui.h"
 #include "screens/top_bar/top_bar.h"
 #include "shop/item_page/item_page_new.h"
+#include "social/floor_sum_share_ui.h"
+#include "social/rank_change_share_ui.h"
 #include "social/share_board.h"
+#include "social/summarize_share_ui.h"
+#include "social/winner_notify_ui.h"
+#include "social/winner_reward_pop.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -117,6 +122,11 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"Rank", &Unbound<RankUI>},
       {"RankChange", &Unbound<RankChangeUI>},
       {"WeekRankSum", &Unbound<WeekRankSum>},
+      {"SummarizeShare", &Unbound<SummarizeShareUI>},
+      {"FloorSumShare", &Unbound<FloorSumShareUI>},
+      {"RankChangeShare", &Unbound<RankChangeShareUI>},
+      {"WinnerNotify", &Unbound<WinnerNotifyUI>},
+      {"WinnerRewardDesc", &Unbound<WinnerRewardDesc>},
       {"LastWeekRank", &Unbound<LastWeekRank>},
       {"FriendFloorRank", &Unbound<FriendFloorRankUI>},
       {"FriendsFloorStart", &Unbound<FriendsFloorStartUI>},

@@ -536,7 +536,7 @@ TEST_F(FloorEndTest, ShareOpensTheFloorShareAndComesBack) {
   EXPECT_EQ(share->number, 20900);
   EXPECT_EQ(share->score, 900);
   EXPECT_EQ(share->grade, 5);
-  EXPECT_NE(std::find(links.calls.begin(), links.calls.end(), "OpenShareBoard 102 -1"), links.calls.end());
+  EXPECT_EQ(links.floorSumShare.calls, (std::vector<std::string>{"Show", "SetResult 102 20 10 20900 900 5"}));
   // The board could not open here: back to the result, its final digits at once.
   StageFrame(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorSum);

@@ -18,6 +18,7 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
 #include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
 #include "tools/localserver/server.h"
@@ -147,7 +148,8 @@ bool ReadSigned(std::istream& in, int32_t& out) {
 // <price>" (474), "price-rate <kind> <percent>" (363: 2 energy, 3 items),
 // "energy-state <interval s> <count> <countdown s>" (300, sub-message 358;
 // signed, so -1 stands for a field left out), "last-week" (494 from
-// ranks.txt, answers_ranks.cpp).
+// ranks.txt, answers_ranks.cpp), "winners" (416 from winners.txt,
+// answers_winners.cpp), "winner-reward <amount>" (415).
 bool LoadAfterLoginFile(const std::string& path) {
   const size_t maxLevels = proto::ListLimit(OwnedSongLevelsNotify::Desc(), "levels");
   return ReadDataFile(path, [&](const std::string& kind, std::istringstream& s, std::string& why) {
@@ -214,6 +216,14 @@ bool LoadAfterLoginFile(const std::string& path) {
       if (!NoMore(s)) return Refuse(why, "last-week takes nothing");
       WantLastWeekRank();
       return true;
+    } else if (kind == "winners") {
+      if (!NoMore(s)) return Refuse(why, "winners takes nothing");
+      if (!WinnerListMessage(m)) return Refuse(why, "winners.txt lists no winner");
+    } else if (kind == "winner-reward") {
+      WinnerRewardNotify& r = m.SetBody<WinnerRewardNotify>();
+      if (!ReadNumber(s, r.rewardValue) || !NoMore(s)) return Refuse(why, "winner-reward wants an amount");
+      m.head.msgId = kSubMessageId;
+      m.subId = WinnerRewardNotify::kId;
     } else if (kind == "role-price") {
       RoleLevelNotify& p = m.SetBody<RoleLevelNotify>();
       if (!ReadNumber(s, p.roleId) || !ReadNumber(s, p.value1) || !ReadNumber(s, p.value2) || !NoMore(s))

@@ -338,6 +338,13 @@ struct GuildWorld {
   std::map<std::string, std::vector<uint64_t>> applied;
 };
 bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir);
+
+// [SECTION] the week's winners (answers_winners.cpp)
+
+// Reads winners.txt (a missing file lists nobody).
+bool AddWinnerAnswers(AnswerTable& table, const std::string& dataDir);
+// The winner list (416) of winners.txt; false when it lists nobody.
+bool WinnerListMessage(MessageRecord& out);
 GuildWorld& Guilds();
 SimGuild* FindGuild(uint64_t id);
 // The requesting player's guild and role (null: none): a guild the player
