@@ -59,6 +59,9 @@ void GuildJoinSettingUIImpl::Init() {
   SetTextId(LabelDeny, TextId::kGuildJoinDenyAll);
   SetTextId(btnCancel, TextId::kBoxCancel);
   SetTextId(btnOK, TextId::kBoxOk);
+  // A touch on a rule's words reaches the row under them.
+  for (MYUI::Label* words : {LabelNoRule, LabelPermiss, LabelDeny})
+    if (words) words->SetCanPress(false);
 }
 
 void GuildJoinSettingUIImpl::Show() {

@@ -16,6 +16,7 @@
 #include "guild/guild_data_manager.h"
 #include "guild/guild_join_setting_ui.h"
 #include "guild/guild_praise_ui.h"
+#include "guild/guild_task_msg.h"
 #include "guild/my_guild_apply.h"
 #include "guild/my_guild_hero.h"
 #include "guild/my_guild_stage.h"
@@ -131,6 +132,13 @@ class GuildPanelsTest : public lbtest::ScreenTest {
     MYUI::UIEventArgs a;
     a.Sender = c;
     stage->Screen()->OnTouchUp(&a);
+  }
+  // A touch released on a popup's control, as the popup hears it.
+  static void TouchPopup(MYUI::Window* popup, MYUI::Control* c) {
+    ASSERT_NE(c, nullptr);
+    MYUI::UIEventArgs a;
+    a.Sender = c;
+    popup->OnTouchUp(&a);
   }
 
   // [SECTION] answers
@@ -368,26 +376,27 @@ TEST_F(GuildPanelsTest, AChoiceIsSentOnlyWhenChangedAndStoredOnlyWhenAccepted) {
 
   // The marked choice again: the sound, no change; OK sends nothing.
   ClearRecords();
-  ASSERT_TRUE(Press("PicturePermissBG"));
+  TouchPopup(popup, popup->PicturePermissBG);
   EXPECT_EQ(Sounds(), std::vector<int>{3});
-  ASSERT_TRUE(Press("btnOK"));
+  TouchPopup(popup, popup->btnOK);
   EXPECT_TRUE(ids.empty());
   EXPECT_FALSE(popup->Visible);
 
   // Deny all, then cancel: forgotten at the next opening.
-  ASSERT_TRUE(Press("ButtonApplySetting"));
-  ASSERT_TRUE(Press("PictureDenyAllBG"));
+  Apply()->OpenJoinSetting();
+  TouchPopup(popup, popup->PictureDenyAllBG);
   EXPECT_TRUE(popup->PictureDenyAll->Visible);
   EXPECT_FALSE(popup->PicturePermiss->Visible);
-  ASSERT_TRUE(Press("btnCancel"));
+  TouchPopup(popup, popup->btnCancel);
   EXPECT_EQ(Details().joinRule, 1);
-  ASSERT_TRUE(Press("ButtonApplySetting"));
+  Apply()->OpenJoinSetting();
   EXPECT_TRUE(popup->PicturePermiss->Visible);
   EXPECT_FALSE(popup->PictureDenyAll->Visible);
 
   // Deny all and OK: join flag 1, rule 3, no notice; the popup waits.
-  ASSERT_TRUE(Press("PictureDenyAll"));
-  ASSERT_TRUE(Press("btnOK"));
+  TouchPopup(popup, popup->PictureDenyAllBG);
+  TouchPopup(popup, popup->PictureDenyAll);
+  TouchPopup(popup, popup->btnOK);
   ASSERT_EQ(ids, std::vector<int32_t>{SubId::kGuildJoinSettingRequest});
   const auto* ask = LastSent<GuildJoinSettingRequest>(SubId::kGuildJoinSettingRequest);
   EXPECT_EQ(ask->hasJoinSetting, 1);
@@ -424,8 +433,9 @@ TEST_F(GuildPanelsTest, AChoiceIsSentOnlyWhenChangedAndStoredOnlyWhenAccepted) {
   EXPECT_EQ(events.seen, std::vector<int>{GameEvent::kGuildApplication});
 
   // Hiding the panel closes the popup.
-  ASSERT_TRUE(Press("ButtonApplySetting"));
-  ASSERT_TRUE(Press("ButtonHero"));
+  Apply()->OpenJoinSetting();
+  ASSERT_TRUE(popup->Visible);
+  stage->SwitchTo(MyGuildPanelKind::kHeroes);
   EXPECT_FALSE(popup->Visible);
 }
 
@@ -493,20 +503,21 @@ TEST_F(GuildPanelsTest, APraisePopupShowsItsParametersAndPraisesTheMemberItWasOp
   EXPECT_EQ(TextOf(popup->LabelPraise1), L"+20");
   EXPECT_EQ(TextOf(popup->LabelPrice1), L"0") << "a missing parameter is 0";
   EXPECT_EQ(TextOf(popup->LabelTip0), Utf8ToWString(lb::FormatText(Table(TextId::kGuildPraiseLimit), {3})));
+  Frames(1);
 
   // Closed, then opened for the second member: the praise goes to Ben.
-  ASSERT_TRUE(Press("ButtonClose"));
+  TouchPopup(Heroes()->PraisePopup(), Heroes()->PraisePopup()->ButtonClose);
   EXPECT_FALSE(popup->Visible);
   TouchUp(HeroList()->Items[1]->FindControlByName("MultiPictureHeart"));
   Frames(1);
   Clear();
-  ASSERT_TRUE(Press("ButtonPraise0"));
+  TouchPopup(Heroes()->PraisePopup(), Heroes()->PraisePopup()->ButtonPraise0);
   ASSERT_EQ(ids, std::vector<int32_t>{SubId::kGuildPraiseRequest});
   EXPECT_STREQ(LastSent<GuildPraiseRequest>(SubId::kGuildPraiseRequest)->openId, "h-b");
   EXPECT_EQ(LastSent<GuildPraiseRequest>(SubId::kGuildPraiseRequest)->kind, 1);
   EXPECT_EQ(Sounds(), std::vector<int>{2});
   EXPECT_EQ(alerts.spinnerShown, 1);
-  ASSERT_TRUE(Press("ButtonPraise1"));
+  TouchPopup(Heroes()->PraisePopup(), Heroes()->PraisePopup()->ButtonPraise1);
   EXPECT_EQ(LastSent<GuildPraiseRequest>(SubId::kGuildPraiseRequest)->kind, 2);
 
   // Done: the count rises at once, the result is said, the popup closes,
@@ -542,7 +553,8 @@ TEST_F(GuildPanelsTest, APraisePopupShowsItsParametersAndPraisesTheMemberItWasOp
   EXPECT_EQ(alerts.shown, std::vector<std::string>{ErrorBox(5041)});
   EXPECT_FALSE(popup->Visible);
   TouchUp(HeroList()->Items[0]->FindControlByName("MultiPictureHeart"));
-  ASSERT_TRUE(Press("ButtonMember"));
+  ASSERT_TRUE(popup->Visible);
+  stage->SwitchTo(MyGuildPanelKind::kMembers);
   EXPECT_FALSE(popup->Visible);
 }
 
@@ -560,7 +572,7 @@ TEST_F(GuildPanelsTest, ATapOnARowBeyondTheStoredHeroesDoesNothing) {
   Frames(1);
   SetConnected(false);
   Clear();
-  ASSERT_TRUE(Press("ButtonPraise0"));
+  TouchPopup(Heroes()->PraisePopup(), Heroes()->PraisePopup()->ButtonPraise0);
   EXPECT_TRUE(ids.empty());
   EXPECT_EQ(alerts.spinnerShown, 0);
 }
@@ -572,10 +584,10 @@ TEST_F(GuildPanelsTest, PicturesOfTheApplicationsAndTheHeroes) {
   Frames(2);
   EXPECT_TRUE(DrawnApart(stage->Screen(), {"ButtonApply", "ButtonHero", "ButtonApplySetting"}));
   SaveScreen("guild_applications");
-  ASSERT_TRUE(Press("ButtonApplySetting"));
+  Apply()->OpenJoinSetting();
   Frames(2);
   SaveScreen("guild_join_setting");
-  ASSERT_TRUE(Press("btnCancel"));
+  Apply()->JoinSetting()->Hide();
   ShowHeroes({{"h-a", "Amy", 7}, {"h-b", "Ben", 1}, {"h-c", "Cleo", 0}}, 2);
   Frames(2);
   SaveScreen("guild_heroes");

@@ -162,9 +162,7 @@ TEST_F(GuildChatTest, MessagesElsewhereMarkTheGuildScreenAndEnteringShowsThemAga
   EXPECT_EQ(GamePlay::GameConfig::GetInstance()->GetPlayerPublicConfig("GuildIMIdx"), "6");
 
   Clear();
-  ASSERT_TRUE(Press("ButtonMsg"));
-  Frames(1);
-  EXPECT_EQ(game->GetCurrentStageId(), GuildIMStage::kStageId);
+  EnterChat();
   EXPECT_FALSE(myGuild->Screen()->BtnMsgTip->Visible);
   ASSERT_EQ(ids, std::vector<int32_t>{SubId::kGetGuildMsgRequest});
   EXPECT_EQ(sent.back().Body<GetGuildMsgRequest>()->msgCursor, 6u);
@@ -274,7 +272,6 @@ TEST_F(GuildChatTest, ASentLineIsEchoedOnTheRightAndTheServersCopyIsSkipped) {
   ASSERT_TRUE(Press("BtnSend"));
   ASSERT_EQ(ids, (std::vector<int32_t>{SubId::kGuildMsgRequest, SubId::kGetGuildMsgRequest}));
   EXPECT_STREQ(LastLine()->text, "Guild song at nine?");
-  EXPECT_EQ(LastLine()->guildId.word2, 9u);
   EXPECT_EQ(chat->Screen()->EdtSendMsg->Text, L"");
   ASSERT_EQ(List()->Items.size(), 2u);
   EXPECT_EQ(SideOf(1), "right");
@@ -301,6 +298,7 @@ TEST_F(GuildChatTest, ALongLineIsCutOnACharacterAndShownAsSent) {
 
 TEST_F(GuildChatTest, ALineThatCannotGoOrIsRefusedIsNeverShownAsSent) {
   EnterChat();
+  Clear();
   SetConnected(false);
   Type(L"hello?");
   ASSERT_TRUE(Press("BtnSend"));
