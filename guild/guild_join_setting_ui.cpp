@@ -69,6 +69,8 @@ void GuildJoinSettingUIImpl::Show() {
   if (chosen_ < kFirstUnmarked) SetMode(chosen_);
   LoadSpriteSets();
   if (!Visible) SetVisible(true);
+  // Over the screen that opened it, which may have been shown since.
+  BringToFront();
 }
 
 void GuildJoinSettingUIImpl::Hide() {

@@ -75,6 +75,8 @@ void GuildPraiseUIImpl::Show(const std::string& openId) {
   openId_ = openId;
   LoadSpriteSets();
   if (!Visible) SetVisible(true);
+  // Over the screen that opened it, which may have been shown since.
+  BringToFront();
 }
 
 void GuildPraiseUIImpl::Hide() {
