@@ -924,6 +924,34 @@ inline constexpr int32_t kGuildNotRanked = 1707;
 // An activity's button and the explanation of a locked one.
 inline constexpr int32_t kGuildActivityGo = 1702;
 inline constexpr int32_t kGuildActivityLocked = 1716;
+// The application panel and its join rule popup: the settings button and
+// popup title, the three rules.
+inline constexpr int32_t kGuildJoinSetting = 1554;
+inline constexpr int32_t kGuildJoinByPermission = 1580;
+inline constexpr int32_t kGuildJoinNoRule = 1581;
+inline constexpr int32_t kGuildJoinDenyAll = 1582;
+// The heroes panel: today's vitality caption, the tip, no praises left.
+inline constexpr int32_t kGuildHeroToday = 1664;
+inline constexpr int32_t kGuildHeroTip = 1673;
+inline constexpr int32_t kGuildNoPraiseLeft = 1602;
+// The praise popup: title, the free praise's price, the gain caption, the
+// daily limit (one integer), and what each kind of praise brought.
+inline constexpr int32_t kGuildPraiseTitle = 1668;
+inline constexpr int32_t kGuildPraiseFree = 1663;
+inline constexpr int32_t kGuildPraiseGain = 1665;
+inline constexpr int32_t kGuildPraiseLimit = 1675;
+inline constexpr int32_t kGuildPraisedPlain = 1671;
+inline constexpr int32_t kGuildPraisedGift = 1672;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Guild chat
+
+// The send button (also the input bar's), the input hint, a line the
+// server refused, and a send while the line is down.
+inline constexpr int32_t kGuildChatSend = 183;
+inline constexpr int32_t kGuildChatHint = 1631;
+inline constexpr int32_t kGuildChatNotSent = 1636;
+inline constexpr int32_t kGuildChatOffline = 1637;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Guild rank

@@ -1,10 +1,13 @@
-// The application panel of the player's guild (kind 1), so far: its tab
-// (shown to the leader and elites), its container, and the answer to a
-// change of the guild's settings, which the notice box sends too. The
-// application list itself is not built yet.
+// The application panel of the player's guild (kind 1): the players who
+// applied, page by page, accepted or rejected by the leader and elites; its
+// settings button opens the join rule popup. The manager also answers every
+// change of the guild's settings (521), from the popup or from the notice
+// box of the screen.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "app/msg_hander.h"
 #include "app/task_msg.h"
@@ -12,13 +15,69 @@
 
 namespace MYUI {
 class Button;
+class ListBoxAdv;
 class Panel;
 }  // namespace MYUI
 
 namespace GamePlay {
+class GuildDetailInfo;
+}
 
-class MyGuildApplyManager : public IMyGuildMutexPanel, public MsgHander, public IMsgReciever {
+class GuildJoinSettingUIImpl;
+
+class IMyGuildApplyEvent {
  public:
+  virtual void RequestNextPage() = 0;
+  // decision: 1 accept, 0 reject.
+  virtual void ProcessApplication(uint32_t applyKey, int32_t decision, const std::string& openId) = 0;
+  virtual void OpenJoinSetting() = 0;
+  virtual void OnTabClicked() = 0;
+
+ protected:
+  ~IMyGuildApplyEvent() = default;
+};
+
+class MyGuidApplyUIImpl {
+ public:
+  // A scroll this close to the list's end asks for the next page.
+  static constexpr int32_t kNearEnd = 100;
+  static constexpr int32_t kRowHeight = 100;
+  static constexpr int32_t kRowsInView = 5;
+
+  virtual ~MyGuidApplyUIImpl() = default;
+  void Init(MYUI::Control* window);
+  void SetListener(IMyGuildApplyEvent* listener) { listener_ = listener; }
+  void Show();
+  void Hide();
+  void ShowTab();
+  void HideTab();
+  // One row per application in list order. A row keeps the applicant's
+  // open id, never the record, so a press finds the application as the
+  // store has it now.
+  void SetApplications(const GamePlay::GuildDetailInfo& details);
+  void SetCount(int32_t total);
+  void OnTouchUp(MYUI::UIEventArgs* args);
+  void OnScrollY(MYUI::UIEventArgs* args);
+
+  MYUI::Panel* PanelApplyList = nullptr;
+  MYUI::ListBoxAdv* ListBoxAdvApply = nullptr;
+  MYUI::Button* ButtonApplySetting = nullptr;
+  MYUI::Button* ButtonApply = nullptr;
+  MYUI::Button* ButtonApplyNum = nullptr;
+
+ private:
+  IMyGuildApplyEvent* listener_ = nullptr;
+};
+
+namespace GamePlay {
+
+class MyGuildApplyManager : public IMyGuildMutexPanel,
+                            public IMyGuildApplyEvent,
+                            public MsgHander,
+                            public IMsgReciever {
+ public:
+  static constexpr int32_t kPageSize = 20;
+
   MyGuildApplyManager() = default;
   ~MyGuildApplyManager() override;
 
@@ -26,23 +85,36 @@ class MyGuildApplyManager : public IMyGuildMutexPanel, public MsgHander, public 
   void Show() override;
   void Hide() override;
   void OnTouchUp(MYUI::UIEventArgs* args) override;
-  void OnScrollY(MYUI::UIEventArgs*) override {}
+  void OnScrollY(MYUI::UIEventArgs* args) override;
   void OnClick(MYUI::UIEventArgs*) override {}
   void SetListener(IMyGuildMutexPanelEvent* listener) override { listener_ = listener; }
   int32_t GetKind() override { return MyGuildPanelKind::kApplications; }
 
-  // 521: the loading indicator goes; a refusal is shown and the notice box
-  // gets the stored notice back (event 37).
+  void RequestNextPage() override;
+  void ProcessApplication(uint32_t applyKey, int32_t decision, const std::string& openId) override;
+  void OpenJoinSetting() override;
+  void OnTabClicked() override;
+
+  // 513 pages, 515 decisions, 521 settings changes, in any stage.
   void HanderMessage(const MessageRecord* record) override;
-  // Fresh details: the tab follows the player's role.
+  // Fresh details: the tab follows the player's role, and the leader and
+  // elites get a page.
   void OnTaskMsg(TaskMsg* msg) override;
 
- private:
-  void ShowTabForRole();
+  MyGuidApplyUIImpl* Panel() const { return panel_; }
+  GuildJoinSettingUIImpl* JoinSetting() const { return joinSetting_; }
+  const std::map<std::string, int32_t>& Pending() const { return pending_; }
+  int32_t Total() const { return total_; }
 
+ private:
+  std::map<std::string, int32_t> pending_;
+  MyGuidApplyUIImpl* panel_ = nullptr;
   IMyGuildMutexPanelEvent* listener_ = nullptr;
-  MYUI::Panel* panel_ = nullptr;
-  MYUI::Button* tab_ = nullptr;
+  int32_t nextPage_ = 0;
+  bool lastPage_ = false;
+  bool pageUnderWay_ = false;
+  int32_t total_ = 0;
+  GuildJoinSettingUIImpl* joinSetting_ = nullptr;  // the window belongs to the UI root
   bool registered_ = false;
 };
 

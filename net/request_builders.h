@@ -162,10 +162,12 @@ class RequestBuilders {
   void SendFetchGuildRank(int area, int firstIndex, int count);
   // The guild chat pair: their head carries the message id and the open
   // id only. Nothing without the game object.
-  void SendGuildMsgRequest(const char* text);
-  void SendGetGuildMsg();
-  void SendFetchGuildHeroes();
-  void SendGuildPraise(const char* text, int value);
+  // The chat pair, the heroes and a praise tell whether the request was
+  // queued, so a caller waits (or echoes) only for what went out.
+  bool SendGuildMsgRequest(const char* text);
+  bool SendGetGuildMsg();
+  bool SendFetchGuildHeroes();
+  bool SendGuildPraise(const char* text, int value);
   void SendFetchGuildPage(int a, int b, int c);
   // Mail count (368) and a mail page (427); the daily-star query (557);
   // the friends' present list (334), a present or an ask of energy to a

@@ -569,8 +569,8 @@ void RequestBuilders::SendFetchGuildRank(int area, int firstIndex, int count) {
 }
 
 // The chat pair's head is the message id and the open id, no more.
-void RequestBuilders::SendGuildMsgRequest(const char* text) {
-  if (!connection_.m_bConnected || !gGame) return;
+bool RequestBuilders::SendGuildMsgRequest(const char* text) {
+  if (!connection_.m_bConnected || !gGame) return false;
   LB_LOG("SendGuildMsgRequest");
   ClearRequest(request_);
   CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
@@ -578,30 +578,34 @@ void RequestBuilders::SendGuildMsgRequest(const char* text) {
   b.guildId = GetRequestSources().GuildId();
   CopyText(b.text, text);
   connection_.SendMsg(request_);
+  return true;
 }
 
-void RequestBuilders::SendGetGuildMsg() {
-  if (!connection_.m_bConnected || !gGame) return;
+bool RequestBuilders::SendGetGuildMsg() {
+  if (!connection_.m_bConnected || !gGame) return false;
   ClearRequest(request_);
   CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
   GetGuildMsgRequest& b = proto::PrepareBody<GetGuildMsgRequest>(request_);
   b.guildId = GetRequestSources().GuildId();
   b.msgCursor = static_cast<uint32_t>(guildChatMarker);
   connection_.SendMsg(request_);
+  return true;
 }
 
-void RequestBuilders::SendFetchGuildHeroes() {
-  if (!connection_.m_bConnected) return;
+bool RequestBuilders::SendFetchGuildHeroes() {
+  if (!connection_.m_bConnected) return false;
   PrepareSub<FetchGuildHeroesRequest>();
   connection_.SendMsg(request_);
+  return true;
 }
 
-void RequestBuilders::SendGuildPraise(const char* text, int value) {
-  if (!connection_.m_bConnected) return;
+bool RequestBuilders::SendGuildPraise(const char* text, int value) {
+  if (!connection_.m_bConnected) return false;
   GuildPraiseRequest& b = PrepareSub<GuildPraiseRequest>();
   CopyText(b.openId, text);
   b.kind = static_cast<uint8_t>(value);
   connection_.SendMsg(request_);
+  return true;
 }
 
 void RequestBuilders::SendFetchGuildPage(int a, int b, int c) {

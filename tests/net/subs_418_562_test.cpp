@@ -186,6 +186,11 @@ TEST(Subs488To525, Golden) {
   EXPECT_EQ(ReadSub(got, 518, Wire().str("g").u8(2).u8(5), 155, &used), proto::kOverLimit);
   EXPECT_EQ(used, 7u);
   EXPECT_EQ(ReadSub(got, 513, Wire().u16(0).u32(0).u32(0).u8(0).u32(0xFFFFFFFF), 155), proto::kOverLimit);
+  // One past the hundred a page or a hero list may hold, before any entry.
+  EXPECT_EQ(ReadSub(got, 513, Wire().u16(0).u32(101).u32(0).u8(1).u32(101), 155, &used), proto::kOverLimit);
+  EXPECT_EQ(used, 15u);
+  EXPECT_EQ(ReadSub(got, 544, Wire().u16(0).u32(3).u32(101), 155, &used), proto::kOverLimit);
+  EXPECT_EQ(used, 10u);
 
   // Called directly below 140, the guild codecs do not exist: -9, nothing written.
   CreateGuildRequest create;

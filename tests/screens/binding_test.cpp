@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "data/song_download.h"
+#include "guild/guild_im_ui.h"
+#include "guild/guild_join_setting_ui.h"
+#include "guild/guild_praise_ui.h"
 #include "guild/my_guild_ui.h"
 #include "modes/papa/papa_game_over_ui.h"
 #include "modes/papa/papa_game_pause_ui.h"
@@ -169,6 +172,9 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"MyGuild", &Unbound<MyGuildUI>},
       {"GuildRank", &Unbound<GuildRankUI>},
       {"GuildSongStart", &Unbound<GuildSongStartUI>},
+      {"GuildJoinSetting", &Unbound<GuildJoinSettingUI>},
+      {"GuildPraise", &Unbound<GuildPraiseUI>},
+      {"GuildIM", &Unbound<GuildIMUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

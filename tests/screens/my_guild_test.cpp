@@ -378,7 +378,8 @@ TEST_F(MyGuildTest, TheGuildsDetailsFillThePanelAndAskForItsAreaRank) {
   EXPECT_EQ(TextOf("lblRank1"), Table(TextId::kGuildNotRanked));
   EXPECT_FLOAT_EQ(MYUI::ControlAs<MYUI::ProgressBar>(Named("ProgressBarLevel"))->Progress, 0.25f);
   EXPECT_EQ(tasks.seen, std::vector<std::string>{"TaskMsgGetGuildBasicInfo"});
-  ASSERT_EQ(ids, std::vector<int32_t>{SubId::kFetchMyGuildRankRequest});
+  // An elite's fresh details also ask for the first page of applications.
+  ASSERT_EQ(ids, (std::vector<int32_t>{SubId::kFetchGuildApplicantsRequest, SubId::kFetchMyGuildRankRequest}));
   const auto* ask = LastSent<FetchMyGuildRankRequest>(SubId::kFetchMyGuildRankRequest);
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->guildId.word1, 7u);

@@ -4,8 +4,10 @@
 // guild (502 -> 503) and the player's guild (516 -> 517); the login
 // answer's guild song comes from the file's song line. The player's guild
 // screen: its area rank (549), name and area (518), notice and join rule
-// (520), members (522), role changes (524), removals (526), leaving (510)
-// and the chat poll (536).
+// (520), members (522), role changes (524), removals (526), leaving (510);
+// the applications (512, 514), the heroes and their praises (543, 545) and
+// the guild chat (534, 536), whose simulated members post a line now and
+// then while a player polls.
 //
 // Ranks: the guilds of an area by activity (532 -> 533, 20 a page; area 0
 // ranks every area), counting the file's "rankguilds" besides its guild
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -107,6 +110,11 @@ std::string Rest(std::istringstream& in) {
   return rest;
 }
 
+// The applications, heroes and chat of the player's guild screen: data
+// lines of their own, kept per guild (defined with their answers below).
+bool IsSocialLine(const std::string& kind);
+bool LoadSocialLine(const std::string& kind, std::istringstream& in, std::string& why);
+
 bool LoadGuilds(const std::string& path, bool* missing) {
   GuildWorld& w = World();
   return ReadDataFile(
@@ -194,6 +202,7 @@ bool LoadGuilds(const std::string& path, bool* missing) {
           SongScores()[guildId].push_back(e);
           return true;
         }
+        if (IsSocialLine(kind)) return LoadSocialLine(kind, in, why);
         return Refuse(why, "unknown line");
       },
       missing);
@@ -608,11 +617,307 @@ void AnswerLeave(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// [SECTION] applications (512, 514), heroes and praises (543, 545) and the
+// guild chat (534, 536)
+
+constexpr size_t kApplicationsPerPage = 20;
+constexpr size_t kHeroesMax = 100;
+constexpr size_t kChatPerAnswer = 20;
+// A simulated member posts a line at every this many polls.
+constexpr int kPollsPerLine = 2;
+// Seeded lines lie this far apart, so each shows its own time stamp.
+constexpr int32_t kSeedGapSeconds = 420;
+
+struct SimApplicant {
+  std::string openId, nickname;
+  uint32_t level = 1;
+  uint32_t key = 0;
+};
+struct SimChatLine {
+  int32_t seq = 0;
+  uint32_t time = 0;
+  std::string sender;  // empty: a system line
+  std::string text;
+};
+struct GuildSocial {
+  std::vector<SimApplicant> applicants;
+  std::vector<std::pair<std::string, uint32_t>> praises;  // the heroes' order and counts
+  std::vector<SimChatLine> chat;
+  std::vector<SimChatLine> chatter;  // still to be posted, in order
+  size_t nextChatter = 0;
+  int polls = 0;
+};
+struct SocialWorld {
+  std::map<uint64_t, GuildSocial> guilds;
+  uint32_t praisesPerDay = 3;
+  std::map<std::string, int32_t> praisesLeft;  // by open id
+  uint32_t nextKey = 7001;
+};
+
+SocialWorld& Social() {
+  static SocialWorld world;
+  return world;
+}
+
+int32_t NextSeq(const GuildSocial& g) { return g.chat.empty() ? 1 : g.chat.back().seq + 1; }
+
+bool IsSocialLine(const std::string& kind) {
+  return kind == "apply" || kind == "hero" || kind == "praises" || kind == "chat" || kind == "chatter";
+}
+
+bool LoadSocialLine(const std::string& kind, std::istringstream& in, std::string& why) {
+  SocialWorld& w = Social();
+  if (kind == "praises") {
+    if (!ReadNumber(in, w.praisesPerDay)) return Refuse(why, "praises wants the praises a player has each day");
+    return true;
+  }
+  uint32_t guildId = 0;
+  if (!ReadNumber(in, guildId) || FindGuild(guildId) == nullptr)
+    return Refuse(why, "wants the id of a guild on a guild line above");
+  GuildSocial& g = w.guilds[guildId];
+  if (kind == "apply") {
+    SimApplicant a;
+    if (!(in >> a.openId) || !ReadNumber(in, a.level)) return Refuse(why, "apply wants an open id, a level and a nickname");
+    a.nickname = Rest(in);
+    if (a.openId.size() > 63 || a.nickname.empty() || a.nickname.size() > 36)
+      return Refuse(why, "an open id of at most 63 bytes and a nickname of 1-36 bytes");
+    a.key = w.nextKey++;
+    g.applicants.push_back(a);
+    return true;
+  }
+  if (kind == "hero") {
+    std::string openId;
+    uint32_t count = 0;
+    if (!(in >> openId) || !ReadNumber(in, count)) return Refuse(why, "hero wants a member's open id and its praises");
+    g.praises.emplace_back(openId, count);
+    return true;
+  }
+  SimChatLine line;
+  if (!(in >> line.sender)) return Refuse(why, "chat wants a sender's open id (- for the system) and a text");
+  if (line.sender == "-") line.sender.clear();
+  line.text = Rest(in);
+  if (line.text.empty() || line.text.size() > 127 || line.sender.size() > 63)
+    return Refuse(why, "a text of 1-127 bytes from an open id of at most 63 bytes");
+  if (kind == "chat") {
+    line.seq = NextSeq(g);
+    g.chat.push_back(line);
+  } else {
+    g.chatter.push_back(line);
+  }
+  return true;
+}
+
+// Gives the seeded lines their times, apart and ending now.
+void StampSeededChat() {
+  const uint32_t now = static_cast<uint32_t>(std::time(nullptr));
+  for (auto& [id, g] : Social().guilds) {
+    const size_t n = g.chat.size();
+    for (size_t i = 0; i < n; ++i) g.chat[i].time = now - static_cast<uint32_t>((n - i) * kSeedGapSeconds);
+  }
+}
+
+GuildSocial* SocialOf(const MessageRecord& req, uint32_t* role, SimGuild** guild = nullptr) {
+  SimGuild* g = GuildOf(OpenIdOf(req), role);
+  if (guild) *guild = g;
+  return g ? &Social().guilds[g->id] : nullptr;
+}
+
+void AnswerApplications(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchGuildApplicantsRequest>();
+  MessageRecord a = SubAnswer(req, 513);
+  FetchGuildApplicantsResponse& r = a.SetBody<FetchGuildApplicantsResponse>();
+  uint32_t role = 0;
+  GuildSocial* g = SocialOf(req, &role);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else if (role != 1 && role != 2) {
+    r.result = kGuildNotAllowed;
+  } else {
+    const size_t from = std::min<size_t>(ask ? ask->cursor : 0, g->applicants.size());
+    const size_t count = std::min<size_t>(ask ? ask->count : 0, kApplicationsPerPage);
+    for (size_t i = from; i < g->applicants.size() && r.applicants.size() < count; ++i) {
+      const SimApplicant& s = g->applicants[i];
+      GuildApplicantInfo& e = r.applicants.emplace_back();
+      Put(e.openId, s.openId);
+      Put(e.nickName, s.nickname);
+      e.level = s.level;
+      e.applyId = s.key;
+    }
+    r.cursor = static_cast<uint32_t>(from + r.applicants.size());
+    r.noMore = r.cursor >= g->applicants.size() ? 1 : 0;
+    r.value1 = static_cast<uint32_t>(g->applicants.size());
+  }
+  r.applicantCount = static_cast<uint32_t>(r.applicants.size());
+  std::printf("localserver: guild applications from %u: %u of %u\n", ask ? ask->cursor : 0, r.applicantCount, r.value1);
+  Reply(ctx, a);
+}
+
+void AnswerApplicationDecision(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<GuildApplicantReplyRequest>();
+  MessageRecord a = SubAnswer(req, 515);
+  GuildApplicantReplyResponse& r = a.SetBody<GuildApplicantReplyResponse>();
+  const std::string target = ask ? Text(ask->openId) : std::string();
+  Put(r.openId, target);
+  uint32_t role = 0;
+  SimGuild* guild = nullptr;
+  GuildSocial* g = SocialOf(req, &role, &guild);
+  auto it = g ? std::find_if(g->applicants.begin(), g->applicants.end(),
+                             [&](const SimApplicant& s) { return s.openId == target && s.key == ask->applyId; })
+              : std::vector<SimApplicant>::iterator();
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else if (role != 1 && role != 2) {
+    r.result = kGuildNotAllowed;
+  } else if (it == g->applicants.end()) {
+    r.result = kGuildApplicationGone;
+  } else {
+    if (ask->decision == 1) {
+      // The accepted player joins the world as a member.
+      SimMember m;
+      m.openId = it->openId;
+      m.nickname = it->nickname;
+      m.level = it->level;
+      guild->members.push_back(m);
+    }
+    g->applicants.erase(it);
+  }
+  std::printf("localserver: guild application of %s %s: result %u\n", target.c_str(),
+              ask && ask->decision == 1 ? "accepted" : "rejected", r.result);
+  Reply(ctx, a);
+}
+
+uint32_t PraisesOf(const GuildSocial& g, const std::string& openId) {
+  for (const auto& [id, count] : g.praises)
+    if (id == openId) return count;
+  return 0;
+}
+
+int32_t& PraisesLeft(const std::string& openId) {
+  SocialWorld& w = Social();
+  auto it = w.praisesLeft.find(openId);
+  if (it == w.praisesLeft.end()) it = w.praisesLeft.emplace(openId, static_cast<int32_t>(w.praisesPerDay)).first;
+  return it->second;
+}
+
+void AnswerHeroes(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = SubAnswer(req, 544);
+  FetchGuildHeroesResponse& r = a.SetBody<FetchGuildHeroesResponse>();
+  uint32_t role = 0;
+  SimGuild* guild = nullptr;
+  const std::string openId = OpenIdOf(req);
+  GuildSocial* g = SocialOf(req, &role, &guild);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else {
+    // The hero lines' order first, then the other members.
+    std::vector<SimMember> members = MembersOf(*guild, openId, role);
+    std::stable_sort(members.begin(), members.end(), [g](const SimMember& x, const SimMember& y) {
+      auto rank = [g](const SimMember& m) {
+        for (size_t i = 0; i < g->praises.size(); ++i)
+          if (g->praises[i].first == m.openId) return i;
+        return g->praises.size();
+      };
+      return rank(x) < rank(y);
+    });
+    for (const SimMember& m : members) {
+      if (r.heroes.size() >= kHeroesMax) break;
+      GuildHeroInfo& h = r.heroes.emplace_back();
+      Put(h.member.openId, m.openId);
+      Put(h.member.nickName, m.nickname);
+      h.member.position = static_cast<uint8_t>(m.role);
+      h.member.level = m.level;
+      h.member.vitality = m.totalVitality;
+      h.member.todayVitality = m.todayVitality;
+      h.praiseCount = PraisesOf(*g, m.openId);
+    }
+    r.praisesLeft = static_cast<uint32_t>(std::max(0, PraisesLeft(openId)));
+  }
+  r.heroCount = static_cast<uint32_t>(r.heroes.size());
+  std::printf("localserver: guild heroes: %u, praises left %u\n", r.heroCount, r.praisesLeft);
+  Reply(ctx, a);
+}
+
+void AnswerPraise(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<GuildPraiseRequest>();
+  MessageRecord a = SubAnswer(req, 546);
+  GuildPraiseResponse& r = a.SetBody<GuildPraiseResponse>();
+  const std::string openId = OpenIdOf(req), target = ask ? Text(ask->openId) : std::string();
+  Put(r.openId, target);
+  r.value1 = ask ? ask->kind : 0;
+  uint32_t role = 0;
+  SimGuild* guild = nullptr;
+  GuildSocial* g = SocialOf(req, &role, &guild);
+  const bool listed = guild && MemberLine(*guild, target) != nullptr;
+  int32_t& left = PraisesLeft(openId);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else if (!listed || target == openId) {
+    r.result = kGuildNotAllowed;
+  } else if (ask->kind != 1 && ask->kind != 2) {
+    r.result = kGuildBadRequest;
+  } else if (left < 1) {
+    r.result = kGuildNoPraiseLeft;
+  } else {
+    --left;
+    bool counted = false;
+    for (auto& [id, count] : g->praises)
+      if (id == target) {
+        ++count;
+        counted = true;
+      }
+    if (!counted) g->praises.emplace_back(target, 1);
+  }
+  r.praisesLeft = static_cast<uint32_t>(std::max(0, left));
+  std::printf("localserver: guild praise of %s, kind %u: result %u\n", target.c_str(), r.value1, r.result);
+  Reply(ctx, a);
+}
+
+void AnswerChatLine(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<GuildMsgRequest>();
+  MessageRecord a = SubAnswer(req, 535);
+  GuildMsgResponse& r = a.SetBody<GuildMsgResponse>();
+  GuildSocial* g = SocialOf(req, nullptr);
+  const std::string text = ask ? Text(ask->text) : std::string();
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else if (text.empty()) {
+    r.result = kGuildBadRequest;
+  } else {
+    g->chat.push_back({NextSeq(*g), static_cast<uint32_t>(std::time(nullptr)), OpenIdOf(req), text});
+  }
+  std::printf("localserver: guild chat line \"%s\": result %u\n", text.c_str(), r.result);
+  Reply(ctx, a);
+}
+
 void AnswerChat(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<GetGuildMsgRequest>();
   MessageRecord a = SubAnswer(req, 537);
   GetGuildMsgResponse& r = a.SetBody<GetGuildMsgResponse>();
-  r.msgCursor = ask ? ask->msgCursor : 0;
+  // All bits set: the player has seen nothing yet.
+  const int32_t after = ask ? static_cast<int32_t>(ask->msgCursor) : -1;
+  r.msgCursor = static_cast<uint32_t>(after);
+  GuildSocial* g = SocialOf(req, nullptr);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+  } else {
+    if (++g->polls % kPollsPerLine == 0 && g->nextChatter < g->chatter.size()) {
+      SimChatLine line = g->chatter[g->nextChatter++];
+      line.seq = NextSeq(*g);
+      line.time = static_cast<uint32_t>(std::time(nullptr));
+      g->chat.push_back(line);
+    }
+    for (const SimChatLine& line : g->chat) {
+      if (line.seq <= after) continue;
+      if (r.messages.size() >= kChatPerAnswer) break;
+      GuildChatInfo& m = r.messages.emplace_back();
+      m.time = line.time;
+      Put(m.openId, line.sender);
+      Put(m.text, line.text);
+      r.msgCursor = static_cast<uint32_t>(line.seq);
+    }
+  }
+  r.bM_ucNumber = static_cast<uint8_t>(r.messages.size());
+  std::printf("localserver: guild chat after %d: %u lines\n", after, r.bM_ucNumber);
   Reply(ctx, a);
 }
 
@@ -715,7 +1020,12 @@ void AddMyGuildAnswers(AnswerTable& table) {
   table.AddSub(522, &AnswerMembers);
   table.AddSub(524, &AnswerRole);
   table.AddSub(526, &AnswerRemove);
+  table.AddSub(512, &AnswerApplications);
+  table.AddSub(514, &AnswerApplicationDecision);
+  table.AddSub(534, &AnswerChatLine);
   table.AddSub(536, &AnswerChat);
+  table.AddSub(543, &AnswerHeroes);
+  table.AddSub(545, &AnswerPraise);
   table.AddSub(549, &AnswerAreaRank);
 }
 
@@ -747,6 +1057,7 @@ bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
       g->playerLeads = true;
     }
   }
+  StampSeededChat();
   table.AddSub(502, &AnswerCreate);
   table.AddSub(504, &AnswerApply);
   table.AddSub(506, &AnswerApplied);

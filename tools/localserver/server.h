@@ -298,6 +298,8 @@ inline constexpr uint16_t kGuildBadRequest = 5029;         // an empty name or n
 inline constexpr uint16_t kGuildTooManyApplications = 5030;
 inline constexpr uint16_t kGuildNotAllowed = 5031;          // the player's role does not allow it
 inline constexpr uint16_t kGuildLeaderStays = 5032;         // the leader asked to leave
+inline constexpr uint16_t kGuildApplicationGone = 5040;     // no open application of that player
+inline constexpr uint16_t kGuildNoPraiseLeft = 5041;        // the player's praises are used up
 struct SimMember {
   std::string openId;
   std::string nickname;
