@@ -46,6 +46,9 @@
 #include "gameplay/screens/game_over_ui.h"
 #include "guild/guild_creat_ui.h"
 #include "guild/guild_list_ui.h"
+#include "guild/guild_pvp_list_ui.h"
+#include "guild/guild_song_rank_ui.h"
+#include "guild/guild_week_rank_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank_ui.h"
@@ -155,6 +158,9 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"GuildList", &Unbound<GuildListUI>},
       {"GuildCreat", &Unbound<GuildCreatUI>},
       {"MyGuild", &Unbound<MyGuildUI>},
+      {"GuildWeekRank", &Unbound<GuildWeekRankUI>},
+      {"GuildPvpList", &Unbound<GuildPvpListUI>},
+      {"GuildSongRank", &Unbound<GuildSongRankUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
