@@ -9,6 +9,7 @@
 #include "modes/papa/papa_game_ui_layer.h"
 #include "modes/papa/papa_loading_stage.h"
 #include "guild/guild_data_manager.h"
+#include "guild/guild_song_start_stage.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/friends_floor_invite_manager.h"
 #include "modes/floor/friends_floor_start_stage.h"
@@ -104,6 +105,10 @@ bool BootScreenLinks::IsClickLocked(int32_t stageId) {
   if (stageId == StageId::kFriendsFloorStart) {
     const FriendsFloorStartStage* stage = FriendsFloorStartStage::GetInstance();
     return stage && stage->IsBusy();
+  }
+  if (stageId == StageId::kGuildSongStart) {
+    const GuildSongStartStage* stage = GuildSongStartStage::GetInstance();
+    return stage && stage->IsStarting();
   }
   lb::LogNotBuilt("BootScreenLinks::IsClickLocked", kClickLocks);
   return false;

@@ -41,6 +41,8 @@
 // [SECTION] Nobles and the item page
 // [SECTION] Guilds: the guild list and the create and change popup
 // [SECTION] My guild
+// [SECTION] Guild rank
+// [SECTION] Guild song start
 #pragma once
 
 #include <cstdint>
@@ -894,6 +896,30 @@ inline constexpr int32_t kGuildActivityGo = 1702;
 inline constexpr int32_t kGuildActivityLocked = 1716;
 
 // ---------------------------------------------------------------------------
+// [SECTION] Guild rank
+
+// The rank column and the button back to the player's guild; the other
+// captions are the guild list's.
+inline constexpr int32_t kGuildRankColumn = 1584;
+inline constexpr int32_t kGuildRankMyGuild = 1583;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Guild song start
+
+// The rank renewal line, the song rank button, the target's caption and
+// the five tips in their order.
+inline constexpr int32_t kGuildSongRenewal = 1649;
+inline constexpr int32_t kGuildSongRankButton = 1652;
+inline constexpr int32_t kGuildSongTargetCaption = 1654;
+inline constexpr int32_t kGuildSongTip1 = 1658;
+inline constexpr int32_t kGuildSongTip2 = 1659;
+inline constexpr int32_t kGuildSongTip3 = 1660;
+inline constexpr int32_t kGuildSongTip4 = 1661;
+inline constexpr int32_t kGuildSongTip5 = 1662;
+// The score caption of a member row.
+inline constexpr int32_t kGuildSongScore = 504;
+
+// ---------------------------------------------------------------------------
 // [SECTION] The guild match and the guild song rank
 
 // The week rank's tab, a row's score caption, the start's confirmation; the
@@ -906,11 +932,10 @@ inline constexpr int32_t kGuildWeekRankScore = 1708;
 inline constexpr int32_t kGuildMatchNotice = 1718;
 inline constexpr int32_t kGuildMatchResultsTitle = 1709;
 inline constexpr int32_t kGuildMatchActivityUnit = 1712;
-// The guild song rank: the rank and score columns, the reset and score
-// tips, the area caption.
-inline constexpr int32_t kGuildSongRankColumnRank = 1584;
+// The guild song rank: the score column, the score tips, the area caption
+// (the rank column and the reset line are kGuildRankColumn and
+// kGuildSongRenewal).
 inline constexpr int32_t kGuildSongRankColumnScore = 1648;
-inline constexpr int32_t kGuildSongRankResetTips = 1649;
 inline constexpr int32_t kGuildSongRankScoreTips = 1651;
 inline constexpr int32_t kGuildSongRankChangeArea = 1650;
 

@@ -39,6 +39,12 @@ std::vector<GuildArea> ListGuildAreas() {
   return out;
 }
 
+std::vector<GuildArea> ListRankAreas() {
+  std::vector<GuildArea> out{GuildArea{kAllAreasId, kAllAreasName}};
+  for (GuildArea& area : ListGuildAreas()) out.push_back(std::move(area));
+  return out;
+}
+
 bool FindGuildAreaName(uint32_t id, std::string& name) {
   name.clear();
   bool found = false;

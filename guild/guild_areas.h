@@ -1,6 +1,7 @@
 // The areas a guild belongs to (the area table), as the guild screens list
 // them: table order, without row 0 (it stands for all areas), and without
-// ids that cannot travel to the server as one byte.
+// ids that cannot travel to the server as one byte. The rank screens head
+// their lists with an entry of their own for all areas.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,13 @@ struct GuildArea {
   std::string name;  // UTF-8, as the table holds it
 };
 
+// Area 0 of the rank screens: every area at once.
+inline constexpr uint32_t kAllAreasId = 0;
+inline constexpr const char* kAllAreasName = "\xE5\x85\xA8\xE5\x9B\xBD";
+
 std::vector<GuildArea> ListGuildAreas();
+// The rank screens' list: the all-areas entry first, then ListGuildAreas.
+std::vector<GuildArea> ListRankAreas();
 // False, with `name` emptied, when the table has no usable row of that id.
 bool FindGuildAreaName(uint32_t id, std::string& name);
 

@@ -71,11 +71,11 @@ GuildSongRankUIImpl* GuildSongRankUIImpl::Create() {
 GuildSongRankUIImpl::GuildSongRankUIImpl() { AddSpriteSet("GuildList"); }
 
 void GuildSongRankUIImpl::Init() {
-  SetLabel(LabelTitleRank, TextW(TextId::kGuildSongRankColumnRank));
+  SetLabel(LabelTitleRank, TextW(TextId::kGuildRankColumn));
   SetLabel(LabelTitleName, TextW(TextId::kGuildColumnName));
   SetLabel(LabelTitleActive, TextW(TextId::kGuildSongRankColumnScore));
   SetLabel(LabelTitleLevel, TextW(TextId::kGuildColumnLevel));
-  SetLabel(LabelResetTips, TextW(TextId::kGuildSongRankResetTips));
+  SetLabel(LabelResetTips, TextW(TextId::kGuildSongRenewal));
   SetLabel(LabelAnnoucementDesc, TextW(TextId::kGuildNoticeCaption));
   SetLabel(LabelScoreTips, TextW(TextId::kGuildSongRankScoreTips));
   SetLabel(LabelChangeArea, TextW(TextId::kGuildSongRankChangeArea));

@@ -84,9 +84,9 @@ TEST_F(GuildSongRankTest, TheAreaListStartsWithAllAreasAndTheTitlesAreSet) {
     names.push_back(MYUI::ControlAs<MYUI::Label>(row->FindControlByName("LabelArea"))->Text);
   EXPECT_EQ(names, (std::vector<std::wstring>{kAllAreas, L"North", L"East", L"South", L"\u661f\u6d77"}));
   const GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
-  EXPECT_EQ(Screen()->LabelTitleRank->Text, config->GetTableTextW(TextId::kGuildSongRankColumnRank));
+  EXPECT_EQ(Screen()->LabelTitleRank->Text, config->GetTableTextW(TextId::kGuildRankColumn));
   EXPECT_EQ(Screen()->LabelTitleActive->Text, config->GetTableTextW(TextId::kGuildSongRankColumnScore));
-  EXPECT_EQ(Screen()->LabelResetTips->Text, config->GetTableTextW(TextId::kGuildSongRankResetTips));
+  EXPECT_EQ(Screen()->LabelResetTips->Text, config->GetTableTextW(TextId::kGuildSongRenewal));
   EXPECT_EQ(Screen()->LabelScoreTips->Text, config->GetTableTextW(TextId::kGuildSongRankScoreTips));
   EXPECT_EQ(Screen()->LabelCaptainName->Text, L"");
   EXPECT_TRUE(Screen()->ListBoxGuild->Items.empty());

@@ -7,6 +7,12 @@
 // (520), members (522), role changes (524), removals (526), leaving (510)
 // and the chat poll (536).
 //
+// Ranks: the guilds of an area by activity (532 -> 533, 20 a page; area 0
+// ranks every area), counting the file's "rankguilds" besides its guild
+// lines; the guild song's member ranking (547 of kind 1 -> 548, 20 a page)
+// from the file's "songscore" lines of the player's guild, the player's
+// own score included; 547 of kind 0 is the guild match's week rank.
+//
 // The guild match: the week rank (547 of kind 0 -> 548, 20 a page) from
 // the file's "weekrank" line, drawn from every guild's member lines with
 // the asking player among them; the player's guild matches ("match" lines,
@@ -46,6 +52,28 @@ GuildSwitch& Switch() {
 GuildWorld& World() {
   static GuildWorld world;
   return world;
+}
+
+constexpr size_t kRankPage = 20;  // guilds a rank answer carries
+constexpr size_t kSongRankPage = 20;
+constexpr uint8_t kWeekRankKind = 0, kSongRankKind = 1;
+
+// Guilds that only the rank lists know: the rest of the world's guilds,
+// which nobody here joins or applies to.
+std::vector<SimGuild>& RankOnlyGuilds() {
+  static std::vector<SimGuild> guilds;
+  return guilds;
+}
+
+// A score on the guild song, by guild; "player" stands for whoever asks.
+struct SongScore {
+  std::string openId, nickname;
+  uint32_t score = 0;
+  uint16_t roleId = 0, roleLevel = 0;
+};
+std::map<uint64_t, std::vector<SongScore>>& SongScores() {
+  static std::map<uint64_t, std::vector<SongScore>> scores;
+  return scores;
 }
 
 struct GuildMatchData {
@@ -142,6 +170,44 @@ bool LoadGuilds(const std::string& path, bool* missing) {
             return Refuse(why, "an open id of at most 63 bytes and a nickname of 1-36 bytes");
           if (m.role == 1 && g->LeaderIndex() >= 0) return Refuse(why, "a second leader");
           g->members.push_back(m);
+          return true;
+        }
+        if (kind == "rankguilds") {
+          uint8_t area = 0;
+          uint32_t count = 0;
+          if (!ReadNumber(in, area) || area == 0 || !ReadNumber(in, count) || count == 0 || count > 1000)
+            return Refuse(why, "rankguilds wants an area (1-255) and a count (1-1000)");
+          for (uint32_t i = 0; i < count; ++i) {
+            SimGuild g;
+            g.id = 900000 + RankOnlyGuilds().size();
+            g.area = area;
+            g.joinRule = 3;
+            g.level = 11 - i % 10;
+            g.activity = 3600 - 110 * i;
+            g.capacity = 30;
+            g.name = "Far Guild " + std::to_string(RankOnlyGuilds().size() + 1);
+            g.notice = "A guild of area " + std::to_string(area) + ".";
+            g.members.push_back(SimMember{"far-leader-" + std::to_string(g.id), "Captain " + std::to_string(i + 1), 1,
+                                          20, 0, 0});
+            RankOnlyGuilds().push_back(std::move(g));
+          }
+          return true;
+        }
+        if (kind == "songscore") {
+          uint32_t guildId = 0;
+          SongScore e;
+          if (!ReadNumber(in, guildId) || !(in >> e.openId) || !ReadNumber(in, e.score) || !ReadNumber(in, e.roleId) ||
+              !ReadNumber(in, e.roleLevel))
+            return Refuse(why, "songscore wants a guild id, an open id (or player), a score, a role id and level");
+          SimGuild* g = FindGuild(guildId);
+          if (g == nullptr) return Refuse(why, "songscore of a guild without a guild line above");
+          if (e.openId != "player") {
+            const auto m = std::find_if(g->members.begin(), g->members.end(),
+                                        [&](const SimMember& member) { return member.openId == e.openId; });
+            if (m == g->members.end()) return Refuse(why, "songscore of an open id that is no member line above");
+            e.nickname = m->nickname;
+          }
+          SongScores()[guildId].push_back(e);
           return true;
         }
         bool ok = false;
@@ -563,7 +629,95 @@ void AnswerChat(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// The guilds of an area (0: all) by activity, the higher first.
+std::vector<const SimGuild*> RankedGuilds(uint32_t area) {
+  std::vector<const SimGuild*> out;
+  for (const std::vector<SimGuild>* list : {&World().guilds, &RankOnlyGuilds()})
+    for (const SimGuild& g : *list)
+      if (area == 0 || g.area == area) out.push_back(&g);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const SimGuild* a, const SimGuild* b) { return a->activity > b->activity; });
+  return out;
+}
+
+void AnswerGuildRank(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchGuildRankRequest>();
+  MessageRecord a = SubAnswer(req, 533);
+  FetchGuildRankResponse& r = a.SetBody<FetchGuildRankResponse>();
+  const uint32_t area = ask ? ask->area : 0;
+  const std::vector<const SimGuild*> ranked = RankedGuilds(area);
+  const size_t first = ask ? ask->first : 0;
+  const size_t want = std::min<size_t>(ask ? ask->count : 0, kRankPage);
+  for (size_t i = first; i < ranked.size() && r.guilds.size() < want; ++i)
+    FillEntry(r.guilds.emplace_back(), *ranked[i], OpenIdOf(req));
+  r.total = static_cast<uint16_t>(ranked.size());
+  r.first = static_cast<uint16_t>(first);
+  r.guildCount = static_cast<uint16_t>(r.guilds.size());
+  std::printf("localserver: guild rank of area %u from %zu: %u of %u\n", area, first, r.guildCount, r.total);
+  Reply(ctx, a);
+}
+
+// The guild match's week rank (547 of kind 0), for a member of a guild.
+void AnswerGuildWeekRank(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = SubAnswer(req, 548);
+  FetchGuildPageResponse& r = a.SetBody<FetchGuildPageResponse>();
+  r.kind = kWeekRankKind;
+  if (GuildOf(OpenIdOf(req), nullptr) == nullptr) {
+    r.result = kGuildNoGuild;
+  } else {
+    FillGuildWeekRank(req, r);
+  }
+  Reply(ctx, a);
+}
+
+// The guild song's member ranking (547 of kind 1), best score first.
+void AnswerGuildSongRank(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchGuildPageRequest>();
+  MessageRecord a = SubAnswer(req, 548);
+  FetchGuildPageResponse& r = a.SetBody<FetchGuildPageResponse>();
+  r.kind = kSongRankKind;
+  const SimGuild* g = GuildOf(OpenIdOf(req), nullptr);
+  if (g == nullptr) {
+    r.result = kGuildNoGuild;
+    Reply(ctx, a);
+    return;
+  }
+  std::vector<SongScore> ranked = SongScores()[g->id];
+  for (SongScore& e : ranked) {
+    if (e.openId != "player") continue;
+    e.openId = OpenIdOf(req);
+    e.nickname = PlayerNickname();
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const SongScore& x, const SongScore& y) { return x.score > y.score; });
+  const size_t first = ask ? ask->first : 0;
+  const size_t want = std::min<size_t>(ask ? ask->count : 0, kSongRankPage);
+  for (size_t i = first; i < ranked.size() && r.entries.size() < want; ++i) {
+    GuildSongPlayerInfo& e = r.entries.emplace_back();
+    e.score = ranked[i].score;
+    Put(e.openId, ranked[i].openId);
+    Put(e.nickName, ranked[i].nickname);
+    e.roleId = ranked[i].roleId;
+    e.roleLevel = ranked[i].roleLevel;
+  }
+  r.total = static_cast<uint16_t>(ranked.size());
+  r.first = static_cast<uint16_t>(first);
+  r.entryCount = static_cast<uint16_t>(r.entries.size());
+  std::printf("localserver: guild song rank from %zu: %u of %u\n", first, r.entryCount, r.total);
+  Reply(ctx, a);
+}
+
+void AnswerGuildPage(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchGuildPageRequest>();
+  if (ask && ask->kind == kSongRankKind) {
+    AnswerGuildSongRank(ctx, req);
+  } else {
+    AnswerGuildWeekRank(ctx, req);
+  }
+}
+
 void AddMyGuildAnswers(AnswerTable& table) {
+  table.AddSub(532, &AnswerGuildRank);
+  table.AddSub(547, &AnswerGuildPage);
   table.AddSub(510, &AnswerLeave);
   table.AddSub(518, &AnswerModify);
   table.AddSub(520, &AnswerJoinSetting);

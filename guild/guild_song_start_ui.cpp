@@ -1,0 +1,361 @@
+// [SECTION] index: bindings | opening and closing | the song | rank rows |
+// frames | touches and scrolling
+#include "guild/guild_song_start_ui.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/game.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "data/game_config.h"
+#include "data/song_catalogue.h"
+#include "data/song_files.h"
+#include "data/text_ids.h"
+#include "engine/flash_display.h"
+#include "gameplay/game_board.h"
+#include "guild/guild_song_start_stage.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/text_format.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_data_updater.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/kit/screen_links.h"
+#include "screens/top_bar/top_bar.h"
+#include "screens/top_bar/top_bar_stage.h"
+#include "ui/button.h"
+#include "ui/image_ref.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/text_util.h"
+
+namespace {
+
+using ScreenKit::SetShown;
+
+// [SECTION] bindings
+
+const MYUI::ControlBinding<GuildSongStartUI> kBindings[] = {
+    LB_BIND_CONTROL(GuildSongStartUI, BtnGuildSongRank),
+    LB_BIND_CONTROL(GuildSongStartUI, ListBoxAdv1),
+    LB_BIND_CONTROL(GuildSongStartUI, StartSfxLoop),
+    LB_BIND_CONTROL(GuildSongStartUI, StartSfx),
+    LB_BIND_CONTROL(GuildSongStartUI, ButtonGuildSongStart),
+    LB_BIND_CONTROL(GuildSongStartUI, pnlRankRenewTimeTips),
+    LB_BIND_CONTROL(GuildSongStartUI, lblRankRenewPrefix),
+    LB_BIND_CONTROL(GuildSongStartUI, PicMirror),
+    LB_BIND_CONTROL(GuildSongStartUI, PicBlink),
+    LB_BIND_CONTROL(GuildSongStartUI, PicEclipseDOWN),
+    LB_BIND_CONTROL(GuildSongStartUI, PicEclipseUP),
+    LB_BIND_CONTROL(GuildSongStartUI, ConditionTxt),
+    LB_BIND_CONTROL(GuildSongStartUI, Label5),
+    LB_BIND_CONTROL(GuildSongStartUI, Label10),
+    LB_BIND_CONTROL(GuildSongStartUI, Label11),
+    LB_BIND_CONTROL(GuildSongStartUI, ArtistName),
+    LB_BIND_CONTROL(GuildSongStartUI, SongName),
+    LB_BIND_CONTROL(GuildSongStartUI, SongPic),
+    LB_BIND_CONTROL(GuildSongStartUI, picBGEffect),
+    LB_BIND_CONTROL(GuildSongStartUI, ShowText1),
+    LB_BIND_CONTROL(GuildSongStartUI, ShowText2),
+    LB_BIND_CONTROL(GuildSongStartUI, ShowText3),
+    LB_BIND_CONTROL(GuildSongStartUI, ShowText4),
+    LB_BIND_CONTROL(GuildSongStartUI, ShowText5),
+};
+
+constexpr int32_t kTextDifficulty[3] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
+constexpr int32_t kEnergyAlert = 8;
+constexpr int kSoundStart = 8;
+constexpr int kSoundArrived = 5;
+constexpr const char* const kRankDigits[3] = {"MPRank1", "MPRank2", "MPRank3"};
+
+GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
+
+void SetText(MYUI::Label* label, int32_t textId) {
+  if (label) label->SetText(Config()->GetTableTextW(textId));
+}
+
+template <class T = MYUI::Control>
+T* Child(MYUI::Control* row, const char* name) {
+  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
+}
+
+bool IsOwnOpenId(const std::string& openId) {
+  return gGame && openId == std::string(gGame->openId, strnlen(gGame->openId, sizeof gGame->openId));
+}
+
+}  // namespace
+
+int32_t GuildSongStartUIImpl::pullOffset = -1;
+
+void GuildSongStartUI::OnLoaded() {
+  MYUI::FixedWindow::OnLoaded();
+  MYUI::BindControls(*this, Bindings());
+}
+
+std::span<const MYUI::ControlBinding<GuildSongStartUI>> GuildSongStartUI::Bindings() { return kBindings; }
+
+GuildSongStartUIImpl* GuildSongStartUI::Create() {
+  return static_cast<GuildSongStartUIImpl*>(ScreenKit::CreateScreen<GuildSongStartUIImpl>("GuildSongStart"));
+}
+
+GuildSongStartUIImpl* GuildSongStartUIImpl::Create() {
+  ScreenKit::SetUiSpriteRoots();
+  return new GuildSongStartUIImpl();
+}
+
+GuildSongStartUIImpl::GuildSongStartUIImpl() {
+  AddSpriteSet("GuildSongStart");
+  // The song card, the start button and its effects are the floor start's.
+  AddSpriteSet("FloorStart");
+}
+
+// [SECTION] opening and closing
+
+void GuildSongStartUIImpl::InitTexts() {
+  SetText(BtnGuildSongRank, TextId::kGuildSongRankButton);
+  SetShown(pnlRankRenewTimeTips, true);
+  SetShown(lblRankRenewPrefix, true);
+  SetText(lblRankRenewPrefix, TextId::kGuildSongRenewal);
+  SetText(Label5, TextId::kGuildSongTargetCaption);
+  MYUI::Label* tips[5] = {ShowText1, ShowText2, ShowText3, ShowText4, ShowText5};
+  for (int i = 0; i < 5; ++i) SetText(tips[i], TextId::kGuildSongTip1 + i);
+  for (MYUI::Control* c : {PicBlink, PicEclipseUP, PicMirror, PicEclipseDOWN}) SetShown(c, false);
+  // The song rank behind this button is not offered.
+  SetShown(BtnGuildSongRank, false);
+  ScreenKit::SetPressable(BtnGuildSongRank, false);
+}
+
+void GuildSongStartUIImpl::Open() {
+  LoadSpriteSets();
+  if (!Visible) SetVisible(true);
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  if (goldExchange == nullptr) {
+    goldExchange = links.CreateBuyGold();
+    if (goldExchange) links.RefreshBuyGold(goldExchange);
+  }
+  startTime = 0;
+  flight = ScreenKit::EnergyFlight{};
+  startConfirmed = false;
+  starting = false;
+  ScreenKit::PlayLoopAnimation(StartSfxLoop);
+  ScreenKit::PlayLoopAnimation(picBGEffect);
+  if (StartSfx) {
+    StartSfx->SetCanPress(false);
+    StartSfx->SetVisible(false);
+  }
+  if (energyBoard == nullptr) energyBoard = ScreenKit::RemakeEnergyBoard(nullptr);
+  if (energyBoard) {
+    energyBoard->scaleX = energyBoard->scaleY = 1.0f;
+    energyBoard->SetVisible(0);
+  }
+}
+
+void GuildSongStartUIImpl::Close() {
+  if (goldExchange && goldExchange->Visible) goldExchange->SetVisible(false);
+  ReleaseSpriteSets();
+  if (Visible) SetVisible(false);
+  if (energyBoard) {
+    energyBoard->SetVisible(0);
+    FlashLayerManager::GetInstance()->RemoveLayer(energyBoard);
+    energyBoard = nullptr;
+  }
+}
+
+void GuildSongStartUIImpl::OpenGoldExchange() { GamePlay::Links().OpenBuyGold(goldExchange, kGoldExchangeTab); }
+
+// [SECTION] the song
+
+void GuildSongStartUIImpl::ShowSongInfo(int32_t keyMode, int32_t difficulty) {
+  const GamePlay::GuildSongStartStage* stage = GamePlay::GuildSongStartStage::GetInstance();
+  if (ConditionTxt) ConditionTxt->SetText(stage ? stage->GetTargetText() : std::wstring());
+  static const wchar_t* const kKeys[3] = {L"4KEY", L"5KEY", L"6KEY"};
+  if (Label10) Label10->SetText(keyMode >= 0 && keyMode <= 2 ? kKeys[keyMode] : L"");
+  if (difficulty >= 0 && difficulty <= 2) {
+    SetText(Label11, kTextDifficulty[difficulty]);
+  } else if (Label11) {
+    Label11->SetText(L"");
+  }
+  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  TextUtil* util = TextUtil::GetInstance();
+  if (SongName) util->FitWText(SongName, song ? song->wideName : std::wstring(), kNameWidth);
+  if (ArtistName) util->FitWText(ArtistName, song ? song->artist : std::wstring(), kNameWidth);
+}
+
+void GuildSongStartUIImpl::ShowCover() {
+  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  if (song == nullptr || !lb::IsSafeComponent(song->resName)) return;
+  const std::string path = SongFiles::LocalPath(song->resName, ".png");
+  if (!lb::IsRegularFile(path) || SongPic == nullptr) return;
+  // Decoded by content: the file holds the server's JPEG bytes.
+  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
+  if (image.IsEmpty()) return;
+  if (SongPic->BackImageA.frame != image.frame) {
+    SongPic->BackImageA = image;
+    SongPic->Invalidate();
+  }
+  SongPic->SetVisible(true);
+}
+
+// [SECTION] rank rows
+
+void GuildSongStartUIImpl::AddRankEntry(int32_t rank, const std::string& openId, const std::string& name,
+                                        int32_t score, int32_t roleId, int32_t roleLevel) {
+  if (ListBoxAdv1 == nullptr) return;
+  MYUI::ListBoxAdvItem* row = ListBoxAdv1->AddItem();
+  if (row == nullptr) return;
+  row->UserString = openId;
+  const bool own = IsOwnOpenId(openId);
+  SetShown(Child(row, "picSelfBG"), own);
+  SetShown(Child(row, "picBG"), !own);
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  heads->SetHeadPicture(openId, Child(row, "picPlayerProfile"), 0);
+  if (auto* label = Child<MYUI::Label>(row, "userName")) {
+    heads->SetName(label, name.c_str(), kRowNameWidth);
+    label->UserString = name;
+  }
+  if (auto* label = Child<MYUI::Label>(row, "lblScore")) label->SetText(lb::FormatTextW("%d", {score}));
+  SetText(Child<MYUI::Label>(row, "lblScoreTxt"), TextId::kGuildSongScore);
+  // Every rank from 4 on shows three places, the hundreds first.
+  const bool top = rank >= 1 && rank <= 3;
+  auto* medal = Child<MYUI::MultiPicture>(row, "MPTop3");
+  SetShown(medal, top);
+  if (medal && top) medal->SetState(static_cast<uint32_t>(rank - 1));
+  const int32_t places[3] = {rank / 100 % 10, rank / 10 % 10, rank % 10};
+  for (int i = 0; i < 3; ++i) {
+    auto* digit = Child<MYUI::MultiPicture>(row, kRankDigits[i]);
+    SetShown(digit, !top);
+    if (digit && !top) digit->SetState(static_cast<uint32_t>(places[i] < 0 ? 0 : places[i]));
+  }
+
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  const int32_t pictureId = own ? links.GetCurrentRolePictureId() : links.GetRolePictureId(roleId);
+  auto* role = Child<MYUI::Picture>(row, "PictureRole");
+  auto* level = Child<MYUI::Label>(row, "ButtonRoleLevel");
+  if (pictureId < 1) {
+    SetShown(role, false);
+    SetShown(level, false);
+  } else {
+    if (role) {
+      role->SetVisible(true);
+      role->UserValue = pictureId;
+      links.ShowRoleHead(role, pictureId);
+    }
+    const int32_t shownLevel = own && roleLevel != 0 ? links.GetCurrentRoleLevel() : roleLevel;
+    if (level) {
+      level->SetVisible(true);
+      level->SetText(lb::FormatTextW("Lv %d", {shownLevel}));
+    }
+  }
+  if (auto* badge = Child<MYUI::MultiPicture>(row, "MultiPicture25")) {
+    badge->UserValue = 0;
+    badge->SetVisible(false);
+  }
+  if (auto* frame = Child<MYUI::MultiPicture>(row, "MPicPlayerProfileBG")) frame->SetState(0);
+  SetShown(Child(row, "MultiPictureNoble"), false);
+  ListBoxAdv1->InvalidateLayout();
+}
+
+int32_t GuildSongStartUIImpl::GetEntryCount() const {
+  return ListBoxAdv1 ? static_cast<int32_t>(ListBoxAdv1->Items.size()) : 0;
+}
+
+void GuildSongStartUIImpl::ClearRankList() {
+  GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(ListBoxAdv1, 1);
+  if (ListBoxAdv1 == nullptr) return;
+  for (MYUI::Control* row : ListBoxAdv1->Items)
+    if (auto* role = Child<MYUI::Picture>(row, "PictureRole")) {
+      GamePlay::Links().ResetRoleHead(role);
+      role->UserValue = 0;
+    }
+  for (MYUI::Control* row : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(row, 1);
+  ListBoxAdv1->InvalidateLayout();
+  ListBoxAdv1->SetScrollY(0);
+}
+
+// [SECTION] frames
+
+void GuildSongStartUIImpl::Tick(int32_t elapsedMs) {
+  if (flight.IsFlying() && !startConfirmed) {
+    const ScreenKit::EnergyFlightStep step = ScreenKit::AdvanceEnergyFlight(flight, elapsedMs);
+    if (step.firstFrame) {
+      GamePlay::TopBarStage* bar = GamePlay::TopBarStage::GetInstance();
+      bar->EnsureWindow();
+      if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
+      SoundManager::GetInstance()->PlaySound(kSoundStart);
+    }
+    ScreenKit::PlaceEnergyBoard(energyBoard, step);
+    if (step.landed) {
+      if (StartSfx) {
+        StartSfx->SetLoopAnimOption(1);
+        StartSfx->SetVisible(true);
+        StartSfx->RestartLoopAnim();
+      }
+      ShowLoading();
+      SoundManager::GetInstance()->PlaySound(kSoundArrived);
+    }
+    if (step.done) startConfirmed = true;
+  }
+  if (starting && lb::ElapsedMs(startTime, GetTimeMs()) > kStartingMs) {
+    starting = false;
+    ScreenKit::SetPressable(StartSfx, false);
+    ScreenKit::SetPressable(StartSfxLoop, false);
+  }
+}
+
+// [SECTION] touches and scrolling
+
+void GuildSongStartUIImpl::OnStart() {
+  GamePlay::GuildSongStartStage* stage = GamePlay::GuildSongStartStage::GetInstance();
+  if (stage == nullptr || !stage->CanStart()) {
+    // Nothing could be played: no unit is taken for it.
+    LB_LOG("GuildSongStartUIImpl::OnStart...no playable guild song: start refused");
+    ShowMessageBox("", Config()->GetTableText(TextId::kSongUnavailable), Config()->GetTableText(TextId::kMessageOk));
+    return;
+  }
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  if (!links.IsEnergyCharged()) {
+    startConfirmed = true;
+    return;
+  }
+  const int32_t energy = links.GetEnergyCount();
+  if (energy < 1) {
+    ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(TextId::kNoEnergy),
+                     Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
+    return;
+  }
+  flight.Start(energy, kStartToX, kStartToY);
+  links.SetEnergyCount(energy - 1);
+  links.SetEnergySpent(true);
+  GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
+  starting = true;
+  startTime = GetTimeMs();
+}
+
+void GuildSongStartUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
+  MYUI::Control* s = args ? args->Sender : nullptr;
+  if (s == nullptr || starting) return;
+  if (s == ButtonGuildSongStart) {
+    OnStart();
+  } else if (s == BtnGuildSongRank) {
+    ScreenKit::PlayButtonSound();
+    GamePlay::Game::GetInstance()->ChangeStage(GamePlay::StageId::kGuildSongRank);
+  }
+}
+
+// One pull past the end asks for one page; back within range, the next
+// pull asks again.
+void GuildSongStartUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
+  GuildSongStartUI::OnScrollY(args);
+  if (args == nullptr || ListBoxAdv1 == nullptr || args->Sender != ListBoxAdv1 || !ListBoxAdv1->Visible) return;
+  if (args->Value < 1) return;
+  if (ListBoxAdv1->ScrollY > ListBoxAdv1->MaxScrollY) {
+    if (pullOffset == -1 || pullOffset > ListBoxAdv1->ScrollY) {
+      pullOffset = ListBoxAdv1->ScrollY;
+      if (GamePlay::GuildSongStartStage* stage = GamePlay::GuildSongStartStage::GetInstance()) stage->RequestNextPage();
+    }
+  } else {
+    pullOffset = -1;
+  }
+}
