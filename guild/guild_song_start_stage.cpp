@@ -76,6 +76,9 @@ void GuildSongStartStage::Enter() {
   DownloadManager::GetInstance()->CancelAll();
   coverReady = false;
   coverDownloadStarted = false;
+  // A total of an earlier visit (maybe 0, maybe another week's song) must
+  // not stop this visit's first page.
+  total = -1;
   if (screen_ == nullptr) {
     screen_ = GuildSongStartUI::Create();
     if (screen_ == nullptr) return;
@@ -93,14 +96,16 @@ void GuildSongStartStage::Enter() {
 }
 
 void GuildSongStartStage::Leave() {
+  // Only the loading stage keeps a spent unit: a start whose cover never
+  // came, or that was left for any other screen, gives it back. The spent
+  // mark outlives a play, so only a unit of this visit's own start counts.
+  if (screen_ && screen_->unitSpent && nextStage_ != StageId::kLoading) GiveBackEnergy();
   if (screen_) {
+    screen_->unitSpent = false;
     screen_->Close();
     screen_->ClearRankList();
   }
   TopBarStage::GetInstance()->Hide();
-  // Only the loading stage keeps a spent unit: a start whose cover never
-  // came, or that was left for any other screen, gives it back.
-  if (nextStage_ != StageId::kLoading) GiveBackEnergy();
   nextStage_ = -1;
 }
 
@@ -124,12 +129,12 @@ const GuildSongRow* GuildSongStartStage::PlayableRow() const {
 
 void GuildSongStartStage::OnSongInited() {
   row = GuildDataManager::GetInstance()->GetGuildSongRow();
+  song = nullptr;
   if (row == nullptr) {
     LB_LOG("GuildSongStartStage::OnSongInited...the guild has no guild song");
     HideLoading();
     return;
   }
-  song = nullptr;
   if (PlayableRow() == nullptr) {
     HideLoading();
     return;
@@ -263,6 +268,7 @@ void GuildSongStartStage::StartGame() {
   chart->keyMode = playable->f12 - 1;
   chart->difficulty = playable->f8 - 1;
   game->playMode = kPlayGuildSong;
+  if (screen_) screen_->unitSpent = false;
   game->ChangeStage(StageId::kLoading);
   HideLoading();
 }

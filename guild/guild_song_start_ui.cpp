@@ -328,6 +328,7 @@ void GuildSongStartUIImpl::OnStart() {
   flight.Start(energy, kStartToX, kStartToY);
   links.SetEnergyCount(energy - 1);
   links.SetEnergySpent(true);
+  unitSpent = true;
   GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
   starting = true;
   startTime = GetTimeMs();

@@ -99,6 +99,8 @@ class GuildSongStartUIImpl : public GuildSongStartUI {
 
   bool startConfirmed = false;
   bool starting = false;
+  // This screen's start spent a unit that no play has taken yet.
+  bool unitSpent = false;
   uint32_t startTime = 0;
   ScreenKit::EnergyFlight flight;
   GamePlay::GameBoard* energyBoard = nullptr;

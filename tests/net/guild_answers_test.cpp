@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "road_client.h"
@@ -130,4 +131,90 @@ TEST(GuildAnswers, TheGuildSwitchMakesEveryPlayerAMember) {
   lbtest::LocalServerProcess unknown({"--guild", "42:2"});
   EXPECT_FALSE(unknown.Ready());
   EXPECT_NE(unknown.Output().find("--guild names guild 42"), std::string::npos) << unknown.Output();
+}
+
+namespace {
+
+// A page of the guild rank: the names, and the answer's total and first.
+std::vector<std::string> RankNames(RoadClient& client, uint8_t area, uint16_t first, uint16_t* total = nullptr) {
+  auto& ask = client.Ask<FetchGuildRankRequest>(300, 532);
+  ask.area = area;
+  ask.first = first;
+  ask.count = 20;
+  auto answer = client.Answer(533);
+  if (!answer) return {"no answer"};
+  const auto* r = answer->Body<FetchGuildRankResponse>();
+  if (total) *total = r->total;
+  std::vector<std::string> names;
+  for (const GuildInfo& g : r->guilds) names.push_back(g.guildName);
+  return names;
+}
+
+std::shared_ptr<MessageRecord> SongPage(RoadClient& client, uint8_t kind, uint16_t first) {
+  auto& ask = client.Ask<FetchGuildPageRequest>(300, 547);
+  ask.kind = kind;
+  ask.first = first;
+  ask.count = 20;
+  return client.Answer(548);
+}
+
+}  // namespace
+
+TEST(GuildAnswers, RanksByAreaAndTheGuildSongsMembers) {
+  lbtest::LocalServerProcess server({"--guild", "1001:3"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server, "GUILD-D");
+  uint16_t total = 0;
+  const std::vector<std::string> first = RankNames(client, 1, 0, &total);
+  EXPECT_EQ(total, 35);
+  ASSERT_EQ(first.size(), 20u);
+  EXPECT_EQ(first[2], "Night Owls") << "by activity among the area's 35";
+  EXPECT_EQ(RankNames(client, 1, 20).size(), 15u);
+  EXPECT_TRUE(RankNames(client, 1, 40).empty());
+  RankNames(client, 0, 0, &total);
+  EXPECT_EQ(total, 38) << "all areas";
+  RankNames(client, 2, 0, &total);
+  EXPECT_EQ(total, 2);
+
+  auto page = SongPage(client, 1, 0);
+  ASSERT_NE(page, nullptr);
+  const auto* r = page->Body<FetchGuildPageResponse>();
+  EXPECT_EQ(r->result, 0);
+  EXPECT_EQ(r->kind, 1) << "the kind echoed";
+  EXPECT_EQ(r->total, 5);
+  std::vector<std::string> ids;
+  for (const GuildSongPlayerInfo& e : r->entries) ids.push_back(e.openId);
+  EXPECT_EQ(ids, (std::vector<std::string>{"guild-owl-1", "guild-owl-2", "GUILD-D", "guild-owl-3", "guild-owl-4"}));
+  // A finished guild song play scores like a floor's and counts when it
+  // beats the player's best.
+  auto& result = client.Ask<FloorResultRequest>(300, 310);
+  result.playMode = 9;
+  result.stats.hitCount = 950;
+  auto scored = client.Answer(311);
+  ASSERT_NE(scored, nullptr);
+  EXPECT_EQ(scored->Body<FloorResultResponse>()->value3, 95000u);
+  auto after = SongPage(client, 1, 0);
+  ASSERT_NE(after, nullptr);
+  const auto& top = after->Body<FetchGuildPageResponse>()->entries.at(0);
+  EXPECT_STREQ(top.openId, "guild-owl-1");
+  const auto& second = after->Body<FetchGuildPageResponse>()->entries.at(1);
+  EXPECT_STREQ(second.openId, "GUILD-D");
+  EXPECT_EQ(second.score, 95000u);
+
+  auto week = SongPage(client, 0, 0);
+  ASSERT_NE(week, nullptr);
+  EXPECT_EQ(week->Body<FetchGuildPageResponse>()->kind, 0);
+  EXPECT_TRUE(week->Body<FetchGuildPageResponse>()->entries.empty());
+}
+
+TEST(GuildAnswers, NoGuildNoSongRanks) {
+  lbtest::LocalServerProcess server(std::vector<std::string>{});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server, "GUILD-E");
+  auto page = SongPage(client, 1, 0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Body<FetchGuildPageResponse>()->result, 5024);
+  EXPECT_EQ(page->Body<FetchGuildPageResponse>()->kind, 1);
 }

@@ -212,6 +212,10 @@ TEST(Subs526To562, Golden) {
       {"536 at 0", 536, nullptr, 0, 0, 12},
       {"537 with 21 messages", 537, Items(&GetGuildMsgResponse::bM_ucNumber, &GetGuildMsgResponse::messages, 21), 155,
        proto::kOverLimit, 3},
+      {"533 with 21 guilds", 533, Items(&FetchGuildRankResponse::guildCount, &FetchGuildRankResponse::guilds, 21), 155,
+       proto::kOverLimit, 9},
+      {"548 with 26 members", 548, Items(&FetchGuildPageResponse::entryCount, &FetchGuildPageResponse::entries, 26),
+       155, proto::kOverLimit, 8},
       {"548 at 149 ends after value2", 548, nullptr, 149, 0, 16},
       {"548 at 150", 548, nullptr, 150, 0, 17},
       {"547 at 149 starts with first", 547, nullptr, 149, 0, 4},
@@ -372,4 +376,20 @@ TEST(Subs488To562, GuildListsThatLieAreRefused) {
   };
   ASSERT_EQ(UnpackBody(got, 300, SubBytes(507, applied(30)), 155), 0);
   EXPECT_EQ(UnpackBody(got, 300, SubBytes(507, applied(31)), 155), proto::kOverLimit);
+
+  // A rank page of more guilds than a page holds, a member page of more
+  // than 25: refused at the count.
+  auto rank = [&](uint16_t count, int rows) {
+    Wire w;
+    w.u16(0).u8(0).u16(40).u16(0).u16(count);
+    for (int i = 0; i < rows; ++i) entry(w);
+    return w.bytes();
+  };
+  ASSERT_EQ(UnpackBody(got, 300, SubBytes(533, rank(20, 20)), 155), 0);
+  EXPECT_EQ(Body<FetchGuildRankResponse>(got).guilds.size(), 20u);
+  EXPECT_EQ(UnpackBody(got, 300, SubBytes(533, rank(21, 21)), 155, &used), proto::kOverLimit);
+  EXPECT_EQ(used, 4u + 9) << "nothing read past the count";
+  EXPECT_EQ(UnpackBody(got, 300, SubBytes(548, Wire().u16(0).u16(30).u16(0).u16(26).bytes()), 155, &used),
+            proto::kOverLimit);
+  EXPECT_EQ(used, 4u + 8);
 }

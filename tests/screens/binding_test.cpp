@@ -46,6 +46,8 @@
 #include "gameplay/screens/game_over_ui.h"
 #include "guild/guild_creat_ui.h"
 #include "guild/guild_list_ui.h"
+#include "guild/guild_rank_ui.h"
+#include "guild/guild_song_start_ui.h"
 #include "guild/guild_pvp_list_ui.h"
 #include "guild/guild_song_rank_ui.h"
 #include "guild/guild_week_rank_ui.h"
@@ -158,6 +160,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"GuildList", &Unbound<GuildListUI>},
       {"GuildCreat", &Unbound<GuildCreatUI>},
       {"MyGuild", &Unbound<MyGuildUI>},
+      {"GuildRank", &Unbound<GuildRankUI>},
+      {"GuildSongStart", &Unbound<GuildSongStartUI>},
       {"GuildWeekRank", &Unbound<GuildWeekRankUI>},
       {"GuildPvpList", &Unbound<GuildPvpListUI>},
       {"GuildSongRank", &Unbound<GuildSongRankUI>},

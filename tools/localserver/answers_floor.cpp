@@ -8,7 +8,9 @@
 // points box (380 -> 381) is the file's too. A floor result (310 -> 311) of
 // a finished play passes the floor as a pass does; the file's "rank" and
 // "floorflag" lines add a floor rank change (328) and a floor flag (364)
-// before it.
+// before it. A guild song's result (310 of play mode 9) is scored the
+// same way but climbs no floor; its finished score enters the guild
+// song's member ranking (answers_guild.cpp).
 //
 // Short floors: every player gets the file's "short" floors and points on
 // their first request. The list (373 -> 374) names them all, the ones the
@@ -315,6 +317,21 @@ void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
   FloorResultResponse& r = a.SetBody<FloorResultResponse>();
   if (ask == nullptr) {
     r.result = 1;
+    Reply(ctx, a);
+    return;
+  }
+  if (ask->playMode == kGuildSongPlayMode) {
+    // A guild song is scored as a floor play but climbs no floor; a
+    // finished play's score counts in the guild's member ranking.
+    const uint32_t hits = ask->stats.hitCount;
+    const bool finished = ask->gameOver == 0 && ctx.resultCode <= 0;
+    r.flag1 = 7;
+    r.value3 = hits * 100;
+    r.value4 = r.value5 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
+    r.value7 = static_cast<uint16_t>(ask->stats.missCount);
+    r.flag2 = finished ? 1 : 0;
+    if (finished) RecordGuildSongScore(req, r.value3);
+    std::printf("localserver: guild song result %s, score %u\n", finished ? "finished" : "lost", r.value3);
     Reply(ctx, a);
     return;
   }

@@ -75,6 +75,11 @@ std::map<uint64_t, std::vector<SongScore>>& SongScores() {
   static std::map<uint64_t, std::vector<SongScore>> scores;
   return scores;
 }
+// The best guild song score each player finished here, by open id.
+std::map<std::string, uint32_t>& PlayedScores() {
+  static std::map<std::string, uint32_t> scores;
+  return scores;
+}
 
 struct GuildMatchData {
   uint32_t weekRankRows = 0;
@@ -419,6 +424,11 @@ SimGuild* PlayerGuild(const MessageRecord& req, uint32_t* role) { return GuildOf
 
 uint32_t GuildSongId() { return World().songId; }
 
+void RecordGuildSongScore(const MessageRecord& req, uint32_t score) {
+  uint32_t& best = PlayedScores()[OpenIdOf(req)];
+  best = std::max(best, score);
+}
+
 void SetGuildMembership(uint64_t guildId, uint32_t role) { Switch() = {guildId, role}; }
 
 // [SECTION] the player's guild screen: its rank in the area (549), its
@@ -683,11 +693,17 @@ void AnswerGuildSongRank(Context& ctx, const MessageRecord& req) {
     return;
   }
   std::vector<SongScore> ranked = SongScores()[g->id];
+  const std::string me = OpenIdOf(req);
+  const auto played = PlayedScores().find(me);
+  bool listed = false;
   for (SongScore& e : ranked) {
     if (e.openId != "player") continue;
-    e.openId = OpenIdOf(req);
+    e.openId = me;
     e.nickname = PlayerNickname();
+    if (played != PlayedScores().end()) e.score = std::max(e.score, played->second);
+    listed = true;
   }
+  if (!listed && played != PlayedScores().end()) ranked.push_back(SongScore{me, PlayerNickname(), played->second, 1, 1});
   std::stable_sort(ranked.begin(), ranked.end(), [](const SongScore& x, const SongScore& y) { return x.score > y.score; });
   const size_t first = ask ? ask->first : 0;
   const size_t want = std::min<size_t>(ask ? ask->count : 0, kSongRankPage);

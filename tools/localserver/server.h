@@ -346,6 +346,10 @@ SimGuild* FindGuild(uint64_t id);
 // made, else the --guild switch's.
 SimGuild* PlayerGuild(const MessageRecord& req, uint32_t* role);
 uint32_t GuildSongId();
+// The play mode of a guild song's result (310); its finished score is the
+// requesting player's in the guild song ranking when it beats the last.
+inline constexpr uint8_t kGuildSongPlayMode = 9;
+void RecordGuildSongScore(const MessageRecord& req, uint32_t score);
 // --guild ID:ROLE; checked against guild.txt when the answers are added.
 void SetGuildMembership(uint64_t guildId, uint32_t role);
 // The player's guild matches (guild.txt's match lines), in the file's
