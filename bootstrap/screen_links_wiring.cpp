@@ -284,6 +284,13 @@ void BootScreenLinks::ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) {
   LoaderOf(picture)->SetPictureById(picture, pictureId, "head", "RoleHead");
 }
 void BootScreenLinks::ResetRoleHead(MYUI::Picture* picture) { LoaderOf(picture)->Reset(); }
+void BootScreenLinks::ShowCurrentRoleHd(MYUI::Picture* picture) {
+  const RolePtr role = RoleDataManager::GetInstance()->GetCurrentRole();
+  if (role) LoaderOf(picture)->SetRolePicture(picture, role.get());
+}
+int32_t BootScreenLinks::ApplyRoleBonus(int32_t value) {
+  return RoleDataManager::GetInstance()->ApplyBonusPercent(value, true, 0);
+}
 void BootScreenLinks::ShowRolePicture(MYUI::Picture* picture, int32_t roleId) {
   const int32_t pictureId = RoleDataManager::GetInstance()->GetRolePictureId(roleId);
   LoaderOf(picture)->SetPictureById(picture, pictureId, "hd", "RoleHD");

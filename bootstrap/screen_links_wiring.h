@@ -77,6 +77,8 @@ class BootScreenLinks : public ScreenLinks {
   int32_t GetCurrentRoleLevel() override;
   void ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) override;
   void ResetRoleHead(MYUI::Picture* picture) override;
+  void ShowCurrentRoleHd(MYUI::Picture* picture) override;
+  int32_t ApplyRoleBonus(int32_t value) override;
   void ShowRolePicture(MYUI::Picture* picture, int32_t roleId) override;
   bool FindOwnedRoleName(int32_t roleId, std::string& name) override;
   bool FindTimeLimitRole(int32_t id, std::string& name, int32_t& level) override;

@@ -977,4 +977,24 @@ inline constexpr int32_t kGuildSongTip5 = 1662;
 // The score caption of a member row.
 inline constexpr int32_t kGuildSongScore = 504;
 
+// ---------------------------------------------------------------------------
+// [SECTION] The guild match and the guild song rank
+
+// The week rank's tab, a row's score caption, the start's confirmation; the
+// result list's title and the unit of the guild's share of a match (the
+// rows' other words are the versus list's: kVersusResultWaiting,
+// kVersusResultWinToGet, kVersusResultGot, kVersusScoreUnit,
+// kVersusResultsEmpty).
+inline constexpr int32_t kGuildWeekRankTab = 1701;
+inline constexpr int32_t kGuildWeekRankScore = 1708;
+inline constexpr int32_t kGuildMatchNotice = 1718;
+inline constexpr int32_t kGuildMatchResultsTitle = 1709;
+inline constexpr int32_t kGuildMatchActivityUnit = 1712;
+// The guild song rank: the score column, the score tips, the area caption
+// (the rank column and the reset line are kGuildRankColumn and
+// kGuildSongRenewal).
+inline constexpr int32_t kGuildSongRankColumnScore = 1648;
+inline constexpr int32_t kGuildSongRankScoreTips = 1651;
+inline constexpr int32_t kGuildSongRankChangeArea = 1650;
+
 }  // namespace TextId

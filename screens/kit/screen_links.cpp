@@ -206,6 +206,11 @@ int32_t ScreenLinks::GetCurrentRoleLevel() {
 }
 void ScreenLinks::ShowRoleHead(MYUI::Picture*, int32_t) { lb::LogUnwired("ScreenLinks::ShowRoleHead"); }
 void ScreenLinks::ResetRoleHead(MYUI::Picture*) { lb::LogUnwired("ScreenLinks::ResetRoleHead"); }
+void ScreenLinks::ShowCurrentRoleHd(MYUI::Picture*) { lb::LogUnwired("ScreenLinks::ShowCurrentRoleHd"); }
+int32_t ScreenLinks::ApplyRoleBonus(int32_t value) {
+  lb::LogUnwired("ScreenLinks::ApplyRoleBonus");
+  return value;
+}
 bool ScreenLinks::IsEnergyReceiveOn() {
   lb::LogUnwired("ScreenLinks::IsEnergyReceiveOn");
   return false;

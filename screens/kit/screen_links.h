@@ -200,6 +200,12 @@ class ScreenLinks {
   // control; Reset forgets what the loader shows.
   virtual void ShowRoleHead(MYUI::Picture* picture, int32_t pictureId);
   virtual void ResetRoleHead(MYUI::Picture* picture);
+  // The current role's large picture in `picture` through a loader kept
+  // for that control; nothing without a current role.
+  virtual void ShowCurrentRoleHd(MYUI::Picture* picture);
+  // `value` raised by the current role's bonus percentage (the value
+  // itself without a role).
+  virtual int32_t ApplyRoleBonus(int32_t value);
   // The player accepts energy presents.
   virtual bool IsEnergyReceiveOn();
   // Membership signs show (login platform 2 and system parameter 194 above

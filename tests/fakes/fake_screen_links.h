@@ -197,6 +197,9 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
     calls.push_back("ShowRoleHead " + std::to_string(pictureId));
   }
   void ResetRoleHead(MYUI::Picture*) override { calls.push_back("ResetRoleHead"); }
+  void ShowCurrentRoleHd(MYUI::Picture*) override { calls.push_back("ShowCurrentRoleHd"); }
+  // A role of 15 percent, as the shipped default role gives.
+  int32_t ApplyRoleBonus(int32_t value) override { return hasRole ? value * 115 / 100 : value; }
   void ShowRolePicture(MYUI::Picture*, int32_t roleId) override {
     calls.push_back("ShowRolePicture " + std::to_string(roleId));
   }

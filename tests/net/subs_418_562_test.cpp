@@ -303,6 +303,11 @@ TEST(Subs418To562, EveryIdAtItsGate) {
   EXPECT_EQ(PackBody(raw475, 93).size(), 4u + RawBody::kSize);
 }
 
+TEST(Subs526To562, GuildPagesOfMoreThan25MembersAreRefused) {
+  MessageRecord page;
+  EXPECT_EQ(UnpackBody(page, 300, SubBytes(548, Wire().u16(0).u16(40).u16(0).u16(26).bytes()), 155), proto::kOverLimit);
+}
+
 TEST(Subs418To450, VersusResultListsAndSummariesThatLieAreRefused) {
   MessageRecord list;
   EXPECT_EQ(UnpackBody(list, 300, SubBytes(441, Wire().u16(0).u8(0).u16(21).bytes()), 155), proto::kOverLimit);

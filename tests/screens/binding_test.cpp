@@ -51,6 +51,9 @@
 #include "guild/guild_list_ui.h"
 #include "guild/guild_rank_ui.h"
 #include "guild/guild_song_start_ui.h"
+#include "guild/guild_pvp_list_ui.h"
+#include "guild/guild_song_rank_ui.h"
+#include "guild/guild_week_rank_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank_ui.h"
@@ -175,6 +178,9 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"GuildJoinSetting", &Unbound<GuildJoinSettingUI>},
       {"GuildPraise", &Unbound<GuildPraiseUI>},
       {"GuildIM", &Unbound<GuildIMUI>},
+      {"GuildWeekRank", &Unbound<GuildWeekRankUI>},
+      {"GuildPvpList", &Unbound<GuildPvpListUI>},
+      {"GuildSongRank", &Unbound<GuildSongRankUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -15,6 +15,12 @@
 // from the file's "songscore" lines of the player's guild, the player's
 // own score included; 547 of kind 0 is the guild match's week rank.
 //
+// The guild match: the week rank (547 of kind 0 -> 548, 20 a page) from
+// the file's "weekrank" line, drawn from every guild's member lines with
+// the asking player among them; the player's guild matches ("match" lines,
+// which the versus answers list and compare) and the match notice (551
+// after the login) when a "matchnotice" line asks for it.
+//
 // Applications and created guilds last as long as the server runs, kept by
 // open id. --guild ID:ROLE makes every player a member of guild ID unless
 // the player made a guild of their own.
@@ -77,6 +83,21 @@ std::map<std::string, uint32_t>& PlayedScores() {
   static std::map<std::string, uint32_t> scores;
   return scores;
 }
+
+struct GuildMatchData {
+  uint32_t weekRankRows = 0;
+  std::vector<GuildMatch> matches;
+  bool notice = false;
+};
+
+GuildMatchData& MatchData() {
+  static GuildMatchData data;
+  return data;
+}
+
+// The [SECTION] guild match's own lines of guild.txt; false when `kind` is
+// none of them.
+bool LoadMatchLine(const std::string& kind, std::istringstream& in, std::string& why, bool& ok);
 
 std::string OpenIdOf(const MessageRecord& req) {
   return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
@@ -203,6 +224,8 @@ bool LoadGuilds(const std::string& path, bool* missing) {
           return true;
         }
         if (IsSocialLine(kind)) return LoadSocialLine(kind, in, why);
+        bool ok = false;
+        if (LoadMatchLine(kind, in, why, ok)) return ok;
         return Refuse(why, "unknown line");
       },
       missing);
@@ -949,14 +972,16 @@ void AnswerGuildRank(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// The guild match's week rank (547 of kind 0): an empty page so far.
+// The guild match's week rank (547 of kind 0), for a member of a guild.
 void AnswerGuildWeekRank(Context& ctx, const MessageRecord& req) {
-  const auto* ask = req.Body<FetchGuildPageRequest>();
   MessageRecord a = SubAnswer(req, 548);
   FetchGuildPageResponse& r = a.SetBody<FetchGuildPageResponse>();
   r.kind = kWeekRankKind;
-  r.first = ask ? ask->first : 0;
-  std::printf("localserver: guild week rank from %u: none\n", r.first);
+  if (GuildOf(OpenIdOf(req), nullptr) == nullptr) {
+    r.result = kGuildNoGuild;
+  } else {
+    FillGuildWeekRank(req, r);
+  }
   Reply(ctx, a);
 }
 
@@ -1067,6 +1092,100 @@ bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(530, &AnswerFind);
   AddMyGuildAnswers(table);
   return true;
+}
+
+// [SECTION] the guild match: its week rank, the player's matches, its notice
+
+namespace {
+
+constexpr size_t kWeekRankPage = 20;
+constexpr uint32_t kWeekRankMax = 1000;
+// The asking player's place on the week rank.
+constexpr uint32_t kPlayerWeekPlace = 5;
+constexpr size_t kMatchesMax = 20;  // a list answer carries at most these
+
+LongId MatchId(size_t i) { return LongId{0x6600u + static_cast<uint32_t>(i), 0xA000u + static_cast<uint32_t>(i)}; }
+
+bool LoadMatchLine(const std::string& kind, std::istringstream& in, std::string& why, bool& ok) {
+  GuildMatchData& d = MatchData();
+  if (kind == "weekrank") {
+    ok = ReadNumber(in, d.weekRankRows) && d.weekRankRows <= kWeekRankMax;
+    if (!ok) ok = Refuse(why, "weekrank wants a count of rows (0-1000)");
+    return true;
+  }
+  if (kind == "matchnotice") {
+    d.notice = true;
+    ok = true;
+    return true;
+  }
+  if (kind != "match") return false;
+  GuildMatch m;
+  if (!ReadNumber(in, m.room) || !ReadNumber(in, m.outcome) || !ReadNumber(in, m.badge) || !ReadNumber(in, m.reward) ||
+      !ReadNumber(in, m.ownScore) || !ReadNumber(in, m.theirScore) || !(in >> m.openId)) {
+    ok = Refuse(why, "match wants a room, an outcome, a badge, a reward, both scores, an open id and a nickname");
+    return true;
+  }
+  m.nickname = Rest(in);
+  if (m.openId.size() > 63 || m.nickname.empty() || m.nickname.size() > 36) {
+    ok = Refuse(why, "an open id of at most 63 bytes and a nickname of 1-36 bytes");
+    return true;
+  }
+  if (d.matches.size() >= kMatchesMax) {
+    ok = Refuse(why, "at most 20 match lines");
+    return true;
+  }
+  m.id = MatchId(d.matches.size());
+  d.matches.push_back(std::move(m));
+  ok = true;
+  return true;
+}
+
+// Row i of the week rank: the asking player at its place, the file's
+// members in turn for the rest (numbered once the roster comes round).
+void FillWeekRankRow(GuildSongPlayerInfo& e, uint32_t i, const std::string& playerOpenId) {
+  e.score = 230 * i < 9800 ? 9800 - 230 * i : 10;
+  if (i + 1 == kPlayerWeekPlace) {
+    Put(e.openId, playerOpenId);
+    Put(e.nickName, PlayerNickname());
+    e.level = 1;
+    return;
+  }
+  std::vector<const SimMember*> roster;
+  for (const SimGuild& g : World().guilds)
+    for (const SimMember& m : g.members) roster.push_back(&m);
+  if (roster.empty()) return;
+  const uint32_t j = i + 1 > kPlayerWeekPlace ? i - 1 : i;
+  const SimMember& m = *roster[j % roster.size()];
+  const uint32_t round = static_cast<uint32_t>(j / roster.size());
+  Put(e.openId, round == 0 ? m.openId : m.openId + "-" + std::to_string(round + 1));
+  Put(e.nickName, round == 0 ? m.nickname : m.nickname + " " + std::to_string(round + 1));
+  e.level = m.level;
+  e.roleId = static_cast<uint16_t>(j % 6 + 1);
+  e.roleLevel = static_cast<uint16_t>(j % 5 + 1);
+}
+
+}  // namespace
+
+void FillGuildWeekRank(const MessageRecord& req, FetchGuildPageResponse& r) {
+  const auto* ask = req.Body<FetchGuildPageRequest>();
+  const uint32_t total = MatchData().weekRankRows;
+  const uint32_t first = ask ? ask->first : 0;
+  const size_t want = std::min<size_t>(ask ? ask->count : 0, kWeekRankPage);
+  for (uint32_t i = first; i < total && r.entries.size() < want; ++i)
+    FillWeekRankRow(r.entries.emplace_back(), i, OpenIdOf(req));
+  r.total = static_cast<uint16_t>(total);
+  r.first = static_cast<uint16_t>(first);
+  r.entryCount = static_cast<uint16_t>(r.entries.size());
+  std::printf("localserver: guild week rank from %u: %u of %u\n", first, r.entryCount, total);
+}
+
+const std::vector<GuildMatch>& GuildMatches() { return MatchData().matches; }
+
+void SendGuildMatchNotice(Context& ctx, const MessageRecord& login) {
+  if (!MatchData().notice) return;
+  MessageRecord m = SubAnswer(login, SubId::kGuildPvpStateNotify);
+  m.SetBody<GuildPvpStateNotify>().flag = 1;
+  Send(ctx.client, m);
 }
 
 }  // namespace localserver

@@ -106,6 +106,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   SendMessageCount(ctx, req);
   SendPaPaMessageCount(ctx, req);
   SendPvpScore(ctx, req);
+  SendGuildMatchNotice(ctx, req);
   SendNobles(ctx, req);
   for (MessageRecord m : AfterLogin()) {
     MessageRecord out = AnswerTo(req, m.head.msgId);

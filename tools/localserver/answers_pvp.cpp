@@ -7,6 +7,7 @@
 // of a listed or played match (442 -> 443) and the reward summary
 // (445 -> 446). The versus score: told after the login (447), spent on an
 // exchange (438 -> 447, 439) and raised by a score offer (470 -> 447, 471).
+// The list of kind 1 holds the player's guild matches of guild.txt instead.
 // The owned items (the lottery ticket 402 among them) are items.txt's.
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +50,9 @@ struct ResultRow {
 // The shipped room table's PaPa room: its comparisons count PaPa judgements
 // and stars.
 constexpr uint32_t kPaPaRoom = 3;
+// 440's list of the player's guild matches (guild.txt's) rather than its
+// versus matches.
+constexpr uint8_t kGuildMatchList = 1;
 
 LongId ListedId(size_t i) { return LongId{0x6000u + static_cast<uint32_t>(i), 0x9000u + static_cast<uint32_t>(i)}; }
 
@@ -225,6 +229,23 @@ void AnswerResultList(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, 441);
   FetchPvpInfoResponse& r = a.SetBody<FetchPvpInfoResponse>();
   r.flag = ask ? ask->kind : 0;
+  if (r.flag == kGuildMatchList) {
+    for (const GuildMatch& m : GuildMatches()) {
+      PvpRecordInfo& e = r.records.emplace_back();
+      e.roomType = m.room;
+      e.matchId = m.id;
+      std::snprintf(e.openId, sizeof e.openId, "%s", m.openId.c_str());
+      std::snprintf(e.nickName, sizeof e.nickName, "%s", m.nickname.c_str());
+      e.value5 = m.badge;
+      e.outcome = m.outcome;
+      e.flag = 1;
+      e.value10 = m.reward;
+    }
+    r.recordCount = static_cast<uint16_t>(r.records.size());
+    std::printf("localserver: guild matches: %u listed\n", static_cast<unsigned>(r.recordCount));
+    Reply(ctx, a);
+    return;
+  }
   const PvpData& d = Data();
   for (size_t i = 0; i < d.results.size(); ++i) {
     const ResultRow& row = d.results[i];
@@ -276,6 +297,25 @@ void AnswerCompare(Context& ctx, const MessageRecord& req) {
     std::memcpy(r.nickName, m.players[1].nickName, sizeof r.nickName);
     r.value2 = m.players[0].value2;
     r.value3 = m.players[1].value4;
+    Reply(ctx, a);
+    return;
+  }
+  for (const GuildMatch& m : GuildMatches()) {
+    if (!(m.id == id)) continue;
+    const auto song = d.songs.find(m.room);
+    r.roomType = m.room;
+    r.room.roomId = id;
+    if (song != d.songs.end()) {
+      r.room.songId = song->second.songId;
+      r.room.levelKey = song->second.difficulty;
+    }
+    const bool won = m.ownScore > m.theirScore;
+    r.playResult1 = PlayRecord(m.ownScore, false, won ? m.reward : 0);
+    r.playResult2 = PlayRecord(m.theirScore, false, won ? 0 : m.reward);
+    std::snprintf(r.openId, sizeof r.openId, "%s", m.openId.c_str());
+    std::snprintf(r.nickName, sizeof r.nickName, "%s", m.nickname.c_str());
+    r.value2 = m.ownScore / 100;
+    std::printf("localserver: guild match comparison of %u/%u\n", id.word1, id.word2);
     Reply(ctx, a);
     return;
   }

@@ -25,6 +25,8 @@
 #include "net/message_record.h"
 #include "net/protocol/shared_structs.h"
 
+struct FetchGuildPageResponse;
+
 namespace httplib {
 class Server;
 }
@@ -359,6 +361,23 @@ inline constexpr uint8_t kGuildSongPlayMode = 9;
 void RecordGuildSongScore(const MessageRecord& req, uint32_t score);
 // --guild ID:ROLE; checked against guild.txt when the answers are added.
 void SetGuildMembership(uint64_t guildId, uint32_t role);
+// The player's guild matches (guild.txt's match lines), in the file's
+// order: the versus answers list them (440 of kind 1 -> 441) and compare
+// each (442 -> 443).
+struct GuildMatch {
+  LongId id;
+  uint32_t room = 0;
+  uint32_t outcome = 0;  // 0 waiting, 1 won, 2 lost, 4 drawn, others undecided
+  uint16_t badge = 0;    // the opponent's rank badge, 0 none
+  uint32_t reward = 0;
+  uint32_t ownScore = 0, theirScore = 0;
+  std::string openId, nickname;
+};
+const std::vector<GuildMatch>& GuildMatches();
+// A page of the guild match's week rank (547 of kind 0) into its answer.
+void FillGuildWeekRank(const MessageRecord& req, FetchGuildPageResponse& answer);
+// The guild match notice (551) after the login, when guild.txt asks.
+void SendGuildMatchNotice(Context& context, const MessageRecord& login);
 
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);
