@@ -41,6 +41,7 @@
 // [SECTION] Nobles and the item page
 // [SECTION] Guilds: the guild list and the create and change popup
 // [SECTION] My guild
+// [SECTION] Notices: the operator's notices and the in-game notices
 #pragma once
 
 #include <cstdint>
@@ -892,5 +893,13 @@ inline constexpr int32_t kGuildNotRanked = 1707;
 // An activity's button and the explanation of a locked one.
 inline constexpr int32_t kGuildActivityGo = 1702;
 inline constexpr int32_t kGuildActivityLocked = 1716;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Notices: the operator's notices and the in-game notices
+
+// The two notice popups' title (the race notices share it) and a text
+// page's link button.
+inline constexpr int32_t kNoticesTitle = kRaceNoticesTitle;
+inline constexpr int32_t kNoticeLink = kVersusContinue;
 
 }  // namespace TextId

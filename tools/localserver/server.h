@@ -347,6 +347,11 @@ uint32_t GuildSongId();
 // --guild ID:ROLE; checked against guild.txt when the answers are added.
 void SetGuildMembership(uint64_t guildId, uint32_t role);
 
+// The operator's notices (answers_notices.cpp): 1501 -> 1502, empty unless
+// --notices FILE names the notices to send.
+void SetNoticesFile(const std::string& path);
+bool AddNoticeAnswers(AnswerTable& table, const std::string& dataDir);
+
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);
 
