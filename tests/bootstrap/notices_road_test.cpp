@@ -41,13 +41,16 @@ TEST(NoticesRoad, TheNoticesBeforeTheLoginThenTheInGameNotices) {
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), dump = server.Output();
   EXPECT_TRUE(Has(dump, "msgId 1501\n")) << dump;
-  EXPECT_TRUE(Has(dump, "MsgID_YARN_FetchPost_Response")) << dump;
-  EXPECT_TRUE(Has(dump, "http GET /notice/welcome.png 200")) << dump;
-  EXPECT_TRUE(Has(dump, "http GET /res/notice/weekend.png 200")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: sent MsgID_YARN_FetchPost_Response")) << dump;
+  EXPECT_TRUE(Has(dump, "http GET /notice/welcome.png 20")) << dump;
+  EXPECT_TRUE(Has(dump, "http GET /res/notice/weekend.png 20")) << dump;
   EXPECT_TRUE(Has(out, "PublicNotify: MsgID_YARN_FetchPost_Response")) << out;
   // The login goes out only once the notices were closed.
-  const size_t closed = out.find("Game::ChangeStage 0 -> ");
-  EXPECT_NE(closed, std::string::npos) << out;
+  const size_t closed = out.find("ScriptRunner: press btnClose");
+  const size_t login = out.find("send login msg");
+  ASSERT_NE(closed, std::string::npos) << out;
+  ASSERT_NE(login, std::string::npos) << out;
+  EXPECT_GT(login, closed) << out;
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }
 

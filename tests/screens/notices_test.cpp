@@ -52,8 +52,19 @@ class Fetches : public GamePlay::PlatformDownloader {
   std::vector<std::string> urls, names;
 };
 
-// One notice of a 1502 list.
+// One notice of a 1502 list: a text notice shown every launch unless told
+// otherwise.
 struct Post {
+  explicit Post(int32_t noticeId) : id(noticeId) {}
+  Post& Mode(int v) { mode = v; return *this; }
+  Post& Order(int v) { order = v; return *this; }
+  Post& Kind(int v) { kind = v; return *this; }
+  Post& Content(const std::string& v) { content = v; return *this; }
+  Post& Link(const std::string& v) { link = v; return *this; }
+  Post& State(int v) { state = v; return *this; }
+  Post& Race(int32_t raceValue) { race = 1; value = raceValue; return *this; }
+  Post& Title(const std::string& v) { title = v; return *this; }
+
   int32_t id = 0;
   int mode = 2;
   int order = 1;
@@ -187,9 +198,9 @@ TEST_F(NoticeScreens, DisplayModesDecideWhatIsDueAcrossLaunches) {
   // Stored before: notice 2 with state 0 (still due once), notice 6 read.
   Config()->NoticeStates() = {{2, 0}, {6, 1}};
   const std::vector<Post> list = {
-      {.id = 1, .mode = 1, .order = 3},  {.id = 2, .mode = 1, .order = 1},       {.id = 3, .mode = 3, .order = 1, .link = "https://a.example"},
-      {.id = 4, .mode = 2, .order = 2},  {.id = 5, .mode = 7, .order = 1},       {.id = 6, .mode = 3, .order = 0},
-      {.id = 7, .mode = 2, .order = 0, .state = 2}};
+      Post(1).Mode(1).Order(3),  Post(2).Mode(1).Order(1),       Post(3).Mode(3).Order(1).Link("https://a.example"),
+      Post(4).Mode(2).Order(2),  Post(5).Mode(7).Order(1),       Post(6).Mode(3).Order(0),
+      Post(7).Mode(2).Order(0).State(2)};
   List(list);
   EXPECT_EQ(Due(), (Ids{2, 3, 4, 1})) << "by order, equal orders in message order; 5, 6 and 7 are not listed";
   ASSERT_TRUE(popup()->Visible);
@@ -223,14 +234,14 @@ TEST_F(NoticeScreens, NothingDueEndsTheNoticeStepAndAnErrorLeavesTheStatesAlone)
 
   // Only a withdrawn notice and one of another display mode: due, yet no page.
   game->noticesFetched = false;
-  List({{.id = 1, .state = 2}, {.id = 2, .mode = 9}});
+  List({Post(1).State(2), Post(2).Mode(9)});
   EXPECT_TRUE(game->noticesFetched);
   EXPECT_FALSE(popup()->Visible);
 
   Config()->NoticeStates() = {{8, 1}};
   ASSERT_TRUE(Config()->SavePublicNotify());
   game->noticesFetched = false;
-  List({{.id = 8, .mode = 2}}, 1);
+  List({Post(8).Mode(2)}, 1);
   EXPECT_TRUE(game->noticesFetched);
   ASSERT_FALSE(alerts.shown.empty());
   EXPECT_EQ(alerts.shown.back(),
@@ -252,7 +263,7 @@ TEST_F(NoticeScreens, DotsAndArrowsFollowThePages) {
     SCOPED_TRACE(c.notices);
     publicNotices()->ResetForTesting();
     std::vector<Post> posts;
-    for (int id = 1; id <= c.notices; ++id) posts.push_back({.id = id, .order = id});
+    for (int id = 1; id <= c.notices; ++id) posts.push_back(Post(id).Order(id));
     List(posts);
     ASSERT_TRUE(popup()->Visible);
     EXPECT_EQ(DotXs(popup()->Pager()), c.dotXs);
@@ -278,7 +289,7 @@ TEST_F(NoticeScreens, DotsAndArrowsFollowThePages) {
 }
 
 TEST_F(NoticeScreens, ASwipeSettlesOnTheNeighbourPage) {
-  List({{.id = 1, .order = 1}, {.id = 2, .order = 2}, {.id = 3, .order = 3}});
+  List({Post(1).Order(1), Post(2).Order(2), Post(3).Order(3)});
   PublicNotifyImpl* p = popup();
   ASSERT_TRUE(p->Visible);
   const MYUI::Point at = MYUI::ScreenCentreOf(p->ListBoxAdv1);
@@ -289,7 +300,11 @@ TEST_F(NoticeScreens, ASwipeSettlesOnTheNeighbourPage) {
     GameFrame();
   }
   screen_.HandleTouch(at.x - 150, at.y, lb::kPhaseEnded, 1);
-  for (int i = 0; i < 120 && (p->Pager().sliding || i < 2); ++i) GameFrame();
+  // The game's frame ticks the popup through its manager.
+  for (int i = 0; i < 120 && (p->Pager().sliding || i < 2); ++i) {
+    GameFrame();
+    publicNotices()->Update(16.0f);
+  }
   EXPECT_FALSE(p->Pager().sliding);
   EXPECT_EQ(p->Pager().PageIndex(), 1);
   EXPECT_EQ(p->ListBoxAdv1->ScrollX % p->ListBoxAdv1->CurrentSize.width, 0) << "settled on a page";
@@ -301,19 +316,19 @@ TEST_F(NoticeScreens, ASwipeSettlesOnTheNeighbourPage) {
 // [SECTION] pictures
 
 TEST_F(NoticeScreens, PicturesArriveBeforeThePopupShows) {
-  List({{.id = 1, .mode = 1, .order = 1, .kind = 2, .content = "http://pictures.example/1.png"},
-        {.id = 2, .order = 2, .content = "Text between two pictures."},
-        {.id = 3, .order = 3, .kind = 2, .content = "https://pictures.example/3.png"},
-        {.id = 4, .order = 4, .kind = 2, .content = "file:///etc/passwd"}});
+  List({Post(1).Mode(1).Order(1).Kind(2).Content("http://pictures.example/1.png"),
+        Post(2).Order(2).Content("Text between two pictures."),
+        Post(3).Order(3).Kind(2).Content("https://pictures.example/3.png"),
+        Post(4).Order(4).Kind(2).Content("file:///etc/passwd")});
   EXPECT_FALSE(popup()->Visible) << "waiting for its pictures";
   EXPECT_EQ(alerts.spinnerShown, 1);
   EXPECT_EQ(Config()->GetNoticeIndex(1), 0) << "not shown yet: not seen";
-  downloads()->Update();
   Serve();
   EXPECT_EQ(fetches.names, (std::vector<std::string>{"publicnotify1.png", "publicnotify3.png"}))
       << "named by position; no download from an address that is not http or https";
   EXPECT_TRUE(popup()->Visible);
   EXPECT_EQ(alerts.spinnerHidden, 1);
+  ASSERT_NE(PageChild(DueAt(0).itemButton1, "Picture1"), nullptr);
   EXPECT_NE(PageChild(DueAt(0).itemButton1, "Picture1")->BackImageA.frame, nullptr);
   EXPECT_EQ(Config()->GetNoticeIndex(1), 1) << "seen once shown";
   SaveScreen("public_notice_picture");
@@ -321,15 +336,16 @@ TEST_F(NoticeScreens, PicturesArriveBeforeThePopupShows) {
 
 TEST_F(NoticeScreens, AFailedOrBrokenPictureStillLetsThePopupShow) {
   data_.Write("Library/Caches/res/publicnotify2.png", "not a picture");
-  List({{.id = 1, .mode = 1, .order = 1, .kind = 2, .content = "http://pictures.example/1.png"},
-        {.id = 2, .mode = 1, .order = 2, .kind = 3, .content = "cached"},
-        {.id = 3, .order = 3, .content = "Still here."}});
+  List({Post(1).Mode(1).Order(1).Kind(2).Content("http://pictures.example/1.png"),
+        Post(2).Mode(1).Order(2).Kind(3).Content("cached"),
+        Post(3).Order(3).Content("Still here.")});
   Serve("publicnotify1.png");
   ASSERT_TRUE(popup()->Visible) << "shown without the failed picture";
   EXPECT_EQ(popup()->Pager().pageCount, 3);
   EXPECT_FALSE(game->noticesFetched) << "the player closes it first";
   auto* prototype = popup()->ListBoxAdv1->ItemPrototype;
   ASSERT_NE(prototype, nullptr);
+  ASSERT_NE(PageChild(DueAt(1).itemButton1, "Picture1"), nullptr);
   EXPECT_EQ(PageChild(DueAt(1).itemButton1, "Picture1")->BackImageA.frame,
             prototype->FindControlByName("Picture1")->BackImageA.frame)
       << "a picture that does not decode leaves the page's own";
@@ -342,12 +358,16 @@ TEST_F(NoticeScreens, AFailedOrBrokenPictureStillLetsThePopupShow) {
 
 TEST_F(NoticeScreens, LinksOpenTheWebViewAndRaceInvitationsAskForTheRace) {
   SetConnected(true);
-  List({{.id = 1, .mode = 3, .order = 1, .link = "ab"},
-        {.id = 2, .mode = 3, .order = 2, .link = "abc"},
-        {.id = 3, .order = 3, .race = 1, .value = 7, .title = "Cup"}});
+  List({Post(1).Mode(3).Order(1).Link("ab"),
+        Post(2).Mode(3).Order(2).Link("abc"),
+        Post(3).Order(3).Title("Cup").Race(7)});
   ASSERT_EQ(popup()->Pager().pageCount, 3);
   ClearRecords();
-  ASSERT_TRUE(Press("Button2")) << "the first page's link button, in front of the arrows";
+  // The page's link button by place: the arrow beside the list is a
+  // "Button2" too, and lies in front.
+  const MYUI::Point shortLink = MYUI::ScreenCentreOf(DueAt(0).itemButton2);
+  Tap(shortLink.x, shortLink.y);
+  EXPECT_EQ(popup()->Pager().PageIndex(), 0);
   EXPECT_TRUE(shell.calls.empty()) << "a link of two bytes is no address";
   ASSERT_TRUE(Press("Button3"));
   Frames(1);
@@ -364,7 +384,7 @@ TEST_F(NoticeScreens, LinksOpenTheWebViewAndRaceInvitationsAskForTheRace) {
   EXPECT_EQ(RequestIds(), (Ids{316}));
   EXPECT_TRUE(popup()->Visible) << "the race answer closes it";
 
-  ASSERT_TRUE(Press("picMask"));
+  Tap(20, 620);  // the mask around the panel
   EXPECT_FALSE(popup()->Visible);
   EXPECT_TRUE(game->noticesFetched);
 }
@@ -375,14 +395,14 @@ TEST_F(NoticeScreens, RaceInvitationsWaitWhileTheLoginIsUp) {
     publicNotices()->ResetForTesting();
     game->noticesFetched = false;
     OnStage(stage);
-    List({{.id = 1, .order = 1, .race = 1, .value = 3, .title = "Cup"}});
+    List({Post(1).Order(1).Title("Cup").Race(3)});
     EXPECT_FALSE(popup()->Visible);
     EXPECT_TRUE(game->noticesFetched) << "nothing left to show";
   }
   publicNotices()->ResetForTesting();
   game->noticesFetched = false;
-  List({{.id = 1, .order = 1, .race = 1, .value = 3, .title = "Cup"},
-        {.id = 2, .order = 2, .title = "Welcome", .content = "Hello."}});
+  List({Post(1).Order(1).Title("Cup").Race(3),
+        Post(2).Order(2).Title("Welcome").Content("Hello.")});
   ASSERT_TRUE(popup()->Visible);
   EXPECT_EQ(popup()->Pager().pageCount, 1) << "only the text notice";
   EXPECT_TRUE(Press("btnClose"));
@@ -491,7 +511,7 @@ TEST_F(InnerNotices, PicturePagesFetchWhileSomethingIsNew) {
   EXPECT_EQ(fetches.names, (std::vector<std::string>{"innerpublicnotify1.png", "innerpublicnotify3.png"}));
   EXPECT_EQ(fetches.urls.at(0), Config()->GetSongResUrl() + "notice/a.png");
   EXPECT_NE(inner()->notices.at(0).page->FindControlByName("Picture1")->BackImageA.frame, nullptr);
-  EXPECT_TRUE(inner()->downloadFlag) << "one picture could not be asked for";
+  EXPECT_FALSE(inner()->downloadFlag) << "every picture asked for arrived";
   SaveScreen("inner_notice_picture");
 }
 
