@@ -86,6 +86,8 @@ set(server_pictures
   "pictures|banner|http/config/banner.jpg"
   "pictures|race_cup|http/res/race/notice_cup.png"
   "pictures|race_open|http/res/race/notice_open.jpg"
+  "pictures|notice_welcome|http/notice/welcome.png"
+  "pictures|notice_inner|http/res/notice/weekend.png"
   "song_pictures|cover_long_road|http/res/song/long_road/long_road.jpg"
   "song_pictures|title_long_road|http/res/song/long_road/long_road_title_ipad.jpg"
   "song_pictures|cover_ember_trail|http/res/song/ember_trail/ember_trail.jpg"

@@ -227,7 +227,7 @@ void BootScreenLinks::ShowWeekRankSummary(int32_t kind, const std::vector<Summar
   WeekRankSumManager::GetInstance()->ShowFilled(kind, filled, ownRank, ownValue);
 }
 void BootScreenLinks::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
-bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->HasNotices(); }
+bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->newFlag; }
 bool BootScreenLinks::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
 MYUI::Window* BootScreenLinks::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }
 bool BootScreenLinks::IsNobleEnabled() { return NobleDataManager::GetInstance()->IsNobleEnabled(); }

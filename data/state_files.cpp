@@ -67,11 +67,12 @@ bool GameConfig::ReadSlots(const char* fileName, const char* pattern, bool twoVa
   else (std::string(fileName) == kInnerNotifyFile ? innerNotifyList : innerRaceList).clear();
   TiXmlDocument first;
   if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(first, path)) {
+    if (lb::IsRegularFile(path)) LB_LOG("GameConfig: %s does not read; it counts as empty and is made anew", fileName);
     SaveSlots(fileName, pattern, {}, twoValues);  // makes the file of five zero slots
     return true;
   }
   TiXmlDocument doc;
-  if (!LoadRoot(doc, path, kStateRoot)) return false;
+  LB_FAIL_IF(!LoadRoot(doc, path, kStateRoot), false, "GameConfig: %s has another root; it counts as empty", fileName);
   const TiXmlElement* e = doc.RootElement()->FirstChildElement(SlotName(pattern, 1).c_str());
   for (int k = 1; k <= kSlots && e; ++k, e = e->NextSiblingElement(SlotName(pattern, k).c_str())) {
     if (twoValues) {
@@ -110,14 +111,14 @@ bool GameConfig::SaveSlots(const char* fileName, const char* pattern,
     LB_LOG("GameConfig: %s has another root; nothing is written", path.c_str());
     return false;
   }
-  int k = 1;
-  for (const auto& [value, value2] : values) {
-    if (k > kSlots) break;
-    if (TiXmlElement* slot = doc.RootElement()->FirstChildElement(SlotName(pattern, k).c_str())) {
-      slot->SetAttribute("value", value);
-      if (twoValues) slot->SetAttribute("value2", value2);
-    }
-    ++k;
+  // Slots past the values are zeroed: an id no longer held must not come
+  // back from an older save.
+  for (int k = 1; k <= kSlots; ++k) {
+    TiXmlElement* slot = doc.RootElement()->FirstChildElement(SlotName(pattern, k).c_str());
+    if (slot == nullptr) continue;
+    const bool held = static_cast<size_t>(k) <= values.size();
+    slot->SetAttribute("value", held ? values[static_cast<size_t>(k) - 1].first : 0);
+    if (twoValues) slot->SetAttribute("value2", held ? values[static_cast<size_t>(k) - 1].second : 0);
   }
   LB_FAIL_IF(!lb::SaveXmlFile(doc, path), false, "GameConfig: %s could not be saved", path.c_str());
   return true;

@@ -44,6 +44,7 @@
 // [SECTION] My guild
 // [SECTION] Guild rank
 // [SECTION] Guild song start
+// [SECTION] Notices: the operator's notices and the in-game notices
 #pragma once
 
 #include <cstdint>
@@ -996,5 +997,13 @@ inline constexpr int32_t kGuildMatchActivityUnit = 1712;
 inline constexpr int32_t kGuildSongRankColumnScore = 1648;
 inline constexpr int32_t kGuildSongRankScoreTips = 1651;
 inline constexpr int32_t kGuildSongRankChangeArea = 1650;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Notices: the operator's notices and the in-game notices
+
+// The two notice popups' title (the race notices share it) and a text
+// page's link button.
+inline constexpr int32_t kNoticesTitle = kRaceNoticesTitle;
+inline constexpr int32_t kNoticeLink = kVersusContinue;
 
 }  // namespace TextId

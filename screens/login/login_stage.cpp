@@ -82,12 +82,17 @@ void LoginStage::Enter() {
   MessageManager::GetInstance()->ClearSongList();
   if (first && GetReachabilityStatus() == kMobileData)
     ShowMessageAlert("", config->GetTableText(TextId::kMobileDataNotice), config->GetTableText(TextId::kMessageOk));
-  if (!pendingOpenId_.empty()) {
-    const std::string openId = std::move(pendingOpenId_), token = std::move(pendingToken_);
-    pendingOpenId_.clear();
-    game->SetLoginIdentity(static_cast<int>(openId.size()), openId.data(), static_cast<int>(token.size()),
-                           token.data(), pendingPlatform_, 0, nullptr);
-  }
+  TakePendingIdentity();
+}
+
+void LoginStage::TakePendingIdentity() {
+  // A login handed in ahead waits, as the automatic login does, until the
+  // operator's notices have been shown and closed.
+  if (pendingOpenId_.empty() || !game->noticesFetched) return;
+  const std::string openId = std::move(pendingOpenId_), token = std::move(pendingToken_);
+  pendingOpenId_.clear();
+  game->SetLoginIdentity(static_cast<int>(openId.size()), openId.data(), static_cast<int>(token.size()),
+                         token.data(), pendingPlatform_, 0, nullptr);
 }
 
 void LoginStage::SetPendingIdentity(const std::string& openId, const std::string& token, int32_t platform) {
@@ -115,6 +120,7 @@ void LoginStage::Update(int elapsedMs) {
     introSwitched_ = true;
     if (screen) screen->SwitchIntro();
   }
+  TakePendingIdentity();
   if ((kBuildMode == 1 || kBuildMode == 3) && game->noticesFetched && !autoLoginDone_) {
     autoLoginDone_ = true;
     AutoLogin();

@@ -45,10 +45,12 @@ class LoginStage : public IStage {
   LoginUIImpl* GetWindow() const;
 
   // An identity the next entry takes as the SDK's login result would hand
-  // it over (lanebeat --dev-login).
+  // it over (lanebeat --dev-login), once the notices are done with.
   void SetPendingIdentity(const std::string& openId, const std::string& token, int32_t platform);
 
  private:
+  void TakePendingIdentity();
+
   bool introSwitched_ = false;
   int32_t elapsed_ = 0;
   bool autoLoginDone_ = false;

@@ -49,6 +49,18 @@ TEST_F(StateFiles, NoticeStatesKeepTheFiveSmallestIdsAndTheFirstOfAnId) {
   ASSERT_TRUE(config->SavePublicNotify());
   ASSERT_TRUE(config->ReadNotifyConfig());
   EXPECT_EQ(config->NoticeStates(), (std::map<int32_t, int32_t>{{10, 0}, {20, 1}, {30, 0}, {40, 1}, {50, 1}}));
+  // A smaller map replaces the file's pairs: no id comes back from the
+  // save before.
+  config->NoticeStates() = {{20, 1}, {35, 0}};
+  ASSERT_TRUE(config->SavePublicNotify());
+  ASSERT_TRUE(config->ReadNotifyConfig());
+  EXPECT_EQ(config->NoticeStates(), (std::map<int32_t, int32_t>{{0, 0}, {20, 1}, {35, 0}}));
+  config->innerNotifyList = {1, 2, 3, 4, 5};
+  ASSERT_TRUE(config->SaveInnerNotify());
+  config->innerNotifyList = {9};
+  ASSERT_TRUE(config->SaveInnerNotify());
+  ASSERT_TRUE(config->ReadInnerNotifyConfig());
+  EXPECT_EQ(config->innerNotifyList, (Ids{9}));
 
   WriteDoc("cz_notify_config.xml", Slots("publicnotify", {"value=\"9\" value2=\"1\"", "value=\"9\" value2=\"0\"",
                                                           "value=\"x\" value2=\"0\"", "value=\"4\" value2=\"1\""}));

@@ -251,3 +251,30 @@ TEST(Bodies, APlayStartAnswerWithMoreThanAHundredItemsIsRefused) {
   *(at - 1) = 101;  // the count's low byte, just before the first id
   EXPECT_EQ(nettest::UnpackBody(back, 108, bytes, 155), proto::kOverLimit);
 }
+
+// The notice list's texts come from the server: a text without its
+// terminating zero, or longer than its field, refuses the whole list.
+TEST(Bodies, ANoticeListRefusesTextsWithoutTheirEndOrTooLong) {
+  auto notice = [](const Wire& title) {
+    return Wire().u16(0).u8(1).u32(7).u32(0).u8(1).u8(0).u8(2).u8(1).u8(1).append(title).str("text").str("");
+  };
+  const std::string longest(63, 'a');
+  struct Case {
+    const char* what;
+    Wire bytes;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"a title of 64 bytes with its zero", notice(Wire().str(longest)), true},
+      {"a title of 65 bytes", notice(Wire().str(longest + "a")), false},
+      {"a title without its zero", notice(Wire().u32(3).raw("abc", 3)), false},
+      {"a length of 0", notice(Wire().u32(0)), false},
+      {"a length past the body", notice(Wire().u32(40).raw("ab", 2)), false},
+  };
+  for (const Case& c : cases) {
+    MessageRecord got;
+    const int rc = UnpackBody(got, 1502, c.bytes.bytes(), 155);
+    EXPECT_EQ(rc == 0, c.accepted) << c.what << " rc " << rc;
+    if (c.accepted) EXPECT_EQ(std::string(got.Body<YARN_FetchPostResponse>()->posts.at(0).title), longest);
+  }
+}

@@ -41,6 +41,8 @@
 #include "ranks/rank_change_ui.h"
 #include "ranks/friend_floor_rank_ui.h"
 #include "ranks/last_week_rank_ui.h"
+#include "social/inner_public_notify.h"
+#include "social/public_notify.h"
 #include "ranks/rank_ui.h"
 #include "ranks/week_rank_sum_ui.h"
 #include "shop/buy_energy/buy_energy.h"
@@ -153,6 +155,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"PvpMain", &Unbound<PvpMainUI>},
       {"PvpState", &Unbound<PvpStateUI>},
       {"InnerRace", &Unbound<InnerRace>},
+      {"PublicNotify", &Unbound<PublicNotify>},
+      {"InnerPublicNotify", &Unbound<InnerPublicNotify>},
       {"MusicRace", &Unbound<MusicRaceUI>},
       {"RankForRace", &Unbound<RankForRaceUI>},
       {"SelectDivision", &Unbound<SelectDivision>},

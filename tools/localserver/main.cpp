@@ -47,6 +47,8 @@
 //   --play-items ID,ID...
 //                      these items join every play start's answer, owned
 //                      or not
+//   --notices FILE     the notice list (1502) carries FILE's notices
+//                      (assets/server/notices.txt shows how), not none
 //   --guild ID:ROLE    every player who made no guild of their own is a
 //                      member of guild.txt's guild ID with ROLE (1 leads it,
 //                      its own leader becoming an elite; 2 elite; 3 member)
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
         ids.push_back(static_cast<uint16_t>(v));
       }
       SetPlayItems(ids);
+    } else if (a == "--notices" && hasValue) {
+      SetNoticesFile(argv[++i]);
     } else if (a == "--pvp-no-opponent") {
       SetPvpNoOpponent();
     } else if (a == "--pvp-outcome" && hasValue) {
@@ -177,7 +181,7 @@ int main(int argc, char** argv) {
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
-                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE]\n");
+                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE]\n");
       return 2;
     }
   }
@@ -191,7 +195,8 @@ int main(int argc, char** argv) {
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
                    &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers,
-                   &AddItemAnswers, &AddNobleAnswers, &AddGuildAnswers, &AddWinnerAnswers})
+                   &AddItemAnswers, &AddNobleAnswers, &AddGuildAnswers, &AddWinnerAnswers,
+                   &AddNoticeAnswers})
     if (!add(answers, dataDir)) return 1;
   for (const auto& [level, seconds] : nobles) SetNobleHold(static_cast<uint8_t>(level), seconds);
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;

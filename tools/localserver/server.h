@@ -379,6 +379,11 @@ void FillGuildWeekRank(const MessageRecord& req, FetchGuildPageResponse& answer)
 // The guild match notice (551) after the login, when guild.txt asks.
 void SendGuildMatchNotice(Context& context, const MessageRecord& login);
 
+// The operator's notices (answers_notices.cpp): 1501 -> 1502, empty unless
+// --notices FILE names the notices to send.
+void SetNoticesFile(const std::string& path);
+bool AddNoticeAnswers(AnswerTable& table, const std::string& dataDir);
+
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);
 
