@@ -39,6 +39,9 @@
 #include "ranks/friend_floor_rank_ui.h"
 #include "ranks/last_week_rank_ui.h"
 #include "ranks/rank_ui.h"
+#include "social/personal_information_ui.h"
+#include "social/role_info_ui.h"
+#include "social/role_main_ui.h"
 #include "ranks/week_rank_sum_ui.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "screens/login/login_ui.h"
@@ -117,6 +120,9 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"WeekRankSum", &Unbound<WeekRankSum>},
       {"LastWeekRank", &Unbound<LastWeekRank>},
       {"FriendFloorRank", &Unbound<FriendFloorRankUI>},
+      {"RoleMainUI", &Unbound<RoleMainUI>},
+      {"RoleInfoUI", &Unbound<RoleInfoUI>},
+      {"PersonalInformation", &Unbound<PersonalInformation>},
       {"FriendsFloorStart", &Unbound<FriendsFloorStartUI>},
       {"FriendsFloorInvite", &Unbound<FriendsFloorInvite>},
       {"Map", &Unbound<MapUI>},
