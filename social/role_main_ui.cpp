@@ -204,7 +204,8 @@ void RoleMainUIImpl::FillRow(MYUI::Control* row, const RolePtr& role, int32_t cu
     if (unopened) {
       label->SetText(L"");
     } else if (level < 1) {
-      label->SetText(lb::FormatTextW(config->GetTableText(TextId::kRoleMaxLevelOf), {maxLevel}));
+      const std::string pattern = config->GetTableText(TextId::kRoleMaxLevelOf);
+      label->SetText(Utf8ToWString(lb::FormatTextIfKinds(pattern, "d", {maxLevel})));
       SetAlign(label, kAlignCentre);
     } else {
       label->SetText(Utf8ToWString(lb::FormatText("Lv %d", {level})));

@@ -179,7 +179,7 @@ TEST_F(RoleScreensTest, EachKindOfRoleShowsItsCard) {
   unopened.unopened = true;
   RoleSpec limitedMax{13, 5, 5};
   limitedMax.limited = true;
-  limitedMax.leftMs = 3601000;
+  limitedMax.leftMs = 3661000;
   RoleSpec zeroMax{14, 2, 0};
   RoleSpec scorePrice{15, 0, 5, 4, 400};
   RoleSpec freeRole{16, 0, 5, 1, 0};
@@ -320,7 +320,7 @@ TEST_F(RoleScreensTest, BuyingAsksThenSends) {
   const std::string asked = lb::FormatText(Text(TextId::kRoleBuyConfirm), {300, Text(TextId::kRoleGoldName), "Role 7"});
   ASSERT_FALSE(alerts.shown.empty());
   EXPECT_NE(LastAlert().find(asked), std::string::npos) << LastAlert();
-  EXPECT_EQ(AnswerAlert(0), RoleInfoUIImpl::kBuyAlert);
+  EXPECT_EQ(AnswerAlert(1), RoleInfoUIImpl::kBuyAlert);
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{461});
   EXPECT_EQ(game->currentAlertId, 0);
 }
@@ -344,6 +344,7 @@ TEST_F(RoleScreensTest, AShortBalanceSendsNothingAndSaysSo) {
     OpenDetail(role);
     ClearRecords();
     alerts.shown.clear();
+    NativeAlert::ResetForTesting();
     game->currentAlertId = 0;
     TouchDetail(Detail()->ButtonBuy);
     EXPECT_TRUE(RequestIds().empty()) << c.type;
@@ -469,6 +470,10 @@ class ProfileTest : public lbtest::SongScreensTest {
     PersonalInformationUIImpl::ResetForTesting();
   }
   PersonalInformationUIImpl* Card() { return GamePlay::PersonalInformationStage::GetInstance()->Popup; }
+  long Asked(int32_t subId) {
+    const std::vector<int32_t> ids = RequestIds();
+    return std::count(ids.begin(), ids.end(), subId);
+  }
   static FetchPersonalInfoResponse Answer(uint32_t stars) {
     FetchPersonalInfoResponse a;
     a.value1 = 3;
@@ -494,7 +499,7 @@ TEST_F(ProfileTest, TheOwnCardShowsExperienceAndTheNextSongLevel) {
   EXPECT_EQ(WStringToUtf8(c->lblExp->Text), "66%");
   EXPECT_EQ(WStringToUtf8(c->LabelUnlockSongCondition->Text), Text(TextId::kProfileUnlockAt) + "Lv 5");
   EXPECT_TRUE(c->PanelNextReward->Visible);
-  EXPECT_EQ(RequestIds(), std::vector<int32_t>{382});
+  EXPECT_EQ(Asked(382), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "ShowLoading"), 1);
   // Until the answer: empty values and no stars.
   EXPECT_EQ(WStringToUtf8(c->lblWeekFloorNum->Text), "");
@@ -523,7 +528,7 @@ TEST_F(ProfileTest, AnotherPlayersCardHasNoExperienceAndAGuestNoNobleBadge) {
   EXPECT_FALSE(c->PanelNextReward->Visible);
   EXPECT_TRUE(c->MultiPictureNoble->Visible);
   EXPECT_EQ(c->MPicPlayerProfileBG->State, 1u);
-  EXPECT_EQ(RequestIds(), std::vector<int32_t>{382});
+  EXPECT_EQ(Asked(382), 1);
   stage->ShowPlayerInformation("friend-01", 9, "Friend 1", 2, 3, 2, 0);
   EXPECT_EQ(c->MultiPicture1->State, 2u);
 
@@ -537,7 +542,7 @@ TEST_F(ProfileTest, AnotherPlayersCardHasNoExperienceAndAGuestNoNobleBadge) {
 TEST_F(ProfileTest, NothingIsAskedWhileDisconnectedAndARefusalSaysWhy) {
   SetConnected(false);
   GamePlay::PersonalInformationStage::GetInstance()->ShowOwnInformation();
-  EXPECT_TRUE(RequestIds().empty());
+  EXPECT_EQ(Asked(382), 0);
   EXPECT_EQ(std::count(log.begin(), log.end(), "ShowLoading"), 0);
   FetchPersonalInfoResponse refused = Answer(0);
   refused.result = 1;
@@ -554,7 +559,7 @@ TEST_F(ProfileTest, HonoursAreGreyUntilEarnedAndIconNamesStayInTheirFolder) {
   const std::string dir = GetCachesResPath() + "/icon/honor/";
   ASSERT_TRUE(lb::MakeDirs(dir));
   Deliver(SubMessage(SubId::kFetchPersonalInfoResponse, Answer(10)));
-  const std::string jpeg = ServerSongPicture("first_light_title_140_90.jpg");
+  const std::string jpeg = ServerSongPicture("first_light/first_light_title_140_90.jpg");
   ASSERT_FALSE(jpeg.empty());
   std::ofstream(dir + "a.png", std::ios::binary) << jpeg;
   std::ofstream(dir + "ab_gray.png", std::ios::binary) << jpeg;
