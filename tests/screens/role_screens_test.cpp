@@ -350,7 +350,7 @@ TEST_F(RoleScreensTest, AShortBalanceSendsNothingAndSaysSo) {
     EXPECT_TRUE(RequestIds().empty()) << c.type;
     ASSERT_EQ(alerts.shown.size(), 1u) << c.type;
     EXPECT_NE(LastAlert().find(c.text), std::string::npos) << LastAlert();
-    if (c.alertId > 0) EXPECT_EQ(game->currentAlertId, c.alertId);
+    if (c.alertId > 0) EXPECT_EQ(AnswerAlert(1), c.alertId);
     game->ChangeStage(StageId::kMainPage);
   }
   // Cost type 4 goes to the score exchange whatever the balance.
@@ -588,8 +588,11 @@ TEST_F(ProfileTest, LongNicknamesAreCutOnACharacterBoundary) {
   MYUI::Label* name = Card()->lblPlayerName;
   const std::string shown = WStringToUtf8(name->Text);
   EXPECT_EQ(Utf8ToWString(shown), name->Text);
+  ASSERT_GT(shown.size(), 3u);
   EXPECT_LT(shown.size(), wide.size());
-  EXPECT_LE(TextUtil::GetInstance()->MeasureText(name, shown.c_str()), PersonalInformationUIImpl::kNameWidth);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  const std::string kept = shown.substr(0, shown.size() - 3);
+  EXPECT_LE(TextUtil::GetInstance()->MeasureText(name, kept.c_str()), PersonalInformationUIImpl::kNameWidth);
   EXPECT_LE(Card()->MultiPictureNoble->Position.x - name->Position.x, PersonalInformationUIImpl::kNobleBadgeMaxOffset);
 }
 
