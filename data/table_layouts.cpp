@@ -133,7 +133,7 @@ constexpr TableField kFields13[] = {Field<&R13::id>(0),          Field<&R13::ord
 
 using R15 = LevelRow;
 constexpr TableField kFields15[] = {Field<&R15::level>(0), Field<&R15::f4>(4),   Field<&R15::f8>(8),
-                                    Field<&R15::f12>(12),  Field<&R15::f16>(16), Field<&R15::f20>(20)};
+                                    Field<&R15::f12>(12),  Field<&R15::f16>(16), Field<&R15::songUnlock>(20)};
 
 using R17 = PapaSongRow;
 constexpr TableField kFields17[] = {
@@ -259,8 +259,8 @@ constexpr TableField kFields41[] = {Field<&R41::id>(0),   Field<&R41::t4>(4, 64)
                                     Field<&R41::b69>(69), Field<&R41::b85>(85),   Field<&R41::minVersion>(101)};
 
 using R42 = MedalRow;
-constexpr TableField kFields42[] = {Field<&R42::id>(0), Field<&R42::t4>(4, 64), Field<&R42::f68>(68),
-                                    Field<&R42::t72>(72, 16), Field<&R42::minVersion>(88)};
+constexpr TableField kFields42[] = {Field<&R42::id>(0), Field<&R42::name>(4, 64), Field<&R42::starNeeded>(68),
+                                    Field<&R42::iconName>(72, 16), Field<&R42::minVersion>(88)};
 
 // [SECTION] the list
 

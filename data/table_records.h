@@ -222,7 +222,8 @@ struct InnerRaceRow {
 struct LevelRow {
   static constexpr int32_t kTable = 15;
   int32_t level;
-  int32_t f4, f8, f12, f16, f20;
+  int32_t f4, f8, f12, f16;
+  int32_t songUnlock;  // 1: reaching this level unlocks a song
 };
 
 struct PapaSongRow {
@@ -485,9 +486,9 @@ struct DailyActiveRow {
 struct MedalRow {
   static constexpr int32_t kTable = 42;
   int32_t id;
-  RowText t4;
-  int32_t f68;
-  RowText t72;
+  RowText name;
+  int32_t starNeeded;
+  RowText iconName;  // the icon's file stem under res/icon/honor/
   int32_t minVersion;
 };
 

@@ -45,6 +45,8 @@
 // [SECTION] Guild rank
 // [SECTION] Guild song start
 // [SECTION] Notices: the operator's notices and the in-game notices
+// [SECTION] Roles: the role list and the role detail
+// [SECTION] The profile card
 #pragma once
 
 #include <cstdint>
@@ -1005,5 +1007,56 @@ inline constexpr int32_t kGuildSongRankChangeArea = 1650;
 // page's link button.
 inline constexpr int32_t kNoticesTitle = kRaceNoticesTitle;
 inline constexpr int32_t kNoticeLink = kVersusContinue;
+
+// [SECTION] Roles: the role list and the role detail
+
+inline constexpr int32_t kRoleListTitle = 687;
+// The closing placeholder row: its name and its "more to come" line.
+inline constexpr int32_t kRoleMoreName = 688;
+inline constexpr int32_t kRoleMoreSoon = 689;
+// An unowned role's level text (one integer: its maximum level).
+inline constexpr int32_t kRoleMaxLevelOf = 690;
+inline constexpr int32_t kRoleUpgrade = 686;
+inline constexpr int32_t kRoleMaxLevel = 693;
+inline constexpr int32_t kRoleTimeLeft = 844;
+inline constexpr int32_t kRoleTimeLimited = 843;
+inline constexpr int32_t kRoleDetailTitle = 691;
+inline constexpr int32_t kRoleSkillLocked = 692;
+// "Not enough %s" (the currency's name) and the buy confirmation (price,
+// currency, role name).
+inline constexpr int32_t kRoleNotEnough = 694;
+inline constexpr int32_t kRoleBuyConfirm = 696;
+inline constexpr int32_t kRoleNotEnoughDiamonds = 867;
+// Currency names by cost type 2, 3 and 4.
+inline constexpr int32_t kRoleGoldName = 657;
+inline constexpr int32_t kRoleDiamondName = 698;
+inline constexpr int32_t kRoleScoreName = 776;
+// The noble panel: the discount the player has (whole tenths, or tenths
+// and a digit), the one a noble would have, the caption of the full price.
+inline constexpr int32_t kRoleNobleHasDiscount = 1608;
+inline constexpr int32_t kRoleNobleDiscountWhole = 1609;
+inline constexpr int32_t kRoleNobleFullPrice = 1610;
+inline constexpr int32_t kRoleNobleDiscountPart = 1611;
+inline constexpr int32_t kRoleNobleOfferWhole = 1669;
+inline constexpr int32_t kRoleNobleOfferPart = 1670;
+inline constexpr int32_t kRoleNobleOfferCaption = 1685;
+
+// [SECTION] The profile card
+
+inline constexpr int32_t kProfileTitle = 568;
+inline constexpr int32_t kProfileWeekFloors = 569;
+inline constexpr int32_t kProfileWeekScore = 570;
+inline constexpr int32_t kProfileWeekRank = 571;
+inline constexpr int32_t kProfileTotalFloors = 572;
+inline constexpr int32_t kProfileTotalScore = 573;
+inline constexpr int32_t kProfileTotalRank = 574;
+inline constexpr int32_t kProfileUnlockSong = 575;
+inline constexpr int32_t kProfileUnlockAt = 576;
+inline constexpr int32_t kProfileStarUnit = 1728;
+inline constexpr int32_t kProfileStars = 1732;
+// Membership words by level: 2, 1, any other.
+inline constexpr int32_t kProfileMemberHigh = 1746;
+inline constexpr int32_t kProfileMemberLow = 1640;
+inline constexpr int32_t kProfileMemberNone = 1747;
 
 }  // namespace TextId

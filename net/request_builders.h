@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "net/message_record.h"
@@ -140,6 +141,8 @@ class RequestBuilders {
   void SendRoleInfoRequest(int roleId);
   void SendRoleUpgrade(int roleId);
   void SendChangeRole(int roleId);
+  // A player's profile values (382); the open id is cut to its 63 bytes.
+  void SendFetchPersonalInfo(const std::string& openId);
   void SendPvpScoreQuery(int value);
   // Sends the state turned over: 1 for 0, 0 for 1.
   void SendSettingSwitch(int state);

@@ -423,6 +423,12 @@ void RequestBuilders::SendChangeRole(int roleId) {
   connection_.SendMsg(request_);
 }
 
+void RequestBuilders::SendFetchPersonalInfo(const std::string& openId) {
+  if (!connection_.m_bConnected) return;
+  CopyText(PrepareSub<FetchPersonalInfoRequest>().openId, openId);
+  connection_.SendMsg(request_);
+}
+
 void RequestBuilders::SendPvpScoreQuery(int value) {
   if (!connection_.m_bConnected) return;
   PrepareSub<PvpScoreQueryRequest>().value = static_cast<uint32_t>(value);

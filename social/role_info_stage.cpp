@@ -1,13 +1,99 @@
 #include "social/role_info_stage.h"
 
+#include "app/event_manager.h"
+#include "app/game.h"
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/message_ids.h"
+#include "net/protocol/subs_451_487.h"
+#include "screens/top_bar/top_bar_stage.h"
+#include "social/role_info_ui.h"
+
 namespace GamePlay {
 
-RoleInfoStage::RoleInfoStage(Game* game) : IStage(game) {}
+namespace {
 
-void RoleInfoStage::Enter() {}
+void ShowFailure(int32_t result) {
+  GameConfig* config = GameConfig::GetInstance();
+  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
+}
 
-void RoleInfoStage::Leave() {}
+}  // namespace
+
+RoleInfoStage::RoleInfoStage(Game* game) : IStage(game) {
+  WantMessage(static_cast<int>(kSubMessageId));
+  ListenToEvents();
+}
+
+RoleInfoUIImpl* RoleInfoStage::Screen() const { return static_cast<RoleInfoUIImpl*>(window); }
+
+void RoleInfoStage::Enter() {
+  if (window == nullptr) {
+    window = RoleInfoUI::Create();
+    if (RoleInfoUIImpl* screen = Screen()) screen->Init();
+  }
+  if (RoleInfoUIImpl* screen = Screen()) {
+    screen->Show();
+    screen->ShowRole(ShownRole);
+  }
+  TopBarStage::GetInstance()->Show(true);
+}
+
+void RoleInfoStage::Leave() {
+  if (RoleInfoUIImpl* screen = Screen()) screen->Hide();
+  TopBarStage::GetInstance()->Hide();
+}
 
 void RoleInfoStage::Update(int elapsedMs) { (void)elapsedMs; }
+
+void RoleInfoStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->head.msgId != kSubMessageId) return;
+  if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
+  RoleInfoUIImpl* screen = Screen();
+  switch (record->subId) {
+    case SubId::kRoleUpgradeResponse: {
+      const auto* answer = record->Body<RoleUpgradeResponse>();
+      if (answer == nullptr) return;
+      if (answer->result != 0) {
+        ShowFailure(answer->result);
+      } else if (screen) {
+        SoundManager::GetInstance()->PlaySound(RoleInfoUIImpl::kUpgradeSound);
+        screen->PlayUpgradeEffect();
+        screen->PlayPropertyEffects();
+      }
+      return;
+    }
+    case SubId::kRoleInfoResponse: {
+      const auto* answer = record->Body<RoleInfoResponse>();
+      if (answer == nullptr) return;
+      if (answer->result != 0) {
+        ShowFailure(answer->result);
+      } else if (screen) {
+        screen->PlayUpgradeEffect();
+        screen->PlayPropertyEffects();
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void RoleInfoStage::OnEvent(int eventId) {
+  if (eventId == GameEvent::kRoleDataChanged) {
+    RoleInfoUIImpl* screen = Screen();
+    if (screen == nullptr || !screen->Visible) return;
+    screen->ShowRole(ShownRole ? RoleDataManager::GetInstance()->FindRole(ShownRole->RoleId) : nullptr);
+    return;
+  }
+  if (eventId == GameEvent::kAlertConfirmed && game != nullptr && game->currentAlertId == RoleInfoUIImpl::kBuyAlert) {
+    game->currentAlertId = 0;
+    if (ShownRole) MessageManager::GetInstance()->SendRoleInfoRequest(ShownRole->RoleId);
+  }
+}
 
 }  // namespace GamePlay

@@ -1,15 +1,62 @@
 #include "social/role_main_stage.h"
 
-#include "screens/kit/not_built_screen.h"
+#include "app/game.h"
+#include "app/native_alert.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
+#include "net/message_record.h"
+#include "net/protocol/message_ids.h"
+#include "net/protocol/subs_451_487.h"
+#include "screens/kit/screen_kit.h"
+#include "screens/top_bar/top_bar_stage.h"
+#include "social/role_main_ui.h"
 
 namespace GamePlay {
 
-RoleMainStage::RoleMainStage(Game* game) : IStage(game) {}
+RoleMainStage::RoleMainStage(Game* game) : IStage(game) { WantMessage(static_cast<int>(kSubMessageId)); }
 
-void RoleMainStage::Enter() { ScreenKit::EnterNotBuilt("Roles"); }
+RoleMainUIImpl* RoleMainStage::Screen() const { return static_cast<RoleMainUIImpl*>(window); }
 
-void RoleMainStage::Leave() { ScreenKit::LeaveNotBuilt(); }
+void RoleMainStage::Enter() {
+  if (window == nullptr) {
+    window = RoleMainUI::Create();
+    if (RoleMainUIImpl* screen = Screen()) screen->Init();
+  }
+  if (RoleMainUIImpl* screen = Screen()) screen->Show();
+  TopBarStage::GetInstance()->Show(true);
+}
+
+void RoleMainStage::Leave() {
+  if (RoleMainUIImpl* screen = Screen()) screen->Hide();
+  TopBarStage::GetInstance()->Hide();
+}
 
 void RoleMainStage::Update(int elapsedMs) { (void)elapsedMs; }
+
+void RoleMainStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->head.msgId != kSubMessageId) return;
+  if (game == nullptr || game->GetCurrentStageId() != kStageId) return;
+  RoleMainUIImpl* screen = Screen();
+  switch (record->subId) {
+    case SubId::kChangeRoleResponse: {
+      const auto* answer = record->Body<ChangeRoleResponse>();
+      if (answer == nullptr) return;
+      if (answer->result != 0) {
+        GameConfig* config = GameConfig::GetInstance();
+        ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+        return;
+      }
+      if (screen) screen->Refresh();
+      return;
+    }
+    case SubId::kFetchRoleDataResponse:
+    case SubId::kRoleChangeNotify:
+    case SubId::kRoleLevelNotify:
+      if (screen) screen->Refresh();
+      return;
+    default:
+      return;
+  }
+}
 
 }  // namespace GamePlay

@@ -70,4 +70,53 @@ TEST(RoleRoad, APlayShowsTheRolesSkills) {
   EXPECT_NE(out.find("GamingUI skill slot 9"), std::string::npos) << out;
 }
 
+TEST(RoleRoad, TheRoleScreensAndTheProfileCard) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shots = std::string(LANEBEAT_BINARY_DIR) + "/screens/";
+  // The third card (Juniper, on sale for gold) is the first with a buy
+  // button; buying it asks first.
+  const std::string script = dir.Write("roles.script", std::string(kSkipTutorial) +
+                                                           "wait-stage 25 60000\n"
+                                                           "press ButtonRole 20000\n"
+                                                           "wait-stage 50 10000\n"
+                                                           "wait 1500\n"
+                                                           "screenshot " + shots + "role_list.png\n"
+                                                           "press ButtonBuy 10000\n"
+                                                           "wait-stage 51 10000\n"
+                                                           "wait 1500\n"
+                                                           "screenshot " + shots + "role_detail.png\n"
+                                                           "press ButtonBuy 5000\n"
+                                                           "wait-shown btnConfirm 5000\n"
+                                                           "press btnConfirm 5000\n"
+                                                           "wait-shown BtnUpgrade 10000\n"
+                                                           "wait 800\n"
+                                                           "screenshot " + shots + "role_bought.png\n"
+                                                           "press btnBack 5000\n"
+                                                           "wait-stage 50 10000\n"
+                                                           "press btnBack 5000\n"
+                                                           "wait-stage 25 10000\n"
+                                                           "press pnlPlayer 10000\n"
+                                                           "wait-shown btnClose 10000\n"
+                                                           "wait 2500\n"
+                                                           "screenshot " + shots + "profile.png\n"
+                                                           "press btnClose 5000\n"
+                                                           "wait 300\n"
+                                                           "quit\n");
+  lbtest::GameProcess game({"--dev-login", "role-buyer", "--script", script}, server.GamePort(), server.NotifyPort(),
+                           server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string said = server.Output();
+  EXPECT_EQ(Count(said, "game received MsgID_RoleInfo_Request"), 1u) << said;
+  EXPECT_NE(said.find("localserver: sent MsgID_RoleInfo_Response"), std::string::npos) << said;
+  EXPECT_NE(said.find("localserver: role 3 bought: result 0"), std::string::npos) << said;
+  EXPECT_NE(said.find("game received MsgID_FetchPersonalInfo_Request"), std::string::npos) << said;
+  EXPECT_NE(said.find("localserver: sent MsgID_FetchPersonalInfo_Response"), std::string::npos) << said;
+  EXPECT_NE(said.find("http GET /res/icon/honor/honor_1.png"), std::string::npos) << said;
+  for (const char* shot : {"role_list.png", "role_detail.png", "role_bought.png", "profile.png"})
+    EXPECT_TRUE(lb::IsRegularFile(shots + shot)) << shot;
+}
+
 }  // namespace

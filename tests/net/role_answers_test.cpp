@@ -4,9 +4,11 @@
 // role pushes of an --after-login file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_451_487.h"
 #include "road_client.h"
 #include "support/local_server.h"
@@ -119,4 +121,24 @@ TEST(RoleAnswers, ErrorsAskedForAndPushesAfterTheLogin) {
   const std::string bad = dir.Write("bad.txt", "role-add 999\n");
   lbtest::LocalServerProcess refused({"--after-login", bad});
   EXPECT_FALSE(refused.Ready());
+}
+
+// Profiles: a listed friend's values in the answer's order, the asker's
+// own from the "self" line, zeros for anyone else.
+TEST(RoleAnswers, ProfilesOfFriendsOfThePlayerAndOfStrangers) {
+  lbtest::LocalServerProcess server(std::vector<std::string>{});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server, "PROFILE-A");
+  auto ask = [&client](const char* openId) {
+    std::snprintf(client.Ask<FetchPersonalInfoRequest>(300, 382).openId, 64, "%s", openId);
+    auto answer = client.Answer(383);
+    FetchPersonalInfoResponse r;
+    if (answer) r = *answer->Body<FetchPersonalInfoResponse>();
+    else r.result = 0xFFFF;
+    return std::vector<uint32_t>{r.result, r.value1, r.value4, r.value7, r.value10};
+  };
+  EXPECT_EQ(ask("friend-01"), (std::vector<uint32_t>{0, 9, 120, 3, 1200}));
+  EXPECT_EQ(ask("PROFILE-A"), (std::vector<uint32_t>{0, 3, 42, 0, 160}));
+  EXPECT_EQ(ask("nobody"), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
 }

@@ -247,3 +247,19 @@ TEST(Subs308To348, RaceAnswersThatLieAreRefused) {
   MessageRecord info;
   EXPECT_EQ(ReadSub(info, 317, Wire().u16(0).u8(0).u32(2).u8(0), 155), proto::kShort);
 }
+
+// A profile answer from a server older than the star value reads it as 0;
+// a body cut short is refused, never read past.
+TEST(Subs349To390, ProfileAnswerOfOldServersAndShortBodies) {
+  const Bytes full = SubBytes(383, Wire().u16(0).u32(7).zeros(32).u32(99).bytes());
+  MessageRecord at155;
+  ASSERT_EQ(UnpackBody(at155, 300, full, 155), 0);
+  EXPECT_EQ(Body<FetchPersonalInfoResponse>(at155).value10, 99u);
+  const Bytes old = SubBytes(383, Wire().u16(0).u32(7).zeros(32).bytes());
+  MessageRecord at153;
+  ASSERT_EQ(UnpackBody(at153, 300, old, 153), 0);
+  EXPECT_EQ(Body<FetchPersonalInfoResponse>(at153).value1, 7u);
+  EXPECT_EQ(Body<FetchPersonalInfoResponse>(at153).value10, 0u);
+  MessageRecord cut;
+  EXPECT_NE(UnpackBody(cut, 300, old, 155), 0);
+}

@@ -44,6 +44,9 @@
 #include "social/inner_public_notify.h"
 #include "social/public_notify.h"
 #include "ranks/rank_ui.h"
+#include "social/personal_information_ui.h"
+#include "social/role_info_ui.h"
+#include "social/role_main_ui.h"
 #include "ranks/week_rank_sum_ui.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "screens/login/login_ui.h"
@@ -137,6 +140,9 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"WinnerRewardDesc", &Unbound<WinnerRewardDesc>},
       {"LastWeekRank", &Unbound<LastWeekRank>},
       {"FriendFloorRank", &Unbound<FriendFloorRankUI>},
+      {"RoleMainUI", &Unbound<RoleMainUI>},
+      {"RoleInfoUI", &Unbound<RoleInfoUI>},
+      {"PersonalInformation", &Unbound<PersonalInformation>},
       {"FriendsFloorStart", &Unbound<FriendsFloorStartUI>},
       {"FriendsFloorInvite", &Unbound<FriendsFloorInvite>},
       {"Map", &Unbound<MapUI>},

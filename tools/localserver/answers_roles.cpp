@@ -5,11 +5,13 @@
 // Each player (open id) starts with the file's start roles and current
 // role; their changes last as long as the server runs.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "data/error_ids.h"
+#include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
 #include "tools/localserver/server.h"
@@ -35,6 +37,20 @@ struct RoleData {
 
 RoleData& Data() {
   static RoleData data;
+  return data;
+}
+
+// The ten values of a profile answer, in the answer's order.
+using ProfileValues = std::array<uint32_t, 10>;
+
+struct ProfileData {
+  std::map<std::string, ProfileValues> byOpenId;
+  bool hasSelf = false;
+  ProfileValues self{};
+};
+
+ProfileData& Profiles() {
+  static ProfileData data;
   return data;
 }
 
@@ -149,6 +165,31 @@ void AnswerChange(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+void AnswerProfile(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FetchPersonalInfoRequest>();
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 383;
+  FetchPersonalInfoResponse& r = a.SetBody<FetchPersonalInfoResponse>();
+  if (ask == nullptr) {
+    r.result = kRoleRefused;
+    Reply(ctx, a);
+    return;
+  }
+  const std::string target(ask->openId, strnlen(ask->openId, sizeof ask->openId));
+  const std::string asker(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+  ProfileValues v{};
+  const ProfileData& d = Profiles();
+  if (auto it = d.byOpenId.find(target); it != d.byOpenId.end()) {
+    v = it->second;
+  } else if (d.hasSelf && target == asker) {
+    v = d.self;
+  }
+  uint32_t* out[] = {&r.value1, &r.value2, &r.value3, &r.value4, &r.value5,
+                     &r.value6, &r.value7, &r.value8, &r.value9, &r.value10};
+  for (size_t i = 0; i < v.size(); ++i) *out[i] = v[i];
+  Reply(ctx, a);
+}
+
 bool NoMore(std::istringstream& s) {
   std::string extra;
   return !(s >> extra);
@@ -215,6 +256,35 @@ bool LoadRoles(const std::string& path, bool* missing) {
       missing);
 }
 
+// Lines:
+//   profile <open id> <crowns 1> <crowns 2> <crowns 3> <total floors>
+//           <week floors> <total rank> <week rank> <total score>
+//           <week score> <stars>
+//     "self" as the open id: whoever asks for their own profile.
+bool LoadProfiles(const std::string& path, bool* missing) {
+  return ReadDataFile(
+      path,
+      [&](const std::string& kind, std::istringstream& s, std::string& why) {
+        if (kind != "profile") return Refuse(why, "unknown line");
+        std::string openId;
+        ProfileValues v{};
+        if (!(s >> openId) || openId.size() >= sizeof FetchPersonalInfoRequest{}.openId)
+          return Refuse(why, "profile wants an open id of at most 63 bytes");
+        for (uint32_t& x : v)
+          if (!ReadNumber(s, x)) return Refuse(why, "profile wants ten numbers after the open id");
+        if (!NoMore(s)) return Refuse(why, "profile wants ten numbers after the open id");
+        ProfileData& d = Profiles();
+        if (openId == "self") {
+          d.hasSelf = true;
+          d.self = v;
+        } else if (!d.byOpenId.emplace(openId, v).second) {
+          return Refuse(why, "profile listed twice");
+        }
+        return true;
+      },
+      missing);
+}
+
 }  // namespace
 
 bool RoleEntryOf(uint16_t roleId, RoleInfo& out) {
@@ -234,6 +304,12 @@ bool AddRoleAnswers(AnswerTable& table, const std::string& dataDir) {
   table.AddSub(461, &AnswerBuy);
   table.AddSub(463, &AnswerUpgrade);
   table.AddSub(465, &AnswerChange);
+  missing = false;
+  if (!LoadProfiles(dataDir + "/profiles.txt", &missing)) {
+    if (!missing) return false;
+    std::printf("localserver: no profiles\n");
+  }
+  table.AddSub(382, &AnswerProfile);
   return true;
 }
 
