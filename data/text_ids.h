@@ -101,7 +101,7 @@ inline constexpr int32_t kConnectionLostOnLogin = 1054;
 inline constexpr int32_t kNotEnoughGold = 156;
 inline constexpr int32_t kNotEnoughCurrency = 159;
 inline constexpr int32_t kModeLocked = 647;
-inline constexpr int32_t kNotEnoughItems = 1065;
+inline constexpr int32_t kItemPurchased = 1065;
 inline constexpr int32_t kNoNotices = 1154;
 inline constexpr int32_t kChartUnlocked = 1108;
 // The login answer's refusals that offer a way on.

@@ -286,7 +286,7 @@ void PlayFlow::OnSubMessage(const MessageRecord& record) {
       const TableReader* tables = TableReader::GetInstance();
       const BuyNewRow* row = tables ? tables->Find<BuyNewRow>(goods) : nullptr;
       if (row && row->itemKind == kFirstItemKind)
-        ShowMessageBox("", TableText(TextId::kNotEnoughItems), TableText(TextId::kMessageOk));
+        ShowMessageBox("", TableText(TextId::kItemPurchased), TableText(TextId::kMessageOk));
       return;
     }
     case SubId::kGamePlayerListNotify: {

@@ -19,15 +19,17 @@ PlayerLevel::PlayerLevel() {
   MessageDispatcher::GetInstance()->RegisterHandler(this);
 }
 
+// A logged-in player is never below level 1, whatever an old server leaves
+// in the login record or the values update.
+static int32_t AtLeastOne(int32_t level) { return level < 1 ? 1 : level; }
+
 void PlayerLevel::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   switch (record->head.msgId) {
     case MsgId::kLoginResponse: {
       const auto* a = record->Body<LoginResponse>();
       if (a == nullptr || a->result != 0) return;
-      // A logged-in player is never below level 1, whatever an old server
-      // leaves in the record.
-      Level = a->player.value5 < 1 ? 1 : a->player.value5;
+      Level = AtLeastOne(a->player.value5);
       Exp = a->player.value6;
       LevelUpExp = a->player.value7;
       break;
@@ -35,7 +37,7 @@ void PlayerLevel::HanderMessage(const MessageRecord* record) {
     case MsgId::kPlayerValuesNotify: {
       const auto* n = record->Body<PlayerValuesNotify>();
       if (n == nullptr) return;
-      Level = int32_t(n->level);
+      Level = AtLeastOne(int32_t(n->level));
       Exp = int32_t(n->experience);
       LevelUpExp = int32_t(n->levelExperience);
       break;

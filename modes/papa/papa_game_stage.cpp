@@ -429,7 +429,7 @@ void PaPaGameStage::HanderMessage(const MessageRecord* record) {
       const TableReader* tables = TableReader::GetInstance();
       const BuyNewRow* row = tables ? tables->Find<BuyNewRow>(goods) : nullptr;
       if (row && row->itemKind == kFirstItemKind)
-        ShowMessageBox("", TableText(TextId::kNotEnoughItems), TableText(TextId::kMessageOk));
+        ShowMessageBox("", TableText(TextId::kItemPurchased), TableText(TextId::kMessageOk));
       return;
     }
     default: return;

@@ -230,7 +230,7 @@ void PlayerDataUpdater::OnItemPurchase(const MessageRecord* record) {
     case 0:
       if (a->flag1 != 0 || stage == GameStage::kStageId) return;
       if (IsItemKindTwo(int32_t(a->goodsId)) || IsItemKindOne(int32_t(a->goodsId)))
-        ShowMessageBox("", Text(TextId::kNotEnoughItems), Text(TextId::kMessageOk));
+        ShowMessageBox("", Text(TextId::kItemPurchased), Text(TextId::kMessageOk));
       break;
     case ErrorId::kNotEnoughCurrency:
       ShowNotEnoughCurrency();

@@ -68,7 +68,7 @@ TEST_F(PlayerLevelTest, MessagesSetTheLevelAndTheLabelsFollow) {
       {Login(0, 0, 0, 0), 1, 0, 0, L"Lv 1"},        // a logged-in player is at least level 1
       {Login(0, -4, 5, 10), 1, 5, 10, L"Lv 1"},
       {Values(12, 400, 900), 12, 400, 900, L"Lv 12"},
-      {Values(0, 0, 0), 0, 0, 0, L"Lv 0"},          // the update is taken as it comes
+      {Values(0, 0, 0), 1, 0, 0, L"Lv 1"},          // nor after an update that says 0
   };
   for (const auto& c : cases) {
     level->HanderMessage(&c.message);
@@ -78,7 +78,7 @@ TEST_F(PlayerLevelTest, MessagesSetTheLevelAndTheLabelsFollow) {
     EXPECT_EQ(label->Text, c.shown) << c.message.head.msgId << " " << c.level;
   }
   level->HanderMessage(nullptr);
-  EXPECT_EQ(level->Level, 0);
+  EXPECT_EQ(level->Level, 1);  // nothing to read changes nothing
 }
 
 TEST_F(PlayerLevelTest, ExperienceRatio) {
