@@ -28,9 +28,8 @@ TEST(MailRoad, PresentsMailsAndMessagesOfTheSimulatedFriends) {
   for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
   const std::string script = scripts.Write(
       "mail.script",
-      "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
-      // The new-mail question of the after-login mail: later.
-      "press btnCancel 5000\nwait 300\n"
+      // The new-mail question of the after-login mail comes first: later.
+      "wait-stage 11 60000\npress btnCancel 10000\nwait 300\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
       "press BtnMsg 5000\nwait-stage 43 5000\nwait-shown btnReceiveEnergy 5000\nwait 1500\nscreenshot " +
           ScreenPath("mail_energy.png") +
           "\npress btnReceiveAll 5000\nwait 1500\nscreenshot " + ScreenPath("mail_energy_received.png") +
