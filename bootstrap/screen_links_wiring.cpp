@@ -32,7 +32,7 @@
 #include "shop/test_bag_song_manager.h"
 #include "shop/wheel_fortune_manager.h"
 #include "shop/lumo_vip_manager.h"
-#include "social/friend_energy_present.h"
+#include "screens/kit/friend_energy_present.h"
 #include "social/inner_public_notify_manager.h"
 #include "shop/present_energy_stage.h"
 #include "social/personal_information_stage.h"
@@ -328,11 +328,11 @@ void BootScreenLinks::SetEnergyPresented(const std::string& openId) {
   FriendEnergyPresent::GetInstance()->SetPresented(openId);
 }
 void BootScreenLinks::PresentEnergyTo(const std::string& openId) {
-  FriendEnergyPresent::GetInstance()->presentTarget = openId;
+  FriendEnergyPresent::GetInstance()->PresentTarget = openId;
   PresentEnergyStage::GetInstance()->SendPresentEnergy(openId.c_str());
 }
 void BootScreenLinks::AskEnergyFrom(const std::string& openId) {
-  FriendEnergyPresent::GetInstance()->askTarget = openId;
+  FriendEnergyPresent::GetInstance()->AskTarget = openId;
   PresentEnergyStage::GetInstance()->SendAskForEnergy(openId.c_str());
 }
 void BootScreenLinks::SendFetchPresentList() { PresentEnergyStage::GetInstance()->SendFetchPresentList(); }

@@ -89,10 +89,11 @@ constexpr TableField kFields10[] = {
     Field<&R10::sortKey>(410)};
 
 using R11 = MarketActRow;
-constexpr TableField kFields11[] = {Field<&R11::id>(0, 2),  Field<&R11::t2>(2, 128), Field<&R11::f130>(130),
-                                    Field<&R11::f131>(131), Field<&R11::f135>(135),  Field<&R11::f137>(137),
-                                    Field<&R11::f138>(138), Field<&R11::f142>(142),  Field<&R11::f144>(144),
-                                    Field<&R11::f145>(145), Field<&R11::f149>(149),  Field<&R11::f151>(151)};
+constexpr TableField kFields11[] = {
+    Field<&R11::id>(0, 2),       Field<&R11::description>(2, 128), Field<&R11::prizeCount>(130),
+    Field<&R11::kind1>(131),     Field<&R11::id1>(132, 2),         Field<&R11::count1>(134),
+    Field<&R11::kind2>(138),     Field<&R11::id2>(139, 2),         Field<&R11::count2>(141),
+    Field<&R11::kind3>(145),     Field<&R11::id3>(146, 2),         Field<&R11::count3>(148)};
 
 // [SECTION] the song row (tables 12 and 16)
 //

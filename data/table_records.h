@@ -192,20 +192,33 @@ struct MissionRow {
   }
 };
 
+// A system mail the server names by id, with up to three prizes.
 struct MarketActRow {
   static constexpr int32_t kTable = 11;
+  struct Prize {
+    int32_t kind;
+    int32_t id;
+    int32_t count;
+  };
   int32_t id;  // 16 bits in the file, held wider
-  RowText t2;
-  uint8_t f130;
-  int32_t f131;
-  int16_t f135;
-  uint8_t f137;
-  int32_t f138;
-  int16_t f142;
-  uint8_t f144;
-  int32_t f145;
-  int16_t f149;
-  uint8_t f151;
+  RowText description;
+  uint8_t prizeCount;  // 0 to 3; a larger count is read as 3
+  // Each prize: kind (8 bits), id (16 bits, held wider), count.
+  uint8_t kind1;
+  int32_t id1;
+  int32_t count1;
+  uint8_t kind2;
+  int32_t id2;
+  int32_t count2;
+  uint8_t kind3;
+  int32_t id3;
+  int32_t count3;
+  int32_t PrizeCount() const { return prizeCount > 3 ? 3 : prizeCount; }
+  Prize PrizeAt(int32_t i) const {
+    if (i == 0) return {kind1, id1, count1};
+    if (i == 1) return {kind2, id2, count2};
+    return {kind3, id3, count3};
+  }
 };
 
 // A race notice; its id is the division id the notice leads to.

@@ -47,6 +47,7 @@
 // [SECTION] Notices: the operator's notices and the in-game notices
 // [SECTION] Roles: the role list and the role detail
 // [SECTION] The profile card
+// [SECTION] Mail and energy presents
 #pragma once
 
 #include <cstdint>
@@ -1058,5 +1059,39 @@ inline constexpr int32_t kProfileStars = 1732;
 inline constexpr int32_t kProfileMemberHigh = 1746;
 inline constexpr int32_t kProfileMemberLow = 1640;
 inline constexpr int32_t kProfileMemberNone = 1747;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Mail and energy presents
+
+// The mail box's buttons: receive a mail's prizes or a present, receive a
+// present and give one back, receive them all.
+inline constexpr int32_t kMailReceive = 101;
+inline constexpr int32_t kMailReceiveAndReturn = 103;
+inline constexpr int32_t kMailReceiveAll = 108;
+inline constexpr int32_t kMailNoEnergy = 110;
+inline constexpr int32_t kMailNoSystemMail = 607;
+inline constexpr int32_t kMailNoFriendMessage = 870;
+// The tabs and the system page's column heads.
+inline constexpr int32_t kMailEnergyTab = 856;
+inline constexpr int32_t kMailSystemTab = 767;
+inline constexpr int32_t kMailFriendTab = 768;
+inline constexpr int32_t kMailColumnMail = 805;
+inline constexpr int32_t kMailColumnPrizes = 806;
+inline constexpr int32_t kMailColumnReceive = 807;
+// After a mail's prizes came; the new-mail question and its buttons.
+inline constexpr int32_t kMailReceived = 549;
+inline constexpr int32_t kMailNewQuestion = 550;
+inline constexpr int32_t kMailNewOpen = 553;
+inline constexpr int32_t kMailNewLater = 165;
+// The offers to tell a friend on the platform, their buttons and the
+// notes the friend gets.
+inline constexpr int32_t kPresentNotifyLumo = 158;
+inline constexpr int32_t kPresentNotifyPalaver = 163;
+inline constexpr int32_t kAskNotifyLumo = 701;
+inline constexpr int32_t kAskNotifyPalaver = 702;
+inline constexpr int32_t kPresentNotifyOk = 164;
+inline constexpr int32_t kPresentNotifyCancel = 165;
+inline constexpr int32_t kPresentNotifyText = 703;
+inline constexpr int32_t kAskNotifyText = 704;
 
 }  // namespace TextId

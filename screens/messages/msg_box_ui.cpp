@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/native_alert.h"
 #include "data/text_ids.h"
+#include "platform/log.h"
 #include "screens/kit/player_data_updater.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
@@ -76,6 +77,10 @@ void SetShown(MYUI::Control* c, bool shown) {
 void MsgBoxUI::OnLoaded() {
   MYUI::FixedWindow::OnLoaded();
   ScreenKit::BindControls(*this, Bindings());
+  // A layout from the update folder may lack a control: the screen goes on
+  // without it, and says so once.
+  for (const std::string& name : ScreenKit::UnboundNames(*this, Bindings()))
+    LB_LOG("MsgBoxUI: the layout has no %s; it is left out", name.c_str());
 }
 
 std::span<const ScreenKit::ControlBinding<MsgBoxUI>> MsgBoxUI::Bindings() { return kBindings; }

@@ -398,3 +398,37 @@ TEST(Subs488To562, GuildListsThatLieAreRefused) {
             proto::kOverLimit);
   EXPECT_EQ(used, 4u + 8);
 }
+
+// The friend messages (428): more than 30 entries, or a name or text that
+// fills its field with no room for the terminator, never reach a record.
+TEST(Subs418To450, FriendMessagesBeyondTheirBoundsAreRefused) {
+  auto page = [](size_t entries, const std::string& name, const std::string& text) {
+    Wire w;
+    w.u16(0).u8(7).u16(0).u16(0).u16(static_cast<uint32_t>(entries));
+    for (size_t i = 0; i < entries; ++i)
+      w.str(name).str(text).u32(0).u16(0).u8(0).str("friend-01").u32(16);
+    return w;
+  };
+  struct Case {
+    const char* what;
+    size_t entries;
+    std::string name, text;
+    bool accepted;
+  } cases[] = {
+      {"30 full entries", 30, std::string(36, 'n'), std::string(511, 't'), true},
+      {"31 entries", 31, "n", "t", false},
+      {"a name of 37 bytes", 1, std::string(37, 'n'), "t", false},
+      {"a text of 512 bytes", 1, "n", std::string(512, 't'), false},
+  };
+  for (const Case& c : cases) {
+    MessageRecord r = Zeroed(300, 428);
+    const int code = ReadSub(r, 428, page(c.entries, c.name, c.text), 0);
+    EXPECT_EQ(code == 0, c.accepted) << c.what << ": " << code;
+    if (code != 0) continue;
+    const auto& body = Body<FetchMailPageResponse>(r);
+    ASSERT_EQ(body.mails.size(), c.entries) << c.what;
+    EXPECT_EQ(strnlen(body.mails[0].senderName, sizeof body.mails[0].senderName), c.name.size());
+    EXPECT_EQ(body.mails[0].content[sizeof body.mails[0].content - 1], '\0');
+    EXPECT_EQ(body.mails[0].value4, 16u) << "the action";
+  }
+}

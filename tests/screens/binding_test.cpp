@@ -16,6 +16,7 @@
 #include "modes/papa/papa_loading_ui.h"
 #include "modes/papa/papa_gaming_ui.h"
 #include "modes/papa/papa_msg_box_ui.h"
+#include "social/new_message_box_ui.h"
 #include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/papa_rank_ui.h"
 #include "modes/papa/papa_select_song.h"
@@ -120,6 +121,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"SelectMode", &Unbound<SelectMode>},
       {"SelectSong", &Unbound<SelectSongUI>},
       {"MsgBox", &Unbound<MsgBoxUI>},
+      {"NewMessageBox", &Unbound<NewMessageBox>},
       {"MusicInfo", &Unbound<MusicInfo>},
       {"Loading", &Unbound<LoadingUI>},
       {"NotBuilt", &Unbound<NotBuilt>},

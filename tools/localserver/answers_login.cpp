@@ -112,6 +112,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
     MessageRecord out = AnswerTo(req, m.head.msgId);
     out.subId = m.subId;
     out.body = m.body;
+    FriendsAfterLoginSent(req, out);
     Send(ctx.client, out);
   }
   SendLastWeekRank(ctx, req);
@@ -150,7 +151,9 @@ bool ReadSigned(std::istream& in, int32_t& out) {
 // "energy-state <interval s> <count> <countdown s>" (300, sub-message 358;
 // signed, so -1 stands for a field left out), "last-week" (494 from
 // ranks.txt, answers_ranks.cpp), "winners" (416 from winners.txt,
-// answers_winners.cpp), "winner-reward <amount>" (415).
+// answers_winners.cpp), "winner-reward <amount>" (415), "gift <friend>"
+// (356), "refuse <friend>" (357) and "mail <table-11 id>" (370)
+// (answers_friends.cpp).
 bool LoadAfterLoginFile(const std::string& path) {
   const size_t maxLevels = proto::ListLimit(OwnedSongLevelsNotify::Desc(), "levels");
   return ReadDataFile(path, [&](const std::string& kind, std::istringstream& s, std::string& why) {
@@ -237,6 +240,8 @@ bool LoadAfterLoginFile(const std::string& path) {
         return Refuse(why, "price-rate wants a kind and a percent");
       m.head.msgId = kSubMessageId;
       m.subId = LimitUpdateNotify::kId;
+    } else if (kind == "gift" || kind == "refuse" || kind == "mail") {
+      if (!FriendsAfterLoginLine(kind, s, why, m)) return false;
     } else {
       return Refuse(why, "unknown line");
     }

@@ -1,10 +1,10 @@
 // The main page: what its entry and its refresh ask (daily stars 557 ->
-// 558, mail 368 -> 369, survival 450 -> 451, notices 429 -> 430; its floor
+// 558, survival 450 -> 451, notices 429 -> 430; its floor
 // state 308 is answered by the floor area, answers_floor.cpp), the
 // friends' rank page of kind 18 (499 -> 500, which answers_floor.cpp
 // hands back here) by start and count, the reports it takes without an
-// answer (activity events 355, operation reports 433), and the energy presents of the rows (334 -> 335, 347 -> 348, 329 -> 330, 403 ->
-// 404, 336 -> 337), from DATA/main_page.txt.
+// answer (activity events 355, operation reports 433), from
+// DATA/main_page.txt. Mail and energy presents are answers_friends.cpp's.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +31,6 @@ struct Notice {
 
 struct MainPageData {
   uint16_t friends = 0;
-  uint16_t mails = 0;
   uint16_t survivalResult = 1;
   uint32_t activityId = 0;
   uint16_t activitySong = 0;
@@ -75,19 +74,6 @@ void TakeActivityEvent(Context&, const MessageRecord& req) {
 void TakeOperationReport(Context&, const MessageRecord& req) {
   if (const auto* b = req.Body<OperationReportRequest>())
     std::printf("localserver: operation report %u value %u count %u taken\n", b->operationId, b->value, b->count);
-}
-
-void AnswerMailCount(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = Sub(req, 369);
-  FetchMailListResponse& r = a.SetBody<FetchMailListResponse>();
-  for (uint16_t i = 0; i < Data().mails; ++i) {
-    MailInfo mail;
-    mail.mailId.word1 = i + 1u;
-    Put(mail.text, "Mail " + std::to_string(i + 1));
-    r.mails.push_back(mail);
-  }
-  r.mailCount = static_cast<uint16_t>(r.mails.size());
-  Reply(ctx, a);
 }
 
 void AnswerSurvival(Context& ctx, const MessageRecord& req) {
@@ -169,14 +155,7 @@ uint16_t FriendCount() { return Data().friends; }
 
 namespace {
 
-void AnswerReceiveSwitch(Context& ctx, const MessageRecord& req) {
-  const auto* ask = req.Body<SetReceiveSwitchRequest>();
-  MessageRecord a = Sub(req, 337);
-  a.SetBody<SetReceiveSwitchResponse>().value = ask ? ask->value : 0;
-  Reply(ctx, a);
-}
-
-// Lines: "friends <count>", "mails <count>", "survival <result> [<activity>
+// Lines: "friends <count>", "survival <result> [<activity>
 // <song> <code>]",
 // "notice <action> <path or -> <text>".
 bool LoadMainPage(const std::string& path, bool* missing) {
@@ -194,10 +173,8 @@ bool LoadMainPage(const std::string& path, bool* missing) {
             return Refuse(why, "survival 0 wants an activity id, a song id and a difficulty code 1-15");
           return true;
         }
-        if (kind == "friends" || kind == "mails") {
-          uint16_t& value = kind == "friends" ? d.friends : d.mails;
-          if (!ReadNumber(s, value) || (s >> extra)) return Refuse(why, "wants one number");
-          if (kind == "mails" && value > 1000) return Refuse(why, "at most 1000 mails");
+        if (kind == "friends") {
+          if (!ReadNumber(s, d.friends) || (s >> extra)) return Refuse(why, "wants one number");
           return true;
         }
         if (kind != "notice") return Refuse(why, "unknown line");
@@ -220,19 +197,13 @@ bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;
   if (!LoadMainPage(dataDir + "/main_page.txt", &missing)) {
     if (!missing) return false;
-    std::printf("localserver: no friends, mails or notices\n");
+    std::printf("localserver: no friends or notices\n");
   }
   table.AddSub(557, &AnswerEmpty<558, FetchStarDailyResponse>);
-  table.AddSub(368, &AnswerMailCount);
   table.AddSub(355, &TakeActivityEvent);
   table.AddSub(433, &TakeOperationReport);
   table.AddSub(450, &AnswerSurvival);
   table.AddSub(429, &AnswerNotices);
-  table.AddSub(334, &AnswerEmpty<335, FetchPresentListResponse>);
-  table.AddSub(347, &AnswerEmpty<348, FetchFriendGiftsResponse>);
-  table.AddSub(329, &AnswerEmpty<330, PresentEnergyResponse>);
-  table.AddSub(403, &AnswerEmpty<404, AskEnergyResponse>);
-  table.AddSub(336, &AnswerReceiveSwitch);
   return true;
 }
 

@@ -183,6 +183,15 @@ bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);
+// Friends and mail (friends.txt, answers_friends.cpp): the present list,
+// presents, asks, the presents waiting, the mail box's lists and receipts.
+bool AddFriendsAnswers(AnswerTable& table, const std::string& dataDir);
+// An --after-login line of the friends' area ("gift FRIEND", "refuse
+// FRIEND", "mail ID") into its message; false (and why) for a bad line.
+bool FriendsAfterLoginLine(const std::string& kind, std::istringstream& values, std::string& why, MessageRecord& m);
+// Such a message about to go to the player of `login`: what it announces
+// joins that player's mail (a present waiting, a system mail).
+void FriendsAfterLoginSent(const MessageRecord& login, MessageRecord& m);
 // The main page's friends (main_page.txt): how many, friend-01 first; the
 // floor areas rank and invite the same players.
 uint16_t FriendCount();
