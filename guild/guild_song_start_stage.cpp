@@ -36,7 +36,6 @@ namespace GamePlay {
 namespace {
 
 GuildSongStartStage* gGuildSongStart = nullptr;
-GuildSongStartStage::WeekRankHook gWeekRankHook = nullptr;
 
 constexpr int kSoundTitleMusic = 15;
 constexpr int32_t kPicturePriority = 1;
@@ -65,7 +64,6 @@ GuildSongStartStage::~GuildSongStartStage() {
 
 GuildSongStartStage* GuildSongStartStage::GetInstance() { return gGuildSongStart; }
 
-void GuildSongStartStage::SetWeekRankHook(WeekRankHook hook) { gWeekRankHook = hook; }
 
 bool GuildSongStartStage::IsStarting() const { return screen_ != nullptr && screen_->starting; }
 
@@ -222,10 +220,8 @@ void GuildSongStartStage::HanderMessage(const MessageRecord* record) {
     return;
   const auto* a = record->Body<FetchGuildPageResponse>();
   if (a == nullptr) return;
-  if (a->kind != kSongRankKind) {
-    if (gWeekRankHook) gWeekRankHook(*record);
-    return;
-  }
+  // The week rank's pages belong to the guild match, which takes them itself.
+  if (a->kind != kSongRankKind) return;
   if (game->GetCurrentStageId() != kStageId) return;
   OnSongRanks(*record);
 }

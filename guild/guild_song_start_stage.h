@@ -30,10 +30,6 @@ class GuildSongStartStage : public IStage {
   static constexpr uint8_t kSongRankKind = 1;
   static constexpr int32_t kPageSize = 20;
 
-  // Takes the 548 answers of the week-rank kind (null: none taken).
-  using WeekRankHook = void (*)(const MessageRecord& record);
-  static void SetWeekRankHook(WeekRankHook hook);
-
   explicit GuildSongStartStage(Game* game);
   ~GuildSongStartStage() override;
   // The one stage (the registry makes it), or null.

@@ -146,7 +146,7 @@ const Walk kMainPage[] = {
     {"BtnMsg", 43, "btnBack"},
     {"BtnPvp", 44, "btnBack"},
     {"BtnInvite", -1, "btnConfirm"},  // guests cannot invite
-    {"BtnNotice", -1, "btnConfirm"},  // no notices yet
+    {"BtnNotice", -1, "btnClose"},  // the in-game notices of table 9
     {"BtnSetting", -1, "BtnBack"},
     {"BtnDailyActivity", -1, nullptr},
     {"ButtonActivity", -1, "ButtonActivity"},  // the panel holds the race notices button: closed again

@@ -203,11 +203,11 @@ TEST_F(GuildPvpTest, ARowShowsItsPlaceMemberScoreAndRole) {
     SCOPED_TRACE(c.row);
     MYUI::Control* row = Row(c.row);
     EXPECT_EQ(Shown(row, "MPTop3"), c.medal);
-    if (c.medal) EXPECT_EQ(StateOf(row, "MPTop3"), c.medalState);
+    if (c.medal) { EXPECT_EQ(StateOf(row, "MPTop3"), c.medalState); }
     const char* names[3] = {"MPRank1", "MPRank2", "MPRank3"};
     for (int d = 0; d < 3; ++d) {
       EXPECT_EQ(Shown(row, names[d]), !c.medal);
-      if (!c.medal) EXPECT_EQ(StateOf(row, names[d]), c.digits[static_cast<size_t>(d)]);
+      if (!c.medal) { EXPECT_EQ(StateOf(row, names[d]), c.digits[static_cast<size_t>(d)]); }
     }
   }
   MYUI::Control* row = Row(4);
@@ -302,7 +302,7 @@ TEST_F(GuildPvpTest, StartingAMatchHonoursTheLockAndTheNotice) {
       Frames(1);
     }
     EXPECT_EQ(SentOf(SubId::kPvpEnterRequest), c.sends ? std::vector<Sent>{Enter434()} : std::vector<Sent>{});
-    if (c.confirmButton == 1) EXPECT_EQ(game->currentAlertId, 0) << "the handled alert is cleared";
+    if (c.confirmButton == 1) { EXPECT_EQ(game->currentAlertId, 0) << "the handled alert is cleared"; }
   }
 }
 
@@ -369,7 +369,7 @@ TEST_F(GuildPvpResultsTest, EachOutcomeShowsItsMarkButtonAndDescription) {
     SCOPED_TRACE(c.row);
     MYUI::Control* row = MatchRow(c.row);
     EXPECT_EQ(Shown(row, "picResult"), c.result);
-    if (c.result) EXPECT_EQ(StateOf(row, "picResult"), c.state);
+    if (c.result) { EXPECT_EQ(StateOf(row, "picResult"), c.state); }
     EXPECT_EQ(Shown(row, "lblWaitResult"), c.waiting);
     EXPECT_EQ(Shown(row, "btnResult"), c.button);
     EXPECT_EQ(LabelText(row, "lblWinDesc"), c.desc);

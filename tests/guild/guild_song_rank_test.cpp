@@ -59,7 +59,7 @@ class GuildSongRankTest : public lbtest::ScreenTest {
   std::wstring AreaShown() { return Screen()->ButtonArea->Text; }
   bool DropDownOpen() { return Screen()->PanelArea->Visible; }
   void OpenDropDown() {
-    if (!DropDownOpen()) ASSERT_TRUE(Press("ButtonArea"));
+    if (!DropDownOpen()) { ASSERT_TRUE(Press("ButtonArea")); }
     Frames(1);
     ASSERT_TRUE(DropDownOpen());
   }

@@ -92,7 +92,6 @@ class GuildSongStartTest : public lbtest::SongScreensTest {
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
       game->playMode = GamePlay::kPlayNormal;
-      GuildSongStartStage::SetWeekRankHook(nullptr);
       clock_.reset();
     }
     GuildDataManager::GetInstance()->Reset();
@@ -279,15 +278,8 @@ TEST_F(GuildSongStartTest, RankPagesReplaceOrAppendAndFailuresAreTold) {
   EXPECT_EQ(LastAlert(), "[] " + Config()->GetErrorText(5024) + " <" + Config()->GetTableText(TextId::kMessageOk) + ">");
   EXPECT_EQ(Screen()->GetEntryCount(), 40) << "a refusal changes nothing";
 
-  std::vector<int> weekRanks;
-  static std::vector<int>* seen = nullptr;
-  seen = &weekRanks;
-  GuildSongStartStage::SetWeekRankHook([](const MessageRecord& r) {
-    seen->push_back(r.Body<FetchGuildPageResponse>()->entryCount);
-  });
   Answer(Ranks(0, 3, 3, 0));
   EXPECT_EQ(Screen()->GetEntryCount(), 40) << "the week rank's answers never touch this list";
-  EXPECT_EQ(weekRanks, std::vector<int>{3}) << "they go to the guild match";
 
   Answer(Ranks(0, 3, 3));
   EXPECT_EQ(Screen()->GetEntryCount(), 3) << "a first index of 0 replaces the list";

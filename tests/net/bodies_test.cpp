@@ -275,6 +275,6 @@ TEST(Bodies, ANoticeListRefusesTextsWithoutTheirEndOrTooLong) {
     MessageRecord got;
     const int rc = UnpackBody(got, 1502, c.bytes.bytes(), 155);
     EXPECT_EQ(rc == 0, c.accepted) << c.what << " rc " << rc;
-    if (c.accepted) EXPECT_EQ(std::string(got.Body<YARN_FetchPostResponse>()->posts.at(0).title), longest);
+    if (c.accepted) { EXPECT_EQ(std::string(got.Body<YARN_FetchPostResponse>()->posts.at(0).title), longest); }
   }
 }

@@ -205,7 +205,9 @@ TEST(GuildAnswers, RanksByAreaAndTheGuildSongsMembers) {
   auto week = SongPage(client, 0, 0);
   ASSERT_NE(week, nullptr);
   EXPECT_EQ(week->Body<FetchGuildPageResponse>()->kind, 0);
-  EXPECT_TRUE(week->Body<FetchGuildPageResponse>()->entries.empty());
+  // Kind 0 is the guild match's week rank: 20 of its 37 members, not the song's scores.
+  EXPECT_EQ(week->Body<FetchGuildPageResponse>()->entries.size(), 20u);
+  EXPECT_EQ(week->Body<FetchGuildPageResponse>()->total, 37u);
 }
 
 TEST(GuildAnswers, NoGuildNoSongRanks) {

@@ -350,7 +350,7 @@ TEST_F(RoleScreensTest, AShortBalanceSendsNothingAndSaysSo) {
     EXPECT_TRUE(RequestIds().empty()) << c.type;
     ASSERT_EQ(alerts.shown.size(), 1u) << c.type;
     EXPECT_NE(LastAlert().find(c.text), std::string::npos) << LastAlert();
-    if (c.alertId > 0) EXPECT_EQ(AnswerAlert(1), c.alertId);
+    if (c.alertId > 0) { EXPECT_EQ(AnswerAlert(1), c.alertId); }
     game->ChangeStage(StageId::kMainPage);
   }
   // Cost type 4 goes to the score exchange whatever the balance.

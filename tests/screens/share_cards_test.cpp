@@ -57,7 +57,10 @@ class ShareCardsTest : public lbtest::SongScreensTest {
     OnPlatform(2);
     for (int id : {kSummarize, kFloorSum, GamePlay::StageId::kMainPage, GamePlay::StageId::kPaPaSummarize})
       AddStage(id);
-    GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(1);
+    GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
+    catalog->ResetForTesting();
+    ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
+    catalog->SetCurrentSongId(1);
     GamePlay::SongChart::GetInstance()->keyMode = 1;
     GamePlay::SongChart::GetInstance()->difficulty = 2;
     SkillMode(false);
@@ -282,8 +285,8 @@ TEST_F(ShareCardsTest, FloorCardHidesNegativeLinesShowsZeroAndMovesItsEffectsOnc
     EXPECT_EQ(card->PictureFloorScore->Visible, c.floorScore >= 0);
     EXPECT_EQ(card->LabelSongScore->Visible, c.songScore >= 0);
     EXPECT_EQ(card->PictureSongScore->Visible, c.songScore >= 0);
-    if (c.floorScore >= 0) EXPECT_EQ(card->LabelFloorScore->Text, std::to_wstring(c.floorScore));
-    if (c.songScore >= 0) EXPECT_EQ(card->LabelSongScore->Text, std::to_wstring(c.songScore));
+    if (c.floorScore >= 0) { EXPECT_EQ(card->LabelFloorScore->Text, std::to_wstring(c.floorScore)); }
+    if (c.songScore >= 0) { EXPECT_EQ(card->LabelSongScore->Text, std::to_wstring(c.songScore)); }
     EXPECT_EQ(Digits(card->MultiPicScore), (std::vector<int>{2, 0, 9, 0, 0}));
     EXPECT_TRUE(card->PictureEvaluation[3]->Visible);
     EXPECT_EQ(card->PicturePassEffect->Position.x, effectX + 20) << "moved once, not on every entry";
