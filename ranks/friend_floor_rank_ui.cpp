@@ -56,14 +56,9 @@ constexpr float kListInertia = 3.0f;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(Config()->GetTableTextW(textId));
-}
+using ScreenKit::SetText;
 
-template <class T = MYUI::Control>
-T* Child(MYUI::Control* row, const char* name) {
-  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
-}
+using ScreenKit::Child;
 
 using GamePlay::FieldText;
 

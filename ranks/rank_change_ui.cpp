@@ -86,9 +86,7 @@ GamePlay::PlayerDataHelper* Heads() { return GamePlay::PlayerDataHelper::GetInst
 void Vis(MYUI::Control* c, bool shown) { ScreenKit::SetShown(c, shown); }
 bool Shown(const MYUI::Control* c) { return c != nullptr && c->Visible; }
 
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(Config()->GetTableTextW(textId));
-}
+using ScreenKit::SetText;
 void SetNumber(MYUI::Label* label, long long value) {
   if (label) label->SetText(lb::FormatTextW("%d", {value}));
 }

@@ -189,9 +189,7 @@ constexpr uint16_t kReplayFromMessage = 0;
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 GamePlay::PlayerDataHelper* Heads() { return GamePlay::PlayerDataHelper::GetInstance(); }
 
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(Config()->GetTableTextW(textId));
-}
+using ScreenKit::SetText;
 
 void ShowAll(std::initializer_list<MYUI::Control*> controls, bool show) {
   for (MYUI::Control* c : controls)

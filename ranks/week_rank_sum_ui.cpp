@@ -48,9 +48,7 @@ constexpr int32_t kSelfNameWidth = 120;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(Config()->GetTableTextW(textId));
-}
+using ScreenKit::SetText;
 
 void SetNumber(MYUI::Label* label, int32_t value) {
   if (label) label->SetText(lb::FormatTextW("%d", {value}));

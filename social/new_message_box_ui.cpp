@@ -63,11 +63,8 @@ const MYUI::ControlBinding<NewMessageBox> kBindings[] = {
 };
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
-std::wstring Text(int32_t id) { return Config()->GetTableTextW(id); }
 
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(Text(textId));
-}
+using ScreenKit::SetText;
 
 // A row's part by name, anywhere below it; a template that lacks it is
 // told once per lookup and the part skipped.

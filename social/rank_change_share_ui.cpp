@@ -45,9 +45,7 @@ void SetNumber(MYUI::Label* label, int32_t value) {
   if (label) label->SetText(lb::FormatTextW("%d", {value}));
 }
 
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(textId));
-}
+using ScreenKit::SetText;
 
 bool SkillMode() { return GamePlay::SkillEffectState::GetInstance()->IsSkillMode(); }
 

@@ -78,10 +78,7 @@ void SetText(MYUI::Label* label, const std::string& text) {
   if (label) label->SetText(Utf8ToWString(text));
 }
 
-template <class T = MYUI::Control>
-T* Child(MYUI::Control* row, const char* name) {
-  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
-}
+using ScreenKit::Child;
 
 void ShowChild(MYUI::Control* row, const char* name, bool shown) { SetShown(Child(row, name), shown); }
 

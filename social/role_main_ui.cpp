@@ -39,10 +39,7 @@ constexpr uint32_t kIconDiamond = 0, kIconGold = 1, kIconNone = 2;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
-template <class T = MYUI::Control>
-T* Child(MYUI::Control* row, const char* name) {
-  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
-}
+using ScreenKit::Child;
 
 void SetLabel(MYUI::Control* row, const char* name, const std::string& text) {
   if (auto* label = Child<MYUI::Label>(row, name)) label->SetText(Utf8ToWString(text));

@@ -49,18 +49,11 @@ constexpr int32_t kRowsAround = 5;
 constexpr int32_t kNextPageMargin = 100;
 constexpr float kListInertia = 3.0f;
 
-GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
-
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(Config()->GetTableTextW(textId));
-}
+using ScreenKit::SetText;
 
 
 
-template <class T = MYUI::Control>
-T* Child(MYUI::Control* row, const char* name) {
-  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
-}
+using ScreenKit::Child;
 
 }  // namespace
 

@@ -49,14 +49,9 @@ constexpr int32_t kFadeType = kTweenExpo;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(Config()->GetTableTextW(textId));
-}
+using ScreenKit::SetText;
 
-template <class T = MYUI::Control>
-T* Child(MYUI::Control* row, const char* name) {
-  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
-}
+using ScreenKit::Child;
 
 // A reward line of the table's text with the parameter's amount: the text
 // is downloaded, so only its expected placeholder is filled.

@@ -77,15 +77,10 @@ constexpr const char* const kRankDigits[3] = {"MPRank1", "MPRank2", "MPRank3"};
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(Config()->GetTableTextW(textId));
-}
+using ScreenKit::SetText;
 
 
-template <class T = MYUI::Control>
-T* Child(MYUI::Control* row, const char* name) {
-  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
-}
+using ScreenKit::Child;
 
 bool IsOwnOpenId(const std::string& openId) {
   return gGame && openId == std::string(gGame->openId, strnlen(gGame->openId, sizeof gGame->openId));

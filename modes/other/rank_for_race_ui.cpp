@@ -22,6 +22,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
@@ -75,10 +76,7 @@ void SetText(MYUI::Label* label, int32_t id) {
 
 
 
-template <class T = MYUI::Control>
-T* Child(MYUI::Control* row, const char* name) {
-  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
-}
+using ScreenKit::Child;
 
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 

@@ -43,9 +43,7 @@ constexpr int32_t kShownDigits = 3;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
-void SetText(MYUI::Label* label, int32_t textId) {
-  if (label) label->SetText(Config()->GetTableTextW(textId));
-}
+using ScreenKit::SetText;
 
 bool IsGuest() { return GamePlay::GetLoginPlatform() == GamePlay::kPlatformGuest; }
 

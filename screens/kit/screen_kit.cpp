@@ -38,6 +38,10 @@ void SetShown(MYUI::Control* c, bool shown) {
   if (c) c->SetVisible(shown);
 }
 
+void SetText(MYUI::Label* label, int32_t textId) {
+  if (label) label->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(textId));
+}
+
 void SetPressable(MYUI::Control* c, bool pressable) {
   if (c) c->SetCanPress(pressable);
 }

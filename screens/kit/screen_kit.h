@@ -62,6 +62,14 @@ void LeaveScreen(MYUI::Window* window);
 void SetShown(MYUI::Control* control, bool shown);
 // Lets a control take presses or not (null does nothing).
 void SetPressable(MYUI::Control* control, bool pressable);
+// A table text into a label a layout may lack (null does nothing).
+void SetText(MYUI::Label* label, int32_t textId);
+// A row template's child by name and type: null for a missing row, a
+// missing child or a child of another type.
+template <class T = MYUI::Control>
+T* Child(MYUI::Control* row, const char* name) {
+  return row ? MYUI::ControlAs<T>(row->FindControlByName(name)) : nullptr;
+}
 // Starts a decoration's loop animation (additive, looping) and keeps it
 // from taking the presses meant for what lies under it.
 void PlayLoopAnimation(MYUI::Control* control);
