@@ -224,25 +224,7 @@ void GuildSongStartUIImpl::AddRankEntry(int32_t rank, const std::string& openId,
     if (digit && !top) digit->SetState(static_cast<uint32_t>(places[i] < 0 ? 0 : places[i]));
   }
 
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  const int32_t pictureId = own ? links.GetCurrentRolePictureId() : links.GetRolePictureId(roleId);
-  auto* role = Child<MYUI::Picture>(row, "PictureRole");
-  auto* level = Child<MYUI::Label>(row, "ButtonRoleLevel");
-  if (pictureId < 1) {
-    SetShown(role, false);
-    SetShown(level, false);
-  } else {
-    if (role) {
-      role->SetVisible(true);
-      role->UserValue = pictureId;
-      links.ShowRoleHead(role, pictureId);
-    }
-    const int32_t shownLevel = own && roleLevel != 0 ? links.GetCurrentRoleLevel() : roleLevel;
-    if (level) {
-      level->SetVisible(true);
-      level->SetText(lb::FormatTextW("Lv %d", {shownLevel}));
-    }
-  }
+  ShowRankRowRole(row, own, roleId, roleLevel);
   if (auto* badge = Child<MYUI::MultiPicture>(row, "MultiPicture25")) {
     badge->UserValue = 0;
     badge->SetVisible(false);
@@ -256,39 +238,18 @@ int32_t GuildSongStartUIImpl::GetEntryCount() const {
   return ListBoxAdv1 ? static_cast<int32_t>(ListBoxAdv1->Items.size()) : 0;
 }
 
-void GuildSongStartUIImpl::ClearRankList() {
-  GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(ListBoxAdv1, 1);
-  if (ListBoxAdv1 == nullptr) return;
-  for (MYUI::Control* row : ListBoxAdv1->Items)
-    if (auto* role = Child<MYUI::Picture>(row, "PictureRole")) {
-      GamePlay::Links().ResetRoleHead(role);
-      role->UserValue = 0;
-    }
-  for (MYUI::Control* row : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(row, 1);
-  ListBoxAdv1->InvalidateLayout();
-  ListBoxAdv1->SetScrollY(0);
-}
+void GuildSongStartUIImpl::ClearRankList() { ClearRankRows(ListBoxAdv1); }
 
 // [SECTION] frames
 
 void GuildSongStartUIImpl::Tick(int32_t elapsedMs) {
   if (flight.IsFlying() && !startConfirmed) {
     const ScreenKit::EnergyFlightStep step = ScreenKit::AdvanceEnergyFlight(flight, elapsedMs);
-    if (step.firstFrame) {
-      GamePlay::TopBarStage* bar = GamePlay::TopBarStage::GetInstance();
-      bar->EnsureWindow();
-      if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
-      SoundManager::GetInstance()->PlaySound(kSoundStart);
-    }
+    if (step.firstFrame) ScreenKit::PlayEnergyTakeOff(kSoundStart);
     ScreenKit::PlaceEnergyBoard(energyBoard, step);
     if (step.landed) {
-      if (StartSfx) {
-        StartSfx->SetLoopAnimOption(1);
-        StartSfx->SetVisible(true);
-        StartSfx->RestartLoopAnim();
-      }
+      ScreenKit::PlayStartLanding(StartSfx, kSoundArrived);
       ShowLoading();
-      SoundManager::GetInstance()->PlaySound(kSoundArrived);
     }
     if (step.done) startConfirmed = true;
   }

@@ -341,7 +341,7 @@ void FloorStartImpl::StepFlight(int32_t elapsedMs) {
     energyBoard->SetPosition(static_cast<float>(flightFromX), static_cast<float>(flightFromY));
     energyBoard->SetVisible(1);
     energyBoard->scaleX = energyBoard->scaleY = 1.0f;
-    PlayEnergyCost(kSoundPass);
+    ScreenKit::PlayEnergyTakeOff(kSoundPass);
   }
   if (energyBoard) {
     energyBoard->scaleX = energyBoard->scaleY = s;
@@ -354,13 +354,6 @@ void FloorStartImpl::StepFlight(int32_t elapsedMs) {
   flightTime = t;
 }
 
-void FloorStartImpl::PlayEnergyCost(int sound) {
-  TopBarStage* bar = TopBarStage::GetInstance();
-  bar->EnsureWindow();
-  if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
-  SoundManager::GetInstance()->PlaySound(sound);
-}
-
 // The start's flight is the one every start screen flies.
 void FloorStartImpl::StepStartFlight(int32_t elapsedMs) {
   ScreenKit::EnergyFlight flight;
@@ -370,16 +363,11 @@ void FloorStartImpl::StepStartFlight(int32_t elapsedMs) {
   flight.toX = flightToX;
   flight.toY = flightToY;
   const ScreenKit::EnergyFlightStep step = ScreenKit::AdvanceEnergyFlight(flight, elapsedMs);
-  if (step.firstFrame) PlayEnergyCost(kSoundStart);
+  if (step.firstFrame) ScreenKit::PlayEnergyTakeOff(kSoundStart);
   ScreenKit::PlaceEnergyBoard(energyBoard, step);
   if (step.landed) {
-    if (StartSfx) {
-      StartSfx->SetLoopAnimOption(1);
-      StartSfx->SetVisible(true);
-      StartSfx->RestartLoopAnim();
-    }
+    ScreenKit::PlayStartLanding(StartSfx, kSoundArrived);
     ShowLoading(false);
-    SoundManager::GetInstance()->PlaySound(kSoundArrived);
   }
   if (step.done) {
     startReady = true;

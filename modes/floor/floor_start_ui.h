@@ -156,8 +156,6 @@ class FloorStartImpl : public FloorStartUI {
   void OnPass();
   void StepFlight(int32_t elapsedMs);
   void StepStartFlight(int32_t elapsedMs);
-  // The top bar's spent-energy effect and `sound`, as a flight leaves.
-  void PlayEnergyCost(int sound);
   // Where the energy sits in the top bar's row for `energy` units.
   void SetFlightFrom(int32_t energy);
 };

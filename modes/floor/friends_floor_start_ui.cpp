@@ -228,25 +228,7 @@ void FriendsFloorStartUIImpl::AddRankRow(int32_t rank, const std::string& openId
   SetText(Child<MYUI::Label>(row, "lblScoreTxt"), TextId::kFriendsFloorScore);
   SetRankMedal(row, rank, kRankDigits, "MPTop3");
 
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  const int32_t pictureId = own ? links.GetCurrentRolePictureId() : links.GetRolePictureId(roleId);
-  auto* role = Child<MYUI::Picture>(row, "PictureRole");
-  auto* level = Child<MYUI::Label>(row, "ButtonRoleLevel");
-  if (pictureId < 1) {
-    SetShown(role, false);
-    SetShown(level, false);
-  } else {
-    if (role) {
-      role->SetVisible(true);
-      role->UserValue = pictureId;
-      links.ShowRoleHead(role, pictureId);
-    }
-    const int32_t shownLevel = own && roleLevel != 0 ? links.GetCurrentRoleLevel() : roleLevel;
-    if (level) {
-      level->SetVisible(true);
-      level->SetText(lb::FormatTextW("Lv %d", {shownLevel}));
-    }
-  }
+  ShowRankRowRole(row, own, roleId, roleLevel);
   const int32_t pvp = own ? GamePlay::MessageManager::GetInstance()->PvpRankLevel() : pvpLevel;
   if (auto* badge = Child<MYUI::MultiPicture>(row, "MultiPicture25")) {
     badge->UserValue = pvp;
@@ -262,18 +244,7 @@ int32_t FriendsFloorStartUIImpl::GetRankCount() const {
   return ListBoxAdv1 ? static_cast<int32_t>(ListBoxAdv1->Items.size()) : 0;
 }
 
-void FriendsFloorStartUIImpl::ClearRankList() {
-  GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(ListBoxAdv1, 1);
-  if (ListBoxAdv1 == nullptr) return;
-  for (MYUI::Control* row : ListBoxAdv1->Items)
-    if (auto* role = Child<MYUI::Picture>(row, "PictureRole")) {
-      GamePlay::Links().ResetRoleHead(role);
-      role->UserValue = 0;
-    }
-  for (MYUI::Control* row : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(row, 1);
-  ListBoxAdv1->InvalidateLayout();
-  ListBoxAdv1->SetScrollY(0);
-}
+void FriendsFloorStartUIImpl::ClearRankList() { ClearRankRows(ListBoxAdv1); }
 
 // [SECTION] frames
 
@@ -289,21 +260,11 @@ void FriendsFloorStartUIImpl::Update(int32_t elapsedMs) {
   }
   if (flight.IsFlying() && !startDone) {
     const ScreenKit::EnergyFlightStep step = ScreenKit::AdvanceEnergyFlight(flight, elapsedMs);
-    if (step.firstFrame) {
-      GamePlay::TopBarStage* bar = GamePlay::TopBarStage::GetInstance();
-      bar->EnsureWindow();
-      if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
-      SoundManager::GetInstance()->PlaySound(kSoundStart);
-    }
+    if (step.firstFrame) ScreenKit::PlayEnergyTakeOff(kSoundStart);
     ScreenKit::PlaceEnergyBoard(energyBoard, step);
     if (step.landed) {
-      if (StartSfx) {
-        StartSfx->SetLoopAnimOption(1);
-        StartSfx->SetVisible(true);
-        StartSfx->RestartLoopAnim();
-      }
+      ScreenKit::PlayStartLanding(StartSfx, kSoundArrived);
       ShowLoading(false);
-      SoundManager::GetInstance()->PlaySound(kSoundArrived);
     }
     if (step.done) startDone = true;
   }

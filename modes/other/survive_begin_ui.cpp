@@ -322,21 +322,11 @@ void SurviveBeginUIImpl::UpdateFlight(int32_t elapsedMs) {
   if (startDone || !flight.IsFlying()) return;
   const ScreenKit::EnergyFlightStep step = ScreenKit::AdvanceEnergyFlight(flight, elapsedMs);
   if (!step.moved) return;
-  if (step.firstFrame) {
-    GamePlay::TopBarStage* bar = GamePlay::TopBarStage::GetInstance();
-    bar->EnsureWindow();
-    if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
-    SoundManager::GetInstance()->PlaySound(kSoundStart);
-  }
+  if (step.firstFrame) ScreenKit::PlayEnergyTakeOff(kSoundStart);
   ScreenKit::PlaceEnergyBoard(energyBoard, step);
   if (step.landed && animationKind == 1) {
-    if (StartSfx) {
-      StartSfx->SetLoopAnimOption(1);
-      StartSfx->SetVisible(true);
-      StartSfx->RestartLoopAnim();
-    }
+    ScreenKit::PlayStartLanding(StartSfx, kSoundLanded);
     ShowLoading(false);
-    SoundManager::GetInstance()->PlaySound(kSoundLanded);
   }
   if (step.done) {
     startDone = true;

@@ -265,20 +265,10 @@ void PaPaMusicInfoImpl::Update(int32_t elapsedMs) {
 void PaPaMusicInfoImpl::ApplyFlight(const ScreenKit::EnergyFlightStep& step) {
   if (!step.moved) return;
   ScreenKit::PlaceEnergyBoard(energyBoard, step);
-  if (step.firstFrame) {
-    TopBarStage* bar = TopBarStage::GetInstance();
-    bar->EnsureWindow();
-    if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
-    SoundManager::GetInstance()->PlaySound(kSoundStart);
-  }
+  if (step.firstFrame) ScreenKit::PlayEnergyTakeOff(kSoundStart);
   if (step.landed) {
-    if (picStartSfx) {
-      picStartSfx->SetLoopAnimOption(1);
-      picStartSfx->SetVisible(true);
-      picStartSfx->RestartLoopAnim();
-    }
+    ScreenKit::PlayStartLanding(picStartSfx, kSoundArrived);
     ShowLoading(false);
-    SoundManager::GetInstance()->PlaySound(kSoundArrived);
   }
   if (step.done) {
     readyToStart = true;

@@ -2,6 +2,10 @@
 
 #include "engine/flash_display.h"
 #include "gameplay/game_board.h"
+#include "app/sound/sound_manager.h"
+#include "screens/top_bar/top_bar.h"
+#include "screens/top_bar/top_bar_stage.h"
+#include "ui/label.h"
 
 namespace ScreenKit {
 
@@ -77,6 +81,22 @@ void PlaceEnergyBoard(GamePlay::GameBoard* board, const EnergyFlightStep& step) 
   board->scaleX = board->scaleY = step.scale;
   board->SetPosition(step.drawX(), step.drawY());
   if (step.landed) board->SetVisible(0);
+}
+
+void PlayEnergyTakeOff(int32_t sound) {
+  GamePlay::TopBarStage* bar = GamePlay::TopBarStage::GetInstance();
+  bar->EnsureWindow();
+  if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
+  SoundManager::GetInstance()->PlaySound(sound);
+}
+
+void PlayStartLanding(MYUI::Picture* startEffect, int32_t sound) {
+  if (startEffect) {
+    startEffect->SetLoopAnimOption(1);
+    startEffect->SetVisible(true);
+    startEffect->RestartLoopAnim();
+  }
+  SoundManager::GetInstance()->PlaySound(sound);
 }
 
 }  // namespace ScreenKit

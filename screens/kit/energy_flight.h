@@ -10,6 +10,9 @@
 namespace GamePlay {
 class GameBoard;
 }
+namespace MYUI {
+class Picture;
+}
 
 namespace ScreenKit {
 
@@ -60,5 +63,12 @@ GamePlay::GameBoard* RemakeEnergyBoard(GamePlay::GameBoard* old);
 // shown from the first frame, at the frame's point and scale, hidden once
 // it has landed.
 void PlaceEnergyBoard(GamePlay::GameBoard* board, const EnergyFlightStep& step);
+
+// The flight's first frame: the top bar shows the unit leaving and `sound`
+// plays.
+void PlayEnergyTakeOff(int32_t sound);
+// The unit has landed: the start button's effect (may be null) loops from
+// its first frame and `sound` plays. The screen hides its own loading.
+void PlayStartLanding(MYUI::Picture* startEffect, int32_t sound);
 
 }  // namespace ScreenKit

@@ -10,10 +10,14 @@
 #include "engine/sprite_animation.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_instances.h"
+#include "platform/text_format.h"
+#include "platform/utf8.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/screen_links.h"
 #include "ui/label.h"
+#include "ui/list_box.h"
 #include "ui/text_util.h"
 #include "ui/ui_manager.h"
-#include "platform/utf8.h"
 
 namespace ScreenKit {
 
@@ -158,3 +162,37 @@ void ShowRankRenewCountdown(const MYUI::Control* panel, MYUI::Label* prefix, MYU
   if (time->Text != shown) time->SetText(shown);
 }
 
+void ShowRankRowRole(MYUI::Control* row, bool own, int32_t roleId, int32_t roleLevel) {
+  GamePlay::ScreenLinks& links = GamePlay::Links();
+  const int32_t pictureId = own ? links.GetCurrentRolePictureId() : links.GetRolePictureId(roleId);
+  auto* role = ScreenKit::Child<MYUI::Picture>(row, "PictureRole");
+  auto* level = ScreenKit::Child<MYUI::Label>(row, "ButtonRoleLevel");
+  if (pictureId < 1) {
+    ScreenKit::SetShown(role, false);
+    ScreenKit::SetShown(level, false);
+    return;
+  }
+  if (role) {
+    role->SetVisible(true);
+    role->UserValue = pictureId;
+    links.ShowRoleHead(role, pictureId);
+  }
+  if (level) {
+    const int32_t shownLevel = own && roleLevel != 0 ? links.GetCurrentRoleLevel() : roleLevel;
+    level->SetVisible(true);
+    level->SetText(lb::FormatTextW("Lv %d", {shownLevel}));
+  }
+}
+
+void ClearRankRows(MYUI::ListBoxAdv* list) {
+  GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(list, 1);
+  if (list == nullptr) return;
+  for (MYUI::Control* row : list->Items)
+    if (auto* role = ScreenKit::Child<MYUI::Picture>(row, "PictureRole")) {
+      GamePlay::Links().ResetRoleHead(role);
+      role->UserValue = 0;
+    }
+  for (MYUI::Control* row : std::vector<MYUI::Control*>(list->Items)) list->RemoveChild(row, 1);
+  list->InvalidateLayout();
+  list->SetScrollY(0);
+}

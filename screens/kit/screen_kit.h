@@ -36,6 +36,7 @@
 
 namespace MYUI {
 class Label;
+class ListBoxAdv;
 class MultiPicture;
 }
 
@@ -97,6 +98,14 @@ bool SetRankDigits(std::span<MYUI::MultiPicture* const> digits, int32_t rank);
 // 1 to 3, else the three digit pictures (capped as SetRankDigits caps);
 // nothing shows for a rank below 1.
 void SetRankMedal(MYUI::Control* row, int32_t rank, const char* const (&digitNames)[3], const char* medalName);
+
+// A rank row's role head "PictureRole" and level "ButtonRoleLevel": the
+// player's own row shows the role chosen now (and its level, unless the row
+// says level 0); a role without a picture hides both.
+void ShowRankRowRole(MYUI::Control* row, bool own, int32_t roleId, int32_t roleLevel);
+// Empties a rank list whose rows carry head pictures and role heads: the
+// pictures still loading are cancelled, the role heads given back.
+void ClearRankRows(MYUI::ListBoxAdv* list);
 
 // The ranks' renewal countdown in its panel: while more than the game
 // information's "RankRenewHour" hours remain, the prefix text

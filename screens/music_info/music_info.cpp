@@ -219,20 +219,10 @@ void MusicInfoImpl::Update(int32_t elapsedMs) {
 void MusicInfoImpl::ApplyFlight(const ScreenKit::EnergyFlightStep& step) {
   if (!step.moved) return;
   ScreenKit::PlaceEnergyBoard(energyIcon_, step);
-  if (step.firstFrame && energyIcon_) {
-    TopBarStage* bar = TopBarStage::GetInstance();
-    bar->EnsureWindow();
-    if (TopBarUIImpl* w = bar->GetWindow()) w->PlayEnergyCostEffect();
-    SoundManager::GetInstance()->PlaySound(kSoundStart);
-  }
+  if (step.firstFrame && energyIcon_) ScreenKit::PlayEnergyTakeOff(kSoundStart);
   if (step.landed) {
-    if (picStartSfx) {
-      picStartSfx->SetLoopAnimOption(1);
-      if (!picStartSfx->Visible) picStartSfx->SetVisible(true);
-      picStartSfx->RestartLoopAnim();
-    }
+    ScreenKit::PlayStartLanding(picStartSfx, kSoundArrived);
     ShowLoading(false);
-    SoundManager::GetInstance()->PlaySound(kSoundArrived);
   }
   if (step.done) {
     startRequested_ = true;
