@@ -305,6 +305,13 @@ bool HVWexInputStream::peakHead() {
     need(2, "-[HVWexInputStream peakHead]");
     return false;
   }
+  // Types 14 and 15 belong to no field: nothing after them can be
+  // trusted to line up.
+  if (head.type > wex::kBytes) {
+    HVWexReport("-[HVWexInputStream peakHead]", __LINE__, "0");
+    failed_ = true;
+    return false;
+  }
   headType_ = head.type;
   headTag_ = head.tag;
   return true;
