@@ -218,9 +218,9 @@ void HVWexOutputStream::writeDictionary(const WexValue& dictionary, int tag, boo
   }
   writeTag(tag, wex::kMap);
   writeInt(static_cast<int64_t>(dictionary.entries.size()), 0);
-  for (const auto& [key, value] : dictionary.entries) {
-    writeAnything(key, 0, true);
-    writeAnything(value, 1, true);
+  for (const WexEntry& entry : dictionary.entries) {
+    writeAnything(entry.first, 0, true);
+    writeAnything(entry.second, 1, true);
   }
 }
 
@@ -635,7 +635,7 @@ WexValue HVWexInputStream::readDictionary(int tag, bool required, const HVWexPai
     return {};
   }
   ++depth_;
-  std::vector<std::pair<WexValue, WexValue>> entries;
+  std::vector<WexEntry> entries;
   for (int64_t n = 0; n < count && !failed_; ++n) {
     WexValue key = readAnything(0, true, pair.key);
     if (key.isNil()) {
@@ -652,7 +652,7 @@ WexValue HVWexInputStream::readDictionary(int tag, bool required, const HVWexPai
         break;
       }
     }
-    if (!replaced) entries.emplace_back(std::move(key), std::move(value));
+    if (!replaced) entries.push_back(WexEntry{std::move(key), std::move(value)});
   }
   --depth_;
   if (failed_) return {};

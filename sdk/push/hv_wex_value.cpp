@@ -188,7 +188,7 @@ WexValue WexValue::List(std::vector<WexValue> elements) {
   return value;
 }
 
-WexValue WexValue::Map(std::vector<std::pair<WexValue, WexValue>> mapEntries) {
+WexValue WexValue::Map(std::vector<WexEntry> mapEntries) {
   WexValue value;
   value.kind = Kind::kMap;
   value.entries = std::move(mapEntries);

@@ -75,6 +75,8 @@ struct HVWexPair {
   std::string description() const;
 };
 
+struct WexEntry;
+
 // One value. A message value is shared, never copied: equality of
 // messages is identity, as the optional-field rule expects.
 struct WexValue {
@@ -88,7 +90,7 @@ struct WexValue {
   double d = 0;
   std::string bytes;                                 // string (UTF-8) or byte block
   std::vector<WexValue> items;                       // list elements
-  std::vector<std::pair<WexValue, WexValue>> entries;  // map, in its own order
+  std::vector<WexEntry> entries;  // map, in its own order
   std::shared_ptr<HVWexObject> object;
 
   static WexValue Int(int64_t v, char kind = 'q');
@@ -97,7 +99,7 @@ struct WexValue {
   static WexValue String(std::string text);
   static WexValue Data(std::string raw);
   static WexValue List(std::vector<WexValue> elements);
-  static WexValue Map(std::vector<std::pair<WexValue, WexValue>> entries);
+  static WexValue Map(std::vector<WexEntry> entries);
   static WexValue Object(std::shared_ptr<HVWexObject> message);
 
   bool isNil() const { return kind == Kind::kNil; }
@@ -113,4 +115,11 @@ struct WexValue {
   bool operator==(const WexValue& other) const;
   // Text form; nested messages through their own description.
   std::string description() const;
+};
+
+// One entry of a map value.
+struct WexEntry {
+  WexValue first;
+  WexValue second;
+  bool operator==(const WexEntry& other) const { return first == other.first && second == other.second; }
 };
