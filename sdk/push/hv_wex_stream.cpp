@@ -314,12 +314,14 @@ bool HVWexInputStream::peakHead() {
   }
   headType_ = head.type;
   headTag_ = head.tag;
+  headSize_ = static_cast<int32_t>(head.size);
   return true;
 }
 
 bool HVWexInputStream::readHead() {
   if (!peakHead()) return false;
-  cursor_ += headTag_ >= 15 ? 2 : 1;
+  // A peer may use the two-byte form for any tag, small ones included.
+  cursor_ += headSize_;
   return true;
 }
 

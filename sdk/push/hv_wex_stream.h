@@ -142,6 +142,7 @@ class HVWexInputStream : public HVWexStream {
   const uint8_t* bytes_;
   int headType_ = 14;  // no head carries it
   int headTag_ = 0;
+  int32_t headSize_ = 1;
   int depth_ = 0;
   bool failed_ = false;
 };

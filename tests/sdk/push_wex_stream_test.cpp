@@ -178,10 +178,14 @@ TEST(WexReader, UnknownFieldsOfANestedMessageArePassedOver) {
 }
 
 TEST(WexReader, NumbersAndStringsAsTheyCome) {
-  // Field 9 (64-bit) written in one byte; field 14 (unsigned 32) written
-  // in eight; field 5 a string that is not UTF-8.
-  auto report = HVWexObject::fromData<HVRuvoPushClientReport>(Hex("0001" "1002" "5602c328" "9005" "e3000000010000002a"));
+  // Field 0 under a two-byte head; field 9 (64-bit) written in one byte;
+  // field 14 (unsigned 32) written in eight; field 5 a string that is not
+  // UTF-8.
+  auto report =
+      HVWexObject::fromData<HVRuvoPushClientReport>(Hex("f00003" "1002" "5602c328" "9005" "e3000000010000002a"));
   ASSERT_TRUE(report);
+  EXPECT_EQ(report->wex_msgId, 3u);
+  EXPECT_EQ(report->wex_accessId, 2u);
   EXPECT_EQ(report->wex_timeUs, 5);
   EXPECT_EQ(report->wex_receiveTime, 42u);  // narrowed to the member
   EXPECT_EQ(report->wex_qua, std::optional<std::string>(""));
