@@ -35,48 +35,43 @@ struct Vector {
   const char* name;
   WexValue value;
   int tag;
-  const char* head;     // hex of the head and length
-  size_t fillCount;     // payload bytes after the head...
-  char fill;            // ...each this byte
+  std::string bytes;  // hex
 };
 
-std::vector<Vector> Vectors() {
-  std::string twoByte;
-  for (int i = 0; i < 128; ++i) twoByte += "\xc3\xa9";  // 128 characters, 256 bytes
-  return {
-      {"zero", WexValue::Int(0), 0, "0c", 0, 0},
-      {"127 in one byte", WexValue::Int(127), 0, "007f", 0, 0},
-      {"-128 in one byte", WexValue::Int(-128), 0, "0080", 0, 0},
-      {"128 in two", WexValue::Int(128), 0, "010080", 0, 0},
-      {"-129 in two", WexValue::Int(-129), 0, "01ff7f", 0, 0},
-      {"32768 in four", WexValue::Int(32768), 0, "0200008000", 0, 0},
-      {"2^31 in eight", WexValue::Int(2147483648LL), 0, "030000000080000000", 0, 0},
-      {"-2^31 in four", WexValue::Int(-2147483648LL), 0, "0280000000", 0, 0},
-      {"tag 14 one head byte", WexValue::Int(1), 14, "e001", 0, 0},
-      {"tag 15 two head bytes", WexValue::Int(1), 15, "f00f01", 0, 0},
-      {"tag 255", WexValue::Int(1), 255, "f0ff01", 0, 0},
-      {"float big-endian", WexValue::Float(1.5f), 3, "343fc00000", 0, 0},
-      {"double big-endian", WexValue::Double(-2.0), 0, "05c000000000000000", 0, 0},
-      {"empty string", WexValue::String(""), 0, "0600", 0, 0},
-      {"255 bytes type 6", WexValue::String(std::string(255, 'a')), 1, "16ff", 255, 'a'},
-      {"256 bytes type 7", WexValue::String(std::string(256, 'b')), 1, "1700000100", 256, 'b'},
-      {"two-byte characters count twice", WexValue::String(twoByte), 0, "0700000100", 0, 0},
-      {"empty byte list", WexValue::Data(""), 0, "0d000c", 0, 0},
-      {"byte list", WexValue::Data("\x01\x02"), 2, "2d0000020102", 0, 0},
-      {"empty list", WexValue::List({}), 0, "090c", 0, 0},
-      {"list of numbers", WexValue::List({WexValue::Int(1), WexValue::Int(0)}), 0, "090002" "0001" "0c", 0, 0},
-      {"map in its own order", WexValue::Map({{WexValue::String("b"), WexValue::Int(2)}, {WexValue::String("a"), WexValue::Int(1)}}), 0,
-       "080002" "060162" "1002" "060161" "1001", 0, 0},
-  };
+std::string Repeat(const std::string& hex, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += hex;
+  return out;
 }
 
-std::string Expected(const Vector& v) {
-  std::string hex = v.head;
-  if (std::string(v.name) == "two-byte characters count twice") {
-    for (int i = 0; i < 128; ++i) hex += "c3a9";
-  }
-  hex += ToHex(std::vector<uint8_t>(v.fillCount, static_cast<uint8_t>(v.fill)));
-  return hex;
+std::vector<Vector> Vectors() {
+  const std::string twoByte = Repeat("\xc3\xa9", 128);  // 128 characters, 256 bytes
+  return {
+      {"zero", WexValue::Int(0), 0, "0c"},
+      {"127 in one byte", WexValue::Int(127), 0, "007f"},
+      {"-128 in one byte", WexValue::Int(-128), 0, "0080"},
+      {"128 in two", WexValue::Int(128), 0, "010080"},
+      {"-129 in two", WexValue::Int(-129), 0, "01ff7f"},
+      {"32768 in four", WexValue::Int(32768), 0, "0200008000"},
+      {"2^31 in eight", WexValue::Int(2147483648LL), 0, "030000000080000000"},
+      {"-2^31 in four", WexValue::Int(-2147483648LL), 0, "0280000000"},
+      {"tag 14 one head byte", WexValue::Int(1), 14, "e001"},
+      {"tag 15 two head bytes", WexValue::Int(1), 15, "f00f01"},
+      {"tag 255", WexValue::Int(1), 255, "f0ff01"},
+      {"float big-endian", WexValue::Float(1.5f), 3, "343fc00000"},
+      {"double big-endian", WexValue::Double(-2.0), 0, "05c000000000000000"},
+      {"empty string", WexValue::String(""), 0, "0600"},
+      {"255 bytes type 6", WexValue::String(std::string(255, 'a')), 1, "16ff" + Repeat("61", 255)},
+      {"256 bytes type 7", WexValue::String(std::string(256, 'b')), 1, "1700000100" + Repeat("62", 256)},
+      {"two-byte characters count twice", WexValue::String(twoByte), 0, "0700000100" + Repeat("c3a9", 128)},
+      {"empty byte list", WexValue::Data(""), 0, "0d000c"},
+      {"byte list", WexValue::Data("\x01\x02"), 2, "2d0000020102"},
+      {"empty list", WexValue::List({}), 0, "090c"},
+      {"list of numbers", WexValue::List({WexValue::Int(1), WexValue::Int(0)}), 0, "090002" "0001" "0c"},
+      {"map in its own order",
+       WexValue::Map({{WexValue::String("b"), WexValue::Int(2)}, {WexValue::String("a"), WexValue::Int(1)}}), 0,
+       "080002" "060162" "1002" "060161" "1001"},
+  };
 }
 
 // The same field through the shared primitives alone.
@@ -111,10 +106,10 @@ TEST(WexStreams, EveryVectorWritesItsBytesAndReadsBack) {
     HVWexOutputStream out;
     out.writeAnything(v.value, v.tag, true);
     const std::vector<uint8_t> bytes = *out.data();
-    EXPECT_EQ(ToHex(bytes), Expected(v));
+    EXPECT_EQ(ToHex(bytes), v.bytes);
     const std::vector<uint8_t> primitive = PrimitiveBytes(v);
     if (!primitive.empty()) {
-      EXPECT_EQ(ToHex(primitive), Expected(v));
+      EXPECT_EQ(ToHex(primitive), v.bytes);
     }
 
     HVWexInputStream in(bytes.data(), bytes.size());
