@@ -1,6 +1,6 @@
 // protodump: prints protocol messages given as hex, field by field.
 //
-//   protodump [--frame | --notify] [--key HEX32] [--show-secrets] HEX...
+//   protodump [--frame | --notify | --wex] [--key HEX32] [--show-secrets] HEX...
 //
 // Without a mode the hex is one packed message. --frame reads game frames
 // (length, flags, spare, message) one after another; --notify reads the
@@ -9,6 +9,8 @@
 // Hex comes from the arguments or, when there are none, from stdin;
 // spaces, newlines and a leading 0x are ignored. Open keys, tokens and
 // session keys print as their length unless --show-secrets asks for them.
+// --wex reads a push service body (Wex fields) instead; it knows no field
+// names, so every value prints as it is.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 
 #include "net/protocol/message_codec.h"
 #include "net/tea.h"
+#include "sdk/push/hv_wex_dump.h"
 
 namespace {
 
@@ -96,13 +99,14 @@ int DumpFrames(const std::vector<uint8_t>& bytes, bool game, const uint8_t* key)
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum { kMessage, kGame, kNotify } mode = kMessage;
+  enum { kMessage, kGame, kNotify, kWex } mode = kMessage;
   std::vector<uint8_t> key;
   std::string hex;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--frame") mode = kGame;
     else if (a == "--notify") mode = kNotify;
+    else if (a == "--wex") mode = kWex;
     else if (a == "--show-secrets") gShowSecrets = true;
     else if (a == "--key" && i + 1 < argc) {
       if (!ParseHex(argv[++i], key) || key.size() != 16) {
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (a == "--help" || a == "-h") {
-      std::puts("usage: protodump [--frame | --notify] [--key HEX32] [--show-secrets] HEX...");
+      std::puts("usage: protodump [--frame | --notify | --wex] [--key HEX32] [--show-secrets] HEX...");
       return 0;
     } else {
       hex += a;
@@ -121,6 +125,12 @@ int main(int argc, char** argv) {
   if (!ParseHex(hex, bytes)) {
     std::fprintf(stderr, "protodump: not hex\n");
     return 2;
+  }
+  if (mode == kWex) {
+    std::string text;
+    const bool ok = HVWexDump(bytes.data(), bytes.size(), &text);
+    std::fputs(text.c_str(), stdout);
+    return ok ? 0 : 1;
   }
   int rc = mode == kMessage ? DumpMessage(bytes.data(), bytes.size())
                             : DumpFrames(bytes, mode == kGame, key.empty() ? nullptr : key.data());
