@@ -105,6 +105,13 @@ class RootWindow : public MYUI::PopupWindow {
   std::map<const lb::OverlayView*, MYUI::Control*> controls;
   std::map<const lb::OverlayView*, std::weak_ptr<lb::OverlayView>> views;
 
+  // The root's own colour (the dim behind an alert).
+  void DrawBackground() override {
+    std::shared_ptr<lb::OverlayView> top = root.lock();
+    MYUI::IRenderer* r = MYUI::GetActiveRenderer();
+    if (top && r && (top->backgroundColor >> 24)) r->FillRect(GetRect(), WithAlpha(top->backgroundColor, TotalAlpha()));
+  }
+
   void OnButtonClick(MYUI::UIEventArgs* args) override {
     MYUI::PopupWindow::OnButtonClick(args);
     if (args == nullptr || args->Sender == nullptr) return;
