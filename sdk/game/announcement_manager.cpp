@@ -45,14 +45,19 @@ AnnouncementManager* AnnouncementManager::sharedInstance() {
   return manager;
 }
 
-AnnouncementManager::AnnouncementManager() {
+AnnouncementManager::AnnouncementManager() { Subscribe(); }
+
+void AnnouncementManager::Subscribe() {
   lb::NoteCenter& notes = lb::NoteCenter::Default();
-  notes.Add(kNoteAlertDismissed, [this](const std::string&) { alertViewDismissed(); });
-  notes.Add(kNoteAlertCanShowNext, [this](const std::string&) { canShowNextAlertView(); });
-  notes.Add(kNoteAlertDoNotShowNext, [this](const std::string&) { noShowNextAlertView(); });
+  for (int id : notes_) notes.Remove(id);
+  notes_ = {notes.Add(kNoteAlertDismissed, [this](const std::string&) { alertViewDismissed(); }),
+            notes.Add(kNoteAlertCanShowNext, [this](const std::string&) { canShowNextAlertView(); }),
+            notes.Add(kNoteAlertDoNotShowNext, [this](const std::string&) { noShowNextAlertView(); })};
 }
 
 void AnnouncementManager::ResetForTesting() {
+  // Another test may have cleared the notification centre.
+  Subscribe();
   if (alertView_) alertView_->dismiss();
   if (scrollTextView_) scrollTextView_->hide();
   alertView_.reset();

@@ -88,6 +88,8 @@ class AnnouncementManager {
 
  private:
   AnnouncementManager();
+  void Subscribe();
+  std::vector<int> notes_;
   std::shared_ptr<AnnouncementAlertView> alertView_;
   std::shared_ptr<QLGameScrollTextView> scrollTextView_;
   std::vector<PushMessageDataModel> popItemList_;
