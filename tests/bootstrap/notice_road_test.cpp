@@ -45,17 +45,19 @@ TEST(NoticeRoad, StoredNoticesComeOneAfterAnotherOnTheMainPageWithTheBannerAbove
   first.Stop();
 
   const std::string alert = ScreenPath("notice_alert.png"), next = ScreenPath("notice_alert_next.png"),
-                    banner = ScreenPath("notice_banner.png");
+                    banner = ScreenPath("notice_banner.png"), picture = ScreenPath("notice_alert_picture.png");
   ::unlink(alert.c_str());
   ::unlink(next.c_str());
   ::unlink(banner.c_str());
+  ::unlink(picture.c_str());
   lbtest::GameProcess again({"--script", scripts.Write("second.script",
                                                        "wait-stage 0 30000\nwait 1500\npress BtnGuestMask\n"
                                                        "wait-stage 25 60000\nwait-shown btnNoticeClose 10000\n"
                                                        "wait 500\nscreenshot " + alert + "\n"
                                                        "press btnNoticeClose\nwait 600\nwait-shown btnNoticeClose 5000\n"
                                                        "screenshot " + next + "\n"
-                                                       "press btnNoticeClose\nwait 600\n"
+                                                       "press btnNoticeClose\nwait 600\nwait-shown btnNoticeClose 5000\n"
+                                                       "screenshot " + picture + "\n"
                                                        "press btnNoticeClose\nwait 1500\n"
                                                        "screenshot " + banner + "\nquit\n"),
                              "--dev-sdk", "show-notices:1:12"},
@@ -73,7 +75,7 @@ TEST(NoticeRoad, StoredNoticesComeOneAfterAnotherOnTheMainPageWithTheBannerAbove
   EXPECT_NE(out.find("AnnouncementManager: banner style 3 (1 texts)"), std::string::npos) << out;
   EXPECT_EQ(Count(out, "AnnouncementManager: notice "), 3u) << out;
   EXPECT_EQ(out.find("has no layout"), std::string::npos) << out;
-  for (const std::string& shot : {alert, next, banner}) EXPECT_TRUE(lb::IsRegularFile(shot)) << shot;
+  for (const std::string& shot : {alert, next, picture, banner}) EXPECT_TRUE(lb::IsRegularFile(shot)) << shot;
 }
 
 }  // namespace
