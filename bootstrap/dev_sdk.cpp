@@ -42,6 +42,20 @@ bool NoticeData(const std::string& argument) {
   return !notices.empty();
 }
 
+// "TYPE:SCENE": the stored notices put on the screen as the game's own
+// call would (the game asks only for alerts).
+bool ShowNotices(const std::string& argument) {
+  const size_t colon = argument.find(':');
+  const std::string type = argument.substr(0, colon);
+  if (colon == std::string::npos || type.size() != 1 || type[0] < '0' || type[0] > '2') {
+    LB_LOG("lanebeat: --dev-sdk show-notices wants TYPE:SCENE, TYPE 0, 1 or 2");
+    return false;
+  }
+  const std::string scene = argument.substr(colon + 1);
+  LQPlatform::GetInstance()->LQShowNotice(type[0] - '0', scene.c_str());
+  return true;
+}
+
 const CallKind kCalls[] = {
     {"feedback", true, "feedback:TEXT   send TEXT as the player's feedback",
      [](const std::string& text) { return LQPlatform::GetInstance()->LQFeedback(text.c_str()); }},
@@ -58,6 +72,8 @@ const CallKind kCalls[] = {
      }},
     {"notice-data", true, "notice-data:TYPE:SCENE  log the stored notices of TYPE (0 alerts, 1 banners, 2 both) and SCENE",
      &NoticeData},
+    {"show-notices", true, "show-notices:TYPE:SCENE  show the stored notices of TYPE (0 alerts, 1 banners, 2 both) and SCENE",
+     &ShowNotices},
     {"friends", false, "friends         ask for the player's game friends (NR or Lumo, by the login)",
      [](const std::string&) {
        return StoredNr() ? LQPlatform::GetInstance()->LQRequestNRGameFriendsInfo()

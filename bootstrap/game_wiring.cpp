@@ -81,6 +81,7 @@
 #include "social/role_data_manager.h"
 #include "social/role_picture_loader.h"
 #include "social/share_log.h"
+#include "shell/sdk_overlay.h"
 #include "shell/shell.h"
 #include "social/summarize_share_stage.h"
 #include "ui/factory.h"
@@ -170,6 +171,7 @@ void BootFrameSteps::BeginLayerRender() { FlashLayerManager::GetInstance()->Begi
 void BootFrameSteps::EndLayerRender() { FlashLayerManager::GetInstance()->EndRender(); }
 void BootFrameSteps::UpdateTweens(int deltaMs) { TweenManager::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateUi(float deltaSeconds) {
+  shell::UpdateSdkOverlay(GetTimeMs());
   if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) ui->Update(deltaSeconds);
 }
 void BootFrameSteps::RenderUi() {

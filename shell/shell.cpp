@@ -18,6 +18,7 @@
 #include "sdk/game/lq_platform.h"
 #include "sdk/push/hv_push.h"
 #include "shell/my_lq.h"
+#include "shell/sdk_overlay.h"
 #include "shell/shell_action_router.h"
 #include "social/share_log.h"
 
@@ -181,6 +182,7 @@ void Install() {
   static GamePlay::ShellActionRouter router;
   SetShellBridge(&services);
   GamePlay::ActionRouter::SetInstance(&router);
+  InstallSdkOverlay();
 }
 
 std::string PushAppKeyFor(const std::string& bundleId) {

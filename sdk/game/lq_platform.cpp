@@ -6,10 +6,12 @@
 #include "platform/defaults.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/timers.h"
 #include "sdk/analytics1/analytics_interface.h"
 #include "sdk/analytics2/zeda.h"
 #include "sdk/crash/crash_reporter.h"
 #include "sdk/game/advertisement_store.h"
+#include "sdk/game/announcement_manager.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_common_methods.h"
@@ -277,7 +279,7 @@ int LQPlatform::LQLogout() {
   defaults.SetInt("currentPlatformType", 0);
   defaults.Remove("currentReportOpenId");
   defaults.Synchronize();
-  NotBuilt("LQLogout", "hiding a shown notice");
+  lb::Timers::Main().After(0, [] { AnnouncementManager::sharedInstance()->hideAlert(1); });
   const std::string auth = GetDocumentsPath() + "/QuoinSDKAuth.dat";
   if (::access(auth.c_str(), R_OK) == 0) ::unlink(auth.c_str());
   return 1;
@@ -541,13 +543,19 @@ void LQPlatform::LQShowNotice(int noticeType, const char* scene) {
   LQGetLoginRecord(record);
   static const char* kName = "virtual void LQPlatform::LQShowNotice(eMSG_NOTICETYPE, unsigned char *)";
   OrvikLogf("%s*** openidString == %s", kName, record.open_id.c_str());
-  const std::vector<PushMessageDataModel> notices = StoredNotices(record, noticeType, scene);
+  std::vector<PushMessageDataModel> notices = StoredNotices(record, noticeType, scene);
   OrvikLogf("%s*** query AnnouncementManager msgArray == %zu notices", kName, notices.size());
-  LB_LOG("LQPlatform::LQShowNotice type=%d scene=%s: %zu notices; the notice alert queue is not built", noticeType,
+  LB_LOG("LQPlatform::LQShowNotice type=%d scene=%s: %zu notices", noticeType,
          scene ? DescribeIdForLog(scene).c_str() : "", notices.size());
+  // Views change between frames, never inside the caller's own step.
+  lb::Timers::Main().After(0, [notices = std::move(notices)] {
+    AnnouncementManager::sharedInstance()->showAlertWithModelList(notices);
+  });
 }
 
-void LQPlatform::LQHideNotice() { NotBuilt("LQHideNotice", "the notice alert"); }
+void LQPlatform::LQHideNotice() {
+  lb::Timers::Main().After(0, [] { AnnouncementManager::sharedInstance()->hideAlert(1); });
+}
 
 std::vector<NoticeInfo> LQPlatform::LQGetNoticeData(int noticeType, const char* scene) {
   std::vector<NoticeInfo> infos;
@@ -565,7 +573,9 @@ void LQPlatform::LQShowAD() {
   LB_LOG("LQPlatform::LQShowAD: %zu pause advertisements; the pause advertisement window is not built", ads);
 }
 
-void LQPlatform::LQClosePopup() { NotBuilt("LQClosePopup", "the SDK's pop-up"); }
+void LQPlatform::LQClosePopup() {
+  if (AHAlertView* alert = AHAlertView::getPopedView()) alert->dismiss();
+}
 
 void LQPlatform::LQOpenUrl(const char* url) {
   if (url == nullptr) return;

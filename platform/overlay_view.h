@@ -1,0 +1,203 @@
+// The overlay views: what the SDKs draw above the game's own windows.
+//
+// The SDKs may not reach the game's UI layer, so they build a small view
+// tree here (views with frames and colours, stretchable pictures, labels,
+// scroll views, buttons named for scripts) and hang its roots on the
+// overlay stack. The shell's host draws those roots over every game window
+// each frame, on the game's UI layer, and hands button presses back; it
+// also answers the two questions only the UI layer can: how big a text is
+// in the game's fonts and how big a picture file decodes.
+//
+// Views are shared: a superview keeps its subviews, and an owner (an alert
+// manager, a banner) may keep a view that is off screen for later. Every
+// call is main-thread only. Animations move a view's x or alpha linearly
+// and advance only when the stack is ticked, so tests step them by hand.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+struct OverlayRect {
+  double x = 0, y = 0, width = 0, height = 0;
+  double MaxX() const { return x + width; }
+  double MaxY() const { return y + height; }
+  bool operator==(const OverlayRect&) const = default;
+};
+
+struct OverlaySize {
+  double width = 0, height = 0;
+  bool operator==(const OverlaySize&) const = default;
+};
+
+enum class OverlayKind { kView, kImage, kLabel, kScroll, kButton };
+
+// One running change of a view's property.
+struct OverlayAnimation {
+  enum Property { kX, kAlpha };
+  Property property = kX;
+  double from = 0, to = 0;
+  uint32_t durationMs = 0;
+  bool repeatForever = false;
+  // Told true when the animation ran to its end, false when it was removed.
+  std::function<void(bool finished)> completion;
+  uint32_t elapsedMs = 0;
+};
+
+class OverlayView : public std::enable_shared_from_this<OverlayView> {
+ public:
+  explicit OverlayView(OverlayRect frame = {}, OverlayKind kind = OverlayKind::kView);
+  virtual ~OverlayView();
+  OverlayView(const OverlayView&) = delete;
+  OverlayView& operator=(const OverlayView&) = delete;
+
+  OverlayKind kind() const { return kind_; }
+
+  OverlayRect frame;
+  uint32_t backgroundColor = 0;  // ARGB; 0 is clear
+  float alpha = 1.0f;
+  int tag = 0;
+  // The name scripts press it by (buttons); empty for none.
+  std::string name;
+  bool hidden = false;
+  // False: touches pass through the view and its subviews.
+  bool userInteraction = true;
+  bool clipsToBounds = false;
+
+  OverlayRect bounds() const { return {0, 0, frame.width, frame.height}; }
+  OverlaySize size() const { return {frame.width, frame.height}; }
+
+  // Adds on top of the other subviews (taken from its old superview first).
+  void AddSubview(const std::shared_ptr<OverlayView>& child);
+  // Adds behind the other subviews.
+  void InsertSubviewAtBack(const std::shared_ptr<OverlayView>& child);
+  void RemoveFromSuperview();
+  void RemoveAllSubviews();
+  OverlayView* superview() const { return superview_; }
+  // Back to front.
+  const std::vector<std::shared_ptr<OverlayView>>& subviews() const { return subviews_; }
+  // Itself or the first descendant (depth first) with the tag; null if none.
+  OverlayView* ViewWithTag(int tag);
+  // Whether the view hangs, through its superviews, on a root of the stack.
+  bool InWindow() const;
+
+  // Starts an animation; the property jumps to `from`.
+  void Animate(OverlayAnimation animation);
+  // Ends every animation where it stands, telling each "not finished".
+  void RemoveAllAnimations();
+  size_t AnimationCount() const { return animations_.size(); }
+  // Advances the animations of this view and its subviews.
+  void StepAnimations(uint32_t ms);
+
+ private:
+  OverlayKind kind_;
+  OverlayView* superview_ = nullptr;
+  std::vector<std::shared_ptr<OverlayView>> subviews_;
+  std::vector<OverlayAnimation> animations_;
+  void Apply(const OverlayAnimation& a, double value);
+};
+
+// A picture file, scaled to the frame; with caps it stretches as a phone's
+// stretchable picture does: the column at capLeft and the row at capTop
+// are repeated, the rest kept.
+class OverlayImage : public OverlayView {
+ public:
+  explicit OverlayImage(OverlayRect frame = {}) : OverlayView(frame, OverlayKind::kImage) {}
+  std::string picturePath;  // empty: nothing drawn but the background
+  int capLeft = 0, capTop = 0;
+  bool stretch = false;
+  bool aspectFit = false;
+};
+
+class OverlayLabel : public OverlayView {
+ public:
+  enum Align { kLeft = 0, kCentre = 1, kRight = 2 };
+  explicit OverlayLabel(OverlayRect frame = {}) : OverlayView(frame, OverlayKind::kLabel) {}
+  // Drawn as it stands: never read as a format.
+  std::string text;
+  double fontSize = 17;
+  uint32_t textColor = 0xFF000000;
+  uint32_t shadowColor = 0;  // 0: no shadow
+  int align = kLeft;
+  int lines = 1;  // 0: as many as the text needs
+};
+
+class OverlayScroll : public OverlayView {
+ public:
+  explicit OverlayScroll(OverlayRect frame = {}) : OverlayView(frame, OverlayKind::kScroll) {}
+  OverlaySize contentSize;
+  double offsetY = 0;
+};
+
+class OverlayButton : public OverlayView {
+ public:
+  explicit OverlayButton(OverlayRect frame = {}) : OverlayView(frame, OverlayKind::kButton) {}
+  std::string title;
+  uint32_t titleColor = 0xFFFFFFFF;
+  double titleSize = 18;
+  std::string picture, pressedPicture;
+  // The stretched column and row of the pictures; -1: their middle.
+  int capLeft = -1, capTop = -1;
+  std::function<void()> action;
+  // What a touch on it does; the host calls it.
+  void Press();
+};
+
+// What only the game's UI layer knows. Installed by the shell.
+class OverlayHost {
+ public:
+  virtual ~OverlayHost() = default;
+  // The size of a text in the game's fonts: one line when `wrap` is false
+  // (width unlimited), else broken into lines of at most maxWidth.
+  virtual OverlaySize MeasureText(const std::string& text, double fontSize, double maxWidth, bool wrap) = 0;
+  // False when the file is missing or does not decode.
+  virtual bool PictureSize(const std::string& path, OverlaySize* size) = 0;
+};
+
+// Window levels: roots below kLevelNormal are kept but not drawn.
+inline constexpr int kLevelNormal = 0;
+inline constexpr int kLevelAlert = 1000;
+inline constexpr int kLevelStatusBar = 2000;
+
+class OverlayStack {
+ public:
+  static OverlayStack& Get();
+
+  // Hangs a root at a level (a root already hung only changes level).
+  void AddRoot(const std::shared_ptr<OverlayView>& root, int level);
+  void RemoveRoot(const OverlayView* root);
+  bool HasRoot(const OverlayView* root) const;
+  int LevelOf(const OverlayView* root) const;
+  // Drawn roots, back to front (by level, then by age).
+  std::vector<std::shared_ptr<OverlayView>> VisibleRoots() const;
+  // Every root with its level.
+  struct Root {
+    std::shared_ptr<OverlayView> view;
+    int level = 0;
+  };
+  const std::vector<Root>& Roots() const { return roots_; }
+
+  // The frame loop's tick: animations advance by the time since the last.
+  void Tick(uint32_t nowMs);
+  // The design space: 960 x 640, landscape.
+  OverlaySize ScreenSize() const { return {960, 640}; }
+  void Clear();
+
+ private:
+  std::vector<Root> roots_;
+  bool ticked_ = false;
+  uint32_t lastTick_ = 0;
+};
+
+void SetOverlayHost(OverlayHost* host);
+OverlayHost* GetOverlayHost();
+// Through the host; without one an estimate (half the font size a
+// character, 1.2 times it a line) so that layout still runs.
+OverlaySize MeasureOverlayText(const std::string& text, double fontSize, double maxWidth, bool wrap);
+bool OverlayPictureSize(const std::string& path, OverlaySize* size);
+
+}  // namespace lb

@@ -1,0 +1,138 @@
+#include "sdk/game/customize_view.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "sdk/game/announcement_manager.h"
+
+CustomizeView::CustomizeView(lb::OverlayRect f, int position, int styleValue) : lb::OverlayView(f), style(styleValue) {
+  const std::optional<std::string> suffix = getSubfixPathByPos(position);
+  auto piece = [&](const char* stem) -> std::optional<std::string> {
+    if (!suffix) return std::nullopt;
+    return AnnouncementManager::getPathByStyle(style, stem + *suffix);
+  };
+  Background(piece("left"), piece("mid"), piece("right"));
+}
+
+CustomizeView::CustomizeView(const AnnouncementViewConfig& config)
+    : lb::OverlayView(IsPortrait(StatusBarOrientation()) || StatusBarOrientation() == kOrientationUnknown
+                          ? config.verticalViewFrame
+                          : config.horizontalViewFrame),
+      viewConfig(config),
+      style(config.style) {
+  Background(config.backgroundLeftImgPath, config.backgroundMidImgPath, config.backgroundRightImgPath);
+  if (config.iconConfig) {
+    iconView = std::make_shared<lb::OverlayImage>(config.iconConfig->viewFrame);
+    if (config.iconConfig->backgroundImgPath) iconView->picturePath = *config.iconConfig->backgroundImgPath;
+    iconView->backgroundColor = config.iconConfig->backgroundColor;
+    iconView->aspectFit = true;
+    AddSubview(iconView);
+  }
+  backgroundColor = config.backgroundColor.value_or(0);
+}
+
+std::optional<std::string> CustomizeView::getSubfixPathByPos(int position) {
+  switch (position) {
+    case 0: return std::string("_top.png");
+    case 1: return std::string("_mid.png");
+    case 2: return std::string("_bottom.png");
+    default: return std::nullopt;
+  }
+}
+
+void CustomizeView::Background(const std::optional<std::string>& left, const std::optional<std::string>& mid,
+                               const std::optional<std::string>& right) {
+  const double w = frame.width, h = frame.height;
+  leftBgView = addImageViewAsSubview(left, {0, 0, kPieceWidth, h}, {kPieceWidth, h});
+  rightBgView = addImageViewAsSubview(right, {w - kPieceWidth, 0, kPieceWidth, h}, {kPieceWidth, h});
+  const double leftW = leftBgView ? leftBgView->frame.width : 0;
+  const double rightW = rightBgView ? rightBgView->frame.width : 0;
+  strechBgView = addImageViewAsSubview(mid, {leftW, 0, std::max(0.0, w - leftW - rightW), h}, {15, 15});
+}
+
+std::shared_ptr<lb::OverlayImage> CustomizeView::addImageViewAsSubview(const std::optional<std::string>& path,
+                                                                       lb::OverlayRect f, lb::OverlaySize caps) {
+  if (!path || !lb::IsRegularFile(*path)) return nullptr;
+  auto image = std::make_shared<lb::OverlayImage>(f);
+  image->picturePath = *path;
+  image->stretch = true;
+  image->capLeft = static_cast<int>(caps.width);
+  image->capTop = static_cast<int>(caps.height);
+  // The pieces lie behind whatever the view holds.
+  InsertSubviewAtBack(image);
+  return image;
+}
+
+std::shared_ptr<lb::OverlayLabel> CustomizeView::addLabelAsSubview(const std::string& text,
+                                                                   const AHAlertView::TextAttributes& attributes) {
+  if (!messageLbl) {
+    messageLbl = std::make_shared<lb::OverlayLabel>();
+    messageLbl->align = lb::OverlayLabel::kCentre;
+    messageLbl->lines = 0;
+  }
+  messageLbl->text = text;
+  setLabel(messageLbl, attributes);
+  return messageLbl;
+}
+
+void CustomizeView::setLabel(const std::shared_ptr<lb::OverlayLabel>& label,
+                             const AHAlertView::TextAttributes& attributes) {
+  if (!label) return;
+  const lb::OverlayRect area{contentInsets.left, contentInsets.top,
+                             frame.width - contentInsets.left - contentInsets.right,
+                             frame.height - contentInsets.top - contentInsets.bottom};
+  AHAlertView::applyTextAttributes(attributes, *label);
+  label->RemoveFromSuperview();
+  const double t = lb::MeasureOverlayText(label->text, label->fontSize, area.width, true).height;
+  if (t <= area.height) {
+    AddSubview(label);
+    label->frame = {area.x, area.y, area.width, t};
+    // Centred in the area, as a label's centre is set.
+    label->frame.x = 0;
+    label->frame.y = area.height / 2 - t / 2;
+    return;
+  }
+  auto scroll = std::make_shared<lb::OverlayScroll>(area);
+  AddSubview(scroll);
+  label->frame = {0, std::max((area.height - t) / 2, 0.0), area.width, t};
+  scroll->AddSubview(label);
+  scroll->contentSize = {label->frame.width, label->frame.height};
+}
+
+void CustomizeView::showPage(const std::string& address) {
+  currentReq = address;
+  if (!loadingView) {
+    loadingView = std::make_shared<CustomizeLoadingView>(bounds(), style);
+    loadingView->needRefresh = [this] { needRefresh(); };
+  }
+  AddSubview(loadingView);  // in front
+  auto link = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{10, 10, std::max(0.0, frame.width - 20), 24});
+  link->text = address;
+  link->fontSize = 14;
+  link->textColor = 0xFF9AA4B1;
+  link->align = lb::OverlayLabel::kCentre;
+  AddSubview(link);
+  loadingView->showLoadingTips();
+  // Nothing here renders a page: the load fails at once.
+  loadingView->showRefresh();
+}
+
+bool CustomizeView::showPicture(const std::string& path) {
+  lb::OverlaySize size;
+  if (!lb::OverlayPictureSize(path, &size) || size.width <= 0 || size.height <= 0) {
+    LB_LOG("CustomizeView: picture %s does not decode; the content stays empty", path.c_str());
+    return false;
+  }
+  auto picture = std::make_shared<lb::OverlayImage>(bounds());
+  picture->picturePath = path;
+  picture->aspectFit = true;
+  AddSubview(picture);
+  contentWebView = picture;
+  return true;
+}
+
+void CustomizeView::needRefresh() {
+  LB_LOG("CustomizeView: %s cannot load here: no page engine", currentReq.c_str());
+  if (loadingView) loadingView->showRefresh();
+}

@@ -1,0 +1,64 @@
+// One part of a notice window (title, content or bottom strip): a view on
+// three stretched background pictures, with an optional icon, that holds
+// a text label (in a scroll view when the text is too tall), a picture, or
+// the address of a page with the loading and retry overlay (no page engine
+// runs here, so a page never loads).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/overlay_view.h"
+#include "sdk/game/ah_alert_view.h"
+#include "sdk/game/announcement_config.h"
+
+class CustomizeView : public lb::OverlayView {
+ public:
+  static constexpr double kPieceWidth = 50;
+  static constexpr int kScrollTag = 836913;
+
+  // A strip of the plain alert: pictures "left", "mid" and "right" with the
+  // position's suffix from the style folder.
+  CustomizeView(lb::OverlayRect frame, int position, int style);
+  // A notice part from its layout entry, in the frame of the orientation.
+  explicit CustomizeView(const AnnouncementViewConfig& config);
+
+  // 0 "_top.png", 1 "_mid.png", 2 "_bottom.png", any other value none.
+  static std::optional<std::string> getSubfixPathByPos(int position);
+
+  // A background piece; none when there is no file at the path.
+  std::shared_ptr<lb::OverlayImage> addImageViewAsSubview(const std::optional<std::string>& path,
+                                                          lb::OverlayRect frame, lb::OverlaySize caps);
+  std::shared_ptr<lb::OverlayLabel> addLabelAsSubview(const std::string& text,
+                                                      const AHAlertView::TextAttributes& attributes = {});
+  // Fits the label into the text area: centred when it fits, else inside
+  // a scroll view of the area.
+  void setLabel(const std::shared_ptr<lb::OverlayLabel>& label, const AHAlertView::TextAttributes& attributes);
+
+  // Shows a page address that cannot load here: the address and the retry
+  // overlay.
+  void showPage(const std::string& address);
+  // Shows a picture file fitted to the view; false (nothing shown) when it
+  // does not decode.
+  bool showPicture(const std::string& path);
+  void needRefresh();
+
+  struct Insets {
+    double top = 0, left = 0, bottom = 0, right = 0;
+  };
+  Insets contentInsets;
+  std::optional<AnnouncementViewConfig> viewConfig;
+  int contentType = 0;
+  int style = 0;
+  std::shared_ptr<lb::OverlayImage> leftBgView, strechBgView, rightBgView, iconView;
+  std::shared_ptr<lb::OverlayLabel> messageLbl;
+  std::shared_ptr<CustomizeLoadingView> loadingView;
+  // What shows a picture notice's picture.
+  std::shared_ptr<lb::OverlayView> contentWebView;
+  std::string currentReq;
+
+ private:
+  void Background(const std::optional<std::string>& left, const std::optional<std::string>& mid,
+                  const std::optional<std::string>& right);
+};
