@@ -9,6 +9,7 @@
 
 #include "platform/app_info.h"
 #include "platform/pasteboard.h"
+#include "platform/paths.h"
 #include "platform/property_list.h"
 #include "platform/services.h"
 #include "platform/url_router.h"
@@ -69,6 +70,20 @@ TEST(PropertyListTest, EveryKindComesBackAsItWasWritten) {
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, value);
   EXPECT_TRUE((*back)["data"].is_binary());
+}
+
+TEST(PropertyListTest, ReadsWhatAnotherWriterMade) {
+  // Written by another implementation (the fuzz corpus's seed).
+  Bytes bytes;
+  ASSERT_TRUE(lb::ReadWholeFile(std::string(LANEBEAT_SOURCE_DIR) + "/tests/fuzz/corpus/nr_board/show_request.bplist",
+                                &bytes));
+  const std::optional<json> v = lb::PropertyList::Read(bytes);
+  ASSERT_TRUE(v);
+  const json& m = (*v)["nrfuzz"];
+  EXPECT_EQ(m["command"], "1010");
+  EXPECT_EQ(m["mediaUrl"], "http://x");
+  EXPECT_EQ(lb::PropertyList::BytesOf(m["fileData"]), B({1, 2}));
+  EXPECT_EQ(lb::PropertyList::BytesOf(m["thumbData"]), B({0xFF, 0xD8, 0xFF}));
 }
 
 TEST(PropertyListTest, ReadsTheXmlForm) {
