@@ -18,12 +18,14 @@
 namespace {
 
 // Pages through the tutorial of a fresh data folder, presses the NR
-// button, then waits for `until` before a picture and the end.
-std::string NrScript(const std::string& until, const std::string& shot) {
+// button, then waits for `until` before a picture and the end. Without
+// the app the button is not offered: the picture comes before the press.
+std::string NrScript(const std::string& until, const std::string& shot, bool shotFirst = false) {
+  const std::string picture = "screenshot " + shot + "\n";
   return "wait-stage 0 30000\n"
          "wait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\n"
-         "wait 900\npress Click\nwait 1500\npress BtnPalaverLoginMask\n" +
-         until + "screenshot " + shot + "\nquit\n";
+         "wait 900\npress Click\nwait 1500\n" +
+         (shotFirst ? picture : "") + "press BtnPalaverLoginMask\n" + until + (shotFirst ? "" : picture) + "quit\n";
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -44,7 +46,7 @@ TEST(NrLoginRoad, TheNrAppGrantsByEitherRoadAndTheGameEntersTheMainPage) {
     lbtest::TempDir scripts;
     const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/" + c.shot;
     lbtest::GameProcess game(
-        {"--dev-apps", c.apps, "--script", scripts.Write("nr.script", NrScript("wait-stage 25 60000\nwait 1500\n", shot))},
+        {"--dev-apps", c.apps, "--script", scripts.Write("nr.script", NrScript("wait-stage 25 60000\npress btnSkip 10000\nwait 1500\n", shot))},
         server.GamePort(), server.NotifyPort(), server.HttpPort());
     ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
     EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -65,14 +67,15 @@ TEST(NrLoginRoad, TheNrAppGrantsByEitherRoadAndTheGameEntersTheMainPage) {
   }
 }
 
-TEST(NrLoginRoad, ARefusalKeepsTheLoginScreenAndWithoutTheAppItIsMissing) {
+TEST(NrLoginRoad, ARefusalKeepsTheLoginScreenAndWithoutTheAppItIsNotOffered) {
   const struct {
     std::vector<std::string> apps;
     const char* said;  // what the game's output tells
     const char* shot;
+    int status;
   } cases[] = {
-      {{"--dev-apps", "nr=deny"}, "NR app: the player refused the authorisation", "nr_login_refused.png"},
-      {{}, "isNRAppInstalled = 0", "nr_login_no_app.png"},
+      {{"--dev-apps", "nr=deny"}, "NR app: the player refused the authorisation", "nr_login_refused.png", 0},
+      {{}, "no visible control \"BtnPalaverLoginMask\"", "nr_login_no_app.png", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shot);
@@ -81,10 +84,11 @@ TEST(NrLoginRoad, ARefusalKeepsTheLoginScreenAndWithoutTheAppItIsMissing) {
     lbtest::TempDir scripts;
     const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/" + c.shot;
     std::vector<std::string> args = c.apps;
-    args.insert(args.end(), {"--script", scripts.Write("nr.script", NrScript("wait 4000\n", shot))});
+    args.insert(args.end(),
+                {"--script", scripts.Write("nr.script", NrScript("wait 4000\n", shot, c.status != 0))});
     lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort());
     ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 90000)) << game.Output() << server.Output();
-    EXPECT_EQ(game.Stop(), 0) << game.Output();
+    EXPECT_EQ(game.Stop(), c.status) << game.Output();
     const std::string out = game.Output(), said = server.Output();
     EXPECT_TRUE(Has(out, c.said)) << out;
     EXPECT_FALSE(Has(out, "Game::ChangeStage 0 -> 25")) << out;
