@@ -9,7 +9,7 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
-#include "engine/jpeg_writer.h"
+#include "platform/jpeg_writer.h"
 #include "net/message_manager.h"
 #include "platform/app_info.h"
 #include "platform/log.h"

@@ -1,7 +1,12 @@
 #include "sdk/game/nr_interface.h"
 
+#include <map>
+#include <random>
+
 #include "platform/app_info.h"
 #include "platform/defaults.h"
+#include "platform/log.h"
+#include "platform/picture_codec.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_common_methods.h"
@@ -9,12 +14,24 @@
 #include "sdk/game/openapi_common.h"
 #include "sdk/game/openapi_http.h"
 #include "sdk/game/orvik_logger.h"
-#include "sdk/game/picture_scaler.h"
 #include "sdk/game/push_helper.h"
 
 namespace {
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
+
+// A fresh state for each authorisation: a reply that does not carry it
+// answers no request of this game.
+std::string RandomState() {
+  static std::random_device device;
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  while (out.size() < NRInterface::kAuthStateDigits) {
+    const unsigned bits = device();
+    for (int i = 0; i < 8 && out.size() < NRInterface::kAuthStateDigits; ++i) out += digits[(bits >> (4 * i)) & 15];
+  }
+  return out;
+}
 
 LQPlatformObserver* Observer() { return LQPlatform::GetInstance()->LQGetObserver(); }
 
@@ -47,8 +64,17 @@ void NRInterface::doAuth(int) {
   if (installed && supported) {
     SendAuthReq request;
     request.scope = kAuthScope;
-    request.state = kAuthState;
-    NRApi::sendReq(request);
+    request.state = RandomState();
+    pendingState_ = request.state;
+    if (NRApi::sendReq(&request)) return;
+    pendingState_.clear();
+    OrvikLogf("%s*** the request did not reach the NR app", "-[NRInterface doAuth:]");
+    if (LQPlatformObserver* observer = Observer()) {
+      LoginRet ret;
+      ret.flag = eFlag_NRLoginFailed;
+      ret.platform = ePlatform_NR;
+      observer->OnLoginNotify(ret);
+    }
     return;
   }
   if (LQPlatformObserver* observer = Observer()) {
@@ -59,18 +85,41 @@ void NRInterface::doAuth(int) {
   }
 }
 
-bool NRInterface::doHandleOpenURL(const std::string& url) {
-  const nlohmann::json query =
-      LQCommonMethods::getKeyValueDictinonaryFromUrlString(url).value_or(nlohmann::json::object());
-  const std::string code = StringValue(query, "code", "", 2);
-  openUrl_ = url;
-  if (!code.empty() && code != "authdeny" && Observer() != nullptr) {
-    OpenApiHttp::sharedInstance()->sendQueryNRFirstLoginInfoWithNRCode(code);
+bool NRInterface::IsAuthReply(const std::string& url) const {
+  const std::string prefix = appID + "://oauth";
+  return !appID.empty() && url.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool NRInterface::AcceptAuthReply(const std::string& url) {
+  static const char* kName = "-[NRInterface doHandleOpenURL:]";
+  const size_t q = url.find('?');
+  const std::map<std::string, std::string> params = NRApi::parseURLParams(q == std::string::npos ? "" : url.substr(q + 1));
+  auto state = params.find("state");
+  const char* why = pendingState_.empty()                         ? "no authorisation is pending"
+                    : state == params.end()                        ? "it carries no state"
+                    : state->second != pendingState_               ? "its state is not the request's"
+                                                                   : nullptr;
+  if (why != nullptr) {
+    OrvikLogf("%s*** refused an authorisation reply: %s", kName, why);
+    LB_LOG("NRInterface: refused an authorisation reply: %s", why);
+    return false;
   }
+  auto code = params.find("code");
+  const size_t codeBytes = code == params.end() ? 0 : code->second.size();
+  OrvikLogf("%s*** authorisation reply with a code of %zu bytes", kName, codeBytes);
+  if (codeBytes > 0 && code->second != "authdeny" && Observer() != nullptr) {
+    OpenApiHttp::sharedInstance()->sendQueryNRFirstLoginInfoWithNRCode(code->second);
+  }
+  return true;
+}
+
+bool NRInterface::doHandleOpenURL(const std::string& url) {
+  openUrl_ = url;
+  if (IsAuthReply(url) && !AcceptAuthReply(url)) return false;
   return NRApi::handleOpenURL(url, this);
 }
 
-void NRInterface::onResp(const NRBaseResp& response) {
+void NRInterface::onResp(const BaseResp& response) {
   if (dynamic_cast<const SendMessageToNRResp*>(&response) != nullptr) {
     OrvikLogf("%s*** share errCode = %d", "-[NRInterface onResp:]", response.errCode);
     NotifyShare(ePlatform_NR, response.errCode == 0 ? eFlag_Succ : eFlag_NRUserCancel);
@@ -78,6 +127,13 @@ void NRInterface::onResp(const NRBaseResp& response) {
   }
   if (dynamic_cast<const SendAuthResp*>(&response) == nullptr) return;
   OrvikLogf("%s*** auth errCode = %d", "-[NRInterface onResp:]", response.errCode);
+  // An answer on the pasteboard carries no state: it counts only while an
+  // authorisation is pending, and ends it.
+  if (pendingState_.empty()) {
+    LB_LOG("NRInterface: refused an authorisation answer: no authorisation is pending");
+    return;
+  }
+  pendingState_.clear();
   // A granted authorisation goes on through the code in the URL.
   if (response.errCode == 0) return;
   const int flag = response.errCode == -2   ? eFlag_NRUserCancel
@@ -92,7 +148,7 @@ void NRInterface::onResp(const NRBaseResp& response) {
   }
 }
 
-void NRInterface::onReq(const NRBaseReq& request) {
+void NRInterface::onReq(const BaseReq& request) {
   const auto* show = dynamic_cast<const ShowMessageFromNRReq*>(&request);
   const auto* launch = dynamic_cast<const LaunchFromNRReq*>(&request);
   if (show == nullptr && launch == nullptr) return;
@@ -102,7 +158,8 @@ void NRInterface::onReq(const NRBaseReq& request) {
   wakeup.platform = ePlatform_NR;
   const std::shared_ptr<NRMediaMessage>& message = show ? show->message : launch->message;
   if (show != nullptr) {
-    if (message && message->mediaObject) wakeup.media_tag_name = message->mediaObject->extInfoText();
+    if (auto* app = message ? dynamic_cast<const NRAppExtendObject*>(message->mediaObject.get()) : nullptr)
+      wakeup.media_tag_name = app->extInfo;
   } else {
     wakeup.media_tag_name = kRecommendTag;
   }
@@ -173,7 +230,7 @@ void NRInterface::sendNrRequest(const std::shared_ptr<NRMediaMessage>& message, 
   LoginRet record;
   if (LQAuthRecord::LoadLoginRecord(record) == ePlatform_NR) request.openID = record.open_id;
   // The reply comes through onResp.
-  NRApi::sendReq(request);
+  if (!NRApi::sendReq(&request)) NotifyShare(ePlatform_NR, eFlag_Unset, "分享失败");
 }
 
 std::shared_ptr<NRMediaMessage> NRInterface::Message(const char* title, const char* desc, const char* mediaTagName,
@@ -236,7 +293,7 @@ bool NRInterface::sendPhotoContent(int scene, const char* mediaTagName, const un
   message->messageAction = Text(messageAction);
   message->mediaTagName = Text(mediaTagName);
   if (std::optional<std::vector<uint8_t>> thumb =
-          sdkpic::ScaledPng(imgData, static_cast<size_t>(imgDataLen), kPictureThumbScale)) {
+          lb::picture::ScaledPng(imgData, static_cast<size_t>(imgDataLen), kPictureThumbScale)) {
     message->setThumbImage(*thumb);
   }
   sendNrRequest(message, scene);

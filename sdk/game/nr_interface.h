@@ -3,9 +3,14 @@
 // (wake-ups), messages sent to the NR app, the stored NR login and a login
 // read from a URL.
 //
-// The NR SDK reaches an app only when one is installed (sdk/social2):
-// without it an authorisation answers that the app is not installed and
-// every share stops at the support check.
+// The NR SDK reaches the NR app through URLs and pasteboards
+// (sdk/social2): without the app an authorisation answers that the app is
+// not installed and every share stops at the support check.
+//
+// Every authorisation carries a state of its own, kept while it is
+// pending: a reply is taken only with that state, once; a late, repeated
+// or foreign reply is refused with a log line. Codes are logged as
+// lengths only.
 #pragma once
 
 #include <memory>
@@ -17,7 +22,8 @@
 class NRInterface : public LQInterfaceImpl, public NRApiDelegate {
  public:
   static constexpr const char* kAuthScope = "snsapi_userinfo,snsapi_friend,snsapi_message";
-  static constexpr const char* kAuthState = "palaver";
+  // Hex digits of the state each authorisation carries.
+  static constexpr size_t kAuthStateDigits = 16;
   static constexpr const char* kRecommendTag = "lqNRGameRecommend";
   // A thumbnail given as bytes must stay under this.
   static constexpr int kMaxThumbBytes = 32768;
@@ -37,8 +43,8 @@ class NRInterface : public LQInterfaceImpl, public NRApiDelegate {
   void generateLoginInfoByUrl(LoginRet* ret, const std::string& url) override;
 
   // NRApiDelegate
-  void onReq(const NRBaseReq& request) override;
-  void onResp(const NRBaseResp& response) override;
+  void onReq(const BaseReq& request) override;
+  void onResp(const BaseResp& response) override;
 
   bool sendAppContent(int scene, const char* title, const char* desc, const char* url, const char* mediaTagName,
                       const unsigned char* imgData, int imgDataLen, const char* messageExt) override;
@@ -59,6 +65,8 @@ class NRInterface : public LQInterfaceImpl, public NRApiDelegate {
 
   // The last URL handed over, for the NR app's requests.
   const std::string& OpenUrl() const { return openUrl_; }
+  // The state of the pending authorisation; empty when none is.
+  const std::string& PendingAuthState() const { return pendingState_; }
 
  private:
   // Title, description, tag, extension and a thumbnail given as bytes.
@@ -66,5 +74,11 @@ class NRInterface : public LQInterfaceImpl, public NRApiDelegate {
                                                  const unsigned char* imgData, int imgDataLen,
                                                  const char* messageExt);
 
+  // Whether `url` is an authorisation reply, and when it is, whether it
+  // answers the pending authorisation (else it is refused, logged).
+  bool IsAuthReply(const std::string& url) const;
+  bool AcceptAuthReply(const std::string& url);
+
   std::string openUrl_;
+  std::string pendingState_;
 };

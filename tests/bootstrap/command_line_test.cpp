@@ -88,6 +88,13 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
        {"feedback:TEXT", "set-location", "nearby", "clear-location", "my-info", "friends", "notice-data:TYPE:SCENE"})
     EXPECT_NE(help.out.find(call), std::string::npos) << call;
 
+  // The stand-in apps: known apps and modes only.
+  for (const char* apps : {"nope", "nr=", "nr=maybe", "nr,", "lumo=deny,x"}) {
+    Outcome run = RunGame(std::string("--headless --frames 1 --dev-apps '") + apps + "'");
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 2) << apps << "\n" << run.out;
+  }
+  EXPECT_NE(help.out.find("--dev-apps APP[=MODE]"), std::string::npos);
+
   Outcome noBundle = RunGame("--headless --frames 1 --bundle-dir " + data.path() + "/missing --data-dir " +
                              data.path());
   EXPECT_NE(noBundle.status, 0);

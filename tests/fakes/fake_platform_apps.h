@@ -1,16 +1,13 @@
-// Small stand-ins for the Lumo and NR apps, installed into the social
-// SDKs while they live: installed/supported answers, a record of what the
-// adapters sent them, the send code to answer, and reply URLs they read
-// back (through LQInterface::HandleOpenURL, as an app's answer comes).
+// A small stand-in for the Lumo app, installed into the Lumo SDK while it
+// lives: installed/supported answers, a record of what the adapter sent
+// it, the send code to answer, and reply URLs it reads back (through
+// LQInterface::HandleOpenURL, as an app's answer comes). The NR adapter's
+// tests use the stand-in NR app of devapps/ instead.
 //
-// Reply URLs (the apps' own form, nothing else reads it):
+// Reply URLs (the app's own form, nothing else reads it):
 //   Lumo<id>://login?outcome=granted|cancelled|refused|network&uid=..&access=..[&pay=..]
 //   Lumo<id>://share?result=0
-//   <nr id>://oauth?code=..     (the authorisation's answer: granted, or
-//                                denied for "authdeny")
-//   <nr id>://resp?kind=auth|share&errCode=-2
-//   <nr id>://req?kind=show|launch|get&openid=..&lang=..&country=..&ext=..&tag=..
-// Temporary: the stand-in apps of the platform SDKs replace these.
+// Temporary: the stand-in Lumo app replaces this.
 #pragma once
 
 #include <memory>
@@ -20,11 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app_urls.h"
+#include "platform/url_router.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/lq_common_methods.h"
 #include "sdk/social1/lumo_sdk.h"
-#include "sdk/social2/nr_api.h"
 
 namespace lbtest {
 
@@ -37,11 +33,11 @@ class FakeLumoApp : public LumoAppLink {
  public:
   explicit FakeLumoApp(std::string appId) : scheme_("lumo" + std::move(appId)) {
     SetLumoAppLink(this);
-    lb::AppUrls::Register("mlumoapi", [this](const std::string& url) { opened.push_back(url); });
+    lb::UrlRouter::Register("mlumoapi", [this](const std::string& url) { opened.push_back(url); });
   }
   ~FakeLumoApp() override {
     SetLumoAppLink(nullptr);
-    lb::AppUrls::Register("mlumoapi", nullptr);
+    lb::UrlRouter::Register("mlumoapi", nullptr);
   }
 
   bool installed() const override { return isInstalled; }
@@ -105,76 +101,8 @@ class FakeLumoApp : public LumoAppLink {
  private:
   // "<scheme>://<host>?..." in any case of the scheme.
   bool Ours(const std::string& url, const std::string& host) const {
-    return lb::AppUrls::SchemeOf(url) == scheme_ && url.compare(scheme_.size(), 3 + host.size(), "://" + host) == 0;
+    return lb::UrlRouter::SchemeOf(url) == scheme_ && url.compare(scheme_.size(), 3 + host.size(), "://" + host) == 0;
   }
-  std::string scheme_;
-};
-
-class FakeNRApp : public NRAppLink {
- public:
-  explicit FakeNRApp(std::string appId) : scheme_(std::move(appId)) { SetNRAppLink(this); }
-  ~FakeNRApp() override { SetNRAppLink(nullptr); }
-
-  bool installed() const override { return isInstalled; }
-  bool supportsApi() const override { return isSupported; }
-  bool send(const NRBaseReq& request) override {
-    if (auto* auth = dynamic_cast<const SendAuthReq*>(&request)) authRequests.push_back(*auth);
-    if (auto* message = dynamic_cast<const SendMessageToNRReq*>(&request)) messages.push_back(*message);
-    return true;
-  }
-  bool handleOpenURL(const std::string& url, NRApiDelegate* delegate) override {
-    if (lb::AppUrls::SchemeOf(url) != scheme_) return false;
-    const nlohmann::json q = QueryOf(url);
-    const std::string kind = Param(q, "kind");
-    const bool isResp = url.find("://resp") != std::string::npos;
-    if (delegate == nullptr) return true;
-    if (url.find("://oauth") != std::string::npos) {
-      SendAuthResp resp;
-      resp.errCode = Param(q, "code") == "authdeny" ? -4 : 0;
-      delegate->onResp(resp);
-      return true;
-    }
-    if (isResp) {
-      std::unique_ptr<NRBaseResp> resp;
-      if (kind == "auth") resp = std::make_unique<SendAuthResp>();
-      if (kind == "share") resp = std::make_unique<SendMessageToNRResp>();
-      if (!resp) return false;
-      resp->errCode = IntValue(q, "errCode", 0);
-      delegate->onResp(*resp);
-      return true;
-    }
-    if (url.find("://req") == std::string::npos) return false;
-    auto message = NRMediaMessage::message();
-    auto object = NRAppExtendObject::object();
-    object->extInfo = Param(q, "tag");
-    message->mediaObject = object;
-    message->messageExt = Param(q, "ext");
-    if (kind == "show") {
-      ShowMessageFromNRReq req;
-      req.message = message;
-      req.openID = Param(q, "openid");
-      req.lang = Param(q, "lang");
-      req.country = Param(q, "country");
-      delegate->onReq(req);
-    } else if (kind == "launch") {
-      LaunchFromNRReq req;
-      req.message = message;
-      req.openID = Param(q, "openid");
-      req.lang = Param(q, "lang");
-      req.country = Param(q, "country");
-      delegate->onReq(req);
-    } else {
-      delegate->onReq(GetMessageFromNRReq());
-    }
-    return true;
-  }
-
-  bool isInstalled = true;
-  bool isSupported = true;
-  std::vector<SendAuthReq> authRequests;
-  std::vector<SendMessageToNRReq> messages;
-
- private:
   std::string scheme_;
 };
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "platform/log.h"
-#include "sdk/game/picture_scaler.h"
+#include "platform/picture_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool muted = (lb::SetLogMuted(true), true);
   (void)muted;
-  sdkpic::ScaledPng(data, size, 0.2);
+  lb::picture::ScaledPng(data, size, 0.2);
   return 0;
 }

@@ -1,16 +1,19 @@
-// The NR adapter with a stand-in NR app: the authorisation and the code
-// that comes back, the app's replies and wake-up requests, what each
-// message carries (thumbnails above all), a saved login and the logins
-// read from URLs.
+// The NR adapter with the stand-in NR app: the authorisation and the code
+// that comes back (only with the request's own state), the app's replies
+// and wake-up requests, what each message carries (thumbnails above all),
+// a saved login and the logins read from URLs.
 #include <png.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "fakes/fake_platform_apps.h"
+#include "devapps/nr_app.h"
+#include "platform/pasteboard.h"
+#include "platform/picture_codec.h"
+#include "platform/url_router.h"
 #include "sdk/game/nr_interface.h"
-#include "sdk/game/picture_scaler.h"
+#include "sdk/social2/nr_api.h"
 #include "sdk_fixture.h"
 
 namespace sdktest {
@@ -37,8 +40,34 @@ class NrTest : public SdkTest {
  protected:
   void SetUp() override {
     SdkTest::SetUp();
+    ResetExchange();
+    // The stand-in app answers through the entry --open-url feeds.
+    lb::UrlRouter::SetIncomingHandler([](const std::string& url) { return LQInterface::HandleOpenURL(url); });
     Sdk();
     GrantAll();
+  }
+  void TearDown() override {
+    app_.reset();
+    ResetExchange();
+    SdkTest::TearDown();
+  }
+  static void ResetExchange() {
+    lb::UrlRouter::ResetForTesting();
+    lb::Pasteboard::ResetForTesting();
+    NRApi::ResetForTesting();
+    NatterApiUtil::ResetCachedFactsForTesting();
+  }
+  // The stand-in NR app, handing out `code` when it grants.
+  devapps::NRStandInApp& App(devapps::NRStandInApp::Mode mode, const std::string& code = "c-123") {
+    app_.reset();
+    app_ = std::make_unique<devapps::NRStandInApp>(mode);
+    app_->SetCodeSource([code](const std::string&, std::function<void(std::optional<std::string>)> done) { done(code); });
+    return *app_;
+  }
+  // One frame: the app reads what it was sent, its answers reach the game.
+  void Frame() {
+    if (app_) app_->BeforeFrame();
+    lb::UrlRouter::DeliverPosted();
   }
   NRInterface* Nr() { return static_cast<NRInterface*>(LQInterfaceImpl::getLoginInstance(ePlatform_NR)); }
   static std::string Url(const std::string& what) { return std::string(kNrId) + "://" + what; }
@@ -48,76 +77,110 @@ class NrTest : public SdkTest {
     return n;
   }
 
-  lbtest::FakeNRApp app_{kNrId};
+  std::unique_ptr<devapps::NRStandInApp> app_;
 };
 
-TEST_F(NrTest, TheAuthorisationAndItsAnswers) {
+TEST_F(NrTest, TheAuthorisationGoesThroughTheAppAndOnlyItsOwnReplyCounts) {
   Sdk()->LQSetObserver(&observer_);
+  devapps::NRStandInApp& app = App(devapps::NRStandInApp::Mode::kGrant);
   Sdk()->LQLogin(ePlatform_NR);
-  ASSERT_EQ(app_.authRequests.size(), 1u);
-  EXPECT_EQ(app_.authRequests[0].scope, "snsapi_userinfo,snsapi_friend,snsapi_message");
-  EXPECT_EQ(app_.authRequests[0].state, "palaver");
+  const std::string state = Nr()->PendingAuthState();
+  EXPECT_EQ(state.size(), NRInterface::kAuthStateDigits);
+  Frame();
+  ASSERT_EQ(app.requests().size(), 1u);
+  EXPECT_EQ(app.requests()[0].command, 1030u);
+  EXPECT_EQ(app.requests()[0].scope, "snsapi_userinfo,snsapi_friend,snsapi_message");
+  EXPECT_EQ(app.requests()[0].state, state);
+  // The code reached the SDK server once; the request is no longer pending.
+  EXPECT_EQ(Count("sendQueryNRFirstLoginInfoWithNRCode c-123"), 1u);
+  EXPECT_TRUE(Nr()->PendingAuthState().empty());
   EXPECT_TRUE(observer_.logins.empty());
 
-  // The code goes to the SDK server; "authdeny" and a missing observer
-  // start nothing.
-  ASSERT_TRUE(LQInterface::HandleOpenURL(Url("oauth?code=c-123")));
-  EXPECT_EQ(Count("sendQueryNRFirstLoginInfoWithNRCode c-123"), 1u);
-  LQInterface::HandleOpenURL(Url("oauth?code=authdeny"));
-  Sdk()->LQSetObserver(nullptr);
-  LQInterface::HandleOpenURL(Url("oauth?code=c-456"));
+  // Replayed, late or foreign replies are refused, logged, and start nothing.
+  const unsigned before = lb::LogLineCount();
+  EXPECT_FALSE(LQInterface::HandleOpenURL(Url("oauth?code=c-9&state=" + state)));
+  Sdk()->LQLogin(ePlatform_NR);
+  const std::string next = Nr()->PendingAuthState();
+  EXPECT_NE(next, state) << "every request has a state of its own";
+  EXPECT_FALSE(LQInterface::HandleOpenURL(Url("oauth?code=c-9&state=" + state)));
+  EXPECT_FALSE(LQInterface::HandleOpenURL(Url("oauth?code=c-9")));
+  EXPECT_GT(lb::LogLineCount(), before);
   EXPECT_EQ(Count("sendQueryNRFirstLoginInfoWithNRCode"), 1u);
-  Sdk()->LQSetObserver(&observer_);
-  EXPECT_EQ(Nr()->OpenUrl(), Url("oauth?code=c-456")) << "the last URL is kept";
+  Frame();  // the app's own reply to the second request
+  EXPECT_EQ(Count("sendQueryNRFirstLoginInfoWithNRCode"), 2u);
+}
 
+TEST_F(NrTest, RefusalsCancelsAndAMissingApp) {
+  Sdk()->LQSetObserver(&observer_);
   struct Case {
-    int errCode;
-    int flag;  // 0: nothing delivered
-  } cases[] = {{0, 0}, {-2, 2002}, {-4, 2003}, {-1, 2004}, {5, 2004}};
+    const char* name;
+    devapps::NRStandInApp::Mode mode;
+    int flag;
+  } cases[] = {
+      {"the player refuses", devapps::NRStandInApp::Mode::kDeny, 2003},
+      {"the player cancels (answer on the board)", devapps::NRStandInApp::Mode::kCancel, 2002},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.errCode);
+    SCOPED_TRACE(c.name);
     observer_.logins.clear();
-    Sdk()->SetCurrentPlatform(ePlatform_NR);
-    ASSERT_TRUE(LQInterface::HandleOpenURL(Url("resp?kind=auth&errCode=" + std::to_string(c.errCode))));
-    if (c.flag == 0) {
-      EXPECT_TRUE(observer_.logins.empty());
-      EXPECT_EQ(Sdk()->CurrentPlatform(), 1);
-    } else {
-      ASSERT_EQ(observer_.logins.size(), 1u);
-      EXPECT_EQ(observer_.logins[0].flag, c.flag);
-      EXPECT_EQ(observer_.logins[0].platform, 1);
-      EXPECT_EQ(Sdk()->CurrentPlatform(), 0);
-    }
+    App(c.mode);
+    Sdk()->LQLogin(ePlatform_NR);
+    Frame();
+    ASSERT_EQ(observer_.logins.size(), 1u);
+    EXPECT_EQ(observer_.logins[0].flag, c.flag);
+    EXPECT_EQ(observer_.logins[0].platform, 1);
+    EXPECT_EQ(Sdk()->CurrentPlatform(), 0);
+    EXPECT_EQ(Count("sendQueryNRFirstLoginInfoWithNRCode"), 0u);
   }
+  // An answer on the board with no authorisation pending is refused.
+  observer_.logins.clear();
+  AppCommunicateData late;
+  late.returnFromApp = true;
+  late.result = -2;
+  SendAuthResp resp;
+  ASSERT_TRUE(late.RespToData(&resp));
+  ASSERT_TRUE(AppCommunicate::setAppCommunicateData(&late, kNrId));
+  LQInterface::HandleOpenURL(Url(""));
+  EXPECT_TRUE(observer_.logins.empty());
 
   // Without the app, or with one that does not speak the API.
-  struct Missing {
-    bool installed, supported;
-    int flag;
-  } missing[] = {{false, false, 2000}, {true, false, 2001}};
-  for (const Missing& m : missing) {
-    observer_.logins.clear();
-    app_.isInstalled = m.installed;
-    app_.isSupported = m.supported;
-    Sdk()->LQLogin(ePlatform_NR);
-    ASSERT_EQ(observer_.logins.size(), 1u);
-    EXPECT_EQ(observer_.logins[0].flag, m.flag);
-  }
+  app_.reset();
+  observer_.logins.clear();
+  Sdk()->LQLogin(ePlatform_NR);
+  lb::UrlRouter::Register("palaver", [](const std::string&) {});
+  Sdk()->LQLogin(ePlatform_NR);
+  ASSERT_EQ(observer_.logins.size(), 2u);
+  EXPECT_EQ(observer_.logins[0].flag, 2000);
+  EXPECT_EQ(observer_.logins[1].flag, 2001);
 }
 
 TEST_F(NrTest, ShareRepliesAndWakeUps) {
   Sdk()->LQSetObserver(&observer_);
-  for (int errCode : {0, -2, -3}) {
+  Store(Login(1, "nr-player", {{3, "a", now + 100}}));
+  for (auto mode : {devapps::NRStandInApp::Mode::kGrant, devapps::NRStandInApp::Mode::kCancel}) {
     observer_.shares.clear();
-    ASSERT_TRUE(LQInterface::HandleOpenURL(Url("resp?kind=share&errCode=" + std::to_string(errCode))));
+    devapps::NRStandInApp& app = App(mode);
+    int scene = 2, none = 0;
+    Sdk()->LQSendToPalaverWithUrl(scene, "t", "d", "http://page", "tag", nullptr, none, "ext");
+    Frame();
+    ASSERT_EQ(app.requests().size(), 1u);
+    EXPECT_EQ(app.requests()[0].command, 1010u);
+    EXPECT_EQ(app.requests()[0].message.value("scene", ""), "2");
+    EXPECT_EQ(app.requests()[0].message.value("openID", ""), "nr-player");
     ASSERT_EQ(observer_.shares.size(), 1u);
-    EXPECT_EQ(observer_.shares[0].flag, errCode == 0 ? 0 : 2002) << errCode;
+    EXPECT_EQ(observer_.shares[0].flag, mode == devapps::NRStandInApp::Mode::kGrant ? 0 : 2002);
     EXPECT_EQ(observer_.shares[0].platform, 1);
   }
 
-  ASSERT_TRUE(LQInterface::HandleOpenURL(Url("req?kind=show&openid=friend-1&lang=zh&country=CN&ext=e1&tag=t1")));
-  ASSERT_TRUE(LQInterface::HandleOpenURL(Url("req?kind=launch&openid=friend-2&tag=t2")));
-  LQInterface::HandleOpenURL(Url("req?kind=get&openid=friend-3"));
+  // The NR app's requests: a show with its app object, a launch.
+  auto put = [](nlohmann::json message) { ASSERT_TRUE(AppCommunicate::setPropertyListForiOS7Plus(&message, kNrId)); };
+  put({{"command", "1010"}, {"openID", "friend-1"}, {"language", "zh"}, {"country", "CN"}, {"objectType", "7"},
+       {"extInfo", "t1"}, {"mediaUrl", "http://x"}, {"messageExt", "e1"}});
+  ASSERT_TRUE(LQInterface::HandleOpenURL(Url("show?from=nr")));
+  put({{"command", "2040"}, {"openID", "friend-2"}});
+  ASSERT_TRUE(LQInterface::HandleOpenURL(Url("launch")));
+  put({{"command", "2000"}, {"openID", "friend-3"}});
+  LQInterface::HandleOpenURL(Url("get"));
   ASSERT_EQ(observer_.wakeups.size(), 2u) << "a get request is ignored";
   const WakeupRet& show = observer_.wakeups[0];
   EXPECT_EQ(show.platform, 1);
@@ -132,10 +195,11 @@ TEST_F(NrTest, ShareRepliesAndWakeUps) {
   // Without an observer a wake-up waits under the NR code, unless it has
   // no open id.
   Sdk()->LQSetObserver(nullptr);
-  LQInterface::HandleOpenURL(Url("req?kind=launch&openid="));
+  put({{"command", "2040"}});
+  LQInterface::HandleOpenURL(Url("launch"));
   EXPECT_FALSE(Defaults().Contains("NRShareCode"));
-  EXPECT_FALSE(Defaults().Contains("WakeupShareData"));
-  LQInterface::HandleOpenURL(Url("req?kind=launch&openid=friend-4"));
+  put({{"command", "2040"}, {"openID", "friend-4"}});
+  LQInterface::HandleOpenURL(Url("launch"));
   EXPECT_EQ(Defaults().GetString("NRShareCode").value_or(""), "friend-4");
   EXPECT_TRUE(Defaults().GetValue("WakeupShareData").is_object());
 }
@@ -143,33 +207,45 @@ TEST_F(NrTest, ShareRepliesAndWakeUps) {
 TEST_F(NrTest, MessagesCarryTheirThumbnails) {
   Store(Login(1, "nr-player", {{3, "a", now + 100}}));
   Sdk()->LQSetObserver(&observer_);
+  devapps::NRStandInApp& app = App(devapps::NRStandInApp::Mode::kGrant);
+  const std::vector<uint8_t> small = Png(40, 20);
+  std::vector<uint8_t> limit = small;
+  limit.resize(32768, 0);  // a picture, but too large for a thumbnail
   int scene = 1;
-  std::vector<uint8_t> small(32767, 7), limit(32768, 7);
   int smallLen = static_cast<int>(small.size()), limitLen = static_cast<int>(limit.size());
+  // The general board holds one message: the app reads each before the next.
   Sdk()->LQSendToPalaverWithUrl(scene, "t", "d", "http://page", "tag", small.data(), smallLen, "ext");
+  Frame();
   Sdk()->LQSendToPalaverWithMusic(scene, "t", "d", "http://m", "http://md", "tag", limit.data(), limitLen, "ext");
-  ASSERT_EQ(app_.messages.size(), 2u) << "both sent";
-  EXPECT_EQ(app_.messages[0].message->thumbData.size(), 32767u) << "as given";
-  EXPECT_TRUE(app_.messages[1].message->thumbData.empty()) << "32,768 bytes: no thumbnail";
-  EXPECT_EQ(app_.messages[0].openID, "nr-player");
-  EXPECT_EQ(app_.messages[0].scene, 1);
-  EXPECT_FALSE(app_.messages[0].bText);
-  auto* app = dynamic_cast<NRAppExtendObject*>(app_.messages[0].message->mediaObject.get());
-  ASSERT_NE(app, nullptr);
-  EXPECT_EQ(app->extInfo, "tag");
-  EXPECT_EQ(app->url, "http://page");
+  Frame();
+  ASSERT_EQ(app.requests().size(), 2u) << "both sent";
+  const auto thumbOf = [&](size_t i) {
+    auto it = app.requests()[i].message.find("thumbData");
+    return it == app.requests()[i].message.end() ? std::vector<uint8_t>()
+                                                  : std::vector<uint8_t>(it->get_binary().begin(), it->get_binary().end());
+  };
+  const std::vector<uint8_t> jpeg = thumbOf(0);
+  ASSERT_GT(jpeg.size(), 3u);
+  EXPECT_EQ(jpeg[0], 0xFF) << "a JPEG";
+  EXPECT_EQ(jpeg[1], 0xD8);
+  EXPECT_TRUE(thumbOf(1).empty()) << "32,768 bytes: no thumbnail";
+  EXPECT_EQ(app.requests()[0].message.value("objectType", ""), "7");
+  EXPECT_EQ(app.requests()[0].message.value("extInfo", ""), "tag");
+  EXPECT_EQ(app.requests()[0].message.value("mediaUrl", ""), "http://page");
 
   // A picture is sent with itself at a fifth of its size as thumbnail.
   const std::vector<uint8_t> picture = Png(100, 50);
   int pictureLen = static_cast<int>(picture.size());
   Sdk()->LQSendToPalaverWithPhotoAndAction(scene, "tag", picture.data(), pictureLen, "ext", "action");
-  ASSERT_EQ(app_.messages.size(), 3u);
-  const std::vector<uint8_t>& thumb = app_.messages[2].message->thumbData;
-  std::optional<sdkpic::Rgba> decoded = sdkpic::Decode(thumb.data(), thumb.size());
+  Frame();
+  ASSERT_EQ(app.requests().size(), 3u);
+  EXPECT_EQ(app.requests()[2].fileBytes, picture.size());
+  const std::vector<uint8_t> thumb = thumbOf(2);
+  std::optional<lb::picture::Rgba> decoded = lb::picture::Decode(thumb.data(), thumb.size());
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(decoded->width, 20);
   EXPECT_EQ(decoded->height, 10);
-  EXPECT_EQ(app_.messages[2].message->messageAction, "action");
+  EXPECT_EQ(app.requests()[2].message.value("messageAction", ""), "action");
 
   // A picture with no bytes, or too large, is refused: false and a
   // failed share, nothing sent.
@@ -178,7 +254,8 @@ TEST_F(NrTest, MessagesCarryTheirThumbnails) {
   std::vector<uint8_t> huge(10 * 1048576, 0);
   EXPECT_FALSE(nr->sendPhotoContent(0, "tag", picture.data(), 0, nullptr, nullptr));
   EXPECT_FALSE(nr->sendPhotoContent(0, "tag", huge.data(), static_cast<int>(huge.size()), nullptr, nullptr));
-  EXPECT_EQ(app_.messages.size(), 3u);
+  Frame();
+  EXPECT_EQ(app.requests().size(), 3u);
   ASSERT_EQ(observer_.shares.size(), 2u);
   EXPECT_EQ(observer_.shares[0].flag, -1);
   EXPECT_EQ(observer_.shares[0].platform, 1);
@@ -186,7 +263,9 @@ TEST_F(NrTest, MessagesCarryTheirThumbnails) {
   // Bytes that are no picture still go out, without a thumbnail.
   const std::vector<uint8_t> junk = {1, 2, 3};
   EXPECT_TRUE(nr->sendPhotoContent(0, "tag", junk.data(), 3, nullptr, nullptr));
-  EXPECT_TRUE(app_.messages.back().message->thumbData.empty());
+  Frame();
+  ASSERT_EQ(app.requests().size(), 4u);
+  EXPECT_TRUE(thumbOf(3).empty());
 }
 
 TEST_F(NrTest, ASavedLoginAsksForPfValuesWhenItNeedsThem) {

@@ -33,6 +33,7 @@ const int16_t kEncryptIds[] = {167, 109, 351, 322, 484};
 static_assert(std::size(kEncryptIds) <= std::extent_v<decltype(SessionKeyInfo::encryptIds)>);
 
 constexpr uint8_t kGuestPlatform = 5;
+constexpr uint8_t kNrPlatform = 1;
 
 std::vector<MessageRecord>& AfterLogin() {
   static std::vector<MessageRecord> messages;
@@ -68,9 +69,14 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
     lb::Log("localserver: game login of guest %s: token %s by the SDK\n", id.c_str(),
                 SdkIssuedGuestToken(id, token) ? "issued" : "not issued");
+  } else if (req.head.platform == kNrPlatform) {
+    const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+    const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
+    lb::Log("localserver: game login of nr %s: token %s by the platform\n", id.c_str(),
+            NrIssuedAccessToken(id, token) ? "issued" : "not issued");
   } else {
-    // A platform's login is taken as a guest's is: this server checks no
-    // platform's token.
+    // A Lumo login is taken as a guest's is: this server checks no Lumo
+    // token.
     const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
     lb::Log("localserver: game login of %s on platform %u\n", id.c_str(), static_cast<unsigned>(req.head.platform));
   }

@@ -323,6 +323,12 @@ Answer ClearLocation(State&, const Json& body) {
   return {200, a, "clear_location " + Who(body)};
 }
 
+Answer NrFirstLogin(State&, const Json& body) {
+  std::string what;
+  Json answer = NrFirstLoginAnswer(body, what);
+  return {200, answer, what};
+}
+
 using PathAnswer = Answer (*)(State&, const Json&);
 const std::map<std::string, PathAnswer> kPaths = {
     {"/auth/guest_register/", &Register},
@@ -340,6 +346,7 @@ const std::map<std::string, PathAnswer> kPaths = {
     {"/relation/nearby/", &Nearby},
     {"/relation/set_location/", &SetLocation},
     {"/relation/clear_location/", &ClearLocation},
+    {"/auth/nrfirst_login/", &NrFirstLogin},
 };
 
 // [SECTION] routes and the game login's check

@@ -93,6 +93,7 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
     res.set_content(kNoticeAnswer, "text/plain");
   });
   AddSdkAnswers(*server, sdk);
+  AddNrAnswers(*server);
   int bound = port;
   if (port == 0) {
     bound = server->bind_to_any_port("127.0.0.1");

@@ -151,6 +151,13 @@ void AddSdkAnswers(httplib::Server& server, const SdkSwitches& switches);
 // Whether the SDK server issued `token` to guest `guestId`, still valid
 // (any thread).
 bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
+// The NR platform's stand-in (answers_nr.cpp): one-use codes on
+// POST /nr/oauth/code, their exchange for an NR account and tokens (the
+// SDK server's "/auth/nrfirst_login/" answer; `what` gets the log line's
+// tail) and whether an access token was issued to an open id (any thread).
+void AddNrAnswers(httplib::Server& server);
+nlohmann::json NrFirstLoginAnswer(const nlohmann::json& body, std::string& what);
+bool NrIssuedAccessToken(const std::string& openId, const std::string& token);
 // The SDK server's notice and advertisement answers (answers_sdk_notices.cpp):
 // DIR/sdk_notices.json and DIR/sdk_ads.json, read once at start (false, with
 // the file named, when one is there but cannot be used; a missing one gives

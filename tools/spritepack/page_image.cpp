@@ -1,6 +1,6 @@
 #include "tools/spritepack/page_image.h"
 
-#include "engine/jpeg_writer.h"
+#include "platform/jpeg_writer.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,5 +1,7 @@
-// A picture (PNG or JPEG bytes) redrawn at a fraction of its size and
-// encoded as PNG: the thumbnail the NR app shows of a shared picture.
+// Pictures handed between applications (PNG or JPEG bytes): decoded to
+// RGBA pixels, or redrawn at a fraction of their size as PNG (the
+// thumbnail the NR app shows of a shared picture). JPEG encoding is
+// platform/jpeg_writer.h.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace sdkpic {
+namespace lb::picture {
 
 // Pictures larger than this (in pixels) are not decoded.
 constexpr uint64_t kMaxPixels = 8192ull * 8192ull;
@@ -25,4 +27,4 @@ struct Rgba {
 };
 std::optional<Rgba> Decode(const uint8_t* data, size_t size);
 
-}  // namespace sdkpic
+}  // namespace lb::picture

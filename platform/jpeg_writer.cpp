@@ -1,4 +1,4 @@
-#include "engine/jpeg_writer.h"
+#include "platform/jpeg_writer.h"
 
 #include <csetjmp>
 #include <cstddef>

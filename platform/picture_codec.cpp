@@ -1,4 +1,4 @@
-#include "sdk/game/picture_scaler.h"
+#include "platform/picture_codec.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -11,7 +11,7 @@
 
 #include "platform/log.h"
 
-namespace sdkpic {
+namespace lb::picture {
 namespace {
 
 bool IsPng(const uint8_t* data, size_t size) {
@@ -26,11 +26,11 @@ std::optional<Rgba> DecodePng(const uint8_t* data, size_t size) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) {
-    LB_LOG("PictureScaler: not a readable PNG (%s)", image.message);
+    LB_LOG("Picture: not a readable PNG (%s)", image.message);
     return std::nullopt;
   }
   if (image.width == 0 || image.height == 0 || static_cast<uint64_t>(image.width) * image.height > kMaxPixels) {
-    LB_LOG("PictureScaler: a PNG of %u x %u pixels is refused", image.width, image.height);
+    LB_LOG("Picture: a PNG of %u x %u pixels is refused", image.width, image.height);
     png_image_free(&image);
     return std::nullopt;
   }
@@ -40,7 +40,7 @@ std::optional<Rgba> DecodePng(const uint8_t* data, size_t size) {
   out.height = static_cast<int>(image.height);
   out.pixels.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    LB_LOG("PictureScaler: the PNG does not decode (%s)", image.message);
+    LB_LOG("Picture: the PNG does not decode (%s)", image.message);
     png_image_free(&image);
     return std::nullopt;
   }
@@ -55,7 +55,7 @@ struct JpegError {
 void OnJpegError(j_common_ptr cinfo) {
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
-  LB_LOG("PictureScaler: the JPEG does not decode (%s)", text);
+  LB_LOG("Picture: the JPEG does not decode (%s)", text);
   std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 
@@ -84,7 +84,7 @@ std::optional<Rgba> DecodeJpeg(const uint8_t* data, size_t size) {
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
       static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
-    LB_LOG("PictureScaler: a JPEG of %u x %u pixels is refused", cinfo.image_width, cinfo.image_height);
+    LB_LOG("Picture: a JPEG of %u x %u pixels is refused", cinfo.image_width, cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
     delete work;
     return std::nullopt;
@@ -161,7 +161,7 @@ std::optional<Rgba> Decode(const uint8_t* data, size_t size) {
   if (data == nullptr || size == 0) return std::nullopt;
   if (IsPng(data, size)) return DecodePng(data, size);
   if (IsJpeg(data, size)) return DecodeJpeg(data, size);
-  LB_LOG("PictureScaler: %zu bytes that are neither PNG nor JPEG", size);
+  LB_LOG("Picture: %zu bytes that are neither PNG nor JPEG", size);
   return std::nullopt;
 }
 
@@ -172,4 +172,4 @@ std::optional<std::vector<uint8_t>> ScaledPng(const uint8_t* data, size_t size, 
   return EncodePng(Scale(*picture, scale));
 }
 
-}  // namespace sdkpic
+}  // namespace lb::picture

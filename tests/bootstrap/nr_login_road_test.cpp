@@ -1,0 +1,100 @@
+// The NR login as a player makes it, through real programs: the login
+// screen's NR button reaches the stand-in NR app (--dev-apps nr), which
+// reads the request the game left on the pasteboard and answers with a
+// one-use code from the local server's NR stand-in; the SDK server turns
+// the code into the NR account and its tokens, and the game server sees a
+// login of platform 1 with the token the platform issued. Refused, the
+// login screen stays; without the app the adapter says it is missing.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+#include <string>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Pages through the tutorial of a fresh data folder, presses the NR
+// button, then waits for `until` before a picture and the end. Without
+// the app the button is not offered: the picture comes before the press.
+std::string NrScript(const std::string& until, const std::string& shot, bool shotFirst = false) {
+  const std::string picture = "screenshot " + shot + "\n";
+  return "wait-stage 0 30000\n"
+         "wait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\n"
+         "wait 900\npress Click\nwait 1500\n" +
+         (shotFirst ? picture : "") + "press BtnPalaverLoginMask\n" + until + (shotFirst ? "" : picture) + "quit\n";
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(NrLoginRoad, TheNrAppGrantsByEitherRoadAndTheGameEntersTheMainPage) {
+  const struct {
+    const char* apps;
+    const char* board;
+    const char* shot;
+  } cases[] = {
+      {"nr", "from the general board", "nr_login_main_page.png"},
+      {"nr=old", "from \"natter_data\"", "nr_login_old_road_main_page.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.apps);
+    lbtest::LocalServerProcess server;
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    lbtest::TempDir scripts;
+    const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/" + c.shot;
+    lbtest::GameProcess game(
+        {"--dev-apps", c.apps, "--script", scripts.Write("nr.script", NrScript("wait-stage 25 60000\npress btnSkip 10000\nwait 1500\n", shot))},
+        server.GamePort(), server.NotifyPort(), server.HttpPort());
+    ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+    EXPECT_EQ(game.Stop(), 0) << game.Output();
+    const std::string out = game.Output(), said = server.Output();
+    EXPECT_TRUE(Has(out, "NR app: read the request of nr0000000000000001 " + std::string(c.board) + ": command 1030"))
+        << out;
+    EXPECT_TRUE(Has(said, "nr /nr/oauth/code for nr0000000000000001: code 32 bytes -> 200")) << said;
+    EXPECT_TRUE(Has(said, "sdk /auth/nrfirst_login/ sig ok body ok nrfirst_login: code 32 bytes taken")) << said;
+    EXPECT_TRUE(std::regex_search(said, std::regex("game login of nr nr[0-9a-f]{16}: token issued by the platform")))
+        << said;
+    EXPECT_TRUE(Has(out, "Game::ChangeStage 0 -> 25")) << out;
+    // Codes and tokens stay out of both programs' output.
+    for (const std::string* text : {&out, &said}) {
+      EXPECT_FALSE(std::regex_search(*text, std::regex("nrc[0-9a-f]{29}"))) << *text;
+      EXPECT_FALSE(Has(*text, "nrat_")) << *text;
+      EXPECT_FALSE(Has(*text, "nrrt_")) << *text;
+    }
+  }
+}
+
+TEST(NrLoginRoad, ARefusalKeepsTheLoginScreenAndWithoutTheAppItIsNotOffered) {
+  const struct {
+    std::vector<std::string> apps;
+    const char* said;  // what the game's output tells
+    const char* shot;
+    int status;
+  } cases[] = {
+      {{"--dev-apps", "nr=deny"}, "NR app: the player refused the authorisation", "nr_login_refused.png", 0},
+      {{}, "no visible control \"BtnPalaverLoginMask\"", "nr_login_no_app.png", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    lbtest::LocalServerProcess server;
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    lbtest::TempDir scripts;
+    const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/" + c.shot;
+    std::vector<std::string> args = c.apps;
+    args.insert(args.end(),
+                {"--script", scripts.Write("nr.script", NrScript("wait 4000\n", shot, c.status != 0))});
+    lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort());
+    ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 90000)) << game.Output() << server.Output();
+    EXPECT_EQ(game.Stop(), c.status) << game.Output();
+    const std::string out = game.Output(), said = server.Output();
+    EXPECT_TRUE(Has(out, c.said)) << out;
+    EXPECT_FALSE(Has(out, "Game::ChangeStage 0 -> 25")) << out;
+    EXPECT_FALSE(Has(said, "nrfirst_login")) << said;
+    EXPECT_FALSE(Has(said, "game login of")) << said;
+  }
+}
+
+}  // namespace
