@@ -313,10 +313,15 @@ bool RWDataReport::reportBonuliDataWithTime(const std::optional<std::string>& ac
 }
 
 void RWDataReport::zedaStart(const std::string& appid) {
-  if (ConfigManager::GetInstance()->isDataReportEnable()) start4LumoConnect(appid);
+  if (ConfigManager::GetInstance()->isDataReportEnable()) {
+    start4LumoConnect(appid);
+  } else {
+    LB_LOG("RWDataReport: the policy keeps the analytics off");
+  }
 }
 
 void RWDataReport::start4LumoConnect(const std::string& appid) {
+  LB_LOG("RWDataReport: starting the analytics for LumoConnect");
   ZedaConfig* config = ZedaConfig::getInstance();
   config->setSendPeriodMinutes(1440);
   config->setReportStrategy(ZedaConfig::kPeriodicStrategy);

@@ -45,7 +45,8 @@ std::string LumoServers::ReportBase() { return Base("LumoReportURL", kDefaultRep
 std::string LumoServers::WebHost() {
   const std::string url = Base("LumoWebURL", kDefaultWeb);
   const size_t at = url.find("://");
-  return at == std::string::npos ? url : url.substr(at + 3);
+  const std::string rest = at == std::string::npos ? url : url.substr(at + 3);
+  return rest.substr(0, rest.find('/'));
 }
 
 bool LumoServers::IsSafeForCredentials(const std::string& url) {
