@@ -206,7 +206,7 @@ TEST_F(LumoPolicyTest, TheCacheReplacesTheDefaultsWholeAndABadOneIsKeptAside) {
   ASSERT_TRUE(PumpUntil([&] { return Count() == 2; }));
   Settle();
 
-  for (const std::string bad : {std::string("not xml at all"), std::string("<plist><array/></plist>"),
+  for (const std::string& bad : {std::string("not xml at all"), std::string("<plist><array/></plist>"),
                                 std::string("<plist><dict><key>a</key><integer>x</integer></dict></plist>"),
                                 std::string(70000, ' ')}) {
     ConfigManager::ResetForTesting();

@@ -31,6 +31,7 @@ struct Seen {
   std::string method, path, target, body;
   httplib::Headers headers;
   httplib::Params params;
+  httplib::MultipartFormDataMap files;
 };
 
 class LumoRequestsTest : public ::testing::Test {
@@ -56,7 +57,7 @@ class LumoRequestsTest : public ::testing::Test {
 
   void Serve(const httplib::Request& req, httplib::Response& res) {
     std::unique_lock<std::mutex> lock(mutex_);
-    seen_.push_back({req.method, req.path, req.target, req.body, req.headers, req.params});
+    seen_.push_back({req.method, req.path, req.target, req.body, req.headers, req.params, req.files});
     if (req.path == "/hold") wake_.wait(lock, [this] { return released_; });
     res.set_content(answer_, "application/json");
   }
@@ -137,33 +138,40 @@ TEST_F(LumoRequestsTest, AGetCarriesTheCommonParametersHeadersAndCookie) {
 
 TEST_F(LumoRequestsTest, PostsSendFormsAndMultipartBodies) {
   ASSERT_TRUE(Call("POST", "/t/add", {{"a b", std::string("x&y")}, {"c", std::string("1@2")}}));
-  EXPECT_EQ(Last().body.rfind("a b=x%26y&c=1%402&", 0), 0u) << Last().body;
-  EXPECT_EQ(Last().target, "/t/add");
-
-  const std::string b = KarvaneRequest::kBoundary;
-  ASSERT_TRUE(Call("POST", "/photo/upload_pic",
-                   {{"title", std::string("hi")}, {"filename", std::string("a.jpg")}, {"pic", KarvaneData{1, 2, 3}}}));
   Seen s = Last();
+  EXPECT_EQ(s.target, "/t/add");
+  EXPECT_EQ(s.body.rfind("a b=x%26y&access_token=tok&c=1%402&format=json&", 0), 0u) << s.body;
+
+  // The multipart body, byte for byte: text parts, then the file, whose
+  // name comes from "filename" (never sent itself).
+  const std::string b = KarvaneRequest::kBoundary;
+  const KarvaneParams upload = {{"title", std::string("hi")}, {"filename", std::string("a.jpg")},
+                                {"pic", KarvaneData{1, 2, 3}}};
+  EXPECT_EQ(KarvaneRequest::getRequestWithParams(upload, "POST", nullptr, "http://h/")->generatePostBody(),
+            "--" + b + "\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nhi\r\n--" + b +
+                "\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"a.jpg\"\r\n"
+                "Content-Type: image/jpeg\r\n\r\n\x01\x02\x03\r\n--" + b + "--\r\n");
+
+  // The same over the wire, the common parameters among the text parts.
+  ASSERT_TRUE(Call("POST", "/photo/upload_pic", upload));
+  s = Last();
   EXPECT_EQ(s.headers.find("Content-Type")->second, "multipart/form-data; boundary=" + b);
-  // Text parts in key order (the common parameters among them), then the file.
-  const std::string fileTail = "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"a.jpg\"\r\n" +
-                               "Content-Type: image/jpeg\r\n\r\n\x01\x02\x03\r\n--" + b + "--\r\n";
-  EXPECT_EQ(s.body.rfind("--" + b + "\r\nContent-Disposition: form-data; name=\"access_token\"\r\n\r\ntok\r\n--" + b +
-                             "\r\n",
-                         0),
-            0u)
-      << s.body;
-  ASSERT_GE(s.body.size(), fileTail.size());
-  EXPECT_EQ(s.body.substr(s.body.size() - fileTail.size()), fileTail);
-  EXPECT_EQ(s.body.find("name=\"filename\""), std::string::npos);
-  EXPECT_NE(s.body.find("name=\"title\"\r\n\r\nhi\r\n"), std::string::npos);
+  ASSERT_EQ(s.files.count("pic"), 1u);
+  const httplib::MultipartFormData& pic = s.files.find("pic")->second;
+  EXPECT_EQ(pic.filename, "a.jpg");
+  EXPECT_EQ(pic.content_type, "image/jpeg");
+  EXPECT_EQ(pic.content, std::string("\x01\x02\x03"));
+  EXPECT_EQ(s.files.find("title")->second.content, "hi");
+  EXPECT_EQ(s.files.find("access_token")->second.content, "tok");
+  EXPECT_EQ(s.files.count("filename"), 0u);
 
   // A picture without a file name: "picture", sent as JPEG.
   KarvanePicture picture{2, 2, std::vector<uint8_t>(16, 200)};
   ASSERT_TRUE(Call("POST", "/photo/upload_pic", {{"pic", picture}}));
   s = Last();
-  const std::string head = "name=\"pic\"; filename=\"picture\"\r\nContent-Type: image/jpeg\r\n\r\n\xFF\xD8";
-  EXPECT_NE(s.body.find(head), std::string::npos);
+  ASSERT_EQ(s.files.count("pic"), 1u);
+  EXPECT_EQ(s.files.find("pic")->second.filename, "picture");
+  EXPECT_EQ(s.files.find("pic")->second.content.rfind("\xFF\xD8\xFF", 0), 0u);
   EXPECT_TRUE(KarvaneRequest::JpegOf({3, 3, {1, 2}}).empty());
 }
 

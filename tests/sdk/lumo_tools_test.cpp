@@ -97,7 +97,7 @@ TEST(LumoUrls, TheTwoEscapeSetsDiffer) {
 
 TEST(LumoTokens, TheTransformRoundTripsAndRefusesBadInput) {
   const std::string key = "k3y!";
-  for (const std::string token : {"", "A", "tok-0123456789", "\xc3\xa9t\xc3\xa9"}) {
+  for (const char* token : {"", "A", "tok-0123456789", "\xc3\xa9t\xc3\xa9"}) {
     const std::optional<std::string> hex = RwApiTool::encryAccessToken(token, key);
     ASSERT_TRUE(hex) << token;
     EXPECT_EQ(hex->size() % 2, 0u) << token;
