@@ -24,6 +24,7 @@
 #include "app/stage_id.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/script_runner.h"
+#include "devapps/dev_apps.h"
 #include "screens/login/login_stage.h"
 #include "engine/touch_screen.h"
 #include "platform/clock.h"
@@ -36,6 +37,7 @@
 #include "platform/gaps.h"
 #include "platform/text_input.h"
 #include "platform/timers.h"
+#include "platform/url_router.h"
 #include "platform/window.h"
 #include "shell/app_lifecycle.h"
 #include "shell/shell.h"
@@ -75,6 +77,7 @@ struct Options {
   std::vector<GamePlay::DevSdkCall> devSdk;  // --dev-sdk: run once the main page is reached
   int devStage = -1;                          // --dev-stage: entered once the main page is reached
   int devTrialPack = 0;                       // --dev-trial: the --dev-play is a trial of this pack
+  std::vector<devapps::AppChoice> devApps;    // --dev-apps: stand-in platform apps on this machine
 };
 
 // A token for a --dev-login without one: the guest login needs some token,
@@ -131,8 +134,9 @@ void PrintUsage(FILE* out) {
                "  --dev-sdk CALL     once the main page is reached, call the game SDK as the game\n"
                "                     itself never does (repeatable, in order, one a frame):\n"
                "%s"
+               "%s"
                "  --help             show this text\n",
-               GamePlay::DevSdkUsage().c_str());
+               GamePlay::DevSdkUsage().c_str(), devapps::DevAppsUsage().c_str());
 }
 
 std::string ExecutableDir() {
@@ -300,6 +304,14 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         return 1;
       }
       opt->devSdk.push_back(std::move(call));
+    } else if (arg == "--dev-apps") {
+      const char* v = value("--dev-apps");
+      if (v == nullptr) return 1;
+      std::string why;
+      if (!devapps::ParseDevApps(v, &opt->devApps, &why)) {
+        std::fprintf(stderr, "lanebeat: --dev-apps: %s\n", why.c_str());
+        return 1;
+      }
     } else if (arg == "--data-dir") {
       const char* v = value("--data-dir");
       if (v == nullptr) return 1;
@@ -435,6 +447,12 @@ int main(int argc, char** argv) {
     // The game object is made by the launch and ended by the termination.
     AppLifecycle lifecycle;
     lifecycle.SetAnimationHooks([&driver] { driver.Stop(); }, [&driver] { driver.Start(); });
+    // URLs other applications open in the game (the stand-in apps' answers
+    // and --open-url) reach the game SDK through one entry.
+    lb::UrlRouter::SetIncomingHandler([&lifecycle](const std::string& url) { return lifecycle.OpenURL(url); });
+    // The stand-in apps start before the game SDK asks whether they exist.
+    std::optional<devapps::DevApps> devApps;
+    devApps.emplace(opt.devApps);
     lifecycle.Launch();
     GamePlay::Game& game = *gGame;
     if (!opt.devOpenId.empty()) {
@@ -524,6 +542,8 @@ int main(int argc, char** argv) {
       devPlay->BeforeFrame(static_cast<int32_t>(now - lastFrame));
       devSdk.BeforeFrame();
       devStage.BeforeFrame();
+      devApps->BeforeFrame();
+      lb::UrlRouter::DeliverPosted();
       if (devStage.ExitCode() >= 0) {
         exitCode = devStage.ExitCode();
         break;
@@ -549,7 +569,7 @@ int main(int argc, char** argv) {
           contextReadyUs = 0;
           if (!opt.openUrl.empty()) {
             // The URL may carry tokens: the SDK logs it without them.
-            const bool handled = lifecycle.OpenURL(opt.openUrl);
+            const bool handled = lb::UrlRouter::HandleIncoming(opt.openUrl);
             LB_LOG("lanebeat: --open-url handed to the game SDK, %s", handled ? "handled" : "not handled");
           }
         }
@@ -568,6 +588,8 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && !WriteOpaqueShot(opt.screenshot)) screenshotFailed = true;
     // The game object ends its network thread before its stages go.
     devPlay.reset();
+    devApps.reset();
+    lb::UrlRouter::SetIncomingHandler(nullptr);
     lifecycle.Terminate();
     lb::Timers::Main().Clear();
   }

@@ -25,7 +25,7 @@ set(levels
   "screens"
   "modes/papa modes/floor modes/other pvp guild ranks social shop
    sdk/game sdk/social1 sdk/social2 sdk/push sdk/crash sdk/analytics1 sdk/analytics2"
-  "shell"
+  "shell devapps"
   "bootstrap"
   "tools"
   "tests bench")

@@ -47,6 +47,21 @@ std::optional<std::string> ScalarText(const TiXmlElement* v) {
 
 }  // namespace
 
+namespace {
+std::string& RunSystemVersion() {
+  static std::string version;
+  return version;
+}
+}  // namespace
+
+double AppInfo::SystemVersion() {
+  const std::string text =
+      RunSystemVersion().empty() ? StringOr(kSystemVersionKey, kDefaultSystemVersion) : RunSystemVersion();
+  return std::atof(text.c_str());
+}
+
+void AppInfo::SetSystemVersionForRun(const std::string& version) { RunSystemVersion() = version; }
+
 std::string AppInfo::PathOf(const std::string& file) {
   if (!file.empty() && file[0] == '/') return file;
   // A copy in Documents/Upgrade wins, as for every file the game parses: a

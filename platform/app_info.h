@@ -33,6 +33,15 @@ class AppInfo {
   // The texts of an <array> of scalar values.
   static std::optional<std::vector<std::string>> Array(const std::string& key,
                                                       const std::string& file = kMainFile);
+  // The system version the social SDKs test to choose how they exchange
+  // data with their apps: "SystemVersion" of the main file, default "7.0",
+  // read as atof reads it. A version set for the run wins over the file.
+  static constexpr const char* kSystemVersionKey = "SystemVersion";
+  static constexpr const char* kDefaultSystemVersion = "7.0";
+  static double SystemVersion();
+  // Empty goes back to the file.
+  static void SetSystemVersionForRun(const std::string& version);
+
   // Where `file` is read from: a full path as it is, a relative one from
   // Documents/Upgrade when it is there, else from the bundle folder.
   static std::string PathOf(const std::string& file);

@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "platform/app_info.h"
-#include "platform/app_urls.h"
 #include "platform/defaults.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/url_router.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_common_methods.h"
@@ -335,9 +335,9 @@ bool LumoInterface::joinGroup(const char* key) {
   const std::string url = std::string(kGroupCardScheme) +
                           "://card/show_pslcard?src_type=internal&version=1&key=" +
                           OpenApiCommon::EscapeQueryValue(Text(key)) + "&card_type=group&source=external";
-  if (!lb::AppUrls::CanOpen(url)) {
+  if (!lb::UrlRouter::CanOpen(url)) {
     OrvikLogf("%s*** the group card cannot be opened", "-[LumoInterface joinGroup:]");
     return false;
   }
-  return lb::AppUrls::Open(url);
+  return lb::UrlRouter::Open(url);
 }

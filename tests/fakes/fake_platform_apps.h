@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app_urls.h"
+#include "platform/url_router.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/lq_common_methods.h"
 #include "sdk/social1/lumo_sdk.h"
@@ -37,11 +37,11 @@ class FakeLumoApp : public LumoAppLink {
  public:
   explicit FakeLumoApp(std::string appId) : scheme_("lumo" + std::move(appId)) {
     SetLumoAppLink(this);
-    lb::AppUrls::Register("mlumoapi", [this](const std::string& url) { opened.push_back(url); });
+    lb::UrlRouter::Register("mlumoapi", [this](const std::string& url) { opened.push_back(url); });
   }
   ~FakeLumoApp() override {
     SetLumoAppLink(nullptr);
-    lb::AppUrls::Register("mlumoapi", nullptr);
+    lb::UrlRouter::Register("mlumoapi", nullptr);
   }
 
   bool installed() const override { return isInstalled; }
@@ -105,7 +105,7 @@ class FakeLumoApp : public LumoAppLink {
  private:
   // "<scheme>://<host>?..." in any case of the scheme.
   bool Ours(const std::string& url, const std::string& host) const {
-    return lb::AppUrls::SchemeOf(url) == scheme_ && url.compare(scheme_.size(), 3 + host.size(), "://" + host) == 0;
+    return lb::UrlRouter::SchemeOf(url) == scheme_ && url.compare(scheme_.size(), 3 + host.size(), "://" + host) == 0;
   }
   std::string scheme_;
 };
@@ -123,7 +123,7 @@ class FakeNRApp : public NRAppLink {
     return true;
   }
   bool handleOpenURL(const std::string& url, NRApiDelegate* delegate) override {
-    if (lb::AppUrls::SchemeOf(url) != scheme_) return false;
+    if (lb::UrlRouter::SchemeOf(url) != scheme_) return false;
     const nlohmann::json q = QueryOf(url);
     const std::string kind = Param(q, "kind");
     const bool isResp = url.find("://resp") != std::string::npos;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fakes/fake_platform_apps.h"
-#include "platform/app_urls.h"
+#include "platform/url_router.h"
 #include "sdk/game/lumo_interface.h"
 #include "sdk_fixture.h"
 
@@ -209,7 +209,7 @@ TEST_F(LumoTest, TheGroupCardOpensOnlyThroughItsOwnSchemeWithTheKeyEscaped) {
   EXPECT_EQ(app_.opened[0],
             "mlumoapi://card/show_pslcard?src_type=internal&version=1&key=k1%26card_type%3Dx%23y%20z"
             "&card_type=group&source=external");
-  lb::AppUrls::Register("mlumoapi", nullptr);
+  lb::UrlRouter::Register("mlumoapi", nullptr);
   EXPECT_FALSE(lumo->joinGroup("k1")) << "nothing answers the card's scheme";
 }
 
