@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <tinyxml.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/property_list.h"
 #include "sdk/analytics2/zeda.h"
 #include "sdk/social1/lumo_servers.h"
 
@@ -62,82 +62,6 @@ bool Truth(const Json& v) {
   if (v.is_number()) return NumberOf(v) != 0.0;
   if (v.is_string()) return TextTruth(v.get<std::string>());
   return false;
-}
-
-// The property-list dictionary of `text`; none when the text is not one.
-// Values of kinds the settings never hold (arrays, dates, data) are left out.
-std::optional<Json> ReadPlistDict(const std::string& text) {
-  TiXmlDocument doc;
-  doc.Parse(text.c_str());
-  if (doc.Error()) return std::nullopt;
-  const TiXmlElement* root = doc.RootElement();
-  if (root == nullptr || std::strcmp(root->Value(), "plist") != 0) return std::nullopt;
-  const TiXmlElement* dict = root->FirstChildElement();
-  if (dict == nullptr || std::strcmp(dict->Value(), "dict") != 0) return std::nullopt;
-  Json out = Json::object();
-  for (const TiXmlElement* k = dict->FirstChildElement(); k != nullptr; k = k->NextSiblingElement()) {
-    if (std::strcmp(k->Value(), "key") != 0) return std::nullopt;
-    const TiXmlElement* v = k->NextSiblingElement();
-    if (v == nullptr) return std::nullopt;
-    const std::string key = k->GetText() ? k->GetText() : "";
-    const std::string kind = v->Value();
-    const std::string value = v->GetText() ? v->GetText() : "";
-    if (kind == "true" || kind == "false") {
-      out[key] = kind == "true";
-    } else if (kind == "integer") {
-      char* end = nullptr;
-      errno = 0;
-      const long long n = std::strtoll(value.c_str(), &end, 10);
-      if (errno != 0 || end == value.c_str() || *end != '\0') return std::nullopt;
-      out[key] = n;
-    } else if (kind == "real") {
-      char* end = nullptr;
-      const double d = std::strtod(value.c_str(), &end);
-      if (end == value.c_str() || *end != '\0' || !std::isfinite(d)) return std::nullopt;
-      out[key] = d;
-    } else if (kind == "string") {
-      out[key] = value;
-    }
-    k = v;
-  }
-  return out;
-}
-
-std::string WritePlistDict(const Json& dict) {
-  TiXmlDocument doc;
-  doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-  auto* plist = new TiXmlElement("plist");
-  plist->SetAttribute("version", "1.0");
-  doc.LinkEndChild(plist);
-  auto* d = new TiXmlElement("dict");
-  plist->LinkEndChild(d);
-  for (const auto& [key, value] : dict.items()) {
-    TiXmlElement* v = nullptr;
-    if (value.is_boolean()) {
-      v = new TiXmlElement(value.get<bool>() ? "true" : "false");
-    } else if (value.is_number_integer()) {
-      v = new TiXmlElement("integer");
-      v->LinkEndChild(new TiXmlText(std::to_string(value.get<long long>()).c_str()));
-    } else if (value.is_number()) {
-      char text[64];
-      std::snprintf(text, sizeof text, "%.17g", value.get<double>());
-      v = new TiXmlElement("real");
-      v->LinkEndChild(new TiXmlText(text));
-    } else if (value.is_string()) {
-      v = new TiXmlElement("string");
-      v->LinkEndChild(new TiXmlText(value.get<std::string>().c_str()));
-    } else {
-      continue;
-    }
-    auto* k = new TiXmlElement("key");
-    k->LinkEndChild(new TiXmlText(key.c_str()));
-    d->LinkEndChild(k);
-    d->LinkEndChild(v);
-  }
-  TiXmlPrinter printer;
-  printer.SetIndent("  ");
-  doc.Accept(&printer);
-  return printer.CStr();
 }
 
 // Through a temporary file of mode 0600 renamed over the old one.
@@ -195,10 +119,10 @@ ConfigManager::ConfigManager()
 
 void ConfigManager::loadLocalConfig() {
   if (!lb::IsRegularFile(path_)) return;
-  std::string text;
+  std::vector<uint8_t> bytes;
   std::optional<Json> dict;
-  if (lb::ReadWholeFile(path_, &text, kMaxCacheBytes)) dict = ReadPlistDict(text);
-  if (dict) {
+  if (lb::ReadWholeFile(path_, &bytes, kMaxCacheBytes)) dict = lb::PropertyList::Read(bytes);
+  if (dict && dict->is_object()) {
     config_ = std::move(*dict);
     return;
   }
@@ -211,7 +135,8 @@ void ConfigManager::loadLocalConfig() {
 
 void ConfigManager::saveLocalConfig() {
   config_["ConfigTimeStamp"] = NowSeconds();
-  if (!WritePrivateFile(path_, WritePlistDict(config_)))
+  const std::optional<std::vector<uint8_t>> bytes = lb::PropertyList::WriteBinary(config_);
+  if (!bytes || !WritePrivateFile(path_, std::string(bytes->begin(), bytes->end())))
     LB_LOG("ConfigManager::saveLocalConfig: %s could not be written (%s)", kFileName, std::strerror(errno));
 }
 

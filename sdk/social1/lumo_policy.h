@@ -3,8 +3,8 @@
 // Documents/RWSdkConfig.plist), the usage reports (RWDataReport) and the
 // app id's two forms (ZRAppidConvert over CZRAppidConvert).
 //
-// The cache file is a property-list dictionary written whole, atomically,
-// readable by its owner only. A file that is not such a dictionary keeps
+// The cache file is a property-list dictionary (read in either form,
+// written binary) written whole, atomically, readable by its owner only. A file that is not such a dictionary keeps
 // the built-in settings and is moved aside as "RWSdkConfig.plist.bad".
 //
 // Main thread only (GetInstance aside).

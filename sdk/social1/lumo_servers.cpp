@@ -57,4 +57,6 @@ bool LumoServers::IsSafeForCredentials(const std::string& url) {
   return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
-std::string LumoServers::SystemVersion() { return lb::AppInfo::StringOr("SystemVersion", "8.0"); }
+std::string LumoServers::SystemVersion() {
+  return lb::AppInfo::StringOr(lb::AppInfo::kSystemVersionKey, lb::AppInfo::kDefaultSystemVersion);
+}

@@ -22,6 +22,7 @@ class LumoServers {
   static std::string WebHost();
   // https, or http to 127.0.0.1, ::1 or localhost.
   static bool IsSafeForCredentials(const std::string& url);
-  // The device's system version ("status_os").
+  // The device's system version as the information file writes it
+  // ("status_os"; AppInfo::SystemVersion reads the same setting as a number).
   static std::string SystemVersion();
 };

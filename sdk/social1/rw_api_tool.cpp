@@ -10,6 +10,7 @@
 
 #include "platform/app_info.h"
 #include "platform/log.h"
+#include "platform/property_list.h"
 #include "platform/services.h"
 #include "platform/utf8.h"
 #include "sdk/social1/lumo_servers.h"
@@ -28,29 +29,30 @@ std::string KarvaneError::localizedDescription() const {
 
 // [SECTION] APIResponse
 
-std::string APIResponse::encodeWithCoder() const {
+std::vector<uint8_t> APIResponse::encodeWithCoder() const {
   Json archive = Json::object();
   archive["detailRetCode"] = detailRetCode;
   archive["retCode"] = retCode;
   archive["seq"] = seq;
   archive["errorMsg"] = errorMsg;
-  archive["jsonResponse"] = jsonResponse;
+  if (!jsonResponse.is_null()) archive["jsonResponse"] = jsonResponse;
   archive["message"] = message;
-  return archive.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return lb::PropertyList::WriteBinary(archive).value_or(std::vector<uint8_t>());
 }
 
-std::optional<APIResponse> APIResponse::initWithCoder(const std::string& archive) {
-  Json in = Json::parse(archive, nullptr, false);
-  if (!in.is_object()) {
+std::optional<APIResponse> APIResponse::initWithCoder(const std::vector<uint8_t>& archive) {
+  std::optional<Json> read = lb::PropertyList::Read(archive);
+  if (!read || !read->is_object()) {
     LB_LOG("APIResponse::initWithCoder: not an archived response (%zu bytes)", archive.size());
     return std::nullopt;
   }
+  const Json& in = *read;
   auto integer = [&](const char* key) {
-    const Json& v = in[key];
+    const Json v = in.contains(key) ? in[key] : Json();
     return v.is_number_integer() ? static_cast<int>(v.get<long long>()) : 0;
   };
   auto text = [&](const char* key) {
-    const Json& v = in[key];
+    const Json v = in.contains(key) ? in[key] : Json();
     return v.is_string() ? v.get<std::string>() : std::string();
   };
   APIResponse r;

@@ -53,14 +53,15 @@ class APIResponse {
   std::string message;          // the answer's body as text
   nlohmann::json userData;      // the caller's tag; never archived
 
-  // The keyed archive: a JSON object of the six archived properties under
-  // their own names ("detailRetCode", "retCode", "seq" as integers;
-  // "errorMsg", "message" as strings; "jsonResponse" as it is, null when
-  // there is none), written in that order.
-  std::string encodeWithCoder() const;
-  // None for bytes that are not such an object; a key that is missing or
+  // The keyed archive: a binary property-list dictionary of the six
+  // archived properties under their own names ("detailRetCode", "retCode",
+  // "seq" as integers; "errorMsg", "message" as strings; "jsonResponse" as
+  // it is, left out when there is none). Empty only for an answer no
+  // property list can hold (nested too deep).
+  std::vector<uint8_t> encodeWithCoder() const;
+  // None for bytes that are not such a dictionary; a key that is missing or
   // of another kind reads as 0, empty or null.
-  static std::optional<APIResponse> initWithCoder(const std::string& archive);
+  static std::optional<APIResponse> initWithCoder(const std::vector<uint8_t>& archive);
 };
 
 // [SECTION] RwApiTool

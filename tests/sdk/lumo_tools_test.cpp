@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/property_list.h"
 #include "sdk/social1/karvane_request.h"
 #include "sdk/social1/rw_api_tool.h"
 #include "support/scoped_state.h"
@@ -145,10 +146,14 @@ TEST(LumoResponse, TheArchiveKeepsEverythingButUserData) {
   EXPECT_EQ(back->jsonResponse, r.jsonResponse);
   EXPECT_EQ(back->message, r.message);
   EXPECT_TRUE(back->userData.is_null());
+  // Wrong kinds read as nothing; anything but a dictionary is refused.
+  const std::vector<uint8_t> odd = *lb::PropertyList::WriteBinary({{"retCode", "1"}, {"seq", 5}});
+  EXPECT_EQ(APIResponse::initWithCoder(odd)->retCode, 0);
+  EXPECT_EQ(APIResponse::initWithCoder(odd)->seq, 5);
+  EXPECT_TRUE(APIResponse::initWithCoder(APIResponse().encodeWithCoder())->jsonResponse.is_null());
   lbtest::ScopedLogMute mute;
-  EXPECT_FALSE(APIResponse::initWithCoder("[1]"));
-  EXPECT_FALSE(APIResponse::initWithCoder("\x01\x02"));
-  EXPECT_EQ(APIResponse::initWithCoder(R"({"retCode":"1","seq":5})")->retCode, 0);
+  EXPECT_FALSE(APIResponse::initWithCoder(*lb::PropertyList::WriteBinary(nlohmann::json::array({1}))));
+  EXPECT_FALSE(APIResponse::initWithCoder({0x01, 0x02}));
 }
 
 TEST(LumoSchemes, OnlyDeclaredSchemesCount) {
