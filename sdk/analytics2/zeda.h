@@ -1,6 +1,9 @@
-// The second analytics SDK as the game SDK calls it. No collector exists
-// here: the calls are logged (names and counts, never values) and kept for
-// tests. Starting succeeds for any non-empty key.
+// The second analytics SDK as the game SDK and the Lumo SDK call it. No
+// collector exists here: the calls are logged (names and counts, never
+// values) and kept for tests. Starting succeeds for any non-empty key.
+//
+// The statistics switch (ZedaConfig::setStatEnable) gates starting,
+// custom events and account reports: while it is off they do nothing.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +27,16 @@ class Zeda {
  public:
   using Props = std::map<std::string, std::string>;
 
+  // A second key is kept after the first, joined by "|"; an empty key is
+  // refused with an error line.
   static bool startWithAppkey(const std::string& key);
   // Whether the SDK started with that version: true for a non-empty key.
   static bool startWithAppkey(const std::string& key, const std::string& checkedSdkVersion);
   static void trackCustomKeyValueEvent(const std::string& name, const Props& props);
   static void reportLumo(const std::string& openId);
+  // A custom event under the running session (sent with the periodic
+  // report, not at once). An empty id is refused with an error line.
+  static void trackCustomEvent(const std::string& eventId, const std::vector<std::string>& args);
   static void reportAppMonitorStat(const ZedaAppMonitorStat& stat);
 
   // The calls in order as "<call> <name>", for tests.
@@ -43,8 +51,17 @@ class ZedaConfig {
   void setAutoExceptionCaught(bool on) { autoExceptionCaught = on; }
   void setChannel(const std::string& id) { channel = id; }
   void setDebugEnable(bool on) { debugEnable = on; }
+  void setSendPeriodMinutes(unsigned minutes) { sendPeriodMinutes = minutes; }
+  // 5: stored events go out once the send period has passed since the last send.
+  void setReportStrategy(int strategy) { reportStrategy = strategy; }
+  void setStatEnable(bool on);
+
+  static constexpr int kPeriodicStrategy = 5;
 
   bool autoExceptionCaught = false;
   std::string channel;
   bool debugEnable = false;
+  unsigned sendPeriodMinutes = 0;
+  int reportStrategy = 0;
+  bool statEnable = true;
 };

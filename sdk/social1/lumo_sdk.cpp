@@ -2,6 +2,8 @@
 
 #include "platform/log.h"
 #include "platform/timers.h"
+#include "sdk/social1/lumo_policy.h"
+#include "sdk/social1/lumo_servers.h"
 
 namespace {
 
@@ -89,10 +91,27 @@ SendMessageToLumoReq SendMessageToLumoReq::reqWithContent(std::unique_ptr<LumoAp
 
 // [SECTION] KarvaneOAuth
 
-KarvaneOAuth::KarvaneOAuth(const std::string& appId, KarvaneOAuthDelegate* delegate)
-    : appId_(appId), delegate_(delegate) {
+KarvaneOAuth::KarvaneOAuth(const std::string& appId, KarvaneOAuthDelegate* delegate) {
   gLogin = this;
   ++gLoginGeneration;
+  ZRAppidConvert convert;
+  if (!convert.InitWithAppId(appId)) {
+    LB_LOG("KarvaneOAuth: the app id is in neither form; the login object is not set up");
+    return;
+  }
+  appId_ = convert.GetConnectionAppId().value_or("");
+  delegate_ = delegate;
+  redirectURI_ = LumoServers::WebHost();
+  ConfigManager* config = ConfigManager::GetInstance();
+  config->setAppid(appId);
+  config->requestConfig();
+  RWDataReport::zedaStart(appId);
+}
+
+bool KarvaneOAuth::karvaneNeedPerformIncrAuth(KarvaneOAuth* login, const std::vector<std::string>& permissions) {
+  (void)login;
+  if (permissions.empty() || delegate_ == nullptr) return true;
+  return delegate_->karvaneNeedPerformIncrAuth(this, permissions).value_or(true);
 }
 
 KarvaneOAuth::~KarvaneOAuth() {

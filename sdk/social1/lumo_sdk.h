@@ -162,9 +162,21 @@ class KarvaneOAuthDelegate {
   virtual void karvaneDidNotLogin(bool cancelled) = 0;
   virtual void karvaneDidNotNetWork() = 0;
   virtual void karvaneDidLogout() = 0;
+  // Whether to ask the player for the permissions an open-API call lacked;
+  // none when the delegate has no opinion (the call is then passed on).
+  virtual std::optional<bool> karvaneNeedPerformIncrAuth(class KarvaneOAuth* login,
+                                                         const std::vector<std::string>& permissions) {
+    (void)login;
+    (void)permissions;
+    return std::nullopt;
+  }
 };
 
 // The login object. The latest one made answers the login replies.
+//
+// Making one converts the app id (an id in neither form leaves the object
+// without app id and delegate), asks the platform for its policy settings
+// and starts the second analytics SDK when the settings allow it.
 class KarvaneOAuth {
  public:
   KarvaneOAuth(const std::string& appId, KarvaneOAuthDelegate* delegate);  // initWithAppId:andDelegate:
@@ -189,6 +201,10 @@ class KarvaneOAuth {
   void setAccessToken(const std::string& v) { accessToken_ = v; }
   void setExpirationDate(int64_t v) { expirationDate_ = v; }
   KarvaneOAuthDelegate* delegate() const { return delegate_; }
+  // The platform's web-site host, where the OAuth page sends the player back.
+  const std::string& redirectURI() const { return redirectURI_; }
+  // An open-API call lacked `permissions`: true passes its answer on.
+  bool karvaneNeedPerformIncrAuth(KarvaneOAuth* login, const std::vector<std::string>& permissions);
 
   // The installed app's version; the SDK's own versions.
   static int phoneLumoVersion();
@@ -199,7 +215,8 @@ class KarvaneOAuth {
   void Answer(const LumoLoginReply& reply);
 
   std::string appId_;
-  KarvaneOAuthDelegate* delegate_;
+  KarvaneOAuthDelegate* delegate_ = nullptr;
+  std::string redirectURI_;
   std::string accessToken_, openId_;
   int64_t expirationDate_ = 0;
   std::optional<std::string> payToken_;

@@ -23,6 +23,7 @@
 #include "sdk/game/openapi_common.h"
 #include "sdk/game/orvik_img_manger.h"
 #include "sdk/push/hv_push.h"
+#include "sdk/social1/lumo_policy.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +64,7 @@ class SdkTest : public ::testing::Test {
     LQInterfaceImpl::ResetForTesting();
     AnalyticsInterface::ResetForTesting();
     Zeda::ResetForTesting();
+    ConfigManager::ResetForTesting();  // the Lumo policy cache lives in this test's folder
     CrashReporter::sharedInstance()->ResetForTesting();
     HVMPush::ResetForTesting();
     OpenApiCommon::SetClockForTesting([this] { return now; });

@@ -66,9 +66,11 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   server->set_payload_max_length(1 << 20);
   server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
     if (req.path.rfind("/sdk/", 0) == 0) return;  // the SDK server logs its own line
+    if (req.path.rfind("/lumo/", 0) == 0) return;  // so does the Lumo stand-in
     lb::Log("localserver: http %s %s %d %zu bytes\n", req.method.c_str(), req.path.c_str(), res.status,
                 res.body.size());
   });
+  AddLumoAnswers(*server, dataDir);  // before the files, which would take its GETs
   server->Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
     // The path arrives decoded: "%2e%2e" is ".." here and is refused.
     const std::string rel = req.path.size() > 1 ? req.path.substr(1) : std::string();

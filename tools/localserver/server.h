@@ -166,6 +166,9 @@ bool NrIssuedAccessToken(const std::string& openId, const std::string& token);
 bool LoadSdkNoticesAndAds(const std::string& dataDir);
 nlohmann::json SdkNoticeAnswer(const std::string& appId, std::string& what);
 nlohmann::json SdkAdAnswer(std::string& what);
+// The Lumo platform's stand-in under /lumo (answers_lumo.cpp), answering
+// its policy request from DIR/lumo_policy.json.
+void AddLumoAnswers(httplib::Server& server, const std::string& dataDir);
 // The port StartHttp bound, for answers that hand out addresses (0 before).
 int ServedHttpPort();
 // The game and notify ports that the served settings (config/*.xml) name.
