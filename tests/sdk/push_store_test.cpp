@@ -10,6 +10,7 @@
 #include "platform/keychain_file.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "sdk/analytics2/zeda_store.h"
 #include "sdk/push/hv_store.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
@@ -153,6 +154,26 @@ TEST_F(PushStore, ConfigIsStartedOnlyWithAnIdAndAKey) {
   config->appkey = "";
   EXPECT_TRUE(config->isStarted());
   config->Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The analytics store shares the first copy's file: its tables sit beside
+// the registration table, and neither store's statements break the other's.
+TEST_F(PushStore, AnalyticsStoreSharesTheFirstCopysFile) {
+  ZedaStore::getInstance()->ResetForTesting();
+  ASSERT_TRUE(ZedaStore::getInstance()->execute("create table if not exists zeda_events(id INTEGER)"));
+  EXPECT_EQ(lb::Defaults::Standard().GetInt("ZEDA_SDK_DB_VER"), 1);
+  HVRegisterModel model;
+  model.IsRegistered = 1;
+  HVSqlite::getInstance()->storeRegisterModel(model);
+  EXPECT_TRUE(ZedaStore::getInstance()->execute("insert into zeda_events values(1)"));
+  HVSqlite::getInstance()->Drain();
+  EXPECT_EQ(HVSqlite::getInstance()->loadRegisterModel()->IsRegistered, 1);
+  EXPECT_TRUE(ZedaStore::getInstance()->execute("select * from register_tag_model"));
+  ZedaStore::getInstance()->ResetForTesting();
 }
 
 }  // namespace
