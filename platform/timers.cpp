@@ -1,6 +1,7 @@
 #include "platform/timers.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "platform/frame_driver.h"
@@ -37,7 +38,31 @@ void Timers::Cancel(int id) { entries_.erase(id); }
 
 bool Timers::IsScheduled(int id) const { return entries_.count(id) != 0; }
 
+namespace {
+std::mutex& InboxMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::vector<Timers::Call>& Inbox() {
+  static auto* inbox = new std::vector<Timers::Call>();
+  return *inbox;
+}
+}  // namespace
+
+void Timers::PostToMain(Call call) {
+  std::lock_guard<std::mutex> guard(InboxMutex());
+  Inbox().push_back(std::move(call));
+}
+
 void Timers::Run() {
+  if (this == &Main()) {
+    std::vector<Call> posted;
+    {
+      std::lock_guard<std::mutex> guard(InboxMutex());
+      posted.swap(Inbox());
+    }
+    for (auto& call : posted) After(0, std::move(call));
+  }
   const int64_t now = Now();
   // Taken first, so calls added while running wait for the next Run.
   std::vector<std::pair<int64_t, int>> due;

@@ -33,6 +33,9 @@ class Timers {
   // fires once and keeps the timer's own beat.
   int Every(int64_t intervalMs, Call call, bool fireNow);
   void Cancel(int id);
+  // From any thread: `call` runs on the main thread at the next Run of the
+  // main timers.
+  static void PostToMain(Call call);
   bool IsScheduled(int id) const;
   // Every due call, in due order. A call may add or cancel timers; what it
   // adds runs at the next Run at the earliest.
