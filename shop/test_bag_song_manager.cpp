@@ -44,6 +44,7 @@ void TestBagSongManager::Update(float nowMs) {
   haveLastFrame_ = true;
   if (playedMs <= kTrialMs) return;
   started = false;
+  playedMs = 0;
   haveLastFrame_ = false;
   game->ChangeStage(StageId::kTestGameOver);
 }

@@ -88,6 +88,8 @@ class ShopStageTest : public lbtest::ScreenTest {
       packs.push_back(PackRow(id, "pack" + std::to_string(id), {id == 5 ? kOwnedSong : id, id == 12 ? 999 : 1}));
     SetTableRows("vireo_SongPkg_client", packs);
     GiveOwnedSongs({kOwnedSong});
+    ASSERT_TRUE(GamePlay::GameConfig::GetInstance()->LoadAll());
+    ASSERT_EQ(GamePlay::GameConfig::GetInstance()->GetSongResUrl().rfind("http", 0), 0u) << "titles need an address";
 
     DownloadManager::GetInstance()->SetPlatformForTesting(&downloader_);
     DownloadManager::GetInstance()->ResetForTesting();
@@ -98,6 +100,7 @@ class ShopStageTest : public lbtest::ScreenTest {
   }
   void TearDown() override {
     if (!IsSkipped()) {
+      GamePlay::GameConfig::GetInstance()->LoadAll();
       DownloadManager::GetInstance()->ResetForTesting();
       DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
     }
@@ -226,7 +229,7 @@ TEST_F(ShopStageTest, TheTrialWaitsForItsCoverWithoutCancellingOtherDownloads) {
   stage_->Update(16);
   EXPECT_EQ(Downloads(1), 1u) << "queued once";
 
-  stage_->OnFileError("song1.png");  // not a song of the open pack
+  stage_->OnFileError("song7.png");  // not a song of the open pack
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kShopping);
   stage_->OnFileError("song4.png");
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading) << "a cover the server cannot give still starts the trial";

@@ -166,22 +166,22 @@ TEST_F(PopupLayouts, AMissingOrMistypedControlLeavesItsMemberNull) {
     std::vector<std::string> unbound;
   } cases[] = {
       {"no mask",
-       "<Label Name=\"LabelResult\"/><ListBoxAdv Name=\"ListBoxAdvPvpScoreBuy\"/><Button Name=\"ButtonClose\"/>"
+       "<Label Name=\"LabelResult\"/><ListBoxAdv Name=\"ListBoxAdvPvpScoreBuy\"><ItemTemplate>PvpScoreBuyItem</ItemTemplate></ListBoxAdv><Button Name=\"ButtonClose\"/>"
        "<Label Name=\"LabelTitle\"/>",
        {"PicMask"}},
       {"close is a label",
-       "<Label Name=\"LabelResult\"/><ListBoxAdv Name=\"ListBoxAdvPvpScoreBuy\"/><Label Name=\"ButtonClose\"/>"
+       "<Label Name=\"LabelResult\"/><ListBoxAdv Name=\"ListBoxAdvPvpScoreBuy\"><ItemTemplate>PvpScoreBuyItem</ItemTemplate></ListBoxAdv><Label Name=\"ButtonClose\"/>"
        "<Label Name=\"LabelTitle\"/>" + mask,
        {"ButtonClose"}},
   };
   for (const auto& c : cases) {
-    data_.Write("Documents/Upgrade/Tap/KeyBuy.uilayout", "<Layout><PopupWindow Name=\"KeyBuy\"><Children>" +
+    data_.Write("Documents/Upgrade/ui/Tap/KeyBuy.uilayout", "<Layout><PopupWindow Name=\"KeyBuy\"><Children>" +
                                                              c.children + "</Children></PopupWindow></Layout>");
     KeyBuyUIImpl* popup = KeyBuyUI::Create();
     ASSERT_NE(popup, nullptr) << c.name;
     EXPECT_EQ(MYUI::UnboundNames<KeyBuyUI>(*popup, KeyBuyUI::Bindings()), c.unbound) << c.name;
   }
-  data_.Write("Documents/Upgrade/Tap/StarDaily.uilayout",
+  data_.Write("Documents/Upgrade/ui/Tap/StarDaily.uilayout",
               "<Layout><PopupWindow Name=\"StarDaily\"><Children><Button Name=\"ButtonClose\"/>"
               "<Label Name=\"LabelTitle\"/></Children></PopupWindow></Layout>");
   StarDailyUIImpl* daily = StarDailyUI::Create();
