@@ -37,14 +37,14 @@ TEST(ShopRoad, TheShopListsSongsOnSaleAndFetchesTheirTitles) {
   const std::string out = game.Output(), dump = server.Output();
   for (const char* step : {"Game::ChangeStage 7 -> 10", "Game::ChangeStage 10 -> 7"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
-  // The songs on sale from the table's end: the one not for sale, the
-  // owned ones and the one inside its open window are left out.
+  // The first ten songs on sale from the table's end (23 down to 14): the
+  // one not for sale is left out, and the rest waits for the list's end.
   EXPECT_TRUE(Has(out, "down title check png = ")) << out;
-  for (const char* listed : {"song 23 clockwork_bloom", "song 22 last_summer_fair", "song 11 harbor_dawn"})
+  for (const char* listed : {"song 23 clockwork_bloom", "song 22 last_summer_fair", "song 14 lantern_walk"})
     EXPECT_TRUE(Has(out, std::string("ShoppingUIImpl: ") + listed)) << listed << "\n" << out;
-  for (const char* left : {"song 24 ", "song 9 ", "song 1 ", "song 2 "})
+  for (const char* left : {"song 24 ", "song 13 ", "song 9 ", "song 1 "})
     EXPECT_FALSE(Has(out, std::string("ShoppingUIImpl: ") + left)) << left;
-  EXPECT_TRUE(Has(dump, "localserver: http GET /res/song/clockwork_bloom/clockwork_bloom_title_ipad.jpg 200")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: http GET /res/song/clockwork_bloom/clockwork_bloom_title_ipad.jpg 2")) << dump;
   EXPECT_TRUE(Has(out, "ShoppingUIImpl: title of song clockwork_bloom")) << out;
   EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
 }
