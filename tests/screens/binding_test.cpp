@@ -90,6 +90,11 @@
 #include "social/summarize_share_ui.h"
 #include "social/winner_notify_ui.h"
 #include "social/winner_reward_pop.h"
+#include "shop/key_buy_ui.h"
+#include "shop/quest_ui.h"
+#include "shop/shopping_ui.h"
+#include "shop/star_daily_ui.h"
+#include "shop/star_mall/star_mall_ui.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -193,6 +198,11 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"GuildWeekRank", &Unbound<GuildWeekRankUI>},
       {"GuildPvpList", &Unbound<GuildPvpListUI>},
       {"GuildSongRank", &Unbound<GuildSongRankUI>},
+      {"Shopping", &Unbound<ShoppingUI>},
+      {"Quest", &Unbound<QuestUI>},
+      {"StarMall", &Unbound<StarMallUI>},
+      {"StarDaily", &Unbound<StarDailyUI>},
+      {"KeyBuy", &Unbound<KeyBuyUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

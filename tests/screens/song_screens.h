@@ -178,7 +178,7 @@ inline std::vector<std::string> CsvRow(const Song& s) {
           s.active ? "1" : "0", "0", "0", b(s.mark1), b(s.mark2), b(s.mark3), "100", b(s.listed), "0",
           b(s.boughtOnly), std::to_string(s.privilege), s.freeFrom, s.freeUntil, lv, lv, lv, lv, lv, lv, lv,
           lv, lv, "1,2,3,4,5,6,7,8,9", std::to_string(static_cast<int32_t>(s.key)), b(s.hidden1),
-          b(s.hidden2), b(s.hidden3), b(s.race)};
+          b(s.hidden2), b(s.hidden3), b(s.race), "0", "0", "0", "0"};  // not sold in the shop
 }
 
 }  // namespace lbtest
