@@ -50,6 +50,7 @@
 #include "social/role_main_ui.h"
 #include "ranks/week_rank_sum_ui.h"
 #include "shop/buy_energy/buy_energy.h"
+#include "shop/buy_gold.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -193,6 +194,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"GuildWeekRank", &Unbound<GuildWeekRankUI>},
       {"GuildPvpList", &Unbound<GuildPvpListUI>},
       {"GuildSongRank", &Unbound<GuildSongRankUI>},
+      {"BuyGold", &Unbound<BuyGold>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }
