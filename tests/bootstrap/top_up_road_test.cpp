@@ -1,8 +1,8 @@
-// The shop with the real game against the real local server: the top
-// bar's gold "+" opens the top-up window on the exchange, which asks for
-// both balances again; an offer the diamonds can pay is confirmed and the
-// server exchanges it (the pay token travels, the dump shows only its
-// length); the window closes.
+// The top-up window with the real game against the real local server: the
+// top bar's gold "+" opens it on the exchange (a guest is told first that
+// purchases are not kept), which asks for both balances; an offer the
+// diamonds can pay is confirmed and the server exchanges it (the pay token
+// travels, never printed); the window closes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,6 +37,8 @@ TEST(TopUpRoad, TheGoldPlusExchangesDiamondsForGold) {
                                                              "wait-stage 25 60000\n"
                                                              "wait 1500\n"
                                                              "press btnAddCoin 5000\n"
+                                                             "wait-shown btnConfirm 5000\n"
+                                                             "press btnConfirm 5000\n"
                                                              "wait-shown lstExchange 5000\n"
                                                              "wait 800\n"
                                                              "screenshot " + window + "\n"
@@ -58,10 +60,8 @@ TEST(TopUpRoad, TheGoldPlusExchangesDiamondsForGold) {
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), said = server.Output();
 
-  // The window asks for both balances, gold first.
-  const size_t first = said.find("received MsgID_FetchBalance_Request");
-  ASSERT_NE(first, std::string::npos) << said;
-  EXPECT_EQ(CountOf(said, "received MsgID_FetchBalance_Request"), 2u) << said;
+  // The login's two balance questions, and the window's two more.
+  EXPECT_EQ(CountOf(said, "received MsgID_FetchBalance_Request"), 4u) << said;
   EXPECT_NE(said.find("localserver: exchanged 6 diamonds for 600 gold (now 1800 gold, 29 diamonds)"),
             std::string::npos)
       << said;
