@@ -238,10 +238,10 @@ void SongCatalog::GetLevelCost(const SongRecord* record, int32_t& cost, int32_t&
   if (gLevelCost && record) gLevelCost(record, cost, kind);
 }
 
-void SongCatalog::GetSongCost(const SongRecord*, int32_t& price, int32_t& kind, int32_t& second) const {
-  price = 0;
-  kind = 0;
-  second = 0;
+void SongCatalog::GetSongCost(const SongRecord* record, int32_t& price, int32_t& kind, int32_t& second) const {
+  price = record ? record->price : 0;
+  kind = record ? record->costKind : 0;
+  second = record ? record->secondPrice : 0;
 }
 
 const std::vector<SongRecord*>& SongCatalog::BuildFilteredList(int32_t filterKind) {

@@ -49,6 +49,13 @@ struct SongRecord {
   int32_t extraValue = 0;
   std::string text1;
   std::string text2;
+  // The song shop's columns, after the race mark in the table sources:
+  // sold in the shop, the currency (0 not for sale, 1 gold, 7 diamonds),
+  // the price and a second price.
+  bool shopFlag = false;
+  uint8_t costKind = 0;
+  int32_t price = 0;
+  int32_t secondPrice = 0;
   uint32_t limitSeconds = 0;
   uint32_t limitStart = 0;  // GetTimeMs at the start of the period
   int32_t rowId1 = 0;
@@ -170,6 +177,8 @@ class SongCatalog {
   // difficulty; 0 when there is none.
   int32_t GetSongArtists() const;
   void GetLevelCost(const SongRecord* record, int32_t& cost, int32_t& kind) const;
+  // The shop's price of a song: its price, currency kind (0 not for sale)
+  // and second price; all 0 for none.
   void GetSongCost(const SongRecord* record, int32_t& price, int32_t& kind, int32_t& second) const;
 
   const std::vector<SongRecord*>& BuildFilteredList(int32_t filterKind);

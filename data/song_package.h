@@ -26,7 +26,11 @@ struct PackageRecord {
   bool selected = false;  // a screen flag
   bool flag1 = false;
   bool flag2 = false;
+  // Set by the shop once one of the pack's songs is owned; kept until the
+  // list is loaded again.
+  bool owned = false;
   void* listControl = nullptr;                // UI objects of the screens; not owned
+  void* buyButton = nullptr;
   void* songControls[kMaxSongs] = {};
 };
 

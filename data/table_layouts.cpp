@@ -125,7 +125,10 @@ constexpr TableField kSongFields[] = {
     Flag<&RS::hidden3>(829),
     // Last although it lies at 410: the table sources gained it as their
     // final column, and cells fill the fields in this order.
-    Flag<&RS::raceFlag>(410)};
+    Flag<&RS::raceFlag>(410),
+    // The shop's columns lie in bytes the rest of the row leaves unused.
+    Flag<&RS::shopFlag>(695),    Field<&RS::costKind>(696),    Field<&RS::price>(697),
+    Field<&RS::secondPrice>(701)};
 
 using R13 = InnerRaceRow;
 constexpr TableField kFields13[] = {Field<&R13::id>(0),          Field<&R13::order>(4),
@@ -150,8 +153,11 @@ constexpr TableField kFields18[] = {Field<&R18::id>(0), Field<&R18::f2>(2), Fiel
                                     Field<&R18::slot>(134), Field<&R18::f138>(138)};
 
 using R19 = QuestConfigRow;
-constexpr TableField kFields19[] = {Field<&R19::questId>(0), Field<&R19::t4>(4, 300), Field<&R19::t304>(304, 300),
-                                    Field<&R19::b604>(604),  Field<&R19::b620>(620),  Field<&R19::f636>(636)};
+constexpr TableField kFields19[] = {
+    Field<&R19::questId>(0),     Field<&R19::name>(4, 300),         Field<&R19::description>(304, 300),
+    Field<&R19::f604>(604),      Field<&R19::f608>(608),            Field<&R19::target>(612),
+    Field<&R19::f616>(616),      Field<&R19::f620>(620),            Field<&R19::f624>(624),
+    Field<&R19::rewardType>(628), Field<&R19::rewardItemId>(632), Field<&R19::rewardAmount>(636)};
 
 using R20 = LuckyItemRow;
 constexpr TableField kFields20[] = {Field<&R20::id>(0), Field<&R20::f2>(2), Field<&R20::t6>(6, 128),
@@ -252,9 +258,10 @@ constexpr TableField kFields39[] = {Field<&R39::id>(0),   Field<&R39::f4>(4),   
                                     Field<&R39::minVersion>(24)};
 
 using R40 = StarMallExchangeRow;
-constexpr TableField kFields40[] = {Field<&R40::id>(0),      Field<&R40::f4>(4),   Field<&R40::f8>(8),
-                                    Field<&R40::f12>(12),    Field<&R40::f13>(13), Field<&R40::t17>(17, 64),
-                                    Field<&R40::f81>(81),    Field<&R40::f85>(85), Field<&R40::minVersion>(89)};
+constexpr TableField kFields40[] = {
+    Field<&R40::id>(0),        Field<&R40::mallGroup>(4),        Field<&R40::exchangeId>(8),
+    Field<&R40::rewardType>(12), Field<&R40::rewardId>(13),      Field<&R40::rewardName>(17, 64),
+    Field<&R40::f81>(81),      Field<&R40::starPrice>(85),       Field<&R40::minVersion>(89)};
 
 using R41 = DailyActiveRow;
 constexpr TableField kFields41[] = {Field<&R41::id>(0),   Field<&R41::t4>(4, 64), Field<&R41::f68>(68),

@@ -269,10 +269,14 @@ struct RpRewardRow {
 struct QuestConfigRow {
   static constexpr int32_t kTable = 19;
   int32_t questId;
-  RowText t4, t304;
-  TableBytes<16> b604;
-  TableBytes<16> b620;
-  int32_t f636;
+  RowText name;
+  RowText description;
+  int32_t f604, f608;
+  int32_t target;  // the progress at which the quest is complete
+  int32_t f616, f620, f624;
+  int32_t rewardType;  // 1 gold, 2 energy, 5 item, 6 experience, 7 diamond
+  int32_t rewardItemId;
+  int32_t rewardAmount;
 };
 
 struct LuckyItemRow {
@@ -482,11 +486,13 @@ struct GuildSongRow {
 struct StarMallExchangeRow {
   static constexpr int32_t kTable = 40;
   int32_t id;
-  int32_t f4, f8;
-  uint8_t f12;
-  int32_t f13;
-  RowText t17;
-  int32_t f81, f85;
+  int32_t mallGroup;   // the mall's period; only the current group is offered
+  int32_t exchangeId;  // once per group
+  uint8_t rewardType;  // 3 and 8 songs, shown by their cover; others by icon
+  int32_t rewardId;
+  RowText rewardName;
+  int32_t f81;
+  int32_t starPrice;
   int32_t minVersion;
 };
 

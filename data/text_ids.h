@@ -1094,6 +1094,15 @@ inline constexpr int32_t kPresentNotifyCancel = 165;
 inline constexpr int32_t kPresentNotifyText = 703;
 inline constexpr int32_t kAskNotifyText = 704;
 
+// The song shop's loading line, the star mall's captions, the quests' title.
+inline constexpr int32_t kShopLoading = 982;
+inline constexpr int32_t kStarMallStarDesc = 1721;
+inline constexpr int32_t kStarMallTimeDesc = 1722;
+inline constexpr int32_t kStarMallTime = 1723;
+inline constexpr int32_t kStarMallTitle = 1724;
+inline constexpr int32_t kQuestTitle = 770;
+inline constexpr int32_t kStarDailyToMall = 1726;
+
 // ---------------------------------------------------------------------------
 // [SECTION] The shop: songs, packs, the top-up window and the key shop
 

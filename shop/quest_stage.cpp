@@ -1,15 +1,88 @@
 #include "shop/quest_stage.h"
 
-#include "screens/kit/not_built_screen.h"
+#include <algorithm>
+
+#include "data/table_reader.h"
+#include "data/table_records.h"
+#include "net/message_record.h"
+#include "net/protocol/message_ids.h"
+#include "net/protocol/shared_structs.h"
+#include "net/protocol/subs_418_450.h"
+#include "screens/top_bar/top_bar_stage.h"
+#include "shop/quest_ui.h"
 
 namespace GamePlay {
+namespace {
 
-QuestStage::QuestStage(Game* game) : IStage(game) {}
+QuestStage* gStage = nullptr;
 
-void QuestStage::Enter() { ScreenKit::EnterNotBuilt("Quests"); }
+QuestEntry EntryOf(const QuestStateInfo& q) {
+  return {static_cast<int32_t>(q.value1), static_cast<int32_t>(q.value2), q.flag3};
+}
 
-void QuestStage::Leave() { ScreenKit::LeaveNotBuilt(); }
+}  // namespace
 
-void QuestStage::Update(int elapsedMs) { (void)elapsedMs; }
+QuestStage::QuestStage(Game* game) : IStage(game) {
+  gStage = this;
+  WantMessage(kSubMessageId);
+}
+
+QuestStage::~QuestStage() {
+  if (gStage == this) gStage = nullptr;
+}
+
+QuestStage* QuestStage::GetInstance() { return gStage; }
+
+void QuestStage::Enter() {
+  if (popup_ == nullptr) popup_ = QuestUI::Create();
+  if (popup_ != nullptr) popup_->Show();
+  TopBarStage::GetInstance()->Show(true);
+}
+
+void QuestStage::Leave() {
+  if (popup_ != nullptr) popup_->Hide();
+  TopBarStage::GetInstance()->Hide();
+}
+
+void QuestStage::Update(int elapsedMs) {
+  if (popup_ != nullptr) popup_->Update(elapsedMs);
+}
+
+void QuestStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->head.msgId != kSubMessageId) return;
+  if (record->subId == SubId::kFetchQuestsResponse) {
+    if (const auto* a = record->Body<FetchQuestsResponse>()) StoreQuests(a->quests1, a->quests2);
+  } else if (record->subId == SubId::kQuestUpdateNotify) {
+    if (const auto* a = record->Body<QuestUpdateNotify>()) StoreQuests(a->quests1, a->quests2);
+  } else {
+    return;
+  }
+  if (popup_ != nullptr && popup_->Visible) popup_->Refresh();
+}
+
+const QuestEntry* QuestStage::FindQuest(int32_t questId) const {
+  for (const QuestEntry& q : quests_)
+    if (q.questId == questId) return &q;
+  return nullptr;
+}
+
+bool QuestStage::IsQuestComplete(const QuestEntry* entry) {
+  if (entry == nullptr) return false;
+  const TableReader* tables = TableReader::GetInstance();
+  const QuestConfigRow* row = tables ? tables->Find<QuestConfigRow>(entry->questId) : nullptr;
+  return row != nullptr && entry->progress >= row->target;
+}
+
+void QuestStage::StoreQuests(std::span<const QuestStateInfo> first, std::span<const QuestStateInfo> second) {
+  // The codec refuses longer lists; the cut keeps the four slots whatever
+  // a later codec allows.
+  size_t slot = 0;
+  for (const QuestStateInfo& q : first)
+    if (slot < kSlots) quests_[slot++] = EntryOf(q);
+  for (const QuestStateInfo& q : second)
+    if (slot < kSlots) quests_[slot++] = EntryOf(q);
+  // A quest the server no longer lists must not stay claimable.
+  std::fill(quests_.begin() + static_cast<std::ptrdiff_t>(slot), quests_.end(), QuestEntry{});
+}
 
 }  // namespace GamePlay

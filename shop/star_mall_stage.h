@@ -1,7 +1,10 @@
-// The star mall.
+// The star mall (stage 67): its window, created on the first entry and
+// kept, shown on entry and hidden on leaving.
 #pragma once
 
 #include "app/stage.h"
+
+class StarMallUIImpl;
 
 namespace GamePlay {
 
@@ -14,6 +17,11 @@ class StarMallStage : public IStage {
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+
+  StarMallUIImpl* Window() const { return window_; }
+
+ private:
+  StarMallUIImpl* window_ = nullptr;
 };
 
 }  // namespace GamePlay

@@ -11,7 +11,12 @@ TestBagSongManager* TestBagSongManager::GetInstance() {
   return instance;
 }
 
-void TestBagSongManager::Init() {}
+void TestBagSongManager::Init() {
+  started = false;
+  playedMs = 0;
+  gotoShopRequest = 0;
+  haveLastFrame_ = false;
+}
 
 void TestBagSongManager::StartTrial() {
   started = true;
@@ -22,6 +27,13 @@ void TestBagSongManager::StartTrial() {
 void TestBagSongManager::Update(float nowMs) {
   const uint32_t now = nowMs <= 0 ? 0u : static_cast<uint32_t>(nowMs);
   Game* game = Game::GetInstance();
+  // A trial play that ends before its time (the song finished, the player
+  // left it) stops the count, so that it cannot end a later screen.
+  if (started && game != nullptr &&
+      (game->playMode != kPlayTrial || game->GetCurrentStageId() != StageId::kGame)) {
+    started = false;
+    playedMs = 0;
+  }
   if (!started || game == nullptr || game->playMode != kPlayTrial) {
     haveLastFrame_ = false;
     return;

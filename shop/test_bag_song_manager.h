@@ -17,7 +17,8 @@ class TestBagSongManager {
   void StartTrial();
   // Every frame, with the clock's current time in ms: while a trial play
   // runs, its time grows by the frame's; past the trial time the trial
-  // ends once, on the trial game over.
+  // ends once, on the trial game over. Leaving the play, or another play
+  // mode, ends the count.
   void Update(float nowMs);
 
   // The song pack being tried.

@@ -62,7 +62,7 @@ TEST_F(BundleTest, PackedTablesLoad) {
   std::vector<uint8_t> rows;
   int32_t count = 0;
   ASSERT_EQ(ResTableReadRows(reader.TablePath(kTableSong).c_str(), 830, &rows, &count), 0);
-  ASSERT_EQ(count, 10) << "the three songs with music and seven that show the song list's marks";
+  ASSERT_EQ(count, 24) << "the three songs with music, seven that show the song list's marks and fourteen sold in the shop";
   EXPECT_STREQ(reinterpret_cast<const char*>(&rows[6]), "First Light");
   EXPECT_STREQ(reinterpret_cast<const char*>(&rows[830 + 70]), "night_lanes");
 }

@@ -51,6 +51,7 @@
 #include "ranks/week_rank_sum_ui.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "shop/buy_gold.h"
+#include "shop/buy_song_bag.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -91,6 +92,11 @@
 #include "social/summarize_share_ui.h"
 #include "social/winner_notify_ui.h"
 #include "social/winner_reward_pop.h"
+#include "shop/key_buy_ui.h"
+#include "shop/quest_ui.h"
+#include "shop/shopping_ui.h"
+#include "shop/star_daily_ui.h"
+#include "shop/star_mall/star_mall_ui.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -194,7 +200,13 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"GuildWeekRank", &Unbound<GuildWeekRankUI>},
       {"GuildPvpList", &Unbound<GuildPvpListUI>},
       {"GuildSongRank", &Unbound<GuildSongRankUI>},
+      {"Shopping", &Unbound<ShoppingUI>},
+      {"Quest", &Unbound<QuestUI>},
+      {"StarMall", &Unbound<StarMallUI>},
+      {"StarDaily", &Unbound<StarDailyUI>},
+      {"KeyBuy", &Unbound<KeyBuyUI>},
       {"BuyGold", &Unbound<BuyGold>},
+      {"BuySongBag", &Unbound<BuySongBag>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

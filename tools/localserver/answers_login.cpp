@@ -81,6 +81,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.serverVersion2 = 1;
   for (uint8_t& b : r.sessionKey.key) b = static_cast<uint8_t>(ctx.rng());
   r.player.energy = Player().energy;
+  FillBoughtSongs(r.player.boughtSongs);
   r.activity.energyPriceRate = EnergyPriceRate();
   r.activity.itemPriceRate = ItemPriceRate();
   r.player.energyInterval = kEnergyIntervalSeconds;

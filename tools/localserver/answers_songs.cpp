@@ -108,6 +108,12 @@ void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score) {
   if (ChartRecordInfo* c = FindChart(songId, levelKey)) c->score = std::max(c->score, score);
 }
 
+void FillBoughtSongs(SongIdList& out) {
+  out.songCount = 0;
+  for (const SongRecordInfo& s : Songs().songs)
+    if (s.boughtMask != 0 && out.songCount < std::size(out.songIds)) out.songIds[out.songCount++] = s.songId;
+}
+
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;
   if (!LoadSongs(dataDir + "/songs.txt", Songs(), &missing)) {

@@ -407,5 +407,8 @@ bool LoadAfterLogin(const std::string& path);
 // results the server scores.
 uint32_t BestScore(uint16_t songId, uint8_t levelKey);
 void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score);
+// The songs the player owns, for the login answer: those of songs.txt
+// with a chart (its bought bit).
+void FillBoughtSongs(SongIdList& out);
 
 }  // namespace localserver
