@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/native_alert.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
