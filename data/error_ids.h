@@ -50,4 +50,8 @@ inline constexpr int32_t kBoxOpenedAlready = 1162;
 inline constexpr int32_t kGuildNone = 5024;
 inline constexpr int32_t kGuildGone = 5025;
 
+// A key shop purchase (486) the diamonds cannot pay: the player is offered
+// diamonds instead.
+inline constexpr int32_t kKeyShopNoDiamonds = 1205;
+
 }  // namespace ErrorId

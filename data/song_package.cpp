@@ -2,6 +2,7 @@
 
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "platform/log.h"
 
 namespace GamePlay {
 
@@ -30,6 +31,9 @@ void SongPackageList::Load() {
     // The row has room for four ids; a larger or negative count is not
     // copied past them.
     p.statedSongCount = row->f784;
+    if (row->f784 < 0 || row->f784 > PackageRecord::kMaxSongs)
+      LB_LOG("SongPackageList::Load...pack %d states %d songs; it holds at most %d", static_cast<int>(row->packageId),
+             static_cast<int>(row->f784), PackageRecord::kMaxSongs);
     p.songCount = row->f784 < 0 ? 0 : row->f784 > PackageRecord::kMaxSongs ? PackageRecord::kMaxSongs : row->f784;
     const uint16_t ids[PackageRecord::kMaxSongs] = {row->f788, row->f790, row->f792, row->f794};
     for (int32_t k = 0; k < p.songCount; ++k) p.songIds[k] = ids[k];

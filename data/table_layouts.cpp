@@ -217,10 +217,11 @@ constexpr TableField kFields30[] = {Field<&R30::kind>(0), Field<&R30::t1>(1, 128
                                     Field<&R30::minVersion>(133)};
 
 using R31 = ThingBuyRow;
-constexpr TableField kFields31[] = {Field<&R31::id>(0),   Field<&R31::f4>(4),   Field<&R31::f5>(5),
-                                    Field<&R31::f9>(9),   Field<&R31::f13>(13), Field<&R31::f14>(14),
-                                    Field<&R31::f18>(18), Field<&R31::f22>(22), Field<&R31::f23>(23),
-                                    Field<&R31::minVersion>(27)};
+constexpr TableField kFields31[] = {Field<&R31::id>(0),         Field<&R31::f4>(4),
+                                    Field<&R31::songId>(5),     Field<&R31::timeValue>(9),
+                                    Field<&R31::goodsKind>(13), Field<&R31::itemId>(14),
+                                    Field<&R31::count>(18),     Field<&R31::costType>(22),
+                                    Field<&R31::cost>(23),      Field<&R31::minVersion>(27)};
 
 using R32 = ShareRow;
 constexpr TableField kFields32[] = {Field<&R32::shareId>(0), Field<&R32::f4>(4),        Flag<&R32::flag5>(5),

@@ -382,15 +382,18 @@ struct LuckyTurntableTypeShowRow {
   int32_t minVersion;
 };
 
+// A key shop offer; rows with an id of 0 or less are not offered.
 struct ThingBuyRow {
   static constexpr int32_t kTable = 31;
   int32_t id;
   uint8_t f4;
-  int32_t f5, f9;
-  uint8_t f13;
-  int32_t f14, f18;
-  uint8_t f22;
-  int32_t f23;
+  int32_t songId;     // the song shown with the offer
+  int32_t timeValue;  // days, shown through a text
+  uint8_t goodsKind;  // 5: an item of the buy list
+  int32_t itemId;     // matched against the buy list's item ids
+  int32_t count;
+  uint8_t costType;   // 2 gold, 3 diamonds
+  int32_t cost;
   int32_t minVersion;
 };
 

@@ -1103,4 +1103,26 @@ inline constexpr int32_t kStarMallTitle = 1724;
 inline constexpr int32_t kQuestTitle = 770;
 inline constexpr int32_t kStarDailyToMall = 1726;
 
+// ---------------------------------------------------------------------------
+// [SECTION] The shop: songs, packs, the top-up window and the key shop
+
+// The song shop's captions: the song tab's head, the list's head, the
+// packs' note and the back button (kBack).
+inline constexpr int32_t kShopTitle = 907;
+inline constexpr int32_t kShopListHead = 975;
+inline constexpr int32_t kShopPackNote = 172;
+// A pack's song rows: the trial button; the pack's price caption.
+inline constexpr int32_t kShopTrySong = 171;
+// The top-up window: the diamond view's title and an offer's button, the
+// two header buttons, and the exchange's question (diamonds, then gold).
+inline constexpr int32_t kTopUpBuy = 1024;
+inline constexpr int32_t kTopUpExchangeTab = 783;
+inline constexpr int32_t kTopUpDiamondsTab = 784;
+inline constexpr int32_t kTopUpExchangeAsk = 804;
+// The key shop: its title, an offer's question (cost, song, count) and
+// the line a purchase leaves (count).
+inline constexpr int32_t kKeyShopTitle = 1446;
+inline constexpr int32_t kKeyShopAsk = 1443;
+inline constexpr int32_t kKeyShopBought = 1445;
+
 }  // namespace TextId

@@ -148,6 +148,8 @@ class RequestBuilders {
   void SendSettingSwitch(int state);
   void SendReceiveReward(uint32_t a, uint32_t b);
   void SendRefreshToken();
+  // A key shop offer (486), by its id.
+  void SendKeyBuy(int buyId);
   // No connected test: it waits in the queue, and a new connection drops it.
   void SendMapEnter();
   void SendFriendsFloorAction(int a, int b);

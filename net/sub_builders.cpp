@@ -670,4 +670,10 @@ void RequestBuilders::SendReceiveSwitch(int value) {
   connection_.SendMsg(request_);
 }
 
+void RequestBuilders::SendKeyBuy(int buyId) {
+  if (!connection_.m_bConnected) return;
+  PrepareSub<KeyBuyRequest>().buyId = static_cast<uint32_t>(buyId);
+  connection_.SendMsg(request_);
+}
+
 }  // namespace GamePlay

@@ -1,11 +1,19 @@
-// The key-buying popup: the key offers, a line telling a purchase's
-// result, the title and the close button over a mask. KeyBuyUI binds its
-// layout; KeyBuyUIImpl is its behaviour, which the key-buy manager
-// creates and opens.
+// The key shop's popup: one row per offer of the key offers table (a
+// song's cover and name, its days, its price with the currency's picture,
+// and for an item offer the item and its count), a line telling a
+// purchase's result, the title and the close button over a mask.
+//
+// Rows keep their offer's id and their cover the song's id, and look both
+// up each time they are used. A buy button asks for a confirmation (alert
+// 50) that the key-buy manager turns into the purchase.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 
+#include "app/down_result_handler.h"
+#include "shop/key_buy_ui_event.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 
@@ -15,6 +23,11 @@ class Label;
 class ListBoxAdv;
 class Picture;
 }  // namespace MYUI
+
+namespace GamePlay {
+struct SongRecord;
+struct ThingBuyRow;
+}  // namespace GamePlay
 
 class KeyBuyUIImpl;
 
@@ -36,10 +49,37 @@ class KeyBuyUI : public MYUI::PopupWindow {
   static KeyBuyUIImpl* Create();
 };
 
-// Until the key offers are listed, the popup only closes.
-class KeyBuyUIImpl : public KeyBuyUI {
+class KeyBuyUIImpl : public KeyBuyUI, public GamePlay::DownResultHandler {
  public:
+  static constexpr int32_t kBuyAlert = 50;
+  static constexpr float kMaskAlpha = 0.7f;
+  static constexpr float kResultAlpha = 0.6f;
+  static constexpr int32_t kResultFadeMs = 3000;
+  static constexpr int kBoughtSound = 18;
+  // The offers' goods kind of an item of the buy list.
+  static constexpr uint8_t kItemGoods = 5;
+
   static KeyBuyUIImpl* Create();
   KeyBuyUIImpl();
+  ~KeyBuyUIImpl() override;
+
+  // Rebuilds the rows and shows the popup; `listener` hears the close.
+  void Show(GamePlay::KeyBuyUIImplEvent* listener);
+  void Hide();
+  // The offer whose buy button was pressed last; 0 for none.
+  int32_t GetBuyId() const { return buyId_; }
+  void ShowBuyResult(int32_t offerId);
+
   void OnTouchUp(MYUI::UIEventArgs* args) override;
+  void OnFinish(const std::string& fileName) override;
+
+ private:
+  void BuildList();
+  // All parts, or (refreshOnly) the cover alone.
+  void FillRow(MYUI::Control* row, const GamePlay::ThingBuyRow& offer, bool refreshOnly);
+  void SetCover(MYUI::Picture* picture, const GamePlay::SongRecord* song, bool downloadAllowed);
+  void PressBuy(MYUI::Control* button);
+
+  int32_t buyId_ = 0;
+  GamePlay::KeyBuyUIImplEvent* listener_ = nullptr;
 };

@@ -97,6 +97,7 @@ TEST_F(SubBuilders, EverySubIdWithItsHead) {
       {530, [&] { m.SendFindGuild("g"); }},         {532, [&] { m.SendFetchGuildRank(1, 0, 20); }},
       {543, [&] { m.SendFetchGuildHeroes(); }},     {545, [&] { m.SendGuildPraise("p", 1); }},
       {547, [&] { m.SendFetchGuildPage(1, 2, 3); }},
+      {486, [&] { m.SendKeyBuy(5); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.subId);

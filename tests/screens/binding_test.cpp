@@ -50,6 +50,8 @@
 #include "social/role_main_ui.h"
 #include "ranks/week_rank_sum_ui.h"
 #include "shop/buy_energy/buy_energy.h"
+#include "shop/buy_gold.h"
+#include "shop/buy_song_bag.h"
 #include "screens/login/login_ui.h"
 #include "screens/login/logo_ui.h"
 #include "gameplay/screens/game_over_ui.h"
@@ -203,6 +205,8 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"StarMall", &Unbound<StarMallUI>},
       {"StarDaily", &Unbound<StarDailyUI>},
       {"KeyBuy", &Unbound<KeyBuyUI>},
+      {"BuyGold", &Unbound<BuyGold>},
+      {"BuySongBag", &Unbound<BuySongBag>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

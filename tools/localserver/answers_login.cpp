@@ -316,6 +316,12 @@ bool SpendBalance(uint8_t kind, uint32_t amount) {
   return true;
 }
 
+void AddBalance(uint8_t kind, uint32_t amount) {
+  uint32_t& balance = Balances()[kind];
+  balance = amount > std::numeric_limits<uint32_t>::max() - balance ? std::numeric_limits<uint32_t>::max()
+                                                                    : balance + amount;
+}
+
 bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;
   if (!LoadBalances(dataDir + "/player.txt", &missing)) {

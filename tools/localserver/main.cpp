@@ -198,6 +198,8 @@ int main(int argc, char** argv) {
                    &AddItemAnswers, &AddNobleAnswers, &AddGuildAnswers, &AddWinnerAnswers,
                    &AddNoticeAnswers, &AddFriendsAnswers})
     if (!add(answers, dataDir)) return 1;
+  // The shop's exchange hands other goods on to the items' answer.
+  if (!AddShopAnswers(answers, dataDir)) return 1;
   for (const auto& [level, seconds] : nobles) SetNobleHold(static_cast<uint8_t>(level), seconds);
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;

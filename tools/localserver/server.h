@@ -181,6 +181,8 @@ bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
 // Takes `amount` from the player's balance of that kind (player.txt);
 // false, taking nothing, when the balance is short.
 bool SpendBalance(uint8_t kind, uint32_t amount);
+// Adds `amount` to the player's balance of that kind (held at its limit).
+void AddBalance(uint8_t kind, uint32_t amount);
 // The player's nickname (player.txt; "Player" without one).
 std::string PlayerNickname();
 // The player's balance of that kind (player.txt, less what was spent).
@@ -293,6 +295,11 @@ uint16_t ItemPriceRate();
 // their number returned.
 uint16_t TakePlayItems(const MessageRecord& req, const uint16_t* asked, uint16_t askedCount, uint16_t* out,
                        uint16_t room);
+
+// The shop (shop.txt, answers_shop.cpp): the top-up window's exchange of
+// diamonds for gold (322 of an exchange id; other goods go on to the items'
+// answer) and the key shop's offers (486 -> 487). Added after the items.
+bool AddShopAnswers(AnswerTable& table, const std::string& dataDir);
 
 // Nobles (noble.txt, answers_noble.cpp): the levels and gifts told after
 // each login, the gift collection.
