@@ -90,6 +90,10 @@
 #include "social/summarize_share_ui.h"
 #include "social/winner_notify_ui.h"
 #include "social/winner_reward_pop.h"
+#include "shop/rewards/active_login_ui.h"
+#include "shop/rewards/lumo_vip_ui.h"
+#include "shop/rewards/noble_tips.h"
+#include "shop/rewards/wheel_fortune.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -193,6 +197,11 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"GuildWeekRank", &Unbound<GuildWeekRankUI>},
       {"GuildPvpList", &Unbound<GuildPvpListUI>},
       {"GuildSongRank", &Unbound<GuildSongRankUI>},
+      {"ActiveLogin", &Unbound<ActiveLoginUI>},
+      {"NobleOpen", &Unbound<NobleOpenUI>},
+      {"NobleExpire", &Unbound<NobleExpireUI>},
+      {"WheelFortune", &Unbound<WheelFortune>},
+      {"LumoVIP", &Unbound<LumoVIPUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -83,6 +83,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.player.energy = Player().energy;
   r.activity.energyPriceRate = EnergyPriceRate();
   r.activity.itemPriceRate = ItemPriceRate();
+  FillLoginRewards(req, r);
   r.player.energyInterval = kEnergyIntervalSeconds;
   // Below five the countdown runs: the file's seconds, else a whole interval.
   if (Player().energy >= 0 && Player().energy < kFullEnergy)

@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
                    &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers,
                    &AddItemAnswers, &AddNobleAnswers, &AddGuildAnswers, &AddWinnerAnswers,
-                   &AddNoticeAnswers, &AddFriendsAnswers})
+                   &AddNoticeAnswers, &AddFriendsAnswers,
+                   &AddRewardAnswers})
     if (!add(answers, dataDir)) return 1;
   for (const auto& [level, seconds] : nobles) SetNobleHold(static_cast<uint8_t>(level), seconds);
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
