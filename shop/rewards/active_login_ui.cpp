@@ -10,6 +10,7 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
+#include "shop/rewards/reward_text_ids.h"
 #include "net/message_manager.h"
 #include "net/recon_process.h"
 #include "platform/byte_reader.h"
@@ -291,7 +292,7 @@ void ActiveLoginUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   for (int i = 0; i < kDays && !accept; ++i) accept = Column(i).accept == args->Sender;
   if (!accept) return;
   GamePlay::ReconProcess::GetInstance()->AddResponseTimeout(
-      kClaimTimeoutId, GamePlay::StageTimeoutOwner(StageId::kActiveLogin), 0, kClaimTimeoutMs);
+      kClaimTimeoutId, GamePlay::StageTimeoutOwner(GamePlay::StageId::kActiveLogin), 0, kClaimTimeoutMs);
   GamePlay::MessageManager::GetInstance()->SendActiveLoginRequest(kClaimValue);
   ShowLoading(false);
   ScreenKit::PlayButtonSound();

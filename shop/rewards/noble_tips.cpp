@@ -4,6 +4,7 @@
 
 #include "data/game_config.h"
 #include "data/text_ids.h"
+#include "shop/rewards/reward_text_ids.h"
 #include "platform/text_format.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/top_bar/top_bar_stage.h"

@@ -306,6 +306,8 @@ void FillLoginRewards(const MessageRecord& req, LoginResponse& answer) {
   // Bit 2 tells the client the day's reward was taken already.
   answer.activity.flags4 = r.loginClaimed ? 0x04 : 0;
   answer.starValue = r.period;
+  std::printf("localserver: login reward day %u %s, star mall period %u\n", static_cast<unsigned>(r.loginDay),
+              r.loginClaimed ? "claimed" : "unclaimed", r.period);
 }
 
 bool AddRewardAnswers(AnswerTable& table, const std::string& dataDir) {
