@@ -4,6 +4,7 @@
 #include "platform/gaps.h"
 #include "shop/noble_data_manager.h"
 #include "shop/rewards/noble_tips.h"
+#include "ui/control.h"
 
 namespace GamePlay {
 
@@ -14,6 +15,14 @@ constexpr int32_t kHighestLevel = 2;
 NobleUIManager* NobleUIManager::GetInstance() {
   static NobleUIManager* instance = new NobleUIManager();
   return instance;
+}
+
+// A tip goes with the UI root that holds it; the next show makes a new one.
+NobleUIManager::NobleUIManager() {
+  MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
+    if (expireTip_ && c == static_cast<MYUI::Control*>(expireTip_)) expireTip_ = nullptr;
+    if (openTip_ && c == static_cast<MYUI::Control*>(openTip_)) openTip_ = nullptr;
+  });
 }
 
 void NobleUIManager::ShowNobleUI() {

@@ -30,7 +30,7 @@ class NobleUIManager {
   NobleOpenTipImpl* GetOpenTip() const { return openTip_; }
 
  private:
-  NobleUIManager() = default;
+  NobleUIManager();
   NobleExpireTipImpl* expireTip_ = nullptr;
   NobleOpenTipImpl* openTip_ = nullptr;
 };

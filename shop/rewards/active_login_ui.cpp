@@ -10,7 +10,6 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
-#include "shop/rewards/reward_text_ids.h"
 #include "net/message_manager.h"
 #include "net/recon_process.h"
 #include "platform/byte_reader.h"
@@ -18,6 +17,7 @@
 #include "screens/kit/screen_kit.h"
 #include "shop/lumo_vip_manager.h"
 #include "shop/noble_data_manager.h"
+#include "shop/rewards/reward_text_ids.h"
 #include "ui/button.h"
 #include "ui/label.h"
 

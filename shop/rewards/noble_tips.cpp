@@ -4,12 +4,12 @@
 
 #include "data/game_config.h"
 #include "data/text_ids.h"
-#include "shop/rewards/reward_text_ids.h"
 #include "platform/text_format.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "shop/noble_data_manager.h"
 #include "shop/noble_ui_manager.h"
+#include "shop/rewards/reward_text_ids.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/text_util.h"

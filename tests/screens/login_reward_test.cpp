@@ -139,7 +139,8 @@ TEST_F(LoginRewardTest, TheNoblePanelAdvertisesOrShowsTheBonus) {
   NobleListNotify levels;
   levels.nobleCount = 1;
   levels.nobles[0] = {1, static_cast<uint32_t>(-1)};
-  Deliver(SubMessage(NobleListNotify::kId, levels));
+  const MessageRecord held = SubMessage(NobleListNotify::kId, levels);
+  GamePlay::NobleDataManager::GetInstance()->HanderMessage(&held);
   popup->RefreshNoble();
   EXPECT_TRUE(popup->MPicNoble->Visible);
   EXPECT_FALSE(popup->LabelNobleTips1->Visible);
@@ -190,7 +191,8 @@ class NobleTipsTest : public lbtest::ScreenTest {
     NobleListNotify list;
     for (const auto& [level, seconds] : levels)
       list.nobles[list.nobleCount++] = {level, static_cast<uint32_t>(seconds)};
-    Deliver(SubMessage(NobleListNotify::kId, list));
+    const MessageRecord held = SubMessage(NobleListNotify::kId, list);
+    GamePlay::NobleDataManager::GetInstance()->HanderMessage(&held);
   }
   bool TipShown() const { return Manager()->GetExpireTip() && Manager()->GetExpireTip()->Visible; }
 };
