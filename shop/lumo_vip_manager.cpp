@@ -17,7 +17,7 @@ LumoVIPManager* LumoVIPManager::GetInstance() {
 
 void LumoVIPManager::Init() {}
 
-bool LumoVIPManager::VIPSignsOn() const {
+bool LumoVIPManager::VIPEnabled() const {
   return GetLoginPlatform() == kPlatformLumo && TableHelper::GetInstance()->GetSysParam(kSignsParam) > 0;
 }
 

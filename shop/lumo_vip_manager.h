@@ -9,8 +9,9 @@ class LumoVIPManager {
  public:
   static LumoVIPManager* GetInstance();
   void Init();
-  // Membership signs show: login platform 2 and system parameter 194 above 0.
-  bool VIPSignsOn() const;
+  // Membership applies: login platform 2 and system parameter 194 above 0.
+  bool VIPEnabled() const;
+  bool VIPSignsOn() const { return VIPEnabled(); }
   // 0 unless the signs are on; else 2 for the higher membership, 1 for the
   // lower, 0 for none (from the membership answers).
   int32_t GetOwnVIPKind() const { return VIPSignsOn() ? ownKind : 0; }

@@ -97,6 +97,10 @@
 #include "shop/shopping_ui.h"
 #include "shop/star_daily_ui.h"
 #include "shop/star_mall/star_mall_ui.h"
+#include "shop/rewards/active_login_ui.h"
+#include "shop/rewards/lumo_vip_ui.h"
+#include "shop/rewards/noble_tips.h"
+#include "shop/rewards/wheel_fortune.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -207,6 +211,11 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"KeyBuy", &Unbound<KeyBuyUI>},
       {"BuyGold", &Unbound<BuyGold>},
       {"BuySongBag", &Unbound<BuySongBag>},
+      {"ActiveLogin", &Unbound<ActiveLoginUI>},
+      {"NobleOpen", &Unbound<NobleOpenUI>},
+      {"NobleExpire", &Unbound<NobleExpireUI>},
+      {"WheelFortune", &Unbound<WheelFortune>},
+      {"LumoVIP", &Unbound<LumoVIPUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

@@ -90,6 +90,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   FillBoughtSongs(r.player.boughtSongs);
   r.activity.energyPriceRate = EnergyPriceRate();
   r.activity.itemPriceRate = ItemPriceRate();
+  FillLoginRewards(req, r);
   r.player.energyInterval = kEnergyIntervalSeconds;
   // Below five the countdown runs: the file's seconds, else a whole interval.
   if (Player().energy >= 0 && Player().energy < kFullEnergy)

@@ -1,5 +1,5 @@
-// The main page: what its entry and its refresh ask (daily stars 557 ->
-// 558, survival 450 -> 451, notices 429 -> 430; its floor
+// The main page: what its entry and its refresh ask (survival 450 -> 451,
+// notices 429 -> 430; daily stars are answers_rewards.cpp's; its floor
 // state 308 is answered by the floor area, answers_floor.cpp), the
 // friends' rank page of kind 18 (499 -> 500, which answers_floor.cpp
 // hands back here) by start and count, the reports it takes without an
@@ -53,14 +53,6 @@ MessageRecord Sub(const MessageRecord& req, int32_t subId) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = subId;
   return a;
-}
-
-// Answers the game only needs to arrive: an empty body of their kind.
-template <int32_t SubId, class Body>
-void AnswerEmpty(Context& ctx, const MessageRecord& req) {
-  MessageRecord a = Sub(req, SubId);
-  a.SetBody<Body>();
-  Reply(ctx, a);
 }
 
 // Reports the game sends without waiting for an answer: the activity
@@ -199,7 +191,6 @@ bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir) {
     if (!missing) return false;
     std::printf("localserver: no friends or notices\n");
   }
-  table.AddSub(557, &AnswerEmpty<558, FetchStarDailyResponse>);
   table.AddSub(355, &TakeActivityEvent);
   table.AddSub(433, &TakeOperationReport);
   table.AddSub(450, &AnswerSurvival);

@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
                    &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers,
                    &AddItemAnswers, &AddNobleAnswers, &AddGuildAnswers, &AddWinnerAnswers,
-                   &AddNoticeAnswers, &AddFriendsAnswers})
+                   &AddNoticeAnswers, &AddFriendsAnswers,
+                   &AddRewardAnswers})
     if (!add(answers, dataDir)) return 1;
   // The shop's exchange hands other goods on to the items' answer.
   if (!AddShopAnswers(answers, dataDir)) return 1;

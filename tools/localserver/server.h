@@ -26,6 +26,7 @@
 #include "net/protocol/shared_structs.h"
 
 struct FetchGuildPageResponse;
+struct LoginResponse;
 
 namespace httplib {
 class Server;
@@ -409,6 +410,12 @@ void SendGuildMatchNotice(Context& context, const MessageRecord& login);
 // --notices FILE names the notices to send.
 void SetNoticesFile(const std::string& path);
 bool AddNoticeAnswers(AnswerTable& table, const std::string& dataDir);
+// Daily rewards (rewards.txt, answers_rewards.cpp): the login reward's day
+// number and claim, stars, the star mall, daily tasks and chests, quests.
+bool AddRewardAnswers(AnswerTable& table, const std::string& dataDir);
+// The login answer's login-reward day, its claimed flag and the star
+// mall's period for the player of `login`.
+void FillLoginRewards(const MessageRecord& login, LoginResponse& answer);
 
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);

@@ -1,0 +1,327 @@
+// Daily rewards from DATA/rewards.txt, kept per player until the server
+// stops: the login reward's day number and claim (the login answer's
+// fields, 120 -> 121), the stars and the star mall (553 -> 552 and 554,
+// 555 -> 556), the daily tasks and their chests (557 -> 558, 559 -> 560
+// and 552, 561 -> 562 and 552) and the quests (422 -> 423, 425 -> 426
+// followed by a 424 that marks the prize taken).
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/protocol/bodies_116_160.h"
+#include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_418_450.h"
+#include "net/protocol/subs_526_562.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+// Result codes of refused requests: not allowed now (a task not done, a
+// chest still locked, a prize taken), too few stars, an unknown item.
+constexpr uint16_t kRefused = 1;
+constexpr uint16_t kTooFewStars = 2;
+constexpr uint16_t kUnknownItem = 3;
+constexpr size_t kQuestsPerList = 2;
+constexpr size_t kMaxTasks = 20;
+constexpr size_t kMaxExchanged = 12;
+
+struct Task {
+  uint32_t id = 0;
+  uint32_t target = 0;
+  uint32_t stars = 0;
+  uint8_t progress = 0;
+  uint8_t received = 0;
+};
+
+struct Chest {
+  uint32_t threshold = 0;
+  uint8_t kind = 0;
+  uint32_t id = 0;
+  uint32_t amount = 0;
+  bool taken = false;
+};
+
+struct MallItem {
+  uint32_t period = 0;
+  uint32_t id = 0;
+  uint32_t cost = 0;
+};
+
+struct Quest {
+  uint32_t id = 0;
+  uint32_t progress = 0;
+  uint32_t target = 0;
+  uint8_t received = 0;
+};
+
+// What rewards.txt gives a new player.
+struct Rewards {
+  uint8_t loginDay = 1;
+  bool loginClaimed = false;
+  uint32_t dailyStars = 0;
+  uint32_t stars = 0;
+  uint32_t period = 1;
+  std::vector<uint32_t> exchanged;
+  std::vector<Task> tasks;
+  Chest chests[4];
+  std::vector<MallItem> mall;
+  std::vector<Quest> quests;
+};
+
+Rewards& Shipped() {
+  static Rewards rewards;
+  return rewards;
+}
+
+// Each player starts from the file's state and keeps what changed.
+Rewards& Of(const MessageRecord& req) {
+  static std::map<std::string, Rewards> players;
+  const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+  auto it = players.find(id);
+  if (it == players.end()) it = players.emplace(id, Shipped()).first;
+  return it->second;
+}
+
+MessageRecord Sub(const MessageRecord& req, int32_t subId) {
+  MessageRecord m = AnswerTo(req, kSubMessageId);
+  m.subId = subId;
+  return m;
+}
+
+void SendStarValues(Context& ctx, const MessageRecord& req) {
+  const Rewards& r = Of(req);
+  MessageRecord m = Sub(req, StarValuesNotify::kId);
+  StarValuesNotify& body = m.SetBody<StarValuesNotify>();
+  body.dailyStars = r.dailyStars;
+  body.mallStars = r.stars;
+  Send(ctx.client, m);
+}
+
+// [SECTION] login reward
+
+void AnswerLoginReward(Context& ctx, const MessageRecord& req) {
+  Rewards& r = Of(req);
+  MessageRecord a = AnswerTo(req, ActiveLoginResponse::kId);
+  ActiveLoginResponse& body = a.SetBody<ActiveLoginResponse>();
+  body.result = r.loginClaimed ? kRefused : 0;
+  if (body.result == 0 && ctx.resultCode <= 0) {
+    r.loginClaimed = true;
+    std::printf("localserver: login reward of day %u claimed\n", static_cast<unsigned>(r.loginDay));
+  }
+  Reply(ctx, a);
+}
+
+// [SECTION] stars and the star mall
+
+void AnswerStarInfo(Context& ctx, const MessageRecord& req) {
+  const Rewards& r = Of(req);
+  SendStarValues(ctx, req);
+  MessageRecord a = Sub(req, FetchStarInfoResponse::kId);
+  FetchStarInfoResponse& body = a.SetBody<FetchStarInfoResponse>();
+  for (uint32_t id : r.exchanged) {
+    if (body.valueCount >= kMaxExchanged) break;
+    body.values[body.valueCount++] = id;
+  }
+  Reply(ctx, a);
+}
+
+void AnswerExchange(Context& ctx, const MessageRecord& req) {
+  Rewards& r = Of(req);
+  const auto* ask = req.Body<StarMallExchangeRequest>();
+  MessageRecord a = Sub(req, StarMallExchangeResponse::kId);
+  StarMallExchangeResponse& body = a.SetBody<StarMallExchangeResponse>();
+  body.mallKey = r.period;
+  body.entryId = ask ? ask->entryId : 0;
+  auto item = std::find_if(r.mall.begin(), r.mall.end(), [&](const MallItem& m) {
+    return ask && m.period == ask->mallKey && m.id == ask->entryId;
+  });
+  const bool taken = std::find(r.exchanged.begin(), r.exchanged.end(), body.entryId) != r.exchanged.end();
+  if (ask == nullptr || ask->mallKey != r.period || item == r.mall.end()) {
+    body.result = kUnknownItem;
+  } else if (taken || r.exchanged.size() >= kMaxExchanged) {
+    body.result = kRefused;
+  } else if (item->cost > r.stars) {
+    body.result = kTooFewStars;
+  }
+  if (body.result == 0 && ctx.resultCode <= 0) {
+    r.stars -= item->cost;
+    r.exchanged.push_back(item->id);
+  }
+  Reply(ctx, a);
+  if (body.result == 0 && ctx.resultCode <= 0) SendStarValues(ctx, req);
+}
+
+// [SECTION] daily tasks and chests
+
+void AnswerDailyTasks(Context& ctx, const MessageRecord& req) {
+  const Rewards& r = Of(req);
+  MessageRecord a = Sub(req, FetchStarDailyResponse::kId);
+  StarTaskListInfo& list = a.SetBody<FetchStarDailyResponse>().taskList;
+  for (const Task& t : r.tasks) {
+    if (list.tasks.size() >= kMaxTasks) break;
+    list.tasks.push_back({t.id, t.progress, t.received});
+  }
+  list.taskCount = static_cast<uint8_t>(list.tasks.size());
+  for (size_t i = 0; i < 4; ++i) list.values[i] = r.chests[i].taken ? 1 : 0;
+  Reply(ctx, a);
+}
+
+void AnswerTaskReward(Context& ctx, const MessageRecord& req) {
+  Rewards& r = Of(req);
+  const auto* ask = req.Body<ReceiveTaskRewardRequest>();
+  MessageRecord a = Sub(req, ReceiveTaskRewardResponse::kId);
+  ReceiveTaskRewardResponse& body = a.SetBody<ReceiveTaskRewardResponse>();
+  body.taskId = ask ? ask->taskId : 0;
+  auto task = std::find_if(r.tasks.begin(), r.tasks.end(), [&](const Task& t) { return t.id == body.taskId; });
+  const bool done = task != r.tasks.end() && task->progress >= task->target && task->received == 0;
+  body.result = done ? 0 : kRefused;
+  if (done && ctx.resultCode <= 0) {
+    task->received = 1;
+    r.dailyStars += task->stars;
+    r.stars += task->stars;
+    body.value1 = task->stars;
+  }
+  Reply(ctx, a);
+  if (done && ctx.resultCode <= 0) SendStarValues(ctx, req);
+}
+
+void AnswerChest(Context& ctx, const MessageRecord& req) {
+  Rewards& r = Of(req);
+  const auto* ask = req.Body<ReceiveListedRewardRequest>();
+  MessageRecord a = Sub(req, ReceiveListedRewardResponse::kId);
+  ReceiveListedRewardResponse& body = a.SetBody<ReceiveListedRewardResponse>();
+  body.entryId = ask ? ask->entryId : 0;
+  Chest* chest = body.entryId >= 1 && body.entryId <= 4 ? &r.chests[body.entryId - 1] : nullptr;
+  const bool open = chest != nullptr && !chest->taken && r.dailyStars >= chest->threshold;
+  body.result = open ? 0 : kRefused;
+  if (open) {
+    body.value2 = chest->amount;
+    body.value3 = chest->kind;
+    body.value4 = chest->id;
+  }
+  if (open && ctx.resultCode <= 0) chest->taken = true;
+  Reply(ctx, a);
+}
+
+// [SECTION] quests
+
+template <class Body>
+void FillQuests(const Rewards& r, Body& body) {
+  for (size_t i = 0; i < r.quests.size() && i < 2 * kQuestsPerList; ++i) {
+    const Quest& q = r.quests[i];
+    std::vector<QuestStateInfo>& list = i < kQuestsPerList ? body.quests1 : body.quests2;
+    list.push_back({q.id, q.progress, q.received});
+  }
+  body.questCount1 = static_cast<int32_t>(body.quests1.size());
+  body.questCount2 = static_cast<int32_t>(body.quests2.size());
+}
+
+void AnswerQuests(Context& ctx, const MessageRecord& req) {
+  MessageRecord a = Sub(req, FetchQuestsResponse::kId);
+  FillQuests(Of(req), a.SetBody<FetchQuestsResponse>());
+  Reply(ctx, a);
+}
+
+void AnswerQuestPrize(Context& ctx, const MessageRecord& req) {
+  Rewards& r = Of(req);
+  const auto* ask = req.Body<ReceiveQuestPrizeRequest>();
+  MessageRecord a = Sub(req, ReceiveQuestPrizeResponse::kId);
+  ReceiveQuestPrizeResponse& body = a.SetBody<ReceiveQuestPrizeResponse>();
+  const uint32_t id = ask ? ask->questId : 0;
+  auto quest = std::find_if(r.quests.begin(), r.quests.end(), [&](const Quest& q) { return q.id == id; });
+  const bool due = quest != r.quests.end() && quest->progress >= quest->target && quest->received == 0;
+  body.value1 = due ? 0 : kRefused;
+  body.value2 = id;
+  Reply(ctx, a);
+  if (!due || ctx.resultCode > 0) return;
+  quest->received = 1;
+  std::printf("localserver: quest %u prize taken\n", id);
+  MessageRecord update = Sub(req, QuestUpdateNotify::kId);
+  FillQuests(r, update.SetBody<QuestUpdateNotify>());
+  Send(ctx.client, update);
+}
+
+// Lines: see the head of rewards.txt.
+bool LoadRewards(const std::string& path, bool* missing) {
+  Rewards& r = Shipped();
+  return ReadDataFile(
+      path,
+      [&](const std::string& kind, std::istringstream& s, std::string& why) {
+        std::string extra;
+        if (kind == "login-day") {
+          if (!ReadNumber(s, r.loginDay) || (s >> extra)) return Refuse(why, "login-day wants a day number 0 to 255");
+        } else if (kind == "stars") {
+          if (!ReadNumber(s, r.dailyStars) || !ReadNumber(s, r.stars) || (s >> extra))
+            return Refuse(why, "stars wants the day's stars and the balance");
+        } else if (kind == "period") {
+          if (!ReadNumber(s, r.period) || (s >> extra)) return Refuse(why, "period wants a number");
+        } else if (kind == "task") {
+          Task t;
+          if (!ReadNumber(s, t.id) || !ReadNumber(s, t.target) || !ReadNumber(s, t.stars) ||
+              !ReadNumber(s, t.progress) || !ReadNumber(s, t.received) || (s >> extra))
+            return Refuse(why, "task wants an id, the target, the stars, the progress and the received flag");
+          if (r.tasks.size() >= kMaxTasks) return Refuse(why, "at most 20 tasks");
+          r.tasks.push_back(t);
+        } else if (kind == "chest") {
+          uint32_t index = 0;
+          Chest c;
+          if (!ReadNumber(s, index) || index < 1 || index > 4 || !ReadNumber(s, c.threshold) || !ReadNumber(s, c.kind) ||
+              !ReadNumber(s, c.id) || !ReadNumber(s, c.amount) || (s >> extra))
+            return Refuse(why, "chest wants its number 1 to 4, the threshold, the reward kind, id and amount");
+          r.chests[index - 1] = c;
+        } else if (kind == "mall") {
+          MallItem m;
+          if (!ReadNumber(s, m.period) || !ReadNumber(s, m.id) || !ReadNumber(s, m.cost) || (s >> extra))
+            return Refuse(why, "mall wants the period, the item id and its cost in stars");
+          r.mall.push_back(m);
+        } else if (kind == "exchanged") {
+          uint32_t id = 0;
+          if (!ReadNumber(s, id) || (s >> extra)) return Refuse(why, "exchanged wants an item id");
+          if (r.exchanged.size() >= kMaxExchanged) return Refuse(why, "at most 12 exchanged items");
+          r.exchanged.push_back(id);
+        } else if (kind == "quest") {
+          Quest q;
+          if (!ReadNumber(s, q.id) || !ReadNumber(s, q.progress) || !ReadNumber(s, q.target) ||
+              !ReadNumber(s, q.received) || (s >> extra))
+            return Refuse(why, "quest wants an id, the progress, the target and the received flag");
+          if (r.quests.size() >= 2 * kQuestsPerList) return Refuse(why, "at most 4 quests");
+          r.quests.push_back(q);
+        } else {
+          return Refuse(why, "unknown line");
+        }
+        return true;
+      },
+      missing);
+}
+
+}  // namespace
+
+void FillLoginRewards(const MessageRecord& req, LoginResponse& answer) {
+  const Rewards& r = Of(req);
+  answer.activity.activeLoginFlag = r.loginDay;
+  // Bit 2 tells the client the day's reward was taken already.
+  answer.activity.flags4 = r.loginClaimed ? 0x04 : 0;
+  answer.starValue = r.period;
+  std::printf("localserver: login reward day %u %s, star mall period %u\n", static_cast<unsigned>(r.loginDay),
+              r.loginClaimed ? "claimed" : "unclaimed", r.period);
+}
+
+bool AddRewardAnswers(AnswerTable& table, const std::string& dataDir) {
+  bool missing = false;
+  if (!LoadRewards(dataDir + "/rewards.txt", &missing) && !missing) return false;
+  table.Add(ActiveLoginRequest::kId, &AnswerLoginReward);
+  table.AddSub(FetchStarInfoRequest::kId, &AnswerStarInfo);
+  table.AddSub(StarMallExchangeRequest::kId, &AnswerExchange);
+  table.AddSub(FetchStarDailyRequest::kId, &AnswerDailyTasks);
+  table.AddSub(ReceiveTaskRewardRequest::kId, &AnswerTaskReward);
+  table.AddSub(ReceiveListedRewardRequest::kId, &AnswerChest);
+  table.AddSub(FetchQuestsRequest::kId, &AnswerQuests);
+  table.AddSub(ReceiveQuestPrizeRequest::kId, &AnswerQuestPrize);
+  return true;
+}
+
+}  // namespace localserver
