@@ -7,7 +7,8 @@
 # lowest first. A unit may include its own files and every unit of a lower
 # level; units of one level are independent of each other (ui and app; each
 # mode and each feature). The SDK units depend on platform and net only,
-# except sdk/game, which also drives the other SDKs. tests and bench may
+# except sdk/game, which also drives the other SDKs, and sdk/social1, which
+# carries the second analytics SDK as its own statistics. tests and bench may
 # include anything, and nothing of the product includes them.
 #
 # Nothing goes unchecked: a top-level folder that holds sources, or a
@@ -158,11 +159,12 @@ foreach(unit IN LISTS known)
       string(REPLACE "/" "_" target_key "${target}")
       if(unit MATCHES "^sdk/")
         list(FIND sdk_base "${target}" base)
-        if(base GREATER -1 OR (unit STREQUAL "sdk/game" AND target MATCHES "^sdk/"))
+        if(base GREATER -1 OR (unit STREQUAL "sdk/game" AND target MATCHES "^sdk/")
+           OR (unit STREQUAL "sdk/social1" AND target STREQUAL "sdk/analytics2"))
           continue()
         endif()
         list(APPEND failures "${rel}: ${unit}/ may not include \"${path}\" \
-(an SDK uses platform/ and net/ only, sdk/game also the other SDKs)")
+(an SDK uses platform/ and net/ only, sdk/game also the other SDKs, sdk/social1 also sdk/analytics2)")
         continue()
       endif()
       if(rank_${target_key} LESS rank_${unit_key})

@@ -82,6 +82,9 @@ bool UrlRouter::HandleIncoming(const std::string& url) {
 void UrlRouter::PostIncoming(const std::string& url) { Posted().push_back(url); }
 
 size_t UrlRouter::DeliverPosted() {
+  // Called every frame: an empty deque still allocates, so only a frame
+  // with something posted makes one.
+  if (Posted().empty()) return 0;
   std::deque<std::string> now;
   now.swap(Posted());
   for (const std::string& url : now) HandleIncoming(url);

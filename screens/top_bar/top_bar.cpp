@@ -12,7 +12,6 @@
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "screens/kit/player_data_helper.h"
-#include "screens/kit/not_built_screen.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -210,8 +209,7 @@ int32_t TopBarUIImpl::BackTarget() {
     case StageId::kGuildPvp:
       return StageId::kMyGuild;
     default:
-      // A stage that shows the not-built screen goes back where it came from.
-      return ScreenKit::NotBuiltBackTarget();
+      return -1;
   }
 }
 

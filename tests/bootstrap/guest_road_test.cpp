@@ -52,7 +52,7 @@ bool SdkSettled(DBHelper& db) {
 }
 
 TEST(GuestRoad, TheGuestButtonRegistersASecondRunLogsInAgainAndTheSdkKeepsNoticesAndAds) {
-  lbtest::LocalServerProcess server;
+  lbtest::LocalServerProcess server({"--sdk-notices"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   // The first run's data folder lives as long as its process object.

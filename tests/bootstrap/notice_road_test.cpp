@@ -28,7 +28,7 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(NoticeRoad, StoredNoticesComeOneAfterAnotherOnTheMainPageWithTheBannerAbove) {
-  lbtest::LocalServerProcess server;
+  lbtest::LocalServerProcess server({"--sdk-notices"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   lbtest::GameProcess first({"--script", scripts.Write("first.script",

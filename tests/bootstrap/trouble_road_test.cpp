@@ -148,7 +148,7 @@ const Walk kMainPage[] = {
     {"BtnInvite", -1, "btnConfirm"},  // guests cannot invite
     {"BtnNotice", -1, "btnClose"},  // the in-game notices of table 9
     {"BtnSetting", -1, "BtnBack"},
-    {"BtnDailyActivity", -1, nullptr},
+    {"BtnDailyActivity", -1, "ButtonClose"},  // the daily stars popup: closed again
     {"ButtonActivity", -1, "ButtonActivity"},  // the panel holds the race notices button: closed again
     {"BtnWeekRankTab", -1, nullptr},
     {"BtnTotalRankTab", -1, nullptr},

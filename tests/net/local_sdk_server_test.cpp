@@ -209,7 +209,7 @@ TEST(LocalSdkServer, AGuestIdIsKeptWithItsRequestId) {
 // times are the server's clock, their pictures its own and listed with the
 // digests of the served files.
 TEST(LocalSdkServer, NoticesAdvertisementsAndPushReportsGetTheirAnswers) {
-  lbtest::LocalServerProcess server;
+  lbtest::LocalServerProcess server({"--sdk-notices"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   SdkClient sdk(server.HttpPort());
   const int64_t before = Now();

@@ -75,7 +75,6 @@
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/setting.h"
 #include "screens/message_box/message_box.h"
-#include "screens/kit/not_built_ui.h"
 #include "screens/level_up/level_up_ui.h"
 #include "screens/loading/loading_ui.h"
 #include "screens/map/map_ui.h"
@@ -135,7 +134,6 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"NewMessageBox", &Unbound<NewMessageBox>},
       {"MusicInfo", &Unbound<MusicInfo>},
       {"Loading", &Unbound<LoadingUI>},
-      {"NotBuilt", &Unbound<NotBuilt>},
       {"FloorStart", &Unbound<FloorStartUI>},
       {"FloorSum", &Unbound<FloorSumUI>},
       {"FloorGameOver", &Unbound<FloorGameOverUI>},

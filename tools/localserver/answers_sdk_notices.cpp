@@ -118,9 +118,15 @@ bool LoadSdkNoticesAndAds(const std::string& dataDir) {
   return true;
 }
 
+namespace {
+bool gServeNotices = false;
+}  // namespace
+
+void ServeSdkNotices() { gServeNotices = true; }
+
 Json SdkNoticeAnswer(const std::string& appId, std::string& what) {
   Json answer = Loaded().notices;
-  if (answer.is_null()) {
+  if (answer.is_null() || !gServeNotices) {
     what = "empty success";
     return Json{{"ret", 0}, {"msg", "success"}};
   }

@@ -49,6 +49,9 @@
 //                      or not
 //   --notices FILE     the notice list (1502) carries FILE's notices
 //                      (assets/server/notices.txt shows how), not none
+//   --sdk-notices      the SDK server's notice answer carries the notices
+//                      of sdk_notices.json, not none (the game shows its
+//                      alert notices over the main page after a login)
 //   --guild ID:ROLE    every player who made no guild of their own is a
 //                      member of guild.txt's guild ID with ROLE (1 leads it,
 //                      its own leader becoming an elite; 2 elite; 3 member)
@@ -153,6 +156,8 @@ int main(int argc, char** argv) {
       SetPlayItems(ids);
     } else if (a == "--notices" && hasValue) {
       SetNoticesFile(argv[++i]);
+    } else if (a == "--sdk-notices") {
+      ServeSdkNotices();
     } else if (a == "--pvp-no-opponent") {
       SetPvpNoOpponent();
     } else if (a == "--pvp-outcome" && hasValue) {
@@ -181,7 +186,7 @@ int main(int argc, char** argv) {
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
-                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE]\n");
+                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices]\n");
       return 2;
     }
   }

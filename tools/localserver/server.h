@@ -166,6 +166,9 @@ bool NrIssuedAccessToken(const std::string& openId, const std::string& token);
 // tail.
 bool LoadSdkNoticesAndAds(const std::string& dataDir);
 nlohmann::json SdkNoticeAnswer(const std::string& appId, std::string& what);
+// Without this the notice answer is an empty success: stored alert notices
+// would stand over the main page of every run that did not ask for them.
+void ServeSdkNotices();
 nlohmann::json SdkAdAnswer(std::string& what);
 // The Lumo platform's stand-in under /lumo (answers_lumo.cpp), answering
 // its policy request from DIR/lumo_policy.json.
