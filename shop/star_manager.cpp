@@ -18,7 +18,6 @@
 #include "platform/byte_reader.h"
 #include "platform/gaps.h"
 #include "platform/log.h"
-#include "shop/rewards/reward_text_ids.h"
 #include "shop/star_daily_ui.h"
 
 namespace GamePlay {

@@ -17,7 +17,6 @@
 #include "screens/kit/screen_kit.h"
 #include "shop/lumo_vip_manager.h"
 #include "shop/noble_data_manager.h"
-#include "shop/rewards/reward_text_ids.h"
 #include "ui/button.h"
 #include "ui/label.h"
 

@@ -9,7 +9,6 @@
 #include "screens/top_bar/top_bar_stage.h"
 #include "shop/noble_data_manager.h"
 #include "shop/noble_ui_manager.h"
-#include "shop/rewards/reward_text_ids.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
