@@ -179,6 +179,14 @@ list(APPEND server_pictures
   "shop_pictures|title_market_pack|http/res/bagsong/market_pack/market_pack_title_ipad.png"
   "shop_pictures|title_river_pack|http/res/bagsong/river_pack/river_pack_title_ipad.png"
   "shop_pictures|title_orchard_pack|http/res/bagsong/orchard_pack/orchard_pack_title_ipad.png")
+# The daily star tasks' icons (table 41's ids).
+list(APPEND server_pictures
+  "star_daily_icons|task_1|http/res/icon/stardaily/1.png"
+  "star_daily_icons|task_2|http/res/icon/stardaily/2.png"
+  "star_daily_icons|task_3|http/res/icon/stardaily/3.png"
+  "star_daily_icons|task_4|http/res/icon/stardaily/4.png"
+  "star_daily_icons|task_5|http/res/icon/stardaily/5.png"
+  "star_daily_icons|task_6|http/res/icon/stardaily/6.png")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/message_dispatcher.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "net/message_record.h"
@@ -27,7 +28,10 @@ QuestStage::QuestStage(Game* game) : IStage(game) {
   WantMessage(kSubMessageId);
 }
 
+// A stage that dies before the process (the tests make one per game)
+// must not stay in the dispatcher's list.
 QuestStage::~QuestStage() {
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
   if (gStage == this) gStage = nullptr;
 }
 

@@ -42,6 +42,8 @@ class QuestStage : public IStage {
   // The quest has a table-19 row and its progress reached the row's target.
   static bool IsQuestComplete(const QuestEntry* entry);
   const std::array<QuestEntry, kSlots>& Quests() const { return quests_; }
+  // The popup, made on the first entry; null before it.
+  QuestUIImpl* Popup() const { return popup_; }
   // An answer's two lists, from the first slot on; the slots after them
   // are emptied.
   void StoreQuests(std::span<const QuestStateInfo> first, std::span<const QuestStateInfo> second);

@@ -1,30 +1,66 @@
 #include "shop/quest_ui.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "data/game_config.h"
+#include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
+#include "net/message_manager.h"
+#include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
+#include "shop/noble_data_manager.h"
 #include "shop/quest_stage.h"
+#include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
+#include "ui/progress_bar.h"
 
 namespace {
 
-const MYUI::ControlBinding<QuestUI> kBindings[] = {LB_BIND_CONTROL(QuestUI, Label1),
-                                                  LB_BIND_CONTROL(QuestUI, ListBoxAdv1)};
+const MYUI::ControlBinding<QuestUI> kBindings[] = {
+    LB_BIND_CONTROL(QuestUI, pnlNotNoble),
+    LB_BIND_CONTROL(QuestUI, lblNotNoble2),
+    LB_BIND_CONTROL(QuestUI, pnlNoble),
+    LB_BIND_CONTROL(QuestUI, mpicNoble),
+    LB_BIND_CONTROL(QuestUI, lblNoble2),
+    LB_BIND_CONTROL(QuestUI, lblNoble1),
+    LB_BIND_CONTROL(QuestUI, Label1),
+    LB_BIND_CONTROL(QuestUI, PicEff),
+    LB_BIND_CONTROL(QuestUI, ListBoxAdv1),
+    LB_BIND_CONTROL(QuestUI, Picture6),
+};
+
+constexpr int32_t kNobleSwitchParam = 191;
+constexpr int32_t kTopNobleLevel = 2;
+constexpr int32_t kPrizeValue = 1;
+
+GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
 void SetCardText(MYUI::Control* card, const char* name, std::string_view text) {
   if (auto* label = ScreenKit::Child<MYUI::Label>(card, name)) label->SetText(Utf8ToWString(text));
 }
 
+// A control of that name among the panel's own children.
+MYUI::Label* DirectLabel(MYUI::Control* panel, const char* name) {
+  if (panel == nullptr) return nullptr;
+  for (MYUI::Control* child : panel->Children)
+    if (child != nullptr && child->name == name) return MYUI::ControlAs<MYUI::Label>(child);
+  return nullptr;
+}
+
 }  // namespace
+
+// [SECTION] the layout class
 
 void QuestUI::OnLoaded() {
   MYUI::PopupWindow::OnLoaded();
   MYUI::BindControls(*this, Bindings());
-  ScreenKit::SetText(Label1, TextId::kQuestTitle);
 }
 
 std::span<const MYUI::ControlBinding<QuestUI>> QuestUI::Bindings() { return kBindings; }
@@ -33,38 +69,163 @@ QuestUIImpl* QuestUI::Create() {
   return static_cast<QuestUIImpl*>(ScreenKit::CreateScreen<QuestUIImpl>("Quest"));
 }
 
+// [SECTION] showing
+
 QuestUIImpl* QuestUIImpl::Create() {
   ScreenKit::SetUiSpriteRoots();
   return new QuestUIImpl();
 }
 
-QuestUIImpl::QuestUIImpl() = default;
+QuestUIImpl::QuestUIImpl() { AddSpriteSet("quest"); }
 
 void QuestUIImpl::Show() {
   LoadSpriteSets();
   if (!Visible) SetVisible(true);
+  if (ListBoxAdv1) {
+    ListBoxAdv1->Vertical = false;
+    ListBoxAdv1->FollowScrollY = false;
+  }
   Refresh();
+  ScreenKit::PlayLoopAnimation(Picture6);
 }
 
 void QuestUIImpl::Hide() {
   if (Visible) SetVisible(false);
   ReleaseSpriteSets();
+  if (Picture6) Picture6->SetLoopAnimPlaying(false);
+}
+
+float QuestUIImpl::BarValue(int32_t progress, int32_t target) {
+  // A target of 0 would divide by zero; such a quest is done at any
+  // progress it can have.
+  if (target <= 0) return progress >= target ? 1.0f : 0.0f;
+  return std::clamp(static_cast<float>(progress) / static_cast<float>(target), 0.0f, 1.0f);
 }
 
 void QuestUIImpl::Refresh() {
   const GamePlay::QuestStage* stage = GamePlay::QuestStage::GetInstance();
   if (ListBoxAdv1 == nullptr || stage == nullptr) return;
-  ListBoxAdv1->Refresh();
-  const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
-  for (const GamePlay::QuestEntry& q : stage->Quests()) {
-    if (q.questId == 0) continue;
-    MYUI::Control* card = ListBoxAdv1->AddItem();
-    const GamePlay::QuestConfigRow* row = tables ? tables->Find<GamePlay::QuestConfigRow>(q.questId) : nullptr;
-    if (card == nullptr || row == nullptr) continue;
-    card->UserValue = q.questId;
-    SetCardText(card, "lblQuestName", row->name);
-    SetCardText(card, "lblDesc", row->description);
-    SetCardText(card, "lblProgress", lb::FormatText("%d/%d", {q.progress, row->target}));
+  for (MYUI::Control* item : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(item, 1);
+  ListBoxAdv1->Invalidate();
+  ScreenKit::SetText(Label1, TextId::kQuestTitle);
+
+  int32_t level = 0;
+  const int32_t value = GamePlay::NobleDataManager::GetInstance()->GetBestPrivilege(kQuestPrivilege, &level);
+  if (level == kTopNobleLevel) {
+    ScreenKit::SetShown(pnlNotNoble, false);
+    ScreenKit::SetShown(pnlNoble, true);
+    ScreenKit::SetText(lblNoble1, TextId::kQuestNobleNotice);
+    if (lblNoble2) lblNoble2->SetTextA(lb::FormatText("+%d%%", {100 - value}));
+  } else {
+    ScreenKit::SetShown(pnlNoble, false);
+    ScreenKit::SetShown(pnlNotNoble, true);
+    MYUI::Label* first = DirectLabel(pnlNotNoble, "lblNotNoble1");
+    MYUI::Label* third = DirectLabel(pnlNotNoble, "lblNotNoble3");
+    if (first == nullptr || third == nullptr || lblNotNoble2 == nullptr) {
+      LB_LOG("QuestUIImpl::Refresh...the noble advert lacks a line: no cards\n");
+      return;
+    }
+    ScreenKit::SetText(first, TextId::kNobleAdvertFirst);
+    ScreenKit::SetText(lblNotNoble2, TextId::kNobleAdvertSecond);
+    const int32_t topValue = GamePlay::TableHelper::GetInstance()->GetNobleValue(kTopNobleLevel, kQuestPrivilege);
+    // A downloaded text: filled by the checked formatter, never printf.
+    third->SetTextA(lb::FormatText(Config()->GetTableText(TextId::kQuestNobleAdvert), {100 - topValue}));
   }
-  ListBoxAdv1->Layout();
+
+  const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
+  for (const GamePlay::QuestEntry& quest : stage->Quests()) {
+    const GamePlay::QuestConfigRow* row = tables ? tables->Find<GamePlay::QuestConfigRow>(quest.questId) : nullptr;
+    MYUI::Control* card = ListBoxAdv1->AddItem();
+    if (card == nullptr || row == nullptr) continue;
+    card->UserValue = quest.questId;
+    FillCard(card, quest);
+  }
+  if (GamePlay::TableHelper::GetInstance()->GetSysParam(kNobleSwitchParam) != 0) {
+    ScreenKit::SetShown(pnlNoble, false);
+    ScreenKit::SetShown(pnlNotNoble, false);
+  }
+}
+
+void QuestUIImpl::FillCard(MYUI::Control* card, const GamePlay::QuestEntry& quest) {
+  const GamePlay::QuestConfigRow* row = GamePlay::TableReader::GetInstance()->Find<GamePlay::QuestConfigRow>(quest.questId);
+  if (row == nullptr) return;
+  SetCardText(card, "lblQuestName", row->name);
+  SetCardText(card, "lblDesc", row->description);
+  ScreenKit::SetText(ScreenKit::Child<MYUI::Label>(card, "lblQuestType"),
+                     quest.questId < kFirstSpecialQuest ? TextId::kQuestDaily : TextId::kQuestSpecial);
+
+  const bool received = quest.prizeTaken != 0;
+  auto* receive = ScreenKit::Child<MYUI::Button>(card, "btnReceivePrize");
+  auto* got = ScreenKit::Child<MYUI::Button>(card, "btnHasGotReward");
+  if (GamePlay::QuestStage::IsQuestComplete(&quest)) {
+    ScreenKit::SetShown(ScreenKit::Child(card, "pnlProgress"), false);
+    ScreenKit::SetShown(receive, !received);
+    ScreenKit::SetShown(got, received);
+    if (got) got->SetCanPress(received);
+    const int32_t text = received ? TextId::kQuestClaimed : TextId::kQuestClaim;
+    ScreenKit::SetText(receive, text);
+    ScreenKit::SetText(got, text);
+    if (auto* state = ScreenKit::Child<MYUI::MultiPicture>(card, "MultiPicture1")) state->SetState(received ? 1 : 0);
+    ScreenKit::SetShown(ScreenKit::Child(card, "picDone"), received);
+  } else {
+    ScreenKit::SetShown(got, false);
+    ScreenKit::SetShown(receive, false);
+    ScreenKit::SetShown(ScreenKit::Child(card, "picDone"), false);
+    ScreenKit::SetShown(ScreenKit::Child(card, "pnlProgress"), true);
+    SetCardText(card, "lblProgress", lb::FormatText("%d/%d", {quest.progress, row->target}));
+    if (auto* bar = ScreenKit::Child<MYUI::ProgressBar>(card, "questProgressBar"))
+      bar->Progress = BarValue(quest.progress, row->target);
+  }
+
+  const struct {
+    const char* name;
+    int32_t type;
+  } marks[] = {{"picExp", 6}, {"picEnergy", 2}, {"picGold", 1}, {"picItem", 5}, {"PicDiamond", 7}};
+  for (const auto& m : marks) ScreenKit::SetShown(ScreenKit::Child(card, m.name), m.type == row->rewardType);
+  if (row->rewardType == 5) {
+    const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
+    auto* item = ScreenKit::Child<MYUI::Picture>(card, "picItem");
+    const int32_t items = tables->Count<GamePlay::BuyNewRow>();
+    for (int32_t i = 0; i < items; ++i) {
+      const GamePlay::BuyNewRow* r = tables->Row<GamePlay::BuyNewRow>(i);
+      if (r && r->itemId == row->rewardItemId)
+        GamePlay::PlayerDataHelper::GetInstance()->SetTitlePicture(lb::FormatText("%d", {r->iconId}), item);
+    }
+    GamePlay::PlayerDataHelper::GetInstance()->RequestPendingHeads();
+  }
+  auto* amount = ScreenKit::Child<MYUI::Label>(card, "lblRewardNum");
+  if (amount) amount->SetTextA(lb::FormatText("X%d", {row->rewardAmount}));
+
+  int32_t level = 0;
+  const int32_t value = GamePlay::NobleDataManager::GetInstance()->GetBestPrivilege(kQuestPrivilege, &level);
+  MYUI::Control* noble = ScreenKit::Child(card, "pnlNoble");
+  ScreenKit::SetShown(amount, level == 0);
+  ScreenKit::SetShown(noble, level != 0);
+  if (level != 0) {
+    if (auto* base = ScreenKit::Child<MYUI::Label>(noble, "lblNoble1"))
+      base->SetTextA(lb::FormatText("%d", {row->rewardAmount}));
+    if (auto* extra = ScreenKit::Child<MYUI::Label>(noble, "lblNoble2"))
+      extra->SetTextA(lb::FormatText("+%d", {(100 - value) * row->rewardAmount / 100}));
+  }
+}
+
+// [SECTION] the prize
+
+void QuestUIImpl::OnClick(MYUI::UIEventArgs* args) {
+  if (args == nullptr || args->Sender == nullptr || ListBoxAdv1 == nullptr) return;
+  MYUI::Control* s = args->Sender;
+  if (s->name != "btnReceivePrize" || !ListBoxAdv1->ContainsDescendant(s)) return;
+  MYUI::Control* card = s;
+  while (card->Parent != nullptr && card->Parent != ListBoxAdv1) card = card->Parent;
+  const int32_t questId = card->UserValue;
+  if (questId == 0) return;
+  const GamePlay::QuestEntry* quest = GamePlay::QuestStage::GetInstance()->FindQuest(questId);
+  if (quest == nullptr || !GamePlay::QuestStage::IsQuestComplete(quest) || quest->prizeTaken != 0) return;
+  ScreenKit::PlayButtonSound();
+  GamePlay::MessageManager::GetInstance()->SendReceiveQuestPrize(questId, kPrizeValue);
+  if (questId >= kFirstSpecialQuest && PicEff) {
+    PicEff->SetLoopAnimOption(1);
+    if (!PicEff->Visible) PicEff->SetVisible(true);
+    PicEff->RestartLoopAnim();
+  }
 }

@@ -4,8 +4,11 @@
 // manager creates and shows.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 
+#include "app/down_result_handler.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 
@@ -16,6 +19,10 @@ class ListBoxAdv;
 class MultiPicture;
 class Picture;
 }  // namespace MYUI
+
+namespace GamePlay {
+struct DailyTask;
+}
 
 class StarDailyUIImpl;
 
@@ -57,11 +64,44 @@ class StarDailyUI : public MYUI::PopupWindow {
   static StarDailyUIImpl* Create();
 };
 
-// Until the daily tasks are shown, the popup closes or leads to the star
-// mall.
-class StarDailyUIImpl : public StarDailyUI {
+// Reads every value from the star manager and sends the task and chest
+// reward requests through it; task icons are fetched on demand.
+class StarDailyUIImpl : public StarDailyUI, public GamePlay::DownResultHandler {
  public:
+  static constexpr int kSegments = 10;
+  static constexpr int kStarsPerSegment = 10;
+  static constexpr int kChests = 4;
+
   static StarDailyUIImpl* Create();
   StarDailyUIImpl();
+  ~StarDailyUIImpl() override;
+
+  // Once after creation: fixed texts, chest thresholds, one row per task
+  // (the rows stay those of the tasks known then).
+  void Init();
+  // Shows the popup and asks for fresh data.
+  void Show();
+  void Hide();
+  void RefreshTaskList();
+  void RefreshStars();
+  // Fills a row; with no row, appends one first.
+  void FillTaskRow(MYUI::Control* row, const GamePlay::DailyTask* task);
+  void SetTaskIcon(MYUI::Picture* picture, const std::string& name, bool downloadAllowed);
+
+  // Lit segments of the star bar for the day's stars.
+  static int32_t LitSegments(int32_t dailyStars);
+  // A chest's picture state: 0 locked, 1 to be taken, 2 taken.
+  static uint32_t ChestState(int32_t dailyStars, int32_t threshold, int32_t received);
+  // The star mall offers an affordable item of the period not yet
+  // exchanged.
+  static bool MallHasOffer();
+
+  void OnTouchDown(MYUI::UIEventArgs* args) override;
   void OnTouchUp(MYUI::UIEventArgs* args) override;
+  void OnClick(MYUI::UIEventArgs* args) override { (void)args; }
+  void OnFinish(const std::string& fileName) override;
+
+  MYUI::MultiPicture* StarSegment(int i) const;
+  MYUI::MultiPicture* Chest(int i) const;
+  MYUI::Label* ChestValue(int i) const;
 };

@@ -1,5 +1,6 @@
-// The star mall (stage 67): its window, created on the first entry and
-// kept, shown on entry and hidden on leaving.
+// The star mall (stage 67): its window is made on the first entry and kept
+// for the next; while the stage is current it follows the star answers the
+// star manager has already applied.
 #pragma once
 
 #include "app/stage.h"
@@ -13,10 +14,12 @@ class StarMallStage : public IStage {
   static constexpr int kStageId = StageId::kStarMall;
 
   explicit StarMallStage(Game* game);
+  ~StarMallStage() override;
   void Enter() override;
   void Leave() override;
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
+  void HanderMessage(const MessageRecord* record) override;
 
   StarMallUIImpl* Window() const { return window_; }
 

@@ -19,6 +19,7 @@
 #include "platform/gaps.h"
 #include "platform/log.h"
 #include "shop/star_daily_ui.h"
+#include "ui/control.h"
 
 namespace GamePlay {
 
@@ -41,6 +42,14 @@ bool Queue(MessageRecord& request) {
 
 }  // namespace
 
+// The popup goes with the UI root that holds it; the next show makes a new
+// one from the tasks known then.
+StarManager::StarManager() {
+  MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
+    if (DailyPopup != nullptr && c == static_cast<MYUI::Control*>(DailyPopup)) DailyPopup = nullptr;
+  });
+}
+
 StarManager* StarManager::GetInstance() {
   static StarManager* instance = new StarManager();
   return instance;
@@ -60,24 +69,31 @@ void StarManager::Init() {
 
 // [SECTION] the popup
 
-// The popup's own rows and buttons are not built yet: it shows as laid out,
-// with its way to the star mall.
 void StarManager::ShowStarDailyUI() {
-  if (DailyPopup == nullptr) DailyPopup = StarDailyUI::Create();
-  if (DailyPopup == nullptr) return;
-  DailyPopup->LoadSpriteSets();
-  DailyPopup->SetVisible(true);
+  if (DailyPopup == nullptr) {
+    DailyPopup = StarDailyUI::Create();
+    if (DailyPopup == nullptr) {
+      LB_LOG("StarManager::ShowStarDailyUI...the popup could not be made\n");
+      return;
+    }
+    DailyPopup->Init();
+  }
+  DailyPopup->Show();
 }
 
 void StarManager::HideStarDailyUI() {
-  if (DailyPopup != nullptr && DailyPopup->Visible) DailyPopup->SetVisible(false);
+  if (DailyPopup != nullptr) DailyPopup->Hide();
 }
 
 bool StarManager::PopupShown() const { return DailyPopup != nullptr && DailyPopup->Visible; }
 
-void StarManager::RefreshPopupTasks() {}
+void StarManager::RefreshPopupTasks() {
+  if (PopupShown()) DailyPopup->RefreshTaskList();
+}
 
-void StarManager::RefreshPopupStars() {}
+void StarManager::RefreshPopupStars() {
+  if (PopupShown()) DailyPopup->RefreshStars();
+}
 
 // [SECTION] senders
 

@@ -82,7 +82,7 @@ class StarManager : public MsgHander {
   StarDailyUIImpl* DailyPopup = nullptr;
 
  private:
-  StarManager() = default;
+  StarManager();
   void OnLogin(const MessageRecord& record);
   void OnSub(const MessageRecord& record);
   void BuildTasks();

@@ -1,9 +1,11 @@
 // The daily rewards in the real game against the real local server, as a
 // new player: the login answer carries the login-reward day and a reward
 // not yet taken, and the main page fetches the day's tasks, answered from
-// the rewards area.
+// the rewards area; the daily stars popup takes a task's reward and goes
+// to the quests by another task.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/game_process.h"
@@ -13,6 +15,8 @@
 namespace {
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
 
 TEST(DailyRewardsRoad, ANewPlayersLoginRewardAndDailyTasks) {
   lbtest::TempDir dir;
@@ -28,6 +32,39 @@ TEST(DailyRewardsRoad, ANewPlayersLoginRewardAndDailyTasks) {
   EXPECT_TRUE(Has(dump, "localserver: login reward day 1 unclaimed, star mall period 1")) << dump;
   for (const char* step : {"game received MsgID_FetchStarDaily_Request", "sent MsgID_FetchStarDaily_Response"})
     EXPECT_TRUE(Has(dump, step)) << step << "\n" << dump;
+}
+
+// The first row's task is done (its reward is taken), the second's goes
+// to the quests: its button's centre lies one 70-pixel row below the
+// first's.
+TEST(DailyRewardsRoad, TheDailyStarsPopupTakesARewardAndLeadsToTheQuests) {
+  lbtest::TempDir dir;
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  const std::string popup = ScreenPath("star_daily_road.png"), claimed = ScreenPath("star_daily_claimed_road.png"),
+                    quests = ScreenPath("quests_from_tasks_road.png");
+  for (const std::string& shot : {popup, claimed, quests}) std::remove(shot.c_str());
+  const std::string script = dir.Write("tasks.script", "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\n"
+                                                       "wait 1500\npress BtnDailyActivity 10000\n"
+                                                       "wait-shown ButtonGoto 5000\nwait 2000\nscreenshot " +
+                                                           popup +
+                                                           "\npress ButtonGoto\nwait-shown btnConfirm 5000\n"
+                                                           "wait 500\nscreenshot " +
+                                                           claimed +
+                                                           "\npress btnConfirm 5000\nwait 800\ntap 745 205\n"
+                                                           "wait-stage 12 5000\nwait 1500\nscreenshot " +
+                                                           quests + "\npress btnBack\nwait-stage 25 5000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "task-doer", "--script", script}, server.GamePort(), server.NotifyPort(),
+                           server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 180000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), dump = server.Output();
+  for (const char* step : {"game received MsgID_ReceiveTaskReward_Request", "sent MsgID_ReceiveTaskReward_Response",
+                           "localserver: http GET /res/icon/stardaily/1.png 200"})
+    EXPECT_TRUE(Has(dump, step)) << step << "\n" << dump;
+  for (const char* step : {"Game::ChangeStage 25 -> 12", "Game::ChangeStage 12 -> 25"})
+    EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
+  for (const std::string& shot : {popup, claimed, quests}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
 }
 
 }  // namespace

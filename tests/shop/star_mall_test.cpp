@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/message_dispatcher.h"
 #include "data/download_manager.h"
 #include "data/icon_manager.h"
 #include "fakes/fake_platform_downloader.h"
 #include "net/protocol/subs_526_562.h"
 #include "shop/key_buy_ui.h"
 #include "shop/star_daily_ui.h"
+#include "shop/star_mall_stage.h"
 #include "shop/star_manager.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
@@ -150,6 +152,66 @@ TEST_F(StarMallTest, TapsAskForRewardsNotYetExchangedWhateverTheStars) {
   ClearRecords();
   ASSERT_TRUE(Press("ButtonClose"));
   EXPECT_EQ(game->GetCurrentStageId(), GamePlay::StageId::kMainPage);
+}
+
+// [SECTION] The stage
+
+// The manager has applied each answer before the stage's window reads it;
+// once the stage is left, the window no longer follows.
+TEST_F(StarMallTest, TheStageFollowsTheStarAnswersOnlyWhileCurrent) {
+  window_->Hide();
+  stars_->Init();  // registered before the stage, as at start-up
+  stars_->Period = 1;
+  stars_->Stars = 12;
+  auto* stage = new GamePlay::StarMallStage(game.get());
+  game->AddStage(stage);
+  GamePlay::MessageDispatcher* dispatcher = GamePlay::MessageDispatcher::GetInstance();
+  const size_t handlers = dispatcher->HandlerCount();
+  game->ChangeStage(GamePlay::StarMallStage::kStageId);
+  EXPECT_EQ(dispatcher->HandlerCount(), handlers + 1) << "registered while current";
+  Frames(1);
+  StarMallUIImpl* mall = stage->Window();
+  // The dispatcher's order: the manager first, then the stage while it is
+  // registered.
+  bool registered = true;
+  auto deliver = [&](const MessageRecord& r) {
+    stars_->HanderMessage(&r);
+    if (registered) stage->HanderMessage(&r);
+  };
+  ASSERT_NE(mall, nullptr);
+  ASSERT_TRUE(mall->Visible);
+  ClearRecords();
+
+  StarValuesNotify values;
+  values.dailyStars = 30;
+  values.mallStars = 45;
+  deliver(SubMessage(StarValuesNotify::kId, values));
+  EXPECT_EQ(mall->LabelStarValue->Text, L"X45");
+
+  // A refusal naming another period: the list moves to it and the star
+  // information is asked for again.
+  StarMallExchangeResponse refused;
+  refused.result = 7;
+  refused.mallKey = 2;
+  refused.entryId = 11;
+  deliver(SubMessage(StarMallExchangeResponse::kId, refused));
+  EXPECT_EQ(stars_->Period, 2);
+  EXPECT_EQ(mall->ShownGroup(), 2);
+  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{SubId::kFetchStarInfoRequest}));
+  ClearRecords();
+
+  game->ChangeStage(GamePlay::StageId::kMainPage);
+  EXPECT_FALSE(mall->Visible);
+  EXPECT_EQ(dispatcher->HandlerCount(), handlers);
+  registered = false;
+  values.mallStars = 99;
+  deliver(SubMessage(StarValuesNotify::kId, values));
+  refused.mallKey = 3;
+  deliver(SubMessage(StarMallExchangeResponse::kId, refused));
+  EXPECT_EQ(mall->LabelStarValue->Text, L"X45");
+  EXPECT_EQ(mall->ShownGroup(), 2);
+  EXPECT_TRUE(Requests().empty()) << "a left stage asks for nothing";
+  while (IsLoadingShown()) HideLoading();
 }
 
 // [SECTION] Layout classes of damaged layouts
