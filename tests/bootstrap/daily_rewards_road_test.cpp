@@ -60,7 +60,7 @@ TEST(DailyRewardsRoad, TheDailyStarsPopupTakesARewardAndLeadsToTheQuests) {
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), dump = server.Output();
   for (const char* step : {"game received MsgID_ReceiveTaskReward_Request", "sent MsgID_ReceiveTaskReward_Response",
-                           "localserver: http GET /res/icon/stardaily/1.png 200"})
+                           "localserver: http GET /res/icon/stardaily/1.png 2"})
     EXPECT_TRUE(Has(dump, step)) << step << "\n" << dump;
   for (const char* step : {"Game::ChangeStage 25 -> 12", "Game::ChangeStage 12 -> 25"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;

@@ -212,4 +212,19 @@ TEST_F(QuestPopupTest, TheNobleBonusShowsByLevelAndTheSwitchHidesIt) {
   EXPECT_FALSE(Shown(Card(0), "pnlNoble"));
 }
 
+// A layout whose advert lacks a line: the popup shows what it can and
+// builds no card rather than writing through a missing label.
+TEST_F(QuestPopupTest, AnAdvertWithoutItsThirdLineBuildsNoCards) {
+  data_.Write("Documents/Upgrade/ui/Tap/Quest.uilayout",
+              "<Layout><PopupWindow Name=\"Quest\"><Children>"
+              "<Label Name=\"Label1\"/><ListBoxAdv Name=\"ListBoxAdv1\"><ItemTemplate>QuestCard</ItemTemplate></ListBoxAdv>"
+              "<Panel Name=\"pnlNoble\"/><Panel Name=\"pnlNotNoble\"><Children><Label Name=\"lblNotNoble1\"/>"
+              "<Label Name=\"lblNotNoble2\"/></Children></Panel></Children></PopupWindow></Layout>");
+  SetTableRows("vireo_SysParam_client", {{"191", "1"}});
+  ASSERT_NE(Open({Quest(9999, 1)}), nullptr);
+  EXPECT_TRUE(popup_->ListBoxAdv1->Items.empty());
+  EXPECT_TRUE(popup_->pnlNotNoble->Visible) << "the switch is not reached";
+  EXPECT_EQ(popup_->Label1->Text, L"Quests");
+}
+
 }  // namespace
