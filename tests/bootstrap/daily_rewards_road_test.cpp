@@ -35,15 +35,15 @@ TEST(DailyRewardsRoad, ANewPlayersLoginRewardAndDailyTasks) {
 }
 
 // The first row's task is done (its reward is taken), the second's goes
-// to the quests: its button's centre lies one 70-pixel row below the
-// first's.
+// to the quests (its button's centre lies one 70-pixel row below the
+// first's), where the complete quest's prize is taken.
 TEST(DailyRewardsRoad, TheDailyStarsPopupTakesARewardAndLeadsToTheQuests) {
   lbtest::TempDir dir;
   lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   const std::string popup = ScreenPath("star_daily_road.png"), claimed = ScreenPath("star_daily_claimed_road.png"),
-                    quests = ScreenPath("quests_from_tasks_road.png");
-  for (const std::string& shot : {popup, claimed, quests}) std::remove(shot.c_str());
+                    quests = ScreenPath("quests_from_tasks_road.png"), prized = ScreenPath("quest_prize_road.png");
+  for (const std::string& shot : {popup, claimed, quests, prized}) std::remove(shot.c_str());
   const std::string script = dir.Write("tasks.script", "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\n"
                                                        "wait 1500\npress BtnDailyActivity 10000\n"
                                                        "wait-shown ButtonGoto 5000\nwait 2000\nscreenshot " +
@@ -53,18 +53,20 @@ TEST(DailyRewardsRoad, TheDailyStarsPopupTakesARewardAndLeadsToTheQuests) {
                                                            claimed +
                                                            "\npress btnConfirm 5000\nwait 800\ntap 745 205\n"
                                                            "wait-stage 12 5000\nwait 1500\nscreenshot " +
-                                                           quests + "\npress btnBack\nwait-stage 25 5000\nquit\n");
+                                                           quests +
+                                                           "\npress btnReceivePrize\nwait 1500\nscreenshot " +
+                                                           prized + "\npress btnBack\nwait-stage 25 5000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "task-doer", "--script", script}, server.GamePort(), server.NotifyPort(),
                            server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 180000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), dump = server.Output();
   for (const char* step : {"game received MsgID_ReceiveTaskReward_Request", "sent MsgID_ReceiveTaskReward_Response",
-                           "localserver: http GET /res/icon/stardaily/1.png 2"})
+                           "localserver: http GET /res/icon/stardaily/1.png 2", "localserver: quest 9999 prize taken"})
     EXPECT_TRUE(Has(dump, step)) << step << "\n" << dump;
   for (const char* step : {"Game::ChangeStage 25 -> 12", "Game::ChangeStage 12 -> 25"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
-  for (const std::string& shot : {popup, claimed, quests}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
+  for (const std::string& shot : {popup, claimed, quests, prized}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
 }
 
 }  // namespace

@@ -168,6 +168,30 @@ TEST_F(StarDailyTest, RowsShowEachTaskByItsStateAndTheShowFetchesTheDay) {
   SaveScreen("star_daily");
 }
 
+// A later login keeps the rows and, with the popup open, fetches the day
+// again; the next answer fills the same rows.
+TEST_F(StarDailyTest, ALaterLoginKeepsTheRowsAndFetchesTheDayAgain) {
+  popup_ = Open();
+  ASSERT_NE(popup_, nullptr);
+  Daily({Entry(1, 2, 0)});
+  MYUI::Control* first = Row(0);
+  ClearRecords();
+  MessageRecord login;
+  login.head.msgId = MsgId::kLoginResponse;
+  login.SetBody<LoginResponse>().starValue = 1;
+  stars_->HanderMessage(&login);
+  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{SubId::kFetchStarDailyRequest, SubId::kFetchStarInfoRequest}));
+  Daily({Entry(1, 1, 0)});
+  ASSERT_EQ(popup_->ListBoxAdvActivity->Items.size(), 4u);
+  EXPECT_EQ(Row(0), first);
+  EXPECT_EQ(TextOf(first, "LabelStep"), L"(1/3)");
+
+  popup_->Hide();
+  ClearRecords();
+  stars_->HanderMessage(&login);
+  EXPECT_TRUE(Requests().empty()) << "a hidden popup waits for its next show";
+}
+
 TEST_F(StarDailyTest, AGotoClaimsAFinishedTaskOrGoesToAnUnfinishedOne) {
   popup_ = Open();
   ASSERT_NE(popup_, nullptr);
