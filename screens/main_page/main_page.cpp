@@ -359,6 +359,10 @@ void MainPageUIImpl::RefreshRolePicture() {
   // After the showing: the loader hides the picture again while it is
   // still being fetched.
   if (role) links.ShowCurrentRolePicture(PictureRole, PictureDefaultRole);
+  // A picture that is on disk but does not decode, or a loader busy with
+  // another screen, leaves both hidden: the tile keeps the default face
+  // rather than an empty half. The loader hides it when the picture lands.
+  SetShown(PictureDefaultRole, role && !(PictureRole && PictureRole->Visible));
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }
