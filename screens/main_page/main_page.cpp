@@ -362,7 +362,8 @@ void MainPageUIImpl::RefreshRolePicture() {
   // A picture that is on disk but does not decode, or a loader busy with
   // another screen, leaves both hidden: the tile keeps the default face
   // rather than an empty half. The loader hides it when the picture lands.
-  SetShown(PictureDefaultRole, role && !(PictureRole && PictureRole->Visible));
+  const bool pictured = PictureRole && PictureRole->Visible && !PictureRole->BackImageA.IsEmpty();
+  SetShown(PictureDefaultRole, role && !pictured);
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }
