@@ -359,6 +359,20 @@ void SpriteRenderer::DrawOrderedQuad(const float p0[2], const float p1[2], const
   if (SolidQuad(p0, p1, transform, colour, v)) Submit(SpriteRendererCache::kQuad, v, nullptr, 0);
 }
 
+void SpriteRenderer::DrawSolidFreeQuad(const float corners[4][2], const uint32_t* colour) {
+  if (!corners) return;
+  Corner c[4];
+  for (int i = 0; i < 4; ++i) {
+    c[i].x = corners[i][0];
+    c[i].y = corners[i][1];
+  }
+  uint8_t rgba[4];
+  ColorBytes(colour, rgba);
+  SpriteVertex v[6];
+  QuadVertices(c, rgba, v);
+  Submit(SpriteRendererCache::kQuad, v, nullptr, 0);
+}
+
 void SpriteRenderer::DrawContainerModule(const SpriteModuleIns* module, const Transform* transform,
                                          const uint32_t* colour, uint32_t drawFlags,
                                          const SpriteDrawOptions& options) {

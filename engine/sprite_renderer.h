@@ -85,6 +85,9 @@ class SpriteRenderer : public ZRGL::ObjectRef {
   // toolkit's fills are laid over pictures).
   void DrawOrderedQuad(const float p0[2], const float p1[2], const ZRGL::Transform* transform,
                        const uint32_t* colour);
+  // A solid free quad (corners top left, top right, bottom left, bottom
+  // right, in design space), kept in submission order like the above.
+  void DrawSolidFreeQuad(const float corners[4][2], const uint32_t* colour);
 
   // The module cut from its container's texture; nothing when the
   // container has no texture at the module's index.

@@ -4,6 +4,9 @@
 
 #include "engine/flash_display.h"
 #include "engine/sprite_animation_obj.h"
+#include "engine/sprite_container.h"
+#include "engine/sprite_instances.h"
+#include "engine/sprite_renderer.h"
 #include "engine/sprite_resource_list.h"
 
 namespace GamePlay {
@@ -143,6 +146,34 @@ void GameBoard::Update(int elapsedMs) {
     }
   }
   Flash::StageSprite::Update(elapsedMs);
+}
+
+void GameBoard::SetFrame(int index) {
+  askedImage = index;
+  Flash::StageSprite::SetFrame(index);
+}
+
+bool GameBoard::HasPicture() const {
+  if (!container || askedImage < 0 || static_cast<size_t>(askedImage) >= container->KeyFrameCount()) return false;
+  const SpriteKFrameIns* k = CurrentKeyFrame();
+  return k && !k->moduleRefs.empty();
+}
+
+void GameBoard::Draw() {
+  if (plainColour == 0 || options.mode != 1 || HasPicture()) {
+    Flash::StageSprite::Draw();
+    return;
+  }
+  SpriteRenderer* r = SpriteRenderer::GetInstance();
+  if (!r) return;
+  const float quad[4][2] = {{corners[0][0], corners[0][1]},
+                            {corners[1][0], corners[1][1]},
+                            {corners[2][0], corners[2][1]},
+                            {corners[3][0], corners[3][1]}};
+  // The board's fade applies to the plain shape as to a picture.
+  const uint32_t alpha = ((plainColour >> 24) * (tint >> 24)) / 255;
+  const uint32_t colour = (alpha << 24) | (plainColour & 0x00FFFFFFu);
+  r->DrawSolidFreeQuad(quad, &colour);
 }
 
 }  // namespace GamePlay

@@ -55,8 +55,18 @@ class GameBoard : public Flash::StageSprite {
   void SetAlpha(int alpha);
 
   void Update(int elapsedMs) override;
+  void SetFrame(int index) override;
+  // Draws the picture, or, when the board has a free quad and its container
+  // lacks the picture asked for, the quad in `plainColour` (if not 0).
+  void Draw() override;
+  // Whether the last image asked for is in the container and has something
+  // to draw.
+  bool HasPicture() const;
 
   int32_t spriteUid;
+  // ARGB of the plain shape drawn in place of a missing picture; 0: none.
+  uint32_t plainColour = 0;
+  int32_t askedImage = -1;
   int32_t drawValue = 0;
   Flash::MovieClip* clip = nullptr;  // a child: destroyed with the board
 };

@@ -17,6 +17,10 @@ namespace {
 constexpr int32_t kFrameSlackMs = 100;
 // How much a pool that ran short grows at once, at least.
 constexpr int kMinGrowth = 16;
+// Plain shapes by kind for notes whose picture is missing (a damaged or
+// partial note container): a lane never goes empty for want of art.
+constexpr uint32_t kPlainColours[NotePool::kKindCount] = {0xFF3FC1FFu, 0xA09CDCFFu, 0xFFF0C419u, 0xFF9B59B6u,
+                                                          0xFFE74C3Cu};
 
 }  // namespace
 
@@ -84,6 +88,8 @@ void NotePool::Prepare(const SongChart& chart, int laneCount, float lifeMs, int3
   }
   AddEntries(most[kHead]);
   for (int k = 0; k < kKindCount; ++k) AddBoards(static_cast<Kind>(k), most[k]);
+  if (!boards_[kHead].empty() && !boards_[kHead].front()->container)
+    LB_LOG("NotePool: the note pictures of sprite %d are missing: notes are drawn as plain shapes", uid_);
 }
 
 void NotePool::AddEntries(int n) {
@@ -98,6 +104,7 @@ void NotePool::AddBoards(Kind kind, int n) {
   free_[kind].reserve(boards_[kind].capacity());
   for (int i = 0; i < n; ++i) {
     GameBoard* b = GameBoard::Create(uid_, 0);
+    b->plainColour = kPlainColours[kind];
     b->SetVisible(0);
     boards_[kind].push_back(b);
     free_[kind].push_back(b);

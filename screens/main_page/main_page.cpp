@@ -359,6 +359,11 @@ void MainPageUIImpl::RefreshRolePicture() {
   // After the showing: the loader hides the picture again while it is
   // still being fetched.
   if (role) links.ShowCurrentRolePicture(PictureRole, PictureDefaultRole);
+  // A picture that is on disk but does not decode, or a loader busy with
+  // another screen, leaves both hidden: the tile keeps the default face
+  // rather than an empty half. The loader hides it when the picture lands.
+  const bool pictured = PictureRole && PictureRole->Visible && !PictureRole->BackImageA.IsEmpty();
+  SetShown(PictureDefaultRole, role && !pictured);
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }

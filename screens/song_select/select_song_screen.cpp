@@ -50,6 +50,20 @@ void StartLoop(MYUI::Picture* p) {
 
 // [SECTION] entry
 
+void SelectSongUIImpl::ShowKeyMode(int32_t keyMode) {
+  // Only the star values change between key modes: the header says which
+  // one the list is for, in that mode's colour.
+  if (Label2 == nullptr) return;
+  static const wchar_t* const kNames[3] = {L"4 KEYS", L"5 KEYS", L"6 KEYS"};
+  static constexpr uint32_t kColours[3] = {0xFF3FC1FFu, 0xFFF5A623u, 0xFFE4405Fu};
+  const size_t k = keyMode >= 0 && keyMode < 3 ? static_cast<size_t>(keyMode) : 0;
+  Label2->SetText(kNames[k]);
+  if (Label2->BackTextDetail.textColor != kColours[k]) {
+    Label2->BackTextDetail.textColor = kColours[k];
+    Label2->Invalidate();
+  }
+}
+
 void SelectSongUIImpl::InitTexts() {
   // Once for the window (the game makes it once per process).
   if (textsSet_) return;
@@ -58,7 +72,6 @@ void SelectSongUIImpl::InitTexts() {
   SetTableText(Button8, TextId::kEasyTab);
   SetTableText(Button7, TextId::kNormalTab);
   SetTableText(Button3, TextId::kHardTab);
-  if (Label2) Label2->SetText(L"");
   if (EditBoxSearch) EditBoxSearch->SetOkButtonWidth(0);
   ResetTypeText();
 }
@@ -80,6 +93,7 @@ void SelectSongUIImpl::Init(bool playEntrySound) {
     ButtonMsgBox->TouchMarginY = kMessageButtonMargin;
   }
   SetDifficultyButtons(SongChart::GetInstance()->difficulty);
+  ShowKeyMode(SongChart::GetInstance()->keyMode);
   if (Panel1) {
     ResizeTypePanel(false, 1);
     Panel1->SetVisible(true);

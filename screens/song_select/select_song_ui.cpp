@@ -294,12 +294,17 @@ void SelectSongUIImpl::FillRowCover(MYUI::Control* row, SongRecord* s) {
   }
   MYUI::Control* button = Part(row, "SelectBtn");
   if (button) s->listControl = button;
+  // A rating of 0 means the song has no chart in this key mode: no pill.
+  const int32_t level = Catalog()->GetSongLevel(s);
   if (auto* stars = MYUI::ControlAs<MYUI::MultiPicture>(Part(row, "MultiPicture1"))) {
-    // A rating of 0 (no chart) gives no state, so no stars are drawn.
-    stars->SetState(static_cast<uint32_t>(Catalog()->GetSongLevel(s) - 1));
+    stars->SetState(static_cast<uint32_t>(level - 1));
     stars->SetCanPress(false);
+    SetShown(stars, level > 0);
   }
-  if (MYUI::Control* back = Part(row, "picSongDiffBG")) back->SetCanPress(false);
+  if (MYUI::Control* back = Part(row, "picSongDiffBG")) {
+    back->SetCanPress(false);
+    SetShown(back, level > 0);
+  }
   MYUI::Control* title = Part(row, "TitleImg");
   MYUI::Control* down = Part(row, "DownImg");
   for (MYUI::Control* c : {title, down}) {

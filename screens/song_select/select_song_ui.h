@@ -154,6 +154,8 @@ class SelectSongUIImpl : public SelectSongUI {
   void ResizeTypePanel(bool open, int32_t frames);
   void ChangeDifficulty(int32_t difficulty, MYUI::Button* pressed);
   void SetDifficultyButtons(int32_t difficulty);
+  // The header's key mode, in the key mode's colour.
+  void ShowKeyMode(int32_t keyMode);
   void SetRowLock(MYUI::Control* row, const SongRecord* song);
   // Forgets the catalogue's bindings to the rows about to be destroyed.
   void UnbindRows();

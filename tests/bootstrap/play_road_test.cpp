@@ -119,7 +119,10 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
                                        "press ButtonUp\n"
                                        "screenshot " + std::string(LANEBEAT_BINARY_DIR) + "/screens/pause_road.png\n"
                                        "press Button1\n"
-                                       "press Button2 90000\n"
+                                       "wait-shown pnlRevive 90000\n"
+                                       "wait 500\n"
+                                       "screenshot " + std::string(LANEBEAT_BINARY_DIR) + "/screens/revive_road.png\n"
+                                       "press Button2 5000\n"
                                        "wait 5000\n"
                                        "screenshot " + std::string(LANEBEAT_BINARY_DIR) + "/screens/after_revive.png\n"
                                        "quit\n");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "data/game_config.h"
 #include "data/table_reader.h"
@@ -19,7 +20,9 @@
 #include "fakes/play_views.h"
 #include "fakes/recording_game.h"
 #include "game_stage_fixture.h"
+#include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
+#include "gameplay/play_records.h"
 #include "gameplay/play_art.h"
 #include "gameplay/screens/gaming_ui.h"
 #include "support/scoped_state.h"
@@ -32,7 +35,35 @@ namespace {
 using GamePlay::GameStage;
 
 // Flat colours of the play art.
-constexpr uint32_t kTap = 0x2ed3ff, kSeparator = 0x46566e, kRail = 0x8a96a8;
+constexpr uint32_t kSeparator = 0x46566e, kRail = 0x8a96a8;
+
+// A band across the middle of a board's free quad (a quarter of its height
+// each way, at most 10 rows), 2 pixels in from its slanted sides, so that
+// the lane around it does not count.
+struct InnerBox {
+  int left, top, right, bottom;
+  bool Usable() const { return right - left >= 8 && bottom - top >= 4; }
+};
+InnerBox InsideOf(const GamePlay::GameBoard& b) {
+  const auto& c = b.corners;  // top left, top right, bottom left, bottom right
+  const float top = (c[0][1] + c[1][1]) / 2, bottom = (c[2][1] + c[3][1]) / 2;
+  const float mid = (top + bottom) / 2, half = std::min(10.0f, (bottom - top) / 4);
+  const float l = (c[0][0] + c[2][0]) / 2, r = (c[1][0] + c[3][0]) / 2;
+  return {std::max(0, static_cast<int>(l) + 2), std::max(0, static_cast<int>(mid - half)),
+          std::min(lbtest::kGlWidth, static_cast<int>(r) - 2), std::min(lbtest::kGlHeight, static_cast<int>(mid + half))};
+}
+// Distinct colours inside a box of a frame read bottom-up as GL gives it.
+int ColoursIn(const std::vector<uint8_t>& frame, const InnerBox& box) {
+  std::vector<uint32_t> seen;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      const size_t i = (static_cast<size_t>(lbtest::kGlHeight - 1 - y) * lbtest::kGlWidth + static_cast<size_t>(x)) * 4;
+      const uint32_t rgb = (uint32_t{frame[i]} << 16) | (uint32_t{frame[i + 1]} << 8) | frame[i + 2];
+      if (std::find(seen.begin(), seen.end(), rgb) == seen.end()) seen.push_back(rgb);
+    }
+  }
+  return static_cast<int>(seen.size());
+}
 
 class PlayScreen : public lbtest::BundleScreen {
  protected:
@@ -94,16 +125,20 @@ TEST_F(PlayScreen, ATapMidTravelSeparatorsAndRailsLieWhereThePartsPutThem) {
   lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n1000 1 tap\n");
   StartAt(1000 + 725 + 5);  // s = travel / 2: d = 139.5, f = 0.25
   Draw();
-  // Centred at (440.625, 139.5), 71.75 x 22.5.
-  EXPECT_TRUE(lbtest::Near(PixelAt(440, 139), kTap));
-  EXPECT_TRUE(lbtest::Near(PixelAt(405, 139), kTap));
-  EXPECT_FALSE(lbtest::Near(PixelAt(404, 139), kTap));
-  EXPECT_TRUE(lbtest::Near(PixelAt(475, 139), kTap));
-  EXPECT_FALSE(lbtest::Near(PixelAt(477, 139), kTap));
-  EXPECT_TRUE(lbtest::Near(PixelAt(440, 128), kTap));
-  EXPECT_FALSE(lbtest::Near(PixelAt(440, 127), kTap));
-  EXPECT_TRUE(lbtest::Near(PixelAt(440, 150), kTap));
-  EXPECT_FALSE(lbtest::Near(PixelAt(440, 151), kTap));
+  // Centred at (440.625, 139.5), 71.75 x 22.5: the note's picture covers
+  // exactly that box; outside it the lane shows as on an empty row.
+  // The lane 50 rows further down, where no note is, is what the empty
+  // lane looks like at that column.
+  auto note = [&](int x, int y) { return !lbtest::Near(PixelAt(x, y), PixelAt(x, y + 50) >> 8, 12); };
+  EXPECT_TRUE(note(440, 139));
+  EXPECT_TRUE(note(405, 139));
+  EXPECT_FALSE(note(404, 139));
+  EXPECT_TRUE(note(475, 139));
+  EXPECT_FALSE(note(477, 139));
+  EXPECT_TRUE(note(440, 128));
+  EXPECT_FALSE(note(440, 126));
+  EXPECT_TRUE(note(440, 150));
+  EXPECT_FALSE(note(440, 152));
   // The middle separator (478-483 all the way down) and the rails at y 280.
   EXPECT_TRUE(lbtest::Near(PixelAt(480, 400), kSeparator));
   EXPECT_FALSE(lbtest::Near(PixelAt(476, 400), kSeparator));
@@ -124,20 +159,58 @@ TEST_F(PlayScreen, TheScreensOfFourFiveAndSixLanes) {
                               "2000 0 tap\n2000 " + std::to_string(last) + " tap\n"
                               "1400 1 hold 900\n"
                               "1800 " + std::to_string(last - 1) + " slide -1\n"
+                              "1500 0 hold 250\n"
                               "chain\n  2100 0 hold 250\n  2350 0 slide +1\n  2600 1 hold 300\nend\n";
     lbtest::LoadChartText(chart, c.lanes - 4);
     StartAt(2000 + 725 + 5);
     ASSERT_EQ(stage_->GetLaneCount(), c.lanes);
     Draw();
     SaveScreen(c.name);
-    // The taps mid-travel on the outer lanes.
-    float left = 0, width = 0;
-    stage_->LanePlace(0, 139.5f, left, width);
-    EXPECT_TRUE(lbtest::Near(PixelAt(static_cast<int>(left + width / 2), 139), kTap)) << c.name;
-    stage_->LanePlace(last, 139.5f, left, width);
-    EXPECT_TRUE(lbtest::Near(PixelAt(static_cast<int>(left + width / 2), 139), kTap)) << c.name;
+    // Every kind of note picture on screen is drawn art (a lit gradient,
+    // a rim, a shine), not a flat fill: many colours inside its box.
+    const std::vector<uint8_t> frame = lbtest::ReadRgba(0, 0, lbtest::kGlWidth, lbtest::kGlHeight);
+    enum { kHead, kLink, kBody, kTail, kArrow, kMark, kKinds };
+    const char* kindNames[kKinds] = {"head", "chain link", "body", "tail", "slide arrow", "slide mark"};
+    int most[kKinds] = {};
+    auto count = [&](int kind, const GamePlay::GameBoard* b) {
+      if (!b || !b->visible || !InsideOf(*b).Usable()) return;
+      most[kind] = std::max(most[kind], ColoursIn(frame, InsideOf(*b)));
+    };
+    for (const GamePlay::LiveNote* live : stage_->LiveNotes()) {
+      const bool link = live->note->IsChainMember() && live->note->prev;
+      count(link ? kLink : kHead, live->head);
+      count(kBody, live->body);
+      count(kTail, live->tail);
+      count(kArrow, live->arrow);
+      count(kMark, live->mark);
+    }
+    for (int k = 0; k < kKinds; ++k) EXPECT_GT(most[k], 8) << c.name << ": " << kindNames[k];
     stage_->Leave();
   }
+}
+
+TEST_F(PlayScreen, ANotePictureTheContainerLacksIsDrawnAsAPlainShape) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n1000 1 tap\n");
+  stage_->Enter();
+  lbtest::ScopedLogMute mute;
+  // No container at all, and an image past the container's last.
+  GamePlay::GameBoard* none = GamePlay::GameBoard::Create(999, 0);
+  GamePlay::GameBoard* past = GamePlay::GameBoard::Create(GamePlay::PlayArt::kNoteUid, 500);
+  none->plainColour = 0xFFFF0000u;
+  past->plainColour = 0xFF00FF00u;
+  none->SetCentredRect(100, 300, 40, 20);
+  past->SetCentredRect(860, 300, 40, 20);
+  // A picture the container has is drawn as itself.
+  GamePlay::GameBoard* tap = GamePlay::GameBoard::Create(GamePlay::PlayArt::kNoteUid, 16);
+  tap->plainColour = 0xFF0000FFu;
+  tap->SetCentredRect(860, 400, 80, 24);
+  Draw();
+  EXPECT_TRUE(lbtest::Near(PixelAt(100, 300), 0xff0000));
+  EXPECT_TRUE(lbtest::Near(PixelAt(860, 300), 0x00ff00));
+  EXPECT_FALSE(lbtest::Near(PixelAt(860, 400), 0x0000ff, 12));
+  EXPECT_TRUE(tap->HasPicture());
+  EXPECT_FALSE(past->HasPicture());
+  for (GamePlay::GameBoard* b : {none, past, tap}) GamePlay::GameBoard::Release(b);
 }
 
 TEST_F(PlayScreen, ThePlayScreenBindsEveryControlOfItsLayout) {

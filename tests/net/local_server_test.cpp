@@ -107,7 +107,7 @@ TEST(LocalServerRoad, ConnectLogInAndReceiveTheSongList) {
   ASSERT_NE(songs, nullptr);
   ASSERT_EQ(songs->songRecords.songCount, 6);
   EXPECT_EQ(songs->songRecords.songs[0].charts[0].score, 61000u);
-  EXPECT_EQ(songs->markedSongs.songCount, 2);
+  EXPECT_EQ(songs->markedSongs.songCount, 0) << "a new player's song list is empty";
   EXPECT_EQ(songs->levelCount, 2);
 
   EXPECT_NE(server.Output().find("game received MsgID_FetchSong_Request encrypted"), std::string::npos) << server.Output();

@@ -60,13 +60,15 @@ class MsgBoxTest : public lbtest::SongScreensTest {
     lbtest::SongScreensTest::TearDown();
   }
   MsgBoxUIImpl* Screen() { return stage->GetWindow(); }
-  // The tab list of six kinds 1..6 named "Tab1".. with the new counts given.
+  // The tab list of six kinds 1..6 with the captions the local server
+  // ships, and the new counts given.
   static MessageRecord Tabs(std::vector<uint16_t> newCounts) {
+    static const char* const kNames[6] = {"Challenges", "Replies", "Gifts", "Events", "News", "Other"};
     FetchMsgBoxResponse r;
     for (int i = 0; i < 6; ++i) {
       MsgBoxTabInfo t;
       t.kind = static_cast<uint8_t>(i + 1);
-      std::snprintf(t.name, sizeof t.name, "Tab%d", i + 1);
+      std::snprintf(t.name, sizeof t.name, "%s", kNames[i]);
       t.count = i < static_cast<int>(newCounts.size()) ? newCounts[static_cast<size_t>(i)] : 0;
       r.tabs.push_back(t);
     }
@@ -119,8 +121,8 @@ TEST_F(MsgBoxTest, FirstEntryNamesTheTabsAndAsksForTheFirstPage) {
   ASSERT_EQ(sent.size(), 1u);
   ASSERT_NE(sent[0].Body<FetchMsgBoxRequest>(), nullptr) << "137 first";
   Deliver(Tabs({3, 0, 2}));
-  EXPECT_EQ(Screen()->Label6->Text, L"Tab1");
-  EXPECT_EQ(Screen()->Label8->Text, L"Tab3");
+  EXPECT_EQ(Screen()->Label6->Text, L"Challenges");
+  EXPECT_EQ(Screen()->Label8->Text, L"Gifts");
   EXPECT_TRUE(Screen()->Label4->Visible);
   EXPECT_EQ(Screen()->Label4->Text, L"3");
   EXPECT_FALSE(Screen()->Label20->Visible);

@@ -395,6 +395,11 @@ TEST_F(MusicInfoTest, Picture) {
   EXPECT_EQ(Screen()->Label20->Text, L"812000") << "the player's best";
   const MYUI::Point start = Screen()->btnStart->GetScreenPosition();
   EXPECT_GT(BrightPixels(start.x + 40, start.y + 30, start.x + 220, start.y + 80), 100) << "the start's caption";
+  // The halo loops behind the button: the caption's last letter is as
+  // white as its first.
+  const int first = BrightPixels(start.x + 40, start.y + 30, start.x + 100, start.y + 80);
+  const int last = BrightPixels(start.x + 160, start.y + 30, start.x + 220, start.y + 80);
+  EXPECT_GT(last, first / 2) << first << " bright pixels in \"ST\", " << last << " in \"RT\"";
 }
 
 }  // namespace

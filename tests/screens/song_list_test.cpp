@@ -53,6 +53,7 @@ constexpr const char* kListLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
           <Button Name="btnReceiveEnergy"><Position>190,260</Position><Size>180,48</Size><TextFont>0,20,false</TextFont></Button>
         </Children>
       </Panel>
+      <Label Name="Label2"><Position>340,18</Position><Size>140,44</Size><TextFont>0,20,false</TextFont></Label>
       <EditBox Name="EditBoxSearch">
         <Position>20,90</Position>
         <Size>280,44</Size>
@@ -310,6 +311,25 @@ TEST_F(SongListTest, PrivilegeGradeDownloadAndLock) {
   EXPECT_TRUE(Shown(5, "LockImg"));
   EXPECT_FALSE(Shown(5, "DownImg")) << "no download mark on a locked chart";
   EXPECT_EQ(State(3, "MultiPicture1"), 2u) << "level 3";
+}
+
+TEST_F(SongListTest, TheHeaderNamesTheKeyModeAndASongWithoutThatChartShowsNoStarPill) {
+  SetSongs({{.id = 1, .key = 1}, {.id = 2, .key = 2, .level = 0}});
+  const struct {
+    int32_t keyMode;
+    const wchar_t* header;
+  } cases[] = {{0, L"4 KEYS"}, {1, L"5 KEYS"}, {2, L"6 KEYS"}};
+  for (const auto& c : cases) {
+    chart()->keyMode = c.keyMode;
+    EnterList();
+    ASSERT_NE(Screen()->Label2, nullptr);
+    EXPECT_EQ(Screen()->Label2->Text, c.header);
+    EXPECT_TRUE(Shown(1, "MultiPicture1"));
+    EXPECT_TRUE(Shown(1, "picSongDiffBG"));
+    EXPECT_FALSE(Shown(2, "MultiPicture1")) << "no chart in this key mode";
+    EXPECT_FALSE(Shown(2, "picSongDiffBG"));
+  }
+  chart()->keyMode = 0;
 }
 
 // [SECTION] anchor

@@ -26,8 +26,8 @@ class DemoLayout : public lbtest::BundleScreen {
 };
 
 constexpr uint32_t kButton = 0x2f7dd1, kButtonDown = 0x1f5a9a, kPanelBorder = 0x6fa8dc;
-// The panel's fill #1d2b45 at alpha 0xf0 over the cleared black.
-constexpr uint32_t kPanelOverBlack = 0x1b2841;
+// The panel's fill #1d2b45, opaque over the cleared black.
+constexpr uint32_t kPanelOverBlack = 0x1d2b45;
 
 TEST_F(DemoLayout, DrawsItsPartsAndAnswersTouches) {
   ASSERT_EQ(window_->name, "Demo");
