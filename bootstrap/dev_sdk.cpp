@@ -5,6 +5,8 @@
 #include "app/game.h"
 #include "app/stage_id.h"
 #include "platform/log.h"
+#include "sdk/game/ah_alert_view.h"
+#include "sdk/game/announcement_manager.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_platform.h"
 
@@ -56,6 +58,50 @@ bool ShowNotices(const std::string& argument) {
   return true;
 }
 
+// "KIND": one of the SDK's own alerts over the current screen. Their
+// blocks only say that they ran.
+bool ShowAlert(const std::string& kind) {
+  auto said = [](const char* which) {
+    return [which] { LB_LOG("lanebeat: --dev-sdk show-alert: the %s block ran", which); };
+  };
+  if (AHAlertView::alreadyPopover()) {
+    LB_LOG("lanebeat: --dev-sdk show-alert: an alert is already up");
+    return false;
+  }
+  std::shared_ptr<AHAlertView> alert;
+  if (kind == "text") {
+    alert = GameAlertView::initWithTxt("这是一条来自游戏的提示消息，请确认后继续。", "提示", GameAlertView::kCancelTitle,
+                                       said("cancel"), GameAlertView::kConfirmTitle, said("confirm"));
+  } else if (kind == "notice") {
+    PushMessageDataModel model;
+    model.msgID = "dev_notice";
+    model.msgTitle = "版本更新公告";
+    model.msgContent = "新版本已经上线：新增三首歌曲与每日挑战，修复了若干问题。感谢各位玩家的支持！";
+    alert = AnnouncementManager::getAlertViewWithStyle(0, AnnouncementManager::kCancelTitle, said("cancel"),
+                                                       AnnouncementManager::kConfirmTitle, said("confirm"), model);
+  } else if (kind == "loading") {
+    alert = AHAlertView::initWithTitle("公告", "");
+    const lb::OverlayRect content = alert->contentView->frame;
+    auto overlay = std::make_shared<CustomizeLoadingView>(lb::OverlayRect{0, 0, content.width, content.height}, 0);
+    overlay->needRefresh = [] { LB_LOG("lanebeat: --dev-sdk show-alert: retry tapped; no page loads here"); };
+    overlay->showRefresh();
+    alert->contentView->AddSubview(overlay);
+    alert->setCancelButtonTitle("关闭", said("cancel"));
+    alert->cancelButton->picture = AnnouncementManager::getPathByStyle(0, "alert_button_cancel.png").value_or("");
+    alert->cancelButton->titleSize = 15;
+    alert->layoutButtonsWithinRect({alert->frame.width / 4, alert->bottomView->frame.y + 5, alert->frame.width / 2, 30});
+  } else {
+    LB_LOG("lanebeat: --dev-sdk show-alert wants KIND: text, notice or loading");
+    return false;
+  }
+  if (!alert) {
+    LB_LOG("lanebeat: --dev-sdk show-alert:%s has no layout", kind.c_str());
+    return false;
+  }
+  alert->show();
+  return AHAlertView::getPopedView() == alert.get();
+}
+
 const CallKind kCalls[] = {
     {"feedback", true, "feedback:TEXT   send TEXT as the player's feedback",
      [](const std::string& text) { return LQPlatform::GetInstance()->LQFeedback(text.c_str()); }},
@@ -74,10 +120,22 @@ const CallKind kCalls[] = {
      &NoticeData},
     {"show-notices", true, "show-notices:TYPE:SCENE  show the stored notices of TYPE (0 alerts, 1 banners, 2 both) and SCENE",
      &ShowNotices},
+    {"show-alert", true, "show-alert:KIND  show one of the SDK's own alerts: text, notice or loading (failed)",
+     &ShowAlert},
     {"friends", false, "friends         ask for the player's game friends (NR or Lumo, by the login)",
      [](const std::string&) {
        return StoredNr() ? LQPlatform::GetInstance()->LQRequestNRGameFriendsInfo()
                          : LQPlatform::GetInstance()->LQRequestLumoGameFriendsInfo();
+     }},
+    {"show-ad", false, "show-ad         show the stored pause advertisements",
+     [](const std::string&) {
+       LQPlatform::GetInstance()->LQShowAD();
+       return AHAlertView::getPopedView() != nullptr;
+     }},
+    {"open-page", true, "open-page:URL   open URL in the SDK's page window",
+     [](const std::string& url) {
+       LQPlatform::GetInstance()->LQOpenUrl(url.c_str());
+       return true;
      }},
 };
 

@@ -476,9 +476,8 @@ void BootServices::ShowGameBox(const GameBoxRequest& request) {
   boxes->Show();
 }
 
-// The SDK's web view is not built: the address goes to the desktop's
-// handler, which opens http and https only.
-void BootServices::OpenSdkUrl(const std::string& url) { ::OpenUrl(url.c_str()); }
+// Pages open in the SDK's page window, as the main page's own links do.
+void BootServices::OpenSdkUrl(const std::string& url) { ::OpenSdkUrl(url.c_str()); }
 
 void BootServices::SetLoginVersionText(int first, int second) {
   if (auto* login = static_cast<LoginStage*>(gGame ? gGame->FindStage(LoginStage::kStageId) : nullptr))

@@ -218,12 +218,12 @@ int Start(const Request& request, Listener* listener) {
   t->listener = listener;
   t->request = request;
   t->maxBody = request.maxBodyBytes;
-  t->head = std::make_unique<HeadReader>(RangeFrom(request.headers), request.maxBodyBytes);
+  t->head = std::make_unique<HeadReader>(RangeFrom(request.headers), request.maxBodyBytes, request.followRedirects);
   const long idle = request.idleTimeoutSeconds > 0 ? request.idleTimeoutSeconds : 60;
   curl->easy_setopt(h, CURLOPT_URL, t->request.url.c_str());
   curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
   curl->easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl->easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");

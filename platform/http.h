@@ -32,6 +32,9 @@ struct Request {
   // whose caller gives up after a fixed time.
   int wholeTimeoutSeconds = 0;
   size_t maxBodyBytes = 64u << 20;
+  // False: a redirect is the answer (its status and "Location" header), so
+  // that a caller can judge each address before going on.
+  bool followRedirects = true;
 };
 
 // The final answer's head (after redirects).

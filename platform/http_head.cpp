@@ -139,7 +139,8 @@ bool HeadReader::Line(std::string_view line) {
 
 bool HeadReader::EndOfBlock() {
   if (status_ >= 100 && status_ < 200) return true;  // an interim answer: the real one follows
-  if (status_ >= 300 && status_ < 400 && status_ != 304 && headers_.count("location")) return true;  // followed
+  if (followsRedirects_ && status_ >= 300 && status_ < 400 && status_ != 304 && headers_.count("location"))
+    return true;  // followed
   final_ = true;
   // With a transfer coding the body's own framing counts, not the length.
   if (auto coding = headers_.find("transfer-encoding"); coding != headers_.end() && Lower(coding->second) != "identity")

@@ -35,8 +35,9 @@ class HeadReader {
  public:
   // `rangeFrom`: the first byte the request asked for with "Range:
   // bytes=N-" (-1: no range asked); `maxBody`: the most the transfer
-  // takes.
-  HeadReader(int64_t rangeFrom, uint64_t maxBody) : rangeFrom_(rangeFrom), maxBody_(maxBody) {}
+  // takes; `followsRedirects` false: a redirect's head is the final one.
+  HeadReader(int64_t rangeFrom, uint64_t maxBody, bool followsRedirects = true)
+      : rangeFrom_(rangeFrom), maxBody_(maxBody), followsRedirects_(followsRedirects) {}
 
   // One header line with its line end. False once the head is unusable
   // (Error says why); later lines change nothing.
@@ -59,6 +60,7 @@ class HeadReader {
 
   int64_t rangeFrom_;
   uint64_t maxBody_;
+  bool followsRedirects_ = true;
   long status_ = 0;
   int64_t length_ = -1;
   bool lengthSeen_ = false;

@@ -68,14 +68,37 @@ bool OverlayView::InWindow() const {
 }
 
 void OverlayView::Apply(const OverlayAnimation& a, double value) {
-  if (a.property == OverlayAnimation::kX)
-    frame.x = value;
-  else
-    alpha = static_cast<float>(value);
+  switch (a.property) {
+    case OverlayAnimation::kX: frame.x = value; break;
+    case OverlayAnimation::kAlpha: alpha = static_cast<float>(value); break;
+    case OverlayAnimation::kScale: scale = value; break;
+    case OverlayAnimation::kY: frame.y = value; break;
+    case OverlayAnimation::kRotation: rotation = value; break;
+    case OverlayAnimation::kOffsetX:
+      if (kind_ == OverlayKind::kScroll) static_cast<OverlayScroll*>(this)->offsetX = value;
+      break;
+  }
 }
+
+namespace {
+// Progress 0..1 through the curve, then through the key frames.
+double ValueAt(const OverlayAnimation& a, double t) {
+  if (a.curve == OverlayAnimation::kEaseIn) t = t * t;
+  if (a.curve == OverlayAnimation::kEaseInOut) t = t * t * (3 - 2 * t);
+  if (a.keyValues.empty()) return a.from + (a.to - a.from) * t;
+  if (a.keyValues.size() == 1 || t >= 1) return a.keyValues.back();
+  const double at = t * static_cast<double>(a.keyValues.size() - 1);
+  const size_t i = static_cast<size_t>(at);
+  return a.keyValues[i] + (a.keyValues[i + 1] - a.keyValues[i]) * (at - static_cast<double>(i));
+}
+}  // namespace
 
 void OverlayView::Animate(OverlayAnimation animation) {
   animation.elapsedMs = 0;
+  if (!animation.keyValues.empty()) {
+    animation.from = animation.keyValues.front();
+    animation.to = animation.keyValues.back();
+  }
   Apply(animation, animation.from);
   animations_.push_back(std::move(animation));
 }
@@ -100,7 +123,7 @@ void OverlayView::StepAnimations(uint32_t ms) {
       continue;
     }
     if (a.repeatForever) a.elapsedMs %= a.durationMs;
-    Apply(a, a.from + (a.to - a.from) * (static_cast<double>(a.elapsedMs) / a.durationMs));
+    Apply(a, ValueAt(a, static_cast<double>(a.elapsedMs) / a.durationMs));
     ++it;
   }
   for (auto& a : finished)

@@ -38,9 +38,14 @@ enum class OverlayKind { kView, kImage, kLabel, kScroll, kButton };
 
 // One running change of a view's property.
 struct OverlayAnimation {
-  enum Property { kX, kAlpha };
+  // kOffsetX: a scroll view's horizontal offset (other views ignore it).
+  enum Property { kX, kAlpha, kScale, kY, kRotation, kOffsetX };
+  enum Curve { kLinear, kEaseIn, kEaseInOut };
   Property property = kX;
   double from = 0, to = 0;
+  // Key frames evenly spaced over the duration, in place of from and to.
+  std::vector<double> keyValues;
+  Curve curve = kLinear;
   uint32_t durationMs = 0;
   bool repeatForever = false;
   // Told true when the animation ran to its end, false when it was removed.
@@ -60,6 +65,10 @@ class OverlayView : public std::enable_shared_from_this<OverlayView> {
   OverlayRect frame;
   uint32_t backgroundColor = 0;  // ARGB; 0 is clear
   float alpha = 1.0f;
+  // About the frame's centre; drawn with its subviews and their texts.
+  double scale = 1;
+  // Radians, kept for what reads it: the game's UI draws no rotation.
+  double rotation = 0;
   int tag = 0;
   // The name scripts press it by (buttons); empty for none.
   std::string name;
@@ -131,6 +140,7 @@ class OverlayScroll : public OverlayView {
   explicit OverlayScroll(OverlayRect frame = {}) : OverlayView(frame, OverlayKind::kScroll) {}
   OverlaySize contentSize;
   double offsetY = 0;
+  double offsetX = 0;
 };
 
 class OverlayButton : public OverlayView {
@@ -143,6 +153,8 @@ class OverlayButton : public OverlayView {
   // The stretched column and row of the pictures; -1: their middle.
   int capLeft = -1, capTop = -1;
   std::function<void()> action;
+  // The background while pressed; 0: the normal one.
+  uint32_t pressedBackgroundColor = 0;
   // What a touch on it does; the host calls it.
   void Press();
 };

@@ -46,8 +46,16 @@ def frame(x, y, w, h):
     return {'viewLeft': x, 'viewTop': y, 'viewWidth': w, 'viewHeight': h}
 
 
+def label_frame(x, y, w, h):
+    return {'labelLeft': x, 'labelTop': y, 'labelWidth': w, 'labelHeight': h}
+
+
+def button_frame(x, y, w, h):
+    return {'buttonLeft': x, 'buttonTop': y, 'buttonWidth': w, 'buttonHeight': h}
+
+
 def font(x, y, w, h, size, colour, align, shadow=None):
-    f = dict(frame(x, y, w, h), fontSize=size, fontColor=colour, textAlign=align)
+    f = dict(label_frame(x, y, w, h), font=size, fontColor=colour, textAlign=align)
     if shadow:
         f['fontShadowColor'] = shadow
     return f
@@ -56,8 +64,8 @@ def font(x, y, w, h, size, colour, align, shadow=None):
 def layout(folder, band_top, band_bottom, panel, accent, pressed, edge):
     pieces = lambda stem: {'backgroundLeftImage': stem + '_left.png', 'backgroundMidImage': stem + '_mid.png',
                            'backgroundRightImage': stem + '_right.png'}
-    button = lambda picture: {'view': frame(0, 0, W // 2, BOTTOM_H), 'titleColor': '#ffffff', 'titleFontSize': 20,
-                              'normalImage': picture + '.png', 'selectedImage': picture + '_down.png'}
+    button = lambda picture: dict(button_frame(0, 0, W // 2, BOTTOM_H), titleColor='#ffffff', buttonTitleFontSize=20,
+                                  btnImage=picture + '.png', backgroundSelImgPath=picture + '_down.png')
     return {
         'AlertView': {
             'title': {
@@ -103,6 +111,26 @@ def pictures(folder, band_top, band_bottom, panel, accent, pressed, edge):
         p += ['page %s 120 72' % name, 'round 12 12 96 48 8 %s' % colour, 'rborder 12 12 96 48 8 2 %s' % edge_colour]
     p += ['page icon 32 32', 'disc 16 16 15 %s' % accent, 'fill 14 8 4 11 #ffffff', 'fill 14 22 4 4 #ffffff']
     p += ['page banner_icon 24 24', 'disc 12 12 11 #ffffff', 'fill 11 6 3 8 %s' % accent, 'fill 11 16 3 3 %s' % accent]
+    # The plain alert's three strips (left, mid, right by top, mid, bottom):
+    # the panel inside a light edge, rounded at the outer corners; the side
+    # pieces are as wide as the strips lay them (50).
+    p += ['page left_top 50 40', 'round 0 0 100 60 8 %s' % edge, 'round 2 2 96 60 7 %s' % band_bottom]
+    p += ['page mid_top 30 40', 'fill 0 0 30 40 %s' % edge, 'fill 0 2 30 38 %s' % band_bottom]
+    p += ['page right_top 50 40', 'round -50 0 100 60 8 %s' % edge, 'round -48 2 96 60 7 %s' % band_bottom]
+    p += ['page left_mid 50 30', 'fill 0 0 2 30 %s' % edge, 'fill 2 0 48 30 %s' % band_bottom]
+    p += ['page mid_mid 30 30', 'fill 0 0 30 30 %s' % band_bottom]
+    p += ['page right_mid 50 30', 'fill 0 0 48 30 %s' % band_bottom, 'fill 48 0 2 30 %s' % edge]
+    p += ['page left_bottom 50 40', 'round 0 -20 100 60 8 %s' % edge, 'round 2 -20 96 58 7 %s' % band_bottom]
+    p += ['page mid_bottom 30 40', 'fill 0 0 30 40 %s' % edge, 'fill 0 0 30 38 %s' % band_bottom]
+    p += ['page right_bottom 50 40', 'round -50 -20 100 60 8 %s' % edge, 'round -48 -20 96 58 7 %s' % band_bottom]
+    # The plain alert's buttons, and the dim behind every alert: black,
+    # light in the middle and darker towards the corners.
+    p += ['page alert_button 24 30', 'round 0 0 24 30 4 %s' % accent, 'rborder 0 0 24 30 4 1 #ffffff']
+    p += ['page alert_button_cancel 24 30', 'round 0 0 24 30 4 #4a5563', 'rborder 0 0 24 30 4 1 #ffffff']
+    p += ['page alert_backdrop 96 64', 'fill 0 0 96 64 #000000b3']
+    for k in range(12):
+        radius = 58 - k * 5
+        p += ['disc 48 32 %d #000000%02x' % (radius, int(round(255 * (0.7 - 0.6 * (k + 1) / 12))))]
     p += ['page refresh 48 48', 'disc 24 24 22 #2a3340', 'rborder 10 10 28 28 14 3 #9aa4b1', 'fill 30 8 10 10 #2a3340',
           'fill 32 10 8 3 #9aa4b1', 'fill 37 10 3 8 #9aa4b1']
     return '\n'.join(p) + '\n'

@@ -46,6 +46,9 @@ void MyLQ::ResetForTesting() {
     if (LQPlatform::GetInstance()->LQGetObserver() == gInstance->m_Observer) {
       LQPlatform::GetInstance()->LQSetObserver(nullptr);
     }
+    if (LQPlatform::GetInstance()->LQGetADObserver() == gInstance->m_Observer) {
+      LQPlatform::GetInstance()->LQSetADObserver(nullptr);
+    }
     delete gInstance->m_Observer;
     delete gInstance;
     gInstance = nullptr;
@@ -62,6 +65,7 @@ void MyLQ::InitObserver() {
   m_Observer = new MyLQObserver();
   LQPlatform* sdk = LQPlatform::GetInstance();
   sdk->LQSetObserver(m_Observer);
+  sdk->LQSetADObserver(m_Observer);
   sdk->LQEnableCrashReport(true, false);
   sdk->LQSetLogDisenabled(false);
 }

@@ -145,3 +145,10 @@ std::string MyLQObserver::OnExtCrashMessageNotify() {
   if (gGame == nullptr) return std::string();
   return "StageType=" + std::to_string(gGame->GetCurrentStageId());
 }
+
+void MyLQObserver::OnADButtonClick(const std::string& tag) {
+  // The tag comes from the SDK's own configuration file.
+  LB_LOG("MyLQObserver: ad button %s", tag.c_str());
+  // Nothing here is paused by the window: every button gives the game back.
+  LQPlatform::GetInstance()->LQClosePopup();
+}

@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/game/lq_platform.h"
 #include "sdk/game/lq_records.h"
 
-class MyLQObserver : public LQPlatformObserver {
+// Also the pause advertisement's listener: a button's tag is logged
+// ("MyLQObserver: ad button AD_RESUME") and the window closed.
+class MyLQObserver : public LQPlatformObserver, public LQADObserver {
  public:
+  void OnADButtonClick(const std::string& tag) override;
   void OnLoginNotify(LoginRet& ret) override;
   void OnShareNotify(ShareRet& ret) override;
   void OnWakeupNotify(WakeupRet& ret) override;

@@ -37,7 +37,7 @@ template <class Base>
 class Mirrored : public Base {
  public:
   std::weak_ptr<lb::OverlayView> view;
-  uint32_t fill = 0;
+  uint32_t fill = 0, pressedFill = 0;
   std::string picture, pressedPicture;
   int capLeft = 0, capTop = 0;
   bool stretch = false, aspectFit = false;
@@ -47,7 +47,8 @@ class Mirrored : public Base {
     if (r == nullptr) return;
     const float alpha = this->TotalAlpha();
     const MYUI::Rect rect = this->GetRect();
-    if (fill >> 24) r->FillRect(rect, WithAlpha(fill, alpha));
+    const uint32_t colour = this->GetDrawState() == 2 && (pressedFill >> 24) ? pressedFill : fill;
+    if (colour >> 24) r->FillRect(rect, WithAlpha(colour, alpha));
     const std::string& path = this->GetDrawState() == 2 && !pressedPicture.empty() ? pressedPicture : picture;
     if (path.empty()) return;
     MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
@@ -134,7 +135,7 @@ class RootWindow : public MYUI::PopupWindow {
     BackColor = 0;
     Alpha = top->alpha;
     std::vector<MYUI::Control*> order;
-    for (const auto& child : top->subviews()) order.push_back(Mirror(*child, this, 0, top->userInteraction));
+    for (const auto& child : top->subviews()) order.push_back(Mirror(*child, this, 0, 0, top->userInteraction));
     Restack(this, order);
     for (auto it = controls.begin(); it != controls.end();) {
       if (seen_.count(it->first) != 0 && !views[it->first].expired()) {
@@ -177,7 +178,9 @@ class RootWindow : public MYUI::PopupWindow {
     parent->ZOrder = z;
   }
 
-  MYUI::Control* Mirror(lb::OverlayView& v, MYUI::Control* parent, double scrollY, bool interactive) {
+  // `outer`: the scale of the ancestors, which this view's frame is in.
+  MYUI::Control* Mirror(lb::OverlayView& v, MYUI::Control* parent, double scrollX, double scrollY, bool interactive,
+                        double outer = 1) {
     seen_[&v] = true;
     auto found = controls.find(&v);
     // A view freed and another made at its address is a new view.
@@ -209,9 +212,13 @@ class RootWindow : public MYUI::PopupWindow {
     const bool isButton = v.kind() == lb::OverlayKind::kButton;
     const bool takesTouches = interactive && v.userInteraction;
     c->name = v.name;
-    c->Position = {Round(v.frame.x), Round(v.frame.y - scrollY)};
-    c->PreferredSize = c->CurrentSize = {Round(v.frame.width), Round(v.frame.height)};
-    c->Visible = !v.hidden;
+    // Scaled about the frame's centre, inside the ancestors' scale.
+    const double own = outer * (std::isfinite(v.scale) ? std::clamp(v.scale, 0.0, 100.0) : 1.0);
+    const double cx = outer * (v.frame.x - scrollX + v.frame.width / 2);
+    const double cy = outer * (v.frame.y - scrollY + v.frame.height / 2);
+    c->Position = {Round(cx - own * v.frame.width / 2), Round(cy - own * v.frame.height / 2)};
+    c->PreferredSize = c->CurrentSize = {Round(own * v.frame.width), Round(own * v.frame.height)};
+    c->Visible = !v.hidden && own > 0.001;
     c->Alpha = v.alpha;
     c->AcceptInput = takesTouches && isButton;
     c->AcceptClip = true;
@@ -222,18 +229,19 @@ class RootWindow : public MYUI::PopupWindow {
       m.pressedPicture.clear();
       m.stretch = m.aspectFit = false;
     };
-    double childScroll = 0;
+    double childScroll = 0, childScrollX = 0;
     switch (v.kind()) {
       case lb::OverlayKind::kButton: {
         auto& b = static_cast<MirroredButton&>(*c);
         auto& ov = static_cast<lb::OverlayButton&>(v);
         fillIn(b);
+        b.pressedFill = ov.pressedBackgroundColor;
         b.picture = ov.picture;
         b.pressedPicture = ov.pressedPicture.empty() ? ov.picture : ov.pressedPicture;
         b.stretch = true;
         b.capLeft = ov.capLeft;
         b.capTop = ov.capTop;
-        SetText(b, ov.title, ov.titleSize, ov.titleColor, 0, lb::OverlayLabel::kCentre, true);
+        SetText(b, ov.title, ov.titleSize * own, ov.titleColor, 0, lb::OverlayLabel::kCentre, true);
         b.DownTextDetail = b.BackTextDetail;
         b.DownColor = 0xFFFFFFFF;
         break;
@@ -254,7 +262,7 @@ class RootWindow : public MYUI::PopupWindow {
         auto& m = static_cast<MirroredView&>(*c);
         auto& ov = static_cast<lb::OverlayLabel&>(v);
         fillIn(m);
-        SetText(m, ov.text, ov.fontSize, ov.textColor, ov.shadowColor, ov.align, ov.lines == 1);
+        SetText(m, ov.text, ov.fontSize * own, ov.textColor, ov.shadowColor, ov.align, ov.lines == 1);
         break;
       }
       case lb::OverlayKind::kScroll: {
@@ -262,6 +270,7 @@ class RootWindow : public MYUI::PopupWindow {
         fillIn(m);
         SetText(m, "", 17, 0, 0, 0, true);
         childScroll = static_cast<lb::OverlayScroll&>(v).offsetY;
+        childScrollX = static_cast<lb::OverlayScroll&>(v).offsetX;
         break;
       }
       case lb::OverlayKind::kView: {
@@ -272,7 +281,8 @@ class RootWindow : public MYUI::PopupWindow {
       }
     }
     std::vector<MYUI::Control*> order;
-    for (const auto& child : v.subviews()) order.push_back(Mirror(*child, c, childScroll, takesTouches));
+    for (const auto& child : v.subviews())
+      order.push_back(Mirror(*child, c, childScrollX, childScroll, takesTouches, own));
     Restack(c, order);
     return c;
   }

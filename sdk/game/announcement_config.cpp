@@ -9,29 +9,40 @@
 
 namespace {
 std::string gBundleForTesting;
+double gScreenPointsForTesting = 0;
 
 double LongSide() {
   const lb::OverlaySize s = lb::OverlayStack::Get().ScreenSize();
   return std::max(s.width, s.height);
 }
 
+bool Has(const nlohmann::json& dict, const char* key) { return dict.is_object() && dict.contains(key); }
+
 std::optional<std::string> PictureIn(const nlohmann::json& dict, const char* key, int style) {
-  if (!dict.is_object() || !dict.contains(key) || !dict[key].is_string()) return std::nullopt;
+  if (!Has(dict, key) || !dict[key].is_string()) return std::nullopt;
   return AnnouncementManager::getPathByStyle(style, dict[key].get<std::string>());
 }
 
-uint32_t ColorIn(const nlohmann::json& dict, const char* key, double alpha, uint32_t fallback) {
-  if (!dict.is_object() || !dict.contains(key) || !dict[key].is_string()) return fallback;
+// None when the key is missing or not a string.
+std::optional<SdkColor> ColorIn(const nlohmann::json& dict, const char* key, double alpha) {
+  if (!Has(dict, key)) return std::nullopt;
+  if (!dict[key].is_string()) {
+    LB_LOG("AnnouncementViewConfig: colour %s is not a text; none", key);
+    return std::nullopt;
+  }
   return AnnouncementViewConfig::getColorWithStr(dict[key].get<std::string>(), alpha);
 }
 
-// A size replaces the view's when it is not 0.
-lb::OverlayRect WithSize(lb::OverlayRect r, const nlohmann::json& dict, const char* wKey, const char* hKey) {
-  const lb::OverlayRect sized = ReadLayoutFrame(nlohmann::json{{"viewWidth", LayoutNumber(dict, wKey, 0)},
-                                                               {"viewHeight", LayoutNumber(dict, hKey, 0)}});
-  if (sized.width != 0) r.width = sized.width;
-  if (sized.height != 0) r.height = sized.height;
-  return r;
+const nlohmann::json& Sub(const nlohmann::json& dict, const char* key) {
+  static const nlohmann::json kNone;
+  return Has(dict, key) ? dict[key] : kNone;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 }  // namespace
 
@@ -50,13 +61,24 @@ void ResourceUtils::SetBundleForTesting(const std::string& folder) { gBundleForT
 
 // ---------------------------------------------------------------- frames
 
+uint32_t SdkColor::ToArgb() const {
+  auto byte = [](double v) {
+    return static_cast<uint32_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 1.0) * 255));
+  };
+  return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
+}
+
 double LayoutNumber(const nlohmann::json& dict, const char* key, double fallback) {
-  if (!dict.is_object() || !dict.contains(key) || !dict[key].is_number()) return fallback;
+  if (!Has(dict, key)) return fallback;
+  if (!dict[key].is_number()) {
+    LB_LOG("AnnouncementViewConfig: %s is not a number; left at %g", key, fallback);
+    return fallback;
+  }
   const double v = dict[key].get<double>();
   return std::isfinite(v) ? v : fallback;
 }
 
-lb::OverlayRect ReadLayoutFrame(const nlohmann::json& dict) {
+lb::OverlayRect ReadLayoutFrame(const nlohmann::json& dict, const FrameKeys& keys) {
   const double limit = LongSide();
   auto held = [&](const char* key) {
     const double v = LayoutNumber(dict, key, 0);
@@ -64,81 +86,92 @@ lb::OverlayRect ReadLayoutFrame(const nlohmann::json& dict) {
     if (clamped != v) LB_LOG("AnnouncementViewConfig: %s %.0f held to %.0f", key, v, clamped);
     return clamped;
   };
-  return {held("viewLeft"), held("viewTop"), held("viewWidth"), held("viewHeight")};
+  return {held(keys.left), held(keys.top), held(keys.width), held(keys.height)};
 }
 
-bool IsShortScreen() { return LongSide() < kShortScreenPoints; }
+bool IsShortScreen() {
+  return (gScreenPointsForTesting > 0 ? gScreenPointsForTesting : LongSide()) < kShortScreenPoints;
+}
+void SetScreenPointsForTesting(double longSide) { gScreenPointsForTesting = longSide; }
+
+lb::OverlayRect AnnouncementViewConfig::getFrameByViewConfig(const nlohmann::json& dict, bool isVertical) {
+  if (!dict.is_object()) return {};
+  lb::OverlayRect r = ReadLayoutFrame(dict);
+  const FrameKeys sized = isVertical ? FrameKeys{"", "", "verticalViewWidth", "verticalViewHeight"}
+                                     : FrameKeys{"", "", "horizontalViewWidth", "horizontalViewHeight"};
+  const lb::OverlayRect own = ReadLayoutFrame(dict, sized);
+  if (own.width != 0) r.width = own.width;
+  if (own.height != 0) r.height = own.height;
+  return r;
+}
+
+SdkColor AnnouncementViewConfig::getColorWithStr(const std::string& text, double alpha) {
+  if (text.size() <= 6 || text[0] != '#') return {};
+  // A pair counts its leading hex digits, as a base-16 reading stops at
+  // the first other character.
+  auto pair = [&](size_t at) {
+    const int hi = HexDigit(text[at]);
+    if (hi < 0) return 0;
+    const int lo = HexDigit(text[at + 1]);
+    return lo < 0 ? hi : hi * 16 + lo;
+  };
+  // Six characters after "#" are there: the length is at least 7.
+  return {pair(1) / 255.0, pair(3) / 255.0, pair(5) / 255.0, std::isfinite(alpha) ? alpha : 0.0};
+}
 
 // ---------------------------------------------------------------- configs
 
-AnnouncementFontConfig::AnnouncementFontConfig(const nlohmann::json& dict)
-    : viewFrame(ReadLayoutFrame(dict)),
-      fontSize(std::clamp(LayoutNumber(dict, "fontSize", 17), 1.0, 96.0)),
-      fontColor(ColorIn(dict, "fontColor", 1, 0xFF000000)),
-      fontShadowColor(ColorIn(dict, "fontShadowColor", 1, 0)),
-      textAlign(static_cast<int>(LayoutNumber(dict, "textAlign", 0))) {}
+AnnouncementFontConfig::AnnouncementFontConfig(const nlohmann::json& dict, int)
+    : fontSize(std::clamp(LayoutNumber(dict, "font", 0), 0.0, 96.0)),
+      fontShadow(LayoutNumber(dict, "fontShadow", 0)),
+      fontColor(ColorIn(dict, "fontColor", 1)),
+      fontShadowColor(ColorIn(dict, "fontShadowColor", 1)),
+      textAlign(static_cast<int>(std::clamp(LayoutNumber(dict, "textAlign", 0), -1.0, 8.0))),
+      viewFrame(ReadLayoutFrame(dict, kLabelFrameKeys)) {}
 
 AnnouncementIconConfig::AnnouncementIconConfig(const nlohmann::json& dict, int style)
     : backgroundColorAlpha(std::clamp(LayoutNumber(dict, "backgroudColorAlpha", 1), 0.0, 1.0)),
       backgroundImgPath(PictureIn(dict, "iconPath", style)),
       viewFrame(ReadLayoutFrame(dict)) {
-  backgroundColor = ColorIn(dict, "backgroudColor", backgroundColorAlpha, 0);
+  backgroundColor = ColorIn(dict, "backgroudColor", backgroundColorAlpha).value_or(SdkColor{}).ToArgb();
 }
 
 AnnouncementButtonConfig::AnnouncementButtonConfig(const nlohmann::json& dict, int style)
-    : titleFontSize(std::clamp(LayoutNumber(dict, "titleFontSize", 0), 0.0, 96.0)),
-      normalImgPath(PictureIn(dict, "normalImage", style)),
-      selectedImgPath(PictureIn(dict, "selectedImage", style)) {
-  if (dict.is_object() && dict.contains("btnTitle") && dict["btnTitle"].is_string())
-    btnTitle = dict["btnTitle"].get<std::string>();
-  if (dict.is_object() && dict.contains("view") && dict["view"].is_object())
-    viewFrame = ReadLayoutFrame(dict["view"]);
-  const double alpha = std::clamp(LayoutNumber(dict, "backgroudColorAlpha", 1), 0.0, 1.0);
-  backgroundColor = ColorIn(dict, "backgroudColor", alpha, 0);
-  titleColor = ColorIn(dict, "titleColor", 1, 0xFFFFFFFF);
+    : backgroundImgPath(PictureIn(dict, "btnImage", style)),
+      backgroundSelImgPath(PictureIn(dict, "backgroundSelImgPath", style)),
+      backgroundColorAlpha(LayoutNumber(dict, "backgroudColorAlpha", 0)),
+      selBackgroundColorAlpha(LayoutNumber(dict, "selBackgroundColorAlpha", 0)),
+      btnTitleFontSize(std::clamp(LayoutNumber(dict, "buttonTitleFontSize", 0), 0.0, 96.0)),
+      viewFrame(ReadLayoutFrame(dict, kButtonFrameKeys)) {
+  if (Has(dict, "buttonTitle") && dict["buttonTitle"].is_string()) btnTitle = dict["buttonTitle"].get<std::string>();
+  backgroundColor = ColorIn(dict, "backgroudColor", backgroundColorAlpha);
+  selBackgroundColor = ColorIn(dict, "selBackgroundColor", selBackgroundColorAlpha);
+  titleColor = ColorIn(dict, "titleColor", 1);
 }
 
-AnnouncementViewConfig::AnnouncementViewConfig(const nlohmann::json& dict, int styleValue) : style(styleValue) {
-  static const nlohmann::json kNone = nlohmann::json::object();
-  const nlohmann::json& view = dict.is_object() && dict.contains("view") && dict["view"].is_object() ? dict["view"] : kNone;
-  const nlohmann::json& web =
-      dict.is_object() && dict.contains("webView") && dict["webView"].is_object() ? dict["webView"] : kNone;
-  const lb::OverlayRect base = ReadLayoutFrame(view);
-  verticalViewFrame = WithSize(base, view, "verticalViewWidth", "verticalViewHeight");
-  horizontalViewFrame = WithSize(base, view, "horizontalViewWidth", "horizontalViewHeight");
-  const lb::OverlayRect webBase = ReadLayoutFrame(web);
-  webViewVerticalViewFrame = WithSize(webBase, web, "verticalViewWidth", "verticalViewHeight");
-  webViewHorizontalViewFrame = WithSize(webBase, web, "horizontalViewWidth", "horizontalViewHeight");
+AnnouncementViewConfig::AnnouncementViewConfig(const nlohmann::json& dict, int styleValue) {
+  const nlohmann::json& view = Sub(dict, "view");
+  const nlohmann::json& web = Sub(dict, "webView");
+  horizontalViewFrame = getFrameByViewConfig(view, false);
+  verticalViewFrame = getFrameByViewConfig(view, true);
+  webViewHorizontalViewFrame = getFrameByViewConfig(web, false);
+  webViewVerticalViewFrame = getFrameByViewConfig(web, true);
   if (IsShortScreen()) {
-    verticalViewFrame.height -= 42;
-    webViewVerticalViewFrame.height -= 42;
-    horizontalViewFrame.width -= 100;
-    webViewHorizontalViewFrame.width -= 100;
-    webViewHorizontalViewFrame.height -= 20;
+    // A smaller phone: narrower windows, and a page a little shorter.
+    auto less = [](double& v, double by) { v = std::max(0.0, v - by); };
+    less(verticalViewFrame.width, 42);
+    less(webViewVerticalViewFrame.width, 42);
+    less(horizontalViewFrame.width, 100);
+    less(webViewHorizontalViewFrame.width, 100);
+    less(webViewHorizontalViewFrame.height, 20);
   }
-  backgroundColorAlpha = std::clamp(LayoutNumber(view, "backgroudColorAlpha", 1), 0.0, 1.0);
-  if (view.contains("backgroudColor") && view["backgroudColor"].is_string())
-    backgroundColor = getColorWithStr(view["backgroudColor"].get<std::string>(), backgroundColorAlpha);
-  backgroundLeftImgPath = PictureIn(view, "backgroundLeftImage", style);
-  backgroundMidImgPath = PictureIn(view, "backgroundMidImage", style);
-  backgroundRightImgPath = PictureIn(view, "backgroundRightImage", style);
-  if (dict.is_object() && dict.contains("font") && dict["font"].is_object()) fontConfig.emplace(dict["font"]);
-  if (dict.is_object() && dict.contains("icon") && dict["icon"].is_object()) iconConfig.emplace(dict["icon"], style);
-  if (dict.is_object() && dict.contains("text") && dict["text"].is_string()) contentString = dict["text"].get<std::string>();
-}
-
-uint32_t AnnouncementViewConfig::getColorWithStr(const std::string& text, double alpha) {
-  if (text.size() < 7 || text[0] != '#') return 0;
-  uint32_t rgb = 0;
-  for (size_t i = 1; i < 7; ++i) {
-    const char c = text[i];
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (digit < 0) {
-      LB_LOG("AnnouncementViewConfig: colour \"%s\" does not read; clear", text.c_str());
-      return 0;
-    }
-    rgb = rgb << 4 | static_cast<uint32_t>(digit);
-  }
-  const double a = std::clamp(std::isfinite(alpha) ? alpha : 1.0, 0.0, 1.0);
-  return static_cast<uint32_t>(std::lround(a * 255)) << 24 | rgb;
+  backgroundColorAlpha = std::clamp(LayoutNumber(view, "backgroudColorAlpha", 0), 0.0, 1.0);
+  backgroundColor = ColorIn(view, "backgroudColor", backgroundColorAlpha);
+  backgroundLeftImgPath = PictureIn(view, "backgroundLeftImage", styleValue);
+  backgroundMidImgPath = PictureIn(view, "backgroundMidImage", styleValue);
+  backgroundRightImgPath = PictureIn(view, "backgroundRightImage", styleValue);
+  if (Sub(dict, "font").is_object()) fontConfig.emplace(dict["font"], styleValue);
+  if (Sub(dict, "icon").is_object()) iconConfig.emplace(dict["icon"], styleValue);
+  if (Sub(dict, "text").is_string()) contentString = dict["text"].get<std::string>();
+  style = styleValue;
 }

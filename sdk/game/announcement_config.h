@@ -9,8 +9,9 @@
 // files, and stay so.
 //
 // The files are outside input as far as this code goes: a frame is held to
-// the screen, a colour that does not read is clear, and a picture name is
-// one file name inside the style folder, each with a log line.
+// the screen, a value of the wrong type counts as missing, and a picture
+// name is one file name inside the style folder, each with a log line; a
+// colour text too short for its six digits is clear.
 #pragma once
 
 #include <cstdint>
@@ -36,24 +37,41 @@ class ResourceUtils {
   static void SetBundleForTesting(const std::string& folder);
 };
 
-// A frame from a dictionary's "viewLeft", "viewTop", "viewWidth" and
-// "viewHeight" (a value that is not a number counts as 0), held to the
-// screen: sizes within 0 to the long side, positions within 0 to it.
-lb::OverlayRect ReadLayoutFrame(const nlohmann::json& dict);
+// A colour of the layout files: components 0 to 1.
+struct SdkColor {
+  double red = 0, green = 0, blue = 0, alpha = 0;
+  bool operator==(const SdkColor&) const = default;
+  // For drawing: 8 bits a component.
+  uint32_t ToArgb() const;
+};
+
+// The four keys of a frame record; a view's, a button's and a label's
+// records spell them differently.
+struct FrameKeys {
+  const char *left, *top, *width, *height;
+};
+inline constexpr FrameKeys kViewFrameKeys{"viewLeft", "viewTop", "viewWidth", "viewHeight"};
+inline constexpr FrameKeys kButtonFrameKeys{"buttonLeft", "buttonTop", "buttonWidth", "buttonHeight"};
+inline constexpr FrameKeys kLabelFrameKeys{"labelLeft", "labelTop", "labelWidth", "labelHeight"};
+
+// A frame from a dictionary's four keys (a value that is not a number
+// counts as 0), held to the screen: sizes and positions within 0 to the
+// long side.
+lb::OverlayRect ReadLayoutFrame(const nlohmann::json& dict, const FrameKeys& keys = kViewFrameKeys);
 // A number of a dictionary, or `fallback` when missing or not a number.
 double LayoutNumber(const nlohmann::json& dict, const char* key, double fallback);
 
+// A label: "font" (its size), "fontShadow", "labelLeft"... (its frame),
+// "textAlign" (0 left, 1 centre, 2 right), "fontColor", "fontShadowColor".
 class AnnouncementFontConfig {
  public:
   AnnouncementFontConfig() = default;
-  // "viewLeft"... (its frame), "fontSize", "fontColor", "fontShadowColor",
-  // "textAlign" (0 left, 1 centre, 2 right).
-  explicit AnnouncementFontConfig(const nlohmann::json& dict);
-  lb::OverlayRect viewFrame;
-  double fontSize = 17;
-  uint32_t fontColor = 0xFF000000;
-  uint32_t fontShadowColor = 0;
+  explicit AnnouncementFontConfig(const nlohmann::json& dict, int style = 0);
+  double fontSize = 0;  // 0: the label's own
+  double fontShadow = 0;
+  std::optional<SdkColor> fontColor, fontShadowColor;
   int textAlign = 0;
+  lb::OverlayRect viewFrame;
 };
 
 class AnnouncementIconConfig {
@@ -66,31 +84,38 @@ class AnnouncementIconConfig {
   lb::OverlayRect viewFrame;
 };
 
+// A button: "buttonLeft"... (its frame), "buttonTitle",
+// "buttonTitleFontSize", "btnImage" and "backgroundSelImgPath" (pictures
+// of the style folder), "backgroudColor"/"backgroudColorAlpha",
+// "selBackgroundColor"/"selBackgroundColorAlpha", "titleColor".
 class AnnouncementButtonConfig {
  public:
-  // "view" (its frame), "btnTitle", "backgroudColor", "backgroudColorAlpha",
-  // "titleColor", "titleFontSize", "normalImage", "selectedImage".
   AnnouncementButtonConfig(const nlohmann::json& dict, int style);
+  std::optional<std::string> backgroundImgPath, backgroundSelImgPath;
   std::string btnTitle;
+  std::optional<SdkColor> backgroundColor, selBackgroundColor, titleColor;
+  double backgroundColorAlpha = 0, selBackgroundColorAlpha = 0;
+  double btnTitleFontSize = 0;  // 0: the button's own
   lb::OverlayRect viewFrame;
-  uint32_t backgroundColor = 0;
-  uint32_t titleColor = 0xFFFFFFFF;
-  double titleFontSize = 0;  // 0: the button's own
-  std::optional<std::string> normalImgPath, selectedImgPath;
 };
 
 class AnnouncementViewConfig {
  public:
   AnnouncementViewConfig(const nlohmann::json& dict, int style);
 
-  // "#RRGGBB" with the alpha; clear for a text shorter than 7 characters,
-  // without "#", or whose six digits are not hexadecimal (logged).
-  static uint32_t getColorWithStr(const std::string& text, double alpha);
+  // A frame record: "viewLeft", "viewTop", and the orientation's
+  // "verticalViewWidth"/"horizontalViewWidth" (and heights), where 0 or
+  // missing falls back to "viewWidth" and "viewHeight". Not a dictionary:
+  // the zero frame.
+  static lb::OverlayRect getFrameByViewConfig(const nlohmann::json& dict, bool isVertical);
+  // "#RRGGBB" with the alpha. Without "#", or 6 characters or fewer: clear.
+  // Each pair reads its leading hex digits (none: 0); the rest is ignored.
+  static SdkColor getColorWithStr(const std::string& text, double alpha);
 
   lb::OverlayRect verticalViewFrame, horizontalViewFrame;
   lb::OverlayRect webViewVerticalViewFrame, webViewHorizontalViewFrame;
-  double backgroundColorAlpha = 1;
-  std::optional<uint32_t> backgroundColor;
+  double backgroundColorAlpha = 0;
+  std::optional<SdkColor> backgroundColor;
   std::optional<std::string> backgroundLeftImgPath, backgroundMidImgPath, backgroundRightImgPath;
   std::optional<AnnouncementFontConfig> fontConfig;
   std::optional<AnnouncementIconConfig> iconConfig;
@@ -102,3 +127,5 @@ class AnnouncementViewConfig {
 // notice frames.
 inline constexpr double kShortScreenPoints = 568;
 bool IsShortScreen();
+// Tests: the screen's long side in points (0: the game's own screen).
+void SetScreenPointsForTesting(double longSide);

@@ -58,7 +58,7 @@ void AnnouncementManager::Subscribe() {
 void AnnouncementManager::ResetForTesting() {
   // Another test may have cleared the notification centre.
   Subscribe();
-  if (alertView_) alertView_->dismiss();
+  if (alertView_) alertView_->dismissWithStyle(AHAlertView::kDismissNow);
   if (scrollTextView_) scrollTextView_->hide();
   alertView_.reset();
   scrollTextView_.reset();
@@ -103,7 +103,7 @@ bool AnnouncementManager::showAlertWithModel(const PushMessageDataModel& model, 
     return true;
   }
   if (alertView_) {
-    alertView_->dismiss();
+    alertView_->dismissWithStyle(AHAlertView::kDismissNow);
     alertView_.reset();
   }
   AlertBlock confirm;
@@ -142,7 +142,8 @@ void AnnouncementManager::showNextAlert() {
 }
 
 void AnnouncementManager::hideAlert(int which) {
-  if (which != 1 && alertView_) alertView_->dismiss();
+  // Taken off at once: a notice hidden by the game does not linger.
+  if (which != 1 && alertView_) alertView_->dismissWithStyle(AHAlertView::kDismissNow);
   if (which != 0 && scrollTextView_) scrollTextView_->hide();
   popItemList_.clear();
 }
@@ -236,6 +237,8 @@ void AnnouncementManager::resizeAlertView(AnnouncementAlertView& alert, int, int
   std::shared_ptr<lb::OverlayView> keptContent = alert.contentWebView;
   alert.RemoveAllSubviews();
   alert.contentViews.clear();
+  alert.otherButtons.clear();
+  alert.cancelButton.reset();
   std::optional<nlohmann::json> layout;
   style = getConfigData(style, &layout);
   const nlohmann::json* alertDict = layout ? Entry(*layout, "AlertView") : nullptr;
@@ -302,7 +305,7 @@ void AnnouncementManager::resizeAlertView(AnnouncementAlertView& alert, int, int
 
   // A button without its own y sits at the foot of what is above it.
   auto place = [&](CustomizeButton& b) {
-    if (b.frame.y == 0) b.frame.y = bottomEdge - b.frame.height;
+    if (b.frame.y == 0) b.place({b.frame.x, bottomEdge - b.frame.height, b.frame.width, b.frame.height});
   };
   std::shared_ptr<CustomizeButton> cancel;
   if (const nlohmann::json* cancelDict = Entry(*alertDict, "cancelButton")) {
@@ -326,17 +329,16 @@ void AnnouncementManager::resizeAlertView(AnnouncementAlertView& alert, int, int
     if (!title.empty()) alert.addButtonWithTitle(title, confirm, alert.confirmBlock);
     alert.AddSubview(confirm);
     if (cancel && cancel->frame.y == confirm->frame.y) {
-      cancel->frame = {0, cancel->frame.y, width / 2, cancel->frame.height};
-      confirm->frame = {cancel->frame.width, confirm->frame.y, width / 2, confirm->frame.height};
+      cancel->place({0, cancel->frame.y, width / 2, cancel->frame.height});
+      confirm->place({cancel->frame.width, confirm->frame.y, width / 2, confirm->frame.height});
     }
   }
-  if (!confirm && cancel) cancel->frame.width = width;
+  if (!confirm && cancel) cancel->place({cancel->frame.x, cancel->frame.y, width, cancel->frame.height});
 
   alert.frame = {0, 0, width, bottomEdge};
   alert.verticalViewFrame = p;
   alert.horizontalViewFrame = l;
   (void)portrait;
-  if (alert.superview() != nullptr) alert.AHAlertView::resizeAlertView();
 }
 
 // ---------------------------------------------------------------- [SECTION] the content
@@ -431,10 +433,10 @@ std::shared_ptr<QLGameScrollTextView> AnnouncementManager::constructBannerView(c
 
 std::shared_ptr<lb::OverlayLabel> AnnouncementManager::getLabelByConfig(const AnnouncementFontConfig& config) {
   auto label = std::make_shared<lb::OverlayLabel>(config.viewFrame);
-  label->textColor = config.fontColor;
-  label->shadowColor = config.fontShadowColor;
+  if (config.fontColor) label->textColor = config.fontColor->ToArgb();
+  if (config.fontShadowColor) label->shadowColor = config.fontShadowColor->ToArgb();
   label->align = getAlignByType(config.textAlign);
-  label->fontSize = config.fontSize;
+  if (config.fontSize > 0) label->fontSize = config.fontSize;
   label->lines = 0;
   return label;
 }

@@ -29,7 +29,7 @@ CustomizeView::CustomizeView(const AnnouncementViewConfig& config)
     iconView->aspectFit = true;
     AddSubview(iconView);
   }
-  backgroundColor = config.backgroundColor.value_or(0);
+  backgroundColor = config.backgroundColor ? config.backgroundColor->ToArgb() : 0;
 }
 
 std::optional<std::string> CustomizeView::getSubfixPathByPos(int position) {

@@ -10,11 +10,13 @@
 #include "sdk/analytics1/analytics_interface.h"
 #include "sdk/analytics2/zeda.h"
 #include "sdk/crash/crash_reporter.h"
+#include "sdk/game/advertisement_alert_view.h"
 #include "sdk/game/advertisement_store.h"
 #include "sdk/game/announcement_manager.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_common_methods.h"
+#include "sdk/game/lq_game_web_view_controller.h"
 #include "sdk/game/location_manager.h"
 #include "sdk/game/lq_interface.h"
 #include "sdk/game/nr_message_parts.h"
@@ -37,8 +39,6 @@ constexpr const char* kZedaVersion = "1.4.2";
 constexpr const char* kUrlLoginKey = "kUrlLoginInfo";
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
-
-void NotBuilt(const char* operation, const char* what) { LB_LOG("LQPlatform::%s: %s is not built", operation, what); }
 
 // A required argument of a server share is missing: logged, no request.
 bool Missing(std::initializer_list<const char*> required, const char* line) {
@@ -568,20 +568,39 @@ std::vector<NoticeInfo> LQPlatform::LQGetNoticeData(int noticeType, const char* 
 
 void LQPlatform::LQShowAD() {
   if (!LQCommonMethods::shouldUpdateAdOrNot()) return;
-  const size_t ads = AdvertisementDBHelper::getPauseAdInfo().size();
-  if (ads == 0) return;
-  LB_LOG("LQPlatform::LQShowAD: %zu pause advertisements; the pause advertisement window is not built", ads);
+  std::vector<AdvertisementInfo> ads = AdvertisementDBHelper::getPauseAdInfo();
+  if (ads.empty()) return;
+  LB_LOG("LQPlatform::LQShowAD: %zu pause advertisements", ads.size());
+  // Kept until the next one replaces it: a dismissed window must outlive
+  // the button press or picture tap that closed it.
+  static std::shared_ptr<AdvertisementAlertView> shown;
+  shown = std::make_shared<AdvertisementAlertView>(lb::OverlayRect{0, 0, 300, 300}, ads, 1);
+  shown->show();
 }
 
 void LQPlatform::LQClosePopup() {
-  if (AHAlertView* alert = AHAlertView::getPopedView()) alert->dismiss();
+  if (AHAlertView* alert = AHAlertView::getPopedView()) alert->dismissWithStyle(AHAlertView::kDismissNow);
 }
+
+namespace {
+// Views change between frames, never inside the caller's own step.
+void ShowPageWindow(const std::string& url, const std::string& openId) {
+  lb::Timers::Main().After(0, [url, openId] {
+    LQPlatformObserver* observer = LQPlatform::GetInstance()->LQGetObserver();
+    // A page opened from a page gives back the game's observer, not the
+    // one of the window it replaces.
+    LQGameWebViewController* open = LQGameWebViewController::Shown();
+    if (open != nullptr && open->webViewOb && observer == open->webViewOb.get()) observer = open->orgObserver;
+    LQGameWebViewController::initWithHome(url, observer, openId)->show();
+  });
+}
+}  // namespace
 
 void LQPlatform::LQOpenUrl(const char* url) {
   if (url == nullptr) return;
   LoginRet record;
   LQGetLoginRecord(record);
-  NotBuilt("LQOpenUrl", "the in-game web view");
+  ShowPageWindow(url, record.open_id);
 }
 
 bool LQPlatform::LQOpenFeteCenter(const char* params) {
@@ -589,8 +608,10 @@ bool LQPlatform::LQOpenFeteCenter(const char* params) {
   if (text.size() > kFeteParamsLimit) return false;
   LoginRet record;
   LQGetLoginRecord(record);
-  NotBuilt("LQOpenFeteCenter", "the in-game web view");
-  return false;
+  std::string page = OpenApiCommon::getFeteServerUrlFromInfo();
+  if (!text.empty()) page += (page.find('?') != std::string::npos ? "&" : "?") + text;
+  ShowPageWindow(page, record.open_id);
+  return true;
 }
 
 // [SECTION] analytics events

@@ -13,7 +13,7 @@ QLGameScrollTextView::QLGameScrollTextView(const std::optional<AnnouncementViewC
   frame = getCurrentFrameWithViewHeight(viewHeight_, curOrientation);
   clipsToBounds = true;
   userInteraction = false;
-  backgroundColor = config ? config->backgroundColor.value_or(0) : 0;
+  backgroundColor = config && config->backgroundColor ? config->backgroundColor->ToArgb() : 0;
   animationInternal_ = kFirstPassSeconds;
 }
 
@@ -46,9 +46,10 @@ void QLGameScrollTextView::loadSubViews() {
     textLbl_ = std::make_shared<lb::OverlayLabel>(bounds());
     textLbl_->lines = 1;
     if (viewConfig_ && viewConfig_->fontConfig) {
-      textLbl_->fontSize = viewConfig_->fontConfig->fontSize;
-      textLbl_->textColor = viewConfig_->fontConfig->fontColor;
-      textLbl_->shadowColor = viewConfig_->fontConfig->fontShadowColor;
+      const AnnouncementFontConfig& font = *viewConfig_->fontConfig;
+      if (font.fontSize > 0) textLbl_->fontSize = font.fontSize;
+      if (font.fontColor) textLbl_->textColor = font.fontColor->ToArgb();
+      if (font.fontShadowColor) textLbl_->shadowColor = font.fontShadowColor->ToArgb();
     }
     AddSubview(textLbl_);  // first, so the icon lies above it
   }

@@ -34,24 +34,24 @@ class FakeHost : public lb::OverlayHost {
   }
 };
 
-std::string Frame(int x, int y, int w, int h) {
-  return "<key>viewLeft</key><integer>" + std::to_string(x) + "</integer><key>viewTop</key><integer>" +
-         std::to_string(y) + "</integer><key>viewWidth</key><integer>" + std::to_string(w) +
-         "</integer><key>viewHeight</key><integer>" + std::to_string(h) + "</integer>";
+std::string Frame(int x, int y, int w, int h, const std::string& stem = "view") {
+  return "<key>" + stem + "Left</key><integer>" + std::to_string(x) + "</integer><key>" + stem + "Top</key><integer>" +
+         std::to_string(y) + "</integer><key>" + stem + "Width</key><integer>" + std::to_string(w) + "</integer><key>" +
+         stem + "Height</key><integer>" + std::to_string(h) + "</integer>";
 }
 
 // Title 400 x 50, content 400 x 200 below it, bottom 60, buttons 120 x 60.
 std::string Layout(const std::string& bannerHeight = "0", const std::string& extraView = "") {
   return "<plist><dict><key>AlertView</key><dict>"
          "<key>title</key><dict><key>view</key><dict>" + Frame(0, 0, 400, 50) + extraView +
-         "</dict><key>font</key><dict>" + Frame(0, 0, 400, 50) + "</dict></dict>"
+         "</dict><key>font</key><dict>" + Frame(0, 0, 400, 50, "label") + "</dict></dict>"
          "<key>content</key><dict><key>view</key><dict>" + Frame(0, 50, 400, 200) +
          "</dict><key>webView</key><dict>" + Frame(0, 50, 400, 220) + "</dict>"
-         "<key>contentTitle</key><dict><key>font</key><dict>" + Frame(0, 10, 400, 30) + "</dict></dict>"
-         "<key>contentText</key><dict><key>font</key><dict>" + Frame(20, 0, 0, 0) + "</dict></dict></dict>"
+         "<key>contentTitle</key><dict><key>font</key><dict>" + Frame(0, 10, 400, 30, "label") + "</dict></dict>"
+         "<key>contentText</key><dict><key>font</key><dict>" + Frame(20, 0, 0, 0, "label") + "</dict></dict></dict>"
          "<key>bottom</key><dict><key>view</key><dict>" + Frame(0, 0, 400, 60) + "</dict></dict>"
-         "<key>cancelButton</key><dict><key>view</key><dict>" + Frame(0, 0, 120, 60) + "</dict></dict>"
-         "<key>confirmButton</key><dict><key>view</key><dict>" + Frame(0, 0, 120, 60) + "</dict></dict>"
+         "<key>cancelButton</key><dict>" + Frame(0, 0, 120, 60, "button") + "</dict>"
+         "<key>confirmButton</key><dict>" + Frame(0, 0, 120, 60, "button") + "</dict>"
          "</dict><key>BannerView</key><dict><key>view</key><dict>" + Frame(0, 0, 960, 0) +
          "<key>viewHeight</key><integer>" + bannerHeight + "</integer></dict></dict></dict></plist>";
 }
@@ -264,10 +264,11 @@ TEST_F(NoticeViews, BadLayoutsLeaveOutOrHoldWhatDoesNotRead) {
                                                         {"backgroundLeftImage", "../../Info.xml"}}}},
                               3);
   EXPECT_EQ(held.horizontalViewFrame, (lb::OverlayRect{0, 0, 960, 0}));
-  EXPECT_EQ(held.backgroundColor, 0u);
+  ASSERT_TRUE(held.backgroundColor);
+  EXPECT_EQ(held.backgroundColor->ToArgb(), 0x00120056u) << "a pair that is not hex reads as 0";
   EXPECT_FALSE(held.backgroundLeftImgPath);
-  EXPECT_EQ(AnnouncementViewConfig::getColorWithStr("#1d2b45", 1), 0xFF1D2B45u);
-  EXPECT_EQ(AnnouncementViewConfig::getColorWithStr("1d2b45", 1), 0u);
+  EXPECT_EQ(AnnouncementViewConfig::getColorWithStr("#1d2b45", 1).ToArgb(), 0xFF1D2B45u);
+  EXPECT_EQ(AnnouncementViewConfig::getColorWithStr("1d2b45", 1).ToArgb(), 0u);
 
   // A layout that does not parse: the white one serves.
   Style("CustomImages", "<plist><dict><key>AlertView</key>");

@@ -73,7 +73,8 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   AddLumoAnswers(*server, dataDir);  // before the files, which would take its GETs
   server->Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
     // The path arrives decoded: "%2e%2e" is ".." here and is refused.
-    const std::string rel = req.path.size() > 1 ? req.path.substr(1) : std::string();
+    // The root is the site's front page (the SDK's page window opens it).
+    const std::string rel = req.path.size() > 1 ? req.path.substr(1) : std::string("index.html");
     if (!lb::IsSafeRelativePath(rel)) {
       res.status = 400;
       res.set_content("bad path\n", "text/plain");

@@ -1,0 +1,295 @@
+#include "platform/web_view.h"
+
+#include <cctype>
+#include <utility>
+#include <vector>
+
+#include "platform/http.h"
+#include "platform/log.h"
+#include "platform/timers.h"
+
+namespace lb {
+
+namespace {
+
+constexpr int kMaxRedirects = 10;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+size_t FindNoCase(const std::string& text, const std::string& lowerNeedle, size_t from) {
+  if (from >= text.size()) return std::string::npos;
+  const size_t at = Lower(text.substr(from)).find(lowerNeedle);
+  return at == std::string::npos ? std::string::npos : from + at;
+}
+
+bool HasScheme(const std::string& url) {
+  if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+  for (char c : url) {
+    if (c == ':') return true;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return false;
+}
+
+// The scheme of an address for log lines (never its query: pages carry
+// login parameters there).
+std::string SchemeOf(const std::string& url) {
+  const size_t colon = url.find(':');
+  return HasScheme(url) && colon != std::string::npos ? Lower(url.substr(0, colon)) : std::string("(none)");
+}
+
+// The host of an address for log lines.
+std::string HostOf(const std::string& url) {
+  const size_t start = url.find("://");
+  if (start == std::string::npos) return SchemeOf(url);
+  const size_t end = url.find_first_of("/?#", start + 3);
+  return url.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
+}
+
+// The Linux form: pages fetched over lb::http, one at a time.
+class HttpWebView final : public WebView, public http::Listener {
+ public:
+  ~HttpWebView() override {
+    *alive_ = false;
+    if (transfer_ != 0) http::Cancel(transfer_);
+  }
+
+  void Load(const std::string& url) override { Begin(url, WebNavigation::kOther, Step::kPush); }
+
+  void Stop() override {
+    if (transfer_ != 0) http::Cancel(transfer_);
+    transfer_ = 0;
+    if (!loading_) return;
+    loading_ = false;
+    if (delegate_ != nullptr) delegate_->DidFailLoad(*this, "cancelled");
+  }
+
+  void Reload() override {
+    const std::string url = current_.empty() ? asked_ : current_;
+    if (!url.empty()) Begin(url, WebNavigation::kReload, Step::kStay);
+  }
+
+  bool CanGoBack() const override { return index_ > 0; }
+  bool CanGoForward() const override { return index_ >= 0 && index_ + 1 < static_cast<int>(history_.size()); }
+  void GoBack() override {
+    if (CanGoBack()) Begin(history_[index_ - 1], WebNavigation::kBackForward, Step::kBack);
+  }
+  void GoForward() override {
+    if (CanGoForward()) Begin(history_[index_ + 1], WebNavigation::kBackForward, Step::kForward);
+  }
+  bool IsLoading() const override { return loading_; }
+  bool HasRequest() const override { return !asked_.empty(); }
+  std::string CurrentUrl() const override { return current_; }
+  std::string Title() const override { return title_; }
+
+  std::string EvaluateScript(const std::string& script) override {
+    Log("WebView::EvaluateScript: no script engine; %zu bytes of script not run", script.size());
+    return {};
+  }
+
+  // http::Listener
+  void OnResponse(int, const http::Response& response) override {
+    status_ = response.status;
+    location_ = response.Header("Location");
+  }
+  void OnData(int, const char* data, size_t size) override { body_.append(data, size); }
+  void OnDone(int, bool ok, const std::string& error) override {
+    transfer_ = 0;
+    if (!ok) return Fail("fetch failed: " + error);
+    const bool redirect = status_ == 301 || status_ == 302 || status_ == 303 || status_ == 307 || status_ == 308;
+    if (redirect && !location_.empty()) return Redirect(ResolveUrl(pending_, location_));
+    Commit();
+  }
+
+ private:
+  enum class Step { kPush, kBack, kForward, kStay };
+
+  void Begin(const std::string& url, WebNavigation type, Step step) {
+    if (url.empty()) return;
+    if (loading_ || transfer_ != 0) Stop();
+    asked_ = url;
+    if (!Ask(url, type)) return;
+    step_ = step;
+    redirects_ = 0;
+    loading_ = true;
+    std::shared_ptr<bool> alive = alive_;
+    if (delegate_ != nullptr) delegate_->DidStartLoad(*this);
+    if (!*alive) return;
+    Fetch(url);
+  }
+
+  // The delegate's word on an address; true without a delegate.
+  bool Ask(const std::string& url, WebNavigation type) {
+    if (delegate_ == nullptr) return true;
+    std::shared_ptr<bool> alive = alive_;
+    const bool go = delegate_->ShouldStartLoad(*this, url, type);
+    if (!*alive) return false;
+    if (!go) Log("WebView: a %s address on %s was not followed", SchemeOf(url).c_str(), HostOf(url).c_str());
+    return go;
+  }
+
+  void Fetch(const std::string& url) {
+    pending_ = url;
+    body_.clear();
+    status_ = 0;
+    location_.clear();
+    if (!http::IsHttpUrl(url)) {
+      Log("WebView: a %s address is not fetched", SchemeOf(url).c_str());
+      return FailLater("only http and https pages are fetched");
+    }
+    http::Request request;
+    request.url = url;
+    request.idleTimeoutSeconds = kTimeoutSeconds;
+    request.wholeTimeoutSeconds = kTimeoutSeconds;
+    request.maxBodyBytes = kMaxPageBytes;
+    request.followRedirects = false;
+    request.headers = {"Cache-Control: no-cache", "Pragma: no-cache"};
+    transfer_ = http::Start(request, this);
+    if (transfer_ == 0) FailLater("the page could not be requested");
+  }
+
+  void Redirect(const std::string& next) {
+    if (++redirects_ > kMaxRedirects) return Fail("too many redirects");
+    if (!Ask(next, WebNavigation::kOther)) {
+      if (loading_) Fail("redirect not followed");
+      return;
+    }
+    Fetch(next);
+  }
+
+  void Commit() {
+    current_ = pending_;
+    title_ = HtmlTitle(body_);
+    body_.clear();
+    switch (step_) {
+      case Step::kPush:
+        if (index_ + 1 < static_cast<int>(history_.size())) history_.resize(index_ + 1);
+        history_.push_back(current_);
+        index_ = static_cast<int>(history_.size()) - 1;
+        break;
+      case Step::kBack: --index_; break;
+      case Step::kForward: ++index_; break;
+      case Step::kStay: break;
+    }
+    loading_ = false;
+    if (delegate_ != nullptr) delegate_->DidFinishLoad(*this);
+  }
+
+  void Fail(const std::string& why) {
+    body_.clear();
+    if (!loading_) return;
+    loading_ = false;
+    if (delegate_ != nullptr) delegate_->DidFailLoad(*this, why);
+  }
+
+  // A failure found inside Load reaches the delegate from the next turn of
+  // the main loop, as every other outcome does.
+  void FailLater(const std::string& why) {
+    std::weak_ptr<bool> alive = alive_;
+    const int load = ++loadSerial_;
+    Timers::Main().After(0, [this, alive, load, why] {
+      std::shared_ptr<bool> a = alive.lock();
+      if (!a || !*a || load != loadSerial_) return;
+      Fail(why);
+    });
+  }
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  int transfer_ = 0;
+  int loadSerial_ = 0;
+  bool loading_ = false;
+  Step step_ = Step::kPush;
+  int redirects_ = 0;
+  std::string asked_, pending_, current_, title_, body_, location_;
+  long status_ = 0;
+  std::vector<std::string> history_;
+  int index_ = -1;
+};
+
+WebView::Factory& TestFactory() {
+  static WebView::Factory factory;
+  return factory;
+}
+
+}  // namespace
+
+void WebScriptBridge::Clear() {
+  default_ = nullptr;
+  handlers_.clear();
+}
+
+std::optional<std::string> WebScriptBridge::Deliver(const std::string& name, const std::string& data) {
+  if (name.empty()) {
+    if (!default_) return std::nullopt;
+    return default_(data);
+  }
+  auto it = handlers_.find(name);
+  if (it == handlers_.end() || !it->second) return std::nullopt;
+  return it->second(data);
+}
+
+std::unique_ptr<WebView> WebView::Create() {
+  if (TestFactory()) return TestFactory()();
+  return std::make_unique<HttpWebView>();
+}
+
+void WebView::SetFactoryForTesting(Factory factory) { TestFactory() = std::move(factory); }
+
+std::string HtmlTitle(const std::string& html) {
+  size_t open = FindNoCase(html, "<title", 0);
+  if (open == std::string::npos) return {};
+  open = html.find('>', open);
+  if (open == std::string::npos) return {};
+  const size_t close = FindNoCase(html, "</title", open + 1);
+  const std::string raw = html.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  static const std::pair<const char*, const char*> kEntities[] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}};
+  std::string out;
+  bool blank = false;
+  for (size_t i = 0; i < raw.size();) {
+    const unsigned char c = static_cast<unsigned char>(raw[i]);
+    if (std::isspace(c)) {
+      blank = !out.empty();
+      ++i;
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    bool replaced = false;
+    if (c == '&') {
+      for (const auto& [entity, text] : kEntities) {
+        const std::string e = entity;
+        if (raw.compare(i, e.size(), e) == 0) {
+          out += text;
+          i += e.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += raw[i++];
+  }
+  return out;
+}
+
+std::string ResolveUrl(const std::string& base, const std::string& location) {
+  if (HasScheme(location)) return location;
+  const size_t sep = base.find("://");
+  if (sep == std::string::npos) return location;
+  const std::string scheme = base.substr(0, sep);
+  if (location.rfind("//", 0) == 0) return scheme + ":" + location;
+  const size_t pathStart = base.find_first_of("/?#", sep + 3);
+  const std::string origin = base.substr(0, pathStart);
+  if (!location.empty() && location[0] == '/') return origin + location;
+  const size_t queryStart = base.find_first_of("?#", sep + 3);
+  const std::string path = base.substr(0, queryStart);
+  if (!location.empty() && location[0] == '?') return path + location;
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash < sep + 3) return origin + "/" + location;
+  return path.substr(0, slash + 1) + location;
+}
+
+}  // namespace lb

@@ -1,0 +1,114 @@
+// The web view every SDK page uses. There is no web engine here: a page is
+// fetched, not rendered. The Linux form fetches http and https pages over
+// lb::http, follows redirects itself so that its delegate is asked about
+// every address it would go to (any scheme: store links and app schemes
+// are seen by the delegate and never fetched), and takes the title from
+// the page's <title>. Scripts never run: evaluation answers nothing, and
+// the script bridge hears a page only when a test double delivers to it.
+//
+// Main thread only; outcomes arrive through the delegate from lb::http's
+// pump, never from inside Load itself.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lb {
+
+// Why a load starts, numbered as the SDK's pages expect.
+enum class WebNavigation : int {
+  kLinkClicked = 0,
+  kFormSubmitted = 1,
+  kBackForward = 2,
+  kReload = 3,
+  kFormResubmitted = 4,
+  kOther = 5,
+};
+
+class WebView;
+
+class WebViewDelegate {
+ public:
+  virtual ~WebViewDelegate() = default;
+  // False: the address is neither fetched nor opened.
+  virtual bool ShouldStartLoad(WebView& view, const std::string& url, WebNavigation type) {
+    (void)view, (void)url, (void)type;
+    return true;
+  }
+  virtual void DidStartLoad(WebView& view) { (void)view; }
+  virtual void DidFinishLoad(WebView& view) { (void)view; }
+  virtual void DidFailLoad(WebView& view, const std::string& error) { (void)view, (void)error; }
+};
+
+// Messages a page's scripts send to the program, by handler name, each
+// answered with one text.
+class WebScriptBridge {
+ public:
+  using Handler = std::function<std::string(const std::string& data)>;
+  // For messages without a handler name.
+  void SetDefaultHandler(Handler handler) { default_ = std::move(handler); }
+  void RegisterHandler(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }
+  void RemoveHandler(const std::string& name) { handlers_.erase(name); }
+  void Clear();
+  bool HasHandler(const std::string& name) const { return handlers_.count(name) != 0; }
+  // A message from the page (empty name: the default handler): the
+  // handler's answer, none when no handler takes it.
+  std::optional<std::string> Deliver(const std::string& name, const std::string& data);
+
+ private:
+  Handler default_;
+  std::map<std::string, Handler> handlers_;
+};
+
+class WebView {
+ public:
+  static constexpr int kTimeoutSeconds = 30;
+  static constexpr size_t kMaxPageBytes = 4u << 20;
+
+  virtual ~WebView() = default;
+
+  // Not owned; null detaches.
+  void SetDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
+  WebViewDelegate* delegate() const { return delegate_; }
+  WebScriptBridge& bridge() { return bridge_; }
+
+  // Starts loading (the cache is never used); a load under way stops.
+  virtual void Load(const std::string& url) = 0;
+  virtual void Stop() = 0;
+  virtual void Reload() = 0;
+  virtual bool CanGoBack() const = 0;
+  virtual bool CanGoForward() const = 0;
+  virtual void GoBack() = 0;
+  virtual void GoForward() = 0;
+  virtual bool IsLoading() const = 0;
+  // Whether anything was ever asked to load.
+  virtual bool HasRequest() const = 0;
+  // The address of the page shown (after redirects); empty before one.
+  virtual std::string CurrentUrl() const = 0;
+  virtual std::string Title() const = 0;
+  // What the page's script gives back; here always empty (logged by length).
+  virtual std::string EvaluateScript(const std::string& script) = 0;
+
+  // The platform's web view, or the test factory's.
+  static std::unique_ptr<WebView> Create();
+  using Factory = std::function<std::unique_ptr<WebView>()>;
+  // Tests: a factory in place of the platform's; empty restores it.
+  static void SetFactoryForTesting(Factory factory);
+
+ protected:
+  WebViewDelegate* delegate_ = nullptr;
+  WebScriptBridge bridge_;
+};
+
+// The title of an HTML page: the text of its first <title>, entities of
+// the common five decoded, runs of white space made one blank, trimmed.
+std::string HtmlTitle(const std::string& html);
+// A redirect's target against the address it came from (absolute, scheme-
+// relative, host-relative or path-relative).
+std::string ResolveUrl(const std::string& base, const std::string& location);
+
+}  // namespace lb

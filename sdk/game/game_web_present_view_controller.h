@@ -1,0 +1,22 @@
+// The store page the web view opens for a link to an application in the
+// store. There is no store here: the page only keeps the link and the item
+// it names; the web view hands such links to the desktop instead.
+#pragma once
+
+#include <string>
+
+class GameWebPresentViewController {
+ public:
+  // Whether the system offers a store product page to present.
+  static bool Available() { return false; }
+  // The store item a link names: the digits of its first "id" followed by
+  // 8 to 20 digits (any case); empty when there is none.
+  static std::string ItemIdOf(const std::string& link);
+
+  void openApp(const std::string& link);
+  void close() { presented = false; }
+
+  std::string urlStr;
+  std::string itemId;
+  bool presented = false;
+};

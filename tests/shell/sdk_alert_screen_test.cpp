@@ -1,0 +1,140 @@
+// The SDK's own alerts drawn by the overlay host over an empty screen, as
+// a player sees them: the text alert (closed by a touch on its cancel
+// button), a notice alert of the white style and the loading overlay in
+// its failed state. Each is saved under build/screens/.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/note_center.h"
+#include "platform/overlay_view.h"
+#include "platform/touch_phase.h"
+#include "sdk/game/ah_alert_view.h"
+#include "sdk/game/announcement_manager.h"
+#include "shell/sdk_overlay.h"
+#include "support/scoped_state.h"
+#include "ui/bundle_screen.h"
+
+namespace {
+
+class SdkAlertScreens : public lbtest::BundleScreen {
+ protected:
+  void SetUp() override {
+    BundleScreen::SetUp();
+    if (IsSkipped()) return;
+    lb::OverlayStack::Get().Clear();
+    shell::ResetSdkOverlay();
+    shell::InstallSdkOverlay();
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      lb::OverlayStack::Get().Clear();
+      shell::ResetSdkOverlay();
+      lb::SetOverlayHost(nullptr);
+    }
+    BundleScreen::TearDown();
+  }
+  // The overlay brought up to date after `ms`, then a frame drawn.
+  void After(uint32_t ms) {
+    now_ += ms;
+    shell::UpdateSdkOverlay(now_);
+    Frame();
+    shell::UpdateSdkOverlay(now_);
+    Frame();
+  }
+  static lb::OverlayRect OnScreen(const lb::OverlayView& v) {
+    lb::OverlayRect r = v.frame;
+    for (const lb::OverlayView* p = v.superview(); p != nullptr; p = p->superview()) {
+      r.x += p->frame.x;
+      r.y += p->frame.y;
+    }
+    return r;
+  }
+  int Bright(const lb::OverlayRect& r) {
+    return BrightPixels(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.MaxX()),
+                        static_cast<int>(r.MaxY()));
+  }
+  // Pixels of a colour (within a few steps) inside a rectangle.
+  int Coloured(const lb::OverlayRect& r, uint32_t rgb) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.MaxY()); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.MaxX()); ++x) n += lbtest::Near(PixelAt(x, y), rgb, 24) ? 1 : 0;
+    return n;
+  }
+  lbtest::ScopedLogMute mute_;
+  uint32_t now_ = 1000;
+};
+
+TEST_F(SdkAlertScreens, TheTextAlertShowsItsTextsAndButtonsAndATouchOnCancelClosesIt) {
+  int cancels = 0, posted = 0;
+  const int note = lb::NoteCenter::Default().Add(kNoteAlertDismissed, [&](const std::string&) { ++posted; });
+  std::shared_ptr<GameAlertView> alert = GameAlertView::initWithTxt(
+      "这是一条来自游戏的提示消息，请确认后继续。", "提示", GameAlertView::kCancelTitle, [&] { ++cancels; },
+      GameAlertView::kConfirmTitle, nullptr);
+  alert->show();
+  After(0);
+  After(AHAlertView::kPresentMs + 50);
+  SaveScreen("sdk_alert_text");
+  EXPECT_GT(Bright(OnScreen(*alert->topView)), 40) << "the title";
+  EXPECT_GT(Bright(OnScreen(*alert->contentView)), 150) << "the message";
+  EXPECT_GT(Bright(OnScreen(*alert->cancelButton)), 20) << "取消";
+  EXPECT_GT(Bright(OnScreen(*alert->otherButtons[0])), 20) << "确定";
+  EXPECT_LT(alert->cancelButton->frame.x, alert->otherButtons[0]->frame.x);
+  // The corners are dimmed more than the middle.
+  EXPECT_LT((PixelAt(2, 2) >> 24) & 0xFF, 0x20u);
+
+  const lb::OverlayRect cancel = OnScreen(*alert->cancelButton);
+  const int cx = static_cast<int>(cancel.x + cancel.width / 2), cy = static_cast<int>(cancel.y + cancel.height / 2);
+  Touch(cx, cy, lb::kPhaseBegan);
+  Touch(cx, cy, lb::kPhaseEnded);
+  After(0);
+  EXPECT_EQ(cancels, 1);
+  After(300);
+  EXPECT_FALSE(AHAlertView::alreadyPopover());
+  EXPECT_EQ(posted, 1);
+  lb::NoteCenter::Default().Remove(note);
+}
+
+TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
+  PushMessageDataModel model;
+  model.msgID = "n1";
+  model.msgTitle = "版本更新公告";
+  model.msgContent = "新版本已经上线：新增三首歌曲与每日挑战，修复了若干问题。感谢各位玩家的支持！";
+  std::shared_ptr<AnnouncementAlertView> alert = AnnouncementManager::getAlertViewWithStyle(
+      0, AnnouncementManager::kCancelTitle, nullptr, AnnouncementManager::kConfirmTitle, [] {}, model);
+  ASSERT_TRUE(alert);
+  alert->show();
+  After(0);
+  After(AHAlertView::kPresentMs + 50);
+  SaveScreen("sdk_alert_notice");
+  lb::OverlayView* content = alert->ViewWithTag(AnnouncementManager::kContentTag);
+  ASSERT_NE(content, nullptr);
+  EXPECT_GT(Bright(OnScreen(*content)), 300) << "the notice's title and text";
+  for (int tag : {AnnouncementManager::kCancelTag, AnnouncementManager::kConfirmTag}) {
+    lb::OverlayView* button = alert->ViewWithTag(tag);
+    ASSERT_NE(button, nullptr) << tag;
+    EXPECT_GT(Bright(OnScreen(*button)), 20) << tag;
+  }
+}
+
+TEST_F(SdkAlertScreens, TheLoadingOverlayInItsFailedState) {
+  std::shared_ptr<AHAlertView> alert = AHAlertView::initWithTitle("公告", "");
+  const lb::OverlayRect area = alert->contentView->frame;
+  auto overlay = std::make_shared<CustomizeLoadingView>(lb::OverlayRect{0, 0, area.width, area.height}, 0);
+  overlay->showRefresh();
+  alert->contentView->AddSubview(overlay);
+  alert->setCancelButtonTitle("关闭", nullptr);
+  alert->cancelButton->picture = AnnouncementManager::getPathByStyle(0, "alert_button_cancel.png").value_or("");
+  alert->cancelButton->titleSize = 15;
+  alert->layoutButtonsWithinRect({alert->frame.width / 4, alert->bottomView->frame.y + 5, alert->frame.width / 2, 30});
+  alert->show();
+  After(0);
+  After(AHAlertView::kPresentMs + 50);
+  SaveScreen("sdk_alert_loading_failed");
+  EXPECT_GT(Coloured(OnScreen(*overlay->label()), 0x328FFF), 30) << "the blue retry text";
+  EXPECT_GT(Bright(OnScreen(*overlay->refreshView())) + Coloured(OnScreen(*overlay->refreshView()), 0x9AA4B1), 10)
+      << "the refresh picture";
+}
+
+}  // namespace
