@@ -94,7 +94,10 @@ std::string HVHelper::getAppVersion() const {
   return "unknown";
 }
 
-std::string HVHelper::DeviceTypeName() const { return GetMachineName(); }
+std::string HVHelper::DeviceTypeName() const {
+  if (auto machine = lb::AppInfo::String("DeviceMachine"); machine && !machine->empty()) return *machine;
+  return GetMachineName();
+}
 
 bool HVHelper::IsSimulatorDevice() const {
   const std::string machine = DeviceTypeName();

@@ -41,7 +41,8 @@ class HVHelper {
   // Info.xml's "CFBundleShortVersionString", else "CFBundleVersion", else
   // "unknown".
   std::string getAppVersion() const;
-  // The machine name (uname -m).
+  // The machine name: "DeviceMachine" of the information file when set,
+  // else the system's (uname -m).
   std::string DeviceTypeName() const;
   // The machine name is one of a desktop's ("x86_64", "i386", "i586"),
   // where the device token is not a phone's.
