@@ -1,14 +1,18 @@
 #include "bootstrap/dev_sdk.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "app/game.h"
 #include "app/stage_id.h"
 #include "platform/log.h"
+#include "platform/notif.h"
 #include "sdk/game/ah_alert_view.h"
 #include "sdk/game/announcement_manager.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_platform.h"
+#include "sdk/push/hv_push.h"
 
 namespace GamePlay {
 namespace {
@@ -102,6 +106,20 @@ bool ShowAlert(const std::string& kind) {
   return AHAlertView::getPopedView() == alert.get();
 }
 
+// "SECONDS:TEXT": what the game's local notifications go through.
+bool LocalNote(const std::string& argument) {
+  const size_t colon = argument.find(':');
+  char* end = nullptr;
+  const long seconds = std::strtol(argument.c_str(), &end, 10);
+  if (colon == std::string::npos || end != argument.c_str() + colon || seconds < 0 || seconds > 86400) {
+    LB_LOG("lanebeat: --dev-sdk local-note wants SECONDS:TEXT, SECONDS 0 to 86400");
+    return false;
+  }
+  HVPush::localNotification(static_cast<int64_t>(std::time(nullptr)) + seconds, argument.substr(colon + 1), -1, "",
+                            "");
+  return true;
+}
+
 const CallKind kCalls[] = {
     {"feedback", true, "feedback:TEXT   send TEXT as the player's feedback",
      [](const std::string& text) { return LQPlatform::GetInstance()->LQFeedback(text.c_str()); }},
@@ -137,6 +155,11 @@ const CallKind kCalls[] = {
        LQPlatform::GetInstance()->LQOpenUrl(url.c_str());
        return true;
      }},
+    // No push service reaches this machine: the payload is handed over as
+    // the system would hand over a remote notification.
+    {"push-payload", true, "push-payload:JSON  a remote notification with this payload arrives",
+     [](const std::string& payload) { return lb::Notif::Inject(payload); }},
+    {"local-note", true, "local-note:SECONDS:TEXT  schedule a local notification as the game does", &LocalNote},
 };
 
 const CallKind* Find(const std::string& name) {

@@ -1,6 +1,8 @@
 #include "platform/remote_notifications.h"
 
 #include "platform/log.h"
+#include "platform/notif.h"
+#include "platform/timers.h"
 
 namespace lb {
 namespace {
@@ -9,6 +11,8 @@ struct State {
   int badge = 0;
   int registrations = 0;
   int categoryRegistrations = 0;
+  int unregistrations = 0;
+  RemoteNotifications::TokenHandler tokenHandler;
 };
 
 State& S() {
@@ -27,7 +31,20 @@ void RemoteNotifications::RegisterCategories(const std::vector<NotificationCateg
 void RemoteNotifications::Register(int types) {
   ++S().registrations;
   LB_LOG("RemoteNotifications: registered for types %d: no remote notifications on this system", types);
+  if (!S().tokenHandler) return;
+  // The system answers later, never inside the asking call.
+  Timers::PostToMain([] {
+    if (S().tokenHandler) S().tokenHandler(Notif::DeviceToken());
+  });
 }
+
+void RemoteNotifications::Unregister() {
+  ++S().unregistrations;
+  LB_LOG("RemoteNotifications: unregistered");
+}
+
+void RemoteNotifications::SetTokenHandler(TokenHandler handler) { S().tokenHandler = std::move(handler); }
+int RemoteNotifications::Unregistrations() { return S().unregistrations; }
 
 int RemoteNotifications::Badge() { return S().badge; }
 void RemoteNotifications::SetBadge(int badge) { S().badge = badge; }

@@ -1,11 +1,15 @@
 // The system's side of remote notifications: registering for them (with
 // notification categories) and the application's badge number. A desktop
 // has no remote-notification service: registrations are logged and
-// counted, and the badge is a number this process keeps.
+// counted, the badge is a number this process keeps, and a registration
+// answers with this machine's token (lb::Notif) at the next main-timer run
+// when the application has set a token handler.
 //
 // Main thread only.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,11 +26,16 @@ class RemoteNotifications {
   // `types`: 1 badge, 2 sound, 4 alert.
   static void RegisterCategories(const std::vector<NotificationCategory>& categories, int types);
   static void Register(int types);
+  static void Unregister();
+  // The application's did-register callback; null for none.
+  using TokenHandler = std::function<void(const std::vector<uint8_t>& deviceToken)>;
+  static void SetTokenHandler(TokenHandler handler);
   static int Badge();
   static void SetBadge(int badge);
 
   // Tests: what was asked.
   static int Registrations();
+  static int Unregistrations();
   static int CategoryRegistrations();
   static void ResetForTesting();
 };

@@ -2,6 +2,7 @@
 
 #include "app/wakeup_record.h"
 #include "platform/note_center.h"
+#include "platform/notif.h"
 #include "sdk/game/lq_interface.h"
 #include "shell/ul_delegate.h"
 
@@ -22,6 +23,7 @@ void AppLifecycle::Launch() {
 
 void AppLifecycle::Resign() {
   if (stopAnimation_) stopAnimation_();
+  lb::Notif::SetActive(false);
   GamePlay::WakeupRecord::GetInstance();
   ULDelegate::applicationWillResignActive();
   lb::NoteCenter::Default().Post(lb::kNoteWillResignActive);
@@ -32,6 +34,7 @@ void AppLifecycle::Become() {
   GamePlay::WakeupRecord::GetInstance();
   ULDelegate::applicationDidBecomeActive();
   state_ = AppState::kActive;
+  lb::Notif::SetActive(true);
   lb::NoteCenter::Default().Post(lb::kNoteDidBecomeActive);
 }
 

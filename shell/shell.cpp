@@ -7,11 +7,14 @@
 #include "app/game.h"
 #include "app/game_services.h"
 #include "app/login_platform.h"
+#include "app/native_alert.h"
 #include "app/stage_id.h"
 #include "platform/app_info.h"
 #include "platform/glview.h"
 #include "platform/log.h"
+#include "platform/notif.h"
 #include "platform/paths.h"
+#include "platform/remote_notifications.h"
 #include "ui/ui_manager.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/login/logo_ui.h"
@@ -207,8 +210,22 @@ void LaunchSteps(const std::string& appPath, const std::function<void()>& presen
     const long long accessId = lb::AppInfo::Integer("PushAccessId").value_or(0);
     HVPush::startApp(static_cast<uint32_t>(accessId), appKey);
   }
+  // The system's answers: the device token (registered twice, the second
+  // time with blocks that log the outcome), payloads that arrive, and
+  // local notifications that fall due in front, shown as a message box.
+  lb::RemoteNotifications::SetTokenHandler([](const std::vector<uint8_t>& deviceToken) {
+    HVPush::registerDevice(deviceToken);
+    HVPush::registerDevice(
+        deviceToken, [] { LB_LOG("[HVPush]registerDevice's successBlock"); },
+        [] { LB_LOG("[HVPush]registerDevice's errorBlock"); });
+  });
+  lb::Notif::SetReceiver([](const std::string& payload) { HVPush::handleReceiveNotification(payload); });
+  lb::Notif::SetPresenter([](const std::string& title, const std::string& message, const std::string& button) {
+    NativeAlert::ShowMessage(title, message, button);
+  });
+  lb::Notif::StartTicking();
   HVPush::initForReregister([] {
-    if (!HVPush::isUnRegisterStatus()) LB_LOG("registerPushForIOS8: no remote notifications on this system");
+    if (!HVPush::isUnRegisterStatus()) lb::RemoteNotifications::Register(7);
   });
   HVPush::handleLaunching({}, [] { LB_LOG("[HVPush]handleLaunching's successBlock"); },
                          [] { LB_LOG("[HVPush]handleLaunching's errorBlock"); });

@@ -59,9 +59,9 @@ void LQApnsInterface::LQRegisterAPNSPushNotification(const nlohmann::json& launc
   const long long id = std::strtoll(appId.c_str(), nullptr, 10);
   OrvikLogf("%s*** HVAPPID%lld,%d", kName, id, static_cast<int>(id));
   if (!host.empty()) {
-    HVMPush::startAppForOrvik(static_cast<int>(id), appKey, host);
+    HVMPush::startAppForOrvik(static_cast<uint32_t>(id), appKey, host);
   } else {
-    HVMPush::startAppForOrvik(static_cast<int>(id), appKey);
+    HVMPush::startAppForOrvik(static_cast<uint32_t>(id), appKey);
   }
   HVMPush::initForReregister([] { RegisterBySystemVersion(); });
   HVMPush::handleLaunching(

@@ -5,13 +5,16 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
+#include <sys/utsname.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 #include "platform/app_info.h"
 #include "platform/log.h"
@@ -20,6 +23,44 @@
 HVHelper* HVHelper::getInstance() {
   static HVHelper* helper = new HVHelper;
   return helper;
+}
+
+namespace {
+std::string RandomUuid() {
+  std::random_device random;
+  uint8_t b[16];
+  for (uint8_t& x : b) x = static_cast<uint8_t>(random());
+  b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);
+  b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);
+  char text[37];
+  std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1],
+                b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  return text;
+}
+}  // namespace
+
+const HVEnv& HVHelper::getEnv() {
+  if (env_) return *env_;
+  HVEnv env;
+  utsname u{};
+  if (uname(&u) == 0) {
+    env.platform = u.sysname;
+    env.os_version = u.release;
+  }
+  env.language = getLanguage();
+  env.resolution = "960*640";
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  env.timezone = local.tm_zone ? local.tm_zone : "";
+  env.app_name = lb::AppInfo::StringOr("CFBundleName", "");
+  env.app_version = getAppVersion();
+  env.sdk_version = "1.0";
+  env.modulename = DeviceTypeName();
+  env.ifa = RandomUuid();
+  env.ifv = RandomUuid();
+  env_ = env;
+  return *env_;
 }
 
 std::string HVHelper::md5(const std::string& text) const {
@@ -94,7 +135,10 @@ std::string HVHelper::getAppVersion() const {
   return "unknown";
 }
 
-std::string HVHelper::DeviceTypeName() const { return GetMachineName(); }
+std::string HVHelper::DeviceTypeName() const {
+  if (auto machine = lb::AppInfo::String("DeviceMachine"); machine && !machine->empty()) return *machine;
+  return GetMachineName();
+}
 
 bool HVHelper::IsSimulatorDevice() const {
   const std::string machine = DeviceTypeName();

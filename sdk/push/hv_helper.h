@@ -12,6 +12,26 @@
 
 #include <nlohmann/json.hpp>
 
+// The device environment the helper holds. Nothing in the push service
+// reads it; it is filled once, from this machine's facts.
+struct HVEnv {
+  std::string platform;
+  std::string os_version;
+  std::string language;
+  std::string resolution;
+  std::string deviceid;
+  std::string mccmnc;
+  std::string timezone;
+  std::string app_name;
+  std::string app_version;
+  std::string sdk_version;
+  std::string devicename;
+  std::string modulename;
+  std::string ifa;  // UUIDs, made per process
+  std::string ifv;
+};
+using HVMEnv = HVEnv;
+
 class HVHelper {
  public:
   using Date = std::chrono::system_clock::time_point;
@@ -41,7 +61,8 @@ class HVHelper {
   // Info.xml's "CFBundleShortVersionString", else "CFBundleVersion", else
   // "unknown".
   std::string getAppVersion() const;
-  // The machine name (uname -m).
+  // The machine name: "DeviceMachine" of the information file when set,
+  // else the system's (uname -m).
   std::string DeviceTypeName() const;
   // The machine name is one of a desktop's ("x86_64", "i386", "i586"),
   // where the device token is not a phone's.
@@ -61,6 +82,9 @@ class HVHelper {
   // An object or array parsed from UTF-8 text (logged); nil otherwise.
   std::optional<nlohmann::json> json2Obj(const std::string& text) const;
 
+  // Filled on first use.
+  const HVEnv& getEnv();
+
   // 0 success, -1 failure.
   static int GZip(const std::vector<uint8_t>& data, std::vector<uint8_t>* out);
   // gzip or zlib input; output at most kMaxGunzipBytes.
@@ -68,4 +92,5 @@ class HVHelper {
 
  private:
   HVHelper() = default;
+  std::optional<HVEnv> env_;
 };

@@ -1,8 +1,10 @@
-// The push service as the game calls it. Each network call opens its own
-// short connection to the push server ("HVPushServer" in the information
-// file) once the service is started and the network is reachable; the
-// registration rule decides from the stored record whether a device
-// registers again. Device tokens are never logged, only their lengths.
+// The push service as the game calls it, in two copies from one code base:
+// `HVPush` (the application's, started at launch) and `HVMPush` (the game
+// SDK's, started by its push glue). Each network call opens its own short
+// connection to the copy's push server once the copy is started and the
+// network is reachable; the registration rule decides from the stored
+// record whether a device registers again. Device tokens are never logged,
+// only their lengths.
 #pragma once
 
 #include <chrono>
@@ -11,6 +13,42 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace lb {
+struct LocalNotification;
+}
+struct HVPushRoute;
+
+// Turns the system's token bytes into the token text and keeps the stored
+// token current: a different stored token is unregistered first, so the
+// server forgets it.
+class HVDeviceBase {
+ public:
+  // Lower-case hex of the bytes; nil for none.
+  std::optional<std::string> getDeviceToken(const std::optional<std::vector<uint8_t>>& deviceToken);
+  std::optional<std::string> getLocalDeviceToken() const;
+  std::string getDeviceTokenErrorInfo(const std::string& error) const { return error; }
+
+ protected:
+  explicit HVDeviceBase(const HVPushRoute& route) : route_(route) {}
+  const HVPushRoute& route_;
+};
+
+class HVDevice : public HVDeviceBase {
+ public:
+  static HVDevice* getInstance();
+
+ private:
+  HVDevice();
+};
+
+class HVMDevice : public HVDeviceBase {
+ public:
+  static HVMDevice* getInstance();
+
+ private:
+  HVMDevice();
+};
 
 class HVPush {
  public:
@@ -28,8 +66,7 @@ class HVPush {
   static bool isUnRegisterStatus();
   static void setAccount(const std::string& account);
 
-  // The token text (lower-case hex); storing a new token first unregisters
-  // the one stored before.
+  // HVDevice's token text.
   static std::optional<std::string> getDeviceToken(const std::vector<uint8_t>& deviceToken);
   // The registration rule; returns the token text (the stored token when
   // the service is not started or the network is unreachable).
@@ -38,6 +75,8 @@ class HVPush {
   static std::optional<std::string> registerDevice(const std::vector<uint8_t>& deviceToken);
   static std::optional<std::string> registerDeviceStr(const std::string& token);
   static void unRegisterDevice(Block success = nullptr, Block error = nullptr);
+  // The description of a failed token request.
+  static std::string registerError(const std::string& error) { return error; }
 
   static void setTag(const std::string& tag, Block success = nullptr, Block error = nullptr);
   static void delTag(const std::string& tag, Block success = nullptr, Block error = nullptr);
@@ -49,13 +88,22 @@ class HVPush {
   // `launchOptions` is a JSON object; its "remoteNotification" entry is the
   // payload the game was opened from.
   static void handleLaunching(const std::string& launchOptions, Block success = nullptr, Block error = nullptr);
-  // Whether the game is in front: a notification that arrives then was
-  // received, any other was opened by the player.
+  // Whether the game is in front (kept by lb::Notif): a notification that
+  // arrives then was received, any other was opened by the player.
   static void SetApplicationActive(bool active);
 
-  // `fireDate` in Unix seconds.
+  // `fireDate` in Unix seconds; `userInfo` a JSON object or empty. Badge -1
+  // leaves the badge alone.
   static void localNotification(int64_t fireDate, const std::string& alertBody, int badge,
                                 const std::string& alertAction, const std::string& userInfo);
+  // While the game is in front, shows `notification` as the game's message
+  // box when its user info holds `value` under `key`.
+  static void localNotificationAtFrontEnd(const lb::LocalNotification* notification, const std::string& key,
+                                          const std::string& value);
+  // Cancels the scheduled notifications whose user info holds `value`
+  // under `key`.
+  static void delLocalNotification(const std::string& key, const std::string& value);
+  static void delLocalNotification(const lb::LocalNotification& notification);
   static void clearLocalNotifications();
 
   // For tests.
@@ -65,26 +113,51 @@ class HVPush {
   static void ResetForTesting();
 };
 
-// The push service's second copy, which the game SDK drives. No push
-// service exists here either: every call is logged (device tokens as
-// lengths) and recorded, and the blocks it is given are answered as a
-// service that took the call would answer them.
+// The game SDK's copy: its own configuration, keychain items, database
+// file and defaults keys ("HVLastAccessID", "HVLastReportIP"), its push
+// server set when it is started, and "[HVMpush" log lines. A changed push
+// server makes the next registration check register once, as a changed
+// access id does.
 class HVMPush {
  public:
-  static void startAppForOrvik(int appId, const std::string& appKey);
-  static void startAppForOrvik(int appId, const std::string& appKey, const std::string& domainOrIp);
-  static void initForReregister(std::function<void()> callback);
-  // The token text the service keeps: lower-case hexadecimal.
-  static std::string registerDevice(const std::vector<uint8_t>& deviceToken);
-  // `launchOptions` and `payload` are JSON texts.
-  static void handleLaunching(const std::string& launchOptions, std::function<void()> success,
-                              std::function<void()> error);
-  static void handleReceiveNotification(const std::string& payload, std::function<void()> success,
-                                        std::function<void()> error, std::function<void()> completion);
+  using Block = std::function<void()>;
+
+  // Without an address, the push server of the information file serves.
+  static void startAppForOrvik(uint32_t appId, const std::string& appKey);
+  // A non-empty address ("host" or "host:port") is kept first, even when
+  // the id then proves invalid.
+  static void startAppForOrvik(uint32_t appId, const std::string& appKey, const std::string& domainOrIp);
+  static void startApp(uint32_t accessId, const std::string& appKey);
+  static uint32_t getAccessID();
+  static void initForReregister(Block callback);
+  // Asks the system for remote notifications unless the player unregistered.
+  static void registerPush();
   static void setAccount(const std::string& account);
-  // The last bound account and how many bindings were asked, for tests;
-  // one line per call ("startAppForOrvik 1 key host", "registerDevice 4
-  // bytes", ...).
+  static std::optional<std::string> getDeviceToken(const std::vector<uint8_t>& deviceToken);
+  // The token text the service keeps: lower-case hexadecimal.
+  static std::string registerDevice(const std::vector<uint8_t>& deviceToken, Block success = nullptr,
+                                    Block error = nullptr);
+  static void unRegisterDevice(Block success = nullptr, Block error = nullptr);
+  static std::string registerError(const std::string& error) { return error; }
+  static void setTag(const std::string& tag, Block success = nullptr, Block error = nullptr);
+  static void delTag(const std::string& tag, Block success = nullptr, Block error = nullptr);
+  static std::string getBid(const std::optional<std::string>& payload);
+  // `launchOptions` and `payload` are JSON texts.
+  static void handleLaunching(const std::string& launchOptions, Block success = nullptr, Block error = nullptr);
+  static void handleReceiveNotification(const std::string& payload, Block success = nullptr, Block error = nullptr,
+                                        Block completion = nullptr);
+  static void localNotification(int64_t fireDate, const std::string& alertBody, int badge,
+                                const std::string& alertAction, const std::string& userInfo);
+  static void localNotificationAtFrontEnd(const lb::LocalNotification* notification, const std::string& key,
+                                          const std::string& value);
+  static void delLocalNotification(const std::string& key, const std::string& value);
+  static void delLocalNotification(const lb::LocalNotification& notification);
+  static void clearLocalNotifications();
+
+  // For tests: the last bound account, how many bindings were asked, and
+  // one line per call the glue made ("startAppForOrvik 1 host",
+  // "registerDevice 4 bytes", ...).
+  static bool Started();
   static const std::string& Account();
   static int AccountBindings();
   static const std::vector<std::string>& Calls();

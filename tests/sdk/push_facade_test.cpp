@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/defaults.h"
+#include "platform/notif.h"
 #include "platform/services.h"
 #include "platform/sock.h"
 #include "platform/timers.h"
@@ -14,6 +15,7 @@
 #include "sdk/push/hv_push.h"
 #include "sdk/push/hv_ruvo_messages.h"
 #include "sdk/push/hv_store.h"
+#include "sdk/push/hv_wex_dump.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
@@ -30,12 +32,16 @@ class PushFacade : public ::testing::Test {
     lb::SetMachineNameForTesting("arm64");
     SetReachabilityForTesting(1);
     HVPush::ResetForTesting();
+    HVMPush::ResetForTesting();
     HVSqlite::getInstance()->ResetForTesting();
+    HVMSqlite::getInstance()->ResetForTesting();
   }
   void TearDown() override {
     Settle();
     HVPush::ResetForTesting();
+    HVMPush::ResetForTesting();
     HVSqlite::getInstance()->ResetForTesting();
+    HVMSqlite::getInstance()->ResetForTesting();
     lb::Timers::Main().Clear();
     SetReachabilityForTesting(-1);
     lb::SetMachineNameForTesting("");
@@ -49,6 +55,7 @@ class PushFacade : public ::testing::Test {
       if (lb::Sock::OpenCount() == 0 && i > 4) break;
     }
     HVSqlite::getInstance()->Drain();
+    HVMSqlite::getInstance()->Drain();
   }
   int Registrations() {
     int n = 0;
@@ -173,6 +180,66 @@ TEST_F(PushFacade, UnregisterWithoutNetworkStillStoresItsState) {
   Settle();
   EXPECT_TRUE(ranOnMain);
   EXPECT_FALSE(HVPush::isUnRegisterStatus());
+}
+
+TEST_F(PushFacade, SecondCopyRegistersOnceMoreAfterItsServerMovesWithFewerFields) {
+  const std::string port = std::to_string(peer_.port());
+  HVMPush::startAppForOrvik(1, "KEY", "127.0.0.1:" + port);
+  ASSERT_EQ(HVMPush::getAccessID(), 2290000001u);
+  HVMPush::registerDevice({0xAB, 0x12});
+  Settle();
+  ASSERT_EQ(Registrations(), 1);
+  EXPECT_FALSE(HVSqlite::getInstance()->loadRegisterModel()) << "the first copy's record is its own";
+  EXPECT_EQ(lb::Defaults::Standard().GetString("HVLastReportIP").value_or(""), "127.0.0.1:" + port);
+  std::string dump;
+  ASSERT_TRUE(HVWexDump(peer_.Frames()[0].body.data(), peer_.Frames()[0].body.size(), &dump)) << dump;
+  EXPECT_EQ(dump.find("\ntag 8 "), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("\ntag 15 "), std::string::npos) << dump;
+  HVMPush::registerDevice({0xAB, 0x12});
+  Settle();
+  EXPECT_EQ(Registrations(), 1) << "a fresh record with nothing changed";
+
+  // The same server under another address counts as a move, once.
+  HVMPush::startAppForOrvik(1, "KEY", "localhost:" + port);
+  HVMPush::registerDevice({0xAB, 0x12});
+  Settle();
+  EXPECT_EQ(Registrations(), 2);
+  HVMPush::registerDevice({0xAB, 0x12});
+  Settle();
+  EXPECT_EQ(Registrations(), 2);
+
+  // An invalid id still keeps the address it came with.
+  HVMPush::startAppForOrvik(200000, "KEY", "127.0.0.2:1");
+  EXPECT_EQ(HVMConfig::getInstance()->REPORT_STAT_URL.value_or(""), "127.0.0.2:1");
+}
+
+TEST_F(PushFacade, LocalNotificationsByTheirUserInfo) {
+  std::vector<std::string> shown;
+  lb::Notif::SetPresenter(
+      [&](const std::string&, const std::string& message, const std::string&) { shown.push_back(message); });
+  HVPush::localNotification(100, "energy", -1, "", R"({"kind":"energy"})");
+  HVPush::localNotification(100, "gift", -1, "", R"({"kind":"gift","n":3})");
+  HVPush::localNotification(100, "plain", -1, "", "");
+  ASSERT_EQ(HVPush::PendingLocalNotifications(), 3u);
+  const auto notes = lb::Notif::Scheduled();
+
+  HVPush::localNotificationAtFrontEnd(&notes[0], "kind", "gift");
+  HVPush::localNotificationAtFrontEnd(&notes[1], "kind", "gift");
+  HVPush::localNotificationAtFrontEnd(&notes[1], "n", "3");
+  HVPush::localNotificationAtFrontEnd(nullptr, "kind", "gift");
+  HVPush::SetApplicationActive(false);
+  HVPush::localNotificationAtFrontEnd(&notes[1], "kind", "gift");
+  HVPush::SetApplicationActive(true);
+  EXPECT_EQ(shown, (std::vector<std::string>{"gift", "gift"}));
+
+  HVPush::delLocalNotification("kind", "energy");
+  HVPush::delLocalNotification("kind", "none");
+  EXPECT_EQ(HVPush::PendingLocalNotifications(), 2u);
+  HVPush::delLocalNotification(notes[2]);
+  ASSERT_EQ(HVPush::PendingLocalNotifications(), 1u);
+  EXPECT_EQ(lb::Notif::Scheduled()[0].alertBody, "gift");
+  HVPush::clearLocalNotifications();
+  EXPECT_EQ(HVPush::PendingLocalNotifications(), 0u);
 }
 
 }  // namespace

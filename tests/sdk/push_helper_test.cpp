@@ -83,10 +83,21 @@ TEST(PushHelper, DeviceFacts) {
   struct Machine {
     const char* name;
     bool simulator;
-  } machines[] = {{"x86_64", true}, {"i386", true}, {"i586", true}, {"aarch64", false}, {"iPhone5,2", false}};
-  for (const Machine& m : machines) {
-    lb::SetMachineNameForTesting(m.name);
-    EXPECT_EQ(Helper().IsSimulatorDevice(), m.simulator) << m.name;
+  } machines[] = {{"x86_64", true}, {"i386", true}, {"i586", true}, {"aarch64", false}, {"handset5,2", false}};
+  {
+    lbtest::TempDir bundle;
+    bundle.Write("Info.xml", "<plist><dict></dict></plist>");
+    lbtest::ScopedFolders folders(bundle.path(), "");
+    for (const Machine& m : machines) {
+      lb::SetMachineNameForTesting(m.name);
+      EXPECT_EQ(Helper().IsSimulatorDevice(), m.simulator) << m.name;
+    }
+    // The information file may name the machine, so a desktop need not
+    // count as a simulator.
+    bundle.Write("Info.xml", "<plist><dict><key>DeviceMachine</key><string>desktop1,1</string></dict></plist>");
+    lb::SetMachineNameForTesting("x86_64");
+    EXPECT_EQ(Helper().DeviceTypeName(), "desktop1,1");
+    EXPECT_FALSE(Helper().IsSimulatorDevice());
   }
   lb::SetMachineNameForTesting("");
 
@@ -95,6 +106,10 @@ TEST(PushHelper, DeviceFacts) {
   const auto wifi = Helper().fetchSSIDInfo();
   EXPECT_EQ(wifi.at("SSID"), "Not Found");
   EXPECT_EQ(wifi.at("BSSID"), "Not Found");
+  const HVEnv& env = Helper().getEnv();
+  EXPECT_EQ(&Helper().getEnv(), &env) << "filled once";
+  EXPECT_EQ(env.ifa.size(), 36u);
+  EXPECT_NE(env.ifa, env.ifv);
   struct Version {
     const char* keys;
     const char* version;

@@ -25,8 +25,9 @@ LocalServerProcess::LocalServerProcess(const std::vector<std::string>& extraArgs
     std::string text = Output();
     size_t at = text.find("localserver: listening game 127.0.0.1:");
     if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
-      std::sscanf(text.c_str() + at, "localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d http 127.0.0.1:%d",
-                  &gamePort_, &notifyPort_, &httpPort_);
+      std::sscanf(text.c_str() + at,
+                  "localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d http 127.0.0.1:%d push 127.0.0.1:%d",
+                  &gamePort_, &notifyPort_, &httpPort_, &pushPort_);
       return;
     }
     int status = 0;

@@ -26,6 +26,8 @@ class LocalServerProcess {
   int GamePort() const { return gamePort_; }
   int NotifyPort() const { return notifyPort_; }
   int HttpPort() const { return httpPort_; }
+  // The push server's stand-in.
+  int PushPort() const { return pushPort_; }
   // "http://127.0.0.1:<http port>/".
   std::string HttpBase() const { return "http://127.0.0.1:" + std::to_string(httpPort_) + "/"; }
   // The bundle's GameConfig.xml with its HttpURL pointing at this server:
@@ -41,6 +43,7 @@ class LocalServerProcess {
   int gamePort_ = 0;
   int notifyPort_ = 0;
   int httpPort_ = 0;
+  int pushPort_ = 0;
 };
 
 }  // namespace lbtest

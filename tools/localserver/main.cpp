@@ -3,10 +3,12 @@
 //   localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE]
 //               [--close-after ID] [--after-login FILE] [--info FILE]
 //               [--sdk-answer PATH=STATUS] [--floor-start FLOOR[:box]]
+//               [--push-answer CMD=RESULT] [--push-split] [--push-silent CMD]
 //
 // Listens on 127.0.0.1 only: the game connection on N (default 39100), the
-// notify connection on N + 1 and HTTP on N + 2 (the files of DIR/http, see
-// http.cpp). With --port 0 all three are free ports chosen by the system;
+// notify connection on N + 1, HTTP on N + 2 (the files of DIR/http, see
+// http.cpp) and the push server on N + 3. With --port 0 all four are free
+// ports chosen by the system;
 // the "listening" line names them, so tests that run side by side never
 // race for a port. It speaks the game's own framing and
 // codecs (net/framing.h) and logs every message it receives by name. The
@@ -55,6 +57,13 @@
 //   --guild ID:ROLE    every player who made no guild of their own is a
 //                      member of guild.txt's guild ID with ROLE (1 leads it,
 //                      its own leader becoming an elite; 2 elite; 3 member)
+//   --push-answer CMD=RESULT
+//                      every push answer to command CMD carries RESULT
+//   --push-split       push answers come in two writes
+//   --push-silent CMD  push command CMD is never answered
+//
+// The push server's stand-in listens on N + 3 (push_peer.cpp) and prints
+// one line per frame: "push command <n> result <r> <fields>".
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -94,6 +103,7 @@ int main(int argc, char** argv) {
   sdk.infoPath = DefaultInfoPath();
   std::string afterLogin;
   std::vector<std::pair<int32_t, int32_t>> nobles;  // --noble
+  PushSwitches push;
   auto number = [](const char* text, int32_t& out) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
@@ -173,6 +183,16 @@ int main(int argc, char** argv) {
       ok = colon != std::string::npos && end == v.c_str() + colon && guild > 0 &&
            number(v.c_str() + colon + 1, role) && role >= 1 && role <= 3;
       if (ok) SetGuildMembership(guild, static_cast<uint32_t>(role));
+    } else if (a == "--push-answer" && hasValue) {
+      const char* v = argv[++i];
+      const char* eq = std::strchr(v, '=');
+      ok = eq && number(v, id) && number(eq + 1, code) && id <= 127 && code <= 255;
+      if (ok) push.answers[id] = code;
+    } else if (a == "--push-split") {
+      push.split = true;
+    } else if (a == "--push-silent" && hasValue) {
+      ok = number(argv[++i], id) && id <= 127;
+      if (ok) push.silent.insert(id);
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
@@ -186,11 +206,12 @@ int main(int argc, char** argv) {
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
-                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices]\n");
+                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
+                   "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD]\n");
       return 2;
     }
   }
-  if (port < 0 || port >= 65535) {
+  if (port < 0 || port > 65532) {
     std::fprintf(stderr, "localserver: bad port\n");
     return 2;
   }
@@ -223,8 +244,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "localserver: cannot serve HTTP on 127.0.0.1:%d\n", port == 0 ? 0 : port + 2);
     return 1;
   }
-  std::printf("localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d http 127.0.0.1:%d\n", gamePort,
-              notifyPort, httpPort);
+  const int pushPort = StartPushPeer(port == 0 ? 0 : port + 3, push, sdk.infoPath);
+  if (pushPort < 0) {
+    std::fprintf(stderr, "localserver: cannot serve push on 127.0.0.1:%d\n", port == 0 ? 0 : port + 3);
+    return 1;
+  }
+  std::printf("localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d http 127.0.0.1:%d push 127.0.0.1:%d\n",
+              gamePort, notifyPort, httpPort, pushPort);
   std::mt19937 rng{std::random_device{}()};
   std::vector<Client> clients;
   for (;;) {

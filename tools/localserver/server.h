@@ -431,4 +431,15 @@ void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score);
 // with a chart (its bought bit).
 void FillBoughtSongs(SongIdList& out);
 
+// The push server's stand-in (push_peer.cpp).
+struct PushSwitches {
+  std::map<int, int> answers;  // --push-answer CMD=RESULT: every answer of CMD
+  bool split = false;          // --push-split: answers in two writes
+  std::set<int> silent;        // --push-silent CMD: never answered
+};
+// Serves the push protocol on 127.0.0.1:`port` (0: a free port) from a
+// thread of its own, checking access keys against the application keys of
+// the information file `infoPath`; the port bound, or -1.
+int StartPushPeer(int port, const PushSwitches& switches, const std::string& infoPath);
+
 }  // namespace localserver
