@@ -179,6 +179,11 @@ list(APPEND server_pictures
   "shop_pictures|title_market_pack|http/res/bagsong/market_pack/market_pack_title_ipad.png"
   "shop_pictures|title_river_pack|http/res/bagsong/river_pack/river_pack_title_ipad.png"
   "shop_pictures|title_orchard_pack|http/res/bagsong/orchard_pack/orchard_pack_title_ipad.png")
+# The wheel of fortune's slot icons and its key's item icon.
+foreach(icon 3001 3002 3003 3004 3005 3006 3007 3008 3009)
+  list(APPEND server_pictures "wheel_pictures|lucky_${icon}|http/res/icon/luckyturn/${icon}.png")
+endforeach()
+list(APPEND server_pictures "wheel_pictures|item_801|http/res/icon/item/801.png")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)
