@@ -22,14 +22,15 @@ TEST(WheelRoad, APaidSpinFromTheMainPageTurnsAndItsPrizeIsTaken) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const std::string waiting = ScreenPath("wheel_waiting.png"), spinning = ScreenPath("wheel_spinning.png"),
-                    result = ScreenPath("wheel_result.png");
-  for (const std::string& shot : {waiting, spinning, result}) std::remove(shot.c_str());
+                    stopped = ScreenPath("wheel_stopped.png"), result = ScreenPath("wheel_result.png");
+  for (const std::string& shot : {waiting, spinning, stopped, result}) std::remove(shot.c_str());
   const std::string script = scripts.Write(
       "wheel.script",
       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
       "press ButtonActivity 10000\nwait-shown BtnWheelFortune 5000\npress BtnWheelFortune\n"
       "wait-shown btnGetWF 5000\nwait 2000\nscreenshot " +
-          waiting + "\npress btnGetWF\nwait 3000\nscreenshot " + spinning + "\nwait 6500\nscreenshot " + result +
+          waiting + "\npress btnGetWF\nwait 3000\nscreenshot " + spinning + "\nwait 4400\nscreenshot " + stopped +
+          "\nwait 2100\nscreenshot " + result +
           "\npress btnContinue\nwait 1000\npress BtnClose\nwait 1000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "wheel-spinner", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
@@ -42,7 +43,8 @@ TEST(WheelRoad, APaidSpinFromTheMainPageTurnsAndItsPrizeIsTaken) {
   EXPECT_TRUE(Has(out, "WheelFortune belongtype=3 rewardtype=3")) << out;
   EXPECT_TRUE(Has(dump, "localserver: the wheel's reward taken (kind 3, id 1)")) << dump;
   EXPECT_TRUE(Has(dump, "15 keys of item 801")) << "the spin took its five keys\n" << dump;
-  for (const std::string& shot : {waiting, spinning, result}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
+  for (const std::string& shot : {waiting, spinning, stopped, result})
+    EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
 }
 
 TEST(WheelRoad, AReadyWheelOpensByItselfAndSpinsForFree) {
