@@ -37,6 +37,7 @@
 #include "shop/present_energy_stage.h"
 #include "social/personal_information_stage.h"
 #include "social/public_notify_manager.h"
+#include "social/new_message_box_stage.h"
 #include "social/role_data_manager.h"
 #include "social/floor_sum_share_ui.h"
 #include "social/rank_change_share_ui.h"
@@ -345,5 +346,7 @@ void InstallScreenLinks() {
   static BootScreenLinks links;
   SetScreenLinks(&links);
 }
+
+void BootScreenLinks::SendFetchMessageCount() { NewMessageBoxStage::GetInstance()->SendFetchMessageCount(); }
 
 }  // namespace GamePlay

@@ -110,6 +110,7 @@ class BootScreenLinks : public ScreenLinks {
   void ResetShareState(int32_t shareId) override;
   void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) override;
   void ShowFriendsFloorInvite() override;
+  void SendFetchMessageCount() override;
 };
 
 // Installs the links and the player data labels' host (start-up).

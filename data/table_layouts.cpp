@@ -209,11 +209,11 @@ constexpr TableField kFields28[] = {Field<&R28::id>(0), Field<&R28::baseRoleId>(
                                     Field<&R28::t6>(6, 22), Field<&R28::name>(28, 256)};
 
 using R29 = LuckyTurntableRewardRow;
-constexpr TableField kFields29[] = {Field<&R29::id>(0), Field<&R29::f4>(4),   Field<&R29::f5>(5),
-                                    Field<&R29::f9>(9), Field<&R29::f13>(13), Field<&R29::minVersion>(14)};
+constexpr TableField kFields29[] = {Field<&R29::id>(0),       Field<&R29::rewardType>(4), Field<&R29::count>(5),
+                                    Field<&R29::targetId>(9), Field<&R29::slot>(13),      Field<&R29::minVersion>(14)};
 
 using R30 = LuckyTurntableTypeShowRow;
-constexpr TableField kFields30[] = {Field<&R30::kind>(0), Field<&R30::t1>(1, 128), Field<&R30::f129>(129),
+constexpr TableField kFields30[] = {Field<&R30::kind>(0), Field<&R30::name>(1, 128), Field<&R30::iconId>(129),
                                     Field<&R30::minVersion>(133)};
 
 using R31 = ThingBuyRow;

@@ -365,20 +365,23 @@ struct TimeLimitCharacterRow {
   RowText name;
 };
 
+// A prize of the wheel of fortune and the slot (1 to 8) it stops at.
 struct LuckyTurntableRewardRow {
   static constexpr int32_t kTable = 29;
   int32_t id;
-  uint8_t f4;
-  int32_t f5, f9;
-  uint8_t f13;
+  uint8_t rewardType;  // 3 song, 5 item, 8 song for a time, 9 role, 10 role for a time; else by slot
+  int32_t count;
+  int32_t targetId;  // the song, item or role
+  uint8_t slot;
   int32_t minVersion;
 };
 
+// A slot of the wheel of fortune: its name and its picture number.
 struct LuckyTurntableTypeShowRow {
   static constexpr int32_t kTable = 30;
   uint8_t kind;
-  RowText t1;
-  int32_t f129;
+  RowText name;
+  int32_t iconId;
   int32_t minVersion;
 };
 

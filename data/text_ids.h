@@ -1167,4 +1167,17 @@ inline constexpr int32_t kNobleExpireRenew = 1714;
 inline constexpr int32_t kNobleOpenLine = 1678;
 inline constexpr int32_t kNobleOpenSee = 1715;
 
+// The wheel of fortune: the free-spin line, the cost line's prefix, the
+// charge caption, the limit line (a count), the time-limited role line (a
+// level and a name), the take-reward button, the keys question, the ready
+// notice.
+inline constexpr int32_t kWheelFree = 1430;
+inline constexpr int32_t kWheelCostPrefix = 1431;
+inline constexpr int32_t kWheelCharge = 1433;
+inline constexpr int32_t kWheelLimit = 1434;
+inline constexpr int32_t kWheelTimedRole = 1435;
+inline constexpr int32_t kWheelContinue = 1436;
+inline constexpr int32_t kWheelNoKeys = 1444;
+inline constexpr int32_t kWheelReadyNotice = 1488;
+
 }  // namespace TextId

@@ -288,4 +288,6 @@ bool ScreenLinks::TryEnterPaPaLoading() {
   return false;
 }
 
+void ScreenLinks::SendFetchMessageCount() { lb::LogUnwired("ScreenLinks::SendFetchMessageCount"); }
+
 }  // namespace GamePlay

@@ -282,6 +282,10 @@ class ScreenLinks {
   virtual int32_t GetOwnedRoleLevel(int32_t roleId);
   // The reward box stage (24) opened on the versus score's box (type 5).
   virtual void OpenVersusRewardBox();
+
+  // [SECTION] The wheel of fortune
+  // Asks the mail box for its message count (the wheel's popup closed).
+  virtual void SendFetchMessageCount();
 };
 
 // Not owned; null restores the defaults.

@@ -1,7 +1,20 @@
 #include "shop/rewards/wheel_fortune.h"
 
+#include <cmath>
+#include <iterator>
+
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
+#include "engine/flash_display.h"
+#include "gameplay/game_board.h"
+#include "platform/log.h"
+#include "platform/utf8.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/popup_queue.h"
 #include "ui/button.h"
+#include "ui/font.h"
 #include "ui/label.h"
 
 namespace {
@@ -61,7 +74,310 @@ std::span<const MYUI::ControlBinding<WheelFortune>> WheelFortune::Bindings() { r
 
 MYUI::Window* WheelFortune::Create() { return ScreenKit::CreateScreen<WheelFortuneImpl>("WheelFortune"); }
 
+// [SECTION] behaviour
+
+namespace {
+
+// Whole turns per second in each of the first five seconds of a spin.
+constexpr int32_t kTurnsPerSecond[] = {2, 3, 4, 2, 1};
+constexpr float kFullTurns = 12;  // the sum of the table: where the glide starts
+constexpr float kSlotDegrees = 45;
+constexpr float kDisabledCloseAlpha = 0.2f, kDisabledBuyAlpha = 0.5f;
+constexpr int32_t kServerBusyCode = 1210, kServerRefusedCode = 1211;
+
+GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
+
+void SetButton(MYUI::Control* c, bool enabled, float alpha) {
+  if (c == nullptr) return;
+  c->SetEnabled(enabled);
+  c->Alpha = alpha;
+  c->Invalidate();
+}
+
+void SetLabel(MYUI::Label* label, const std::string& text) {
+  if (label) label->SetTextA(text);
+}
+
+void StopLoop(MYUI::Control* c) {
+  if (c == nullptr) return;
+  c->SetLoopAnimPlaying(false);
+  c->SetVisible(false);
+}
+
+void PlayOnce(MYUI::Control* c) {
+  if (c == nullptr) return;
+  c->SetLoopAnimOption(1);
+  c->SetVisible(true);
+  c->RestartLoopAnim();
+}
+
+}  // namespace
+
+WheelFortuneImpl::WheelFortuneImpl() { AddSpriteSet("WheelFortune"); }
+
+WheelFortuneImpl::~WheelFortuneImpl() {
+  MuteLoopSound();
+  GamePlay::GameBoard::Release(board_);
+}
+
 WheelFortuneImpl* WheelFortuneImpl::Create() {
   ScreenKit::SetUiSpriteRoots();
   return new WheelFortuneImpl();
+}
+
+bool WheelFortuneImpl::AngleAt(int32_t elapsedMs, int32_t stopSlot, float* degrees) {
+  if (elapsedMs < 0 || elapsedMs >= kRestAtMs) return false;
+  if (elapsedMs < kGlideAtMs) {
+    const int32_t second = elapsedMs / 1000;
+    int32_t turns = 0;
+    for (int32_t i = 0; i < second; ++i) turns += kTurnsPerSecond[i];
+    *degrees = 360.0f * static_cast<float>(turns) +
+               360.0f * static_cast<float>(kTurnsPerSecond[second]) * static_cast<float>(elapsedMs - 1000 * second) /
+                   1000.0f;
+    return true;
+  }
+  // A straight glide from the last full turn onto the stop slot's centre.
+  *degrees = 360.0f * kFullTurns + kSlotDegrees * (static_cast<float>(stopSlot) - 0.5f) *
+                                       static_cast<float>(elapsedMs - kGlideAtMs) /
+                                       static_cast<float>(kRestAtMs - kGlideAtMs);
+  return true;
+}
+
+MYUI::Label* WheelFortuneImpl::SlotLabel(int32_t slot) const {
+  MYUI::Label* const labels[kSlots] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8};
+  return slot >= 1 && slot <= kSlots ? labels[slot - 1] : nullptr;
+}
+
+MYUI::Picture* WheelFortuneImpl::SlotPicture(int32_t slot) const {
+  MYUI::Picture* const pictures[kSlots] = {Picture1, Picture2, Picture3, Picture4,
+                                           Picture5, Picture6, Picture7, Picture8};
+  return slot >= 1 && slot <= kSlots ? pictures[slot - 1] : nullptr;
+}
+
+void WheelFortuneImpl::Open(GamePlay::WheelFortuneImplEvent* handler) {
+  SoundManager::GetInstance()->PlaySound(kSoundOpen);
+  handler_ = handler;
+  LoadSpriteSets();
+  if (board_ == nullptr) {
+    board_ = new GamePlay::GameBoard(kWheelSprite);
+    // Drawn after the UI: the turning wheel lies over the popup's own.
+    board_->overlay = 1;
+    board_->LoadImage("", 0);
+    FlashLayerManager::GetInstance()->AddLayer(board_);
+    board_->SetFrame(kWheelFrame);
+    board_->SetPosition(kWheelX, kWheelY);
+  }
+  ResetView();
+  if (!Visible) SetVisible(true);
+}
+
+void WheelFortuneImpl::Close() {
+  SoundManager::GetInstance()->PlaySound(kSoundClose);
+  if (Visible) SetVisible(false);
+  GamePlay::GameBoard::Release(board_);
+  board_ = nullptr;
+  elapsed_ = spinning_ = stopSlot_ = 0;
+  MuteLoopSound();
+  ReleaseSpriteSets();
+  // The queue moves on whether or not it opened the wheel.
+  IMutex* owner = dynamic_cast<IMutex*>(handler_);
+  handler_ = nullptr;
+  PopupQueue::GetInstance()->PopFront(owner);
+}
+
+void WheelFortuneImpl::MuteLoopSound() {
+  if (loopChannel_ < 0) return;
+  SoundManager::GetInstance()->MuteChannel(loopChannel_);
+  loopChannel_ = -1;
+}
+
+void WheelFortuneImpl::ResetView() {
+  elapsed_ = spinning_ = 0;
+  MuteLoopSound();
+  StopLoop(Picture11);
+  GamePlay::SetBoardShown(board_, false);
+  ScreenKit::SetPressable(picRewardEff, false);
+  ScreenKit::SetShown(Picture12, false);
+  SetButton(btnGetWF, true, 1.0f);
+  SetButton(BtnClose, true, 1.0f);
+  SetButton(Button2, true, 1.0f);
+  ScreenKit::SetShown(plReward, false);
+  ScreenKit::SetShown(plReady, true);
+  ScreenKit::SetShown(picPoint, true);
+  ScreenKit::SetShown(Panel9, true);
+  ScreenKit::SetText(lblFree, TextId::kWheelFree);
+  ScreenKit::SetShown(lblFree, true);
+  ScreenKit::SetText(Label9, TextId::kWheelCharge);
+  ScreenKit::SetText(btnContinue, TextId::kWheelContinue);
+}
+
+void WheelFortuneImpl::ShowResultView() {
+  ScreenKit::SetShown(plReward, true);
+  ScreenKit::SetShown(plReady, false);
+  SetButton(btnGetWF, true, btnGetWF ? btnGetWF->Alpha : 1.0f);
+  ScreenKit::SetShown(Picture12, true);
+}
+
+void WheelFortuneImpl::StartSpin() {
+  SetButton(BtnClose, false, kDisabledCloseAlpha);
+  SetButton(Button2, false, kDisabledBuyAlpha);
+  if (btnGetWF) btnGetWF->SetEnabled(false);
+  SoundManager::GetInstance()->PlaySound(kSoundSpinStart);
+  ScreenKit::SetShown(picPoint, false);
+  ScreenKit::SetShown(Panel9, false);
+  PlayOnce(Picture11);
+  GamePlay::SetBoardShown(board_, true);
+  elapsed_ = 0;
+  spinning_ = 1;
+  stopSlot_ = 0;
+  loopStarted_ = 0;
+}
+
+void WheelFortuneImpl::Tick(int deltaMs) {
+  if (spinning_ != 0) {
+    elapsed_ += deltaMs;
+    if (loopStarted_ == 0 && elapsed_ >= kLoopSoundAtMs) {
+      loopChannel_ = SoundManager::GetInstance()->PlaySound(kSoundSpinLoop);
+      loopStarted_ = 1;
+    }
+    float angle = 0;
+    if (AngleAt(elapsed_, stopSlot_, &angle)) {
+      if (board_) board_->SetRotation(angle, static_cast<int>(kWheelX), static_cast<int>(kWheelY));
+    } else if (elapsed_ < kEndAtMs) {
+      MuteLoopSound();
+    } else {
+      elapsed_ = spinning_ = 0;
+      if (stopSlot_ != 0) {
+        ShowResultView();
+      } else {
+        // No slot was ever named: without this the close, buy and spin
+        // buttons would stay disabled for good.
+        ResetView();
+      }
+      GamePlay::SetBoardShown(board_, false);
+      MuteLoopSound();
+      loopStarted_ = 0;
+      StopLoop(Picture11);
+      if (stopSlot_ != 0) {
+        PlayOnce(picRewardEff);
+        SoundManager::GetInstance()->PlaySound(kSoundReward);
+      }
+    }
+  }
+  if (picRewardEff && picRewardEff->Visible && !picRewardEff->IsLoopAnimPlaying()) picRewardEff->SetVisible(false);
+}
+
+void WheelFortuneImpl::SetCostPanel(bool free, const std::string& text) {
+  ScreenKit::SetShown(plFree, free);
+  ScreenKit::SetShown(plCharge, !free);
+  if (!free) SetLabel(lblMoney, text);
+}
+
+void WheelFortuneImpl::SetCountdownText(const std::string& text) { SetLabel(lblTime, text); }
+
+void WheelFortuneImpl::SetKeyCount(int32_t count) { SetLabel(Label12, lb::FormatText("x%d", {count})); }
+
+void WheelFortuneImpl::SetSlotName(int32_t slot, const std::string& text) { SetLabel(SlotLabel(slot), text); }
+
+namespace {
+
+// A picture file into a picture control; one that does not decode leaves
+// what the control shows.
+void ShowPictureFile(MYUI::Picture* picture, const std::string& path) {
+  if (picture == nullptr) return;
+  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
+  if (image.IsEmpty() || image.frame == picture->BackImageA.frame) return;
+  picture->BackImageA = image;
+  picture->Invalidate();
+}
+
+}  // namespace
+
+void WheelFortuneImpl::SetSlotIcon(int32_t slot, const std::string& iconName, const std::string& path) {
+  (void)iconName;
+  ShowPictureFile(SlotPicture(slot), path);
+}
+
+void WheelFortuneImpl::SetRewardIcon(const std::string& group, const std::string& iconName, const std::string& path) {
+  (void)group;
+  (void)iconName;
+  ShowPictureFile(picReward, path);
+}
+
+void WheelFortuneImpl::SetRewardName(const std::string& text) {
+  const std::wstring wide = Utf8ToWString(text);
+  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  if (Label10 != nullptr &&
+      fonts->GetTextWidth(wide, Label10->TextFont, Label10->BackTextDetail) > Label10->CurrentSize.width) {
+    const int32_t fit = fonts->GetCharCountAtWidth(wide, Label10->TextFont, Label10->BackTextDetail,
+                                                   Label10->CurrentSize.width);
+    const size_t cut = static_cast<size_t>(std::max<int32_t>(fit, 0));
+    Label10->SetText(wide.substr(0, cut));
+    if (Label11) Label11->SetText(wide.size() > cut ? wide.substr(cut) : std::wstring());
+    ScreenKit::SetShown(Label10, true);
+    ScreenKit::SetShown(Label11, true);
+  } else {
+    if (Label10) Label10->SetText(wide);
+    ScreenKit::SetShown(Label10, true);
+    ScreenKit::SetShown(Label11, false);
+  }
+  ScreenKit::SetShown(lblName, false);
+  ScreenKit::SetShown(lblLimit, false);
+}
+
+void WheelFortuneImpl::SetRewardTitle(const std::string& text) {
+  SetLabel(lblName, text);
+  ScreenKit::SetShown(lblName, true);
+  ScreenKit::SetShown(Label10, false);
+  ScreenKit::SetShown(Label11, false);
+}
+
+void WheelFortuneImpl::SetRewardLimit(const std::string& text) {
+  SetLabel(lblLimit, text);
+  ScreenKit::SetShown(lblLimit, true);
+  ScreenKit::SetShown(Label10, false);
+  ScreenKit::SetShown(Label11, false);
+}
+
+void WheelFortuneImpl::SetStopSlot(int32_t slot) {
+  if (slot > kSlots) {
+    LB_LOG("WheelFortune index error %d", slot);
+    slot = 1;
+  }
+  stopSlot_ = slot;
+  if (spinning_ == 0) ShowResultView();
+}
+
+void WheelFortuneImpl::ShowError(int32_t code) {
+  ResetView();
+  switch (code) {
+    case 1:
+      ShowConfirmAlert(kNoKeysAlert, "", Config()->GetTableText(TextId::kWheelNoKeys),
+                       Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
+      break;
+    case 3:
+      ShowMessageBox("", Config()->GetErrorText(kServerBusyCode), Config()->GetTableText(TextId::kMessageOk));
+      break;
+    case 4:
+      ShowMessageBox("", Config()->GetErrorText(kServerRefusedCode), Config()->GetTableText(TextId::kMessageOk));
+      break;
+    default:
+      break;
+  }
+}
+
+void WheelFortuneImpl::OnTouchUp(MYUI::UIEventArgs* args) {
+  if (args == nullptr || args->Sender == nullptr) return;
+  MYUI::Control* s = args->Sender;
+  if (s == BtnClose || s == picMask) {
+    if (spinning_ == 0 && handler_) handler_->OnClose();
+  } else if (s == btnGetWF) {
+    if (handler_ && handler_->RequestSpin() != 1) return;
+    StartSpin();
+  } else if (s == btnContinue || s == Button1) {
+    ResetView();
+    if (handler_) handler_->OnReceiveReward();
+  } else if (s == Button2) {
+    if (handler_) handler_->OnBuyKeys();
+  }
 }

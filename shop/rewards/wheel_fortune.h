@@ -4,10 +4,30 @@
 // wheel's behaviour drives them.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 
 #include "ui/control_binding.h"
 #include "ui/window.h"
+
+namespace GamePlay {
+class GameBoard;
+
+// What the wheel's popup tells its owner (the wheel manager).
+class WheelFortuneImplEvent {
+ public:
+  virtual ~WheelFortuneImplEvent() = default;
+  // The spin button: 1 when a spin request went out, anything else when
+  // the wheel must not turn.
+  virtual int RequestSpin() = 0;
+  // The close button or the mask (never during a spin).
+  virtual int OnClose() = 0;
+  // One of the two buttons that take the shown reward.
+  virtual void OnReceiveReward() = 0;
+  virtual void OnBuyKeys() = 0;
+};
+}  // namespace GamePlay
 
 namespace MYUI {
 class Button;
@@ -68,8 +88,72 @@ class WheelFortune : public MYUI::PopupWindow {
   static MYUI::Window* Create();
 };
 
-// The wheel's behaviour. Until the wheel turns it only carries the layout.
+// The wheel's behaviour: the spin (the wheel is a display-list board that
+// turns over the popup), the result view, the error display, and the
+// texts and pictures the manager writes into it.
 class WheelFortuneImpl : public WheelFortune {
  public:
+  static constexpr int32_t kWheelSprite = 119;
+  static constexpr int kWheelFrame = 4;
+  static constexpr float kWheelX = 476, kWheelY = 346;
+  static constexpr int32_t kSlots = 8;
+  static constexpr int kSoundOpen = 2, kSoundClose = 3, kSoundSpinStart = 32, kSoundSpinLoop = 33,
+                       kSoundReward = 17;
+  // Spin timing: the loop sound starts, the wheel slows from full turns
+  // onto the stop slot, rests, and the result shows.
+  static constexpr int32_t kLoopSoundAtMs = 400, kGlideAtMs = 5000, kRestAtMs = 7000, kEndAtMs = 8000;
+  static constexpr int32_t kNoKeysAlert = 51;
+
+  WheelFortuneImpl();
+  ~WheelFortuneImpl() override;
   static WheelFortuneImpl* Create();
+
+  void Open(GamePlay::WheelFortuneImplEvent* handler);
+  void Close();
+  void Tick(int deltaMs);
+  void ResetView();
+
+  void SetCostPanel(bool free, const std::string& text);
+  void SetCountdownText(const std::string& text);
+  void SetKeyCount(int32_t count);
+  void SetSlotName(int32_t slot, const std::string& text);
+  void SetSlotIcon(int32_t slot, const std::string& iconName, const std::string& path);
+  void SetRewardIcon(const std::string& group, const std::string& iconName, const std::string& path);
+  // One line in Label10, or continued in Label11 when wider than Label10.
+  void SetRewardName(const std::string& text);
+  void SetRewardTitle(const std::string& text);
+  void SetRewardLimit(const std::string& text);
+  // Where the wheel stops; outside a spin the result view shows at once.
+  void SetStopSlot(int32_t slot);
+  // 1 the keys question (alert 51), 3 and 4 the server's refusal in a box,
+  // anything else only the reset.
+  void ShowError(int32_t code);
+
+  void OnTouchUp(MYUI::UIEventArgs* args) override;
+
+  // The wheel's angle in degrees `elapsedMs` into a spin that stops at
+  // `stopSlot`; false while it rests or after the spin.
+  static bool AngleAt(int32_t elapsedMs, int32_t stopSlot, float* degrees);
+
+  bool IsSpinning() const { return spinning_ != 0; }
+  int32_t Elapsed() const { return elapsed_; }
+  int32_t GetStopSlot() const { return stopSlot_; }
+  int32_t LoopChannel() const { return loopChannel_; }
+  GamePlay::GameBoard* Board() const { return board_; }
+  GamePlay::WheelFortuneImplEvent* Handler() const { return handler_; }
+
+ private:
+  MYUI::Label* SlotLabel(int32_t slot) const;
+  MYUI::Picture* SlotPicture(int32_t slot) const;
+  void StartSpin();
+  void ShowResultView();
+  void MuteLoopSound();
+
+  GamePlay::WheelFortuneImplEvent* handler_ = nullptr;
+  int32_t elapsed_ = 0;
+  int32_t spinning_ = 0;
+  int32_t stopSlot_ = 0;
+  int32_t loopChannel_ = -1;
+  uint8_t loopStarted_ = 0;
+  GamePlay::GameBoard* board_ = nullptr;
 };

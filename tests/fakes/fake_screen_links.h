@@ -304,6 +304,7 @@ class FakeScreenLinks : public GamePlay::ScreenLinks {
   std::map<int32_t, std::string> ownedRoles;
   // Time-limited roles: name and level by id.
   std::map<int32_t, std::pair<std::string, int32_t>> timeLimitRoles;
+  void SendFetchMessageCount() override { calls.push_back("SendFetchMessageCount"); }
 };
 
 }  // namespace lbtest

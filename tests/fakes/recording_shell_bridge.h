@@ -36,6 +36,10 @@ class RecordingShellBridge : public ShellBridge {
   void ShowNovice() override { calls.push_back("ShowNovice"); }
   void PlayStartMovie() override { calls.push_back("PlayStartMovie"); }
   void StopStartMovie() override { calls.push_back("StopStartMovie"); }
+  void ScheduleLocalNotification(int seconds, const std::string& text) override {
+    calls.push_back("ScheduleLocalNotification " + std::to_string(seconds) + " " + text);
+  }
+  void ClearLocalNotifications() override { calls.push_back("ClearLocalNotifications"); }
 
   std::vector<std::string> calls;
   std::set<int> installed;

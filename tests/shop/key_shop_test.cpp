@@ -216,7 +216,7 @@ TEST_F(KeyShopTest, ClosingGoesBackToTheWheel) {
   popup->OnTouchUp(&args);
   EXPECT_FALSE(popup->Visible);
   EXPECT_EQ(wheel->enterCount, before + 1);
-  EXPECT_EQ(Sounds(), std::vector<int>{2});
+  EXPECT_EQ(Sounds(), (std::vector<int>{2, 2})) << "the button, then the wheel opening";
 }
 
 }  // namespace

@@ -54,6 +54,8 @@
 //   --sdk-notices      the SDK server's notice answer carries the notices
 //                      of sdk_notices.json, not none (the game shows its
 //                      alert notices over the main page after a login)
+//   --wheel-ready      the wheel of fortune's free spin is ready from the
+//                      start (wheel.txt's time left counts as 0)
 //   --guild ID:ROLE    every player who made no guild of their own is a
 //                      member of guild.txt's guild ID with ROLE (1 leads it,
 //                      its own leader becoming an elite; 2 elite; 3 member)
@@ -166,6 +168,8 @@ int main(int argc, char** argv) {
       SetPlayItems(ids);
     } else if (a == "--notices" && hasValue) {
       SetNoticesFile(argv[++i]);
+    } else if (a == "--wheel-ready") {
+      SetWheelReady();
     } else if (a == "--sdk-notices") {
       ServeSdkNotices();
     } else if (a == "--pvp-no-opponent") {
@@ -207,7 +211,7 @@ int main(int argc, char** argv) {
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
-                   "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD]\n");
+                   "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]\n");
       return 2;
     }
   }
@@ -227,6 +231,8 @@ int main(int argc, char** argv) {
     if (!add(answers, dataDir)) return 1;
   // The shop's exchange hands other goods on to the items' answer.
   if (!AddShopAnswers(answers, dataDir)) return 1;
+  // The wheel hands the floors' boxes and the mail's prizes on.
+  if (!AddWheelAnswers(answers, dataDir)) return 1;
   for (const auto& [level, seconds] : nobles) SetNobleHold(static_cast<uint8_t>(level), seconds);
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;

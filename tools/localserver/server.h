@@ -420,6 +420,13 @@ bool AddRewardAnswers(AnswerTable& table, const std::string& dataDir);
 // mall's period for the player of `login`.
 void FillLoginRewards(const MessageRecord& login, LoginResponse& answer);
 
+// The wheel of fortune (wheel.txt, answers_wheel.cpp): its state, spins
+// and rewards. Added after the floors and the mail, whose answers to 312
+// and 482 it hands on what is not the wheel's.
+bool AddWheelAnswers(AnswerTable& table, const std::string& dataDir);
+// --wheel-ready: the free spin is ready from the start.
+void SetWheelReady();
+
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);
 
