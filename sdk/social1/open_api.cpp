@@ -30,9 +30,11 @@ struct State {
   std::function<int64_t()> clock;
 };
 
+// Never destroyed: login objects held by other singletons clear their
+// registration here while the process ends.
 State& S() {
-  static State state;
-  return state;
+  static State* state = new State;
+  return *state;
 }
 
 // The parts of "scheme://host/path?query" the replies are read by.
