@@ -313,6 +313,7 @@ bool OpenApi::processMessage(const std::string& url) {
     const size_t pairs = 1 + static_cast<size_t>(std::count(url.begin() + static_cast<long>(q), url.end(), '&'));
     LB_FAIL_IF(pairs > kMaxQueryPairs, false, "OpenApi::processMessage: refused a reply of %zu parameters", pairs);
   }
+  LB_LOG("OpenApi::processMessage: a reply at %s", url.substr(0, q).c_str());
   if (command != 0 && command != 1) return true;
   if (command == 0 && S().authorizeState != kStateLumoApp) {
     LB_LOG("OpenApi::processMessage: a login reply that no authorisation awaits (state %d); refused",
