@@ -229,6 +229,40 @@ std::shared_ptr<KarvaneRequest> KarvaneOAuth::requestWithGraphPath(const std::st
   return openUrl(LumoServers::OpenApiBase() + "/oauth2.0/" + path, std::move(params), httpMethod, delegate);
 }
 
+std::shared_ptr<KarvaneRequest> KarvaneOAuth::requestWithParams(KarvaneParams params,
+                                                                KarvaneRequestDelegate* delegate) {
+  auto method = params.find("method");
+  if (method == params.end() || !std::holds_alternative<std::string>(method->second)) return nullptr;
+  const std::string name = std::get<std::string>(method->second);
+  params.erase(method);
+  return requestWithMethodName(name, std::move(params), "GET", delegate);
+}
+
+std::shared_ptr<KarvaneRequest> KarvaneOAuth::requestWithMethodName(const std::string& method, KarvaneParams params,
+                                                                    const std::string& httpMethod,
+                                                                    KarvaneRequestDelegate* delegate) {
+  return openUrl(LumoServers::OpenApiBase() + "/" + method, std::move(params), httpMethod, delegate);
+}
+
+std::optional<Json> KarvaneOAuth::JSONValue(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  Json json = Json::parse(*text, nullptr, false);
+  if (json.is_discarded()) return std::nullopt;
+  return json;
+}
+
+std::optional<std::string> KarvaneOAuth::stringByRWOSDKReplacingHtmlEscapes(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  static const std::pair<const char*, const char*> kEscapes[] = {
+      {"\\n", "\n"}, {"&#92;", "\\"}, {"&#39;", "'"}, {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}};
+  std::string out = *text;
+  for (const auto& [from, to] : kEscapes) {
+    const std::string f = from, t = to;
+    for (size_t at = out.find(f); at != std::string::npos; at = out.find(f, at + t.size())) out.replace(at, f.size(), t);
+  }
+  return out;
+}
+
 std::optional<Json> KarvaneOAuth::ParseOpenIdAnswer(const std::string& text) {
   static const std::string kOpen = "callback(";
   static const std::string kClose = ");";

@@ -132,6 +132,16 @@ class KarvaneOAuth : public KarvaneSessionDelegate, public KarvaneRequestDelegat
   std::shared_ptr<KarvaneRequest> requestWithGraphPath(const std::string& path, KarvaneParams params,
                                                        KarvaneRequestDelegate* delegate,
                                                        const std::string& httpMethod = "GET");
+  // None without "method"; otherwise that method of the open API, "GET".
+  std::shared_ptr<KarvaneRequest> requestWithParams(KarvaneParams params, KarvaneRequestDelegate* delegate);
+  std::shared_ptr<KarvaneRequest> requestWithMethodName(const std::string& method, KarvaneParams params,
+                                                        const std::string& httpMethod,
+                                                        KarvaneRequestDelegate* delegate);
+  // The JSON reader's value of a text; none for none or for no JSON.
+  static std::optional<nlohmann::json> JSONValue(const std::optional<std::string>& text);
+  // The few escapes the platform's texts carry: "\n", "&#92;", "&#39;",
+  // "&quot;", "&lt;", "&gt;", in that order ("&amp;" stays).
+  static std::optional<std::string> stringByRWOSDKReplacingHtmlEscapes(const std::optional<std::string>& text);
   // The platform's "who owns this token" answer, "callback( {...} );"
   // unwrapped; none when it is neither that nor a JSON object.
   static std::optional<nlohmann::json> ParseOpenIdAnswer(const std::string& text);

@@ -397,6 +397,10 @@ TEST_F(LumoSsoTest, TheOwnerOfATokenComesFromTheWrappedAnswer) {
     EXPECT_EQ(login.openId(), c.openId);
   }
   EXPECT_EQ(KarvaneOAuth::ParseOpenIdAnswer("callback( [1] );"), std::nullopt);
+  // A call by method name needs the name.
+  EXPECT_EQ(login_->requestWithParams({{"x", std::string("1")}}, nullptr), nullptr);
+  ASSERT_NE(login_->requestWithParams({{"method", std::string("user/get_info")}}, nullptr), nullptr);
+  ASSERT_TRUE(PumpUntil([this] { return Seen("/lumo/user/get_info") == 1; }));
 }
 
 TEST_F(LumoSsoTest, CreationConfiguresOnlyAnAppIdInEitherForm) {
@@ -433,6 +437,26 @@ TEST_F(LumoSsoTest, AGoneDelegateIsNeverCalled) {
   EXPECT_TRUE(OpenApi::handleOpenURL(ReplyUrl(true)));
   EXPECT_EQ(login_->openId(), "o");
   EXPECT_TRUE(session_.events.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LumoTexts, HtmlEscapesAreUndoneInTheirOrderAndJsonIsRead) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"a\\nb", "a\nb"},
+      {"&#92;n", "\\n"},  // made by a later step: stays as it is
+      {"&#39;&quot;&lt;b&gt;", "'\"<b>"},
+      {"&amp;lt;", "&amp;lt;"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KarvaneOAuth::stringByRWOSDKReplacingHtmlEscapes(c.in), c.out) << c.in;
+  EXPECT_EQ(KarvaneOAuth::stringByRWOSDKReplacingHtmlEscapes(std::nullopt), std::nullopt);
+  EXPECT_EQ(KarvaneOAuth::JSONValue(std::string("{\"a\":1}")), (Json{{"a", 1}}));
+  EXPECT_EQ(KarvaneOAuth::JSONValue(std::string("{")), std::nullopt);
+  EXPECT_EQ(KarvaneOAuth::JSONValue(std::nullopt), std::nullopt);
 }
 
 }  // namespace
