@@ -346,6 +346,14 @@ TEST_F(LumoSsoTest, SessionValidity) {
   login.setSkey("sk");
   EXPECT_TRUE(login.isSessionValid()) << "uin and skey, whatever the token";
   EXPECT_TRUE(login.isOpenIdValid());
+  // Logging out forgets the token and leaves the sign-on road.
+  login.setAccessToken("t");
+  login.setOpenId("o");
+  login.logout(nullptr);
+  EXPECT_TRUE(login.accessToken().empty());
+  EXPECT_TRUE(login.openId().empty());
+  EXPECT_EQ(login.expirationDate(), 0);
+  EXPECT_EQ(OpenApi::registeredLogin(), nullptr);
 }
 
 TEST_F(LumoSsoTest, IncrementalAuthorisationNeedsPermissionsAndAToken) {
