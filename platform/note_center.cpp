@@ -4,9 +4,11 @@
 
 namespace lb {
 
+// Never destroyed: singletons that observe it remove themselves while the
+// process ends, in whatever order their own destructors run.
 NoteCenter& NoteCenter::Default() {
-  static NoteCenter center;
-  return center;
+  static NoteCenter* center = new NoteCenter;
+  return *center;
 }
 
 int NoteCenter::Add(const std::string& name, Observer observer) {

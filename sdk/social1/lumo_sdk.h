@@ -1,18 +1,18 @@
 // What the game SDK uses of the first social platform's SDK: the login
-// object, the app-to-app message interface and the message objects.
+// object (karvane_oauth.h), the app-to-app message interface and the
+// message objects.
 //
-// The SDK talks to the Lumo app, which does not exist on this system. The
-// app is reached through LumoAppLink, and until one is installed the SDK
-// answers as on a phone without the app: not installed, version 0, every
-// send "not installed", every authorisation not granted (not cancelled),
-// no URL a Lumo reply. A stand-in app installs itself as the link; the
-// link also reads its own reply URLs, whose form is the app's business.
+// Messages reach the Lumo app through LumoAppLink, and until one is
+// installed the SDK answers as on a phone without the app: not installed,
+// every send "not installed", no URL a Lumo message reply. A stand-in app
+// installs itself as the link; the link also reads its own reply URLs,
+// whose form is the app's business. Logins do not go through the link:
+// they take the single sign-on road (open_api.h).
 //
 // Main thread only.
 //
 // [SECTION] message objects
 // [SECTION] the Lumo app
-// [SECTION] KarvaneOAuth
 // [SECTION] LumoApi, LumoApiInterface
 #pragma once
 
@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "sdk/social1/karvane_oauth.h"
 
 // [SECTION] message objects
 
@@ -123,29 +125,14 @@ class LumoApiReq {
 
 // [SECTION] the Lumo app
 
-// An authorisation answered by the app, as its login reply reads.
-struct LumoLoginReply {
-  enum Outcome { kGranted, kCancelled, kRefused, kNoNetwork };
-  Outcome outcome = kRefused;
-  std::string openId;
-  std::string accessToken;
-  int64_t expirationDate = 0;
-  // None when the reply offers no pay token at all.
-  std::optional<std::string> payToken;
-};
-
 class LumoAppLink {
  public:
   virtual ~LumoAppLink() = default;
   virtual bool installed() const = 0;
   virtual bool supportsApi() const = 0;
-  virtual int version() const { return 0; }
-  // The app starts its authorisation; it answers later with a URL, or never.
-  virtual void authorize(const std::string& appId, const std::vector<std::string>& permissions) = 0;
   // A message handed to the app: LumoApiInterface's send code.
   virtual int send(const SendMessageToLumoReq& request) = 0;
   // The app's reply URLs; none for a URL that is not one.
-  virtual std::optional<LumoLoginReply> readLoginReply(const std::string& url) = 0;
   virtual std::unique_ptr<LumoApiResp> readMessageReply(const std::string& url) = 0;
 };
 
@@ -153,81 +140,18 @@ class LumoAppLink {
 void SetLumoAppLink(LumoAppLink* app);
 LumoAppLink* GetLumoAppLink();
 
-// [SECTION] KarvaneOAuth
-
-class KarvaneOAuthDelegate {
- public:
-  virtual ~KarvaneOAuthDelegate() = default;
-  virtual void karvaneDidLogin() = 0;
-  virtual void karvaneDidNotLogin(bool cancelled) = 0;
-  virtual void karvaneDidNotNetWork() = 0;
-  virtual void karvaneDidLogout() = 0;
-  // Whether to ask the player for the permissions an open-API call lacked;
-  // none when the delegate has no opinion (the call is then passed on).
-  virtual std::optional<bool> karvaneNeedPerformIncrAuth(class KarvaneOAuth* login,
-                                                         const std::vector<std::string>& permissions) {
-    (void)login;
-    (void)permissions;
-    return std::nullopt;
-  }
-};
-
-// The login object. The latest one made answers the login replies.
-//
-// Making one converts the app id (an id in neither form leaves the object
-// without app id and delegate), asks the platform for its policy settings
-// and starts the second analytics SDK when the settings allow it.
-class KarvaneOAuth {
- public:
-  KarvaneOAuth(const std::string& appId, KarvaneOAuthDelegate* delegate);  // initWithAppId:andDelegate:
-  ~KarvaneOAuth();
-  KarvaneOAuth(const KarvaneOAuth&) = delete;
-  KarvaneOAuth& operator=(const KarvaneOAuth&) = delete;
-
-  // Starts the authorisation in the Lumo app; without the app the answer
-  // is "not logged in" (not cancelled) at the next main-thread timer run.
-  bool authorize(const std::vector<std::string>& permissions, bool inSafari);
-  // Whether `url` was a Lumo login reply; the delegate has then heard of it.
-  static bool HandleOpenURL(const std::string& url);
-
-  const std::string& accessToken() const { return accessToken_; }
-  const std::string& openId() const { return openId_; }
-  int64_t expirationDate() const { return expirationDate_; }
-  const std::string& appId() const { return appId_; }
-  // Whether the object answers payToken at all, and what it answers.
-  bool respondsToPayToken() const { return payToken_.has_value(); }
-  std::string payToken() const { return payToken_.value_or(""); }
-  void setOpenId(const std::string& v) { openId_ = v; }
-  void setAccessToken(const std::string& v) { accessToken_ = v; }
-  void setExpirationDate(int64_t v) { expirationDate_ = v; }
-  KarvaneOAuthDelegate* delegate() const { return delegate_; }
-  // The platform's web-site host, where the OAuth page sends the player back.
-  const std::string& redirectURI() const { return redirectURI_; }
-  // An open-API call lacked `permissions`: true passes its answer on.
-  bool karvaneNeedPerformIncrAuth(KarvaneOAuth* login, const std::vector<std::string>& permissions);
-
-  // The installed app's version; the SDK's own versions.
-  static int phoneLumoVersion();
-  static std::string sdkVersion();
-  static std::string sdkSubVersion();
-
- private:
-  void Answer(const LumoLoginReply& reply);
-
-  std::string appId_;
-  KarvaneOAuthDelegate* delegate_ = nullptr;
-  std::string redirectURI_;
-  std::string accessToken_, openId_;
-  int64_t expirationDate_ = 0;
-  std::optional<std::string> payToken_;
-};
-
 // [SECTION] LumoApi, LumoApiInterface
 
 class LumoApi {
  public:
   static bool isLumoInstalled();
   static bool isLumoSupportApi();
+  // What the login object tells the share road about the game and the
+  // player.
+  static void registerLumoConnectAppId(const std::string& appId);
+  static void registerPluginWithId(const std::string& scheme);
+  static void registerLumoConnectOpenId(const std::string& openId);
+  static void registerLumoUin(const std::string& uin);
 };
 
 class LumoApiInterfaceDelegate {

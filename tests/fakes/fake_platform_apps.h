@@ -1,11 +1,10 @@
-// A small stand-in for the Lumo app, installed into the Lumo SDK while it
-// lives: installed/supported answers, a record of what the adapter sent
-// it, the send code to answer, and reply URLs it reads back (through
-// LQInterface::HandleOpenURL, as an app's answer comes). The NR adapter's
-// tests use the stand-in NR app of devapps/ instead.
+// A small stand-in for the Lumo app's message road, installed into the
+// Lumo SDK while it lives: installed/supported answers, a record of what
+// the adapter sent it, the send code to answer, and reply URLs it reads
+// back (through LQInterface::HandleOpenURL, as an app's answer comes).
+// Logins go to the stand-in Lumo app of devapps/ instead.
 //
 // Reply URLs (the app's own form, nothing else reads it):
-//   Lumo<id>://login?outcome=granted|cancelled|refused|network&uid=..&access=..[&pay=..]
 //   Lumo<id>://share?result=0
 // Temporary: the stand-in Lumo app replaces this.
 #pragma once
@@ -42,9 +41,6 @@ class FakeLumoApp : public LumoAppLink {
 
   bool installed() const override { return isInstalled; }
   bool supportsApi() const override { return isSupported; }
-  void authorize(const std::string&, const std::vector<std::string>& permissions) override {
-    authorized.push_back(permissions);
-  }
   int send(const SendMessageToLumoReq& request) override {
     Sent s;
     if (request.content) {
@@ -63,20 +59,6 @@ class FakeLumoApp : public LumoAppLink {
     sent.push_back(s);
     return sendCode;
   }
-  std::optional<LumoLoginReply> readLoginReply(const std::string& url) override {
-    if (!Ours(url, "login")) return std::nullopt;
-    const nlohmann::json q = QueryOf(url);
-    const std::string outcome = Param(q, "outcome");
-    LumoLoginReply reply;
-    reply.outcome = outcome == "granted"     ? LumoLoginReply::kGranted
-                    : outcome == "cancelled" ? LumoLoginReply::kCancelled
-                    : outcome == "network"   ? LumoLoginReply::kNoNetwork
-                                             : LumoLoginReply::kRefused;
-    reply.openId = Param(q, "uid");
-    reply.accessToken = Param(q, "access");
-    if (q.contains("pay")) reply.payToken = Param(q, "pay");
-    return reply;
-  }
   std::unique_ptr<LumoApiResp> readMessageReply(const std::string& url) override {
     if (!Ours(url, "share")) return nullptr;
     auto resp = std::make_unique<SendMessageToLumoResp>();
@@ -94,7 +76,6 @@ class FakeLumoApp : public LumoAppLink {
   bool isInstalled = true;
   bool isSupported = true;
   int sendCode = 0;
-  std::vector<std::vector<std::string>> authorized;
   std::vector<Sent> sent;
   std::vector<std::string> opened;  // group cards
 

@@ -313,3 +313,67 @@ TEST(LocalSdkServer, AnAskedStatusAnswersTheNextRequestOnItsPathOnly) {
   EXPECT_NE(server.Output().find("sdk /auth/guest_register/ sig ok body ok answered as asked -> 403"),
             std::string::npos);
 }
+
+// The Lumo stand-in's sign-on: tokens for the stand-in Lumo app, the
+// owner of a token, and the SDK server's and the game login's check that
+// a Lumo token was issued here.
+TEST(LocalSdkServer, LumoTokensAreIssuedNamedAndCheckedOnlyAsIssued) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  httplib::Client lumo("127.0.0.1", server.HttpPort());
+  auto grant = [&](const std::string& appId) {
+    auto res = lumo.Post("/lumo/sso/authorize", "app_id=" + appId + "&scope=all", "application/x-www-form-urlencoded");
+    return res && res->status == 200 ? Json::parse(res->body, nullptr, false) : Json();
+  };
+  const Json first = grant("100000001"), again = grant("100000001"), other = grant("100000002");
+  ASSERT_TRUE(first.is_object()) << server.Output();
+  const std::string openId = first.value("openid", "");
+  const std::string access = first.value("access_token", "");
+  EXPECT_TRUE(std::regex_match(openId, std::regex("lumo[0-9a-f]{16}"))) << openId;
+  EXPECT_EQ(again.value("openid", ""), openId) << "one open id per app and account";
+  EXPECT_NE(other.value("openid", ""), openId);
+  EXPECT_NE(again.value("access_token", ""), access);
+  EXPECT_EQ(first.value("expires_in", ""), "7776000");
+  auto bad = lumo.Post("/lumo/sso/authorize", "app_id=../x&scope=all", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->status, 400);
+
+  auto me = lumo.Get("/lumo/oauth2.0/m_me?access_token=" + access);
+  ASSERT_TRUE(me);
+  EXPECT_EQ(me->body, "callback( {\"client_id\":\"100000001\",\"openid\":\"" + openId + "\"} );");
+  auto unknown = lumo.Get("/lumo/oauth2.0/m_me?access_token=lumoat_x");
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->body.find("openid"), std::string::npos);
+
+  SdkClient sdk(server.HttpPort());
+  const struct {
+    std::string token;
+    bool accepted;
+  } checks[] = {{access, true}, {first.value("pay_token", ""), true}, {"lumoat_forged", false}, {"", false}};
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.token);
+    Reply info = sdk.Guest("/auth/getlogin_info/", {{"userid", openId}, {"accessToken", c.token}, {"flag", 2}});
+    ASSERT_EQ(info.status, 200);
+    EXPECT_EQ(info.body.value("msg", "") == "success", c.accepted);
+  }
+  Reply elsewhere = sdk.Guest("/auth/getlogin_info/", {{"userid", other.value("openid", "")}, {"accessToken", access}, {"flag", 2}});
+  EXPECT_NE(elsewhere.body.value("msg", ""), "success") << "another player's token";
+
+  for (const auto& [token, want] : {std::pair{access, "issued"}, std::pair{std::string("lumoat_forged"), "not issued"}}) {
+    nettest::RawClient client(server.GamePort());
+    MessageRecord login = nettest::Request(101);
+    login.head.platform = 2;
+    std::snprintf(login.head.openId, sizeof login.head.openId, "%s", openId.c_str());
+    std::snprintf(login.head.openKey, sizeof login.head.openKey, "%s", token.c_str());
+    client.Send(nettest::Frame(login));
+    MessageRecord answer;
+    ASSERT_TRUE(client.Receive(answer));
+    EXPECT_NE(server.Output().find("game login of lumo " + openId + ": token " + want + " by the platform"),
+              std::string::npos)
+        << server.Output();
+  }
+  const std::string out = server.Output();
+  EXPECT_NE(out.find("lumo POST /lumo/sso/authorize"), std::string::npos) << out;
+  for (const std::string& secret : {access, first.value("pay_token", "x"), first.value("encrytoken", "x")})
+    EXPECT_EQ(out.find(secret), std::string::npos) << "a secret in the log";
+}

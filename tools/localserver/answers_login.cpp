@@ -34,6 +34,7 @@ static_assert(std::size(kEncryptIds) <= std::extent_v<decltype(SessionKeyInfo::e
 
 constexpr uint8_t kGuestPlatform = 5;
 constexpr uint8_t kNrPlatform = 1;
+constexpr uint8_t kLumoPlatform = 2;
 
 std::vector<MessageRecord>& AfterLogin() {
   static std::vector<MessageRecord> messages;
@@ -74,9 +75,12 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
     lb::Log("localserver: game login of nr %s: token %s by the platform\n", id.c_str(),
             NrIssuedAccessToken(id, token) ? "issued" : "not issued");
+  } else if (req.head.platform == kLumoPlatform) {
+    const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+    const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
+    lb::Log("localserver: game login of lumo %s: token %s by the platform\n", id.c_str(),
+            LumoIssuedToken(id, token) ? "issued" : "not issued");
   } else {
-    // A Lumo login is taken as a guest's is: this server checks no Lumo
-    // token.
     const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
     lb::Log("localserver: game login of %s on platform %u\n", id.c_str(), static_cast<unsigned>(req.head.platform));
   }

@@ -23,8 +23,10 @@ namespace {
 
 constexpr size_t kMaxPolicyBytes = 64u << 10;
 
+}  // namespace
+
 // Everything of a request a log line may show.
-std::string Describe(const httplib::Request& req) {
+std::string DescribeLumoRequest(const httplib::Request& req) {
   static const std::set<std::string> kShown = {"client_id", "nValue", "strValue", "elt"};
   static const std::set<std::string> kSecret = {"access_token", "oauth_consumer_key", "openid", "skey", "uin",
                                                 "pay_token", "pf_key", "token"};
@@ -38,6 +40,8 @@ std::string Describe(const httplib::Request& req) {
   return line;
 }
 
+namespace {
+std::string Describe(const httplib::Request& req) { return DescribeLumoRequest(req); }
 }  // namespace
 
 void AddLumoAnswers(httplib::Server& server, const std::string& dataDir) {

@@ -257,6 +257,9 @@ Answer LoginInfo(State& s, const Json& body) {
       return {200, {{"ret", -1}, {"msg", "token not issued"}},
               "getlogin_info: guest " + userid + " token " + std::to_string(token.size()) + " bytes not issued"};
   }
+  if (platform == 2 && !LumoIssuedToken(userid, token))
+    return {200, {{"ret", -1}, {"msg", "token not issued"}},
+            "getlogin_info: lumo " + userid + " token " + std::to_string(token.size()) + " bytes not issued"};
   const std::string pfKey = "pfk_" + RandomHex(s.rng, 16);
   Json answer = {{"ret", 0}, {"msg", "success"}, {"pf", std::string("lb-") + kRegisterChannel + "-" + kind},
                  {"pfKey", pfKey}, {"regChannel", kRegisterChannel}};

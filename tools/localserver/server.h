@@ -30,6 +30,7 @@ struct LoginResponse;
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 namespace localserver {
@@ -173,6 +174,15 @@ nlohmann::json SdkAdAnswer(std::string& what);
 // The Lumo platform's stand-in under /lumo (answers_lumo.cpp), answering
 // its policy request from DIR/lumo_policy.json.
 void AddLumoAnswers(httplib::Server& server, const std::string& dataDir);
+// "lumo <METHOD> <path> <parameter names>" with secrets as lengths.
+std::string DescribeLumoRequest(const httplib::Request& req);
+// The Lumo platform's sign-on stand-in (answers_lumo_sso.cpp): tokens for
+// the stand-in Lumo app (POST /lumo/sso/authorize) to the first account
+// of DIR/lumo_accounts.txt, the owner of a token (GET /lumo/oauth2.0/m_me),
+// and whether a token was issued to an open id (any thread). Registered
+// before AddLumoAnswers, whose catch-all would take its paths.
+void AddLumoSsoAnswers(httplib::Server& server, const std::string& dataDir);
+bool LumoIssuedToken(const std::string& openId, const std::string& token);
 // The port StartHttp bound, for answers that hand out addresses (0 before).
 int ServedHttpPort();
 // The game and notify ports that the served settings (config/*.xml) name.

@@ -1,0 +1,186 @@
+// The Lumo platform's sign-on, as far as the stand-in Lumo app and the
+// game's Lumo SDK reach it:
+//   POST /lumo/sso/authorize (form app_id, scope): the account signed in
+//     on the Lumo app (the first of DIR/lumo_accounts.txt) grants the app
+//     an open id ("lumo" + 16 hex digits, one per app id and account), an
+//     access token, a pay token and an encrypted token, all for 7776000 s;
+//   GET /lumo/oauth2.0/m_me (access_token): the owner of a token the
+//     platform issued, wrapped as the platform wraps it,
+//     "callback( {"client_id":..,"openid":..} );", else an error in the
+//     same wrapper.
+// The SDK server's Lumo login check and the game login of platform 2 ask
+// LumoIssuedToken.
+//
+// One "lumo <METHOD> <path> ..." line per request; tokens as lengths.
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int64_t kLifetimeSeconds = 7776000;
+constexpr size_t kMaxAppIdBytes = 64;
+constexpr size_t kMaxAccountsBytes = 64u << 10;
+constexpr size_t kMaxTokenBytes = 512;
+// Grants kept at most; the oldest goes first.
+constexpr size_t kMaxGrants = 256;
+
+struct Grant {
+  std::string appId, openId, access, pay, encrypted;
+  int64_t expires = 0;
+};
+
+struct SsoState {
+  std::mutex mutex;
+  std::mt19937_64 rng{std::random_device{}()};
+  std::vector<Grant> grants;
+};
+
+SsoState& Sso() {
+  static SsoState state;
+  return state;
+}
+
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string Hex(std::mt19937_64& rng, size_t digits) {
+  static const char* d = "0123456789abcdef";
+  std::string out;
+  while (out.size() < digits) out += d[rng() & 15];
+  return out;
+}
+
+bool IsAppId(const std::string& id) {
+  if (id.empty() || id.size() > kMaxAppIdBytes) return false;
+  for (char c : id) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// The accounts of the file, in order; empty when it has none.
+std::vector<std::string> Accounts(const std::string& file) {
+  std::vector<std::string> out;
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.size() > kMaxAccountsBytes) return out;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string word, name;
+    if (!(words >> word) || word != "account" || !(words >> name)) continue;
+    out.push_back(name);
+  }
+  return out;
+}
+
+// The same account keeps the same open id in an app, run after run.
+std::string OpenIdOf(const std::string& appId, const std::string& account) {
+  const std::string text = appId + "/" + account;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+  static const char* d = "0123456789abcdef";
+  std::string out = "lumo";
+  for (unsigned int i = 0; i < 8 && i < size; ++i) {
+    out += d[digest[i] >> 4];
+    out += d[digest[i] & 15];
+  }
+  return out;
+}
+
+void Authorize(const std::string& accountsFile, const httplib::Request& req, httplib::Response& res) {
+  const std::string line = DescribeLumoRequest(req);
+  const std::string appId = req.get_param_value("app_id");
+  if (!IsAppId(appId)) {
+    res.status = 400;
+    lb::Log("localserver: %s: no usable app_id -> 400\n", line.c_str());
+    return;
+  }
+  const std::vector<std::string> accounts = Accounts(accountsFile);
+  if (accounts.empty()) {
+    res.status = 403;
+    lb::Log("localserver: %s: no account in lumo_accounts.txt -> 403\n", line.c_str());
+    return;
+  }
+  SsoState& s = Sso();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  Grant g;
+  g.appId = appId;
+  g.openId = OpenIdOf(appId, accounts.front());
+  g.access = "lumoat_" + Hex(s.rng, 32);
+  g.pay = "lumopt_" + Hex(s.rng, 32);
+  g.encrypted = "lumoet_" + Hex(s.rng, 32);
+  g.expires = Now() + kLifetimeSeconds;
+  while (s.grants.size() >= kMaxGrants) s.grants.erase(s.grants.begin());
+  s.grants.push_back(g);
+  res.set_content(Json{{"openid", g.openId},
+                       {"access_token", g.access},
+                       {"pay_token", g.pay},
+                       {"encrytoken", g.encrypted},
+                       {"expires_in", std::to_string(kLifetimeSeconds)}}
+                      .dump(),
+                  "application/json");
+  lb::Log("localserver: %s: app %s account %s: openid %s access %zu bytes pay %zu bytes encrypted %zu bytes -> 200\n",
+          line.c_str(), appId.c_str(), accounts.front().c_str(), g.openId.c_str(), g.access.size(), g.pay.size(),
+          g.encrypted.size());
+}
+
+void Me(const httplib::Request& req, httplib::Response& res) {
+  const std::string line = DescribeLumoRequest(req);
+  const std::string token = req.get_param_value("access_token");
+  SsoState& s = Sso();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (const Grant& g : s.grants) {
+    if (!token.empty() && token.size() <= kMaxTokenBytes && g.access == token && g.expires >= Now()) {
+      res.set_content("callback( " + Json{{"client_id", g.appId}, {"openid", g.openId}}.dump() + " );",
+                      "text/plain");
+      lb::Log("localserver: %s: token of %s\n", line.c_str(), g.openId.c_str());
+      return;
+    }
+  }
+  res.set_content(R"(callback( {"error":100016,"error_description":"access token check failed"} );)", "text/plain");
+  lb::Log("localserver: %s: token not issued\n", line.c_str());
+}
+
+}  // namespace
+
+void AddLumoSsoAnswers(httplib::Server& server, const std::string& dataDir) {
+  const std::string accountsFile = dataDir + "/lumo_accounts.txt";
+  server.Post("/lumo/sso/authorize", [accountsFile](const httplib::Request& req, httplib::Response& res) {
+    Authorize(accountsFile, req, res);
+  });
+  server.Get("/lumo/oauth2.0/m_me", &Me);
+}
+
+bool LumoIssuedToken(const std::string& openId, const std::string& token) {
+  if (token.empty() || token.size() > kMaxTokenBytes) return false;
+  SsoState& s = Sso();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (const Grant& g : s.grants)
+    if (g.openId == openId && (g.access == token || g.pay == token) && g.expires >= Now()) return true;
+  return false;
+}
+
+}  // namespace localserver
