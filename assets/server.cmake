@@ -179,6 +179,17 @@ list(APPEND server_pictures
   "shop_pictures|title_market_pack|http/res/bagsong/market_pack/market_pack_title_ipad.png"
   "shop_pictures|title_river_pack|http/res/bagsong/river_pack/river_pack_title_ipad.png"
   "shop_pictures|title_orchard_pack|http/res/bagsong/orchard_pack/orchard_pack_title_ipad.png")
+# The reward icons of the login reward and the noble gifts.
+list(APPEND server_pictures
+  "reward_icons|reward_3001|http/res/icon/luckyturn/3001.png"
+  "reward_icons|reward_3002|http/res/icon/luckyturn/3002.png"
+  "reward_icons|reward_3003|http/res/icon/luckyturn/3003.png"
+  "reward_icons|reward_3004|http/res/icon/luckyturn/3004.png"
+  "reward_icons|reward_3005|http/res/icon/luckyturn/3005.png"
+  "reward_icons|reward_3006|http/res/icon/luckyturn/3006.png"
+  "reward_icons|reward_3007|http/res/icon/luckyturn/3007.png"
+  "reward_icons|reward_3008|http/res/icon/luckyturn/3008.png"
+  "reward_icons|reward_3009|http/res/icon/luckyturn/3009.png")
 foreach(entry IN LISTS server_pictures)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 description)

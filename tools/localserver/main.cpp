@@ -52,6 +52,9 @@
 //   --sdk-notices      the SDK server's notice answer carries the notices
 //                      of sdk_notices.json, not none (the game shows its
 //                      alert notices over the main page after a login)
+//   --login-reward     a new player meets the day's login reward unclaimed
+//                      (without it every login answer marks it taken, so
+//                      no popup covers the main page)
 //   --guild ID:ROLE    every player who made no guild of their own is a
 //                      member of guild.txt's guild ID with ROLE (1 leads it,
 //                      its own leader becoming an elite; 2 elite; 3 member)
@@ -158,6 +161,8 @@ int main(int argc, char** argv) {
       SetNoticesFile(argv[++i]);
     } else if (a == "--sdk-notices") {
       ServeSdkNotices();
+    } else if (a == "--login-reward") {
+      OfferLoginReward();
     } else if (a == "--pvp-no-opponent") {
       SetPvpNoOpponent();
     } else if (a == "--pvp-outcome" && hasValue) {
@@ -186,7 +191,8 @@ int main(int argc, char** argv) {
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
-                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices]\n");
+                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
+                   "[--login-reward]\n");
       return 2;
     }
   }

@@ -419,6 +419,8 @@ bool AddRewardAnswers(AnswerTable& table, const std::string& dataDir);
 // The login answer's login-reward day, its claimed flag and the star
 // mall's period for the player of `login`.
 void FillLoginRewards(const MessageRecord& login, LoginResponse& answer);
+// A new player meets the login reward unclaimed; else it counts as taken.
+void OfferLoginReward();
 
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);
