@@ -40,9 +40,8 @@ LumoVIPManager::LumoVIPManager() {
   });
 }
 
+// Registering twice changes nothing: both lists keep one entry.
 void LumoVIPManager::Init() {
-  if (registered_) return;
-  registered_ = true;
   m_msgIds = {MsgId::kLoginResponse, MsgId::kUserInfoNotify};
   MessageDispatcher::GetInstance()->RegisterHandler(this);
   EventManager::GetInstance()->AddHandler(this);
@@ -119,7 +118,15 @@ void LumoVIPManager::ShowGiftItems(int32_t giftId) {
     if (vipRow) popup_->SetVipGiftCount(i, count);
     else popup_->SetHaloGiftCount(i, count);
     MYUI::Picture* icon = vipRow ? popup_->GetVipGiftIcon(i) : popup_->GetHaloGiftIcon(i);
+    if (icon) icon->SetVisible(true);
     IconManager::GetInstance()->RequestIcon(type, id, icon);
+  }
+  // A gift of fewer entries leaves no stale slot of the row's other gift.
+  for (int32_t i = entries; i < kShownEntries; ++i) {
+    MYUI::Label* count = vipRow ? popup_->MemberGiftCount(i) : popup_->HaloGiftCount(i);
+    MYUI::Picture* icon = vipRow ? popup_->GetVipGiftIcon(i) : popup_->GetHaloGiftIcon(i);
+    if (count) count->SetTextA("");
+    if (icon) icon->SetVisible(false);
   }
 }
 

@@ -53,7 +53,6 @@ class LumoVIPManager : public MsgHander, public LumoVIPUIImplEvent, public Event
   void SendRowGift(int32_t firstGift, int32_t nextGift);
 
   LumoVIPUIImpl* popup_ = nullptr;
-  bool registered_ = false;
 };
 
 }  // namespace GamePlay

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/event_manager.h"
+#include "app/message_dispatcher.h"
 #include "app/login_platform.h"
 #include "data/download_manager.h"
 #include "net/protocol/core_bodies.h"
@@ -266,6 +267,9 @@ class MembershipTest : public NobleFixture {
     if (!IsSkipped()) {
       EventManager::GetInstance()->RemoveHandler(&recorder);
       if (LumoVIPUIImpl* p = Manager()->Popup()) p->Hide();
+      // Other screens' tests meet a process without the manager listening.
+      GamePlay::MessageDispatcher::GetInstance()->UnregisterHandler(Manager());
+      EventManager::GetInstance()->RemoveHandler(Manager());
       GamePlay::MessageManager::GetInstance()->SetUserInfo(UserInfoNotify{});
     }
     NobleFixture::TearDown();
@@ -333,6 +337,7 @@ TEST_F(MembershipTest, GiftRowsOfferTheFirstGiftThenTheSecond) {
   EXPECT_FALSE(p->FindControlByName("pnlOpen")->Visible);
   EXPECT_EQ(p->lblNum1->Text, L"300") << "gift 3's entries";
   EXPECT_EQ(p->Label1->Text, L"15");
+  EXPECT_FALSE(p->Picture4->Visible) << "gift 3 has two entries";
   EXPECT_TRUE(p->btnGetVIP->Enable);
   EXPECT_EQ(p->btnGetVIP->Text, L"Receive");
   EXPECT_EQ(p->btnOpenVIP->Text, L"Renew membership");
