@@ -2,7 +2,7 @@
 // against the real local server: a new player meets the login reward on
 // the main page, claims it and is told that the gold noble level ends
 // soon; a Lumo player opens the noble window from the main page and
-// switches its tiers, and the membership popup from the profile.
+// switches its tiers, and opens the membership popup from the profile.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,14 +42,15 @@ TEST(LoginRewardRoad, ALumoPlayerSwitchesTheNobleTiers) {
   lbtest::LocalServerProcess server({"--dump", "--noble", "1:200000"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
-  const auto shots = {"noble_window.png", "noble_window_gold.png"};
+  const auto shots = {"noble_window.png", "noble_window_gold.png", "membership_road.png"};
   for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
   const std::string script = scripts.Write(
       "noble.script", "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 2000\n"
                       "press ButtonNoble\nwait 1500\nscreenshot " +
                           ScreenPath("noble_window.png") + "\npress ButtonGold\nwait 800\nscreenshot " +
                           ScreenPath("noble_window_gold.png") + "\npress ButtonNormal\nwait 300\n" +
-                          "press ButtonClose\nwait 300\nquit\n");
+                          "press ButtonClose\nwait 300\npress MPicPlayerProfileBG\nwait 1500\npress MPLumoVip\n" +
+                          "wait 1500\nscreenshot " + ScreenPath("membership_road.png") + "\npress btnClose\nwait 300\nquit\n");
   lbtest::GameProcess game({"--dev-login", "noble-walker", "--dev-platform", "2", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 180000)) << game.Output() << server.Output();
