@@ -22,6 +22,7 @@
 #include "platform/gaps.h"
 #include "ranks/rank_change_stage.h"
 #include "screens/kit/player_data_helper.h"
+#include "shop/active_login.h"
 #include "shop/buy_energy_stage.h"
 #include "shop/buy_gold.h"
 #include "shop/energy_monitor.h"
@@ -51,7 +52,6 @@ namespace GamePlay {
 
 namespace {
 constexpr const char* kClickLocks = "the click locks of the start screens";
-constexpr const char* kLoginRewards = "the login reward popup";
 constexpr const char* kTrialSongs = "the trial-song manager's backed-out mark";
 }  // namespace
 
@@ -161,7 +161,7 @@ void BootScreenLinks::OpenBuyGold(MYUI::Window* buyGold, int32_t tab) {
 }
 void BootScreenLinks::ShowBuyEnergy() { BuyEnergyStage::GetInstance()->ShowBuyEnergyUI(); }
 void BootScreenLinks::RefreshActiveLoginPopup() {
-  lb::LogNotBuilt("BootScreenLinks::RefreshActiveLoginPopup", kLoginRewards);
+  if (ActiveLogin* stage = ActiveLogin::GetInstance()) stage->RefreshPopup();
 }
 void BootScreenLinks::ShowOwnProfile() { PersonalInformationStage::GetInstance()->ShowOwnInformation(); }
 
@@ -321,8 +321,8 @@ void BootScreenLinks::OpenVersusRewardBox() {
   game->ChangeStage(StageId::kRewardBox);
 }
 bool BootScreenLinks::IsEnergyReceiveOn() { return EnergyMonitor::GetInstance()->presentReceivingOn; }
-bool BootScreenLinks::VipSignsOn() { return LumoVIPManager::GetInstance()->VIPSignsOn(); }
-int32_t BootScreenLinks::GetOwnVipKind() { return LumoVIPManager::GetInstance()->GetOwnVIPKind(); }
+bool BootScreenLinks::VipSignsOn() { return LumoVIPManager::GetInstance()->IsMembershipEnabled(); }
+int32_t BootScreenLinks::GetOwnVipKind() { return LumoVIPManager::GetInstance()->GetVipLevel(); }
 void BootScreenLinks::AddEnergyRow(MYUI::Control* row) { FriendEnergyPresent::GetInstance()->AddRow(row); }
 void BootScreenLinks::RemoveEnergyRowsOf(MYUI::Control* list) { FriendEnergyPresent::GetInstance()->RemoveRowsOf(list); }
 void BootScreenLinks::SetEnergyPresented(const std::string& openId) {

@@ -1180,4 +1180,40 @@ inline constexpr int32_t kWheelContinue = 1436;
 inline constexpr int32_t kWheelNoKeys = 1444;
 inline constexpr int32_t kWheelReadyNotice = 1488;
 
+// ---------------------------------------------------------------------------
+// [SECTION] The noble window and the platform membership
+
+// The noble window: the gift and privilege headings, the collect button
+// (and its caption once collected), the privilege count (one integer), the
+// tier lines (normal tier, not held, days left: one integer) and the pay
+// remarks of the gold and the normal tier.
+inline constexpr int32_t kNobleGiftHeading = 1597;
+inline constexpr int32_t kNoblePrivilegeHeading = 1598;
+inline constexpr int32_t kNobleCollect = 1600;
+inline constexpr int32_t kNobleCollected = 774;
+inline constexpr int32_t kNoblePrivilegeCount = 1601;
+inline constexpr int32_t kNobleNormalTier = 1603;
+inline constexpr int32_t kNobleNotHeld = 1656;
+inline constexpr int32_t kNobleDaysLeft = 1657;
+inline constexpr int32_t kNobleGoldPayTip = 1674;
+inline constexpr int32_t kNobleNormalPayTip = 1677;
+inline constexpr int32_t kNobleGiftDays = 508;
+// The membership popup: title, description, privileges, tip line; a gift
+// row's collect captions; the member and Halo rows' lines and open buttons
+// while their first gift is offered and after.
+inline constexpr int32_t kMembershipTitle = 1640;
+inline constexpr int32_t kMembershipDesc = 1643;
+inline constexpr int32_t kMembershipPrivileges = 1646;
+inline constexpr int32_t kMembershipTip = 1744;
+inline constexpr int32_t kMembershipCollect = 101;
+inline constexpr int32_t kMembershipCollected = 104;
+inline constexpr int32_t kMembershipGiftFirst = 1736;
+inline constexpr int32_t kMembershipGiftNext = 1737;
+inline constexpr int32_t kHaloGiftFirst = 1738;
+inline constexpr int32_t kHaloGiftNext = 1739;
+inline constexpr int32_t kMembershipOpenFirst = 1740;
+inline constexpr int32_t kMembershipOpenNext = 1741;
+inline constexpr int32_t kHaloOpenFirst = 1742;
+inline constexpr int32_t kHaloOpenNext = 1743;
+
 }  // namespace TextId

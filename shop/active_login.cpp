@@ -1,25 +1,164 @@
 #include "shop/active_login.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "app/event_manager.h"
+#include "app/message_dispatcher.h"
 #include "app/native_alert.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
+#include "net/message_manager.h"
+#include "net/message_record.h"
+#include "net/protocol/bodies_116_160.h"
+#include "net/protocol/message_ids.h"
 #include "net/recon_process.h"
+#include "platform/log.h"
+#include "shop/lumo_vip_manager.h"
+#include "shop/noble_ui_manager.h"
+#include "shop/rewards/active_login_ui.h"
+#include "ui/control.h"
 
 namespace GamePlay {
 
-ActiveLogin::ActiveLogin(Game* game) : IStage(game) {}
+namespace {
+ActiveLogin* gActiveLogin = nullptr;
+int32_t gDestroyedToken = 0;
+}  // namespace
 
-void ActiveLogin::Enter() {}
+ActiveLogin::ActiveLogin(Game* game) : IStage(game) {
+  gActiveLogin = this;
+  WantMessage(MsgId::kActiveLoginResponse);
+  WantMessage(MsgId::kLoginResponse);
+  ListenToEvents();
+  // The popup lives in the UI root: a root torn down (tests, a restart of
+  // the UI) takes it along, and the next show makes a new one.
+  gDestroyedToken = MYUI::AddControlDestroyedListener([](MYUI::Control* c) {
+    if (gActiveLogin && gActiveLogin->popup_ && c == static_cast<MYUI::Control*>(gActiveLogin->popup_))
+      gActiveLogin->popup_ = nullptr;
+  });
+}
 
-void ActiveLogin::Leave() {}
+ActiveLogin::~ActiveLogin() {
+  if (gActiveLogin != this) return;
+  MYUI::RemoveControlDestroyedListener(gDestroyedToken);
+  MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  EventManager::GetInstance()->RemoveHandler(this);
+  const std::vector<IMutex*>& queued = PopupQueue::GetInstance()->Entries();
+  if (std::find(queued.begin(), queued.end(), static_cast<IMutex*>(this)) != queued.end())
+    PopupQueue::GetInstance()->PopFront(this);
+  gActiveLogin = nullptr;
+}
 
-void ActiveLogin::Update(int elapsedMs) { (void)elapsedMs; }
+ActiveLogin* ActiveLogin::GetInstance() { return gActiveLogin; }
+
+bool ActiveLogin::IsPopupShown() const { return popup_ != nullptr && popup_->Visible; }
+
+// [SECTION] the popup
+
+void ActiveLogin::SetPopupShown(bool shown) {
+  MessageManager* manager = MessageManager::GetInstance();
+  if (shown) {
+    if (popup_ == nullptr) popup_ = ActiveLoginUI::Create();
+    if (popup_ == nullptr) {
+      LB_LOG("ActiveLogin::SetPopupShown...the login reward popup cannot be made");
+      PopupQueue::GetInstance()->PopFront(this);
+      return;
+    }
+    popup_->LoadSpriteSets();
+    if (!popup_->Visible) popup_->SetVisible(true);
+    popup_->Rise();
+    popup_->Refresh(manager->GetActiveLoginFlag(), manager->GetUserInfo().flag4 != 0 ? 1 : 0);
+    popup_->RefreshNoble();
+    return;
+  }
+  closeDelay_ = -1;
+  if (popup_ != nullptr) {
+    if (popup_->Visible) popup_->SetVisible(false);
+    popup_->ReleaseSpriteSets();
+  }
+  PopupQueue::GetInstance()->PopFront(this);
+}
+
+void ActiveLogin::RefreshPopup() {
+  if (!IsPopupShown()) return;
+  popup_->Refresh(MessageManager::GetInstance()->GetActiveLoginFlag(),
+                  LumoVIPManager::GetInstance()->GetVipLevel() != 0 ? 1 : 0);
+}
+
+void ActiveLogin::ShowQueuedPopup() { PopupQueue::GetInstance()->ShowNext(); }
+
+void ActiveLogin::Update(int elapsedMs) {
+  if (closeDelay_ <= 0) return;
+  closeDelay_ -= elapsedMs;
+  if (closeDelay_ <= 0) SetPopupShown(false);
+}
+
+// [SECTION] messages and events
+
+void ActiveLogin::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr) return;
+  if (record->head.msgId == MsgId::kLoginResponse) {
+    if (MessageManager::GetInstance()->TakeActiveLoginShown() == 0) PopupQueue::GetInstance()->Add(this);
+    return;
+  }
+  if (record->head.msgId != MsgId::kActiveLoginResponse) return;
+  const ActiveLoginResponse* answer = record->Body<ActiveLoginResponse>();
+  if (answer == nullptr) {
+    LB_LOG("ActiveLogin::HanderMessage...121 without its result; the claim stays pending");
+    return;
+  }
+  OnClaimAnswer(static_cast<int16_t>(answer->result));
+}
+
+void ActiveLogin::OnClaimAnswer(int result) {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  HideLoading();
+  recon->RemoveResponseTimeout(ActiveLoginUIImpl::kClaimTimeoutId, 0);
+  if (recon->IsWaitBoxShown()) recon->CloseWaitBox();
+  if (result != 0) {
+    const GameConfig* config = GameConfig::GetInstance();
+    ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
+    if (IsPopupShown()) SetPopupShown(false);
+    return;
+  }
+  if (IsPopupShown()) closeDelay_ = kCloseDelayMs;
+  NobleUIManager::GetInstance()->CheckExpiry();
+  MessageManager::GetInstance()->SetActiveLoginShown();
+}
+
+void ActiveLogin::OnEvent(int eventId) {
+  if (eventId == GameEvent::kNobleLevelEnded && IsPopupShown()) popup_->RefreshNoble();
+}
+
+// [SECTION] time-out and reconnect
 
 // The loading the claim raised goes down so the accept button answers
 // again once the reconnect flow is through.
 void ActiveLogin::OnResponseTimeout(int id, int code) {
   (void)id;
   (void)code;
-  HideLoading();
   ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+  HideLoading();
+}
+
+void ActiveLogin::StartReconnect() {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  recon->ShowReconnecting();
+  recon->ReqReconnect(this, ActiveLoginUIImpl::kClaimTimeoutMs);
+}
+
+void ActiveLogin::OnReconnectResult(int result) {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  if (result == kReconnectLoggedIn) {
+    recon->AddResponseTimeout(ActiveLoginUIImpl::kClaimTimeoutId, this, 0, ActiveLoginUIImpl::kClaimTimeoutMs);
+    recon->ShowTimeoutBox(GameConfig::GetInstance()->GetTableText(TextId::kReconnectWait));
+    MessageManager::GetInstance()->SendActiveLoginRequest(ActiveLoginUIImpl::kClaimValue);
+  } else if (result == kReconnectLoginRefused) {
+    recon->CloseWaitBox();
+  } else {
+    recon->ShowReconnectPrompt(this);
+  }
 }
 
 }  // namespace GamePlay

@@ -1,7 +1,7 @@
 #include "shop/noble_ui_manager.h"
 
 #include "data/table_helper.h"
-#include "platform/gaps.h"
+#include "shop/noble/noble_ui.h"
 #include "shop/noble_data_manager.h"
 #include "shop/rewards/noble_tips.h"
 #include "ui/control.h"
@@ -20,14 +20,19 @@ NobleUIManager* NobleUIManager::GetInstance() {
 // A tip goes with the UI root that holds it; the next show makes a new one.
 NobleUIManager::NobleUIManager() {
   MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
+    if (nobleUI_ && c == static_cast<MYUI::Control*>(nobleUI_)) nobleUI_ = nullptr;
     if (expireTip_ && c == static_cast<MYUI::Control*>(expireTip_)) expireTip_ = nullptr;
     if (openTip_ && c == static_cast<MYUI::Control*>(openTip_)) openTip_ = nullptr;
   });
 }
 
 void NobleUIManager::ShowNobleUI() {
-  ++showCount;
-  lb::LogNotBuilt("NobleUIManager::ShowNobleUI", "the noble window");
+  if (nobleUI_ == nullptr) {
+    nobleUI_ = NobleUI::Create();
+    if (nobleUI_ == nullptr) return;
+    nobleUI_->Init();
+  }
+  nobleUI_->Show();
 }
 
 void NobleUIManager::CheckExpiry() {

@@ -5,6 +5,7 @@
 
 class NobleExpireTipImpl;
 class NobleOpenTipImpl;
+class NobleUIImpl;
 
 namespace GamePlay {
 
@@ -16,7 +17,7 @@ class NobleUIManager {
   static NobleUIManager* GetInstance();
   // Makes the noble window on first use and shows it.
   void ShowNobleUI();
-  int showCount = 0;
+  NobleUIImpl* GetNobleUI() const { return nobleUI_; }
 
   // After the login reward was received: the expiry tip for level 2, else
   // level 1, whichever first has between 1 second and the warning period
@@ -31,6 +32,7 @@ class NobleUIManager {
 
  private:
   NobleUIManager();
+  NobleUIImpl* nobleUI_ = nullptr;
   NobleExpireTipImpl* expireTip_ = nullptr;
   NobleOpenTipImpl* openTip_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "app/native_alert.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/pic_download.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
@@ -13,10 +14,12 @@
 #include "net/message_manager.h"
 #include "net/recon_process.h"
 #include "platform/byte_reader.h"
+#include "platform/log.h"
 #include "platform/text_format.h"
 #include "screens/kit/screen_kit.h"
 #include "shop/lumo_vip_manager.h"
 #include "shop/noble_data_manager.h"
+#include "shop/rewards/active_login_icons.h"
 #include "ui/button.h"
 #include "ui/label.h"
 
@@ -195,7 +198,10 @@ ActiveLoginUIImpl* ActiveLoginUIImpl::Create() {
   return new ActiveLoginUIImpl();
 }
 
-ActiveLoginUIImpl::ActiveLoginUIImpl() : icons_(new ActiveLoginIcomMgr(this)) { AddSpriteSet("ActiveLogin"); }
+ActiveLoginUIImpl::ActiveLoginUIImpl() : icons_(new ActiveLoginIcomMgr()) {
+  icons_->SetPopup(this);
+  AddSpriteSet("ActiveLogin");
+}
 
 ActiveLoginUIImpl::~ActiveLoginUIImpl() { delete icons_; }
 
@@ -210,8 +216,8 @@ int32_t ActiveLoginUIImpl::ShownAmount(int32_t amount, bool member) {
 }
 
 void ActiveLoginUIImpl::Refresh(int32_t day, int32_t memberFlag) {
-  if (icons_) icons_->Reload();
-  const bool member = memberFlag == 1 && GamePlay::LumoVIPManager::GetInstance()->VIPEnabled();
+  if (icons_) icons_->LoadIcons();
+  const bool member = memberFlag == 1 && GamePlay::LumoVIPManager::GetInstance()->IsMembershipEnabled();
 
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   const int32_t rows = tables ? tables->Count<GamePlay::ActiveRow>() : 0;
@@ -274,15 +280,16 @@ void ActiveLoginUIImpl::RefreshNoble() {
   if (GamePlay::TableHelper::GetInstance()->GetSysParam(kNobleSwitchParam) != 0) ScreenKit::SetShown(PanelNoble, false);
 }
 
+// A downloaded picture shows as itself; the image group only names where
+// it came from.
 void ActiveLoginUIImpl::SetDayIcon(int32_t day, const std::string& alias, const std::string& pictureName,
                                    int32_t isItem) {
   if (day < 1 || day > kDays) return;
   MYUI::Picture* icon = Column(day - 1).icon;
   if (icon == nullptr) return;
-  const MYUI::ImageRef image(isItem == 1 ? "ItemIcon" : "WheelFortuneIcon", 0, alias, pictureName, nullptr, 1);
-  if (image.frame == icon->BackImageA.frame) return;
-  icon->BackImageA = image;
-  icon->Invalidate();
+  if (!GamePlay::ShowStoredPicture(icon, pictureName))
+    LB_LOG("ActiveLoginUIImpl::SetDayIcon...%s icon %s of day %d does not decode; the day keeps its picture",
+           isItem == 1 ? "ItemIcon" : "WheelFortuneIcon", alias.c_str(), day);
 }
 
 void ActiveLoginUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
@@ -297,6 +304,3 @@ void ActiveLoginUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   ScreenKit::PlayButtonSound();
 }
 
-// [SECTION] the icons
-
-void ActiveLoginIcomMgr::Reload() { (void)owner_; }

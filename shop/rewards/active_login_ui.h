@@ -172,14 +172,3 @@ class ActiveLoginUIImpl : public ActiveLoginUI {
  private:
   ActiveLoginIcomMgr* icons_ = nullptr;
 };
-
-// Loads the popup's reward icons. Until the login reward's icons are
-// served it has none to load and sets none.
-class ActiveLoginIcomMgr {
- public:
-  explicit ActiveLoginIcomMgr(ActiveLoginUIImpl* owner) : owner_(owner) {}
-  void Reload();
-
- private:
-  ActiveLoginUIImpl* owner_;
-};

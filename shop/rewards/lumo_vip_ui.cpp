@@ -1,5 +1,7 @@
 #include "shop/rewards/lumo_vip_ui.h"
 
+#include "data/text_ids.h"
+#include "platform/text_format.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -85,3 +87,75 @@ LumoVIPUIImpl* LumoVIPUIImpl::Create() {
 }
 
 LumoVIPUIImpl::LumoVIPUIImpl() { AddSpriteSet("LumoVIP.bsprite"); }
+
+// [SECTION] the behaviour
+
+namespace {
+
+void SetCount(MYUI::Label* label, int32_t count) {
+  if (label) label->SetTextA(lb::FormatText("%d", {count}));
+}
+
+// One gift row's collect button and captions: the first gift of the row
+// offers the membership, the second its renewal.
+void SetRowState(MYUI::Button* collect, MYUI::Button* open, MYUI::Label* line, bool firstGift, int32_t state,
+                 int32_t openFirst, int32_t openNext, int32_t lineFirst, int32_t lineNext) {
+  if (collect) {
+    collect->SetEnabled(state == LumoVIPUIImpl::kCanCollect);
+    ScreenKit::SetText(collect, state == LumoVIPUIImpl::kCollected ? TextId::kMembershipCollected
+                                                                   : TextId::kMembershipCollect);
+  }
+  ScreenKit::SetText(open, firstGift ? openFirst : openNext);
+  ScreenKit::SetText(line, firstGift ? lineFirst : lineNext);
+}
+
+}  // namespace
+
+void LumoVIPUIImpl::SetTexts() {
+  ScreenKit::SetText(lblTitle, TextId::kMembershipTitle);
+  ScreenKit::SetText(LabelDesc, TextId::kMembershipDesc);
+  ScreenKit::SetText(lblRight, TextId::kMembershipPrivileges);
+  ScreenKit::SetText(lblVipTips2, TextId::kMembershipTip);
+}
+
+void LumoVIPUIImpl::Show() {
+  LoadSpriteSets();
+  SetTexts();
+  if (!Visible) SetVisible(true);
+  Rise();
+  // The membership is bought on the platform, not here.
+  if (MYUI::Control* open = FindControlByName("pnlOpen"); open && open->Visible) open->SetVisible(false);
+}
+
+void LumoVIPUIImpl::Hide() {
+  ReleaseSpriteSets();
+  if (Visible) SetVisible(false);
+}
+
+void LumoVIPUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
+  MYUI::Control* s = args ? args->Sender : nullptr;
+  if (s == nullptr || listener_ == nullptr) return;
+  void (LumoVIPUIImplEvent::*call)() = nullptr;
+  if (s == btnOpenVIP) call = &LumoVIPUIImplEvent::OnOpenVip;
+  else if (s == btnOpenHalo) call = &LumoVIPUIImplEvent::OnOpenHalo;
+  else if (s == btnGetVIP) call = &LumoVIPUIImplEvent::OnReceiveVipGift;
+  else if (s == btnGetHalo) call = &LumoVIPUIImplEvent::OnReceiveHaloGift;
+  else if (s == btnClose) call = &LumoVIPUIImplEvent::OnClose;
+  if (call == nullptr) return;
+  ScreenKit::PlayButtonSound();
+  (listener_->*call)();
+}
+
+void LumoVIPUIImpl::SetVipGiftCount(int32_t index, int32_t count) { SetCount(MemberGiftCount(index), count); }
+
+void LumoVIPUIImpl::SetHaloGiftCount(int32_t index, int32_t count) { SetCount(HaloGiftCount(index), count); }
+
+void LumoVIPUIImpl::SetVipGiftState(int32_t giftId, int32_t state) {
+  SetRowState(btnGetVIP, btnOpenVIP, Label6, giftId == kVipFirstGift, state, TextId::kMembershipOpenFirst,
+              TextId::kMembershipOpenNext, TextId::kMembershipGiftFirst, TextId::kMembershipGiftNext);
+}
+
+void LumoVIPUIImpl::SetHaloGiftState(int32_t giftId, int32_t state) {
+  SetRowState(btnGetHalo, btnOpenHalo, LabelHaloGift, giftId == kHaloFirstGift, state, TextId::kHaloOpenFirst,
+              TextId::kHaloOpenNext, TextId::kHaloGiftFirst, TextId::kHaloGiftNext);
+}

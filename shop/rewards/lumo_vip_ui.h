@@ -71,10 +71,48 @@ class LumoVIPUI : public MYUI::PopupWindow {
   static MYUI::Window* Create();
 };
 
-// The membership's behaviour. Until the membership's gifts are built it
-// only carries the layout and its sprite set.
+// What the popup's buttons ask of its owner.
+class LumoVIPUIImplEvent {
+ public:
+  virtual void OnOpenVip() = 0;
+  virtual void OnOpenHalo() = 0;
+  virtual void OnReceiveVipGift() = 0;
+  virtual void OnReceiveHaloGift() = 0;
+  virtual void OnClose() = 0;
+
+ protected:
+  ~LumoVIPUIImplEvent() = default;
+};
+
 class LumoVIPUIImpl : public LumoVIPUI {
  public:
+  // A gift row's collect states.
+  enum GiftState : int32_t { kCanCollect = 1, kCollected = 2, kNotAvailable = 3 };
+  // The membership gifts (noble gifts by fixed ids): each row offers its
+  // first gift, and its second once the first was received.
+  static constexpr int32_t kVipFirstGift = 1, kHaloFirstGift = 2, kVipNextGift = 3, kHaloNextGift = 4;
+
   static LumoVIPUIImpl* Create();
   LumoVIPUIImpl();
+
+  void SetListener(LumoVIPUIImplEvent* listener) { listener_ = listener; }
+  // Textures in, texts set, shown; the open buttons' panel stays hidden.
+  void Show();
+  void SetTexts();
+  void Hide();
+  void OnTouchUp(MYUI::UIEventArgs* args) override;
+
+  MYUI::Picture* GetVipGiftIcon(int32_t index) const { return MemberGiftIcon(index); }
+  MYUI::Picture* GetHaloGiftIcon(int32_t index) const { return HaloGiftIcon(index); }
+  // "%d" into the row's count label of entry 0 to 2; other indexes do
+  // nothing.
+  void SetVipGiftCount(int32_t index, int32_t count);
+  void SetHaloGiftCount(int32_t index, int32_t count);
+  // The row's collect button by state, and its captions by whether the
+  // row offers its first gift (1 for the member row, 2 for Halo).
+  void SetVipGiftState(int32_t giftId, int32_t state);
+  void SetHaloGiftState(int32_t giftId, int32_t state);
+
+ private:
+  LumoVIPUIImplEvent* listener_ = nullptr;
 };

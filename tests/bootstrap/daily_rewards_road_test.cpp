@@ -20,7 +20,7 @@ std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BI
 
 TEST(DailyRewardsRoad, ANewPlayersLoginRewardAndDailyTasks) {
   lbtest::TempDir dir;
-  lbtest::LocalServerProcess server({"--dump"});
+  lbtest::LocalServerProcess server({"--dump", "--login-reward"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   const std::string script =
       dir.Write("daily.script", "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 2000\nquit\n");

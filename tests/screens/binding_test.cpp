@@ -96,6 +96,7 @@
 #include "shop/shopping_ui.h"
 #include "shop/star_daily_ui.h"
 #include "shop/star_mall/star_mall_ui.h"
+#include "shop/noble/noble_ui.h"
 #include "shop/rewards/active_login_ui.h"
 #include "shop/rewards/lumo_vip_ui.h"
 #include "shop/rewards/noble_tips.h"
@@ -214,6 +215,7 @@ TEST_F(ShippedLayouts, BindEveryMember) {
       {"NobleExpire", &Unbound<NobleExpireUI>},
       {"WheelFortune", &Unbound<WheelFortune>},
       {"LumoVIP", &Unbound<LumoVIPUI>},
+      {"NobleUI", &Unbound<NobleUI>},
   };
   for (const auto& l : layouts) EXPECT_EQ(l.unbound(), std::vector<std::string>{}) << l.layout;
 }

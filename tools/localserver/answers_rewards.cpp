@@ -77,12 +77,19 @@ Rewards& Shipped() {
   return rewards;
 }
 
+bool gOfferLoginReward = false;
+
 // Each player starts from the file's state and keeps what changed.
 Rewards& Of(const MessageRecord& req) {
   static std::map<std::string, Rewards> players;
   const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
   auto it = players.find(id);
-  if (it == players.end()) it = players.emplace(id, Shipped()).first;
+  if (it == players.end()) {
+    it = players.emplace(id, Shipped()).first;
+    // Tests and roads find the main page free unless they ask for the
+    // reward.
+    if (!gOfferLoginReward) it->second.loginClaimed = true;
+  }
   return it->second;
 }
 
@@ -299,6 +306,8 @@ bool LoadRewards(const std::string& path, bool* missing) {
 }
 
 }  // namespace
+
+void OfferLoginReward() { gOfferLoginReward = true; }
 
 void FillLoginRewards(const MessageRecord& req, LoginResponse& answer) {
   const Rewards& r = Of(req);

@@ -56,6 +56,9 @@
 //                      alert notices over the main page after a login)
 //   --wheel-ready      the wheel of fortune's free spin is ready from the
 //                      start (wheel.txt's time left counts as 0)
+//   --login-reward     a new player meets the day's login reward unclaimed
+//                      (without it every login answer marks it taken, so
+//                      no popup covers the main page)
 //   --guild ID:ROLE    every player who made no guild of their own is a
 //                      member of guild.txt's guild ID with ROLE (1 leads it,
 //                      its own leader becoming an elite; 2 elite; 3 member)
@@ -172,6 +175,8 @@ int main(int argc, char** argv) {
       SetWheelReady();
     } else if (a == "--sdk-notices") {
       ServeSdkNotices();
+    } else if (a == "--login-reward") {
+      OfferLoginReward();
     } else if (a == "--pvp-no-opponent") {
       SetPvpNoOpponent();
     } else if (a == "--pvp-outcome" && hasValue) {
@@ -211,7 +216,8 @@ int main(int argc, char** argv) {
                    "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
-                   "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]\n");
+                   "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]"
+                   " [--login-reward]\n");
       return 2;
     }
   }

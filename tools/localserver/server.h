@@ -429,6 +429,8 @@ bool AddRewardAnswers(AnswerTable& table, const std::string& dataDir);
 // The login answer's login-reward day, its claimed flag and the star
 // mall's period for the player of `login`.
 void FillLoginRewards(const MessageRecord& login, LoginResponse& answer);
+// A new player meets the login reward unclaimed; else it counts as taken.
+void OfferLoginReward();
 
 // The wheel of fortune (wheel.txt, answers_wheel.cpp): its state, spins
 // and rewards. Added after the floors and the mail, whose answers to 312
