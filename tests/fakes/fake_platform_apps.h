@@ -1,12 +1,11 @@
 // A small stand-in for the Lumo app, installed into the Lumo SDK while it
-// lives: installed/supported answers, a record of what the adapter sent
-// it, the send code to answer, and reply URLs it reads back (through
-// LQInterface::HandleOpenURL, as an app's answer comes). The NR adapter's
-// tests use the stand-in NR app of devapps/ instead.
+// lives: installed/supported answers of the login, the URLs the share SDK
+// opened in it ("mlumo", "mlumoapi"), and login reply URLs it reads back
+// (through LQInterface::HandleOpenURL, as an app's answer comes). The NR
+// adapter's tests use the stand-in NR app of devapps/ instead.
 //
-// Reply URLs (the app's own form, nothing else reads it):
+// Login reply URLs (the app's own form, nothing else reads it):
 //   Lumo<id>://login?outcome=granted|cancelled|refused|network&uid=..&access=..[&pay=..]
-//   Lumo<id>://share?result=0
 // Temporary: the stand-in Lumo app replaces this.
 #pragma once
 
@@ -33,35 +32,18 @@ class FakeLumoApp : public LumoAppLink {
  public:
   explicit FakeLumoApp(std::string appId) : scheme_("lumo" + std::move(appId)) {
     SetLumoAppLink(this);
-    lb::UrlRouter::Register("mlumoapi", [this](const std::string& url) { opened.push_back(url); });
+    for (const char* scheme : {"mlumo", "mlumoapi"})
+      lb::UrlRouter::Register(scheme, [this](const std::string& url) { opened.push_back(url); });
   }
   ~FakeLumoApp() override {
     SetLumoAppLink(nullptr);
-    lb::UrlRouter::Register("mlumoapi", nullptr);
+    for (const char* scheme : {"mlumo", "mlumoapi"}) lb::UrlRouter::Register(scheme, nullptr);
   }
 
   bool installed() const override { return isInstalled; }
   bool supportsApi() const override { return isSupported; }
   void authorize(const std::string&, const std::vector<std::string>& permissions) override {
     authorized.push_back(permissions);
-  }
-  int send(const SendMessageToLumoReq& request) override {
-    Sent s;
-    if (request.content) {
-      s.kind = request.content->kind();
-      if (auto* o = dynamic_cast<const LumoApiURLObject*>(request.content.get())) {
-        s.cflag = o->cflag;
-        s.previewBytes = o->previewImageData.size();
-        s.previewUrl = o->previewImageURL;
-        s.url = o->url;
-      }
-      if (auto* o = dynamic_cast<const LumoApiImageObject*>(request.content.get())) {
-        s.cflag = o->cflag;
-        s.dataBytes = o->data.size();
-      }
-    }
-    sent.push_back(s);
-    return sendCode;
   }
   std::optional<LumoLoginReply> readLoginReply(const std::string& url) override {
     if (!Ours(url, "login")) return std::nullopt;
@@ -77,26 +59,10 @@ class FakeLumoApp : public LumoAppLink {
     if (q.contains("pay")) reply.payToken = Param(q, "pay");
     return reply;
   }
-  std::unique_ptr<LumoApiResp> readMessageReply(const std::string& url) override {
-    if (!Ours(url, "share")) return nullptr;
-    auto resp = std::make_unique<SendMessageToLumoResp>();
-    resp->result = Param(QueryOf(url), "result");
-    return resp;
-  }
-
-  struct Sent {
-    std::string kind;  // empty: an empty request
-    int64_t cflag = 0;
-    size_t previewBytes = 0;
-    size_t dataBytes = 0;
-    std::string previewUrl, url;
-  };
   bool isInstalled = true;
   bool isSupported = true;
-  int sendCode = 0;
   std::vector<std::vector<std::string>> authorized;
-  std::vector<Sent> sent;
-  std::vector<std::string> opened;  // group cards
+  std::vector<std::string> opened;  // shares and group cards
 
  private:
   // "<scheme>://<host>?..." in any case of the scheme.
