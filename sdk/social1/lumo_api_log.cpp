@@ -58,6 +58,8 @@ void CutDown(const std::string& log, const std::string& temp) {
 
 void Open() {
   const std::string folder = GetDocumentsPath();
+  std::error_code ec;
+  fs::create_directories(folder, ec);  // a tool may log before the game made its folders
   const std::string log = folder + "/" + lumoapilog::kFileName;
   CutDown(log, folder + "/" + lumoapilog::kTempName);
   gFile = std::fopen(log.c_str(), "a+");
