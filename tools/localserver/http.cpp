@@ -70,6 +70,7 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
     lb::Log("localserver: http %s %s %d %zu bytes\n", req.method.c_str(), req.path.c_str(), res.status,
                 res.body.size());
   });
+  AddLumoShareAnswers(*server, dataDir);
   AddLumoAnswers(*server, dataDir);  // before the files, which would take its GETs
   server->Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
     // The path arrives decoded: "%2e%2e" is ".." here and is refused.

@@ -173,6 +173,10 @@ nlohmann::json SdkAdAnswer(std::string& what);
 // The Lumo platform's stand-in under /lumo (answers_lumo.cpp), answering
 // its policy request from DIR/lumo_policy.json.
 void AddLumoAnswers(httplib::Server& server, const std::string& dataDir);
+// The Lumo platform's share page (/lumo/share), its preview picture and
+// the Lumo app's store page (answers_lumo_share.cpp); before AddLumoAnswers,
+// whose catch-all would take them.
+void AddLumoShareAnswers(httplib::Server& server, const std::string& dataDir);
 // The port StartHttp bound, for answers that hand out addresses (0 before).
 int ServedHttpPort();
 // The game and notify ports that the served settings (config/*.xml) name.
