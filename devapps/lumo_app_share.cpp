@@ -100,18 +100,12 @@ bool LumoShareTaker::Take(const std::string& url) {
                           share.callback.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.") ==
                               std::string::npos;
   if (schemeOnly) {
-    answers_.push_back(share.callback + "://response_from_lumo?error=" + (cancel_ ? "-4" : "0"));
+    lb::UrlRouter::PostIncoming(share.callback + "://response_from_lumo?error=" + (cancel_ ? "-4" : "0"));
   } else {
     LB_LOG("LumoApp: the share names no callback scheme; no answer");
   }
   AllTaken().push_back(std::move(share));
   return true;
-}
-
-void LumoShareTaker::BeforeFrame() {
-  std::vector<std::string> now;
-  now.swap(answers_);
-  for (const std::string& url : now) lb::UrlRouter::PostIncoming(url);
 }
 
 }  // namespace devapps

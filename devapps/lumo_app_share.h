@@ -3,9 +3,10 @@
 // the URL, file and preview from the large-data board the share says:
 // the general board when "generalpastboard" is "1", else the named board
 // "com.karvane.mlumo.api.apiLargeData"), logs what it got as kinds and
-// byte counts, and at the next frame answers on the share's callback
-// scheme: "<callback_name>://response_from_lumo?error=0" (-4 when the
-// player cancels).
+// byte counts, and answers on the share's callback scheme:
+// "<callback_name>://response_from_lumo?error=0" (-4 when the player
+// cancels). The app reads its openings a frame late, so the answer
+// reaches the game on the frame after the share.
 //
 // It reads the boards as any other app would: binary property lists, no
 // code of the game's SDK.
@@ -36,17 +37,14 @@ class LumoShareTaker {
   static constexpr const char* kLargeDataBoard = "com.karvane.mlumo.api.apiLargeData";
 
   explicit LumoShareTaker(bool cancel) : cancel_(cancel) {}
-  // Whether `url` is a share; it is then read now and answered at the
-  // next BeforeFrame.
+  // Whether `url` is a share; it is then read and answered.
   bool Take(const std::string& url);
-  void BeforeFrame();
 
   // Every share taken in this process, in order (lumoshare, tests).
   static const std::vector<LumoShareTaken>& Taken();
 
  private:
   bool cancel_;
-  std::vector<std::string> answers_;
 };
 
 }  // namespace devapps

@@ -113,7 +113,7 @@ void LumoInterface::karvaneDidLogin() {
   ret.desc = "Lumo授权成功";
   ret.open_id = karvaneOAuth_->openId();
   ret.token.push_back({eToken_LumoAccess, access, now + kAccessTokenLifetime});
-  if (karvaneOAuth_->respondsToPayToken() && !karvaneOAuth_->payToken().empty()) {
+  if (!karvaneOAuth_->payToken().empty()) {
     ret.token.push_back(
         {eToken_LumoPay, karvaneOAuth_->payToken(), now + lb::Defaults::Standard().GetInt64("paytokenExpiredTime")});
   }

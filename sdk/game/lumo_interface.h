@@ -3,10 +3,10 @@
 // requests and group bindings sent to the Lumo app, and a login read from
 // a URL the Lumo app woke the game with.
 //
-// The Lumo SDK reaches an app only when one is installed (sdk/social1):
-// without it every login ends "not logged in" and every send "not
-// installed", which this adapter turns into results as it would on a
-// phone without the app.
+// A login goes through the Lumo app when one answers, else through the
+// web page (sdk/social1); a send without the app ends "not installed",
+// which this adapter turns into results as it would on a phone without
+// the app.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,7 @@
 #include "sdk/game/lq_interface.h"
 #include "sdk/social1/lumo_sdk.h"
 
-class LumoInterface : public LQInterfaceImpl, public KarvaneOAuthDelegate, public LumoApiInterfaceDelegate {
+class LumoInterface : public LQInterfaceImpl, public KarvaneSessionDelegate, public LumoApiInterfaceDelegate {
  public:
   // 7,689,600 s (89 days): the access token's lifetime, whatever the login
   // object says.
@@ -36,7 +36,7 @@ class LumoInterface : public LQInterfaceImpl, public KarvaneOAuthDelegate, publi
   void saveLoginInfo(LoginRet* ret) override;
   void generateLoginInfoByUrl(LoginRet* ret, const std::string& url) override;
 
-  // KarvaneOAuthDelegate
+  // KarvaneSessionDelegate
   void karvaneDidLogin() override;
   void karvaneDidNotLogin(bool cancelled) override;
   void karvaneDidNotNetWork() override;

@@ -521,7 +521,7 @@ void APIBase::requestDidLoad(KarvaneRequest* request, const Json* result, const 
     const std::optional<std::string> permission = parsePermissionFromURL(request->url());
     const Json ret = r.jsonResponse.contains("ret") ? r.jsonResponse["ret"] : Json();
     if (permission && ret.is_number() && ret == 100030 &&
-        !oauth_->karvaneNeedPerformIncrAuth(nullptr, {*permission})) {
+        !oauth_->karvaneNeedPerformIncrAuth(nullptr, {*permission}).value_or(true)) {
       return;
     }
   }

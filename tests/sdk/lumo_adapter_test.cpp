@@ -1,17 +1,21 @@
-// The Lumo adapter with a stand-in Lumo app: the permissions a login asks
-// for, the login object's answers, what a saved login leaves behind, the
-// shares and their send codes and replies, the group card and the logins
-// read from URLs.
+// The Lumo adapter with the stand-in Lumo app (logins) and a fake of its
+// message road (shares): the permissions a login asks for, the login
+// object's answers, what a saved login leaves behind, the shares and their
+// send codes and replies, the group card and the logins read from URLs.
 #include <string>
 #include <vector>
 
+#include "devapps/lumo_app.h"
 #include "fakes/fake_platform_apps.h"
-#include "platform/url_router.h"
+#include "platform/app_info.h"
 #include "platform/pasteboard.h"
+#include "platform/services.h"
+#include "platform/url_router.h"
 #include "sdk/game/lumo_interface.h"
 #include "sdk/social1/lumo_api_url.h"
 #include "sdk/social1/lumo_pasteboard.h"
 #include "sdk/social1/lumo_web_share.h"
+#include "sdk/social1/open_api.h"
 #include "sdk_fixture.h"
 
 namespace sdktest {
@@ -20,18 +24,31 @@ namespace {
 class LumoTest : public SdkTest {
  protected:
   void SetUp() override {
+    OpenApi::ResetForTesting();
     SdkTest::SetUp();
+    OpenApi::SetClockForTesting([this] { return now; });
+    Info("<key>CFBundleDisplayName</key><string>Cadenzo</string><key>CFBundleURLTypes</key><array><dict>"
+         "<key>CFBundleURLSchemes</key><array><string>karvane100000001</string></array></dict></array>");
+    // The stand-in app answers through the entry --open-url feeds.
+    lb::UrlRouter::SetIncomingHandler([](const std::string& url) { return LQInterface::HandleOpenURL(url); });
     Sdk()->LQSetObserver(&observer_);
     GrantAll();
-    LumoApiDatastore::ResetForTesting();
-    LumoPasteboardMgr::ResetForTesting();
-    lb::Pasteboard::ResetForTesting();
   }
   void TearDown() override {
+    lumoApp_.reset();
+    ResetExchange();
+    OpenApi::SetClockForTesting(nullptr);
+    SdkTest::TearDown();
+  }
+  static void ResetExchange() {
     LumoApiTask::ResetForTesting();
     LumoApiDatastore::ResetForTesting();
     LumoPasteboardMgr::ResetForTesting();
-    SdkTest::TearDown();
+    lb::UrlRouter::ResetForTesting();
+    lb::Pasteboard::ResetForTesting();
+    OpenApi::ResetForTesting();
+    lb::AppInfo::SetSystemVersionForRun("");
+    SetReachabilityForTesting(-1);
   }
   LumoInterface* Lumo() { return static_cast<LumoInterface*>(LQInterfaceImpl::getLoginInstance(ePlatform_Lumo)); }
   static std::string Reply(const std::string& what) { return std::string("Lumo") + kLumoId + "://" + what; }
@@ -40,69 +57,77 @@ class LumoTest : public SdkTest {
   bool Has(const std::string& call) const {
     return std::find(server_.calls.begin(), server_.calls.end(), call) != server_.calls.end();
   }
+  // The stand-in Lumo app, granting `grant` (none: the platform issues nothing).
+  devapps::LumoStandInApp& LumoApp(devapps::LumoStandInApp::Mode mode,
+                                   std::optional<devapps::LumoStandInApp::Grant> grant =
+                                       devapps::LumoStandInApp::Grant{"lumo0123456789abcdef", "a-tok", "p-tok", "",
+                                                                      "7776000"}) {
+    lumoApp_.reset();
+    lumoApp_ = std::make_unique<devapps::LumoStandInApp>(mode);
+    lumoApp_->SetTokenSource([grant](const std::string&, const std::string&,
+                                     std::function<void(std::optional<devapps::LumoStandInApp::Grant>)> done) {
+      done(grant);
+    });
+    return *lumoApp_;
+  }
+  // One frame: the app reads what it was sent, its answer reaches the game,
+  // the timers run.
+  void Frame() {
+    if (lumoApp_) lumoApp_->BeforeFrame();
+    lb::UrlRouter::DeliverPosted();
+    lb::Timers::Main().Run();
+  }
 
-  lbtest::FakeLumoApp app_{kLumoId};
+  lbtest::FakeLumoApp app_;
+  std::unique_ptr<devapps::LumoStandInApp> lumoApp_;
 };
 
 TEST_F(LumoTest, ALoginAsksThePermissionsOfItsMask) {
-  const std::vector<std::string> five = {"get_user_info", "get_simple_userinfo", "add_one_blog", "add_pic_t",
-                                         "get_app_friends"};
   struct Case {
     int mask;
-    std::vector<std::string> names;
+    std::string scope;
   } cases[] = {
-      {0x00FFFFFF, {"all"}},
-      {0, {}},
-      {1, {}},  // bit 0 has no name
-      {0x800066, five},
-      {0x00FFFFFE, {}},  // every name but "all": filled below
+      {0x00FFFFFF, "all"},
+      {0, ""},
+      {1, ""},  // bit 0 has no name
+      {0x800066, "get_user_info,get_simple_userinfo,add_one_blog,add_pic_t,get_app_friends"},
   };
-  cases[4].names = LumoInterface::PermissionsForMask(0x00FFFFFE);
-  ASSERT_EQ(cases[4].names.size(), 23u);
-  EXPECT_EQ(cases[4].names.front(), "get_user_info");
-  EXPECT_EQ(cases[4].names.back(), "get_app_friends");
+  const std::vector<std::string> every = LumoInterface::PermissionsForMask(0x00FFFFFE);
+  ASSERT_EQ(every.size(), 23u);
+  EXPECT_EQ(every.front(), "get_user_info");
+  EXPECT_EQ(every.back(), "get_app_friends");
+  devapps::LumoStandInApp& app = LumoApp(devapps::LumoStandInApp::Mode::kCancel);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
-    app_.authorized.clear();
+    const size_t before = app.loginRequests().size();
     Sdk()->LQSetPermission(c.mask);
     Sdk()->LQLogin(ePlatform_Lumo);
-    ASSERT_EQ(app_.authorized.size(), 1u);
-    EXPECT_EQ(app_.authorized[0], c.names);
+    Frame();
+    ASSERT_EQ(app.loginRequests().size(), before + 1);
+    EXPECT_EQ(app.loginRequests().back().dictionary["scope"], c.scope);
+    Frame();
   }
-}
-
-TEST_F(LumoTest, ALoginWithoutAnAccessTokenFailsAtOnceAndSavesNothing) {
-  Sdk()->LQLogin(ePlatform_Lumo);
-  ASSERT_TRUE(LQInterface::HandleOpenURL(Reply("login?outcome=granted&uid=lumo-player")));
-  ASSERT_EQ(observer_.logins.size(), 1u) << "at once, not at a later frame";
-  EXPECT_EQ(observer_.logins[0].flag, 1000);
-  EXPECT_EQ(observer_.logins[0].desc, "Lumo授权失败");
-  EXPECT_EQ(observer_.logins[0].platform, 2);
-  EXPECT_TRUE(observer_.logins[0].open_id.empty());
-  EXPECT_EQ(Sdk()->CurrentPlatform(), 2) << "the platform stays";
-  LoginRet stored;
-  EXPECT_EQ(LQAuthRecord::LoadLoginRecord(stored), 0) << "nothing saved";
-  EXPECT_FALSE(Has("sendQueryLumoLoginInfo"));
 }
 
 TEST_F(LumoTest, ASuccessfulLoginIsSavedAndTheServersAnswerTellsTheGame) {
   Defaults().SetInt("paytokenExpiredTime", 7200);
   struct Case {
     const char* name;
-    std::string pay;  // the reply's pay parameter, "" for none at all
+    std::string pay;
     bool payToken;
   } cases[] = {
-      {"no pay token offered", "", false},
-      {"an empty pay token", "&pay=", false},
-      {"a pay token", "&pay=p-tok", true},
+      {"no pay token", "", false},
+      {"a pay token", "p-tok", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     observer_.logins.clear();
     server_.calls.clear();
+    LumoApp(devapps::LumoStandInApp::Mode::kGrant,
+            devapps::LumoStandInApp::Grant{"lumo-player", "a-tok", c.pay, "", "7776000"});
     Sdk()->LQLogin(ePlatform_Lumo);
-    ASSERT_TRUE(LQInterface::HandleOpenURL(Reply("login?outcome=granted&uid=lumo-player&access=a-tok" + c.pay)));
-    lb::Timers::Main().Run();
+    Frame();
+    Frame();
     EXPECT_TRUE(observer_.logins.empty()) << "the login-info answer tells the game";
     EXPECT_TRUE(Has("sendQueryLumoLoginInfo"));
     LoginRet stored;
@@ -126,27 +151,32 @@ TEST_F(LumoTest, ASuccessfulLoginIsSavedAndTheServersAnswerTellsTheGame) {
 
 TEST_F(LumoTest, LoginFailuresTellTheGameAndClearThePlatform) {
   struct Case {
-    const char* outcome;
+    const char* name;
+    std::optional<devapps::LumoStandInApp::Mode> app;  // none: no Lumo app
+    bool network;
     int flag;
-  } cases[] = {{"cancelled", 1001}, {"refused", 1002}, {"network", 1003}};
+  } cases[] = {
+      {"the player cancels", devapps::LumoStandInApp::Mode::kCancel, true, 1001},
+      {"the app refuses", devapps::LumoStandInApp::Mode::kDeny, true, 1002},
+      {"no app: the web page, not built", std::nullopt, true, 1002},
+      {"no app and no network", std::nullopt, false, 1003},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.outcome);
+    SCOPED_TRACE(c.name);
     observer_.logins.clear();
+    lumoApp_.reset();
+    if (c.app) LumoApp(*c.app);
+    SetReachabilityForTesting(c.network ? 1 : 0);
     Sdk()->LQLogin(ePlatform_Lumo);
-    ASSERT_TRUE(LQInterface::HandleOpenURL(Reply(std::string("login?outcome=") + c.outcome)));
+    Frame();
+    Frame();
     ASSERT_EQ(observer_.logins.size(), 1u);
     EXPECT_EQ(observer_.logins[0].flag, c.flag);
     EXPECT_EQ(observer_.logins[0].platform, 2);
     EXPECT_EQ(Sdk()->CurrentPlatform(), 0);
+    LoginRet stored;
+    EXPECT_EQ(LQAuthRecord::LoadLoginRecord(stored), 0) << "nothing saved";
   }
-  // Without the app the authorisation ends "not logged in", a frame later.
-  app_.isInstalled = false;
-  observer_.logins.clear();
-  Sdk()->LQLogin(ePlatform_Lumo);
-  EXPECT_TRUE(observer_.logins.empty());
-  lb::Timers::Main().Run();
-  ASSERT_EQ(observer_.logins.size(), 1u);
-  EXPECT_EQ(observer_.logins[0].flag, 1002);
 }
 
 TEST_F(LumoTest, SendCodesAndRepliesBecomeShareResults) {
@@ -157,11 +187,14 @@ TEST_F(LumoTest, SendCodesAndRepliesBecomeShareResults) {
     Sdk()->LQSendToLumo(scene, title, "d", "http://page", nullptr, length);
     return observer_.shares.empty() ? -100 : observer_.shares[0].flag;  // -100: nothing at once
   };
-  EXPECT_EQ(share("t"), 1008) << "no callback scheme registered";
-  LumoApi::registerPluginWithId(kScheme);
+  // Making the login object registered the game's callback scheme.
   EXPECT_EQ(share("t"), -100) << "sent: the reply tells";
   ASSERT_EQ(app_.opened.size(), 1u);
   EXPECT_EQ(app_.opened[0].rfind("mlumoapi://share/to_fri?", 0), 0u) << app_.opened[0];
+  EXPECT_EQ(LumoApiURLDecoder::decoderWithUrl(app_.opened[0])->queryItem["callback_name"], kScheme);
+  LumoApiDatastore::instance()->scheme.clear();
+  EXPECT_EQ(share("t"), 1008) << "no callback scheme registered";
+  LumoApi::registerPluginWithId(kScheme);
   EXPECT_EQ(share(""), 1011) << "a link share without a title is refused";
   // Without the app a link share falls back to the web page; there is
   // none here, and the player hears that the app is missing.
@@ -187,7 +220,6 @@ TEST_F(LumoTest, SendCodesAndRepliesBecomeShareResults) {
 
 TEST_F(LumoTest, WhatEachShareCarries) {
   Store(Login(2, "lumo-player", {{1, "a", now + 100}}));
-  LumoApi::registerPluginWithId(kScheme);
   const unsigned char png[4] = {1, 2, 3, 4};
   int scene = 3, four = 4;
   Sdk()->LQSendToLumo(scene, "t", "d", "http://page", png, four);

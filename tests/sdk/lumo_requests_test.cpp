@@ -234,7 +234,7 @@ TEST_F(LumoRequestsTest, EachKindOfAnswerBecomesItsResponse) {
 }
 
 // The login object's delegate, asked about missing permissions.
-class PermissionDelegate : public KarvaneOAuthDelegate {
+class PermissionDelegate : public KarvaneSessionDelegate {
  public:
   void karvaneDidLogin() override {}
   void karvaneDidNotLogin(bool) override {}

@@ -230,8 +230,8 @@ int main(int argc, char** argv) {
     while (!replies.result && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
       lb::Timers::Main().Run();
       lb::http::Pump();
-      show();
       apps.BeforeFrame();
+      show();
       lb::UrlRouter::DeliverPosted();
       std::fflush(stdout);
       if (replies.result) break;

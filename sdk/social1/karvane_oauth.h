@@ -1,0 +1,170 @@
+// The Lumo login object: one per application, through which a player logs
+// in with the Lumo platform and whose tokens the open-API calls carry.
+//
+// A login goes through the Lumo app when one answers (open_api.h), else
+// through the platform's web page (RWLoginViewKit). Outcomes reach the
+// session delegate, which the object only points at.
+//
+// Making one converts the app id (an id in neither form leaves the object
+// unconfigured: no app id, no delegate, no registration), registers it as
+// the login object of the single sign-on road, asks the platform for its
+// policy settings and starts the usage statistics.
+//
+// Tokens, pay tokens and encrypted tokens never reach a log line.
+//
+// Main thread only.
+//
+// [SECTION] RWLoginViewKit
+// [SECTION] KarvaneOAuth
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/social1/karvane_delegates.h"
+#include "sdk/social1/karvane_request.h"
+
+// [SECTION] RWLoginViewKit
+
+// The platform's OAuth page in a web view. Not built yet: every opening
+// answers NO (logged), and the login then ends "not logged in".
+class RWLoginViewKit {
+ public:
+  RWLoginViewKit(const std::string& appId, const std::string& redirectURI, const std::vector<std::string>& permissions);
+  bool openWithExtraParams(const nlohmann::json& extraParams);
+  bool handleOpenURL(const std::string& url);
+  void setSerial(const std::string& serial) { serial_ = serial; }
+  const std::string& serial() const { return serial_; }
+
+ private:
+  std::string appId_, redirectURI_;
+  std::vector<std::string> permissions_;
+  std::string serial_;
+};
+
+// [SECTION] KarvaneOAuth
+
+class KarvaneOAuth : public KarvaneSessionDelegate, public KarvaneRequestDelegate {
+ public:
+  static constexpr const char* kLaunchReportAction = "10786";
+  static constexpr const char* kIncrAuthReportAction = "10788";
+
+  KarvaneOAuth(const std::string& appId, KarvaneSessionDelegate* delegate);  // initWithAppId:andDelegate:
+  ~KarvaneOAuth() override;
+  KarvaneOAuth(const KarvaneOAuth&) = delete;
+  KarvaneOAuth& operator=(const KarvaneOAuth&) = delete;
+
+  static std::string sdkVersion() { return "2.51"; }
+  static std::string sdkSubVersion() { return "1"; }
+  // The installed Lumo app's version level, 0 without one.
+  static int phoneLumoVersion();
+  static int authorizeState();
+  // Whether `url` was a reply of the Lumo app (or of the web road).
+  static bool HandleOpenURL(const std::string& url);
+  // The web road's replies; NO without a login kit.
+  bool handleOpenURL(const std::string& url);
+
+  void setSessionDelegate(KarvaneSessionDelegate* delegate);
+  KarvaneSessionDelegate* sessionDelegate() const { return sessionDelegate_.get(); }
+
+  // [authorisation]
+  // `inBrowser` is not passed on: the Lumo app is tried first, then the
+  // in-app web page.
+  bool authorize(const std::vector<std::string>& permissions, bool inBrowser);
+  bool authorize(const std::vector<std::string>& permissions, const std::string& localAppId, bool inBrowser);
+  // More permissions for a logged-in player; NO for an empty list or
+  // without a token.
+  bool incrAuthWithPermissions(const std::vector<std::string>& permissions);
+  bool reauthorizeWithPermissions(const std::vector<std::string>& permissions);
+  // The core: always YES; the outcome reaches `delegate`. `keep` holds a
+  // delegate nobody else owns until its outcome.
+  bool authorizeWithPermissions(const std::vector<std::string>& permissions, const nlohmann::json& extraParams,
+                                KarvaneLoginDelegate* delegate, bool inBrowser,
+                                std::shared_ptr<KarvaneLoginDelegate> keep = nullptr);
+  // The web road.
+  bool authorizeWithKarvaneAppAuthInBrowser(bool inBrowser, const std::vector<std::string>& permissions,
+                                            const nlohmann::json& extraParams, KarvaneLoginDelegate* delegate,
+                                            std::shared_ptr<KarvaneLoginDelegate> keep = nullptr);
+  // Stores the token and its expiry, then asks the platform whose it is.
+  void karvaneDialogLogin(const std::string& token, int64_t expirationDate);
+
+  // [tokens and session]
+  const std::string& accessToken() const { return accessToken_; }
+  void setAccessToken(const std::string& v) { accessToken_ = v; }
+  // Seconds since 1970; 0 when there is none.
+  int64_t expirationDate() const { return expirationDate_; }
+  void setExpirationDate(int64_t v) { expirationDate_ = v; }
+  const std::string& openId() const { return openId_; }
+  void setOpenId(const std::string& v);
+  const std::string& payToken() const { return payToken_; }
+  void setPayToken(const std::string& v) { payToken_ = v; }
+  const std::string& encryToken() const { return encryToken_; }
+  void setEncryToken(const std::string& v) { encryToken_ = v; }
+  const std::string& uin() const { return uin_; }
+  void setUin(const std::string& v);
+  const std::string& skey() const { return skey_; }
+  void setSkey(const std::string& v) { skey_ = v; }
+  const nlohmann::json& passData() const { return passData_; }
+  void setPassData(nlohmann::json v) { passData_ = std::move(v); }
+  const std::vector<std::string>& permissions() const { return permissions_; }
+  const std::string& localAppId() const { return localAppId_; }
+  const std::string& redirectURI() const { return redirectURI_; }
+  const std::string& appId() const { return appId_; }
+  const std::string& userNick() const { return userNick_; }
+  bool userGetUserInfo() const { return userGetUserInfo_; }
+  RWLoginViewKit* loginViewKit() const { return loginViewKit_.get(); }
+
+  bool isSessionValid() const;
+  bool isOpenIdValid() const;
+  void logout(KarvaneSessionDelegate* delegate);
+  // "karvane<app id>://<redirect URI>".
+  std::string getOwnBaseUrl() const;
+
+  // [requests the login builds on]
+  std::shared_ptr<KarvaneRequest> openUrl(const std::string& url, KarvaneParams params, const std::string& httpMethod,
+                                          KarvaneRequestDelegate* delegate);
+  std::shared_ptr<KarvaneRequest> requestWithGraphPath(const std::string& path, KarvaneParams params,
+                                                       KarvaneRequestDelegate* delegate,
+                                                       const std::string& httpMethod = "GET");
+  // The platform's "who owns this token" answer, "callback( {...} );"
+  // unwrapped; none when it is neither that nor a JSON object.
+  static std::optional<nlohmann::json> ParseOpenIdAnswer(const std::string& text);
+
+  // [as its own login delegate]
+  void karvaneDidLogin() override;
+  void karvaneDidNotLogin(bool cancelled) override;
+  void karvaneDidNotNetWork() override;
+  void karvaneDidUpdate(KarvaneOAuth* login) override;
+  void karvaneFailedUpdate(int reason) override;
+  std::optional<bool> karvaneNeedPerformIncrAuth(KarvaneOAuth* login,
+                                                 const std::vector<std::string>& permissions) override;
+  std::optional<bool> karvaneNeedPerformReAuth(KarvaneOAuth* login) override;
+
+  // KarvaneRequestDelegate: the "m_me" answer of karvaneDialogLogin.
+  void requestDidLoad(KarvaneRequest* request, const nlohmann::json* result, const std::string& data) override;
+  void requestDidFailWithError(KarvaneRequest* request, const KarvaneError& error) override;
+
+ private:
+  bool StartNotifyNetWork();
+  void appBecomeActive();
+
+  KarvaneWeak<KarvaneSessionDelegate> sessionDelegate_;
+  std::string appId_;
+  std::string localAppId_;
+  std::string redirectURI_;
+  std::string accessToken_, openId_, payToken_, encryToken_, uin_, skey_;
+  int64_t expirationDate_ = 0;
+  nlohmann::json passData_ = nlohmann::json::object();
+  std::vector<std::string> permissions_;
+  std::string userNick_;
+  bool userGetUserInfo_ = true;
+  std::unique_ptr<RWLoginViewKit> loginViewKit_;
+  std::shared_ptr<KarvaneRequest> request_;
+  int activeObserver_ = 0;
+};
