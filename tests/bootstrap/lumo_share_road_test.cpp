@@ -102,8 +102,11 @@ TEST(LumoShareRoad, TheMainPagesInvitationGoesToTheLumoApp) {
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output();
-  EXPECT_TRUE(Has(out, "LumoApp: share news title ")) << out;
-  EXPECT_TRUE(Has(out, "-[LumoInterface onResp:]*** result flag = 0")) << out;
+  // The invitation: the game's name as title, its picture as preview.
+  EXPECT_TRUE(Has(out, "LumoApp: share news title '卡登佐' file 0 bytes preview ")) << out;
+  EXPECT_FALSE(Has(out, "preview 0 bytes")) << out;
+  // Success reaches the share log; a text share records no picture.
+  EXPECT_TRUE(Has(out, "ShareLog::OnShareResult: a success without a share")) << out;
   FILE* f = std::fopen(shot.c_str(), "rb");
   EXPECT_NE(f, nullptr) << shot;
   if (f) std::fclose(f);
