@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/http.h"
 #include "support/child_process.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
@@ -80,6 +81,40 @@ TEST(LumoShareRoad, LumoshareSendsToTheAppOrTheSharePage) {
   ToolRun text = LumoShare(server, {"--kind", "text", "--desc", "hi"});
   EXPECT_TRUE(Has(text.out, "send code 1\n")) << text.out;
   EXPECT_FALSE(Has(text.out, "opened ")) << text.out;
+}
+
+// One GET of the local server; the body, empty when it failed.
+std::string Get(const std::string& url) {
+  struct Body : lb::http::Listener {
+    void OnData(int, const char* data, size_t size) override { text.append(data, size); }
+    void OnDone(int, bool, const std::string&) override { done = true; }
+    std::string text;
+    bool done = false;
+  } body;
+  lb::http::Request request;
+  request.url = url;
+  if (lb::http::Start(request, &body) == 0) return "";
+  for (int i = 0; i < 5000 && !body.done; ++i) {
+    lb::http::Pump();
+    ::usleep(2000);
+  }
+  return body.text;
+}
+
+// The share page logs what a share carried and shows it escaped, with the
+// way back only to the game's own scheme.
+TEST(LumoShareRoad, TheSharePageLogsItsParametersAndEscapesThem) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  const std::string page =
+      Get(server.HttpBase() + "lumo/share?title=%3Cb%3Ehi%3C%2Fb%3E&summary=s&appId=100000001&page=shareindex.html");
+  EXPECT_TRUE(Has(page, "<h1>&lt;b&gt;hi&lt;/b&gt;</h1>")) << page;
+  EXPECT_TRUE(Has(page, "href=\"karvane100000001://127.0.0.1:" + std::to_string(server.HttpPort()) +
+                            "/lumo/?#action=shareToLumo&result=cancel\"")) << page;
+  EXPECT_FALSE(Has(Get(server.HttpBase() + "lumo/share?appId=evil%22x"), "karvane")) << "no digits, no way back";
+  EXPECT_FALSE(Get(server.HttpBase() + "lumo/share/preview.jpg").empty());
+  const std::string said = server.Output();
+  EXPECT_TRUE(Has(said, "lumo share page appId=100000001 page=shareindex.html summary=s title=<b>hi</b>")) << said;
 }
 
 // Logged in through the Lumo app (the login screen's Lumo button), the
