@@ -58,6 +58,9 @@ std::string B64(const std::string& text) { return LumoOpenApiUtility::base64Enco
 // The store's values, read once per URL.
 LumoApiDatastore& Store() { return *LumoApiDatastore::instance(); }
 
+// The URL, once its identifiers are checked.
+std::optional<std::string> Assemble(const char* scheme, const char* host, const char* path, const LumoQuery& q);
+
 // [SECTION] share builders
 
 // What every share URL starts with.
@@ -169,7 +172,7 @@ std::optional<std::string> WpaUrl(const LumoApiWPAObject& o) {
   SetCallback(q, false);
   q["thirdAppDisplayName"] = B64(Converter::DisplayName("返回"));
   SetTexts(q, o);
-  return LumoApiURLEncoder::urlWithScheme("mlumowpa", "im", "/chat", q);
+  return Assemble("mlumowpa", "im", "/chat", q);
 }
 
 std::optional<std::string> AddFriendUrl(const LumoApiAddFriendObject& o) {
@@ -182,7 +185,7 @@ std::optional<std::string> AddFriendUrl(const LumoApiAddFriendObject& o) {
   const std::string name = Converter::DisplayName("");
   if (!name.empty()) q["addfriend_displayname"] = B64(name);
   SetTexts(q, o);
-  return LumoApiURLEncoder::urlWithScheme("mlumoopensdkfriend", "friend", "/addfriend", q);
+  return Assemble("mlumoopensdkfriend", "friend", "/addfriend", q);
 }
 
 std::optional<std::string> BindingUrl(const LumoApiGameBindingGroupObject& o) {
@@ -196,7 +199,30 @@ std::optional<std::string> BindingUrl(const LumoApiGameBindingGroupObject& o) {
   if (!name.empty()) q["displayName"] = B64(name);
   SetCallback(q, true);
   SetTexts(q, o);
-  return LumoApiURLEncoder::urlWithScheme("mlumogamebindinggroup", "game", "/bindinggroup", q);
+  return Assemble("mlumogamebindinggroup", "game", "/bindinggroup", q);
+}
+
+// Identifiers travel unencoded: one holding a URL delimiter would add or
+// change items the Lumo app reads (whom it befriends, where it answers).
+bool IdentifiersAreSafe(const LumoQuery& q) {
+  static const char* const kIdentifiers[] = {"uin",       "openId",  "appid",  "addfriend_to_openid",
+                                             "addfriend_sourceid", "signature", "unionid", "zoneid"};
+  for (const char* key : kIdentifiers) {
+    auto it = q.find(key);
+    if (it == q.end()) continue;
+    for (unsigned char c : it->second) {
+      if (c <= 0x20 || c == 0x7F || c == '&' || c == '=' || c == '#' || c == '?' || c == '%') {
+        LUMO_API_LOG("param error: %s is no identifier", key);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> Assemble(const char* scheme, const char* host, const char* path, const LumoQuery& q) {
+  if (!IdentifiersAreSafe(q)) return std::nullopt;
+  return LumoApiURLEncoder::urlWithScheme(scheme, host, path, q);
 }
 
 // The UTF-8 text of a base64 query value; none when absent or unreadable.
@@ -374,7 +400,7 @@ std::optional<std::string> LumoApiMessageAndUrlConverter::urlWithQueryItem(LumoQ
   if (!Store().uin.empty()) q["uin"] = Store().uin;
   if (LumoApiDatastore::isLumoSupportApiGeneralPastboard()) q["generalpastboard"] = "1";
   if (tCurrentShareObject != nullptr) q["cflag"] = std::to_string(tCurrentShareObject->cflag);
-  return LumoApiURLEncoder::urlWithScheme("mlumoapi", "share", "/to_fri", q);
+  return Assemble("mlumoapi", "share", "/to_fri", q);
 }
 
 std::shared_ptr<LumoApiMessage> LumoApiMessageAndUrlConverter::messageWithUrl(const std::string& url) {

@@ -232,6 +232,13 @@ TEST_F(LumoShareTest, ShareUrlsCarryTheirFieldsWithinTheLimits) {
 
   ASSERT_EQ(Send(LumoApiURLObject::objectWithURL("http://page", "t", "d", {}, 7)), 0);
   EXPECT_EQ(Query(app_.back())["file_type"], "unknown");
+
+  // Identifiers go in unencoded: one that would add items is refused.
+  auto message = [](std::shared_ptr<LumoApiObject> o) { return LumoApiMessage::messageWithObject(std::move(o)); };
+  EXPECT_TRUE(LumoApiMessageAndUrlConverter::urlWithMessage(message(LumoApiAddFriendObject::objecWithOpenID("ab12")).get()));
+  EXPECT_FALSE(LumoApiMessageAndUrlConverter::urlWithMessage(
+      message(LumoApiAddFriendObject::objecWithOpenID("ab12&callback_name=other")).get()));
+  EXPECT_FALSE(LumoApiMessageAndUrlConverter::urlWithMessage(message(LumoApiWPAObject::objectWithUin("1#2")).get()));
 }
 
 TEST_F(LumoShareTest, Base64SkipsForeignCharactersAndRefusesBrokenLengths) {
