@@ -319,6 +319,12 @@ TEST_F(LumoShareTest, TheSendLadder) {
   EXPECT_EQ(Send(news()), 0) << "the web share page opened";
   ASSERT_EQ(browser_.size(), 1u);
   EXPECT_EQ(browser_[0].rfind("http://127.0.0.1:39102/lumo/share?", 0), 0u) << browser_[0];
+  // The page's texts are cut: a title past 40 to 39, a summary past 200.
+  EXPECT_EQ(Send(LumoApiNewsObject::objectWithURL("http://page", std::string(41, 't'), std::string(200, 's'), {})), 0);
+  EXPECT_EQ(Query(browser_.back())["title"], std::string(39, 't'));
+  EXPECT_EQ(Query(browser_.back())["summary"], std::string(200, 's'));
+  EXPECT_EQ(Query(browser_.back())["appId"], "100000001");
+  browser_.pop_back();
   LumoApi::registerLumoConnectAppId("100000002");
   EXPECT_EQ(Send(news()), 1) << "the browser could not come back: the game declares no karvane100000002";
   EXPECT_EQ(browser_.size(), 1u);
