@@ -65,10 +65,11 @@ std::string OriginOf(const std::string& url) {
 
 std::vector<std::string> LumoStandInApp::SchemesOf(Mode mode) {
   if (mode == Mode::kOld) return {"mlumoopensdkssologin"};
-  return {"nodloginmlumo2", "mlumoopensdkapiv3", "mlumowpa", "mlumoopensdkapiv2", "mlumoopensdkssologin"};
+  return {"nodloginmlumo2", "mlumoopensdkapiv3", "mlumowpa", "mlumoopensdkapiv2", "mlumoopensdkssologin",
+          "mlumo", "mlumoapi"};
 }
 
-LumoStandInApp::LumoStandInApp(Mode mode) : mode_(mode) {
+LumoStandInApp::LumoStandInApp(Mode mode) : mode_(mode), shares_(mode == Mode::kCancel) {
   tokenSource_ = [this](const std::string& appId, const std::string& scope,
                         std::function<void(std::optional<Grant>)> done) {
     TokenFromServer(appId, scope, std::move(done));
@@ -100,6 +101,7 @@ void LumoStandInApp::BeforeFrame() {
 }
 
 void LumoStandInApp::OnOtherOpen(const std::string& url) {
+  if (shares_.Take(url)) return;
   LB_LOG("Lumo app: opened (%zu bytes), nothing to do", url.size());
 }
 

@@ -2,8 +2,9 @@
 // on the same machine, in this process.
 //
 // It answers the schemes the SDK probes for (up to level 5, with the
-// general board; "old": level 1 only, "mlumoOpensdkSSoLogin", no general
-// board). Whatever opens it is handled at the next frame:
+// general board, and the share schemes "mlumo" and "mlumoapi"; "old":
+// level 1 only, "mlumoOpensdkSSoLogin", no general board, no shares).
+// Whatever opens it is handled at the next frame:
 //   - the SSO entry "mlumoOpensdkSSoLogin://SSoLogin/<scheme>/<board>
 //     ?generalpastboard=1|0": it reads and clears the request dictionary
 //     (on the general board under the type <board>, or on the named board
@@ -15,6 +16,8 @@
 //     incoming-URL entry. When the player cancels, the reply is
 //     "user_cancelled" "YES"; when it refuses ("deny"), the reply has no
 //     token;
+//   - a share ("mlumoapi://share/to_fri?...") goes to the share road of
+//     lumo_app_share.h, which answers it (-4 when the player cancels);
 //   - any other opening goes to OnOtherOpen, which logs it.
 // Tokens are logged as lengths only.
 //
@@ -29,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devapps/dev_apps.h"
+#include "devapps/lumo_app_share.h"
 #include "platform/http.h"
 
 namespace devapps {
@@ -84,6 +88,7 @@ class LumoStandInApp : public StandInApp, public lb::http::Listener {
                        std::function<void(std::optional<Grant>)> done);
 
   Mode mode_;
+  LumoShareTaker shares_;
   TokenSource tokenSource_;
   std::vector<std::string> opened_;  // URLs waiting for the next frame
   std::vector<LoginRequest> loginRequests_;

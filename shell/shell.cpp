@@ -20,6 +20,7 @@
 #include "screens/login/logo_ui.h"
 #include "sdk/game/lq_platform.h"
 #include "sdk/push/hv_push.h"
+#include "sdk/social1/lumo_api.h"
 #include "shell/my_lq.h"
 #include "shell/sdk_overlay.h"
 #include "shell/shell_action_router.h"
@@ -47,8 +48,13 @@ std::vector<DevAnswer> gDevAnswers;
 unsigned gDevPumps = 0;
 int gDevShots = 0;
 
+// A stand-in of the platform's app (--dev-apps) takes shares as the real
+// app would, through the SDK.
+bool PlatformAppRuns(int platform) { return platform == GamePlay::kPlatformLumo && LumoApi::isLumoInstalled(); }
+
 bool OnDevPlatform() {
-  return gDevInstalledPlatform != 0 && GamePlay::GetLoginPlatform() == gDevInstalledPlatform;
+  return gDevInstalledPlatform != 0 && GamePlay::GetLoginPlatform() == gDevInstalledPlatform &&
+         !PlatformAppRuns(gDevInstalledPlatform);
 }
 
 const char* TargetName(int target) { return target == 0 ? "session" : "zone"; }

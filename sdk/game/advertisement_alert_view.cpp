@@ -273,7 +273,7 @@ std::shared_ptr<AdvertisementBtn> AdvertisementAlertView::MakeButton(const nlohm
   } else {
     if (const std::string* tag = StringAt(*d, "tag")) btn->setBtnTag(*tag);
     if (const std::string* color = StringAt(*d, "bgColor"); color && !color->empty())
-      btn->backgroundColor = AnnouncementViewConfig::getColorWithStr(*color, 1.0);
+      btn->backgroundColor = AnnouncementViewConfig::getColorWithStr(*color, 1.0).ToArgb();
     if (const std::string* image = StringAt(*d, "image"); image && lb::IsSafeComponent(*image)) {
       const std::string folder = lb::AppInfo::PathOf(LQCommonMethods::AdConfigPath());
       const std::string file = folder.substr(0, folder.rfind('/') + 1) + *image;

@@ -194,11 +194,11 @@ void LumoInterface::generateLoginInfoByUrl(LoginRet* ret, const std::string& url
     ret->token.push_back({eToken_LumoPay, ptoken, now + lb::Defaults::Standard().GetInt64("paytokenExpiredTime")});
 }
 
-void LumoInterface::onReq(const LumoApiReq& request) {
+void LumoInterface::onReq(const LumoBaseReq& request) {
   OrvikLogf("%s*** type = %d", "-[LumoInterface onReq:]", request.type);
 }
 
-void LumoInterface::onResp(const LumoApiResp& response) {
+void LumoInterface::onResp(const LumoBaseResp& response) {
   const auto* share = dynamic_cast<const SendMessageToLumoResp*>(&response);
   if (response.type != 2 || share == nullptr) return;
   const int flag = share->result == "0" ? eFlag_Succ : share->result == "-4" ? eFlag_LoginCancelled : eFlag_NetworkError;
@@ -235,7 +235,7 @@ void LumoInterface::handleSendResult(int code) {
 }
 
 void LumoInterface::Send(std::unique_ptr<LumoApiObject> object) {
-  handleSendResult(LumoApiInterface::sendReq(SendMessageToLumoReq::reqWithContent(std::move(object))));
+  handleSendResult(LumoApiInterface::sendReq(SendMessageToLumoReq::reqWithContent(std::move(object)).get()));
 }
 
 bool LumoInterface::sendAppContent(int scene, const char* title, const char* desc, const char* url,

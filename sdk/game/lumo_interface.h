@@ -43,8 +43,8 @@ class LumoInterface : public LQInterfaceImpl, public KarvaneSessionDelegate, pub
   void karvaneDidLogout() override {}
 
   // LumoApiInterfaceDelegate
-  void onReq(const LumoApiReq& request) override;
-  void onResp(const LumoApiResp& response) override;
+  void onReq(const LumoBaseReq& request) override;
+  void onResp(const LumoBaseResp& response) override;
 
   bool sendAppContent(int scene, const char* title, const char* desc, const char* url, const unsigned char* imgData,
                       int imgDataLen) override;

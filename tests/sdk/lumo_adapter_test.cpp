@@ -12,6 +12,9 @@
 #include "platform/services.h"
 #include "platform/url_router.h"
 #include "sdk/game/lumo_interface.h"
+#include "sdk/social1/lumo_api_url.h"
+#include "sdk/social1/lumo_pasteboard.h"
+#include "sdk/social1/lumo_web_share.h"
 #include "sdk/social1/open_api.h"
 #include "sdk_fixture.h"
 
@@ -38,6 +41,9 @@ class LumoTest : public SdkTest {
     SdkTest::TearDown();
   }
   static void ResetExchange() {
+    LumoApiTask::ResetForTesting();
+    LumoApiDatastore::ResetForTesting();
+    LumoPasteboardMgr::ResetForTesting();
     lb::UrlRouter::ResetForTesting();
     lb::Pasteboard::ResetForTesting();
     OpenApi::ResetForTesting();
@@ -46,6 +52,8 @@ class LumoTest : public SdkTest {
   }
   LumoInterface* Lumo() { return static_cast<LumoInterface*>(LQInterfaceImpl::getLoginInstance(ePlatform_Lumo)); }
   static std::string Reply(const std::string& what) { return std::string("Lumo") + kLumoId + "://" + what; }
+  // The game's callback scheme for the Lumo app: its app id in hex.
+  static constexpr const char* kScheme = "Lumo05F5E101";
   bool Has(const std::string& call) const {
     return std::find(server_.calls.begin(), server_.calls.end(), call) != server_.calls.end();
   }
@@ -70,7 +78,7 @@ class LumoTest : public SdkTest {
     lb::Timers::Main().Run();
   }
 
-  lbtest::FakeLumoApp app_{kLumoId};
+  lbtest::FakeLumoApp app_;
   std::unique_ptr<devapps::LumoStandInApp> lumoApp_;
 };
 
@@ -173,25 +181,26 @@ TEST_F(LumoTest, LoginFailuresTellTheGameAndClearThePlatform) {
 
 TEST_F(LumoTest, SendCodesAndRepliesBecomeShareResults) {
   Store(Login(2, "lumo-player", {{1, "a", now + 100}}));
-  struct Case {
-    int code;
-    int flag;  // -100: nothing at once
-  } cases[] = {{0, -100}, {7, -100}, {9, -100}, {-1, 1003}, {1, 1004}, {2, 1005},
-               {3, 1009}, {4, 1010}, {5, 1011}, {6, 1008}};
   int scene = 1, length = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
+  const auto share = [&](const char* title) {
     observer_.shares.clear();
-    app_.sendCode = c.code;
-    Sdk()->LQSendToLumo(scene, "t", "d", "http://page", nullptr, length);
-    if (c.flag == -100) {
-      EXPECT_TRUE(observer_.shares.empty());
-    } else {
-      ASSERT_EQ(observer_.shares.size(), 1u);
-      EXPECT_EQ(observer_.shares[0].flag, c.flag);
-      EXPECT_EQ(observer_.shares[0].platform, 2);
-    }
-  }
+    Sdk()->LQSendToLumo(scene, title, "d", "http://page", nullptr, length);
+    return observer_.shares.empty() ? -100 : observer_.shares[0].flag;  // -100: nothing at once
+  };
+  // Making the login object registered the game's callback scheme.
+  EXPECT_EQ(share("t"), -100) << "sent: the reply tells";
+  ASSERT_EQ(app_.opened.size(), 1u);
+  EXPECT_EQ(app_.opened[0].rfind("mlumoapi://share/to_fri?", 0), 0u) << app_.opened[0];
+  EXPECT_EQ(LumoApiURLDecoder::decoderWithUrl(app_.opened[0])->queryItem["callback_name"], kScheme);
+  LumoApiDatastore::instance()->scheme.clear();
+  EXPECT_EQ(share("t"), 1008) << "no callback scheme registered";
+  LumoApi::registerPluginWithId(kScheme);
+  EXPECT_EQ(share(""), 1011) << "a link share without a title is refused";
+  // Without the app a link share falls back to the web page; there is
+  // none here, and the player hears that the app is missing.
+  lb::UrlRouter::Register("mlumo", nullptr);
+  EXPECT_EQ(share("t"), 1004);
+
   struct ReplyCase {
     const char* result;
     int flag;
@@ -199,36 +208,52 @@ TEST_F(LumoTest, SendCodesAndRepliesBecomeShareResults) {
   for (const ReplyCase& r : replies) {
     SCOPED_TRACE(r.result);
     observer_.shares.clear();
-    ASSERT_TRUE(LQInterface::HandleOpenURL(Reply(std::string("share?result=") + r.result)));
+    ASSERT_TRUE(LQInterface::HandleOpenURL(std::string(kScheme) + "://response_from_lumo?error=" + r.result));
     ASSERT_EQ(observer_.shares.size(), 1u);
     EXPECT_EQ(observer_.shares[0].flag, r.flag);
   }
+  observer_.shares.clear();
+  EXPECT_FALSE(LQInterface::HandleOpenURL("otherapp://response_from_lumo?error=0"))
+      << "a reply on another app's scheme is not the Lumo app's";
+  EXPECT_TRUE(observer_.shares.empty());
 }
 
 TEST_F(LumoTest, WhatEachShareCarries) {
   Store(Login(2, "lumo-player", {{1, "a", now + 100}}));
   const unsigned char png[4] = {1, 2, 3, 4};
-  int scene = 3, four = 4, zero = 0;
+  int scene = 3, four = 4;
   Sdk()->LQSendToLumo(scene, "t", "d", "http://page", png, four);
-  Sdk()->LQSendToLumo(scene, "t", "d", "http://page", png, zero);
-  Sdk()->LQSendToLumoWithPhoto(scene, png, zero);
-  // The picture of an audio share: a file becomes preview bytes, any other
-  // text a preview address, and with neither the request goes out empty.
+  Sdk()->LQSendToLumoWithPhoto(scene, png, four);
+  // The picture of an audio share: a file becomes preview bytes.
   const std::string file = dir_.Write("cover.png", "12345");
   Sdk()->LQSendToLumoWithMusic(scene, "t", "d", "http://page", "http://music", file.c_str());
+  ASSERT_EQ(app_.opened.size(), 3u);
+  const char* fileTypes[] = {"news", "img", "audio"};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    std::optional<LumoApiURLDecoder> d = LumoApiURLDecoder::decoderWithUrl(app_.opened[i]);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->queryItem["file_type"], fileTypes[i]);
+    EXPECT_EQ(d->queryItem["cflag"], "3");
+    EXPECT_EQ(d->queryItem["callback_name"], kScheme);
+  }
+  const nlohmann::json large = LumoApiDatastore::instance()->getApiLargeDataByGeneralPastboard().value_or(
+      LumoApiDatastore::instance()->getApiLargeData().value_or(nlohmann::json::object()));
+  EXPECT_EQ(LumoKeyedArchive::Data(large, "previewimagedata").size(), 5u) << "the audio share's preview";
+  EXPECT_EQ(LumoOpenApiUtility::UTF8StringWithBase64String(
+                LumoApiURLDecoder::decoderWithUrl(app_.opened[2])->queryItem["flashurl"]),
+            "http://music");
+
+  // A preview address instead of a file: fetched first (send code 7, the
+  // game hears nothing yet); without any picture the request goes out
+  // empty and is refused.
+  observer_.shares.clear();
   Sdk()->LQSendToLumoWithMusic(scene, "t", "d", "http://page", "http://music", "http://cover");
+  EXPECT_TRUE(observer_.shares.empty());
   Sdk()->LQSendToLumoWithMusic(scene, "t", "d", "http://page", "http://music", nullptr);
-  ASSERT_EQ(app_.sent.size(), 6u);
-  EXPECT_EQ(app_.sent[0].kind, "news");
-  EXPECT_EQ(app_.sent[0].cflag, 3);
-  EXPECT_EQ(app_.sent[0].previewBytes, 4u);
-  EXPECT_EQ(app_.sent[1].previewBytes, 0u) << "length 0: no image data";
-  EXPECT_EQ(app_.sent[2].kind, "image");
-  EXPECT_EQ(app_.sent[2].dataBytes, 0u);
-  EXPECT_EQ(app_.sent[3].kind, "audio");
-  EXPECT_EQ(app_.sent[3].previewBytes, 5u);
-  EXPECT_EQ(app_.sent[4].previewUrl, "http://cover");
-  EXPECT_EQ(app_.sent[5].kind, "") << "sent with nothing in it";
+  ASSERT_EQ(observer_.shares.size(), 1u);
+  EXPECT_EQ(observer_.shares[0].flag, 1010) << "sent with nothing in it";
+  LumoApiTask::ResetForTesting();
 
   // Lumo has no link message: refused, and the game hears of it.
   observer_.shares.clear();
@@ -236,7 +261,7 @@ TEST_F(LumoTest, WhatEachShareCarries) {
   EXPECT_FALSE(lumo->sendShareUrlContent(0, "t", "d", "http://page", nullptr, png, 4, nullptr));
   ASSERT_EQ(observer_.shares.size(), 1u);
   EXPECT_EQ(observer_.shares[0].flag, 1009);
-  EXPECT_EQ(app_.sent.size(), 6u);
+  EXPECT_EQ(app_.opened.size(), 3u);
 }
 
 TEST_F(LumoTest, TheGroupCardOpensOnlyThroughItsOwnSchemeWithTheKeyEscaped) {

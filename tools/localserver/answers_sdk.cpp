@@ -263,6 +263,8 @@ Answer LoginInfo(State& s, const Json& body) {
   const std::string pfKey = "pfk_" + RandomHex(s.rng, 16);
   Json answer = {{"ret", 0}, {"msg", "success"}, {"pf", std::string("lb-") + kRegisterChannel + "-" + kind},
                  {"pfKey", pfKey}, {"regChannel", kRegisterChannel}};
+  // A Lumo player may share to the Lumo app (the SDK asks before a news share).
+  if (platform == 2) answer["funcs"] = {{"LQSendToLumo", 1}};
   return {200, answer,
           std::string("getlogin_info ") + kind + " " + userid + " pfKey " + std::to_string(pfKey.size()) + " bytes"};
 }

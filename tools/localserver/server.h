@@ -183,6 +183,10 @@ std::string DescribeLumoRequest(const httplib::Request& req);
 // before AddLumoAnswers, whose catch-all would take its paths.
 void AddLumoSsoAnswers(httplib::Server& server, const std::string& dataDir);
 bool LumoIssuedToken(const std::string& openId, const std::string& token);
+// The Lumo platform's share page (/lumo/share), its preview picture and
+// the Lumo app's store page (answers_lumo_share.cpp); before AddLumoAnswers,
+// whose catch-all would take them.
+void AddLumoShareAnswers(httplib::Server& server, const std::string& dataDir);
 // The port StartHttp bound, for answers that hand out addresses (0 before).
 int ServedHttpPort();
 // The game and notify ports that the served settings (config/*.xml) name.
