@@ -54,4 +54,9 @@ inline constexpr int32_t kGuildGone = 5025;
 // diamonds instead.
 inline constexpr int32_t kKeyShopNoDiamonds = 1205;
 
+// A wheel of fortune spin (313) the server cannot take now, or a wheel
+// that is closed: each shows its own line of the error table.
+inline constexpr int32_t kWheelBusy = 1210;
+inline constexpr int32_t kWheelClosed = 1211;
+
 }  // namespace ErrorId

@@ -64,8 +64,12 @@ void Timers::Run() {
     for (auto& call : posted) After(0, std::move(call));
   }
   const int64_t now = Now();
-  // Taken first, so calls added while running wait for the next Run.
+  // Taken first, so calls added while running wait for the next Run. The
+  // list keeps its room from run to run: a repeating timer costs no
+  // allocation a frame.
   std::vector<std::pair<int64_t, int>> due;
+  due.swap(due_);
+  due.clear();
   for (const auto& [id, e] : entries_) {
     if (e.due <= now) due.emplace_back(e.due, id);
   }
@@ -83,6 +87,8 @@ void Timers::Run() {
     }
     call();
   }
+  // A call that ran Run again left its own list behind; this one is kept.
+  due_.swap(due);
 }
 
 void Timers::Clear() { entries_.clear(); }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace lb {
 
@@ -52,6 +54,7 @@ class Timers {
   Clock clock_;
   int nextId_ = 1;
   std::map<int, Entry> entries_;
+  std::vector<std::pair<int64_t, int>> due_;  // Run's list, kept for its room
 };
 
 }  // namespace lb

@@ -6,6 +6,7 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
+#include "data/error_ids.h"
 #include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "gameplay/game_board.h"
@@ -83,7 +84,6 @@ constexpr int32_t kTurnsPerSecond[] = {2, 3, 4, 2, 1};
 constexpr float kFullTurns = 12;  // the sum of the table: where the glide starts
 constexpr float kSlotDegrees = 45;
 constexpr float kDisabledCloseAlpha = 0.2f, kDisabledBuyAlpha = 0.5f;
-constexpr int32_t kServerBusyCode = 1210, kServerRefusedCode = 1211;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
@@ -356,10 +356,10 @@ void WheelFortuneImpl::ShowError(int32_t code) {
                        Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
       break;
     case 3:
-      ShowMessageBox("", Config()->GetErrorText(kServerBusyCode), Config()->GetTableText(TextId::kMessageOk));
+      ShowMessageBox("", Config()->GetErrorText(ErrorId::kWheelBusy), Config()->GetTableText(TextId::kMessageOk));
       break;
     case 4:
-      ShowMessageBox("", Config()->GetErrorText(kServerRefusedCode), Config()->GetTableText(TextId::kMessageOk));
+      ShowMessageBox("", Config()->GetErrorText(ErrorId::kWheelClosed), Config()->GetTableText(TextId::kMessageOk));
       break;
     default:
       break;

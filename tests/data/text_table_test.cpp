@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,7 +62,10 @@ Constants ConstantsOf(const std::vector<std::string>& lines, std::vector<std::pa
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!std::regex_search(lines[i], kIntConstantLine)) continue;
     for (std::sregex_iterator m(lines[i].begin(), lines[i].end(), kAssignment), end; m != end; ++m) {
-      out.emplace((*m)[1].str(), std::stoi((*m)[2].str()));
+      // Times and sizes past 32 bits are no ids.
+      const long long value = std::stoll((*m)[2].str());
+      if (value < INT32_MIN || value > INT32_MAX) continue;
+      out.emplace((*m)[1].str(), static_cast<int32_t>(value));
       if (order) order->emplace_back((*m)[1].str(), i + 1);
     }
   }

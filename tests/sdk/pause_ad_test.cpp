@@ -172,6 +172,8 @@ TEST_F(PauseAdTest, APictureTapOpensItsPageOnlyWhenTheAdHasOne) {
   EXPECT_EQ(AHAlertView::getPopedView(), w.get());
   Step(*w->contentView);
   w->contentView->didTap();
+  // The window leaves by its dismissal animation; then nothing is up.
+  for (uint32_t t = 1000; t <= 3000; t += 100) lb::OverlayStack::Get().Tick(t);
   EXPECT_EQ(AHAlertView::getPopedView(), nullptr);
   int taps = 0;
   for (const auto& e : AnalyticsInterface::Events()) taps += e.name == "ORVIK_AD_2";
