@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "devapps/form_post.h"
 #include "platform/app_info.h"
 #include "platform/log.h"
 #include "platform/pasteboard.h"
@@ -38,29 +39,6 @@ std::string Text(const json& dictionary, const char* key) {
   return it != dictionary.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string EscapeValue(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-// "http://host:port" of an address.
-std::string OriginOf(const std::string& url) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return std::string();
-  const size_t path = url.find('/', scheme + 3);
-  return path == std::string::npos ? url : url.substr(0, path);
-}
-
 }  // namespace
 
 std::vector<std::string> LumoStandInApp::SchemesOf(Mode mode) {
@@ -79,7 +57,6 @@ LumoStandInApp::LumoStandInApp(Mode mode) : mode_(mode), shares_(mode == Mode::k
 }
 
 LumoStandInApp::~LumoStandInApp() {
-  if (transfer_ != 0) lb::http::Cancel(transfer_);
   for (const std::string& scheme : SchemesOf(mode_)) lb::UrlRouter::Register(scheme, nullptr);
 }
 
@@ -192,50 +169,30 @@ void LumoStandInApp::Reply(const LoginRequest& request, const json& reply) {
 void LumoStandInApp::TokenFromServer(const std::string& appId, const std::string& scope,
                                      std::function<void(std::optional<Grant>)> done) {
   const std::string origin = OriginOf(lb::AppInfo::StringOr("LumoOpenApiURL", ""));
-  if (transfer_ != 0 || origin.empty()) {
-    LB_LOG("Lumo app: %s", transfer_ != 0 ? "a token is already being asked for" : "no server to ask for a token");
+  if (post_.Busy() || origin.empty()) {
+    LB_LOG("Lumo app: %s", post_.Busy() ? "a token is already being asked for" : "no server to ask for a token");
     done(std::nullopt);
     return;
   }
-  lb::http::Request req;
-  req.url = origin + "/lumo/sso/authorize";
-  req.method = "POST";
-  req.body = "app_id=" + EscapeValue(appId) + "&scope=" + EscapeValue(scope);
-  req.headers = {"Content-Type: application/x-www-form-urlencoded"};
-  req.idleTimeoutSeconds = 10;
-  req.wholeTimeoutSeconds = 10;
-  req.maxBodyBytes = 4096;
-  status_ = 0;
-  body_.clear();
-  transferDone_ = std::move(done);
-  transfer_ = lb::http::Start(req, this);
-  if (transfer_ == 0) {
-    auto finish = std::move(transferDone_);
-    finish(std::nullopt);
-  }
-}
-
-void LumoStandInApp::OnResponse(int, const lb::http::Response& response) { status_ = response.status; }
-
-void LumoStandInApp::OnData(int, const char* data, size_t size) { body_.append(data, size); }
-
-void LumoStandInApp::OnDone(int, bool ok, const std::string& error) {
-  transfer_ = 0;
-  auto finish = std::move(transferDone_);
-  std::optional<Grant> grant;
-  if (ok && status_ == 200) {
-    const json answer = json::parse(body_, nullptr, false);
-    if (answer.is_object()) {
-      Grant g{Text(answer, "openid"), Text(answer, "access_token"), Text(answer, "pay_token"),
-              Text(answer, "encrytoken"), Text(answer, "expires_in")};
-      const bool sane = !g.openId.empty() && !g.accessToken.empty() && g.openId.size() <= kMaxTokenBytes &&
-                        g.accessToken.size() <= kMaxTokenBytes && g.payToken.size() <= kMaxTokenBytes &&
-                        g.encryToken.size() <= kMaxTokenBytes && IsName(g.expiresIn);
-      if (sane) grant = g;
-    }
-  }
-  if (!grant) LB_LOG("Lumo app: the token server answered %ld%s%s", status_, ok ? "" : ", ", error.c_str());
-  if (finish) finish(grant);
+  post_.Start(origin + "/lumo/sso/authorize", "app_id=" + EscapeFormValue(appId) + "&scope=" + EscapeFormValue(scope),
+              [done = std::move(done)](bool ok, long status, const std::string& body, const std::string& error) {
+                std::optional<Grant> grant;
+                if (ok && status == 200) {
+                  const json answer = json::parse(body, nullptr, false);
+                  if (answer.is_object()) {
+                    Grant g{Text(answer, "openid"), Text(answer, "access_token"), Text(answer, "pay_token"),
+                            Text(answer, "encrytoken"), Text(answer, "expires_in")};
+                    const bool sane = !g.openId.empty() && !g.accessToken.empty() &&
+                                      g.openId.size() <= kMaxTokenBytes && g.accessToken.size() <= kMaxTokenBytes &&
+                                      g.payToken.size() <= kMaxTokenBytes && g.encryToken.size() <= kMaxTokenBytes &&
+                                      IsName(g.expiresIn);
+                    if (sane) grant = g;
+                  }
+                }
+                if (!grant)
+                  LB_LOG("Lumo app: the token server answered %ld%s%s", status, ok ? "" : ", ", error.c_str());
+                if (done) done(grant);
+              });
 }
 
 }  // namespace devapps

@@ -32,12 +32,12 @@
 #include <nlohmann/json.hpp>
 
 #include "devapps/dev_apps.h"
+#include "devapps/form_post.h"
 #include "devapps/lumo_app_share.h"
-#include "platform/http.h"
 
 namespace devapps {
 
-class LumoStandInApp : public StandInApp, public lb::http::Listener {
+class LumoStandInApp : public StandInApp {
  public:
   enum class Mode { kGrant, kDeny, kCancel, kOld };
 
@@ -71,11 +71,6 @@ class LumoStandInApp : public StandInApp, public lb::http::Listener {
   };
   const std::vector<LoginRequest>& loginRequests() const { return loginRequests_; }
 
-  // lb::http::Listener
-  void OnResponse(int transfer, const lb::http::Response& response) override;
-  void OnData(int transfer, const char* data, size_t size) override;
-  void OnDone(int transfer, bool ok, const std::string& error) override;
-
  protected:
   // An opening that is not the SSO entry (the share road's).
   virtual void OnOtherOpen(const std::string& url);
@@ -92,10 +87,7 @@ class LumoStandInApp : public StandInApp, public lb::http::Listener {
   TokenSource tokenSource_;
   std::vector<std::string> opened_;  // URLs waiting for the next frame
   std::vector<LoginRequest> loginRequests_;
-  int transfer_ = 0;
-  long status_ = 0;
-  std::string body_;
-  std::function<void(std::optional<Grant>)> transferDone_;
+  FormPost post_;
 };
 
 }  // namespace devapps

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "devapps/form_post.h"
 #include "platform/app_info.h"
 #include "platform/log.h"
 #include "platform/pasteboard.h"
@@ -26,23 +27,6 @@ bool IsAppId(const std::string& id) {
   return true;
 }
 
-std::string EscapeValue(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '_' || c == '.' || c == '~';
-    if (keep) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 bool NewerSystem() { return lb::AppInfo::SystemVersion() > 6.9; }
 
 lb::Pasteboard* DataBoard(bool general) {
@@ -55,14 +39,6 @@ lb::Pasteboard* DataBoard(bool general) {
 std::string Text(const json& message, const char* key) {
   auto it = message.find(key);
   return it != message.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// The origin ("http://host:port") of an address.
-std::string OriginOf(const std::string& url) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return std::string();
-  const size_t path = url.find('/', scheme + 3);
-  return path == std::string::npos ? url : url.substr(0, path);
 }
 
 }  // namespace
@@ -80,7 +56,6 @@ NRStandInApp::NRStandInApp(Mode mode) : mode_(mode) {
 }
 
 NRStandInApp::~NRStandInApp() {
-  if (transfer_ != 0) lb::http::Cancel(transfer_);
   lb::UrlRouter::Register("palaver", nullptr);
   lb::UrlRouter::Register("natter", nullptr);
   lb::Pasteboard::Remove(kInfoBoard);
@@ -186,7 +161,7 @@ void NRStandInApp::Answer(const Request& request) {
         PutAnswer(appId, 2030, -2);
         return;
       }
-      const std::string state = "&state=" + EscapeValue(request.state);
+      const std::string state = "&state=" + EscapeFormValue(request.state);
       if (mode_ == Mode::kDeny) {
         LB_LOG("NR app: the player refused the authorisation of %s", appId.c_str());
         lb::UrlRouter::PostIncoming(appId + "://oauth?code=authdeny" + state);
@@ -199,7 +174,7 @@ void NRStandInApp::Answer(const Request& request) {
           return;
         }
         LB_LOG("NR app: granted %s a code of %zu bytes", appId.c_str(), code->size());
-        lb::UrlRouter::PostIncoming(appId + "://oauth?code=" + EscapeValue(*code) + state);
+        lb::UrlRouter::PostIncoming(appId + "://oauth?code=" + EscapeFormValue(*code) + state);
       });
       return;
     }
@@ -213,46 +188,24 @@ void NRStandInApp::Answer(const Request& request) {
 
 void NRStandInApp::CodeFromServer(const std::string& appId, std::function<void(std::optional<std::string>)> done) {
   const std::string origin = OriginOf(lb::AppInfo::StringOr("ORVIK_URL", ""));
-  if (transfer_ != 0 || origin.empty()) {
-    LB_LOG("NR app: %s", transfer_ != 0 ? "a code is already being asked for" : "no server to ask for a code");
+  if (post_.Busy() || origin.empty()) {
+    LB_LOG("NR app: %s", post_.Busy() ? "a code is already being asked for" : "no server to ask for a code");
     done(std::nullopt);
     return;
   }
-  lb::http::Request req;
-  req.url = origin + "/nr/oauth/code";
-  req.method = "POST";
-  req.body = "appid=" + EscapeValue(appId);
-  req.headers = {"Content-Type: application/x-www-form-urlencoded"};
-  req.idleTimeoutSeconds = 10;
-  req.wholeTimeoutSeconds = 10;
-  req.maxBodyBytes = 4096;
-  status_ = 0;
-  body_.clear();
-  transferDone_ = std::move(done);
-  transfer_ = lb::http::Start(req, this);
-  if (transfer_ == 0) {
-    auto finish = std::move(transferDone_);
-    finish(std::nullopt);
-  }
-}
-
-void NRStandInApp::OnResponse(int, const lb::http::Response& response) { status_ = response.status; }
-
-void NRStandInApp::OnData(int, const char* data, size_t size) { body_.append(data, size); }
-
-void NRStandInApp::OnDone(int, bool ok, const std::string& error) {
-  transfer_ = 0;
-  auto finish = std::move(transferDone_);
-  std::optional<std::string> code;
-  if (ok && status_ == 200) {
-    const json answer = json::parse(body_, nullptr, false);
-    if (answer.is_object() && answer.contains("code") && answer["code"].is_string()) {
-      const std::string c = answer["code"].get<std::string>();
-      if (!c.empty() && c.size() <= kMaxCodeBytes) code = c;
-    }
-  }
-  if (!code) LB_LOG("NR app: the code server answered %ld%s%s", status_, ok ? "" : ", ", error.c_str());
-  if (finish) finish(code);
+  post_.Start(origin + "/nr/oauth/code", "appid=" + EscapeFormValue(appId),
+              [done = std::move(done)](bool ok, long status, const std::string& body, const std::string& error) {
+                std::optional<std::string> code;
+                if (ok && status == 200) {
+                  const json answer = json::parse(body, nullptr, false);
+                  if (answer.is_object() && answer.contains("code") && answer["code"].is_string()) {
+                    const std::string c = answer["code"].get<std::string>();
+                    if (!c.empty() && c.size() <= kMaxCodeBytes) code = c;
+                  }
+                }
+                if (!code) LB_LOG("NR app: the code server answered %ld%s%s", status, ok ? "" : ", ", error.c_str());
+                if (done) done(code);
+              });
 }
 
 }  // namespace devapps

@@ -29,11 +29,11 @@
 #include <nlohmann/json.hpp>
 
 #include "devapps/dev_apps.h"
-#include "platform/http.h"
+#include "devapps/form_post.h"
 
 namespace devapps {
 
-class NRStandInApp : public StandInApp, public lb::http::Listener {
+class NRStandInApp : public StandInApp {
  public:
   enum class Mode { kGrant, kDeny, kCancel };
   // Hands a code for the app id to `done` (nullopt: none could be had).
@@ -60,11 +60,6 @@ class NRStandInApp : public StandInApp, public lb::http::Listener {
   };
   const std::vector<Request>& requests() const { return requests_; }
 
-  // lb::http::Listener
-  void OnResponse(int transfer, const lb::http::Response& response) override;
-  void OnData(int transfer, const char* data, size_t size) override;
-  void OnDone(int transfer, bool ok, const std::string& error) override;
-
  private:
   void OnOpen(const std::string& url);
   void Read(const std::string& appId);
@@ -76,10 +71,7 @@ class NRStandInApp : public StandInApp, public lb::http::Listener {
   CodeSource codeSource_;
   std::vector<std::string> pending_;  // app ids whose messages wait to be read
   std::vector<Request> requests_;
-  int transfer_ = 0;
-  long status_ = 0;
-  std::string body_;
-  std::function<void(std::optional<std::string>)> transferDone_;
+  FormPost post_;
 };
 
 }  // namespace devapps

@@ -36,7 +36,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int64_t kLifetimeSeconds = 7776000;
-constexpr size_t kMaxAppIdBytes = 64;
 constexpr size_t kMaxAccountsBytes = 64u << 10;
 constexpr size_t kMaxTokenBytes = 512;
 // Grants kept at most; the oldest goes first.
@@ -56,26 +55,6 @@ struct SsoState {
 SsoState& Sso() {
   static SsoState state;
   return state;
-}
-
-int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string Hex(std::mt19937_64& rng, size_t digits) {
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  while (out.size() < digits) out += d[rng() & 15];
-  return out;
-}
-
-bool IsAppId(const std::string& id) {
-  if (id.empty() || id.size() > kMaxAppIdBytes) return false;
-  for (char c : id) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
 }
 
 // The accounts of the file, in order; empty when it has none.
@@ -113,7 +92,7 @@ std::string OpenIdOf(const std::string& appId, const std::string& account) {
 void Authorize(const std::string& accountsFile, const httplib::Request& req, httplib::Response& res) {
   const std::string line = DescribeLumoRequest(req);
   const std::string appId = req.get_param_value("app_id");
-  if (!IsAppId(appId)) {
+  if (!IsPlatformAppId(appId)) {
     res.status = 400;
     lb::Log("localserver: %s: no usable app_id -> 400\n", line.c_str());
     return;
@@ -129,10 +108,10 @@ void Authorize(const std::string& accountsFile, const httplib::Request& req, htt
   Grant g;
   g.appId = appId;
   g.openId = OpenIdOf(appId, accounts.front());
-  g.access = "lumoat_" + Hex(s.rng, 32);
-  g.pay = "lumopt_" + Hex(s.rng, 32);
-  g.encrypted = "lumoet_" + Hex(s.rng, 32);
-  g.expires = Now() + kLifetimeSeconds;
+  g.access = "lumoat_" + RandomHex(s.rng, 32);
+  g.pay = "lumopt_" + RandomHex(s.rng, 32);
+  g.encrypted = "lumoet_" + RandomHex(s.rng, 32);
+  g.expires = PlatformNow() + kLifetimeSeconds;
   while (s.grants.size() >= kMaxGrants) s.grants.erase(s.grants.begin());
   s.grants.push_back(g);
   res.set_content(Json{{"openid", g.openId},
@@ -153,7 +132,7 @@ void Me(const httplib::Request& req, httplib::Response& res) {
   SsoState& s = Sso();
   std::lock_guard<std::mutex> lock(s.mutex);
   for (const Grant& g : s.grants) {
-    if (!token.empty() && token.size() <= kMaxTokenBytes && g.access == token && g.expires >= Now()) {
+    if (!token.empty() && token.size() <= kMaxTokenBytes && g.access == token && g.expires >= PlatformNow()) {
       res.set_content("callback( " + Json{{"client_id", g.appId}, {"openid", g.openId}}.dump() + " );",
                       "text/plain");
       lb::Log("localserver: %s: token of %s\n", line.c_str(), g.openId.c_str());
@@ -179,7 +158,7 @@ bool LumoIssuedToken(const std::string& openId, const std::string& token) {
   SsoState& s = Sso();
   std::lock_guard<std::mutex> lock(s.mutex);
   for (const Grant& g : s.grants)
-    if (g.openId == openId && (g.access == token || g.pay == token) && g.expires >= Now()) return true;
+    if (g.openId == openId && (g.access == token || g.pay == token) && g.expires >= PlatformNow()) return true;
   return false;
 }
 

@@ -24,7 +24,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr size_t kMaxAppIdBytes = 64;
 constexpr size_t kMaxCodeBytes = 256;
 constexpr int64_t kCodeLifetimeSeconds = 300;
 constexpr int64_t kAccessLifetimeSeconds = 7200;
@@ -43,38 +42,18 @@ NrState& Nr() {
   return state;
 }
 
-int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string Hex(std::mt19937_64& rng, size_t digits) {
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  while (out.size() < digits) out += d[rng() & 15];
-  return out;
-}
-
-bool IsAppId(const std::string& id) {
-  if (id.empty() || id.size() > kMaxAppIdBytes) return false;
-  for (char c : id) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
-
 void IssueCode(const httplib::Request& req, httplib::Response& res) {
   NrState& s = Nr();
   std::lock_guard<std::mutex> lock(s.mutex);
   const std::string appId = req.get_param_value("appid");
-  if (!IsAppId(appId)) {
+  if (!IsPlatformAppId(appId)) {
     res.status = 400;
     lb::Log("localserver: nr /nr/oauth/code refused: no usable appid -> 400\n");
     return;
   }
   while (s.codes.size() >= kMaxWaitingCodes) s.codes.erase(s.codes.begin());
-  const std::string code = "nrc" + Hex(s.rng, 29);
-  s.codes[code] = Now() + kCodeLifetimeSeconds;
+  const std::string code = "nrc" + RandomHex(s.rng, 29);
+  s.codes[code] = PlatformNow() + kCodeLifetimeSeconds;
   res.set_content(Json{{"code", code}}.dump(), "application/json");
   lb::Log("localserver: nr /nr/oauth/code for %s: code %zu bytes -> 200\n", appId.c_str(), code.size());
 }
@@ -89,21 +68,21 @@ Json NrFirstLoginAnswer(const Json& body, std::string& what) {
   auto it = body.find("code");
   const std::string code = it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
   auto known = code.size() <= kMaxCodeBytes ? s.codes.find(code) : s.codes.end();
-  if (known == s.codes.end() || known->second < Now()) {
+  if (known == s.codes.end() || known->second < PlatformNow()) {
     what = "nrfirst_login: code " + std::to_string(code.size()) + " bytes not issued";
     return {{"ret", -1}, {"msg", "code not issued"}};
   }
   // One use: a code is gone once exchanged.
   s.codes.erase(known);
-  const std::string openId = "nr" + Hex(s.rng, 16);
-  const std::string access = "nrat_" + Hex(s.rng, 32);
-  const std::string refresh = "nrrt_" + Hex(s.rng, 32);
+  const std::string openId = "nr" + RandomHex(s.rng, 16);
+  const std::string access = "nrat_" + RandomHex(s.rng, 32);
+  const std::string refresh = "nrrt_" + RandomHex(s.rng, 32);
   s.accessByOpenId[openId] = access;
   what = "nrfirst_login: code " + std::to_string(code.size()) + " bytes taken, openid " + openId + " access " +
          std::to_string(access.size()) + " bytes refresh " + std::to_string(refresh.size()) + " bytes";
   return {{"ret", 0},           {"msg", "success"},          {"openid", openId},
           {"accessToken", access}, {"refreshToken", refresh}, {"expired", kAccessLifetimeSeconds},
-          {"regChannel", "9528"}, {"pf", "lb-9528-nr"},        {"pfKey", "pfk_" + Hex(s.rng, 32)}};
+          {"regChannel", "9528"}, {"pf", "lb-9528-nr"},        {"pfKey", "pfk_" + RandomHex(s.rng, 32)}};
 }
 
 bool NrIssuedAccessToken(const std::string& openId, const std::string& token) {
@@ -111,6 +90,27 @@ bool NrIssuedAccessToken(const std::string& openId, const std::string& token) {
   std::lock_guard<std::mutex> lock(s.mutex);
   auto it = s.accessByOpenId.find(openId);
   return it != s.accessByOpenId.end() && !token.empty() && it->second == token;
+}
+
+int64_t PlatformNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string RandomHex(std::mt19937_64& rng, size_t digits) {
+  static const char* d = "0123456789abcdef";
+  std::string out;
+  while (out.size() < digits) out += d[rng() & 15];
+  return out;
+}
+
+bool IsPlatformAppId(const std::string& id) {
+  constexpr size_t kMaxAppIdBytes = 64;
+  if (id.empty() || id.size() > kMaxAppIdBytes) return false;
+  for (char c : id) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
 }
 
 }  // namespace localserver

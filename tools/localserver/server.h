@@ -158,6 +158,12 @@ bool SdkIssuedGuestToken(const std::string& guestId, const std::string& token);
 // SDK server's "/auth/nrfirst_login/" answer; `what` gets the log line's
 // tail) and whether an access token was issued to an open id (any thread).
 void AddNrAnswers(httplib::Server& server);
+// For the platforms' stand-ins (defined in answers_nr.cpp): seconds since
+// the epoch, `digits` random lower-case hex digits, and whether an app id
+// is 1 to 64 letters and digits.
+int64_t PlatformNow();
+std::string RandomHex(std::mt19937_64& rng, size_t digits);
+bool IsPlatformAppId(const std::string& id);
 nlohmann::json NrFirstLoginAnswer(const nlohmann::json& body, std::string& what);
 bool NrIssuedAccessToken(const std::string& openId, const std::string& token);
 // The SDK server's notice and advertisement answers (answers_sdk_notices.cpp):
