@@ -58,6 +58,14 @@ const BuyNewRow* FindBuyRow(int32_t itemId) { return TableHelper::GetInstance()-
 
 }  // namespace
 
+// The popup goes with the UI root that holds it; the next opening makes a
+// new one.
+WheelFortuneManager::WheelFortuneManager() {
+  MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
+    if (popup_ != nullptr && c == static_cast<MYUI::Control*>(popup_)) popup_ = nullptr;
+  });
+}
+
 WheelFortuneManager* WheelFortuneManager::GetInstance() {
   static WheelFortuneManager* instance = new WheelFortuneManager();
   return instance;

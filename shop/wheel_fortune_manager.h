@@ -101,7 +101,7 @@ class WheelFortuneManager : public DownResultHandler,
   int enterCount = 0;
 
  private:
-  WheelFortuneManager() = default;
+  WheelFortuneManager();
   bool PopupShown() const;
   void ClosePopup();
   int SendGetInfo();

@@ -214,9 +214,11 @@ TEST_F(BuyGoldTest, ConfirmingSendsTheExchangeOnceCancellingSendsNothing) {
   EXPECT_EQ(window->GetPendingKey(), 0);
   EXPECT_EQ(game->currentAlertId, 0);
 
-  // Another owner's alert, and a confirmation with nothing pending.
-  Answer(35, GameEvent::kAlertConfirmed);
-  EXPECT_EQ(game->currentAlertId, 35);
+  // Another owner's alert (an id no screen uses: the top bar, which a
+  // test before may leave listening, takes 35 as its own), and a
+  // confirmation with nothing pending.
+  Answer(777, GameEvent::kAlertConfirmed);
+  EXPECT_EQ(game->currentAlertId, 777);
   Answer(BuyGoldImpl::kExchangeAlert, GameEvent::kAlertConfirmed);
   EXPECT_EQ(bought.size(), 1u);
 
