@@ -63,6 +63,7 @@
 #include "sdk/push/hv_push.h"
 #include "screens/main_page/new_flag_manager.h"
 #include "screens/song_select/select_song_stage.h"
+#include "screens/song_select/select_song_ui.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "screens/login/zr_logo.h"
@@ -94,11 +95,6 @@ namespace GamePlay {
 // ---------------------------------------------------------------- frame steps
 
 namespace {
-// What is not built yet, as the gap lines name it. One line per owner,
-// at the first step that needs it.
-constexpr const char* kRequestBuilders = "the token-refresh request builder";
-constexpr const char* kSongSelection = "the song selection screen's remembered entry";
-
 // Run by the display's engine start-up, once the sprite engine exists.
 void InitUiToolkit() {
   MYUI::InitToolkit(nullptr);
@@ -415,9 +411,11 @@ bool BootServices::IsSongDownloadProgressShown() { return SongDownloadProp::GetI
 
 void BootServices::LoadUserConfig() { UserConfig::GetInstance()->Load(); }
 void BootServices::ClearSongList() { MessageManager::GetInstance()->ClearSongList(); }
-void BootServices::SendRefreshToken() { lb::LogNotBuilt("BootServices::SendRefreshToken", kRequestBuilders); }
+void BootServices::SendRefreshToken() { MessageManager::GetInstance()->SendRefreshToken(); }
+// The next player must not land on the song the last one scrolled to.
 void BootServices::ClearSongSelectionEntry() {
-  lb::LogNotBuilt("BootServices::ClearSongSelectionEntry", kSongSelection);
+  SelectSongStage* stage = SelectSongStage::GetInstance();
+  if (stage != nullptr && stage->GetWindow() != nullptr) stage->GetWindow()->ClearScrollAnchor();
 }
 
 // The game object's platform while a login stands; before that the one

@@ -141,6 +141,17 @@ void AnswerBalance(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// A renewed platform token is taken as it comes; only its length is
+// logged, as the token is a secret.
+void AnswerRefreshToken(Context& ctx, const MessageRecord& req) {
+  const RefreshTokenRequest* ask = req.Body<RefreshTokenRequest>();
+  std::printf("localserver: token refreshed (%zu bytes)\n", ask ? strnlen(ask->openKey, sizeof ask->openKey) : 0);
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 485;
+  a.SetBody<RefreshTokenResponse>().result = 0;
+  Reply(ctx, a);
+}
+
 bool NoMore(std::istringstream& s) {
   std::string extra;
   return !(s >> extra);
@@ -335,6 +346,7 @@ bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir) {
   }
   table.Add(101, &AnswerLogin);
   table.AddSub(351, &AnswerBalance);
+  table.AddSub(484, &AnswerRefreshToken);
   return true;
 }
 
