@@ -101,6 +101,17 @@ void InitUiToolkit() {
   TweenManager::GetInstance()->SetEventPoster([](int32_t id) { EventManager::GetInstance()->PostEvent(id); });
 }
 
+// The song download fetches the PaPa list's songs too, in list order.
+class PaPaDownloadSongs : public SongDownloadPaPaView {
+ public:
+  std::vector<std::string> GetPaPaSongResNames() const override {
+    std::vector<std::string> names;
+    for (const PaPaGaming::PaPaSongItem& item : PaPaGaming::SelectSongInfo::GetInstance()->songList)
+      if (item.row != nullptr) names.push_back(item.row->resName.str());
+    return names;
+  }
+};
+
 bool IsPlayMusicOn() { return GameConfig::GetInstance()->IsPlayMusic(); }
 
 // The login answer's server time, for the game timer below the protocol.
@@ -363,6 +374,8 @@ void BootServices::CreateLateManagers() {
 void BootServices::CreateStages(Game& game) {
   StageRegistry::CreateStages(&game);
   SetVersusMatchView(static_cast<PvpStateStage*>(game.FindStage(PvpStateStage::kStageId)));
+  static PaPaDownloadSongs papaSongs;
+  SetSongDownloadPaPaView(&papaSongs);
 }
 
 void BootServices::StorePlaySpeed(int speed) { GameConfig::GetInstance()->SetPlaySpeed(speed); }

@@ -8,20 +8,24 @@
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_game_ui_layer.h"
 #include "modes/papa/papa_loading_stage.h"
+#include "modes/papa/papa_music_info_stage.h"
+#include "modes/papa/papa_music_info_ui.h"
 #include "guild/guild_data_manager.h"
 #include "guild/guild_song_start_stage.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/friends_floor_invite_manager.h"
 #include "modes/floor/friends_floor_start_stage.h"
+#include "modes/floor/floor_start_ui.h"
 #include "modes/floor/reward_box_stage.h"
 #include "modes/other/inner_race_manager.h"
 #include "modes/other/inner_race_ui.h"
 #include "ranks/last_week_rank_manager.h"
 #include "ranks/week_rank_sum_manager.h"
 #include "modes/papa/select_song_info.h"
-#include "platform/gaps.h"
 #include "ranks/rank_change_stage.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/music_info/music_info.h"
+#include "screens/music_info/music_info_stage.h"
 #include "shop/active_login.h"
 #include "shop/buy_energy_stage.h"
 #include "shop/buy_gold.h"
@@ -49,11 +53,6 @@
 #include "social/winner_notify_stage.h"
 
 namespace GamePlay {
-
-namespace {
-constexpr const char* kClickLocks = "the click locks of the start screens";
-constexpr const char* kTrialSongs = "the trial-song manager's backed-out mark";
-}  // namespace
 
 int32_t BootScreenLinks::GetEnergyCount() { return EnergyMonitor::GetInstance()->energy; }
 std::wstring BootScreenLinks::GetExtraEnergyText() { return EnergyMonitor::GetInstance()->GetExtraEnergyText(); }
@@ -94,9 +93,8 @@ std::wstring BootScreenLinks::GetFloorGoalText() {
   const FloorStart* floor = FloorStart::Current();
   return floor ? floor->GetNodeGoalText() : std::wstring();
 }
-void BootScreenLinks::SetTrialSongBackedOut() {
-  lb::LogNotBuilt("BootScreenLinks::SetTrialSongBackedOut", kTrialSongs);
-}
+// Backing out of a trial's loading reopens the tried pack in the shop.
+void BootScreenLinks::SetTrialSongBackedOut() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
 int32_t BootScreenLinks::GetTrialPackageId() { return TestBagSongManager::GetInstance()->trialPackageId; }
 void BootScreenLinks::RequestShopForTrialPack() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
 void BootScreenLinks::RefreshBuyGold(MYUI::Window* buyGold) {
@@ -112,7 +110,19 @@ bool BootScreenLinks::IsClickLocked(int32_t stageId) {
     const GuildSongStartStage* stage = GuildSongStartStage::GetInstance();
     return stage && stage->IsStarting();
   }
-  lb::LogNotBuilt("BootScreenLinks::IsClickLocked", kClickLocks);
+  if (stageId == StageId::kMusicInfo) {
+    const auto* stage = dynamic_cast<MusicInfoStage*>(gGame ? gGame->FindStage(stageId) : nullptr);
+    return stage && stage->GetWindow() && stage->GetWindow()->IsClickLocked();
+  }
+  if (stageId == StageId::kFloorStart) {
+    const FloorStart* floor = FloorStart::Current();
+    return floor && floor->GetWindow() && floor->GetWindow()->startLocked;
+  }
+  if (stageId == StageId::kPaPaMusicInfo) {
+    const auto* stage = dynamic_cast<PaPaMusicInfoStage*>(gGame ? gGame->FindStage(stageId) : nullptr);
+    return stage && stage->GetWindow() && stage->GetWindow()->IsStartLocked();
+  }
+  // The other screens have no start to wait for.
   return false;
 }
 bool BootScreenLinks::IsShortFloorStart() {

@@ -8,7 +8,6 @@
 #include "gameplay/game_board.h"
 #include "gameplay/papa/note_base.h"
 #include "gameplay/papa/papa_art.h"
-#include "platform/gaps.h"
 
 namespace GamePlay {
 
@@ -74,10 +73,8 @@ SavedKind SavedOf(const LaneSlot& lane) {
   return kNoSaved;
 }
 
-PaPaJudgeLayer* JudgeLayer() {
-  if (!gJudgeLayer) lb::LogNotBuilt("EvaluateEffect", "the PaPa play layer's saved-judgement effects");
-  return gJudgeLayer;
-}
+// Null between plays: an effect that outlives its play shows nothing.
+PaPaJudgeLayer* JudgeLayer() { return gJudgeLayer; }
 
 void ShowSaved(const LaneSlot& lane, int side, float x, float y) {
   const SavedKind kind = SavedOf(lane);

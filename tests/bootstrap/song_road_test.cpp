@@ -60,7 +60,8 @@ TEST(SongRoad, ModesSongsAndMessages) {
 
 // 7 -> 15 -> 1: the search finds the song, its row opens the song
 // information with the ranks, and the start spends an energy, fetches the
-// cover over HTTP and goes to the loading stage.
+// cover over HTTP and goes to the loading stage; the top bar's back does
+// nothing while the start runs.
 TEST(SongRoad, ARowToItsInformationAndTheLoading) {
   lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -75,7 +76,8 @@ TEST(SongRoad, ARowToItsInformationAndTheLoading) {
                          "press Button7\nwait 300\npress Button8\nwait 500\nscreenshot " +
                          ScreenPath("walk_search.png") +
                          "\npress SelectBtn\nwait-stage 15 5000\nwait 1500\nscreenshot " +
-                         ScreenPath("walk_music_info.png") + "\npress btnStart\nwait-stage 1 10000\nwait 300\nquit\n");
+                         ScreenPath("walk_music_info.png") +
+                         "\npress btnStart\nwait 100\npress btnBack\nwait-stage 1 10000\nwait 300\nquit\n");
   lbtest::GameProcess game({"--dev-login", "info-walker", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << game.Output() << server.Output();
@@ -84,6 +86,7 @@ TEST(SongRoad, ARowToItsInformationAndTheLoading) {
   EXPECT_TRUE(Has(out, "UpdateItemShow.m_ItemDataList.size()=1")) << "the search leaves one row\n" << out;
   for (const char* step : {"Game::ChangeStage 7 -> 15", "Game::ChangeStage 15 -> 1"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
+  EXPECT_FALSE(Has(out, "Game::ChangeStage 15 -> 7")) << "back while the start runs\n" << out;
   EXPECT_TRUE(Has(dump, "  msgId 111\n")) << "the ranks\n" << dump;
   EXPECT_TRUE(Has(dump, "http GET /res/song/first_light/first_light.jpg 20")) << "the cover\n" << dump;
   ExpectPictures(shots);
