@@ -1,6 +1,7 @@
 #include "shop/item_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/game.h"
 #include "app/message_dispatcher.h"
@@ -18,6 +19,7 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/screens/gaming_ui.h"
@@ -202,6 +204,8 @@ bool ItemManager::UseItem(int32_t itemId) {
       if (hud) hud->PlayBloodEffect();
       break;
     case 103:
+      // The gauge gain of every head hit for the rest of the song.
+      PaPaPlayState::gaugeFactor = std::trunc(PaPaPlayState::gaugeFactor) * 1.5f;
       if (CurrentStage() == StageId::kPaPaGame) Links().PlayPaPaStartEffect();
       break;
     case 220:

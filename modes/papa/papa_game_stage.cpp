@@ -37,8 +37,8 @@ namespace {
 
 constexpr float kPlayEffectVolume = 0.95f;
 constexpr int kReviveSound = 12, kResultSound = 15, kAllComboSound = 21;
-// The item that raises the HP of a play once the server allows the items.
-constexpr int32_t kMaxHpItem = 103;
+// The item that raises the level gauge's gain once the server allows the items.
+constexpr int32_t kGaugeItem = 103;
 // The item whose purchase plays the page's buy effect.
 constexpr int32_t kEffectItem = 122;
 constexpr int kPlayModeWithItems = 5;
@@ -472,7 +472,7 @@ void PaPaGameStage::OnPlayAnswer(const MessageRecord& record) {
     const int count = std::min<int>(a->itemCount, static_cast<int>(std::size(a->itemIds)));
     items.SetSelectedItems(a->itemIds, count);
     if (layer_) layer_->RefreshItems();
-    if (items.GetSelectedCount() > 0) items.UseItem(kMaxHpItem);
+    if (items.GetSelectedCount() > 0) items.UseItem(kGaugeItem);
   }
 }
 

@@ -17,10 +17,12 @@ std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BI
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
-// 25 -> 4 -> 7 -> 15 -> 1 -> 2: the play runs a few seconds untouched, so
-// its misses draw on the items.
+// 25 -> 4 -> 7 -> 15 -> 1 -> 2: the start names no items, so the server
+// serves one of each slot item the new player owns (items 1 and 6 of
+// items.txt); the play runs a few seconds untouched, so its misses draw on
+// them.
 TEST(ItemsRoad, APlayWithItemsFromTheStartAnswer) {
-  lbtest::LocalServerProcess server({"--dump", "--play-items", "1,6"});
+  lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const std::string shot = ScreenPath("play_items.png"), saved = ScreenPath("play_items_saved.png");

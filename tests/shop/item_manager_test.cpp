@@ -14,6 +14,7 @@
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_statistics.h"
 #include "net/protocol/core_bodies.h"
@@ -200,6 +201,19 @@ TEST_F(ItemManagerTest, HpItemsRaiseTheMaximumOnce) {
     EXPECT_EQ(result->hp, 4000) << c.id;
     EXPECT_FALSE(items->UseItem(c.id)) << c.id << " is consumed";
   }
+}
+
+// Item 103 raises what every later head hit adds to the PaPa level gauge;
+// using it again does not compound.
+TEST_F(ItemManagerTest, TheGaugeItemRaisesTheHeadHitGainOnce) {
+  Play(On::kPaPa, kPlayPaPa);
+  GamePlay::PaPaPlayState::gaugeFactor = 1.0f;
+  Select({103});
+  EXPECT_TRUE(items->UseItem(103));
+  EXPECT_FLOAT_EQ(GamePlay::PaPaPlayState::gaugeFactor, 1.5f);
+  EXPECT_TRUE(items->UseItem(103));
+  EXPECT_FLOAT_EQ(GamePlay::PaPaPlayState::gaugeFactor, 1.5f);
+  GamePlay::PaPaPlayState::gaugeFactor = 1.0f;
 }
 
 // [SECTION] Judgements

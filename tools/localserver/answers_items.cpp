@@ -166,10 +166,30 @@ void SetPlayItems(const std::vector<uint16_t>& ids) { Data().playItems = ids; }
 uint16_t EnergyPriceRate() { return Data().energyRate; }
 uint16_t ItemPriceRate() { return Data().itemRate; }
 
+std::span<const uint16_t> KeyModeSlotItems(uint8_t mode) {
+  static constexpr uint16_t kKeyMode[] = {1, 6, 9};
+  static constexpr uint16_t kSurvival[] = {301, 303, 306};
+  return mode == 7 ? std::span<const uint16_t>(kSurvival) : std::span<const uint16_t>(kKeyMode);
+}
+
+std::span<const uint16_t> PaPaSlotItems() {
+  static constexpr uint16_t kPaPa[] = {101, 102, 122};
+  return kPaPa;
+}
+
 uint16_t TakePlayItems(const MessageRecord& req, const uint16_t* asked, uint16_t askedCount, uint16_t* out,
-                       uint16_t room) {
+                       uint16_t room, std::span<const uint16_t> slotItems) {
   std::vector<ItemCountInfo>& owned = OwnedBy(req);
   uint16_t n = 0;
+  if (askedCount == 0) {
+    for (uint16_t id : slotItems) {
+      auto it = std::find_if(owned.begin(), owned.end(),
+                             [&](const ItemCountInfo& o) { return o.itemId == id && o.count > 0; });
+      if (it == owned.end() || n >= room) continue;
+      --it->count;
+      out[n++] = id;
+    }
+  }
   for (uint16_t i = 0; i < askedCount && n < room; ++i) {
     auto it = std::find_if(owned.begin(), owned.end(),
                            [&](const ItemCountInfo& o) { return o.itemId == asked[i] && o.count > 0; });

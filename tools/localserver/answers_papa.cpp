@@ -280,7 +280,8 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   std::copy(std::begin(d.revivePrices), std::end(d.revivePrices), r.rewardValues);
   r.timeLimit = d.protectSeconds;
   const auto count = static_cast<uint16_t>(std::min<size_t>(asked->itemCount, std::size(asked->itemIds)));
-  r.itemCount = TakePlayItems(req, asked->itemIds, count, r.itemIds, static_cast<uint16_t>(std::size(r.itemIds)));
+  r.itemCount = TakePlayItems(req, asked->itemIds, count, r.itemIds, static_cast<uint16_t>(std::size(r.itemIds)),
+                              PaPaSlotItems());
   r.value3 = d.freeRevives;
   std::printf("localserver: PaPa play of song %u difficulty %u with %u items\n", asked->songId, asked->difficulty,
               r.itemCount);

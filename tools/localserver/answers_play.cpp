@@ -155,7 +155,8 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   r.value12 = t.freeRevives;
   if (play) {
     const auto asked = std::min<uint16_t>(play->itemCount, static_cast<uint16_t>(std::size(play->itemIds)));
-    r.itemCount = TakePlayItems(req, play->itemIds, asked, r.itemIds, static_cast<uint16_t>(std::size(r.itemIds)));
+    r.itemCount = TakePlayItems(req, play->itemIds, asked, r.itemIds, static_cast<uint16_t>(std::size(r.itemIds)),
+                                KeyModeSlotItems(play->mode));
   }
   Reply(ctx, a);
 }

@@ -16,6 +16,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,9 +317,14 @@ uint16_t EnergyPriceRate();
 uint16_t ItemPriceRate();
 // The items of a play start that the player owns, each taking one from its
 // count, then the --play-items ids: written to `out` (room for `room`),
-// their number returned.
+// their number returned. A start that names no items gets one of each
+// owned item of `slotItems`, the play's item slots, as the item page only
+// buys: what the player bought before a play serves in it.
 uint16_t TakePlayItems(const MessageRecord& req, const uint16_t* asked, uint16_t askedCount, uint16_t* out,
-                       uint16_t room);
+                       uint16_t room, std::span<const uint16_t> slotItems);
+// The item slots of a key-mode play of `mode` and of a PaPa play.
+std::span<const uint16_t> KeyModeSlotItems(uint8_t mode);
+std::span<const uint16_t> PaPaSlotItems();
 
 // The shop (shop.txt, answers_shop.cpp): the top-up window's exchange of
 // diamonds for gold (322 of an exchange id; other goods go on to the items'
