@@ -65,4 +65,33 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }
 
+// The third room is the PaPa room: its match is a PaPa play, and its PaPa
+// result ends the match like a key-mode play's: the rank level change,
+// then the match screen with both scores and the song's PaPa difficulty.
+TEST(PvpRoad, APaPaRoomMatchEndsWithItsResult) {
+  lbtest::LocalServerProcess server({"--dump", "--pvp-outcome", "win"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  const std::string shot = ScreenPath("pvp_papa_result.png");
+  std::remove(shot.c_str());
+  const std::string script = scripts.Write(
+      "pvp_papa.script",
+      "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+      "press BtnPvp 20000\nwait-stage 44 5000\nwait 1500\ntap 392 500\n"
+      "wait-stage 46 10000\nwait-stage 35 30000\nwait-stage 33 60000\npress btnStart 20000\n"
+      "wait-stage 54 300000\nwait 2000\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\nscreenshot " +
+          shot + "\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "pvp-papa-walker", "--dev-autoplay", "--script", script}, server.GamePort(),
+                           server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), dump = server.Output();
+  for (const char* step : {"Game::ChangeStage 44 -> 46", "Game::ChangeStage 46 -> 35", "Game::ChangeStage 35 -> 33",
+                           "Game::ChangeStage 33 -> 46", "Game::ChangeStage 46 -> 54", "Game::ChangeStage 54 -> 46"})
+    EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
+  EXPECT_TRUE(Has(dump, "localserver: versus room 3: opponent")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: versus result of room")) << dump;
+  EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
 #include "net/protocol/subs_418_450.h"
 #include "road_client.h"
 #include "support/local_server.h"
@@ -53,4 +55,45 @@ TEST(PvpAnswers, ListedMatchesAndTheirComparisons) {
   auto unknown = client.Answer(443);
   ASSERT_NE(unknown, nullptr);
   EXPECT_NE(unknown->Body<FetchPvpResultResponse>()->result, 0);
+}
+
+// A PaPa room's match ends with its PaPa result, as a key-mode room's does
+// with the play result: the opponent's score beside the player's, once.
+TEST(PvpAnswers, APaPaRoomMatchEndsWithThePaPaResult) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient client(server, "VERSUS-PAPA");
+  client.Ask<PvpEnterRequest>(300, 434).roomType = 3;
+  const size_t entered = client.ReceivedCount();
+  ASSERT_NE(client.Answer(435), nullptr);
+  // The opponent comes after pvp.txt's match wait, in real time.
+  std::shared_ptr<MessageRecord> found;
+  for (int i = 0; i < 15 && !found; ++i) found = client.Await(436, entered);
+  ASSERT_NE(found, nullptr);
+  const PvpRoomInfo room = found->Body<PvpMatchFoundNotify>()->room;
+
+  PaPaPlayRequest& play = client.Ask<PaPaPlayRequest>(300, 387);
+  play.songId = room.songId;
+  play.difficulty = room.levelKey;
+  play.roomId = room.roomId;
+  ASSERT_NE(client.Answer(388), nullptr);
+  const size_t played = client.ReceivedCount();
+  PaPaResultRequest& result = client.Ask<PaPaResultRequest>(300, 391);
+  result.songId = room.songId;
+  result.difficulty = room.levelKey;
+  ASSERT_NE(client.Answer(392), nullptr);
+  auto match = client.Await(437, played);
+  ASSERT_NE(match, nullptr);
+  const auto* n = match->Body<PvpMatchResultNotify>();
+  EXPECT_EQ(n->roomType, 3u);
+  EXPECT_TRUE(n->room.roomId == room.roomId);
+
+  // A second PaPa play outside the room ends no match.
+  const size_t again = client.ReceivedCount();
+  client.Ask<PaPaPlayRequest>(300, 387).songId = room.songId;
+  ASSERT_NE(client.Answer(388), nullptr);
+  client.Ask<PaPaResultRequest>(300, 391).songId = room.songId;
+  ASSERT_NE(client.Answer(392), nullptr);
+  EXPECT_EQ(client.Find(437, again), nullptr);
 }

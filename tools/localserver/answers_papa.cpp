@@ -3,7 +3,8 @@
 // paid with 300 of the first balance (409 -> 410, the rewards of the luck
 // lines in turn) and its result (391 -> 392, with the data file's bonuses
 // and experience), the best kept per song and difficulty, then the rank
-// answer (414) and, when asked for, a level-up (384). The PaPa song
+// answer (414) and, when asked for, a level-up (384); a play in a versus
+// room also ends its match (437, as a key-mode play's does). The PaPa song
 // selection: the player's results of the songs asked for
 // (401 -> 402), the PaPa champion with the player's own rank (405 -> 406)
 // and the PaPa message count told after the login (411). The PaPa ranking
@@ -11,6 +12,7 @@
 // rank) and the PaPa message list (137 of kind 3 -> 138: the message
 // kinds; 412 -> 413: pages of the messages of a kind). From DATA/papa.txt.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -270,6 +272,10 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   if (asked == nullptr) return;
   PaPaData& d = Data();
   d.reported.clear();
+  // A start in a versus room makes its result the match's.
+  ctx.client.playRoom = asked->roomId;
+  ctx.client.playSongId = asked->songId;
+  ctx.client.playLevelKey = asked->difficulty;
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 388;
   PaPaPlayResponse& r = a.SetBody<PaPaPlayResponse>();
@@ -379,6 +385,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   r.value12 = count(g[3]);
   Reply(ctx, a);
   SendResultNotices(ctx, req, result->songId, result->difficulty);
+  AfterPvpPlay(ctx, req, static_cast<int32_t>(std::min<uint32_t>(score, INT32_MAX)));
 }
 
 // A draw: paid from the first balance, its reward the next luck line's.
