@@ -94,9 +94,12 @@ struct State {
   std::map<int, std::unique_ptr<Transfer>> transfers;
 };
 
+// Never destroyed: objects that outlive main() (the SDKs' singletons) may
+// cancel their transfers from their destructors, after the exit handlers
+// would have destroyed a plain static. The system takes it back at exit.
 State& S() {
-  static State state;
-  return state;
+  static State* state = new State();
+  return *state;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {

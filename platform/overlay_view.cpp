@@ -77,6 +77,9 @@ void OverlayView::Apply(const OverlayAnimation& a, double value) {
     case OverlayAnimation::kOffsetX:
       if (kind_ == OverlayKind::kScroll) static_cast<OverlayScroll*>(this)->offsetX = value;
       break;
+    case OverlayAnimation::kCustom:
+      if (a.onValue) a.onValue(value);
+      break;
   }
 }
 

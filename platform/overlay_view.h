@@ -39,7 +39,9 @@ enum class OverlayKind { kView, kImage, kLabel, kScroll, kButton };
 // One running change of a view's property.
 struct OverlayAnimation {
   // kOffsetX: a scroll view's horizontal offset (other views ignore it).
-  enum Property { kX, kAlpha, kScale, kY, kRotation, kOffsetX };
+  // kCustom: no property of the view; `onValue` is told every value, for
+  // views whose animated quantity is their own (a panel's opacity).
+  enum Property { kX, kAlpha, kScale, kY, kRotation, kOffsetX, kCustom };
   enum Curve { kLinear, kEaseIn, kEaseInOut };
   Property property = kX;
   double from = 0, to = 0;
@@ -50,6 +52,7 @@ struct OverlayAnimation {
   bool repeatForever = false;
   // Told true when the animation ran to its end, false when it was removed.
   std::function<void(bool finished)> completion;
+  std::function<void(double value)> onValue;  // kCustom only; must not add or remove animations
   uint32_t elapsedMs = 0;
 };
 

@@ -25,18 +25,20 @@ namespace fs = std::filesystem;
 bool OpenUrl(const char* url) {
   if (!url) return false;
   const std::string u = url;
-  LB_FAIL_IF(u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0, false, "OpenUrl refused %s", url);
+  // Queries and fragments carry logins and keys: log lines show neither.
+  const std::string shown = u.substr(0, u.find_first_of("?#"));
+  LB_FAIL_IF(u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0, false, "OpenUrl refused %s", shown.c_str());
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* headless = std::getenv("LANEBEAT_HEADLESS");
   if ((headless && *headless) || (!(display && *display) && !(wayland && *wayland))) {
-    LB_LOG("OpenUrl no desktop to open %s", url);
+    LB_LOG("OpenUrl no desktop to open %s", shown.c_str());
     return false;
   }
   char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    LB_LOG("OpenUrl cannot start xdg-open for %s", url);
+    LB_LOG("OpenUrl cannot start xdg-open for %s", shown.c_str());
     return false;
   }
   int status = 0;

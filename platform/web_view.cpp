@@ -161,6 +161,11 @@ class HttpWebView final : public WebView, public http::Listener {
   }
 
   void Commit() {
+    const std::string refresh = MetaRefreshTarget(body_);
+    if (!refresh.empty()) {
+      body_.clear();
+      return Redirect(ResolveUrl(pending_, refresh));
+    }
     current_ = pending_;
     title_ = HtmlTitle(body_);
     body_.clear();
@@ -273,6 +278,50 @@ std::string HtmlTitle(const std::string& html) {
     if (!replaced) out += raw[i++];
   }
   return out;
+}
+
+std::string MetaRefreshTarget(const std::string& html) {
+  // Only the head matters, and a page's refresh sits near its top.
+  const std::string lower = Lower(html.substr(0, 64u << 10));
+  for (size_t at = lower.find("<meta"); at != std::string::npos; at = lower.find("<meta", at + 5)) {
+    const size_t end = lower.find('>', at);
+    if (end == std::string::npos) break;
+    const std::string tag = lower.substr(at, end - at);
+    const size_t equiv = tag.find("http-equiv");
+    if (equiv == std::string::npos || tag.find("refresh", equiv) == std::string::npos) continue;
+    const size_t content = tag.find("content");
+    if (content == std::string::npos) continue;
+    size_t v = tag.find('=', content);
+    if (v == std::string::npos) continue;
+    ++v;
+    while (v < tag.size() && std::isspace(static_cast<unsigned char>(tag[v]))) ++v;
+    char quote = 0;
+    if (v < tag.size() && (tag[v] == '"' || tag[v] == '\'')) quote = tag[v++];
+    size_t stop = quote != 0 ? tag.find(quote, v) : tag.find_first_of(" \t\r\n", v);
+    if (stop == std::string::npos) stop = tag.size();
+    // The original text: the address keeps its case.
+    const std::string value = html.substr(at + v, stop - v);
+    const std::string lowerValue = tag.substr(v, stop - v);
+    const size_t url = lowerValue.find("url");
+    if (url == std::string::npos) continue;
+    size_t u = lowerValue.find('=', url);
+    if (u == std::string::npos) continue;
+    ++u;
+    while (u < value.size() && std::isspace(static_cast<unsigned char>(value[u]))) ++u;
+    std::string target = value.substr(u);
+    if (!target.empty() && (target[0] == '\'' || target[0] == '"')) {
+      const char q = target[0];
+      target = target.substr(1, target.find(q, 1) == std::string::npos ? std::string::npos : target.find(q, 1) - 1);
+    }
+    while (!target.empty() && std::isspace(static_cast<unsigned char>(target.back()))) target.pop_back();
+    static const std::pair<const char*, const char*> kEntities[] = {{"&amp;", "&"}, {"&quot;", "\""}, {"&#39;", "'"}};
+    for (const auto& [entity, text] : kEntities) {
+      const std::string e = entity, t = text;
+      for (size_t p = target.find(e); p != std::string::npos; p = target.find(e, p + t.size())) target.replace(p, e.size(), t);
+    }
+    if (!target.empty()) return target;
+  }
+  return {};
 }
 
 std::string ResolveUrl(const std::string& base, const std::string& location) {

@@ -3,7 +3,8 @@
 // lb::http, follows redirects itself so that its delegate is asked about
 // every address it would go to (any scheme: store links and app schemes
 // are seen by the delegate and never fetched), and takes the title from
-// the page's <title>. Scripts never run: evaluation answers nothing, and
+// the page's <title>. A page whose <meta http-equiv="refresh"> names an
+// address moves on to it at once, as a redirect (counted with them). Scripts never run: evaluation answers nothing, and
 // the script bridge hears a page only when a test double delivers to it.
 //
 // Main thread only; outcomes arrive through the delegate from lb::http's
@@ -67,7 +68,7 @@ class WebScriptBridge {
 class WebView {
  public:
   static constexpr int kTimeoutSeconds = 30;
-  static constexpr size_t kMaxPageBytes = 4u << 20;
+  static constexpr size_t kMaxPageBytes = 1u << 20;
 
   virtual ~WebView() = default;
 
@@ -107,6 +108,9 @@ class WebView {
 // The title of an HTML page: the text of its first <title>, entities of
 // the common five decoded, runs of white space made one blank, trimmed.
 std::string HtmlTitle(const std::string& html);
+// The address of a page's <meta http-equiv="refresh" content="N; url=…">
+// (quoted or not, any case); empty when it names none.
+std::string MetaRefreshTarget(const std::string& html);
 // A redirect's target against the address it came from (absolute, scheme-
 // relative, host-relative or path-relative).
 std::string ResolveUrl(const std::string& base, const std::string& location);

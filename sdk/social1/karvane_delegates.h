@@ -5,7 +5,8 @@
 // login is under way (the player leaves the login screen, the adapter is
 // made anew). A delegate carries a life token; the SDK keeps a
 // KarvaneWeak<T>, which answers null once the delegate is gone, so a late
-// reply is dropped instead of calling into freed memory.
+// reply is dropped instead of calling into freed memory. The target is a
+// virtual base: an object that is several kinds of delegate has one life.
 //
 // Methods with a default body are the optional ones: the default is what
 // the SDK does when the delegate does not answer them.
@@ -56,7 +57,7 @@ class KarvaneWeak {
 
 // [SECTION] KarvaneLoginDelegate, KarvaneSessionDelegate
 
-class KarvaneLoginDelegate : public KarvaneWeakTarget {
+class KarvaneLoginDelegate : public virtual KarvaneWeakTarget {
  public:
   virtual void karvaneDidLogin() = 0;
   virtual void karvaneDidNotLogin(bool cancelled) = 0;

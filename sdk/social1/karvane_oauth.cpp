@@ -1,6 +1,7 @@
 #include "sdk/social1/karvane_oauth.h"
 
 #include "platform/log.h"
+#include "platform/notif.h"
 #include "platform/note_center.h"
 #include "platform/services.h"
 #include "platform/timers.h"
@@ -8,6 +9,7 @@
 #include "sdk/social1/lumo_sdk.h"
 #include "sdk/social1/lumo_servers.h"
 #include "sdk/social1/open_api.h"
+#include "sdk/social1/rw_web_view_load_js.h"
 
 namespace {
 
@@ -20,19 +22,6 @@ std::string Join(const std::vector<std::string>& names) {
 }
 
 }  // namespace
-
-// [SECTION] RWLoginViewKit
-
-RWLoginViewKit::RWLoginViewKit(const std::string& appId, const std::string& redirectURI,
-                               const std::vector<std::string>& permissions)
-    : appId_(appId), redirectURI_(redirectURI), permissions_(permissions) {}
-
-bool RWLoginViewKit::openWithExtraParams(const Json&) {
-  LB_LOG("RWLoginViewKit::openWithExtraParams: the Lumo web login is not built");
-  return false;
-}
-
-bool RWLoginViewKit::handleOpenURL(const std::string&) { return false; }
 
 // [SECTION] KarvaneOAuth: creation
 
@@ -60,6 +49,13 @@ KarvaneOAuth::KarvaneOAuth(const std::string& appId, KarvaneSessionDelegate* del
 }
 
 KarvaneOAuth::~KarvaneOAuth() {
+  *alive_ = false;
+  StopNotifyNetWork();
+  if (loginViewKit_) {
+    loginViewKit_->setLoginDelegate(nullptr);
+    loginViewKit_->setDelegate(nullptr);
+  }
+  RWWebViewLoadJs::clear();
   // A newer login object may have taken the road over already.
   if (OpenApi::registeredLogin() == this) OpenApi::clearParam();
   if (activeObserver_ != 0) lb::NoteCenter::Default().Remove(activeObserver_);
@@ -151,13 +147,28 @@ bool KarvaneOAuth::authorizeWithKarvaneAppAuthInBrowser(bool, const std::vector<
     if (KarvaneLoginDelegate* live = d.get()) live->karvaneDidNotNetWork();
     return false;
   }
+  bool opened = false;
+  std::string serial;
   if (appId_.empty()) {
     LB_LOG("KarvaneOAuth: no app id for the Lumo web login");
   } else {
-    if (!loginViewKit_) loginViewKit_ = std::make_unique<RWLoginViewKit>(appId_, redirectURI_, permissions);
-    loginViewKit_->setSerial(std::to_string(APIBase::getApiBaseSeq()));
-    if (loginViewKit_->openWithExtraParams(extraParams)) return true;
+    if (loginViewKit_) {
+      loginViewKit_->clearData();
+      loginViewKit_->setAuthorData(appId_, redirectURI_, permissions);
+    } else {
+      loginViewKit_ = std::make_unique<RWLoginViewKit>(appId_, redirectURI_, permissions, this);
+    }
+    serial = std::to_string(APIBase::getApiBaseSeq());
+    loginViewKit_->setSerial(serial);
+    loginViewKit_->setNewloginDelegate(delegate);
+    loginViewKit_->setExtraParams(extraParams);
+    opened = loginViewKit_->openWithExtraParams(extraParams);
   }
+  if (opened) {
+    if (delegate != nullptr) loginDict_[serial] = WebLogin{d, keep};
+    return true;
+  }
+  StopNotifyNetWork();
   // The page could not open: the login ends here, at the next frame, as a
   // closed page would end it.
   lb::Timers::Main().After(0, [d, keep] {
@@ -166,7 +177,139 @@ bool KarvaneOAuth::authorizeWithKarvaneAppAuthInBrowser(bool, const std::vector<
   return false;
 }
 
-bool KarvaneOAuth::StartNotifyNetWork() { return GetReachabilityStatus() != 0; }
+bool KarvaneOAuth::StartNotifyNetWork() {
+  StopNotifyNetWork();
+  if (GetReachabilityStatus() == 0) return false;
+  std::weak_ptr<bool> alive = alive_;
+  netTimer_ = lb::Timers::Main().Every(
+      1000,
+      [this, alive] {
+        if (!alive.expired()) onTimer();
+      },
+      false);
+  return true;
+}
+
+void KarvaneOAuth::StopNotifyNetWork() {
+  if (netTimer_ != 0) lb::Timers::Main().Cancel(netTimer_);
+  netTimer_ = 0;
+  netAlertShown_ = false;
+}
+
+void KarvaneOAuth::onTimer() {
+  // One alert for each time the network goes away, not one a second.
+  if (GetReachabilityStatus() != 0) {
+    netAlertShown_ = false;
+    return;
+  }
+  if (netAlertShown_) return;
+  netAlertShown_ = true;
+  LB_LOG("KarvaneOAuth: the network went away during the Lumo web login");
+  lb::Notif::ShowAlert(kNetworkAlertTitle, kNetworkAlertText, kNetworkAlertButton);
+}
+
+// [SECTION] KarvaneOAuth: the web login's outcomes
+
+void KarvaneOAuth::loginViewKitDidSucceedLogin(RWLoginViewKit* kit, const std::string& serial) {
+  StopNotifyNetWork();
+  auto it = loginDict_.find(serial);
+  if (serial.empty() || it == loginDict_.end() || kit != loginViewKit_.get()) return;
+  accessToken_ = kit->accessToken();
+  expirationDate_ = kit->expirationDate();
+  setEncryToken(kit->encryToken());
+  payToken_ = kit->payToken();
+  passData_ = kit->passData();
+  if (!kit->openId().empty()) {
+    setOpenId(kit->openId());
+    LB_LOG("KarvaneOAuth: the Lumo web login %s ends as %s", serial.c_str(), openId_.c_str());
+    // One outcome a login: a late report of the same serial finds nothing.
+    WebLogin login = std::move(it->second);
+    loginDict_.erase(it);
+    if (KarvaneLoginDelegate* d = login.delegate.get()) d->karvaneDidLogin();
+    return;
+  }
+  LB_LOG("KarvaneOAuth: the Lumo web login %s gave no open id; asking the platform", serial.c_str());
+  if (!getOpenId(serial)) {
+    WebLogin login = std::move(it->second);
+    loginDict_.erase(serial);
+    if (KarvaneLoginDelegate* d = login.delegate.get()) d->karvaneDidNotLogin(false);
+  }
+}
+
+void KarvaneOAuth::loginViewKitDidFailuredWithError(RWLoginViewKit* kit, const KarvaneError* error,
+                                                    const std::string& serial) {
+  StopNotifyNetWork();
+  auto it = loginDict_.find(serial);
+  if (serial.empty() || it == loginDict_.end()) return;
+  WebLogin login = std::move(it->second);
+  loginDict_.erase(it);
+  if (kit != loginViewKit_.get()) return;
+  KarvaneLoginDelegate* d = login.delegate.get();
+  if (error != nullptr && error->code == -1009) {
+    LB_LOG("KarvaneOAuth: the Lumo web login %s found no network", serial.c_str());
+    if (d != nullptr) d->karvaneDidNotNetWork();
+    lb::Notif::ShowAlert(kNetworkAlertTitle, kNetworkAlertText, kNetworkAlertButton);
+    return;
+  }
+  LB_LOG("KarvaneOAuth: the Lumo web login %s ended %s", serial.c_str(), error == nullptr ? "by the player" : "in an error");
+  if (d != nullptr) d->karvaneDidNotLogin(error == nullptr);
+}
+
+bool KarvaneOAuth::getOpenId(const std::string& serial) {
+  if (!isSessionValid() || std::atoi(serial.c_str()) == 0) return false;
+  KarvaneParams params;
+  params["format"] = std::string("json");
+  params["oauth_consumer_key"] = appId_;
+  if (!userGetUserInfo_) return true;
+  std::weak_ptr<bool> alive = alive_;
+  auto request = std::make_unique<APIBase>(
+      this,
+      [this, alive, serial](const APIResponse& response) {
+        if (!alive.expired()) getOpenIdResponse(response, serial);
+      },
+      "GET");
+  APIBase* call = request.get();
+  openIdRequests_[serial] = std::move(request);
+  call->openUrl(LumoServers::OpenApiBase() + "/oauth2.0/m_me", accessToken_, std::nullopt, appId_, std::move(params));
+  return true;
+}
+
+void KarvaneOAuth::getOpenIdResponse(const APIResponse& response, const std::string& serial) {
+  // The call is inside its own report: it goes at the next turn.
+  if (auto done = openIdRequests_.find(serial); done != openIdRequests_.end()) {
+    std::shared_ptr<APIBase> last(done->second.release());
+    openIdRequests_.erase(done);
+    lb::Timers::Main().After(0, [last] {});
+  }
+  Json answer = response.jsonResponse;
+  if ((answer.is_null() || answer.empty()) && !response.message.empty()) {
+    if (std::optional<Json> parsed = ParseOpenIdAnswer(response.message)) answer = *parsed;
+  }
+  auto it = loginDict_.find(serial);
+  if (it == loginDict_.end()) return;
+  WebLogin login = std::move(it->second);
+  loginDict_.erase(it);
+  KarvaneLoginDelegate* d = login.delegate.get();
+  if (!answer.is_object() || answer.empty()) {
+    LB_LOG("KarvaneOAuth: no answer naming the owner of the web login's token; not logged in");
+    if (d != nullptr) d->karvaneDidNotLogin(false);
+    return;
+  }
+  const std::string openid = answer.contains("openid") && answer["openid"].is_string() ? answer["openid"].get<std::string>() : "";
+  if (openid.empty()) {
+    LB_LOG("KarvaneOAuth: the platform named no owner of the web login's token; not logged in");
+    if (d != nullptr) d->karvaneDidNotLogin(false);
+    return;
+  }
+  setOpenId(openid);
+  LB_LOG("KarvaneOAuth: the web login's token belongs to %s", openId_.c_str());
+  if (d != nullptr) d->karvaneDidLogin();
+}
+
+void KarvaneOAuth::setEncryToken(const std::string& v) {
+  encryToken_ = v;
+  if (!v.empty()) RWWebViewLoadJs::getInstance()->loadJS(appId_, openId_, v);
+}
 
 // [SECTION] KarvaneOAuth: tokens and session
 

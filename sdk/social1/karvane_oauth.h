@@ -14,7 +14,6 @@
 //
 // Main thread only.
 //
-// [SECTION] RWLoginViewKit
 // [SECTION] KarvaneOAuth
 #pragma once
 
@@ -29,28 +28,11 @@
 
 #include "sdk/social1/karvane_delegates.h"
 #include "sdk/social1/karvane_request.h"
-
-// [SECTION] RWLoginViewKit
-
-// The platform's OAuth page in a web view. Not built yet: every opening
-// answers NO (logged), and the login then ends "not logged in".
-class RWLoginViewKit {
- public:
-  RWLoginViewKit(const std::string& appId, const std::string& redirectURI, const std::vector<std::string>& permissions);
-  bool openWithExtraParams(const nlohmann::json& extraParams);
-  bool handleOpenURL(const std::string& url);
-  void setSerial(const std::string& serial) { serial_ = serial; }
-  const std::string& serial() const { return serial_; }
-
- private:
-  std::string appId_, redirectURI_;
-  std::vector<std::string> permissions_;
-  std::string serial_;
-};
+#include "sdk/social1/rw_login_view_kit.h"
 
 // [SECTION] KarvaneOAuth
 
-class KarvaneOAuth : public KarvaneSessionDelegate, public KarvaneRequestDelegate {
+class KarvaneOAuth : public KarvaneSessionDelegate, public KarvaneRequestDelegate, public RWLoginViewDelegate {
  public:
   static constexpr const char* kLaunchReportAction = "10786";
   static constexpr const char* kIncrAuthReportAction = "10788";
@@ -105,7 +87,8 @@ class KarvaneOAuth : public KarvaneSessionDelegate, public KarvaneRequestDelegat
   const std::string& payToken() const { return payToken_; }
   void setPayToken(const std::string& v) { payToken_ = v; }
   const std::string& encryToken() const { return encryToken_; }
-  void setEncryToken(const std::string& v) { encryToken_ = v; }
+  // A token also goes to the platform's web site (RWWebViewLoadJs).
+  void setEncryToken(const std::string& v);
   const std::string& uin() const { return uin_; }
   void setUin(const std::string& v);
   const std::string& skey() const { return skey_; }
@@ -156,13 +139,40 @@ class KarvaneOAuth : public KarvaneSessionDelegate, public KarvaneRequestDelegat
                                                  const std::vector<std::string>& permissions) override;
   std::optional<bool> karvaneNeedPerformReAuth(KarvaneOAuth* login) override;
 
+  // [the web login's outcomes]
+  void loginViewKitDidSucceedLogin(RWLoginViewKit* kit, const std::string& serial) override;
+  void loginViewKitDidFailuredWithError(RWLoginViewKit* kit, const KarvaneError* error,
+                                        const std::string& serial) override;
+  // Asks the platform whose the web login's token is; false without a
+  // valid session or with serial 0.
+  bool getOpenId(const std::string& serial);
+  void getOpenIdResponse(const APIResponse& response, const std::string& serial);
+  // The web logins under way, by serial.
+  bool HasPendingWebLogin(const std::string& serial) const { return loginDict_.count(serial) != 0; }
+  static constexpr const char* kNetworkAlertTitle = "网络错误";
+  static constexpr const char* kNetworkAlertText = "网络连接不可用。";
+  static constexpr const char* kNetworkAlertButton = "我知道啦";
+
   // KarvaneRequestDelegate: the "m_me" answer of karvaneDialogLogin.
   void requestDidLoad(KarvaneRequest* request, const nlohmann::json* result, const std::string& data) override;
   void requestDidFailWithError(KarvaneRequest* request, const KarvaneError& error) override;
 
  private:
   bool StartNotifyNetWork();
+  void StopNotifyNetWork();
+  void onTimer();
   void appBecomeActive();
+
+  // A web login under way: its delegate, and the one nobody else owns.
+  struct WebLogin {
+    KarvaneWeak<KarvaneLoginDelegate> delegate;
+    std::shared_ptr<KarvaneLoginDelegate> keep;
+  };
+  std::map<std::string, WebLogin> loginDict_;
+  std::map<std::string, std::unique_ptr<APIBase>> openIdRequests_;
+  int netTimer_ = 0;
+  bool netAlertShown_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   KarvaneWeak<KarvaneSessionDelegate> sessionDelegate_;
   std::string appId_;

@@ -60,6 +60,15 @@ class WebViewPeer : public ::testing::Test {
     peer.server().Get("/app", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("lumoapp://open?x=1");
     });
+    peer.server().Get("/refresh", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><head><META HTTP-EQUIV=Refresh CONTENT=\"0; URL=/second\"></head></html>", "text/html");
+    });
+    peer.server().Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<meta http-equiv=\"refresh\" content=\"0;url=/loop\">", "text/html");
+    });
+    peer.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<title>Big</title>" + std::string(lb::WebView::kMaxPageBytes, 'x'), "text/html");
+    });
     ASSERT_TRUE(peer.Start());
     view = lb::WebView::Create();
     view->SetDelegate(&rec);
@@ -114,6 +123,28 @@ TEST_F(WebViewPeer, AnAppSchemeIsAskedAboutButNotFetched) {
   EXPECT_EQ(peer.seen().size(), 1u);
 }
 
+TEST_F(WebViewPeer, ARefreshIsFollowedAsARedirectWithinTheSameLimits) {
+  view->Load(peer.Url("/refresh"));
+  RunUntilIdle(*view, rec);
+  EXPECT_EQ(rec.asked, (std::vector<std::string>{peer.Url("/refresh"), peer.Url("/second")}));
+  EXPECT_EQ(view->Title(), "Second");
+
+  Recorder loop;
+  view->SetDelegate(&loop);
+  view->Load(peer.Url("/loop"));
+  RunUntilIdle(*view, loop);
+  EXPECT_EQ(loop.failed, 1);
+  EXPECT_EQ(loop.error, "too many redirects");
+  EXPECT_EQ(loop.asked.size(), 11u);
+
+  Recorder big;
+  view->SetDelegate(&big);
+  view->Load(peer.Url("/big"));
+  RunUntilIdle(*view, big);
+  EXPECT_EQ(big.failed, 1);
+  EXPECT_EQ(big.finished, 0);
+}
+
 TEST_F(WebViewPeer, StoppingEndsTheLoadOnce) {
   view->Load(peer.Url("/"));
   view->Stop();
@@ -140,6 +171,16 @@ TEST(WebViewText, TitlesAndRedirectTargets) {
       {"http://h:1/a", "shop-app://x", "shop-app://x"},
   };
   for (const auto& c : cases) EXPECT_EQ(lb::ResolveUrl(c.base, c.location), c.want) << c.base << " + " << c.location;
+  const struct {
+    const char *html, *want;
+  } refreshes[] = {
+      {R"(<meta http-equiv="refresh" content="0; url=auth://h/#a=1&amp;B=2">)", "auth://h/#a=1&B=2"},
+      {R"(<META content='3;URL="Next.html"' http-equiv='REFRESH'>)", "Next.html"},
+      {R"(<meta http-equiv="refresh" content="5">)", ""},
+      {R"(<meta name="refresh" content="0;url=/x">)", ""},
+      {R"(<meta http-equiv="refresh" content="0;url=)", ""},
+  };
+  for (const auto& c : refreshes) EXPECT_EQ(lb::MetaRefreshTarget(c.html), c.want) << c.html;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/scripted_web_view.h"
 #include "http/http_peer.h"
 #include "platform/app_info.h"
 #include "platform/http.h"
@@ -282,17 +283,17 @@ TEST_F(LumoSsoTest, QueryParsing) {
   EXPECT_TRUE(OpenApi::dictionaryByParseUrlFromSeparator("k://h/p", "?").empty());
 }
 
-TEST_F(LumoSsoTest, WithoutAUsableAppTheLoginTakesTheWebRoadAndEndsNotLoggedIn) {
+TEST_F(LumoSsoTest, WithoutAUsableAppTheLoginTakesTheWebRoad) {
+  std::unique_ptr<lbtest::ScriptedWebView::Guard> pages = lbtest::ScriptedWebView::Install();
   const struct {
     const char* name;
     bool app, general;
     const char* system;
     bool network;
-    const char* event;
   } cases[] = {
-      {"no app", false, false, "7.0", true, "not logged in"},
-      {"an old app on system 7.0", true, false, "7.0", true, "not logged in"},
-      {"no network", false, false, "7.0", false, "no network"},
+      {"no app", false, false, "7.0", true},
+      {"an old app on system 7.0", true, false, "7.0", true},
+      {"no network", false, false, "7.0", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -306,7 +307,19 @@ TEST_F(LumoSsoTest, WithoutAUsableAppTheLoginTakesTheWebRoadAndEndsNotLoggedIn) 
     EXPECT_TRUE(login.authorize({"get_user_info"}, true)) << "the browser flag changes nothing";
     EXPECT_TRUE(opened_.empty());
     lb::Timers::Main().Run();
-    EXPECT_EQ(session_.events, std::vector<std::string>{c.event});
+    if (!c.network) {
+      EXPECT_EQ(session_.events, std::vector<std::string>{"no network"});
+      EXPECT_EQ(OpenApi::karvaneAuhorizeState(), 0);
+      continue;
+    }
+    // The page is up; the player closes it.
+    EXPECT_TRUE(session_.events.empty());
+    EXPECT_EQ(OpenApi::karvaneAuhorizeState(), 2);
+    ASSERT_NE(login.loginViewKit(), nullptr);
+    ASSERT_NE(login.loginViewKit()->window(), nullptr);
+    login.loginViewKit()->onClickClose();
+    login.loginViewKit()->doCloseWithNotAnimation();
+    EXPECT_EQ(session_.events, std::vector<std::string>{"cancelled"});
     EXPECT_EQ(OpenApi::karvaneAuhorizeState(), 0);
   }
   // The old app on an older system takes the request on a named board.

@@ -153,6 +153,31 @@ void AddLumoSsoAnswers(httplib::Server& server, const std::string& dataDir) {
   server.Get("/lumo/oauth2.0/m_me", &Me);
 }
 
+bool IssueLumoGrant(const std::string& dataDir, const std::string& appId, LumoGrantTokens* out, std::string* why) {
+  if (!IsPlatformAppId(appId)) {
+    *why = "no usable app id";
+    return false;
+  }
+  const std::vector<std::string> accounts = Accounts(dataDir + "/lumo_accounts.txt");
+  if (accounts.empty()) {
+    *why = "no account in lumo_accounts.txt";
+    return false;
+  }
+  SsoState& s = Sso();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  Grant g;
+  g.appId = appId;
+  g.openId = OpenIdOf(appId, accounts.front());
+  g.access = "lumoat_" + RandomHex(s.rng, 32);
+  g.pay = "lumopt_" + RandomHex(s.rng, 32);
+  g.encrypted = "lumoet_" + RandomHex(s.rng, 32);
+  g.expires = PlatformNow() + kLifetimeSeconds;
+  while (s.grants.size() >= kMaxGrants) s.grants.erase(s.grants.begin());
+  s.grants.push_back(g);
+  *out = LumoGrantTokens{accounts.front(), g.openId, g.access, g.pay, g.encrypted, kLifetimeSeconds};
+  return true;
+}
+
 bool LumoIssuedToken(const std::string& openId, const std::string& token) {
   if (token.empty() || token.size() > kMaxTokenBytes) return false;
   SsoState& s = Sso();

@@ -66,6 +66,11 @@
 //                      every push answer to command CMD carries RESULT
 //   --push-split       push answers come in two writes
 //   --push-silent CMD  push command CMD is never answered
+//   --lumo-page deny|cancel|browser|page
+//                      the Lumo OAuth page answers the game's web login
+//                      with an error, the player's cancellation, a hand-
+//                      over to the browser, or the page itself, which
+//                      stays up until closed (answers_lumo_web.cpp)
 //
 // The push server's stand-in listens on N + 3 (push_peer.cpp) and prints
 // one line per frame: "push command <n> result <r> <fields>".
@@ -202,6 +207,8 @@ int main(int argc, char** argv) {
     } else if (a == "--push-silent" && hasValue) {
       ok = number(argv[++i], id) && id <= 127;
       if (ok) push.silent.insert(id);
+    } else if (a == "--lumo-page" && hasValue) {
+      ok = SetLumoPage(argv[++i]);
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
@@ -217,7 +224,7 @@ int main(int argc, char** argv) {
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
                    "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]"
-                   " [--login-reward]\n");
+                   " [--login-reward] [--lumo-page deny|cancel|browser|page]\n");
       return 2;
     }
   }

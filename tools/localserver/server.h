@@ -194,6 +194,20 @@ bool LumoIssuedToken(const std::string& openId, const std::string& token);
 // the Lumo app's store page (answers_lumo_share.cpp); before AddLumoAnswers,
 // whose catch-all would take them.
 void AddLumoShareAnswers(httplib::Server& server, const std::string& dataDir);
+// A sign-on grant of the first account of DIR/lumo_accounts.txt to an app
+// (the same tokens the stand-in Lumo app gets); false with the reason when
+// the app id is unusable or there is no account.
+struct LumoGrantTokens {
+  std::string account, openId, access, pay, encrypted;
+  int64_t lifetime = 0;
+};
+bool IssueLumoGrant(const std::string& dataDir, const std::string& appId, LumoGrantTokens* out, std::string* why);
+// The Lumo OAuth page (answers_lumo_web.cpp): GET /lumo/oauth2.0/m_authorize
+// answers by default with the redirect carrying a grant; `--lumo-page`
+// picks another answer. Before AddLumoAnswers, whose catch-all would take it.
+void AddLumoWebAnswers(httplib::Server& server, const std::string& dataDir);
+// "deny", "cancel", "browser" or "page"; false for another word.
+bool SetLumoPage(const std::string& mode);
 // The port StartHttp bound, for answers that hand out addresses (0 before).
 int ServedHttpPort();
 // The game and notify ports that the served settings (config/*.xml) name.
