@@ -8,11 +8,15 @@
 #include "app/stage_id.h"
 #include "platform/log.h"
 #include "platform/notif.h"
+#include "platform/paths.h"
 #include "sdk/game/ah_alert_view.h"
 #include "sdk/game/announcement_manager.h"
 #include "sdk/game/lq_auth_record.h"
 #include "sdk/game/lq_platform.h"
+#include "sdk/game/lumo_interface.h"
 #include "sdk/push/hv_push.h"
+#include "sdk/social1/head_image_img.h"
+#include "sdk/social1/karvane_oauth.h"
 
 namespace GamePlay {
 namespace {
@@ -120,6 +124,26 @@ bool LocalNote(const std::string& argument) {
   return true;
 }
 
+// "FILE": the Lumo head-picture screen with that PNG or JPEG picture, as
+// the SDK's own call would open it for a player logged in with Lumo.
+bool LumoHeadpic(const std::string& file) {
+  constexpr size_t kMaxFileBytes = 32u << 20;
+  std::vector<uint8_t> bytes;
+  if (!lb::ReadWholeFile(file, &bytes, kMaxFileBytes)) {
+    LB_LOG("lanebeat: --dev-sdk lumo-headpic: %s cannot be read (or is over %zu bytes)", file.c_str(), kMaxFileBytes);
+    return false;
+  }
+  auto* lumo = dynamic_cast<LumoInterface*>(LQInterfaceImpl::getLoginInstance(2));
+  KarvaneOAuth* login = lumo != nullptr ? lumo->LoginObject() : nullptr;
+  if (login == nullptr) {
+    LB_LOG("lanebeat: --dev-sdk lumo-headpic: no Lumo login");
+    return false;
+  }
+  // A file that is no picture goes on as none: the SDK answers that itself.
+  KarvaneHeadpic request{Img::PictureOf(bytes), file.substr(file.find_last_of('/') + 1)};
+  return login->setUserHeadpic(request);
+}
+
 const CallKind kCalls[] = {
     {"feedback", true, "feedback:TEXT   send TEXT as the player's feedback",
      [](const std::string& text) { return LQPlatform::GetInstance()->LQFeedback(text.c_str()); }},
@@ -160,6 +184,7 @@ const CallKind kCalls[] = {
     {"push-payload", true, "push-payload:JSON  a remote notification with this payload arrives",
      [](const std::string& payload) { return lb::Notif::Inject(payload); }},
     {"local-note", true, "local-note:SECONDS:TEXT  schedule a local notification as the game does", &LocalNote},
+    {"lumo-headpic", true, "lumo-headpic:FILE  open the Lumo head-picture screen with FILE (PNG or JPEG)", &LumoHeadpic},
 };
 
 const CallKind* Find(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
 #include "platform/log.h"
+#include "platform/overlay_view.h"
 #include "platform/process_stats.h"
 #include "platform/paths.h"
 #include "platform/clock.h"
@@ -479,6 +481,8 @@ int main(int argc, char** argv) {
       lb::WindowPixelsToDesign(x, y, &dx, &dy);
       gTouchScreen->HandleTouch(dx, dy, phase, static_cast<int>(id), atMs);
     });
+    // The wheel stands in for a pinch, for the SDK's screens that zoom.
+    window.SetWheelCallback([](float notches) { lb::OverlayStack::Get().Pinch(std::pow(1.1, notches)); });
     window.SetEventCallback([&lifecycle](lb::WindowEvent e) {
       switch (e) {
         case lb::WindowEvent::kFocusLost: lifecycle.FocusLost(); break;

@@ -201,6 +201,30 @@ void OverlayStack::Tick(uint32_t nowMs) {
   for (Root& r : roots) r.view->StepAnimations(step);
 }
 
+namespace {
+OverlayView* PinchTarget(OverlayView& v) {
+  if (v.hidden) return nullptr;
+  const auto& subs = v.subviews();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+    if (OverlayView* found = PinchTarget(**it)) return found;
+  return v.onPinch ? &v : nullptr;
+}
+}  // namespace
+
+bool OverlayStack::Pinch(double factor) {
+  if (!(factor > 0)) return false;
+  const std::vector<std::shared_ptr<OverlayView>> roots = VisibleRoots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    if ((*it)->hidden) continue;
+    if (OverlayView* target = PinchTarget(**it)) {
+      target->onPinch(factor);
+      return true;
+    }
+    if ((*it)->userInteraction) return false;
+  }
+  return false;
+}
+
 void OverlayStack::Clear() {
   roots_.clear();
   ticked_ = false;

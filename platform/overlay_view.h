@@ -79,6 +79,11 @@ class OverlayView : public std::enable_shared_from_this<OverlayView> {
   // False: touches pass through the view and its subviews.
   bool userInteraction = true;
   bool clipsToBounds = false;
+  // A finger dragged over the view: its move in the view's own points.
+  // Null: the view takes no drags (they reach what lies under it).
+  std::function<void(double dx, double dy)> onDrag;
+  // A pinch (the mouse wheel on a desktop): the factor to zoom by.
+  std::function<void(double factor)> onPinch;
 
   OverlayRect bounds() const { return {0, 0, frame.width, frame.height}; }
   OverlaySize size() const { return {frame.width, frame.height}; }
@@ -196,6 +201,10 @@ class OverlayStack {
   };
   const std::vector<Root>& Roots() const { return roots_; }
 
+  // A pinch goes to the front-most visible view that takes pinches, of the
+  // front-most root that has one; a root taking touches stops the search.
+  // False when no view took it.
+  bool Pinch(double factor);
   // The frame loop's tick: animations advance by the time since the last.
   void Tick(uint32_t nowMs);
   // The design space: 960 x 640, landscape.

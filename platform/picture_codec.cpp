@@ -21,7 +21,7 @@ bool IsPng(const uint8_t* data, size_t size) {
 
 bool IsJpeg(const uint8_t* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
 
-std::optional<Rgba> DecodePng(const uint8_t* data, size_t size) {
+std::optional<Rgba> DecodePng(const uint8_t* data, size_t size, uint64_t maxPixels) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -29,7 +29,7 @@ std::optional<Rgba> DecodePng(const uint8_t* data, size_t size) {
     LB_LOG("Picture: not a readable PNG (%s)", image.message);
     return std::nullopt;
   }
-  if (image.width == 0 || image.height == 0 || static_cast<uint64_t>(image.width) * image.height > kMaxPixels) {
+  if (image.width == 0 || image.height == 0 || static_cast<uint64_t>(image.width) * image.height > maxPixels) {
     LB_LOG("Picture: a PNG of %u x %u pixels is refused", image.width, image.height);
     png_image_free(&image);
     return std::nullopt;
@@ -61,7 +61,7 @@ void OnJpegError(j_common_ptr cinfo) {
 
 void QuietJpeg(j_common_ptr, int) {}
 
-std::optional<Rgba> DecodeJpeg(const uint8_t* data, size_t size) {
+std::optional<Rgba> DecodeJpeg(const uint8_t* data, size_t size, uint64_t maxPixels) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.base);
@@ -83,7 +83,7 @@ std::optional<Rgba> DecodeJpeg(const uint8_t* data, size_t size) {
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
-      static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+      static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > maxPixels) {
     LB_LOG("Picture: a JPEG of %u x %u pixels is refused", cinfo.image_width, cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
     delete work;
@@ -116,12 +116,26 @@ std::optional<Rgba> DecodeJpeg(const uint8_t* data, size_t size) {
   return out;
 }
 
+}  // namespace
+
+std::optional<Rgba> Decode(const uint8_t* data, size_t size, uint64_t maxPixels) {
+  if (data == nullptr || size == 0) return std::nullopt;
+  maxPixels = std::min(maxPixels, kMaxPixels);
+  if (IsPng(data, size)) return DecodePng(data, size, maxPixels);
+  if (IsJpeg(data, size)) return DecodeJpeg(data, size, maxPixels);
+  LB_LOG("Picture: %zu bytes that are neither PNG nor JPEG", size);
+  return std::nullopt;
+}
+
 // Each target pixel averages the source pixels its square covers.
-Rgba Scale(const Rgba& in, double scale) {
+Rgba ScaleTo(const Rgba& in, int width, int height) {
   Rgba out;
-  out.width = std::max(1, static_cast<int>(std::lround(in.width * scale)));
-  out.height = std::max(1, static_cast<int>(std::lround(in.height * scale)));
+  out.width = std::max(1, width);
+  out.height = std::max(1, height);
   out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+  if (in.width <= 0 || in.height <= 0 ||
+      in.pixels.size() != static_cast<size_t>(in.width) * static_cast<size_t>(in.height) * 4)
+    return out;
   for (int y = 0; y < out.height; ++y) {
     const int y0 = static_cast<int>(static_cast<int64_t>(y) * in.height / out.height);
     const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(y + 1) * in.height / out.height));
@@ -141,6 +155,9 @@ Rgba Scale(const Rgba& in, double scale) {
 }
 
 std::optional<std::vector<uint8_t>> EncodePng(const Rgba& picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4)
+    return std::nullopt;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -155,21 +172,12 @@ std::optional<std::vector<uint8_t>> EncodePng(const Rgba& picture) {
   return out;
 }
 
-}  // namespace
-
-std::optional<Rgba> Decode(const uint8_t* data, size_t size) {
-  if (data == nullptr || size == 0) return std::nullopt;
-  if (IsPng(data, size)) return DecodePng(data, size);
-  if (IsJpeg(data, size)) return DecodeJpeg(data, size);
-  LB_LOG("Picture: %zu bytes that are neither PNG nor JPEG", size);
-  return std::nullopt;
-}
-
 std::optional<std::vector<uint8_t>> ScaledPng(const uint8_t* data, size_t size, double scale) {
   if (!(scale > 0 && scale <= 1)) return std::nullopt;
   std::optional<Rgba> picture = Decode(data, size);
   if (!picture) return std::nullopt;
-  return EncodePng(Scale(*picture, scale));
+  return EncodePng(ScaleTo(*picture, static_cast<int>(std::lround(picture->width * scale)),
+                           static_cast<int>(std::lround(picture->height * scale))));
 }
 
 }  // namespace lb::picture

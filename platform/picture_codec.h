@@ -25,6 +25,15 @@ struct Rgba {
   int height = 0;
   std::vector<uint8_t> pixels;
 };
-std::optional<Rgba> Decode(const uint8_t* data, size_t size);
+// `maxPixels` lowers the limit for callers that hold pictures in memory.
+std::optional<Rgba> Decode(const uint8_t* data, size_t size, uint64_t maxPixels = kMaxPixels);
+
+// The picture redrawn at `width` x `height` (at least one pixel each way):
+// each target pixel averages the source pixels its square covers.
+Rgba ScaleTo(const Rgba& in, int width, int height);
+
+// RGBA pixels as PNG bytes; none for a picture whose pixels do not match
+// its size.
+std::optional<std::vector<uint8_t>> EncodePng(const Rgba& picture);
 
 }  // namespace lb::picture

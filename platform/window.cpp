@@ -163,6 +163,10 @@ void Window::HandleEvent(const SDL_Event& e) {
         onTouch_(kPhaseEnded, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y),
                  EventTimeMs(e.button.timestamp));
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0 || !onWheel_) break;
+      onWheel_(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

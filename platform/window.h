@@ -57,6 +57,9 @@ class Window {
   using EventCallback = std::function<void(WindowEvent)>;
   void SetTouchCallback(TouchCallback cb) { onTouch_ = std::move(cb); }
   void SetEventCallback(EventCallback cb) { onEvent_ = std::move(cb); }
+  // The mouse wheel: notches away from the player positive.
+  using WheelCallback = std::function<void(float notches)>;
+  void SetWheelCallback(WheelCallback cb) { onWheel_ = std::move(cb); }
   // Handles pending window events; false once quitting was asked for.
   bool PollEvents();
   // One event as PollEvents hands it on (tests feed events through it).
@@ -77,6 +80,7 @@ class Window {
   std::unique_ptr<EglSurfaceless> egl_;
   TouchCallback onTouch_;
   EventCallback onEvent_;
+  WheelCallback onWheel_;
 };
 
 // True when a display server is named in the environment.

@@ -41,6 +41,15 @@ class Mirrored : public Base {
   std::string picture, pressedPicture;
   int capLeft = 0, capTop = 0;
   bool stretch = false, aspectFit = false;
+  // The view's scale on screen, to turn a drag's pixels into its points.
+  double dragScale = 1;
+
+  void OnDrag(MYUI::UIEventArgs*) override {
+    std::shared_ptr<lb::OverlayView> v = view.lock();
+    if (!v || !v->onDrag || !this->Pressed[0] || !(dragScale > 0)) return;
+    v->onDrag((this->PressCurrent.x - this->PressPrev.x) / dragScale,
+              (this->PressCurrent.y - this->PressPrev.y) / dragScale);
+  }
 
   void DrawBackground() override {
     MYUI::IRenderer* r = MYUI::GetActiveRenderer();
@@ -220,10 +229,11 @@ class RootWindow : public MYUI::PopupWindow {
     c->PreferredSize = c->CurrentSize = {Round(own * v.frame.width), Round(own * v.frame.height)};
     c->Visible = !v.hidden && own > 0.001;
     c->Alpha = v.alpha;
-    c->AcceptInput = takesTouches && isButton;
+    c->AcceptInput = takesTouches && (isButton || static_cast<bool>(v.onDrag));
     c->AcceptClip = true;
 
     auto fillIn = [&](auto& m) {
+      m.dragScale = own;
       m.fill = v.backgroundColor;
       m.picture.clear();
       m.pressedPicture.clear();

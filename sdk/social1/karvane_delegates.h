@@ -89,6 +89,36 @@ class KarvaneSessionDelegate : public KarvaneLoginDelegate {
   virtual void karvaneDidUpdate(KarvaneOAuth* login) { (void)login; }
   // 1 failed, 2 cancelled, 3 no network.
   virtual void karvaneFailedUpdate(int reason) { (void)reason; }
-  // A story share's reply, as the Lumo app returned it.
+  // A story share's reply, as the Lumo app or the story page returned it.
   virtual void sendStoryResponse(const APIResponse& response) { (void)response; }
+
+  // The open-API calls' answers, one method a call.
+  virtual void getUserInfoResponse(const APIResponse& response) { (void)response; }
+  virtual void getListAlbumResponse(const APIResponse& response) { (void)response; }
+  virtual void getListPhotoResponse(const APIResponse& response) { (void)response; }
+  virtual void addShareResponse(const APIResponse& response) { (void)response; }
+  virtual void uploadPicResponse(const APIResponse& response) { (void)response; }
+  virtual void addAlbumResponse(const APIResponse& response) { (void)response; }
+  virtual void addOneBlogResponse(const APIResponse& response) { (void)response; }
+  virtual void checkPageFansResponse(const APIResponse& response) { (void)response; }
+  virtual void addTopicResponse(const APIResponse& response) { (void)response; }
+  virtual void getVipInfoResponse(const APIResponse& response) { (void)response; }
+  virtual void getVipRichInfoResponse(const APIResponse& response) { (void)response; }
+  virtual void matchNickTipsResponse(const APIResponse& response) { (void)response; }
+  virtual void getIntimateFriendsResponse(const APIResponse& response) { (void)response; }
+  virtual void setUserHeadpicResponse(const APIResponse& response) { (void)response; }
+  // Upload progress of a picture call.
+  virtual void karvaneOAuthDidSendBodyData(KarvaneOAuth* login, int bytesWritten, int totalBytesWritten,
+                                           int totalBytesExpectedToWrite, const nlohmann::json& userData) {
+    (void)login;
+    (void)bytesWritten;
+    (void)totalBytesWritten;
+    (void)totalBytesExpectedToWrite;
+    (void)userData;
+  }
+  // The head-picture screen handed out as a controller is to be closed.
+  virtual void karvaneOAuthDoCloseViewController(KarvaneOAuth* login, class SetHeadImageViewController* controller) {
+    (void)login;
+    (void)controller;
+  }
 };

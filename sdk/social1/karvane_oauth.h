@@ -26,13 +26,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/picture_codec.h"
 #include "sdk/social1/karvane_delegates.h"
 #include "sdk/social1/karvane_request.h"
 #include "sdk/social1/rw_login_view_kit.h"
+#include "sdk/social1/rw_web_view_kit.h"
+#include "sdk/social1/set_head_image.h"
 
 // [SECTION] KarvaneOAuth
 
-class KarvaneOAuth : public KarvaneSessionDelegate, public KarvaneRequestDelegate, public RWLoginViewDelegate {
+// A head picture to set: the picture (none when the caller has none) and
+// its file name.
+struct KarvaneHeadpic {
+  std::optional<lb::picture::Rgba> pic;
+  std::string filename;
+};
+
+class KarvaneOAuth : public KarvaneSessionDelegate,
+                     public KarvaneRequestDelegate,
+                     public RWLoginViewDelegate,
+                     public setHeadImageDelegate,
+                     public APIBaseDelegate {
  public:
   static constexpr const char* kLaunchReportAction = "10786";
   static constexpr const char* kIncrAuthReportAction = "10788";
@@ -129,6 +143,59 @@ class KarvaneOAuth : public KarvaneSessionDelegate, public KarvaneRequestDelegat
   // unwrapped; none when it is neither that nor a JSON object.
   static std::optional<nlohmann::json> ParseOpenIdAnswer(const std::string& text);
 
+  // [open API] (karvane_open_api.cpp). Each call answers NO, sending
+  // nothing, without a valid session and open id; its answer reaches the
+  // session delegate's method of the same name.
+  bool getUserInfo();
+  bool getListAlbum();
+  bool getListPhotoWithParams(const KarvaneParams& params);
+  bool addShareWithParams(const KarvaneParams& params);
+  bool uploadPicWithParams(const KarvaneParams& params);
+  bool addAlbumWithParams(const KarvaneParams& params);
+  bool addOneBlogWithParams(const KarvaneParams& params);
+  bool checkPageFansWithParams(const KarvaneParams& params);
+  bool addTopicWithParams(const KarvaneParams& params);
+  bool getVipInfo();
+  bool getVipRichInfo();
+  bool matchNickTips(const KarvaneParams& params);
+  bool getIntimateFriends(const KarvaneParams& params);
+  // Stops the call in flight tagged `userData` (its "userData" parameter);
+  // it answers nothing. NO when none is.
+  bool cancel(const nlohmann::json& userData);
+  void deleteAPIRequestBySeq(const std::string& seq);
+  size_t apiRequestCount() const { return apiRequests_.size(); }
+
+  // The story page in the SDK's page window; `story` holds texts ("title"
+  // required), `friendList` the open ids to address (texts only are taken).
+  bool sendStory(const nlohmann::json& story, const nlohmann::json& friendList);
+  bool checkSendStoryParam(const nlohmann::json& story, const nlohmann::json& friendList);
+  // The story page's result address, caught before it loads; true when
+  // it was the result (the window is then closed).
+  bool catchStoryResult(const std::string& url);
+  // The story page closed without a result: nothing is delivered.
+  void storyPageClosed();
+
+  // The head-picture screen in a window of its own, or (with `controller`)
+  // handed to the caller. A picture over kMaxHeadpicPixels, or none, is
+  // answered at once with detail code 65536.
+  static constexpr uint64_t kMaxHeadpicPixels = 7990272;
+  static constexpr size_t kMaxPngUploadBytes = 102400;
+  bool setUserHeadpic(const KarvaneHeadpic& request);
+  // What the upload sends: the PNG encoding, or the JPEG one at quality 0.5
+  // when the PNG is over kMaxPngUploadBytes; none when either is missing.
+  static std::optional<KarvaneData> HeadpicUploadData(const lb::picture::Rgba& image,
+                                                      std::optional<std::vector<uint8_t>> png);
+  bool setUserHeadpic(const KarvaneHeadpic& request, SetHeadImageViewController** controller);
+  RWUiKit* tcUiKit() const { return tcUiKit_.get(); }
+
+  // setHeadImageDelegate
+  int didFinishedSetUserLocalPic(SetHeadImageViewController* screen, const lb::picture::Rgba& image,
+                                 const std::string& fileName) override;
+  bool didCancelled(int seq) override;
+  void onTimerCloseTcWindow();
+  // APIBaseDelegate: upload progress.
+  void apiBaseDidSendBodyData(APIBase* base, int bytesWritten, int totalWritten, int totalExpected) override;
+
   // [as its own login delegate]
   void karvaneDidLogin() override;
   void karvaneDidNotLogin(bool cancelled) override;
@@ -187,4 +254,21 @@ class KarvaneOAuth : public KarvaneSessionDelegate, public KarvaneRequestDelegat
   std::unique_ptr<RWLoginViewKit> loginViewKit_;
   std::shared_ptr<KarvaneRequest> request_;
   int activeObserver_ = 0;
+
+  // The open API's state (karvane_open_api.cpp).
+  int SendOpenApi(size_t call, KarvaneParams params);
+  void OnOpenApiResponse(size_t call, APIResponse response);
+  int SendApi(const std::string& path, const std::string& httpMethod, KarvaneParams params,
+              APIBase::Selector selector, bool progress);
+  void getUserInfoNotUserResponse(const APIResponse& response);
+  void setUserHeadpicResponse(const APIResponse& response);
+  bool SetUserHeadpic(const KarvaneHeadpic& request, SetHeadImageViewController** controller);
+  RWUiKit* UiKit();
+  std::map<std::string, std::shared_ptr<APIBase>> apiRequests_;
+  std::unique_ptr<RWUiKit> tcUiKit_;
+  int closeTimer_ = 0;
+  // Set while the story page is open and its result not yet taken.
+  bool storyPending_ = false;
+  // Watches the story page's navigations for its result address.
+  std::unique_ptr<RWWebViewKitDelegate> storyWatch_;
 };

@@ -188,3 +188,21 @@ bool LumoIssuedToken(const std::string& openId, const std::string& token) {
 }
 
 }  // namespace localserver
+
+namespace localserver {
+
+std::string LumoAccountOf(const std::string& openId, const std::string& dataDir) {
+  std::string appId;
+  {
+    SsoState& s = Sso();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const Grant& g : s.grants)
+      if (g.openId == openId) appId = g.appId;
+  }
+  if (appId.empty()) return "";
+  for (const std::string& account : Accounts(dataDir + "/lumo_accounts.txt"))
+    if (OpenIdOf(appId, account) == openId) return account;
+  return "";
+}
+
+}  // namespace localserver

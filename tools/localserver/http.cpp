@@ -73,6 +73,7 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   AddLumoSsoAnswers(*server, dataDir);  // before the Lumo stand-in's catch-all
   AddLumoShareAnswers(*server, dataDir);
   AddLumoWebAnswers(*server, dataDir);
+  AddLumoOpenAnswers(*server, dataDir);
   AddLumoAnswers(*server, dataDir);  // before the files, which would take its GETs
   server->Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
     // The path arrives decoded: "%2e%2e" is ".." here and is refused.

@@ -71,6 +71,8 @@
 //                      with an error, the player's cancellation, a hand-
 //                      over to the browser, or the page itself, which
 //                      stays up until closed (answers_lumo_web.cpp)
+//   --lumo-story success|cancel|fail|none
+//                      the Lumo story page's outcome word (default success)
 //
 // The push server's stand-in listens on N + 3 (push_peer.cpp) and prints
 // one line per frame: "push command <n> result <r> <fields>".
@@ -209,6 +211,8 @@ int main(int argc, char** argv) {
       if (ok) push.silent.insert(id);
     } else if (a == "--lumo-page" && hasValue) {
       ok = SetLumoPage(argv[++i]);
+    } else if (a == "--lumo-story" && hasValue) {
+      ok = SetLumoStoryOutcome(argv[++i]);
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
@@ -224,7 +228,8 @@ int main(int argc, char** argv) {
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
                    "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]"
-                   " [--login-reward] [--lumo-page deny|cancel|browser|page]\n");
+                   " [--login-reward] [--lumo-page deny|cancel|browser|page]"
+                   " [--lumo-story success|cancel|fail|none]\n");
       return 2;
     }
   }

@@ -208,6 +208,15 @@ bool IssueLumoGrant(const std::string& dataDir, const std::string& appId, LumoGr
 void AddLumoWebAnswers(httplib::Server& server, const std::string& dataDir);
 // "deny", "cancel", "browser" or "page"; false for another word.
 bool SetLumoPage(const std::string& mode);
+// The Lumo account name (DIR/lumo_accounts.txt) whose open id this is in
+// an app it was issued to; empty when none (answers_lumo_sso.cpp).
+std::string LumoAccountOf(const std::string& openId, const std::string& dataDir);
+// The Lumo open API for a logged-in player, the head-picture upload and
+// the story page (answers_lumo_open.cpp); before AddLumoAnswers.
+void AddLumoOpenAnswers(httplib::Server& server, const std::string& dataDir);
+// The story page's outcome word: success (the default), cancel, fail or
+// none; false for another word.
+bool SetLumoStoryOutcome(const std::string& outcome);
 // The port StartHttp bound, for answers that hand out addresses (0 before).
 int ServedHttpPort();
 // The game and notify ports that the served settings (config/*.xml) name.
