@@ -404,7 +404,7 @@ std::optional<std::string> LumoApiMessageAndUrlConverter::urlWithQueryItem(LumoQ
 }
 
 std::shared_ptr<LumoApiMessage> LumoApiMessageAndUrlConverter::messageWithUrl(const std::string& url) {
-  if (LumoWebViewKit::canHanleOpenUrlFromSafari(url)) return LumoWebViewKit::messageWithSafariUrl(url);
+  if (LumoWebViewKit::canHanleOpenUrlFromBrowser(url)) return LumoWebViewKit::messageWithBrowserUrl(url);
   std::optional<LumoApiURLDecoder> d = LumoApiURLDecoder::decoderWithUrl(url);
   if (!d || d->host.empty() || d->query.empty()) return nullptr;
   if (d->host != "request_from_lumo" && d->host != "response_from_lumo") return nullptr;
@@ -429,7 +429,7 @@ std::shared_ptr<LumoApiMessage> LumoApiMessageAndUrlConverter::messageWithUrl(co
 }
 
 std::shared_ptr<LumoApiMessage> LumoApiMessageAndUrlConverter::messageWithUrlUsedClipboard(const std::string& url) {
-  if (LumoWebViewKit::canHanleOpenUrlFromSafari(url)) return LumoWebViewKit::messageWithSafariUrl(url);
+  if (LumoWebViewKit::canHanleOpenUrlFromBrowser(url)) return LumoWebViewKit::messageWithBrowserUrl(url);
   std::optional<LumoApiURLDecoder> d = LumoApiURLDecoder::decoderWithUrl(url);
   if (!d) return nullptr;
   auto it = d->queryItem.find("NeedToGetData");

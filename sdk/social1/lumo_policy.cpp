@@ -92,7 +92,7 @@ ConfigManager* gConfig = nullptr;
 }  // namespace
 
 Json ConfigManager::DefaultConfig() {
-  return Json{{"DataReportEnable", true},          {"SafariEnable", true},
+  return Json{{"DataReportEnable", true},          {"BrowserEnable", true},
               {"WebViewEnable", true},             {"ConfigTimeStamp", 0.0},
               {"ConfigTimeFrequency", 24.0},       {"CommonSSo", 1},
               {"CommonSSoFenwickVersion", "3.5.0"}, {"CommonSSOFenwickSchema", "newfenwicksdk"}};

@@ -44,7 +44,7 @@ class ConfigManager {
   void requestConfigResponse(const APIResponse& response);
   bool isDataReportEnable() const;
 
-  // Keys: "DataReportEnable", "SafariEnable", "WebViewEnable" (booleans),
+  // Keys: "DataReportEnable", "BrowserEnable", "WebViewEnable" (booleans),
   // "ConfigTimeStamp" (seconds since 1970), "ConfigTimeFrequency" (hours),
   // "CommonSSo" (integer), "CommonSSoFenwickVersion",
   // "CommonSSOFenwickSchema" (strings).

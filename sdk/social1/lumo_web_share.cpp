@@ -93,15 +93,15 @@ bool LumoWebViewKit::shareToFriend(const LumoApiMessage* message) {
   return lb::UrlRouter::Open(*url);
 }
 
-bool LumoWebViewKit::canHanleOpenUrlFromSafari(const std::string& url) {
+bool LumoWebViewKit::canHanleOpenUrlFromBrowser(const std::string& url) {
   if (url.empty() || LumoApiDatastore::instance()->appId.empty()) return false;
   if (lb::UrlRouter::SchemeOf(url) != Lower(GameScheme())) return false;
   const std::string host = LumoServers::WebHost();
   return !host.empty() && url.find(host) != std::string::npos;
 }
 
-std::shared_ptr<LumoApiMessage> LumoWebViewKit::messageWithSafariUrl(const std::string& url) {
-  if (!canHanleOpenUrlFromSafari(url)) return nullptr;
+std::shared_ptr<LumoApiMessage> LumoWebViewKit::messageWithBrowserUrl(const std::string& url) {
+  if (!canHanleOpenUrlFromBrowser(url)) return nullptr;
   const Json d = dictionaryByParseUrlFromSeparator(url, "?#");
   auto text = [&](const char* key) {
     auto it = d.find(key);

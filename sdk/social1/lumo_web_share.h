@@ -47,9 +47,9 @@ class LumoWebViewKit {
 
   // The browser's return: the game's "karvane<app id>" scheme, from the
   // platform's web site.
-  static bool canHanleOpenUrlFromSafari(const std::string& url);
+  static bool canHanleOpenUrlFromBrowser(const std::string& url);
   // A message of type 6, or none.
-  static std::shared_ptr<LumoApiMessage> messageWithSafariUrl(const std::string& url);
+  static std::shared_ptr<LumoApiMessage> messageWithBrowserUrl(const std::string& url);
   static std::optional<nlohmann::json> JSONValue(const std::string& text);
   // The "&"-separated "key=value" pairs after the first `separator`,
   // percent-unescaped; pieces that are not exactly two parts are dropped.
