@@ -85,7 +85,8 @@ inline constexpr int32_t kRequestFailed = 1140;
 inline constexpr int32_t kNatterNotInstalled = 1141;
 inline constexpr int32_t kLumoNotInstalled = 1142;
 inline constexpr int32_t kServerTooSlow = 1143;
-inline constexpr int32_t kSignedOutElsewhere = 1515;
+// The platform app's login ended by the player (a cancel, not a refusal).
+inline constexpr int32_t kLoginCancelled = 1515;
 inline constexpr int32_t kSignedOut = 1516;
 inline constexpr int32_t kNewerVersionRequired = 1666;
 
@@ -477,16 +478,18 @@ inline constexpr int32_t kVersusContinue = 1045;
 // [SECTION] After a match: results, rewards, comparison, rank level
 
 // The result list: its title, empty list, waiting row; a row's description
-// begins with 839 (decided) or 840 (waiting); 657 and 698 name the stake's
-// or cost's currency, 776 the score's unit.
+// begins with 839 (decided) or 840 (waiting); then the stake's or cost's
+// currency and the score's unit, each written straight after its number
+// (their own texts, with the leading space the captions "Gold", "Diamonds"
+// and "Score" lack).
 inline constexpr int32_t kVersusResultsTitle = 792;
 inline constexpr int32_t kVersusResultsEmpty = 842;
 inline constexpr int32_t kVersusResultWaiting = 781;
 inline constexpr int32_t kVersusResultGot = 839;
 inline constexpr int32_t kVersusResultWinToGet = 840;
-inline constexpr int32_t kVersusGoldName = 657;
-inline constexpr int32_t kVersusDiamondName = 698;
-inline constexpr int32_t kVersusScoreUnit = 776;
+inline constexpr int32_t kVersusGoldName = 9104;
+inline constexpr int32_t kVersusDiamondName = 9105;
+inline constexpr int32_t kVersusScoreUnit = 9103;
 // The reward summary: the sentence around the count.
 inline constexpr int32_t kVersusRewardFrom = 789;
 inline constexpr int32_t kVersusRewardMatches = 790;
@@ -639,9 +642,10 @@ inline constexpr int32_t kShortFloorTabFloors = 527;
 inline constexpr int32_t kShortFloorTabRanks = 528;
 inline constexpr int32_t kShortFloorRulesTitle = kRulesFloorTitle;
 inline constexpr int32_t kShortFloorRulesCaption = kRulesFloorTab1;
-// A floor row: after "passed/count" the floor word; "Closes in" and a
-// number with its unit (kDays, kHours, kMinutes); its two buttons.
-inline constexpr int32_t kShortFloorProgressWord = kFloorGoalCaption;
+// A floor row: after "passed/count" the floor word (its own text: the
+// floor start's goal caption read as "1/5GOAL"); "Closes in" and a number
+// with its unit (kDays, kHours, kMinutes); its two buttons.
+inline constexpr int32_t kShortFloorProgressWord = 9101;
 inline constexpr int32_t kShortFloorClosesIn = 532;
 inline constexpr int32_t kShortFloorEnter = 535;
 inline constexpr int32_t kShortFloorReset = 536;
@@ -826,8 +830,9 @@ inline constexpr int32_t kFriendFloorRankGlobalTab = kSongRankGlobalTab;
 inline constexpr int32_t kFriendFloorRankScore = 776;
 // [SECTION] The buy energy popup
 
-// The popup's title, also the caption of each package's buy button.
-inline constexpr int32_t kBuyEnergyTitle = 86;  // "Buy", also the item page's buy button
+// The popup's title names what is bought (a bare "Buy" read as a button);
+// each package's buy button takes kBuy.
+inline constexpr int32_t kBuyEnergyTitle = 9102;
 // The confirmation: these three joined around the price and the energy.
 inline constexpr int32_t kBuyEnergyAskSpend = 89;
 inline constexpr int32_t kBuyEnergyAskFor = 90;
@@ -1131,13 +1136,15 @@ inline constexpr int32_t kKeyShopBought = 1445;
 
 // The daily-task popup: title, star-mall button, a row's captions and its
 // button by state (go, claim, done), the day's stars caption; the star
-// mall's exchange done and a task reward taken.
+// mall's exchange done and a task reward taken. The honour caption and the
+// claim button have texts of their own: the profile's star unit (" stars")
+// and the level-up's "Continue" read wrong here.
 inline constexpr int32_t kStarDailyTitle = 1725;
 inline constexpr int32_t kStarDailyMall = 1726;
 inline constexpr int32_t kStarDailyReward = 1727;
-inline constexpr int32_t kStarDailyHonor = 1728;
+inline constexpr int32_t kStarDailyHonor = 9106;
 inline constexpr int32_t kStarDailyGo = 1729;
-inline constexpr int32_t kStarDailyClaim = 564;
+inline constexpr int32_t kStarDailyClaim = 9107;
 inline constexpr int32_t kStarDailyDone = 104;
 inline constexpr int32_t kStarDailyToday = 1730;
 inline constexpr int32_t kStarMallExchanged = 1731;

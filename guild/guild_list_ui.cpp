@@ -217,6 +217,9 @@ void GuildListUIImpl::ShowGuildDetails(const GuildDetailInfo* guild) {
     selected_ = *guild;
   }
   const GuildDetailInfo* shown = SelectedGuild();
+  // The leader's crown belongs to a name: with no guild chosen it would
+  // stand alone over an empty panel.
+  SetShown(ScreenKit::Child(this, "picCrown"), shown != nullptr);
   if (shown == nullptr) {
     SetLabel(LabelCaptainName, L"");
     SetLabel(LabelAnnoucement, L"");

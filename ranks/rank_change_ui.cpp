@@ -93,6 +93,16 @@ void SetNumber(MYUI::Label* label, long long value) {
 void ClearText(MYUI::Label* label) {
   if (label) label->SetText(L"");
 }
+// A score caption stands kNumberGap from its number already: the leading
+// space a unit text carries for being written straight after a number
+// ("97 s" elsewhere) would double the gap here.
+void SetCaption(MYUI::Label* label, int32_t textId) {
+  if (label == nullptr) return;
+  std::wstring text = Config()->GetTableTextW(textId);
+  const size_t first = text.find_first_not_of(L' ');
+  text.erase(0, first == std::wstring::npos ? text.size() : first);
+  label->SetText(text);
+}
 
 using GamePlay::FieldText;
 
@@ -309,8 +319,8 @@ void RankChangeImpl::Fill(const Card& card) {
     Vis(pnlSurviveTop, kind_ == kKindSurvive);
   }
   if (MultiPicture5) MultiPicture5->SetState(static_cast<uint32_t>(card.titleState));
-  SetText(userScoreTxt, card.captionText);
-  SetText(Label19, card.captionText);
+  SetCaption(userScoreTxt, card.captionText);
+  SetCaption(Label19, card.captionText);
 
   Heads()->SetSelfName(userName, kNameWidth);
   Heads()->SetSelfHead(titlePic);

@@ -39,7 +39,7 @@ void MyLQObserver::OnLoginNotify(LoginRet& ret) {
       break;
     case eFlag_LoginCancelled:
       LogoutAll();
-      Message(TextId::kSignedOutElsewhere);
+      Message(TextId::kLoginCancelled);
       break;
     case eFlag_NRNotInstalled:
       Message(TextId::kRequestFailed);

@@ -18,6 +18,7 @@
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
+#include "ui/window_kit.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ void MainPageUIImpl::Refresh() {
   SetShown(ButtonNoble, noble);
   if (ButtonNoble) ButtonNoble->SetCanPress(noble);
   if (noble) RefreshNobleGift();
+  LayoutTileRow();
   SetShown(Button2, MapProgress::GetInstance()->CanUnlockNext());
   SetShown(PanelActivity, false);
   SetShown(LabelNoRankTips, IsGuest());
@@ -176,6 +178,7 @@ void MainPageUIImpl::SetUpOnce() {
   SetShown(ButtonActivity, TableHelper::GetInstance()->GetSysParam(kActivityOffParam) == 0);
   SetShown(ButtonSurvive, false);
   LayoutActivity();
+  LayoutTileRow();
   for (MYUI::Label* label : {LabelScroll0, LabelScroll1})
     if (label) label->SetCanPress(false);
   if (LabelScroll0) tickerBaseY_ = LabelScroll0->Position.y;
@@ -364,6 +367,38 @@ void MainPageUIImpl::RefreshRolePicture() {
   // rather than an empty half. The loader hides it when the picture lands.
   const bool pictured = PictureRole && PictureRole->Visible && !PictureRole->BackImageA.IsEmpty();
   SetShown(PictureDefaultRole, role && !pictured);
+  LayoutTileRow();
+}
+
+// The row's tiles come and go (no role yet, no noble tier, the activities
+// switched off). Left in their own slots, a lone tile stood at the far end
+// of an empty row; closed up from the left they read as one row that
+// continues the tiles above.
+void MainPageUIImpl::LayoutTileRow() {
+  MYUI::Control* const tiles[] = {ButtonRole, ButtonNoble, ButtonActivity};
+  if (tileSlots_.empty()) {
+    for (MYUI::Control* tile : tiles) {
+      if (tile == nullptr) return;
+      tileSlots_.push_back(tile->Position.x);
+    }
+    if (PanelActivity)
+      panelOverhang_ = PanelActivity->Position.x + PanelActivity->CurrentSize.width -
+                       (ButtonActivity->Position.x + ButtonActivity->CurrentSize.width);
+  }
+  size_t slot = 0;
+  for (MYUI::Control* tile : tiles) {
+    if (!tile->Visible) continue;
+    const int32_t dx = tileSlots_[slot++] - tile->Position.x;
+    if (dx == 0) continue;
+    ScreenKit::SetControlX(tile, tile->Position.x + dx);
+    // The role's face lies beside its tile, not in it.
+    if (tile == ButtonRole)
+      for (MYUI::Control* face : {static_cast<MYUI::Control*>(PictureRole), static_cast<MYUI::Control*>(PictureDefaultRole)})
+        if (face) ScreenKit::SetControlX(face, face->Position.x + dx);
+  }
+  if (PanelActivity)
+    ScreenKit::SetControlX(PanelActivity, ButtonActivity->Position.x + ButtonActivity->CurrentSize.width + panelOverhang_ -
+                                              PanelActivity->CurrentSize.width);
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }

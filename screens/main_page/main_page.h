@@ -124,6 +124,9 @@ class MainPageUIImpl : public MainPage {
 
   // [SECTION] Activity layout and the setters of the stage
   void LayoutActivity();
+  // Closes up the shown tiles of the role, noble and activity row from its
+  // left end; the activity panel follows its button.
+  void LayoutTileRow();
   void SetSurviveVisible(bool visible);
   void SetMatchVisible(bool visible);
   void SetWheelFortuneIcon(bool shown, bool ready);
@@ -187,6 +190,10 @@ class MainPageUIImpl : public MainPage {
 
   bool setUpDone_ = false;
   bool reinit_ = true;
+  // The tile row's slots and the panel's overhang past its button's right
+  // edge, as the layout places them (read before the first move).
+  std::vector<int32_t> tileSlots_;
+  int32_t panelOverhang_ = 0;
   int32_t activityCount_ = 0;
   std::vector<MainPageNotice> notices_;
   std::vector<std::wstring> noticeTexts_;  // the notices' texts, converted once

@@ -92,7 +92,7 @@ void BuyEnergyUIImpl::BuildList() {
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   const int32_t rows = tables ? tables->GetRowCount(GamePlay::BuyNewRow::kTable) : 0;
   const int32_t rate = GamePlay::ItemManager::GetInstance()->GetEnergyPriceRate();
-  const std::wstring buyCaption = Config()->GetTableTextW(TextId::kBuyEnergyTitle);
+  const std::wstring buyCaption = Config()->GetTableTextW(TextId::kBuy);
   for (int32_t i = 0; i < rows; ++i) {
     const GamePlay::BuyNewRow* row = tables->Row<GamePlay::BuyNewRow>(i);
     if (row == nullptr || row->itemKind != kEnergyKind) continue;

@@ -233,6 +233,7 @@ TEST_F(GuildListTest, AListAnswerShowsAtLeastFiveRows) {
       withGuild += shown ? 1 : 0;
     }
     EXPECT_EQ(withGuild, c.guilds);
+    EXPECT_FALSE(Part(Screen(), "picCrown")->Visible) << "no guild chosen: no crown without a leader's name";
   }
   auto* name = static_cast<MYUI::Label*>(Part(Row(0), "LabelName"));
   EXPECT_EQ(name->Text, L"100% Club 0 %s");
@@ -254,6 +255,7 @@ TEST_F(GuildListTest, PickingARowShowsItsGuildAndADragPicksNothing) {
   EXPECT_FALSE(Part(Row(0), "PictureBG0")->Visible);
   EXPECT_FALSE(Part(Row(1), "PictureBG1")->Visible);
   EXPECT_EQ(Screen()->LabelCaptainName->Text, L"Leader 0");
+  EXPECT_TRUE(Part(Screen(), "picCrown")->Visible);
   EXPECT_EQ(Screen()->LabelAnnoucement->Text, L"Notice 0: 50% %d");
   EXPECT_EQ(Screen()->ButtonApply->Text, TextW(TextId::kGuildApply));
   EXPECT_EQ(Sounds(), (std::vector<int>{3}));

@@ -375,6 +375,7 @@ TEST_F(GuildPvpResultsTest, EachOutcomeShowsItsMarkButtonAndDescription) {
     EXPECT_EQ(LabelText(row, "lblWinDesc"), c.desc);
     EXPECT_EQ(LabelText(row, "lblWaitResult"), TextW(TextId::kVersusResultWaiting));
   }
+  EXPECT_EQ(LabelText(MatchRow(1), "lblWinDesc"), L"Got 50 guild points, 120 score") << "every number stands apart";
   // Outcome 3 keeps the template's look and says nothing.
   MYUI::Control* undecided = MatchRow(3);
   MYUI::Control* fresh = MYUI::FindItemTemplate("PvpResultItem");

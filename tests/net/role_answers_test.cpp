@@ -93,6 +93,27 @@ TEST(RoleAnswers, ListsPurchasesUpgradesAndTheCurrentRole) {
   EXPECT_EQ(current, 1);
 }
 
+// A gold noble's upgrade costs the noble price the game shows (20 % off,
+// noble.txt): 1200 gold pays five upgrades at 240 where the list price of
+// 300 pays four.
+TEST(RoleAnswers, UpgradesCostTheNoblePrice) {
+  const struct {
+    std::vector<std::string> args;
+    int paid;
+  } cases[] = {{{}, 4}, {{"--noble", "2:-1"}, 5}, {{"--noble", "1:-1"}, 4}, {{"--noble", "2:0"}, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "no noble" : c.args[1]);
+    lbtest::LocalServerProcess server(c.args);
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    lbtest::ScopedLogMute mute;
+    RoadClient client(server, "ROLES-N");
+    int paid = 0;
+    while (paid < 7 && Buy(client, 1, true).first == 0) ++paid;
+    EXPECT_EQ(paid, c.paid);
+    EXPECT_EQ(Buy(client, 1, true).first, 1008) << "then the gold runs short";
+  }
+}
+
 TEST(RoleAnswers, ErrorsAskedForAndPushesAfterTheLogin) {
   lbtest::TempDir dir;
   const std::string after = dir.Write("after.txt", "role-add 7\nrole-remove 2\nrole-price 3 70 700\n");

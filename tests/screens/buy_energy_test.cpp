@@ -92,7 +92,7 @@ TEST_F(BuyEnergyTest, TheShippedPackagesAndThePicture) {
     EXPECT_EQ(TextOf(rows[i], "btnBuy"), L"Buy") << i;
     EXPECT_EQ(Buy(rows[i])->UserValue, want[i].goods) << i;
   }
-  EXPECT_EQ(popup->lblTitle->Text, L"Buy");
+  EXPECT_EQ(popup->lblTitle->Text, L"Buy energy") << "the title names what is bought";
   EXPECT_EQ(popup->lblCoin->Text, L"1200");
   GamePlay::PlayerBalance::GetInstance()->coin = 950;
   GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kGold);

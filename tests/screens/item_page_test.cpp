@@ -337,6 +337,8 @@ TEST_F(ItemPage, NoblePanels) {
   EXPECT_TRUE(Shown(9, "pnlCoinOld"));
   EXPECT_EQ(TextOf(9, "lblCoin"), L"80");
   EXPECT_EQ(TextOf(9, "lblTips"), L"Noble price");
+  // The tip is read whole, beside the price it names.
+  EXPECT_TRUE(DrawnApart(page->FindRowByItemId(9), {"lblDesc", "lblTips", "pnlCoin", "btnBuy"}));
   SaveScreen("item_page_noble");
 
   HoldNobles({{1, -1}});

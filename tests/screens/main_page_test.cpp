@@ -369,6 +369,43 @@ TEST_F(MainPageTest, MarkersFollowWhatTheFeaturesReport) {
   }
 }
 
+// The role, noble and activity tiles close up from the row's left end
+// whichever of them show; the role's face goes with its tile and the
+// activity panel keeps opening above its button.
+TEST_F(MainPageTest, TheShownTilesOfTheLowerRowCloseUpFromTheLeft) {
+  const struct {
+    const char* name;
+    int platform;
+    bool role;
+    int32_t roleX, nobleX, activityX;  // -1: hidden
+  } cases[] = {
+      {"all three", 2, true, 440, 610, 780},
+      {"no role", 2, false, -1, 440, 610},
+      {"guest with a role", 5, true, 440, -1, 610},
+      {"guest", 5, false, -1, -1, 440},
+  };
+  MainPageUIImpl* page = Enter();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.loginPlatform = c.platform;
+    links.hasRole = c.role;
+    page->Refresh();
+    const std::pair<MYUI::Control*, int32_t> tiles[] = {
+        {page->ButtonRole, c.roleX}, {page->ButtonNoble, c.nobleX}, {page->ButtonActivity, c.activityX}};
+    for (const auto& [tile, x] : tiles) {
+      EXPECT_EQ(tile->Visible, x >= 0) << tile->name;
+      if (x >= 0) {
+        EXPECT_EQ(tile->Position.x, x) << tile->name;
+      }
+    }
+    if (c.role) {
+      EXPECT_EQ(page->PictureDefaultRole->Position.x, c.roleX + 10) << "the face goes with its tile";
+    }
+    const MYUI::Control* panel = page->PanelActivity;
+    EXPECT_EQ(panel->Position.x + panel->CurrentSize.width, c.activityX + 160 + 6) << "right-aligned with its button";
+  }
+}
+
 TEST_F(MainPageTest, TheMapMarkerFollowsWhetherTheNextStepCanBeUnlocked) {
   SetTableRows("vireo_Map_client", {{"7", "1", "3", "0", "1", "1", "0", "0", "1", "1", "0", "1", "0", "0", "0"}});
   GamePlay::MapProgress* map = GamePlay::MapProgress::GetInstance();

@@ -204,7 +204,12 @@ TEST_F(NobleWindowTest, GiftRowsPairEntriesAndTheButtonCollects) {
   EXPECT_EQ(TextOf(Row(w->ListBoxAdvGift, 0), "LabelCount0"), L"x300");
   EXPECT_EQ(TextOf(Row(w->ListBoxAdvGift, 0), "LabelCount1"), L"x2");
   EXPECT_EQ(TextOf(second, "LabelCount0"), L"x7 days") << "a song for seven days";
-  EXPECT_TRUE(ScreenKit::Child<MYUI::Picture>(second, "PictureIcon0")->BackImageA.IsEmpty()) << "no song icon";
+  // No song icon exists: the slot keeps its gift box rather than standing empty.
+  MYUI::Picture* songIcon = ScreenKit::Child<MYUI::Picture>(second, "PictureIcon0");
+  EXPECT_FALSE(songIcon->BackImageA.IsEmpty());
+  Frames(1);
+  const MYUI::Point at = songIcon->GetScreenPosition();
+  EXPECT_GT(InkInside(at.x, at.y, at.x + songIcon->CurrentSize.width, at.y + songIcon->CurrentSize.height), 200);
   EXPECT_FALSE(ScreenKit::Child(second, "PanelItem1")->Visible);
   EXPECT_TRUE(w->ButtonGet->Enable);
   EXPECT_EQ(w->ButtonGet->Text, L"Collect");

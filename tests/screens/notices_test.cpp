@@ -271,6 +271,14 @@ TEST_F(NoticeScreens, DotsAndArrowsFollowThePages) {
     EXPECT_FALSE(popup()->Button4->Visible);
     EXPECT_EQ(popup()->Button3->Visible, c.notices > 1);
   }
+  // One arrow each way is drawn: the strips beside the list turn the page
+  // without showing a second arrow.
+  Frames(1);
+  const MYUI::Point strip = popup()->Button2->GetScreenPosition();
+  EXPECT_TRUE(popup()->Button2->Visible);
+  EXPECT_LT(InkInside(strip.x, strip.y, strip.x + popup()->Button2->CurrentSize.width,
+                      strip.y + popup()->Button2->CurrentSize.height),
+            30);
   // Five pages: on to the last, where the next arrows go, and back.
   PublicNotifyImpl* p = popup();
   for (int page = 1; page <= 4; ++page) {

@@ -232,13 +232,13 @@ TEST_F(PvpResultsTest, RowsShowWhatEachStateBrought) {
     uint32_t badgeState;
   };
   const Expect rows[] = {
-      {false, true, false, 99, L"Win to get 5Diamonds 100Score", true, 1},
-      {true, false, true, 1, L"Got 200Gold 77Score", true, 2},
-      {true, false, true, 0, L"Got 10Diamonds", true, 6},
-      {true, false, true, 2, L"Got 33Score", true, 0},
+      {false, true, false, 99, L"Win to get 5 diamonds 100 score", true, 1},
+      {true, false, true, 1, L"Got 200 gold 77 score", true, 2},
+      {true, false, true, 0, L"Got 10 diamonds", true, 6},
+      {true, false, true, 2, L"Got 33 score", true, 0},
       {false, true, false, 99, L"", false, 0},  // no room row: name, head and waiting text only
-      {true, false, true, 1, L"Got 5Diamonds 0Score", false, 0},  // badge level 0
-      {true, false, true, 1, L"Got 5Diamonds 0Score", false, 0},  // badge level 8
+      {true, false, true, 1, L"Got 5 diamonds 0 score", false, 0},  // badge level 0
+      {true, false, true, 1, L"Got 5 diamonds 0 score", false, 0},  // badge level 8
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);

@@ -303,8 +303,12 @@ TEST_F(RankChangeTest, EachKindFillsItsPanelTitleCaptionsScoresAndPlaces) {
     EXPECT_EQ(p->Label19->Visible, c.captions);
     EXPECT_EQ(p->Picture3->Visible, !c.captions);
     EXPECT_EQ(p->MultiPicture5->State, c.title);
-    EXPECT_EQ(p->userScoreTxt->Text, Text(c.caption));
-    EXPECT_EQ(p->Label19->Text, Text(c.caption));
+    // The caption stands apart from its number by the gap alone: a unit's
+    // leading space ("97  s") is dropped.
+    std::wstring caption = Text(c.caption);
+    caption.erase(0, caption.find_first_not_of(L' '));
+    EXPECT_EQ(p->userScoreTxt->Text, caption);
+    EXPECT_EQ(p->Label19->Text, caption);
     EXPECT_EQ(p->userScore->Text, c.ownScore);
     EXPECT_EQ(p->Label2->Text, c.ownRank);
     EXPECT_EQ(p->Label20->Text, c.otherScore);

@@ -611,6 +611,7 @@ TEST_F(RankTest, TheListAsAPlayerSeesIt) {
   EXPECT_EQ(w->Label9->Text, Text(TextId::kNormalTab));
   EXPECT_EQ(w->Label3->Text, Text(TextId::kBack));
   EXPECT_EQ(OwnDigits(), (std::vector<int>{0, 0, 2, 7}));
+  EXPECT_TRUE(DrawnApart(w, {"Label4", "Label7", "Picture5", "Picture18"}));
   SaveScreen("rank_list");
 }
 

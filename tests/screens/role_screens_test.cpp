@@ -389,6 +389,16 @@ TEST_F(RoleNobleTest, TheNobleDiscountPricesTheUpgradeAndItsPanel) {
   EXPECT_TRUE(d->PicturePriceLine->Visible);
   EXPECT_EQ(WStringToUtf8(d->LabelPriceDesc->Text), Text(TextId::kRoleNobleFullPrice));
   EXPECT_EQ(WStringToUtf8(d->LabelDiscount->Text), lb::FormatText(Text(TextId::kRoleNobleDiscountPart), {8, 5}));
+  // The upgrade column keeps within the noble panel's edge, its values too.
+  MYUI::Control* panel = d->FindControlByName("PanelNoble");
+  ASSERT_NE(panel, nullptr);
+  const int32_t edge = panel->GetScreenPosition().x + panel->CurrentSize.width;
+  for (MYUI::ListBoxAdv* list : {d->ListUpgradeBase, d->ListUpgradeSpecial}) {
+    EXPECT_LE(list->GetScreenPosition().x + list->CurrentSize.width, edge);
+    for (MYUI::Control* row : list->Items) {
+      EXPECT_TRUE(DrawnApart(row, {"LabelDesc", "PictureArrow", "LabelAddValue"}));
+    }
+  }
   SaveScreen("role_detail_noble");
   // The balance is checked against the discounted cost.
   GamePlay::PlayerBalance::GetInstance()->coin = 850;

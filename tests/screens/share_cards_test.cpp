@@ -522,6 +522,7 @@ TEST_F(ShareCardsTest, WinnerRewardWaitsForTheSummaryAndClosingClearsIt) {
                                                      config->GetTableText(TextId::kWinnerRewardRankCaption).c_str()) +
                 2);
   Frames(2);
+  EXPECT_TRUE(DrawnApart(popup, {"PictureTrophy", "Label4", "PictureDiamond", "Label5", "btnOnceMore"}));
   SaveScreen("winner_reward");
   ASSERT_TRUE(Press("btnOnceMore"));
   EXPECT_FALSE(popup->Visible);

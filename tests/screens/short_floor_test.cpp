@@ -16,6 +16,7 @@
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/reward_box_stage.h"
 #include "modes/floor/short_floor_mode_stage.h"
@@ -195,7 +196,7 @@ TEST_F(ShortFloorTest, AResetAnswerPatchesItsFloorAndFailuresKeepTheList) {
   Deliver(SubMessage(376, reset));
   ASSERT_EQ(FloorIds(), (std::vector<uint32_t>{3, 1}));
   EXPECT_EQ(stage->Floors()[1].info.progress, 1u);
-  EXPECT_EQ(TextOf(In(RowAt(1), "lblfloor")), "0/10" + Text(83));
+  EXPECT_EQ(TextOf(In(RowAt(1), "lblfloor")), "0/10 floors") << "the word stands apart from the count";
 
   // A reset of a floor not listed changes nothing; nor do failures.
   reset.floor = Info(9, 1);
@@ -254,7 +255,7 @@ TEST_F(ShortFloorTest, EachRowShowsItsFloorsState) {
     EnterWith(List({Info(c.id, c.progress, c.box, c.seconds)}));
     MYUI::Control* row = RowAt(0);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(TextOf(In(row, "lblfloor")), std::string(c.floors) + Text(83));
+    EXPECT_EQ(TextOf(In(row, "lblfloor")), std::string(c.floors) + Text(TextId::kShortFloorProgressWord));
     for (const char* name : c.shown) EXPECT_TRUE(Shown(row, name)) << name;
     for (const char* name : c.hidden) EXPECT_FALSE(Shown(row, name)) << name;
     if (c.number != nullptr) {
@@ -291,7 +292,7 @@ TEST_F(ShortFloorTest, BadTableRowsGiveNoNegativeCountsAndNoCrash) {
   ASSERT_EQ(stage->Floors().size(), 1u);
   EXPECT_EQ(stage->Floors()[0].row->NodeCount(), 0);
   EXPECT_TRUE(stage->Floors()[0].IsFinished());
-  EXPECT_EQ(TextOf(In(RowAt(0), "lblfloor")), "0/0" + Text(83));
+  EXPECT_EQ(TextOf(In(RowAt(0), "lblfloor")), "0/0" + Text(TextId::kShortFloorProgressWord));
 }
 
 // [SECTION] the points box

@@ -118,8 +118,11 @@ TEST_F(BuyGoldTest, TheExchangeTabListsTheShippedOffersAndAsksForBothBalances) {
   EXPECT_EQ(window->btnExchange->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(783));
 
   EXPECT_TRUE(DrawnApart(window, {"btnClose", "btnExchange", "btnBuy", "lstExchange", "btnClose2"}));
-  for (size_t i = 0; i < 4; ++i) {
+  const MYUI::Point listAt = window->lstExchange->GetScreenPosition();
+  for (size_t i = 0; i < offers.size(); ++i) {
     const MYUI::Point at = offers[i]->GetScreenPosition();
+    EXPECT_LE(at.x + offers[i]->CurrentSize.width, listAt.x + window->lstExchange->CurrentSize.width)
+        << "offer " << i << " is whole in view";
     EXPECT_GT(InkInside(at.x, at.y, at.x + offers[i]->CurrentSize.width, at.y + offers[i]->CurrentSize.height), 500)
         << "offer " << i << " is drawn";
   }

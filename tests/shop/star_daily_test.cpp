@@ -142,9 +142,9 @@ TEST_F(StarDailyTest, RowsShowEachTaskByItsStateAndTheShowFetchesTheDay) {
     bool hint;
   } cases[] = {
       {0, L"(1/3)", L"Go", true, false},
-      {1, L"(1/1)", L"Continue", true, true},  // never more than the target
+      {1, L"(1/1)", L"Claim", true, true},  // never more than the target
       {2, L"(2/2)", L"Done", false, false},
-      {3, L"(2/2)", L"Continue", true, true},
+      {3, L"(2/2)", L"Claim", true, true},
   };
   for (const auto& c : cases) {
     MYUI::Control* row = Row(c.row);
@@ -156,6 +156,7 @@ TEST_F(StarDailyTest, RowsShowEachTaskByItsStateAndTheShowFetchesTheDay) {
   EXPECT_EQ(TextOf(Row(0), "LabelDesc"), L"Play 3 songs");
   EXPECT_EQ(TextOf(Row(2), "LabelStarValue"), L"X7");
   EXPECT_EQ(TextOf(Row(2), "LabelHonorValue"), L"X4");
+  EXPECT_EQ(TextOf(Row(2), "LabelHonorDesc"), L"Honor") << "a caption of its own, not another screen's unit";
   EXPECT_EQ(ScreenKit::Child(Row(2), "ButtonGoto")->UserValue, 5);
   EXPECT_EQ(popup_->LabelStarValue2->Text, L"X70");
   EXPECT_EQ(popup_->LabelDailyStar->Text, L"Today's stars: 45");

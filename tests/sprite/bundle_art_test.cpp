@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_resource_list.h"
 #include "support/scoped_state.h"
+#include "tools/spritepack/description.h"
 
 namespace {
 
@@ -42,6 +47,34 @@ TEST(BundleArt, DefaultGroupAndCommonWindowArtLoad) {
   }
   list->RemoveGroup("Default");
   mgr->Clear();
+}
+
+// A shape drawn for one module lands inside any other module that shares
+// its pixels: a badge's disc once showed as a stray corner on a nine-part
+// well. Every module of a page keeps its own rectangle.
+TEST(BundleArt, ModulesOfAPageNeverShareAPixel) {
+  namespace fs = std::filesystem;
+  int sheets = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(std::string(LANEBEAT_SOURCE_DIR) + "/assets")) {
+    if (e.path().extension() != ".sprite") continue;
+    std::ifstream in(e.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    spritepack::Sheet sheet;
+    std::string why;
+    ASSERT_TRUE(spritepack::ParseDescription(text.str(), e.path().parent_path().string(), &sheet, &why))
+        << e.path() << ": " << why;
+    ++sheets;
+    const std::vector<bsprite::Module>& m = sheet.file.modules;
+    for (size_t i = 0; i < m.size(); ++i) {
+      for (size_t j = i + 1; j < m.size(); ++j) {
+        const bool apart = m[i].texture != m[j].texture || m[i].x + m[i].w <= m[j].x || m[j].x + m[j].w <= m[i].x ||
+                           m[i].y + m[i].h <= m[j].y || m[j].y + m[j].h <= m[i].y;
+        EXPECT_TRUE(apart) << e.path().filename() << ": " << sheet.modules[i] << " and " << sheet.modules[j];
+      }
+    }
+  }
+  EXPECT_GT(sheets, 50);
 }
 
 }  // namespace

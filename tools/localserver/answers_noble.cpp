@@ -1,9 +1,10 @@
 // Nobles: the levels and gifts told after each login (538, 539) from
-// DATA/noble.txt and --noble, and the gift collection (540 -> 541, then a
-// new 539).
+// DATA/noble.txt and --noble, the gift collection (540 -> 541, then a
+// new 539), and the role upgrade discount the held levels give.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct NobleGift {
 struct NobleData {
   std::vector<NobleLevel> levels;
   std::vector<NobleGift> gifts;
+  std::map<uint8_t, int32_t> roleDiscounts;  // by level, in percent
 };
 
 NobleData& Data() {
@@ -107,6 +109,12 @@ bool LoadNoble(const std::string& path, bool* missing) {
           if (!ReadNumber(s, level) || !(s >> seconds) || seconds < -1 || seconds > INT32_MAX || (s >> extra))
             return Refuse(why, "noble wants a level and the seconds left (-1 for ever)");
           HoldLevel(level, static_cast<int32_t>(seconds));
+        } else if (kind == "role-discount") {
+          uint8_t level = 0;
+          int32_t percent = 0;
+          if (!ReadNumber(s, level) || !(s >> percent) || percent < 0 || percent > 100 || (s >> extra))
+            return Refuse(why, "role-discount wants a level and a percentage from 0 to 100");
+          Data().roleDiscounts[level] = percent;
         } else if (kind == "gift") {
           NobleGift g;
           uint8_t available = 0, received = 0;
@@ -126,6 +134,16 @@ bool LoadNoble(const std::string& path, bool* missing) {
 }  // namespace
 
 void SetNobleHold(uint8_t level, int32_t seconds) { HoldLevel(level, seconds); }
+
+int32_t RoleUpgradeDiscount() {
+  int32_t best = 0;
+  for (const NobleLevel& l : Data().levels) {
+    if (l.seconds == 0) continue;  // run out
+    const auto it = Data().roleDiscounts.find(l.level);
+    if (it != Data().roleDiscounts.end()) best = std::max(best, it->second);
+  }
+  return best;
+}
 
 void SendNobles(Context& ctx, const MessageRecord& login) {
   SendLevels(ctx, login);

@@ -1,7 +1,7 @@
 // Roles (DATA/roles.txt): the role list (457 -> 458), buying (461 -> 462,
 // the price taken from the balances of player.txt, 1008 when short),
-// upgrading (463 -> 464, one level up to the maximum, its cost taken the
-// same way) and choosing the current role (465 -> 466, owned roles only).
+// upgrading (463 -> 464, one level up to the maximum, its cost less the
+// held nobles' role discount taken the same way) and choosing the current role (465 -> 466, owned roles only).
 // Each player (open id) starts with the file's start roles and current
 // role; their changes last as long as the server runs.
 #include <algorithm>
@@ -121,9 +121,11 @@ void AnswerRoleEntry(Context& ctx, const MessageRecord& req, int32_t subId, bool
       role->state = 0;
     }
   } else {
+    // The noble price the game shows is the one taken.
+    const uint32_t cost = static_cast<uint32_t>(uint64_t{role->value6} * (100 - RoleUpgradeDiscount()) / 100);
     if (role->value3 == 0 || role->value3 >= role->value4) {
       r.result = kRoleRefused;
-    } else if (!Pay(role->value5, role->value6)) {
+    } else if (!Pay(role->value5, cost)) {
       r.result = ErrorId::kNoGold;
     } else {
       ++role->value3;

@@ -359,6 +359,8 @@ bool AddShopAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddNobleAnswers(AnswerTable& table, const std::string& dataDir);
 // --noble LEVEL:SECONDS (-1 for ever): holds one more level.
 void SetNobleHold(uint8_t level, int32_t seconds);
+// The best role upgrade discount (percent) of the levels held now.
+int32_t RoleUpgradeDiscount();
 // 538 and 539 after a login.
 void SendNobles(Context& context, const MessageRecord& login);
 
