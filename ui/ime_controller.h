@@ -111,7 +111,6 @@ void LayoutImeOkButton(int32_t width);
 void SetImeOkTitle(const std::wstring& title);
 void SetImeText(const std::wstring& text);
 
-// While an edit box has the keyboard, a touch on the game closes it and
-// then acts on the game; one on the panel is the panel's (the bootstrap
-// installs this).
+// While an edit box has the keyboard, a touch on the game only closes it;
+// one on the panel is the panel's (the bootstrap installs this).
 void InstallKeyboardTouchHooks();

@@ -351,16 +351,6 @@ void UIManager::Render() {
 // ---------------------------------------------------------------------------
 // [SECTION] Touch processor
 
-namespace {
-
-void SettleLayout(Control* c) {
-  if (!c->Visible) return;
-  if (c->NeedsLayout) c->UpdateLayout();
-  for (size_t i = 0; i < c->ZOrder.size(); ++i) SettleLayout(c->ZOrder[i]);
-}
-
-}  // namespace
-
 void TouchProc::SetKeyboardHooks(std::function<bool()> hasFocus, std::function<void()> closeKeyboard,
                                  std::function<bool(int32_t, int32_t)> panelTouch) {
   keyboardHasFocus_ = std::move(hasFocus);
@@ -369,17 +359,12 @@ void TouchProc::SetKeyboardHooks(std::function<bool()> hasFocus, std::function<v
 }
 
 void TouchProc::TouchBegan(int id, int x, int y, int px, int py) {
-  UIManager* m = UIManager::GetInstance();
   if (keyboardHasFocus_ && keyboardHasFocus_()) {
     if (panelTouch_ && panelTouch_(x, y)) return;
-    // No on-screen keyboard covers the game here: the button the player
-    // sees and presses right after typing (a chat's send, a form's confirm)
-    // takes this touch too, instead of needing a second one. What closing
-    // changed (the panel gone, the box's last text) is laid out before the
-    // touch looks for its control: a stale layout finds none.
     if (closeKeyboard_) closeKeyboard_();
-    if (m) SettleLayout(m);
+    return;
   }
+  UIManager* m = UIManager::GetInstance();
   if (!m || activeId != kNoTouch) return;
   activeId = id;
   previousPoint = {px, py};

@@ -145,9 +145,8 @@ class TouchProc : public ITouchProcessor, public ZRGL::ObjectRef, public ZRGL::S
   void Char(int32_t a, int32_t character);
   void Reset();
 
-  // While the keyboard is open a touch on the game first closes it and
-  // then goes on as the game's touch; one on the keyboard's own panel
-  // (`panelTouch` answers true and acts on it) stays the panel's.
+  // While the keyboard is open a touch only closes it, unless it lands on
+  // the keyboard's own panel (`panelTouch` answers true and acts on it).
   void SetKeyboardHooks(std::function<bool()> hasFocus, std::function<void()> closeKeyboard,
                         std::function<bool(int32_t x, int32_t y)> panelTouch = nullptr);
 

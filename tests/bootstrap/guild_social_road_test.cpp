@@ -35,8 +35,7 @@ TEST(GuildSocialRoad, TheLeaderAcceptsAnApplicantPraisesAMemberAndChats) {
           ScreenPath("guild_road_heroes.png") + "\npress MultiPictureHeart\nwait 500\nscreenshot " +
           ScreenPath("guild_road_praise.png") +
           "\npress ButtonPraise0\nwait 1500\npress btnConfirm\nwait 300\n"
-          "press ButtonMsg\nwait-stage 63 5000\nwait 1500\npress EdtSendMsg\ntext Hello, Night Owls!\nwait 300\n"
-          // One press right after typing sends: it closes the keyboard too.
+          "press ButtonMsg\nwait-stage 63 5000\nwait 1500\npress EdtSendMsg\ntext Hello, Night Owls!\nkey Return\nwait 300\n"
           "press BtnSend\nwait 1500\nscreenshot " +
           ScreenPath("guild_road_chat.png") + "\npress btnHome\nwait-stage 61 5000\nwait 300\nquit\n");
   lbtest::GameProcess game({"--dev-login", "guild-leader", "--script", script}, server.GamePort(),

@@ -19,15 +19,11 @@
 #include "guild/my_guild_ui.h"
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
-#include "platform/text_input.h"
 #include "platform/utf8.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"
-#include "ui/ime_controller.h"
-#include "ui/keyboard_focus.h"
 #include "ui/list_box.h"
-#include "ui/ui_manager.h"
 
 using GamePlay::GuildDataManager;
 using GamePlay::GuildIMStage;
@@ -287,29 +283,6 @@ TEST_F(GuildChatTest, ASentLineIsEchoedOnTheRightAndTheServersCopyIsSkipped) {
   Deliver(Messages({{kMorning + 5, "me", "Guild song at nine?"}, {kMorning + 6, "owl", "Yes!"}}, 4));
   ASSERT_EQ(List()->Items.size(), 3u);
   EXPECT_EQ(Text(2, "LblMsgLeft"), L"Yes!");
-}
-
-// Typed through the keyboard as a player types, the line goes with the
-// first press of the send button: the press that closes the keyboard is
-// also the button's.
-TEST_F(GuildChatTest, SendRightAfterTypingSendsTheTypedLine) {
-  InstallKeyboardTouchHooks();  // as the bootstrap does
-  struct Uninstall {
-    ~Uninstall() {
-      CloseImeKeyboard();
-      MYUI::TouchProc::GetInstance()->SetKeyboardHooks(nullptr, nullptr);
-    }
-  } uninstall;
-  EnterChat();
-  Clear();
-  ASSERT_TRUE(Press("EdtSendMsg"));
-  ASSERT_TRUE(KeyboardFocus::GetInstance()->HasFocus());
-  lb::DeliverText("Guild song at nine?");
-  ASSERT_TRUE(Press("BtnSend"));
-  EXPECT_FALSE(KeyboardFocus::GetInstance()->HasFocus());
-  ASSERT_NE(LastLine(), nullptr) << "one press sends";
-  EXPECT_STREQ(LastLine()->text, "Guild song at nine?");
-  EXPECT_EQ(chat->Screen()->EdtSendMsg->Text, L"");
 }
 
 TEST_F(GuildChatTest, ALongLineIsCutOnACharacterAndShownAsSent) {

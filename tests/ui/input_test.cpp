@@ -174,7 +174,7 @@ TEST_F(UiInput, ToggleFlipsWhenTheTouchGoesDown) {
   EXPECT_EQ(w->SendersOf(E::kToggleChanged).size(), 2u);
 }
 
-TEST_F(UiInput, ATouchWhileTheKeyboardIsOpenClosesItAndActs) {
+TEST_F(UiInput, TouchWhileTheKeyboardIsOpenOnlyClosesIt) {
   bool open = true;
   int closed = 0;
   MYUI::TouchProc::GetInstance()->SetKeyboardHooks([&] { return open; }, [&] {
@@ -185,14 +185,12 @@ TEST_F(UiInput, ATouchWhileTheKeyboardIsOpenClosesItAndActs) {
   Button* b = Add<Button>(w, "b", {0, 0}, {100, 100});
   Frame();
   Down(50, 50);
-  EXPECT_EQ(closed, 1);
-  EXPECT_EQ(w->IdsOf(b, {E::kTouchDown}).size(), 1u) << "the touch that closes it is the button's too";
   Move(55, 50);
   Up(55, 50);
-  EXPECT_EQ(w->IdsOf(b, {E::kTouchUp}).size(), 1u);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(w->IdsOf(b, kTouchIds).empty());
   Down(50, 50);
-  EXPECT_EQ(closed, 1) << "closed once";
-  EXPECT_EQ(w->IdsOf(b, {E::kTouchDown}).size(), 2u);
+  EXPECT_EQ(w->IdsOf(b, kTouchIds), (std::vector<int32_t>{E::kTouchDown}));
 }
 
 TEST_F(UiInput, DestroyingThePressedControlIsDeferredAndForgotten) {

@@ -181,26 +181,21 @@ TEST_F(Bridge, FocusingTheFocusedBoxReopensWithoutANewBegin) {
   EXPECT_EQ(ImeController::SharedInstance()->Field().Text(), L"xyz") << "the bridge opens with the box's text";
 }
 
-// A button pressed right after typing acts at once: the box has its text
-// and has left the keyboard before the button hears the touch.
-TEST_F(Bridge, ATouchOnTheGameClosesTheKeyboardAndActs) {
+TEST_F(Bridge, ATouchOnTheGameOnlyClosesTheKeyboard) {
   Tap(box);
   Type("a");
   window->log.clear();
   Down(550, 450);
   EXPECT_EQ(InputIds(box), (std::vector<int32_t>{E::kInputEnd}));
-  EXPECT_EQ(window->IdsOf(other, {E::kTouchDown}).size(), 1u) << "the touch is also the game's";
-  const auto& log = window->log;
-  const auto ended = std::find(log.begin(), log.end(), std::pair<int32_t, MYUI::Control*>{E::kInputEnd, box});
-  const auto pressed = std::find(log.begin(), log.end(), std::pair<int32_t, MYUI::Control*>{E::kTouchDown, other});
-  EXPECT_LT(ended, pressed) << "the box leaves the keyboard before the button hears the touch";
-  EXPECT_EQ(box->Text, L"a");
+  EXPECT_TRUE(window->IdsOf(other, {E::kTouchDown}).empty()) << "the touch was the keyboard's";
   EXPECT_FALSE(ImeController::SharedInstance()->IsShown());
   EXPECT_FALSE(lb::IsTextInputActive());
   Up(550, 450);
-  EXPECT_EQ(window->IdsOf(other, {E::kTouchUp}).size(), 1u) << "and its lift";
   Type("b");
   EXPECT_EQ(box->Text, L"a") << "text input stopped with the keyboard";
+  Down(550, 450);
+  EXPECT_EQ(window->IdsOf(other, {E::kTouchDown}).size(), 1u) << "the next touch is the game's";
+  Up(550, 450);
 }
 
 TEST_F(Bridge, ReturnAndEscapeHideTheKeyboard) {
@@ -243,4 +238,3 @@ TEST_F(Bridge, ScriptTextAndKeysTakeTheSameRoad) {
 }
 
 }  // namespace
-
