@@ -9,17 +9,12 @@
 #include "sdk/social1/lumo_sdk.h"
 #include "sdk/social1/lumo_servers.h"
 #include "sdk/social1/open_api.h"
+#include "sdk/social1/url_escape.h"
 #include "sdk/social1/rw_web_view_load_js.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Join(const std::vector<std::string>& names) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) out += (i > 0 ? "," : "") + names[i];
-  return out;
-}
 
 }  // namespace
 
@@ -129,7 +124,7 @@ bool KarvaneOAuth::authorizeWithPermissions(const std::vector<std::string>& perm
   if (OpenApi::authorizeWithPermission(asked, delegate, firstCall, keep)) {
     RWDataReport::reportData(0, std::string(kLaunchReportAction), appId_, std::nullopt);
     OpenApi::setKarvaneAuthorizeState(OpenApi::kStateLumoApp);
-    LB_LOG("KarvaneOAuth::authorizeWithPermissions: the Lumo app asks the player (%s)", Join(asked).c_str());
+    LB_LOG("KarvaneOAuth::authorizeWithPermissions: the Lumo app asks the player (%s)", lumourl::JoinScope(asked).c_str());
     return true;
   }
   if (auto* logic = dynamic_cast<KarvaneIncrAuthLogic*>(delegate)) logic->setReportAction(std::nullopt);

@@ -73,14 +73,6 @@ bool AllDigits(const std::string& text, size_t maxDigits) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-std::string Join(const std::vector<std::string>& names, const char* separator) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += separator;
-    out += names[i];
-  }
-  return out;
-}
 
 // A board's bytes as a dictionary; none when they are not one.
 std::optional<Json> Unarchive(const std::vector<uint8_t>& bytes, const char* where) {
@@ -252,7 +244,7 @@ bool OpenApi::authorizeWithPermission(const std::vector<std::string>& permission
                                       bool, std::shared_ptr<KarvaneLoginDelegate> keep) {
   if (lumoVersion() == 0) return false;
   if (lb::AppInfo::SystemVersion() >= 7.0 && !isSupportGeneralPastboard()) return false;
-  const std::string scope = Join(permissions, ",");
+  const std::string scope = lumourl::JoinScope(permissions);
   const std::string displayName = lb::AppInfo::StringOr("CFBundleDisplayName", "");
   KarvaneOAuth* login = S().login.get();
   if (login == nullptr) return false;

@@ -15,12 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Join(const std::vector<std::string>& names) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) out += (i > 0 ? "," : "") + names[i];
-  return out;
-}
-
 // A later entry of the same name replaces the earlier one where it stands.
 void Set(RwParams& params, const std::string& name, const std::string& value) {
   for (auto& [n, v] : params) {
@@ -120,7 +114,7 @@ RwParams RWLoginViewKit::PageParams(const Json& extraParams, bool browser, const
     for (auto it = extraParams.begin(); it != extraParams.end(); ++it)
       Set(p, it.key(), it->is_string() ? it->get<std::string>() : it->dump());
   }
-  if (!permissions_.empty()) Set(p, "scope", Join(permissions_));
+  if (!permissions_.empty()) Set(p, "scope", lumourl::JoinScope(permissions_));
   return p;
 }
 

@@ -92,4 +92,13 @@ std::optional<std::string> Unescape(const std::string& value) {
 std::string EscapeStrict(const std::string& value) { return Escape(value, ""); }
 std::string EscapeLoose(const std::string& value) { return Escape(value, "'@"); }
 
+std::string JoinScope(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ',';
+    out += names[i];
+  }
+  return out;
+}
+
 }  // namespace lumourl

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumourl {
 
@@ -15,5 +16,7 @@ std::string EscapeLoose(const std::string& value);
 // Percent escapes removed ("+" stays a plus); none when a "%" is not
 // followed by two hex digits or the bytes are not UTF-8.
 std::optional<std::string> Unescape(const std::string& value);
+// The permissions as one "scope" value: the names joined with commas.
+std::string JoinScope(const std::vector<std::string>& names);
 
 }  // namespace lumourl

@@ -89,7 +89,7 @@ std::string OpenIdOf(const std::string& appId, const std::string& account) {
   return out;
 }
 
-void Authorize(const std::string& accountsFile, const httplib::Request& req, httplib::Response& res) {
+void Authorize(const std::string& dataDir, const httplib::Request& req, httplib::Response& res) {
   const std::string line = DescribeLumoRequest(req);
   const std::string appId = req.get_param_value("app_id");
   if (!IsPlatformAppId(appId)) {
@@ -97,33 +97,23 @@ void Authorize(const std::string& accountsFile, const httplib::Request& req, htt
     lb::Log("localserver: %s: no usable app_id -> 400\n", line.c_str());
     return;
   }
-  const std::vector<std::string> accounts = Accounts(accountsFile);
-  if (accounts.empty()) {
+  LumoGrantTokens t;
+  std::string why;
+  if (!IssueLumoGrant(dataDir, appId, &t, &why)) {
     res.status = 403;
-    lb::Log("localserver: %s: no account in lumo_accounts.txt -> 403\n", line.c_str());
+    lb::Log("localserver: %s: %s -> 403\n", line.c_str(), why.c_str());
     return;
   }
-  SsoState& s = Sso();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Grant g;
-  g.appId = appId;
-  g.openId = OpenIdOf(appId, accounts.front());
-  g.access = "lumoat_" + RandomHex(s.rng, 32);
-  g.pay = "lumopt_" + RandomHex(s.rng, 32);
-  g.encrypted = "lumoet_" + RandomHex(s.rng, 32);
-  g.expires = PlatformNow() + kLifetimeSeconds;
-  while (s.grants.size() >= kMaxGrants) s.grants.erase(s.grants.begin());
-  s.grants.push_back(g);
-  res.set_content(Json{{"openid", g.openId},
-                       {"access_token", g.access},
-                       {"pay_token", g.pay},
-                       {"encrytoken", g.encrypted},
-                       {"expires_in", std::to_string(kLifetimeSeconds)}}
+  res.set_content(Json{{"openid", t.openId},
+                       {"access_token", t.access},
+                       {"pay_token", t.pay},
+                       {"encrytoken", t.encrypted},
+                       {"expires_in", std::to_string(t.lifetime)}}
                       .dump(),
                   "application/json");
   lb::Log("localserver: %s: app %s account %s: openid %s access %zu bytes pay %zu bytes encrypted %zu bytes -> 200\n",
-          line.c_str(), appId.c_str(), accounts.front().c_str(), g.openId.c_str(), g.access.size(), g.pay.size(),
-          g.encrypted.size());
+          line.c_str(), appId.c_str(), t.account.c_str(), t.openId.c_str(), t.access.size(), t.pay.size(),
+          t.encrypted.size());
 }
 
 void Me(const httplib::Request& req, httplib::Response& res) {
@@ -146,9 +136,8 @@ void Me(const httplib::Request& req, httplib::Response& res) {
 }  // namespace
 
 void AddLumoSsoAnswers(httplib::Server& server, const std::string& dataDir) {
-  const std::string accountsFile = dataDir + "/lumo_accounts.txt";
-  server.Post("/lumo/sso/authorize", [accountsFile](const httplib::Request& req, httplib::Response& res) {
-    Authorize(accountsFile, req, res);
+  server.Post("/lumo/sso/authorize", [dataDir](const httplib::Request& req, httplib::Response& res) {
+    Authorize(dataDir, req, res);
   });
   server.Get("/lumo/oauth2.0/m_me", &Me);
 }
