@@ -2,24 +2,11 @@
 
 #include <utility>
 
+#include "platform/strings.h"
+
 namespace devapps {
 
-std::string EscapeFormValue(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '_' || c == '.' || c == '~';
-    if (keep) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string EscapeFormValue(const std::string& text) { return lb::PercentEscape(text); }
 
 std::string OriginOf(const std::string& url) {
   const size_t scheme = url.find("://");

@@ -13,4 +13,8 @@ namespace lb {
 // nothing).
 void SplitString(std::vector<std::string>& out, std::string_view text, char separator);
 
+// Percent escapes (upper-case hex) of every byte but letters, digits, the
+// unreserved "-._~" and the bytes of `alsoKept`.
+std::string PercentEscape(std::string_view text, const char* alsoKept = "");
+
 }  // namespace lb

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/app_info.h"
+#include "platform/strings.h"
 #include "sdk/game/kf_extension.h"
 #include "sdk/game/orvik_logger.h"
 #include "sdk/game/sdk_tea.h"
@@ -182,21 +183,7 @@ std::string OpenApiCommon::getPlatStrByType(int platform) {
   }
 }
 
-std::string OpenApiCommon::EscapeQueryValue(const std::string& value) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string OpenApiCommon::EscapeQueryValue(const std::string& value) { return lb::PercentEscape(value); }
 
 uint32_t OpenApiCommon::GuestKeyHash(const std::string& guestKey) {
   uint32_t hash = 2166136261u;

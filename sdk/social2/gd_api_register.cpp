@@ -1,6 +1,5 @@
 #include "sdk/social2/gd_api_register.h"
 
-#include <cstring>
 #include <ctime>
 
 #include "platform/app_info.h"
@@ -8,6 +7,7 @@
 #include "platform/pasteboard.h"
 #include "platform/paths.h"
 #include "platform/property_list.h"
+#include "platform/strings.h"
 #include "sdk/social2/app_communicate.h"
 #include "sdk/social2/natter_api_util.h"
 
@@ -21,22 +21,6 @@ long Now() { return gNowForTesting != 0 ? gNowForTesting : static_cast<long>(std
 
 // An icon file larger than this is not read.
 constexpr size_t kMaxIconBytes = 1u << 20;
-
-std::string Escape(const std::string& text, const char* keep) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (alnum || (c != 0 && std::strchr(keep, c) != nullptr)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -74,10 +58,10 @@ std::optional<std::vector<uint8_t>> ReadIcon(const std::string& path) {
 
 }  // namespace
 
-std::string gtm_stringByEscapingForURLArgument(const std::string& text) { return Escape(text, "-_.~"); }
+std::string gtm_stringByEscapingForURLArgument(const std::string& text) { return lb::PercentEscape(text); }
 
 std::string gtm_stringByEscapingForURLArgumentOnly(const std::string& text) {
-  return Escape(text, ";/?:@=&$-_.+!*'(),%~");
+  return lb::PercentEscape(text, ";/?:@=&$-_.+!*'(),%~");
 }
 
 std::string gtm_stringByUnescapingFromURLArgument(const std::string& text) { return Unescape(PlusAsSpace(text)); }
