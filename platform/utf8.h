@@ -43,4 +43,7 @@ void AppendUtf8(std::string& out, uint32_t c);
 // Cuts `text` to at most `maxBytes` without splitting a character: a
 // character the limit would cut goes whole.
 void CutUtf8(std::string& text, size_t maxBytes);
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text);
 }  // namespace lb

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/utf8.h"
 #include "platform/wex_wire.h"
 #include "sdk/push/hv_wex_object.h"
 #include "sdk/push/hv_wex_report.h"
@@ -21,40 +22,6 @@ std::string Hex(const uint8_t* p, size_t n) {
     text += kHex[p[i] & 15];
   }
   return text + ">";
-}
-
-// Strict UTF-8: a peer's string that is not text reads as "".
-bool IsUtf8(const uint8_t* p, size_t n) {
-  size_t i = 0;
-  while (i < n) {
-    const uint8_t c = p[i];
-    size_t more;
-    uint32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      more = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      more = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      more = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (more > n - i - 1) return false;
-    for (size_t k = 1; k <= more; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += more + 1;
-  }
-  return true;
 }
 
 }  // namespace
@@ -467,7 +434,9 @@ WexValue HVWexInputStream::stringOfLength(int64_t length, const char* operation)
   const uint8_t* p = bytes_ + cursor_;
   cursor_ += static_cast<int32_t>(length);
   const size_t n = static_cast<size_t>(length);
-  return WexValue::String(IsUtf8(p, n) ? std::string(reinterpret_cast<const char*>(p), n) : std::string());
+  const std::string_view text(reinterpret_cast<const char*>(p), n);
+  // A peer's string that is not text reads as "".
+  return WexValue::String(lb::IsUtf8(text) ? std::string(text) : std::string());
 }
 
 WexValue HVWexInputStream::readString(int tag, bool required) {

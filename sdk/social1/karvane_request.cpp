@@ -11,6 +11,7 @@
 
 #include "platform/log.h"
 #include "platform/timers.h"
+#include "platform/utf8.h"
 #include "sdk/social1/lumo_sdk.h"
 #include "sdk/social1/lumo_servers.h"
 #include "sdk/social1/url_escape.h"
@@ -28,33 +29,6 @@ std::set<std::shared_ptr<KarvaneRequest>>& Running() {
 
 // Scheme, host and path of an address: what a log line may show of it.
 std::string ForLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
-
-bool IsUtf8(const std::string& s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const size_t n = s.size();
-  for (size_t i = 0; i < n;) {
-    const unsigned char c = p[i];
-    size_t len = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-    else return false;
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
-}
 
 std::optional<std::string> FromGb18030(const std::string& s) {
   iconv_t cd = iconv_open("UTF-8", "GB18030");
@@ -278,7 +252,7 @@ std::string KarvaneRequest::generateOtherPostBody() const {
 }
 
 std::optional<std::string> KarvaneRequest::DecodeText(const std::string& body) {
-  if (IsUtf8(body)) return body;
+  if (lb::IsUtf8(body)) return body;
   return FromGb18030(body);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/app_info.h"
 #include "platform/log.h"
 #include "platform/url_router.h"
+#include "platform/utf8.h"
 #include "sdk/social1/lumo_api_log.h"
 #include "sdk/social1/lumo_pasteboard.h"
 #include "sdk/social1/lumo_web_share.h"
@@ -16,39 +17,6 @@ namespace {
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-bool IsUtf8(const std::string& s) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      n = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      n = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      n = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + n >= s.size()) return false;
-    for (size_t k = 1; k <= n; ++k) {
-      const unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n + 1;
-  }
-  return true;
 }
 
 thread_local const LumoApiObject* tCurrentShareObject = nullptr;
@@ -349,7 +317,8 @@ std::optional<std::string> LumoOpenApiUtility::UTF8StringWithBase64String(const 
   std::optional<LumoBytes> bytes = dataWithBase64EncodedString(text);
   if (!bytes) return std::nullopt;
   std::string s(bytes->begin(), bytes->end());
-  LB_FAIL_IF(!IsUtf8(s), std::nullopt, "LumoOpenApiUtility: a base64 value of %zu bytes is no UTF-8 text", s.size());
+  LB_FAIL_IF(!lb::IsUtf8(s), std::nullopt, "LumoOpenApiUtility: a base64 value of %zu bytes is no UTF-8 text",
+             s.size());
   return s;
 }
 
