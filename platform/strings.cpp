@@ -11,6 +11,13 @@ void SplitString(std::vector<std::string>& out, std::string_view text, char sepa
   if (start < text.size()) out.emplace_back(text.substr(start));
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string PercentEscape(std::string_view text, const char* alsoKept) {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;

@@ -16,5 +16,7 @@ void SplitString(std::vector<std::string>& out, std::string_view text, char sepa
 // Percent escapes (upper-case hex) of every byte but letters, digits, the
 // unreserved "-._~" and the bytes of `alsoKept`.
 std::string PercentEscape(std::string_view text, const char* alsoKept = "");
+// The value of a hex digit of either case; -1 for any other character.
+int HexDigitValue(char c);
 
 }  // namespace lb

@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 #include "sdk/game/announcement_manager.h"
 
 namespace {
@@ -38,12 +39,6 @@ const nlohmann::json& Sub(const nlohmann::json& dict, const char* key) {
   return Has(dict, key) ? dict[key] : kNone;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- resources
@@ -110,9 +105,9 @@ SdkColor AnnouncementViewConfig::getColorWithStr(const std::string& text, double
   // A pair counts its leading hex digits, as a base-16 reading stops at
   // the first other character.
   auto pair = [&](size_t at) {
-    const int hi = HexDigit(text[at]);
+    const int hi = lb::HexDigitValue(text[at]);
     if (hi < 0) return 0;
-    const int lo = HexDigit(text[at + 1]);
+    const int lo = lb::HexDigitValue(text[at + 1]);
     return lo < 0 ? hi : hi * 16 + lo;
   };
   // Six characters after "#" are there: the length is at least 7.

@@ -6,19 +6,13 @@
 #include <cstdlib>
 
 #include "platform/json_file.h"
+#include "platform/strings.h"
 #include "sdk/game/orvik_logger.h"
 
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 constexpr char kHexUpper[] = "0123456789ABCDEF";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
@@ -108,8 +102,9 @@ std::string URLDecodeBytes(const std::string& text) {
     char c = text[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) << 4 | HexValue(text[i + 2]));
+    } else if (c == '%' && i + 2 < text.size() && lb::HexDigitValue(text[i + 1]) >= 0 &&
+               lb::HexDigitValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(lb::HexDigitValue(text[i + 1]) << 4 | lb::HexDigitValue(text[i + 2]));
       i += 2;
     } else {
       out += c;
@@ -143,7 +138,7 @@ std::optional<std::string> DecodeUnicode(const std::string& text) {
     if (at + 4 > text.size()) return false;
     *v = 0;
     for (size_t k = 0; k < 4; ++k) {
-      int h = HexValue(text[at + k]);
+      int h = lb::HexDigitValue(text[at + k]);
       if (h < 0) return false;
       *v = *v << 4 | static_cast<uint32_t>(h);
     }

@@ -6,16 +6,6 @@
 #include "platform/utf8.h"
 
 namespace lumourl {
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::optional<std::string> Unescape(const std::string& value) {
   std::string out;
@@ -26,7 +16,7 @@ std::optional<std::string> Unescape(const std::string& value) {
       continue;
     }
     if (value.size() - i < 3) return std::nullopt;
-    const int hi = HexDigit(value[i + 1]), lo = HexDigit(value[i + 2]);
+    const int hi = lb::HexDigitValue(value[i + 1]), lo = lb::HexDigitValue(value[i + 2]);
     if (hi < 0 || lo < 0) return std::nullopt;
     out += static_cast<char>(hi * 16 + lo);
     i += 2;

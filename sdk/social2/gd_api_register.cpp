@@ -22,19 +22,13 @@ long Now() { return gNowForTesting != 0 ? gNowForTesting : static_cast<long>(std
 // An icon file larger than this is not read.
 constexpr size_t kMaxIconBytes = 1u << 20;
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Percent escapes decoded; a "%" without two hex digits stays as it is.
 std::string Unescape(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    if (text[i] == '%' && i + 2 < text.size() && lb::HexDigitValue(text[i + 1]) >= 0 &&
+        lb::HexDigitValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(lb::HexDigitValue(text[i + 1]) * 16 + lb::HexDigitValue(text[i + 2]));
       i += 2;
     } else {
       out += text[i];
