@@ -14,8 +14,10 @@ namespace lbtest {
 
 LocalServerProcess::LocalServerProcess(const std::vector<std::string>& extraArgs) {
   outPath_ = dir_.path() + "/localserver.out";
+  // Each server keeps its accounts in its own folder, so every test meets
+  // new players; a test that restarts a server passes its own --state.
   std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/localserver", "--port", "0", "--data",
-                                   std::string(LANEBEAT_BINARY_DIR) + "/server"};
+                                   std::string(LANEBEAT_BINARY_DIR) + "/server", "--state", dir_.path() + "/state"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   pid_ = StartWithOutput(args, outPath_);
   if (pid_ < 0) return;

@@ -103,6 +103,10 @@ struct ShortFloors {
   uint32_t needed = 0;
 };
 
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Tower, floor, box)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ShortFloor, id, progress, box, resetValue, seconds, firstNode, nodeCount)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ShortFloors, floors, collected, needed)
+
 struct FloorData {
   std::map<int32_t, Node> nodes;  // by floor
   int32_t startFloor = 1;
@@ -133,25 +137,15 @@ FloorData& Data() {
   return data;
 }
 
-Tower& TowerOf(const MessageRecord& req) {
-  const std::string openId(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
-  auto [it, made] = Data().towers.try_emplace(openId);
-  if (made) {
-    it->second.floor = Data().startFloor;
-    it->second.box = Data().startBox;
-  }
-  return it->second;
-}
+// The player's tower and short floors: the account's "tower" and
+// "short-floors" parts.
+Tower& TowerOf(const MessageRecord&) { return AccountPart("tower", Tower{Data().startFloor, Data().startBox}); }
 
 std::string OpenIdOf(const MessageRecord& req) {
   return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
 }
 
-ShortFloors& ShortsOf(const MessageRecord& req) {
-  auto [it, made] = Data().shortFloors.try_emplace(OpenIdOf(req));
-  if (made) it->second = Data().shortStart;
-  return it->second;
-}
+ShortFloors& ShortsOf(const MessageRecord&) { return AccountPart("short-floors", Data().shortStart); }
 
 ShortFloor* FindShort(const MessageRecord& req, uint32_t id) {
   for (ShortFloor& f : ShortsOf(req).floors)
@@ -435,6 +429,15 @@ void AnswerOpenBox(Context& ctx, const MessageRecord& req) {
   Reward reward{0, 0, 1, 50};
   if (!d.rewards.empty()) reward = d.rewards[d.nextReward++ % d.rewards.size()];
   if (ctx.resultCode <= 0 && floorBox) tower.box = false;
+  // The reward goes into the account (a kind the account does not hold is
+  // only shown).
+  if (ctx.resultCode <= 0 && reward.value > 0 &&
+      !GrantReward(reward.kind, static_cast<uint32_t>(std::max(reward.drawnId, 0)), static_cast<uint32_t>(reward.value)) &&
+      (reward.kind == 1 || reward.kind == 2 || reward.kind == 5 || reward.kind == 6 || reward.kind == 7 ||
+       reward.kind == 11)) {
+    r.result = kPastLimit;
+    RefuseAccountChanges();
+  }
   r.rewardId = static_cast<uint32_t>(reward.rowId);
   r.kind = reward.kind;
   r.value1 = static_cast<uint32_t>(reward.value);

@@ -4,7 +4,8 @@
 // 403 -> 404), the receive switch (336 -> 337), the energy presents
 // waiting (347 -> 348) and receiving them (332 -> 333, energy added), the
 // system mails of table 11 and the prize mails (368 -> 369, 371 -> 372,
-// 482 -> 483) and the friends' messages (427 -> 428). A friend presented
+// 482 -> 483, the prizes going into the account) and the friends'
+// messages (427 -> 428). Each player's mail is the account's "mail" part. A friend presented
 // to answers with a present of its own the next server day. The
 // --after-login file's "gift FRIEND", "refuse FRIEND" and "mail ID" lines
 // send 356, 357 and 370 after each login and add what they announce to
@@ -17,6 +18,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <array>
 
 #include "net/protocol/shared_structs.h"
 #include "net/protocol/subs_308_348.h"
@@ -66,12 +68,36 @@ struct Mail {
   std::vector<uint16_t> mails;
   std::vector<Prize> prizes;
   std::vector<Message> messages;
+  // What was received, so a repeat is told it was taken already.
+  std::vector<uint16_t> receivedMails;
+  std::vector<std::array<uint32_t, 2>> receivedPrizes;
+};
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Gift, from, count, availableAt)
+void to_json(nlohmann::json& j, const Prize& p) {
+  j = {{"key", {p.key.word1, p.key.word2}}, {"kind", p.kind}, {"id", p.id}, {"count", p.count}, {"text", p.text}};
+}
+void from_json(const nlohmann::json& j, Prize& p) {
+  p.key.word1 = j.at("key").at(0).get<uint32_t>();
+  p.key.word2 = j.at("key").at(1).get<uint32_t>();
+  p.kind = j.at("kind").get<uint32_t>();
+  p.id = j.at("id").get<uint32_t>();
+  p.count = j.at("count").get<uint32_t>();
+  p.text = j.at("text").get<std::string>();
+}
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Message, from, action, text)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Mail, presentedAt, asked, gifts, mails, prizes, messages, receivedMails,
+                                                receivedPrizes)
+
+// A system mail's prizes (table 11's), by mail id.
+struct MailPrize {
+  uint32_t type = 0, id = 0, count = 0;
 };
 
 struct FriendsData {
   std::vector<Friend> friends;
   Mail start;
-  std::map<std::string, Mail> players;
+  std::map<uint16_t, std::vector<MailPrize>> mailPrizes;
 };
 
 FriendsData& Data() {
@@ -92,12 +118,8 @@ std::string Text(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
 }
 
-std::string OpenIdOf(const MessageRecord& req) { return Text(req.head.openId); }
 
-Mail& MailOf(const MessageRecord& req) {
-  auto [it, added] = Data().players.try_emplace(OpenIdOf(req), Data().start);
-  return it->second;
-}
+Mail& MailOf(const MessageRecord&) { return AccountPart("mail", Data().start); }
 
 const Friend* FindFriend(const std::string& id) {
   for (const Friend& f : Data().friends)
@@ -223,8 +245,10 @@ void AnswerReceiveGifts(Context& ctx, const MessageRecord& req) {
   });
   if (taken == 0) {
     r.result = kErrSystem;
+  } else if (points > 0x7fffffffu || !AddPlayerEnergy(static_cast<int32_t>(points))) {
+    r.result = kPastLimit;
+    RefuseAccountChanges();
   } else {
-    AddPlayerEnergy(static_cast<int32_t>(points));
     std::printf("localserver: %u energy received from %s (now %d)\n", points, all ? "every friend" : id.c_str(),
                 PlayerEnergy());
   }
@@ -268,9 +292,19 @@ void AnswerMailOperate(Context& ctx, const MessageRecord& req) {
   r.result = id;
   auto it = std::find(mail.mails.begin(), mail.mails.end(), id);
   if (it == mail.mails.end()) {
-    r.mailIndex = kErrSystem;
+    const bool before = std::count(mail.receivedMails.begin(), mail.receivedMails.end(), id) != 0;
+    r.mailIndex = before ? kTakenAlready : kErrSystem;
   } else {
     mail.mails.erase(it);
+    mail.receivedMails.push_back(id);
+    auto prizes = Data().mailPrizes.find(id);
+    if (prizes != Data().mailPrizes.end())
+      for (const MailPrize& p : prizes->second)
+        if (!GrantReward(p.type, p.id, p.count)) {
+          r.mailIndex = kPastLimit;
+          RefuseAccountChanges();
+          break;
+        }
     std::printf("localserver: mail %u received\n", id);
   }
   Reply(ctx, a);
@@ -284,11 +318,17 @@ void AnswerReceiveReward(Context& ctx, const MessageRecord& req) {
   if (ask) r.rewardKey = ask->rewardKey;
   auto it = std::find_if(mail.prizes.begin(), mail.prizes.end(),
                          [&](const Prize& p) { return ask && p.key == ask->rewardKey; });
+  const std::array<uint32_t, 2> key{r.rewardKey.word1, r.rewardKey.word2};
   if (it == mail.prizes.end()) {
-    r.result = kErrSystem;
+    const bool before = std::count(mail.receivedPrizes.begin(), mail.receivedPrizes.end(), key) != 0;
+    r.result = before ? kTakenAlready : kErrSystem;
+  } else if (!GrantReward(it->kind, it->id, it->count)) {
+    r.result = kPastLimit;
+    RefuseAccountChanges();
   } else {
     std::printf("localserver: prize mail %u:%u received\n", it->key.word1, it->key.word2);
     mail.prizes.erase(it);
+    mail.receivedPrizes.push_back(key);
   }
   Reply(ctx, a);
 }
@@ -322,8 +362,9 @@ bool ReadRest(std::istringstream& s, std::string& out, size_t limit) {
 }
 
 // Lines: "friend <open id> <refuses 0|1> <present|ask|none> <nickname>",
-// "gift <open id> <count>", "mail <table-11 id>", "prize <key 1> <key 2>
-// <kind> <id> <count> <description>", "message <open id> <action> <text>".
+// "gift <open id> <count>", "mail <table-11 id>", "mail-prizes <table-11
+// id> <type> <id> <count> ...", "prize <key 1> <key 2> <kind> <id> <count>
+// <description>", "message <open id> <action> <text>".
 bool LoadFriends(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
@@ -352,6 +393,19 @@ bool LoadFriends(const std::string& path, bool* missing) {
           uint16_t id = 0;
           if (!ReadNumber(s, id) || id == 0) return Refuse(why, "mail wants a table-11 id");
           d.start.mails.push_back(id);
+          return true;
+        }
+        if (kind == "mail-prizes") {
+          uint16_t id = 0;
+          if (!ReadNumber(s, id) || id == 0 || d.mailPrizes.count(id))
+            return Refuse(why, "mail-prizes wants a table-11 id not given before");
+          std::vector<MailPrize>& list = d.mailPrizes[id];
+          for (MailPrize p; ReadNumber(s, p.type);) {
+            if (!ReadNumber(s, p.id) || !ReadNumber(s, p.count)) break;
+            list.push_back(p);
+          }
+          if (!s.eof() || list.empty() || list.size() > 3)
+            return Refuse(why, "mail-prizes wants one to three prizes of a type, an id and a count");
           return true;
         }
         if (kind == "prize") {

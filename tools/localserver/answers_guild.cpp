@@ -21,9 +21,15 @@
 // which the versus answers list and compare) and the match notice (551
 // after the login) when a "matchnotice" line asks for it.
 //
-// Applications and created guilds last as long as the server runs, kept by
-// open id. --guild ID:ROLE makes every player a member of guild ID unless
-// the player made a guild of their own.
+// Joining follows the guild's join rule: an open guild (2) takes the
+// player at once (505, then the player's guild 517), a closed one (3)
+// refuses (5042), one by permission (1) keeps the application, which its
+// simulated leader accepts or refuses after a while when guild.txt's
+// "leader-decides" line says so (then 517, or a 509 that withdraws it).
+// The guilds, their members, the memberships and the applications are kept
+// in the account file (KeepWorldState), so they outlast a restart. --guild
+// ID:ROLE makes every player a member of guild ID unless the player made
+// or joined a guild of their own.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -223,6 +229,19 @@ bool LoadGuilds(const std::string& path, bool* missing) {
           SongScores()[guildId].push_back(e);
           return true;
         }
+        if (kind == "leader-decides") {
+          uint32_t id = 0;
+          std::string what, extra;
+          SimGuild* g = nullptr;
+          int32_t ms = 0;
+          if (!ReadNumber(in, id) || (g = FindGuild(id)) == nullptr || !(in >> what) ||
+              (what != "accept" && what != "refuse") || !ReadNumber(in, ms) || ms > 600000 || (in >> extra))
+            return Refuse(why, "leader-decides wants a guild named above, accept or refuse and milliseconds (at "
+                               "most 600000)");
+          g->decision = what == "accept" ? 1 : 2;
+          g->decisionMs = ms;
+          return true;
+        }
         if (IsSocialLine(kind)) return LoadSocialLine(kind, in, why);
         bool ok = false;
         if (LoadMatchLine(kind, in, why, ok)) return ok;
@@ -287,6 +306,61 @@ void AnswerFind(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// Join rules: 1 by permission, 2 open, 3 closed.
+constexpr uint32_t kJoinOpen = 2, kJoinClosed = 3;
+constexpr uint32_t kLeaderAccepts = 1;
+
+// A member line of a player joining now.
+SimMember JoiningLine(const std::string& openId) {
+  SimMember m;
+  m.openId = openId;
+  m.nickname = PlayerNickname();
+  m.role = 3;
+  m.level = 1;
+  return m;
+}
+
+void Join(SimGuild& g, const std::string& openId) {
+  g.members.push_back(JoiningLine(openId));
+  World().memberships[openId] = {g.id, 3};
+  World().applied[openId].clear();
+}
+
+void FillMyGuild(const MessageRecord& req, FetchMyGuildInfoResponse& r, const SimGuild* g, uint32_t role);
+
+// The player's guild told unasked (after joining).
+void SendMyGuild(Context& ctx, const MessageRecord& req) {
+  uint32_t role = 0;
+  const SimGuild* g = GuildOf(OpenIdOf(req), &role);
+  MessageRecord m = SubAnswer(req, 517);
+  FillMyGuild(req, m.SetBody<FetchMyGuildInfoResponse>(), g, role);
+  Send(ctx.client, m);
+}
+
+// The simulated leader's decision on the application of `req` (504), if
+// it is still open and the player still in no guild.
+void DecideApplication(Context& ctx, const MessageRecord& req) {
+  const GuildApplyRequest* ask = req.Body<GuildApplyRequest>();
+  const uint64_t id = ask ? IdOf(ask->guildId) : 0;
+  const std::string openId = OpenIdOf(req);
+  std::vector<uint64_t>& applied = World().applied[openId];
+  SimGuild* g = FindGuild(id);
+  const auto at = std::find(applied.begin(), applied.end(), id);
+  if (g == nullptr || at == applied.end() || GuildOf(openId, nullptr)) return;
+  const bool accept = g->decision == kLeaderAccepts && g->MemberCount() < g->capacity;
+  std::printf("localserver: the leader of guild %llu %s the application of %s\n",
+              static_cast<unsigned long long>(id), accept ? "accepts" : "refuses", openId.c_str());
+  if (accept) {
+    Join(*g, openId);
+    SendMyGuild(ctx, req);
+    return;
+  }
+  applied.erase(at);
+  MessageRecord m = SubAnswer(req, 509);
+  m.SetBody<GuildApplyCancelResponse>().guildId = WireId(id);
+  Send(ctx.client, m);
+}
+
 // 504 and 508 share their answer's shape.
 template <class Answer>
 void AnswerApplication(Context& ctx, const MessageRecord& req, bool apply) {
@@ -299,10 +373,19 @@ void AnswerApplication(Context& ctx, const MessageRecord& req, bool apply) {
   const std::string openId = OpenIdOf(req);
   std::vector<uint64_t>& applied = World().applied[openId];
   const auto at = std::find(applied.begin(), applied.end(), id);
-  if (FindGuild(id) == nullptr) {
+  SimGuild* g = FindGuild(id);
+  bool joined = false;
+  if (g == nullptr) {
     r.result = kGuildNotFound;
   } else if (apply && GuildOf(openId, nullptr)) {
     r.result = kGuildAlreadyMember;
+  } else if (apply && g->joinRule == kJoinClosed) {
+    r.result = kGuildClosed;
+  } else if (apply && g->joinRule == kJoinOpen && g->MemberCount() >= g->capacity) {
+    r.result = kGuildFull;
+  } else if (apply && g->joinRule == kJoinOpen) {
+    Join(*g, openId);
+    joined = true;
   } else if (apply && at == applied.end() && applied.size() >= kAppliedMax) {
     r.result = kGuildTooManyApplications;
   } else if (apply) {
@@ -310,9 +393,12 @@ void AnswerApplication(Context& ctx, const MessageRecord& req, bool apply) {
   } else if (at != applied.end()) {
     applied.erase(at);
   }
-  std::printf("localserver: %s guild %llu: result %u\n", apply ? "apply to" : "withdraw from",
-              static_cast<unsigned long long>(id), r.result);
+  std::printf("localserver: %s guild %llu: result %u%s\n", apply ? "apply to" : "withdraw from",
+              static_cast<unsigned long long>(id), r.result, joined ? ", joined" : "");
   Reply(ctx, a);
+  if (r.result != 0 || ctx.resultCode > 0) return;
+  if (joined) SendMyGuild(ctx, req);
+  else if (apply && g->decision != 0) AnswerLater(ctx.client, g->decisionMs, req, &DecideApplication);
 }
 
 void AnswerApply(Context& ctx, const MessageRecord& req) { AnswerApplication<GuildApplyResponse>(ctx, req, true); }
@@ -374,6 +460,12 @@ void AnswerMyGuild(Context& ctx, const MessageRecord& req) {
   FetchMyGuildInfoResponse& r = a.SetBody<FetchMyGuildInfoResponse>();
   uint32_t role = 0;
   const SimGuild* g = GuildOf(OpenIdOf(req), &role);
+  FillMyGuild(req, r, g, role);
+  std::printf("localserver: the player's guild: %s\n", g ? g->name.c_str() : "none");
+  Reply(ctx, a);
+}
+
+void FillMyGuild(const MessageRecord& req, FetchMyGuildInfoResponse& r, const SimGuild* g, uint32_t role) {
   if (g == nullptr) {
     r.result = kGuildNoGuild;
   } else {
@@ -391,8 +483,6 @@ void AnswerMyGuild(Context& ctx, const MessageRecord& req) {
     Put(r.leaderName, g->LeaderName());
     r.myPosition = static_cast<uint8_t>(role);
   }
-  std::printf("localserver: the player's guild: %s\n", g ? g->name.c_str() : "none");
-  Reply(ctx, a);
 }
 
 }  // namespace
@@ -1056,6 +1146,50 @@ void AddMyGuildAnswers(AnswerTable& table) {
 
 }  // namespace
 
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SimMember, openId, nickname, role, level, todayVitality, totalVitality)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SimGuild, id, area, joinRule, level, activity, activityNext, capacity,
+                                                decision, decisionMs, name, notice, members)
+
+namespace {
+
+// The guilds as guild.txt made them: what a stored state is laid over.
+std::vector<SimGuild>& FileGuilds() {
+  static std::vector<SimGuild> guilds;
+  return guilds;
+}
+
+nlohmann::json SaveGuildWorld() {
+  const GuildWorld& w = World();
+  nlohmann::json j = {{"guilds", w.guilds}, {"memberships", nlohmann::json::object()}, {"applied", w.applied}};
+  for (const auto& [openId, m] : w.memberships) j["memberships"][openId] = {m.guildId, m.role};
+  return j;
+}
+
+// A stored guild replaces the file's of its id; one the file lacks (made
+// by a player) joins them; a guild new in the file stays as the file has
+// it.
+void LoadGuildWorld(const nlohmann::json& j) {
+  GuildWorld& w = World();
+  std::vector<SimGuild> guilds = FileGuilds();
+  for (const SimGuild& stored : j.at("guilds").get<std::vector<SimGuild>>()) {
+    auto same = std::find_if(guilds.begin(), guilds.end(), [&](const SimGuild& g) { return g.id == stored.id; });
+    if (same == guilds.end()) {
+      guilds.push_back(stored);
+    } else {
+      const bool leads = same->playerLeads;
+      *same = stored;
+      same->playerLeads = leads;
+    }
+  }
+  w.guilds = std::move(guilds);
+  w.memberships.clear();
+  for (const auto& [openId, m] : j.at("memberships").items())
+    w.memberships[openId] = {m.at(0).get<uint64_t>(), m.at(1).get<uint32_t>()};
+  w.applied = j.at("applied").get<std::map<std::string, std::vector<uint64_t>>>();
+}
+
+}  // namespace
+
 bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;
   const std::string path = dataDir + "/guild.txt";
@@ -1083,6 +1217,8 @@ bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
     }
   }
   StampSeededChat();
+  FileGuilds() = World().guilds;
+  KeepWorldState("guilds", &SaveGuildWorld, &LoadGuildWorld);
   table.AddSub(502, &AnswerCreate);
   table.AddSub(504, &AnswerApply);
   table.AddSub(506, &AnswerApplied);

@@ -41,6 +41,7 @@ std::vector<MessageRecord>& AfterLogin() {
   return messages;
 }
 
+// What player.txt gives a new player.
 std::map<uint8_t, uint32_t>& Balances() {
   static std::map<uint8_t, uint32_t> balances;
   return balances;
@@ -58,6 +59,24 @@ constexpr int32_t kFullEnergy = 5;
 PlayerData& Player() {
   static PlayerData player;
   return player;
+}
+
+// The account's balances and energy ("wallet"), from player.txt at first.
+struct Wallet {
+  std::map<uint8_t, int64_t> balances;
+  int64_t energy = -1;  // -1: player.txt names none (the login answer says so)
+  int64_t experience = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Wallet, balances, energy, experience)
+
+Wallet& WalletOf() {
+  static const Wallet fresh = [] {
+    Wallet w;
+    for (const auto& [kind, amount] : Balances()) w.balances[kind] = amount;
+    w.energy = Player().energy;
+    return w;
+  }();
+  return AccountPart("wallet", fresh);
 }
 
 }  // namespace
@@ -90,14 +109,14 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.serverVersion1 = 1;
   r.serverVersion2 = 1;
   for (uint8_t& b : r.sessionKey.key) b = static_cast<uint8_t>(ctx.rng());
-  r.player.energy = Player().energy;
+  r.player.energy = static_cast<int32_t>(WalletOf().energy);
   FillBoughtSongs(r.player.boughtSongs);
   r.activity.energyPriceRate = EnergyPriceRate();
   r.activity.itemPriceRate = ItemPriceRate();
   FillLoginRewards(req, r);
   r.player.energyInterval = kEnergyIntervalSeconds;
   // Below five the countdown runs: the file's seconds, else a whole interval.
-  if (Player().energy >= 0 && Player().energy < kFullEnergy)
+  if (WalletOf().energy >= 0 && WalletOf().energy < kFullEnergy)
     r.player.energyCountdown = Player().energyCountdown >= 0 ? Player().energyCountdown : kEnergyIntervalSeconds;
   r.mapLevel = MapLevel();
   r.guildValue = GuildSongId();
@@ -136,8 +155,7 @@ void AnswerBalance(Context& ctx, const MessageRecord& req) {
   a.subId = 352;
   FetchBalanceResponse& r = a.SetBody<FetchBalanceResponse>();
   r.balanceKind = ask ? ask->balanceKind : 0;
-  auto found = Balances().find(r.balanceKind);
-  r.balance = found == Balances().end() ? 0 : found->second;
+  r.balance = Balance(r.balanceKind);
   Reply(ctx, a);
 }
 
@@ -317,25 +335,48 @@ std::string PlayerNickname() { return Player().nickname.empty() ? "Player" : Pla
 bool LoadAfterLogin(const std::string& path) { return LoadAfterLoginFile(path); }
 
 uint32_t Balance(uint8_t kind) {
-  auto it = Balances().find(kind);
-  return it == Balances().end() ? 0 : it->second;
+  const auto& balances = WalletOf().balances;
+  auto it = balances.find(kind);
+  return it == balances.end() ? 0 : static_cast<uint32_t>(std::clamp<int64_t>(it->second, 0, kAccountLimit));
 }
 
-int32_t PlayerEnergy() { return std::max(Player().energy, 0); }
+int32_t PlayerEnergy() { return static_cast<int32_t>(std::clamp<int64_t>(WalletOf().energy, 0, kAccountLimit)); }
 
-void AddPlayerEnergy(int32_t points) { Player().energy = PlayerEnergy() + points; }
+bool AddPlayerEnergy(int32_t points) {
+  const int64_t now = static_cast<int64_t>(PlayerEnergy()) + points;
+  if (now < 0 || now > kAccountLimit) {
+    std::printf("localserver: energy %d %+d refused: past the limit\n", PlayerEnergy(), points);
+    return false;
+  }
+  WalletOf().energy = now;
+  return true;
+}
 
 bool SpendBalance(uint8_t kind, uint32_t amount) {
-  auto it = Balances().find(kind);
-  if (it == Balances().end() || it->second < amount) return false;
+  auto& balances = WalletOf().balances;
+  auto it = balances.find(kind);
+  if (amount == 0) return true;
+  if (it == balances.end() || it->second < static_cast<int64_t>(amount)) return false;
   it->second -= amount;
   return true;
 }
 
-void AddBalance(uint8_t kind, uint32_t amount) {
-  uint32_t& balance = Balances()[kind];
-  balance = amount > std::numeric_limits<uint32_t>::max() - balance ? std::numeric_limits<uint32_t>::max()
-                                                                    : balance + amount;
+bool AddBalance(uint8_t kind, uint32_t amount) {
+  int64_t& balance = WalletOf().balances[kind];
+  if (balance + static_cast<int64_t>(amount) > kAccountLimit) {
+    std::printf("localserver: balance %u of %lld + %u refused: past the limit\n", static_cast<unsigned>(kind),
+                static_cast<long long>(balance), amount);
+    return false;
+  }
+  balance += amount;
+  return true;
+}
+
+bool AddExperience(uint32_t points) {
+  int64_t& experience = WalletOf().experience;
+  if (experience + static_cast<int64_t>(points) > kAccountLimit) return false;
+  experience += points;
+  return true;
 }
 
 bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir) {

@@ -34,11 +34,23 @@ struct NobleData {
   std::vector<NobleLevel> levels;
   std::vector<NobleGift> gifts;
   std::map<uint8_t, int32_t> roleDiscounts;  // by level, in percent
+  std::map<uint8_t, int32_t> itemDiscounts;
 };
 
 NobleData& Data() {
   static NobleData data;
   return data;
+}
+
+// The gifts the account collected (noble.txt's received ones count too).
+struct Collected {
+  std::vector<uint16_t> gifts;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Collected, gifts)
+
+bool Received(const NobleGift& g) {
+  const auto& mine = AccountPart("noble", Collected{}).gifts;
+  return g.received || std::find(mine.begin(), mine.end(), g.id) != mine.end();
 }
 
 void HoldLevel(uint8_t level, int32_t seconds) {
@@ -73,7 +85,7 @@ void SendGifts(Context& ctx, const MessageRecord& req) {
     NobleGiftListNotify& body = m.SetBody<NobleGiftListNotify>();
     for (size_t i = first; i < gifts.size() && body.giftCount < kPerMessage; ++i)
       body.gifts[body.giftCount++] = {gifts[i].id, static_cast<uint8_t>(gifts[i].available),
-                                      static_cast<uint8_t>(gifts[i].received)};
+                                      static_cast<uint8_t>(Received(gifts[i]))};
     first += kPerMessage;
     Send(ctx.client, m);
   } while (first < gifts.size());
@@ -87,10 +99,10 @@ void AnswerCollectGift(Context& ctx, const MessageRecord& req) {
   r.giftId = ask ? ask->giftId : 0;
   std::vector<NobleGift>& gifts = Data().gifts;
   auto it = std::find_if(gifts.begin(), gifts.end(), [&](const NobleGift& g) { return g.id == r.giftId; });
-  if (it == gifts.end() || !it->available || it->received) {
+  if (it == gifts.end() || !it->available || Received(*it)) {
     r.result = kGiftRefused;
   } else {
-    it->received = true;
+    AccountPart("noble", Collected{}).gifts.push_back(it->id);
     std::printf("localserver: noble gift %u collected\n", r.giftId);
   }
   Reply(ctx, a);
@@ -109,12 +121,12 @@ bool LoadNoble(const std::string& path, bool* missing) {
           if (!ReadNumber(s, level) || !(s >> seconds) || seconds < -1 || seconds > INT32_MAX || (s >> extra))
             return Refuse(why, "noble wants a level and the seconds left (-1 for ever)");
           HoldLevel(level, static_cast<int32_t>(seconds));
-        } else if (kind == "role-discount") {
+        } else if (kind == "role-discount" || kind == "item-discount") {
           uint8_t level = 0;
           int32_t percent = 0;
           if (!ReadNumber(s, level) || !(s >> percent) || percent < 0 || percent > 100 || (s >> extra))
-            return Refuse(why, "role-discount wants a level and a percentage from 0 to 100");
-          Data().roleDiscounts[level] = percent;
+            return Refuse(why, "a discount wants a level and a percentage from 0 to 100");
+          (kind == "role-discount" ? Data().roleDiscounts : Data().itemDiscounts)[level] = percent;
         } else if (kind == "gift") {
           NobleGift g;
           uint8_t available = 0, received = 0;
@@ -135,15 +147,20 @@ bool LoadNoble(const std::string& path, bool* missing) {
 
 void SetNobleHold(uint8_t level, int32_t seconds) { HoldLevel(level, seconds); }
 
-int32_t RoleUpgradeDiscount() {
+namespace {
+int32_t BestDiscount(const std::map<uint8_t, int32_t>& discounts) {
   int32_t best = 0;
   for (const NobleLevel& l : Data().levels) {
     if (l.seconds == 0) continue;  // run out
-    const auto it = Data().roleDiscounts.find(l.level);
-    if (it != Data().roleDiscounts.end()) best = std::max(best, it->second);
+    const auto it = discounts.find(l.level);
+    if (it != discounts.end()) best = std::max(best, it->second);
   }
   return best;
 }
+}  // namespace
+
+int32_t RoleUpgradeDiscount() { return BestDiscount(Data().roleDiscounts); }
+int32_t ItemDiscount() { return BestDiscount(Data().itemDiscounts); }
 
 void SendNobles(Context& ctx, const MessageRecord& login) {
   SendLevels(ctx, login);

@@ -81,6 +81,16 @@ PvpData& Data() {
   return data;
 }
 
+// The player's versus score and rank level: the account's "versus" part,
+// pvp.txt's at first.
+struct Versus {
+  int32_t score = 0;
+  int32_t rankLevel = 1;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Versus, score, rankLevel)
+
+Versus& Account() { return AccountPart("versus", Versus{Data().score, Data().rankLevel}); }
+
 bool ReadOutcome(std::istream& in, int32_t& out) {
   std::string word;
   if (!(in >> word)) return false;
@@ -363,7 +373,7 @@ void AnswerReward(Context& ctx, const MessageRecord& req) {
 
 void SetPvpNoOpponent() { Data().noOpponent = true; }
 
-int32_t PvpRankLevel() { return Data().rankLevel; }
+int32_t PvpRankLevel() { return Account().rankLevel; }
 int32_t PvpRankPoints() { return Data().rankPoints; }
 
 void SetPvpOutcome(int32_t outcome) {
@@ -397,9 +407,9 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   d.played[{c.pvpRoom.word1, c.pvpRoom.word2}] = n;
   c.pvpRoom = LongId{};
   c.playRoom = LongId{};
-  const int32_t level = std::clamp(d.rankLevel + d.rankStep[d.outcome], 1, 7);
-  if (level != d.rankLevel) {
-    d.rankLevel = level;
+  const int32_t level = std::clamp(Account().rankLevel + d.rankStep[d.outcome], 1, 7);
+  if (level != Account().rankLevel) {
+    Account().rankLevel = level;
     MessageRecord rank = Sub(result, 477);
     PlayerValuePairNotify& p = rank.SetBody<PlayerValuePairNotify>();
     p.value1 = static_cast<uint32_t>(level);
@@ -428,13 +438,13 @@ void AnswerExchange(Context& ctx, const MessageRecord& req) {
   auto cost = d.exchangeCosts.find(id);
   if (cost == d.exchangeCosts.end()) {
     std::printf("localserver: versus score exchange %u is not in pvp.txt: nothing spent\n", id);
-  } else if (cost->second > d.score) {
-    std::printf("localserver: versus score exchange %u costs %d, the player has %d\n", id, cost->second, d.score);
+  } else if (cost->second > Account().score) {
+    std::printf("localserver: versus score exchange %u costs %d, the player has %d\n", id, cost->second, Account().score);
     r.result = 1;
   } else if (ctx.resultCode <= 0) {
-    d.score -= cost->second;
-    std::printf("localserver: versus score exchange %u: %d spent, %d left\n", id, cost->second, d.score);
-    Send(ctx.client, ScoreNotice(req, d.score));
+    Account().score -= cost->second;
+    std::printf("localserver: versus score exchange %u: %d spent, %d left\n", id, cost->second, Account().score);
+    Send(ctx.client, ScoreNotice(req, Account().score));
   }
   Reply(ctx, a);
 }
@@ -448,17 +458,20 @@ void AnswerScoreBuy(Context& ctx, const MessageRecord& req) {
   auto offer = d.offerScores.find(id);
   if (offer == d.offerScores.end()) {
     std::printf("localserver: versus score offer %u is not in pvp.txt: nothing added\n", id);
+  } else if (static_cast<int64_t>(Account().score) + offer->second > kAccountLimit) {
+    std::printf("localserver: versus score offer %u: past the limit\n", id);
+    a.Body<PvpScoreQueryResponse>()->result = kPastLimit;
   } else if (ctx.resultCode <= 0) {
-    d.score += offer->second;
-    std::printf("localserver: versus score offer %u: %d added, %d now\n", id, offer->second, d.score);
-    Send(ctx.client, ScoreNotice(req, d.score));
+    Account().score += offer->second;
+    std::printf("localserver: versus score offer %u: %d added, %d now\n", id, offer->second, Account().score);
+    Send(ctx.client, ScoreNotice(req, Account().score));
   }
   Reply(ctx, a);
 }
 
 }  // namespace
 
-void SendPvpScore(Context& ctx, const MessageRecord& login) { Send(ctx.client, ScoreNotice(login, Data().score)); }
+void SendPvpScore(Context& ctx, const MessageRecord& login) { Send(ctx.client, ScoreNotice(login, Account().score)); }
 
 bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;

@@ -1,5 +1,5 @@
-// Daily rewards from DATA/rewards.txt, kept per player until the server
-// stops: the login reward's day number and claim (the login answer's
+// Daily rewards from DATA/rewards.txt, each player's progress kept in the
+// account's "rewards" part: the login reward's day number and claim (the login answer's
 // fields, 120 -> 121), the stars and the star mall (553 -> 552 and 554,
 // 555 -> 556), the daily tasks and their chests (557 -> 558, 559 -> 560
 // and 552, 561 -> 562 and 552) and the quests (422 -> 423, 425 -> 426
@@ -45,10 +45,16 @@ struct Chest {
   bool taken = false;
 };
 
+// What a reward hands over (the game's reward types; 0: nothing).
+struct Prize {
+  uint32_t type = 0, id = 0, count = 0;
+};
+
 struct MallItem {
   uint32_t period = 0;
   uint32_t id = 0;
   uint32_t cost = 0;
+  Prize prize;
 };
 
 struct Quest {
@@ -56,6 +62,7 @@ struct Quest {
   uint32_t progress = 0;
   uint32_t target = 0;
   uint8_t received = 0;
+  Prize prize;
 };
 
 // What rewards.txt gives a new player.
@@ -70,7 +77,41 @@ struct Rewards {
   Chest chests[4];
   std::vector<MallItem> mall;
   std::vector<Quest> quests;
+  std::map<uint32_t, Prize> loginPrizes;  // by day of the popup, 1 to 7
 };
+
+// The account keeps what a player changed; what the world offers (costs,
+// targets, prizes) stays the file's, so an edited file reaches every player.
+void to_json(nlohmann::json& j, const Rewards& r) {
+  j = nlohmann::json{{"loginDay", r.loginDay}, {"loginClaimed", r.loginClaimed}, {"dailyStars", r.dailyStars},
+                     {"stars", r.stars},       {"exchanged", r.exchanged}};
+  for (const Task& t : r.tasks) j["tasks"][std::to_string(t.id)] = {t.progress, t.received};
+  for (const Chest& c : r.chests) j["chests"].push_back(c.taken);
+  for (const Quest& q : r.quests) j["quests"][std::to_string(q.id)] = {q.progress, q.received};
+}
+
+void from_json(const nlohmann::json& j, Rewards& r) {
+  r.loginDay = j.value("loginDay", r.loginDay);
+  r.loginClaimed = j.value("loginClaimed", r.loginClaimed);
+  r.dailyStars = j.value("dailyStars", r.dailyStars);
+  r.stars = j.value("stars", r.stars);
+  r.exchanged = j.value("exchanged", r.exchanged);
+  const nlohmann::json none = nlohmann::json::object();
+  const nlohmann::json& tasks = j.contains("tasks") ? j.at("tasks") : none;
+  for (Task& t : r.tasks)
+    if (auto it = tasks.find(std::to_string(t.id)); it != tasks.end()) {
+      t.progress = it->at(0).get<uint8_t>();
+      t.received = it->at(1).get<uint8_t>();
+    }
+  if (j.contains("chests"))
+    for (size_t i = 0; i < 4 && i < j.at("chests").size(); ++i) r.chests[i].taken = j.at("chests").at(i).get<bool>();
+  const nlohmann::json& quests = j.contains("quests") ? j.at("quests") : none;
+  for (Quest& q : r.quests)
+    if (auto it = quests.find(std::to_string(q.id)); it != quests.end()) {
+      q.progress = it->at(0).get<uint32_t>();
+      q.received = it->at(1).get<uint8_t>();
+    }
+}
 
 Rewards& Shipped() {
   static Rewards rewards;
@@ -80,18 +121,20 @@ Rewards& Shipped() {
 bool gOfferLoginReward = false;
 
 // Each player starts from the file's state and keeps what changed.
-Rewards& Of(const MessageRecord& req) {
-  static std::map<std::string, Rewards> players;
-  const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
-  auto it = players.find(id);
-  if (it == players.end()) {
-    it = players.emplace(id, Shipped()).first;
+Rewards& Of(const MessageRecord&) {
+  static const Rewards fresh = [] {
+    Rewards r = Shipped();
     // Tests and roads find the main page free unless they ask for the
     // reward.
-    if (!gOfferLoginReward) it->second.loginClaimed = true;
-  }
-  return it->second;
+    if (!gOfferLoginReward) r.loginClaimed = true;
+    return r;
+  }();
+  return AccountPart("rewards", fresh);
 }
+
+// Hands a prize to the account; false (the answer then keeps nothing) past
+// a limit.
+bool Give(const Prize& p) { return p.type == 0 || GrantReward(p.type, p.id, p.count); }
 
 MessageRecord Sub(const MessageRecord& req, int32_t subId) {
   MessageRecord m = AnswerTo(req, kSubMessageId);
@@ -114,9 +157,16 @@ void AnswerLoginReward(Context& ctx, const MessageRecord& req) {
   Rewards& r = Of(req);
   MessageRecord a = AnswerTo(req, ActiveLoginResponse::kId);
   ActiveLoginResponse& body = a.SetBody<ActiveLoginResponse>();
-  body.result = r.loginClaimed ? kRefused : 0;
+  body.result = r.loginClaimed ? kTakenAlready : 0;
   if (body.result == 0 && ctx.resultCode <= 0) {
     r.loginClaimed = true;
+    // Days 1 to 7 of each fourteen-day cycle are the popup's.
+    const uint32_t day = r.loginDay == 0 ? 0 : (r.loginDay - 1u) % 14u + 1u;
+    auto prize = Shipped().loginPrizes.find(day);
+    if (prize != Shipped().loginPrizes.end() && !Give(prize->second)) {
+      body.result = kPastLimit;
+      RefuseAccountChanges();
+    }
     std::printf("localserver: login reward of day %u claimed\n", static_cast<unsigned>(r.loginDay));
   }
   Reply(ctx, a);
@@ -149,7 +199,9 @@ void AnswerExchange(Context& ctx, const MessageRecord& req) {
   const bool taken = std::find(r.exchanged.begin(), r.exchanged.end(), body.entryId) != r.exchanged.end();
   if (ask == nullptr || ask->mallKey != r.period || item == r.mall.end()) {
     body.result = kUnknownItem;
-  } else if (taken || r.exchanged.size() >= kMaxExchanged) {
+  } else if (taken) {
+    body.result = kTakenAlready;
+  } else if (r.exchanged.size() >= kMaxExchanged) {
     body.result = kRefused;
   } else if (item->cost > r.stars) {
     body.result = kTooFewStars;
@@ -157,6 +209,10 @@ void AnswerExchange(Context& ctx, const MessageRecord& req) {
   if (body.result == 0 && ctx.resultCode <= 0) {
     r.stars -= item->cost;
     r.exchanged.push_back(item->id);
+    if (!Give(item->prize)) {
+      body.result = kPastLimit;
+      RefuseAccountChanges();
+    }
   }
   Reply(ctx, a);
   if (body.result == 0 && ctx.resultCode <= 0) SendStarValues(ctx, req);
@@ -185,7 +241,8 @@ void AnswerTaskReward(Context& ctx, const MessageRecord& req) {
   body.taskId = ask ? ask->taskId : 0;
   auto task = std::find_if(r.tasks.begin(), r.tasks.end(), [&](const Task& t) { return t.id == body.taskId; });
   const bool done = task != r.tasks.end() && task->progress >= task->target && task->received == 0;
-  body.result = done ? 0 : kRefused;
+  const bool before = task != r.tasks.end() && task->received != 0;
+  body.result = done ? 0 : before ? kTakenAlready : kRefused;
   if (done && ctx.resultCode <= 0) {
     task->received = 1;
     r.dailyStars += task->stars;
@@ -204,13 +261,19 @@ void AnswerChest(Context& ctx, const MessageRecord& req) {
   body.entryId = ask ? ask->entryId : 0;
   Chest* chest = body.entryId >= 1 && body.entryId <= 4 ? &r.chests[body.entryId - 1] : nullptr;
   const bool open = chest != nullptr && !chest->taken && r.dailyStars >= chest->threshold;
-  body.result = open ? 0 : kRefused;
+  body.result = open ? 0 : chest != nullptr && chest->taken ? kTakenAlready : kRefused;
   if (open) {
     body.value2 = chest->amount;
     body.value3 = chest->kind;
     body.value4 = chest->id;
   }
-  if (open && ctx.resultCode <= 0) chest->taken = true;
+  if (open && ctx.resultCode <= 0) {
+    chest->taken = true;
+    if (!Give(Prize{chest->kind, chest->id, chest->amount})) {
+      body.result = kPastLimit;
+      RefuseAccountChanges();
+    }
+  }
   Reply(ctx, a);
 }
 
@@ -241,15 +304,27 @@ void AnswerQuestPrize(Context& ctx, const MessageRecord& req) {
   const uint32_t id = ask ? ask->questId : 0;
   auto quest = std::find_if(r.quests.begin(), r.quests.end(), [&](const Quest& q) { return q.id == id; });
   const bool due = quest != r.quests.end() && quest->progress >= quest->target && quest->received == 0;
-  body.value1 = due ? 0 : kRefused;
+  const bool before = quest != r.quests.end() && quest->received != 0;
+  body.value1 = due ? 0 : before ? kTakenAlready : kRefused;
   body.value2 = id;
+  if (due && ctx.resultCode <= 0 && !Give(quest->prize)) {
+    body.value1 = kPastLimit;
+    RefuseAccountChanges();
+  }
   Reply(ctx, a);
-  if (!due || ctx.resultCode > 0) return;
+  if (body.value1 != 0 || ctx.resultCode > 0) return;
   quest->received = 1;
   std::printf("localserver: quest %u prize taken\n", id);
   MessageRecord update = Sub(req, QuestUpdateNotify::kId);
   FillQuests(r, update.SetBody<QuestUpdateNotify>());
   Send(ctx.client, update);
+}
+
+// An optional prize at the end of a line: "<type> <id> <count>" or nothing.
+bool ReadPrize(std::istringstream& s, Prize& p) {
+  std::string extra;
+  if (!(s >> std::ws) || s.eof()) return true;
+  return ReadNumber(s, p.type) && ReadNumber(s, p.id) && ReadNumber(s, p.count) && !(s >> extra);
 }
 
 // Lines: see the head of rewards.txt.
@@ -282,9 +357,15 @@ bool LoadRewards(const std::string& path, bool* missing) {
           r.chests[index - 1] = c;
         } else if (kind == "mall") {
           MallItem m;
-          if (!ReadNumber(s, m.period) || !ReadNumber(s, m.id) || !ReadNumber(s, m.cost) || (s >> extra))
-            return Refuse(why, "mall wants the period, the item id and its cost in stars");
+          if (!ReadNumber(s, m.period) || !ReadNumber(s, m.id) || !ReadNumber(s, m.cost) || !ReadPrize(s, m.prize))
+            return Refuse(why, "mall wants the period, the item id, its cost in stars and a prize's type, id and count");
           r.mall.push_back(m);
+        } else if (kind == "login-reward") {
+          uint32_t day = 0;
+          Prize p;
+          if (!ReadNumber(s, day) || day < 1 || day > 7 || !ReadPrize(s, p) || p.type == 0)
+            return Refuse(why, "login-reward wants a day 1 to 7 and a prize's type, id and count");
+          r.loginPrizes[day] = p;
         } else if (kind == "exchanged") {
           uint32_t id = 0;
           if (!ReadNumber(s, id) || (s >> extra)) return Refuse(why, "exchanged wants an item id");
@@ -293,8 +374,9 @@ bool LoadRewards(const std::string& path, bool* missing) {
         } else if (kind == "quest") {
           Quest q;
           if (!ReadNumber(s, q.id) || !ReadNumber(s, q.progress) || !ReadNumber(s, q.target) ||
-              !ReadNumber(s, q.received) || (s >> extra))
-            return Refuse(why, "quest wants an id, the progress, the target and the received flag");
+              !ReadNumber(s, q.received) || !ReadPrize(s, q.prize))
+            return Refuse(why, "quest wants an id, the progress, the target, the received flag and a prize's type, id "
+                               "and count");
           if (r.quests.size() >= 2 * kQuestsPerList) return Refuse(why, "at most 4 quests");
           r.quests.push_back(q);
         } else {

@@ -2,12 +2,14 @@
 // the price taken from the balances of player.txt, 1008 when short),
 // upgrading (463 -> 464, one level up to the maximum, its cost less the
 // held nobles' role discount taken the same way) and choosing the current role (465 -> 466, owned roles only).
-// Each player (open id) starts with the file's start roles and current
-// role; their changes last as long as the server runs.
+// Each player starts with the file's start roles and current role; what
+// changed (levels, properties, roles granted) is the account's "roles"
+// part.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 
 #include "data/error_ids.h"
@@ -23,16 +25,28 @@ namespace {
 // role, upgrading past the maximum, choosing a role not owned).
 constexpr uint16_t kRoleRefused = 1401;
 
+// A role of the player's list as it differs from its role line: its
+// level (0: not owned), state, properties' current and next values and,
+// for a role granted for days, the second it runs out (0: never).
+struct OwnedRole {
+  uint16_t id = 0;
+  uint16_t level = 0;
+  uint8_t state = 0;
+  std::vector<std::array<uint32_t, 2>> props;
+  int64_t until = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnedRole, id, level, state, props, until)
+
 struct PlayerRoles {
-  std::vector<RoleInfo> roles;
+  std::vector<OwnedRole> roles;
   uint16_t current = 0;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerRoles, roles, current)
 
 struct RoleData {
   std::map<uint16_t, RoleInfo> catalogue;  // every role line, by id
   std::vector<uint16_t> start;
   uint16_t current = 0;
-  std::map<std::string, PlayerRoles> players;
 };
 
 RoleData& Data() {
@@ -54,19 +68,40 @@ ProfileData& Profiles() {
   return data;
 }
 
-PlayerRoles& RolesOf(const MessageRecord& req) {
-  const std::string openId(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
-  auto [it, made] = Data().players.try_emplace(openId);
-  if (made) {
-    for (uint16_t id : Data().start) it->second.roles.push_back(Data().catalogue.at(id));
-    it->second.current = Data().current;
-  }
-  return it->second;
+OwnedRole FromLine(const RoleInfo& line) {
+  OwnedRole o;
+  o.id = line.roleId;
+  o.level = line.value3;
+  o.state = line.state;
+  for (uint8_t i = 0; i < line.propertyCount; ++i) o.props.push_back({line.properties[i].value1, line.properties[i].value2});
+  return o;
 }
 
-RoleInfo* FindRole(PlayerRoles& player, uint16_t id) {
-  for (RoleInfo& r : player.roles)
-    if (r.roleId == id) return &r;
+// The role as the answers send it: its line with the player's changes.
+RoleInfo Shown(const OwnedRole& o) {
+  RoleInfo r = Data().catalogue.at(o.id);
+  r.value3 = o.until != 0 && o.until <= static_cast<int64_t>(std::time(nullptr)) ? 0 : o.level;
+  r.state = o.state;
+  for (size_t i = 0; i < o.props.size() && i < r.propertyCount; ++i) {
+    r.properties[i].value1 = o.props[i][0];
+    r.properties[i].value2 = o.props[i][1];
+  }
+  return r;
+}
+
+PlayerRoles& RolesOf(const MessageRecord&) {
+  static const PlayerRoles fresh = [] {
+    PlayerRoles p;
+    for (uint16_t id : Data().start) p.roles.push_back(FromLine(Data().catalogue.at(id)));
+    p.current = Data().current;
+    return p;
+  }();
+  return AccountPart("roles", fresh);
+}
+
+OwnedRole* FindRole(PlayerRoles& player, uint16_t id) {
+  for (OwnedRole& r : player.roles)
+    if (r.id == id && Data().catalogue.count(id)) return &r;
   return nullptr;
 }
 
@@ -90,8 +125,8 @@ void AnswerRoleList(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 458;
   RoleList& list = a.SetBody<FetchRoleDataResponse>().roleList;
-  list.roleCount = static_cast<uint8_t>(player.roles.size());
-  std::copy(player.roles.begin(), player.roles.end(), list.roles);
+  for (const OwnedRole& o : player.roles)
+    if (Data().catalogue.count(o.id) && list.roleCount < std::size(list.roles)) list.roles[list.roleCount++] = Shown(o);
   list.currentRoleId = player.current;
   Reply(ctx, a);
 }
@@ -105,7 +140,9 @@ void AnswerRoleEntry(Context& ctx, const MessageRecord& req, int32_t subId, bool
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = subId;
   Answer& r = a.template SetBody<Answer>();
-  RoleInfo* role = FindRole(player, id);
+  OwnedRole* owned = FindRole(player, id);
+  RoleInfo shown = owned ? Shown(*owned) : RoleInfo{};
+  RoleInfo* role = owned ? &shown : nullptr;
   if (ctx.resultCode > 0) {
     // An error asked for on the command line changes nothing here.
   } else if (role == nullptr) {
@@ -137,7 +174,16 @@ void AnswerRoleEntry(Context& ctx, const MessageRecord& req, int32_t subId, bool
       }
     }
   }
-  if (role) r.role = *role;
+  if (role) {
+    r.role = *role;
+    if (r.result == 0 && ctx.resultCode <= 0) {
+      // The line's level and properties become the account's.
+      const int64_t until = owned->until;
+      *owned = FromLine(*role);
+      owned->until = role->value3 == 0 ? 0 : until;
+      if (!upgrade) owned->until = 0;  // bought for good
+    }
+  }
   lb::Log("localserver: role %u %s: result %u\n", static_cast<unsigned>(id), upgrade ? "upgrade" : "bought",
           static_cast<unsigned>(r.result));
   Reply(ctx, a);
@@ -156,10 +202,10 @@ void AnswerChange(Context& ctx, const MessageRecord& req) {
   a.subId = 466;
   ChangeRoleResponse& r = a.SetBody<ChangeRoleResponse>();
   r.roleId = id;
-  const RoleInfo* role = FindRole(player, id);
+  const OwnedRole* owned = FindRole(player, id);
   if (ctx.resultCode > 0) {
     // An error asked for on the command line changes nothing here.
-  } else if (role && role->value3 > 0) {
+  } else if (owned && Shown(*owned).value3 > 0) {
     player.current = id;
   } else {
     r.result = kRoleRefused;
@@ -288,6 +334,32 @@ bool LoadProfiles(const std::string& path, bool* missing) {
 }
 
 }  // namespace
+
+bool GrantRole(uint16_t roleId, uint32_t days) {
+  auto line = Data().catalogue.find(roleId);
+  if (line == Data().catalogue.end()) {
+    // A gap of the data, not of the account: the rest of a claim goes on.
+    std::printf("localserver: role %u has no line in roles.txt; not held\n", roleId);
+    return true;
+  }
+  PlayerRoles& player = RolesOf(MessageRecord{});
+  OwnedRole* owned = FindRole(player, roleId);
+  if (owned == nullptr) {
+    if (player.roles.size() >= std::size(RoleList{}.roles)) return false;
+    owned = &player.roles.emplace_back(FromLine(line->second));
+    owned->level = 0;
+  }
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const bool ownedNow = Shown(*owned).value3 > 0;
+  if (days == 0) {
+    owned->until = 0;
+  } else if (!ownedNow || owned->until != 0) {
+    owned->until = std::max(owned->until, now) + static_cast<int64_t>(days) * 86400;
+  }
+  owned->level = std::max<uint16_t>(owned->level, 1);
+  owned->state = 0;
+  return true;
+}
 
 bool RoleEntryOf(uint16_t roleId, RoleInfo& out) {
   auto it = Data().catalogue.find(roleId);

@@ -30,6 +30,10 @@ struct Exchange {
 struct KeyOffer {
   uint8_t costType = 0;
   uint32_t cost = 0;
+  uint16_t songId = 0;  // 0: no song time
+  uint32_t days = 0;
+  uint16_t itemId = 0;  // 0: no item
+  uint32_t count = 0;
 };
 struct ShopData {
   std::map<uint32_t, Exchange> exchanges;
@@ -65,10 +69,14 @@ void AnswerGoods(Context& ctx, const MessageRecord& req) {
   BuyGoodsResponse& r = a.SetBody<BuyGoodsResponse>();
   r.goodsId = ask->goodsId;
   // A forced result code changes nothing on the server's side.
-  const bool taken = ctx.resultCode < 0 && SpendBalance(kDiamondKind, found->second.diamonds);
+  bool taken = ctx.resultCode < 0 && SpendBalance(kDiamondKind, found->second.diamonds);
   if (ctx.resultCode < 0 && !taken) r.result = kNoGold;
+  if (taken && !AddBalance(kGoldKind, found->second.gold)) {
+    taken = false;
+    r.result = kPastLimit;
+    RefuseAccountChanges();
+  }
   if (taken) {
-    AddBalance(kGoldKind, found->second.gold);
     std::printf("localserver: exchanged %u diamonds for %u gold (now %u gold, %u diamonds)\n", found->second.diamonds,
                 found->second.gold, Balance(kGoldKind), Balance(kDiamondKind));
   } else {
@@ -91,9 +99,15 @@ void AnswerKeyBuy(Context& ctx, const MessageRecord& req) {
   } else if (found == Data().keyOffers.end()) {
     r.result = kUnknownOffer;
   } else {
-    const bool diamonds = found->second.costType == kCostDiamonds;
-    taken = SpendBalance(diamonds ? kDiamondKind : kGoldKind, found->second.cost);
+    const KeyOffer& o = found->second;
+    const bool diamonds = o.costType == kCostDiamonds;
+    taken = SpendBalance(diamonds ? kDiamondKind : kGoldKind, o.cost);
     if (!taken) r.result = diamonds ? kNoDiamonds : kNoGold;
+    if (taken && ((o.songId != 0 && !GrantSong(o.songId, o.days)) || (o.itemId != 0 && !AddOwnedItem(o.itemId, o.count)))) {
+      taken = false;
+      r.result = kPastLimit;
+      RefuseAccountChanges();
+    }
   }
   std::printf("localserver: key offer %u %s\n", r.value1, taken ? "bought" : "refused");
   Reply(ctx, a);
@@ -115,9 +129,16 @@ bool LoadShop(const std::string& path, bool* missing) {
           d.exchanges[id] = e;
         } else if (kind == "key-offer") {
           KeyOffer o;
-          if (!ReadNumber(s, id) || !ReadNumber(s, o.costType) || !ReadNumber(s, o.cost) || (s >> extra))
+          if (!ReadNumber(s, id) || !ReadNumber(s, o.costType) || !ReadNumber(s, o.cost))
             return Refuse(why, "key-offer wants an offer id, a cost type and a cost");
           if (o.costType != kCostGold && o.costType != kCostDiamonds) return Refuse(why, "a cost type is 2 or 3");
+          for (std::string what; s >> what;) {
+            if (what == "song" && o.songId == 0 && ReadNumber(s, o.songId) && o.songId != 0 && ReadNumber(s, o.days))
+              continue;
+            if (what == "item" && o.itemId == 0 && ReadNumber(s, o.itemId) && o.itemId != 0 && ReadNumber(s, o.count))
+              continue;
+            return Refuse(why, "a key offer gives \"song <song id> <days>\" and \"item <item id> <count>\", once each");
+          }
           d.keyOffers[id] = o;
         } else {
           return Refuse(why, "unknown line");

@@ -1,8 +1,13 @@
 // Songs: the song-data answer, from the song list of DATA/songs.txt, and
-// the best scores that the result answers compare with.
+// the best scores that the result answers compare with. What a player
+// gained (best scores beaten, songs granted for good or for days) is the
+// account's "songs" part, over the file's.
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "net/protocol/core_bodies.h"
 #include "tools/localserver/server.h"
@@ -88,6 +93,20 @@ void AnswerFetchSongs(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// The account's songs: bests by "<song>:<level key>", songs owned by id
+// with the second they run out (0: for good).
+struct OwnedSongs {
+  std::map<std::string, uint32_t> best;
+  std::map<uint16_t, int64_t> owned;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnedSongs, best, owned)
+
+OwnedSongs& Account() { return AccountPart("songs", OwnedSongs{}); }
+
+std::string ChartKey(uint16_t songId, uint8_t levelKey) {
+  return std::to_string(songId) + ":" + std::to_string(levelKey);
+}
+
 ChartRecordInfo* FindChart(uint16_t songId, uint8_t levelKey) {
   for (SongRecordInfo& s : Songs().songs) {
     if (s.songId != songId) continue;
@@ -101,17 +120,42 @@ ChartRecordInfo* FindChart(uint16_t songId, uint8_t levelKey) {
 
 uint32_t BestScore(uint16_t songId, uint8_t levelKey) {
   const ChartRecordInfo* c = FindChart(songId, levelKey);
-  return c ? c->score : 0;
+  const auto& best = Account().best;
+  auto it = best.find(ChartKey(songId, levelKey));
+  return std::max(c ? c->score : 0u, it == best.end() ? 0u : it->second);
 }
 
 void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score) {
-  if (ChartRecordInfo* c = FindChart(songId, levelKey)) c->score = std::max(c->score, score);
+  if (FindChart(songId, levelKey) == nullptr || score <= BestScore(songId, levelKey)) return;
+  Account().best[ChartKey(songId, levelKey)] = score;
 }
 
 void FillBoughtSongs(SongIdList& out) {
   out.songCount = 0;
+  auto add = [&](uint16_t id) {
+    if (out.songCount >= std::size(out.songIds) || std::count(out.songIds, out.songIds + out.songCount, id)) return;
+    out.songIds[out.songCount++] = id;
+  };
   for (const SongRecordInfo& s : Songs().songs)
-    if (s.boughtMask != 0 && out.songCount < std::size(out.songIds)) out.songIds[out.songCount++] = s.songId;
+    if (s.boughtMask != 0) add(s.songId);
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  for (const auto& [id, until] : Account().owned)
+    if (until == 0 || until > now) add(id);
+}
+
+bool GrantSong(uint16_t songId, uint32_t days) {
+  auto& owned = Account().owned;
+  auto it = owned.find(songId);
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  if (days == 0) {
+    owned[songId] = 0;
+  } else if (it == owned.end() || it->second != 0) {
+    // Days add to what is left of an earlier grant; a song owned for good
+    // stays so.
+    const int64_t from = it == owned.end() ? now : std::max(it->second, now);
+    owned[songId] = from + static_cast<int64_t>(days) * 86400;
+  }
+  return true;
 }
 
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir) {

@@ -1,15 +1,19 @@
 // The wheel of fortune from DATA/wheel.txt: its state (480 -> 481), the
 // spin (312 of box index 6 -> 313, the file's rewards in turn) and the
-// reward handed back (482, logged; a 482 of any other key stays with the
-// mail's prize answer). One wheel for every player while the
-// server runs. The waiting time runs on the server's clock: a free spin
+// reward handed back (482, the prize going into the account; a 482 of any
+// other key stays with the mail's prize answer). Each player's wheel (the
+// time of the next free spin, the paid spins, the rewards won and not yet
+// taken) is the account's "wheel" part; the keys are the account's items
+// of the key item. The waiting time runs on the wall clock: a free spin
 // (none left) restarts it, a paid spin takes its keys and counts as spent.
 // Box indexes other than the wheel's stay with the floors' answer to 312.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
+#include <array>
 
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_451_487.h"
@@ -17,8 +21,6 @@
 
 namespace localserver {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr uint8_t kWheelBox = 6;
 // The spin a player cannot pay for, and a closed wheel.
@@ -29,7 +31,17 @@ struct WheelReward {
   uint32_t rowId = 0;  // table 29
   uint32_t kind = 0;
   uint32_t id = 0;
+  uint32_t count = 1;
 };
+
+// A player's wheel.
+struct Spins {
+  int64_t readyAt = 0;  // wall-clock second of the next free spin
+  uint32_t spent = 0;
+  uint64_t next = 0;
+  std::vector<std::array<uint32_t, 3>> won;  // kind, id, count: not yet taken
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Spins, readyAt, spent, next, won)
 
 struct Wheel {
   bool open = false;
@@ -40,17 +52,25 @@ struct Wheel {
   uint32_t waitSeconds = 3600;  // what a free spin restarts
   uint32_t costStep = 0, costBase = 0, costTop = 0;  // as table 23's 115, 116, 117
   std::vector<WheelReward> rewards;
-  size_t next = 0;
-  Clock::time_point readyAt;
+  int64_t startedAt = 0;  // when the server started
   bool ready = false;  // --wheel-ready
   AnswerFn otherBoxes = nullptr;
   AnswerFn otherRewards = nullptr;
-  std::vector<LongId> won;  // rewards not yet taken
 };
 
 Wheel& Data() {
   static Wheel wheel;
   return wheel;
+}
+
+int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+Spins& Player() {
+  const Wheel& w = Data();
+  Spins fresh;
+  fresh.readyAt = w.startedAt + w.leftSeconds;
+  fresh.spent = w.spent;
+  return AccountPart("wheel", fresh);
 }
 
 MessageRecord Sub(const MessageRecord& req, int32_t subId) {
@@ -60,15 +80,16 @@ MessageRecord Sub(const MessageRecord& req, int32_t subId) {
 }
 
 uint32_t SecondsLeft() {
-  const Wheel& w = Data();
-  const auto left = std::chrono::duration_cast<std::chrono::seconds>(w.readyAt - Clock::now()).count();
+  const int64_t left = Player().readyAt - Now();
   return left <= 0 ? 0 : static_cast<uint32_t>(left);
 }
 
 uint32_t SpinCost() {
   const Wheel& w = Data();
-  return std::min(w.costTop, w.costBase + w.costStep * w.spent);
+  return std::min<uint64_t>(w.costTop, w.costBase + static_cast<uint64_t>(w.costStep) * Player().spent);
 }
+
+uint32_t Keys() { return OwnedItemCount(static_cast<uint16_t>(Data().keyItem)); }
 
 void AnswerInfo(Context& ctx, const MessageRecord& req) {
   Wheel& w = Data();
@@ -76,11 +97,11 @@ void AnswerInfo(Context& ctx, const MessageRecord& req) {
   GetWFInfoResponse& r = a.SetBody<GetWFInfoResponse>();
   r.open = w.open ? 1 : 0;
   r.leftTime = SecondsLeft();
-  r.spendTime = w.spent;
+  r.spendTime = Player().spent;
   r.itemId = w.keyItem;
-  r.itemNum = w.keys;
+  r.itemNum = Keys();
   std::printf("localserver: wheel %s, %u s to the free spin, %u paid spins, %u keys of item %u\n",
-              w.open ? "open" : "closed", r.leftTime, w.spent, w.keys, w.keyItem);
+              w.open ? "open" : "closed", r.leftTime, r.spendTime, r.itemNum, w.keyItem);
   Reply(ctx, a);
 }
 
@@ -97,24 +118,25 @@ void AnswerSpin(Context& ctx, const MessageRecord& req) {
   if (!w.open || w.rewards.empty()) {
     r.result = kClosed;
     std::printf("localserver: the wheel is closed\n");
-  } else if (!free && w.keys < SpinCost()) {
+  } else if (!free && Keys() < SpinCost()) {
     r.result = kNoKeys;
-    std::printf("localserver: a paid spin wants %u keys, the player holds %u\n", SpinCost(), w.keys);
+    std::printf("localserver: a paid spin wants %u keys, the player holds %u\n", SpinCost(), Keys());
   }
   if (r.result != 0 || ctx.resultCode > 0) {
     Reply(ctx, a);
     return;
   }
-  const WheelReward& reward = w.rewards[w.next++ % w.rewards.size()];
+  Spins& p = Player();
+  const WheelReward& reward = w.rewards[p.next++ % w.rewards.size()];
   if (free) {
-    w.readyAt = Clock::now() + std::chrono::seconds(w.waitSeconds);
+    p.readyAt = Now() + w.waitSeconds;
   } else {
-    w.keys -= SpinCost();
-    ++w.spent;
+    TakeOwnedItems(static_cast<uint16_t>(w.keyItem), SpinCost());
+    ++p.spent;
   }
   r.rewardId = reward.rowId;
   r.extra = LongId{reward.kind, reward.id};
-  w.won.push_back(r.extra);
+  p.won.push_back({reward.kind, reward.id, reward.count});
   std::printf("localserver: %s spin wins reward %u (kind %u, id %u)\n", free ? "a free" : "a paid", reward.rowId,
               reward.kind, reward.id);
   Reply(ctx, a);
@@ -123,13 +145,25 @@ void AnswerSpin(Context& ctx, const MessageRecord& req) {
 void AnswerReward(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<ReceiveRewardRequest>();
   Wheel& w = Data();
-  auto it = ask ? std::find(w.won.begin(), w.won.end(), ask->rewardKey) : w.won.end();
-  if (it == w.won.end()) {
+  auto& won = Player().won;
+  auto it = ask ? std::find_if(won.begin(), won.end(),
+                               [&](const auto& p) { return p[0] == ask->rewardKey.word1 && p[1] == ask->rewardKey.word2; })
+                : won.end();
+  if (it == won.end()) {
     if (w.otherRewards) w.otherRewards(ctx, req);
     return;
   }
-  std::printf("localserver: the wheel's reward taken (kind %u, id %u)\n", it->word1, it->word2);
-  w.won.erase(it);
+  const auto [kind, id, count] = *it;
+  won.erase(it);
+  // The wheel's own types: 9 a role for count days, 4 its keys; the
+  // others as everywhere.
+  bool given = true;
+  if (kind == 9) given = id <= 0xffff && GrantRole(static_cast<uint16_t>(id), count);
+  else if (kind == 4) given = AddOwnedItem(static_cast<uint16_t>(w.keyItem), count);
+  else given = GrantReward(kind, id, count);
+  std::printf("localserver: the wheel's reward taken (kind %u, id %u), count %u%s\n", kind, id, count,
+              given ? "" : ": past the account's limit");
+  if (!given) RefuseAccountChanges();
 }
 
 // Lines: see the head of wheel.txt.
@@ -152,8 +186,10 @@ bool LoadWheel(const std::string& path, bool* missing) {
             return Refuse(why, "cost wants the step, the base and the highest cost");
         } else if (kind == "reward") {
           WheelReward r;
-          if (!ReadNumber(s, r.rowId) || !ReadNumber(s, r.kind) || !ReadNumber(s, r.id) || (s >> extra))
-            return Refuse(why, "reward wants a table-29 id, a kind and an id");
+          if (!ReadNumber(s, r.rowId) || !ReadNumber(s, r.kind) || !ReadNumber(s, r.id))
+            return Refuse(why, "reward wants a table-29 id, a kind, an id and a count");
+          if (!(s >> std::ws).eof() && (!ReadNumber(s, r.count) || (s >> extra)))
+            return Refuse(why, "reward wants a table-29 id, a kind, an id and a count");
           w.rewards.push_back(r);
         } else {
           return Refuse(why, "unknown line");
@@ -175,7 +211,9 @@ bool AddWheelAnswers(AnswerTable& table, const std::string& dataDir) {
   }
   Wheel& w = Data();
   if (w.ready) w.leftSeconds = 0;
-  w.readyAt = Clock::now() + std::chrono::seconds(w.leftSeconds);
+  w.startedAt = Now();
+  if (w.keyItem > 0xffff) return false;
+  AddStartItem(static_cast<uint16_t>(w.keyItem), w.keys);
   MessageRecord box;
   box.head.msgId = kSubMessageId;
   box.subId = OpenFloorBoxRequest::kId;

@@ -50,9 +50,32 @@ void SendLater(Client& c, int32_t ms, const MessageRecord& message) {
   c.later.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), message);
 }
 
+void AnswerLater(Client& c, int32_t ms, const MessageRecord& request, AnswerFn answer) {
+  c.laterWork.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms),
+                           [request, answer](Client& client) {
+                             static std::mt19937 rng{std::random_device{}()};
+                             Context context{client, rng};
+                             BeginAccountAnswer(request, false);
+                             answer(context, request);
+                             EndAccountAnswer(true);
+                           });
+}
+
 int32_t SendDue(Client& c) {
   const auto now = std::chrono::steady_clock::now();
   int32_t next = -1;
+  for (size_t i = 0; i < c.laterWork.size();) {
+    if (c.laterWork[i].first <= now) {
+      auto work = std::move(c.laterWork[i].second);
+      c.laterWork.erase(c.laterWork.begin() + static_cast<long>(i));
+      work(c);
+      continue;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.laterWork[i].first - now).count();
+    const int32_t ms = static_cast<int32_t>(left) + 1;
+    next = next < 0 ? ms : std::min(next, ms);
+    ++i;
+  }
   for (size_t i = 0; i < c.later.size();) {
     if (c.later[i].first <= now) {
       Send(c, c.later[i].second);
@@ -152,7 +175,11 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
             context.resultCode = code->second.front();
             code->second.pop_front();
           }
+          // A repeated serial is answered as the request's own answer with
+          // "taken already", and like any forced error it keeps nothing.
+          if (!BeginAccountAnswer(req, ChangesAccount(id))) context.resultCode = kTakenAlready;
           answer(context, req);
+          EndAccountAnswer(context.resultCode <= 0);
         }
       }
     }

@@ -73,6 +73,15 @@
 //                      stays up until closed (answers_lumo_web.cpp)
 //   --lumo-story success|cancel|fail|none
 //                      the Lumo story page's outcome word (default success)
+//   --state DIR        the players' accounts live in DIR/accounts.sqlite
+//                      (default: the data folder, which must then not be
+//                      the source tree's assets/server)
+//   --reset-player OPENID
+//                      that player's account starts again from the data
+//                      files
+//   --reset-accounts   every account starts again; a damaged or foreign
+//                      account file is moved aside (never deleted) and a
+//                      new one begins
 //
 // The push server's stand-in listens on N + 3 (push_peer.cpp) and prints
 // one line per frame: "push command <n> result <r> <fields>".
@@ -116,6 +125,7 @@ int main(int argc, char** argv) {
   std::string afterLogin;
   std::vector<std::pair<int32_t, int32_t>> nobles;  // --noble
   PushSwitches push;
+  AccountSwitches accounts;
   auto number = [](const char* text, int32_t& out) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
@@ -213,6 +223,13 @@ int main(int argc, char** argv) {
       ok = SetLumoPage(argv[++i]);
     } else if (a == "--lumo-story" && hasValue) {
       ok = SetLumoStoryOutcome(argv[++i]);
+    } else if (a == "--state" && hasValue) {
+      accounts.stateDir = argv[++i];
+    } else if (a == "--reset-player" && hasValue) {
+      accounts.resetPlayers.push_back(argv[++i]);
+      ok = !accounts.resetPlayers.back().empty();
+    } else if (a == "--reset-accounts") {
+      accounts.resetAll = true;
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
@@ -229,7 +246,8 @@ int main(int argc, char** argv) {
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
                    "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]"
                    " [--login-reward] [--lumo-page deny|cancel|browser|page]"
-                   " [--lumo-story success|cancel|fail|none]\n");
+                   " [--lumo-story success|cancel|fail|none] [--state DIR] [--reset-player OPENID]"
+                   " [--reset-accounts]\n");
       return 2;
     }
   }
@@ -254,6 +272,16 @@ int main(int argc, char** argv) {
   for (const auto& [level, seconds] : nobles) SetNobleHold(static_cast<uint8_t>(level), seconds);
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;
+  if (accounts.stateDir.empty()) {
+    // Accounts written into the checkout would be committed by mistake.
+    if (::access((dataDir + "/../server.cmake").c_str(), F_OK) == 0) {
+      std::fprintf(stderr, "localserver: %s is the source tree's data; name a folder for the accounts with --state\n",
+                   dataDir.c_str());
+      return 2;
+    }
+    accounts.stateDir = dataDir;
+  }
+  if (!OpenAccounts(accounts)) return 1;
 
   int gamePort = port, notifyPort = port == 0 ? 0 : port + 1;
   int gameFd = Listen(gamePort), notifyFd = Listen(notifyPort);
@@ -273,8 +301,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "localserver: cannot serve push on 127.0.0.1:%d\n", port == 0 ? 0 : port + 3);
     return 1;
   }
-  std::printf("localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d http 127.0.0.1:%d push 127.0.0.1:%d\n",
-              gamePort, notifyPort, httpPort, pushPort);
+  // The pid lets a test kill this very process at a moment it picks.
+  std::printf("localserver: listening game 127.0.0.1:%d notify 127.0.0.1:%d http 127.0.0.1:%d push 127.0.0.1:%d pid %d\n",
+              gamePort, notifyPort, httpPort, pushPort, static_cast<int>(::getpid()));
   std::mt19937 rng{std::random_device{}()};
   std::vector<Client> clients;
   for (;;) {

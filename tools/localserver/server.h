@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -68,6 +69,9 @@ struct Client {
   LongId playRoom;
   // Messages due later (the simulated opponent's): when, and what.
   std::vector<std::pair<std::chrono::steady_clock::time_point, MessageRecord>> later;
+  // Answers due later (a simulated guild leader's decision), each run in
+  // its own account transaction as the request's player.
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::function<void(Client&)>>> laterWork;
 };
 
 // What an answer may use: the connection the request came on, the
@@ -106,8 +110,11 @@ int Listen(int& port);
 void Send(Client& client, const MessageRecord& message);
 // Queues a message to be sent `ms` from now (the main loop sends it).
 void SendLater(Client& client, int32_t ms, const MessageRecord& message);
-// Sends the client's messages that are due; the milliseconds to the next
-// one (-1: none waits).
+// Answers `request` with `answer` `ms` from now, in an account
+// transaction of its own (the main loop runs it).
+void AnswerLater(Client& client, int32_t ms, const MessageRecord& request, AnswerFn answer);
+// Sends the client's messages that are due and runs its due answers; the
+// milliseconds to the next one (-1: none waits).
 int32_t SendDue(Client& client);
 // Sends an answer, with the result code the command line asked for.
 void Reply(Context& context, MessageRecord& answer);
@@ -116,6 +123,91 @@ MessageRecord AnswerTo(const MessageRecord& request, uint32_t msgId);
 // Cuts the whole frames received so far and answers each; false when the
 // peer sent something that is not a frame.
 bool Consume(Client& client, const AnswerTable& answers, std::mt19937& rng, Switches& switches);
+
+// [SECTION] the players' accounts (account_store.cpp)
+//
+// What each player has (balances, items, claims, progress) lives in
+// STATE/accounts.sqlite, by open id, as parts an area names ("wallet",
+// "items", ...); the data files say only what the world offers and what a
+// new player starts with. Consume runs each answer in one transaction of
+// the file: a forced result code (--answer), a refusal marked with
+// RefuseAccountChanges or a repeated request serial keeps nothing.
+
+struct AccountSwitches {
+  std::string stateDir;                   // --state (default: the data folder)
+  std::vector<std::string> resetPlayers;  // --reset-player
+  bool resetAll = false;                  // --reset-accounts
+};
+// Opens or makes the file; false, with a line naming the file, when it is
+// damaged or not this server's (it is then left as it is).
+bool OpenAccounts(const AccountSwitches& switches);
+// Around every answer: `changes` says whether the request may change an
+// account; false when it carries a serial (the head's word0, not 0)
+// already answered for its player.
+bool BeginAccountAnswer(const MessageRecord& request, bool changes);
+// Writes the parts the answer changed when `keep` (and nothing refused);
+// false when writing failed (then nothing was kept).
+bool EndAccountAnswer(bool keep);
+// The answer refused after it changed a part: nothing it did is kept.
+void RefuseAccountChanges();
+// The open id whose request is being answered.
+const std::string& AccountPlayer();
+// Every part of an account, "part=json" lines (for logs and tests).
+std::string DescribeAccount(const std::string& openId);
+// Whether a request of this key id may change an account (its serial is
+// remembered, a repeat answered once).
+bool ChangesAccount(int32_t keyId);
+// The result code of a request answered before ("already taken"), and of
+// a grant or count past what an account holds.
+inline constexpr uint16_t kTakenAlready = 1163;
+inline constexpr uint16_t kPastLimit = 1212;
+// The highest count an account holds of anything (a grant past it is
+// refused).
+inline constexpr int64_t kAccountLimit = 0x7fffffff;
+
+// State an area keeps in memory for every player (the guilds players made
+// or joined): `save` gives it, `load` puts it back. Read back from the file
+// by OpenAccounts (so register before it), written with each answer that
+// changed it, restored when an answer keeps nothing.
+void KeepWorldState(const std::string& part, std::function<nlohmann::json()> save,
+                    std::function<void(const nlohmann::json&)> load);
+
+namespace account_detail {
+void* FindPart(const std::string& part);
+bool ReadPart(const std::string& part, std::string& text);
+void KeepPart(const std::string& part, std::shared_ptr<void> object, std::string stored,
+              std::function<std::string()> dump, bool damaged);
+}  // namespace account_detail
+
+// The current player's part `part`: read from the file on first use in an
+// answer (`fresh`, the world's start, when the player has none), written
+// back when the answer ends. T converts to and from JSON.
+template <class T>
+T& AccountPart(const std::string& part, const T& fresh) {
+  if (void* found = account_detail::FindPart(part)) return *static_cast<T*>(found);
+  auto object = std::make_shared<T>(fresh);
+  std::string stored;
+  bool damaged = false;
+  if (account_detail::ReadPart(part, stored)) {
+    const nlohmann::json j = nlohmann::json::parse(stored, nullptr, false);
+    try {
+      damaged = j.is_discarded();
+      if (!damaged) j.get_to(*object);
+    } catch (const nlohmann::json::exception&) {
+      damaged = true;
+    }
+  }
+  T* raw = object.get();
+  account_detail::KeepPart(part, object, stored, [raw] { return nlohmann::json(*raw).dump(); }, damaged);
+  return *raw;
+}
+
+// Grants a reward of the game's reward types (1 gold, 2 energy, 3 a song,
+// 5 an item, 6 experience, 7 diamonds, 8 a song for `count` days, 9 a role,
+// 10 a time-limited role for `count` days, 11 gold) to the current
+// player; false, granting nothing, for a count past kAccountLimit or an
+// unknown type (account_grants.cpp).
+bool GrantReward(uint32_t type, uint32_t id, uint32_t count);
 
 // [SECTION] data files
 
@@ -229,16 +321,19 @@ bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir);
 // Takes `amount` from the player's balance of that kind (player.txt);
 // false, taking nothing, when the balance is short.
 bool SpendBalance(uint8_t kind, uint32_t amount);
-// Adds `amount` to the player's balance of that kind (held at its limit).
-void AddBalance(uint8_t kind, uint32_t amount);
+// Adds `amount` to the player's balance of that kind; false, adding
+// nothing, past kAccountLimit.
+bool AddBalance(uint8_t kind, uint32_t amount);
+bool AddExperience(uint32_t points);
 // The player's nickname (player.txt; "Player" without one).
 std::string PlayerNickname();
-// The player's balance of that kind (player.txt, less what was spent).
+// The player's balance of that kind (the account; player.txt's at first).
 uint32_t Balance(uint8_t kind);
-// The player's energy as the login answer gives it (player.txt; raised by
-// energy bought).
+// The player's energy as the login answer gives it (the account;
+// player.txt's at first); AddPlayerEnergy is false, changing nothing, when
+// the energy would go below 0 or past kAccountLimit.
 int32_t PlayerEnergy();
-void AddPlayerEnergy(int32_t points);
+bool AddPlayerEnergy(int32_t points);
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
@@ -345,7 +440,16 @@ uint16_t ItemPriceRate();
 // buys: what the player bought before a play serves in it.
 uint16_t TakePlayItems(const MessageRecord& req, const uint16_t* asked, uint16_t askedCount, uint16_t* out,
                        uint16_t room, std::span<const uint16_t> slotItems);
-// The item slots of a key-mode play of `mode` and of a PaPa play.
+// The account's items: adding is false, adding nothing, past the count an
+// item list holds; taking is false, taking nothing, when too few are owned.
+bool AddOwnedItem(uint16_t itemId, uint32_t count);
+bool TakeOwnedItems(uint16_t itemId, uint32_t count);
+uint32_t OwnedItemCount(uint16_t itemId);
+// At start: a new player owns `count` more of the item.
+void AddStartItem(uint16_t itemId, uint32_t count);
+// The best item discount (percent) of the noble levels held now.
+int32_t ItemDiscount();
+// The play items of a key-mode play of `mode` and of a PaPa play.
 std::span<const uint16_t> KeyModeSlotItems(uint8_t mode);
 std::span<const uint16_t> PaPaSlotItems();
 
@@ -369,6 +473,10 @@ bool AddRoleAnswers(AnswerTable& table, const std::string& dataDir);
 // The role line of roles.txt with that id, as the server sends it; false
 // when there is none.
 bool RoleEntryOf(uint16_t roleId, RoleInfo& out);
+// The account owns the role (for `days` days, 0: for good); false when
+// the role list is full. A role without a line in roles.txt is logged and
+// not held.
+bool GrantRole(uint16_t roleId, uint32_t days);
 
 // The simulated guilds (guild.txt, answers_guild.cpp): the guild list,
 // search, applications, creation and the player's guild. Refusals carry
@@ -383,6 +491,8 @@ inline constexpr uint16_t kGuildNotAllowed = 5031;          // the player's role
 inline constexpr uint16_t kGuildLeaderStays = 5032;         // the leader asked to leave
 inline constexpr uint16_t kGuildApplicationGone = 5040;     // no open application of that player
 inline constexpr uint16_t kGuildNoPraiseLeft = 5041;        // the player's praises are used up
+inline constexpr uint16_t kGuildClosed = 5042;              // the join rule lets nobody in
+inline constexpr uint16_t kGuildFull = 5043;
 struct SimMember {
   std::string openId;
   std::string nickname;
@@ -399,6 +509,11 @@ struct SimGuild {
   uint32_t activity = 0;
   uint32_t activityNext = 0;
   uint32_t capacity = 30;
+  // What the simulated leader does with an application (guild.txt's
+  // "leader-decides" line): 0 leaves it open, 1 accepts, 2 refuses, after
+  // decisionMs.
+  uint32_t decision = 0;
+  int32_t decisionMs = 0;
   std::string name, notice;
   // The other players; a --guild player is not among them.
   std::vector<SimMember> members;
@@ -490,6 +605,8 @@ void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score);
 // The songs the player owns, for the login answer: those of songs.txt
 // with a chart (its bought bit).
 void FillBoughtSongs(SongIdList& out);
+// The account owns the song (for `days` days, 0: for good).
+bool GrantSong(uint16_t songId, uint32_t days);
 
 // The push server's stand-in (push_peer.cpp).
 struct PushSwitches {
