@@ -256,14 +256,14 @@ TEST(AccountAnswers, EveryGrantAndSpendPathReachesTheAccountAndTheNextBalance) {
          m.Body<ReceiveRewardRequest>()->rewardKey = LongId{3, 1};
          return m;
        },
-       483, 0, 0, 0, {}},
+       -1, 0, 0, 0, {}},
       {"a paid spin: 5 keys",
        [](Player& p) {
          MessageRecord m = p.Make(312);
          m.Body<OpenFloorBoxRequest>()->boxIndex = 6;
          return m;
        },
-       313, 0, 0, 0, {{801, -5}}},
+       313, 0, 0, 0, {}},
       {"the wheel's second reward: three of item 1",
        [](Player& p) {
          MessageRecord m = p.Make(482);
@@ -295,6 +295,7 @@ TEST(AccountAnswers, EveryGrantAndSpendPathReachesTheAccountAndTheNextBalance) {
   ASSERT_TRUE(account.count("songs"));
   EXPECT_TRUE(account.at("songs").at("owned").dump().find("[1,0]") != std::string::npos)
       << "the wheel's song is owned for good: " << account.at("songs").dump();
+  EXPECT_EQ(account.at("wheel").at("keys").get<int>(), 15) << "the paid spin took five of 20 keys";
   ASSERT_TRUE(account.count("roles"));
   EXPECT_NE(account.at("roles").dump().find("\"id\":3,\"level\":1"), std::string::npos) << account.at("roles").dump();
 

@@ -2,9 +2,8 @@
 // spin (312 of box index 6 -> 313, the file's rewards in turn) and the
 // reward handed back (482, the prize going into the account; a 482 of any
 // other key stays with the mail's prize answer). Each player's wheel (the
-// time of the next free spin, the paid spins, the rewards won and not yet
-// taken) is the account's "wheel" part; the keys are the account's items
-// of the key item. The waiting time runs on the wall clock: a free spin
+// time of the next free spin, the paid spins, its keys, the rewards won
+// and not yet taken) is the account's "wheel" part. The waiting time runs on the wall clock: a free spin
 // (none left) restarts it, a paid spin takes its keys and counts as spent.
 // Box indexes other than the wheel's stay with the floors' answer to 312.
 #include <algorithm>
@@ -38,10 +37,11 @@ struct WheelReward {
 struct Spins {
   int64_t readyAt = 0;  // wall-clock second of the next free spin
   uint32_t spent = 0;
+  uint32_t keys = 0;
   uint64_t next = 0;
   std::vector<std::array<uint32_t, 3>> won;  // kind, id, count: not yet taken
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Spins, readyAt, spent, next, won)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Spins, readyAt, spent, keys, next, won)
 
 struct Wheel {
   bool open = false;
@@ -70,6 +70,7 @@ Spins& Player() {
   Spins fresh;
   fresh.readyAt = w.startedAt + w.leftSeconds;
   fresh.spent = w.spent;
+  fresh.keys = w.keys;
   return AccountPart("wheel", fresh);
 }
 
@@ -89,7 +90,7 @@ uint32_t SpinCost() {
   return std::min<uint64_t>(w.costTop, w.costBase + static_cast<uint64_t>(w.costStep) * Player().spent);
 }
 
-uint32_t Keys() { return OwnedItemCount(static_cast<uint16_t>(Data().keyItem)); }
+uint32_t Keys() { return Player().keys; }
 
 void AnswerInfo(Context& ctx, const MessageRecord& req) {
   Wheel& w = Data();
@@ -131,7 +132,7 @@ void AnswerSpin(Context& ctx, const MessageRecord& req) {
   if (free) {
     p.readyAt = Now() + w.waitSeconds;
   } else {
-    TakeOwnedItems(static_cast<uint16_t>(w.keyItem), SpinCost());
+    p.keys -= SpinCost();
     ++p.spent;
   }
   r.rewardId = reward.rowId;
@@ -159,7 +160,7 @@ void AnswerReward(Context& ctx, const MessageRecord& req) {
   // others as everywhere.
   bool given = true;
   if (kind == 9) given = id <= 0xffff && GrantRole(static_cast<uint16_t>(id), count);
-  else if (kind == 4) given = AddOwnedItem(static_cast<uint16_t>(w.keyItem), count);
+  else if (kind == 4) given = Player().keys + static_cast<int64_t>(count) <= kAccountLimit && (Player().keys += count, true);
   else given = GrantReward(kind, id, count);
   std::printf("localserver: the wheel's reward taken (kind %u, id %u), count %u%s\n", kind, id, count,
               given ? "" : ": past the account's limit");
@@ -212,8 +213,6 @@ bool AddWheelAnswers(AnswerTable& table, const std::string& dataDir) {
   Wheel& w = Data();
   if (w.ready) w.leftSeconds = 0;
   w.startedAt = Now();
-  if (w.keyItem > 0xffff) return false;
-  AddStartItem(static_cast<uint16_t>(w.keyItem), w.keys);
   MessageRecord box;
   box.head.msgId = kSubMessageId;
   box.subId = OpenFloorBoxRequest::kId;

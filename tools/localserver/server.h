@@ -198,6 +198,9 @@ T& AccountPart(const std::string& part, const T& fresh) {
     }
   }
   T* raw = object.get();
+  // A part the player never changed stays out of the file: the world's
+  // start keeps reaching it.
+  if (stored.empty()) stored = nlohmann::json(*raw).dump();
   account_detail::KeepPart(part, object, stored, [raw] { return nlohmann::json(*raw).dump(); }, damaged);
   return *raw;
 }
