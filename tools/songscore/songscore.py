@@ -668,6 +668,7 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
     last_hold = -1e9
     last_slide = -1e9
     chains = 0
+    drums = [0, 0]
     i = 0
     while i < len(times):
         t, s = times[i]
@@ -679,7 +680,16 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
             if lane < 0 or lane >= lanes:
                 lane = lanes - 1 - (lane % lanes) if lane >= lanes else 1 % lanes
         elif s["lead"] is None:
-            lane = (lane + (lanes // 2)) % lanes if s["drum"] else (lane + 1) % lanes
+            # Kicks walk the left lanes, snares the right, anything else on.
+            half = lanes // 2
+            if s["drum"] == "kick":
+                drums[0] += 1
+                lane = drums[0] % half
+            elif s["drum"] in ("snare", "clap"):
+                drums[1] += 1
+                lane = half + drums[1] % (lanes - half)
+            else:
+                lane = (lane + 1) % lanes
         if s["lead"] is not None:
             last_pitch = s["lead"]
         free = [l for l in range(lanes) if busy[l] <= t - 40]
