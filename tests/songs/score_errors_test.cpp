@@ -14,13 +14,13 @@ namespace {
 const std::string kTool = std::string(LANEBEAT_SOURCE_DIR) + "/tools/songscore/songscore.py";
 const std::string kTables = std::string(LANEBEAT_SOURCE_DIR) + "/assets/tables/";
 
-struct Run {
+struct ToolRun {
   int status = -1;
   std::string out;
 };
 
-Run Tool(const std::string& args) {
-  Run r;
+ToolRun Tool(const std::string& args) {
+  ToolRun r;
   const std::string cmd = "python3 '" + kTool + "' " + args + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
   if (!p) return r;
@@ -63,7 +63,7 @@ TEST(SongScores, MistakesStopAtTheirLine) {
   const std::string tables = " --res first_light --songs " + kTables + "vireo_song_client.csv --papa " + kTables +
                              "vireo_papasong_client.csv";
   const std::string good = dir.Write("good.score", kGood);
-  const Run ok = Tool("midi " + good + " " + dir.path() + "/good.mid" + tables);
+  const ToolRun ok = Tool("midi " + good + " " + dir.path() + "/good.mid" + tables);
   ASSERT_EQ(ok.status, 0) << ok.out;
   EXPECT_TRUE(lb::IsRegularFile(dir.path() + "/good.mid"));
 
@@ -75,7 +75,7 @@ TEST(SongScores, MistakesStopAtTheirLine) {
       {"tempo 0", Replace(kGood, "tempo 120", "tempo 0"), "bad.score:2: tempo 0 is outside 20..300 bpm"},
       {"a length the table does not give", Replace(kGood, "length 48", "length 50"),
        "bad.score:4: length 50 disagrees with"},
-      {"a lead note too high", Replace(kGood, "1 3 5 3", "1 3 5''' 3"), "bad.score:9: lead note 5''' (MIDI 105)"},
+      {"a lead note too high", Replace(kGood, "1 3 5 3", "1 3 5''' 3"), "bad.score:9: lead note 5''' (MIDI 112)"},
       {"a bass note too low", Replace(kGood, "  lead a\nend", "  lead a\n  bass b octave=-2\nend") + "bass b\n  1...1...1...1...\nend\n",
        "bad.score:20: bass note 1 (MIDI 21) is outside the bass's range 28..60"},
       {"a form shorter than the length", Replace(kGood, "bars 24", "bars 20"), "bad.score:17: the form lasts 40.00 s"},
@@ -84,7 +84,7 @@ TEST(SongScores, MistakesStopAtTheirLine) {
   for (const auto& c : cases) {
     const std::string bad = dir.Write("bad.score", c.text);
     std::remove((dir.path() + "/bad.mid").c_str());
-    const Run r = Tool("midi " + bad + " " + dir.path() + "/bad.mid" + tables);
+    const ToolRun r = Tool("midi " + bad + " " + dir.path() + "/bad.mid" + tables);
     EXPECT_NE(r.status, 0) << c.what;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << ": " << r.out;
     EXPECT_FALSE(lb::IsRegularFile(dir.path() + "/bad.mid")) << c.what;

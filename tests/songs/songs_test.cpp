@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/chart/papa_song_data.h"
 #include "gameplay/chart/song_chart.h"
-#include "gameplay/papa/note_base.h"
 #include "platform/paths.h"
+
+// papa_times.cpp
+std::vector<double> PaPaNoteTimes(const std::string& mde);
 
 namespace {
 
@@ -78,7 +79,7 @@ std::vector<Song> ListedSongs() {
   auto find = [&](const std::string& res) -> Song& {
     for (Song& s : songs)
       if (s.res == res) return s;
-    songs.push_back(Song{res});
+    songs.push_back(Song{res, 0, {}});
     return songs.back();
   };
   static const char* kDiff[] = {"e", "n", "h"};
@@ -194,7 +195,8 @@ double LongestSilence(const Music& m, double from, double to) {
 // The onsets (ms) the onset detector hears in a file.
 std::vector<double> Onsets(const std::string& mp3) {
   std::vector<double> out;
-  const std::string command = "aubioonset -i '" + mp3 + "' 2>/dev/null";
+  // Onsets closer than 30 ms count as one.
+  const std::string command = "aubioonset -M 0.03 -i '" + mp3 + "' 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return out;
   double t = 0;
@@ -216,10 +218,7 @@ std::vector<double> NoteTimes(const Song& song, const ChartWant& want) {
     for (const GamePlay::ChartNote& n : *chart->GetNotes()) times.push_back(n.time);
     chart->keyMode = 0;
   } else {
-    GamePlay::PaPaGaming::SongData data;
-    std::string mde = want.file.substr(0, want.file.size() - 4) + ".mde";
-    if (!data.Load(kBuilt + song.res + "/" + mde)) return times;
-    for (const auto& n : data.mNotes) times.push_back(n->mTick);
+    return PaPaNoteTimes(kBuilt + song.res + "/" + want.file.substr(0, want.file.size() - 4) + ".mde");
   }
   std::sort(times.begin(), times.end());
   return times;
@@ -241,7 +240,9 @@ TEST(Songs, EveryListedSongHasItsMusicChartsAndCover) {
       ASSERT_TRUE(lb::IsRegularFile(folder + want.file)) << want.file;
       const std::vector<double> notes = NoteTimes(song, want);
       EXPECT_GE(notes.size(), 20u) << want.file;
-      if (!notes.empty()) EXPECT_LE(notes.back(), song.seconds * 1000.0) << want.file << ": a note past the music";
+      if (!notes.empty()) {
+        EXPECT_LE(notes.back(), song.seconds * 1000.0) << want.file << ": a note past the music";
+      }
     }
   }
   // Every pack's songs are songs of table 12.
