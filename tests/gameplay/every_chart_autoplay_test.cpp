@@ -4,6 +4,8 @@
 // perfect and the chart's maximum score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@ TEST_F(EveryChart, AutoplayScoresEveryServedChartsMaximum) {
   uint32_t now = 100000;
   lb::SetTimeSourceForTesting([&] { return now; });
   GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  size_t played = 0, judged = 0;
   for (const std::string& path : charts) {
     // The dense chart of the frame benchmark is no song's play.
     if (path.find("ember_trail_4k_ez") != std::string::npos) continue;
@@ -64,10 +67,14 @@ TEST_F(EveryChart, AutoplayScoresEveryServedChartsMaximum) {
     for (const auto& j : seen) imperfect += j.finalGrade != 0;
     EXPECT_EQ(imperfect, 0) << path;
     EXPECT_EQ(static_cast<int>(seen.size()), points) << path;
+    EXPECT_GT(points, 0) << path;
     EXPECT_EQ(GamePlay::PlayResult::GetInstance()->score, most) << path;
+    ++played;
+    judged += seen.size();
     stage_->SetJudgementObserver(nullptr);
     stage_->Leave();
   }
+  std::printf("%zu charts played whole, %zu judgements, every one perfect\n", played, judged);
   chart->keyMode = 0;
   lb::SetTimeSourceForTesting(nullptr);
 }
