@@ -260,16 +260,22 @@ TEST(Songs, EveryListedSongHasItsMusicChartsAndCover) {
 }
 
 TEST(Songs, TheMusicIsMusic) {
-  for (const Song& song : ListedSongs()) {
-    const Music music = Decode(kServed + song.res + "/" + song.res + ".mp3");
-    ASSERT_GT(music.Seconds(), 10.0) << song.res;
+  // The listed songs as served, and the bundle's menu music and tutorial.
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const Song& song : ListedSongs()) files.push_back({song.res, kServed + song.res + "/" + song.res + ".mp3"});
+  for (const char* name : {"title_bgm", "result_bgm", "lostmusic", "watingplayer", "watingplayerfx", "xinshoujiaoxue"})
+    files.push_back({name, std::string(LANEBEAT_BUNDLE_DIR) + "/song/" + name + ".mp3"});
+  for (const auto& [name, path] : files) {
+    const Song song{name, 0, {}};
+    const Music music = Decode(path);
+    ASSERT_GT(music.Seconds(), 6.0) << song.res;
     const std::vector<double> bands = BandLevels(music);
     // Drums and bass below, chords and melody in the middle, cymbals above.
     EXPECT_GT(bands[0], 0.02) << song.res << ": bass";
     EXPECT_GT(bands[1], 0.02) << song.res << ": middle";
     EXPECT_GT(bands[2], 0.003) << song.res << ": treble";
     // The last seconds may fade; nothing inside falls silent.
-    EXPECT_LE(LongestSilence(music, 0.5, music.Seconds() - 2.0), 2.0) << song.res;
+    EXPECT_LE(LongestSilence(music, 0.5, music.Seconds() - 1.5), 2.0) << song.res;
     std::printf("%-18s %5.1f s  bass %.3f  middle %.3f  treble %.4f\n", song.res.c_str(), music.Seconds(), bands[0],
                 bands[1], bands[2]);
   }
