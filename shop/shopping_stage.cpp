@@ -7,10 +7,12 @@
 #include "data/song_files.h"
 #include "data/song_package.h"
 #include "data/text_ids.h"
+#include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "shop/shopping_ui.h"
+#include "shop/test_bag_song_manager.h"
 
 namespace GamePlay {
 namespace {
@@ -67,6 +69,10 @@ bool ShoppingStage::IsCurrent() const {
 // [SECTION] Entering and leaving
 
 void ShoppingStage::Enter() {
+  // A trial that never started (its song did not download, or the player
+  // backed out of the loading) comes back to the pack it was tried from.
+  if (game != nullptr && game->playMode == kPlayTrial && game->GetPreviousStageId() == StageId::kLoading)
+    TestBagSongManager::GetInstance()->gotoShopRequest = 1;
   nextSongIndex_ = Catalog()->GetSongCount() - 1;
   if (window_ == nullptr) window_ = ShoppingUI::Create();
   if (window_ != nullptr && !window_->IsWindowShown()) window_->ShowWindow();

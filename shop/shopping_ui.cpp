@@ -159,6 +159,7 @@ void ShoppingUIImpl::Init() {
     SwitchTab(kSongPacksButton);
     trial->gotoShopRequest = 0;
     if (songBag_) {
+      LB_LOG("ShoppingUIImpl: the tried pack opens again (pack %d)", trial->trialPackageId);
       songBag_->LoadSpriteSets();
       songBag_->SetVisible(true);
       songBag_->Open(trial->trialPackageId);

@@ -132,6 +132,8 @@ int LoadingStage::EntryStage(int mode) {
     case kPlayRace: return StageId::kMusicRace;
     case kPlayFloor: return StageId::kFloorStart;
     case kPlayGuildSong: return StageId::kGuildSongStart;
+    // A trial comes from a pack in the shop and goes back there.
+    case kPlayTrial: return StageId::kShopping;
     default: return StageId::kSelectSong;
   }
 }

@@ -322,18 +322,17 @@ struct Authored {
   int32_t musicMs;     // the length of its music
 };
 
-// The sum of a music recipe's sections, in ms.
-int32_t RecipeMs(const std::string& path) {
+// The length a song's score declares ("length <seconds>"), in ms.
+int32_t ScoreMs(const std::string& path) {
   std::istringstream in(Slurp(path));
   std::string line;
-  int32_t ms = 0;
   while (std::getline(in, line)) {
     std::istringstream w(line);
     std::string key;
     int seconds = 0;
-    if (w >> key >> seconds && key == "section") ms += seconds * 1000;
+    if (w >> key >> seconds && key == "length") return seconds * 1000;
   }
-  return ms;
+  return 0;
 }
 
 std::vector<Authored> AuthoredCharts() {
@@ -345,12 +344,12 @@ std::vector<Authored> AuthoredCharts() {
       const std::string stem = std::string(res) + "_Papa_" + d;
       out.push_back({src + "charts/" + res + "/" + stem + ".papa", songs + res + "/" + stem + ".mde",
                      std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/" + res + "/" + stem + ".zip",
-                     RecipeMs(src + "music/" + res + "/" + res + ".recipe")});
+                     ScoreMs(src + "music/" + res + "/" + res + ".score")});
     }
   }
   out.push_back({src + "charts/xinshoujiaoxue_Papa_Easy.papa",
                  std::string(LANEBEAT_BUNDLE_DIR) + "/song/xinshoujiaoxue_Papa_Easy.mde", "",
-                 RecipeMs(src + "music/xinshoujiaoxue.recipe")});
+                 ScoreMs(src + "music/xinshoujiaoxue.score")});
   return out;
 }
 

@@ -63,7 +63,8 @@ class LoadingStageTest : public lbtest::ScreenTest {
     if (IsSkipped()) return;
     for (int id : {StageId::kGame, StageId::kSelectSong, StageId::kFloorStart, StageId::kMusicRace,
                    StageId::kShortFloorMode, StageId::kSurviveBegin, StageId::kMainPage, StageId::kRank,
-                   StageId::kFriendsFloorStart, StageId::kGuildSongStart, StageId::kRaceMusicList})
+                   StageId::kFriendsFloorStart, StageId::kGuildSongStart, StageId::kRaceMusicList,
+                   StageId::kShopping})
       AddStage(id);
     stage_ = new GamePlay::LoadingStage(game.get());
     game->AddStage(stage_);
@@ -261,6 +262,11 @@ TEST_F(LoadingStageTest, StorageFailuresAndOptionalPictures) {
   stage_->OnFileError(kChart);
   EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(1055, 1056)}));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kFriendsFloorStart);
+  // A pack's trial came from the shop and goes back there.
+  Load(GamePlay::kPlayTrial);
+  stage_->OnFileError(kChart);
+  EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(1055, 1056)}));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kShopping);
 
   // A chart that does not load is no play.
   role_.has = false;

@@ -1,0 +1,311 @@
+// Every song the tables list, as the local server serves it: its music is
+// there, as long as its table row says, sounds like music (energy low,
+// middle and high, no long silence), and its charts follow the music (the
+// notes fall on the onsets the audio shows).
+#include <gtest/gtest.h>
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gameplay/chart/song_chart.h"
+#include "platform/paths.h"
+
+// papa_times.cpp
+std::vector<double> PaPaNoteTimes(const std::string& mde);
+
+namespace {
+
+const std::string kTables = std::string(LANEBEAT_SOURCE_DIR) + "/assets/tables/";
+const std::string kServed = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/";
+const std::string kBuilt = std::string(LANEBEAT_BINARY_DIR) + "/songs/";
+
+// A table's rows by column name (comment lines skipped; quoted cells keep
+// their commas).
+using Row = std::map<std::string, std::string>;
+std::vector<Row> ReadTable(const std::string& name) {
+  std::ifstream in(kTables + name);
+  std::vector<Row> rows;
+  std::vector<std::string> header;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      else if (c == ',' && !quoted) cells.emplace_back();
+      else cells.back() += c;
+    }
+    if (header.empty()) {
+      header = cells;
+      continue;
+    }
+    Row row;
+    for (size_t i = 0; i < header.size() && i < cells.size(); ++i) row[header[i]] = cells[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int Int(const Row& row, const std::string& key) {
+  auto it = row.find(key);
+  return it == row.end() || it->second.empty() ? 0 : std::atoi(it->second.c_str());
+}
+
+struct ChartWant {
+  std::string file;  // as served
+  int lanes = 0;     // 0: PaPa
+  int difficulty = 0;  // 0 easy, 1 normal, 2 hard
+};
+
+struct Song {
+  std::string res;
+  int seconds = 0;
+  std::vector<ChartWant> charts;
+};
+
+// Every song of tables 12 and 17 by resource name, with the charts listed.
+std::vector<Song> ListedSongs() {
+  std::vector<Song> songs;
+  auto find = [&](const std::string& res) -> Song& {
+    for (Song& s : songs)
+      if (s.res == res) return s;
+    songs.push_back(Song{res, 0, {}});
+    return songs.back();
+  };
+  static const char* kDiff[] = {"e", "n", "h"};
+  static const char* kSuffix[] = {"ez", "nm", "hd"};
+  for (const Row& r : ReadTable("vireo_song_client.csv")) {
+    Song& s = find(r.at("resName"));
+    s.seconds = Int(r, "number");
+    for (int lanes = 4; lanes <= 6; ++lanes)
+      for (int d = 0; d < 3; ++d)
+        if (Int(r, "level" + std::to_string(lanes) + kDiff[d]) > 0)
+          s.charts.push_back({s.res + "_" + std::to_string(lanes) + "k_" + kSuffix[d] + ".imd", lanes, d});
+  }
+  static const char* kPaPa[] = {"Easy", "Normal", "Hard"};
+  for (const Row& r : ReadTable("vireo_papasong_client.csv")) {
+    Song& s = find(r.at("resName"));
+    s.seconds = Int(r, "seconds");
+    const int d = Int(r, "difficulty") - 1;
+    if (d >= 0 && d < 3) s.charts.push_back({s.res + "_Papa_" + kPaPa[d] + ".zip", 0, d});
+  }
+  return songs;
+}
+
+// The decoded music, mixed to one channel, as the game's decoder reads it.
+struct Music {
+  long rate = 0;
+  std::vector<float> samples;
+  double Seconds() const { return rate ? double(samples.size()) / rate : 0; }
+};
+
+Music Decode(const std::string& path) {
+  Music m;
+  static const int init = mpg123_init();
+  (void)init;
+  int err = 0;
+  std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> h(mpg123_new(nullptr, &err), mpg123_delete);
+  if (!h || mpg123_open(h.get(), path.c_str()) != MPG123_OK) return m;
+  int channels = 0, encoding = 0;
+  if (mpg123_getformat(h.get(), &m.rate, &channels, &encoding) != MPG123_OK || channels < 1) return m;
+  mpg123_format_none(h.get());
+  mpg123_format(h.get(), m.rate, channels, MPG123_ENC_SIGNED_16);
+  std::vector<unsigned char> buf(1 << 16);
+  size_t done = 0;
+  int rc = MPG123_OK;
+  while ((rc = mpg123_read(h.get(), buf.data(), buf.size(), &done)) == MPG123_OK || rc == MPG123_NEW_FORMAT ||
+         (rc == MPG123_DONE && done > 0)) {
+    const int16_t* s = reinterpret_cast<const int16_t*>(buf.data());
+    for (size_t i = 0; i + channels <= done / 2; i += channels) {
+      float sum = 0;
+      for (int c = 0; c < channels; ++c) sum += s[i + c];
+      m.samples.push_back(sum / (32768.0f * channels));
+    }
+    if (rc == MPG123_DONE) break;
+  }
+  mpg123_close(h.get());
+  return m;
+}
+
+// A second-order filter section (the usual cookbook forms).
+struct Biquad {
+  double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  static Biquad Make(bool high, double hz, double rate) {
+    const double w = 2 * M_PI * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * 0.7071);
+    const double a0 = 1 + alpha;
+    Biquad q{};
+    if (high) {
+      q.b0 = (1 + c) / 2 / a0, q.b1 = -(1 + c) / a0, q.b2 = (1 + c) / 2 / a0;
+    } else {
+      q.b0 = (1 - c) / 2 / a0, q.b1 = (1 - c) / a0, q.b2 = (1 - c) / 2 / a0;
+    }
+    q.a1 = -2 * c / a0, q.a2 = (1 - alpha) / a0;
+    return q;
+  }
+  double Step(double x) {
+    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    return y;
+  }
+};
+
+// Root mean square of the music in the bass (below 200 Hz), the middle
+// (400 Hz to 2 kHz) and the treble (above 4 kHz).
+std::vector<double> BandLevels(const Music& m) {
+  Biquad bass = Biquad::Make(false, 200, m.rate);
+  Biquad midLow = Biquad::Make(true, 400, m.rate), midHigh = Biquad::Make(false, 2000, m.rate);
+  Biquad treble = Biquad::Make(true, 4000, m.rate);
+  double e[3] = {0, 0, 0};
+  for (float s : m.samples) {
+    const double b = bass.Step(s), mid = midHigh.Step(midLow.Step(s)), t = treble.Step(s);
+    e[0] += b * b, e[1] += mid * mid, e[2] += t * t;
+  }
+  const double n = std::max<size_t>(m.samples.size(), 1);
+  return {std::sqrt(e[0] / n), std::sqrt(e[1] / n), std::sqrt(e[2] / n)};
+}
+
+// The longest stretch (s) of 50 ms windows quieter than -50 dBFS between
+// `from` and `to` seconds.
+double LongestSilence(const Music& m, double from, double to) {
+  const size_t window = m.rate / 20;
+  double longest = 0, run = 0;
+  for (size_t i = size_t(from * m.rate); i + window <= m.samples.size() && i < size_t(to * m.rate); i += window) {
+    double sum = 0;
+    for (size_t k = i; k < i + window; ++k) sum += double(m.samples[k]) * m.samples[k];
+    if (std::sqrt(sum / window) < 0.00316) {
+      run += 0.05;
+      longest = std::max(longest, run);
+    } else {
+      run = 0;
+    }
+  }
+  return longest;
+}
+
+// The onsets (ms) the onset detector hears in a file.
+std::vector<double> Onsets(const std::string& mp3) {
+  std::vector<double> out;
+  // Onsets closer than 30 ms count as one.
+  const std::string command = "aubioonset -M 0.03 -i '" + mp3 + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  double t = 0;
+  while (std::fscanf(pipe.get(), "%lf", &t) == 1) out.push_back(t * 1000.0);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool HaveOnsetDetector() { return std::system("command -v aubioonset >/dev/null 2>&1") == 0; }
+
+// The note times (ms) of a served key chart, or of a built PaPa chart.
+std::vector<double> NoteTimes(const Song& song, const ChartWant& want) {
+  std::vector<double> times;
+  if (want.lanes > 0) {
+    GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+    chart->mirror = false;
+    chart->keyMode = want.lanes - 4;
+    if (!chart->Load(kServed + song.res + "/" + want.file)) return times;
+    for (const GamePlay::ChartNote& n : *chart->GetNotes()) times.push_back(n.time);
+    chart->keyMode = 0;
+  } else {
+    return PaPaNoteTimes(kBuilt + song.res + "/" + want.file.substr(0, want.file.size() - 4) + ".mde");
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+}  // namespace
+
+TEST(Songs, EveryListedSongHasItsMusicChartsAndCover) {
+  const std::vector<Song> songs = ListedSongs();
+  ASSERT_GE(songs.size(), 28u);
+  for (const Song& song : songs) {
+    const std::string folder = kServed + song.res + "/";
+    const Music music = Decode(folder + song.res + ".mp3");
+    EXPECT_NEAR(music.Seconds(), song.seconds, 1.0) << song.res << ": the table's length";
+    EXPECT_TRUE(lb::IsRegularFile(folder + song.res + ".jpg")) << song.res << ": its cover";
+    EXPECT_TRUE(lb::IsRegularFile(folder + song.res + "_title_ipad.jpg")) << song.res << ": its title";
+    EXPECT_FALSE(song.charts.empty()) << song.res;
+    for (const ChartWant& want : song.charts) {
+      ASSERT_TRUE(lb::IsRegularFile(folder + want.file)) << want.file;
+      const std::vector<double> notes = NoteTimes(song, want);
+      EXPECT_GE(notes.size(), 20u) << want.file;
+      if (!notes.empty()) {
+        EXPECT_LE(notes.back(), song.seconds * 1000.0) << want.file << ": a note past the music";
+      }
+    }
+  }
+  // Every pack's songs are songs of table 12.
+  std::set<int> ids;
+  for (const Row& r : ReadTable("vireo_song_client.csv")) ids.insert(Int(r, "songId"));
+  for (const Row& pack : ReadTable("vireo_SongPkg_client.csv")) {
+    const int count = Int(pack, "songCount");
+    ASSERT_TRUE(count >= 1 && count <= 4) << pack.at("key");
+    for (int i = 1; i <= count; ++i)
+      EXPECT_TRUE(ids.count(Int(pack, "song" + std::to_string(i)))) << pack.at("key") << " song " << i;
+    EXPECT_TRUE(lb::IsRegularFile(std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/bagsong/" + pack.at("key") +
+                                  "/" + pack.at("key") + "_title_ipad.png"))
+        << pack.at("key") << ": its picture";
+  }
+}
+
+TEST(Songs, TheMusicIsMusic) {
+  // The listed songs as served, and the bundle's menu music and tutorial.
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const Song& song : ListedSongs()) files.push_back({song.res, kServed + song.res + "/" + song.res + ".mp3"});
+  for (const char* name : {"title_bgm", "result_bgm", "lostmusic", "watingplayer", "watingplayerfx", "xinshoujiaoxue"})
+    files.push_back({name, std::string(LANEBEAT_BUNDLE_DIR) + "/song/" + name + ".mp3"});
+  for (const auto& [name, path] : files) {
+    const Song song{name, 0, {}};
+    const Music music = Decode(path);
+    ASSERT_GT(music.Seconds(), 6.0) << song.res;
+    const std::vector<double> bands = BandLevels(music);
+    // Drums and bass below, chords and melody in the middle, cymbals above.
+    EXPECT_GT(bands[0], 0.02) << song.res << ": bass";
+    EXPECT_GT(bands[1], 0.02) << song.res << ": middle";
+    EXPECT_GT(bands[2], 0.003) << song.res << ": treble";
+    // The last seconds may fade; nothing inside falls silent.
+    EXPECT_LE(LongestSilence(music, 0.5, music.Seconds() - 1.5), 2.0) << song.res;
+    std::printf("%-18s %5.1f s  bass %.3f  middle %.3f  treble %.4f\n", song.res.c_str(), music.Seconds(), bands[0],
+                bands[1], bands[2]);
+  }
+}
+
+TEST(Songs, ChartsFollowTheMusic) {
+  if (!HaveOnsetDetector()) GTEST_SKIP() << "aubioonset (Debian aubio-tools) is not installed";
+  for (const Song& song : ListedSongs()) {
+    // The hardest chart: the four-lane hard one where it is listed.
+    const ChartWant* hard = nullptr;
+    for (const ChartWant& c : song.charts) {
+      auto rank = [](const ChartWant& w) { return (w.lanes == 4 ? 100 : w.lanes) + w.difficulty * 1000; };
+      if (hard == nullptr || rank(c) > rank(*hard)) hard = &c;
+    }
+    ASSERT_NE(hard, nullptr) << song.res;
+    const std::vector<double> notes = NoteTimes(song, *hard);
+    const std::vector<double> onsets = Onsets(kServed + song.res + "/" + song.res + ".mp3");
+    ASSERT_FALSE(notes.empty()) << hard->file;
+    ASSERT_FALSE(onsets.empty()) << song.res;
+    size_t near = 0;
+    for (double t : notes) {
+      auto it = std::lower_bound(onsets.begin(), onsets.end(), t);
+      double best = 1e9;
+      if (it != onsets.end()) best = *it - t;
+      if (it != onsets.begin()) best = std::min(best, t - *(it - 1));
+      near += best <= 30.0;
+    }
+    const double share = 100.0 * near / notes.size();
+    std::printf("%-18s %-26s %4zu of %4zu notes within 30 ms of an onset (%.1f %%)\n", song.res.c_str(),
+                hard->file.c_str(), near, notes.size(), share);
+    EXPECT_GE(share, 90.0) << hard->file;
+  }
+}
