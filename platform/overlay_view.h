@@ -16,9 +16,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/page/page_paint.h"
 
 namespace lb {
 
@@ -34,7 +37,7 @@ struct OverlaySize {
   bool operator==(const OverlaySize&) const = default;
 };
 
-enum class OverlayKind { kView, kImage, kLabel, kScroll, kButton };
+enum class OverlayKind { kView, kImage, kLabel, kScroll, kButton, kPage };
 
 // One running change of a view's property.
 struct OverlayAnimation {
@@ -84,6 +87,9 @@ class OverlayView : public std::enable_shared_from_this<OverlayView> {
   std::function<void(double dx, double dy)> onDrag;
   // A pinch (the mouse wheel on a desktop): the factor to zoom by.
   std::function<void(double factor)> onPinch;
+  // A touch that went down and up without moving, at its point in the
+  // view's own points. Null: the view takes no taps.
+  std::function<void(double x, double y)> onTap;
 
   OverlayRect bounds() const { return {0, 0, frame.width, frame.height}; }
   OverlaySize size() const { return {frame.width, frame.height}; }
@@ -165,6 +171,18 @@ class OverlayButton : public OverlayView {
   uint32_t pressedBackgroundColor = 0;
   // What a touch on it does; the host calls it.
   void Press();
+};
+
+// A laid-out page (platform/page), drawn by the host in its paint order,
+// clipped to the view, scrolled by offsetY; the texts of its form fields
+// are the window's (what the player typed, a password's dots).
+class OverlayPage : public OverlayView {
+ public:
+  explicit OverlayPage(OverlayRect frame = {}) : OverlayView(frame, OverlayKind::kPage) {}
+  std::shared_ptr<const page::PageLayout> layout;  // null: only the background
+  double offsetY = 0;
+  std::map<int, std::string> fieldTexts;  // by index into layout->fields
+  int focusedField = -1;                  // drawn with a caret; -1: none
 };
 
 // What only the game's UI layer knows. Installed by the shell.

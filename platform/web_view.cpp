@@ -1,11 +1,16 @@
 #include "platform/web_view.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "platform/http.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/timers.h"
 
 namespace lb {
@@ -59,6 +64,12 @@ class HttpWebView final : public WebView, public http::Listener {
 
   void Load(const std::string& url) override { Begin(url, WebNavigation::kOther, Step::kPush); }
 
+  void Navigate(const std::string& url, WebNavigation type) override { Begin(url, type, Step::kPush); }
+
+  void SubmitForm(const std::string& url, const std::string& body, bool post) override {
+    Begin(url, WebNavigation::kFormSubmitted, Step::kPush, post ? &body : nullptr);
+  }
+
   void Stop() override {
     if (transfer_ != 0) http::Cancel(transfer_);
     transfer_ = 0;
@@ -84,6 +95,12 @@ class HttpWebView final : public WebView, public http::Listener {
   bool HasRequest() const override { return !asked_.empty(); }
   std::string CurrentUrl() const override { return current_; }
   std::string Title() const override { return title_; }
+  std::string Html() const override { return html_; }
+  double Progress() const override {
+    if (!loading_) return 1.0;
+    if (expected_ > 0) return std::min(0.95, 0.1 + 0.85 * static_cast<double>(body_.size()) / static_cast<double>(expected_));
+    return body_.empty() ? 0.1 : 0.5;
+  }
 
   std::string EvaluateScript(const std::string& script) override {
     Log("WebView::EvaluateScript: no script engine; %zu bytes of script not run", script.size());
@@ -94,6 +111,8 @@ class HttpWebView final : public WebView, public http::Listener {
   void OnResponse(int, const http::Response& response) override {
     status_ = response.status;
     location_ = response.Header("Location");
+    expected_ = response.contentLength;
+    KeepCookie(response.Header("Set-Cookie"));
   }
   void OnData(int, const char* data, size_t size) override { body_.append(data, size); }
   void OnDone(int, bool ok, const std::string& error) override {
@@ -107,11 +126,13 @@ class HttpWebView final : public WebView, public http::Listener {
  private:
   enum class Step { kPush, kBack, kForward, kStay };
 
-  void Begin(const std::string& url, WebNavigation type, Step step) {
+  void Begin(const std::string& url, WebNavigation type, Step step, const std::string* postBody = nullptr) {
     if (url.empty()) return;
     if (loading_ || transfer_ != 0) Stop();
     asked_ = url;
     if (!Ask(url, type)) return;
+    post_ = postBody != nullptr;
+    postBody_ = postBody != nullptr ? *postBody : std::string();
     step_ = step;
     redirects_ = 0;
     loading_ = true;
@@ -136,6 +157,8 @@ class HttpWebView final : public WebView, public http::Listener {
     body_.clear();
     status_ = 0;
     location_.clear();
+    expected_ = -1;
+    if (const std::optional<std::string> file = BundleFileOfUrl(url)) return ReadLater(*file);
     if (!http::IsHttpUrl(url)) {
       Log("WebView: a %s address is not fetched", SchemeOf(url).c_str());
       return FailLater("only http and https pages are fetched");
@@ -147,12 +170,22 @@ class HttpWebView final : public WebView, public http::Listener {
     request.maxBodyBytes = kMaxPageBytes;
     request.followRedirects = false;
     request.headers = {"Cache-Control: no-cache", "Pragma: no-cache"};
+    if (post_) {
+      request.method = "POST";
+      request.body = postBody_;
+      request.headers.push_back("Content-Type: application/x-www-form-urlencoded");
+    }
+    const std::string cookie = CookieFor(url);
+    if (!cookie.empty()) request.headers.push_back("Cookie: " + cookie);
     transfer_ = http::Start(request, this);
     if (transfer_ == 0) FailLater("the page could not be requested");
   }
 
   void Redirect(const std::string& next) {
     if (++redirects_ > kMaxRedirects) return Fail("too many redirects");
+    // What a form sent is not sent again to where it is redirected.
+    post_ = false;
+    postBody_.clear();
     if (!Ask(next, WebNavigation::kOther)) {
       if (loading_) Fail("redirect not followed");
       return;
@@ -168,6 +201,7 @@ class HttpWebView final : public WebView, public http::Listener {
     }
     current_ = pending_;
     title_ = HtmlTitle(body_);
+    html_ = std::move(body_);
     body_.clear();
     switch (step_) {
       case Step::kPush:
@@ -202,13 +236,52 @@ class HttpWebView final : public WebView, public http::Listener {
     });
   }
 
+  // A page of the bundle, read from the next turn of the main loop.
+  void ReadLater(const std::string& path) {
+    std::weak_ptr<bool> alive = alive_;
+    const int load = ++loadSerial_;
+    Timers::Main().After(0, [this, alive, load, path] {
+      std::shared_ptr<bool> a = alive.lock();
+      if (!a || !*a || load != loadSerial_ || !loading_) return;
+      std::string text;
+      if (!ReadWholeFile(path, &text, kMaxPageBytes + 1) || text.size() > kMaxPageBytes)
+        return Fail("the bundle's page could not be read");
+      body_ = std::move(text);
+      status_ = 200;
+      Commit();
+    });
+  }
+
+  // "name=value; Path=/..." kept for the host it came from (only the pair:
+  // the pages here need no expiry or path rules).
+  void KeepCookie(const std::string& header) {
+    if (header.empty()) return;
+    const std::string pair = header.substr(0, header.find(';'));
+    const size_t eq = pair.find('=');
+    if (eq == std::string::npos || eq == 0) return;
+    auto& jar = cookies_[HostOf(pending_)];
+    if (jar.size() >= 32 && jar.count(pair.substr(0, eq)) == 0) return;
+    jar[pair.substr(0, eq)] = pair.substr(eq + 1);
+  }
+
+  std::string CookieFor(const std::string& url) const {
+    auto it = cookies_.find(HostOf(url));
+    if (it == cookies_.end()) return {};
+    std::string out;
+    for (const auto& [name, value] : it->second) out += (out.empty() ? "" : "; ") + name + "=" + value;
+    return out;
+  }
+
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int transfer_ = 0;
   int loadSerial_ = 0;
   bool loading_ = false;
   Step step_ = Step::kPush;
   int redirects_ = 0;
-  std::string asked_, pending_, current_, title_, body_, location_;
+  std::string asked_, pending_, current_, title_, body_, location_, html_, postBody_;
+  bool post_ = false;
+  int64_t expected_ = -1;
+  std::map<std::string, std::map<std::string, std::string>> cookies_;
   long status_ = 0;
   std::vector<std::string> history_;
   int index_ = -1;
@@ -324,8 +397,70 @@ std::string MetaRefreshTarget(const std::string& html) {
   return {};
 }
 
+std::optional<std::string> BundleFileOfUrl(const std::string& url) {
+  if (Lower(url.substr(0, 5)) != "file:") return std::nullopt;
+  std::string path = url.substr(5);
+  if (path.rfind("//", 0) == 0) path = path.substr(2);
+  const size_t cut = path.find_first_of("?#");
+  if (cut != std::string::npos) path.resize(cut);
+  // The bundle's folder as an absolute path (it may be given relative).
+  std::string bundle = GetBundlePath();
+  if (bundle.empty()) return std::nullopt;
+  if (char* real = realpath(bundle.c_str(), nullptr)) {
+    bundle = real;
+    free(real);
+  }
+  if (bundle.empty() || path.size() <= bundle.size() + 1 || path.compare(0, bundle.size(), bundle) != 0 ||
+      path[bundle.size()] != '/' || !IsSafeRelativePath(path.substr(bundle.size() + 1)))
+    return std::nullopt;
+  return path;
+}
+
+namespace {
+
+// "a/./b/../c" as "a/c", for the path of an address made from a relative
+// one (a ".." never climbs above the root).
+std::string WithoutDotSegments(const std::string& url) {
+  const size_t sep = url.find("://");
+  if (sep == std::string::npos) return url;
+  const size_t pathStart = url.find('/', sep + 3);
+  if (pathStart == std::string::npos) return url;
+  const size_t tail = url.find_first_of("?#", pathStart);
+  const std::string path = url.substr(pathStart, tail == std::string::npos ? std::string::npos : tail - pathStart);
+  if (path.find("/.") == std::string::npos) return url;
+  std::vector<std::string> parts;
+  size_t at = 1;
+  bool endsInDirectory = false;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string part = path.substr(at, slash - at);
+    endsInDirectory = slash == path.size() && (part == "." || part == "..");
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  if (endsInDirectory || out.empty()) out += "/";
+  return url.substr(0, pathStart) + out + (tail == std::string::npos ? std::string() : url.substr(tail));
+}
+
+std::string ResolveRelative(const std::string& base, const std::string& location);
+
+}  // namespace
+
 std::string ResolveUrl(const std::string& base, const std::string& location) {
   if (HasScheme(location)) return location;
+  return WithoutDotSegments(ResolveRelative(base, location));
+}
+
+namespace {
+
+std::string ResolveRelative(const std::string& base, const std::string& location) {
   const size_t sep = base.find("://");
   if (sep == std::string::npos) return location;
   const std::string scheme = base.substr(0, sep);
@@ -340,5 +475,7 @@ std::string ResolveUrl(const std::string& base, const std::string& location) {
   if (slash == std::string::npos || slash < sep + 3) return origin + "/" + location;
   return path.substr(0, slash + 1) + location;
 }
+
+}  // namespace
 
 }  // namespace lb

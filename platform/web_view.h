@@ -1,9 +1,11 @@
-// The web view every SDK page uses. There is no web engine here: a page is
-// fetched, not rendered. The Linux form fetches http and https pages over
-// lb::http, follows redirects itself so that its delegate is asked about
-// every address it would go to (any scheme: store links and app schemes
-// are seen by the delegate and never fetched), and takes the title from
-// the page's <title>. A page whose <meta http-equiv="refresh"> names an
+// The web view every SDK page uses: it loads pages, the page library
+// (platform/page) draws them. The Linux form fetches http and https pages
+// over lb::http, and files of the application bundle ("file:" addresses
+// inside it, never outside), follows redirects itself so that its delegate
+// is asked about every address it would go to (any scheme: store links and
+// app schemes are seen by the delegate and never fetched), keeps the
+// cookies its pages set (its own, per view), and takes the title from the
+// page's <title>. A page whose <meta http-equiv="refresh"> names an
 // address moves on to it at once, as a redirect (counted with them). Scripts never run: evaluation answers nothing, and
 // the script bridge hears a page only when a test double delivers to it.
 //
@@ -93,6 +95,22 @@ class WebView {
   virtual std::string Title() const = 0;
   // What the page's script gives back; here always empty (logged by length).
   virtual std::string EvaluateScript(const std::string& script) = 0;
+  // The text of the page shown (empty before one, and for test doubles).
+  virtual std::string Html() const { return {}; }
+  // How far the load under way is, 0 to 1 (1 when none is).
+  virtual double Progress() const { return IsLoading() ? 0.0 : 1.0; }
+  // An address the page itself goes to (a tapped link), asked of the
+  // delegate with its reason.
+  virtual void Navigate(const std::string& url, WebNavigation type) {
+    (void)type;
+    Load(url);
+  }
+  // A form sent from the page: a POST of `body` (form-encoded), or a GET of
+  // the address; asked of the delegate as a form submission.
+  virtual void SubmitForm(const std::string& url, const std::string& body, bool post) {
+    (void)body, (void)post;
+    Load(url);
+  }
 
   // The platform's web view, or the test factory's.
   static std::unique_ptr<WebView> Create();
@@ -111,6 +129,9 @@ std::string HtmlTitle(const std::string& html);
 // The address of a page's <meta http-equiv="refresh" content="N; url=…">
 // (quoted or not, any case); empty when it names none.
 std::string MetaRefreshTarget(const std::string& html);
+// The file of the application bundle a "file:" address names; none for
+// any other address and for a path that leaves the bundle.
+std::optional<std::string> BundleFileOfUrl(const std::string& url);
 // A redirect's target against the address it came from (absolute, scheme-
 // relative, host-relative or path-relative).
 std::string ResolveUrl(const std::string& base, const std::string& location);

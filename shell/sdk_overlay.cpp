@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/page/page_fonts.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
 #include "ui/font.h"
@@ -31,6 +32,100 @@ MYUI::FontDesc FontOf(double size) {
   return MYUI::FontDesc(0, std::clamp(Round(size), 1, 255), 0);
 }
 
+// A page's text run in the game's fonts: glyph by glyph, each its advance
+// and the font's spacing wide; bold is the run drawn twice a pixel apart
+// (the game's fonts have no bold face), and the measurer counts that pixel.
+int32_t DrawPageText(MYUI::IRenderer* r, const std::string& text, int32_t x, int32_t y, int size, uint32_t argb,
+                     bool bold, bool underline) {
+  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  const MYUI::FontDesc desc = FontOf(size);
+  const int32_t start = x;
+  for (wchar_t wc : Utf8ToWString(text)) {
+    if (int32_t(wc) < 32) continue;
+    MYUI::Glyph* g = fonts->GetGlyph(desc, int32_t(wc));
+    if (g == nullptr) continue;
+    const int32_t w = g->Width(), h = g->Height();
+    r->DrawGlyph(MYUI::Rect{x, y, x + w, y + h}, argb, *g);
+    if (bold) r->DrawGlyph(MYUI::Rect{x + 1, y, x + 1 + w, y + h}, argb, *g);
+    x += w + 1 + (bold ? 1 : 0);
+  }
+  if (underline) r->FillRect(MYUI::Rect{start, y + desc.size + 1, x, y + desc.size + 2}, argb);
+  return x;
+}
+
+// A laid-out page inside `rect` (local coordinates; `screen` is where the
+// control sits, which clips are given in), scrolled by `offsetY`.
+void DrawPage(MYUI::IRenderer* r, const MYUI::Rect& rect, const MYUI::Point& screen, float alpha,
+              const lb::OverlayPage& page) {
+  const lb::page::PageLayout& layout = *page.layout;
+  const int32_t dy = rect.top - static_cast<int32_t>(std::lround(page.offsetY));
+  const int32_t dx = rect.left;
+  const int32_t top = static_cast<int32_t>(page.offsetY), bottom = top + rect.Height();
+  auto onScreen = [&](const lb::page::Box& b) {
+    return MYUI::Rect{b.x + dx, b.y + dy, b.x + dx + b.width, b.y + dy + b.height};
+  };
+  r->PushClip(rect.Offset(screen.x, screen.y));
+  // The renderer's clip stack is shallow: deeper clips of the page are
+  // skipped (their content is still clipped to the page area).
+  constexpr int kMaxClips = 4;
+  int depth = 0, pushed = 0;
+  for (const lb::page::PaintItem& item : layout.items) {
+    switch (item.kind) {
+      case lb::page::PaintItem::kClip:
+        if (depth++ < kMaxClips) {
+          r->PushClip(onScreen(item.box).Offset(screen.x, screen.y));
+          ++pushed;
+        }
+        continue;
+      case lb::page::PaintItem::kUnclip:
+        if (depth > 0 && depth-- <= kMaxClips && pushed > 0) {
+          r->PopClip();
+          --pushed;
+        }
+        continue;
+      default: break;
+    }
+    if (!item.box.Meets(top, bottom)) continue;
+    switch (item.kind) {
+      case lb::page::PaintItem::kFill: r->FillRect(onScreen(item.box), WithAlpha(item.argb, alpha)); break;
+      case lb::page::PaintItem::kText:
+        DrawPageText(r, item.text, item.box.x + dx, item.box.y + dy, item.fontSize, WithAlpha(item.argb, alpha),
+                     item.bold, item.underline);
+        break;
+      case lb::page::PaintItem::kPicture: {
+        const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(item.text);
+        if (!image.IsEmpty()) r->DrawImage(onScreen(item.box), WithAlpha(0xFFFFFFFF, alpha), image, 0);
+        break;
+      }
+      default: break;
+    }
+  }
+  while (pushed-- > 0) r->PopClip();
+  // The form fields' texts: what was typed (a password's dots), a button's
+  // caption centred; the focused field has a caret and a blue edge.
+  for (const auto& [index, text] : page.fieldTexts) {
+    if (index < 0 || index >= static_cast<int>(layout.fields.size())) continue;
+    const lb::page::PageField& f = layout.fields[static_cast<size_t>(index)];
+    if (!f.box.Meets(top, bottom)) continue;
+    const MYUI::Rect box = onScreen(f.box);
+    const int size = std::clamp(f.box.height - 12, 10, 18);
+    const int32_t y = box.top + (box.Height() - (size + size / 5)) / 2;
+    if (f.kind == lb::page::PageField::kSubmit) continue;  // the page's own box carries its caption
+    r->PushClip(MYUI::Rect{box.left + 2, box.top, box.right - 2, box.bottom}.Offset(screen.x, screen.y));
+    const int32_t end = DrawPageText(r, text, box.left + 6, y, size, WithAlpha(0xFF202020, alpha), false, false);
+    r->PopClip();
+    if (index == page.focusedField) {
+      const uint32_t blue = WithAlpha(0xFF2F80ED, alpha);
+      r->FillRect(MYUI::Rect{std::min(end + 1, box.right - 3), y, std::min(end + 3, box.right - 1), y + size + 2}, blue);
+      r->FillRect(MYUI::Rect{box.left, box.top, box.right, box.top + 2}, blue);
+      r->FillRect(MYUI::Rect{box.left, box.bottom - 2, box.right, box.bottom}, blue);
+      r->FillRect(MYUI::Rect{box.left, box.top, box.left + 2, box.bottom}, blue);
+      r->FillRect(MYUI::Rect{box.right - 2, box.top, box.right, box.bottom}, blue);
+    }
+  }
+  r->PopClip();
+}
+
 // What every mirrored control draws: its view's colour, then its picture
 // (stretched at the caps, or fitted), then the text the label base draws.
 template <class Base>
@@ -43,6 +138,15 @@ class Mirrored : public Base {
   bool stretch = false, aspectFit = false;
   // The view's scale on screen, to turn a drag's pixels into its points.
   double dragScale = 1;
+  // A page view's page, drawn over the colour.
+  std::weak_ptr<const lb::OverlayPage> page;
+
+  void OnClick(MYUI::UIEventArgs* a) override {
+    Base::OnClick(a);
+    std::shared_ptr<lb::OverlayView> v = view.lock();
+    if (a == nullptr || !v || !v->onTap || a->Sender != this || !(dragScale > 0)) return;
+    v->onTap(a->LocalX / dragScale, a->LocalY / dragScale);
+  }
 
   void OnDrag(MYUI::UIEventArgs*) override {
     std::shared_ptr<lb::OverlayView> v = view.lock();
@@ -58,6 +162,8 @@ class Mirrored : public Base {
     const MYUI::Rect rect = this->GetRect();
     const uint32_t colour = this->GetDrawState() == 2 && (pressedFill >> 24) ? pressedFill : fill;
     if (colour >> 24) r->FillRect(rect, WithAlpha(colour, alpha));
+    if (std::shared_ptr<const lb::OverlayPage> p = page.lock(); p && p->layout)
+      DrawPage(r, rect, this->GetScreenPosition(), alpha, *p);
     const std::string& path = this->GetDrawState() == 2 && !pressedPicture.empty() ? pressedPicture : picture;
     if (path.empty()) return;
     MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
@@ -229,7 +335,7 @@ class RootWindow : public MYUI::PopupWindow {
     c->PreferredSize = c->CurrentSize = {Round(own * v.frame.width), Round(own * v.frame.height)};
     c->Visible = !v.hidden && own > 0.001;
     c->Alpha = v.alpha;
-    c->AcceptInput = takesTouches && (isButton || static_cast<bool>(v.onDrag));
+    c->AcceptInput = takesTouches && (isButton || static_cast<bool>(v.onDrag) || static_cast<bool>(v.onTap));
     c->AcceptClip = true;
 
     auto fillIn = [&](auto& m) {
@@ -238,6 +344,7 @@ class RootWindow : public MYUI::PopupWindow {
       m.picture.clear();
       m.pressedPicture.clear();
       m.stretch = m.aspectFit = false;
+      m.page.reset();
     };
     double childScroll = 0, childScrollX = 0;
     switch (v.kind()) {
@@ -289,6 +396,13 @@ class RootWindow : public MYUI::PopupWindow {
         SetText(m, "", 17, 0, 0, 0, true);
         break;
       }
+      case lb::OverlayKind::kPage: {
+        auto& m = static_cast<MirroredView&>(*c);
+        fillIn(m);
+        SetText(m, "", 17, 0, 0, 0, true);
+        m.page = std::static_pointer_cast<const lb::OverlayPage>(v.shared_from_this());  // kept weakly
+        break;
+      }
     }
     std::vector<MYUI::Control*> order;
     for (const auto& child : v.subviews())
@@ -297,6 +411,61 @@ class RootWindow : public MYUI::PopupWindow {
     return c;
   }
 };
+
+// The page worker's measurer: a rasteriser of its own over the game's font
+// names (the game's one belongs to the main thread), giving the advances
+// DrawPageText then draws with.
+class GamePageFonts final : public lb::page::PageFonts {
+ public:
+  explicit GamePageFonts(const std::vector<std::string>& names) {
+    for (const std::string& name : names) creator_.AddFont({}, name);
+  }
+  int TextWidth(const std::string& utf8, int size, bool bold) override {
+    int w = 0;
+    for (wchar_t wc : Utf8ToWString(utf8))
+      if (int32_t(wc) >= 32) w += Advance(std::clamp(size, 1, 255), int32_t(wc)) + 1 + (bold ? 1 : 0);
+    return w;
+  }
+  int LineHeight(int size) override {
+    const int s = std::clamp(size, 1, 255);
+    auto it = heights_.find(s);
+    if (it != heights_.end()) return it->second;
+    const MYUI::FontDesc desc = FontOf(s);
+    int h = s + s / 5;
+    if (creator_.CreateGlyph(desc, 'M') != nullptr) h = std::max<int>(1, creator_.GetGlyphSize(desc, 'M').height);
+    heights_[s] = h;
+    return h;
+  }
+
+ private:
+  int Advance(int size, int32_t c) {
+    const uint64_t key = uint64_t(size) << 32 | uint32_t(c);
+    auto it = advances_.find(key);
+    if (it != advances_.end()) return it->second;
+    const MYUI::FontDesc desc = FontOf(size);
+    const int w = creator_.CreateGlyph(desc, c) != nullptr ? creator_.GetGlyphSize(desc, c).width : 0;
+    if (advances_.size() < 65536) advances_[key] = w;
+    return w;
+  }
+  MYUI::FontCreatorFt creator_;
+  std::map<uint64_t, int> advances_;
+  std::map<int, int> heights_;
+};
+
+// The font names the page worker measures with, brought up to date when
+// the game registers its fonts.
+void SyncPageFonts() {
+  static std::vector<std::string> installed;
+  static bool done = false;
+  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  auto* ft = dynamic_cast<MYUI::FontCreatorFt*>(fonts->GetCreator());
+  if (ft == nullptr) return;  // a test's own rasteriser: the estimate stands
+  if (done && ft->FontNames() == installed) return;
+  done = true;
+  installed = ft->FontNames();
+  std::vector<std::string> names = installed;
+  lb::page::SetFontsFactory([names] { return std::make_unique<GamePageFonts>(names); });
+}
 
 struct OverlayWindows {
   std::vector<RootWindow*> windows;  // back to front, as drawn
@@ -338,12 +507,16 @@ bool SdkOverlayHost::PictureSize(const std::string& path, lb::OverlaySize* size)
   return s.width > 0 && s.height > 0;
 }
 
-void InstallSdkOverlay() { lb::SetOverlayHost(&SdkOverlayHost::Get()); }
+void InstallSdkOverlay() {
+  lb::SetOverlayHost(&SdkOverlayHost::Get());
+  SyncPageFonts();
+}
 
 void ResetSdkOverlay() { Windows().windows.clear(); }
 
 void UpdateSdkOverlay(uint32_t nowMs) {
   lb::OverlayStack::Get().Tick(nowMs);
+  SyncPageFonts();
   MYUI::UIManager* manager = MYUI::UIManager::GetInstance();
   if (manager == nullptr) return;
   std::vector<RootWindow*>& windows = Windows().windows;

@@ -102,20 +102,28 @@ void CustomizeView::setLabel(const std::shared_ptr<lb::OverlayLabel>& label,
 
 void CustomizeView::showPage(const std::string& address) {
   currentReq = address;
+  if (!pageLoader) {
+    pageLoader = std::make_unique<lb::page::PageLoader>(bounds());
+    AddSubview(pageLoader->page().view());
+    pageLoader->onFinish = [this] {
+      if (loadingView) loadingView->hidden = true;
+    };
+    pageLoader->onFail = [this](const std::string& error) {
+      LB_LOG("CustomizeView: the notice's page did not load (%s)", error.c_str());
+      if (loadingView) {
+        loadingView->hidden = false;
+        loadingView->showRefresh();
+      }
+    };
+  }
   if (!loadingView) {
     loadingView = std::make_shared<CustomizeLoadingView>(bounds(), style);
     loadingView->needRefresh = [this] { needRefresh(); };
   }
   AddSubview(loadingView);  // in front
-  auto link = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{10, 10, std::max(0.0, frame.width - 20), 24});
-  link->text = address;
-  link->fontSize = 14;
-  link->textColor = 0xFF9AA4B1;
-  link->align = lb::OverlayLabel::kCentre;
-  AddSubview(link);
+  loadingView->hidden = false;
   loadingView->showLoadingTips();
-  // Nothing here renders a page: the load fails at once.
-  loadingView->showRefresh();
+  pageLoader->Load(address);
 }
 
 bool CustomizeView::showPicture(const std::string& path) {
@@ -133,6 +141,7 @@ bool CustomizeView::showPicture(const std::string& path) {
 }
 
 void CustomizeView::needRefresh() {
-  LB_LOG("CustomizeView: %s cannot load here: no page engine", currentReq.c_str());
-  if (loadingView) loadingView->showRefresh();
+  if (!pageLoader) return;
+  if (loadingView) loadingView->showLoadingTips();
+  pageLoader->Reload();
 }

@@ -1,8 +1,8 @@
 // One part of a notice window (title, content or bottom strip): a view on
 // three stretched background pictures, with an optional icon, that holds
 // a text label (in a scroll view when the text is too tall), a picture, or
-// the address of a page with the loading and retry overlay (no page engine
-// runs here, so a page never loads).
+// a page drawn by the page library, under the loading and retry overlay
+// while it loads or when it failed.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/overlay_view.h"
+#include "platform/page/page_loader.h"
 #include "sdk/game/ah_alert_view.h"
 #include "sdk/game/announcement_config.h"
 
@@ -36,8 +37,8 @@ class CustomizeView : public lb::OverlayView {
   // a scroll view of the area.
   void setLabel(const std::shared_ptr<lb::OverlayLabel>& label, const AHAlertView::TextAttributes& attributes);
 
-  // Shows a page address that cannot load here: the address and the retry
-  // overlay.
+  // Loads a page into the view: the loading overlay until it is drawn, the
+  // retry overlay when it fails.
   void showPage(const std::string& address);
   // Shows a picture file fitted to the view; false (nothing shown) when it
   // does not decode.
@@ -57,6 +58,7 @@ class CustomizeView : public lb::OverlayView {
   // What shows a picture notice's picture.
   std::shared_ptr<lb::OverlayView> contentWebView;
   std::string currentReq;
+  std::unique_ptr<lb::page::PageLoader> pageLoader;
 
  private:
   void Background(const std::optional<std::string>& left, const std::optional<std::string>& mid,

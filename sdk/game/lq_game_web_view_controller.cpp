@@ -28,10 +28,8 @@ constexpr int kWindowLevel = lb::kLevelAlert + 5;
 constexpr double kBarHeight = 56;
 constexpr uint32_t kBackground = 0xFF11161D;
 constexpr uint32_t kBand = 0xFF24375A;
-constexpr uint32_t kPanel = 0xF01D2B45;
 constexpr uint32_t kAccent = 0xFF2F7DD1;
 constexpr uint32_t kSecondary = 0xFF2A3340;
-constexpr uint32_t kMuted = 0xFF9AA4B1;
 constexpr uint32_t kTipBack = 0xD0000000;
 
 LQGameWebViewController* gShown = nullptr;
@@ -243,6 +241,7 @@ LQGameWebViewController::LQGameWebViewController() {
 LQGameWebViewController::~LQGameWebViewController() {
   *alive_ = false;
   if (tipTimer_ != 0) lb::Timers::Main().Cancel(tipTimer_);
+  if (progressTimer_ != 0) lb::Timers::Main().Cancel(progressTimer_);
   if (gShown == this) gShown = nullptr;
   if (webView) {
     webView->SetDelegate(nullptr);
@@ -286,26 +285,38 @@ void LQGameWebViewController::BuildViews() {
   shareBtn->action = [this] { showMore(); };
   titleBar->AddSubview(shareBtn);
 
-  // The page area: no engine draws the page, so its facts stand there.
-  pageView = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, kBarHeight, W, H - 2 * kBarHeight});
-  auto panel = std::make_shared<lb::OverlayView>(lb::OverlayRect{W / 2 - 360, 90, 720, 300});
-  panel->backgroundColor = kPanel;
-  pageView->AddSubview(panel);
-  auto heading = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{30, 24, 660, 40});
-  heading->text = "网页地址";
-  heading->fontSize = 20;
-  heading->textColor = kMuted;
-  heading->align = lb::OverlayLabel::kCentre;
-  panel->AddSubview(heading);
-  addressLbl = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{30, 70, 660, 120});
-  addressLbl->fontSize = 20;
-  addressLbl->textColor = 0xFFFFFFFF;
-  addressLbl->align = lb::OverlayLabel::kCentre;
-  addressLbl->lines = 0;
-  panel->AddSubview(addressLbl);
-  browserBtn = Button("btnBrowser", kBrowserTitle, {240, 220, 240, 52}, kAccent);
+  browserBtn = Button("btnBrowser", kBrowserTitle, {140, 6, 150, 44}, kSecondary);
   browserBtn->action = [this] { openInBrowser(); };
-  panel->AddSubview(browserBtn);
+  titleBar->AddSubview(browserBtn);
+  titleLbl->frame = {300, 0, W - 600, kBarHeight};
+  progressBar = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, kBarHeight - 3, 0, 3});
+  progressBar->backgroundColor = kAccent;
+  progressBar->userInteraction = false;
+  progressBar->hidden = true;
+  titleBar->AddSubview(progressBar);
+
+  // The page area: the page library draws the page there.
+  pageView = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, kBarHeight, W, H - 2 * kBarHeight});
+  page = std::make_unique<lb::page::PageView>(pageView->bounds());
+  std::weak_ptr<bool> alive = alive_;
+  page->onLink = [this, alive](const std::string& url) {
+    if (!alive.expired()) webView->Navigate(url, lb::WebNavigation::kLinkClicked);
+  };
+  page->onSubmit = [this, alive](const std::string& url, const std::string& body, bool post) {
+    if (!alive.expired()) webView->SubmitForm(url, body, post);
+  };
+  page->onRetry = [this, alive] {
+    if (alive.expired()) return;
+    if (webView->CurrentUrl().empty())
+      startLoad();
+    else
+      webView->Reload();
+  };
+  page->onChange = [this, alive] {
+    if (!alive.expired()) UpdateProgress();
+  };
+  pageView->AddSubview(page->view());
+  addressLbl = std::make_shared<lb::OverlayLabel>();  // the address is the title's fallback only
 
   toolBar = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, H - kBarHeight, W, kBarHeight});
   auto toolBack = std::make_shared<lb::OverlayImage>(toolBar->bounds());
@@ -397,6 +408,7 @@ void LQGameWebViewController::dismiss() {
   orgObserver = nullptr;
   webView->SetDelegate(nullptr);
   webView->Stop();
+  if (page) page->Clear();
   HideTip();
   lb::NoteCenter::Default().Post(kNoteAlertCanShowNext);
   lb::NoteCenter::Default().Post(kNoteAlertDismissed);
@@ -433,6 +445,30 @@ void LQGameWebViewController::ShowPageFacts() {
   const std::string title = webView->Title();
   titleLbl->text = title.empty() ? (isLoading ? "加载中..." : kShareTitleFallback) : title;
   addressLbl->text = PageAddress();
+  UpdateProgress();
+}
+
+void LQGameWebViewController::UpdateProgress() {
+  if (!progressBar || !page) return;
+  // The page's bytes take the first part of the bar, its layout and its
+  // pictures the rest.
+  double done = 1;
+  if (isLoading)
+    done = 0.7 * webView->Progress();
+  else if (page->IsLayingOut() || page->PicturesPending() > 0)
+    done = 0.7 + 0.3 / (1.0 + page->PicturesPending());
+  progressBar->hidden = done >= 1;
+  progressBar->frame.width = view ? view->frame.width * std::clamp(done, 0.0, 1.0) : 0;
+  const bool busy = done < 1;
+  if (busy && progressTimer_ == 0) {
+    std::weak_ptr<bool> alive = alive_;
+    progressTimer_ = lb::Timers::Main().Every(100, [this, alive] {
+      if (!alive.expired()) UpdateProgress();
+    }, false);
+  } else if (!busy && progressTimer_ != 0) {
+    lb::Timers::Main().Cancel(progressTimer_);
+    progressTimer_ = 0;
+  }
 }
 
 void LQGameWebViewController::UpdateBars() {
@@ -553,6 +589,9 @@ void LQGameWebViewController::DidStartLoad(lb::WebView&) {
 
 void LQGameWebViewController::DidFinishLoad(lb::WebView&) {
   isLoading = false;
+  // The title only: the address may carry the login.
+  LB_LOG("LQGameWebViewController: page \"%s\" loaded (%zu bytes)", webView->Title().c_str(), webView->Html().size());
+  if (page) page->Show(webView->Html(), webView->CurrentUrl());
   UpdateBars();
   ShowPageFacts();
 }
@@ -560,6 +599,8 @@ void LQGameWebViewController::DidFinishLoad(lb::WebView&) {
 void LQGameWebViewController::DidFailLoad(lb::WebView&, const std::string& error) {
   OrvikLogf("%s*** Load failed,reson:%s", "-[LQGameWebViewController webView:didFailLoadWithError:]", error.c_str());
   isLoading = false;
+  // A load stopped for the next one is no failure to show.
+  if (page && error != "cancelled" && error != "redirect not followed") page->ShowFailure(kLoadFailedText);
   UpdateBars();
   ShowPageFacts();
 }

@@ -4,8 +4,10 @@
 // back, forward, refresh, home, close and a share sheet that sends the page
 // to the social platforms or to the desktop's browser.
 //
-// There is no page engine here: the window shows the page's title and its
-// address (never with the login parameters) and offers "浏览器打开". While
+// The page is drawn by the page library (its links and forms go through
+// ShouldStartLoad like any load); the title bar shows the page's title, a
+// thin bar under it the load's progress, and "浏览器打开" hands the page's
+// address (never with the login parameters) to the desktop. While
 // it is open its own observer replaces the game's, so that share results
 // show up on the page as tips; closing gives the game its observer back
 // and lets the SDK's alert queue go on.
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/overlay_view.h"
+#include "platform/page/page_view.h"
 #include "platform/web_view.h"
 #include "sdk/game/action_sheet_item.h"
 #include "sdk/game/aw_action_sheet.h"
@@ -39,6 +42,7 @@ class LQGameWebViewController : public lb::WebViewDelegate,
   static constexpr const char* kBrowserTitle = "浏览器打开";
   static constexpr const char* kBrowserTip = "网址解析失败，无法使用外部浏览器打开";
   static constexpr const char* kRefusedTip = "网址无效，无法打开";
+  static constexpr const char* kLoadFailedText = "网页加载失败，请检查网络后重试";
   static constexpr size_t kShareJpegLimit = 32768;
   static constexpr int64_t kTipMs = 3000;
   static constexpr int64_t kStoreDelayMs = 1000;
@@ -134,6 +138,8 @@ class LQGameWebViewController : public lb::WebViewDelegate,
   std::shared_ptr<lb::OverlayView> titleBar, toolBar, pageView, tipsView;
   std::shared_ptr<lb::OverlayLabel> titleLbl, addressLbl, tipsLbl;
   std::shared_ptr<lb::OverlayImage> refreshIcon;  // the load state: stop while loading, else refresh
+  std::unique_ptr<lb::page::PageView> page;       // the page drawn in pageView
+  std::shared_ptr<lb::OverlayView> progressBar;   // under the title, while loading
   std::shared_ptr<lb::OverlayButton> backBtn, forwardBtn, homeBtn, refreshBtn, recommandBtn, shareBtn, closeBtn,
       browserBtn;
 
@@ -141,11 +147,13 @@ class LQGameWebViewController : public lb::WebViewDelegate,
   void BuildViews();
   void UpdateBars();
   void ShowPageFacts();
+  void UpdateProgress();
   void BuildShareItems();
   void HideTip();
   std::string PageAddress() const;
   std::shared_ptr<LQGameWebViewController> self_;  // alive from show to dismiss
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int tipTimer_ = 0;
+  int progressTimer_ = 0;
   bool closed_ = false;
 };

@@ -11,9 +11,7 @@ namespace {
 
 constexpr uint32_t kBackground = 0xFF11161D;
 constexpr uint32_t kBar = 0xFF24375A;
-constexpr uint32_t kPanel = 0xF01D2B45;
 constexpr uint32_t kButton = 0xFF2A3340;
-constexpr uint32_t kMuted = 0xFF9AA4B1;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kSpinnerPulseMs = 800;
 
@@ -61,24 +59,24 @@ KarvaneError RWWebViewController::ErrorOfLoad(const std::string& failure) {
 void RWWebViewController::viewDidLoad(lb::OverlaySize size) {
   view = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, size.width, size.height});
   view->backgroundColor = kBackground;
-  auto panel = std::make_shared<lb::OverlayView>(
-      lb::OverlayRect{std::max(0.0, size.width / 2 - 360), std::max(0.0, size.height / 2 - 150), 720, 260});
-  panel->backgroundColor = kPanel;
-  panel->userInteraction = false;
-  view->AddSubview(panel);
-  pageTitleLabel = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{30, 30, 660, 60});
-  pageTitleLabel->fontSize = 26;
-  pageTitleLabel->textColor = kWhite;
-  pageTitleLabel->align = lb::OverlayLabel::kCentre;
-  pageTitleLabel->lines = 2;
-  panel->AddSubview(pageTitleLabel);
-  addressLabel = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{30, 110, 660, 90});
-  addressLabel->fontSize = 18;
-  addressLabel->textColor = kMuted;
-  addressLabel->align = lb::OverlayLabel::kCentre;
-  addressLabel->lines = 0;
-  panel->AddSubview(addressLabel);
-  activityIndicatorView = std::make_shared<lb::OverlayImage>(lb::OverlayRect{size.width / 2 - 20, panel->frame.MaxY() + 24, 40, 40});
+  page = std::make_unique<lb::page::PageView>(lb::OverlayRect{0, 0, size.width, size.height});
+  page->onLink = [this](const std::string& url) {
+    if (webview) webview->Navigate(url, lb::WebNavigation::kLinkClicked);
+  };
+  page->onSubmit = [this](const std::string& url, const std::string& body, bool post) {
+    if (webview) webview->SubmitForm(url, body, post);
+  };
+  page->onRetry = [this] {
+    if (!webview) return;
+    if (webview->CurrentUrl().empty())
+      loadURL();
+    else
+      webview->Reload();
+  };
+  view->AddSubview(page->view());
+  pageTitleLabel = std::make_shared<lb::OverlayLabel>();
+  addressLabel = std::make_shared<lb::OverlayLabel>();
+  activityIndicatorView = std::make_shared<lb::OverlayImage>(lb::OverlayRect{size.width / 2 - 20, size.height / 2 - 20, 40, 40});
   const std::string spinner = lb::BundleDir() + "/data/spinner/LoadingIcon/status1.png";
   if (lb::IsRegularFile(spinner)) activityIndicatorView->picturePath = spinner;
   activityIndicatorView->aspectFit = true;
@@ -146,15 +144,18 @@ bool RWWebViewController::ShouldStartLoad(lb::WebView&, const std::string& url, 
 
 void RWWebViewController::DidStartLoad(lb::WebView&) { SpinnerOn(true); }
 
-void RWWebViewController::DidFinishLoad(lb::WebView& page) {
+void RWWebViewController::DidFinishLoad(lb::WebView& shown) {
   SpinnerOn(false);
-  if (!webTitle) webTitle = page.Title();
+  if (!webTitle) webTitle = shown.Title();
+  if (page) page->Show(shown.Html(), shown.CurrentUrl());
   ShowPageFacts();
 }
 
 void RWWebViewController::DidFailLoad(lb::WebView&, const std::string& failure) {
   SpinnerOn(false);
   error = ErrorOfLoad(failure);
+  // A load stopped or turned away by the watchers is no failure to show.
+  if (page && error->code != kCancelledCode && error->code != kInterruptedCode) page->ShowFailure(kFailedText);
   ShowPageFacts();
   if (RWWebViewControllerDelegate* d = delegate_.get()) d->webViewControllerDidFailLoadWithError(this, *error);
 }

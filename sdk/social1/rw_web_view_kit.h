@@ -1,9 +1,10 @@
 // The Lumo SDK's page window: a full-screen window that slides in over the
 // game with a bar (the title and "关闭") above the page.
 //
-// There is no page engine here, so the page area shows the page's title
-// and its address (never its query or fragment: login pages carry their
-// parameters there) and a spinner while it loads. The window is a root of
+// The page area draws the page through the page library (its links and
+// forms are put to ShouldStartLoad like every other address, so the web
+// login's redirect watchers see them), with a spinner while it loads and
+// a retry button when the load failed. The window is a root of
 // the overlay stack at the normal level: while it is open the other normal
 // roots slide out to the right and come back when it closes; alerts and
 // everything above the normal band stay where they are, and a root that
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/overlay_view.h"
+#include "platform/page/page_view.h"
 #include "platform/web_view.h"
 #include "sdk/social1/karvane_delegates.h"
 #include "sdk/social1/rw_api_tool.h"
@@ -113,8 +115,11 @@ class RWWebViewController : public lb::WebViewDelegate {
   RWWebViewControllerDelegate* delegate() const { return delegate_.get(); }
 
   std::unique_ptr<lb::WebView> webview;
-  // The page area: the page's title, its address, the spinner.
+  static constexpr const char* kFailedText = "网页加载失败，请检查网络后重试";
+  // The page area: the drawn page and the spinner; the title and address
+  // labels keep the page's facts for the bar and for tests.
   std::shared_ptr<lb::OverlayView> view;
+  std::unique_ptr<lb::page::PageView> page;
   std::shared_ptr<lb::OverlayImage> activityIndicatorView;
   std::shared_ptr<lb::OverlayLabel> pageTitleLabel, addressLabel;
   // None: taken from the page once it has loaded.

@@ -12,6 +12,7 @@
 // LumoIssuedToken.
 //
 // One "lumo <METHOD> <path> ..." line per request; tokens as lengths.
+#include <algorithm>
 #include <openssl/evp.h>
 
 #include <chrono>
@@ -142,15 +143,24 @@ void AddLumoSsoAnswers(httplib::Server& server, const std::string& dataDir) {
   server.Get("/lumo/oauth2.0/m_me", &Me);
 }
 
-bool IssueLumoGrant(const std::string& dataDir, const std::string& appId, LumoGrantTokens* out, std::string* why) {
+bool IssueLumoGrant(const std::string& dataDir, const std::string& appId, LumoGrantTokens* out, std::string* why,
+                    const std::string& account) {
   if (!IsPlatformAppId(appId)) {
     *why = "no usable app id";
     return false;
   }
-  const std::vector<std::string> accounts = Accounts(dataDir + "/lumo_accounts.txt");
+  std::vector<std::string> accounts = Accounts(dataDir + "/lumo_accounts.txt");
   if (accounts.empty()) {
     *why = "no account in lumo_accounts.txt";
     return false;
+  }
+  if (!account.empty()) {
+    // The account a player signed in with on the page.
+    if (std::find(accounts.begin(), accounts.end(), account) == accounts.end()) {
+      *why = "no such account in lumo_accounts.txt";
+      return false;
+    }
+    accounts = {account};
   }
   SsoState& s = Sso();
   std::lock_guard<std::mutex> lock(s.mutex);

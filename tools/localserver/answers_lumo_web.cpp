@@ -10,11 +10,23 @@
 // redirect), "cancel" ("karvane<app id>://cancel"), "browser" (the page
 // asks for the browser, "auth://browser?fall_to_wv=1"; the page asked
 // again with "browser_error" 1 then grants as by default) or "page" (the
-// page itself, waiting for a player nobody plays: it stays until closed).
+// login page itself: a form of account, password and "允许"):
+//   POST /lumo/oauth2.0/m_login (account, password, allow, and the page's
+//     client_id, redirect_uri, state): a listed account with a password
+//     given gets a 303 back to m_authorize with a one-use "code", which
+//     grants that account as the default answer does (a code used twice,
+//     or unknown, is refused). The stand-in checks no password: it only
+//     needs one typed. A refusal shows the page again with its reason.
 //
 // One "lumo GET /lumo/oauth2.0/m_authorize ..." line per request; tokens
 // and keys as lengths.
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
 #include <string>
 
 #include <httplib.h>
@@ -29,6 +41,88 @@ enum class Page { kGrant, kDeny, kCancel, kBrowser, kPage };
 std::atomic<Page> gPage{Page::kGrant};
 
 constexpr size_t kMaxParamBytes = 512;
+constexpr size_t kMaxCodes = 64;
+constexpr int64_t kCodeSeconds = 300;
+
+// The codes the login form gave out, each good for one authorization.
+struct Code {
+  std::string appId, account, redirect, state;
+  std::chrono::steady_clock::time_point expires;
+};
+struct Codes {
+  std::mutex mutex;
+  std::map<std::string, Code> byValue;
+  std::mt19937_64 rng{std::random_device{}()};
+};
+Codes& IssuedCodes() {
+  static Codes c;
+  return c;
+}
+
+std::string HtmlEscape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string QueryEscape(const std::string& text) {
+  static const char* d = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += d[c >> 4];
+      out += d[c & 15];
+    }
+  }
+  return out;
+}
+
+// Whether DIR/lumo_accounts.txt lists the account ("account <name>" lines).
+bool Listed(const std::string& dataDir, const std::string& account) {
+  std::ifstream in(dataDir + "/lumo_accounts.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "account " + account) return true;
+  }
+  return false;
+}
+
+// The login page: the app's request rides along in hidden fields.
+std::string LoginPage(const std::string& appId, const std::string& redirect, const std::string& state,
+                      const std::string& problem) {
+  std::string html =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Lumo 帐号授权</title><style>"
+      "body { margin: 0; background-color: #f2f5f9; color: #1f2d3d; font-size: 18px; }"
+      ".head { background-color: #1aad6e; color: #ffffff; padding: 10px 24px; font-size: 24px; }"
+      ".form { margin: 16px 24px; padding: 12px 20px; background-color: #ffffff; border: 1px solid #cfd8e3; }"
+      ".problem { color: #c0392b; }"
+      "button { background-color: #1aad6e; color: #ffffff; font-size: 20px; padding: 6px 36px; border: 1px solid #138a57; }"
+      "</style></head><body><div class=\"head\">Lumo 帐号授权</div><div class=\"form\">"
+      "<p>Lanebeat 请求使用你的 Lumo 帐号登录。</p>";
+  if (!problem.empty()) html += "<p class=\"problem\">" + HtmlEscape(problem) + "</p>";
+  html += "<form method=\"post\" action=\"/lumo/oauth2.0/m_login\">"
+          "<input type=\"hidden\" name=\"client_id\" value=\"" + HtmlEscape(appId) + "\">"
+          "<input type=\"hidden\" name=\"redirect_uri\" value=\"" + HtmlEscape(redirect) + "\">"
+          "<input type=\"hidden\" name=\"state\" value=\"" + HtmlEscape(state) + "\">"
+          "<p>帐号 <input type=\"text\" name=\"account\"></p>"
+          "<p>密码 <input type=\"password\" name=\"password\"></p>"
+          "<p><button type=\"submit\" name=\"allow\" value=\"1\">允许</button></p>"
+          "</form><noscript><p>本页无需脚本。</p></noscript></div></body></html>";
+  return html;
+}
 
 // The token as the browser road carries it: each character XOR the
 // repeating key, two hex digits a byte (the SDK's own transform for ASCII).
@@ -80,11 +174,26 @@ void Authorize(const std::string& dataDir, const httplib::Request& req, httplib:
   const std::string serial = req.get_param_value("serial");
   if (browser && (!HexKey(key) || !PlainParam(serial))) return refuse("a browser page without its token key or serial");
 
-  const Page answer = inApp && req.get_param_value("browser_error") != "1" ? gPage.load() : Page::kGrant;
+  // A code from the login form: used once, for the request it was made for.
+  std::string account;
+  if (req.has_param("code")) {
+    Codes& codes = IssuedCodes();
+    std::lock_guard<std::mutex> lock(codes.mutex);
+    auto it = codes.byValue.find(req.get_param_value("code"));
+    const bool good = it != codes.byValue.end() && it->second.appId == appId && it->second.redirect == redirect &&
+                      it->second.state == state && std::chrono::steady_clock::now() < it->second.expires;
+    if (it != codes.byValue.end()) {
+      account = it->second.account;
+      codes.byValue.erase(it);
+    }
+    if (!good) return refuse("the code is unknown or was used");
+  }
+  const Page answer = !account.empty() ? Page::kGrant
+                      : inApp && req.get_param_value("browser_error") != "1" ? gPage.load()
+                                                                              : Page::kGrant;
   std::string to;
   if (answer == Page::kPage) {
-    res.set_content("<html><head><title>Lumo 帐号授权</title></head><body>请在此页登录 Lumo 帐号并授权。</body></html>",
-                    "text/html; charset=utf-8");
+    res.set_content(LoginPage(appId, redirect, state, ""), "text/html; charset=utf-8");
     lb::Log("localserver: %s: the page waits for the player -> 200\n", line.c_str());
     return;
   }
@@ -100,7 +209,7 @@ void Authorize(const std::string& dataDir, const httplib::Request& req, httplib:
   } else {
     LumoGrantTokens grant;
     std::string why;
-    if (!IssueLumoGrant(dataDir, appId, &grant, &why)) {
+    if (!IssueLumoGrant(dataDir, appId, &grant, &why, account)) {
       res.status = 403;
       lb::Log("localserver: %s: %s -> 403\n", line.c_str(), why.c_str());
       return;
@@ -127,9 +236,58 @@ bool SetLumoPage(const std::string& mode) {
   return true;
 }
 
+namespace {
+
+// The login form sent: the password is checked for presence only, and
+// never logged.
+void Login(const std::string& dataDir, const httplib::Request& req, httplib::Response& res) {
+  const std::string appId = req.get_param_value("client_id");
+  const std::string redirect = req.get_param_value("redirect_uri");
+  const std::string state = req.get_param_value("state");
+  const std::string account = req.get_param_value("account");
+  const bool password = !req.get_param_value("password").empty();
+  const bool allow = req.get_param_value("allow") == "1";
+  auto again = [&](const char* why) {
+    res.set_content(LoginPage(appId, redirect, state, why), "text/html; charset=utf-8");
+    lb::Log("localserver: lumo POST /lumo/oauth2.0/m_login account \"%s\": %s -> 200 page again\n",
+            PlainParam(account) ? account.c_str() : "(unusable)", why);
+  };
+  if (!IsPlatformAppId(appId) || !PlainParam(state) || !PlainParam(redirect) || redirect.rfind("auth://", 0) != 0) {
+    res.status = 400;
+    res.set_content("<html><head><title>授权失败</title></head><body>bad request</body></html>",
+                    "text/html; charset=utf-8");
+    lb::Log("localserver: lumo POST /lumo/oauth2.0/m_login: the page's request is not usable -> 400\n");
+    return;
+  }
+  if (!allow) return again("请点击“允许”完成授权");
+  if (!PlainParam(account) || !password) return again("请输入帐号和密码");
+  if (!Listed(dataDir, account)) return again("帐号或密码不正确");
+  std::string code;
+  {
+    Codes& codes = IssuedCodes();
+    std::lock_guard<std::mutex> lock(codes.mutex);
+    static const char* d = "0123456789abcdef";
+    for (int i = 0; i < 24; ++i) code += d[codes.rng() & 15];
+    while (codes.byValue.size() >= kMaxCodes) codes.byValue.erase(codes.byValue.begin());
+    codes.byValue[code] = Code{appId, account, redirect, state,
+                               std::chrono::steady_clock::now() + std::chrono::seconds(kCodeSeconds)};
+  }
+  res.status = 303;
+  res.set_header("Location", "/lumo/oauth2.0/m_authorize?response_type=token&client_id=" + QueryEscape(appId) +
+                                 "&redirect_uri=" + QueryEscape(redirect) + "&state=" + QueryEscape(state) +
+                                 "&code=" + code);
+  lb::Log("localserver: lumo POST /lumo/oauth2.0/m_login account \"%s\" allows: code %zu bytes -> 303\n",
+          account.c_str(), code.size());
+}
+
+}  // namespace
+
 void AddLumoWebAnswers(httplib::Server& server, const std::string& dataDir) {
   server.Get("/lumo/oauth2.0/m_authorize", [dataDir](const httplib::Request& req, httplib::Response& res) {
     Authorize(dataDir, req, res);
+  });
+  server.Post("/lumo/oauth2.0/m_login", [dataDir](const httplib::Request& req, httplib::Response& res) {
+    Login(dataDir, req, res);
   });
 }
 

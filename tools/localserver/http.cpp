@@ -32,6 +32,7 @@ std::string ContentType(const std::string& path) {
   if (ends(".jpg") || ends(".jpeg")) return "image/jpeg";
   if (ends(".xml")) return "text/xml";
   if (ends(".txt")) return "text/plain";
+  if (ends(".html")) return "text/html; charset=utf-8";
   return "application/octet-stream";
 }
 
@@ -75,6 +76,7 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   AddLumoWebAnswers(*server, dataDir);
   AddLumoOpenAnswers(*server, dataDir);
   AddLumoAnswers(*server, dataDir);  // before the files, which would take its GETs
+  AddPageAnswers(*server, dataDir);
   server->Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
     // The path arrives decoded: "%2e%2e" is ".." here and is refused.
     // The root is the site's front page (the SDK's page window opens it).

@@ -296,11 +296,17 @@ struct LumoGrantTokens {
   std::string account, openId, access, pay, encrypted;
   int64_t lifetime = 0;
 };
-bool IssueLumoGrant(const std::string& dataDir, const std::string& appId, LumoGrantTokens* out, std::string* why);
+// `account` empty: the first account (the one signed in on the Lumo app);
+// else that account, which must be listed.
+bool IssueLumoGrant(const std::string& dataDir, const std::string& appId, LumoGrantTokens* out, std::string* why,
+                    const std::string& account = {});
 // The Lumo OAuth page (answers_lumo_web.cpp): GET /lumo/oauth2.0/m_authorize
 // answers by default with the redirect carrying a grant; `--lumo-page`
 // picks another answer. Before AddLumoAnswers, whose catch-all would take it.
 void AddLumoWebAnswers(httplib::Server& server, const std::string& dataDir);
+// The pages of the SDK's page windows that are more than a file
+// (answers_pages.cpp). Before the files' catch-all.
+void AddPageAnswers(httplib::Server& server, const std::string& dataDir);
 // "deny", "cancel", "browser" or "page"; false for another word.
 bool SetLumoPage(const std::string& mode);
 // The Lumo account name (DIR/lumo_accounts.txt) whose open id this is in

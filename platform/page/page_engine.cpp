@@ -1,0 +1,576 @@
+#include "platform/page/page_engine.h"
+
+#include <litehtml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <set>
+#include <string_view>
+
+#include "platform/log.h"
+#include "platform/utf8.h"
+#include "platform/web_view.h"
+
+namespace lb::page {
+
+namespace {
+
+// The browser defaults the pages rely on, and the form controls drawn as
+// plain boxes (their texts are the window's to draw).
+constexpr const char* kMasterCss = R"CSS(
+html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6,
+noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav, aside, main, figure,
+figcaption, details, summary { display: block; }
+li { display: list-item; }
+head, script, style, title, meta, link, base, template { display: none; }
+table { display: table; border-collapse: separate; border-spacing: 2px; }
+tr { display: table-row; }
+thead { display: table-header-group; }
+tbody { display: table-row-group; }
+tfoot { display: table-footer-group; }
+col { display: table-column; }
+colgroup { display: table-column-group; }
+td, th { display: table-cell; padding: 1px; vertical-align: inherit; }
+caption { display: table-caption; text-align: center; }
+th { font-weight: bold; text-align: center; }
+body { margin: 8px; color: #000000; line-height: normal; }
+h1 { font-size: 2em; margin: .67em 0; font-weight: bold; }
+h2 { font-size: 1.5em; margin: .75em 0; font-weight: bold; }
+h3 { font-size: 1.17em; margin: .83em 0; font-weight: bold; }
+h4, p, blockquote, ul, fieldset, form, ol, dl, dir, menu { margin: 1em 0; }
+h4 { font-weight: bold; }
+h5 { font-size: .83em; margin: 1.5em 0; font-weight: bold; }
+h6 { font-size: .75em; margin: 1.67em 0; font-weight: bold; }
+b, strong { font-weight: bold; }
+i, cite, em, var, address { font-style: italic; }
+pre, tt, code, kbd, samp { font-family: monospace; }
+pre { white-space: pre; }
+big { font-size: 1.17em; }
+small, sub, sup { font-size: .83em; }
+sub { vertical-align: sub; }
+sup { vertical-align: super; }
+s, strike, del { text-decoration: line-through; }
+u, ins { text-decoration: underline; }
+hr { border: 1px inset; margin: .5em auto; height: 0; }
+ol, ul, dir, menu, dd { margin-left: 0; padding-left: 40px; }
+ol { list-style-type: decimal; }
+ul { list-style-type: disc; }
+ol ul, ul ol, ul ul, ol ol { margin-top: 0; margin-bottom: 0; }
+center { text-align: center; }
+a { color: #0000ee; text-decoration: underline; }
+img { display: inline-block; }
+input, button, select, textarea { display: inline-block; font-size: 16px; }
+input { width: 240px; height: 28px; border: 1px solid #767676; background-color: #ffffff; }
+input[type="hidden"] { display: none; }
+input[type="submit"], input[type="button"] { width: 120px; height: 32px; background-color: #e9e9ed; }
+button { padding: 4px 12px; border: 1px solid #767676; background-color: #e9e9ed; color: #000000; }
+)CSS";
+
+// Elements without content or end tag.
+bool IsVoid(std::string_view tag) {
+  static const std::set<std::string_view> kVoid = {"area", "base", "br", "col", "embed", "hr", "img", "input",
+                                                   "link", "meta", "param", "source", "track", "wbr", "keygen"};
+  return kVoid.count(tag) != 0;
+}
+
+// Elements a sibling closes by itself: they do not deepen the nesting.
+bool ClosesBySibling(std::string_view tag) {
+  static const std::set<std::string_view> kOpen = {"p", "li", "dt", "dd", "option", "tr", "td", "th"};
+  return kOpen.count(tag) != 0;
+}
+
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The end of a tag starting at `at` ('<'), quotes respected; npos if open.
+size_t TagEnd(const std::string& s, size_t at) {
+  char quote = 0;
+  for (size_t i = at + 1; i < s.size(); ++i) {
+    const char c = s[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+size_t FindNoCase(const std::string& s, std::string_view needle, size_t from) {
+  auto it = std::search(s.begin() + static_cast<std::ptrdiff_t>(std::min(from, s.size())), s.end(), needle.begin(),
+                        needle.end(), [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                        });
+  return it == s.end() ? std::string::npos : static_cast<size_t>(it - s.begin());
+}
+
+uint32_t Argb(const litehtml::web_color& c) {
+  return uint32_t(c.alpha) << 24 | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue);
+}
+
+Box BoxOf(const litehtml::position& p) { return {p.x, p.y, p.width, p.height}; }
+
+class Container final : public litehtml::document_container {
+ public:
+  Container(const LayoutInput& in, PageFonts& fonts, PageLayout& out) : in_(in), fonts_(fonts), out_(out) {}
+
+  std::vector<std::string> missing;
+
+  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style,
+                                 unsigned int decoration, litehtml::font_metrics* fm) override {
+    auto f = std::make_unique<Font>();
+    f->size = std::clamp(size, 1, 255);
+    f->bold = weight >= 600;
+    f->underline = (decoration & litehtml::font_decoration_underline) != 0;
+    f->height = std::max(1, fonts_.LineHeight(f->size));
+    if (fm != nullptr) {
+      fm->height = f->height;
+      fm->ascent = f->height * 4 / 5;
+      fm->descent = f->height - fm->ascent;
+      fm->x_height = std::max(1, f->size / 2);
+      fm->draw_spaces = f->underline;
+    }
+    Font* raw = f.get();
+    made_.push_back(std::move(f));
+    return reinterpret_cast<litehtml::uint_ptr>(raw);
+  }
+  void delete_font(litehtml::uint_ptr) override {}  // kept until the layout ends
+
+  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override {
+    const Font* f = reinterpret_cast<const Font*>(hFont);
+    if (f == nullptr || text == nullptr) return 0;
+    return fonts_.TextWidth(text, f->size, f->bold);
+  }
+
+  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
+                 litehtml::web_color color, const litehtml::position& pos) override {
+    const Font* f = reinterpret_cast<const Font*>(hFont);
+    if (f == nullptr || text == nullptr || color.alpha == 0) return;
+    std::string_view t(text);
+    if (t.find_first_not_of(" \t\r\n") == std::string_view::npos && !f->underline) return;
+    PaintItem item;
+    item.kind = PaintItem::kText;
+    item.box = {pos.x, pos.y, text_width(text, hFont), f->height};
+    item.argb = Argb(color);
+    item.text = text;
+    item.fontSize = f->size;
+    item.bold = f->bold;
+    item.underline = f->underline;
+    out_.items.push_back(std::move(item));
+  }
+
+  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int get_default_font_size() const override { return 16; }
+  const litehtml::tchar_t* get_default_font_name() const override { return "sans-serif"; }
+
+  void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
+    if (marker.marker_type == litehtml::list_style_type_decimal && marker.font != 0) {
+      const std::string n = std::to_string(marker.index) + ".";
+      litehtml::position pos = marker.pos;
+      pos.x -= text_width(n.c_str(), marker.font);
+      draw_text(hdc, n.c_str(), marker.font, marker.color, pos);
+      return;
+    }
+    if (marker.marker_type == litehtml::list_style_type_none) return;
+    Fill(BoxOf(marker.pos), Argb(marker.color));
+  }
+
+  void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
+
+  void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override {
+    sz.width = sz.height = 0;
+    const PagePicture* p = Picture(src, baseurl);
+    if (p != nullptr) {
+      sz.width = p->width;
+      sz.height = p->height;
+    }
+  }
+
+  void draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) override {
+    if (bg.color.alpha != 0) Fill(BoxOf(bg.clip_box), Argb(bg.color));
+    if (bg.image.empty()) return;
+    const PagePicture* p = Picture(bg.image.c_str(), bg.baseurl.c_str());
+    if (p == nullptr || p->path.empty() || bg.image_size.width <= 0 || bg.image_size.height <= 0) return;
+    const int w = bg.image_size.width, h = bg.image_size.height;
+    const int x0 = bg.origin_box.x + bg.position_x, y0 = bg.origin_box.y + bg.position_y;
+    const bool repeatX = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+    const bool repeatY = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+    const Box clip = BoxOf(bg.clip_box);
+    Clip(clip);
+    // Tiles over the clip box, a bounded number of them.
+    int startX = x0, startY = y0;
+    if (repeatX) while (startX > clip.x) startX -= w;
+    if (repeatY) while (startY > clip.y) startY -= h;
+    int tiles = 0;
+    for (int y = startY; y < clip.Bottom() && tiles < 400; y += h) {
+      for (int x = startX; x < clip.Right() && tiles < 400; x += w) {
+        PaintItem item;
+        item.kind = PaintItem::kPicture;
+        item.box = {x, y, w, h};
+        item.argb = 0xFFFFFFFF;
+        item.text = p->path;
+        out_.items.push_back(std::move(item));
+        ++tiles;
+        if (!repeatX) break;
+      }
+      if (!repeatY) break;
+    }
+    Unclip();
+  }
+
+  void draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& pos, bool) override {
+    auto shown = [](const litehtml::border& side) {
+      return side.width > 0 && side.style != litehtml::border_style_none && side.style != litehtml::border_style_hidden &&
+             side.color.alpha != 0;
+    };
+    if (shown(b.top)) Fill({pos.x, pos.y, pos.width, b.top.width}, Argb(b.top.color));
+    if (shown(b.bottom)) Fill({pos.x, pos.bottom() - b.bottom.width, pos.width, b.bottom.width}, Argb(b.bottom.color));
+    if (shown(b.left)) Fill({pos.x, pos.y, b.left.width, pos.height}, Argb(b.left.color));
+    if (shown(b.right)) Fill({pos.right() - b.right.width, pos.y, b.right.width, pos.height}, Argb(b.right.color));
+  }
+
+  void set_caption(const litehtml::tchar_t* caption) override {
+    if (caption != nullptr) out_.title = caption;
+  }
+  void set_base_url(const litehtml::tchar_t* base) override {
+    if (base != nullptr && *base != 0) base_ = ResolveUrl(in_.baseUrl, base);
+  }
+  // Style sheets of other addresses are not fetched: a page brings its own.
+  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+  void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
+  void set_cursor(const litehtml::tchar_t*) override {}
+  void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override {
+    if (tt == litehtml::text_transform_uppercase)
+      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (tt == litehtml::text_transform_lowercase)
+      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  void import_css(litehtml::tstring& text, const litehtml::tstring&, litehtml::tstring&) override { text.clear(); }
+  void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override { Clip(BoxOf(pos)); }
+  void del_clip() override { Unclip(); }
+  void get_client_rect(litehtml::position& client) const override {
+    client = litehtml::position(0, 0, in_.width, std::max(1, in_.height));
+  }
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>&) override {
+    return nullptr;
+  }
+  void get_media_features(litehtml::media_features& media) const override {
+    media.type = litehtml::media_type_screen;
+    media.width = in_.width;
+    media.height = std::max(1, in_.height);
+    media.device_width = 960;
+    media.device_height = 640;
+    media.color = 8;
+    media.monochrome = 0;
+    media.color_index = 256;
+    media.resolution = 96;
+  }
+  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
+    language = "zh";
+    culture.clear();
+  }
+
+  // Words part at blanks, and scripts without blanks (CJK) part between
+  // any two characters, so their lines wrap at the page's width.
+  void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                  const std::function<void(const litehtml::tchar_t*)>& on_space) override {
+    std::string word;
+    const std::wstring wide = Utf8ToWString(text);
+    for (wchar_t wc : wide) {
+      const uint32_t c = static_cast<uint32_t>(wc);
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+        if (!word.empty()) on_word(word.c_str());
+        word.clear();
+        const char space[2] = {static_cast<char>(c), 0};
+        on_space(space);
+      } else if (IsWide(c)) {
+        if (!word.empty()) on_word(word.c_str());
+        word.clear();
+        std::string one;
+        AppendUtf8(one, c);
+        on_word(one.c_str());
+      } else {
+        AppendUtf8(word, c);
+      }
+    }
+    if (!word.empty()) on_word(word.c_str());
+  }
+
+  std::string Resolve(const char* src, const char* baseurl) const {
+    const std::string base = baseurl != nullptr && *baseurl != 0 ? ResolveUrl(base_, baseurl) : base_;
+    return ResolveUrl(base, src == nullptr ? "" : src);
+  }
+
+  void ResetBase() { base_ = in_.baseUrl; }
+
+ private:
+  struct Font {
+    int size = 16;
+    bool bold = false, underline = false;
+    int height = 19;
+  };
+
+  const PagePicture* Picture(const char* src, const char* baseurl) {
+    if (src == nullptr || *src == 0) return nullptr;
+    const std::string url = Resolve(src, baseurl);
+    auto it = in_.pictures.find(url);
+    if (it != in_.pictures.end()) return &it->second;
+    if (std::find(missing.begin(), missing.end(), url) == missing.end() && missing.size() < 64) missing.push_back(url);
+    return nullptr;
+  }
+
+  void Fill(const Box& box, uint32_t argb) {
+    if (box.width <= 0 || box.height <= 0 || (argb >> 24) == 0) return;
+    PaintItem item;
+    item.kind = PaintItem::kFill;
+    item.box = box;
+    item.argb = argb;
+    out_.items.push_back(std::move(item));
+  }
+  void Clip(const Box& box) {
+    PaintItem item;
+    item.kind = PaintItem::kClip;
+    item.box = box;
+    out_.items.push_back(std::move(item));
+  }
+  void Unclip() {
+    PaintItem item;
+    item.kind = PaintItem::kUnclip;
+    out_.items.push_back(std::move(item));
+  }
+
+  const LayoutInput& in_;
+  PageFonts& fonts_;
+  PageLayout& out_;
+  std::string base_ = in_.baseUrl;
+  std::vector<std::unique_ptr<Font>> made_;
+};
+
+// Links, fields and forms, found by walking the laid-out tree.
+class Collector {
+ public:
+  explicit Collector(PageLayout& out) : out_(out) {}
+
+  void Walk(const litehtml::element::ptr& el, int form, int depth) {
+    if (!el || depth > kMaxDepth + 16) return;
+    const char* tagName = el->get_tagName();
+    const std::string tag = LowerAscii(tagName == nullptr ? "" : tagName);
+    if (el->get_display() == litehtml::display_none) return;
+    if (tag == "form") {
+      PageForm f;
+      f.action = Attr(el, "action");
+      f.post = LowerAscii(Attr(el, "method")) == "post";
+      out_.forms.push_back(f);
+      form = static_cast<int>(out_.forms.size()) - 1;
+    } else if (tag == "a") {
+      const std::string href = Attr(el, "href");
+      if (!href.empty()) {
+        std::vector<Box> boxes;
+        Leaves(el, &boxes, depth);
+        if (boxes.empty()) boxes.push_back(BoxOf(el->get_placement()));
+        for (const Box& b : boxes)
+          if (b.width > 0 && b.height > 0) out_.links.push_back({b, href});
+      }
+    } else if (tag == "input") {
+      const std::string type = LowerAscii(Attr(el, "type"));
+      PageField field;
+      if (type.empty() || type == "text" || type == "email" || type == "search" || type == "tel" || type == "number") {
+        field.kind = PageField::kText;
+      } else if (type == "password") {
+        field.kind = PageField::kPassword;
+      } else if (type == "submit" || type == "button") {
+        field.kind = PageField::kSubmit;
+      } else {
+        return;
+      }
+      Add(el, field, form, Attr(el, "value"));
+      return;
+    } else if (tag == "button") {
+      PageField field;
+      field.kind = PageField::kSubmit;
+      std::string text;
+      el->get_text(text);
+      Add(el, field, form, Attr(el, "value"));
+      if (out_.fields.back().value.empty()) out_.fields.back().value = text;
+    }
+    for (size_t i = 0; i < el->get_children_count(); ++i) Walk(el->get_child(static_cast<int>(i)), form, depth + 1);
+  }
+
+  // Hidden inputs still travel with their form.
+  void WalkHidden(const litehtml::element::ptr& el, int& form, int depth) {
+    if (!el || depth > kMaxDepth + 16) return;
+    const char* tagName = el->get_tagName();
+    const std::string tag = LowerAscii(tagName == nullptr ? "" : tagName);
+    if (tag == "form") ++form;
+    if (tag == "input" && LowerAscii(Attr(el, "type")) == "hidden") {
+      PageField field;
+      field.kind = PageField::kHidden;
+      field.name = Attr(el, "name");
+      field.value = Attr(el, "value");
+      field.form = form;
+      out_.fields.push_back(field);
+    }
+    for (size_t i = 0; i < el->get_children_count(); ++i) WalkHidden(el->get_child(static_cast<int>(i)), form, depth + 1);
+  }
+
+ private:
+  static std::string Attr(const litehtml::element::ptr& el, const char* name) {
+    const char* v = el->get_attr(name);
+    return v == nullptr ? std::string() : std::string(v);
+  }
+
+  void Add(const litehtml::element::ptr& el, PageField field, int form, const std::string& value) {
+    // The border box: a tap on the padding is a tap on the field.
+    const litehtml::position p = el->get_placement();
+    const int left = el->padding_left() + el->border_left(), top = el->padding_top() + el->border_top();
+    field.box = {p.x - left, p.y - top, p.width + left + el->padding_right() + el->border_right(),
+                 p.height + top + el->padding_bottom() + el->border_bottom()};
+    field.name = Attr(el, "name");
+    field.value = value;
+    field.form = form;
+    out_.fields.push_back(field);
+  }
+
+  void Leaves(const litehtml::element::ptr& el, std::vector<Box>* boxes, int depth) {
+    if (depth > kMaxDepth + 16 || boxes->size() > 256) return;
+    if (el->get_children_count() == 0) {
+      const Box b = BoxOf(el->get_placement());
+      if (b.width > 0 && b.height > 0) boxes->push_back(b);
+      return;
+    }
+    for (size_t i = 0; i < el->get_children_count(); ++i) Leaves(el->get_child(static_cast<int>(i)), boxes, depth + 1);
+  }
+
+  PageLayout& out_;
+};
+
+}  // namespace
+
+std::string Tame(const std::string& html, bool* trimmed) {
+  bool cut = false;
+  std::string in = html;
+  if (in.size() > kMaxBytes) {
+    in.resize(kMaxBytes);
+    CutUtf8(in, kMaxBytes);
+    cut = true;
+  }
+  std::string out;
+  out.reserve(in.size() + 64);
+  int depth = 0, dropped = 0;
+  size_t i = 0;
+  while (i < in.size()) {
+    const size_t lt = in.find('<', i);
+    if (lt == std::string::npos) {
+      out.append(in, i, std::string::npos);
+      break;
+    }
+    out.append(in, i, lt - i);
+    i = lt;
+    if (in.compare(i, 4, "<!--") == 0) {
+      const size_t end = in.find("-->", i + 4);
+      i = end == std::string::npos ? in.size() : end + 3;  // comments are dropped
+      continue;
+    }
+    const size_t end = TagEnd(in, i);
+    if (end == std::string::npos) {
+      out += "&lt;";
+      ++i;
+      continue;
+    }
+    const bool closing = i + 1 < in.size() && in[i + 1] == '/';
+    size_t nameAt = i + (closing ? 2 : 1);
+    size_t nameEnd = nameAt;
+    while (nameEnd < end && (std::isalnum(static_cast<unsigned char>(in[nameEnd])) || in[nameEnd] == '-')) ++nameEnd;
+    const std::string name = LowerAscii(std::string_view(in).substr(nameAt, nameEnd - nameAt));
+    if (name.empty()) {  // <!DOCTYPE>, <?xml ?> and stray brackets pass as they are
+      out.append(in, i, end + 1 - i);
+      i = end + 1;
+      continue;
+    }
+    if (!closing && name == "script") {
+      // No script engine: the script and its text go.
+      const size_t close = FindNoCase(in, "</script", end + 1);
+      const size_t closeEnd = close == std::string::npos ? std::string::npos : in.find('>', close);
+      i = closeEnd == std::string::npos ? in.size() : closeEnd + 1;
+      continue;
+    }
+    if (!closing && (name == "style" || name == "textarea" || name == "title")) {
+      // Raw text up to its end tag, whatever it holds.
+      const size_t close = FindNoCase(in, "</" + name, end + 1);
+      const size_t stop = close == std::string::npos ? in.size() : close;
+      if (depth < kMaxDepth) out.append(in, i, stop - i);
+      else if (name != "style") out.append(in, end + 1, stop - end - 1);
+      const size_t closeEnd = close == std::string::npos ? std::string::npos : in.find('>', close);
+      if (close != std::string::npos && depth < kMaxDepth) out.append(in, close, (closeEnd == std::string::npos ? in.size() : closeEnd + 1) - close);
+      i = closeEnd == std::string::npos ? in.size() : closeEnd + 1;
+      continue;
+    }
+    std::string tag = in.substr(i, end + 1 - i);
+    if (name == "noscript") {
+      // Shown: the page's words for a reader without scripts.
+      tag = closing ? "</div>" : "<div" + in.substr(nameEnd, end + 1 - nameEnd);
+    }
+    const bool selfClosing = !closing && end > i && in[end - 1] == '/';
+    i = end + 1;
+    if (IsVoid(name) || selfClosing || ClosesBySibling(name)) {
+      if (depth < kMaxDepth) out += tag;
+      continue;
+    }
+    if (closing) {
+      if (dropped > 0) {
+        --dropped;
+        cut = true;
+      } else {
+        depth = std::max(0, depth - 1);
+        out += tag;
+      }
+      continue;
+    }
+    if (depth >= kMaxDepth) {
+      ++dropped;
+      cut = true;
+      continue;
+    }
+    ++depth;
+    out += tag;
+  }
+  if (trimmed != nullptr) *trimmed = cut;
+  return out;
+}
+
+std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fonts) {
+  auto out = std::make_shared<PageLayout>();
+  out->width = std::max(1, input.width);
+  if (input.html.empty() || input.width <= 0) return out;
+  bool trimmed = false;
+  const std::string html = Tame(input.html, &trimmed);
+  out->trimmed = trimmed;
+  if (trimmed) Log("page: a page of %zu bytes was cut to be shown (too long or nested too deep)", input.html.size());
+
+  static const std::string master = kMasterCss;
+  litehtml::context context;
+  context.load_master_stylesheet(master.c_str());
+  Container container(input, fonts, *out);
+  litehtml::document::ptr doc = litehtml::document::createFromUTF8(html.c_str(), &container, &context);
+  if (!doc) return out;
+  doc->render(out->width);
+  out->height = std::clamp(doc->height(), 0, kMaxHeight);
+  container.ResetBase();
+  litehtml::position clip(0, 0, std::max(out->width, doc->width()), out->height);
+  doc->draw(0, 0, 0, &clip);
+  Collector collect(*out);
+  collect.Walk(doc->root(), -1, 0);
+  int form = -1;
+  collect.WalkHidden(doc->root(), form, 0);
+  out->missingPictures = container.missing;
+  return out;
+}
+
+}  // namespace lb::page

@@ -1,0 +1,38 @@
+// The page engine: HTML and CSS laid out by litehtml into a paint list.
+//
+// LayOut is a plain function of its inputs, run on a page worker (never
+// on the frame). The page text is made safe for the layout's recursion
+// first: nesting deeper than kMaxDepth keeps its text but loses its tags,
+// and a page longer than kMaxBytes is cut. Scripts are dropped and
+// <noscript> is shown, as there is no script engine.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/page/page_fonts.h"
+#include "platform/page/page_paint.h"
+
+namespace lb::page {
+
+inline constexpr int kMaxDepth = 128;
+inline constexpr size_t kMaxBytes = 1u << 20;
+// The tallest page laid out; what lies below is not shown.
+inline constexpr int kMaxHeight = 1 << 16;
+
+struct LayoutInput {
+  std::string html;
+  std::string baseUrl;  // the page's address, against which links resolve
+  int width = 0;        // the page area's width
+  int height = 0;       // the page area's height (the viewport)
+  PictureBook pictures;
+};
+
+// Never null; an empty page for empty input.
+std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fonts);
+
+// The page text the layout sees (exposed for tests).
+std::string Tame(const std::string& html, bool* trimmed);
+
+}  // namespace lb::page

@@ -1,0 +1,53 @@
+#include "platform/page/page_loader.h"
+
+namespace lb::page {
+
+PageLoader::PageLoader(OverlayRect frame)
+    : web_(WebView::Create()), page_(std::make_unique<PageView>(frame)) {
+  web_->SetDelegate(this);
+  page_->onLink = [this](const std::string& url) { web_->Navigate(url, WebNavigation::kLinkClicked); };
+  page_->onSubmit = [this](const std::string& url, const std::string& body, bool post) {
+    web_->SubmitForm(url, body, post);
+  };
+  page_->onRetry = [this] { Reload(); };
+}
+
+PageLoader::~PageLoader() {
+  web_->SetDelegate(nullptr);
+  web_->Stop();
+}
+
+void PageLoader::Load(const std::string& url) {
+  if (first_.empty()) first_ = url;
+  web_->Load(url);
+}
+
+void PageLoader::Reload() {
+  if (web_->CurrentUrl().empty())
+    web_->Load(first_);
+  else
+    web_->Reload();
+}
+
+bool PageLoader::ShouldStartLoad(WebView&, const std::string& url, WebNavigation type) {
+  return !shouldStart || shouldStart(url, type);
+}
+
+void PageLoader::DidStartLoad(WebView&) {
+  if (onStart) onStart();
+}
+
+void PageLoader::DidFinishLoad(WebView& view) {
+  page_->Show(view.Html(), view.CurrentUrl());
+  if (onFinish) onFinish();
+}
+
+void PageLoader::DidFailLoad(WebView&, const std::string& error) {
+  if (error == "cancelled" || error == "redirect not followed") return;
+  if (onFail)
+    onFail(error);
+  else
+    page_->ShowFailure("网页加载失败，请检查网络后重试");
+}
+
+}  // namespace lb::page

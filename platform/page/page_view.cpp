@@ -1,0 +1,428 @@
+#include "platform/page/page_view.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "platform/log.h"
+#include "platform/page/page_engine.h"
+#include "platform/page/page_fonts.h"
+#include "platform/paths.h"
+#include "platform/picture_codec.h"
+#include "platform/serial_queue.h"
+#include "platform/strings.h"
+#include "platform/timers.h"
+#include "platform/utf8.h"
+#include "platform/web_view.h"
+
+namespace lb::page {
+
+namespace {
+
+constexpr uint32_t kPageBackground = 0xFFFFFFFF;
+constexpr uint64_t kMaxPicturePixels = 4096ull * 4096ull;
+
+// One worker for every page: layouts and picture decodes, in turn.
+SerialQueue& Worker() {
+  static SerialQueue queue("page");
+  return queue;
+}
+
+// The worker's own fonts, made again when the factory changes.
+PageFonts& WorkerFonts() {
+  static std::unique_ptr<PageFonts> fonts;
+  static int serial = -1;
+  if (!fonts || serial != FontsSerial()) {
+    serial = FontsSerial();
+    fonts = MakeFonts();
+  }
+  return *fonts;
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return s.substr(a, b - a);
+}
+
+// The picture's decoded size and the cache file the host draws, made on
+// the worker; an empty path when the bytes do not decode.
+PagePicture Store(const std::string& url, const std::string& bytes) {
+  PagePicture p;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  std::optional<picture::Rgba> rgba = picture::Decode(data, bytes.size(), kMaxPicturePixels);
+  if (!rgba || rgba->width <= 0 || rgba->height <= 0) return p;
+  p.width = rgba->width;
+  p.height = rgba->height;
+  const bool png = bytes.size() > 4 && bytes.compare(1, 3, "PNG") == 0;
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : url) hash = (hash ^ c) * 1099511628211ull;
+  char name[40];
+  std::snprintf(name, sizeof name, "%016llx.%s", static_cast<unsigned long long>(hash), png ? "png" : "jpg");
+  const std::string dir = GetCachesPath() + "/pages";
+  const std::string path = dir + "/" + name;
+  if (MakeDirs(dir) && WriteWholeFile(path, bytes.data(), bytes.size())) p.path = path;
+  return p;
+}
+
+}  // namespace
+
+PageView::PageView(OverlayRect frame) {
+  view_ = std::make_shared<OverlayPage>(frame);
+  view_->backgroundColor = kPageBackground;
+  view_->clipsToBounds = true;
+  std::weak_ptr<bool> alive = alive_;
+  view_->onDrag = [this, alive](double, double dy) {
+    if (!alive.expired()) ScrollBy(-dy);
+  };
+  view_->onTap = [this, alive](double x, double y) {
+    if (!alive.expired()) Tap(x, y);
+  };
+  marks_ = std::make_shared<OverlayView>(view_->bounds());
+  marks_->userInteraction = false;
+  view_->AddSubview(marks_);
+}
+
+PageView::~PageView() {
+  *alive_ = false;
+  Blur();
+  for (const auto& [id, fetch] : fetches_) http::Cancel(id);
+  view_->onDrag = nullptr;
+  view_->onTap = nullptr;
+}
+
+void PageView::Show(const std::string& html, const std::string& url) {
+  Blur();
+  for (const auto& [id, fetch] : fetches_) http::Cancel(id);
+  fetches_.clear();
+  typed_.clear();
+  if (pictures_.size() > 256) pictures_.clear();
+  html_ = html;
+  url_ = url;
+  if (failure_) failure_->hidden = true;
+  Relayout(false);
+}
+
+void PageView::Clear() {
+  Blur();
+  for (const auto& [id, fetch] : fetches_) http::Cancel(id);
+  fetches_.clear();
+  typed_.clear();
+  html_.clear();
+  ++generation_;
+  view_->layout.reset();
+  view_->offsetY = 0;
+  view_->fieldTexts.clear();
+  PlaceMarks();
+}
+
+void PageView::ShowFailure(const std::string& text) {
+  Clear();
+  if (!failure_) {
+    const double w = std::min(560.0, view_->frame.width - 40), h = 200;
+    failure_ = std::make_shared<OverlayView>(
+        OverlayRect{(view_->frame.width - w) / 2, std::max(10.0, (view_->frame.height - h) / 2), w, h});
+    failure_->backgroundColor = 0xFFF1F1F1;
+    failureLbl_ = std::make_shared<OverlayLabel>(OverlayRect{20, 20, w - 40, 90});
+    failureLbl_->fontSize = 20;
+    failureLbl_->textColor = 0xFF333333;
+    failureLbl_->align = OverlayLabel::kCentre;
+    failureLbl_->lines = 0;
+    failure_->AddSubview(failureLbl_);
+    auto retry = std::make_shared<OverlayButton>(OverlayRect{(w - 180) / 2, 124, 180, 52});
+    retry->name = "btnPageRetry";
+    retry->title = "重新加载";
+    retry->backgroundColor = 0xFF2F80ED;
+    retry->pressedBackgroundColor = 0xFF1C5FB8;
+    std::weak_ptr<bool> alive = alive_;
+    retry->action = [this, alive] {
+      if (alive.expired()) return;
+      failure_->hidden = true;
+      if (onRetry) onRetry();
+    };
+    failure_->AddSubview(retry);
+    view_->AddSubview(failure_);
+  }
+  failureLbl_->text = text;
+  failure_->hidden = false;
+}
+
+bool PageView::ShowsFailure() const { return failure_ && !failure_->hidden; }
+
+void PageView::Relayout(bool keepScroll) {
+  const uint64_t generation = ++generation_;
+  ++layingOut_;
+  auto input = std::make_shared<LayoutInput>();
+  input->html = html_;
+  input->baseUrl = url_;
+  input->width = static_cast<int>(view_->frame.width);
+  input->height = static_cast<int>(view_->frame.height);
+  input->pictures = pictures_;
+  std::weak_ptr<bool> alive = alive_;
+  Worker().Async([this, alive, input, generation, keepScroll] {
+    std::shared_ptr<const PageLayout> layout = LayOut(*input, WorkerFonts());
+    Timers::PostToMain([this, alive, layout, generation, keepScroll] {
+      if (alive.expired()) return;
+      --layingOut_;
+      if (generation == generation_) Adopt(layout, keepScroll);
+    });
+  });
+}
+
+void PageView::Adopt(std::shared_ptr<const PageLayout> layout, bool keepScroll) {
+  const double offset = keepScroll ? view_->offsetY : 0;
+  view_->layout = std::move(layout);
+  ScrollTo(offset);
+  UpdateFieldTexts();
+  FetchPictures(view_->layout->missingPictures);
+  if (onChange) onChange();
+}
+
+void PageView::FetchPictures(const std::vector<std::string>& urls) {
+  std::weak_ptr<bool> alive = alive_;
+  int started = 0;
+  for (const std::string& url : urls) {
+    if (pictures_.count(url) != 0) continue;
+    if (std::any_of(fetches_.begin(), fetches_.end(), [&](const auto& f) { return f.second.url == url; })) continue;
+    if (static_cast<int>(fetches_.size()) >= kMaxPictures) break;
+    if (const std::optional<std::string> file = BundleFileOfUrl(url)) {
+      std::string bytes;
+      if (!ReadWholeFile(*file, &bytes, kMaxPictureBytes)) bytes.clear();
+      pictures_[url] = {};  // until the worker has looked at it
+      PictureArrived(url, bytes);
+      continue;
+    }
+    if (!http::IsHttpUrl(url)) {
+      pictures_[url] = {};
+      continue;
+    }
+    http::Request request;
+    request.url = url;
+    request.maxBodyBytes = kMaxPictureBytes;
+    request.idleTimeoutSeconds = WebView::kTimeoutSeconds;
+    request.wholeTimeoutSeconds = WebView::kTimeoutSeconds;
+    const int id = http::Start(request, this);
+    if (id == 0) {
+      pictures_[url] = {};
+      continue;
+    }
+    fetches_[id] = Fetch{url, {}};
+    ++started;
+  }
+  if (started > 0 && onChange) onChange();
+}
+
+void PageView::OnData(int transfer, const char* data, size_t size) {
+  auto it = fetches_.find(transfer);
+  if (it != fetches_.end()) it->second.bytes.append(data, size);
+}
+
+void PageView::OnDone(int transfer, bool ok, const std::string& error) {
+  auto it = fetches_.find(transfer);
+  if (it == fetches_.end()) return;
+  Fetch fetch = std::move(it->second);
+  fetches_.erase(it);
+  if (!ok) {
+    Log("page: a picture did not arrive (%s)", error.c_str());
+    fetch.bytes.clear();
+  }
+  PictureArrived(fetch.url, fetch.bytes);
+}
+
+void PageView::PictureArrived(const std::string& url, const std::string& bytes) {
+  ++layingOut_;
+  const uint64_t generation = generation_;
+  std::weak_ptr<bool> alive = alive_;
+  Worker().Async([this, alive, url, bytes, generation] {
+    PagePicture picture = Store(url, bytes);
+    if (picture.width == 0 && !bytes.empty()) Log("page: a picture of %zu bytes does not decode", bytes.size());
+    Timers::PostToMain([this, alive, url, picture, generation] {
+      if (alive.expired()) return;
+      --layingOut_;
+      pictures_[url] = picture;
+      if (onChange) onChange();
+      // Once the last of a page's pictures is in, the page is laid out again
+      // with their sizes.
+      if (generation == generation_ && fetches_.empty() && layingOut_ == 0) Relayout(true);
+    });
+  });
+}
+
+void PageView::ScrollTo(double y) {
+  const std::shared_ptr<const PageLayout>& layout = view_->layout;
+  const double most = layout ? std::max(0.0, layout->height - view_->frame.height) : 0;
+  view_->offsetY = std::clamp(y, 0.0, most);
+  PlaceMarks();
+}
+
+void PageView::PlaceMarks() {
+  marks_->RemoveAllSubviews();
+  const std::shared_ptr<const PageLayout>& layout = view_->layout;
+  if (!layout || ShowsFailure()) return;
+  const double top = view_->offsetY, height = view_->frame.height;
+  auto mark = [&](const Box& box, const std::string& name) {
+    auto v = std::make_shared<OverlayView>(OverlayRect{static_cast<double>(box.x), box.y - top,
+                                                       static_cast<double>(box.width), static_cast<double>(box.height)});
+    v->name = name;
+    v->userInteraction = false;
+    const double mid = box.y - top + box.height / 2.0;
+    v->hidden = mid < 0 || mid >= height;
+    marks_->AddSubview(v);
+  };
+  std::vector<std::string> seen;
+  int n = 0;
+  for (const PageLink& link : layout->links) {
+    if (std::find(seen.begin(), seen.end(), link.href) != seen.end()) continue;
+    seen.push_back(link.href);
+    mark(link.box, "pageLink" + std::to_string(++n));
+    if (link.href.size() <= 200) mark(link.box, "pageHref:" + link.href);
+  }
+  n = 0;
+  for (const PageField& field : layout->fields)
+    if (field.kind != PageField::kHidden) mark(field.box, "pageField" + std::to_string(++n));
+}
+
+std::string PageView::Resolve(const std::string& href) const {
+  const std::string h = Trim(href);
+  if (h.empty() || h[0] == '#') return {};
+  return ResolveUrl(url_, h);
+}
+
+void PageView::Tap(double x, double y) {
+  const std::shared_ptr<const PageLayout> layout = view_->layout;
+  if (!layout || ShowsFailure()) return;
+  const int px = static_cast<int>(x), py = static_cast<int>(y + view_->offsetY);
+  for (size_t i = 0; i < layout->fields.size(); ++i) {
+    const PageField& f = layout->fields[i];
+    if (f.kind == PageField::kHidden || !f.box.Contains(px, py)) continue;
+    if (f.kind == PageField::kSubmit)
+      Submit(static_cast<int>(i));
+    else
+      Focus(static_cast<int>(i));
+    return;
+  }
+  Blur();
+  for (const PageLink& link : layout->links) {
+    if (!link.box.Contains(px, py)) continue;
+    const std::string url = Resolve(link.href);
+    if (!url.empty() && onLink) onLink(url);
+    return;
+  }
+}
+
+std::string PageView::FieldValue(int index) const {
+  auto typed = typed_.find(index);
+  if (typed != typed_.end()) return typed->second;
+  const std::shared_ptr<const PageLayout>& layout = view_->layout;
+  if (!layout || index < 0 || index >= static_cast<int>(layout->fields.size())) return {};
+  return layout->fields[static_cast<size_t>(index)].value;
+}
+
+void PageView::Submit(int fieldIndex) {
+  const std::shared_ptr<const PageLayout> layout = view_->layout;
+  if (!layout || fieldIndex < 0 || fieldIndex >= static_cast<int>(layout->fields.size())) return;
+  const int form = layout->fields[static_cast<size_t>(fieldIndex)].form;
+  if (form < 0 || form >= static_cast<int>(layout->forms.size())) return;
+  std::string query;
+  size_t sent = 0;
+  for (size_t i = 0; i < layout->fields.size(); ++i) {
+    const PageField& f = layout->fields[i];
+    if (f.form != form || f.name.empty()) continue;
+    // Of the submit buttons only the one pressed travels.
+    if (f.kind == PageField::kSubmit && static_cast<int>(i) != fieldIndex) continue;
+    if (!query.empty()) query += '&';
+    query += PercentEscape(f.name) + "=" + PercentEscape(FieldValue(static_cast<int>(i)));
+    ++sent;
+  }
+  const PageForm& f = layout->forms[static_cast<size_t>(form)];
+  std::string action = f.action.empty() ? url_ : Resolve(f.action);
+  if (action.empty()) action = url_;
+  Blur();
+  Log("page: a form is sent (%s, %zu fields)", f.post ? "POST" : "GET", sent);
+  if (!onSubmit) return;
+  if (f.post) return onSubmit(action, query, true);
+  const size_t cut = action.find_first_of("?#");
+  if (cut != std::string::npos) action.resize(cut);
+  onSubmit(query.empty() ? action : action + "?" + query, std::string(), false);
+}
+
+void PageView::Focus(int index) {
+  if (focused_ < 0) {
+    previousSink_ = SetTextInputSink(this);
+    StartTextInput();
+  }
+  focused_ = index;
+  view_->focusedField = index;
+  const std::shared_ptr<const PageLayout>& layout = view_->layout;
+  if (layout && index >= 0 && index < static_cast<int>(layout->fields.size())) {
+    const Box& b = layout->fields[static_cast<size_t>(index)].box;
+    SetTextInputRect(static_cast<int>(view_->frame.x) + b.x, static_cast<int>(view_->frame.y + b.y - view_->offsetY),
+                     b.width, b.height);
+  }
+  UpdateFieldTexts();
+}
+
+void PageView::Blur() {
+  if (focused_ < 0) return;
+  focused_ = -1;
+  view_->focusedField = -1;
+  TextInputSink* mine = SetTextInputSink(previousSink_);
+  if (mine != this) SetTextInputSink(mine);  // another took it since: leave it theirs
+  previousSink_ = nullptr;
+  StopTextInput();
+  UpdateFieldTexts();
+}
+
+void PageView::UpdateFieldTexts() {
+  view_->fieldTexts.clear();
+  const std::shared_ptr<const PageLayout>& layout = view_->layout;
+  if (!layout) return;
+  for (size_t i = 0; i < layout->fields.size(); ++i) {
+    const PageField& f = layout->fields[i];
+    const std::string value = FieldValue(static_cast<int>(i));
+    if (f.kind == PageField::kPassword) {
+      std::string dots;
+      for (size_t n = Utf8ToWString(value).size(); n > 0; --n) dots += "\u2022";
+      view_->fieldTexts[static_cast<int>(i)] = dots;
+    } else if (f.kind == PageField::kText || (f.kind == PageField::kSubmit && layout->fields[i].box.width > 0)) {
+      view_->fieldTexts[static_cast<int>(i)] = value;
+    }
+  }
+}
+
+void PageView::OnComposition(const std::string&, int) {}
+
+void PageView::OnTextCommitted(const std::string& utf8) {
+  if (focused_ < 0) return;
+  std::string& v = typed_.try_emplace(focused_, FieldValue(focused_)).first->second;
+  for (char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) v += c;
+  if (v.size() > kMaxFieldBytes) CutUtf8(v, kMaxFieldBytes);
+  UpdateFieldTexts();
+}
+
+void PageView::OnPaste(const std::string& utf8) { OnTextCommitted(utf8); }
+
+void PageView::OnKey(TextKey key) {
+  if (focused_ < 0) return;
+  switch (key) {
+    case TextKey::kBackspace: {
+      std::string& v = typed_.try_emplace(focused_, FieldValue(focused_)).first->second;
+      while (!v.empty()) {
+        const unsigned char last = static_cast<unsigned char>(v.back());
+        v.pop_back();
+        if ((last & 0xC0) != 0x80) break;  // a whole character is gone
+      }
+      UpdateFieldTexts();
+      break;
+    }
+    case TextKey::kReturn: Submit(focused_); break;
+    case TextKey::kEscape: Blur(); break;
+    default: break;
+  }
+}
+
+}  // namespace lb::page

@@ -1,0 +1,120 @@
+// The page area every SDK page window shares: it lays a page out on the
+// page worker (never on the frame), fetches the page's pictures, draws the
+// result through the overlay seam, scrolls with a drag, and turns a tap
+// into a link's address or a form's submission for its window to judge.
+//
+// Form fields are typed into through the desktop's text input (the road
+// the game's edit box takes): a tap on a field focuses it, Return sends
+// its form. What is typed into a password field is kept only here, drawn
+// as dots and never logged.
+//
+// Each link and field is also marked by a clear, touch-through view named
+// "pageLink<N>" / "pageField<N>" (from 1, in page order) over its box, and
+// each link once more as "pageHref:<href as written>", so scripts can wait
+// for a page and press its parts like any other control.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/http.h"
+#include "platform/overlay_view.h"
+#include "platform/page/page_paint.h"
+#include "platform/text_input.h"
+
+namespace lb::page {
+
+class PageView : public TextInputSink, public http::Listener {
+ public:
+  static constexpr size_t kMaxPictureBytes = 4u << 20;
+  static constexpr int kMaxPictures = 32;
+  static constexpr size_t kMaxFieldBytes = 256;
+
+  explicit PageView(OverlayRect frame);
+  ~PageView() override;
+  PageView(const PageView&) = delete;
+  PageView& operator=(const PageView&) = delete;
+
+  // What the window hangs in its page area.
+  const std::shared_ptr<OverlayPage>& view() const { return view_; }
+
+  // Lays out a page's text (its address resolves links and pictures); the
+  // page shown stays until the new layout arrives.
+  void Show(const std::string& html, const std::string& url);
+  // Empties the page area.
+  void Clear();
+  // The failed state: the reason and a retry button ("btnPageRetry").
+  void ShowFailure(const std::string& text);
+  bool ShowsFailure() const;
+
+  // A tapped link, resolved against the page's address.
+  std::function<void(const std::string& url)> onLink;
+  // A sent form: its address (a GET's query attached), a POST's body.
+  std::function<void(const std::string& url, const std::string& body, bool post)> onSubmit;
+  std::function<void()> onRetry;
+  // A layout arrived or a picture came in (title and progress may change).
+  std::function<void()> onChange;
+
+  // Whether a layout is under way, and how many pictures are still coming.
+  bool IsLayingOut() const { return layingOut_ > 0; }
+  int PicturesPending() const { return static_cast<int>(fetches_.size()); }
+  std::shared_ptr<const PageLayout> layout() const { return view_->layout; }
+  const std::string& url() const { return url_; }
+
+  double offsetY() const { return view_->offsetY; }
+  void ScrollTo(double y);
+  void ScrollBy(double dy) { ScrollTo(view_->offsetY + dy); }
+  // A tap at a point of the page area (the view's own points).
+  void Tap(double x, double y);
+  // The text a field holds now (the page's value until typed into).
+  std::string FieldValue(int index) const;
+  int FocusedField() const { return focused_; }
+  // Sends the form of a field as if its submit button had been pressed.
+  void Submit(int fieldIndex);
+
+  // TextInputSink
+  void OnComposition(const std::string& utf8, int cursor) override;
+  void OnTextCommitted(const std::string& utf8) override;
+  void OnPaste(const std::string& utf8) override;
+  void OnKey(TextKey key) override;
+
+  // http::Listener (the pictures)
+  void OnData(int transfer, const char* data, size_t size) override;
+  void OnDone(int transfer, bool ok, const std::string& error) override;
+
+ private:
+  void Relayout(bool keepScroll);
+  void Adopt(std::shared_ptr<const PageLayout> layout, bool keepScroll);
+  void FetchPictures(const std::vector<std::string>& urls);
+  void PictureArrived(const std::string& url, const std::string& bytes);
+  void Focus(int index);
+  void Blur();
+  void UpdateFieldTexts();
+  void PlaceMarks();
+  std::string Resolve(const std::string& href) const;
+
+  std::shared_ptr<OverlayPage> view_;
+  std::shared_ptr<OverlayView> marks_, failure_;
+  std::shared_ptr<OverlayLabel> failureLbl_;
+  std::string html_, url_;
+  PictureBook pictures_;
+  struct Fetch {
+    std::string url, bytes;
+  };
+  std::map<int, Fetch> fetches_;
+  std::map<int, std::string> typed_;  // by field index
+  int focused_ = -1;
+  TextInputSink* previousSink_ = nullptr;
+  int layingOut_ = 0;
+  uint64_t generation_ = 0;
+  bool relayoutWanted_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace lb::page

@@ -1,0 +1,115 @@
+// Pages drawn in the SDK's page windows, through real programs: the main
+// page's activity button opens the local server's activity page in the
+// SDK browser (its title in the bar, its text and picture on the page), a
+// tap on its second link loads the next page and Back returns; and with
+// `--lumo-page page` the player signs in on the Lumo login page's form,
+// whose code comes back through the redirect the login watches.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/glview.h"
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Pixels near a colour inside a rectangle of the shot.
+int Near(const lb::FrameImage& shot, int left, int top, int right, int bottom, uint32_t rgb, int tolerance) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint32_t p = shot.PixelAt(x, y);
+      const int dr = int(p >> 24) - int(rgb >> 16), dg = int(p >> 16 & 0xFF) - int(rgb >> 8 & 0xFF),
+                db = int(p >> 8 & 0xFF) - int(rgb & 0xFF);
+      n += std::abs(dr) <= tolerance && std::abs(dg) <= tolerance && std::abs(db) <= tolerance ? 1 : 0;
+    }
+  return n;
+}
+
+TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shot = ScreenPath("page_activity.png"), next = ScreenPath("page_activity_next.png");
+  for (const std::string& s : {shot, next}) std::remove(s.c_str());
+  const std::string script = dir.Write("page.script",
+                                       "wait-stage 11 60000\npress btnSkip 10000\n"
+                                       "wait-stage 25 60000\nwait 1000\npress BtnFete 10000\n"
+                                       "wait-shown pageHref:activity2.html 20000\nwait 500\n"
+                                       "screenshot " + shot + "\n"
+                                       "press pageLink2\nwait-shown pageHref:activity.html 20000\nwait 300\n"
+                                       "screenshot " + next + "\n"
+                                       "press btnBack\nwait-shown pageHref:activity2.html 20000\n"
+                                       "press btnClose\nwait 800\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "page-reader", "--dev-frame-step", "16", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  EXPECT_TRUE(Has(said, "http GET /fete/gac/da_gclumo.html 200")) << said;
+  EXPECT_TRUE(Has(said, "http GET /fete/gac/banner.png 200")) << said;
+  EXPECT_TRUE(Has(said, "http GET /fete/gac/activity2.html 200")) << said;
+  EXPECT_EQ(Count(out, "LQGameWebViewController: page \"春季节奏挑战\" loaded"), 2u) << out;
+  EXPECT_EQ(Count(out, "LQGameWebViewController: page \"排行奖励\" loaded"), 1u) << out;
+
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
+  // The page's own colours: its blue head band, its cream ground and the
+  // banner's lanes (pixels of the picture's left end).
+  EXPECT_GT(Near(page, 0, 56, 960, 140, 0x24375A, 6), 20000) << "the page's head band";
+  EXPECT_GT(Near(page, 0, 140, 960, 584, 0xF4F1EA, 6), 20000) << "the page's ground";
+  EXPECT_GT(Near(page, 0, 140, 960, 584, 0x2F7DD1, 30), 300) << "the banner picture";
+  EXPECT_GT(Near(page, 0, 140, 960, 584, 0x2B2B2B, 40), 300) << "the page's text";
+  EXPECT_GT(Near(page, 300, 0, 660, 56, 0xFFFFFF, 40), 60) << "the title in the bar";
+  lb::FrameImage second;
+  ASSERT_TRUE(lb::ReadPng(next, &second)) << out;
+  EXPECT_GT(Near(second, 0, 56, 960, 140, 0x5A2436, 6), 20000) << "the next page's head band";
+}
+
+// The tutorial's pages first, then the Lumo button.
+const char* kToLumo = "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\n"
+                      "wait 600\ntap 480 320\nwait 900\npress Click\nwait 1500\npress BtnLumoLoginMask\n";
+
+TEST(PageRoad, ThePlayerSignsInOnTheLumoLoginPageAndTheGameLogsIn) {
+  lbtest::LocalServerProcess server({"--lumo-page", "page"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shot = ScreenPath("page_lumo_login.png");
+  std::remove(shot.c_str());
+  const std::string script = dir.Write("lumo.script", std::string(kToLumo) +
+                                                          "wait-shown pageField3 20000\n"
+                                                          "press pageField1\ntext second-player\n"
+                                                          "press pageField2\ntext hunter2-secret\nwait 300\n"
+                                                          "screenshot " + shot + "\n"
+                                                          "press pageField3\n"
+                                                          "wait-stage 25 60000\nwait 500\nquit\n");
+  lbtest::GameProcess game({"--script", script}, server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  EXPECT_TRUE(Has(said, "the page waits for the player -> 200")) << said;
+  EXPECT_TRUE(Has(said, "m_login account \"second-player\" allows: code 24 bytes -> 303")) << said;
+  EXPECT_TRUE(Has(said, "account second-player openid")) << said;
+  EXPECT_TRUE(Has(out, "RWLoginViewKit: the page's redirect carries a token")) << out;
+  EXPECT_TRUE(Has(out, "Game::ChangeStage 0 -> 25")) << out;
+  for (const std::string* text : {&out, &said}) EXPECT_FALSE(Has(*text, "hunter2")) << "the password is never logged";
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
+  EXPECT_GT(Near(page, 0, 56, 960, 120, 0x1AAD6E, 8), 10000) << "the login page's head band";
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Pages loaded for the page windows: the web view's cookies, forms and
+// bundle files, and the page view's pictures fetched and laid out again
+// at their size, a picture that does not decode and a redirect loop
+// included.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "http_peer.h"
+#include "platform/http.h"
+#include "platform/page/page_loader.h"
+#include "platform/page/page_view.h"
+#include "platform/paths.h"
+#include "platform/picture_codec.h"
+#include "platform/timers.h"
+#include "platform/web_view.h"
+
+namespace {
+
+struct Watch : lb::WebViewDelegate {
+  std::vector<std::string> asked;
+  std::vector<lb::WebNavigation> types;
+  int finished = 0, failed = 0;
+  std::string error;
+  bool ShouldStartLoad(lb::WebView&, const std::string& url, lb::WebNavigation type) override {
+    asked.push_back(url);
+    types.push_back(type);
+    return true;
+  }
+  void DidFinishLoad(lb::WebView&) override { ++finished; }
+  void DidFailLoad(lb::WebView&, const std::string& e) override {
+    ++failed;
+    error = e;
+  }
+};
+
+template <class Done>
+void Pump(Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    lb::http::Pump();
+    lb::Timers::Main().Run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(done());
+}
+
+std::string Png(int w, int h) {
+  lb::picture::Rgba p;
+  p.width = w;
+  p.height = h;
+  p.pixels.assign(static_cast<size_t>(w) * h * 4, 200);
+  const auto bytes = lb::picture::EncodePng(p);
+  return std::string(bytes->begin(), bytes->end());
+}
+
+class PageLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    peer.server().Get("/set", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "visit=42; Path=/");
+      res.set_content("<title>Set</title>", "text/html");
+    });
+    peer.server().Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("<title>" + req.get_header_value("Cookie") + "</title>", "text/html");
+    });
+    peer.server().Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = 303;
+      res.set_header("Location", "/done?got=" + req.get_param_value("account"));
+    });
+    peer.server().Get("/done", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("<title>" + req.get_param_value("got") + "</title>", "text/html");
+    });
+    peer.server().Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    peer.server().Get("/pictures", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<body style='margin:0'><img src='good.png'><img src='broken.png' width=20 height=20>"
+                      "<img src='gone.png'></body>",
+                      "text/html");
+    });
+    const std::string png = Png(40, 30);
+    peer.server().Get("/good.png", [png](const httplib::Request&, httplib::Response& res) {
+      res.set_content(png, "image/png");
+    });
+    peer.server().Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("\x89PNG\r\n\x1a\nnot really", "image/png");
+    });
+    peer.server().Get("/fixed", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<title>Fixed</title><p>ok</p>", "text/html");
+    });
+    ASSERT_TRUE(peer.Start());
+    view = lb::WebView::Create();
+    view->SetDelegate(&watch);
+  }
+  lbtest::HttpPeer peer;
+  Watch watch;
+  std::unique_ptr<lb::WebView> view;
+};
+
+TEST_F(PageLoad, CookiesStayWithTheirViewAndFormsArePosted) {
+  view->Load(peer.Url("/set"));
+  Pump([&] { return watch.finished == 1; });
+  view->Load(peer.Url("/echo"));
+  Pump([&] { return watch.finished == 2; });
+  EXPECT_EQ(view->Title(), "visit=42");
+  EXPECT_NE(view->Html().find("<title>"), std::string::npos);
+
+  // Another window keeps its own cookies.
+  Watch other;
+  std::unique_ptr<lb::WebView> second = lb::WebView::Create();
+  second->SetDelegate(&other);
+  second->Load(peer.Url("/echo"));
+  Pump([&] { return other.finished == 1; });
+  EXPECT_EQ(second->Title(), "");
+
+  view->SubmitForm(peer.Url("/form"), "account=lane%20player", true);
+  Pump([&] { return watch.finished == 3; });
+  EXPECT_EQ(view->Title(), "lane player");
+  EXPECT_EQ(watch.types[watch.types.size() - 2], lb::WebNavigation::kFormSubmitted);
+  EXPECT_EQ(view->CurrentUrl(), peer.Url("/done?got=lane%20player"));
+}
+
+TEST_F(PageLoad, ARedirectLoopEndsInAFailure) {
+  view->Load(peer.Url("/loop"));
+  Pump([&] { return watch.failed == 1; });
+  EXPECT_EQ(watch.error, "too many redirects");
+}
+
+TEST_F(PageLoad, OnlyFilesOfTheBundleAreOpened) {
+  const std::string bundle = lb::BundleDir();
+  ASSERT_FALSE(bundle.empty());
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(bundle.c_str(), real), nullptr);
+  const std::string page = std::string(real) + "/page_load_test.html";
+  ASSERT_TRUE(lb::WriteWholeFile(page, "<title>From the bundle</title>", 30));
+  view->Load("file://" + page);
+  Pump([&] { return watch.finished == 1; });
+  EXPECT_EQ(view->Title(), "From the bundle");
+  std::remove(page.c_str());
+
+  for (const std::string& outside : {std::string("file:///etc/passwd"), "file://" + std::string(real) + "/../x.html",
+                                     std::string("file:relative.html")}) {
+    SCOPED_TRACE(outside);
+    const int failed = watch.failed;
+    view->Load(outside);
+    Pump([&] { return watch.failed == failed + 1; });
+  }
+}
+
+TEST_F(PageLoad, PicturesArriveAndThePageIsLaidOutAgainAtTheirSize) {
+  lb::page::PageLoader loader({0, 0, 600, 400});
+  int changes = 0;
+  loader.page().onChange = [&] { ++changes; };
+  loader.Load(peer.Url("/pictures"));
+  Pump([&] {
+    const auto l = loader.page().layout();
+    return l && loader.page().PicturesPending() == 0 && !loader.page().IsLayingOut() && l->missingPictures.empty();
+  });
+  const auto l = loader.page().layout();
+  std::vector<lb::page::Box> drawn;
+  for (const lb::page::PaintItem& i : l->items)
+    if (i.kind == lb::page::PaintItem::kPicture) drawn.push_back(i.box);
+  ASSERT_EQ(drawn.size(), 1u) << "only the picture that decodes is drawn";
+  EXPECT_EQ(drawn[0].width, 40);
+  EXPECT_EQ(drawn[0].height, 30);
+  EXPECT_FALSE(loader.page().ShowsFailure());
+}
+
+TEST_F(PageLoad, ALoaderShowsItsRetryStateAndRetries) {
+  lb::page::PageLoader loader({0, 0, 600, 400});
+  loader.Load(peer.Url("/loop"));
+  Pump([&] { return loader.page().ShowsFailure(); });
+  loader.Load(peer.Url("/fixed"));
+  Pump([&] { return loader.page().layout() != nullptr && !loader.page().IsLayingOut(); });
+  EXPECT_FALSE(loader.page().ShowsFailure());
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// The page engine on small fixture pages: where text, boxes and pictures
+// land in the paint list, what the page view does with a drag and a tap,
+// how its forms are typed into and sent, and pages built to hurt it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/page/page_engine.h"
+#include "platform/page/page_fonts.h"
+#include "platform/page/page_view.h"
+#include "platform/text_input.h"
+#include "platform/timers.h"
+
+namespace {
+
+using lb::page::Box;
+using lb::page::PaintItem;
+using lb::page::PageLayout;
+
+std::shared_ptr<const PageLayout> Lay(const std::string& html, int width, lb::page::PictureBook pictures = {}) {
+  lb::page::LayoutInput in;
+  in.html = html;
+  in.baseUrl = "http://pages.test/dir/page.html";
+  in.width = width;
+  in.height = 400;
+  in.pictures = std::move(pictures);
+  lb::page::EstimatedFonts fonts;
+  return lb::page::LayOut(in, fonts);
+}
+
+std::vector<const PaintItem*> Items(const PageLayout& l, PaintItem::Kind kind) {
+  std::vector<const PaintItem*> out;
+  for (const PaintItem& i : l.items)
+    if (i.kind == kind) out.push_back(&i);
+  return out;
+}
+
+// The fills of a colour.
+std::vector<Box> Fills(const PageLayout& l, uint32_t argb) {
+  std::vector<Box> out;
+  for (const PaintItem* i : Items(l, PaintItem::kFill))
+    if (i->argb == argb) out.push_back(i->box);
+  return out;
+}
+
+int Lines(const PageLayout& l) {
+  std::vector<int> tops;
+  for (const PaintItem* t : Items(l, PaintItem::kText))
+    if (std::find(tops.begin(), tops.end(), t->box.y) == tops.end()) tops.push_back(t->box.y);
+  return static_cast<int>(tops.size());
+}
+
+TEST(PageEngine, TextWrapsAtThePageWidthInWordsAndInCjk) {
+  const std::string latin = "<p>" + std::string(40, ' ') + "Lanes fill with notes and every note waits for a finger "
+                            "that reaches it right on the line of judgement.</p>";
+  const std::string cjk = "<p>每一个音符都在判定线上等待手指准时落下，按得越准分数越高。</p>";
+  struct Case {
+    const std::string* html;
+    int width;
+  };
+  for (const Case& c : {Case{&latin, 200}, Case{&latin, 600}, Case{&cjk, 160}, Case{&cjk, 700}}) {
+    SCOPED_TRACE(c.width);
+    std::shared_ptr<const PageLayout> l = Lay(*c.html, c.width);
+    ASSERT_FALSE(Items(*l, PaintItem::kText).empty());
+    for (const PaintItem* t : Items(*l, PaintItem::kText)) EXPECT_LE(t->box.Right(), c.width - 8) << t->text;
+  }
+  EXPECT_GT(Lines(*Lay(latin, 200)), Lines(*Lay(latin, 600)));
+  EXPECT_GT(Lines(*Lay(cjk, 160)), 2) << "text without blanks still wraps";
+  EXPECT_EQ(Lines(*Lay(cjk, 700)), 1);
+}
+
+TEST(PageEngine, CssColourBorderAndBackgroundLandWhereTheyShould) {
+  std::shared_ptr<const PageLayout> l = Lay(
+      "<html><head><title>Boxes &amp; more</title><style>"
+      "body { margin: 0; padding: 10px; background-color: #101010 }"
+      ".card { margin: 10px 20px; width: 200px; height: 50px; background-color: #336699;"
+      " border: 4px solid #ff0000; color: #00ff00; font-size: 20px; font-weight: bold }"
+      "</style></head><body><div class=card>Hi</div></body></html>",
+      400);
+  EXPECT_EQ(l->title, "Boxes & more");
+  // The border box is 30,20 and 208 x 58; the background fills it.
+  const std::vector<Box> background = Fills(*l, 0xFF336699);
+  ASSERT_EQ(background.size(), 1u);
+  EXPECT_EQ(background[0], (Box{30, 20, 208, 58}));
+  const std::vector<Box> border = Fills(*l, 0xFFFF0000);
+  EXPECT_EQ(border, (std::vector<Box>{{30, 20, 208, 4}, {30, 74, 208, 4}, {30, 20, 4, 58}, {234, 20, 4, 58}}));
+  const std::vector<const PaintItem*> texts = Items(*l, PaintItem::kText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->argb, 0xFF00FF00u);
+  EXPECT_EQ(texts[0]->fontSize, 20);
+  EXPECT_TRUE(texts[0]->bold);
+  EXPECT_EQ(texts[0]->box.x, 34) << "inside the border";
+  EXPECT_EQ(texts[0]->box.y, 24);
+  // The page's own background comes first, behind the card.
+  ASSERT_FALSE(l->items.empty());
+  EXPECT_EQ(l->items.front().argb, 0xFF101010u);
+}
+
+TEST(PageEngine, APictureIsDrawnAtItsSizeOnceItsSizeIsKnown) {
+  const std::string html = "<body style='margin:0'><img src='../pic/a.png'><p>after</p></body>";
+  std::shared_ptr<const PageLayout> before = Lay(html, 400);
+  EXPECT_EQ(before->missingPictures, std::vector<std::string>{"http://pages.test/pic/a.png"});
+  EXPECT_TRUE(Items(*before, PaintItem::kPicture).empty());
+
+  std::shared_ptr<const PageLayout> after =
+      Lay(html, 400, {{"http://pages.test/pic/a.png", lb::page::PagePicture{64, 48, "/cache/a.png"}}});
+  EXPECT_TRUE(after->missingPictures.empty());
+  const std::vector<const PaintItem*> pictures = Items(*after, PaintItem::kPicture);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0]->box, (Box{0, 0, 64, 48}));
+  EXPECT_EQ(pictures[0]->text, "/cache/a.png");
+  const std::vector<const PaintItem*> texts = Items(*after, PaintItem::kText);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_GE(texts[0]->box.y, 48) << "the text below makes room for the picture";
+
+  // A picture that did not decode takes the size its tag gives, and draws nothing.
+  std::shared_ptr<const PageLayout> broken =
+      Lay("<img src='b.png' width=30 height=20><span>x</span>", 400, {{"http://pages.test/dir/b.png", {}}});
+  EXPECT_TRUE(Items(*broken, PaintItem::kPicture).empty());
+  EXPECT_TRUE(broken->missingPictures.empty());
+}
+
+TEST(PageEngine, NoScriptRunsAndNoscriptIsShown) {
+  std::shared_ptr<const PageLayout> l =
+      Lay("<script>document.write('<p>written</p>')</script><noscript><p>plain words</p></noscript>", 400);
+  std::string all;
+  for (const PaintItem* t : Items(*l, PaintItem::kText)) all += t->text + " ";
+  EXPECT_EQ(all.find("written"), std::string::npos);
+  EXPECT_NE(all.find("plain"), std::string::npos);
+}
+
+// Pages built to hurt: each lays out, shows what it can and comes back.
+TEST(PageEngine, HostilePagesAreShownAsFarAsTheyCanBe) {
+  std::string deep;
+  for (int i = 0; i < 10000; ++i) deep += "<div>";
+  deep += "bottom";
+  for (int i = 0; i < 10000; ++i) deep += "</div>";
+  std::shared_ptr<const PageLayout> l = Lay(deep, 400);
+  EXPECT_TRUE(l->trimmed);
+  ASSERT_EQ(Items(*l, PaintItem::kText).size(), 1u);
+  EXPECT_EQ(Items(*l, PaintItem::kText)[0]->text, "bottom");
+
+  std::string big = "<p>";
+  while (big.size() < (20u << 20)) big += "many words on a very long page ";
+  l = Lay(big, 400);
+  EXPECT_TRUE(l->trimmed);
+  EXPECT_LE(l->height, lb::page::kMaxHeight);
+  EXPECT_FALSE(l->items.empty());
+
+  for (const char* css : {"<style>p { color: #12; border: solid solid solid; {{{ } .x { background: url(</style><p>x",
+                          "<style>@media (((( { p { color: red } </style><p style='width:-5px;height:1e99px'>y",
+                          "<table><tr><td colspan=99999 rowspan=-1>z</table>", "<a href=", "<<<>>><p", ""}) {
+    SCOPED_TRACE(css);
+    EXPECT_NE(Lay(css, 400), nullptr);
+  }
+}
+
+// The page view on the main thread, its layouts coming back from the worker.
+class PageViewTest : public ::testing::Test {
+ protected:
+  void Settle(lb::page::PageView& view) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+      lb::Timers::Main().Run();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while ((view.IsLayingOut() || !view.layout()) && std::chrono::steady_clock::now() < end);
+    ASSERT_FALSE(view.IsLayingOut());
+  }
+  static const lb::OverlayView* Named(const lb::OverlayView& v, const std::string& name) {
+    if (v.name == name) return &v;
+    for (const auto& child : v.subviews())
+      if (const lb::OverlayView* found = Named(*child, name)) return found;
+    return nullptr;
+  }
+};
+
+TEST_F(PageViewTest, ADragScrollsALongPageWithinItsLength) {
+  lb::page::PageView view({0, 0, 600, 300});
+  std::string html = "<body style='margin:0'>";
+  for (int i = 0; i < 60; ++i) html += "<p style='margin:0;height:40px'>row " + std::to_string(i) + "</p>";
+  html += "<a href='end.html'>the end</a></body>";
+  view.Show(html, "http://pages.test/list.html");
+  Settle(view);
+  ASSERT_TRUE(view.layout());
+  const int height = view.layout()->height;
+  EXPECT_GE(height, 60 * 40);
+  view.view()->onDrag(0, -500);  // the finger goes up: the page moves on
+  EXPECT_EQ(view.offsetY(), 500);
+  const lb::OverlayView* mark = Named(*view.view(), "pageLink1");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->hidden) << "the link is below the area";
+  view.view()->onDrag(0, -100000);
+  EXPECT_EQ(view.offsetY(), height - 300);
+  mark = Named(*view.view(), "pageLink1");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->hidden);
+  view.view()->onDrag(0, 100000);
+  EXPECT_EQ(view.offsetY(), 0);
+}
+
+TEST_F(PageViewTest, ALinksBoxAnswersATapWithItsAddress) {
+  lb::page::PageView view({0, 0, 600, 300});
+  std::vector<std::string> opened;
+  view.onLink = [&](const std::string& url) { opened.push_back(url); };
+  view.Show("<body style='margin:0'><p style='margin:0'>Read <a href='next.html?p=2'>the next page</a> or "
+            "<a href='/top'>go up</a>.</p><p><a href='#here'>here</a></p></body>",
+            "http://pages.test/dir/one.html");
+  Settle(view);
+  const std::shared_ptr<const PageLayout> l = view.layout();
+  ASSERT_GE(l->links.size(), 2u);
+  auto centre = [&](const std::string& href) {
+    for (const lb::page::PageLink& link : l->links)
+      if (link.href == href) return std::pair<double, double>(link.box.x + link.box.width / 2.0, link.box.y + link.box.height / 2.0);
+    ADD_FAILURE() << href;
+    return std::pair<double, double>(-1, -1);
+  };
+  auto [x1, y1] = centre("next.html?p=2");
+  view.view()->onTap(x1, y1);
+  auto [x2, y2] = centre("/top");
+  view.view()->onTap(x2, y2);
+  auto [x3, y3] = centre("#here");
+  view.view()->onTap(x3, y3);  // the same page: nowhere to go
+  view.view()->onTap(590, 290);  // no link there
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://pages.test/dir/next.html?p=2", "http://pages.test/top"}));
+  EXPECT_NE(Named(*view.view(), "pageLink2"), nullptr);
+}
+
+TEST_F(PageViewTest, AFormIsTypedIntoAndSentWithItsFields) {
+  lb::page::PageView view({0, 0, 700, 400});
+  struct Sent {
+    std::string url, body;
+    bool post = false;
+  };
+  std::vector<Sent> sent;
+  view.onSubmit = [&](const std::string& url, const std::string& body, bool post) { sent.push_back({url, body, post}); };
+  view.Show("<body style='margin:0'><form method=post action='/login'>"
+            "<input type=hidden name=state value='s 1'>"
+            "<p><input name=account></p><p><input type=password name=password></p>"
+            "<button name=allow value=1>Allow</button></form>"
+            "<form action='find?old=1'><input name=q value='a&b'><input type=submit value=Go></form></body>",
+            "http://pages.test/dir/login.html");
+  Settle(view);
+  const std::shared_ptr<const PageLayout> l = view.layout();
+  auto tapField = [&](const std::string& name) {
+    for (const lb::page::PageField& f : l->fields)
+      if (f.name == name || (name == "Go" && f.value == "Go")) {
+        view.view()->onTap(f.box.x + 3, f.box.y + 3);
+        return;
+      }
+    ADD_FAILURE() << name;
+  };
+  tapField("account");
+  EXPECT_TRUE(lb::IsTextInputActive());
+  lb::DeliverText("lanebeat-player");
+  lb::DeliverKey(lb::TextKey::kBackspace);
+  lb::DeliverText("r");
+  tapField("password");
+  lb::DeliverText("s3cret pass");
+  auto index = [&](const std::string& name) {
+    for (size_t i = 0; i < l->fields.size(); ++i)
+      if (l->fields[i].name == name) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_EQ(view.FocusedField(), index("password"));
+  EXPECT_EQ(view.view()->fieldTexts.at(index("password")), "•••••••••••") << "a password shows as dots";
+  EXPECT_EQ(view.view()->fieldTexts.at(index("account")), "lanebeat-player");
+  tapField("allow");
+  EXPECT_FALSE(lb::IsTextInputActive()) << "sending ends the typing";
+  tapField("Go");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].url, "http://pages.test/login");
+  EXPECT_TRUE(sent[0].post);
+  EXPECT_EQ(sent[0].body, "account=lanebeat-player&password=s3cret%20pass&allow=1&state=s%201");
+  EXPECT_EQ(sent[1].url, "http://pages.test/dir/find?q=a%26b");
+  EXPECT_FALSE(sent[1].post);
+
+  // Return sends the form of the field being typed into.
+  tapField("q");
+  lb::DeliverKey(lb::TextKey::kReturn);
+  EXPECT_EQ(sent.size(), 3u);
+}
+
+TEST_F(PageViewTest, AFailureShowsTheRetryButtonWhichAsksAgain) {
+  lb::page::PageView view({0, 0, 600, 300});
+  int retries = 0;
+  view.onRetry = [&] { ++retries; };
+  view.ShowFailure("could not load");
+  EXPECT_TRUE(view.ShowsFailure());
+  auto* retry = const_cast<lb::OverlayView*>(Named(*view.view(), "btnPageRetry"));
+  ASSERT_NE(retry, nullptr);
+  static_cast<lb::OverlayButton*>(retry)->Press();
+  EXPECT_EQ(retries, 1);
+  EXPECT_FALSE(view.ShowsFailure());
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// A page drawn by the overlay host as a player sees it: CSS colours,
+// borders and backgrounds on their pixels, text in the game's fonts, a
+// picture at its size, a drag that scrolls and a tap on a link, through
+// the real touch path. Saved as build/screens/page_engine.png.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/overlay_view.h"
+#include "platform/page/page_view.h"
+#include "platform/paths.h"
+#include "platform/picture_codec.h"
+#include "platform/timers.h"
+#include "platform/touch_phase.h"
+#include "shell/sdk_overlay.h"
+#include "ui/bundle_screen.h"
+
+namespace {
+
+class PageScreen : public lbtest::BundleScreen {
+ protected:
+  void SetUp() override {
+    BundleScreen::SetUp();
+    if (IsSkipped()) return;
+    lb::OverlayStack::Get().Clear();
+    shell::ResetSdkOverlay();
+    shell::InstallSdkOverlay();
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      lb::OverlayStack::Get().Clear();
+      shell::ResetSdkOverlay();
+      lb::SetOverlayHost(nullptr);
+      if (!picture_.empty()) std::remove(picture_.c_str());
+    }
+    BundleScreen::TearDown();
+  }
+  void Settle(lb::page::PageView& page) {
+    for (int i = 0; i < 20000 && (page.IsLayingOut() || !page.layout() || page.PicturesPending() > 0); ++i) {
+      lb::Timers::Main().Run();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(page.IsLayingOut());
+    shell::UpdateSdkOverlay(now_ += 16);
+    Frame();
+  }
+  // A picture file in the bundle (pages open only the bundle's files).
+  std::string BundlePicture(int w, int h, uint32_t rgb) {
+    lb::picture::Rgba p;
+    p.width = w;
+    p.height = h;
+    for (int i = 0; i < w * h; ++i)
+      p.pixels.insert(p.pixels.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
+    char real[PATH_MAX];
+    if (realpath(lb::BundleDir().c_str(), real) == nullptr) return {};
+    picture_ = std::string(real) + "/page_screen_test.png";
+    const auto png = lb::picture::EncodePng(p);
+    lb::WriteWholeFile(picture_, png->data(), png->size());
+    return "file://" + picture_;
+  }
+  int Coloured(int left, int top, int right, int bottom, uint32_t rgb, int tolerance = 24) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += lbtest::Near(PixelAt(x, y), rgb, tolerance) ? 1 : 0;
+    return n;
+  }
+  uint32_t now_ = 1000;
+  std::string picture_;
+};
+
+TEST_F(PageScreen, ColoursBordersTextAndAPictureLandOnTheirPixels) {
+  const double X = 100, Y = 80;
+  auto root = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, 960, 640});
+  root->backgroundColor = 0xFF000000;
+  lb::page::PageView page({X, Y, 700, 480});
+  root->AddSubview(page.view());
+  lb::OverlayStack::Get().AddRoot(root, lb::kLevelNormal);
+  std::vector<std::string> opened;
+  page.onLink = [&](const std::string& url) { opened.push_back(url); };
+  const std::string picture = BundlePicture(120, 50, 0xFF00FF);
+  std::string rows;
+  for (int i = 0; i < 30; ++i) rows += "<p>row " + std::to_string(i) + "</p>";
+  page.Show("<html><head><style>body { margin: 0; background-color: #ffffff; font-size: 28px }"
+            ".card { margin: 20px; width: 200px; height: 60px; background-color: #3366cc; border: 6px solid #ff0000 }"
+            "p.green { margin: 10px 20px; color: #008000; font-weight: bold }</style></head><body>"
+            "<div class=card></div><p class=green>Green words on white</p>"
+            "<img src='" + picture + "' style='margin-left:20px'>"
+            "<p style='margin:10px 20px'><a href='/next.html'>Next page</a></p>" + rows + "</body></html>",
+            "http://pages.test/first.html");
+  Settle(page);
+  SaveScreen("page_engine");
+
+  // The card: its border box at 20,20 (6 px of red), blue inside.
+  EXPECT_TRUE(lbtest::Near(PixelAt(X + 23, Y + 23), 0xFF0000, 24));
+  EXPECT_TRUE(lbtest::Near(PixelAt(X + 20 + 106, Y + 20 + 36), 0x3366CC, 24));
+  EXPECT_TRUE(lbtest::Near(PixelAt(X + 20 + 212 - 3, Y + 50), 0xFF0000, 24));
+  EXPECT_TRUE(lbtest::Near(PixelAt(X + 240, Y + 50), 0xFFFFFF, 8)) << "the page's white beside the card";
+  EXPECT_TRUE(lbtest::Near(PixelAt(X - 10, Y + 50), 0x000000, 8)) << "nothing outside the page area";
+  // The green words below the card, in the game's font.
+  EXPECT_GT(Coloured(X + 20, Y + 102, X + 500, Y + 150, 0x008000, 60), 100);
+  // The picture at its own size, 120 x 50.
+  const std::shared_ptr<const lb::page::PageLayout> l = page.layout();
+  lb::page::Box pic;
+  for (const lb::page::PaintItem& i : l->items)
+    if (i.kind == lb::page::PaintItem::kPicture) pic = i.box;
+  ASSERT_EQ(pic.width, 120);
+  ASSERT_EQ(pic.height, 50);
+  EXPECT_GT(Coloured(X + pic.x, Y + pic.y, X + pic.Right(), Y + pic.Bottom(), 0xFF00FF), 120 * 50 * 9 / 10);
+  EXPECT_EQ(Coloured(X + pic.Right() + 2, Y + pic.y, X + pic.Right() + 40, Y + pic.Bottom(), 0xFF00FF), 0);
+
+  // A finger on the link opens it.
+  lb::page::Box link = l->links.at(0).box;
+  const int lx = static_cast<int>(X) + link.x + link.width / 2, ly = static_cast<int>(Y) + link.y + link.height / 2;
+  Touch(lx, ly, lb::kPhaseBegan);
+  Touch(lx, ly, lb::kPhaseEnded);
+  EXPECT_EQ(opened, std::vector<std::string>{"http://pages.test/next.html"});
+
+  // A drag up scrolls the page: the card leaves the area's top.
+  Touch(400, 500, lb::kPhaseBegan);
+  for (int y = 480; y >= 300; y -= 20) Touch(400, y, lb::kPhaseMoved);
+  Touch(400, 300, lb::kPhaseEnded);
+  EXPECT_GT(page.offsetY(), 150);
+  shell::UpdateSdkOverlay(now_ += 16);
+  Frame();
+  EXPECT_EQ(Coloured(X, Y, X + 700, Y + 40, 0x3366CC, 8), 0);
+  EXPECT_EQ(opened.size(), 1u) << "a drag is no tap";
+}
+
+}  // namespace

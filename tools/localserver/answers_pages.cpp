@@ -1,0 +1,70 @@
+// The pages of the SDK's page windows that are more than a file:
+//   GET /fete/gac/da_gclumo.html, /fete/gac/da_gcpalaver.html: the
+//     activity page (http/fete/gac/activity.html) the main page's activity
+//     button opens, for either platform;
+//   GET /fete/gac/banner.png: the activity page's picture, drawn here;
+//   GET /pages/broken.png: bytes that are no picture (a page's broken
+//     picture).
+// The other pages are plain files under http/ (index.html is the SDK
+// browser's home, pages/web_notice.html the web-page notice).
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+
+#include "platform/log.h"
+#include "platform/picture_codec.h"
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+// A banner of lanes: a blue-to-violet band crossed by pale stripes, with
+// a bar of note marks along its foot.
+std::string Banner() {
+  lb::picture::Rgba p;
+  p.width = 480;
+  p.height = 120;
+  p.pixels.resize(static_cast<size_t>(p.width) * p.height * 4);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const double t = static_cast<double>(x) / (p.width - 1);
+      int r = static_cast<int>(47 + t * (142 - 47)), g = static_cast<int>(125 + t * (68 - 125)),
+          b = static_cast<int>(209 + t * (173 - 209));
+      if (((x + y) / 12) % 5 == 0) r = (r + 255) / 2, g = (g + 255) / 2, b = (b + 255) / 2;
+      if (y >= 92 && y < 104 && (x / 24) % 2 == 0) r = 255, g = 214, b = 64;
+      uint8_t* px = &p.pixels[(static_cast<size_t>(y) * p.width + x) * 4];
+      px[0] = static_cast<uint8_t>(r), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(b), px[3] = 255;
+    }
+  }
+  const auto png = lb::picture::EncodePng(p);
+  return png ? std::string(png->begin(), png->end()) : std::string();
+}
+
+}  // namespace
+
+void AddPageAnswers(httplib::Server& server, const std::string& dataDir) {
+  const std::string activity = dataDir + "/http/fete/gac/activity.html";
+  server.Get(R"(/fete/gac/da_gc(lumo|palaver)\.html)", [activity](const httplib::Request&, httplib::Response& res) {
+    std::ifstream in(activity, std::ios::binary);
+    if (!in) {
+      res.status = 404;
+      res.set_content("not found\n", "text/plain");
+      return;
+    }
+    res.set_content(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                    "text/html; charset=utf-8");
+  });
+  server.Get("/fete/gac/banner.png", [](const httplib::Request&, httplib::Response& res) {
+    static const std::string banner = Banner();
+    res.set_content(banner, "image/png");
+  });
+  server.Get("/pages/broken.png", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string("\x89PNG\r\n\x1a\n this is no picture", 28), "image/png");
+  });
+}
+
+}  // namespace localserver
