@@ -18,6 +18,7 @@
 #include "app/game.h"
 #include "gameplay/papa/note_hold.h"
 #include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/play_context.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/play/touch_clock.h"

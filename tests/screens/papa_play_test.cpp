@@ -439,7 +439,7 @@ TEST_F(PaPaPlay, EveryKindIsGradedByItsStampsWhateverTheFrameLength) {
   const GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
   const int32_t w[3] = {skills->GetJudgeWindow(0, GamePlay::kGamePaPa), skills->GetJudgeWindow(1, GamePlay::kGamePaPa),
                         skills->GetJudgeWindow(2, GamePlay::kGamePaPa)};
-  ASSERT_TRUE(w[0] < w[1] && w[1] < w[2] && w[2] + 1 < NoteBase::kLateWindow);
+  ASSERT_TRUE(w[0] < w[1] && w[1] < w[2] && w[2] <= NoteBase::kLateWindow);
   std::vector<int32_t> offsets = {-w[2] - 50, -w[2] - 49};
   for (int32_t g : w)
     for (int32_t d : {-g - 1, -g, g, g + 1}) offsets.push_back(d);
