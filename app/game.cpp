@@ -10,6 +10,7 @@
 #include "app/frame_steps.h"
 #include "app/game_services.h"
 #include "app/login_platform.h"
+#include "engine/touch_screen.h"
 #include "app/message_dispatcher.h"
 #include "app/stage.h"
 #include "app/stage_id.h"
@@ -125,6 +126,9 @@ int Game::GetPreviousStageId() const { return previousStage ? previousStage->Get
 void Game::ChangeStage(int id) {
   LB_LOG("Game::ChangeStage %d -> %d", GetCurrentStageId(), id);
   EventManager::GetInstance()->SendEvent(GameEvent::kStageChanging, id);
+  // Fingers still down belong to the stage that is going: it hears them
+  // lift, and the next stage starts with none.
+  if (gTouchScreen) gTouchScreen->ReleaseAll();
   if (currentStage != nullptr) {
     if (currentStage->GetStageId() != id) previousStage = currentStage;
     currentStage->Leave();

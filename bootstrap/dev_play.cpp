@@ -186,7 +186,7 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
     if (!clockLog_) stage->SetClockLogInterval(kAutoplayClockLogMs);
     stage->SetJudgementLog(true);
   }
-  if (stage->started) feeder_.Feed(stage->judgeClock, stage->clockMovedAt, *gTouchScreen);
+  if (stage->started) feeder_.Feed(stage->judgeClock, stage->clockMovedAt, *gTouchScreen, stage->clockRunning);
 }
 
 }  // namespace GamePlay

@@ -71,6 +71,8 @@ struct Options {
   bool devClockLog = false;
   int frameStepMs = 0;     // --dev-frame-step: a fixed game time per frame, unpaced
   bool framePaced = false; // --dev-frame-paced: ... but never ahead of the real clock
+  int slowEvery = 0;       // --dev-slow-frames: every slowEvery-th frame lasts slowMs longer
+  int slowMs = 0;
   std::string script;      // automation commands run between frames
   std::string devOpenId;   // --dev-login: a guest identity instead of the SDK
   std::string devToken;
@@ -123,6 +125,10 @@ void PrintUsage(FILE* out) {
                "  --dev-frame-paced  with --dev-frame-step: a frame waits while the game's clock\n"
                "                     is ahead of the real one, so the waits for a server stay\n"
                "                     as long as they are meant to be\n"
+               "  --dev-slow-frames EVERY:MS\n"
+               "                     every EVERY-th frame lasts MS (1-500) longer, as on a\n"
+               "                     loaded machine: it sleeps, or with --dev-frame-step the\n"
+               "                     clock steps MS instead\n"
                "  --dev-login OPENID[:TOKEN]\n"
                "                     log in as a guest with that identity, standing in for\n"
                "                     the login screens and the SDK (TOKEN: \"guest\")\n"
@@ -232,6 +238,25 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       opt->frameStepMs = static_cast<int>(ms);
     } else if (arg == "--dev-frame-paced") {
       opt->framePaced = true;
+    } else if (arg == "--dev-slow-frames") {
+      const char* v = value("--dev-slow-frames");
+      if (v == nullptr) return 1;
+      char* end = nullptr;
+      errno = 0;
+      const long every = std::strtol(v, &end, 10);
+      long ms = 0;
+      bool ok = errno == 0 && end != v && *end == ':' && every >= 1 && every <= 1000;
+      if (ok) {
+        const char* msText = end + 1;
+        ms = std::strtol(msText, &end, 10);
+        ok = errno == 0 && end != msText && *end == '\0' && ms >= 1 && ms <= 500;
+      }
+      if (!ok) {
+        std::fprintf(stderr, "lanebeat: --dev-slow-frames wants EVERY:MS (1-1000 frames, 1-500 ms), not '%s'\n", v);
+        return 1;
+      }
+      opt->slowEvery = static_cast<int>(every);
+      opt->slowMs = static_cast<int>(ms);
     } else if (arg == "--headless") {
       opt->headless = true;
     } else if (arg == "--frames") {
@@ -519,6 +544,7 @@ int main(int argc, char** argv) {
       };
     }
     long frames = 0;
+    long slowCount = 0;
     uint32_t lastFrame = GetTimeMs();
     GamePlay::ScriptRunner::Status scriptStatus = GamePlay::ScriptRunner::Status::kRunning;
     while (!gStopRequested && window.PollEvents()) {
@@ -532,8 +558,11 @@ int main(int argc, char** argv) {
         usleep(16000);
         continue;
       }
+      // A frame made long on purpose (--dev-slow-frames).
+      const bool slowFrame = opt.slowEvery > 0 && ++slowCount % opt.slowEvery == 0;
+      if (slowFrame && opt.frameStepMs == 0) std::this_thread::sleep_for(std::chrono::milliseconds(opt.slowMs));
       if (opt.frameStepMs > 0) {
-        lb::AdvanceSteppedClock(static_cast<uint32_t>(opt.frameStepMs));
+        lb::AdvanceSteppedClock(static_cast<uint32_t>(slowFrame ? opt.slowMs : opt.frameStepMs));
         // Behind the real clock (a slow frame), the next frames run at once
         // until it is caught up.
         if (opt.framePaced) std::this_thread::sleep_for(std::chrono::milliseconds(lb::SteppedClockLeadMs()));

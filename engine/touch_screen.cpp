@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "engine/flash_display.h"
+#include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/touch_phase.h"
 
 TouchScreen* gTouchScreen = nullptr;
@@ -112,7 +114,29 @@ int TouchScreen::HandleTouch(int x, int y, int phase, int touchId) {
   }
 }
 
+bool TouchScreen::AcceptStamp(int phase, int touchId, uint32_t atMs) {
+  // The judges take a refused stamp's input at their frame's clock: the
+  // input itself still counts once, as any other.
+  if (lb::TimeAfter(atMs, GetTimeMs())) {
+    LB_LOG("touch screen: touch %d stamped %u ms ahead of the clock; judged at the frame's clock", touchId,
+           atMs - GetTimeMs());
+    return false;
+  }
+  const int slot = ActiveSlotOf(touchId);
+  if (phase == lb::kPhaseBegan && touchId != -1 && slot >= 0) {
+    LB_LOG("touch screen: a second touch-down of touch %d; judged at the frame's clock", touchId);
+    return false;
+  }
+  if (phase != lb::kPhaseBegan && slot >= 0 && slotStamped_[slot] && lb::TimeAfter(slotStampMs_[slot], atMs)) {
+    LB_LOG("touch screen: touch %d stamped %u ms before its input ahead; judged at the frame's clock", touchId,
+           slotStampMs_[slot] - atMs);
+    return false;
+  }
+  return true;
+}
+
 int TouchScreen::HandleTouch(int x, int y, int phase, int touchId, uint32_t atMs) {
+  if (!AcceptStamp(phase, touchId, atMs)) return HandleTouch(x, y, phase, touchId);
   // The stamp holds for this input only, however the listeners return.
   struct Stamp {
     TouchScreen& screen;
@@ -122,7 +146,12 @@ int TouchScreen::HandleTouch(int x, int y, int phase, int touchId, uint32_t atMs
     }
     ~Stamp() { screen.stamped_ = false; }
   } stamp(*this, atMs);
-  return HandleTouch(x, y, phase, touchId);
+  const int handled = HandleTouch(x, y, phase, touchId);
+  if (const int slot = ActiveSlotOf(touchId); slot >= 0) {
+    slotStamped_[slot] = true;
+    slotStampMs_[slot] = atMs;
+  }
+  return handled;
 }
 
 bool TouchScreen::InputTime(uint32_t* atMs) const {
@@ -144,6 +173,14 @@ void TouchScreen::Record(int kind, const short point[2], int slot) {
 }
 
 void TouchScreen::TouchBegan(const short point[2], int touchId) {
+  // One id is one finger: a second touch-down of an id still down ends the
+  // first, so no two records of one finger are ever judged.
+  if (touchId != -1) {
+    if (const int held = ActiveSlotOf(touchId); held >= 0) {
+      const short at[2] = {slots_[held].current[0], slots_[held].current[1]};
+      End(held, at);
+    }
+  }
   int slot = -1;
   for (int i = 0; i < kSlots && slot < 0; ++i)
     if (!slots_[i].active) slot = i;
@@ -151,6 +188,7 @@ void TouchScreen::TouchBegan(const short point[2], int touchId) {
   Slot& s = slots_[slot];
   if (touchId != -1) s.touchId = touchId;
   s.active = 1;
+  slotStamped_[slot] = false;
   for (short* p : {s.start, s.previous, s.mark, s.current}) {
     p[0] = point[0];
     p[1] = point[1];
@@ -225,6 +263,17 @@ void TouchScreen::ClearTouches() {
     s.touchId = -1;
   }
   pending_.clear();
+}
+
+void TouchScreen::ReleaseAll() {
+  for (int i = 0; i < kSlots; ++i) {
+    if (!slots_[i].active) continue;
+    const short at[2] = {slots_[i].current[0], slots_[i].current[1]};
+    End(i, at);
+  }
+  pending_.clear();
+  pressed_ = 0;
+  if (processor_) processor_->CancelTouches();
 }
 
 void TouchScreen::AddListener(ITouchEventHandler* listener) {

@@ -22,6 +22,9 @@ class ITouchProcessor {
   virtual void TouchBegan(int slot, int x, int y, int x2, int y2) = 0;
   virtual void TouchMoved(int slot, int x, int y, int x2, int y2) = 0;
   virtual void TouchEnded(int slot, int x, int y, int x2, int y2) = 0;
+  // The screen under the touch is going: forget the touch in hand without
+  // acting on it (no touch-up reaches what comes next).
+  virtual void CancelTouches() {}
 };
 
 struct TouchPoint {
@@ -88,6 +91,10 @@ class TouchScreen {
   // while they hear the touch (InputTime).
   int HandleTouch(int x, int y, int phase, int touchId);
   int HandleTouch(int x, int y, int phase, int touchId, uint32_t atMs);
+  // A stamp is refused (the input goes on without one, with a log line)
+  // when it lies ahead of the game's clock, before the stamp of the same
+  // finger's input ahead of it, or on a touch-down of an id already down;
+  // a second touch-down of an id ends the first touch.
   // While the listeners hear an input that came with its time: that time.
   // False for inputs without one (and outside the listeners' calls).
   bool InputTime(uint32_t* atMs) const;
@@ -98,6 +105,11 @@ class TouchScreen {
   void ClearTouchFlag(int slot);
   int HasActiveTouch();
   void ClearTouches();
+  // A stage change or a popup over the play: every finger down is lifted
+  // for the listeners (the stage that is going hears each touch-up), the
+  // inputs not yet handed out are dropped and the touch processor lets go
+  // of its touch, so the next screen's buttons answer the next touch.
+  void ReleaseAll();
   void AddListener(ITouchEventHandler* listener);
   void SetTime(int ms) { time_ = ms; }
 
@@ -126,6 +138,7 @@ class TouchScreen {
   int ActiveSlotOf(int touchId) const;
   void Record(int kind, const short point[2], int slot);
   void End(int slot, const short point[2]);
+  bool AcceptStamp(int phase, int touchId, uint32_t atMs);
 
   Slot slots_[kSlots];
   int32_t time_ = 0;
@@ -141,6 +154,9 @@ class TouchScreen {
   ITouchProcessor* processor_ = nullptr;
   bool stamped_ = false;
   uint32_t stampMs_ = 0;
+  // Each finger's latest stamp: its inputs may not go back in time.
+  bool slotStamped_[kSlots] = {};
+  uint32_t slotStampMs_[kSlots] = {};
   std::function<bool()> inputBlocked_;
 };
 

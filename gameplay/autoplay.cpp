@@ -6,6 +6,8 @@
 #include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/play/touch_clock.h"
+#include "platform/clock.h"
 
 namespace GamePlay {
 
@@ -165,8 +167,10 @@ void TouchFeeder::SetScript(std::vector<ScriptedTouch> script) {
   lastPressAt_ = 0;
 }
 
-void TouchFeeder::Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen) {
-  while (next_ < script_.size() && script_[next_].at <= judgeClock) {
+void TouchFeeder::Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running) {
+  int32_t upTo = judgeClock;
+  if (running) upTo += static_cast<int32_t>(std::min<uint32_t>(lb::ElapsedMs(clockAtMs, GetTimeMs()), kTouchStampLimitMs));
+  while (next_ < script_.size() && script_[next_].at <= upTo) {
     const ScriptedTouch& t = script_[next_++];
     if (t.phase == ScriptedTouch::kDown) lastPressAt_ = t.at;
     screen.HandleTouch(t.x, t.y, t.phase, t.touchId, clockAtMs - static_cast<uint32_t>(judgeClock - t.at));

@@ -48,8 +48,10 @@ class TouchFeeder {
   // Hands every entry due at `judgeClock` to the touch screen, in order,
   // each stamped with its own moment: `clockAtMs` is when the judge clock
   // stood at `judgeClock` (the game's clock), so an entry fed a frame late
-  // is still judged when it was due.
-  void Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen);
+  // is still judged when it was due. With `running`, the clock is taken to
+  // run on since then: the entries due by now go too, before the next
+  // frame moves the clock past them, so no frame is too long for them.
+  void Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running = false);
   bool Done() const { return next_ >= script_.size(); }
   size_t Remaining() const { return script_.size() - next_; }
   // The entry fed last and the one to come (null when there is none), and

@@ -22,6 +22,7 @@
 #include "gameplay/play/judgement_rules.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/play/touch_clock.h"
 #include "gameplay/play_art.h"
 #include "gameplay/screens/gaming_ui.h"
 #include "platform/log.h"
@@ -42,8 +43,6 @@ constexpr float kHitTop = 400, kHitHeight = 240;
 constexpr int kSoundSuperTime = 39;
 constexpr int32_t kFingerPulseAfterMs = 50, kFingerPulseMs = 400, kFingerLifeMs = 2000;
 constexpr float kFingerNear = 30;
-// How far a touch's stamp may lie from the frame that last moved the clock.
-constexpr int32_t kTouchStampLimitMs = 1000;
 
 bool IsChainMiddleOrTail(const ChartNote& n) { return (n.flags & 0x60) == kNoteChain; }
 bool IsChainTail(const ChartNote& n) { return (n.flags & kNoteChainTail) != 0; }
@@ -178,13 +177,7 @@ TouchRecord* LaneJudge::RecordOf(int touchId) {
 }
 
 int32_t LaneJudge::ClockOfTouch() const {
-  uint32_t at = 0;
-  if (!s_.clockRunning || !gTouchScreen || !gTouchScreen->InputTime(&at)) return s_.judgeClock;
-  // A stamp far from the frame comes from another clock (or a long stall):
-  // the frame's clock is then the better guess.
-  const int32_t since = static_cast<int32_t>(at - s_.clockMovedAt);
-  if (since < -kTouchStampLimitMs || since > kTouchStampLimitMs) return s_.judgeClock;
-  return s_.judgeClock + since;
+  return JudgeClockAtTouch(s_.judgeClock, s_.clockMovedAt, s_.clockRunning, "key judge");
 }
 
 void LaneJudge::AddTouch(int lane, int touchId) {
@@ -230,6 +223,16 @@ void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
   }
   TouchRecord* r = RecordOf(slot);
   if (!r) return;
+  if (!r->judged) {
+    // Pressed and moved between two frames: the press takes its note
+    // first, as the frame would have before the move.
+    JudgeTouch(*r, s_.judgeClock);
+    r->judged = true;
+  } else if (r->held) {
+    // What the finger earned up to this moment (a hold's ticks) counts
+    // before the move changes what it holds.
+    JudgeTouch(*r, std::max(ClockOfTouch(), s_.judgeClock));
+  }
   r->x = point[0];
   r->y = point[1];
   LiveNote* held = r->held;
@@ -381,6 +384,8 @@ void LaneJudge::OnTouchEnded(int slot, const short point[2]) {
     r->released = true;
     return;
   }
+  // The ticks a hold earned up to the lift count before the lift.
+  if (r->held) JudgeTouch(*r, std::max(ClockOfTouch(), s_.judgeClock));
   ReleaseTouch(*r);
   EraseRecord(r);
 }
@@ -487,7 +492,7 @@ void LaneJudge::JudgeFrame() {
   PlayAutomaticNotes();
   for (size_t i = 0; i < touches_.size();) {
     TouchRecord& r = touches_[i];
-    JudgeTouch(r);
+    JudgeTouch(r, s_.judgeClock);
     r.judged = true;
     if (r.released) {
       ReleaseTouch(r);
@@ -532,7 +537,7 @@ void LaneJudge::TakeNote(TouchRecord& r) {
   }
 }
 
-void LaneJudge::JudgeTouch(TouchRecord& r) {
+void LaneJudge::JudgeTouch(TouchRecord& r, int32_t now) {
   // A finger on a lane takes the first note its touch time grades.
   if (r.lane >= 0) TakeNote(r);
   // Holding nothing: an effect follows a finger in the hit area.
@@ -551,7 +556,7 @@ void LaneJudge::JudgeTouch(TouchRecord& r) {
     const LiveNote* current = r.chainCurrent ? r.chainCurrent : held;
     const bool headSlide = !r.chainCurrent && r.chainQueue.empty() && hn.IsSlide() && r.slides == 0;
     const ChartNote* next = headSlide ? &hn : current->note->next;
-    if (next && next->IsSlide() && static_cast<float>(s_.judgeClock) > static_cast<float>(next->time) + high4 &&
+    if (next && next->IsSlide() && static_cast<float>(now) > static_cast<float>(next->time) + high4 &&
         r.ticks == 0) {
       held->state = LiveNote::kFinished;
       if (LiveNote* slide = LiveOf(next)) {
@@ -564,7 +569,7 @@ void LaneJudge::JudgeTouch(TouchRecord& r) {
   }
   // A plain slide never slid.
   if (hn.IsSlide() && !hn.IsHold() && !hn.IsChainMember()) {
-    if (static_cast<float>(s_.judgeClock) > static_cast<float>(hn.time) + high4 && r.slides == 0) {
+    if (static_cast<float>(now) > static_cast<float>(hn.time) + high4 && r.slides == 0) {
       held->state = LiveNote::kFinished;
       ApplyJudgement(&hn, kMiss, kMiss, hn.flags, -1, hn.lane, 0, -1);
       HidePictures(held);
@@ -592,7 +597,7 @@ void LaneJudge::JudgeTouch(TouchRecord& r) {
   const int32_t centre = static_cast<int32_t>(s_.judgeCentre);
   while (static_cast<int64_t>(r.ticks) * tick <= en.value &&
          static_cast<int32_t>(static_cast<float>(r.ticks) * static_cast<float>(tick) + static_cast<float>(en.time) +
-                              s_.judgeCentre) <= s_.judgeClock) {
+                              s_.judgeCentre) <= now) {
     const int grade = GradeAgainst(s_.widened, 0, centre);
     const int strictGrade = GradeAgainst(s_.strict, 0, centre);
     ApplyJudgement(nullptr, grade, strictGrade, kKindHold, 0, en.lane, 0, -1);
@@ -619,7 +624,7 @@ void LaneJudge::JudgeTouch(TouchRecord& r) {
   ChartNote* next = en.next;
   if (!IsChainTail(en) && next) {
     if (next->IsHold()) return;
-    if (static_cast<float>(s_.judgeClock) <= static_cast<float>(next->time) + high4) return;
+    if (static_cast<float>(now) <= static_cast<float>(next->time) + high4) return;
     FinishChain(&hn, false);
     if (SkillEffectState::GetInstance()->UseAutoHit()) {
       if (EndsChainSlide(*next)) {
@@ -627,7 +632,7 @@ void LaneJudge::JudgeTouch(TouchRecord& r) {
       } else if (ChartNote* after = next->next; after && after->IsHold()) {
         const int ticks = GetHoldTicks(after);
         if (ticks > 0) ApplyJudgement(after, 3, 4, after->flags, -1, after->lane, 0, -1);
-        SetNoteJudged(after, 1, ticks > 0 ? ticks - 1 : 0, s_.judgeClock);
+        SetNoteJudged(after, 1, ticks > 0 ? ticks - 1 : 0, now);
       }
     } else {
       const ChartNote* chainHead = ChainHeadOf(&hn);

@@ -91,7 +91,9 @@ class LaneJudge {
   void HandOver(ChartNote* note);
   void PlayAutomaticNotes();
   void TakeNote(TouchRecord& r);
-  void JudgeTouch(TouchRecord& r);
+  // A finger's judging at judge clock `now`: the frame's, or the moment of
+  // the finger's move or lift (a hold's ticks up to then).
+  void JudgeTouch(TouchRecord& r, int32_t now);
   void ReleaseTouch(TouchRecord& r);
   void ReleaseChain(TouchRecord& r, ChartNote& head);
   void StartFingerEffect(const TouchRecord& r);

@@ -145,6 +145,9 @@ void PlayFlow::Pause(bool forced, bool showPopup) {
       s_.hud_->ShowPausePopup();
     }
   }
+  // The play stops under the fingers: they lift here, so the popup's
+  // buttons answer the next touch.
+  if (gTouchScreen) gTouchScreen->ReleaseAll();
   if (g_audioInterrupted == 0) StopMusic();
   if (!s_.game || s_.game->playMode != kPlayNovice) MessageManager::GetInstance()->SendGamePause();
   stats->StartPause();
@@ -449,6 +452,7 @@ void PlayFlow::OfferRevive() {
     return;
   }
   s_.revivePopupShown = true;
+  LB_LOG("PlayFlow: the life ran out; a revive offered for %d", price);
   const bool hudShown = s_.hud_ && s_.hud_->Visible;
   if (hudShown) s_.hud_->SetVisible(false);
   if (s_.revive_) {

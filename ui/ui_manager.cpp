@@ -385,6 +385,12 @@ void TouchProc::TouchEnded(int id, int x, int y, int px, int py) {
   if (UIManager* m = UIManager::GetInstance()) m->TouchEnded(0, x, y, px, py);
 }
 
+void TouchProc::CancelTouches() {
+  if (activeId == kNoTouch) return;
+  Reset();
+  if (UIManager* m = UIManager::GetInstance()) m->SetPressedControl(nullptr);
+}
+
 void TouchProc::KeyDown(int32_t a, int32_t key) {
   if (UIManager* m = UIManager::GetInstance()) m->KeyDown(a, key);
 }

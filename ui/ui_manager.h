@@ -140,6 +140,9 @@ class TouchProc : public ITouchProcessor, public ZRGL::ObjectRef, public ZRGL::S
   void TouchBegan(int id, int x, int y, int px, int py) override;
   void TouchMoved(int id, int x, int y, int px, int py) override;
   void TouchEnded(int id, int x, int y, int px, int py) override;
+  // The touch in hand is dropped and the pressed control cancelled, no
+  // touch-up: its screen is going.
+  void CancelTouches() override;
   void KeyDown(int32_t a, int32_t key);
   void KeyUp(int32_t a, int32_t key);
   void Char(int32_t a, int32_t character);

@@ -93,6 +93,10 @@ void PaPaPlayState::BeginSong(int32_t notes) {
   PlayStatistics::GetInstance()->startHp = maxHp;
 }
 
+int32_t PaPaPlayState::ScoreOfGrade(int32_t grade) {
+  return grade >= 0 && grade <= 2 ? kScoreOfGrade[grade] : 0;
+}
+
 void PaPaPlayState::ApplyJudgement(int32_t kind, int32_t grade, uint8_t randomMark, uint8_t head) {
   const SkillEffectState* skills = SkillEffectState::GetInstance();
   PlayStatistics* stats = PlayStatistics::GetInstance();
@@ -105,7 +109,7 @@ void PaPaPlayState::ApplyJudgement(int32_t kind, int32_t grade, uint8_t randomMa
     }
     ++combo;
     maxCombo = std::max(maxCombo, combo);
-    score += kScoreOfGrade[grade];
+    score += ScoreOfGrade(grade);
     ++gradeCounts[grade];
     if (head) {
       if (grade <= 1) {

@@ -59,6 +59,10 @@ class PaPaPlayState {
   // The first slot not in use takes the judgement; none when all four are.
   void AssignLane(int32_t touchId, NoteBase* note, int32_t finalGrade, int32_t rawGrade);
   void ApplyJudgement(int32_t kind, int32_t grade, uint8_t randomMark, uint8_t head);
+  // The score one judgement of final grade `grade` adds (12, 10, 5 for the
+  // hits, nothing for a miss or anything else): the play's count, and the
+  // count any scorer of reported PaPa judgements must agree with.
+  static int32_t ScoreOfGrade(int32_t grade);
   void ComputeEndBonus();
 
   static int32_t LevelToPoints(int32_t level);

@@ -8,6 +8,8 @@
 #include "gameplay/chart/chart_xml.h"
 #include "gameplay/papa/note_base.h"
 #include "modes/papa/papa_game_stage.h"
+#include "gameplay/play/touch_clock.h"
+#include "platform/clock.h"
 #include "platform/touch_phase.h"
 
 namespace GamePlay {
@@ -56,26 +58,37 @@ void PaPaAutoplay::Reset() {
   pressed_.clear();
 }
 
-void PaPaAutoplay::Lift(TouchScreen& screen, const Finger& f) {
-  screen.HandleTouch(f.x, f.y, lb::kPhaseEnded, kTouchIdBase + f.slot);
+int32_t PaPaAutoplay::Horizon(const PaPaGameStage& stage) {
+  if (!stage.clockRunning) return stage.playClock;
+  const uint32_t since = lb::ElapsedMs(stage.clockMovedAt, GetTimeMs());
+  return stage.playClock + static_cast<int32_t>(std::min<uint32_t>(since, kTouchStampLimitMs));
 }
 
-bool PaPaAutoplay::Press(PaPaGameStage& stage, TouchScreen& screen, NoteBase* note) {
+void PaPaAutoplay::Send(const PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at) {
+  const int id = kTouchIdBase + f.slot;
+  if (!stage.clockRunning) {
+    screen.HandleTouch(f.x, f.y, phase, id);
+    return;
+  }
+  screen.HandleTouch(f.x, f.y, phase, id, stage.clockMovedAt + static_cast<uint32_t>(at - stage.playClock));
+}
+
+bool PaPaAutoplay::Press(PaPaGameStage& stage, TouchScreen& screen, NoteBase* note, int32_t at) {
   int slot = -1;
   for (int i = 0; i < TouchScreen::kSlots && slot < 0; ++i)
     if (!screen.GetSlot(i).active) slot = i;
   if (slot < 0) return false;
-  const Vector2 at = note->GetPosition();
+  const Vector2 pos = note->GetPosition();
   float sx = 0, sy = 0;
-  stage.scene.ProjectToScreen(at.x, at.y, sx, sy);
+  stage.scene.ProjectToScreen(pos.x, pos.y, sx, sy);
   if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
   Finger f;
   f.slot = slot;
   f.note = note;
-  f.downAt = stage.playClock;
+  f.downAt = at;
   f.x = ClampShort(sx);
   f.y = ClampShort(sy);
-  screen.HandleTouch(f.x, f.y, lb::kPhaseBegan, kTouchIdBase + slot);
+  Send(stage, screen, f, lb::kPhaseBegan, at);
   fingers_.push_back(f);
   pressed_.insert(note);
   return true;
@@ -83,7 +96,9 @@ bool PaPaAutoplay::Press(PaPaGameStage& stage, TouchScreen& screen, NoteBase* no
 
 void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
   if (!NotesRun(stage)) return;
-  const int32_t now = stage.playClock;
+  // The play clock now, between two frames: every note due by then is
+  // touched at the moment it was due, however long the frame was.
+  const int32_t now = Horizon(stage);
   // Fingers first: lifting frees slots for this frame's presses.
   for (size_t i = 0; i < fingers_.size();) {
     Finger& f = fingers_[i];
@@ -95,19 +110,21 @@ void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
     const bool done = !record || !record->live ||
                       (!record->note && now - f.downAt >= PaPaTouchRecord::kNewTapMs);
     if (done) {
-      Lift(screen, f);
+      Send(stage, screen, f, lb::kPhaseEnded, std::max(now, f.downAt));
       fingers_[i] = fingers_.back();
       fingers_.pop_back();
       continue;
     }
     const int32_t kind = f.note->GetKind();
-    if (kind == kNoteSlide && !f.moved && now - f.downAt >= PaPaGameStage::kMinSwipeMs) {
+    const int32_t swipeAt = f.downAt + PaPaGameStage::kMinSwipeMs;
+    if (kind == kNoteSlide && !f.moved && now >= swipeAt) {
+      // The swipe is judged where the finger is 40 ms after its grab.
       int dx = 0, dy = 0;
       SwipeStep(static_cast<const NoteSlide*>(f.note)->mSlideDirection, dx, dy);
       f.x = ClampShort(static_cast<float>(f.x + dx));
       f.y = ClampShort(static_cast<float>(f.y + dy));
       f.moved = true;
-      screen.HandleTouch(f.x, f.y, lb::kPhaseMoved, kTouchIdBase + f.slot);
+      Send(stage, screen, f, lb::kPhaseMoved, swipeAt);
     } else if ((kind == kNoteLong || kind == kNoteLongSlide) && record->note == f.note) {
       const Vector2 head = f.note->GetPosition();
       float sx = 0, sy = 0;
@@ -115,7 +132,7 @@ void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
       if (std::isfinite(sx) && std::isfinite(sy)) {
         f.x = ClampShort(sx);
         f.y = ClampShort(sy);
-        screen.HandleTouch(f.x, f.y, lb::kPhaseMoved, kTouchIdBase + f.slot);
+        Send(stage, screen, f, lb::kPhaseMoved, std::max(now, f.downAt));
       }
     }
     ++i;
@@ -128,8 +145,8 @@ void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
       const int32_t kind = note->GetKind();
       if ((kind == kNoteSlide) != slides || kind < kNoteSingle || kind > kNoteLongSlide) continue;
       if (note->touchState != kNoteUntouched || note->autoHoldMode != 0 || pressed_.count(note)) continue;
-      if (int64_t{note->mTick} - now > kPressLeadMs || int64_t{now} - note->mTick > NoteBase::kLateWindow) continue;
-      Press(stage, screen, note);
+      if (note->mTick > now || int64_t{now} - note->mTick > NoteBase::kLateWindow) continue;
+      Press(stage, screen, note, note->mTick);
     }
   }
 }

@@ -1,9 +1,10 @@
 // A PaPa player made of touches for development runs. The notes fly and the
 // camera moves, so no script can be built ahead: before each frame it looks
-// at the play stage and touches every due note where the scene shows it,
-// at the frame closest to the note's tick. Taps lift on the next frame,
-// slides are moved their way once the stage takes a swipe, holds follow
-// their head until the stage lets go of them.
+// at the play stage and touches every note due by then where the scene
+// shows it, each touch stamped with the note's tick, so the stage judges it
+// at that moment however long the frames are. Taps lift on the next frame,
+// slides are moved their way at the moment the stage judges the swipe,
+// holds follow their head until the stage lets go of them.
 #pragma once
 
 #include <cstddef>
@@ -21,10 +22,6 @@ class PaPaGameStage;
 
 class PaPaAutoplay {
  public:
-  // A finger goes down on a note when the clock the frame judges at lies
-  // at most this far before the note's tick: with frames of up to twice
-  // this, one of them lands in the best window.
-  static constexpr int32_t kPressLeadMs = 8;
   // How far a slide's finger travels in its direction.
   static constexpr int kSwipePixels = 120;
 
@@ -46,8 +43,12 @@ class PaPaAutoplay {
     bool moved = false;
     short x = 0, y = 0;
   };
-  bool Press(PaPaGameStage& stage, TouchScreen& screen, NoteBase* note);
-  static void Lift(TouchScreen& screen, const Finger& f);
+  // The play clock now, between frames (the frame's clock moved on by the
+  // time since it moved).
+  static int32_t Horizon(const PaPaGameStage& stage);
+  // One input of a finger, stamped with play clock `at`.
+  static void Send(const PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at);
+  bool Press(PaPaGameStage& stage, TouchScreen& screen, NoteBase* note, int32_t at);
 
   std::vector<Finger> fingers_;
   std::set<const NoteBase*> pressed_;

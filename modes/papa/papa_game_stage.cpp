@@ -30,6 +30,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
 #include "net/recon_process.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -84,6 +85,7 @@ void PaPaGameStage::Enter() {
   roleCountdownRunning = false;
   SkillEffectState::GetInstance()->BeginSong();
   playClock = kStartClock;
+  clockRunning = false;
   paused = false;
   reviveCount = 0;
   startFrames = kStartFrames;
@@ -156,6 +158,9 @@ void PaPaGameStage::Leave() {
 // --- the frame ---
 
 void PaPaGameStage::Update(int elapsedMs) {
+  // The clock runs from one frame's move to the next; a frame that stops
+  // short of moving it leaves touches at the clock where it stands.
+  clockRunning = false;
   if (roleCountdownRunning) {
     if (roleCountdown < 1) {
       if (layer_ && !SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) layer_->ShowRolePanel(true, false);
@@ -189,6 +194,8 @@ void PaPaGameStage::Update(int elapsedMs) {
   JudgeTouches();
   RefreshLayer(elapsedMs);
   playClock += elapsedMs;
+  clockMovedAt = GetTimeMs();
+  clockRunning = true;
   scene.ShowJudgeEffects();
   scene.Update(playClock);
   for (NoteBase* note : activeNotes) note->Update(playClock + kNoteLead);
@@ -351,6 +358,9 @@ void PaPaGameStage::Pause(bool force, bool showPopup) {
       layer_->ShowPausePopup();
     }
   }
+  // The play stops under the fingers: they lift here, so the popup's
+  // buttons answer the next touch.
+  if (gTouchScreen) gTouchScreen->ReleaseAll();
   SoundManager::GetInstance()->StopBackgroundMusic();
   MessageManager::GetInstance()->SendGamePause();
 }

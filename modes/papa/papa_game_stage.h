@@ -93,6 +93,11 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   PaPaGaming::SongData songData;
   PaPaGaming::SceneView scene;
   int32_t playClock = 0;
+  // When the frame last moved the play clock (the game's clock), and
+  // whether it runs: a touch between frames is judged at the play clock
+  // of its own moment (gameplay/play/touch_clock.h).
+  uint32_t clockMovedAt = 0;
+  bool clockRunning = false;
   bool paused = false;
   int32_t reviveCount = 0;
   int32_t startFrames = kStartFrames;
@@ -129,11 +134,22 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   bool RefuseEmptyPlay();
 
   PaPaTouchRecord* FindRecord(int32_t touchId, bool synthetic);
-  void AddTapRecord(int32_t touchId, const short point[2], bool synthetic);
+  void AddTapRecord(int32_t touchId, const short point[2], bool synthetic, int32_t at);
   void RemoveTapRecords(int32_t touchId, bool synthetic);
-  void ReleaseRecord(int32_t touchId, bool synthetic);
+  void ReleaseRecord(int32_t touchId, bool synthetic, int32_t at);
+  // The play clock at the moment of the touch being handled.
+  int32_t TouchMoment() const;
+  // Until when the record's finger is known: its lift, or the latest of
+  // the frame's clock and its last input.
+  int32_t KnownUntil(const PaPaTouchRecord& r) const;
+  // The first moment the record, while fresh and known, lands on `note`
+  // (any point for a slide) with the note's window open; false when there
+  // is none, or none yet.
+  bool TapMoment(const PaPaTouchRecord& r, const NoteBase* note, int32_t& at) const;
+  // One record against every judgeable note, as the frame's judging does.
+  void JudgeRecord(PaPaTouchRecord& r);
   void JudgeByKind(PaPaTouchRecord& r, NoteBase* note);
-  void GrabNote(PaPaTouchRecord& r, NoteBase* note);
+  void GrabNote(PaPaTouchRecord& r, NoteBase* note, int32_t at);
   void ReleaseTouch(PaPaTouchRecord& r);
   void JudgeSwipe(PaPaTouchRecord& r);
   void AutoHoldStep();

@@ -2,13 +2,26 @@
 // screen, notes brought on and off the field, each touch judged against the
 // note it lands on or holds, holds completed by role skills, and the
 // tutorial's own touches.
+//
+// Every input is kept at the play clock of its own moment
+// (gameplay/play/touch_clock.h), and a touch is judged at the moment it
+// did what it is judged for, never at the clock of the frame that judges
+// it: a tap at the first moment, while fresh, that it lies on its note
+// with the note's window open (its touch-down, the window's opening, or a
+// move onto the note); a slide's grab likewise anywhere on the screen, its
+// swipe at the grab + 40 ms from the point the finger had then; a hold's
+// release at the lift. A moment after what the stage knows of the finger
+// (its last input or the frame's clock) waits for a later frame or the
+// lift, so the grade depends on the stamps only, whatever the frames.
 #include <algorithm>
 
 #include "app/game.h"
 #include "gameplay/papa/note_hold.h"
 #include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/play_context.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/play/touch_clock.h"
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_game_ui_layer.h"
 #include "gameplay/papa/papa_guide_pointer.h"
@@ -34,9 +47,47 @@ void PointOf(const PaPaTouchRecord& r, short out[2]) {
   out[1] = r.y;
 }
 
+// The earliest touch that is not too early for `note`: its widest window
+// before its tick.
+int32_t WindowOpensAt(const NoteBase* note) {
+  const SkillEffectState* skills = SkillEffectState::GetInstance();
+  int32_t widest = 0;
+  for (int g = 0; g < 3; ++g) widest = std::max(widest, skills->GetJudgeWindow(g, kGamePaPa));
+  return note->mTick - widest;
+}
+
 }  // namespace
 
 bool PaPaGameStage::TouchesAccepted() const { return game && game->GetCurrentStageId() == kStageId; }
+
+int32_t PaPaGameStage::TouchMoment() const {
+  return JudgeClockAtTouch(playClock, clockMovedAt, clockRunning, "papa judge");
+}
+
+int32_t PaPaGameStage::KnownUntil(const PaPaTouchRecord& r) const {
+  return r.lifted ? r.upTime : std::max(playClock, r.lastAt);
+}
+
+bool PaPaGameStage::TapMoment(const PaPaTouchRecord& r, const NoteBase* note, int32_t& at) const {
+  if (r.note || !r.live) return false;
+  const int32_t opens = WindowOpensAt(note);
+  const int64_t lastFresh = int64_t{r.downTime} + PaPaTouchRecord::kNewTapMs - 1;
+  const int32_t known = KnownUntil(r);
+  const bool anywhere = note->GetKind() == kNoteSlide;
+  // The finger stands on each step of its path until the next one.
+  for (int i = 0; i < r.pathCount; ++i) {
+    const PaPaTouchRecord::Step& step = r.path[i];
+    const int32_t t = std::max(step.at, opens);
+    if (i + 1 < r.pathCount && r.path[i + 1].at <= t) continue;
+    if (t > lastFresh || t > known) return false;
+    const short point[2] = {step.x, step.y};
+    if (anywhere || note->HitTest(point)) {
+      at = t;
+      return true;
+    }
+  }
+  return false;
+}
 
 PaPaTouchRecord* PaPaGameStage::FindRecord(int32_t touchId, bool synthetic) {
   for (PaPaTouchRecord& r : tapRecords)
@@ -44,9 +95,9 @@ PaPaTouchRecord* PaPaGameStage::FindRecord(int32_t touchId, bool synthetic) {
   return nullptr;
 }
 
-void PaPaGameStage::AddTapRecord(int32_t touchId, const short point[2], bool synthetic) {
+void PaPaGameStage::AddTapRecord(int32_t touchId, const short point[2], bool synthetic, int32_t at) {
   if (FindRecord(touchId, synthetic)) return;
-  PaPaTouchRecord& r = tapRecords.emplace_back(touchId, playClock, point[0], point[1]);
+  PaPaTouchRecord& r = tapRecords.emplace_back(touchId, at, point[0], point[1]);
   r.synthetic = synthetic;
 }
 
@@ -64,32 +115,44 @@ void PaPaGameStage::RemoveTapRecords(int32_t touchId, bool synthetic) {
 
 void PaPaGameStage::OnTouchBegan(int slot, const short point[2]) {
   if (!TouchesAccepted()) return;
-  AddTapRecord(slot, point, false);
+  AddTapRecord(slot, point, false, TouchMoment());
 }
 
 void PaPaGameStage::OnTouchMoved(int slot, const short point[2]) {
   if (!TouchesAccepted()) return;
+  const int32_t at = TouchMoment();
   for (PaPaTouchRecord& r : tapRecords) {
     if (r.touchId != slot || r.synthetic) continue;
-    r.MoveTo(point[0], point[1]);
-    r.held = playClock - r.downTime;
+    // A swipe is judged where the finger was at its moment: a move past
+    // that moment comes after the judgement.
+    if (r.note && r.note->GetKind() == kNoteSlide && r.live && at > r.grab + kMinSwipeMs) JudgeSwipe(r);
+    r.MoveAt(at, point[0], point[1]);
+    r.held = r.lastAt - r.downTime;
   }
 }
 
 void PaPaGameStage::OnTouchEnded(int slot, const short point[2]) {
   (void)point;
   if (!TouchesAccepted()) return;
-  ReleaseRecord(slot, false);
+  const int32_t at = TouchMoment();
+  if (PaPaTouchRecord* r = FindRecord(slot, false)) {
+    r->lifted = true;
+    r->upTime = std::max(at, r->lastAt);
+    // Down and up between two frames: the finger is judged for what it
+    // touched while it was down before its lift counts.
+    if (r->live && !r->note) JudgeRecord(*r);
+  }
+  ReleaseRecord(slot, false, at);
   RemoveTapRecords(slot, false);
 }
 
-void PaPaGameStage::ReleaseRecord(int32_t touchId, bool synthetic) {
+void PaPaGameStage::ReleaseRecord(int32_t touchId, bool synthetic, int32_t at) {
   PaPaTouchRecord* r = FindRecord(touchId, synthetic);
   if (!r || !r->note) return;
   NoteBase* note = r->note;
   if (NoteHoldBase* hold = AsHold(note)) {
     if (FirstHolder(note, r->touchId)) {
-      const int a = hold->GetJudgeIndex(playClock);
+      const int a = hold->GetJudgeIndex(at);
       const int c = hold->mJudgeCnt;
       if (a < c - 3) {
         if (SkillEffectState::GetInstance()->UseAutoHit()) {
@@ -105,7 +168,7 @@ void PaPaGameStage::ReleaseRecord(int32_t touchId, bool synthetic) {
     return;
   }
   if (note->GetKind() == kNoteSlide) {
-    if (playClock - r->grab < kMinSwipeMs) {
+    if (at - r->grab < kMinSwipeMs) {
       ApplyJudgement(r->touchId, note, kPaPaMissGrade, kPaPaMissGrade, 1, 0);
       ReleaseTouch(*r);
     } else {
@@ -170,11 +233,13 @@ void PaPaGameStage::MissUntouchedNotes() {
   }
 }
 
-void PaPaGameStage::GrabNote(PaPaTouchRecord& r, NoteBase* note) {
+void PaPaGameStage::GrabNote(PaPaTouchRecord& r, NoteBase* note, int32_t at) {
   r.note = note;
-  r.grab = playClock;
-  r.grabX = r.x;
-  r.grabY = r.y;
+  r.grab = at;
+  short point[2];
+  r.PointAt(at, point);
+  r.grabX = point[0];
+  r.grabY = point[1];
   note->touchState = kNoteHeld;
   note->AddHoldingTouch(r.touchId);
   if (FirstHolder(note, r.touchId)) note->PlayHitSound(0);
@@ -191,7 +256,8 @@ void PaPaGameStage::ReleaseTouch(PaPaTouchRecord& r) {
 
 void PaPaGameStage::JudgeSwipe(PaPaTouchRecord& r) {
   NoteBase* note = r.note;
-  const short current[2] = {r.x, r.y};
+  short current[2];
+  r.PointAt(r.grab + kMinSwipeMs, current);
   const short grabbed[2] = {r.grabX, r.grabY};
   if (note->CheckSwipe(current, grabbed)) {
     ApplyJudgement(r.touchId, note, note->JudgeWidened(r.grab), note->JudgeStrict(r.grab), 1, r.grab - note->mTick);
@@ -206,51 +272,55 @@ void PaPaGameStage::JudgeTouches() {
   // keep the loop safe should one ever do.
   for (size_t i = 0; i < tapRecords.size(); ++i) {
     if (!tapRecords[i].live && !tapRecords[i].note) continue;
-    for (size_t k = 0; k < activeNotes.size() && i < tapRecords.size() && tapRecords[i].live; ++k) {
-      NoteBase* note = activeNotes[k];
-      if (note->autoHoldMode != kAutoHoldNone || playClock < note->mShowNoteTick) continue;
-      if (note->touchState == kNoteFinished) continue;
-      JudgeByKind(tapRecords[i], note);
-    }
+    JudgeRecord(tapRecords[i]);
   }
   AutoHoldStep();
+}
+
+void PaPaGameStage::JudgeRecord(PaPaTouchRecord& r) {
+  for (size_t k = 0; k < activeNotes.size() && r.live; ++k) {
+    NoteBase* note = activeNotes[k];
+    if (note->autoHoldMode != kAutoHoldNone || playClock < note->mShowNoteTick) continue;
+    if (note->touchState == kNoteFinished) continue;
+    JudgeByKind(r, note);
+  }
 }
 
 void PaPaGameStage::JudgeByKind(PaPaTouchRecord& r, NoteBase* note) {
   short at[2];
   PointOf(r, at);
-  const bool fresh = !r.note && r.IsTap(playClock);
+  int32_t m = 0;
   switch (note->GetKind()) {
     case kNoteSingle: {
-      if (!fresh || note->touchState != kNoteUntouched || !note->HitTest(at)) return;
-      const int a = note->JudgeWidened(playClock);
+      if (note->touchState != kNoteUntouched || !TapMoment(r, note, m)) return;
+      const int a = note->JudgeWidened(m);
       if (a == kPaPaTooEarly) return;
-      GrabNote(r, note);
-      ApplyJudgement(r.touchId, note, a, note->JudgeStrict(playClock), 1, playClock - note->mTick);
+      GrabNote(r, note, m);
+      ApplyJudgement(r.touchId, note, a, note->JudgeStrict(m), 1, m - note->mTick);
       ReleaseTouch(r);
       return;
     }
     case kNoteSlide: {
       if (r.note == note) {
-        if (playClock - r.grab >= kMinSwipeMs) JudgeSwipe(r);
+        if (int64_t{r.grab} + kMinSwipeMs <= KnownUntil(r)) JudgeSwipe(r);
         return;
       }
       // A slide takes any fresh touch while its window is open, wherever it lands.
-      if (fresh && note->touchState == kNoteUntouched && note->JudgeWidened(playClock) != kPaPaTooEarly)
-        GrabNote(r, note);
+      if (note->touchState == kNoteUntouched && TapMoment(r, note, m) && note->JudgeWidened(m) != kPaPaTooEarly)
+        GrabNote(r, note, m);
       return;
     }
     case kNoteLong:
     case kNoteLongSlide: {
       NoteHoldBase* hold = static_cast<NoteHoldBase*>(note);
-      if (fresh && note->HitTest(at)) {
+      if (note->touchState != kNoteFinished && TapMoment(r, note, m)) {
         if (note->touchState == kNoteHeld) {
-          GrabNote(r, note);
+          GrabNote(r, note, m);
         } else if (note->touchState == kNoteUntouched) {
-          const int a = note->JudgeWidened(playClock);
+          const int a = note->JudgeWidened(m);
           if (a == kPaPaTooEarly) return;
-          GrabNote(r, note);
-          ApplyJudgement(r.touchId, note, a, note->JudgeStrict(playClock), 1, playClock - note->mTick);
+          GrabNote(r, note, m);
+          ApplyJudgement(r.touchId, note, a, note->JudgeStrict(m), 1, m - note->mTick);
         }
         return;
       }
@@ -356,7 +426,7 @@ void PaPaGameStage::GuideNote(NoteBase* note) {
     const int32_t until = note->mTick - playClock;
     if (until > -10 && until < 10) {
       const int32_t id = NextSyntheticId();
-      AddTapRecord(id, point, true);
+      AddTapRecord(id, point, true, playClock);
       guidedNotes[note] = id;
     } else if (until >= 11 && until <= 210) {
       if (pointer) pointer->Press(point[0], point[1], playClock, note->side);

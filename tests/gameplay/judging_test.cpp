@@ -432,12 +432,14 @@ TEST_F(Judging, ATouchIsJudgedAtTheClockOfItsOwnMoment) {
       stage_->Update(d);
     }
     const int x = static_cast<int>(GamePlay::LaneLayoutFor(4).centres[0]);
-    const uint32_t stamp = now + static_cast<uint32_t>(c.frame) - static_cast<uint32_t>(c.before);
+    // The touch arrives while the frame after it waits: never stamped
+    // ahead of the game's clock.
+    now += static_cast<uint32_t>(c.frame);
+    const uint32_t stamp = now - static_cast<uint32_t>(c.before);
     if (c.stamped)
       screen_.HandleTouch(x, 558, H::kDown, 1, stamp);
     else
       screen_.HandleTouch(x, 558, H::kDown, 1);
-    now += static_cast<uint32_t>(c.frame);
     stage_->Update(c.frame);
     screen_.HandleTouch(x, 558, H::kUp, 1);
     now += 16;
@@ -468,6 +470,42 @@ TEST_F(Judging, AutoplayTouchesFedLateAreJudgedWhenDue) {
   ASSERT_EQ(J().size(), 1u);
   EXPECT_EQ(J()[0].touchTime, t);
   EXPECT_EQ(J()[0].grade, 0);
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
+// The autoplay between frames of any length: what is due by the moment the
+// next frame starts goes before it, stamped when it was due, so taps,
+// holds, slides and chains all play best, and a hold's last ticks count up
+// to its lift even when the lift and the ticks fall in one long frame.
+TEST_F(Judging, AutoplayPlaysBestOnFramesOfAnyLength) {
+  LoadChartText(std::string(kFourLanes) +
+                "3000 0 tap\n3100 1 hold 875\n3200 2 slide +1\n3600 3 tap\n"
+                "chain\n  4200 0 hold 250\n  4450 0 slide +1\n  4700 1 hold 250\nend\n"
+                "5200 2 tap\nchain\n  5400 3 hold 500\n  5900 3 slide -1\nend\n");
+  uint32_t now = 300000;
+  lb::SetTimeSourceForTesting([&] { return now; });
+  std::vector<int> best;
+  for (const int32_t frame : {16, 50, 120, 250}) {
+    SCOPED_TRACE(frame);
+    harness_->judgements.clear();
+    Start();
+    GamePlay::TouchFeeder feeder;
+    feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
+    while (stage_->judgeClock < 5900 + C + 1000) {
+      now += static_cast<uint32_t>(frame);
+      feeder.Feed(stage_->judgeClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
+      stage_->Update(frame);
+    }
+    EXPECT_TRUE(feeder.Done());
+    std::vector<int> grades;
+    for (const JudgementRecord& j : J()) grades.push_back(j.finalGrade);
+    ASSERT_FALSE(grades.empty());
+    for (const JudgementRecord& j : J())
+      EXPECT_LE(j.finalGrade, 3) << "no lesser hit, no miss: kind " << j.kind << " ordinal " << j.ordinal << " at "
+                                 << j.touchTime << " grade " << j.grade;
+    if (best.empty()) best = grades;
+    EXPECT_EQ(grades.size(), best.size()) << "every judgement of the 16 ms run, no more, no fewer";
+  }
   lb::SetTimeSourceForTesting(nullptr);
 }
 

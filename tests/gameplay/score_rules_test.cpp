@@ -305,5 +305,33 @@ TEST_F(RequirementTest, RequirementTextsAreNeverFormats) {
   for (int g = 0; g <= 8; ++g) EXPECT_STREQ(GradeLetter(g), letters[g]) << g;
 }
 
+// The result's letter from the play's counts, as the server grades a key-mode
+// play (grade 7 - rank): the ratio is (perfect-tier hits - 5 x misses) over
+// the judgements, so misses weigh heavily; a play of 134 perfect, 6 great and
+// 21 misses of 161 notes stands at 0.18 and is a D.
+TEST(ResultGrade, LettersFromTheRatioOfHitsLessFiveMissesOverTheJudgements) {
+  const struct {
+    int32_t judgePoints, hits, misses, judgements;
+    const char* letter;
+  } cases[] = {
+      {100, 100, 0, 100, "SSS"},  // every point, every one best
+      {120, 100, 0, 100, "SS"},   // 20 points never judged
+      {100, 97, 0, 100, "S"},     // 0.97
+      {100, 96, 0, 100, "A"},     // 0.96
+      {100, 90, 0, 100, "A"},     // 0.90
+      {100, 89, 0, 100, "B"},     // 0.89
+      {100, 98, 2, 100, "B"},     // (98 - 10) / 100 = 0.88
+      {100, 87, 0, 100, "B"},     // 0.87
+      {100, 85, 0, 100, "C"},     // 0.85
+      {100, 84, 0, 100, "D"},     // 0.84
+      {161, 134, 21, 161, "D"},   // 134 perfect, 6 great, 21 misses: 0.18
+      {0, 10, 0, 10, "D"},        // no judge points
+      {100, 0, 0, 0, "D"},        // no judgements
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(GradeLetter(7 - ScoreCalculator::RankOf(c.judgePoints, c.hits, c.misses, c.judgements)), c.letter)
+        << c.hits << " hits, " << c.misses << " misses of " << c.judgements;
+}
+
 }  // namespace
 }  // namespace lbtest

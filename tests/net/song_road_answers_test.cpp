@@ -218,7 +218,7 @@ TEST(SongRoadAnswers, APaPaResultIsFollowedByItsRankAndLevelUp) {
   ASSERT_NE(answer, nullptr) << server.Output();
   const auto* r = answer->Body<PaPaResultResponse>();
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->value1, 12u * 3 + 8 + 4);
+  EXPECT_EQ(r->value1, 12u * 3 + 10 + 5) << "the play's own count: 12, 10 and 5 a hit";
   EXPECT_EQ(r->bestValue, 412000u) << "the best before this play";
   EXPECT_EQ(r->value2, 3u) << "the longest run without a miss";
   EXPECT_EQ((std::vector<uint32_t>{r->value3, r->value4, r->value5}), (std::vector<uint32_t>{900, 300, 1200}));

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@
 #include "net/protocol/subs_391_417.h"
 #include "net/recon_process.h"
 #include "net/request_sources.h"
+#include "platform/clock.h"
+#include "platform/touch_phase.h"
 #include "support/scoped_state.h"
 #include "support/screen_test.h"
 #include "tools/chartpack/papa_text.h"
@@ -421,6 +425,137 @@ TEST_F(PaPaPlay, ASlideTakesAnyFreshTouchAndAQuickSwipeMisses) {
     stage_->Leave();
     game->currentStage = nullptr;
   }
+}
+
+// Every kind of note graded by the stamps of its touches alone: the same
+// touches, between frames of 16, 50, 120 and 250 ms, earn the grade of
+// their moments at each window's edges. A touch before the widest window
+// takes the note as the window opens while it is still fresh (49 ms), not
+// once it is 50 ms old.
+TEST_F(PaPaPlay, EveryKindIsGradedByItsStampsWhateverTheFrameLength) {
+  uint32_t clock = 700000;
+  lb::SetTimeSourceForTesting([&] { return clock; });
+  screen_.AddListener(stage_);
+  const GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
+  const int32_t w[3] = {skills->GetJudgeWindow(0, GamePlay::kGamePaPa), skills->GetJudgeWindow(1, GamePlay::kGamePaPa),
+                        skills->GetJudgeWindow(2, GamePlay::kGamePaPa)};
+  ASSERT_TRUE(w[0] < w[1] && w[1] < w[2] && w[2] <= NoteBase::kLateWindow);
+  std::vector<int32_t> offsets = {-w[2] - 50, -w[2] - 49};
+  for (int32_t g : w)
+    for (int32_t d : {-g - 1, -g, g, g + 1}) offsets.push_back(d);
+  const auto gradeOf = [&](int32_t d) {
+    if (d < -w[2] - 49) return 3;  // never fresh with the window open: missed
+    const int32_t a = std::abs(std::max(d, -w[2]));
+    for (int g = 0; g < 3; ++g)
+      if (a <= w[g]) return g;
+    return 3;
+  };
+  const struct {
+    const char* kind;
+    const char* chart;
+  } kinds[] = {
+      {"tap", "tap 1000 1920,1280\n"},
+      {"slide", "slide 1000 1920,1280 Up\n"},
+      {"hold", "hold 1000 1920,1280 1400 3 path 1920,1280 2000,1280\n"},
+      {"hold slide", "holdslide 1000 1920,1280 1400 3 path 1920,1280 2000,1280\n"},
+  };
+  for (const auto& kind : kinds) {
+    for (const int32_t frame : {16, 50, 120, 250}) {
+      for (const int32_t d : offsets) {
+        SCOPED_TRACE(std::string(kind.kind) + " frame " + std::to_string(frame) + " touch at " + std::to_string(d));
+        Start(kind.chart);
+        NoteBase* n = Note(0);
+        const bool slide = n->GetKind() == GamePlay::kNoteSlide, hold = !slide && n->GetKind() != GamePlay::kNoteSingle;
+        uint32_t frameAt = clock;
+        const auto runFrame = [&] {
+          frameAt += static_cast<uint32_t>(frame);
+          clock = frameAt;
+          Step(frame);
+          // A hold's finger follows its head, as the frame shows it.
+          if (hold && stage_->clockRunning && screen_.HasActiveTouch()) {
+            const std::array<short, 2> p = At(n);
+            screen_.HandleTouch(p[0], p[1], lb::kPhaseMoved, 1, clock);
+          }
+        };
+        // An input at play clock `t`: it arrives while the frame before it
+        // waits, stamped with its own moment.
+        const auto input = [&](int32_t t, int phase, std::array<short, 2> p) {
+          while (!stage_->clockRunning || stage_->playClock + frame < t) runFrame();
+          clock = frameAt + static_cast<uint32_t>(frame);
+          screen_.HandleTouch(p[0], p[1], phase, 1, stage_->clockMovedAt + static_cast<uint32_t>(t - stage_->playClock));
+        };
+        const int32_t down = n->mTick + d, grab = std::max(down, n->mTick - w[2]);
+        const std::array<short, 2> at = slide ? std::array<short, 2>{5, 5} : At(n);
+        input(down, lb::kPhaseBegan, at);
+        if (slide) input(grab + PaPaGameStage::kMinSwipeMs, lb::kPhaseMoved, {5, -115});
+        if (!hold) input(grab + 60, lb::kPhaseEnded, slide ? std::array<short, 2>{5, -115} : at);
+        while (stage_->playClock < 1900) runFrame();
+        if (hold && screen_.HasActiveTouch()) screen_.HandleTouch(0, 0, lb::kPhaseEnded, 1);
+        const std::vector<int> grades = Grades();
+        ASSERT_FALSE(grades.empty());
+        EXPECT_EQ(grades[0], gradeOf(d));
+        // A hold's judge points carry its head's grade.
+        if (hold && grades[0] != 3) EXPECT_EQ(grades, std::vector<int>(3, grades[0]));
+        stage_->Leave();
+        game->currentStage = nullptr;
+        screen_.ClearTouches();
+      }
+    }
+  }
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
+// Bad stamps are judged at the frame's clock, each touch once: one from
+// the future, one going back behind its finger's last, a second touch-down
+// on an id already down, and one a minute old.
+TEST_F(PaPaPlay, BadStampsAreJudgedAtTheFramesClockAndOnlyOnce) {
+  uint32_t clock = 900000;
+  lb::SetTimeSourceForTesting([&] { return clock; });
+  screen_.AddListener(stage_);
+  const struct {
+    const char* what;
+    int32_t stampFromNow;  // the touch-down's stamp, from the game's clock
+    bool twice;            // a second touch-down of the same id at once
+  } cases[] = {
+      {"from the future", 60, false},
+      {"a minute old", -60000, false},
+      {"one id down twice", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start("tap 1000 1920,1280\n");
+    while (stage_->playClock < 1000) {
+      clock += 10;
+      Step(10);
+    }
+    const std::array<short, 2> p = At(Note(0));
+    screen_.HandleTouch(p[0], p[1], lb::kPhaseBegan, 1, clock + static_cast<uint32_t>(c.stampFromNow));
+    if (c.twice) screen_.HandleTouch(p[0], p[1], lb::kPhaseBegan, 1, clock);
+    clock += 10;
+    Step(10);
+    EXPECT_EQ(stage_->tapRecords.size(), 1u) << "one record per finger";
+    EXPECT_EQ(Grades(), std::vector<int>{0}) << "judged at the frame's clock, once";
+    screen_.HandleTouch(p[0], p[1], lb::kPhaseEnded, 1, clock);
+    stage_->Leave();
+    game->currentStage = nullptr;
+  }
+  // A move stamped before its finger's touch-down: the move counts at the
+  // frame's clock, the touch-down keeps its moment.
+  Start("slide 1000 1920,1280 Up\n");
+  while (stage_->playClock < 1000) {
+    clock += 10;
+    Step(10);
+  }
+  screen_.HandleTouch(5, 5, lb::kPhaseBegan, 1, clock);
+  clock += 10;
+  Step(10);
+  screen_.HandleTouch(5, -115, lb::kPhaseMoved, 1, clock - 5000);
+  for (int i = 0; i < 10; ++i) {
+    clock += 10;
+    Step(10);
+  }
+  EXPECT_EQ(Grades(), std::vector<int>{0});
+  lb::SetTimeSourceForTesting(nullptr);
 }
 
 // A hold of six judge points 200 ms apart (1000 to 2000); c - 3 is 3.

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <vector>
 
+#include "gameplay/papa/papa_play_state.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/core_bodies.h"
 
@@ -334,7 +335,7 @@ void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, 
 }
 
 // Stars from the share of best hits among the reported judgements; the
-// score the server keeps is 12 for a best hit, 8 and 4 for the lesser.
+// score is the game's own PaPa count of them.
 void AnswerResult(Context& ctx, const MessageRecord& req) {
   const auto* result = req.Body<PaPaResultRequest>();
   if (result == nullptr) return;
@@ -353,7 +354,10 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
     longestRun = std::max(longestRun, run);
   }
   const uint32_t total = g[0] + g[1] + g[2] + g[3];
-  const uint32_t score = 12 * g[0] + 8 * g[1] + 4 * g[2];
+  // The play's own rule, so the answer carries the score the play counted.
+  uint32_t score = 0;
+  for (int grade = 0; grade < 3; ++grade)
+    score += g[grade] * static_cast<uint32_t>(GamePlay::PaPaPlayState::ScoreOfGrade(grade));
   const uint8_t stars = total == 0 ? 0 : static_cast<uint8_t>((5ull * (3ull * g[0] + 2ull * g[1] + g[2])) / (3ull * total));
   const uint8_t achievement = total == 0 || g[3] != 0 ? 0 : g[0] == total ? 2 : 1;
   SongResult& kept = d.results[{result->songId, result->difficulty}];

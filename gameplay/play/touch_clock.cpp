@@ -1,0 +1,23 @@
+#include "gameplay/play/touch_clock.h"
+
+#include "engine/touch_screen.h"
+#include "platform/log.h"
+
+namespace GamePlay {
+
+int32_t JudgeClockAtStamp(int32_t frameClock, uint32_t movedAt, uint32_t stamp, const char* who) {
+  const int32_t since = static_cast<int32_t>(stamp - movedAt);
+  if (since < -kTouchStampLimitMs || since > kTouchStampLimitMs) {
+    LB_LOG("%s: a touch stamped %d ms from its frame is judged at the frame's clock %d", who, since, frameClock);
+    return frameClock;
+  }
+  return frameClock + since;
+}
+
+int32_t JudgeClockAtTouch(int32_t frameClock, uint32_t movedAt, bool running, const char* who) {
+  uint32_t at = 0;
+  if (!running || !gTouchScreen || !gTouchScreen->InputTime(&at)) return frameClock;
+  return JudgeClockAtStamp(frameClock, movedAt, at, who);
+}
+
+}  // namespace GamePlay

@@ -1,0 +1,37 @@
+// The judge clock at the moment of a touch: the one rule by which both play
+// modes (the key lanes and PaPa) judge every finger.
+//
+// A play stage moves its judge clock once a frame and notes when it did so
+// on the game's millisecond clock (`movedAt`). A touch that comes with a
+// stamp (the window's event time; an autoplay's due moment) happened
+// `stamp - movedAt` after that, so it is judged at `clock + (stamp -
+// movedAt)`: the moment the finger landed, whatever the length of the
+// frames around it. The frame's clock stands in, with a log line, when:
+// - the touch has no stamp (a script's tap) or the clock is not running
+//   (no log line: there is nothing better);
+// - the stamp lies more than kTouchStampLimitMs either side of `movedAt`
+//   (a minute-old event, another clock, a stall longer than any frame);
+// - the touch screen refused the stamp: one in the future, one earlier
+//   than the stamp before it, a second touch-down on an id already down
+//   (TouchScreen::HandleTouch).
+// A touch judged at the frame's clock is judged once like any other: the
+// rule only picks the moment, never adds a touch.
+#pragma once
+
+#include <cstdint>
+
+namespace GamePlay {
+
+// How far a touch's stamp may lie from the moment its clock last moved. A
+// frame is never this long in play; a stamp this far off is not this play's.
+inline constexpr int32_t kTouchStampLimitMs = 1000;
+
+// The judge clock at the moment of the touch the touch screen is handing
+// out now. `frameClock` is the judge clock as the last frame left it,
+// `movedAt` the game's clock when it did; `who` names the mode in the log.
+int32_t JudgeClockAtTouch(int32_t frameClock, uint32_t movedAt, bool running, const char* who);
+
+// The same for a stamp already in hand (a table of cases, a replay).
+int32_t JudgeClockAtStamp(int32_t frameClock, uint32_t movedAt, uint32_t stamp, const char* who);
+
+}  // namespace GamePlay

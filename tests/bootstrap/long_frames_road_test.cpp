@@ -1,0 +1,126 @@
+// The real game on a loaded machine, made so on purpose with
+// `--dev-slow-frames` (every few frames a long one): the autoplay still
+// touches every note at its moment in both modes, so a song scores its
+// maximum and a survival run ends on its result without a revive; the
+// score the play counted is the server's and the result screen's. On the
+// real clock, a trial cut by its timer while the autoplay's fingers are
+// down still lets the trial game over's button answer the next touch.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A fresh data folder's first main page offers the tutorial first.
+constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
+// Every fourth frame lasts 120 ms of the game's clock.
+constexpr const char* kSlowFrames = "4:120";
+
+bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+// The first number after `prefix` in `text`, or `fallback`.
+int NumberAfter(const std::string& text, const std::string& prefix, int fallback) {
+  const size_t at = text.find(prefix);
+  int n = fallback;
+  if (at == std::string::npos || std::sscanf(text.c_str() + at + prefix.size(), "%d", &n) != 1) return fallback;
+  return n;
+}
+
+TEST(LongFramesRoad, KeyModeAutoplayScoresTheMaximumAndTheServerAgrees) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write(
+      "key.script", std::string(kSkipTutorial) + "wait-stage 2 60000\npress btnStart 20000\nwait-stage 6 150000\n"
+                                                 "wait 2000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "slow-key", "--dev-play", "1:4:1", "--dev-autoplay", "--dev-frame-step",
+                            "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames, "--device", "1", "--script",
+                            script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  const int played = NumberAfter(out, "PlayResult score=", -1);
+  const int maxScore = NumberAfter(out, "maxScore=", -2);
+  EXPECT_EQ(played, maxScore) << out.substr(out.find("PlayResult"), 200);
+  EXPECT_EQ(NumberAfter(said, "localserver: result of song 1 chart 2: ", -3), played) << said;
+  EXPECT_EQ(NumberAfter(out, "SummarizeStage::ShowResult score=", -4), played);
+  EXPECT_FALSE(Has(out, "a revive offered")) << out;
+}
+
+TEST(LongFramesRoad, PaPaAutoplayScoresTheMaximumAndTheServerAgrees) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script =
+      dir.Write("papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\n"
+                                                            "wait-stage 37 150000\nwait 2000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "slow-papa", "--dev-play", "papa:1:1", "--dev-autoplay",
+                            "--dev-frame-step", "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames,
+                            "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  const size_t at = out.find("PlayResult score=");
+  ASSERT_NE(at, std::string::npos) << out;
+  int score = -1, maxScore = -2, g[4] = {-1, -1, -1, -1};
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d", &score, &maxScore,
+                        &g[0], &g[1], &g[2], &g[3]),
+            6);
+  EXPECT_GT(maxScore, 0);
+  EXPECT_EQ(score, maxScore) << "grades " << g[0] << "," << g[1] << "," << g[2] << "," << g[3];
+  EXPECT_EQ(NumberAfter(said, "localserver: PaPa result of song 1 difficulty 1: score ", -3), score) << said;
+  EXPECT_EQ(NumberAfter(out, "PaPaSummarizeStage::Enter score=", -4), score);
+}
+
+// The survival start of the main page's activity panel, as its road walks
+// it, on long frames: the run ends on its result, no revive offered.
+TEST(LongFramesRoad, ASurvivalRunEndsOnItsResultWithoutARevive) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write(
+      "survive.script", std::string(kSkipTutorial) +
+                            "wait-stage 25 60000\nwait 1500\npress ButtonActivity 20000\nwait 800\n"
+                            "press ButtonSurvive 5000\nwait-stage 52 10000\nwait 2500\npress BtnStart 5000\n"
+                            "wait-stage 1 15000\nwait-stage 2 60000\npress btnStart 20000\nwait-stage 53 150000\n"
+                            "wait 1000\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "slow-survivor", "--dev-platform", "2", "--dev-autoplay",
+                            "--dev-frame-step", "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames,
+                            "--device", "1", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  EXPECT_TRUE(Has(out, "Game::ChangeStage 2 -> 53")) << out;
+  EXPECT_FALSE(Has(out, "a revive offered")) << out;
+  EXPECT_FALSE(Has(out, "grade=5 strict")) << "no miss on long frames";
+}
+
+// The trial's 30 s cut comes while the autoplay's fingers are down (the
+// real clock, as a player's run): the stage change lifts them, so the
+// trial game over's button to the shop answers the script's touch.
+TEST(LongFramesRoad, AfterAnAutoplayedTrialTheGameOversShopButtonAnswers) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write(
+      "trial.script", "wait-stage 2 120000\nwait-stage 30 120000\nwait 1500\npress btnGotoShop 5000\n"
+                      "wait-stage 10 10000\nquit\n");
+  lbtest::GameProcess game({"--dev-play", "1:4:0", "--dev-trial", "1", "--dev-autoplay", "--device", "1", "--script",
+                            script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  EXPECT_TRUE(Has(out, "Game::ChangeStage 2 -> 30")) << out;
+  EXPECT_TRUE(Has(out, "Game::ChangeStage 30 -> 10")) << out;
+}
+
+}  // namespace
