@@ -25,6 +25,7 @@ constexpr std::array<Row, static_cast<size_t>(Caption::kCount)> kRows = {{
     {"Share", "\xE5\x88\x86\xE4\xBA\xAB"},
     {"Open in browser", "\xE6\xB5\x8F\xE8\xA7\x88\xE5\x99\xA8\xE6\x89\x93\xE5\xBC\x80"},
     {"All areas", "\xE5\x85\xA8\xE5\x9B\xBD"},
+    {"Game paused", "\xE6\xB8\xB8\xE6\x88\x8F\xE6\x9A\x82\xE5\x81\x9C"},
 }};
 
 // -1 until the locale was read.

@@ -20,6 +20,7 @@ enum class Caption : int {
   kShare,          // the page window's share button
   kOpenInBrowser,  // the page window's menu entry
   kAllAreas,       // the guild lists' entry for every area
+  kGamePaused,     // the pause advertisement's title
   kCount
 };
 

@@ -177,8 +177,6 @@ constexpr Attribute<Control> kControlAttributes[] = {
     Attr<&Control::BackImageA>("BackImageA"),
     Attr<&Control::GrayImageA>("GrayImageA"),
     Attr<&Control::UserString>("UserString"),
-    Attr<&Control::Overlays>("Overlays"),
-    Attr<&Control::Shows>("Shows"),
     Attr<&Control::LoopAnim>("LoopAnim"),
     Attr<&Control::CanPress>("CanPress"),
     CopyOnly<&Control::PreferredSize>(),

@@ -172,13 +172,6 @@ class Control : public Component {
   bool Moved = false;
   Point PressStart, PressPrev, PressCurrent;
   std::string UserString;
-  // What the layout check needs to know and the drawing ignores. Overlays:
-  // the siblings this control is drawn over by design (names, comma
-  // separated, or "*"): a badge over its tab, one of several texts in the
-  // same place of which one shows. Shows: what the code puts into a text
-  // control (screens/kit/layout_check.h), so its box is checked against it.
-  std::string Overlays;
-  std::string Shows;
   int32_t UserValue = 0;
   std::unique_ptr<DrawCache> BackCache;
   std::unique_ptr<DrawCache> FrontCache;

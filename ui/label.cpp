@@ -6,6 +6,7 @@
 
 #include "ui/attributes.h"
 #include "ui/layout_values.h"
+#include "ui/text_fit.h"
 #include "ui/text_util.h"
 
 namespace MYUI {
@@ -37,8 +38,9 @@ std::wstring FitTextToBox(const std::wstring& text, const FontDesc& font, const 
     return cut + kMore;
   };
   if (singleLine) {
-    // A box without width places its text by a point: nothing to fit.
-    if (box.Width() <= 0 || fonts->GetTextWidth(text, font, style) <= box.Width()) return text;
+    // A box narrower than one character places its text by a point (the
+    // layouts' text holders): nothing to fit.
+    if (box.Width() < font.size || fonts->GetTextWidth(text, font, style) <= box.Width()) return text;
     const int32_t room = box.Width() - fonts->GetTextWidth(kMore, font, style);
     int32_t width = 0;
     size_t n = 0;
@@ -49,7 +51,7 @@ std::wstring FitTextToBox(const std::wstring& text, const FontDesc& font, const 
     }
     return shortened(n);
   }
-  if (box.Width() <= 0 || box.Height() <= 0) return text;
+  if (box.Width() < font.size || box.Height() <= 0) return text;
   // At least one line shows, however low the box.
   const int32_t room = std::max(box.Height(), font.size + 1);
   if (fonts->GetTextHeight(text, font, style, box, false) <= room) return text;

@@ -13,13 +13,6 @@
 
 namespace MYUI {
 
-// The text as a box of that size shows it: whole when it fits, else cut
-// and ended with "..." (on one line, or after the last line that fits),
-// so a text longer than its box never runs over what lies beside it. A box
-// without width places its text by a point and keeps it whole.
-std::wstring FitTextToBox(const std::wstring& text, const FontDesc& font, const FontStyle& style, const Rect& box,
-                          bool singleLine);
-
 class Label : public Control {
   ZRGL_DECLARE_CLASS();
 

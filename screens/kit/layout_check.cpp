@@ -1,14 +1,17 @@
 #include "screens/kit/layout_check.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/utf8.h"
+#include "platform/xml_file.h"
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/font.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/scroll.h"
 #include "ui/text_util.h"
 
@@ -98,13 +101,13 @@ bool IsScrolling(const MYUI::Control* c) { return MYUI::ControlAs<MYUI::Scrollab
 
 // A control a player reads: every label, and a button, check box or
 // condition label that carries a text.
-bool IsText(const MYUI::Control* c) {
+bool IsText(const MYUI::Control* c, const std::string& shows) {
   const std::string kind = c->GetClassInfo()->name ? c->GetClassInfo()->name : "";
   if (kind == "Label") return true;
   if (kind == "LabelCondition") return true;
   if (kind == "Button" || kind == "Toggle" || kind == "CheckBox" || kind == "RadioBox") {
     const auto* label = MYUI::ControlAs<MYUI::Label>(c);
-    return !c->Shows.empty() || (label && !label->TextKey.empty());
+    return !shows.empty() || (label && !label->TextKey.empty());
   }
   return false;
 }
@@ -116,11 +119,19 @@ bool Lists(const std::string& overlays, const std::string& name) {
 }
 
 struct Walker {
+  const LayoutNotes& notes;
+  size_t prefix;  // of every path: the file's name and ":"
   const TextLookup& lookup;
-  bool hidden;  // hidden controls count in overlaps (they show at some time)
   std::vector<std::string> faults;
 
   void Fault(const std::string& where, const std::string& what) { faults.push_back(where + ": " + what); }
+
+  const ControlNotes& NotesOf(const std::string& where) const {
+    static const ControlNotes kNone;
+    auto it = notes.find(where.substr(prefix));
+    return it == notes.end() ? kNone : it->second;
+  }
+  bool IsTextAt(const MYUI::Control* c, const std::string& where) const { return IsText(c, NotesOf(where).shows); }
 
   void CheckText(MYUI::Control* c, const std::string& where, const std::wstring& text, const MYUI::FontDesc& font,
                  const MYUI::FontStyle& style, bool singleLine) {
@@ -148,7 +159,7 @@ struct Walker {
   void CheckTexts(MYUI::Control* c, const std::string& where) {
     if (c->AutoSize) return;  // sized to its text
     std::vector<std::string> unknown;
-    const std::vector<std::wstring> shows = ExpandShows(c->Shows, lookup, &unknown);
+    const std::vector<std::wstring> shows = ExpandShows(NotesOf(where).shows, lookup, &unknown);
     for (const std::string& name : unknown) Fault(where, "Shows names no text: " + name);
     if (auto* cond = MYUI::ControlAs<MYUI::LabelCondition>(c)) {
       for (const MYUI::DataText& entry : cond->DataTexts) CheckText(c, where, entry.text, cond->TextFont, entry.TextDetail, cond->TextSL);
@@ -164,8 +175,10 @@ struct Walker {
   // The text controls of `c`'s subtree with their paths, the scrolling
   // contents left out (their rows are checked as templates).
   void Texts(MYUI::Control* c, const std::string& where, std::vector<std::pair<MYUI::Control*, std::string>>& out) {
-    if (!hidden && !c->Visible) return;
-    if (IsText(c)) out.push_back({c, where});
+    // A hidden control shows only when the code says; what it may then
+    // cover is the code's to keep apart (the screens' picture tests).
+    if (!c->Visible) return;
+    if (IsTextAt(c, where)) out.push_back({c, where});
     if (IsScrolling(c)) return;
     for (MYUI::Control* child : c->Children) Texts(child, where + "/" + child->name, out);
   }
@@ -193,15 +206,19 @@ struct Walker {
             if (ra.IsEmpty() || rb.IsEmpty()) continue;
             MYUI::Control* ca = c->Children[i];
             MYUI::Control* cb = c->Children[j];
-            if (Lists(a->Overlays, b->name) || Lists(b->Overlays, a->name) || Lists(ca->Overlays, cb->name) ||
-                Lists(cb->Overlays, ca->name) || Lists(ca->Overlays, b->name) || Lists(cb->Overlays, a->name))
+            const std::string& oa = NotesOf(atPath).overlays;
+            const std::string& ob = NotesOf(bPath).overlays;
+            const std::string& oca = NotesOf(where + "/" + ca->name).overlays;
+            const std::string& ocb = NotesOf(where + "/" + cb->name).overlays;
+            if (Lists(oa, b->name) || Lists(ob, a->name) || Lists(oca, cb->name) || Lists(ocb, ca->name) ||
+                Lists(oca, b->name) || Lists(ocb, a->name))
               continue;
             Fault(atPath, "overlaps " + bPath.substr(where.size() + 1) + " (neither says it is drawn over the other)");
           }
   }
 
   void Walk(MYUI::Control* c, const std::string& where) {
-    if (IsText(c)) CheckTexts(c, where);
+    if (IsTextAt(c, where)) CheckTexts(c, where);
     const bool scrolls = IsScrolling(c);
     const MYUI::Point origin = c->GetScreenPosition();
     for (MYUI::Control* child : c->Children) {
@@ -209,7 +226,7 @@ struct Walker {
       const MYUI::Point p = child->GetScreenPosition();
       const int32_t x0 = p.x - origin.x, y0 = p.y - origin.y;
       const int32_t x1 = x0 + child->CurrentSize.width, y1 = y0 + child->CurrentSize.height;
-      if (!scrolls && child->Visible && !child->IsScrollBar() &&
+      if (!scrolls && child->Visible && MYUI::ControlAs<MYUI::ScrollBar>(child) == nullptr && !NotesOf(at).slides &&
           (x0 < 0 || y0 < 0 || x1 > c->CurrentSize.width || y1 > c->CurrentSize.height))
         Fault(at, "reaches outside its parent (" + std::to_string(x0) + "," + std::to_string(y0) + " to " +
                       std::to_string(x1) + "," + std::to_string(y1) + " in " + std::to_string(c->CurrentSize.width) +
@@ -249,10 +266,38 @@ std::vector<std::wstring> ExpandShows(const std::string& shows, const TextLookup
   return out;
 }
 
-std::vector<std::string> CheckLayoutTree(MYUI::Control* root, const std::string& where, const TextLookup& lookup) {
-  Walker walker{lookup, getenv("LB_LAYOUT_HIDDEN") != nullptr, {}};
+std::vector<std::string> CheckLayoutTree(MYUI::Control* root, const std::string& where, const LayoutNotes& notes,
+                                         const TextLookup& lookup) {
+  Walker walker{notes, where.size() + 1, lookup, {}};
   if (root != nullptr) walker.Walk(root, where + ":" + root->name);
   return walker.faults;
+}
+
+namespace {
+
+void CollectNotes(const TiXmlElement* e, const std::string& parent, LayoutNotes& out) {
+  for (; e != nullptr; e = e->NextSiblingElement()) {
+    const char* name = e->Attribute("Name");
+    const std::string path = parent.empty() ? std::string(name ? name : "") : parent + "/" + (name ? name : "");
+    ControlNotes n;
+    lb::ReadXmlString(e, "Overlays", n.overlays);
+    lb::ReadXmlString(e, "Shows", n.shows);
+    lb::ReadXmlBool(e, "Slides", n.slides);
+    if (!n.overlays.empty() || !n.shows.empty() || n.slides) out[path] = n;
+    if (const TiXmlElement* children = e->FirstChildElement("Children"))
+      CollectNotes(children->FirstChildElement(), path, out);
+  }
+}
+
+}  // namespace
+
+LayoutNotes ReadLayoutNotes(const std::string& uiFile) {
+  LayoutNotes out;
+  TiXmlDocument doc;
+  if (!MYUI::LoadUiDocument(doc, uiFile)) return out;
+  const TiXmlElement* top = doc.RootElement();
+  if (top != nullptr) CollectNotes(top->FirstChildElement(), "", out);
+  return out;
 }
 
 }  // namespace ScreenKit

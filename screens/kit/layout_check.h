@@ -5,8 +5,17 @@
 //     puts there (`Shows`), measured in the control's font;
 //   - a shown control that reaches outside its parent (children of lists
 //     and scroll panels scroll, and are left alone);
-//   - two text controls of one parent that overlap, unless one of them
-//     says it is drawn over the other (`Overlays`).
+//   - two shown text controls that overlap, unless one of them (or the
+//     child of their common parent that holds it) says it is drawn over
+//     the other (`Overlays`).
+//
+// `Overlays` and `Shows` are elements of a control in the layout file that
+// only this check reads (the game ignores them): Overlays names the
+// siblings (comma separated, or "*") the control is drawn over by design
+// (a badge over its tab, one of several texts in one place of which one
+// shows); Shows says what the code puts into a text control; Slides
+// (true) marks a control that moves in from outside its parent, as a
+// ticker's text or a panel that flies in.
 //
 // `Shows` lists, separated by ";", what the code may put into the control:
 //   kTextName          a row of the text table by its name in
@@ -21,6 +30,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,9 +44,20 @@ namespace ScreenKit {
 // when the name is unknown, which the check reports.
 using TextLookup = std::function<std::vector<std::string>(const std::string& name)>;
 
-// One line per fault: "<where>: <what>", where is the file and the path
-// of control names from the root.
-std::vector<std::string> CheckLayoutTree(MYUI::Control* root, const std::string& where,
+struct ControlNotes {
+  std::string overlays, shows;
+  bool slides = false;  // moves in from outside its parent (a ticker, a panel that flies in)
+};
+// By the path of control names from the file's top control
+// ("MainPage/PanelActivity/BtnMatch").
+using LayoutNotes = std::map<std::string, ControlNotes>;
+
+// The notes of a UI file ("Tap/<name>.uilayout", "Template/<name>.uitmp").
+LayoutNotes ReadLayoutNotes(const std::string& uiFile);
+
+// One line per fault: "<where>:<path>: <what>", where names the file and
+// path the control by the names from the root.
+std::vector<std::string> CheckLayoutTree(MYUI::Control* root, const std::string& where, const LayoutNotes& notes,
                                          const TextLookup& lookup);
 
 // The texts one `Shows` value stands for, placeholders filled and each

@@ -23,6 +23,7 @@
 #include "ui/layout.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
+#include "ui/window_kit.h"
 
 namespace {
 
@@ -107,8 +108,9 @@ class LayoutCheck : public ::testing::Test {
     return prototype;
   }
 
-  std::vector<std::string> Check(MYUI::Control* root, const std::string& where) {
-    return ScreenKit::CheckLayoutTree(root, where, std::cref(texts_));
+  std::vector<std::string> Check(MYUI::Control* root, const std::string& where,
+                                 const ScreenKit::LayoutNotes& notes) {
+    return ScreenKit::CheckLayoutTree(root, where, notes, std::cref(texts_));
   }
   static std::vector<std::string> Files(const std::string& folder, const std::string& ext) {
     std::vector<std::string> out;
@@ -140,13 +142,15 @@ TEST_F(LayoutCheck, EveryShippedLayoutAndTemplateReadsRight) {
   ASSERT_GT(templates.size(), 50u);
   std::vector<std::string> faults;
   for (const std::string& name : layouts) {
-    MYUI::Control* w = LoadLayoutFile("Tap/" + name + ".uilayout");
-    for (std::string& f : Check(w, name)) faults.push_back(std::move(f));
+    const std::string file = "Tap/" + name + ".uilayout";
+    MYUI::Control* w = LoadLayoutFile(file);
+    for (std::string& f : Check(w, name, ScreenKit::ReadLayoutNotes(file))) faults.push_back(std::move(f));
   }
   for (const std::string& name : templates) {
+    const ScreenKit::LayoutNotes notes = ScreenKit::ReadLayoutNotes("Template/" + name + ".uitmp");
     for (MYUI::Control* prototype : MYUI::LoadTemplate(name)) {
       MYUI::Control* c = LoadTemplateInto(prototype);
-      for (std::string& f : Check(c, name)) faults.push_back(std::move(f));
+      for (std::string& f : Check(c, name, notes)) faults.push_back(std::move(f));
     }
   }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
@@ -157,7 +161,12 @@ TEST_F(LayoutCheck, EveryShippedLayoutAndTemplateReadsRight) {
 // overlap allowed once the layout says the badge is drawn over its tab.
 TEST_F(LayoutCheck, PlantedFaultsAreSeen) {
   auto* w = new MYUI::FixedWindow();
+  w->name = "Row";
   w->CurrentSize = w->PreferredSize = {208, 34};
+  ScreenKit::LayoutNotes notes;
+  std::string& textShows = notes["Row/LabelMiss"].shows;
+  std::string& numberShows = notes["Row/LabelAddValue"].shows;
+  std::string& numberOverlays = notes["Row/LabelAddValue"].overlays;
   manager_->AddChild(w, 1);
   auto label = [&](const char* name, int x, int width) {
     auto* l = static_cast<MYUI::Label*>(MYUI::CreateControl("Label"));
@@ -168,39 +177,44 @@ TEST_F(LayoutCheck, PlantedFaultsAreSeen) {
     w->AddChild(l, 1);
     return l;
   };
-  MYUI::Label* text = label("LabelMiss", 6, 132);
+  label("LabelMiss", 6, 132);
   MYUI::Label* number = label("LabelAddValue", 138, 64);
-  number->Shows = "#4";
+  numberShows = "#4";
   manager_->Update(0.0f);
-  EXPECT_TRUE(Check(w, "planted").empty()) << Joined(Check(w, "planted"));
+  EXPECT_TRUE(Check(w, "planted", notes).empty()) << Joined(Check(w, "planted", notes));
 
-  text->Shows = "=" + std::string(40, 'x');
-  auto faults = Check(w, "planted");
+  textShows = "=" + std::string(40, 'x');
+  auto faults = Check(w, "planted", notes);
   ASSERT_EQ(faults.size(), 1u) << Joined(faults);
   EXPECT_NE(faults[0].find("LabelMiss: \"xxxx"), std::string::npos) << faults[0];
   EXPECT_NE(faults[0].find("in a 132 px box"), std::string::npos) << faults[0];
 
-  text->Shows = "=Perfect +3";
-  faults = Check(w, "planted");
+  textShows = "=Perfect +3";
+  faults = Check(w, "planted", notes);
   EXPECT_TRUE(faults.empty()) << Joined(faults);
 
-  text->Shows.clear();
-  number->Position = {100, 0};
+  textShows.clear();
+  ScreenKit::SetControlX(number, 100);
   manager_->Update(0.0f);
-  faults = Check(w, "planted");
-  ASSERT_EQ(faults.size(), 2u) << Joined(faults);  // over the text, and out past the row's end
-  EXPECT_NE(Joined(faults).find("LabelAddValue: overlaps LabelMiss"), std::string::npos) << Joined(faults);
-  EXPECT_NE(Joined(faults).find("reaches outside its parent"), std::string::npos) << Joined(faults);
+  faults = Check(w, "planted", notes);
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_NE(faults[0].find("LabelAddValue: overlaps LabelMiss"), std::string::npos) << faults[0];
 
-  number->Position = {120, 0};
-  number->CurrentSize = {80, 34};
-  number->Overlays = "LabelMiss";
+  ScreenKit::SetControlX(number, 160);  // past the row's end
   manager_->Update(0.0f);
-  faults = Check(w, "planted");
+  faults = Check(w, "planted", notes);
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_NE(faults[0].find("LabelAddValue: reaches outside its parent"), std::string::npos) << faults[0];
+
+  ScreenKit::SetControlX(number, 120);
+  ScreenKit::SetControlWidth(number, 80);
+  numberOverlays = "LabelMiss";
+  manager_->Update(0.0f);
+  faults = Check(w, "planted", notes);
   EXPECT_TRUE(faults.empty()) << Joined(faults);
 
-  number->Shows = "kNoSuchText";
-  faults = Check(w, "planted");
+  numberShows = "kNoSuchText";
+  faults = Check(w, "planted", notes);
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_NE(faults[0].find("Shows names no text: kNoSuchText"), std::string::npos) << faults[0];
 }

@@ -102,8 +102,8 @@ bool WriteContactSheet(const std::string& folder) {
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (it->path().extension() != ".png") continue;
     const std::string file = it->path().filename().string();
-    std::string test = ReadAll(it->path().string() + ".test");
-    if (test.empty()) test = TracedTest(it->path().stem().string());
+    std::string test = TracedTest(it->path().stem().string());
+    if (test.empty()) test = ReadAll(it->path().string() + ".test");
     if (test.empty()) test = "(no test names it)";
     byTest[test].push_back(file);
   }
@@ -129,6 +129,39 @@ bool WriteContactSheet(const std::string& folder) {
   }
   fs::rename(tmp, folder + "/index.html", ec);
   return !ec;
+}
+
+namespace {
+
+std::string ScreensFolder() { return std::string(LANEBEAT_BINARY_DIR) + "/screens"; }
+
+class SheetListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { start_ = fs::file_time_type::clock::now(); }
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(ScreensFolder(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      if (it->path().extension() != ".png") continue;
+      std::error_code tec;
+      if (fs::last_write_time(it->path(), tec) < start_ || tec) continue;
+      std::ofstream note(it->path().string() + ".test", std::ios::binary | std::ios::trunc);
+      note << info.test_suite_name() << "." << info.name();
+      wrote_ = true;
+    }
+  }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override {
+    if (wrote_) WriteContactSheet(ScreensFolder());
+  }
+  fs::file_time_type start_;
+  bool wrote_ = false;
+};
+
+}  // namespace
+
+void InstallContactSheetListener() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  ::testing::UnitTest::GetInstance()->listeners().Append(new SheetListener);
 }
 
 }  // namespace lbtest

@@ -49,7 +49,6 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
-#include "support/contact_sheet.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "tools/tablepack/table_pack.h"
@@ -184,7 +183,6 @@ class ScreenTest : public BundleScreen {
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);
     EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
-    lbtest::NotePicture(dir + "/" + name + ".png", lbtest::CurrentTestName());
   }
 
   const std::vector<Request>& Requests() const { return requests_; }

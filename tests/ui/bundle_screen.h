@@ -19,7 +19,6 @@
 #include "platform/glview.h"
 #include "platform/paths.h"
 #include "support/game_display_fixture.h"
-#include "support/contact_sheet.h"
 #include "support/gl_fixture.h"
 #include "ui/factory.h"
 #include "ui/ui_manager.h"
@@ -126,7 +125,6 @@ class BundleScreen : public GlTest {
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);
     EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
-    lbtest::NotePicture(dir + "/" + name + ".png", lbtest::CurrentTestName());
   }
 
   GameDisplay* display_ = nullptr;

@@ -7,6 +7,7 @@
 #include "fakes/recording_renderer.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ TEST(FitTextToBox, LongTextsAreCutWithDotsInsideTheBox) {
   EXPECT_EQ(cut, std::wstring(13, L'a') + L"...") << "13 * 8 + 3 * 8 = 128 of 132";
   EXPECT_LE(fonts->GetTextWidth(cut, font, style), 132);
   EXPECT_EQ(FitTextToBox(forty, font, style, Rect{0, 0, 0, 34}, true), forty);
+  EXPECT_EQ(FitTextToBox(forty, font, style, Rect{0, 0, 2, 2}, true), forty) << "a text holder, not a box";
   EXPECT_EQ(FitTextToBox(L"aaaaaaaaaa aaaaaaaaaa", font, style, Rect{0, 0, 112, 30}, true), L"aaaaaaaaaa...")
       << "the space before the cut goes";
 
