@@ -4,6 +4,7 @@
 #include "app/game.h"
 #include "app/game_services.h"
 #include "data/text_ids.h"
+#include "platform/captions.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -117,7 +118,7 @@ void ShowOkAlert(const std::string& title, const std::string& message) {
 
 void ShowSystemAlertOneButton(const std::string& title, const std::string& message, const std::string& button) {
   if (gGame) gGame->currentAlertId = 0;
-  const std::string text = button.empty() ? "确定" : button;
+  const std::string text = button.empty() ? lb::CaptionText(lb::Caption::kOk) : button;
   LB_LOG("Alert: [%s] %s (%s)", title.c_str(), message.c_str(), text.c_str());
   if (AlertPresenter* p = State().presenter) p->ShowAlert(title, message, {text});
 }
@@ -125,8 +126,8 @@ void ShowSystemAlertOneButton(const std::string& title, const std::string& messa
 void ShowSystemAlertTwoButtons(const std::string& title, const std::string& message, const std::string& confirmText,
                                const std::string& cancelText) {
   if (gGame) gGame->currentAlertId = 0;
-  const std::string cancel = cancelText.empty() ? "取消" : cancelText;
-  const std::string confirm = confirmText.empty() ? "确定" : confirmText;
+  const std::string cancel = cancelText.empty() ? lb::CaptionText(lb::Caption::kCancel) : cancelText;
+  const std::string confirm = confirmText.empty() ? lb::CaptionText(lb::Caption::kOk) : confirmText;
   LB_LOG("Alert: [%s] %s (%s | %s)", title.c_str(), message.c_str(), cancel.c_str(), confirm.c_str());
   if (AlertPresenter* p = State().presenter) p->ShowAlert(title, message, {cancel, confirm});
 }

@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/stage_id.h"
+#include "platform/captions.h"
 #include "platform/log.h"
 #include "platform/notif.h"
 #include "platform/paths.h"
@@ -78,15 +79,15 @@ bool ShowAlert(const std::string& kind) {
   }
   std::shared_ptr<AHAlertView> alert;
   if (kind == "text") {
-    alert = GameAlertView::initWithTxt("这是一条来自游戏的提示消息，请确认后继续。", "提示", GameAlertView::kCancelTitle,
-                                       said("cancel"), GameAlertView::kConfirmTitle, said("confirm"));
+    alert = GameAlertView::initWithTxt("这是一条来自游戏的提示消息，请确认后继续。", "提示", GameAlertView::CancelTitle(),
+                                       said("cancel"), GameAlertView::ConfirmTitle(), said("confirm"));
   } else if (kind == "notice") {
     PushMessageDataModel model;
     model.msgID = "dev_notice";
     model.msgTitle = "版本更新公告";
     model.msgContent = "新版本已经上线：新增三首歌曲与每日挑战，修复了若干问题。感谢各位玩家的支持！";
-    alert = AnnouncementManager::getAlertViewWithStyle(0, AnnouncementManager::kCancelTitle, said("cancel"),
-                                                       AnnouncementManager::kConfirmTitle, said("confirm"), model);
+    alert = AnnouncementManager::getAlertViewWithStyle(0, AnnouncementManager::CancelTitle(), said("cancel"),
+                                                       AnnouncementManager::ConfirmTitle(), said("confirm"), model);
   } else if (kind == "loading") {
     alert = AHAlertView::initWithTitle("公告", "");
     const lb::OverlayRect content = alert->contentView->frame;
@@ -94,7 +95,7 @@ bool ShowAlert(const std::string& kind) {
     overlay->needRefresh = [] { LB_LOG("lanebeat: --dev-sdk show-alert: retry tapped; no page loads here"); };
     overlay->showRefresh();
     alert->contentView->AddSubview(overlay);
-    alert->setCancelButtonTitle("关闭", said("cancel"));
+    alert->setCancelButtonTitle(lb::CaptionText(lb::Caption::kClose), said("cancel"));
     alert->cancelButton->picture = AnnouncementManager::getPathByStyle(0, "alert_button_cancel.png").value_or("");
     alert->cancelButton->titleSize = 15;
     alert->layoutButtonsWithinRect({alert->frame.width / 4, alert->bottomView->frame.y + 5, alert->frame.width / 2, 30});

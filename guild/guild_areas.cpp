@@ -40,7 +40,7 @@ std::vector<GuildArea> ListGuildAreas() {
 }
 
 std::vector<GuildArea> ListRankAreas() {
-  std::vector<GuildArea> out{GuildArea{kAllAreasId, kAllAreasName}};
+  std::vector<GuildArea> out{GuildArea{kAllAreasId, AllAreasName()}};
   for (GuildArea& area : ListGuildAreas()) out.push_back(std::move(area));
   return out;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/captions.h"
+
 namespace GamePlay {
 
 struct GuildArea {
@@ -17,7 +19,8 @@ struct GuildArea {
 
 // Area 0 of the rank screens: every area at once.
 inline constexpr uint32_t kAllAreasId = 0;
-inline constexpr const char* kAllAreasName = "\xE5\x85\xA8\xE5\x9B\xBD";
+// Its name, in the system's language.
+inline const std::string& AllAreasName() { return lb::CaptionText(lb::Caption::kAllAreas); }
 
 std::vector<GuildArea> ListGuildAreas();
 // The rank screens' list: the all-areas entry first, then ListGuildAreas.

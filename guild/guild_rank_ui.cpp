@@ -73,7 +73,7 @@ T* Part(MYUI::Control* row, const char* name) {
 void PlayPickSound() { SoundManager::GetInstance()->PlaySound(ScreenKit::kBackSound); }
 
 std::wstring AreaName(int32_t area) {
-  if (area == static_cast<int32_t>(GamePlay::kAllAreasId)) return Utf8ToWString(GamePlay::kAllAreasName);
+  if (area == static_cast<int32_t>(GamePlay::kAllAreasId)) return Utf8ToWString(GamePlay::AllAreasName());
   std::string name;
   GamePlay::FindGuildAreaName(static_cast<uint32_t>(area), name);
   return Utf8ToWString(name);

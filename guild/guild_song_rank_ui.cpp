@@ -30,9 +30,6 @@ const MYUI::ControlBinding<GuildSongRankUI> kBindings[] = {
     LB_BIND_CONTROL(GuildSongRankUI, PictureLightSfx),  LB_BIND_CONTROL(GuildSongRankUI, LabelScoreTips),
 };
 
-// The all-areas entry's name ("全国") as UTF-8 bytes.
-constexpr char kAllAreasName[] = "\xE5\x85\xA8\xE5\x9B\xBD";
-
 void SetLabel(MYUI::Label* label, const std::wstring& text) {
   if (label) label->SetText(text);
 }
@@ -82,7 +79,7 @@ void GuildSongRankUIImpl::Init() {
   SetLabel(LabelCaptainName, L"");
   SetLabel(LabelAnnoucement, L"");
   if (ListBoxAdvArea) ListBoxAdvArea->SetDragScrollY(true);
-  AddAreaItem({kAllAreas, kAllAreasName, 0});
+  AddAreaItem({kAllAreas, GamePlay::AllAreasName(), 0});
   for (const GuildArea& area : ListGuildAreas()) {
     AddAreaItem({static_cast<uint16_t>(area.id), area.name, 0});
     if (area_ == kNoArea) area_ = static_cast<int32_t>(area.id);

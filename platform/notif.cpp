@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/app_info.h"
+#include "platform/captions.h"
 #include "platform/keychain_file.h"
 #include "platform/log.h"
 #include "platform/timers.h"
@@ -129,7 +130,7 @@ void Notif::FireDue(int64_t now) {
     }
     // The phone shows nothing while the game is in front; the game shows
     // its own box, titled with its name and closed by one button.
-    ShowAlert(DisplayName(), n.alertBody, "关闭");
+    ShowAlert(DisplayName(), n.alertBody, lb::CaptionText(lb::Caption::kClose));
   }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "pvp/pvp_kit.h"
+#include "pvp/pvp_state_stage.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
@@ -514,10 +515,19 @@ void PvpCompareUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   if (args->Sender == Button4 && Button4 != nullptr) {
     GamePlay::MessageManager::GetInstance()->SendFetchPvpInfo(0);
     // Opened straight after the login stage there is nothing to go back
-    // to but the main page.
+    // to but the main page. Opened from a match's result, going back to
+    // that result would only lead here again: the match is over, so Back
+    // leaves for the versus home the result's Home leads to.
     const int previous = game ? game->GetPreviousStageId() : 0;
-    if (game) game->ChangeStage(previous != 0 && previous != GamePlay::StageId::kLogin ? previous
-                                                                                      : GamePlay::StageId::kMainPage);
+    auto* state = game ? dynamic_cast<GamePlay::PvpStateStage*>(game->FindStage(GamePlay::StageId::kPvpState)) : nullptr;
+    if (previous == GamePlay::StageId::kPvpState && state != nullptr) {
+      state->ClearRoomIdWords();
+      state->MatchState = GamePlay::PvpStateStage::kIdle;
+      game->ChangeStage(state->HomeStage());
+    } else if (game) {
+      game->ChangeStage(previous != 0 && previous != GamePlay::StageId::kLogin ? previous
+                                                                              : GamePlay::StageId::kMainPage);
+    }
     ScreenKit::PlayBackSound();
   } else if (args->Sender == Button6 && Button6 != nullptr) {
     ScreenKit::PlayButtonSound();

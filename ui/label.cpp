@@ -6,6 +6,7 @@
 
 #include "ui/attributes.h"
 #include "ui/layout_values.h"
+#include "ui/text_fit.h"
 #include "ui/text_util.h"
 
 namespace MYUI {
@@ -25,6 +26,43 @@ uint32_t AlphaByteOf(const Control* c) {
 }
 
 }  // namespace
+
+std::wstring FitTextToBox(const std::wstring& text, const FontDesc& font, const FontStyle& style, const Rect& box,
+                          bool singleLine) {
+  static const std::wstring kMore = L"...";
+  FontImpl* fonts = FontImpl::GetInstance();
+  if (text.empty()) return text;
+  auto shortened = [&](size_t n) {
+    std::wstring cut = text.substr(0, n);
+    while (!cut.empty() && (cut.back() == L' ' || cut.back() == L'\n')) cut.pop_back();
+    return cut + kMore;
+  };
+  if (singleLine) {
+    // A box narrower than one character places its text by a point (the
+    // layouts' text holders): nothing to fit.
+    if (box.Width() < font.size || fonts->GetTextWidth(text, font, style) <= box.Width()) return text;
+    const int32_t room = box.Width() - fonts->GetTextWidth(kMore, font, style);
+    int32_t width = 0;
+    size_t n = 0;
+    for (; n < text.size(); ++n) {
+      const int32_t w = fonts->GetTextWidth(std::wstring_view(text).substr(n, 1), font, style);
+      if (width + w > room) break;
+      width += w;
+    }
+    return shortened(n);
+  }
+  if (box.Width() < font.size || box.Height() <= 0) return text;
+  // At least one line shows, however low the box.
+  const int32_t room = std::max(box.Height(), font.size + 1);
+  if (fonts->GetTextHeight(text, font, style, box, false) <= room) return text;
+  size_t fits = 0, over = text.size();
+  while (over - fits > 1) {
+    const size_t mid = (fits + over) / 2;
+    if (fonts->GetTextHeight(shortened(mid), font, style, box, false) <= room) fits = mid;
+    else over = mid;
+  }
+  return shortened(fits);
+}
 
 // ---------------------------------------------------------------- Label
 
@@ -74,8 +112,9 @@ int32_t Label::AutoFit(UIEventArgs* args) {
 void Label::DrawTextIn(const Rect& box, FontStyle& style, const std::wstring& text) {
   style.textColor = (style.textColor & 0x00FFFFFF) | AlphaByteOf(this);
   FontImpl* fonts = FontImpl::GetInstance();
-  Rect placed = fonts->MeasureText(text, TextFont, style, box, TextSL, TextAlign);
-  fonts->DrawText(text, TextFont, style, placed, TextSL, false, Rect{}, LineSpacing, TextAlign);
+  const std::wstring shown = AutoSize ? text : FitTextToBox(text, TextFont, style, box, TextSL);
+  Rect placed = fonts->MeasureText(shown, TextFont, style, box, TextSL, TextAlign);
+  fonts->DrawText(shown, TextFont, style, placed, TextSL, false, Rect{}, LineSpacing, TextAlign);
 }
 
 void Label::DrawContent() {
@@ -146,8 +185,9 @@ void LabelCondition::DrawContent() {
   if (Index == kNone || Index >= DataTexts.size()) return;
   DataText entry = DataTexts[Index];
   FontImpl* fonts = FontImpl::GetInstance();
-  Rect placed = fonts->MeasureText(entry.text, TextFont, entry.TextDetail, GetInnerRect(), TextSL, TextAlign);
-  fonts->DrawText(entry.text, TextFont, entry.TextDetail, placed, TextSL, false, Rect{}, 1, 3);
+  const std::wstring shown = FitTextToBox(entry.text, TextFont, entry.TextDetail, GetInnerRect(), TextSL);
+  Rect placed = fonts->MeasureText(shown, TextFont, entry.TextDetail, GetInnerRect(), TextSL, TextAlign);
+  fonts->DrawText(shown, TextFont, entry.TextDetail, placed, TextSL, false, Rect{}, 1, 3);
 }
 
 // ---------------------------------------------------------------- MultiPicture

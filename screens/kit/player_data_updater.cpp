@@ -2,6 +2,8 @@
 // | messages | alert confirmations
 #include "screens/kit/player_data_updater.h"
 
+#include <climits>
+
 #include <algorithm>
 
 #include "app/game.h"
@@ -163,7 +165,16 @@ void PlayerDataUpdater::Update(int elapsedMs) {
   sinceRefreshMs_ += elapsedMs;
   if (sinceRefreshMs_ < kRefreshIntervalMs) return;
   sinceRefreshMs_ = 0;
-  if (GetValue(kExtraEnergy) <= 0) RefreshLabels(kEnergyCountdown);
+  // Both, whatever the count: the countdown empties once the bar is full
+  // or over, and a point that came back may fill it (its text would
+  // otherwise stay, frozen, under the extra energy).
+  RefreshLabels(kEnergyCountdown);
+  static int32_t shownCount = INT32_MIN;  // the updater is one per process
+  const int32_t count = Links().GetEnergyCount();
+  if (count != shownCount) {
+    shownCount = count;
+    RefreshLabels(kExtraEnergy);
+  }
 }
 
 // ---------------------------------------------------------------------------

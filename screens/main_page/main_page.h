@@ -105,7 +105,8 @@ class MainPage : public MYUI::FixedWindow {
 
 class MainPageUIImpl : public MainPage {
  public:
-  static constexpr int32_t kActivityRow = 90;
+  // Four rows fill the 340-pixel panel without reaching past it.
+  static constexpr int32_t kActivityRow = 84;
   static constexpr int32_t kActivityMinHeight = 190;
   static constexpr int32_t kNoticeHoldMs = 5000;
   static constexpr int32_t kNoticeScrollFrames = 30;

@@ -268,7 +268,7 @@ std::shared_ptr<AdvertisementBtn> AdvertisementAlertView::MakeButton(const nlohm
   btn->action = [this, raw] { tapBtn(*raw); };
   if (d == nullptr) {
     btn->setBtnTag(kResumeTag);
-    btn->title = kCloseTitle;
+    btn->title = CloseTitle();
     btn->backgroundColor = 0xFF2F7DD1;
   } else {
     if (const std::string* tag = StringAt(*d, "tag")) btn->setBtnTag(*tag);
@@ -334,7 +334,7 @@ AdvertisementAlertView::AdvertisementAlertView(lb::OverlayRect f, const std::vec
     auto title = std::make_shared<CustomizeView>(lb::OverlayRect{0, 0, W, 50}, -1, 0);
     title->tag = kTitleTag;
     auto label = std::make_shared<lb::OverlayLabel>(title->bounds());
-    label->text = kPausedTitle;
+    label->text = PausedTitle();
     label->fontSize = 20;
     label->textColor = 0xFF000000;
     label->align = lb::OverlayLabel::kCentre;

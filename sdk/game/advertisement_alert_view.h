@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/captions.h"
 #include "platform/overlay_view.h"
 #include "sdk/game/advertisement_store.h"
 #include "sdk/game/ah_alert_view.h"
@@ -91,8 +92,8 @@ class AdvertisementAlertView : public AHAlertView {
  public:
   static constexpr int kTitleTag = 6001;
   static constexpr const char* kResumeTag = "AD_RESUME";
-  static constexpr const char* kCloseTitle = "关闭";
-  static constexpr const char* kPausedTitle = "游戏暂停";
+  static const std::string& CloseTitle() { return lb::CaptionText(lb::Caption::kClose); }
+  static const std::string& PausedTitle() { return lb::CaptionText(lb::Caption::kGamePaused); }
 
   // Type 2 takes the "AD_STOP" buttons, every other type "AD_PAUSE".
   AdvertisementAlertView(lb::OverlayRect frame, const std::vector<AdvertisementInfo>& ads, int type);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/captions.h"
 #include "platform/overlay_view.h"
 #include "platform/web_view.h"
 #include "sdk/game/announcement_config.h"
@@ -206,8 +207,8 @@ class AnnouncementAlertView : public AHAlertView {
 // A plain text alert with up to two buttons.
 class GameAlertView : public AHAlertView {
  public:
-  static constexpr const char* kConfirmTitle = "确定";
-  static constexpr const char* kCancelTitle = "取消";
+  static const std::string& ConfirmTitle() { return lb::CaptionText(lb::Caption::kOk); }
+  static const std::string& CancelTitle() { return lb::CaptionText(lb::Caption::kCancel); }
   // A button for each non-empty title; a lone button is centred.
   static std::shared_ptr<GameAlertView> initWithTxt(const std::string& text, const std::string& title,
                                                     const std::string& cancelTitle, AlertBlock cancelBlock,

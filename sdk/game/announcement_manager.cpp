@@ -123,7 +123,7 @@ bool AnnouncementManager::showAlertWithModel(const PushMessageDataModel& model, 
   }
   AlertBlock cancel = [] { lb::NoteCenter::Default().Post(kNoteAlertCanShowNext); };
   const int style = getStyleByInt(model.showStyle);
-  alertView_ = getAlertViewWithStyle(style, kCancelTitle, cancel, kConfirmTitle, confirm, model);
+  alertView_ = getAlertViewWithStyle(style, CancelTitle(), cancel, ConfirmTitle(), confirm, model);
   if (!alertView_) {
     LB_LOG("AnnouncementManager: notice %s style %d has no layout; dropped", model.msgID.c_str(), style);
     return true;
@@ -262,7 +262,7 @@ void AnnouncementManager::resizeAlertView(AnnouncementAlertView& alert, int, int
     title->tag = kTitleTag;
     if (config.fontConfig) {
       std::shared_ptr<lb::OverlayLabel> label = getLabelByConfig(*config.fontConfig);
-      label->text = config.contentString.empty() ? kDefaultTitle : config.contentString;
+      label->text = config.contentString.empty() ? DefaultTitle() : config.contentString;
       title->AddSubview(label);
     }
     add(title);

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/captions.h"
 #include "sdk/game/ah_alert_view.h"
 #include "sdk/game/customize_view.h"
 #include "sdk/game/push_message_data_model.h"
@@ -20,9 +21,10 @@
 class AnnouncementManager {
  public:
   static constexpr const char* kLayoutFile = "AnnouncementViewLayout.plist";
-  static constexpr const char* kCancelTitle = "关闭";
-  static constexpr const char* kConfirmTitle = "详情";
-  static constexpr const char* kDefaultTitle = "系统公告";
+  // Captions in the system's language.
+  static const std::string& CancelTitle() { return lb::CaptionText(lb::Caption::kClose); }
+  static const std::string& ConfirmTitle() { return lb::CaptionText(lb::Caption::kDetails); }
+  static const std::string& DefaultTitle() { return lb::CaptionText(lb::Caption::kSystemNotice); }
   static constexpr const char* kBannerGap = "     ";
   // Names scripts press the two buttons by.
   static constexpr const char* kCancelName = "btnNoticeClose";

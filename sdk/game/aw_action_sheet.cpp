@@ -61,7 +61,7 @@ AWActionSheet::AWActionSheet(AWActionSheetDelegate* delegate, int count) : LQRot
   }
   cancelButton = std::make_shared<lb::OverlayButton>(lb::OverlayRect{(320 - 300) * 0.5, cancelTop, 300, 45});
   cancelButton->name = "shareCancel";
-  cancelButton->title = kCancelTitle;
+  cancelButton->title = CancelTitle();
   cancelButton->titleColor = 0xFFFFFFFF;
   cancelButton->titleSize = 18;
   cancelButton->picture = ResourceUtils::webResourcePath() + "/btn_cancel.png";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/captions.h"
 #include "platform/overlay_view.h"
 #include "sdk/game/ah_alert_view.h"
 
@@ -44,7 +45,7 @@ class AWActionSheet : public LQRotationView {
   static constexpr double kFewCellsGap = 30;
   static constexpr double kFooterHeight = 60;
   static constexpr double kPageControlHeight = 20;
-  static constexpr const char* kCancelTitle = "取  消";
+  static const std::string& CancelTitle() { return lb::CaptionText(lb::Caption::kCancel); }
 
   AWActionSheet(AWActionSheetDelegate* delegate, int itemCount);
   ~AWActionSheet() override;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app_info.h"
+#include "platform/captions.h"
 #include "platform/jpeg_writer.h"
 #include "platform/log.h"
 #include "platform/note_center.h"
@@ -278,14 +279,14 @@ void LQGameWebViewController::BuildViews() {
   titleLbl->textColor = 0xFFFFFFFF;
   titleLbl->align = lb::OverlayLabel::kCentre;
   titleBar->AddSubview(titleLbl);
-  closeBtn = Button("btnClose", "关闭", {W - 132, 6, 120, 44}, kSecondary);
+  closeBtn = Button("btnClose", lb::CaptionText(lb::Caption::kClose).c_str(), {W - 132, 6, 120, 44}, kSecondary);
   closeBtn->action = [this] { dismiss(); };
   titleBar->AddSubview(closeBtn);
-  shareBtn = Button("btnShare", "分享", {12, 6, 120, 44}, kAccent);
+  shareBtn = Button("btnShare", lb::CaptionText(lb::Caption::kShare).c_str(), {12, 6, 120, 44}, kAccent);
   shareBtn->action = [this] { showMore(); };
   titleBar->AddSubview(shareBtn);
 
-  browserBtn = Button("btnBrowser", kBrowserTitle, {140, 6, 150, 44}, kSecondary);
+  browserBtn = Button("btnBrowser", lb::CaptionText(lb::Caption::kOpenInBrowser).c_str(), {140, 6, 150, 44}, kSecondary);
   browserBtn->action = [this] { openInBrowser(); };
   titleBar->AddSubview(browserBtn);
   titleLbl->frame = {300, 0, W - 600, kBarHeight};
@@ -640,7 +641,8 @@ void LQGameWebViewController::BuildShareItems() {
   if (LQAuthRecord::CheckPermission("LQSendToLumo"))
     moreItemList.push_back(ActionSheetItem::getItemByTitle("Lumo好友", folder + "share_lumo.png", lumo(2)));
   std::weak_ptr<bool> alive = alive_;
-  moreItemList.push_back(ActionSheetItem::getItemByTitle(kBrowserTitle, folder + "share_browser.png",
+  const std::string& browserTitle = lb::CaptionText(lb::Caption::kOpenInBrowser);
+  moreItemList.push_back(ActionSheetItem::getItemByTitle(browserTitle, folder + "share_browser.png",
                                                          [this, alive](const ActionSheetDict&) {
                                                            if (!alive.expired()) openInBrowser();
                                                          }));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app_info.h"
+#include "platform/captions.h"
 #include "platform/defaults.h"
 #include "platform/log.h"
 #include "platform/notif.h"
@@ -273,7 +274,7 @@ void ScheduleLocal(int64_t fireDate, const std::string& alertBody, int badge, co
 void LocalAtFrontEnd(const lb::LocalNotification* n, const std::string& key, const std::string& value) {
   if (n == nullptr || !lb::Notif::Active()) return;
   if (UserInfoValue(n->userInfo, key) != value) return;
-  lb::Notif::ShowAlert(DisplayName(), n->alertBody, "关闭");
+  lb::Notif::ShowAlert(DisplayName(), n->alertBody, lb::CaptionText(lb::Caption::kClose));
 }
 
 void DelLocalByValue(const std::string& key, const std::string& value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/captions.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/timers.h"
@@ -183,7 +184,7 @@ void RWWebNavigationController::viewDidLoad(lb::OverlaySize size) {
   navigationBar->AddSubview(titleLabel);
   closeButton = std::make_shared<lb::OverlayButton>(lb::OverlayRect{12, 6, 120, 44});
   closeButton->name = kCloseName;
-  closeButton->title = kCloseTitle;
+  closeButton->title = lb::CaptionText(lb::Caption::kClose);
   closeButton->titleSize = 20;
   closeButton->backgroundColor = kButton;
   navigationBar->AddSubview(closeButton);

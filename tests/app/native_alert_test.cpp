@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "fakes/recording_game.h"
 #include "fakes/recording_presenter.h"
+#include "platform/captions.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 
@@ -74,7 +75,7 @@ TEST_F(NativeAlertTest, AnswersComeBackNewestFirstWithTheirIds) {
   EXPECT_EQ(answers.answers, (std::vector<P>{{1, 0}, {2, 27}, {1, 27}, {1, 6}, {1, 5}}));
   // The cancel text is button 0; empty button texts take the platform's word.
   EXPECT_EQ(presenter.shown[1], "[] sure? <No> <Yes>");
-  EXPECT_EQ(presenter.shown[3], "[] five <确定>");
+  EXPECT_EQ(presenter.shown[3], "[] five <" + lb::CaptionText(lb::Caption::kOk) + ">");
 }
 
 TEST_F(NativeAlertTest, TextsAndKindsOfTheConvenienceForms) {

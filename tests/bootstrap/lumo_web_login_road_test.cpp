@@ -3,7 +3,7 @@
 // window; the local server's page answers with the redirect that carries
 // the token, which the page window catches; the SDK server and the game
 // server accept the platform's token and the game reaches the main page.
-// The page cancelled by the player, or closed with "关闭", leaves the
+// The page cancelled by the player, or closed with its close button, leaves the
 // login screen.
 #include <gtest/gtest.h>
 

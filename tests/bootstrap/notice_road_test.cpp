@@ -1,7 +1,7 @@
 // The SDK's notices on screen, through real programs: a first guest run
 // stores the SDK server's notices; the second reaches the main page, where
 // the game asks for its alert notices: they come one after another, each
-// closed by its "关闭", while the banner notice runs across the top.
+// closed by its close button, while the banner notice runs across the top.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

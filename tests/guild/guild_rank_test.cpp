@@ -16,6 +16,7 @@
 #include "guild/guild_rank_stage.h"
 #include "guild/guild_rank_ui.h"
 #include "net/protocol/subs_526_562.h"
+#include "platform/captions.h"
 #include "platform/utf8.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
@@ -142,7 +143,7 @@ TEST_F(GuildRankTest, TheFirstEntryAsksARealAreaOrTheGuildsOwn) {
   std::vector<std::wstring> names;
   for (MYUI::Control* item : Screen()->ListBoxAdvArea->Items)
     names.push_back(Part<MYUI::Label>(item, "LabelArea")->Text);
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"\u5168\u56fd", L"Seven %s", L"East"}));
+  EXPECT_EQ(names, (std::vector<std::wstring>{Utf8ToWString(lb::CaptionText(lb::Caption::kAllAreas)), L"Seven %s", L"East"}));
   EXPECT_EQ(Screen()->ButtonArea->Text, L"Seven %s");
 
   game->ChangeStage(StageId::kMyGuild);
@@ -204,7 +205,7 @@ TEST_F(GuildRankTest, AnotherAreaKeepsTheRowsUntilItsFirstPage) {
   ASSERT_TRUE(Screen()->PanelArea->Visible);
   TapControl(Screen()->ListBoxAdvArea->Items[0]);
   EXPECT_EQ(asked, (std::vector<Ask>{{0, 0, 20}})) << "all areas";
-  EXPECT_EQ(Screen()->ButtonArea->Text, L"\u5168\u56fd");
+  EXPECT_EQ(Screen()->ButtonArea->Text, Utf8ToWString(lb::CaptionText(lb::Caption::kAllAreas)));
   EXPECT_FALSE(Screen()->PanelArea->Visible);
   EXPECT_EQ(Screen()->GetGuildRowCount(), 20) << "the old rows until the answer";
   EXPECT_EQ(Sounds(), (std::vector<int>{3, 3}));

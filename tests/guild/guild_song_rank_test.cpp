@@ -11,6 +11,8 @@
 #include "guild/guild_data_manager.h"
 #include "guild/guild_song_rank_stage.h"
 #include "guild/guild_song_rank_ui.h"
+#include "platform/captions.h"
+#include "platform/utf8.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
@@ -25,7 +27,7 @@ namespace StageId = GamePlay::StageId;
 
 // The shipped area table: 1 North, 2 East, 3 South, 4 星海; row 0 is
 // never listed.
-const std::wstring kAllAreas = L"\u5168\u56fd";
+const std::wstring kAllAreas = Utf8ToWString(lb::CaptionText(lb::Caption::kAllAreas));
 
 class GuildSongRankTest : public lbtest::ScreenTest {
  protected:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/notif.h"
+#include "platform/captions.h"
 #include "platform/remote_notifications.h"
 #include "platform/timers.h"
 #include "support/scoped_state.h"
@@ -67,7 +68,8 @@ TEST_F(NotifTest, DueNotificationsShowInFrontAndAreDroppedBehind) {
   const int64_t cancelled = lb::Notif::Schedule({0, 100, "cancelled", "", -1, ""});
   lb::Notif::Cancel(cancelled);
   lb::Notif::FireDue(150);
-  EXPECT_EQ(shown, (std::vector<std::string>{"Lanebeat|first|关闭", "Lanebeat|second|关闭"}));
+  const std::string close = lb::CaptionText(lb::Caption::kClose);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Lanebeat|first|" + close, "Lanebeat|second|" + close}));
   ASSERT_EQ(lb::Notif::Scheduled().size(), 1u);
 
   lb::Notif::SetActive(false);

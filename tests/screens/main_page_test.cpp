@@ -53,7 +53,7 @@ class MainPageTest : public lbtest::ScreenTest {
 
 // [SECTION] Activity drop-down
 
-TEST_F(MainPageTest, ActivityButtonsStackInRowsOf90AndTheHolderIsCentred) {
+TEST_F(MainPageTest, ActivityButtonsStackInRowsOf84InsideThePanelAndTheHolderIsCentred) {
   MainPageUIImpl* page = Enter();
   const int32_t panelHeight = page->PanelActivity->CurrentSize.height;
   const int32_t buttonHeight = page->BtnMatch->CurrentSize.height;
@@ -63,9 +63,9 @@ TEST_F(MainPageTest, ActivityButtonsStackInRowsOf90AndTheHolderIsCentred) {
     std::vector<int32_t> ys;  // of the visible ones, in layout order
     int32_t holderHeight;
   } cases[] = {
-      {"race only", false, false, true, false, {(90 - buttonHeight) / 2}, 190},
-      {"all four", true, true, true, true, {0, 90, 180, 270}, 360},
-      {"wheel and page", true, false, false, true, {0, 90}, 190},
+      {"race only", false, false, true, false, {(84 - buttonHeight) / 2}, 190},
+      {"all four", true, true, true, true, {0, 84, 168, 252}, 336},
+      {"wheel and page", true, false, false, true, {0, 84}, 190},
   };
   for (const auto& c : cases) {
     page->SetWheelFortuneIcon(c.wheel, false);
@@ -78,10 +78,12 @@ TEST_F(MainPageTest, ActivityButtonsStackInRowsOf90AndTheHolderIsCentred) {
       if (b->Visible) ys.push_back(b->Position.y);
     std::vector<int32_t> expected = c.ys;
     if (expected.size() > 1)
-      for (int32_t& y : expected) y += (90 - buttonHeight) / 2;
+      for (int32_t& y : expected) y += (84 - buttonHeight) / 2;
     EXPECT_EQ(ys, expected) << c.name;
     EXPECT_EQ(page->PanelButtons->CurrentSize.height, c.holderHeight) << c.name;
     EXPECT_EQ(page->PanelButtons->Position.y, (panelHeight - c.holderHeight) / 2) << c.name;
+    EXPECT_GE(page->PanelButtons->Position.y, 0) << c.name << ": inside the panel";
+    EXPECT_LE(page->PanelButtons->Position.y + c.holderHeight, panelHeight) << c.name;
     EXPECT_EQ(page->ActivityCount(), static_cast<int32_t>(c.ys.size())) << c.name;
   }
 }

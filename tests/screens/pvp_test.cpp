@@ -22,6 +22,7 @@
 #include "net/protocol/subs_418_450.h"
 #include "pvp/pvp_level_change_stage.h"
 #include "pvp/pvp_level_change_ui.h"
+#include "pvp/pvp_compare_stage.h"
 #include "pvp/pvp_main_stage.h"
 #include "pvp/pvp_main_ui.h"
 #include "pvp/pvp_state_stage.h"
@@ -75,12 +76,13 @@ class PvpTest : public lbtest::SongScreensTest {
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
     for (int id : {StageId::kMainPage, StageId::kLoading, StageId::kPaPaLoading, StageId::kGuildPvp,
-                   StageId::kSummarize, StageId::kPaPaSummarize, StageId::kPvpCompare, StageId::kPvpList,
+                   StageId::kSummarize, StageId::kPaPaSummarize, StageId::kPvpList,
                    StageId::kPvpScore, StageId::kLogin, StageId::kPaPaGameOver})
       AddStage(id);
     levelChange = AddRealStage<GamePlay::PvpLevelChangeStage>();
     main = AddRealStage<PvpMainStage>();
     state = AddRealStage<PvpStateStage>();
+    AddRealStage<GamePlay::PvpCompareStage>();
     GamePlay::SetVersusMatchView(state);
     GamePlay::SetPlayShopView(&shop);
     GamePlay::SetPlayRoleView(&role);
@@ -733,6 +735,12 @@ TEST_F(PvpTest, ButtonsLeadOnAndTheSpeedTurnsRound) {
   ASSERT_EQ(StateScreen()->Phase, 4);
   ASSERT_TRUE(Press("btnConfirm"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpCompare);
+  // The comparison's Back leaves the finished match for the versus home,
+  // not back to the result it came from (which would only lead here again).
+  Frames(1);
+  ASSERT_TRUE(Press("Button4"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain);
+  EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
 
   Wait(1);
   for (auto [from, to] : {std::pair{3, 4}, std::pair{4, 1}}) {

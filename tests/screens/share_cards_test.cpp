@@ -154,6 +154,24 @@ TEST_F(ShareCardsTest, GradeAndNewRecordByTheResult) {
       EXPECT_EQ(card->PictureEvaluation[i]->Visible, i == grade - 1) << "grade " << grade << " picture " << i;
     EXPECT_EQ(card->PictureNewRecord->Visible, grade % 2 == 1) << grade;
   }
+  // The letter drawn, by the art's own key frames (11 SSS ... 17 D): an SSS
+  // play (grade 7) shows SSS and a D play (grade 1) shows D.
+  const struct {
+    int32_t grade;
+    uint16_t frame;
+  } letters[] = {{7, 11}, {6, 12}, {4, 14}, {1, 17}};
+  for (const auto& l : letters) {
+    SummarizeShareUIImpl* card = SongCard(stage, 1000, l.grade, false);
+    const MYUI::ImageRef letter("ShareCommon", l.frame);
+    ASSERT_NE(letter.frame, nullptr);
+    int shown = 0;
+    for (int i = 0; i < 7; ++i)
+      if (card->PictureEvaluation[i]->Visible) {
+        ++shown;
+        EXPECT_EQ(card->PictureEvaluation[i]->BackImageA.frame, letter.frame) << "grade " << l.grade;
+      }
+    EXPECT_EQ(shown, 1) << "grade " << l.grade;
+  }
 }
 
 TEST_F(ShareCardsTest, SongFieldsFromTheCurrentSongAndKeptWithoutOne) {
@@ -289,6 +307,7 @@ TEST_F(ShareCardsTest, FloorCardHidesNegativeLinesShowsZeroAndMovesItsEffectsOnc
     if (c.songScore >= 0) { EXPECT_EQ(card->LabelSongScore->Text, std::to_wstring(c.songScore)); }
     EXPECT_EQ(Digits(card->MultiPicScore), (std::vector<int>{2, 0, 9, 0, 0}));
     EXPECT_TRUE(card->PictureEvaluation[3]->Visible);
+    EXPECT_EQ(card->PictureEvaluation[3]->BackImageA.frame, MYUI::ImageRef("ShareCommon", 14).frame) << "A";
     EXPECT_EQ(card->PicturePassEffect->Position.x, effectX + 20) << "moved once, not on every entry";
   }
   Steps(8);

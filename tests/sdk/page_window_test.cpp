@@ -7,6 +7,7 @@
 #include <map>
 
 #include "fakes/scripted_web_view.h"
+#include "platform/captions.h"
 #include "platform/note_center.h"
 #include "platform/overlay_view.h"
 #include "platform/timers.h"
@@ -306,7 +307,7 @@ TEST(ShareSheet, TheGridFollowsTheWidthTheRowsAndThePages) {
 
   auto s0 = PortraitSheet(none);
   EXPECT_TRUE(s0->items.empty());
-  EXPECT_EQ(s0->cancelButton->title, "取  消");
+  EXPECT_EQ(s0->cancelButton->title, lb::CaptionText(lb::Caption::kCancel));
 }
 
 TEST(ShareSheet, CancellingReportsMinusOneOnlyAfterTheSheetHasGone) {
@@ -340,7 +341,7 @@ TEST_F(PageWindowTest, TheShareButtonOpensOneSheetPerThirdOfASecond) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->items.size(), 5u);
   EXPECT_EQ(first->items[4]->tapTarget->name, "shareCell4");
-  EXPECT_EQ(first->items[4]->titleLabel->text, "浏览器打开");
+  EXPECT_EQ(first->items[4]->titleLabel->text, lb::CaptionText(lb::Caption::kOpenInBrowser));
   c->shareBtn->Press();
   EXPECT_EQ(c->sheet, first);
   const int64_t later = lb::Timers::Main().Now() + Controller::kShareDebounceMs;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/overlay_view.h"
+#include "platform/captions.h"
 #include "sdk/analytics1/analytics_interface.h"
 #include "sdk/game/advertisement_alert_view.h"
 #include "sdk_fixture.h"
@@ -91,7 +92,7 @@ TEST_F(PauseAdTest, AMissingOrBrokenConfigurationLeavesOneCloseButton) {
     if (config != nullptr) Config(config);
     auto w = Window(1);
     ASSERT_EQ(w->buttons.size(), 1u) << (config ? config : "none");
-    EXPECT_EQ(Tags(*w), (std::vector<std::string>{"AD_RESUME/关闭"}));
+    EXPECT_EQ(Tags(*w), (std::vector<std::string>{"AD_RESUME/" + lb::CaptionText(lb::Caption::kClose)}));
     EXPECT_EQ(w->buttons[0]->frame, (lb::OverlayRect{5, 10, 290, 50}));
     EXPECT_EQ(w->frame.height, 230);
   }
@@ -103,7 +104,7 @@ TEST_F(PauseAdTest, WithoutAdsTheButtonsStackUnderThePausedTitle) {
   EXPECT_EQ(w->contentView, nullptr);
   auto* title = w->ViewWithTag(AdvertisementAlertView::kTitleTag);
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(static_cast<lb::OverlayLabel&>(*title->subviews().back()).text, "游戏暂停");
+  EXPECT_EQ(static_cast<lb::OverlayLabel&>(*title->subviews().back()).text, lb::CaptionText(lb::Caption::kGamePaused));
   ASSERT_EQ(w->buttons.size(), 2u);
   EXPECT_EQ(w->buttons[0]->frame, (lb::OverlayRect{15, 20, 270, 60}));
   EXPECT_EQ(w->buttons[1]->frame, (lb::OverlayRect{15, 95, 270, 60}));

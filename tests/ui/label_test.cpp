@@ -7,6 +7,7 @@
 #include "fakes/recording_renderer.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -124,6 +125,57 @@ TEST_F(Labels, ConditionAndStatePicturesDrawTheChosenImage) {
   mp.DrawBackground();
   ASSERT_EQ(rec.Of("image").size(), 1u);
   EXPECT_EQ(rec.Of("image")[0].colour, 0xFFFFFFFFu) << "state images ignore alpha and the disabled look";
+}
+
+}  // namespace
+
+namespace {
+
+// A text longer than its box: a translated row in a label made for a short
+// one. It shows cut with "..." on one line, or down to the last line that
+// fits when it wraps; a text that fits, a box without width and an
+// auto-sized label keep it whole.
+TEST(FitTextToBox, LongTextsAreCutWithDotsInsideTheBox) {
+  using namespace MYUI;
+  FontImpl::GetInstance()->SetCreator(std::make_unique<lbtest::FakeFontCreator>());
+  FontImpl* fonts = FontImpl::GetInstance();
+  const FontDesc font{0, 12, 0};
+  FontStyle style;
+  style.spacing = 0;  // every character 8 wide ('i' 4, 'W' 12)
+  const std::wstring forty(40, L'a');
+
+  EXPECT_EQ(FitTextToBox(L"abc", font, style, Rect{0, 0, 132, 34}, true), L"abc");
+  const std::wstring cut = FitTextToBox(forty, font, style, Rect{0, 0, 132, 34}, true);
+  EXPECT_EQ(cut, std::wstring(13, L'a') + L"...") << "13 * 8 + 3 * 8 = 128 of 132";
+  EXPECT_LE(fonts->GetTextWidth(cut, font, style), 132);
+  EXPECT_EQ(FitTextToBox(forty, font, style, Rect{0, 0, 0, 34}, true), forty);
+  EXPECT_EQ(FitTextToBox(forty, font, style, Rect{0, 0, 2, 2}, true), forty) << "a text holder, not a box";
+  EXPECT_EQ(FitTextToBox(L"aaaaaaaaaa aaaaaaaaaa", font, style, Rect{0, 0, 112, 30}, true), L"aaaaaaaaaa...")
+      << "the space before the cut goes";
+
+  // Wrapped: two 13-pixel lines fit in 30 pixels; the second ends in dots.
+  const std::wstring words = L"aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+  const std::wstring wrapped = FitTextToBox(words, font, style, Rect{0, 0, 80, 30}, false);
+  EXPECT_EQ(wrapped.substr(wrapped.size() - 3), L"...");
+  EXPECT_LE(fonts->GetTextHeight(wrapped, font, style, Rect{0, 0, 80, 30}, false), 30);
+  EXPECT_GT(wrapped.size(), 10u) << "both lines are used";
+  EXPECT_EQ(FitTextToBox(L"aaaa aaaa", font, style, Rect{0, 0, 80, 30}, false), L"aaaa aaaa");
+  // A box lower than one line still shows one.
+  EXPECT_EQ(FitTextToBox(words, font, style, Rect{0, 0, 80, 6}, false).substr(0, 4), L"aaaa");
+
+  // Drawn: the label's glyphs stay inside its box; auto-size keeps all.
+  lbtest::RecordingRenderer rec;
+  Label l;
+  l.TextFont = font;
+  l.BackTextDetail.spacing = 0;
+  l.PreferredSize = l.CurrentSize = {132, 34};
+  l.SetText(forty);
+  l.DrawContent();
+  int32_t right = 0;
+  for (const auto& g : rec.Of("glyph")) right = std::max(right, g.rect.right);
+  EXPECT_EQ(rec.Of("glyph").size(), 16u) << "13 letters and the dots";
+  EXPECT_LE(right, 132);
+  FontImpl::GetInstance()->SetCreator(nullptr);
 }
 
 }  // namespace

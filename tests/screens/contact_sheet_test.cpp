@@ -1,0 +1,42 @@
+// The contact sheet of build/screens: every picture the tests saved, under
+// the test that took it, in one page (build/screens/index.html).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/contact_sheet.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Every screen test of this binary notes its pictures and the run ends by
+// writing the sheet.
+const bool kListening = [] {
+  lbtest::InstallContactSheetListener();
+  return true;
+}();
+
+TEST(ContactSheet, ListsEveryPictureUnderItsTest) {
+  ASSERT_TRUE(kListening);
+  lbtest::TempDir dir;
+  dir.Write("share_card.png", "png");
+  dir.Write("made_at_run_time_7.png", "png");
+  dir.Write("made_at_run_time_7.png.test", "Suite.MadeAtRunTime");
+  dir.Write("unnamed_<odd>.png", "png");
+  dir.Write("notes.txt", "not a picture");
+  ASSERT_TRUE(lbtest::WriteContactSheet(dir.path()));
+  std::ifstream in(dir.path() + "/index.html");
+  std::stringstream page;
+  page << in.rdbuf();
+  const std::string html = page.str();
+  // Traced through the test sources that name the picture.
+  EXPECT_NE(html.find("share_cards_test.cpp"), std::string::npos) << html;
+  EXPECT_NE(html.find("<img src=\"share_card.png\""), std::string::npos);
+  EXPECT_NE(html.find("Suite.MadeAtRunTime"), std::string::npos);
+  EXPECT_NE(html.find("unnamed_&lt;odd&gt;.png"), std::string::npos) << "names are escaped";
+  EXPECT_EQ(html.find("notes.txt"), std::string::npos);
+}
+
+}  // namespace

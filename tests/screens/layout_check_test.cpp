@@ -1,0 +1,241 @@
+// Every layout and template the game ships, read as a player reads a
+// screen: each text fits its box (what the layout says the code puts there
+// included), nothing shown reaches outside its parent, and no two texts of
+// one parent overlap unless one says it is drawn over the other. The
+// planted cases show the check sees the faults it is for.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "platform/paths.h"
+#include "screens/kit/layout_check.h"
+#include "support/scoped_state.h"
+#include "tools/tablepack/table_pack.h"
+#include "ui/factory.h"
+#include "ui/font.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/ui_manager.h"
+#include "ui/window.h"
+#include "ui/window_kit.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The shipped text table by the names of data/text_ids.h.
+class ShippedTexts {
+ public:
+  ShippedTexts() {
+    const std::string src = LANEBEAT_SOURCE_DIR;
+    std::map<int, std::string> byId;
+    std::vector<std::vector<std::string>> rows;
+    std::string error;
+    if (tablepack::ParseCsv(ReadAll(src + "/assets/tables/vireo_txt_client.csv"), rows, error))
+      for (const auto& row : rows)
+        if (row.size() >= 2 && !row[0].empty() && row[0][0] != '#') byId[std::atoi(row[0].c_str())] = row[1];
+    const std::string ids = ReadAll(src + "/data/text_ids.h");
+    const std::regex line(R"(constexpr int32_t (k\w+) = (\d+);)");
+    for (auto it = std::sregex_iterator(ids.begin(), ids.end(), line); it != std::sregex_iterator(); ++it) {
+      auto found = byId.find(std::stoi((*it)[2]));
+      if (found != byId.end()) names_[(*it)[1]] = found->second;
+    }
+  }
+  std::vector<std::string> operator()(const std::string& name) const {
+    std::vector<std::string> out;
+    if (!name.empty() && name.back() == '*') {
+      const std::string prefix = name.substr(0, name.size() - 1);
+      for (auto it = names_.lower_bound(prefix); it != names_.end() && it->first.rfind(prefix, 0) == 0; ++it)
+        out.push_back(it->second);
+    } else if (auto it = names_.find(name); it != names_.end()) {
+      out.push_back(it->second);
+    }
+    return out;
+  }
+  size_t size() const { return names_.size(); }
+
+ private:
+  std::map<std::string, std::string> names_;
+};
+
+class LayoutCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
+    ASSERT_EQ(chdir(LANEBEAT_BUNDLE_DIR), 0);
+    savedBundle_ = lb::BundleDir();
+    lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
+    mute_ = std::make_unique<lbtest::ScopedLogMute>();
+    MYUI::FontImpl::GetInstance()->SetCreator(nullptr);  // the real rasteriser and fonts
+    MYUI::Config::GetInstance()->Load(MYUI::kGlobalConfigFile);
+    MYUI::RegisterToolkitControlTypes();
+    manager_ = MYUI::UIManager::CreateInstance();
+  }
+  void TearDown() override {
+    MYUI::UIManager::DestroyInstance();
+    mute_.reset();
+    lb::SetBundleDir(savedBundle_);
+    if (!savedCwd_.empty()) (void)chdir(savedCwd_.c_str());
+  }
+
+  // The layout file's window, loaded and laid out as a screen's is.
+  MYUI::Control* LoadLayoutFile(const std::string& file) {
+    auto* w = new MYUI::FixedWindow();
+    MYUI::LoadLayoutInto(w, file);
+    manager_->AddChild(w, 1);
+    manager_->Update(0.0f);
+    return w;
+  }
+  // A template's prototype placed alone in a window of its own size.
+  MYUI::Control* LoadTemplateInto(MYUI::Control* prototype) {
+    auto* w = new MYUI::FixedWindow();
+    w->CurrentSize = w->PreferredSize = prototype->CurrentSize;
+    w->AddChild(prototype, 1);
+    manager_->AddChild(w, 1);
+    manager_->Update(0.0f);
+    return prototype;
+  }
+
+  std::vector<std::string> Check(MYUI::Control* root, const std::string& where,
+                                 const ScreenKit::LayoutNotes& notes) {
+    return ScreenKit::CheckLayoutTree(root, where, notes, std::cref(texts_));
+  }
+  static std::vector<std::string> Files(const std::string& folder, const std::string& ext) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(LANEBEAT_BUNDLE_DIR) + "/ui/" + folder))
+      if (e.path().extension() == ext) out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  ShippedTexts texts_;
+  MYUI::UIManager* manager_ = nullptr;
+
+ private:
+  std::string savedCwd_, savedBundle_;
+  std::unique_ptr<lbtest::ScopedLogMute> mute_;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+TEST_F(LayoutCheck, EveryShippedLayoutAndTemplateReadsRight) {
+  ASSERT_GT(texts_.size(), 500u) << "the text table and its names were read";
+  const std::vector<std::string> layouts = Files("Tap", ".uilayout");
+  const std::vector<std::string> templates = Files("Template", ".uitmp");
+  ASSERT_GT(layouts.size(), 100u);
+  ASSERT_GT(templates.size(), 50u);
+  std::vector<std::string> faults;
+  for (const std::string& name : layouts) {
+    const std::string file = "Tap/" + name + ".uilayout";
+    MYUI::Control* w = LoadLayoutFile(file);
+    for (std::string& f : Check(w, name, ScreenKit::ReadLayoutNotes(file))) faults.push_back(std::move(f));
+  }
+  for (const std::string& name : templates) {
+    const ScreenKit::LayoutNotes notes = ScreenKit::ReadLayoutNotes("Template/" + name + ".uitmp");
+    for (MYUI::Control* prototype : MYUI::LoadTemplate(name)) {
+      MYUI::Control* c = LoadTemplateInto(prototype);
+      for (std::string& f : Check(c, name, notes)) faults.push_back(std::move(f));
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// The planted faults: a long text in a row's 132-pixel label, a label laid
+// over its sibling number, a control past its parent's edge; and the same
+// overlap allowed once the layout says the badge is drawn over its tab.
+TEST_F(LayoutCheck, PlantedFaultsAreSeen) {
+  auto* w = new MYUI::FixedWindow();
+  w->name = "Row";
+  w->CurrentSize = w->PreferredSize = {208, 34};
+  ScreenKit::LayoutNotes notes;
+  std::string& textShows = notes["Row/LabelMiss"].shows;
+  std::string& numberShows = notes["Row/LabelAddValue"].shows;
+  std::string& numberOverlays = notes["Row/LabelAddValue"].overlays;
+  manager_->AddChild(w, 1);
+  auto label = [&](const char* name, int x, int width) {
+    auto* l = static_cast<MYUI::Label*>(MYUI::CreateControl("Label"));
+    l->name = name;
+    l->Position = {x, 0};
+    l->CurrentSize = l->PreferredSize = {width, 34};
+    l->TextFont = MYUI::FontDesc(0, 16, 0);
+    w->AddChild(l, 1);
+    return l;
+  };
+  label("LabelMiss", 6, 132);
+  MYUI::Label* number = label("LabelAddValue", 138, 64);
+  numberShows = "#4";
+  manager_->Update(0.0f);
+  EXPECT_TRUE(Check(w, "planted", notes).empty()) << Joined(Check(w, "planted", notes));
+
+  textShows = "=" + std::string(40, 'x');
+  auto faults = Check(w, "planted", notes);
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_NE(faults[0].find("LabelMiss: \"xxxx"), std::string::npos) << faults[0];
+  EXPECT_NE(faults[0].find("in a 132 px box"), std::string::npos) << faults[0];
+
+  textShows = "=Perfect +3";
+  faults = Check(w, "planted", notes);
+  EXPECT_TRUE(faults.empty()) << Joined(faults);
+
+  textShows.clear();
+  ScreenKit::SetControlX(number, 100);
+  manager_->Update(0.0f);
+  faults = Check(w, "planted", notes);
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_NE(faults[0].find("LabelAddValue: overlaps LabelMiss"), std::string::npos) << faults[0];
+
+  ScreenKit::SetControlX(number, 160);  // past the row's end
+  manager_->Update(0.0f);
+  faults = Check(w, "planted", notes);
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_NE(faults[0].find("LabelAddValue: reaches outside its parent"), std::string::npos) << faults[0];
+
+  ScreenKit::SetControlX(number, 120);
+  ScreenKit::SetControlWidth(number, 80);
+  numberOverlays = "LabelMiss";
+  manager_->Update(0.0f);
+  faults = Check(w, "planted", notes);
+  EXPECT_TRUE(faults.empty()) << Joined(faults);
+
+  numberShows = "kNoSuchText";
+  faults = Check(w, "planted", notes);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("Shows names no text: kNoSuchText"), std::string::npos) << faults[0];
+}
+
+TEST(ShowsValue, ExpandsNamesDigitsAndLiterals) {
+  auto lookup = [](const std::string& name) -> std::vector<std::string> {
+    if (name == "kCloses") return {"Closes in %d days"};
+    if (name == "kPair*") return {"A %s", "B"};
+    return {};
+  };
+  std::vector<std::string> unknown;
+  const auto texts = ScreenKit::ExpandShows("kCloses; kCloses(12); #3; =+#; kPair*(Jo); kGone", lookup, &unknown);
+  const std::wstring d(1, wchar_t(0xE000));
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[0], L"Closes in " + d + d + d + d + L" days");
+  EXPECT_EQ(texts[1], L"Closes in 12 days");
+  EXPECT_EQ(texts[2], d + d + d);
+  EXPECT_EQ(texts[3], L"+" + d);
+  EXPECT_EQ(texts[4], L"A Jo");
+  EXPECT_EQ(texts[5], L"B");
+  EXPECT_EQ(unknown, std::vector<std::string>{"kGone"});
+}
+
+}  // namespace

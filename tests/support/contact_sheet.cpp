@@ -1,0 +1,167 @@
+#include "support/contact_sheet.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace lbtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The test sources, read once: a picture without a note is traced to the
+// first test whose body names it.
+struct Source {
+  std::string file, text;
+};
+const std::vector<Source>& TestSources() {
+  static const std::vector<Source> sources = [] {
+    std::vector<Source> out;
+    const fs::path root = fs::path(LANEBEAT_SOURCE_DIR) / "tests";
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (it->path().extension() != ".cpp") continue;
+      out.push_back({fs::relative(it->path(), LANEBEAT_SOURCE_DIR).string(), ReadAll(it->path())});
+    }
+    return out;
+  }();
+  return sources;
+}
+
+std::string TracedTest(const std::string& stem) {
+  for (const Source& s : TestSources()) {
+    size_t at = s.text.find("\"" + stem + "\"");
+    if (at == std::string::npos) at = s.text.find(stem + ".png");
+    if (at == std::string::npos) at = s.text.find("\"" + stem);
+    if (at == std::string::npos) continue;
+    // The nearest test opening before the mention.
+    size_t open = std::string::npos;
+    for (const char* macro : {"TEST_F(", "TEST(", "TEST_P("}) {
+      const size_t m = s.text.rfind(macro, at);
+      if (m != std::string::npos && (open == std::string::npos || m > open)) open = m;
+    }
+    if (open == std::string::npos) return s.file;
+    const size_t args = s.text.find('(', open) + 1;
+    const size_t close = s.text.find(')', args);
+    std::string name = s.text.substr(args, close - args);
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    std::replace(name.begin(), name.end(), ',', '.');
+    return name + " (" + s.file + ")";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CurrentTestName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (info == nullptr) return "";
+  return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+void NotePicture(const std::string& pngPath, const std::string& testName) {
+  if (!testName.empty()) {
+    std::ofstream note(pngPath + ".test", std::ios::binary | std::ios::trunc);
+    note << testName;
+  }
+  WriteContactSheet(fs::path(pngPath).parent_path().string());
+}
+
+bool WriteContactSheet(const std::string& folder) {
+  std::error_code ec;
+  std::map<std::string, std::vector<std::string>> byTest;  // test -> pictures
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".png") continue;
+    const std::string file = it->path().filename().string();
+    std::string test = TracedTest(it->path().stem().string());
+    if (test.empty()) test = ReadAll(it->path().string() + ".test");
+    if (test.empty()) test = "(no test names it)";
+    byTest[test].push_back(file);
+  }
+  if (ec) return false;
+  std::ostringstream page;
+  page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Screens</title>\n"
+          "<style>body{background:#222;color:#eee;font-family:sans-serif}figure{display:inline-block;margin:6px}"
+          "img{width:480px;border:1px solid #555}h2{font-size:15px;margin:18px 6px 2px}</style></head><body>\n"
+       << "<h1>Every picture the tests saved</h1>\n";
+  for (auto& [test, files] : byTest) {
+    std::sort(files.begin(), files.end());
+    page << "<h2>" << Escaped(test) << "</h2>\n";
+    for (const std::string& f : files)
+      page << "<figure><a href=\"" << Escaped(f) << "\"><img src=\"" << Escaped(f) << "\" loading=\"lazy\"></a>"
+           << "<figcaption>" << Escaped(f) << "</figcaption></figure>\n";
+  }
+  page << "</body></html>\n";
+  const std::string tmp = folder + "/.index." + std::to_string(getpid()) + ".html";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << page.str();
+    if (!out) return false;
+  }
+  fs::rename(tmp, folder + "/index.html", ec);
+  return !ec;
+}
+
+namespace {
+
+std::string ScreensFolder() { return std::string(LANEBEAT_BINARY_DIR) + "/screens"; }
+
+class SheetListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { start_ = fs::file_time_type::clock::now(); }
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(ScreensFolder(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      if (it->path().extension() != ".png") continue;
+      std::error_code tec;
+      if (fs::last_write_time(it->path(), tec) < start_ || tec) continue;
+      std::ofstream note(it->path().string() + ".test", std::ios::binary | std::ios::trunc);
+      note << info.test_suite_name() << "." << info.name();
+      wrote_ = true;
+    }
+  }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override {
+    if (wrote_) WriteContactSheet(ScreensFolder());
+  }
+  fs::file_time_type start_;
+  bool wrote_ = false;
+};
+
+}  // namespace
+
+void InstallContactSheetListener() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  ::testing::UnitTest::GetInstance()->listeners().Append(new SheetListener);
+}
+
+}  // namespace lbtest
