@@ -348,12 +348,14 @@ void GuildListUIImpl::Apply() {
   } else {
     GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
     const GamePlay::GuildKey id = guild->guildId;
-    if (store->IsApplied(id)) {
-      server->SendGuildApplyCancel(id.words[0], id.words[1]);
-    } else {
-      server->SendGuildApply(id.words[0], id.words[1]);
-    }
-    ShowLoading();
+    const bool applied = store->IsApplied(id);
+    ScreenKit::SendAccountRequest(ButtonApply, [&] {
+      if (applied) {
+        server->SendGuildApplyCancel(id.words[0], id.words[1]);
+      } else {
+        server->SendGuildApply(id.words[0], id.words[1]);
+      }
+    });
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "platform/utf8.h"
 
 namespace lb {
 
@@ -25,7 +26,7 @@ namespace {
 // Counted the way the parser reads: comments, CDATA, declarations and
 // quoted attribute values cannot open elements, an end tag closes one and
 // a tag ending in "/>" closes itself. Stops counting once past `limit`.
-size_t NestingDepth(const std::string& text, size_t limit) {
+size_t NestingDepth(std::string_view text, size_t limit) {
   const size_t n = text.size();
   size_t depth = 0, deepest = 0;
   auto skipPast = [&](size_t from, const char* end) {
@@ -66,6 +67,20 @@ size_t NestingDepth(const std::string& text, size_t limit) {
   return deepest;
 }
 
+// The file's bytes, at most one byte past the size bound (enough for the
+// parse to refuse it by its size without reading all of a huge file).
+bool ReadBounded(const std::string& path, std::string* text) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  LB_FAIL_IF(!f, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), std::strerror(errno));
+  char chunk[65536];
+  size_t got = 0;
+  while (text->size() <= kMaxXmlFileBytes && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text->append(chunk, got);
+  const bool readError = std::ferror(f) != 0;
+  std::fclose(f);
+  LB_FAIL_IF(readError, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), "read failed");
+  return true;
+}
+
 }  // namespace
 
 bool LoadXmlPath(TiXmlDocument& doc, const std::string& path) {
@@ -73,18 +88,25 @@ bool LoadXmlPath(TiXmlDocument& doc, const std::string& path) {
   // is given: a file that arrived with an update must not be able to take
   // the stack or the memory.
   std::string text;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  LB_FAIL_IF(!f, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), std::strerror(errno));
-  char chunk[65536];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= kMaxXmlFileBytes) text.append(chunk, got);
-  const bool readError = std::ferror(f) != 0;
-  std::fclose(f);
-  LB_FAIL_IF(readError, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), "read failed");
-  return ParseXmlText(doc, text, path);
+  return ReadBounded(path, &text) && ParseXmlText(doc, text, path);
 }
 
-bool ParseXmlText(TiXmlDocument& doc, const std::string& text, const std::string& what, bool utf8) {
+bool LoadUtf8XmlPath(TiXmlDocument& doc, const std::string& path) {
+  std::string text;
+  return ReadBounded(path, &text) && ParseUtf8XmlText(doc, text, path);
+}
+
+bool ParseUtf8XmlText(TiXmlDocument& doc, std::string_view text, const std::string& what) {
+  // Size first: the UTF-8 walk should not be the thing a huge text costs.
+  LB_FAIL_IF(text.size() > kMaxXmlFileBytes, false,
+             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=larger than %zu bytes\n", what.c_str(),
+             kMaxXmlFileBytes);
+  LB_FAIL_IF(!IsUtf8(text), false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=not UTF-8\n",
+             what.c_str());
+  return ParseXmlText(doc, text, what);
+}
+
+bool ParseXmlText(TiXmlDocument& doc, std::string_view text, const std::string& what, bool utf8) {
   TiXmlBase::SetCondenseWhiteSpace(false);
   LB_FAIL_IF(text.size() > kMaxXmlFileBytes, false,
              "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=larger than %zu bytes\n", what.c_str(),
@@ -94,7 +116,7 @@ bool ParseXmlText(TiXmlDocument& doc, const std::string& text, const std::string
              kMaxXmlDepth);
   // Line ends as the parser's own file loader normalises them.
   std::string normal;
-  normal.reserve(text.size());
+  normal.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r') {
       normal.push_back(text[i]);
