@@ -8,7 +8,6 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
-#include "ui/label.h"
 #include "ui/ui_manager.h"
 
 namespace GamePlay {
@@ -108,52 +107,9 @@ void SystemAlertPresenter::Answer(SystemAlertWindow* window, int index) {
 void SystemAlertPresenter::ShowLoadingIndicator() {
   spinner_.ViewDidLoad(960, 640, 64, 64);
   spinner_.StartAnimating();
-  BlockTouches(true);
 }
 
-void SystemAlertPresenter::HideLoadingIndicator() {
-  spinner_.StopAnimating();
-  BlockTouches(false);
-}
-
-// While the wait box is up a request is on its way (a claim, a purchase, a
-// guild action): a second press of the button that sent it would send it
-// again, so the screens below take no touch. The blocker is a clear,
-// screen-sized modal placed under the alerts already shown; an alert shown
-// while it is up comes later in the modal list and takes its own touches.
-void SystemAlertPresenter::BlockTouches(bool block) {
-  MYUI::UIManager* manager = MYUI::UIManager::GetInstance();
-  if (manager == nullptr) return;
-  if (!block) {
-    if (blocker_ == nullptr) return;
-    MYUI::Control* gone = blocker_;
-    blocker_ = nullptr;
-    std::erase(manager->modalList, gone);
-    gone->SetVisible(false);
-    // Removed after the manager's update, as an alert is: the hide may come
-    // from inside a handler the manager is running.
-    manager->QueueCommand(gone, 0);
-    return;
-  }
-  if (blocker_ != nullptr) return;
-  auto* panel = new MYUI::Panel();
-  panel->name = "WaitBoxBlocker";
-  panel->Position = {0, 0};
-  panel->PreferredSize = panel->CurrentSize = {MYUI::UIManager::kWidth, MYUI::UIManager::kHeight};
-  panel->BackColor = 0;
-  panel->Alpha = 0.0f;
-  panel->KeepFront = true;
-  manager->AddChild(panel, 0);
-  // Under the alerts shown before it: they keep their touches.
-  auto at = manager->modalList.end();
-  for (auto it = manager->modalList.begin(); it != manager->modalList.end(); ++it)
-    if (std::find(shown_.begin(), shown_.end(), *it) != shown_.end()) {
-      at = it;
-      break;
-    }
-  manager->modalList.insert(at, panel);
-  blocker_ = panel;
-}
+void SystemAlertPresenter::HideLoadingIndicator() { spinner_.StopAnimating(); }
 
 void SystemAlertPresenter::DrawSpinner(uint32_t nowMs) {
   if (!spinner_.IsAnimating()) return;
@@ -177,7 +133,6 @@ void SystemAlertPresenter::DrawSpinner(uint32_t nowMs) {
 
 void SystemAlertPresenter::Reset() {
   shown_.clear();
-  blocker_ = nullptr;
   spinner_.StopAnimating();
   for (ZRGL::Texture*& t : pictures_) {
     if (t) t->Release();

@@ -1,8 +1,7 @@
 // How alerts and the loading spinner look: each alert is a modal game
 // popup from "Tap/SystemAlert.uilayout", kept in front of every screen and
 // across stage changes, the newest on top; the spinner is drawn over the
-// whole UI while the loading count is up, and the screens below the alerts
-// take no touch while it is (a request on its way is not sent twice). Headless runs draw them the
+// whole UI while the loading count is up. Headless runs draw them the
 // same way, so automation presses their buttons like a player.
 #pragma once
 
@@ -47,9 +46,6 @@ class SystemAlertPresenter : public AlertPresenter {
   void ShowLoadingIndicator() override;
   void HideLoadingIndicator() override;
 
-  // While the wait box is up, the screen below takes no touch (alerts do).
-  bool BlocksTouches() const { return blocker_ != nullptr; }
-
   // After the UI: the spinner, when it is up.
   void DrawSpinner(uint32_t nowMs);
 
@@ -66,10 +62,8 @@ class SystemAlertPresenter : public AlertPresenter {
 
  private:
   SystemAlertPresenter() = default;
-  void BlockTouches(bool block);
 
   std::vector<SystemAlertWindow*> shown_;
-  MYUI::Control* blocker_ = nullptr;  // in the UI manager while the wait box is up
   uint32_t nextGroup_ = 0;
   CustomActivityIndicatorController spinner_;
   std::array<ZRGL::Texture*, CustomActivityIndicatorController::kPictures> pictures_{};

@@ -348,14 +348,12 @@ void GuildListUIImpl::Apply() {
   } else {
     GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
     const GamePlay::GuildKey id = guild->guildId;
-    const bool applied = store->IsApplied(id);
-    ScreenKit::SendAccountRequest(ButtonApply, [&] {
-      if (applied) {
-        server->SendGuildApplyCancel(id.words[0], id.words[1]);
-      } else {
-        server->SendGuildApply(id.words[0], id.words[1]);
-      }
-    });
+    if (store->IsApplied(id)) {
+      server->SendGuildApplyCancel(id.words[0], id.words[1]);
+    } else {
+      server->SendGuildApply(id.words[0], id.words[1]);
+    }
+    ShowLoading();
   }
 }
 

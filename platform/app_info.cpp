@@ -11,7 +11,7 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "platform/xml_file.h"
+#include "platform/utf8_xml.h"
 
 namespace lb {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/log.h"
-#include "platform/xml_file.h"
+#include "platform/utf8_xml.h"
 
 namespace lb {
 

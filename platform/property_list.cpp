@@ -12,7 +12,7 @@
 #include "platform/base64.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
-#include "platform/xml_file.h"
+#include "platform/utf8_xml.h"
 
 // [SECTION] shared helpers
 // [SECTION] binary reader

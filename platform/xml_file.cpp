@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/utf8.h"
+#include "platform/utf8_xml.h"
 
 namespace lb {
 
@@ -67,6 +68,8 @@ size_t NestingDepth(std::string_view text, size_t limit) {
   return deepest;
 }
 
+bool ParseGuarded(TiXmlDocument& doc, std::string_view text, const std::string& what, bool utf8);
+
 // The file's bytes, at most one byte past the size bound (enough for the
 // parse to refuse it by its size without reading all of a huge file).
 bool ReadBounded(const std::string& path, std::string* text) {
@@ -103,10 +106,20 @@ bool ParseUtf8XmlText(TiXmlDocument& doc, std::string_view text, const std::stri
              kMaxXmlFileBytes);
   LB_FAIL_IF(!IsUtf8(text), false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=not UTF-8\n",
              what.c_str());
-  return ParseXmlText(doc, text, what);
+  return ParseGuarded(doc, text, what, true);
 }
 
-bool ParseXmlText(TiXmlDocument& doc, std::string_view text, const std::string& what, bool utf8) {
+bool ParseXmlText(TiXmlDocument& doc, const std::string& text, const std::string& what, bool utf8) {
+  return ParseGuarded(doc, text, what, utf8);
+}
+
+namespace {
+
+// This is the product's one way into the XML parser: the parser trusts its
+// text to end in a zero after every sequence it starts and recurses once
+// per level, so every caller gets the bounds, the line ends and the zero
+// padding here (tests/code refuses a product file that parses XML itself).
+bool ParseGuarded(TiXmlDocument& doc, std::string_view text, const std::string& what, bool utf8) {
   TiXmlBase::SetCondenseWhiteSpace(false);
   LB_FAIL_IF(text.size() > kMaxXmlFileBytes, false,
              "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=larger than %zu bytes\n", what.c_str(),
@@ -137,6 +150,8 @@ bool ParseXmlText(TiXmlDocument& doc, std::string_view text, const std::string& 
   LB_LOG("\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", what.c_str(), doc.ErrorDesc());
   return false;
 }
+
+}  // namespace
 
 bool LoadXmlFile(TiXmlDocument& doc, const std::string& name) {
   const std::string path = ResolveResourcePath(name);

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <type_traits>
 
 class TiXmlDocument;
@@ -35,24 +34,10 @@ bool LoadXmlFile(TiXmlDocument& doc, const std::string& name);
 // parsing.
 bool LoadXmlPath(TiXmlDocument& doc, const std::string& path);
 
-// Parses `text` (bytes already read, such as a decoded file; it need not
-// end in a zero) into `doc` under the same limits and with the same error
-// line as LoadXmlPath; `what` names it. With `utf8` false the parser is
-// told nothing of the encoding.
-//
-// This file is the product's only way into the XML parser: the parser
-// trusts its text to end in a zero after every sequence it starts, and
-// recurses once per level, so every caller gets the size and depth bounds,
-// the line ends and the zero padding here (tests/code refuses a product
-// file that parses XML itself).
-bool ParseXmlText(TiXmlDocument& doc, std::string_view text, const std::string& what, bool utf8 = true);
-
-// Text from outside that must be UTF-8 (pasteboards, another app's reply,
-// property lists): refused with the error line ("not UTF-8") unless it is
-// well-formed UTF-8, otherwise parsed as ParseXmlText parses it.
-bool ParseUtf8XmlText(TiXmlDocument& doc, std::string_view text, const std::string& what);
-// The file at exactly `path` under the same check.
-bool LoadUtf8XmlPath(TiXmlDocument& doc, const std::string& path);
+// Parses `text` (bytes already read, such as a decoded file) into `doc`
+// under the same limits and with the same error line as LoadXmlPath; `what`
+// names it. With `utf8` false the parser is told nothing of the encoding.
+bool ParseXmlText(TiXmlDocument& doc, const std::string& text, const std::string& what, bool utf8 = true);
 
 // Writes `doc` to `path` through a temporary file renamed over the old one,
 // so a failed write never leaves a half-written file behind. Returns false

@@ -99,7 +99,6 @@ void ActiveLogin::Update(int elapsedMs) {
 void ActiveLogin::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   if (record->head.msgId == MsgId::kLoginResponse) {
-    claimed_ = false;
     if (MessageManager::GetInstance()->TakeActiveLoginShown() == 0) PopupQueue::GetInstance()->Add(this);
     return;
   }
@@ -117,19 +116,12 @@ void ActiveLogin::OnClaimAnswer(int result) {
   HideLoading();
   recon->RemoveResponseTimeout(ActiveLoginUIImpl::kClaimTimeoutId, 0);
   if (recon->IsWaitBoxShown()) recon->CloseWaitBox();
-  if (result != 0 && claimed_) {
-    // A claim resent after a time-out whose first copy was granted: the
-    // reward is ours, the refusal only says so.
-    LB_LOG("ActiveLogin::OnClaimAnswer...%d after our own grant: taken already, no error", result);
-    return;
-  }
   if (result != 0) {
     const GameConfig* config = GameConfig::GetInstance();
     ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
     if (IsPopupShown()) SetPopupShown(false);
     return;
   }
-  claimed_ = true;
   if (IsPopupShown()) closeDelay_ = kCloseDelayMs;
   NobleUIManager::GetInstance()->CheckExpiry();
   MessageManager::GetInstance()->SetActiveLoginShown();

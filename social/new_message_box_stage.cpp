@@ -181,12 +181,7 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       // codec's names follow the other answers' order, not this one's.
       const int32_t mailId = a->result;
       const auto result = static_cast<int16_t>(a->mailIndex);
-      if (result != 0 && std::find(receivedMails_.begin(), receivedMails_.end(), mailId) != receivedMails_.end()) {
-        LB_LOG("NewMessageBoxStage: mail %d refused after our own receipt: taken already, no error", mailId);
-        return;
-      }
       if (result != 0) return ShowError(result);
-      receivedMails_.push_back(mailId);
       systemCount_ = Lowered(systemCount_);
       if (ScreenVisible()) {
         RefreshBadges();
@@ -199,14 +194,7 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       HideLoading();
       const auto* a = record->Body<ReceiveRewardResponse>();
       if (a == nullptr) return;
-      if (a->result != 0 &&
-          std::find(receivedPrizes_.begin(), receivedPrizes_.end(), a->rewardKey) != receivedPrizes_.end()) {
-        LB_LOG("NewMessageBoxStage: prize mail %u:%u refused after our own receipt: taken already, no error",
-               a->rewardKey.word1, a->rewardKey.word2);
-        return;
-      }
       if (a->result != 0) return ShowError(a->result);
-      receivedPrizes_.push_back(a->rewardKey);
       systemCount_ = Lowered(systemCount_);
       if (ScreenVisible()) {
         RefreshBadges();

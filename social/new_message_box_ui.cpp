@@ -524,11 +524,11 @@ void NewMessageBoxUIImpl::OnClick(MYUI::UIEventArgs* args) {
     if (RowPrizeKey(row, &key)) {
       GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
       if (!server->m_bConnected) return;
-      ScreenKit::SendAccountRequest(s, [&] { server->SendReceiveReward(key.word1, key.word2); });
+      server->SendReceiveReward(key.word1, key.word2);
+      ShowLoading();
     } else if (const MYUI::Control* desc = row->FindControlByName("lblDescription")) {
-      if (stage == nullptr) return;
-      const int32_t mailId = desc->UserValue;
-      if (ScreenKit::SendAccountRequest(s, [&] { stage->SendMessageAction(mailId); })) selectedMailId_ = mailId;
+      selectedMailId_ = desc->UserValue;
+      if (stage) stage->SendMessageAction(selectedMailId_);
     }
   } else if (currentTab_ == kEnergyTab && s->name == "btnReceiveEnergy") {
     ScreenKit::PlayButtonSound();

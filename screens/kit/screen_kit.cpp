@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "app/game_timer.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
 #include "engine/sprite_animation.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_instances.h"
-#include "platform/clock.h"
-#include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
@@ -26,44 +23,6 @@ namespace ScreenKit {
 
 void PlayButtonSound() { SoundManager::GetInstance()->PlaySound(kButtonSound); }
 void PlayBackSound() { SoundManager::GetInstance()->PlaySound(kBackSound); }
-
-bool IsOnShownScreen(const MYUI::Control* control) {
-  const MYUI::UIManager* manager = MYUI::UIManager::GetInstance();
-  if (control == nullptr || manager == nullptr) return false;
-  for (const MYUI::Control* c = control; c != nullptr; c = c->Parent) {
-    if (c == manager) return true;
-    if (!c->Visible) return false;
-  }
-  return false;
-}
-
-bool SendAccountRequest(const MYUI::Control* button, const std::function<void()>& send) {
-  if (!IsOnShownScreen(button)) {
-    LB_LOG("ScreenKit::SendAccountRequest %s: its screen is no longer shown; the press is ignored",
-           button ? button->name.c_str() : "(none)");
-    return false;
-  }
-  if (IsLoadingShown()) {
-    LB_LOG("ScreenKit::SendAccountRequest %s: a request is on its way; the press sends nothing",
-           button->name.c_str());
-    return false;
-  }
-  // A local answer can come back between the two touches of a double
-  // press: the second is still the same press.
-  static const MYUI::Control* lastButton = nullptr;
-  static uint32_t lastSendMs = 0;
-  const uint32_t now = GetTimeMs();
-  if (button == lastButton && now - lastSendMs < kRepeatGapMs) {
-    LB_LOG("ScreenKit::SendAccountRequest %s: pressed again %u ms after it sent; the press sends nothing",
-           button->name.c_str(), now - lastSendMs);
-    return false;
-  }
-  lastButton = button;
-  lastSendMs = now;
-  if (send) send();
-  ShowLoading();
-  return true;
-}
 
 MYUI::Window* EnterScreen(MYUI::Window*& window, MYUI::Window* (*create)()) {
   if (window == nullptr && create != nullptr) window = create();

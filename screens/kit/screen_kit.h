@@ -27,7 +27,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
@@ -51,24 +50,6 @@ inline constexpr int kButtonSound = 2;
 inline constexpr int kBackSound = 3;
 void PlayButtonSound();
 void PlayBackSound();
-
-// [SECTION] Requests that change the account
-
-// A purchase, a claim, a guild action, a spin or an exchange goes out once
-// per press. `send` runs only when `button` still stands on a shown screen
-// (a press that arrives after the answer replaced the screen is ignored)
-// and no such request is on its way; then the wait box goes up, and while
-// it is up the screens below take no touch (bootstrap's wait box). The
-// screen's answer handler takes it down with HideLoading; without an
-// answer the frame loop's time-out does. The same button sends again only
-// kRepeatGapMs after its last send, so a double press whose answer came
-// back between its touches still sends once. True when `send` ran. A
-// screen that sends through this gets the rule without code of its own.
-inline constexpr uint32_t kRepeatGapMs = 500;
-bool SendAccountRequest(const MYUI::Control* button, const std::function<void()>& send);
-// True when `control` and every control above it are shown and the top one
-// stands in the UI manager.
-bool IsOnShownScreen(const MYUI::Control* control);
 
 // [SECTION] Creating, showing and releasing
 

@@ -297,11 +297,10 @@ void ActiveLoginUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   bool accept = false;
   for (int i = 0; i < kDays && !accept; ++i) accept = Column(i).accept == args->Sender;
   if (!accept) return;
-  ScreenKit::SendAccountRequest(args->Sender, [] {
-    GamePlay::ReconProcess::GetInstance()->AddResponseTimeout(
-        kClaimTimeoutId, GamePlay::StageTimeoutOwner(GamePlay::StageId::kActiveLogin), 0, kClaimTimeoutMs);
-    GamePlay::MessageManager::GetInstance()->SendActiveLoginRequest(kClaimValue);
-  });
+  GamePlay::ReconProcess::GetInstance()->AddResponseTimeout(
+      kClaimTimeoutId, GamePlay::StageTimeoutOwner(GamePlay::StageId::kActiveLogin), 0, kClaimTimeoutMs);
+  GamePlay::MessageManager::GetInstance()->SendActiveLoginRequest(kClaimValue);
+  ShowLoading(false);
   ScreenKit::PlayButtonSound();
 }
 

@@ -171,48 +171,6 @@ TEST_F(SystemAlerts, SpinnerIsDrawnWhileLoadingIsUp) {
   EXPECT_LT((PixelAt(480, 298) >> 24) & 0xFF, 0x10u);
 }
 
-// A request on its way is not sent again: while the wait box is up a press
-// on the screen below reaches nothing, an alert still takes its own, and
-// once the box goes the screen answers again.
-TEST_F(SystemAlerts, TheWaitBoxTakesTheTouchesMeantForTheScreenBelow) {
-  auto* screenWindow = new MYUI::FixedWindow();
-  screenWindow->CurrentSize = {960, 640};
-  auto* button = new MYUI::Button();
-  button->Position = {400, 500};
-  button->PreferredSize = button->CurrentSize = {160, 60};
-  screenWindow->AddChild(button, 0);
-  manager_->AddChild(screenWindow, 1);
-  screenWindow->SetVisible(true);
-  int presses = 0;
-  AlertFrame();
-  // A press counts when the button took the touch-down.
-  auto press = [&] {
-    const MYUI::Point p = button->GetScreenPosition();
-    screen_.HandleTouch(p.x + 80, p.y + 30, 0, 1);
-    AlertFrame();
-    if (MYUI::UIManager::GetPressedControl() == button) ++presses;
-    screen_.HandleTouch(p.x + 80, p.y + 30, 2, 1);
-    AlertFrame();
-  };
-  press();
-  EXPECT_EQ(presses, 1) << "the screen takes touches before";
-  ShowLoading();
-  EXPECT_TRUE(SystemAlertPresenter::GetInstance()->BlocksTouches());
-  press();
-  press();
-  EXPECT_EQ(presses, 1) << "no press reaches the screen while the wait box is up";
-  ShowMessageBox("", "The server did not answer.", "Close");
-  Tap(Newest()->btnConfirm);
-  EXPECT_EQ(answers_.got, (Got{{1, 0}})) << "an alert shown over the wait box takes its press";
-  press();
-  EXPECT_EQ(presses, 1);
-  HideLoading();
-  AlertFrame();
-  EXPECT_FALSE(SystemAlertPresenter::GetInstance()->BlocksTouches());
-  press();
-  EXPECT_EQ(presses, 2) << "the screen answers again once the box goes";
-}
-
 TEST(GameTimerLogin, ASuccessfulLoginAnswerSetsTheServerClock) {
   GamePlay::BootServices services;
   services.CreateManagers();  // installs the login answer's reader

@@ -10,7 +10,7 @@
 //   - an include of another XML parser.
 // How to read XML instead: lb::LoadXmlFile / LoadXmlPath / ParseXmlText, and
 // for outside text that must be UTF-8 lb::ParseUtf8XmlText / LoadUtf8XmlPath
-// (platform/xml_file.h).
+// (platform/xml_file.h, platform/utf8_xml.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>

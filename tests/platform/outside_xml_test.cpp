@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/plist_file.h"
 #include "platform/property_list.h"
+#include "platform/utf8_xml.h"
 #include "platform/xml_file.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
@@ -56,6 +57,13 @@ std::vector<BadText> BadTexts() {
       {"a lead byte as the last byte of a name", "<plist><dict><key\xF0"},
       {"the NR board finding", file("nr_board/nr_board-utf8-lead-at-end.bin")},
       {"the property-list text finding", file("plist_text/plist_text-utf8-lead-at-end.xml")},
+      // The reply's board follows one byte of board choice, one of address
+      // length and the address.
+      {"the Lumo reply finding's board", [&] {
+         const std::string all = file("lumo_reply/lumo_reply-utf8-lead-at-end.bin");
+         const size_t n = all.size() > 1 ? static_cast<unsigned char>(all[1]) : 0;
+         return all.size() >= 2 + n ? all.substr(2 + n) : std::string();
+       }()},
   };
 }
 
@@ -68,7 +76,7 @@ TEST(OutsideXml, BadTextIsRefusedWithALogLineByEveryReader) {
     const std::vector<uint8_t> bytes(c.text.begin(), c.text.end());
     unsigned lines = lb::LogLineCount();
     TiXmlDocument doc;
-    EXPECT_FALSE(lb::ParseXmlText(doc, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "bad"));
+    EXPECT_FALSE(lb::ParseXmlText(doc, c.text, "bad"));
     EXPECT_GT(lb::LogLineCount(), lines);
 
     lines = lb::LogLineCount();
