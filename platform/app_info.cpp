@@ -5,20 +5,33 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/utf8_xml.h"
 
 namespace lb {
 
 namespace {
 
+// The files are read again on every call: a key given twice is logged once
+// per file and run, not on every read.
+bool FirstTimeTwice(const std::string& path, const std::string& key) {
+  static std::mutex mutex;
+  static std::set<std::pair<std::string, std::string>> logged;
+  std::lock_guard<std::mutex> lock(mutex);
+  return logged.emplace(path, key).second;
+}
+
 // The value element that follows <key>name</key> in the top <dict>; null
 // when the file, the dict or the key is missing (logged for the file).
 const TiXmlElement* FindValue(TiXmlDocument& doc, const std::string& file, const std::string& key) {
   const std::string path = AppInfo::PathOf(file);
-  if (!doc.LoadFile(path.c_str())) {
-    LB_LOG("AppInfo: %s unreadable (%s); every key counts as absent", path.c_str(), doc.ErrorDesc());
+  if (!LoadUtf8XmlPath(doc, path)) {
+    LB_LOG("AppInfo: %s unreadable; every key counts as absent", path.c_str());
     return nullptr;
   }
   const TiXmlElement* root = doc.RootElement();
@@ -29,12 +42,20 @@ const TiXmlElement* FindValue(TiXmlDocument& doc, const std::string& file, const
     LB_LOG("AppInfo: %s has no <dict>; every key counts as absent", path.c_str());
     return nullptr;
   }
+  // A key given twice takes its last value, as a property list does where
+  // an override is appended to the file.
+  const TiXmlElement* found = nullptr;
+  int times = 0;
   for (const TiXmlElement* e = dict->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
     if (std::strcmp(e->Value(), "key") != 0) continue;
     const char* text = e->GetText();
-    if (key == (text ? text : "")) return e->NextSiblingElement();
+    if (key != (text ? text : "")) continue;
+    found = e->NextSiblingElement();
+    ++times;
   }
-  return nullptr;
+  if (times > 1 && FirstTimeTwice(path, key))
+    LB_LOG("AppInfo: %s gives key %s %d times; the last value counts", path.c_str(), key.c_str(), times);
+  return found;
 }
 
 std::optional<std::string> ScalarText(const TiXmlElement* v) {

@@ -7,7 +7,9 @@
 // with <string>, <integer>, <real>, <true/>, <false/>, <array> and <dict>
 // values. Files are read again on every call, so an edited file counts at
 // once. A missing or malformed file reads as if every key were absent (one
-// log line per call); callers keep their own defaults.
+// log line per call); callers keep their own defaults. A key given twice
+// takes its last value, with one log line naming the key. The text must be
+// UTF-8 and is read through the guarded XML reader (platform/utf8_xml.h).
 #pragma once
 
 #include <optional>

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/utf8_xml.h"
 
 namespace lb {
 
@@ -33,8 +34,13 @@ std::optional<nlohmann::json> ReadValue(const TiXmlElement* e, const std::string
         LB_LOG("ReadPlistFile: %s: key %s has no value", name.c_str(), (keyText ? keyText : ""));
         continue;
       }
-      if (std::optional<nlohmann::json> value = ReadValue(v, name, depth + 1))
+      if (std::optional<nlohmann::json> value = ReadValue(v, name, depth + 1)) {
+        // A key given twice: the later one counts, as where an override is
+        // appended to the file.
+        if (out.contains(keyText ? keyText : ""))
+          LB_LOG("ReadPlistFile: %s: key %s given twice; the last counts", name.c_str(), (keyText ? keyText : ""));
         out[keyText ? keyText : ""] = std::move(*value);
+      }
       k = v;
     }
     return out;
@@ -78,20 +84,14 @@ std::optional<nlohmann::json> FromDocument(TiXmlDocument& doc, const std::string
 
 std::optional<nlohmann::json> ReadPlistFile(const std::string& path) {
   TiXmlDocument doc;
-  if (!doc.LoadFile(path.c_str())) {
-    LB_LOG("ReadPlistFile: %s unreadable (%s)", path.c_str(), doc.ErrorDesc());
-    return std::nullopt;
-  }
+  LB_FAIL_IF(!LoadUtf8XmlPath(doc, path), std::nullopt, "ReadPlistFile: %s unreadable", path.c_str());
   return FromDocument(doc, path);
 }
 
 std::optional<nlohmann::json> ParsePlistText(const std::string& text, const std::string& nameForLog) {
   TiXmlDocument doc;
-  doc.Parse(text.c_str());
-  if (doc.Error()) {
-    LB_LOG("ReadPlistFile: %s unreadable (%s)", nameForLog.c_str(), doc.ErrorDesc());
-    return std::nullopt;
-  }
+  LB_FAIL_IF(!ParseUtf8XmlText(doc, text, nameForLog), std::nullopt, "ReadPlistFile: %s unreadable",
+             nameForLog.c_str());
   return FromDocument(doc, nameForLog);
 }
 

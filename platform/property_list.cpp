@@ -12,6 +12,7 @@
 #include "platform/base64.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
+#include "platform/utf8_xml.h"
 
 // [SECTION] shared helpers
 // [SECTION] binary reader
@@ -281,6 +282,8 @@ class BinaryReader {
       }
       std::optional<json> v = Object(valueRef, depth + 1);
       if (!v) return std::nullopt;
+      if (out.contains(key->get_ref<const std::string&>()))
+        LB_LOG("PropertyList::Read: key \"%.64s\" given twice; the last counts", key->get_ref<const std::string&>().c_str());
       out[key->get<std::string>()] = std::move(*v);
     }
     return out;
@@ -358,6 +361,9 @@ std::optional<json> XmlValue(const TiXmlElement* e, int depth, size_t* made) {
       LB_FAIL_IF(c == nullptr, std::nullopt, "PropertyList::Read: XML key without value");
       std::optional<json> v = XmlValue(c, depth + 1, made);
       if (!v) return std::nullopt;
+      // A key given twice: the later one counts, as where an override is
+      // appended to a list.
+      if (out.contains(key ? key : "")) LB_LOG("PropertyList::Read: key \"%.64s\" given twice; the last counts", key ? key : "");
       out[key ? key : ""] = std::move(*v);
     }
     return out;
@@ -368,9 +374,10 @@ std::optional<json> XmlValue(const TiXmlElement* e, int depth, size_t* made) {
 
 std::optional<json> ReadXml(const uint8_t* data, size_t size) {
   TiXmlDocument doc;
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  LB_FAIL_IF(doc.Error(), std::nullopt, "PropertyList::Read: not a property list (%s)", doc.ErrorDesc());
+  // Bytes from another application: UTF-8 or refused, and parsed only
+  // through the guarded reader.
+  LB_FAIL_IF(!ParseUtf8XmlText(doc, std::string_view(reinterpret_cast<const char*>(data), size), "property list"),
+             std::nullopt, "PropertyList::Read: not a property list");
   const TiXmlElement* root = doc.RootElement();
   LB_FAIL_IF(root == nullptr, std::nullopt, "PropertyList::Read: not a property list (no element)");
   if (std::strcmp(root->Value(), "plist") == 0) root = root->FirstChildElement();

@@ -16,6 +16,8 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "platform/utf8.h"
+#include "platform/utf8_xml.h"
 
 namespace lb {
 
@@ -25,7 +27,7 @@ namespace {
 // Counted the way the parser reads: comments, CDATA, declarations and
 // quoted attribute values cannot open elements, an end tag closes one and
 // a tag ending in "/>" closes itself. Stops counting once past `limit`.
-size_t NestingDepth(const std::string& text, size_t limit) {
+size_t NestingDepth(std::string_view text, size_t limit) {
   const size_t n = text.size();
   size_t depth = 0, deepest = 0;
   auto skipPast = [&](size_t from, const char* end) {
@@ -66,6 +68,22 @@ size_t NestingDepth(const std::string& text, size_t limit) {
   return deepest;
 }
 
+bool ParseGuarded(TiXmlDocument& doc, std::string_view text, const std::string& what, bool utf8);
+
+// The file's bytes, at most one byte past the size bound (enough for the
+// parse to refuse it by its size without reading all of a huge file).
+bool ReadBounded(const std::string& path, std::string* text) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  LB_FAIL_IF(!f, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), std::strerror(errno));
+  char chunk[65536];
+  size_t got = 0;
+  while (text->size() <= kMaxXmlFileBytes && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text->append(chunk, got);
+  const bool readError = std::ferror(f) != 0;
+  std::fclose(f);
+  LB_FAIL_IF(readError, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), "read failed");
+  return true;
+}
+
 }  // namespace
 
 bool LoadXmlPath(TiXmlDocument& doc, const std::string& path) {
@@ -73,18 +91,35 @@ bool LoadXmlPath(TiXmlDocument& doc, const std::string& path) {
   // is given: a file that arrived with an update must not be able to take
   // the stack or the memory.
   std::string text;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  LB_FAIL_IF(!f, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), std::strerror(errno));
-  char chunk[65536];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= kMaxXmlFileBytes) text.append(chunk, got);
-  const bool readError = std::ferror(f) != 0;
-  std::fclose(f);
-  LB_FAIL_IF(readError, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", path.c_str(), "read failed");
-  return ParseXmlText(doc, text, path);
+  return ReadBounded(path, &text) && ParseXmlText(doc, text, path);
+}
+
+bool LoadUtf8XmlPath(TiXmlDocument& doc, const std::string& path) {
+  std::string text;
+  return ReadBounded(path, &text) && ParseUtf8XmlText(doc, text, path);
+}
+
+bool ParseUtf8XmlText(TiXmlDocument& doc, std::string_view text, const std::string& what) {
+  // Size first: the UTF-8 walk should not be the thing a huge text costs.
+  LB_FAIL_IF(text.size() > kMaxXmlFileBytes, false,
+             "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=larger than %zu bytes\n", what.c_str(),
+             kMaxXmlFileBytes);
+  LB_FAIL_IF(!IsUtf8(text), false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=not UTF-8\n",
+             what.c_str());
+  return ParseGuarded(doc, text, what, true);
 }
 
 bool ParseXmlText(TiXmlDocument& doc, const std::string& text, const std::string& what, bool utf8) {
+  return ParseGuarded(doc, text, what, utf8);
+}
+
+namespace {
+
+// This is the product's one way into the XML parser: the parser trusts its
+// text to end in a zero after every sequence it starts and recurses once
+// per level, so every caller gets the bounds, the line ends and the zero
+// padding here (tests/code refuses a product file that parses XML itself).
+bool ParseGuarded(TiXmlDocument& doc, std::string_view text, const std::string& what, bool utf8) {
   TiXmlBase::SetCondenseWhiteSpace(false);
   LB_FAIL_IF(text.size() > kMaxXmlFileBytes, false,
              "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=larger than %zu bytes\n", what.c_str(),
@@ -94,7 +129,7 @@ bool ParseXmlText(TiXmlDocument& doc, const std::string& text, const std::string
              kMaxXmlDepth);
   // Line ends as the parser's own file loader normalises them.
   std::string normal;
-  normal.reserve(text.size());
+  normal.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r') {
       normal.push_back(text[i]);
@@ -115,6 +150,8 @@ bool ParseXmlText(TiXmlDocument& doc, const std::string& text, const std::string
   LB_LOG("\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", what.c_str(), doc.ErrorDesc());
   return false;
 }
+
+}  // namespace
 
 bool LoadXmlFile(TiXmlDocument& doc, const std::string& name) {
   const std::string path = ResolveResourcePath(name);

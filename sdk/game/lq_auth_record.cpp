@@ -32,13 +32,23 @@ OrvikDBHelper* TableOf(int platform) {
   }
 }
 
-// The newest row of the table into `ret`.
+// A row names an account only with an open id; earlier versions stored
+// rows without one, which must never pass for the newest login.
+bool HasOpenId(const json& row) {
+  const auto id = row.find("openId");
+  return id != row.end() && id->is_string() && !id->get_ref<const std::string&>().empty();
+}
+
+// The newest row with an open id of the table into `ret`.
 void LoadNewest(OrvikDBHelper* table, LoginRet& ret, const char* operation, const char* name) {
   const json rows = table->query(json(nullptr), json{{"by", "updateTime"}, {"type", "desc"}});
-  if (!rows.is_array() || rows.empty()) return;
-  const json& row = rows.front();
-  OrvikLogf("%s*** %s query dict ==%s", operation, name, DescribeKeysForLog(row).c_str());
-  LQAuthRecord::FillLoginRetFromDict(row, ret);
+  if (!rows.is_array()) return;
+  for (const json& row : rows) {
+    if (!row.is_object() || !HasOpenId(row)) continue;
+    OrvikLogf("%s*** %s query dict ==%s", operation, name, DescribeKeysForLog(row).c_str());
+    LQAuthRecord::FillLoginRetFromDict(row, ret);
+    return;
+  }
 }
 
 // The guest items live under the application's own prefix.
@@ -181,7 +191,13 @@ bool LQAuthRecord::SaveLoginRecord(const LoginRet& ret) {
   OrvikLogf("%s*** !!insert login ==  %s", "static bool LQAuthRecord::SaveLoginRecord(const LoginRet &)",
             DescribeKeysForLog(row).c_str());
   bool saved = false;
-  if (OrvikDBHelper* table = TableOf(ret.platform)) {
+  if (ret.open_id.empty()) {
+    // A login without an account is no login: storing it would make it
+    // the newest row the next start reads.
+    OrvikLogf("%s*** no open id; nothing stored", "static bool LQAuthRecord::SaveLoginRecord(const LoginRet &)");
+  } else if (OrvikDBHelper* table = TableOf(ret.platform)) {
+    // Rows an earlier version stored without an open id go with this save.
+    table->deleteWith(json{{"openId", ""}});
     saved = table->insert(row);
     if (saved) LQPlatform::GetInstance()->SetCurrentPlatform(ret.platform);
   }

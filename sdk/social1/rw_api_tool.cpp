@@ -1,7 +1,6 @@
 #include "sdk/social1/rw_api_tool.h"
 
 #include <sys/random.h>
-#include <tinyxml.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "platform/app_info.h"
 #include "platform/log.h"
+#include "platform/plist_file.h"
 #include "platform/property_list.h"
 #include "platform/services.h"
 #include "platform/utf8.h"
@@ -107,31 +107,20 @@ std::u16string Utf16(const std::string& utf8) {
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// The strings of CFBundleURLSchemes of every dictionary of CFBundleURLTypes.
+// The strings of CFBundleURLSchemes of every dictionary of CFBundleURLTypes,
+// read as a property list (a key given twice takes its last value).
 std::vector<std::string> DeclaredSchemes() {
   std::vector<std::string> schemes;
-  TiXmlDocument doc;
-  const std::string path = lb::AppInfo::PathOf(lb::AppInfo::kMainFile);
-  if (!doc.LoadFile(path.c_str())) return schemes;
-  const TiXmlElement* root = doc.RootElement();
-  const TiXmlElement* dict =
-      root == nullptr ? nullptr : std::strcmp(root->Value(), "dict") == 0 ? root : root->FirstChildElement("dict");
-  if (dict == nullptr) return schemes;
-  auto valueOf = [](const TiXmlElement* d, const char* key) -> const TiXmlElement* {
-    for (const TiXmlElement* e = d->FirstChildElement("key"); e != nullptr; e = e->NextSiblingElement("key")) {
-      const char* text = e->GetText();
-      if (text != nullptr && std::strcmp(text, key) == 0) return e->NextSiblingElement();
-    }
-    return nullptr;
-  };
-  const TiXmlElement* types = valueOf(dict, "CFBundleURLTypes");
-  if (types == nullptr || std::strcmp(types->Value(), "array") != 0) return schemes;
-  for (const TiXmlElement* t = types->FirstChildElement(); t != nullptr; t = t->NextSiblingElement()) {
-    if (std::strcmp(t->Value(), "dict") != 0) continue;
-    const TiXmlElement* list = valueOf(t, "CFBundleURLSchemes");
-    if (list == nullptr || std::strcmp(list->Value(), "array") != 0) continue;
-    for (const TiXmlElement* s = list->FirstChildElement("string"); s != nullptr; s = s->NextSiblingElement("string"))
-      schemes.emplace_back(s->GetText() ? s->GetText() : "");
+  const std::optional<Json> info = lb::ReadPlistFile(lb::AppInfo::PathOf(lb::AppInfo::kMainFile));
+  if (!info || !info->is_object()) return schemes;
+  const auto types = info->find("CFBundleURLTypes");
+  if (types == info->end() || !types->is_array()) return schemes;
+  for (const Json& t : *types) {
+    if (!t.is_object()) continue;
+    const auto list = t.find("CFBundleURLSchemes");
+    if (list == t.end() || !list->is_array()) continue;
+    for (const Json& s : *list)
+      if (s.is_string()) schemes.push_back(s.get<std::string>());
   }
   return schemes;
 }

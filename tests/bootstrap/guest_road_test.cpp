@@ -76,6 +76,14 @@ TEST(GuestRoad, TheGuestButtonRegistersASecondRunLogsInAgainAndTheSdkKeepsNotice
     // The SDK's own log lines go to the console too: no token, no pf key.
     EXPECT_EQ(out.find("gtok_"), std::string::npos) << out;
     EXPECT_EQ(out.find("pfk_"), std::string::npos) << out;
+    // One guest login stores one login row, the guest's own: never a row
+    // without an open id that a later start would read as the newest.
+    DBHelper db(game.DataDir() + "/Documents/ORVIKINFO.sqlite");
+    const Dict rows = db.query("select openId, platform from GUESTLOGININFO");
+    ASSERT_EQ(rows.size(), 1u) << rows.dump();
+    ASSERT_TRUE(rows[0]["openId"].is_string()) << rows.dump();
+    EXPECT_FALSE(rows[0]["openId"].get<std::string>().empty()) << rows.dump();
+    EXPECT_EQ(rows[0]["platform"].dump(), "5") << rows.dump();
   }
   // A stored guest starts no login by itself: the button again. The
   // notices the game reads on reaching the main page include the picture

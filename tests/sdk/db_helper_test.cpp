@@ -47,6 +47,10 @@ TEST_F(DbTest, TablesAreMadeOnFirstUseAndGainExactlyTheMissingColumns) {
   struct stat st {};
   ASSERT_EQ(::stat(db()->path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // A kill in the middle of a write leaves the stored logins as they were:
+  // the rollback journal (never off or in memory) and full syncs.
+  EXPECT_EQ(db()->query("PRAGMA journal_mode"), (Dict{{{"journal_mode", "delete"}}}));
+  EXPECT_EQ(db()->query("PRAGMA synchronous"), (Dict{{{"synchronous", 2}}}));
 
   // An older layout: "pfKey" but no "pf", and no updateTime.
   ResetTableHelpersForTesting();

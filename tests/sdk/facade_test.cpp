@@ -191,7 +191,7 @@ TEST_F(SdkTest, TheGuestLoginAlwaysExistsAndIsSavedOnlyWhenItHadNoToken) {
   EXPECT_EQ(LQAuthRecord::LoadLoginRecord(none), 5) << "nothing stored anywhere";
   EXPECT_TRUE(FindToken(none, eToken_GuestAccess) == nullptr);
   EXPECT_FALSE(LQAuthRecord::CheckTokens(none));
-  GuestDBHelper::shareInstance()->deleteWith(nullptr);
+  EXPECT_TRUE(GuestDBHelper::shareInstance()->query(nullptr, nullptr).empty()) << "no row without an open id";
 
   LQAuthRecord::SetGuestID("g1");
   LQAuthRecord::SetGuestToken("tok");
@@ -215,6 +215,25 @@ TEST_F(SdkTest, TheGuestLoginAlwaysExistsAndIsSavedOnlyWhenItHadNoToken) {
   Sdk()->LQResetGuestID();
   EXPECT_EQ(Sdk()->LQGetGuestID(), "");
   EXPECT_TRUE(GuestDBHelper::shareInstance()->query(nullptr, nullptr).empty());
+}
+
+// Earlier versions stored guest rows without an open id: never the newest
+// login, and gone with the next save; no save stores one again.
+TEST_F(SdkTest, RowsWithoutAnOpenIdAreNeverTheStoredLogin) {
+  Sdk()->SetCurrentPlatform(5);
+  Store(Login(5, "guest-1", {{eToken_GuestAccess, "tok", now + 100}}));
+  now += 5;
+  GuestDBHelper::shareInstance()->insert(LQAuthRecord::LoginRetToDict(Login(5, "", {{eToken_GuestAccess, "", now + 100}})));
+  ASSERT_EQ(GuestDBHelper::shareInstance()->query(nullptr, nullptr).size(), 2u);
+  LoginRet r;
+  EXPECT_EQ(LQAuthRecord::LoadLoginRecord(r), 5);
+  EXPECT_EQ(r.open_id, "guest-1");
+  EXPECT_FALSE(LQAuthRecord::SaveLoginRecord(Login(5, "", {{eToken_GuestAccess, "tok", now + 100}})));
+  now += 5;
+  EXPECT_TRUE(LQAuthRecord::SaveLoginRecord(Login(5, "guest-1", {{eToken_GuestAccess, "tok2", now + 100}})));
+  const auto rows = GuestDBHelper::shareInstance()->query(nullptr, nullptr);
+  ASSERT_EQ(rows.size(), 1u) << rows.dump();
+  EXPECT_EQ(rows[0]["openId"], "guest-1");
 }
 
 TEST_F(SdkTest, ObserverReplaysWhatWasParked) {

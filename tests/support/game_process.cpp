@@ -42,9 +42,9 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
   if (httpPort > 0) {
     std::string info = ReadFile(bundle + "/Info.xml");
     ReplaceAll(info, "127.0.0.1:39102/", "127.0.0.1:" + std::to_string(httpPort) + "/");
-    // The first key of a name counts: these go before the bundle's own.
-    const size_t dict = info.find("<dict>");
-    if (!infoEntries.empty() && dict != std::string::npos) info.insert(dict + 6, infoEntries);
+    // The last key of a name counts: these go after the bundle's own.
+    const size_t dictEnd = info.rfind("</dict>");
+    if (!infoEntries.empty() && dictEnd != std::string::npos) info.insert(dictEnd, infoEntries);
     WriteFile(upgrade + "/Info.xml", info);
   }
   std::vector<std::string> args = {executable.empty() ? std::string(LANEBEAT_BINARY_DIR) + "/lanebeat" : executable,

@@ -21,8 +21,8 @@ class GameProcess {
   // files of the data folder's Upgrade folder. `dataDir`, when given, is
   // the data folder (a second run on the same folder); else a fresh one.
   // `infoEntries` (property-list "<key>..</key><string>..</string>" pairs)
-  // go into that information file ahead of the bundle's own, so they win
-  // (with `httpPort` only). `executable`, when given, runs instead of
+  // go into that information file after the bundle's own, so they win (a
+  // key given twice takes its last value; with `httpPort` only). `executable`, when given, runs instead of
   // build/lanebeat (a build of the same game, such as the frame
   // benchmark's counted one).
   GameProcess(const std::vector<std::string>& args, int gamePort = 0, int notifyPort = 0, int httpPort = 0,
