@@ -1,5 +1,6 @@
 #include "app/file_download.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -38,7 +39,8 @@ void FileDownload::SetListener(FileDownloadListener* listener) { gListener = lis
 
 std::string FileDownload::TargetPath() const { return fullDirectory + "/" + fileName; }
 
-void FileDownload::ReportFailed() {
+void FileDownload::ReportFailed(DownloadFailure cause) {
+  if (gListener) gListener->OnFailureCause(cause, 0);
   if (gListener) gListener->OnFailed(fileName.c_str());
 }
 
@@ -68,7 +70,7 @@ void FileDownload::beginDownload() {
   request.maxBodyBytes = kMaxBodyBytes;
   body_.clear();
   transfer_ = lb::http::Start(request, this);
-  if (transfer_ == 0) ReportFailed();
+  if (transfer_ == 0) ReportFailed(DownloadFailure::kNetwork);
 }
 
 void FileDownload::stopDownload() {
@@ -88,6 +90,9 @@ void FileDownload::OnResponse(int transfer, const lb::http::Response& response) 
   } else {
     downError = true;
     LB_LOG("FileDownload::OnResponse %s answered %ld", fileURL.c_str(), response.status);
+    if (gListener)
+      gListener->OnFailureCause(response.status == 404 ? DownloadFailure::kNotFound : DownloadFailure::kRefused,
+                                response.status);
     if (gListener) gListener->OnBadResponse(fileName.c_str());
   }
 }
@@ -105,7 +110,9 @@ void FileDownload::OnDone(int transfer, bool ok, const std::string& error) {
     // The bad answer was told; nothing more for this transfer.
   } else if (!ok) {
     LB_LOG("FileDownload %s failed: %s", fileURL.c_str(), error.c_str());
-    ReportFailed();
+    // The size cap is the one failure the answer itself causes.
+    ReportFailed(error.find("larger than") != std::string::npos ? DownloadFailure::kTooLarge
+                                                                : DownloadFailure::kNetwork);
   } else {
     Finish();
   }
@@ -129,8 +136,11 @@ void FileDownload::Finish() {
     LB_FAIL_IF(picture.rgba.empty() || !WritePicturePng(picture, path), ReportFailed(),
                ">> write %s file failed.\n", fileName.c_str());
   } else {
-    LB_FAIL_IF(!lb::WriteWholeFile(path, body_.data(), body_.size()), ReportFailed(), ">> write %s file failed.\n",
-               fileName.c_str());
+    errno = 0;
+    const bool written = lb::WriteWholeFile(path, body_.data(), body_.size());
+    const bool full = errno == ENOSPC || errno == EDQUOT;
+    LB_FAIL_IF(!written, ReportFailed(full ? DownloadFailure::kDiskFull : DownloadFailure::kNotStored),
+               ">> write %s file failed%s.\n", fileName.c_str(), full ? ": the disk is full" : "");
   }
   if (gListener) gListener->OnFinished(fileName.c_str());
 }

@@ -13,9 +13,27 @@
 
 #include "platform/http.h"
 
+// Why a transfer ended without its file, so the player reads what
+// happened rather than one text for every failure.
+enum class DownloadFailure : int {
+  kNone = 0,
+  kNetwork,    // no connection, a time-out, an answer that broke off
+  kRefused,    // the server answered with a status other than 200/206 (or 404)
+  kNotFound,   // the server answered 404: the file is not on the server
+  kTooLarge,   // the body passed the size the game takes
+  kDiskFull,   // the file could not be written: no room left
+  kNotStored,  // the file could not be written for another reason, or a picture did not decode
+};
+
 class FileDownloadListener {
  public:
   virtual ~FileDownloadListener() = default;
+  // Told just before OnFailed or OnBadResponse: the cause, and the HTTP
+  // status when the server answered one.
+  virtual void OnFailureCause(DownloadFailure cause, long status) {
+    (void)cause;
+    (void)status;
+  }
   // A usable answer (200 or 206) and the length the progress counts against.
   virtual void OnResponse(int expectedLength) = 0;
   // One received chunk.
@@ -59,7 +77,7 @@ class FileDownload : public lb::http::Listener {
  private:
   FileDownload() = default;
   void Finish();
-  void ReportFailed();
+  void ReportFailed(DownloadFailure cause = DownloadFailure::kNotStored);
   std::string TargetPath() const;
 
   int transfer_ = 0;

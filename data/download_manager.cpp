@@ -101,7 +101,10 @@ void DownloadManager::Update(int) {
     refused_.clear();
     for (auto& [listener, name] : refused) {
       const std::string copy = name;
+      tellingFailure_ = DownloadFailure::kNotStored;
+      tellingStatus_ = 0;
       Tell({listener}, [&](DownResultHandler* l) { l->OnFileError(copy); });
+      tellingFailure_ = DownloadFailure::kNone;
     }
   }
   if (ready_) {
@@ -117,6 +120,8 @@ void DownloadManager::Update(int) {
     expectedLength_ = 0;
     received_ = 0;
     --running_.attemptsLeft;
+    running_.failure = DownloadFailure::kNone;
+    running_.status = 0;
     Platform().Start(running_.url, running_.fileName, 0, running_.folder, running_.width, running_.height);
     return;
   }
@@ -144,12 +149,21 @@ void DownloadManager::EndRunning() {
   busy_ = false;
   const int32_t state = running_.state;
   const std::string name = running_.fileName;
+  // A failure that came without its cause (a platform that does not tell)
+  // counts as the network's when nothing arrived, else as not stored.
+  DownloadFailure failure = running_.failure;
+  if (failure == DownloadFailure::kNone && state == kFailed) failure = DownloadFailure::kNetwork;
+  if (failure == DownloadFailure::kNone && state == kBadResponse) failure = DownloadFailure::kRefused;
+  tellingFailure_ = state == kFinished ? DownloadFailure::kNone : failure;
+  tellingStatus_ = running_.status;
   Tell(listeners, [&](DownResultHandler* l) {
     const std::string copy = name;
     if (state == kFailed) l->OnError(copy);
     else if (state == kBadResponse) l->OnFileError(copy);
     else l->OnFinish(copy);
   });
+  tellingFailure_ = DownloadFailure::kNone;
+  tellingStatus_ = 0;
   ready_ = true;
 }
 
@@ -217,5 +231,10 @@ void DownloadManager::SetOutcome(const char* fileName, int32_t state) {
 void DownloadManager::OnFinished(const char* fileName) { SetOutcome(fileName, kFinished); }
 void DownloadManager::OnFailed(const char* fileName) { SetOutcome(fileName, kFailed); }
 void DownloadManager::OnBadResponse(const char* fileName) { SetOutcome(fileName, kBadResponse); }
+void DownloadManager::OnFailureCause(DownloadFailure cause, long status) {
+  if (!busy_ || running_.state != kRunning) return;
+  running_.failure = cause;
+  running_.status = status;
+}
 
 }  // namespace GamePlay

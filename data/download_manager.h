@@ -29,6 +29,8 @@ struct DownloadRequest {
   int32_t height = 0;
   int32_t attemptsLeft = 0;
   int32_t priority = 0;
+  DownloadFailure failure = DownloadFailure::kNone;  // the last attempt's cause
+  long status = 0;                                   // its HTTP status, when it had one
 
   bool SameFile(const std::string& f, const std::string& n) const { return folder == f && fileName == n; }
 };
@@ -73,6 +75,12 @@ class DownloadManager : public FileDownloadListener {
   void OnFinished(const char* fileName) override;
   void OnFailed(const char* fileName) override;
   void OnBadResponse(const char* fileName) override;
+  void OnFailureCause(DownloadFailure cause, long status) override;
+
+  // While a listener hears OnError or OnFileError: why the file did not
+  // come, and the server's HTTP status when it answered one.
+  DownloadFailure TellingFailure() const { return tellingFailure_; }
+  long TellingStatus() const { return tellingStatus_; }
 
   bool IsBusy() const { return busy_; }
   bool IsReady() const { return ready_; }
@@ -105,6 +113,8 @@ class DownloadManager : public FileDownloadListener {
   std::vector<DownResultHandler*> removedWhileTelling_;
   int telling_ = 0;
   PlatformDownloader* platform_ = nullptr;
+  DownloadFailure tellingFailure_ = DownloadFailure::kNone;
+  long tellingStatus_ = 0;
 };
 
 }  // namespace GamePlay

@@ -1,6 +1,8 @@
 #include "data/game_config.h"
 
 #include <tinyxml.h>
+#include <algorithm>
+#include <cctype>
 
 #include <cerrno>
 #include <iterator>
@@ -309,10 +311,28 @@ std::string GameConfig::GetTableText(int32_t id) const {
 
 std::wstring GameConfig::GetTableTextW(int32_t id) const { return Utf8ToWString(GetTableText(id)); }
 
-std::string GameConfig::GetErrorText(int32_t code) const {
+namespace {
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+}  // namespace
+
+std::string GameConfig::GetErrorRowText(int32_t code) const {
   TableReader* reader = TableReader::GetInstance();
   const ErrorRow* row = reader ? reader->Find<ErrorRow>(code) : nullptr;
-  return row ? row->message.str() : std::string();
+  std::string text = row ? row->message.str() : std::string();
+  return IsBlank(text) ? std::string() : text;
+}
+
+std::string GameConfig::GetErrorText(int32_t code) const {
+  std::string text = GetErrorRowText(code);
+  if (!text.empty()) return text;
+  // A code the tables do not know (a newer server, a proxy's own number)
+  // still tells the player that the server refused, and which code it was.
+  LB_LOG("GameConfig::GetErrorText...error %d has no text: the general one is shown", code);
+  std::string general = GetTableText(TextId::kUnknownErrorCode);
+  if (lb::PlaceholderKinds(general) != "d") general = "The server refused this (error %d).";
+  return lb::FormatText(general, {code});
 }
 
 // [SECTION] endpoints and addresses

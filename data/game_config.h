@@ -96,10 +96,17 @@ class GameConfig {
 
   // Keyed texts of "GameConfig.xml"; "" when unknown.
   std::string GetText(const std::string& key) const;
-  // Text table (2) and error table (8) by number; "" when there is no row.
+  // Text table (2) by number; "" when there is no row.
   std::string GetTableText(int32_t id) const;
   std::wstring GetTableTextW(int32_t id) const;
+  // What the player reads for a result code the server sent: the error
+  // table's (8) row, or, when the code has no row or only a blank one, the
+  // general text that names the code. Never empty, so no caller can show
+  // an alert without a message.
   std::string GetErrorText(int32_t code) const;
+  // The error table's own row for the code; "" when there is none or it
+  // holds only spaces.
+  std::string GetErrorRowText(int32_t code) const;
 
   // [SECTION] endpoints and addresses
 

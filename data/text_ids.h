@@ -87,7 +87,8 @@ inline constexpr int32_t kLumoNotInstalled = 1142;
 inline constexpr int32_t kServerTooSlow = 1143;
 // The platform app's login ended by the player (a cancel, not a refusal).
 inline constexpr int32_t kLoginCancelled = 1515;
-inline constexpr int32_t kSignedOut = 1516;
+// The NR app did not grant the login (the player cancelled or refused it).
+inline constexpr int32_t kNatterNotGranted = 1516;
 inline constexpr int32_t kNewerVersionRequired = 1666;
 
 // ---------------------------------------------------------------------------
@@ -266,6 +267,18 @@ inline constexpr int32_t kMembersOnly = 1086;
 inline constexpr int32_t kSongListFailed = 9001;
 inline constexpr int32_t kSongAudioDamagedTitle = 9002;
 inline constexpr int32_t kSongAudioDamagedText = 9003;
+// Failures of a login and of an answer, each named (9380 on): a code the
+// error table has no row for, a stored login forgotten, the sign-in
+// server's refusal of a platform login, and a download's cause.
+inline constexpr int32_t kUnknownErrorCode = 9380;
+inline constexpr int32_t kStoredLoginExpired = 9381;
+inline constexpr int32_t kLumoSignInFailed = 9382;
+inline constexpr int32_t kNatterSignInFailed = 9383;
+inline constexpr int32_t kSongNotOnServer = 9384;
+inline constexpr int32_t kSongRefusedByServer = 9385;
+inline constexpr int32_t kSongTooLarge = 9386;
+inline constexpr int32_t kDiskFull = 9387;
+inline constexpr int32_t kChartUnplayable = 9388;
 inline constexpr int32_t kNoblesOnly = 1087;
 inline constexpr int32_t kInSongPack = 1089;
 inline constexpr int32_t kGo = 1090;

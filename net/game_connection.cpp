@@ -375,6 +375,7 @@ void GameConnection::SendMsg(const MessageRecord& record) {
   std::lock_guard<std::mutex> lock(sendMutex_);
   LB_LOG("\nSend Msg to Queue: MsgID = %d\n", record.KeyId());
   sendQueue_.push_back(record);
+  answers_.RequestSent(record.KeyId());
   if (sendObserver_) sendObserver_(record);
 }
 
@@ -516,6 +517,12 @@ void GameConnection::CutFrames() {
       } else {
         if (!plain && record->head.msgId == MsgId::kLoginResponse) SetSessionKey(*record);
         const int32_t keyId = record->KeyId();
+        if (!answers_.TakeAnswer(keyId)) {
+          LB_LOG("GameConnection::CutFrames a second copy of answer %d (no request waits for it): ignored", keyId);
+          std::memmove(recvBuf_, recvBuf_ + length, recvCount_ - length);
+          recvCount_ -= length;
+          continue;
+        }
         const int32_t msgId = static_cast<int32_t>(record->head.msgId);
         const size_t bytes = record->Footprint();
         // Queued as it was decoded: the main thread hands this very record

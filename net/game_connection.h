@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "net/answer_ledger.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
 #include "net/socket.h"
@@ -161,6 +162,7 @@ class GameConnection {
   std::mutex connMutex_;
   std::mutex sendMutex_;
   std::deque<MessageRecord> sendQueue_;
+  AnswerLedger answers_;  // one answer per purchase-like request
 
   std::unique_ptr<Socket> m_pSocket;
   std::vector<std::unique_ptr<Socket>> m_pFerrySocket;

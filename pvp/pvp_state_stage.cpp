@@ -237,6 +237,15 @@ void PvpStateStage::OnEntryAnswer(const MessageRecord& record) {
     if (current == StageId::kPvpMain || current == StageId::kGuildPvp) ShowErrorBox(answer->result);
     return;
   }
+  // The match of this entry can come first (the server sends both at
+  // once and they cross): it is kept, and goes on as it started. Resetting
+  // the entry here would drop it and leave the wait to time out.
+  if ((MatchState == kMatched || MatchState == kPlaying) && HoldsRoomId() &&
+      RoomType == static_cast<int32_t>(answer->roomType)) {
+    LB_LOG("PvpStateStage::HanderMessage...the entry answer of room type %d came after its match: the match is kept",
+           RoomType);
+    return;
+  }
   ResetForEntry(static_cast<int32_t>(answer->roomType));
   game->ChangeStage(kStageId);
 }

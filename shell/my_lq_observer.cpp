@@ -32,10 +32,16 @@ void MyLQObserver::OnLoginNotify(LoginRet& ret) {
       AcceptLogin(ret);
       break;
     case eFlag_LocalNoRecord:
+      // The stored login could not be renewed or checked. It is forgotten
+      // (the logout clears it) and the player is asked to log in again: a
+      // login started from here would meet the same answer and start over,
+      // without end.
+      LB_LOG("MyLQObserver: the stored login of platform %d (started on %d) could not be renewed or checked: "
+             "forgotten",
+             ret.platform, loginPlatform);
+      loginPlatform = 0;
       LogoutAll();
-      if (loginPlatform == GamePlay::kPlatformPalaver) LoginNatter();
-      if (loginPlatform == GamePlay::kPlatformGuest) LoginGuest();
-      if (loginPlatform == GamePlay::kPlatformLumo) LoginLumo();
+      Message(TextId::kStoredLoginExpired);
       break;
     case eFlag_LoginCancelled:
       LogoutAll();
@@ -47,8 +53,20 @@ void MyLQObserver::OnLoginNotify(LoginRet& ret) {
     case eFlag_NRUserCancel:
     case eFlag_NRUserDeny:
       LogoutAll();
-      Message(TextId::kSignedOut);
+      Message(TextId::kNatterNotGranted);
       break;
+    case eFlag_LoginFailed:
+    case eFlag_NRLoginFailed: {
+      // The sign-in server's failures (a refusal, an error status, a body
+      // that does not read) are told apart from the platform app's own.
+      LogoutAll();
+      const bool server = ret.desc == kSdkServerFailureDesc;
+      if (server && ret.platform == GamePlay::kPlatformLumo) Message(TextId::kLumoSignInFailed);
+      else if (server && ret.platform == GamePlay::kPlatformPalaver) Message(TextId::kNatterSignInFailed);
+      else if (ret.platform == GamePlay::kPlatformLumo || ret.platform == GamePlay::kPlatformPalaver)
+        Message(TextId::kRequestFailed);
+      break;
+    }
     case eFlag_NRRefreshSucc:
       if (ret.platform != GamePlay::kPlatformPalaver) break;
       if (CurrentStage() == GamePlay::StageId::kLogin) {

@@ -21,6 +21,7 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
 #include "platform/log.h"
+#include "platform/text_format.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "screens/kit/player_data_updater.h"
@@ -209,8 +210,33 @@ void LoadingStage::Leave() {
 }
 
 void LoadingStage::GiveUp(const std::string& title, int messageText) {
-  ShowMessageAlert(title, TableText(messageText), TableText(TextId::kMessageOk));
+  GiveUpWith(title, TableText(messageText));
+}
+
+void LoadingStage::GiveUpWith(const std::string& title, const std::string& message) {
+  ShowMessageAlert(title, message, TableText(TextId::kMessageOk));
   game->ChangeStage(EntryStage(game->playMode));
+}
+
+// The text that names why a song's file did not come, as the download
+// manager tells it; `fallback` when it names nothing more precise.
+std::string LoadingStage::DownloadFailureText(int fallback) {
+  DownloadManager* downloads = DownloadManager::GetInstance();
+  switch (downloads->TellingFailure()) {
+    case DownloadFailure::kNotFound:
+      return TableText(TextId::kSongNotOnServer);
+    case DownloadFailure::kRefused:
+      return lb::FormatTextIfKinds(TableText(TextId::kSongRefusedByServer), "d",
+                                   {static_cast<long>(downloads->TellingStatus())});
+    case DownloadFailure::kTooLarge:
+      return TableText(TextId::kSongTooLarge);
+    case DownloadFailure::kDiskFull:
+      return TableText(TextId::kDiskFull);
+    case DownloadFailure::kNotStored:
+      return TableText(TextId::kSongNotStored);
+    default:
+      return TableText(fallback);
+  }
 }
 
 // [SECTION] LoadingStage: the frame (ready, the 100 ms wait, the start)
@@ -238,7 +264,7 @@ bool LoadingStage::LoadSong() {
   // A chart that does not load would start an empty play.
   if (!loaded) {
     LB_LOG("LoadingStage::LoadSong...chart %s does not load", path.c_str());
-    GiveUp(TableText(TextId::kDownloadFailed), TextId::kSongNotStored);
+    GiveUp(TableText(TextId::kLoadingFailed), TextId::kChartUnplayable);
     return false;
   }
   const std::string music = SongDir(song->resName) + song->resName + ".mp3";
@@ -405,8 +431,9 @@ void LoadingStage::CheckComplete() {
 
 void LoadingStage::OnError(const std::string& name) {
   if (game->GetCurrentStageId() != kStageId && !EndCoverRequest()) return;
-  LB_LOG("LoadingStage::OnError...%s could not be fetched", name.c_str());
-  GiveUp(TableText(TextId::kLoadingFailed), TextId::kSongNotLoaded);
+  LB_LOG("LoadingStage::OnError...%s could not be fetched (cause %d)", name.c_str(),
+         static_cast<int>(DownloadManager::GetInstance()->TellingFailure()));
+  GiveUpWith(TableText(TextId::kLoadingFailed), DownloadFailureText(TextId::kSongNotLoaded));
 }
 
 void LoadingStage::OnFileError(const std::string& name) {
@@ -419,8 +446,10 @@ void LoadingStage::OnFileError(const std::string& name) {
     return;
   }
   if (name.ends_with(".imd") || name.ends_with(".mp3")) {
-    LB_LOG("LoadingStage::OnFileError...%s could not be stored", name.c_str());
-    GiveUp(TableText(TextId::kDownloadFailed), TextId::kSongNotStored);
+    LB_LOG("LoadingStage::OnFileError...%s did not come (cause %d, status %ld)", name.c_str(),
+           static_cast<int>(DownloadManager::GetInstance()->TellingFailure()),
+           DownloadManager::GetInstance()->TellingStatus());
+    GiveUpWith(TableText(TextId::kDownloadFailed), DownloadFailureText(TextId::kSongNotStored));
     return;
   }
   resList.SetState(name, ResLoadingState::kFailed);

@@ -107,6 +107,8 @@ class LoadingStage : public IStage {
   // and the way back done) when the chart does not load.
   bool LoadSong();
   void GiveUp(const std::string& title, int messageText);
+  void GiveUpWith(const std::string& title, const std::string& message);
+  static std::string DownloadFailureText(int fallback);
   // After the 100 ms: the play, the race's request, or the way back
   // without a login; true when the stage changed.
   bool StartPlay();

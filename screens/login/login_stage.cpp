@@ -51,7 +51,6 @@ void LoginStage::Enter() {
   GameConfig* config = GameConfig::GetInstance();
   elapsed_ = 0;
   introSwitched_ = false;
-  autoLoginDone_ = false;
   game->noticesFetched = false;  // the auto-login flag
   const bool created = window == nullptr;
   ScreenKit::EnterScreen(window, &LoginUI::Create);
@@ -123,7 +122,7 @@ void LoginStage::Update(int elapsedMs) {
   TakePendingIdentity();
   if ((kBuildMode == 1 || kBuildMode == 3) && game->noticesFetched && !autoLoginDone_) {
     autoLoginDone_ = true;
-    AutoLogin();
+    if (AutoLogin()) LB_LOG("LoginStage: the stored login is tried (once per start)");
   }
   const uint32_t limit = static_cast<uint32_t>(GameConfig::GetInstance()->GetLoginTimeOutDuration());
   if (game->loginRequestTime != 0 && GetTimeMs() - game->loginRequestTime > limit) {

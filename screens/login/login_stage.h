@@ -53,6 +53,8 @@ class LoginStage : public IStage {
 
   bool introSwitched_ = false;
   int32_t elapsed_ = 0;
+  // The stored login is tried once per start, whatever follows: after a
+  // failed renewal or check the player chooses how to log in.
   bool autoLoginDone_ = false;
   bool entered_ = false;  // the first entry of the process has happened
   std::string pendingOpenId_, pendingToken_;

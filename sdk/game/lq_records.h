@@ -61,6 +61,11 @@ enum eFlag : int32_t {
   eFlag_GuestRegisterFailed = 4003,
 };
 
+// The description of every login failure the SDK server's answers end in
+// (its refusal, an error status, a body that does not read), so the game
+// can tell them from a refusal by the platform app.
+inline constexpr const char* kSdkServerFailureDesc = "Orvik数据失败";
+
 struct KVPair {
   std::string key;
   std::string value;

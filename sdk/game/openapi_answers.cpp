@@ -27,7 +27,7 @@ namespace {
 
 constexpr size_t kMaxOpenIdBytes = 64;
 constexpr size_t kMaxTokenBytes = 256;
-constexpr const char* kFailureDesc = "Orvik数据失败";
+constexpr const char* kFailureDesc = kSdkServerFailureDesc;
 
 // Parsed without exceptions; anything but an object counts as none.
 Json ParseObject(const std::string& data) {
@@ -114,8 +114,10 @@ void OpenApiHttp::requestFinished(OrvikRequest& request) {
       return faileNotifyWithPlatform(ePlatform_Lumo, eFlag_LoginFailed);
     case 6002:
       if (usable) return setPalaverInfoWith(data, eFlag_Succ);
+      // The first login of an NR code: a refusal ends that login. Nothing
+      // was stored, so there is no stored login to forget.
       OrvikLogf("%s*** palaver login failed", kName);
-      return faileNotifyWithPlatform(ePlatform_NR, eFlag_LocalNoRecord);
+      return faileNotifyWithPlatform(ePlatform_NR, eFlag_NRLoginFailed);
     case 6003:
       if (usable) return setPalaverInfoWith(data, eFlag_NRRefreshSucc);
       OrvikLogf("%s*** palaver refresh failed", kName);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ const Case kCases[] = {
      },
      {}, {"--dev-login", "digest-tester", "--dev-play", "1:4:0"}, kSkipTutorial,
      "[Song audio damaged] The song's audio arrived damaged", "pictures"},
+    {"SongNotOnServer", [](const std::string& tree) { fs::remove(tree + "/http/res/song/first_light/first_light.mp3"); },
+     {}, {"--dev-login", "not-on-server", "--dev-play", "1:4:0"}, kSkipTutorial,
+     "] The song is not on the server", "could not be stored"},
+    {"ChartDamaged",
+     [](const std::string& tree) {
+       std::ofstream(tree + "/http/res/song/first_light/first_light_4k_ez.imd", std::ios::binary | std::ios::trunc)
+           << "not a chart";
+     },
+     {}, {"--dev-login", "damaged-chart", "--dev-play", "1:4:0"}, kSkipTutorial,
+     "] The song's chart is damaged and cannot be played.", "could not be stored"},
     {"SignInServerAnswers500", nullptr, {"--sdk-answer", "/auth/guest_register/=500"}, {}, kGuestButton,
      "] The sign-in server did not answer", "newer version"},
 };

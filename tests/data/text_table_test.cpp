@@ -143,7 +143,7 @@ std::vector<std::string> Missing(const NamedIds& ids) {
   for (const auto& [id, where] : ids.texts)
     if (Blank(config->GetTableText(id))) out.push_back("text " + std::to_string(id) + " (" + where + ")");
   for (const auto& [id, where] : ids.errors)
-    if (Blank(config->GetErrorText(id))) out.push_back("error " + std::to_string(id) + " (" + where + ")");
+    if (Blank(config->GetErrorRowText(id))) out.push_back("error " + std::to_string(id) + " (" + where + ")");
   return out;
 }
 

@@ -245,6 +245,15 @@ TEST_F(LoginStageTest, FirstEntryAsksForPostsLaterOnesLogIn) {
   EXPECT_FALSE(Called("ShowSdkNotice 0 11"));
   EXPECT_EQ(NativeAlert::PendingCount(), 1u) << "no second mobile-data alert";
   EXPECT_TRUE(RequestIds().empty());
+  // Once per start: a later visit (after a logout, a stored login that
+  // failed) leaves the login to the player.
+  game->ChangeStage(StageId::kMainPage);
+  shell.calls.clear();
+  game->ChangeStage(StageId::kLogin);
+  login->Update(16);
+  login->Update(16);
+  EXPECT_FALSE(Called("AutoLogin"));
+  ClearRecords();
 
   game->playMode = GamePlay::kPlayNovice;
   game->ChangeStage(StageId::kMainPage);

@@ -167,7 +167,7 @@ TEST_F(SdkServerTest, TheRoutesOfAnswersThatFailAsOneTable) {
     bool answered;  // an answer of status 500, else no answer at all
     int platform, flag;  // delivered; flag 1 for nothing
   } cases[] = {
-      {6001, true, 2, 1002},  {6001, false, 2, 1002}, {6002, true, 1, -2},   {6002, false, 1, 2004},
+      {6001, true, 2, 1002},  {6001, false, 2, 1002}, {6002, true, 1, 2004}, {6002, false, 1, 2004},
       {6003, true, 1, 2006},  {6003, false, 1, 2006}, {6023, true, 5, 4002}, {6023, false, 5, 4002},
       {6031, true, 1, -2},    {6032, false, 2, -2},   {6005, true, 0, 1},    {6005, false, 0, 1},
       {6004, true, 0, 1},     {6035, false, 0, 1},    {6020, true, 0, 1},    {6007, true, 0, 1},

@@ -1,5 +1,7 @@
 // The game's SDK observer: login results by flag, shares, wake-ups and the
 // crash text.
+#include <tuple>
+
 #include "shell_fixture.h"
 #include "social/share_log.h"
 
@@ -55,8 +57,12 @@ TEST_F(ShellTest, LoginFlagsLogOutShowOrRetryAsTheirTableSays) {
     std::vector<std::string> alerts;
     Calls sdkCalls;  // after the logout's own "Logout"
   } cases[] = {
-      {"-2 after an NR record", -2, 0, 25, 1, true, {}, {"SetPermission 0x00FFFFFF", "Login 1"}},
-      {"-2 without a platform", -2, 0, 25, 0, true, {}, {}},
+      // A stored login that could not be renewed or checked is forgotten and
+      // said so; nothing logs in again by itself.
+      {"-2 after an NR record", -2, 0, 25, 1, true, {"T9381|T1062"}, {}},
+      {"-2 after a Lumo record", -2, 2, 25, 2, true, {"T9381|T1062"}, {}},
+      {"-2 on the login stage", -2, 1, 0, 1, true, {"T9381|T1062"}, {}},
+      {"-2 without a platform", -2, 0, 25, 0, true, {"T9381|T1062"}, {}},
       {"1001", 1001, 2, 25, 0, true, {"T1515|T1062"}, {}},
       {"2000", 2000, 1, 25, 0, false, {"T1140|T1062"}, {}},
       {"2002", 2002, 1, 25, 0, true, {"T1516|T1062"}, {}},
@@ -67,7 +73,11 @@ TEST_F(ShellTest, LoginFlagsLogOutShowOrRetryAsTheirTableSays) {
       {"4001", 4001, 5, 25, 0, false, {}, {}},
       {"4002", 4002, 5, 25, 0, true, {"T519|T1062"}, {}},
       {"4003", 4003, 5, 25, 0, true, {"T9004|T77,T76"}, {}},
-      {"another positive", 1002, 2, 25, 0, true, {}, {}},
+      // Refused by the platform app: the request failed.
+      {"1002 from the Lumo app", 1002, 2, 25, 0, true, {"T1140|T1062"}, {}},
+      {"2004 from the NR app", 2004, 1, 25, 0, true, {"T1140|T1062"}, {}},
+      {"1002 of a guest", 1002, 5, 25, 0, true, {}, {}},
+      {"another positive", 1003, 2, 25, 0, true, {}, {}},
       {"another negative", -7, 2, 25, 0, false, {}, {}},
   };
   for (const Case& c : cases) {
@@ -100,6 +110,19 @@ TEST_F(ShellTest, LoginFlagsLogOutShowOrRetryAsTheirTableSays) {
   sdk.DeliverLogin(Result(4003, 5));
   NativeAlert::OnMsgBoxClick(1);
   EXPECT_EQ(game->currentAlertId, 58);
+
+  // The sign-in server's failures of a platform login name the platform.
+  for (const auto& [platform, flag, text] : {std::tuple{2, 1002, "T9382|T1062"}, std::tuple{1, 2004, "T9383|T1062"}}) {
+    SCOPED_TRACE(flag);
+    NativeAlert::ResetForTesting();
+    alerts.shown.clear();
+    EnterStage(0);
+    LoginRet r = Result(flag, platform);
+    r.desc = kSdkServerFailureDesc;
+    sdk.DeliverLogin(r);
+    EXPECT_EQ(game->GetCurrentStageId(), 0);
+    EXPECT_EQ(alerts.shown, std::vector<std::string>{text});
+  }
 }
 
 TEST_F(ShellTest, RenewedNrTokenOutsideTheLoginStageOnlyReplacesTheTokens) {

@@ -63,6 +63,7 @@ struct PvpData {
   int32_t outcome = kWin;
   bool outcomeGiven = false;  // --pvp-outcome wins over the file's line
   bool noOpponent = false;
+  bool foundFirst = false;  // the match found (436) goes ahead of its entry answer (435)
   std::vector<ResultRow> results;
   uint8_t reward[2] = {1, 0};
   uint32_t rewardValues[4] = {0, 0, 0, 0};
@@ -201,9 +202,10 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
   const uint32_t roomType = ask ? ask->roomType : 0;
   MessageRecord a = Sub(req, 435);
   a.SetBody<PvpEnterResponse>().roomType = roomType;
-  Reply(ctx, a);
-  if (ctx.resultCode > 0) return;
   PvpData& d = Data();
+  const bool foundFirst = d.foundFirst && ctx.resultCode <= 0 && !d.noOpponent;
+  if (!foundFirst) Reply(ctx, a);
+  if (ctx.resultCode > 0) return;
   if (d.noOpponent) {
     std::printf("localserver: versus room %u: no opponent will come\n", roomType);
     return;
@@ -231,7 +233,10 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
   std::printf("localserver: versus room %u: opponent %s in %d ms, room %u/%u, song %u difficulty %u\n", roomType,
               d.opponent.nickname.c_str(), d.matchWaitMs, n.room.roomId.word1, n.room.roomId.word2, n.room.songId,
               n.room.levelKey);
-  SendLater(ctx.client, d.matchWaitMs, found);
+  if (!foundFirst) return SendLater(ctx.client, d.matchWaitMs, found);
+  std::printf("localserver: versus room %u: the match found goes ahead of the entry answer\n", roomType);
+  Reply(ctx, found);
+  Reply(ctx, a);
 }
 
 void AnswerResultList(Context& ctx, const MessageRecord& req) {
@@ -372,6 +377,7 @@ void AnswerReward(Context& ctx, const MessageRecord& req) {
 }  // namespace
 
 void SetPvpNoOpponent() { Data().noOpponent = true; }
+void SetPvpFoundFirst() { Data().foundFirst = true; }
 
 int32_t PvpRankLevel() { return Account().rankLevel; }
 int32_t PvpRankPoints() { return Data().rankPoints; }

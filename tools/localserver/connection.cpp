@@ -125,6 +125,10 @@ void Reply(Context& ctx, MessageRecord& answer) {
                   proto::MessageName(answer.head.msgId, answer.subId).c_str());
   }
   Send(ctx.client, answer);
+  if (ctx.twice) {
+    std::printf("localserver: %s sent twice\n", proto::MessageName(answer.head.msgId, answer.subId).c_str());
+    Send(ctx.client, answer);
+  }
 }
 
 MessageRecord AnswerTo(const MessageRecord& req, uint32_t msgId) {
@@ -170,6 +174,7 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
           std::printf("localserver: ignoring %d\n", id);
         } else if (AnswerFn answer = answers.Find(req)) {
           Context context{c, rng};
+          context.twice = sw.twice.count(id) != 0;
           auto code = sw.answerCodes.find(id);
           if (code != sw.answerCodes.end() && !code->second.empty()) {
             context.resultCode = code->second.front();

@@ -30,6 +30,7 @@
 //   --ignore ID        never answer ID
 //   --answer ID=CODE   the next answer to ID carries result CODE
 //   --close-after ID   close the connection when ID next arrives, unanswered
+//   --twice ID         every answer to ID is sent twice (a repeated answer)
 //   --after-login FILE after every accepted login, send the messages of FILE
 //                      (notices, chart flags, owned levels, song changes;
 //                      answers_login.cpp names its lines)
@@ -41,6 +42,7 @@
 //                      a new player's floor tower starts on FLOOR, with a
 //                      reward box waiting when ":box" is given
 //   --pvp-no-opponent  a versus entry is accepted but no opponent is found
+//   --pvp-found-first  the match found is sent ahead of its entry answer
 //   --pvp-outcome win|lose|draw
 //                      the player's outcome of every versus match
 //   --noble LEVEL:SECONDS
@@ -149,6 +151,9 @@ int main(int argc, char** argv) {
     } else if (a == "--ignore" && hasValue) {
       ok = number(argv[++i], id);
       if (ok) switches.ignore.insert(id);
+    } else if (a == "--twice" && hasValue) {
+      ok = number(argv[++i], id);
+      if (ok) switches.twice.insert(id);
     } else if (a == "--close-after" && hasValue) {
       ok = number(argv[++i], id);
       if (ok) switches.closeAfter.insert(id);
@@ -196,6 +201,8 @@ int main(int argc, char** argv) {
       OfferLoginReward();
     } else if (a == "--pvp-no-opponent") {
       SetPvpNoOpponent();
+    } else if (a == "--pvp-found-first") {
+      SetPvpFoundFirst();
     } else if (a == "--pvp-outcome" && hasValue) {
       const std::string v = argv[++i];
       ok = v == "win" || v == "lose" || v == "draw";
@@ -241,8 +248,8 @@ int main(int argc, char** argv) {
     if (!ok) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
-                   "[--close-after ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
-                   "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-outcome win|lose|draw] "
+                   "[--close-after ID] [--twice ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
+                   "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-found-first] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
                    "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]"
                    " [--login-reward] [--lumo-page deny|cancel|browser|page]"

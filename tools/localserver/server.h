@@ -43,6 +43,7 @@ struct Switches {
   std::set<int32_t> ignore;                             // logged, never answered
   std::map<int32_t, std::deque<int32_t>> answerCodes;   // the next answers carry these result codes
   std::set<int32_t> closeAfter;                         // once: close instead of answering
+  std::set<int32_t> twice;                              // every answer sent twice, as a network may repeat it
   bool dump = false;                                    // every received message field by field
 };
 
@@ -81,6 +82,7 @@ struct Context {
   Client& client;
   std::mt19937& rng;
   int32_t resultCode = -1;
+  bool twice = false;  // --twice: every message of the answer goes twice
 };
 
 using AnswerFn = void (*)(Context& context, const MessageRecord& request);
@@ -419,6 +421,8 @@ bool AddSurvivalAnswers(AnswerTable& table, const std::string& dataDir);
 // --pvp-no-opponent: no match is ever found; --pvp-outcome: the player's
 // outcome of every match (0 win, 1 lose, 2 draw), over pvp.txt's line.
 void SetPvpNoOpponent();
+// --pvp-found-first: the match found is sent ahead of its entry answer.
+void SetPvpFoundFirst();
 void SetPvpOutcome(int32_t outcome);
 // The player's versus rank level and points, as the login answer carries
 // them (pvp.txt's rank-level line, moved by its rank-step lines).

@@ -1,0 +1,53 @@
+// One answer per purchase-like request: a repeated answer is dropped
+// before a handler can act on it twice; answers that are not counted, and
+// as many answers as requests, all pass.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "net/answer_ledger.h"
+#include "net/protocol/message_ids.h"
+
+namespace GamePlay {
+namespace {
+
+TEST(AnswerLedger, ACopyBeyondTheRequestsSentIsDropped) {
+  const struct {
+    const char* name;
+    std::vector<int32_t> sent;
+    int32_t answer;
+    std::vector<bool> taken;  // one per arriving copy
+  } cases[] = {
+      {"one purchase, its answer twice", {SubId::kBuyGoodsRequest}, SubId::kBuyGoodsResponse, {true, false}},
+      {"two purchases, three answers", {SubId::kBuyGoodsRequest, SubId::kBuyGoodsRequest}, SubId::kBuyGoodsResponse,
+       {true, true, false}},
+      {"a guild made once, told twice", {SubId::kCreateGuildRequest}, SubId::kCreateGuildResponse, {true, false}},
+      {"an answer nobody asked for", {}, SubId::kStarMallExchangeResponse, {false}},
+      {"another request does not open the purchase's answer", {SubId::kCreateGuildRequest},
+       SubId::kBuyGoodsResponse, {false}},
+      // Notices and answers that change nothing are not counted.
+      {"an uncounted answer", {}, SubId::kFetchBalanceResponse, {true, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnswerLedger ledger;
+    for (int32_t id : c.sent) ledger.RequestSent(id);
+    std::vector<bool> taken;
+    for (size_t i = 0; i < c.taken.size(); ++i) taken.push_back(ledger.TakeAnswer(c.answer));
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(ledger.Waiting(c.answer), 0);
+  }
+}
+
+TEST(AnswerLedger, ARequestAfterItsAnswerWaitsAgain) {
+  AnswerLedger ledger;
+  ledger.RequestSent(SubId::kBuyGoodsRequest);
+  EXPECT_TRUE(ledger.TakeAnswer(SubId::kBuyGoodsResponse));
+  ledger.RequestSent(SubId::kBuyGoodsRequest);
+  EXPECT_EQ(ledger.Waiting(SubId::kBuyGoodsResponse), 1);
+  EXPECT_TRUE(ledger.TakeAnswer(SubId::kBuyGoodsResponse));
+  EXPECT_FALSE(ledger.TakeAnswer(SubId::kBuyGoodsResponse));
+}
+
+}  // namespace
+}  // namespace GamePlay
