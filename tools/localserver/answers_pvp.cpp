@@ -62,6 +62,7 @@ struct PvpData {
   std::map<uint32_t, Song> songs;  // by room type
   int32_t outcome = kWin;
   bool outcomeGiven = false;  // --pvp-outcome wins over the file's line
+  int32_t matchWaitGiven = -1;  // --match-wait, likewise
   bool noOpponent = false;
   std::vector<ResultRow> results;
   uint8_t reward[2] = {1, 0};
@@ -366,6 +367,8 @@ void SetPvpNoOpponent() { Data().noOpponent = true; }
 int32_t PvpRankLevel() { return Data().rankLevel; }
 int32_t PvpRankPoints() { return Data().rankPoints; }
 
+void SetPvpMatchWait(int32_t ms) { Data().matchWaitGiven = ms; }
+
 void SetPvpOutcome(int32_t outcome) {
   Data().outcome = outcome;
   Data().outcomeGiven = true;
@@ -469,6 +472,7 @@ bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir) {
     std::printf("localserver: the versus answers are the defaults\n");
   }
   if (d.outcomeGiven) d.outcome = given;
+  if (d.matchWaitGiven >= 0) d.matchWaitMs = d.matchWaitGiven;
   table.AddSub(434, &AnswerEnter);
   table.AddSub(440, &AnswerResultList);
   table.AddSub(442, &AnswerCompare);

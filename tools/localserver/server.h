@@ -316,6 +316,9 @@ bool AddSurvivalAnswers(AnswerTable& table, const std::string& dataDir);
 // outcome of every match (0 win, 1 lose, 2 draw), over pvp.txt's line.
 void SetPvpNoOpponent();
 void SetPvpOutcome(int32_t outcome);
+// --match-wait: the opponent is found that many ms after the entry, over
+// pvp.txt's line (tests shorten the simulated player's wait).
+void SetPvpMatchWait(int32_t ms);
 // The player's versus rank level and points, as the login answer carries
 // them (pvp.txt's rank-level line, moved by its rank-step lines).
 int32_t PvpRankLevel();
