@@ -46,7 +46,7 @@ function(lanebeat_test name)
   foreach(source IN LISTS sources)
     file(READ ${source} text)
     if(text MATCHES "#include \"(support/game_process|road/road_run|support/frame_runs)\\.h\"" OR
-       text MATCHES "LANEBEAT_BINARY_DIR\\) \\+ \"/lanebeat\"")
+       text MATCHES "LANEBEAT_BINARY_DIR\\) \\+ \"/lanebeat[ \"]")
       string(REGEX MATCHALL "TEST(_F|_P)?\\([A-Za-z0-9_]+," found "${text}")
       foreach(f IN LISTS found)
         string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),$" "\\2" suite "${f}")
