@@ -28,6 +28,8 @@
 #include "devapps/dev_apps.h"
 #include "screens/login/login_stage.h"
 #include "engine/touch_screen.h"
+#include "net/recon_process.h"
+#include "platform/http.h"
 #include "platform/clock.h"
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
@@ -120,8 +122,9 @@ void PrintUsage(FILE* out) {
                "  --dev-clock-log    log the judge clock and the music position every frame\n"
                "  --dev-frame-step MS\n"
                "                     every frame moves the game's clock by MS (1-100) and the\n"
-               "                     next frame starts at once: a run plays the same however\n"
-               "                     fast the machine is\n"
+               "                     next frame starts at once (while it waits for a peer, a\n"
+               "                     frame takes MS of real time): a run plays the same\n"
+               "                     however fast the machine is\n"
                "  --dev-frame-paced  with --dev-frame-step: a frame waits while the game's clock\n"
                "                     is ahead of the real one, so the waits for a server stay\n"
                "                     as long as they are meant to be\n"
@@ -546,6 +549,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     long slowCount = 0;
     uint32_t lastFrame = GetTimeMs();
+    auto lastStepReal = std::chrono::steady_clock::now();
     GamePlay::ScriptRunner::Status scriptStatus = GamePlay::ScriptRunner::Status::kRunning;
     while (!gStopRequested && window.PollEvents()) {
       if (gSuspendRequested.exchange(false)) {
@@ -565,7 +569,16 @@ int main(int argc, char** argv) {
         lb::AdvanceSteppedClock(static_cast<uint32_t>(slowFrame ? opt.slowMs : opt.frameStepMs));
         // Behind the real clock (a slow frame), the next frames run at once
         // until it is caught up.
-        if (opt.framePaced) std::this_thread::sleep_for(std::chrono::milliseconds(lb::SteppedClockLeadMs()));
+        if (opt.framePaced) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(lb::SteppedClockLeadMs()));
+        } else if (lb::http::RunningCount() > 0 || GamePlay::ReconProcess::GetInstance()->ResponseTimeoutCount() > 0) {
+          // Unpaced, but waiting for a peer (a download, an answer whose
+          // time-out runs): a frame takes at least its step of real time,
+          // so a busy server is never given less time than the game's own
+          // wait promises it.
+          std::this_thread::sleep_until(lastStepReal + std::chrono::milliseconds(opt.frameStepMs));
+        }
+        lastStepReal = std::chrono::steady_clock::now();
       } else {
         driver.WaitNextFrame();
       }

@@ -20,24 +20,42 @@ function(lanebeat_library target)
   endif()
 endfunction()
 
-# lanebeat_test(<folder> [DEPS ...] [TIMEOUT seconds] [LABELS ...] [PROCESSORS n])
+# lanebeat_test(<folder> [DEPS ...] [TIMEOUT seconds] [LABELS ...] [PROCESSORS n]
+#               [SLOW regex])
 # One test executable per folder under tests/, registered with CTest. Tests
 # run from the build tree's bundle so relative resource paths resolve.
+#
+# Every test gets one of two labels: `road` when its suite lives in a source
+# that starts the real game (it includes support/game_process.h,
+# road/road_run.h or support/frame_runs.h, or runs build/lanebeat itself),
+# else `quick`. Tests whose "Suite.Name" matches SLOW also get `slow`: what
+# still needs minutes. `ctest -L quick` is the developer's short loop.
 function(lanebeat_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS;SLOW" "DEPS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   set(test_properties TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_LABELS)
-    list(APPEND test_properties LABELS "${ARG_LABELS}")
-  endif()
   # A test that plays in real time reserves slots of a parallel run, so the
   # tests beside it cannot starve its frames.
   if(ARG_PROCESSORS)
     list(APPEND test_properties PROCESSORS ${ARG_PROCESSORS})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(road_suites "")
+  foreach(source IN LISTS sources)
+    file(READ ${source} text)
+    if(text MATCHES "#include \"(support/game_process|road/road_run|support/frame_runs)\\.h\"" OR
+       text MATCHES "LANEBEAT_BINARY_DIR\\) \\+ \"/lanebeat[ \"]")
+      string(REGEX MATCHALL "TEST(_F|_P)?\\([A-Za-z0-9_]+," found "${text}")
+      foreach(f IN LISTS found)
+        string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),$" "\\2" suite "${f}")
+        list(APPEND road_suites ${suite})
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES road_suites)
+  list(JOIN road_suites "|" road_regex)
   set(target test_${name})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} lb_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
@@ -53,7 +71,9 @@ function(lanebeat_test name)
   # gtest_discover_tests cuts a list-valued ENVIRONMENT into pieces, so the
   # environment is set by a script that CTest runs after the discovered
   # tests are declared.
-  set(test_env "ALSOFT_DRIVERS=null;LANEBEAT_HEADLESS=1;EGL_PLATFORM=surfaceless")
+  # LANEBEAT_TEST_TIMEOUT lets a road test print its processes' logs just
+  # before CTest ends it (tests/support/process_logs.h).
+  set(test_env "ALSOFT_DRIVERS=null;LANEBEAT_HEADLESS=1;EGL_PLATFORM=surfaceless;LANEBEAT_TEST_TIMEOUT=${ARG_TIMEOUT}")
   if(LANEBEAT_SANITIZE)
     list(APPEND test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
@@ -62,6 +82,16 @@ function(lanebeat_test name)
   file(WRITE ${env_script}
     "if(${target}_TESTS)\n"
     "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${test_env}\")\n"
+    "  foreach(t IN LISTS ${target}_TESTS)\n"
+    "    set(labels quick)\n"
+    "    if(NOT \"${road_regex}\" STREQUAL \"\" AND t MATCHES \"^([^.]*/)?(${road_regex})\\\\.\")\n"
+    "      set(labels road)\n"
+    "    endif()\n"
+    "    if(NOT \"${ARG_SLOW}\" STREQUAL \"\" AND t MATCHES \"${ARG_SLOW}\")\n"
+    "      list(APPEND labels slow)\n"
+    "    endif()\n"
+    "    set_tests_properties(\${t} PROPERTIES LABELS \"\${labels};${ARG_LABELS}\")\n"
+    "  endforeach()\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
@@ -82,6 +112,7 @@ function(lanebeat_fuzz name source)
     set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
     if(LANEBEAT_TESTS)
       add_test(NAME fuzz_replay_${name} COMMAND fuzz_${name} ${corpus})
+      set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS quick)
       if(LANEBEAT_SANITIZE)
         set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT
           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")

@@ -33,7 +33,7 @@ TEST(DevSdk, FeedbackAndThePositionReachTheSdkServerAndTheirAnswersTheGame) {
   ASSERT_TRUE(game.WaitFor("MyLQObserver: OnLocationNotify", 120000)) << game.Output() << server.Output();
   ASSERT_TRUE(game.WaitFor("MyLQObserver: OnFeedbackNotify", 10000)) << game.Output();
   // The script ends the run after its picture of the main page.
-  for (int waited = 0; game.Running() && waited < 60000; waited += 100) ::usleep(100000);
+  game.WaitForExit(60000);
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), sdk = server.Output();
   for (const char* path : {"/feedback/views/", "/relation/set_location/", "/relation/clear_location/"})

@@ -43,7 +43,7 @@ TEST(FloorRanksRoad, TheResultsRankButtonListsTheFloorRanks) {
                           "press Button1 5000\nwait-stage 18 5000\nwait 3000\nscreenshot " +
                           shot + "\npress btnGlobalRank\nwait 1500\npress Button4\nwait-stage 17 5000\nwait 500\nquit\n");
   lbtest::GameProcess game({"--dev-login", "rank-reader", "--dev-platform", "2", "--dev-autoplay", "--dev-frame-step", "17",
-                            "--dev-frame-paced", "--device", "1", "--script", script},
+                            "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

@@ -111,7 +111,7 @@ TEST(FloorRoad, AFinishedFloorReportsRollsAndGoesOn) {
       "wait-stage 2 60000\npress btnStart 20000\nwait-stage 17 150000\nwait 4000\nscreenshot " +
           ScreenPath("floor_result.png") + "\npress ContiBtn 5000\nwait-stage 16 10000\nwait 1000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "floor-player", "--dev-autoplay", "--dev-frame-step", "17",
-                            "--dev-frame-paced", "--device", "1", "--script", script},
+                            "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

@@ -61,7 +61,7 @@ TEST(GuestRoad, TheGuestButtonRegistersASecondRunLogsInAgainAndTheSdkKeepsNotice
   ASSERT_TRUE(game.WaitFor("Game::ChangeStage 0 -> 25", 90000)) << game.Output() << server.Output();
   {
     DBHelper db(game.DataDir() + "/Documents/ORVIKINFO.sqlite");
-    for (int waited = 0; waited < 60000 && game.Running() && !SdkSettled(db); waited += 200) ::usleep(200000);
+    for (int waited = 0; waited < 60000 && game.Running() && !SdkSettled(db); waited += 50) ::usleep(50000);
   }
   game.Stop();
   {
@@ -95,7 +95,7 @@ TEST(GuestRoad, TheGuestButtonRegistersASecondRunLogsInAgainAndTheSdkKeepsNotice
   ASSERT_TRUE(again.WaitFor("Game::ChangeStage 0 -> 25", 90000)) << again.Output() << server.Output();
   EXPECT_TRUE(again.WaitFor("lanebeat: --dev-sdk notice-data", 30000)) << again.Output();
   DBHelper db(again.DataDir() + "/Documents/ORVIKINFO.sqlite");
-  for (int waited = 0; waited < 60000 && again.Running() && !SdkSettled(db); waited += 200) ::usleep(200000);
+  for (int waited = 0; waited < 60000 && again.Running() && !SdkSettled(db); waited += 50) ::usleep(50000);
   again.Stop();
   EXPECT_NE(again.Output().find("lanebeat: notice data type=2: 4 notices"), std::string::npos) << again.Output();
   EXPECT_NE(again.Output().find("n_picture(type 0, content 1, pictures 1)"), std::string::npos) << again.Output();

@@ -35,13 +35,14 @@ TEST(NoticeRoad, StoredNoticesComeOneAfterAnotherOnTheMainPageWithTheBannerAbove
                                                        "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\n"
                                                        "tap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\n"
                                                        "wait 900\npress Click\nwait 1500\npress BtnGuestMask\n"
-                                                       "wait-stage 11 60000\nwait 60000\nquit\n")},
+                                                       "wait-stage 11 60000\nwait 20000\nquit\n")},
                             server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(first.WaitFor("Game::ChangeStage 0 -> 25", 90000)) << first.Output() << server.Output();
-  // The notices come with the answer to a device report.
-  for (int waited = 0; waited < 90000 && first.Running() && !Stored(server.Output()); waited += 200) ::usleep(200000);
+  // The notices come with the answer to a device report, soon after the
+  // login; the game stores the answer on its next frames and runs on for
+  // twenty seconds of its clock before it quits.
+  ASSERT_TRUE(first.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << first.Output() << server.Output();
   ASSERT_TRUE(Stored(server.Output())) << first.Output() << server.Output();
-  ::usleep(1500000);  // the answer is stored on the game's next frames
   first.Stop();
 
   const std::string alert = ScreenPath("notice_alert.png"), next = ScreenPath("notice_alert_next.png"),
@@ -62,8 +63,7 @@ TEST(NoticeRoad, StoredNoticesComeOneAfterAnotherOnTheMainPageWithTheBannerAbove
                                                        "screenshot " + banner + "\nquit\n"),
                              "--dev-sdk", "show-notices:1:12"},
                             server.GamePort(), server.NotifyPort(), server.HttpPort(), first.DataDir());
-  for (int waited = 0; waited < 120000 && again.Running(); waited += 200) ::usleep(200000);
-  ASSERT_FALSE(again.Running()) << again.Output();
+  ASSERT_TRUE(again.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << again.Output();
   EXPECT_EQ(again.Stop(), 0) << again.Output();
   const std::string out = again.Output();
   // The game's own call, then the banner call; the alerts in the store's

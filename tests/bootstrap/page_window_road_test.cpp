@@ -42,8 +42,7 @@ TEST(PageWindowRoad, ThePageWindowItsShareSheetAndThePauseAdvertisement) {
                                                        "press btnClose\nwait 5000\nquit\n"),
                              "--dev-sdk", "open-page:" + front},
                             server.GamePort(), server.NotifyPort(), server.HttpPort(), "", kNoNotices);
-  for (int waited = 0; waited < 150000 && first.Running(); waited += 200) ::usleep(200000);
-  ASSERT_FALSE(first.Running()) << first.Output();
+  ASSERT_TRUE(first.WaitForExit(150000)) << first.Output();
   EXPECT_EQ(first.Stop(), 0) << first.Output();
   const std::string out = first.Output();
   EXPECT_NE(out.find("lanebeat: --dev-sdk open-page"), std::string::npos) << out;
@@ -60,8 +59,7 @@ TEST(PageWindowRoad, ThePageWindowItsShareSheetAndThePauseAdvertisement) {
                                                        "press AD_RESUME\nwait 1000\nquit\n"),
                              "--dev-sdk", "show-ad"},
                             server.GamePort(), server.NotifyPort(), server.HttpPort(), first.DataDir(), kNoNotices);
-  for (int waited = 0; waited < 120000 && again.Running(); waited += 200) ::usleep(200000);
-  ASSERT_FALSE(again.Running()) << again.Output();
+  ASSERT_TRUE(again.WaitForExit(120000)) << again.Output();
   EXPECT_EQ(again.Stop(), 0) << again.Output();
   const std::string second = again.Output();
   EXPECT_NE(second.find("LQPlatform::LQShowAD: 3 pause advertisements"), std::string::npos) << second;

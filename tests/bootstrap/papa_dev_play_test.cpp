@@ -159,7 +159,7 @@ TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
                                                   "screenshot " + result + "\npress Button2 5000\n"
                                                   "wait-stage 34 10000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:1:1", "--dev-autoplay",
-                            "--dev-frame-step", "17", "--dev-frame-paced", "--script", script},
+                            "--dev-frame-step", "17", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

@@ -47,7 +47,7 @@ TEST(PaPaLuckRoad, ADrawAfterTheSongShowsItsRewardThenTheSummary) {
                          "wait 3500\nscreenshot " + reward + "\n"
                          "press Button1 5000\nwait-stage 37 10000\nwait 500\nquit\n");
   lbtest::GameProcess game({"--dev-login", "luck-walker", "--dev-autoplay", "--dev-frame-step", "17",
-                            "--dev-frame-paced", "--script", script},
+                            "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -80,7 +80,7 @@ TEST(PaPaLuckRoad, ARefusedDrawOffersTheButtonsAgain) {
                                  "press btnShare 120000\npress btnCancel 10000\nwait 300\nscreenshot " + shot + "\n"
                                  "press btnOpenEx 5000\nwait-stage 37 10000\nwait 300\nquit\n");
   lbtest::GameProcess game({"--dev-login", "luck-refused", "--dev-autoplay", "--dev-frame-step", "17",
-                            "--dev-frame-paced", "--script", script},
+                            "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -109,7 +109,7 @@ TEST(PaPaLuckRoad, TheTutorialsHandsShowWhereToTouch) {
       "press btnStartLearn 5000\npress btnGoNext 5000\npress btnGoNext 5000\n"
       "wait-stage 33 60000\nwait 2300\nscreenshot " + tap + "\n"
       "wait 24500\nscreenshot " + hold + "\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "hand-watcher", "--dev-frame-step", "17", "--dev-frame-paced", "--script",
+  lbtest::GameProcess game({"--dev-login", "hand-watcher", "--dev-frame-step", "17", "--script",
                             script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();

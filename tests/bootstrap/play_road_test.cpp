@@ -63,11 +63,11 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
                                        "wait-stage 7 10000\n"
                                        "quit\n");
   // Every frame is 17 ms of the game's clock, so a slow frame on a loaded
-  // machine cannot land an automatic touch late; paced, so the game's waits
-  // for the server are never shorter than real time. The smallest screen
-  // costs a third of the drawing, so a loaded machine still keeps up.
+  // machine cannot land an automatic touch late; while the game waits for
+  // the server its frames take real time, so those waits are never shorter
+  // than they promise. The smallest screen costs a third of the drawing.
   lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:2", "--dev-autoplay",
-                            "--dev-frame-step", "17", "--dev-frame-paced", "--device", "1", "--script", script},
+                            "--dev-frame-step", "17", "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   // About 60 s on a quiet machine; the bound only stops a game that hangs.
   ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> 6", 150000)) << game.Output() << server.Output();
@@ -163,7 +163,7 @@ TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
                                                            "/screens/result_score.png\n"
                                                            "quit\n");
   lbtest::GameProcess game({"--dev-login", "score-tester", "--dev-play", "1:4:1", "--dev-autoplay",
-                            "--dev-frame-step", "17", "--dev-frame-paced", "--device", "1", "--script", script},
+                            "--dev-frame-step", "17", "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -218,7 +218,7 @@ TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
   const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/result_headless.png";
   std::remove(shot.c_str());
   lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "1:4:0", "--dev-autoplay", "--dev-frame-step",
-                            "17", "--dev-frame-paced", "--script", script, "--frames", "30000", "--screenshot", shot},
+                            "17", "--script", script, "--frames", "30000", "--screenshot", shot},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

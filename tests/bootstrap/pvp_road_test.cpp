@@ -18,10 +18,16 @@ namespace {
 
 std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
 
+// A match plays a whole song, and the match, not the judging, is what these
+// walks are about: 33 ms a frame halves the frames of the song.
+
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
-  lbtest::LocalServerProcess server({"--dump", "--pvp-outcome", "win"});
+  // The opponent comes 800 real ms after the entry: the waiting screen is
+  // pictured half a second of the game's clock after it opens, well before,
+  // and the game's own 25 s of waiting stay far out of reach.
+  lbtest::LocalServerProcess server({"--dump", "--pvp-outcome", "win", "--match-wait", "800"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const auto shots = {"pvp_main.png",     "pvp_reward.png",   "pvp_list.png",         "pvp_compare.png",
@@ -36,13 +42,13 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
           ScreenPath("pvp_list.png") + "\npress btnResult 5000\nwait-stage 47 5000\nwait 1500\nscreenshot " +
           ScreenPath("pvp_compare.png") + "\npress Button4\nwait-stage 45 5000\nwait 500\npress btnClose\n" +
           "wait-stage 44 5000\nwait 1000" +
-          "\npress btnEnter\nwait-stage 46 10000\nwait 1200\nscreenshot " + ScreenPath("pvp_waiting.png") +
+          "\npress btnEnter\nwait-stage 46 10000\nwait 500\nscreenshot " + ScreenPath("pvp_waiting.png") +
           "\nwait-stage 1 30000\nwait-stage 2 60000\npress btnStart 20000\nwait-stage 54 300000\nwait 2000\n"
           "screenshot " + ScreenPath("pvp_level_up.png") + "\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\n" +
           "screenshot " + ScreenPath("pvp_result.png") + "\npress btnConfirm 5000\nwait-stage 47 5000\nwait 1500\n" +
           "screenshot " + ScreenPath("pvp_match_compare.png") + "\npress Button4\nwait-stage 46 5000\n" +
           "press btnHome 5000\nwait-stage 44 5000\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "pvp-walker", "--dev-autoplay", "--script", script}, server.GamePort(),
+  lbtest::GameProcess game({"--dev-login", "pvp-walker", "--dev-autoplay", "--dev-frame-step", "33", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -81,7 +87,7 @@ TEST(PvpRoad, APaPaRoomMatchEndsWithItsResult) {
       "wait-stage 46 10000\nwait-stage 35 30000\nwait-stage 33 60000\npress btnStart 20000\n"
       "wait-stage 54 300000\nwait 2000\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\nscreenshot " +
           shot + "\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "pvp-papa-walker", "--dev-autoplay", "--script", script}, server.GamePort(),
+  lbtest::GameProcess game({"--dev-login", "pvp-papa-walker", "--dev-autoplay", "--dev-frame-step", "33", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

@@ -61,7 +61,7 @@ TEST(RoleRoad, APlayShowsTheRolesSkills) {
                                                             "screenshot " + shots + "play_role_skills.png\n"
                                                             "quit\n");
   lbtest::GameProcess game({"--dev-login", "role-tester", "--dev-play", "1:4:0", "--dev-autoplay", "--dev-frame-step",
-                            "17", "--dev-frame-paced", "--device", "1", "--script", script},
+                            "17", "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

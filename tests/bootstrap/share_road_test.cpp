@@ -41,7 +41,7 @@ TEST(ShareRoad, TheResultSharedToTheZoneAndTheBoardClosed) {
           shared +
           "\npress ButtonClose 5000\nwait-stage 6 5000\nwait 500\nquit\n");
   lbtest::GameProcess game({"--dev-login", "share-walker", "--dev-platform", "2", "--dev-play", "1:4:0",
-                            "--dev-autoplay", "--dev-frame-step", "17", "--dev-frame-paced", "--script", script},
+                            "--dev-autoplay", "--dev-frame-step", "17", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 170000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

@@ -59,8 +59,7 @@ TEST(SideScreensRoad, ATrialPlayEndsOnItsGameOverAndLeadsToTheShop) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   Walk(server,
-       {"--dev-play", "1:4:0", "--dev-trial", "1", "--dev-autoplay", "--dev-frame-step", "17", "--dev-frame-paced",
-        "--device", "1", "--script",
+       {"--dev-play", "1:4:0", "--dev-trial", "1", "--dev-autoplay", "--dev-frame-step", "17", "--device", "1", "--script",
         scripts.Write("trial.script", "wait-stage 2 120000\nwait-stage 30 120000\nwait 1500\nscreenshot " +
                                           ScreenPath("trial_game_over.png") +
                                           "\npress btnGotoShop 5000\nwait-stage 10 10000\nquit\n")},

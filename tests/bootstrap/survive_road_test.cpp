@@ -41,7 +41,7 @@ TEST(SurviveRoad, FromTheActivityButtonThroughARunToItsResult) {
           "wait-stage 53 150000\nwait 4000\nscreenshot " +
           ScreenPath("survive_end.png") + "\npress btnReturn 5000\nwait-stage 52 10000\nwait 500\nquit\n");
   lbtest::GameProcess game({"--dev-login", "survive-walker", "--dev-platform", "2", "--dev-autoplay", "--dev-frame-step", "17",
-                            "--dev-frame-paced", "--device", "1", "--script", script},
+                            "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

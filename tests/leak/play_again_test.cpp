@@ -51,11 +51,12 @@ TEST(PlayAgain, TenPlaysInARowEndWhereTheSecondEnded) {
     script += "wait-stage 2 60000\npress btnStart 20000\nwait-stage 6 200000\nwait 1500\n";
     script += play < kPlays ? "press btnOnceMore 20000\n" : "quit\n";
   }
-  // Every frame is 17 ms of the game's clock and the next begins at once:
-  // the plays run as fast as the machine draws them. The smallest screen
-  // keeps the drawing cheap.
+  // What a play leaves behind is left per play, not per frame (the
+  // three-minute song below counts frames): every frame is 34 ms of the
+  // game's clock, half the frames of a play, and the next begins at once.
+  // The smallest screen keeps the drawing cheap.
   lbtest::GameProcess game({"--dev-login", "leak-tester", "--dev-play", "1:4:0", "--dev-autoplay", "--dev-frame-step",
-                            "17", "--device", "1", "--script", dir.Write("plays.script", script)},
+                            "34", "--device", "1", "--script", dir.Write("plays.script", script)},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 540000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0);

@@ -19,6 +19,7 @@
 
 #include "road/road_checks.h"
 #include "road/road_run.h"
+#include "support/game_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,10 +44,13 @@ std::string Picture(const std::string& name) { return std::string(LANEBEAT_BINAR
 
 // Runs the game on `script` to its end; false, with the step where the
 // road stopped, the stage path and both logs in `message`, when it did not
-// walk whole.
-bool Walk(road::RoadRun& run, const char* scriptName, std::string& message) {
+// walk whole. `realClock`: the game keeps real time, for what is heard;
+// else it runs on the stepped clock.
+bool Walk(road::RoadRun& run, const char* scriptName, bool realClock, std::string& message) {
   const std::string script = ScriptPath(scriptName);
-  if (!run.Start({"--dev-autoplay", "--dev-clock-log", "--script", script})) {
+  std::vector<std::string> args = {"--dev-autoplay", "--dev-clock-log", "--script", script};
+  if (realClock) args.push_back(lbtest::kRealClock);
+  if (!run.Start(args)) {
     message = run.Failure("the game did not start");
     return false;
   }
@@ -207,7 +211,9 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
   const std::string cached = road::KeptDir() + "/data/Library/Caches/res/song/first_light/";
   {
     road::RoadRun first("first", server);
-    ASSERT_TRUE(Walk(first, "key_mode_road.script", message)) << message;
+    // The first walk keeps real time: the capture is heard as a player
+    // hears it, the music beside the judged notes.
+    ASSERT_TRUE(Walk(first, "key_mode_road.script", true, message)) << message;
     // The main page's first entry offers the tutorial, whose game ends
     // back on it.
     ExpectPath(first, {13, 0, 25, 11, 1, 2, 11, 25, 4, 7, 15, 1, 2, 6, 7});
@@ -233,7 +239,8 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
   }
 
   road::RoadRun again("again", server);
-  ASSERT_TRUE(Walk(again, "key_mode_road_again.script", message)) << message;
+  // The second walk is about what the first left behind: the stepped clock.
+  ASSERT_TRUE(Walk(again, "key_mode_road_again.script", false, message)) << message;
   // No tutorial detour, and the guest button answered at once: no novice
   // pages stood in front of it.
   ExpectPath(again, {13, 0, 25, 4, 7, 15, 1, 2, 6, 7});

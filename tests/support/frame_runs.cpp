@@ -48,8 +48,11 @@ Plan PlanOf(Screen screen) {
     }
     case Screen::kDensePlay:
       // Without a login the play is a novice's: no start answer, no
-      // reports, no revive; every note in reach of the autoplay.
-      return {{"--dev-play", "4:4:0", "--dev-autoplay"}, "wait-stage 2 120000\nwait 24000\nquit\n", 2, 0, 4000, 18000};
+      // reports, no revive; every note in reach of the autoplay. The
+      // window counts some 350 frames of the rain (judge clock 4 s to
+      // 10 s): every kind of note has come and gone many times by then,
+      // and each frame of the rain costs as much as any later one.
+      return {{"--dev-play", "4:4:0", "--dev-autoplay"}, "wait-stage 2 120000\nwait 16000\nquit\n", 2, 0, 4000, 10000};
   }
   return {};
 }

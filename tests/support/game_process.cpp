@@ -6,9 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "platform/paths.h"
+#include "support/process_logs.h"
 
 namespace lbtest {
 
@@ -49,16 +53,32 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
   }
   std::vector<std::string> args = {executable.empty() ? std::string(LANEBEAT_BINARY_DIR) + "/lanebeat" : executable,
                                    "--headless", "--bundle-dir", bundle, "--data-dir", dataDir_};
-  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  bool realClock = false, stepped = false;
+  for (const std::string& a : extraArgs) {
+    if (a == kRealClock) {
+      realClock = true;
+      continue;
+    }
+    if (a == "--dev-frame-step") stepped = true;
+    args.push_back(a);
+  }
+  if (!realClock && !stepped) args.insert(args.end(), {"--dev-frame-step", kFrameStepMs});
+  ArmTimeoutReport();
+  WatchLog(this, "game", outPath_);
   pid_ = StartWithOutput(args, outPath_);
 }
 
-GameProcess::~GameProcess() { Stop(); }
+GameProcess::~GameProcess() {
+  Stop();
+  ForgetLog(this);
+}
 
 std::string GameProcess::Output() const { return ReadFile(outPath_); }
 
 bool GameProcess::WaitFor(const std::string& text, int boundMs) {
-  for (int waited = 0; waited < boundMs; waited += 10) {
+  // The bound is real time, whatever the polls cost on a loaded machine.
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  while (std::chrono::steady_clock::now() < bound) {
     if (Output().find(text) != std::string::npos) return true;
     if (pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) {
       pid_ = -1;
@@ -67,7 +87,23 @@ bool GameProcess::WaitFor(const std::string& text, int boundMs) {
     if (pid_ <= 0) return Output().find(text) != std::string::npos;
     ::usleep(10000);
   }
+  if (Output().find(text) != std::string::npos) return true;
+  std::fprintf(stderr, "GameProcess: no \"%s\" within %d ms; how the processes end:\n%s", text.c_str(), boundMs,
+               LogTails(30).c_str());
   return false;
+}
+
+bool GameProcess::WaitForExit(int boundMs) {
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  while (Running()) {
+    if (std::chrono::steady_clock::now() >= bound) {
+      std::fprintf(stderr, "GameProcess: still running after %d ms; how the processes end:\n%s", boundMs,
+                   LogTails(30).c_str());
+      return false;
+    }
+    ::usleep(10000);
+  }
+  return true;
 }
 
 bool GameProcess::Running() {

@@ -11,6 +11,15 @@
 
 namespace lbtest {
 
+// The game runs on the stepped clock unless told otherwise: every frame is
+// kFrameStepMs of the game's clock and the next starts at once, so a test
+// takes the machine's drawing time, not the song's, and plays the same
+// under load. A run whose subject is real time (what is heard, a paced
+// server run) puts kRealClock among its arguments; a run that names its
+// own --dev-frame-step keeps it.
+inline constexpr const char* kFrameStepMs = "16";
+inline constexpr const char* kRealClock = "--test-real-clock";
+
 class GameProcess {
  public:
   // Starts build/lanebeat --headless with the built bundle, a fresh data
@@ -39,8 +48,13 @@ class GameProcess {
   pid_t Pid() const { return pid_; }
   std::string Output() const;
   // Waits until the output holds `text`, or the process ended, or the bound
-  // (only there so a broken game fails instead of hanging) ran out.
+  // (only there so a broken game fails instead of hanging) ran out; a bound
+  // that runs out prints the last lines of the game's and the servers' logs.
   bool WaitFor(const std::string& text, int boundMs = 60000);
+  // Waits until the process has ended (its script quit, or it failed), or
+  // the bound ran out (then the logs' last lines are printed); true when
+  // it ended.
+  bool WaitForExit(int boundMs = 60000);
   // True until the process has ended (an ended one is reaped here).
   bool Running();
   // Asks the game to stop (as a stop signal does) and waits; the exit

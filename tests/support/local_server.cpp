@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <regex>
+
+#include "support/process_logs.h"
 
 namespace lbtest {
 
@@ -19,6 +22,12 @@ LocalServerProcess::LocalServerProcess(const std::vector<std::string>& extraArgs
   std::vector<std::string> args = {std::string(LANEBEAT_BINARY_DIR) + "/localserver", "--port", "0", "--data",
                                    std::string(LANEBEAT_BINARY_DIR) + "/server", "--state", dir_.path() + "/state"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  // The simulated opponent keeps real time while a stepped game does not:
+  // a short wait keeps the game's own 25 s of waiting out of reach.
+  if (std::find(args.begin(), args.end(), "--match-wait") == args.end())
+    args.insert(args.end(), {"--match-wait", kMatchWaitMs});
+  ArmTimeoutReport();
+  WatchLog(this, "localserver", outPath_);
   pid_ = StartWithOutput(args, outPath_);
   if (pid_ < 0) return;
   // Waits for the listening line, or for the child to end without one. The
@@ -46,6 +55,7 @@ LocalServerProcess::~LocalServerProcess() {
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
   }
+  ForgetLog(this);
 }
 
 std::string LocalServerProcess::Output() const { return ReadFile(outPath_); }

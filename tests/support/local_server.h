@@ -13,6 +13,10 @@
 
 namespace lbtest {
 
+// The versus opponent is found this many ms after the entry unless the
+// test gives --match-wait itself.
+inline constexpr const char* kMatchWaitMs = "300";
+
 class LocalServerProcess {
  public:
   // Starts build/localserver with the bundle's server data and `extraArgs`.

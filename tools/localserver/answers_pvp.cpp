@@ -62,6 +62,7 @@ struct PvpData {
   std::map<uint32_t, Song> songs;  // by room type
   int32_t outcome = kWin;
   bool outcomeGiven = false;  // --pvp-outcome wins over the file's line
+  int32_t matchWaitGiven = -1;  // --match-wait, likewise
   bool noOpponent = false;
   bool foundFirst = false;  // the match found (436) goes ahead of its entry answer (435)
   std::vector<ResultRow> results;
@@ -382,6 +383,8 @@ void SetPvpFoundFirst() { Data().foundFirst = true; }
 int32_t PvpRankLevel() { return Account().rankLevel; }
 int32_t PvpRankPoints() { return Data().rankPoints; }
 
+void SetPvpMatchWait(int32_t ms) { Data().matchWaitGiven = ms; }
+
 void SetPvpOutcome(int32_t outcome) {
   Data().outcome = outcome;
   Data().outcomeGiven = true;
@@ -488,6 +491,7 @@ bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir) {
     std::printf("localserver: the versus answers are the defaults\n");
   }
   if (d.outcomeGiven) d.outcome = given;
+  if (d.matchWaitGiven >= 0) d.matchWaitMs = d.matchWaitGiven;
   table.AddSub(434, &AnswerEnter);
   table.AddSub(440, &AnswerResultList);
   table.AddSub(442, &AnswerCompare);

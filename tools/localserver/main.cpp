@@ -43,6 +43,8 @@
 //                      reward box waiting when ":box" is given
 //   --pvp-no-opponent  a versus entry is accepted but no opponent is found
 //   --pvp-found-first  the match found is sent ahead of its entry answer
+//   --match-wait MS    a versus opponent is found MS ms after the entry,
+//                      over pvp.txt's match-wait line
 //   --pvp-outcome win|lose|draw
 //                      the player's outcome of every versus match
 //   --noble LEVEL:SECONDS
@@ -203,6 +205,10 @@ int main(int argc, char** argv) {
       SetPvpNoOpponent();
     } else if (a == "--pvp-found-first") {
       SetPvpFoundFirst();
+    } else if (a == "--match-wait" && hasValue) {
+      int32_t ms = 0;
+      ok = number(argv[++i], ms) && ms <= 600000;
+      if (ok) SetPvpMatchWait(ms);
     } else if (a == "--pvp-outcome" && hasValue) {
       const std::string v = argv[++i];
       ok = v == "win" || v == "lose" || v == "draw";
@@ -249,7 +255,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--twice ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
-                   "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-found-first] [--pvp-outcome win|lose|draw] "
+                   "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-found-first] [--match-wait MS] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
                    "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]"
                    " [--login-reward] [--lumo-page deny|cancel|browser|page]"

@@ -424,6 +424,9 @@ void SetPvpNoOpponent();
 // --pvp-found-first: the match found is sent ahead of its entry answer.
 void SetPvpFoundFirst();
 void SetPvpOutcome(int32_t outcome);
+// --match-wait: the opponent is found that many ms after the entry, over
+// pvp.txt's line (tests shorten the simulated player's wait).
+void SetPvpMatchWait(int32_t ms);
 // The player's versus rank level and points, as the login answer carries
 // them (pvp.txt's rank-level line, moved by its rank-step lines).
 int32_t PvpRankLevel();

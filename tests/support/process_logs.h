@@ -1,0 +1,26 @@
+// The logs of the game and server processes a test has running, so that a
+// test that runs out of time shows how each of them ends: a failure under
+// load can then be read without running it again.
+#pragma once
+
+#include <string>
+
+namespace lbtest {
+
+// `owner` (a process object) writes its output to `path`; `name` says what
+// it is ("game", "localserver"). Forget drops it when the owner ends.
+void WatchLog(const void* owner, const std::string& name, const std::string& path);
+void ForgetLog(const void* owner);
+
+// The last `lines` lines of every watched log, each under a heading.
+std::string LogTails(int lines = 30);
+
+// The last `lines` lines of `text`.
+std::string TailOf(const std::string& text, int lines);
+
+// Once per test process: shortly before the time-out CTest gives the test
+// (LANEBEAT_TEST_TIMEOUT seconds from now), the watched logs' last lines go
+// to the standard error, where CTest keeps them with the time-out.
+void ArmTimeoutReport();
+
+}  // namespace lbtest
