@@ -10,9 +10,16 @@ namespace lb {
 
 // ---------------------------------------------------------------- views
 
-OverlayView::OverlayView(OverlayRect f, OverlayKind kind) : frame(f), kind_(kind) {}
+namespace {
+size_t g_liveViews = 0;  // main thread only, as every view call
+}  // namespace
+
+OverlayView::OverlayView(OverlayRect f, OverlayKind kind) : frame(f), kind_(kind) { ++g_liveViews; }
+
+size_t OverlayView::LiveCount() { return g_liveViews; }
 
 OverlayView::~OverlayView() {
+  --g_liveViews;
   for (auto& child : subviews_) child->superview_ = nullptr;
 }
 

@@ -67,6 +67,9 @@ class OverlayView : public std::enable_shared_from_this<OverlayView> {
   OverlayView& operator=(const OverlayView&) = delete;
 
   OverlayKind kind() const { return kind_; }
+  // Views alive in the process: a view tree that is dismissed but never
+  // freed shows here long before a leak checker runs.
+  static size_t LiveCount();
 
   OverlayRect frame;
   uint32_t backgroundColor = 0;  // ARGB; 0 is clear

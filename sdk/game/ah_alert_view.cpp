@@ -158,20 +158,21 @@ void AHAlertView::showWithStyle(int style) {
   dismissing_ = false;
   const lb::OverlaySize screen = lb::OverlayStack::Get().ScreenSize();
   // A root draws only its colour: the dim picture is its first subview.
-  backdrop_ = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, screen.width, screen.height});
-  auto dim = std::make_shared<lb::OverlayImage>(backdrop_->bounds());
+  auto backdrop = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, screen.width, screen.height});
+  backdrop_ = backdrop;
+  auto dim = std::make_shared<lb::OverlayImage>(backdrop->bounds());
   if (std::optional<std::string> picture = backgroundGradientImage()) {
     dim->picturePath = *picture;
   } else {
     dim->backgroundColor = 0x80000000;  // no picture: an even dim
   }
-  backdrop_->AddSubview(dim);
-  backdrop_->userInteraction = true;
-  backdrop_->AddSubview(shared_from_this());
+  backdrop->AddSubview(dim);
+  backdrop->userInteraction = true;
+  backdrop->AddSubview(shared_from_this());
   scale = 1;
   alpha = 1;
   reposition();
-  lb::OverlayStack::Get().AddRoot(backdrop_, lb::kLevelAlert);
+  lb::OverlayStack::Get().AddRoot(backdrop, lb::kLevelAlert);
   LB_LOG("AHAlertView: shown \"%s\" (presentation %d, %zu buttons)", title.c_str(), style,
          otherButtons.size() + (cancelButton ? 1 : 0) + (destructiveButton ? 1 : 0));
   if (style == kPresentPop) {
@@ -187,7 +188,7 @@ void AHAlertView::showWithStyle(int style) {
     fade.from = 0;
     fade.to = 1;
     fade.durationMs = kPresentMs;
-    backdrop_->Animate(std::move(fade));
+    backdrop->Animate(std::move(fade));
   }
 }
 
@@ -196,9 +197,10 @@ void AHAlertView::dismissWithStyle(int style) { dismissWithStyle(style, false); 
 
 void AHAlertView::dismissWithStyle(int style, bool notify) {
   dismissalStyle = style;
-  if (!backdrop_) return;
+  std::shared_ptr<lb::OverlayView> backdrop = backdrop_.lock();
+  if (!backdrop) return;
   RemoveAllAnimations();
-  backdrop_->RemoveAllAnimations();
+  backdrop->RemoveAllAnimations();
   dismissing_ = true;
   uint32_t ms = 0;
   lb::OverlayAnimation::Curve curve = lb::OverlayAnimation::kEaseIn;
@@ -229,7 +231,7 @@ void AHAlertView::dismissWithStyle(int style, bool notify) {
       const double turned = rotation;
       own.property = lb::OverlayAnimation::kY;
       own.from = frame.y;
-      own.to = frame.y + 1.5 * backdrop_->frame.height * std::cos(turned);
+      own.to = frame.y + 1.5 * backdrop->frame.height * std::cos(turned);
       lb::OverlayAnimation turn;
       turn.property = lb::OverlayAnimation::kRotation;
       turn.from = rotation;
@@ -251,7 +253,7 @@ void AHAlertView::dismissWithStyle(int style, bool notify) {
   std::weak_ptr<lb::OverlayView> weak = weak_from_this();
   lb::OverlayAnimation fade;
   fade.property = lb::OverlayAnimation::kAlpha;
-  fade.from = backdrop_->alpha;
+  fade.from = backdrop->alpha;
   fade.to = 0;
   fade.durationMs = ms;
   fade.curve = curve;
@@ -260,14 +262,13 @@ void AHAlertView::dismissWithStyle(int style, bool notify) {
     if (!self || !finished) return;
     static_cast<AHAlertView*>(self.get())->Finish(notify);
   };
-  backdrop_->Animate(std::move(fade));
+  backdrop->Animate(std::move(fade));
 }
 
 void AHAlertView::Finish(bool notify) {
   std::shared_ptr<lb::OverlayView> keep = shared_from_this();
   RemoveAllAnimations();
-  if (backdrop_) {
-    std::shared_ptr<lb::OverlayView> backdrop = std::move(backdrop_);
+  if (std::shared_ptr<lb::OverlayView> backdrop = backdrop_.lock()) {
     backdrop_.reset();
     backdrop->RemoveAllAnimations();
     lb::OverlayStack::Get().RemoveRoot(backdrop.get());
@@ -282,7 +283,7 @@ void AHAlertView::Finish(bool notify) {
 }
 
 void AHAlertView::buttonWasPressed(lb::OverlayButton* button) {
-  if (dismissing_ || !backdrop_) return;  // a second touch during the dismissal
+  if (dismissing_ || backdrop_.expired()) return;  // a second touch during the dismissal
   std::shared_ptr<lb::OverlayView> keep = shared_from_this();
   if (button != nullptr) {
     const std::string& name = button->name.empty() ? button->title : button->name;
@@ -293,7 +294,7 @@ void AHAlertView::buttonWasPressed(lb::OverlayButton* button) {
       block();
     }
   }
-  if (backdrop_ && !dismissing_) dismissWithStyle(dismissalStyle, true);
+  if (!backdrop_.expired() && !dismissing_) dismissWithStyle(dismissalStyle, true);
 }
 
 std::shared_ptr<lb::OverlayButton> AHAlertView::buttonWithTitle(const std::string& t) {
@@ -410,9 +411,9 @@ void AHAlertView::reposition() {
   // One landscape layout: the backdrop takes the window, the content is
   // rebuilt, and the alert is centred on the screen.
   const lb::OverlaySize screen = lb::OverlayStack::Get().ScreenSize();
-  if (backdrop_) {
-    backdrop_->frame = {0, 0, screen.width, screen.height};
-    if (!backdrop_->subviews().empty()) backdrop_->subviews().front()->frame = backdrop_->bounds();
+  if (std::shared_ptr<lb::OverlayView> backdrop = backdrop_.lock()) {
+    backdrop->frame = {0, 0, screen.width, screen.height};
+    if (!backdrop->subviews().empty()) backdrop->subviews().front()->frame = backdrop->bounds();
   }
   resizeAlertView();
   const lb::OverlayRect& placed = IsPortrait(StatusBarOrientation()) ? verticalViewFrame : horizontalViewFrame;

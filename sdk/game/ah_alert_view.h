@@ -164,7 +164,7 @@ class AHAlertView : public lb::OverlayView {
   bool isRotated = false;
   int previousOrientation = kOrientationLandscapeRight;
   // The backdrop the alert lies on while shown.
-  const std::shared_ptr<lb::OverlayView>& backdrop() const { return backdrop_; }
+  std::shared_ptr<lb::OverlayView> backdrop() const { return backdrop_.lock(); }
 
   // A label's look from an attributes record.
   struct TextAttributes {
@@ -188,7 +188,9 @@ class AHAlertView : public lb::OverlayView {
  private:
   void Finish(bool notify);
   std::map<const lb::OverlayButton*, AlertBlock> blocks_;
-  std::shared_ptr<lb::OverlayView> backdrop_;
+  // The stack owns the shown backdrop and the backdrop owns the alert: a
+  // strong reference back would keep both alive after the stack let go.
+  std::weak_ptr<lb::OverlayView> backdrop_;
   bool dismissing_ = false;
   bool bridged_ = false;
 };
