@@ -88,8 +88,11 @@ class Player {
   uint32_t Balance(uint8_t kind) {
     MessageRecord m = Make(351);
     m.Body<FetchBalanceRequest>()->balanceKind = kind;
-    auto a = Ask(m, 352);
-    return a ? a->Body<FetchBalanceResponse>()->balance : 0xffffffffu;
+    // The balances told after a change come unasked too; any of the kind
+    // asked for holds the figure of now.
+    for (auto a = Ask(m, 352); a; a = Await(352))
+      if (a->Body<FetchBalanceResponse>()->balanceKind == kind) return a->Body<FetchBalanceResponse>()->balance;
+    return 0xffffffffu;
   }
   std::map<int, int> Items() {
     auto a = Ask(Make(418), 419);

@@ -52,6 +52,7 @@ struct Store {
   std::map<std::string, Cached> parts;
   std::string serial;  // the request's "<key id>:<serial>", empty when none
   std::vector<WorldState> world;
+  std::set<std::string> written;  // the parts the last kept answer wrote
 };
 
 Store& S() {
@@ -238,11 +239,13 @@ bool EndAccountAnswer(bool keep) {
   s.inAnswer = false;
   keep = keep && !s.refused;
   bool ok = true;
+  s.written.clear();
   if (keep) {
     for (auto& [part, cached] : s.parts) {
       if (cached.damaged) continue;
       const std::string now = cached.dump();
       if (now == cached.stored) continue;
+      s.written.insert(part);
       ok = ok && Run("INSERT OR REPLACE INTO parts(open_id, part, value) VALUES(?, ?, ?)", {s.player, part, now});
     }
     if (ok && !s.serial.empty())
@@ -253,21 +256,27 @@ bool EndAccountAnswer(bool keep) {
       if (now != w.last) ok = Run("INSERT OR REPLACE INTO parts(open_id, part, value) VALUES(?, ?, ?)", {kWorldId, w.part, now});
     }
   }
+  bool dropped = false;
+  if (!keep)
+    for (auto& [part, cached] : s.parts) dropped = dropped || (!cached.damaged && cached.dump() != cached.stored);
   s.parts.clear();
   if (keep && ok && Exec("COMMIT")) {
     for (WorldState& w : s.world) w.last = w.save().dump();
     return true;
   }
+  s.written.clear();
   Exec("ROLLBACK");
   // What the answer changed in memory goes back to what the file holds.
   for (WorldState& w : s.world)
     if (w.save().dump() != w.last) w.load(nlohmann::json::parse(w.last));
   if (keep) std::printf("localserver: the answer's account changes could not be written; none was kept\n");
-  else std::printf("localserver: account of %s unchanged\n", s.player.c_str());
+  else if (dropped) std::printf("localserver: the account of %s stays as it was\n", s.player.c_str());
   return !keep;
 }
 
 const std::string& AccountPlayer() { return S().player; }
+
+bool AccountPartWritten(const std::string& part) { return S().written.count(part) != 0; }
 
 bool ChangesAccount(int32_t keyId) {
   // Claims, purchases, spins, exchanges, guild actions and the plays that

@@ -379,6 +379,27 @@ bool AddExperience(uint32_t points) {
   return true;
 }
 
+void SendWalletFigures(Context& ctx, const MessageRecord& req) {
+  // Read in a transaction of its own: the answer's has ended.
+  BeginAccountAnswer(req, false);
+  for (uint8_t kind : {uint8_t{0}, uint8_t{1}}) {
+    MessageRecord m = AnswerTo(req, kSubMessageId);
+    m.subId = FetchBalanceResponse::kId;
+    FetchBalanceResponse& b = m.SetBody<FetchBalanceResponse>();
+    b.balanceKind = kind;
+    b.balance = Balance(kind);
+    Send(ctx.client, m);
+  }
+  MessageRecord e = AnswerTo(req, kSubMessageId);
+  e.subId = 358;
+  EnergyStateNotify& n = e.SetBody<EnergyStateNotify>();
+  n.refillSeconds = kEnergyIntervalSeconds;
+  n.energy = static_cast<uint32_t>(PlayerEnergy());
+  n.nextEnergyTime = static_cast<uint32_t>(-1);  // the countdown runs on
+  Send(ctx.client, e);
+  EndAccountAnswer(false);
+}
+
 bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;
   if (!LoadBalances(dataDir + "/player.txt", &missing)) {

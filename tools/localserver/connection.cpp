@@ -58,6 +58,7 @@ void AnswerLater(Client& c, int32_t ms, const MessageRecord& request, AnswerFn a
                              BeginAccountAnswer(request, false);
                              answer(context, request);
                              EndAccountAnswer(true);
+                             if (AccountPartWritten("wallet")) SendWalletFigures(context, request);
                            });
 }
 
@@ -185,6 +186,7 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
           if (!BeginAccountAnswer(req, ChangesAccount(id))) context.resultCode = kTakenAlready;
           answer(context, req);
           EndAccountAnswer(context.resultCode <= 0);
+          if (id != 101 && AccountPartWritten("wallet")) SendWalletFigures(context, req);
         }
       }
     }

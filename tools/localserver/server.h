@@ -154,6 +154,12 @@ bool EndAccountAnswer(bool keep);
 void RefuseAccountChanges();
 // The open id whose request is being answered.
 const std::string& AccountPlayer();
+// Whether the answer that ended last wrote that part.
+bool AccountPartWritten(const std::string& part);
+// The balances (352 of gold and diamonds) and the energy (358) as the
+// account holds them, told after an answer that changed them, so the top
+// bar shows what the player has (answers_login.cpp).
+void SendWalletFigures(Context& context, const MessageRecord& request);
 // Every part of an account, "part=json" lines (for logs and tests).
 std::string DescribeAccount(const std::string& openId);
 // Whether a request of this key id may change an account (its serial is
