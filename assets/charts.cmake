@@ -5,6 +5,8 @@
 # only and go to <build>/bench_charts/. PaPa charts (<name>.papa) become
 # <name>.mde the same way; a song's PaPa chart is also packed alone into
 # <songs>/<res>/<name>.zip, the package the game fetches before a PaPa play.
+# A chart written here wins; every other chart the song tables list is
+# placed on the song's score (music.cmake).
 file(GLOB_RECURSE chart_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/charts/*.chart
      ${CMAKE_CURRENT_SOURCE_DIR}/charts/*.papa)
 set(chart_outputs)
