@@ -64,7 +64,7 @@ class HttpWebView final : public WebView, public http::Listener {
 
   void Load(const std::string& url) override { Begin(url, WebNavigation::kOther, Step::kPush); }
 
-  void Navigate(const std::string& url, WebNavigation type) override { Begin(url, type, Step::kPush); }
+  void OpenFromPage(const std::string& url, WebNavigation type) override { Begin(url, type, Step::kPush); }
 
   void SubmitForm(const std::string& url, const std::string& body, bool post) override {
     Begin(url, WebNavigation::kFormSubmitted, Step::kPush, post ? &body : nullptr);

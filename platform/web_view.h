@@ -101,7 +101,7 @@ class WebView {
   virtual double Progress() const { return IsLoading() ? 0.0 : 1.0; }
   // An address the page itself goes to (a tapped link), asked of the
   // delegate with its reason.
-  virtual void Navigate(const std::string& url, WebNavigation type) {
+  virtual void OpenFromPage(const std::string& url, WebNavigation type) {
     (void)type;
     Load(url);
   }

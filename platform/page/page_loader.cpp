@@ -5,7 +5,7 @@ namespace lb::page {
 PageLoader::PageLoader(OverlayRect frame)
     : web_(WebView::Create()), page_(std::make_unique<PageView>(frame)) {
   web_->SetDelegate(this);
-  page_->onLink = [this](const std::string& url) { web_->Navigate(url, WebNavigation::kLinkClicked); };
+  page_->onLink = [this](const std::string& url) { web_->OpenFromPage(url, WebNavigation::kLinkClicked); };
   page_->onSubmit = [this](const std::string& url, const std::string& body, bool post) {
     web_->SubmitForm(url, body, post);
   };

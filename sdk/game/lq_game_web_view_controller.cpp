@@ -301,7 +301,7 @@ void LQGameWebViewController::BuildViews() {
   page = std::make_unique<lb::page::PageView>(pageView->bounds());
   std::weak_ptr<bool> alive = alive_;
   page->onLink = [this, alive](const std::string& url) {
-    if (!alive.expired()) webView->Navigate(url, lb::WebNavigation::kLinkClicked);
+    if (!alive.expired()) webView->OpenFromPage(url, lb::WebNavigation::kLinkClicked);
   };
   page->onSubmit = [this, alive](const std::string& url, const std::string& body, bool post) {
     if (!alive.expired()) webView->SubmitForm(url, body, post);

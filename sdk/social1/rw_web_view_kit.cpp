@@ -62,7 +62,7 @@ void RWWebViewController::viewDidLoad(lb::OverlaySize size) {
   view->backgroundColor = kBackground;
   page = std::make_unique<lb::page::PageView>(lb::OverlayRect{0, 0, size.width, size.height});
   page->onLink = [this](const std::string& url) {
-    if (webview) webview->Navigate(url, lb::WebNavigation::kLinkClicked);
+    if (webview) webview->OpenFromPage(url, lb::WebNavigation::kLinkClicked);
   };
   page->onSubmit = [this](const std::string& url, const std::string& body, bool post) {
     if (webview) webview->SubmitForm(url, body, post);

@@ -48,7 +48,7 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   for (const std::string& s : {shot, next}) std::remove(s.c_str());
   const std::string script = dir.Write("page.script",
                                        "wait-stage 11 60000\npress btnSkip 10000\n"
-                                       "wait-stage 25 60000\nwait 1000\npress BtnFete 10000\n"
+                                       "wait-stage 25 60000\nwait 1000\npress ButtonActivity 10000\nwait 500\npress BtnFete 10000\n"
                                        "wait-shown pageHref:activity2.html 20000\nwait 500\n"
                                        "screenshot " + shot + "\n"
                                        "press pageLink2\nwait-shown pageHref:activity.html 20000\nwait 300\n"

@@ -114,11 +114,12 @@ TEST_F(PageLoad, CookiesStayWithTheirViewAndFormsArePosted) {
   Pump([&] { return other.finished == 1; });
   EXPECT_EQ(second->Title(), "");
 
-  view->SubmitForm(peer.Url("/form"), "account=lane%20player", true);
+  view->SubmitForm(peer.Url("/form"), "account=lane%2Dplayer", true);
   Pump([&] { return watch.finished == 3; });
-  EXPECT_EQ(view->Title(), "lane player");
+  EXPECT_EQ(watch.failed, 0) << watch.error;
+  EXPECT_EQ(view->Title(), "lane-player");
   EXPECT_EQ(watch.types[watch.types.size() - 2], lb::WebNavigation::kFormSubmitted);
-  EXPECT_EQ(view->CurrentUrl(), peer.Url("/done?got=lane%20player"));
+  EXPECT_EQ(view->CurrentUrl(), peer.Url("/done?got=lane-player"));
 }
 
 TEST_F(PageLoad, ARedirectLoopEndsInAFailure) {

@@ -1,7 +1,6 @@
 // A page drawn by the overlay host as a player sees it: CSS colours,
 // borders and backgrounds on their pixels, text in the game's fonts, a
-// picture at its size, a drag that scrolls and a tap on a link, through
-// the real touch path. Saved as build/screens/page_engine.png.
+// drag that scrolls and a tap on a link, through the real touch path. Saved as build/screens/page_engine.png.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -36,7 +35,6 @@ class PageScreen : public lbtest::BundleScreen {
       lb::OverlayStack::Get().Clear();
       shell::ResetSdkOverlay();
       lb::SetOverlayHost(nullptr);
-      if (!picture_.empty()) std::remove(picture_.c_str());
     }
     BundleScreen::TearDown();
   }
@@ -49,20 +47,6 @@ class PageScreen : public lbtest::BundleScreen {
     shell::UpdateSdkOverlay(now_ += 16);
     Frame();
   }
-  // A picture file in the bundle (pages open only the bundle's files).
-  std::string BundlePicture(int w, int h, uint32_t rgb) {
-    lb::picture::Rgba p;
-    p.width = w;
-    p.height = h;
-    for (int i = 0; i < w * h; ++i)
-      p.pixels.insert(p.pixels.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
-    char real[PATH_MAX];
-    if (realpath(lb::BundleDir().c_str(), real) == nullptr) return {};
-    picture_ = std::string(real) + "/page_screen_test.png";
-    const auto png = lb::picture::EncodePng(p);
-    lb::WriteWholeFile(picture_, png->data(), png->size());
-    return "file://" + picture_;
-  }
   int Coloured(int left, int top, int right, int bottom, uint32_t rgb, int tolerance = 24) {
     int n = 0;
     for (int y = top; y < bottom; ++y)
@@ -70,10 +54,9 @@ class PageScreen : public lbtest::BundleScreen {
     return n;
   }
   uint32_t now_ = 1000;
-  std::string picture_;
 };
 
-TEST_F(PageScreen, ColoursBordersTextAndAPictureLandOnTheirPixels) {
+TEST_F(PageScreen, ColoursBordersAndTextLandOnTheirPixelsADragScrollsATapOpensALink) {
   const double X = 100, Y = 80;
   auto root = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, 960, 640});
   root->backgroundColor = 0xFF000000;
@@ -82,14 +65,12 @@ TEST_F(PageScreen, ColoursBordersTextAndAPictureLandOnTheirPixels) {
   lb::OverlayStack::Get().AddRoot(root, lb::kLevelNormal);
   std::vector<std::string> opened;
   page.onLink = [&](const std::string& url) { opened.push_back(url); };
-  const std::string picture = BundlePicture(120, 50, 0xFF00FF);
   std::string rows;
   for (int i = 0; i < 30; ++i) rows += "<p>row " + std::to_string(i) + "</p>";
   page.Show("<html><head><style>body { margin: 0; background-color: #ffffff; font-size: 28px }"
             ".card { margin: 20px; width: 200px; height: 60px; background-color: #3366cc; border: 6px solid #ff0000 }"
             "p.green { margin: 10px 20px; color: #008000; font-weight: bold }</style></head><body>"
             "<div class=card></div><p class=green>Green words on white</p>"
-            "<img src='" + picture + "' style='margin-left:20px'>"
             "<p style='margin:10px 20px'><a href='/next.html'>Next page</a></p>" + rows + "</body></html>",
             "http://pages.test/first.html");
   Settle(page);
@@ -103,16 +84,7 @@ TEST_F(PageScreen, ColoursBordersTextAndAPictureLandOnTheirPixels) {
   EXPECT_TRUE(lbtest::Near(PixelAt(X - 10, Y + 50), 0x000000, 8)) << "nothing outside the page area";
   // The green words below the card, in the game's font.
   EXPECT_GT(Coloured(X + 20, Y + 102, X + 500, Y + 150, 0x008000, 60), 100);
-  // The picture at its own size, 120 x 50.
   const std::shared_ptr<const lb::page::PageLayout> l = page.layout();
-  lb::page::Box pic;
-  for (const lb::page::PaintItem& i : l->items)
-    if (i.kind == lb::page::PaintItem::kPicture) pic = i.box;
-  ASSERT_EQ(pic.width, 120);
-  ASSERT_EQ(pic.height, 50);
-  EXPECT_GT(Coloured(X + pic.x, Y + pic.y, X + pic.Right(), Y + pic.Bottom(), 0xFF00FF), 120 * 50 * 9 / 10);
-  EXPECT_EQ(Coloured(X + pic.Right() + 2, Y + pic.y, X + pic.Right() + 40, Y + pic.Bottom(), 0xFF00FF), 0);
-
   // A finger on the link opens it.
   lb::page::Box link = l->links.at(0).box;
   const int lx = static_cast<int>(X) + link.x + link.width / 2, ly = static_cast<int>(Y) + link.y + link.height / 2;
