@@ -489,7 +489,7 @@ TEST_F(PaPaPlay, EveryKindIsGradedByItsStampsWhateverTheFrameLength) {
         input(down, lb::kPhaseBegan, at);
         if (slide) input(grab + PaPaGameStage::kMinSwipeMs, lb::kPhaseMoved, {5, -115});
         if (!hold) input(grab + 60, lb::kPhaseEnded, slide ? std::array<short, 2>{5, -115} : at);
-        while (stage_->playClock < 1900) runFrame();
+        while (stage_->playClock < (hold ? 1900 : 1300)) runFrame();
         if (hold && screen_.HasActiveTouch()) screen_.HandleTouch(0, 0, lb::kPhaseEnded, 1);
         const std::vector<int> grades = Grades();
         ASSERT_FALSE(grades.empty());
