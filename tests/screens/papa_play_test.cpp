@@ -432,7 +432,25 @@ TEST_F(PaPaPlay, ASlideTakesAnyFreshTouchAndAQuickSwipeMisses) {
 // their moments at each window's edges. A touch before the widest window
 // takes the note as the window opens while it is still fresh (49 ms), not
 // once it is 50 ms old.
-TEST_F(PaPaPlay, EveryKindIsGradedByItsStampsWhateverTheFrameLength) {
+class PaPaStampGrades : public PaPaPlay {
+ protected:
+  struct Kind {
+    const char* kind;
+    const char* chart;
+  };
+  void CheckKinds(std::initializer_list<Kind> kinds);
+};
+
+TEST_F(PaPaStampGrades, TapsAndSlides) {
+  CheckKinds({{"tap", "tap 1000 1920,1280\n"}, {"slide", "slide 1000 1920,1280 Up\n"}});
+}
+
+TEST_F(PaPaStampGrades, HoldsAndHoldSlides) {
+  CheckKinds({{"hold", "hold 1000 1920,1280 1400 3 path 1920,1280 2000,1280\n"},
+              {"hold slide", "holdslide 1000 1920,1280 1400 3 path 1920,1280 2000,1280\n"}});
+}
+
+void PaPaStampGrades::CheckKinds(std::initializer_list<Kind> kinds) {
   uint32_t clock = 700000;
   lb::SetTimeSourceForTesting([&] { return clock; });
   screen_.AddListener(stage_);
@@ -449,15 +467,6 @@ TEST_F(PaPaPlay, EveryKindIsGradedByItsStampsWhateverTheFrameLength) {
     for (int g = 0; g < 3; ++g)
       if (a <= w[g]) return g;
     return 3;
-  };
-  const struct {
-    const char* kind;
-    const char* chart;
-  } kinds[] = {
-      {"tap", "tap 1000 1920,1280\n"},
-      {"slide", "slide 1000 1920,1280 Up\n"},
-      {"hold", "hold 1000 1920,1280 1400 3 path 1920,1280 2000,1280\n"},
-      {"hold slide", "holdslide 1000 1920,1280 1400 3 path 1920,1280 2000,1280\n"},
   };
   for (const auto& kind : kinds) {
     for (const int32_t frame : {16, 50, 120, 250}) {
@@ -489,7 +498,7 @@ TEST_F(PaPaPlay, EveryKindIsGradedByItsStampsWhateverTheFrameLength) {
         input(down, lb::kPhaseBegan, at);
         if (slide) input(grab + PaPaGameStage::kMinSwipeMs, lb::kPhaseMoved, {5, -115});
         if (!hold) input(grab + 60, lb::kPhaseEnded, slide ? std::array<short, 2>{5, -115} : at);
-        while (stage_->playClock < 1900) runFrame();
+        while (stage_->playClock < (hold ? 1900 : 1300)) runFrame();
         if (hold && screen_.HasActiveTouch()) screen_.HandleTouch(0, 0, lb::kPhaseEnded, 1);
         const std::vector<int> grades = Grades();
         ASSERT_FALSE(grades.empty());
