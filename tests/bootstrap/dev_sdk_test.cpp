@@ -36,6 +36,9 @@ TEST(DevSdk, FeedbackAndThePositionReachTheSdkServerAndTheirAnswersTheGame) {
   game.WaitForExit(60000);
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), sdk = server.Output();
+  // The test's "LQLocation" follows the bundle's own: the last one counts,
+  // and the log names the key given twice.
+  EXPECT_NE(out.find("gives key LQLocation 2 times; the last value counts"), std::string::npos) << out;
   for (const char* path : {"/feedback/views/", "/relation/set_location/", "/relation/clear_location/"})
     EXPECT_NE(sdk.find(std::string("sdk ") + path + " sig ok body ok"), std::string::npos) << path << "\n" << sdk;
   EXPECT_NE(out.find("MyLQObserver: OnFeedbackNotify flag=0"), std::string::npos) << out;
