@@ -127,7 +127,7 @@ void SetHeadImageViewController::viewDidLoad() {
   view_->AddSubview(destRectView_);
 
   toolbar_ = View({0, B - kToolbarHeight, W, kToolbarHeight}, kToolbar);
-  cancelBtn_ = BarButton({8, 10, 60, 35}, lb::CaptionText(lb::Caption::kCancel), kCancelName);
+  cancelBtn_ = BarButton({8, 10, 60, 35}, lb::CaptionText(lb::Caption::kCancel).c_str(), kCancelName);
   selectBtn_ = BarButton({W - 68, 10, 60, 35}, "选取", kSelectName);
   selectBtn_->backgroundColor = 0xFF2F7DD1;
   selectBtn_->pressedBackgroundColor = 0xFF1F5A9A;

@@ -77,7 +77,7 @@ TEST_F(Captions, EveryCaptionHasBothLanguages) {
 }
 
 TEST_F(Captions, AMissingCaptionFallsBackToEnglishWithOneLogLine) {
-  ScopedLogMute mute;
+  lbtest::ScopedLogMute mute;
   lb::SetCaptionLanguage(lb::CaptionLanguage::kChinese);
   const std::string kept = lb::CaptionText(lb::Caption::kDetails);
   lb::SetCaptionForTesting(lb::Caption::kDetails, lb::CaptionLanguage::kChinese, "");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "support/contact_sheet.h"
 #include "support/temp_dir.h"
@@ -21,9 +22,12 @@ const bool kListening = [] {
 TEST(ContactSheet, ListsEveryPictureUnderItsTest) {
   ASSERT_TRUE(kListening);
   lbtest::TempDir dir;
-  dir.Write("share_card.png", "png");
-  dir.Write("made_at_run_time_7.png", "png");
-  dir.Write("made_at_run_time_7.png.test", "Suite.MadeAtRunTime");
+  // Names made here, so only the test that saves the picture names it.
+  const std::string traced = std::string("share_") + "card.png";
+  const std::string made = "made_at_run_time_" + std::to_string(7) + ".png";
+  dir.Write(traced, "png");
+  dir.Write(made, "png");
+  dir.Write(made + ".test", "Suite.MadeAtRunTime");
   dir.Write("unnamed_<odd>.png", "png");
   dir.Write("notes.txt", "not a picture");
   ASSERT_TRUE(lbtest::WriteContactSheet(dir.path()));
@@ -33,7 +37,7 @@ TEST(ContactSheet, ListsEveryPictureUnderItsTest) {
   const std::string html = page.str();
   // Traced through the test sources that name the picture.
   EXPECT_NE(html.find("share_cards_test.cpp"), std::string::npos) << html;
-  EXPECT_NE(html.find("<img src=\"share_card.png\""), std::string::npos);
+  EXPECT_NE(html.find("<img src=\"" + traced + "\""), std::string::npos);
   EXPECT_NE(html.find("Suite.MadeAtRunTime"), std::string::npos);
   EXPECT_NE(html.find("unnamed_&lt;odd&gt;.png"), std::string::npos) << "names are escaped";
   EXPECT_EQ(html.find("notes.txt"), std::string::npos);

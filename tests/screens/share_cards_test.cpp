@@ -3,6 +3,7 @@
 // the kind of its record, the winner notice's entrance and share button,
 // and the winner reward after the week's winners.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <array>
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include "ui/label.h"
 #include "ui/text_util.h"
 #include "ui/tween.h"
+#include "ui/layout_values.h"
 
 namespace {
 
@@ -43,6 +45,15 @@ using GamePlay::StageId::kFloorSum;
 using GamePlay::StageId::kSummarize;
 
 constexpr const char* kCover = "Library/Caches/res/song/first_light/first_light.png";
+
+// A picture of the art as a layout names it.
+MYUI::ImageRef Art(const char* value) {
+  TiXmlElement e("BackImageA");
+  e.LinkEndChild(new TiXmlText(value));
+  MYUI::ImageRef image;
+  MYUI::ReadImage(&e, "BackImageA", image);
+  return image;
+}
 
 class ShareCardsTest : public lbtest::SongScreensTest {
  protected:
@@ -158,11 +169,12 @@ TEST_F(ShareCardsTest, GradeAndNewRecordByTheResult) {
   // play (grade 7) shows SSS and a D play (grade 1) shows D.
   const struct {
     int32_t grade;
-    uint16_t frame;
-  } letters[] = {{7, 11}, {6, 12}, {4, 14}, {1, 17}};
+    const char* art;
+  } letters[] = {{7, "ShareCommon,grade_sss,11"}, {6, "ShareCommon,grade_ss,12"}, {4, "ShareCommon,grade_a,14"},
+                 {1, "ShareCommon,grade_d,17"}};
   for (const auto& l : letters) {
     SummarizeShareUIImpl* card = SongCard(stage, 1000, l.grade, false);
-    const MYUI::ImageRef letter("ShareCommon", l.frame);
+    const MYUI::ImageRef letter = Art(l.art);
     ASSERT_NE(letter.frame, nullptr);
     int shown = 0;
     for (int i = 0; i < 7; ++i)
@@ -307,7 +319,7 @@ TEST_F(ShareCardsTest, FloorCardHidesNegativeLinesShowsZeroAndMovesItsEffectsOnc
     if (c.songScore >= 0) { EXPECT_EQ(card->LabelSongScore->Text, std::to_wstring(c.songScore)); }
     EXPECT_EQ(Digits(card->MultiPicScore), (std::vector<int>{2, 0, 9, 0, 0}));
     EXPECT_TRUE(card->PictureEvaluation[3]->Visible);
-    EXPECT_EQ(card->PictureEvaluation[3]->BackImageA.frame, MYUI::ImageRef("ShareCommon", 14).frame) << "A";
+    EXPECT_EQ(card->PictureEvaluation[3]->BackImageA.frame, Art("ShareCommon,grade_a,14").frame) << "A";
     EXPECT_EQ(card->PicturePassEffect->Position.x, effectX + 20) << "moved once, not on every entry";
   }
   Steps(8);

@@ -70,8 +70,8 @@ TEST_F(SdkAlertScreens, TheTextAlertShowsItsTextsAndButtonsAndATouchOnCancelClos
   int cancels = 0, posted = 0;
   const int note = lb::NoteCenter::Default().Add(kNoteAlertDismissed, [&](const std::string&) { ++posted; });
   std::shared_ptr<GameAlertView> alert = GameAlertView::initWithTxt(
-      "这是一条来自游戏的提示消息，请确认后继续。", "提示", GameAlertView::kCancelTitle, [&] { ++cancels; },
-      GameAlertView::kConfirmTitle, nullptr);
+      "这是一条来自游戏的提示消息，请确认后继续。", "提示", GameAlertView::CancelTitle(), [&] { ++cancels; },
+      GameAlertView::ConfirmTitle(), nullptr);
   alert->show();
   After(0);
   After(AHAlertView::kPresentMs + 50);
@@ -102,7 +102,7 @@ TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
   model.msgTitle = "版本更新公告";
   model.msgContent = "新版本已经上线：新增三首歌曲与每日挑战，修复了若干问题。感谢各位玩家的支持！";
   std::shared_ptr<AnnouncementAlertView> alert = AnnouncementManager::getAlertViewWithStyle(
-      0, AnnouncementManager::kCancelTitle, nullptr, AnnouncementManager::kConfirmTitle, [] {}, model);
+      0, AnnouncementManager::CancelTitle(), nullptr, AnnouncementManager::ConfirmTitle(), [] {}, model);
   ASSERT_TRUE(alert);
   alert->show();
   After(0);

@@ -58,43 +58,35 @@ const std::vector<Source>& TestSources() {
 }
 
 std::string TracedTest(const std::string& stem) {
-  for (const Source& s : TestSources()) {
-    size_t at = s.text.find("\"" + stem + "\"");
-    if (at == std::string::npos) at = s.text.find(stem + ".png");
-    if (at == std::string::npos) at = s.text.find("\"" + stem);
-    if (at == std::string::npos) continue;
-    // The nearest test opening before the mention.
-    size_t open = std::string::npos;
-    for (const char* macro : {"TEST_F(", "TEST(", "TEST_P("}) {
-      const size_t m = s.text.rfind(macro, at);
-      if (m != std::string::npos && (open == std::string::npos || m > open)) open = m;
+  // The whole name first (in any source), then a name that starts so (one
+  // built from a prefix and a number).
+  const std::vector<std::string> whole = {"\"" + stem + "\"", stem + ".png"};
+  const std::vector<std::string> prefix = {"\"" + stem};
+  for (const auto* patterns : {&whole, &prefix}) {
+    for (const Source& s : TestSources()) {
+      size_t at = std::string::npos;
+      for (const std::string& p : *patterns)
+        if (at == std::string::npos) at = s.text.find(p);
+      if (at == std::string::npos) continue;
+      // The nearest test opening before the mention.
+      size_t open = std::string::npos;
+      for (const char* macro : {"TEST_F(", "TEST(", "TEST_P("}) {
+        const size_t m = s.text.rfind(macro, at);
+        if (m != std::string::npos && (open == std::string::npos || m > open)) open = m;
+      }
+      if (open == std::string::npos) return s.file;
+      const size_t args = s.text.find('(', open) + 1;
+      const size_t close = s.text.find(')', args);
+      std::string name = s.text.substr(args, close - args);
+      name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+      std::replace(name.begin(), name.end(), ',', '.');
+      return name + " (" + s.file + ")";
     }
-    if (open == std::string::npos) return s.file;
-    const size_t args = s.text.find('(', open) + 1;
-    const size_t close = s.text.find(')', args);
-    std::string name = s.text.substr(args, close - args);
-    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-    std::replace(name.begin(), name.end(), ',', '.');
-    return name + " (" + s.file + ")";
   }
   return "";
 }
 
 }  // namespace
-
-std::string CurrentTestName() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  if (info == nullptr) return "";
-  return std::string(info->test_suite_name()) + "." + info->name();
-}
-
-void NotePicture(const std::string& pngPath, const std::string& testName) {
-  if (!testName.empty()) {
-    std::ofstream note(pngPath + ".test", std::ios::binary | std::ios::trunc);
-    note << testName;
-  }
-  WriteContactSheet(fs::path(pngPath).parent_path().string());
-}
 
 bool WriteContactSheet(const std::string& folder) {
   std::error_code ec;

@@ -10,11 +10,6 @@
 
 namespace lbtest {
 
-// Notes `testName` for `pngPath` (a picture just written), then writes the
-// sheet of its folder anew.
-void NotePicture(const std::string& pngPath, const std::string& testName);
-// The test that runs now, as "Suite.Name"; empty outside a test.
-std::string CurrentTestName();
 // A test listener: after each test, pictures written during it get their
 // note; at the end of the run the sheet is written anew.
 void InstallContactSheetListener();
