@@ -3,6 +3,7 @@
 // general text naming the code; a known code reads as its own row.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -298,7 +298,9 @@ TEST_F(GameConfigTest, TextsByNumberComeFromTheTables) {
   EXPECT_EQ(config_->GetTableText(1157), " min");
   EXPECT_EQ(config_->GetTableTextW(7), std::wstring(L"\x4F60" L"A"));
   EXPECT_EQ(config_->GetTableText(8), "");
-  EXPECT_EQ(config_->GetErrorText(1), "");
+  // No error table: the code is still named, never an empty message.
+  EXPECT_EQ(config_->GetErrorRowText(1), "");
+  EXPECT_EQ(config_->GetErrorText(1), "The server refused this (error 1).");
   EXPECT_EQ(config_->FormatFrontLoginTip(125), "2 h 5 min");
   EXPECT_EQ(config_->FormatFrontLoginTip(45), "45 min");
 }

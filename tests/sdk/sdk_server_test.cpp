@@ -171,6 +171,9 @@ TEST_F(SdkServerTest, TheRoutesOfAnswersThatFailAsOneTable) {
       {6003, true, 1, 2006},  {6003, false, 1, 2006}, {6023, true, 5, 4002}, {6023, false, 5, 4002},
       {6031, true, 1, -2},    {6032, false, 2, -2},   {6005, true, 0, 1},    {6005, false, 0, 1},
       {6004, true, 0, 1},     {6035, false, 0, 1},    {6020, true, 0, 1},    {6007, true, 0, 1},
+      // A renewal refused, and a second renewal that never answers: the
+      // stored login is given up once.
+      {6015, true, 1, -2},    {6016, false, 1, -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.tag) + (c.answered ? " answered 500" : " unanswered"));

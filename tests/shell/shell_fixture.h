@@ -46,7 +46,7 @@ class ShellTest : public ::testing::Test {
     game->SetServices(&services);
     // Every text of the text table reads as its number.
     for (int id : {74, 76, 77, 166, 167, 519, 554, 555, 579, 580, 647, 1062, 1140, 1141, 1142, 1154, 1515, 1516,
-                   1666, 1719, 1720, 9004}) {
+                   1666, 1719, 1720, 9004, 9381, 9382, 9383}) {
       services.texts[id] = "T" + std::to_string(id);
     }
     for (int id : {0, 1, 2, 4, 5, 7, 9, 10, 11, 15, 19, 25, 33, 36, 46, 60, 61, 64, 66})
