@@ -245,7 +245,8 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
   // pages stood in front of it.
   ExpectPath(again, {13, 0, 25, 4, 7, 15, 1, 2, 6, 7});
   ExpectAllPerfect(again);
-  ExpectMusic(again);
+  // No music check here: the stepped walk's play takes the machine's time,
+  // not the song's, while the capture runs in real time.
   const std::string said = again.ServerSaid();
   EXPECT_FALSE(Fetched(said, "/res/song/first_light/first_light.mp3")) << again.Failure("the music was fetched again");
   EXPECT_EQ(said.find("GET /res/song/first_light/first_light_title"), std::string::npos)
