@@ -381,9 +381,6 @@ void MainPageUIImpl::LayoutTileRow() {
       if (tile == nullptr) return;
       tileSlots_.push_back(tile->Position.x);
     }
-    if (PanelActivity)
-      panelOverhang_ = PanelActivity->Position.x + PanelActivity->CurrentSize.width -
-                       (ButtonActivity->Position.x + ButtonActivity->CurrentSize.width);
   }
   size_t slot = 0;
   for (MYUI::Control* tile : tiles) {
@@ -396,9 +393,8 @@ void MainPageUIImpl::LayoutTileRow() {
       for (MYUI::Control* face : {static_cast<MYUI::Control*>(PictureRole), static_cast<MYUI::Control*>(PictureDefaultRole)})
         if (face) ScreenKit::SetControlX(face, face->Position.x + dx);
   }
-  if (PanelActivity)
-    ScreenKit::SetControlX(PanelActivity, ButtonActivity->Position.x + ButtonActivity->CurrentSize.width + panelOverhang_ -
-                                              PanelActivity->CurrentSize.width);
+  // The activity panel keeps its place at the right edge: following a tile
+  // that closed up to the left would lay it over the Map tile.
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }

@@ -191,10 +191,9 @@ class MainPageUIImpl : public MainPage {
 
   bool setUpDone_ = false;
   bool reinit_ = true;
-  // The tile row's slots and the panel's overhang past its button's right
-  // edge, as the layout places them (read before the first move).
+  // The tile row's slots as the layout places them (read before the first
+  // move).
   std::vector<int32_t> tileSlots_;
-  int32_t panelOverhang_ = 0;
   int32_t activityCount_ = 0;
   std::vector<MainPageNotice> notices_;
   std::vector<std::wstring> noticeTexts_;  // the notices' texts, converted once

@@ -21,6 +21,7 @@
 #include "ui/font.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/layout_values.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
 #include "ui/window_kit.h"
@@ -81,10 +82,14 @@ class LayoutCheck : public ::testing::Test {
     MYUI::FontImpl::GetInstance()->SetCreator(nullptr);  // the real rasteriser and fonts
     MYUI::Config::GetInstance()->Load(MYUI::kGlobalConfigFile);
     MYUI::RegisterToolkitControlTypes();
+    // Geometry only: no art is loaded, so the sprite sets the screen tests
+    // after this one load stay as they would be.
+    MYUI::SetImageFrameResolver([](const std::string&, uint16_t) -> const SpriteKFrameIns* { return nullptr; });
     manager_ = MYUI::UIManager::CreateInstance();
   }
   void TearDown() override {
     MYUI::UIManager::DestroyInstance();
+    MYUI::SetImageFrameResolver(nullptr);
     mute_.reset();
     lb::SetBundleDir(savedBundle_);
     if (!savedCwd_.empty()) (void)chdir(savedCwd_.c_str());

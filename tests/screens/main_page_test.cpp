@@ -403,8 +403,11 @@ TEST_F(MainPageTest, TheShownTilesOfTheLowerRowCloseUpFromTheLeft) {
     if (c.role) {
       EXPECT_EQ(page->PictureDefaultRole->Position.x, c.roleX + 10) << "the face goes with its tile";
     }
-    const MYUI::Control* panel = page->PanelActivity;
-    EXPECT_EQ(panel->Position.x + panel->CurrentSize.width, c.activityX + 160 + 6) << "right-aligned with its button";
+    // The panel stays at the right edge, clear of the Map tile, wherever
+    // its button closed up to.
+    MYUI::Control* panel = page->PanelActivity;
+    EXPECT_EQ(panel->Position.x + panel->CurrentSize.width, 946);
+    EXPECT_GE(panel->GetScreenPosition().x, page->BtnMap->GetScreenPosition().x + page->BtnMap->CurrentSize.width);
   }
 }
 

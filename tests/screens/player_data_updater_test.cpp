@@ -201,7 +201,7 @@ TEST_F(UpdaterTest, CountdownRefreshesEvery100MsWithoutExtraEnergy) {
   EXPECT_EQ(countdown->Text, L"04:58") << "the gathered time starts again";
   links.energy = 6;
   updater->Update(500);
-  EXPECT_EQ(countdown->Text, L"04:58") << "with extra energy the countdown is left alone";
+  EXPECT_EQ(countdown->Text, L"") << "over five the countdown empties, not frozen under the extra energy";
 }
 
 TEST_F(UpdaterTest, ItemPurchaseAnswers) {
