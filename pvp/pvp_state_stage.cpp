@@ -240,7 +240,9 @@ void PvpStateStage::OnEntryAnswer(const MessageRecord& record) {
   // The match of this entry can come first (the server sends both at
   // once and they cross): it is kept, and goes on as it started. Resetting
   // the entry here would drop it and leave the wait to time out.
-  if ((MatchState == kMatched || MatchState == kPlaying) && HoldsRoomId() &&
+  // Leaving this stage clears a match that has not started, so a held one
+  // here is this entry's.
+  if (MatchState == kMatched && HoldsRoomId() && game->GetCurrentStageId() == kStageId &&
       RoomType == static_cast<int32_t>(answer->roomType)) {
     LB_LOG("PvpStateStage::HanderMessage...the entry answer of room type %d came after its match: the match is kept",
            RoomType);

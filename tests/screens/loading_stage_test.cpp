@@ -273,7 +273,7 @@ TEST_F(LoadingStageTest, StorageFailuresAndOptionalPictures) {
   Load(GamePlay::kPlayNormal);
   Serve({{kChart, ServedSongFile(kChart).substr(0, 40)}});
   Step(16);
-  EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(1055, 1056)}));
+  EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(1051, 9388)})) << "the chart, not the disk";
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kSelectSong);
 }
 
