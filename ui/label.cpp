@@ -29,9 +29,15 @@ uint32_t AlphaByteOf(const Control* c) {
 
 std::wstring FitTextToBox(const std::wstring& text, const FontDesc& font, const FontStyle& style, const Rect& box,
                           bool singleLine) {
+  std::wstring cut;
+  return CutTextToBox(text, font, style, box, singleLine, &cut) ? cut : text;
+}
+
+bool CutTextToBox(const std::wstring& text, const FontDesc& font, const FontStyle& style, const Rect& box,
+                  bool singleLine, std::wstring* out) {
   static const std::wstring kMore = L"...";
   FontImpl* fonts = FontImpl::GetInstance();
-  if (text.empty()) return text;
+  if (text.empty()) return false;
   auto shortened = [&](size_t n) {
     std::wstring cut = text.substr(0, n);
     while (!cut.empty() && (cut.back() == L' ' || cut.back() == L'\n')) cut.pop_back();
@@ -40,7 +46,7 @@ std::wstring FitTextToBox(const std::wstring& text, const FontDesc& font, const 
   if (singleLine) {
     // A box narrower than one character places its text by a point (the
     // layouts' text holders): nothing to fit.
-    if (box.Width() < font.size || fonts->GetTextWidth(text, font, style) <= box.Width()) return text;
+    if (box.Width() < font.size || fonts->GetTextWidth(text, font, style) <= box.Width()) return false;
     const int32_t room = box.Width() - fonts->GetTextWidth(kMore, font, style);
     int32_t width = 0;
     size_t n = 0;
@@ -49,19 +55,21 @@ std::wstring FitTextToBox(const std::wstring& text, const FontDesc& font, const 
       if (width + w > room) break;
       width += w;
     }
-    return shortened(n);
+    *out = shortened(n);
+    return true;
   }
-  if (box.Width() < font.size || box.Height() <= 0) return text;
+  if (box.Width() < font.size || box.Height() <= 0) return false;
   // At least one line shows, however low the box.
   const int32_t room = std::max(box.Height(), font.size + 1);
-  if (fonts->GetTextHeight(text, font, style, box, false) <= room) return text;
+  if (fonts->GetTextHeight(text, font, style, box, false) <= room) return false;
   size_t fits = 0, over = text.size();
   while (over - fits > 1) {
     const size_t mid = (fits + over) / 2;
     if (fonts->GetTextHeight(shortened(mid), font, style, box, false) <= room) fits = mid;
     else over = mid;
   }
-  return shortened(fits);
+  *out = shortened(fits);
+  return true;
 }
 
 // ---------------------------------------------------------------- Label
@@ -112,7 +120,9 @@ int32_t Label::AutoFit(UIEventArgs* args) {
 void Label::DrawTextIn(const Rect& box, FontStyle& style, const std::wstring& text) {
   style.textColor = (style.textColor & 0x00FFFFFF) | AlphaByteOf(this);
   FontImpl* fonts = FontImpl::GetInstance();
-  const std::wstring shown = AutoSize ? text : FitTextToBox(text, TextFont, style, box, TextSL);
+  // A text that fits is drawn as it stands: a steady frame copies nothing.
+  std::wstring cut;
+  const std::wstring& shown = !AutoSize && CutTextToBox(text, TextFont, style, box, TextSL, &cut) ? cut : text;
   Rect placed = fonts->MeasureText(shown, TextFont, style, box, TextSL, TextAlign);
   fonts->DrawText(shown, TextFont, style, placed, TextSL, false, Rect{}, LineSpacing, TextAlign);
 }
@@ -183,9 +193,11 @@ LB_CONTROL_ATTRIBUTES(LabelCondition, PictureCondition,
 
 void LabelCondition::DrawContent() {
   if (Index == kNone || Index >= DataTexts.size()) return;
-  DataText entry = DataTexts[Index];
+  DataText& entry = DataTexts[Index];
   FontImpl* fonts = FontImpl::GetInstance();
-  const std::wstring shown = FitTextToBox(entry.text, TextFont, entry.TextDetail, GetInnerRect(), TextSL);
+  std::wstring cut;
+  const std::wstring& shown =
+      CutTextToBox(entry.text, TextFont, entry.TextDetail, GetInnerRect(), TextSL, &cut) ? cut : entry.text;
   Rect placed = fonts->MeasureText(shown, TextFont, entry.TextDetail, GetInnerRect(), TextSL, TextAlign);
   fonts->DrawText(shown, TextFont, entry.TextDetail, placed, TextSL, false, Rect{}, 1, 3);
 }

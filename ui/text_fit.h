@@ -15,5 +15,9 @@ namespace MYUI {
 // whole.
 std::wstring FitTextToBox(const std::wstring& text, const FontDesc& font, const FontStyle& style, const Rect& box,
                           bool singleLine);
+// The same without a copy of a text that fits: false when it fits as it
+// stands, else true with the cut text in *out.
+bool CutTextToBox(const std::wstring& text, const FontDesc& font, const FontStyle& style, const Rect& box,
+                  bool singleLine, std::wstring* out);
 
 }  // namespace MYUI

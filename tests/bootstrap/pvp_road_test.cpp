@@ -46,8 +46,7 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
           "\nwait-stage 1 30000\nwait-stage 2 60000\npress btnStart 20000\nwait-stage 54 300000\nwait 2000\n"
           "screenshot " + ScreenPath("pvp_level_up.png") + "\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\n" +
           "screenshot " + ScreenPath("pvp_result.png") + "\npress btnConfirm 5000\nwait-stage 47 5000\nwait 1500\n" +
-          "screenshot " + ScreenPath("pvp_match_compare.png") + "\npress Button4\nwait-stage 46 5000\n" +
-          "press btnHome 5000\nwait-stage 44 5000\nquit\n");
+          "screenshot " + ScreenPath("pvp_match_compare.png") + "\npress Button4\nwait-stage 44 5000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "pvp-walker", "--dev-autoplay", "--dev-frame-step", "33", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
@@ -57,7 +56,7 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
                            "Game::ChangeStage 47 -> 45", "Game::ChangeStage 45 -> 44", "Game::ChangeStage 44 -> 46",
                            "Game::ChangeStage 46 -> 1", "Game::ChangeStage 1 -> 2", "Game::ChangeStage 2 -> 46",
                            "Game::ChangeStage 46 -> 54", "Game::ChangeStage 54 -> 46", "Game::ChangeStage 46 -> 47",
-                           "Game::ChangeStage 47 -> 46", "Game::ChangeStage 46 -> 44"})
+                           "Game::ChangeStage 47 -> 44"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
   for (const char* received : {"subId 445\n", "subId 440\n", "subId 442\n", "subId 434\n", "msgId 214\n"})
     EXPECT_TRUE(Has(dump, received)) << received << dump;

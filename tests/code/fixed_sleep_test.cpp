@@ -33,6 +33,10 @@ const std::map<std::string, std::string> kExceptions = {
      "the time-out report sleeps until just before CTest's own limit for the test"},
     {"tests/sdk/sdk_peer.h",
      "the stand-in SDK server holds an answer for the delay a test sets, to test the client's time-out"},
+    {"tests/net/account_answers_test.cpp",
+     "the kill test waits a random moment (at most 12 ms) before it kills the server mid-answer"},
+    {"tests/platform/kill_during_saves_test.cpp",
+     "the kill test waits a random moment before it kills the saving child mid-save"},
 };
 
 // The text with comments, string literals and character literals blanked
