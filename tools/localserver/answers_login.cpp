@@ -382,14 +382,7 @@ bool AddExperience(uint32_t points) {
 void SendWalletFigures(Context& ctx, const MessageRecord& req) {
   // Read in a transaction of its own: the answer's has ended.
   BeginAccountAnswer(req, false);
-  for (uint8_t kind : {uint8_t{0}, uint8_t{1}}) {
-    MessageRecord m = AnswerTo(req, kSubMessageId);
-    m.subId = FetchBalanceResponse::kId;
-    FetchBalanceResponse& b = m.SetBody<FetchBalanceResponse>();
-    b.balanceKind = kind;
-    b.balance = Balance(kind);
-    Send(ctx.client, m);
-  }
+  SendBalances(ctx, req);
   MessageRecord e = AnswerTo(req, kSubMessageId);
   e.subId = 358;
   EnergyStateNotify& n = e.SetBody<EnergyStateNotify>();

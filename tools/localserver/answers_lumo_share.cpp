@@ -19,20 +19,7 @@ namespace {
 
 constexpr size_t kMaxShown = 256;
 
-std::string Html(const std::string& text) {
-  std::string out;
-  for (char c : text.substr(0, kMaxShown)) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string Html(const std::string& text) { return HtmlEscape(text.substr(0, kMaxShown)); }
 
 bool Digits(const std::string& s) { return !s.empty() && s.size() <= 10 && s.find_first_not_of("0123456789") == std::string::npos; }
 

@@ -32,6 +32,7 @@
 #include <httplib.h>
 
 #include "platform/log.h"
+#include "platform/strings.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -59,6 +60,8 @@ Codes& IssuedCodes() {
   return c;
 }
 
+}  // namespace
+
 std::string HtmlEscape(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -74,20 +77,7 @@ std::string HtmlEscape(const std::string& text) {
   return out;
 }
 
-std::string QueryEscape(const std::string& text) {
-  static const char* d = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += d[c >> 4];
-      out += d[c & 15];
-    }
-  }
-  return out;
-}
+namespace {
 
 // Whether DIR/lumo_accounts.txt lists the account ("account <name>" lines).
 bool Listed(const std::string& dataDir, const std::string& account) {
@@ -273,8 +263,8 @@ void Login(const std::string& dataDir, const httplib::Request& req, httplib::Res
                                std::chrono::steady_clock::now() + std::chrono::seconds(kCodeSeconds)};
   }
   res.status = 303;
-  res.set_header("Location", "/lumo/oauth2.0/m_authorize?response_type=token&client_id=" + QueryEscape(appId) +
-                                 "&redirect_uri=" + QueryEscape(redirect) + "&state=" + QueryEscape(state) +
+  res.set_header("Location", "/lumo/oauth2.0/m_authorize?response_type=token&client_id=" + lb::PercentEscape(appId) +
+                                 "&redirect_uri=" + lb::PercentEscape(redirect) + "&state=" + lb::PercentEscape(state) +
                                  "&code=" + code);
   lb::Log("localserver: lumo POST /lumo/oauth2.0/m_login account \"%s\" allows: code %zu bytes -> 303\n",
           account.c_str(), code.size());

@@ -46,16 +46,6 @@ ShopData& Data() {
   return data;
 }
 
-void SendBalances(Context& ctx, const MessageRecord& req) {
-  for (uint8_t kind : {kGoldKind, kDiamondKind}) {
-    MessageRecord m = AnswerTo(req, kSubMessageId);
-    m.subId = FetchBalanceResponse::kId;
-    FetchBalanceResponse& b = m.SetBody<FetchBalanceResponse>();
-    b.balanceKind = kind;
-    b.balance = Balance(kind);
-    Send(ctx.client, m);
-  }
-}
 
 void AnswerGoods(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<BuyGoodsRequest>();
@@ -149,6 +139,17 @@ bool LoadShop(const std::string& path, bool* missing) {
 }
 
 }  // namespace
+
+void SendBalances(Context& ctx, const MessageRecord& req) {
+  for (uint8_t kind : {kGoldKind, kDiamondKind}) {
+    MessageRecord m = AnswerTo(req, kSubMessageId);
+    m.subId = FetchBalanceResponse::kId;
+    FetchBalanceResponse& b = m.SetBody<FetchBalanceResponse>();
+    b.balanceKind = kind;
+    b.balance = Balance(kind);
+    Send(ctx.client, m);
+  }
+}
 
 bool AddShopAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;

@@ -160,6 +160,10 @@ bool AccountPartWritten(const std::string& part);
 // account holds them, told after an answer that changed them, so the top
 // bar shows what the player has (answers_login.cpp).
 void SendWalletFigures(Context& context, const MessageRecord& request);
+// The gold and diamond balances (352 of each), as the account holds them.
+void SendBalances(Context& context, const MessageRecord& request);
+// A text made safe inside an HTML page or attribute value.
+std::string HtmlEscape(const std::string& text);
 // Every part of an account, "part=json" lines (for logs and tests).
 std::string DescribeAccount(const std::string& openId);
 // Whether a request of this key id may change an account (its serial is
