@@ -844,14 +844,14 @@ def main(argv):
         score, events, form_bars, tm, end_ms = load(rest[0], tables, res)
         title = title_of(rest[0])
         os.makedirs(rest[1], exist_ok=True)
-        for stem, spec in sorted(tables.charts_of(res).items()):
-            if o.get("hand") and hand_written(o["hand"], res, stem, spec):
+        for stem, wanted in sorted(tables.charts_of(res).items()):
+            if o.get("hand") and hand_written(o["hand"], res, stem, wanted):
                 continue
-            if spec[0] == "key":
-                text = key_chart(score, events, tm, end_ms, spec[1], spec[2], spec[3], title)
+            if wanted[0] == "key":
+                text = key_chart(score, events, tm, end_ms, wanted[1], wanted[2], wanted[3], title)
                 out = os.path.join(rest[1], stem + ".chart")
             else:
-                text = papa_chart(score, events, tm, end_ms, spec[1], spec[2], spec[3], title)
+                text = papa_chart(score, events, tm, end_ms, wanted[1], wanted[2], wanted[3], title)
                 out = os.path.join(rest[1], stem + ".papa")
             with open(out + ".tmp", "w", encoding="utf-8") as f:
                 f.write(text)
@@ -860,16 +860,16 @@ def main(argv):
     if cmd == "plan" and len(rest) == 1 and tables is not None:
         # "<res> <stem> <ext>" for every chart the tables list that no hand wrote.
         for res in tables.every_res():
-            for stem, spec in sorted(tables.charts_of(res).items()):
-                if not hand_written(o.get("hand", ""), res, stem, spec):
-                    print("%s %s %s" % (res, stem, "chart" if spec[0] == "key" else "papa"))
+            for stem, wanted in sorted(tables.charts_of(res).items()):
+                if not hand_written(o.get("hand", ""), res, stem, wanted):
+                    print("%s %s %s" % (res, stem, "chart" if wanted[0] == "key" else "papa"))
         return 0
     print(__doc__, file=sys.stderr)
     return 2
 
 
-def hand_written(hand, res, stem, spec):
-    ext = ".chart" if spec[0] == "key" else ".papa"
+def hand_written(hand, res, stem, wanted):
+    ext = ".chart" if wanted[0] == "key" else ".papa"
     return bool(hand) and os.path.isfile(os.path.join(hand, res, stem + ext))
 
 
