@@ -279,6 +279,7 @@ inline constexpr int32_t kSongRefusedByServer = 9385;
 inline constexpr int32_t kSongTooLarge = 9386;
 inline constexpr int32_t kDiskFull = 9387;
 inline constexpr int32_t kChartUnplayable = 9388;
+inline constexpr int32_t kPackageDamaged = 9389;
 inline constexpr int32_t kNoblesOnly = 1087;
 inline constexpr int32_t kInSongPack = 1089;
 inline constexpr int32_t kGo = 1090;

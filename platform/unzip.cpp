@@ -39,7 +39,17 @@ bool IsLink(const unz_file_info64& info) {
   return ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool ExtractAll(unzFile zip, const fs::path& into, const UnzipRules& rules) {
+// Logs, names the cause and fails the unpacking.
+#define UNZIP_FAIL_IF(cond, kind, ...) \
+  do {                                  \
+    if (cond) {                         \
+      *why = (kind);                    \
+      ::lb::Log(__VA_ARGS__);           \
+      return false;                     \
+    }                                   \
+  } while (0)
+
+bool ExtractAll(unzFile zip, const fs::path& into, const UnzipRules& rules, UnzipFailure* why) {
   uint64_t total = 0;
   int rc = unzGoToFirstFile(zip);
   if (rc == UNZ_END_OF_LIST_OF_FILE) return true;
@@ -47,12 +57,12 @@ bool ExtractAll(unzFile zip, const fs::path& into, const UnzipRules& rules) {
   while (rc == UNZ_OK) {
     unz_file_info64 info{};
     char name[1024];
-    LB_FAIL_IF(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK, false,
+    UNZIP_FAIL_IF(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK, UnzipFailure::kDamaged,
                "UnzipCachedFile unreadable entry");
     const std::string entry = name;
-    LB_FAIL_IF(info.size_filename >= sizeof name, false, "UnzipCachedFile entry name too long");
-    LB_FAIL_IF(!SafeEntryName(entry), false, "UnzipCachedFile refused entry %s", entry.c_str());
-    LB_FAIL_IF(IsLink(info), false, "UnzipCachedFile refused link %s", entry.c_str());
+    UNZIP_FAIL_IF(info.size_filename >= sizeof name, UnzipFailure::kDamaged, "UnzipCachedFile entry name too long");
+    UNZIP_FAIL_IF(!SafeEntryName(entry), UnzipFailure::kDamaged, "UnzipCachedFile refused entry %s", entry.c_str());
+    UNZIP_FAIL_IF(IsLink(info), UnzipFailure::kDamaged, "UnzipCachedFile refused link %s", entry.c_str());
     if (rules.wanted && !rules.wanted(entry)) {
       LB_LOG("UnzipCachedFile skipped %s: not an entry this archive may bring", entry.c_str());
       rc = unzGoToNextFile(zip);
@@ -62,40 +72,47 @@ bool ExtractAll(unzFile zip, const fs::path& into, const UnzipRules& rules) {
     std::error_code ec;
     if (entry.back() == '/') {
       fs::create_directories(dest, ec);
-      LB_FAIL_IF(ec, false, "UnzipCachedFile cannot make %s", entry.c_str());
+      UNZIP_FAIL_IF(ec, UnzipFailure::kNotWritten, "UnzipCachedFile cannot make %s", entry.c_str());
     } else {
       // Sizes as stored are checked before anything is written; the bytes
       // read are held to them below, so a size that lies cannot pass.
-      LB_FAIL_IF(info.uncompressed_size > rules.maxTotalBytes - total, false,
+      UNZIP_FAIL_IF(info.uncompressed_size > rules.maxTotalBytes - total, UnzipFailure::kTooLarge,
                  "UnzipCachedFile refused: the archive unpacks to more than %llu bytes",
                  static_cast<unsigned long long>(rules.maxTotalBytes));
       total += info.uncompressed_size;
       fs::create_directories(dest.parent_path(), ec);
-      LB_FAIL_IF(unzOpenCurrentFile(zip) != UNZ_OK, false, "UnzipCachedFile cannot open %s", entry.c_str());
+      UNZIP_FAIL_IF(unzOpenCurrentFile(zip) != UNZ_OK, UnzipFailure::kDamaged, "UnzipCachedFile cannot open %s", entry.c_str());
       FILE* out = std::fopen(dest.c_str(), "wb");
       if (!out) {
         unzCloseCurrentFile(zip);
-        LB_FAIL_IF(true, false, "UnzipCachedFile cannot write %s", entry.c_str());
+        UNZIP_FAIL_IF(true, UnzipFailure::kNotWritten, "UnzipCachedFile cannot write %s", entry.c_str());
       }
       uint64_t written = 0;
       int n = 0;
       bool ok = true;
+      bool stored = true;
       while ((n = unzReadCurrentFile(zip, buf.data(), static_cast<unsigned>(buf.size()))) > 0) {
         written += static_cast<uint64_t>(n);
-        if (written > info.uncompressed_size || std::fwrite(buf.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+        if (written > info.uncompressed_size) {
           ok = false;
+          break;
+        }
+        if (std::fwrite(buf.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+          stored = false;
           break;
         }
       }
       ok = ok && n == 0 && written == info.uncompressed_size;
-      ok = std::fclose(out) == 0 && ok;
+      stored = std::fclose(out) == 0 && stored;
       // Closing checks the CRC of a fully read entry.
       ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
-      LB_FAIL_IF(!ok, false, "UnzipCachedFile damaged entry %s", entry.c_str());
+      UNZIP_FAIL_IF(!stored, UnzipFailure::kNotWritten, "UnzipCachedFile cannot write %s", entry.c_str());
+      UNZIP_FAIL_IF(!ok, UnzipFailure::kDamaged, "UnzipCachedFile damaged entry %s", entry.c_str());
     }
     rc = unzGoToNextFile(zip);
   }
-  return rc == UNZ_END_OF_LIST_OF_FILE;
+  UNZIP_FAIL_IF(rc != UNZ_END_OF_LIST_OF_FILE, UnzipFailure::kDamaged, "UnzipCachedFile damaged directory");
+  return true;
 }
 
 // Moves every file of `from` into `to`, replacing files of the same name.
@@ -118,25 +135,36 @@ bool MoveInto(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-bool UnzipCachedFile(const char* folder, const char* file, const char* target, const UnzipRules& rules) {
+bool UnzipCachedFile(const char* folder, const char* file, const char* target, const UnzipRules& rules,
+                     UnzipFailure* failure) {
+  UnzipFailure ignored = UnzipFailure::kNone;
+  UnzipFailure* why = failure ? failure : &ignored;
+  *why = UnzipFailure::kNone;
   std::string dir, into;
   const std::string name = file ? file : "";
-  LB_FAIL_IF(!CleanFolder(folder, &dir) || !CleanFolder(target, &into) || !lb::IsSafeComponent(name), false,
-             "UnzipCachedFile refused path %s/%s", folder ? folder : "", name.c_str());
+  UNZIP_FAIL_IF(!CleanFolder(folder, &dir) || !CleanFolder(target, &into) || !lb::IsSafeComponent(name),
+                UnzipFailure::kRefusedPath, "UnzipCachedFile refused path %s/%s", folder ? folder : "", name.c_str());
   const fs::path caches = GetCachesPath();
   const fs::path archive = dir.empty() ? caches / name : caches / dir / name;
   const fs::path dest = into.empty() ? caches : caches / into;
   LB_LOG("unzip filename = %s", archive.c_str());
 
   unzFile zip = unzOpen64(archive.c_str());
-  LB_FAIL_IF(!zip, false, "UnzipCachedFile cannot open %s", archive.c_str());
+  UNZIP_FAIL_IF(!zip, UnzipFailure::kDamaged, "UnzipCachedFile cannot open %s", archive.c_str());
   std::error_code ec;
   fs::create_directories(dest.parent_path(), ec);
   std::string tmpl = (dest.parent_path() / ".unzip-XXXXXX").string();
   const bool made = mkdtemp(tmpl.data()) != nullptr;
-  bool ok = made && ExtractAll(zip, tmpl, rules);
+  if (!made) {
+    *why = UnzipFailure::kNotWritten;
+    LB_LOG("UnzipCachedFile cannot make a folder beside %s", dest.c_str());
+  }
+  bool ok = made && ExtractAll(zip, tmpl, rules, why);
   unzClose(zip);
-  ok = ok && MoveInto(tmpl, dest);
+  if (ok && !MoveInto(tmpl, dest)) {
+    *why = UnzipFailure::kNotWritten;
+    ok = false;
+  }
   if (made) fs::remove_all(tmpl, ec);
   return ok;
 }

@@ -19,9 +19,20 @@ struct UnzipRules {
   std::function<bool(const std::string& entry)> wanted;
 };
 
+// Why an archive did not unpack, so the player can be told the cause.
+enum class UnzipFailure : int {
+  kNone = 0,
+  kRefusedPath,  // the folder or file argument is not a safe cache path
+  kDamaged,      // missing, unreadable, a bad entry or CRC, an unsafe entry name or a link
+  kTooLarge,     // it unpacks to more than the rules allow
+  kNotWritten,   // a file or folder could not be written or moved into place
+};
+
 // Unpacks Library/Caches/<folder>/<file> into Library/Caches/<target>.
 // Entries naming "..", absolute paths or links, and archives that unpack
 // to more than the rules allow, refuse the whole archive; everything is
 // unpacked into a temporary folder first and moved into place only when
-// the whole archive came out. True on success.
-bool UnzipCachedFile(const char* folder, const char* file, const char* target, const UnzipRules& rules = {});
+// the whole archive came out. True on success; otherwise `failure`, when
+// given, names the cause.
+bool UnzipCachedFile(const char* folder, const char* file, const char* target, const UnzipRules& rules = {},
+                     UnzipFailure* failure = nullptr);

@@ -36,6 +36,18 @@ constexpr size_t kDigestLength = 32;
 
 std::string Text(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
+// The text that tells why a song's package did not unpack.
+int PackageFailureText(UnzipFailure failure) {
+  switch (failure) {
+    case UnzipFailure::kTooLarge:
+      return TextId::kSongTooLarge;
+    case UnzipFailure::kNotWritten:
+      return TextId::kSongNotStored;
+    default:
+      return TextId::kPackageDamaged;
+  }
+}
+
 }  // namespace
 
 // [SECTION] the visit
@@ -211,19 +223,21 @@ void PaPaLoadingStage::CheckAudio(const std::string& name) {
     return;
   }
   LB_LOG("PaPaLoadingStage::OnFinish...%s still differs after %d retries", name.c_str(), kMaxAudioRetries);
-  ShowMessageAlert(Text(TextId::kPicturesNotDownloaded), Text(TextId::kSongNotStored), Text(TextId::kMessageOk));
+  ShowMessageAlert(Text(TextId::kSongAudioDamagedTitle), Text(TextId::kSongAudioDamagedText), Text(TextId::kMessageOk));
   game->ChangeStage(StageId::kPaPaSelectSong);
 }
 
 void PaPaLoadingStage::UnpackChart(const std::string& name) {
   const std::string folder = PaPaGaming::SongDownloadFolder(resName);
-  if (!UnzipCachedFile(folder.c_str(), name.c_str(), folder.c_str())) {
+  UnzipFailure failure = UnzipFailure::kNone;
+  if (!UnzipCachedFile(folder.c_str(), name.c_str(), folder.c_str(), {}, &failure)) {
     // Play must not start without its chart; the package goes so the next
     // visit fetches a whole one.
-    LB_LOG("PaPaLoadingStage::OnFinish...%s does not unpack; removed", name.c_str());
+    LB_LOG("PaPaLoadingStage::OnFinish...%s does not unpack (cause %d); removed", name.c_str(),
+           static_cast<int>(failure));
     const std::string package = PaPaGaming::SongFolderPath(resName) + name;
     if (lb::IsRegularFile(package)) RemoveFile(package.c_str());
-    GiveUp(TextId::kDownloadFailed, TextId::kSongNotStored);
+    GiveUp(TextId::kDownloadFailed, PackageFailureText(failure));
     return;
   }
   const std::string chart = PaPaGaming::SongFolderPath(resName) + PaPaGaming::ChartStem(resName) + ".mde";

@@ -453,6 +453,36 @@ class Collector {
 
 }  // namespace
 
+// A table cell's span is held to what a page could want: the layout keeps
+// a grid cell for every row and column a span covers, so colspan=999999
+// alone would cost hundreds of megabytes.
+static bool ClampSpans(std::string& tag) {
+  bool clamped = false;
+  const std::string lower = LowerAscii(tag);
+  for (const char* attr : {"colspan", "rowspan", "span"}) {
+    const size_t len = std::strlen(attr);
+    for (size_t at = lower.find(attr); at != std::string::npos; at = lower.find(attr, at + len)) {
+      // A whole attribute name only ("span" inside "colspan" is not one).
+      if (at == 0 || !std::isspace(static_cast<unsigned char>(lower[at - 1]))) continue;
+      size_t v = at + len;
+      while (v < lower.size() && std::isspace(static_cast<unsigned char>(lower[v]))) ++v;
+      if (v >= lower.size() || lower[v] != '=') continue;
+      ++v;
+      while (v < lower.size() && (std::isspace(static_cast<unsigned char>(lower[v])) || lower[v] == '"' || lower[v] == '\'')) ++v;
+      size_t digitsEnd = v;
+      while (digitsEnd < lower.size() && std::isdigit(static_cast<unsigned char>(lower[digitsEnd]))) ++digitsEnd;
+      if (digitsEnd == v) continue;
+      const std::string_view digits(lower.data() + v, digitsEnd - v);
+      if (digits.size() <= 2 && std::stol(std::string(digits)) <= kMaxSpan) continue;
+      const std::string bound = std::to_string(kMaxSpan);
+      tag.replace(v, digitsEnd - v, bound);
+      clamped = true;
+      return ClampSpans(tag) || clamped;  // offsets moved: look again
+    }
+  }
+  return clamped;
+}
+
 std::string Tame(const std::string& html, bool* trimmed) {
   bool cut = false;
   std::string in = html;
@@ -517,6 +547,8 @@ std::string Tame(const std::string& html, bool* trimmed) {
       // Shown: the page's words for a reader without scripts.
       tag = closing ? "</div>" : "<div" + in.substr(nameEnd, end + 1 - nameEnd);
     }
+    if (!closing && (name == "td" || name == "th" || name == "col" || name == "colgroup") && ClampSpans(tag))
+      Log("page: a table %s's span was held to %ld", name.c_str(), kMaxSpan);
     const bool selfClosing = !closing && end > i && in[end - 1] == '/';
     i = end + 1;
     if (IsVoid(name) || selfClosing || ClosesBySibling(name)) {

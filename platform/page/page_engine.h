@@ -18,6 +18,8 @@ namespace lb::page {
 
 inline constexpr int kMaxDepth = 128;
 inline constexpr size_t kMaxBytes = 1u << 20;
+// The widest colspan/rowspan/span kept; larger ones are held to it.
+inline constexpr long kMaxSpan = 64;
 // The tallest page laid out; what lies below is not shown.
 inline constexpr int kMaxHeight = 1 << 16;
 

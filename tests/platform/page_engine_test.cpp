@@ -158,6 +158,29 @@ TEST(PageEngine, HostilePagesAreShownAsFarAsTheyCanBe) {
   }
 }
 
+// The layout keeps a grid cell for every column and row a span covers, so a
+// span is held to a bound before the page is laid out.
+TEST(PageEngine, TableSpansAreHeldToABound) {
+  const std::string bound = std::to_string(lb::page::kMaxSpan);
+  struct Case {
+    const char* page;
+    const char* wanted;  // what the tamed tag holds
+  } cases[] = {
+      {"<table><tr><td colspan=999999>z</td></tr></table>", "colspan="},
+      {"<table><tr><TD ROWSPAN = \"100000\">z</table>", "ROWSPAN = \""},
+      {"<table><colgroup span='70000'></colgroup><tr><th colspan=3 rowspan=65>z</table>", "span='"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string tamed = lb::page::Tame(c.page, nullptr);
+    EXPECT_NE(tamed.find(std::string(c.wanted) + bound), std::string::npos) << tamed;
+    EXPECT_EQ(tamed.find("99999"), std::string::npos) << tamed;
+    EXPECT_NE(Lay(c.page, 400), nullptr);
+  }
+  // Spans a page may mean are left as written.
+  EXPECT_NE(lb::page::Tame("<td colspan=3 rowspan=12>", nullptr).find("colspan=3 rowspan=12"), std::string::npos);
+}
+
 // The page view on the main thread, its layouts coming back from the worker.
 class PageViewTest : public ::testing::Test {
  protected:

@@ -55,14 +55,19 @@ TEST_F(Unzip, HostileOrBrokenArchivesChangeNothing) {
   lbtest::ScopedLogMute mute;
   for (const auto& c : cases) {
     WriteZip(caches + "/bad.zip", c.entries);
-    EXPECT_FALSE(UnzipCachedFile("", "bad.zip", "out")) << c.why;
+    UnzipFailure failure = UnzipFailure::kNone;
+    EXPECT_FALSE(UnzipCachedFile("", "bad.zip", "out", {}, &failure)) << c.why;
+    EXPECT_EQ(failure, UnzipFailure::kDamaged) << c.why;
     EXPECT_FALSE(FileExists((caches + "/out/ok.txt").c_str())) << c.why << ": nothing moved into place";
     EXPECT_FALSE(FileExists((caches + "/escape.txt").c_str())) << c.why;
   }
   EXPECT_FALSE(UnzipCachedFile("", "missing.zip", "out"));
   data.Write("Library/Caches/garbage.zip", "PK not really");
-  EXPECT_FALSE(UnzipCachedFile("", "garbage.zip", "out"));
-  EXPECT_FALSE(UnzipCachedFile("../..", "bad.zip", "out")) << "outside folder argument";
+  UnzipFailure failure = UnzipFailure::kNone;
+  EXPECT_FALSE(UnzipCachedFile("", "garbage.zip", "out", {}, &failure));
+  EXPECT_EQ(failure, UnzipFailure::kDamaged);
+  EXPECT_FALSE(UnzipCachedFile("../..", "bad.zip", "out", {}, &failure)) << "outside folder argument";
+  EXPECT_EQ(failure, UnzipFailure::kRefusedPath);
   EXPECT_FALSE(UnzipCachedFile("", "bad.zip", "../out"));
   // No temporary folders are left behind.
   int leftovers = 0;
@@ -95,7 +100,9 @@ TEST_F(Unzip, OnlyWantedEntriesComeOutAndTheWholeIsBounded) {
   rules.maxTotalBytes = 5000;
   for (const Case& c : cases) {
     WriteZip(caches + "/big.zip", c.entries);
-    EXPECT_FALSE(UnzipCachedFile("", "big.zip", "big", rules)) << c.why;
+    UnzipFailure failure = UnzipFailure::kNone;
+    EXPECT_FALSE(UnzipCachedFile("", "big.zip", "big", rules, &failure)) << c.why;
+    EXPECT_EQ(failure, UnzipFailure::kTooLarge) << c.why;
     EXPECT_FALSE(FileExists((caches + "/big").c_str())) << c.why;
   }
 }

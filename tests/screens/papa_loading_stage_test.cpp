@@ -24,6 +24,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "support/screen_test.h"
+#include "platform/unzip.h"
 #include "support/zip_writer.h"
 #include "app/event_manager.h"
 #include "data/md5.h"
@@ -207,7 +208,7 @@ TEST_F(PaPaLoadingStageTest, APackageThatDoesNotUnpackIsRemovedAndEndsTheStart) 
     EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaMusicInfo) << c.what;
     EXPECT_FALSE(stage_->allReady) << c.what;
     EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(1055) + "] " +
-                                                       config->GetTableText(1056) + " <" +
+                                                       config->GetTableText(TextId::kPackageDamaged) + " <" +
                                                        config->GetTableText(1062) + ">"}))
         << c.what;
     EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light_Papa_Normal.zip"))) << c.what;
@@ -215,6 +216,22 @@ TEST_F(PaPaLoadingStageTest, APackageThatDoesNotUnpackIsRemovedAndEndsTheStart) 
     EXPECT_FALSE(lb::IsRegularFile(data_.path() + "/Library/Caches/res/escaped.mde")) << c.what;
     EXPECT_FALSE(lb::IsRegularFile(data_.path() + "/Library/Caches/escaped.mde")) << c.what;
   }
+}
+
+// A package that would unpack past the bound is refused before it is
+// written, and the player is told it is too large, not that it is damaged.
+TEST_F(PaPaLoadingStageTest, APackageThatUnpacksTooLargeSaysSo) {
+  const std::string bomb = data_.path() + "/bomb.zip";
+  ASSERT_TRUE(lbtest::MakeZip(bomb, {{"first_light_Papa_Normal.mde", std::string(kMaxUnzippedBytes + 1, 'A')}}));
+  files_["first_light_Papa_Normal.zip"] = lbtest::ReadFile(bomb);
+  Load();
+  Fetched();
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaMusicInfo);
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(1055) + "] " +
+                                                     config->GetTableText(TextId::kSongTooLarge) + " <" +
+                                                     config->GetTableText(1062) + ">"}));
+  EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light_Papa_Normal.mde")));
 }
 
 TEST_F(PaPaLoadingStageTest, AResourceNameThatIsNoSinglePathComponentFetchesNothing) {
@@ -289,8 +306,8 @@ TEST_F(PaPaLoadingStageTest, AudioThatNeverMatchesItsDigestSaysSo) {
     const std::vector<std::string> names = Fetched();
     EXPECT_EQ(std::count(names.begin(), names.end(), "res/song/first_light/first_light.mp3"), 3) << entry;
     EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong) << entry;
-    EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(1057) + "] " +
-                                                       config->GetTableText(1056) + " <" +
+    EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(TextId::kSongAudioDamagedTitle) + "] " +
+                                                       config->GetTableText(TextId::kSongAudioDamagedText) + " <" +
                                                        config->GetTableText(1062) + ">"}))
         << entry;
     EXPECT_FALSE(lb::IsRegularFile(Cached("first_light/first_light.mp3"))) << entry;
