@@ -185,10 +185,12 @@ TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
   EXPECT_EQ(scored, played);
   EXPECT_EQ(shown, played);
   // play.txt's parts 20, 8 and 4: the screen shows their sum.
-  EXPECT_NE(said.find("points, best 0, experience 20+8+4"), std::string::npos) << said;
-  EXPECT_NE(out.find("SummarizeStage::ShowResult score=" + std::to_string(played) + " best=0 newBest=1 experience=32"),
-            std::string::npos)
-      << out;
+  const size_t told = said.find(", experience ", answered);
+  ASSERT_NE(told, std::string::npos) << said;
+  EXPECT_EQ(said.substr(told, said.find('\n', told) - told), ", experience 20+8+4");
+  const size_t summed = out.find(" experience=", screen);
+  ASSERT_NE(summed, std::string::npos) << out;
+  EXPECT_EQ(out.substr(summed, out.find('\n', summed) - summed), " experience=32");
 }
 
 // The headless form: the run ends on the settled result, and the
