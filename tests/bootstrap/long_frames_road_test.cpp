@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/game_process.h"
 #include "support/local_server.h"
@@ -54,17 +55,19 @@ TEST(LongFramesRoad, KeyModeAutoplayScoresTheMaximumAndTheServerAgrees) {
   EXPECT_FALSE(Has(out, "a revive offered")) << out;
 }
 
-TEST(LongFramesRoad, PaPaAutoplayScoresTheMaximumAndTheServerAgrees) {
+// A PaPa autoplay on long frames made by `clock`: the chart's maximum, and
+// the server's and the result screen's score the same.
+void PaPaScoresTheMaximum(const std::vector<std::string>& clock) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string script =
       dir.Write("papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\n"
                                                             "wait-stage 37 150000\nwait 2000\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "slow-papa", "--dev-play", "papa:1:1", "--dev-autoplay",
-                            "--dev-frame-step", "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames,
-                            "--script", script},
-                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  std::vector<std::string> args = {"--dev-login", "slow-papa", "--dev-play", "papa:1:1", "--dev-autoplay", "--script",
+                                   script};
+  args.insert(args.end(), clock.begin(), clock.end());
+  lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), said = server.Output();
@@ -78,6 +81,17 @@ TEST(LongFramesRoad, PaPaAutoplayScoresTheMaximumAndTheServerAgrees) {
   EXPECT_EQ(score, maxScore) << "grades " << g[0] << "," << g[1] << "," << g[2] << "," << g[3];
   EXPECT_EQ(NumberAfter(said, "localserver: PaPa result of song 1 difficulty 1: score ", -3), score) << said;
   EXPECT_EQ(NumberAfter(out, "PaPaSummarizeStage::Enter score=", -4), score);
+}
+
+// On the stepped clock a long frame's touches are stamped in the past.
+TEST(LongFramesRoad, PaPaAutoplayScoresTheMaximumAndTheServerAgrees) {
+  PaPaScoresTheMaximum({"--dev-frame-step", "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames});
+}
+
+// On the real clock, with frames that sleep, the autoplay also touches
+// what falls due before the next frame, stamped ahead of the frame's clock.
+TEST(LongFramesRoad, PaPaAutoplayOnFramesThatSleepScoresTheMaximum) {
+  PaPaScoresTheMaximum({lbtest::kRealClock, "--dev-slow-frames", "4:80"});
 }
 
 // The survival start of the main page's activity panel, as its road walks
