@@ -70,7 +70,8 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
   };
   const Case cases[] = {
       {"shipped", "", 1, 0, false, {20, 8, 4}},
-      {"asked", "rank-change 4 1\nlevel-up 12 65535 30 4 250\nresult-experience 0 65535 7\n", 4, 1, true, {0, 65535, 7}},
+      {"asked", "rank-change 4 1\nlevel-up 12 65535 30 4 250\nresult-experience 0 65535 7\n", 4, 1, true,
+       {0, 65535, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
