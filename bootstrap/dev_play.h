@@ -41,6 +41,8 @@ class DevPlay : public EventManagerHandler {
   // `--dev-trial PACK`: the key-mode play is a trial of that song pack
   // (play mode 4), which ends on the trial game over.
   void PlayAsTrial(int32_t packageId) { trialPack_ = packageId; }
+  // `--dev-autoplay-skip EVERY`: the PaPa autoplay misses some notes.
+  void SkipPaPaNotes(int every) { papaAutoplay_.SkipEvery(every); }
   ~DevPlay() override;
 
   void OnEvent(int id) override;

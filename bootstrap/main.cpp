@@ -70,6 +70,7 @@ struct Options {
   bool devPlay = false;
   GamePlay::DevPlayRequest play;
   bool devAutoplay = false;
+  int autoplaySkip = 0;    // --dev-autoplay-skip: the PaPa autoplay leaves every autoplaySkip-th note
   bool devClockLog = false;
   int frameStepMs = 0;     // --dev-frame-step: a fixed game time per frame, unpaced
   bool framePaced = false; // --dev-frame-paced: ... but never ahead of the real clock
@@ -119,6 +120,9 @@ void PrintUsage(FILE* out) {
                "  --dev-stage ID     once the main page is first reached, change to stage ID\n"
                "                     (for screens no road leads to yet: 30, 42, 49)\n"
                "  --dev-autoplay     touch every note at the centre of its windows\n"
+               "  --dev-autoplay-skip EVERY\n"
+               "                     with --dev-autoplay: in PaPa plays, leave every EVERY-th\n"
+               "                     note (2-1000, by its chart index) untouched, so it misses\n"
                "  --dev-clock-log    log the judge clock and the music position every frame\n"
                "  --dev-frame-step MS\n"
                "                     every frame moves the game's clock by MS (1-100) and the\n"
@@ -226,6 +230,17 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       }
     } else if (arg == "--dev-autoplay") {
       opt->devAutoplay = true;
+    } else if (arg == "--dev-autoplay-skip") {
+      const char* v = value("--dev-autoplay-skip");
+      if (v == nullptr) return 1;
+      char* end = nullptr;
+      errno = 0;
+      const long every = std::strtol(v, &end, 10);
+      if (errno != 0 || end == v || *end != '\0' || every < 2 || every > 1000) {
+        std::fprintf(stderr, "lanebeat: --dev-autoplay-skip wants a count of notes from 2 to 1000, not '%s'\n", v);
+        return 1;
+      }
+      opt->autoplaySkip = static_cast<int>(every);
     } else if (arg == "--dev-clock-log") {
       opt->devClockLog = true;
     } else if (arg == "--dev-frame-step") {
@@ -358,6 +373,10 @@ int ParseOptions(int argc, char** argv, Options* opt) {
   }
   if (opt->devTrialPack > 0 && (!opt->devPlay || opt->play.papa)) {
     std::fprintf(stderr, "lanebeat: --dev-trial needs a key-mode --dev-play SONG_ID:KEYS:DIFFICULTY\n");
+    return 1;
+  }
+  if (opt->autoplaySkip > 0 && !opt->devAutoplay) {
+    std::fprintf(stderr, "lanebeat: --dev-autoplay-skip needs --dev-autoplay\n");
     return 1;
   }
   if (opt->devPlatform != GamePlay::kPlatformGuest && opt->devOpenId.empty()) {
@@ -500,6 +519,7 @@ int main(int argc, char** argv) {
     devPlay.emplace(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
     if (!opt.devOpenId.empty()) devPlay->PlayAfterLogin();
     if (opt.devTrialPack > 0) devPlay->PlayAsTrial(opt.devTrialPack);
+    if (opt.autoplaySkip > 0) devPlay->SkipPaPaNotes(opt.autoplaySkip);
     GamePlay::DevStage devStage(game, opt.devStage);
     GamePlay::DevSdk devSdk(game, opt.devSdk);
     // Touches reach the touch screen in design pixels, once it exists.

@@ -245,7 +245,9 @@ void SummarizeStage::ShowResult(const MessageRecord& record) {
   score = a->score;
   const int32_t s = std::max(score, 0);
   newBest = a->bestScore < s;
-  LB_LOG("SummarizeStage::ShowResult score=%d best=%d newBest=%d", s, a->bestScore, newBest ? 1 : 0);
+  const int32_t experience = int32_t{a->expPart1} + a->expPart2 + a->expPart3;
+  LB_LOG("SummarizeStage::ShowResult score=%d best=%d newBest=%d experience=%d", s, a->bestScore, newBest ? 1 : 0,
+         experience);
   if (newBest) SoundManager::GetInstance()->PlaySound(kNewBestSound);
   if (screen) screen->SetNewRecordMark(newBest);
   ClearDigits();
@@ -266,7 +268,7 @@ void SummarizeStage::ShowResult(const MessageRecord& record) {
   if (screen) {
     screen->RefreshShareButton();
     screen->SetShareEffect(screen->IsShareButtonVisible() && newBest);
-    screen->SetExperience(a->expPart1 + a->expPart2 + a->expPart3);
+    screen->SetExperience(experience);
     screen->SetSkillList(s, a->expPart1);
   }
 }

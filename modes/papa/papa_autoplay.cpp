@@ -10,6 +10,7 @@
 #include "modes/papa/papa_game_stage.h"
 #include "gameplay/play/touch_clock.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/touch_phase.h"
 
 namespace GamePlay {
@@ -56,6 +57,7 @@ void PaPaAutoplay::Feed(Game& game, TouchScreen& screen) {
 void PaPaAutoplay::Reset() {
   fingers_.clear();
   pressed_.clear();
+  skipped_ = 0;
 }
 
 int32_t PaPaAutoplay::Horizon(const PaPaGameStage& stage) {
@@ -146,6 +148,13 @@ void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
       if ((kind == kNoteSlide) != slides || kind < kNoteSingle || kind > kNoteLongSlide) continue;
       if (note->touchState != kNoteUntouched || note->autoHoldMode != 0 || pressed_.count(note)) continue;
       if (note->mTick > now || int64_t{now} - note->mTick > NoteBase::kLateWindow) continue;
+      if (skipEvery_ > 0 && (int64_t{note->mIdx} + 1) % skipEvery_ == 0) {
+        // Marked as pressed so that it is counted once; no finger goes down.
+        pressed_.insert(note);
+        ++skipped_;
+        LB_LOG("PaPaAutoplay: note %d left untouched (%zu so far)", note->mIdx, skipped_);
+        continue;
+      }
       Press(stage, screen, note, note->mTick);
     }
   }

@@ -4,7 +4,8 @@
 // shows it, each touch stamped with the note's tick, so the stage judges it
 // at that moment however long the frames are. Taps lift on the next frame,
 // slides are moved their way at the moment the stage judges the swipe,
-// holds follow their head until the stage lets go of them.
+// holds follow their head until the stage lets go of them. For a play with
+// misses, it can be told to leave every so many notes untouched.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,10 @@ class PaPaAutoplay {
   void Feed(PaPaGameStage& stage, TouchScreen& screen);
   // A new play: forgets every finger and note.
   void Reset();
+  // Notes whose chart index + 1 is a multiple of `every` are never touched
+  // (0: every note is played). Kept across plays.
+  void SkipEvery(int every) { skipEvery_ = every; }
+  size_t NotesSkipped() const { return skipped_; }
   size_t FingersDown() const { return fingers_.size(); }
 
  private:
@@ -52,6 +57,8 @@ class PaPaAutoplay {
 
   std::vector<Finger> fingers_;
   std::set<const NoteBase*> pressed_;
+  int skipEvery_ = 0;
+  size_t skipped_ = 0;
 };
 
 }  // namespace GamePlay

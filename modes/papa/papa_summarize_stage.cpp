@@ -110,8 +110,9 @@ void PaPaSummarizeStage::Enter() {
       w->ShowNewBest(true);
     }
   }
-  LB_LOG("PaPaSummarizeStage::Enter score=%d best=%d stars=%d newBest=%d from=%d", score, previousBest, stars,
-         newBest ? 1 : 0, previous);
+  LB_LOG("PaPaSummarizeStage::Enter score=%d best=%d stars=%d newBest=%d from=%d grades=%d,%d,%d,%d", score,
+         previousBest, stars, newBest ? 1 : 0, previous, int{record.value9}, int{record.value10}, int{record.value11},
+         int{record.value12});
 }
 
 void PaPaSummarizeStage::Leave() {

@@ -66,7 +66,10 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
     const char* args;
   } bad[] = {{"--frames"}, {"--frames 0"}, {"--frames 12x"}, {"--nope"}, {"--device 0"}, {"--device 7"}, {"--device x"},
              {"--dev-frame-step 0"}, {"--dev-frame-step 101"}, {"--dev-frame-paced --frames 1"},
-             {"--dev-platform 2 --frames 1"}, {"--dev-login me --dev-platform 5 --frames 1"}};
+             {"--dev-platform 2 --frames 1"}, {"--dev-login me --dev-platform 5 --frames 1"},
+             {"--dev-autoplay --dev-autoplay-skip 1 --frames 1"},
+             {"--dev-autoplay --dev-autoplay-skip 1001 --frames 1"},
+             {"--dev-autoplay --dev-autoplay-skip 3x --frames 1"}, {"--dev-autoplay-skip 3 --frames 1"}};
   for (const Bad& b : bad) EXPECT_NE(RunGame(b.args).status, 0) << b.args;
 
   // A platform login: 1 or 2 only, and only for a --dev-login identity.

@@ -3,12 +3,14 @@
 // touches every note at its moment in both modes, so a song scores its
 // maximum and a survival run ends on its result without a revive; the
 // score the play counted is the server's and the result screen's. On the
-// real clock, a trial cut by its timer while the autoplay's fingers are
-// down still lets the trial game over's button answer the next touch.
+// real clock, with frames that sleep, the autoplay's trial misses nothing,
+// and its cut by the timer while the autoplay's fingers are down still lets
+// the trial game over's button answer the next touch.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/game_process.h"
 #include "support/local_server.h"
@@ -53,17 +55,19 @@ TEST(LongFramesRoad, KeyModeAutoplayScoresTheMaximumAndTheServerAgrees) {
   EXPECT_FALSE(Has(out, "a revive offered")) << out;
 }
 
-TEST(LongFramesRoad, PaPaAutoplayScoresTheMaximumAndTheServerAgrees) {
+// A PaPa autoplay on long frames made by `clock`: the chart's maximum, and
+// the server's and the result screen's score the same.
+void PaPaScoresTheMaximum(const std::vector<std::string>& clock) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string script =
       dir.Write("papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\n"
                                                             "wait-stage 37 150000\nwait 2000\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "slow-papa", "--dev-play", "papa:1:1", "--dev-autoplay",
-                            "--dev-frame-step", "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames,
-                            "--script", script},
-                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  std::vector<std::string> args = {"--dev-login", "slow-papa", "--dev-play", "papa:1:1", "--dev-autoplay", "--script",
+                                   script};
+  args.insert(args.end(), clock.begin(), clock.end());
+  lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), said = server.Output();
@@ -77,6 +81,17 @@ TEST(LongFramesRoad, PaPaAutoplayScoresTheMaximumAndTheServerAgrees) {
   EXPECT_EQ(score, maxScore) << "grades " << g[0] << "," << g[1] << "," << g[2] << "," << g[3];
   EXPECT_EQ(NumberAfter(said, "localserver: PaPa result of song 1 difficulty 1: score ", -3), score) << said;
   EXPECT_EQ(NumberAfter(out, "PaPaSummarizeStage::Enter score=", -4), score);
+}
+
+// On the stepped clock a long frame's touches are stamped in the past.
+TEST(LongFramesRoad, PaPaAutoplayScoresTheMaximumAndTheServerAgrees) {
+  PaPaScoresTheMaximum({"--dev-frame-step", "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames});
+}
+
+// On the real clock, with frames that sleep, the autoplay also touches
+// what falls due before the next frame, stamped ahead of the frame's clock.
+TEST(LongFramesRoad, PaPaAutoplayOnFramesThatSleepScoresTheMaximum) {
+  PaPaScoresTheMaximum({lbtest::kRealClock, "--dev-slow-frames", "4:80"});
 }
 
 // The survival start of the main page's activity panel, as its road walks
@@ -104,7 +119,8 @@ TEST(LongFramesRoad, ASurvivalRunEndsOnItsResultWithoutARevive) {
 }
 
 // The trial's 30 s cut comes while the autoplay's fingers are down (the
-// real clock, as a player's run): the stage change lifts them, so the
+// real clock, as a player's run, every fourth frame 80 ms longer): every
+// touch is judged best, and the stage change lifts the fingers, so the
 // trial game over's button to the shop answers the script's touch.
 TEST(LongFramesRoad, AfterAnAutoplayedTrialTheGameOversShopButtonAnswers) {
   lbtest::LocalServerProcess server;
@@ -113,14 +129,24 @@ TEST(LongFramesRoad, AfterAnAutoplayedTrialTheGameOversShopButtonAnswers) {
   const std::string script = dir.Write(
       "trial.script", "wait-stage 2 120000\nwait-stage 30 120000\nwait 1500\npress btnGotoShop 5000\n"
                       "wait-stage 10 10000\nquit\n");
-  lbtest::GameProcess game({"--dev-play", "1:4:0", "--dev-trial", "1", "--dev-autoplay", "--device", "1", "--script",
-                            script},
+  lbtest::GameProcess game({"--dev-play", "1:4:0", "--dev-trial", "1", "--dev-autoplay", "--dev-slow-frames", "4:80",
+                            "--device", "1", "--script", script, lbtest::kRealClock},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output();
   EXPECT_TRUE(Has(out, "Game::ChangeStage 2 -> 30")) << out;
   EXPECT_TRUE(Has(out, "Game::ChangeStage 30 -> 10")) << out;
+  // Every judgement of the play is best. The cut's lift comes after it: a
+  // hold it lets go of is judged then, as any lifted hold.
+  const size_t cut = out.find("Game::ChangeStage 2 -> 30");
+  size_t judged = 0;
+  for (size_t at = out.find("judge ordinal="); at < cut; at = out.find("judge ordinal=", at + 1)) {
+    ++judged;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    EXPECT_TRUE(Has(line, " grade=0 ")) << line;
+  }
+  EXPECT_GT(judged, 20u) << "30 s of the easy chart\n" << out;
 }
 
 }  // namespace

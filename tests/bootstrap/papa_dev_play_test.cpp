@@ -207,6 +207,66 @@ TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
   EXPECT_GT(Slurp(result).size(), 1000u);
 }
 
+// A play with misses (the autoplay leaves every third note): the score and
+// the counts by grade the play made are the server's in its answer 392 and
+// the result screen's, whose figures come from that answer.
+TEST(PaPaDevPlay, AutoplayScoresAPlayWithMissesAsTheServerAndTheResultDo) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/papa_result_misses.png";
+  std::remove(shot.c_str());
+  const std::string script = dir.Write(
+      "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\n"
+                                                  "wait-stage 37 150000\nwait 3000\nscreenshot " + shot + "\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-misser", "--dev-play", "papa:1:1", "--dev-autoplay",
+                            "--dev-autoplay-skip", "3", "--dev-frame-step", "16", "--dev-frame-paced", "--script",
+                            script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  EXPECT_NE(out.find("PaPaAutoplay: note 2 left untouched"), std::string::npos) << out;
+  EXPECT_EQ(out.find("PaPaAutoplay: note 0 left untouched"), std::string::npos);
+
+  const size_t at = out.find("PlayResult score=");
+  ASSERT_NE(at, std::string::npos) << out;
+  int score = -1, maxScore = -2, g[4] = {-1, -1, -1, -1};
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d", &score, &maxScore,
+                        &g[0], &g[1], &g[2], &g[3]),
+            6);
+  EXPECT_GT(score, 0);
+  EXPECT_LT(score, maxScore);
+  EXPECT_GT(g[3], 0) << "the notes left untouched are missed";
+  const std::string grades = std::to_string(g[0]) + "," + std::to_string(g[1]) + "," + std::to_string(g[2]) + "," +
+                             std::to_string(g[3]);
+
+  const size_t answered = said.find("localserver: PaPa result of song 1 difficulty 1: score ");
+  ASSERT_NE(answered, std::string::npos) << said;
+  int scored = -3;
+  char serverGrades[64] = {};
+  ASSERT_EQ(std::sscanf(said.c_str() + answered, "localserver: PaPa result of song 1 difficulty 1: score %d stars %*d "
+                                                 "grades %63s",
+                        &scored, serverGrades),
+            2)
+      << said.substr(answered, 120);
+  EXPECT_EQ(scored, score);
+  EXPECT_EQ(serverGrades, grades);
+
+  const size_t entered = out.find("PaPaSummarizeStage::Enter score=");
+  ASSERT_NE(entered, std::string::npos) << out;
+  int shown = -4;
+  char shownGrades[64] = {};
+  ASSERT_EQ(std::sscanf(out.c_str() + entered, "PaPaSummarizeStage::Enter score=%d best=%*d stars=%*d newBest=%*d "
+                                               "from=%*d grades=%63s",
+                        &shown, shownGrades),
+            2)
+      << out.substr(entered, 160);
+  EXPECT_EQ(shown, score);
+  EXPECT_EQ(shownGrades, grades);
+  EXPECT_GT(Slurp(shot).size(), 1000u);
+}
+
 TEST(PaPaDevPlay, RefusedWithoutALoginOrWithoutATableRow) {
   lbtest::TempDir data;
   const std::string folders = std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();

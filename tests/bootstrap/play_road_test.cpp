@@ -149,7 +149,8 @@ TEST(PlayRoad, OutOfLifeTheReviveOfferAndItsAnswer) {
 }
 
 // The server scores the reports by the game's own rules: the result's
-// score is the one the play counted, and the result screen shows it.
+// score is the one the play counted, and the result screen shows it, with
+// the experience the server's terms give a song played to its end.
 TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -158,6 +159,7 @@ TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
                                                            "wait-stage 2 60000\n"
                                                            "press btnStart 20000\n"
                                                            "wait-stage 6 150000\n"
+                                                           "wait-shown btnExp 10000\n"
                                                            "wait 3000\n"
                                                            "screenshot " + std::string(LANEBEAT_BINARY_DIR) +
                                                            "/screens/result_score.png\n"
@@ -182,6 +184,13 @@ TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
   EXPECT_EQ(played, maxScore);
   EXPECT_EQ(scored, played);
   EXPECT_EQ(shown, played);
+  // play.txt's parts 20, 8 and 4: the screen shows their sum.
+  const size_t told = said.find(", experience ", answered);
+  ASSERT_NE(told, std::string::npos) << said;
+  EXPECT_EQ(said.substr(told, said.find('\n', told) - told), ", experience 20+8+4");
+  const size_t summed = out.find(" experience=", screen);
+  ASSERT_NE(summed, std::string::npos) << out;
+  EXPECT_EQ(out.substr(summed, out.find('\n', summed) - summed), " experience=32");
 }
 
 // The headless form: the run ends on the settled result, and the

@@ -1,6 +1,7 @@
 // What the local server sends around a song's result: the evaluation 215,
 // the song rank notice 216 after each successful one (its change byte as
-// play.txt says), the level-up 384 when play.txt asks for it, the race's
+// play.txt says), the experience parts of a song played to its end, the
+// level-up 384 when play.txt asks for it, the race's
 // 321, and result codes asked for on the command line.
 #include <gtest/gtest.h>
 
@@ -47,11 +48,12 @@ MessageRecord RaceResult() {
 }
 
 // Sends a result and reads the next message: its 215 result code, -1 when
-// nothing or something else came.
-int SendResult(nettest::RawClient& client, bool gameOver) {
+// nothing or something else came; the answer into `answer` when given.
+int SendResult(nettest::RawClient& client, bool gameOver, GameScoreResponse* answer = nullptr) {
   client.Send(nettest::Frame(Result(gameOver)));
   MessageRecord got;
   if (!client.Receive(got) || got.Body<GameScoreResponse>() == nullptr) return -1;
+  if (answer) *answer = *got.Body<GameScoreResponse>();
   return got.Body<GameScoreResponse>()->result;
 }
 
@@ -64,10 +66,12 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
     uint32_t position;
     uint8_t changed;
     bool levelUp;
+    uint16_t experience[3];
   };
   const Case cases[] = {
-      {"shipped", "", 1, 0, false},
-      {"asked", "rank-change 4 1\nlevel-up 12 65535 30 4 250\n", 4, 1, true},
+      {"shipped", "", 1, 0, false, {20, 8, 4}},
+      {"asked", "rank-change 4 1\nlevel-up 12 65535 30 4 250\nresult-experience 0 65535 7\n", 4, 1, true,
+       {0, 65535, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,7 +80,11 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
     ASSERT_TRUE(server.Ready()) << server.Output();
     nettest::RawClient client(server.GamePort());
     ASSERT_TRUE(client.Connected());
-    ASSERT_EQ(SendResult(client, false), 0) << server.Output();
+    GameScoreResponse answer;
+    ASSERT_EQ(SendResult(client, false, &answer), 0) << server.Output();
+    EXPECT_EQ(answer.expPart1, c.experience[0]);
+    EXPECT_EQ(answer.expPart2, c.experience[1]);
+    EXPECT_EQ(answer.expPart3, c.experience[2]);
     MessageRecord got;
     ASSERT_TRUE(client.Receive(got)) << server.Output();
     const SongRankChangeNotify* rank = got.Body<SongRankChangeNotify>();
@@ -91,8 +99,10 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
       EXPECT_EQ(got.Body<LevelUpNotify>()->value2, 65535);
       EXPECT_EQ(got.Body<LevelUpNotify>()->value5, 250);
     }
-    // A failed play ranks nothing: the race answer is the next message.
-    ASSERT_EQ(SendResult(client, true), 0);
+    // A failed play ranks nothing and earns no experience: the race answer
+    // is the next message.
+    ASSERT_EQ(SendResult(client, true, &answer), 0);
+    EXPECT_EQ(answer.expPart1 + answer.expPart2 + answer.expPart3, 0);
     client.Send(nettest::Frame(RaceResult()));
     ASSERT_TRUE(client.Receive(got)) << server.Output();
     EXPECT_EQ(got.head.msgId, kSubMessageId);

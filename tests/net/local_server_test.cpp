@@ -154,6 +154,8 @@ TEST(LocalServerData, ABadLineRefusesTheFileNamingFileAndLine) {
       {"play.txt", "revive 1 2\n", "play.txt:1: revive wants five prices"},
       {"play.txt", "shield 3 4\n", "play.txt:1: more values than the line takes"},
       {"play.txt", "bonus 7\n", "play.txt:1: unknown line"},
+      {"play.txt", "result-experience 1 65536 2\n", "play.txt:1: result-experience wants three parts"},
+      {"play.txt", "result-experience 1 2\n", "play.txt:1: result-experience wants three parts"},
       {"player.txt", "balance 0\n", "player.txt:1: balance wants a kind and an amount"},
       {"after.txt", "notice no bars\n", "after.txt:1: notice is <title>|<message>|<link>"},
       {"after.txt", "chart 1 2\n", "after.txt:1: chart wants"},

@@ -366,8 +366,8 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   kept.achievement = std::max<uint32_t>(kept.achievement, achievement);
   kept.best = std::max(kept.best, score);
   kept.top = std::max(kept.top, kept.best);
-  std::printf("localserver: PaPa result of song %u difficulty %u: score %u stars %u\n", result->songId,
-              result->difficulty, score, stars);
+  std::printf("localserver: PaPa result of song %u difficulty %u: score %u stars %u grades %u,%u,%u,%u\n",
+              result->songId, result->difficulty, score, stars, g[0], g[1], g[2], g[3]);
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 392;
   PaPaResultResponse& r = a.SetBody<PaPaResultResponse>();

@@ -1,6 +1,7 @@
 // Play: the play start (107 -> 108) with the revive terms of DATA/play.txt,
 // the play reports (109 -> 110) and the result (214 -> 215, then the song
-// rank notice 216, and a level-up 384 when play.txt asks), scored from the
+// rank notice 216, and a level-up 384 when play.txt asks; a song played to
+// its end earns play.txt's experience parts), scored from the
 // grades the reports gave by the game's own rules (its score calculator
 // and the judge points of the chart the play start named by its digest);
 // the race result (320 -> 321) the same way. Pause and resume (365, 366)
@@ -40,6 +41,9 @@ struct PlayTerms {
   // A level-up notice after each successful result, when asked for.
   bool levelUp = false;
   uint16_t levelUpValues[5] = {};
+  // The three experience parts of a result of a song played to its end;
+  // the result screen shows their sum.
+  uint16_t experience[3] = {};
 };
 
 PlayTerms& Terms() {
@@ -100,7 +104,8 @@ int32_t JudgePointsOfPlay(const PlayRequest& play) {
 
 // Lines: "revive <p1> .. <p5>", "currency <byte>", "shield <seconds>",
 // "free-revives <count>", "energy <count>", "rank-change <position> <byte>",
-// "level-up <level> <signed amount> <amount> <song id> <rate>".
+// "level-up <level> <signed amount> <amount> <song id> <rate>",
+// "result-experience <first> <second> <third>".
 bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
   return ReadDataFile(path, [&](const std::string& kind, std::istringstream& s, std::string& why) {
     long v = 0;
@@ -129,6 +134,11 @@ bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
         value = static_cast<uint16_t>(v);
       }
       t.levelUp = true;
+    } else if (kind == "result-experience") {
+      for (uint16_t& part : t.experience) {
+        if (!(s >> v) || v < 0 || v > 65535) return Refuse(why, "result-experience wants three parts up to 65535");
+        part = static_cast<uint16_t>(v);
+      }
     } else {
       return Refuse(why, "unknown line");
     }
@@ -252,9 +262,16 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   const uint16_t songId = score ? score->songId : ctx.client.playSongId;
   const uint8_t levelKey = score ? score->modeKey : ctx.client.playLevelKey;
   r.bestScore = static_cast<int32_t>(BestScore(songId, levelKey));
-  if (score && score->gameOver == 0) RecordScore(songId, levelKey, static_cast<uint32_t>(r.score));
-  std::printf("localserver: result of song %u chart %u: %d points, best %d\n", songId, levelKey, r.score,
-              r.bestScore);
+  // A failed song earns no experience.
+  const bool finished = score && score->gameOver == 0;
+  if (finished) {
+    RecordScore(songId, levelKey, static_cast<uint32_t>(r.score));
+    r.expPart1 = Terms().experience[0];
+    r.expPart2 = Terms().experience[1];
+    r.expPart3 = Terms().experience[2];
+  }
+  std::printf("localserver: result of song %u chart %u: %d points, best %d, experience %d+%d+%d\n", songId, levelKey,
+              r.score, r.bestScore, int{r.expPart1}, int{r.expPart2}, int{r.expPart3});
   Reply(ctx, a);
   // A failed play, or an answer made to fail on request, ranks nothing.
   if (r.result == 0 && !(score && score->gameOver != 0)) SendResultNotices(ctx, req, r.score);
