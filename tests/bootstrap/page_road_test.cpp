@@ -3,7 +3,8 @@
 // SDK browser (its title in the bar, its text and picture on the page), a
 // tap on its second link loads the next page and Back returns; and with
 // `--lumo-page page` the player signs in on the Lumo login page's form,
-// whose code comes back through the redirect the login watches.
+// whose code comes back through the redirect the login watches; and a
+// notice of the web-page kind shows its page over the main page.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,6 +79,52 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   lb::FrameImage second;
   ASSERT_TRUE(lb::ReadPng(next, &second)) << out;
   EXPECT_GT(Near(second, 0, 56, 960, 140, 0x5A2436, 6), 20000) << "the next page's head band";
+}
+
+// A notice of the web-page kind: a first guest run stores the SDK server's
+// one notice (its server switch keeps the other notice tests' lists as they
+// are); the second run shows it over the main page with its page drawn, and
+// its close button closes it.
+TEST(PageRoad, AWebPageNoticeShowsItsPageOverTheMainPageAndItsCloseButtonClosesIt) {
+  lbtest::LocalServerProcess server({"--sdk-notice-page"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  lbtest::GameProcess first({"--dev-frame-step", "16", "--script",
+                             dir.Write("first.script", "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\n"
+                                                       "tap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\n"
+                                                       "wait 900\npress Click\nwait 1500\npress BtnGuestMask\n"
+                                                       "wait-stage 11 60000\nwait 20000\nquit\n")},
+                            server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(first.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << first.Output() << server.Output();
+  first.Stop();
+  ASSERT_TRUE(Has(server.Output(), "sdk /notice/gather_data/ sig ok body ok notices 1")) << server.Output();
+
+  const std::string shown = ScreenPath("page_notice.png"), closed = ScreenPath("page_notice_closed.png");
+  for (const std::string& s : {shown, closed}) std::remove(s.c_str());
+  lbtest::GameProcess again({"--dev-frame-step", "16", "--dev-sdk", "show-notices:1:12", "--script",
+                             dir.Write("second.script", "wait-stage 0 30000\nwait 1500\npress BtnGuestMask\n"
+                                                        "wait-stage 25 60000\nwait-shown btnNoticeClose 10000\n"
+                                                        "wait-shown pageHref:../index.html 20000\nwait 500\n"
+                                                        "screenshot " + shown + "\n"
+                                                        "press btnNoticeClose\nwait 1000\n"
+                                                        "screenshot " + closed + "\nquit\n")},
+                            server.GamePort(), server.NotifyPort(), server.HttpPort(), first.DataDir());
+  ASSERT_TRUE(again.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << again.Output() << server.Output();
+  EXPECT_EQ(again.Stop(), 0) << again.Output();
+  const std::string out = again.Output(), said = server.Output();
+  EXPECT_TRUE(Has(out, "AnnouncementManager: notice n_page style 3 (0 waiting)")) << out;
+  EXPECT_TRUE(Has(said, "http GET /pages/web_notice.html 200")) << said;
+  EXPECT_FALSE(Has(out, "CustomizeView: the notice's page did not load")) << out;
+
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shown, &page)) << out;
+  // The page's white ground, its dark-blue heading and its blue words.
+  EXPECT_GT(Near(page, 0, 0, 960, 640, 0xFFFFFF, 4), 40000) << "the page's ground";
+  EXPECT_GT(Near(page, 0, 0, 960, 640, 0x24375A, 40), 150) << "the page's heading";
+  EXPECT_GT(Near(page, 0, 0, 960, 640, 0x2F7DD1, 40), 60) << "the page's blue words";
+  lb::FrameImage after;
+  ASSERT_TRUE(lb::ReadPng(closed, &after)) << out;
+  EXPECT_LT(Near(after, 0, 0, 960, 640, 0xFFFFFF, 4), 4000) << "the notice is gone";
 }
 
 // The tutorial's pages first, then the Lumo button.
