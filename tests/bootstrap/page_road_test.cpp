@@ -7,6 +7,7 @@
 // notice of the web-page kind shows its page over the main page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -74,6 +75,24 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   EXPECT_GT(Near(page, 0, 56, 960, 140, 0x24375A, 6), 20000) << "the page's head band";
   EXPECT_GT(Near(page, 0, 140, 960, 584, 0xF4F1EA, 6), 20000) << "the page's ground";
   EXPECT_GT(Near(page, 0, 140, 960, 584, 0x2F7DD1, 30), 300) << "the banner picture";
+  // The banner (480 x 120) at its own size where the page puts it: its box
+  // starts 42 px in (margin 24, border 2, padding 16). Its row of yellow
+  // note marks (24 px wide, every 48 px, rows 92 to 103) gives its place
+  // and size on the shot.
+  int left = 960, right = -1, top = 640, bottom = -1;
+  for (int y = 56; y < 584; ++y)
+    for (int x = 0; x < 960; ++x)
+      if (Near(page, x, y, x + 1, y + 1, 0xFFD640, 24) == 1) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  EXPECT_EQ(left, 42) << "the banner's left edge";
+  EXPECT_EQ(right, 42 + 455) << "the banner's last note mark: drawn at its own width";
+  EXPECT_EQ(bottom - top, 11) << "the marks' rows: drawn at its own height";
+  const int bannerTop = top - 92;
+  EXPECT_EQ(Near(page, 44, bannerTop + 1, 64, bannerTop + 118, 0xFFFFFF, 8), 0) << "the banner fills its box";
+  EXPECT_GT(Near(page, 44, bannerTop - 6, 520, bannerTop - 1, 0xFFFFFF, 8), 1800) << "white above the banner";
+  EXPECT_EQ(Near(page, 523, bannerTop + 1, 900, bannerTop + 118, 0x2F7DD1, 40), 0) << "nothing of it right of its box";
   EXPECT_GT(Near(page, 0, 140, 960, 584, 0x2B2B2B, 40), 300) << "the page's text";
   EXPECT_GT(Near(page, 300, 0, 660, 56, 0xFFFFFF, 40), 60) << "the title in the bar";
   lb::FrameImage second;
