@@ -271,6 +271,18 @@ void Cancel(int transfer) {
 
 bool IsRunning(int transfer) { return S().transfers.count(transfer) != 0; }
 
+bool UploadProgress(int transfer, int64_t* sent, int64_t* total) {
+  *sent = *total = 0;
+  auto it = S().transfers.find(transfer);
+  if (it == S().transfers.end()) return false;
+  const Transfer& t = *it->second;
+  if (t.request.method != "POST") return true;
+  curl_off_t up = 0;
+  if (LoadCurl()->easy_getinfo(t.handle, CURLINFO_SIZE_UPLOAD_T, &up) == CURLE_OK && up > 0) *sent = up;
+  *total = static_cast<int64_t>(t.request.body.size());
+  return true;
+}
+
 size_t RunningCount() { return S().transfers.size(); }
 
 void Pump() {

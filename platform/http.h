@@ -82,6 +82,9 @@ int Start(const Request& request, Listener* listener);
 // are ignored.
 void Cancel(int transfer);
 bool IsRunning(int transfer);
+// How much of a running POST's body has gone out so far and its size;
+// false (both 0) for a transfer that is not running.
+bool UploadProgress(int transfer, int64_t* sent, int64_t* total);
 size_t RunningCount();
 // Main thread, once per frame: lets libcurl work, then delivers what
 // happened, in order.

@@ -121,6 +121,7 @@ class Container final : public litehtml::document_container {
   Container(const LayoutInput& in, PageFonts& fonts, PageLayout& out) : in_(in), fonts_(fonts), out_(out) {}
 
   std::vector<std::string> missing;
+  std::vector<std::string> missingSheets;
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style,
                                  unsigned int decoration, litehtml::font_metrics* fm) override {
@@ -198,7 +199,9 @@ class Container final : public litehtml::document_container {
     const PagePicture* p = Picture(bg.image.c_str(), bg.baseurl.c_str());
     if (p == nullptr || p->path.empty() || bg.image_size.width <= 0 || bg.image_size.height <= 0) return;
     const int w = bg.image_size.width, h = bg.image_size.height;
-    const int x0 = bg.origin_box.x + bg.position_x, y0 = bg.origin_box.y + bg.position_y;
+    // The layout gives the picture's place on the page, not an offset
+    // into its origin box (an <img> comes here too, placed the same way).
+    const int x0 = bg.position_x, y0 = bg.position_y;
     const bool repeatX = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
     const bool repeatY = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
     const Box clip = BoxOf(bg.clip_box);
@@ -251,7 +254,28 @@ class Container final : public litehtml::document_container {
     if (tt == litehtml::text_transform_lowercase)
       for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  void import_css(litehtml::tstring& text, const litehtml::tstring&, litehtml::tstring&) override { text.clear(); }
+  void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override {
+    text.clear();
+    // Every sheet is parsed as it is taken in, and its own imports with
+    // it: the count bounds that recursion.
+    if (url.empty() || ++sheetsTaken_ > kMaxStyleSheets) return;
+    // `@import "x.css"` reaches here with its quotes.
+    std::string href = url;
+    if (href.size() >= 2 && (href.front() == '"' || href.front() == '\'') && href.back() == href.front())
+      href = href.substr(1, href.size() - 2);
+    if (href.empty()) return;
+    const std::string resolved = Resolve(href.c_str(), baseurl.c_str());
+    auto it = in_.styleSheets.find(resolved);
+    if (it != in_.styleSheets.end()) {
+      text = it->second;
+      // The sheet's own addresses (its imports and pictures) resolve
+      // against the sheet.
+      baseurl = resolved;
+      return;
+    }
+    if (std::find(missingSheets.begin(), missingSheets.end(), resolved) == missingSheets.end())
+      missingSheets.push_back(resolved);
+  }
   void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override { Clip(BoxOf(pos)); }
   void del_clip() override { Unclip(); }
   void get_client_rect(litehtml::position& client) const override {
@@ -351,6 +375,7 @@ class Container final : public litehtml::document_container {
   PageLayout& out_;
   std::string base_ = in_.baseUrl;
   std::vector<std::unique_ptr<Font>> made_;
+  int sheetsTaken_ = 0;
 };
 
 // Links, fields and forms, found by walking the laid-out tree.
@@ -602,6 +627,7 @@ std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fo
   int form = -1;
   collect.WalkHidden(doc->root(), form, 0);
   out->missingPictures = container.missing;
+  out->missingStyleSheets = container.missingSheets;
   return out;
 }
 

@@ -4,10 +4,13 @@
 // on the frame). The page text is made safe for the layout's recursion
 // first: nesting deeper than kMaxDepth keeps its text but loses its tags,
 // and a page longer than kMaxBytes is cut. Scripts are dropped and
-// <noscript> is shown, as there is no script engine.
+// <noscript> is shown, as there is no script engine. Linked style sheets
+// and @import come from the input; those it lacks are named in the
+// layout for the window to fetch.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,7 +32,14 @@ struct LayoutInput {
   int width = 0;        // the page area's width
   int height = 0;       // the page area's height (the viewport)
   PictureBook pictures;
+  // The page's linked and imported style sheets by resolved address; an
+  // empty text stands for one that did not arrive.
+  std::map<std::string, std::string> styleSheets;
 };
+
+// The most style sheets one layout takes in (links and imports together):
+// a sheet that imports itself ends there.
+inline constexpr int kMaxStyleSheets = 16;
 
 // Never null; an empty page for empty input.
 std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fonts);

@@ -65,6 +65,9 @@ struct PageLayout {
   // Addresses (resolved) of pictures the page shows whose size was not
   // known when it was laid out.
   std::vector<std::string> missingPictures;
+  // Addresses (resolved) of style sheets the page links or imports that
+  // the input did not hold.
+  std::vector<std::string> missingStyleSheets;
   // Whether the page had to be cut (too deep or too long) to be shown.
   bool trimmed = false;
 };

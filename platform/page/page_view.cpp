@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/log.h"
@@ -100,6 +101,7 @@ void PageView::Show(const std::string& html, const std::string& url) {
   fetches_.clear();
   typed_.clear();
   if (pictures_.size() > 256) pictures_.clear();
+  if (styleSheets_.size() > 64) styleSheets_.clear();
   html_ = html;
   url_ = url;
   if (failure_) failure_->hidden = true;
@@ -161,6 +163,7 @@ void PageView::Relayout(bool keepScroll) {
   input->width = static_cast<int>(view_->frame.width);
   input->height = static_cast<int>(view_->frame.height);
   input->pictures = pictures_;
+  input->styleSheets = styleSheets_;
   std::weak_ptr<bool> alive = alive_;
   Worker().Async([this, alive, input, generation, keepScroll] {
     std::shared_ptr<const PageLayout> layout = LayOut(*input, WorkerFonts());
@@ -177,12 +180,24 @@ void PageView::Adopt(std::shared_ptr<const PageLayout> layout, bool keepScroll) 
   view_->layout = std::move(layout);
   ScrollTo(offset);
   UpdateFieldTexts();
+  FetchStyleSheets(view_->layout->missingStyleSheets);
   FetchPictures(view_->layout->missingPictures);
   if (onChange) onChange();
 }
 
+bool PageView::StartFetch(const std::string& url, bool sheet) {
+  http::Request request;
+  request.url = url;
+  request.maxBodyBytes = kMaxPictureBytes;
+  request.idleTimeoutSeconds = WebView::kTimeoutSeconds;
+  request.wholeTimeoutSeconds = WebView::kTimeoutSeconds;
+  const int id = http::IsHttpUrl(url) ? http::Start(request, this) : 0;
+  if (id == 0) return false;
+  fetches_[id] = Fetch{url, {}, sheet};
+  return true;
+}
+
 void PageView::FetchPictures(const std::vector<std::string>& urls) {
-  std::weak_ptr<bool> alive = alive_;
   int started = 0;
   for (const std::string& url : urls) {
     if (pictures_.count(url) != 0) continue;
@@ -195,24 +210,46 @@ void PageView::FetchPictures(const std::vector<std::string>& urls) {
       PictureArrived(url, bytes);
       continue;
     }
-    if (!http::IsHttpUrl(url)) {
-      pictures_[url] = {};
-      continue;
-    }
-    http::Request request;
-    request.url = url;
-    request.maxBodyBytes = kMaxPictureBytes;
-    request.idleTimeoutSeconds = WebView::kTimeoutSeconds;
-    request.wholeTimeoutSeconds = WebView::kTimeoutSeconds;
-    const int id = http::Start(request, this);
-    if (id == 0) {
-      pictures_[url] = {};
-      continue;
-    }
-    fetches_[id] = Fetch{url, {}};
-    ++started;
+    if (StartFetch(url, false)) ++started;
+    else pictures_[url] = {};
   }
   if (started > 0 && onChange) onChange();
+}
+
+void PageView::FetchStyleSheets(const std::vector<std::string>& urls) {
+  int started = 0, read = 0;
+  for (const std::string& url : urls) {
+    if (styleSheets_.count(url) != 0) continue;
+    if (std::any_of(fetches_.begin(), fetches_.end(), [&](const auto& f) { return f.second.url == url; })) continue;
+    if (static_cast<int>(fetches_.size()) >= kMaxPictures) break;
+    if (const std::optional<std::string> file = BundleFileOfUrl(url)) {
+      std::string text;
+      if (!ReadWholeFile(*file, &text, kMaxPictureBytes)) text.clear();
+      styleSheets_[url] = std::move(text);
+      ++read;
+      continue;
+    }
+    if (StartFetch(url, true)) {
+      ++started;
+    } else {
+      Log("page: a style sheet of a %s address is not fetched", url.substr(0, url.find(':')).c_str());
+      styleSheets_[url].clear();
+    }
+  }
+  if (started > 0 && onChange) onChange();
+  // Sheets read from the bundle (or refused) need no wait.
+  if (read > 0 && fetches_.empty() && layingOut_ == 0) Relayout(true);
+}
+
+void PageView::StyleSheetArrived(const std::string& url, std::string text) {
+  styleSheets_[url] = std::move(text);
+  if (onChange) onChange();
+  if (fetches_.empty() && layingOut_ == 0) Relayout(true);
+}
+
+void PageView::OnResponse(int transfer, const http::Response& response) {
+  auto it = fetches_.find(transfer);
+  if (it != fetches_.end()) it->second.status = response.status;
 }
 
 void PageView::OnData(int transfer, const char* data, size_t size) {
@@ -225,11 +262,14 @@ void PageView::OnDone(int transfer, bool ok, const std::string& error) {
   if (it == fetches_.end()) return;
   Fetch fetch = std::move(it->second);
   fetches_.erase(it);
-  if (!ok) {
-    Log("page: a picture did not arrive (%s)", error.c_str());
+  if (!ok || fetch.status < 200 || fetch.status > 299) {
+    // An error page in place of a sheet would be read as rules.
+    Log("page: a %s did not arrive (%s)", fetch.sheet ? "style sheet" : "picture",
+        ok ? ("HTTP " + std::to_string(fetch.status)).c_str() : error.c_str());
     fetch.bytes.clear();
   }
-  PictureArrived(fetch.url, fetch.bytes);
+  if (fetch.sheet) StyleSheetArrived(fetch.url, std::move(fetch.bytes));
+  else PictureArrived(fetch.url, fetch.bytes);
 }
 
 void PageView::PictureArrived(const std::string& url, const std::string& bytes) {

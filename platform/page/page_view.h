@@ -1,5 +1,7 @@
 // The page area every SDK page window shares: it lays a page out on the
-// page worker (never on the frame), fetches the page's pictures, draws the
+// page worker (never on the frame), fetches the page's pictures and style
+// sheets (each under the same caps: kMaxPictureBytes, at most kMaxPictures
+// under way), draws the
 // result through the overlay seam, scrolls with a drag, and turns a tap
 // into a link's address or a form's submission for its window to judge.
 //
@@ -61,7 +63,8 @@ class PageView : public TextInputSink, public http::Listener {
   // A layout arrived or a picture came in (title and progress may change).
   std::function<void()> onChange;
 
-  // Whether a layout is under way, and how many pictures are still coming.
+  // Whether a layout is under way, and how many pictures and style sheets
+  // are still coming.
   bool IsLayingOut() const { return layingOut_ > 0; }
   int PicturesPending() const { return static_cast<int>(fetches_.size()); }
   std::shared_ptr<const PageLayout> layout() const { return view_->layout; }
@@ -84,7 +87,8 @@ class PageView : public TextInputSink, public http::Listener {
   void OnPaste(const std::string& utf8) override;
   void OnKey(TextKey key) override;
 
-  // http::Listener (the pictures)
+  // http::Listener (the pictures and style sheets)
+  void OnResponse(int transfer, const http::Response& response) override;
   void OnData(int transfer, const char* data, size_t size) override;
   void OnDone(int transfer, bool ok, const std::string& error) override;
 
@@ -92,7 +96,11 @@ class PageView : public TextInputSink, public http::Listener {
   void Relayout(bool keepScroll);
   void Adopt(std::shared_ptr<const PageLayout> layout, bool keepScroll);
   void FetchPictures(const std::vector<std::string>& urls);
+  void FetchStyleSheets(const std::vector<std::string>& urls);
+  // Starts one fetch; false when the address is not fetched at all.
+  bool StartFetch(const std::string& url, bool sheet);
   void PictureArrived(const std::string& url, const std::string& bytes);
+  void StyleSheetArrived(const std::string& url, std::string text);
   void Focus(int index);
   void Blur();
   void UpdateFieldTexts();
@@ -104,8 +112,11 @@ class PageView : public TextInputSink, public http::Listener {
   std::shared_ptr<OverlayLabel> failureLbl_;
   std::string html_, url_;
   PictureBook pictures_;
+  std::map<std::string, std::string> styleSheets_;  // by resolved address
   struct Fetch {
     std::string url, bytes;
+    bool sheet = false;  // a style sheet, else a picture
+    long status = 0;
   };
   std::map<int, Fetch> fetches_;
   std::map<int, std::string> typed_;  // by field index

@@ -70,13 +70,6 @@ constexpr const char* kHeadpicPath = "user/set_user_face";
 constexpr int kHeadpicTooLarge = 65536;
 constexpr int kJpegQuality = 50;
 
-std::string Trimmed(const std::string& text) {
-  const char* blanks = " \t\r\n\v\f";
-  const size_t begin = text.find_first_not_of(blanks);
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
-}
-
 std::string TextOf(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
 // The story page: the platform's web site, whose base the information
@@ -223,7 +216,7 @@ RWUiKit* KarvaneOAuth::UiKit() {
 
 bool KarvaneOAuth::checkSendStoryParam(const Json& story, const Json&) {
   const auto title = story.is_object() ? story.find("title") : Json::const_iterator();
-  if (story.is_object() && title != story.end() && title->is_string() && !Trimmed(title->get<std::string>()).empty())
+  if (story.is_object() && title != story.end() && title->is_string() && !URLExtend::trim(title->get<std::string>()).empty())
     return true;
   lb::Notif::ShowAlert("分享失败", "标题不能为空", "我知道啦");
   return false;
@@ -253,7 +246,7 @@ bool KarvaneOAuth::sendStory(const Json& story, const Json& friendList) {
         std::end(kAdded))
       continue;
     const bool trimmed = it.key() == "title" || it.key() == "summary" || it.key() == "description";
-    params.emplace_back(it.key(), trimmed ? Trimmed(TextOf(*it)) : TextOf(*it));
+    params.emplace_back(it.key(), trimmed ? URLExtend::trim(TextOf(*it)) : TextOf(*it));
   }
   std::string receiver;
   for (size_t i = 0; i < receivers.size(); ++i) receiver += (i > 0 ? "," : "") + receivers[i];

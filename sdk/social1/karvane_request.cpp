@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -114,6 +115,7 @@ std::string KarvaneRequest::serializeURL(const std::string& url, const KarvanePa
 }
 
 KarvaneRequest::~KarvaneRequest() {
+  StopStatusTimer();
   if (timer_ != 0) lb::Timers::Main().Cancel(timer_);
   if (transfer_ != 0) lb::http::Cancel(transfer_);
 }
@@ -153,6 +155,14 @@ void KarvaneRequest::connect() {
   transfer_ = lb::http::Start(http, this);
   loading_ = true;
   Running().insert(shared_from_this());
+  upTotalBytesWritten_ = upTotalBytesExpectedToWrite_ = uplastTotalBytesWritten_ = 0;
+  StopStatusTimer();
+  if (httpMethod_ == "POST" && transfer_ != 0) {
+    std::weak_ptr<KarvaneRequest> self = shared_from_this();
+    statusTimer_ = lb::Timers::Main().Every(kProgressIntervalMs, [self] {
+      if (auto r = self.lock()) r->updateStatus();
+    }, false);
+  }
   if (transfer_ == 0) {
     LB_LOG("KarvaneRequest::connect: %s %s refused", httpMethod_.c_str(), ForLog(url_).c_str());
     std::weak_ptr<KarvaneRequest> self = shared_from_this();
@@ -179,8 +189,31 @@ void KarvaneRequest::connect() {
   });
 }
 
+void KarvaneRequest::StopStatusTimer() {
+  if (statusTimer_ != 0) lb::Timers::Main().Cancel(statusTimer_);
+  statusTimer_ = 0;
+}
+
+void KarvaneRequest::updateStatus() {
+  if (httpMethod_ != "POST") return;
+  // What the transfer has sent so far stands for the connection's own
+  // report of it; a finished transfer has nothing more to tell.
+  int64_t sent = 0, total = 0;
+  if (transfer_ != 0 && lb::http::UploadProgress(transfer_, &sent, &total)) {
+    constexpr int64_t kMax = 0x7FFFFFFF;
+    upTotalBytesWritten_ = static_cast<int>(std::min(sent, kMax));
+    upTotalBytesExpectedToWrite_ = static_cast<int>(std::min(total, kMax));
+  }
+  if (upTotalBytesWritten_ == 0 || upTotalBytesExpectedToWrite_ == 0) return;
+  const int written = upTotalBytesWritten_ - uplastTotalBytesWritten_;
+  uplastTotalBytesWritten_ = upTotalBytesWritten_;
+  if (delegate_ != nullptr)
+    delegate_->requestDidSendBodyData(this, written, upTotalBytesWritten_, upTotalBytesExpectedToWrite_);
+}
+
 void KarvaneRequest::cancel() {
   if (!loading_) return;
+  StopStatusTimer();
   if (timer_ != 0) lb::Timers::Main().Cancel(timer_);
   timer_ = 0;
   if (transfer_ != 0) lb::http::Cancel(transfer_);
@@ -192,6 +225,7 @@ void KarvaneRequest::cancel() {
 }
 
 void KarvaneRequest::Finish() {
+  StopStatusTimer();
   if (timer_ != 0) lb::Timers::Main().Cancel(timer_);
   timer_ = 0;
   transfer_ = 0;
@@ -418,7 +452,10 @@ APIBase::APIBase(KarvaneOAuth* oauth, Selector selector, const std::string& http
 
 APIBase::~APIBase() {
   *alive_ = false;
-  if (request_) request_->setDelegate(nullptr);
+  if (request_) {
+    request_->StopStatusTimer();
+    request_->setDelegate(nullptr);
+  }
 }
 
 bool APIBase::openUrl(const std::string& url, const std::optional<std::string>& token,

@@ -93,6 +93,8 @@ class KarvaneRequest : public lb::http::Listener, public std::enable_shared_from
   static constexpr size_t kMaxAnswerBytes = 1u << 20;
   static constexpr int kMaxJsonDepth = 64;
   static constexpr int kJpegQuality = 40;
+  // How often a POST tells its delegate how much of its body went out.
+  static constexpr int kProgressIntervalMs = 250;
 
   static std::shared_ptr<KarvaneRequest> getRequestWithParams(KarvaneParams params, const std::string& httpMethod,
                                                               KarvaneRequestDelegate* delegate,
@@ -122,6 +124,13 @@ class KarvaneRequest : public lb::http::Listener, public std::enable_shared_from
   // size does not match its pixels.
   static KarvaneData JpegOf(const KarvanePicture& picture);
 
+  // A POST's progress tick: the bytes sent since the last tick, the bytes
+  // sent and the body's size, once both are known.
+  void updateStatus();
+  void StopStatusTimer();
+  int upTotalBytesWritten() const { return upTotalBytesWritten_; }
+  int upTotalBytesExpectedToWrite() const { return upTotalBytesExpectedToWrite_; }
+
   const std::string& url() const { return url_; }
   const std::string& httpMethod() const { return httpMethod_; }
   const KarvaneParams& params() const { return params_; }
@@ -147,6 +156,10 @@ class KarvaneRequest : public lb::http::Listener, public std::enable_shared_from
   bool loading_ = false;
   int transfer_ = 0;
   int timer_ = 0;
+  int statusTimer_ = 0;
+  int upTotalBytesWritten_ = 0;
+  int upTotalBytesExpectedToWrite_ = 0;
+  int uplastTotalBytesWritten_ = 0;
   std::string responseText_;
   bool tooLong_ = false;
   lb::http::Failure failure_ = lb::http::Failure::kOther;

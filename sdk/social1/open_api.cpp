@@ -405,24 +405,7 @@ std::optional<Json> OpenApi::getDictionaryFromGeneralPasteBoard(const std::strin
 
 std::map<std::string, std::string> OpenApi::dictionaryByParseUrlFromSeparator(const std::string& text,
                                                                               const std::string& separator) {
-  std::map<std::string, std::string> out;
-  const size_t at = separator.empty() ? std::string::npos : text.find(separator);
-  if (at == std::string::npos) return out;
-  const std::string rest = text.substr(at + separator.size());
-  size_t start = 0;
-  while (start <= rest.size()) {
-    const size_t amp = rest.find('&', start);
-    const std::string piece = rest.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
-    const size_t eq = piece.find('=');
-    if (eq != std::string::npos && eq > 0 && piece.find('=', eq + 1) == std::string::npos) {
-      std::optional<std::string> name = lumourl::Unescape(piece.substr(0, eq));
-      std::optional<std::string> value = lumourl::Unescape(piece.substr(eq + 1));
-      if (name && value) out[*name] = *value;
-    }
-    if (amp == std::string::npos) break;
-    start = amp + 1;
-  }
-  return out;
+  return URLExtend::dictionaryByParseUrlFromSeparator(text, separator);
 }
 
 const std::string& OpenApi::appScheme() { return S().appScheme; }

@@ -2,7 +2,9 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "platform/plist_file.h"
 #include "platform/property_list.h"
 #include "platform/services.h"
+#include "platform/timers.h"
 #include "platform/utf8.h"
 #include "sdk/social1/lumo_servers.h"
 #include "sdk/social1/url_escape.h"
@@ -344,4 +347,52 @@ void RWOpenSDKErrorUtil::apiResponseConvert(APIResponse& response) {
   std::optional<APIResponse> converted = apiResponse(openSDKErrorWithCommonServerCode(code));
   response.detailRetCode = converted->detailRetCode;
   response.errorMsg = converted->errorMsg;
+}
+
+// [SECTION] PerformBlockAfterDelay
+
+int performBlockAfterDelay(std::function<void()> block, double seconds) {
+  const double ms = seconds > 0 ? seconds * 1000.0 : 0.0;
+  // A delay past a day is a caller's slip, not a wait.
+  const int64_t delay = static_cast<int64_t>(std::llround(std::min(ms, 86400000.0)));
+  return lb::Timers::Main().After(delay, [block = std::move(block)] {
+    if (block) block();
+  });
+}
+
+// [SECTION] URLExtend
+
+std::string URLExtend::trim(const std::string& text) {
+  const char* blanks = " \t\r\n\v\f";
+  const size_t begin = text.find_first_not_of(blanks);
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
+}
+
+std::optional<std::string> URLExtend::stringByEncodeUrl(const std::string& text) {
+  const std::optional<std::string> plain = lumourl::Unescape(text);
+  if (!plain) return std::nullopt;
+  return lumourl::EscapeStrict(*plain);
+}
+
+std::map<std::string, std::string> URLExtend::dictionaryByParseUrlFromSeparator(const std::string& text,
+                                                                               const std::string& separator) {
+  std::map<std::string, std::string> out;
+  const size_t at = separator.empty() ? std::string::npos : text.find(separator);
+  if (at == std::string::npos) return out;
+  const std::string rest = text.substr(at + separator.size());
+  size_t start = 0;
+  while (start <= rest.size()) {
+    const size_t amp = rest.find('&', start);
+    const std::string piece = rest.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    const size_t eq = piece.find('=');
+    if (eq != std::string::npos && eq > 0 && piece.find('=', eq + 1) == std::string::npos) {
+      std::optional<std::string> name = lumourl::Unescape(piece.substr(0, eq));
+      std::optional<std::string> value = lumourl::Unescape(piece.substr(eq + 1));
+      if (name && value) out[*name] = *value;
+    }
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+  return out;
 }

@@ -10,9 +10,13 @@
 // [SECTION] APIResponse
 // [SECTION] RwApiTool
 // [SECTION] RWOpenSDKErrorUtil
+// [SECTION] PerformBlockAfterDelay
+// [SECTION] URLExtend
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -129,4 +133,27 @@ class RWOpenSDKErrorUtil {
   static APIResponse apiResponseFromErrorCode(int code);
   // A server answer's "ret" becomes the response's detail code and text.
   static void apiResponseConvert(APIResponse& response);
+};
+
+// [SECTION] PerformBlockAfterDelay
+
+// Runs `block` once on the main timers after `seconds` (0 or less: at their
+// next run). The answer is the timer's id, for a receiver that goes away
+// first to cancel it with lb::Timers::Main().Cancel.
+int performBlockAfterDelay(std::function<void()> block, double seconds);
+
+// [SECTION] URLExtend
+
+struct URLExtend {
+  // Without leading and trailing white space and line breaks.
+  static std::string trim(const std::string& text);
+  // Percent escapes decoded, then everything but letters, digits and
+  // "-._~" escaped again (UTF-8). None when the escapes do not decode.
+  static std::optional<std::string> stringByEncodeUrl(const std::string& text);
+  // The pairs after the first `separator`: a piece splitting at "=" into
+  // exactly two parts, the first not empty, both percent-decoded ("+"
+  // stays); a later name replaces an earlier one; other pieces, and pairs
+  // that do not decode, are skipped.
+  static std::map<std::string, std::string> dictionaryByParseUrlFromSeparator(const std::string& text,
+                                                                              const std::string& separator);
 };

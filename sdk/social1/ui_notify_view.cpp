@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/timers.h"
+#include "sdk/social1/rw_api_tool.h"
 
 namespace {
 
@@ -108,8 +109,7 @@ void UINotifyView::presentWithDuration(double duration, double speed, lb::Overla
 void UINotifyView::fadeAfter(double delay, double speed, std::function<void()> completion) {
   if (fadeTimer_ != 0) lb::Timers::Main().Cancel(fadeTimer_);
   std::weak_ptr<bool> alive = alive_;
-  const int64_t delayMs = static_cast<int64_t>(std::llround(delay < 0 ? 0 : delay * 1000));
-  fadeTimer_ = lb::Timers::Main().After(delayMs, [this, alive, speed, completion] {
+  fadeTimer_ = performBlockAfterDelay([this, alive, speed, completion] {
     if (alive.expired()) return;
     fadeTimer_ = 0;
     FadeTo(0, speed, [this, alive, completion](bool finished) {
@@ -117,5 +117,5 @@ void UINotifyView::fadeAfter(double delay, double speed, std::function<void()> c
       isAnimating_ = false;
       if (completion) completion();
     });
-  });
+  }, delay);
 }

@@ -3,9 +3,11 @@
 // SDK browser (its title in the bar, its text and picture on the page), a
 // tap on its second link loads the next page and Back returns; and with
 // `--lumo-page page` the player signs in on the Lumo login page's form,
-// whose code comes back through the redirect the login watches.
+// whose code comes back through the redirect the login watches; and a
+// notice of the web-page kind shows its page over the main page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -73,11 +75,75 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   EXPECT_GT(Near(page, 0, 56, 960, 140, 0x24375A, 6), 20000) << "the page's head band";
   EXPECT_GT(Near(page, 0, 140, 960, 584, 0xF4F1EA, 6), 20000) << "the page's ground";
   EXPECT_GT(Near(page, 0, 140, 960, 584, 0x2F7DD1, 30), 300) << "the banner picture";
+  // The banner (480 x 120) at its own size where the page puts it: its box
+  // starts 42 px in (margin 24, border 2, padding 16). Its row of yellow
+  // note marks (24 px wide, every 48 px, rows 92 to 103) gives its place
+  // and size on the shot.
+  int left = 960, right = -1, top = 640, bottom = -1;
+  for (int y = 56; y < 584; ++y)
+    for (int x = 0; x < 960; ++x)
+      if (Near(page, x, y, x + 1, y + 1, 0xFFD640, 24) == 1) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  EXPECT_EQ(left, 42) << "the banner's left edge";
+  EXPECT_EQ(right, 42 + 455) << "the banner's last note mark: drawn at its own width";
+  EXPECT_EQ(bottom - top, 11) << "the marks' rows: drawn at its own height";
+  const int bannerTop = top - 92;
+  EXPECT_EQ(Near(page, 44, bannerTop + 1, 64, bannerTop + 118, 0xFFFFFF, 8), 0) << "the banner fills its box";
+  EXPECT_GT(Near(page, 44, bannerTop - 6, 520, bannerTop - 1, 0xFFFFFF, 8), 1800) << "white above the banner";
+  EXPECT_EQ(Near(page, 523, bannerTop + 1, 900, bannerTop + 118, 0x2F7DD1, 40), 0) << "nothing of it right of its box";
   EXPECT_GT(Near(page, 0, 140, 960, 584, 0x2B2B2B, 40), 300) << "the page's text";
   EXPECT_GT(Near(page, 300, 0, 660, 56, 0xFFFFFF, 40), 60) << "the title in the bar";
   lb::FrameImage second;
   ASSERT_TRUE(lb::ReadPng(next, &second)) << out;
   EXPECT_GT(Near(second, 0, 56, 960, 140, 0x5A2436, 6), 20000) << "the next page's head band";
+}
+
+// A notice of the web-page kind: a first guest run stores the SDK server's
+// one notice (its server switch keeps the other notice tests' lists as they
+// are); the second run shows it over the main page with its page drawn, and
+// its close button closes it.
+TEST(PageRoad, AWebPageNoticeShowsItsPageOverTheMainPageAndItsCloseButtonClosesIt) {
+  lbtest::LocalServerProcess server({"--sdk-notice-page"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  lbtest::GameProcess first({"--dev-frame-step", "16", "--script",
+                             dir.Write("first.script", "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\n"
+                                                       "tap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\n"
+                                                       "wait 900\npress Click\nwait 1500\npress BtnGuestMask\n"
+                                                       "wait-stage 11 60000\nwait 20000\nquit\n")},
+                            server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(first.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << first.Output() << server.Output();
+  first.Stop();
+  ASSERT_TRUE(Has(server.Output(), "sdk /notice/gather_data/ sig ok body ok notices 1")) << server.Output();
+
+  const std::string shown = ScreenPath("page_notice.png"), closed = ScreenPath("page_notice_closed.png");
+  for (const std::string& s : {shown, closed}) std::remove(s.c_str());
+  lbtest::GameProcess again({"--dev-frame-step", "16", "--dev-sdk", "show-notices:1:12", "--script",
+                             dir.Write("second.script", "wait-stage 0 30000\nwait 1500\npress BtnGuestMask\n"
+                                                        "wait-stage 25 60000\nwait-shown btnNoticeClose 10000\n"
+                                                        "wait-shown pageHref:../index.html 20000\nwait 500\n"
+                                                        "screenshot " + shown + "\n"
+                                                        "press btnNoticeClose\nwait 1000\n"
+                                                        "screenshot " + closed + "\nquit\n")},
+                            server.GamePort(), server.NotifyPort(), server.HttpPort(), first.DataDir());
+  ASSERT_TRUE(again.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << again.Output() << server.Output();
+  EXPECT_EQ(again.Stop(), 0) << again.Output();
+  const std::string out = again.Output(), said = server.Output();
+  EXPECT_TRUE(Has(out, "AnnouncementManager: notice n_page style 3 (0 waiting)")) << out;
+  EXPECT_TRUE(Has(said, "http GET /pages/web_notice.html 200")) << said;
+  EXPECT_FALSE(Has(out, "CustomizeView: the notice's page did not load")) << out;
+
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shown, &page)) << out;
+  // The page's white ground, its dark-blue heading and its blue words.
+  EXPECT_GT(Near(page, 0, 0, 960, 640, 0xFFFFFF, 4), 40000) << "the page's ground";
+  EXPECT_GT(Near(page, 0, 0, 960, 640, 0x24375A, 40), 150) << "the page's heading";
+  EXPECT_GT(Near(page, 0, 0, 960, 640, 0x2F7DD1, 40), 60) << "the page's blue words";
+  lb::FrameImage after;
+  ASSERT_TRUE(lb::ReadPng(closed, &after)) << out;
+  EXPECT_LT(Near(after, 0, 0, 960, 640, 0xFFFFFF, 4), 4000) << "the notice is gone";
 }
 
 // The tutorial's pages first, then the Lumo button.

@@ -1,11 +1,13 @@
 // Pages loaded for the page windows: the web view's cookies, forms and
-// bundle files, and the page view's pictures fetched and laid out again
-// at their size, a picture that does not decode and a redirect loop
-// included.
+// bundle files, and the page view's pictures and style sheets fetched and
+// laid out again with them, a picture that does not decode, a missing or
+// self-importing sheet and a redirect loop included.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "http_peer.h"
@@ -86,6 +88,19 @@ class PageLoad : public ::testing::Test {
     peer.server().Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("\x89PNG\r\n\x1a\nnot really", "image/png");
     });
+    peer.server().Get("/styled", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<head><link rel=stylesheet href='css/a.css'><link rel=stylesheet href='css/gone.css'></head>"
+                      "<body style='margin:0'><div class=card></div></body>",
+                      "text/html");
+    });
+    peer.server().Get("/css/a.css", [this](const httplib::Request&, httplib::Response& res) {
+      ++sheetsServed;
+      res.set_content("@import 'b.css'; .card { width: 70px; height: 20px; background-color: #102030 }", "text/css");
+    });
+    peer.server().Get("/css/b.css", [this](const httplib::Request&, httplib::Response& res) {
+      ++sheetsServed;
+      res.set_content("@import 'b.css'; body { background-color: #405060 }", "text/css");
+    });
     peer.server().Get("/fixed", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<title>Fixed</title><p>ok</p>", "text/html");
     });
@@ -94,6 +109,7 @@ class PageLoad : public ::testing::Test {
     view->SetDelegate(&watch);
   }
   lbtest::HttpPeer peer;
+  std::atomic<int> sheetsServed{0};
   Watch watch;
   std::unique_ptr<lb::WebView> view;
 };
@@ -165,6 +181,30 @@ TEST_F(PageLoad, PicturesArriveAndThePageIsLaidOutAgainAtTheirSize) {
   ASSERT_EQ(drawn.size(), 1u) << "only the picture that decodes is drawn";
   EXPECT_EQ(drawn[0].width, 40);
   EXPECT_EQ(drawn[0].height, 30);
+  EXPECT_FALSE(loader.page().ShowsFailure());
+}
+
+// Linked sheets, and the sheets they import, are fetched like pictures and
+// the page is laid out again with them; a sheet that is not there (an
+// error page) and one that imports itself change nothing more.
+TEST_F(PageLoad, StyleSheetsArriveAndThePageIsLaidOutAgainWithThem) {
+  lb::page::PageLoader loader({0, 0, 600, 400});
+  loader.Load(peer.Url("/styled"));
+  auto fill = [&](uint32_t argb) -> std::optional<lb::page::Box> {
+    const auto l = loader.page().layout();
+    if (l)
+      for (const lb::page::PaintItem& i : l->items)
+        if (i.kind == lb::page::PaintItem::kFill && i.argb == argb) return i.box;
+    return std::nullopt;
+  };
+  Pump([&] {
+    return fill(0xFF102030) && fill(0xFF405060) && loader.page().PicturesPending() == 0 &&
+           !loader.page().IsLayingOut();
+  });
+  EXPECT_EQ(fill(0xFF102030), (lb::page::Box{0, 0, 70, 20}));
+  EXPECT_TRUE(fill(0xFF405060)) << "the imported sheet's rule";
+  EXPECT_TRUE(loader.page().layout()->missingStyleSheets.empty());
+  EXPECT_EQ(sheetsServed.load(), 2) << "each sheet once, however often it is imported";
   EXPECT_FALSE(loader.page().ShowsFailure());
 }
 

@@ -116,11 +116,60 @@ TEST(PageEngine, APictureIsDrawnAtItsSizeOnceItsSizeIsKnown) {
   ASSERT_FALSE(texts.empty());
   EXPECT_GE(texts[0]->box.y, 48) << "the text below makes room for the picture";
 
+  // Away from the page's corner, at its own size, at the size its tag
+  // gives, and as a CSS background placed inside its box.
+  const lb::page::PictureBook book = {{"http://pages.test/pic/a.png", lb::page::PagePicture{64, 48, "/cache/a.png"}}};
+  std::shared_ptr<const PageLayout> placed =
+      Lay("<body style='margin:0'><div style='padding:37px 0 0 53px'><img src='../pic/a.png'></div>"
+          "<div style='padding:11px 0 0 29px'><img src='../pic/a.png' width=32 height=72></div>"
+          "<div style='margin-left:100px;width:200px;height:100px;background:url(../pic/a.png) no-repeat 10px 20px'>"
+          "</div></body>",
+          400, book);
+  const std::vector<const PaintItem*> three = Items(*placed, PaintItem::kPicture);
+  ASSERT_EQ(three.size(), 3u);
+  // Backgrounds are painted before inline content: the CSS one comes first.
+  EXPECT_EQ(three[1]->box, (Box{53, 37, 64, 48}));
+  // An inline picture's line keeps room below it for the font's descent.
+  const int gap = three[2]->box.y - (37 + 48 + 11);
+  EXPECT_TRUE(gap >= 0 && gap < 8) << gap;
+  EXPECT_EQ(three[2]->box, (Box{29, 37 + 48 + 11 + gap, 32, 72}));
+  EXPECT_EQ(three[0]->box, (Box{100 + 10, three[2]->box.y + 72 + gap + 20, 64, 48}));
+
   // A picture that did not decode takes the size its tag gives, and draws nothing.
   std::shared_ptr<const PageLayout> broken =
       Lay("<img src='b.png' width=30 height=20><span>x</span>", 400, {{"http://pages.test/dir/b.png", {}}});
   EXPECT_TRUE(Items(*broken, PaintItem::kPicture).empty());
   EXPECT_TRUE(broken->missingPictures.empty());
+}
+
+// Linked and imported style sheets come from the window: those it lacks
+// are named, those it has apply, a sheet's imports resolve against the
+// sheet, and a sheet that imports itself ends.
+TEST(PageEngine, StyleSheetsAreNamedUntilGivenThenApply) {
+  lb::page::LayoutInput in;
+  in.html = "<html><head><link rel=stylesheet href='../css/site.css'><style>@import url(inline.css);</style></head>"
+            "<body style='margin:0'><div class=card></div><p class=note>x</p></body></html>";
+  in.baseUrl = "http://pages.test/dir/page.html";
+  in.width = 400;
+  in.height = 400;
+  lb::page::EstimatedFonts fonts;
+  std::shared_ptr<const PageLayout> bare = lb::page::LayOut(in, fonts);
+  EXPECT_EQ(bare->missingStyleSheets,
+            (std::vector<std::string>{"http://pages.test/css/site.css", "http://pages.test/dir/inline.css"}));
+  EXPECT_TRUE(Items(*bare, PaintItem::kFill).empty());
+
+  in.styleSheets = {{"http://pages.test/css/site.css", ".card { width: 50px; height: 40px; background-color: #123456 }"
+                                                       "@import 'more.css';"},
+                    {"http://pages.test/dir/inline.css", "@import url(inline.css); .note { color: #00ff00 }"}};
+  std::shared_ptr<const PageLayout> styled = lb::page::LayOut(in, fonts);
+  EXPECT_EQ(styled->missingStyleSheets, std::vector<std::string>{"http://pages.test/css/more.css"});
+  const std::vector<const PaintItem*> fills = Items(*styled, PaintItem::kFill);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0]->box, (Box{0, 0, 50, 40}));
+  EXPECT_EQ(fills[0]->argb, 0xFF123456u);
+  const std::vector<const PaintItem*> texts = Items(*styled, PaintItem::kText);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0]->argb, 0xFF00FF00u);
 }
 
 TEST(PageEngine, NoScriptRunsAndNoscriptIsShown) {

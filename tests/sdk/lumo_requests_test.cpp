@@ -1,11 +1,12 @@
 // The Lumo SDK's open-API calls against an HTTP server of the test: what a
 // request carries, how each kind of answer becomes a response, the 60 s
-// limit on the main timers, the missing-permission road and the refusal of
-// credentials over plain http to another machine.
+// limit on the main timers, a POST's upload progress, the missing-permission
+// road and the refusal of credentials over plain http to another machine.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -294,6 +295,58 @@ TEST_F(LumoRequestsTest, ARequestGivesUpAfterSixtySecondsOfTheTimersClock) {
   EXPECT_EQ(got->retCode, 1);
   EXPECT_EQ(got->errorMsg, "The request timed out.");
   EXPECT_EQ(lb::http::RunningCount(), 0u);
+}
+
+// A POST tells its progress delegate every quarter second of the timers'
+// clock how much of its body went out; a GET never does.
+TEST_F(LumoRequestsTest, APostReportsItsUploadEveryQuarterSecond) {
+  struct Progress : APIBaseDelegate {
+    std::vector<std::array<int, 3>> reports;
+    void apiBaseDidSendBodyData(APIBase*, int bytes, int written, int expected) override {
+      reports.push_back({bytes, written, expected});
+    }
+  } progress;
+  int64_t now = 5000;
+  lb::Timers::Main().SetClock([&] { return now; });
+  std::optional<APIResponse> got;
+  APIBase base(nullptr, [&](const APIResponse& r) { got = r; }, "POST", nullptr, &progress);
+  base.openUrl(peer_.Url("/hold"), std::string("tok"), std::nullopt, std::nullopt,
+               {{"pic", KarvaneData(300000, 7)}});
+  const int size = static_cast<int>(base.request()->generatePostBody().size());
+  ASSERT_TRUE(PumpUntil([&] { return Last().path == "/hold"; }));
+  EXPECT_TRUE(progress.reports.empty()) << "nothing before the first quarter second";
+  for (int tick = 0; tick < 3; ++tick) {
+    now += 250;
+    PumpUntil([&] { return progress.reports.size() > static_cast<size_t>(tick); });
+  }
+  ASSERT_EQ(progress.reports.size(), 3u);
+  // The whole body is out (the server holds its answer): the first report
+  // carries all of it, the later ones nothing new.
+  EXPECT_EQ(progress.reports[0], (std::array<int, 3>{size, size, size}));
+  EXPECT_EQ(progress.reports[2], (std::array<int, 3>{0, size, size}));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+  }
+  wake_.notify_all();
+  ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
+  now += 1000;
+  lb::Timers::Main().Run();
+  EXPECT_EQ(progress.reports.size(), 3u) << "a finished request reports no more";
+
+  struct Once : APIBaseDelegate {
+    int reports = 0;
+    void apiBaseDidSendBodyData(APIBase*, int, int, int) override { ++reports; }
+  } getProgress;
+  got.reset();
+  APIBase get(nullptr, [&](const APIResponse& r) { got = r; }, "GET", nullptr, &getProgress);
+  get.openUrl(peer_.Url("/g"), std::string("tok"), std::nullopt, std::nullopt, {});
+  for (int i = 0; i < 4 && !got; ++i) {
+    now += 250;
+    PumpUntil([&] { return got.has_value(); });
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(getProgress.reports, 0);
 }
 
 TEST_F(LumoRequestsTest, CredentialsNeverGoOverPlainHttpToAnotherMachine) {

@@ -1,12 +1,15 @@
 // The Lumo SDK's tools: error codes and texts, the two escape sets, the
-// token transform, random keys, the response archive, the scheme check and
-// the window moves.
+// token transform, random keys, the response archive, the scheme check, the
+// window moves, the URL helpers and the delayed block.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/property_list.h"
+#include "platform/timers.h"
 #include "sdk/social1/karvane_request.h"
 #include "sdk/social1/rw_api_tool.h"
 #include "support/scoped_state.h"
@@ -94,6 +97,56 @@ TEST(LumoUrls, TheTwoEscapeSetsDiffer) {
   EXPECT_EQ(KarvaneRequest::serializeURL("http://h/p", {}), "http://h/p?");
   EXPECT_EQ(URLTools::GetURLWithParam(std::string("http://h/p"), {}), "http://h/p");
   EXPECT_FALSE(URLTools::GetURLWithParam(std::nullopt, {{"a", "1"}}));
+}
+
+TEST(LumoUrls, TrimReEscapeAndParameters) {
+  EXPECT_EQ(URLExtend::trim(" \t\r\n 分享 a b \n\v\f"), "分享 a b");
+  EXPECT_EQ(URLExtend::trim(" \n\t "), "");
+  struct Case {
+    const char* text;
+    const char* encoded;  // null: the escapes do not decode
+  } cases[] = {
+      {"a b", "a%20b"},
+      {"a%20b", "a%20b"},               // an escape is not escaped twice
+      {"it's@x", "it%27s%40x"},         // the apostrophe and "@" are escaped here
+      {"%E4%B8%AD+1", "%E4%B8%AD%2B1"},  // "+" stays a plus, then is escaped
+      {"!*();:&=$,/?#[]", "%21%2A%28%29%3B%3A%26%3D%24%2C%2F%3F%23%5B%5D"},
+      {"100%", nullptr},
+      {"%zz", nullptr},
+      {"%ff", nullptr},  // not UTF-8
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> got = URLExtend::stringByEncodeUrl(c.text);
+    if (c.encoded == nullptr) EXPECT_FALSE(got) << c.text;
+    else EXPECT_EQ(got, std::string(c.encoded)) << c.text;
+  }
+  EXPECT_EQ(URLExtend::dictionaryByParseUrlFromSeparator("k://h/p?x=1&y=&=3&z=a=b&x=2", "?"),
+            (std::map<std::string, std::string>{{"x", "2"}, {"y", ""}}));
+  EXPECT_EQ(URLExtend::dictionaryByParseUrlFromSeparator("a#b?c=1&d=%E4%B8%AD&e=%4", "#"),
+            (std::map<std::string, std::string>{{"b?c", "1"}, {"d", "中"}}));
+  EXPECT_TRUE(URLExtend::dictionaryByParseUrlFromSeparator("no separator=1", "?").empty());
+}
+
+TEST(LumoDelays, ABlockRunsOnceAfterItsDelayOnTheMainTimers) {
+  int64_t now = 1000;
+  lb::Timers::Main().SetClock([&] { return now; });
+  std::vector<int> ran;
+  performBlockAfterDelay([&] { ran.push_back(1); }, 0.5);
+  performBlockAfterDelay([&] { ran.push_back(2); }, 0);
+  const int cancelled = performBlockAfterDelay([&] { ran.push_back(3); }, 0.2);
+  lb::Timers::Main().Cancel(cancelled);
+  lb::Timers::Main().Run();
+  EXPECT_EQ(ran, std::vector<int>{2});
+  now += 499;
+  lb::Timers::Main().Run();
+  EXPECT_EQ(ran, std::vector<int>{2});
+  now += 1;
+  lb::Timers::Main().Run();
+  now += 5000;
+  lb::Timers::Main().Run();
+  EXPECT_EQ(ran, (std::vector<int>{2, 1}));
+  lb::Timers::Main().SetClock(nullptr);
+  lb::Timers::Main().Clear();
 }
 
 TEST(LumoTokens, TheTransformRoundTripsAndRefusesBadInput) {

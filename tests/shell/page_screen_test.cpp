@@ -103,4 +103,65 @@ TEST_F(PageScreen, ColoursBordersAndTextLandOnTheirPixelsADragScrollsATapOpensAL
   EXPECT_EQ(opened.size(), 1u) << "a drag is no tap";
 }
 
+// A picture lands on its layout box, at its own size and scaled, wherever
+// the page area sits: every sampled pixel of the shot is the picture's
+// pixel at the matching place.
+TEST_F(PageScreen, APictureIsDrawnOnItsBoxAtItsSizeAndScaled) {
+  const std::string file = GetBundlePath() + "/click.png";
+  std::string bytes;
+  {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << file;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  const auto picture = lb::picture::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(picture.has_value());
+  const int pw = picture->width, ph = picture->height;
+  const double X = 130, Y = 70;
+  auto root = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, 960, 640});
+  root->backgroundColor = 0xFF000000;
+  lb::page::PageView page({X, Y, 760, 540});
+  root->AddSubview(page.view());
+  lb::OverlayStack::Get().AddRoot(root, lb::kLevelNormal);
+  const std::string src = "file://" + file;
+  page.Show("<html><body style='margin:0;background-color:#ffffff'>"
+            "<div style='padding:37px 0 0 53px'><img src='" + src + "'></div>"
+            "<div style='padding:11px 0 0 29px'><img src='" + src + "' width=" + std::to_string(pw / 2) +
+                " height=" + std::to_string(ph * 3 / 2) + "></div></body></html>",
+            "http://pages.test/pictures.html");
+  Settle(page);
+  for (int i = 0; i < 200 && page.PicturesPending() > 0; ++i) Settle(page);
+  SaveScreen("page_pictures");
+  std::vector<lb::page::Box> boxes;
+  for (const lb::page::PaintItem& item : page.layout()->items)
+    if (item.kind == lb::page::PaintItem::kPicture) boxes.push_back(item.box);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].x, 53);
+  EXPECT_EQ(boxes[0].y, 37);
+  EXPECT_EQ(boxes[0].width, pw);
+  EXPECT_EQ(boxes[0].height, ph);
+  EXPECT_EQ(boxes[1].x, 29);
+  EXPECT_EQ(boxes[1].width, pw / 2);
+  EXPECT_EQ(boxes[1].height, ph * 3 / 2);
+  for (const lb::page::Box& b : boxes) {
+    // Samples a few pixels in from each edge (filtering blurs the edges
+    // of a scaled picture) and across the middle.
+    int wrong = 0, tried = 0;
+    for (int sy = 2; sy < b.height - 2; sy += 5)
+      for (int sx = 2; sx < b.width - 2; sx += 7) {
+        const int px = sx * pw / b.width, py = sy * ph / b.height;
+        const uint8_t* want = &picture->pixels[(static_cast<size_t>(py) * pw + px) * 4];
+        const uint32_t rgb = uint32_t(want[0]) << 16 | uint32_t(want[1]) << 8 | want[2];
+        ++tried;
+        if (!lbtest::Near(PixelAt(int(X) + b.x + sx, int(Y) + b.y + sy), rgb, 48)) ++wrong;
+      }
+    EXPECT_LT(wrong * 20, tried) << wrong << " of " << tried << " pixels of the picture at " << b.x << "," << b.y;
+    // The page's white right outside the picture's box.
+    EXPECT_TRUE(lbtest::Near(PixelAt(int(X) + b.x - 3, int(Y) + b.y + b.height / 2), 0xFFFFFF, 8));
+    EXPECT_TRUE(lbtest::Near(PixelAt(int(X) + b.x + b.width / 2, int(Y) + b.y + b.height + 2), 0xFFFFFF, 8));
+  }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // The SDK server's notice and advertisement answers: both requests arrive
 // on "/notice/gather_data/" and are told apart by the application id they
 // are signed for (the notice service's brings the notices). The answers are
-// DIR/sdk_notices.json and DIR/sdk_ads.json with their marks filled in:
+// DIR/sdk_notices.json (or DIR/sdk_notice_page.json, the web-page notice
+// alone) and DIR/sdk_ads.json with their marks filled in:
 // "@NOW@", "@NOW+N@", "@NOW-N@" (this server's clock, seconds), "@HTTP@"
 // (its own HTTP address), "@MD5:path@" (the digest of a picture under
 // http/, from DIR/sdk_pictures.md5 that the build writes) and "@APPID@"
@@ -28,6 +29,7 @@ using Json = nlohmann::json;
 struct Templates {
   Json notices;
   Json ads;
+  Json pageNotice;  // sdk_notice_page.json: the web-page notice alone
 };
 
 Templates& Loaded() {
@@ -111,7 +113,9 @@ bool LoadSdkNoticesAndAds(const std::string& dataDir) {
   std::string digest, path;
   while (list >> digest >> path) digests[path] = digest;
   Templates& t = Loaded();
-  for (auto [name, target] : {std::pair<const char*, Json*>{"sdk_notices.json", &t.notices}, {"sdk_ads.json", &t.ads}}) {
+  for (auto [name, target] : {std::pair<const char*, Json*>{"sdk_notices.json", &t.notices},
+                              {"sdk_ads.json", &t.ads},
+                              {"sdk_notice_page.json", &t.pageNotice}}) {
     const std::string file = dataDir + "/" + name;
     if (!ReadJson(file, *target) || !FillDigests(*target, digests, file)) return false;
   }
@@ -120,13 +124,15 @@ bool LoadSdkNoticesAndAds(const std::string& dataDir) {
 
 namespace {
 bool gServeNotices = false;
+bool gServePageNotice = false;
 }  // namespace
 
 void ServeSdkNotices() { gServeNotices = true; }
+void ServeSdkPageNotice() { gServePageNotice = true; }
 
 Json SdkNoticeAnswer(const std::string& appId, std::string& what) {
-  Json answer = Loaded().notices;
-  if (answer.is_null() || !gServeNotices) {
+  Json answer = gServePageNotice ? Loaded().pageNotice : Loaded().notices;
+  if (answer.is_null() || !(gServeNotices || gServePageNotice)) {
     what = "empty success";
     return Json{{"ret", 0}, {"msg", "success"}};
   }

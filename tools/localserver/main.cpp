@@ -58,6 +58,8 @@
 //   --sdk-notices      the SDK server's notice answer carries the notices
 //                      of sdk_notices.json, not none (the game shows its
 //                      alert notices over the main page after a login)
+//   --sdk-notice-page  the SDK server's notice answer carries only the
+//                      web-page notice of sdk_notice_page.json
 //   --wheel-ready      the wheel of fortune's free spin is ready from the
 //                      start (wheel.txt's time left counts as 0)
 //   --login-reward     a new player meets the day's login reward unclaimed
@@ -199,6 +201,8 @@ int main(int argc, char** argv) {
       SetWheelReady();
     } else if (a == "--sdk-notices") {
       ServeSdkNotices();
+    } else if (a == "--sdk-notice-page") {
+      ServeSdkPageNotice();
     } else if (a == "--login-reward") {
       OfferLoginReward();
     } else if (a == "--pvp-no-opponent") {
@@ -256,7 +260,7 @@ int main(int argc, char** argv) {
                    "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--twice ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-found-first] [--match-wait MS] [--pvp-outcome win|lose|draw] "
-                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] "
+                   "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] [--sdk-notice-page] "
                    "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]"
                    " [--login-reward] [--lumo-page deny|cancel|browser|page]"
                    " [--lumo-story success|cancel|fail|none] [--state DIR] [--reset-player OPENID]"

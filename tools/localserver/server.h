@@ -284,6 +284,8 @@ nlohmann::json SdkNoticeAnswer(const std::string& appId, std::string& what);
 // Without this the notice answer is an empty success: stored alert notices
 // would stand over the main page of every run that did not ask for them.
 void ServeSdkNotices();
+// The notice answer carries only sdk_notice_page.json's web-page notice.
+void ServeSdkPageNotice();
 nlohmann::json SdkAdAnswer(std::string& what);
 // The Lumo platform's stand-in under /lumo (answers_lumo.cpp), answering
 // its policy request from DIR/lumo_policy.json.
