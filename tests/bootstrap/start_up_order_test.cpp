@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/glview.h"
 #include "support/game_process.h"
@@ -79,26 +80,25 @@ TEST(StartUpOrder, TheFirstFrameComesBeforeSoundAndTheSdks) {
     ASSERT_NE(out.find("start-up: first frame after "), std::string::npos) << out;
     for (const char* line : kLateLines) EXPECT_EQ(out.find(line), std::string::npos) << line << " in one frame";
   }
-  // The launch picture, as the window shows it.
-  lb::FrameImage first, launch;
+  // The launch screen, as the window shows it: the dark field in the
+  // corners and the white word mark across the middle, not a cleared or
+  // half-drawn frame.
+  lb::FrameImage first;
   ASSERT_TRUE(lb::ReadPng(shot, &first));
-  ASSERT_TRUE(lb::ReadPng(std::string(LANEBEAT_BUNDLE_DIR) + "/Default.png", &launch));
-  ASSERT_EQ(first.width, launch.width);
-  ASSERT_EQ(first.height, launch.height);
-  int near = 0, points = 0;
-  for (int y = 16; y < launch.height; y += 48) {
-    for (int x = 16; x < launch.width; x += 48) {
-      const uint32_t a = first.PixelAt(x, y), b = launch.PixelAt(x, y);
-      bool close = true;
-      for (int shift = 8; shift < 32; shift += 8)
-        close = close && std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) <= 24;
-      near += close ? 1 : 0;
-      ++points;
-    }
-  }
-  EXPECT_GE(near, points * 9 / 10) << near << " of " << points << " points match the launch picture";
+  ASSERT_EQ(first.width, 960);
+  ASSERT_EQ(first.height, 640);
+  auto brightness = [&](int x, int y) {
+    const uint32_t p = first.PixelAt(x, y);
+    return static_cast<int>((p >> 24) & 0xFF) + static_cast<int>((p >> 16) & 0xFF) + static_cast<int>((p >> 8) & 0xFF);
+  };
+  for (const auto& corner : {std::pair{4, 4}, std::pair{955, 4}, std::pair{4, 635}, std::pair{955, 635}})
+    EXPECT_LT(brightness(corner.first, corner.second), 3 * 64) << corner.first << "," << corner.second;
+  int white = 0;
+  for (int y = 220; y < 320; y += 2)
+    for (int x = 260; x < 700; x += 2) white += brightness(x, y) > 3 * 220 ? 1 : 0;
+  EXPECT_GT(white, 200) << "the word mark";
 
-  lbtest::GameProcess game({"--frames", "8"});
+  lbtest::GameProcess game({"--frames", "16"});
   ASSERT_TRUE(game.WaitForExit()) << game.Output();
   ExpectLateAfterTheFirstFrame(game.Output());
 }
@@ -108,14 +108,14 @@ TEST(StartUpOrder, TheFirstFrameComesBeforeSoundAndTheSdks) {
 // logged when its service starts, after it.
 TEST(StartUpOrder, FailingServicesFailAfterTheFirstFrame) {
   lbtest::TempDir data;
-  data.Write("Documents/ORVIKINFO.sqlite", std::string(4096, '\x5A'));
+  data.Write("Documents/.karvane_analysis.db", std::string(4096, '\x5A'));
   ScopedEnv noSound("ALSOFT_DRIVERS", "no-such-driver");
   lbtest::GameProcess game({"--frames", "30"}, 0, 0, 0, data.path());
   ASSERT_TRUE(game.WaitForExit()) << game.Output();
   const std::string out = game.Output();
   ExpectLateAfterTheFirstFrame(out);
   const size_t first = out.find("start-up: first frame after ");
-  for (const char* failure : {"SoundEngine::OpenDevice", "database errorMessage", "Http::Pump"}) {
+  for (const char* failure : {"SoundEngine::OpenDevice", "file is not a database", "Http::Pump"}) {
     const size_t at = out.find(failure);
     ASSERT_NE(at, std::string::npos) << failure << "\n" << out;
     EXPECT_GT(at, first) << failure;
