@@ -215,10 +215,12 @@ void LaunchSteps(const std::string& appPath, const std::function<void()>& presen
     if (present) present();
     gLogoShown = true;
   }
-  // The push SDK (its database, its registration) and the game SDK (its
-  // device report, which loads the HTTP library) start after the first
-  // frame, a frame each, unless the game uses them first.
-  lb::LateStart::Main().Add("push SDK", [] { StartPush(); });
+  // The push SDK starts here still: its registration threads must be done
+  // before a stop right after the first frame ends the process, or the exit
+  // races them. The game SDK (its device report, which loads the HTTP
+  // library, its database, the analytics) starts after the first frame,
+  // unless the game uses it first.
+  StartPush();
   lb::LateStart::Main().Add("game SDK", [] { MyLQ::Instance(); });
 }
 

@@ -1,6 +1,6 @@
 // The start-up puts the first frame first: the sound device, the sound
-// effects, the push SDK and the game SDK (its database, its device report
-// and the HTTP library that report loads) start only after the first frame
+// effects and the game SDK (its database, its device report and the HTTP
+// library that report loads) start only after the first frame
 // is on screen, one a frame, each logged once with its cost; and what fails
 // among them (no sound device, no network, a damaged SDK database) is
 // logged when it starts, after a first frame drawn all the same.
@@ -24,12 +24,10 @@ size_t Count(const std::string& text, const std::string& what) {
 
 // The lines the game writes when each late service starts.
 const char* const kLateLines[] = {
-    "start-up: push SDK on frame",
     "start-up: game SDK on frame",
     "start-up: sound device on frame",
     "start-up: sound effects on frame",
     "MyLQ: the game SDK started in",
-    "[hvpush]startApp",
 };
 
 // Sets an environment variable for one scope.
@@ -104,8 +102,8 @@ TEST(StartUpOrder, TheFirstFrameComesBeforeSoundAndTheSdks) {
 }
 
 // No sound device, no network (the SDK's server is a closed port), a
-// damaged SDK database: the first frame all the same, and each failure
-// logged when its service starts, after it.
+// damaged SDK database: the first frame all the same, each failure logged,
+// those of the late services after it.
 TEST(StartUpOrder, FailingServicesFailAfterTheFirstFrame) {
   lbtest::TempDir data;
   data.Write("Documents/.karvane_analysis.db", std::string(4096, '\x5A'));
@@ -115,11 +113,14 @@ TEST(StartUpOrder, FailingServicesFailAfterTheFirstFrame) {
   const std::string out = game.Output();
   ExpectLateAfterTheFirstFrame(out);
   const size_t first = out.find("start-up: first frame after ");
-  for (const char* failure : {"SoundEngine::OpenDevice", "file is not a database", "Http::Pump"}) {
+  for (const char* failure : {"SoundEngine::OpenDevice", "Http::Pump"}) {
     const size_t at = out.find(failure);
     ASSERT_NE(at, std::string::npos) << failure << "\n" << out;
     EXPECT_GT(at, first) << failure;
   }
+  // The push SDK, which still starts before the first frame, finds its
+  // store damaged: logged, and the frame drawn all the same.
+  EXPECT_NE(out.find("file is not a database"), std::string::npos) << out;
   EXPECT_EQ(Count(out, "the game runs without sound"), 1u) << "logged once";
 }
 
