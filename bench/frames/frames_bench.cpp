@@ -6,6 +6,7 @@
 //   main_page   the main page once its requests are answered
 //   song_list   the song list while a finger scrolls it
 //   dense_play  the key-mode play of a 20,000-note chart, 1,000 notes a second
+//   dense_play_slow  the same with every 20th frame 200 ms long
 //
 // Each reports per steady frame: the game's own processor time (the
 // benchmark's time), the driver's, draw calls, texture binds, vertices
@@ -82,6 +83,7 @@ BENCHMARK(BM_ScreenFrame)
     ->Arg(static_cast<int>(lbtest::Screen::kMainPage))
     ->Arg(static_cast<int>(lbtest::Screen::kSongList))
     ->Arg(static_cast<int>(lbtest::Screen::kDensePlay))
+    ->Arg(static_cast<int>(lbtest::Screen::kDensePlaySlow))
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -54,13 +54,14 @@ Plan PlanOf(Screen screen) {
       // and each frame of the rain costs as much as any later one.
       return {{"--dev-play", "4:4:0", "--dev-autoplay"}, "wait-stage 2 120000\nwait 16000\nquit\n", 2, 0, 4000, 10000};
     case Screen::kDensePlaySlow:
-      // From the first notes' arrival (the judge clock starts at minus the
-      // travel time) to past the window of the steady play.
+      // From two seconds into the song (its first frames still allocate:
+      // the first judgements, combo and effects) to past the window of the
+      // steady play; a long frame every 20 brings some 200 notes at once.
       return {{"--dev-play", "4:4:0", "--dev-autoplay", "--dev-slow-frames", "20:200"},
               "wait-stage 2 120000\nwait 16000\nquit\n",
               2,
               0,
-              100,
+              2000,
               12000};
   }
   return {};

@@ -36,8 +36,8 @@ enum class Screen {
   kMainPage,   // the main page after its requests are answered
   kSongList,   // the song list scrolled up and down by a finger
   kDensePlay,  // the key-mode play of Ember Trail: 20,000 notes, 1,000 a second
-  // The same play on a loaded machine: every 20th frame lasts 200 ms, and
-  // the window holds every frame from just after the song's start.
+  // The same play on a loaded machine: every 20th frame lasts 200 ms; the
+  // window runs from two seconds into the song.
   kDensePlaySlow,
 };
 const char* ScreenName(Screen screen);
