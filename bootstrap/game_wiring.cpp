@@ -49,6 +49,7 @@
 #include "platform/gaps.h"
 #include "platform/glview.h"
 #include "platform/http.h"
+#include "platform/late_start.h"
 #include "platform/services.h"
 #include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
@@ -148,6 +149,15 @@ void BootFrameSteps::CreateEngine() {
   SoundManager::SetPlayMusicQuery(&IsPlayMusicOn);
   SoundEngine::GetInstance();
   SoundPlayer::Instance();  // follows the engine's device from now on
+  // The device and the effects wait until the first frame is on screen (or
+  // their first use): a frame each.
+  SoundManager::GetInstance()->DeferLoading();
+  static bool soundStepsAdded = false;
+  if (!soundStepsAdded) {
+    soundStepsAdded = true;
+    lb::LateStart::Main().Add("sound device", [] { SoundEngine::GetInstance()->OpenOnFirstUse(); });
+    lb::LateStart::Main().Add("sound effects", [] { SoundManager::GetInstance()->LoadDeferredSounds(); });
+  }
 }
 void BootFrameSteps::StartLayersAndSound() {
   FlashLayerManager::GetInstance()->Init();

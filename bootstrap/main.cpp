@@ -30,6 +30,7 @@
 #include "engine/touch_screen.h"
 #include "net/recon_process.h"
 #include "platform/http.h"
+#include "platform/late_start.h"
 #include "platform/clock.h"
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
@@ -627,6 +628,8 @@ int main(int argc, char** argv) {
       }
       if (lb::TakeFrameDrawn()) {
         window.Present();
+        // What the first frame did not need starts now, a step a frame.
+        lb::LateStart::Main().FramePresented();
         if (contextReadyUs != 0) {
           LB_LOG("start-up: first frame after %lld ms, %lld ms of it after the GL context, %lld ms of processor time",
                  static_cast<long long>(lb::MillisSinceProcessStart()),

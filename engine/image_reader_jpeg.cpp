@@ -84,6 +84,7 @@ int Decode(const std::vector<uint8_t>& bytes, PixelBuffer* buffer, int* width, i
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
+  buffer->ClearMargins(*width, *height);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = buffer->LevelData(0) + static_cast<size_t>(cinfo.output_scanline) * pw * 3;
     jpeg_read_scanlines(&cinfo, &row, 1);

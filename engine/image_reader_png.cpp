@@ -118,6 +118,7 @@ int ImageReaderPNG::ReadInto(File& file, PixelBuffer& buffer) {
     LB_LOG("ImageReaderPNG::ReadInto image too large");
     return 0;
   }
+  buffer.ClearMargins(static_cast<int>(w), static_cast<int>(h));
   rows = new png_bytep[h];
   for (png_uint_32 r = 0; r < h; ++r) rows[r] = buffer.LevelData(0) + static_cast<size_t>(r) * pw * bpp;
   png_read_image(png, rows);

@@ -110,9 +110,22 @@ bool PixelBuffer::Reset(int width, int height, int fmt, int levels, int layers) 
     levelHeights.push_back(h);
     offsets.push_back(offsets.back() + static_cast<size_t>(bytesPerPixel) * w * h);
   }
-  data.assign(layer * static_cast<size_t>(layers), 0);
+  data.resize(layer * static_cast<size_t>(layers));
   valid_ = true;
   return true;
+}
+
+void PixelBuffer::ClearMargins(int usedWidth, int usedHeight) {
+  if (levelCount < 1 || bytesPerPixel <= 0) return;
+  const int w = levelWidths[0], h = levelHeights[0];
+  usedWidth = std::clamp(usedWidth, 0, w);
+  usedHeight = std::clamp(usedHeight, 0, h);
+  const size_t rowBytes = static_cast<size_t>(w) * bytesPerPixel;
+  const size_t used = static_cast<size_t>(usedWidth) * bytesPerPixel;
+  uint8_t* px = LevelData(0);
+  if (used < rowBytes)
+    for (int r = 0; r < usedHeight; ++r) std::memset(px + r * rowBytes + used, 0, rowBytes - used);
+  std::memset(px + static_cast<size_t>(usedHeight) * rowBytes, 0, static_cast<size_t>(h - usedHeight) * rowBytes);
 }
 
 }  // namespace ZRGL

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/object.h"
@@ -41,6 +43,28 @@ constexpr int kMaxImageSide = 16384;
 constexpr size_t kMaxImageBytes = size_t{256} << 20;
 constexpr int kMaxMipLevels = 16;
 
+// Grows a vector without value-initialising the new elements: a decoder
+// writes every pixel of its buffer, so zero-filling it first only costs
+// time at start-up.
+template <typename T>
+struct UninitAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitAllocator<U>;
+  };
+  UninitAllocator() = default;
+  template <typename U>
+  UninitAllocator(const UninitAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 class ColorPalette : public ObjectRef {
   ZRGL_DECLARE_CLASS();
   ColorPalette(int kind, int count, const uint32_t* colours);
@@ -55,10 +79,14 @@ class PixelBuffer : public ObjectRef {
   PixelBuffer(int width, int height, int format, int levelCount, int layerCount);
   ~PixelBuffer() override;
 
-  // Lays the buffer out anew and zeroes it. False (leaving an empty
-  // buffer) for a negative size, a side above kMaxImageSide or more than
-  // kMaxImageBytes in all.
+  // Lays the buffer out anew without filling it: the caller writes every
+  // byte (ClearMargins for what a padded decode leaves). False (leaving an
+  // empty buffer) for a negative size, a side above kMaxImageSide or more
+  // than kMaxImageBytes in all.
   bool Reset(int width, int height, int format, int levelCount, int layerCount);
+  // Zeroes level 0 of layer 0 outside its top-left usedWidth x usedHeight
+  // pixels: the padding around a picture decoded into a larger texture.
+  void ClearMargins(int usedWidth, int usedHeight);
   bool IsValid() const { return valid_; }
 
   int Width() const { return levelWidths.empty() ? 0 : levelWidths[0]; }
@@ -77,7 +105,7 @@ class PixelBuffer : public ObjectRef {
   int32_t bytesPerPixel = 0;
   int32_t levelCount = 0;
   int32_t layerCount = 0;
-  std::vector<uint8_t> data;
+  std::vector<uint8_t, UninitAllocator<uint8_t>> data;
   std::vector<int32_t> levelWidths;
   std::vector<int32_t> levelHeights;
   std::vector<size_t> offsets;  // levelCount + 1 entries

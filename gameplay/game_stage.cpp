@@ -332,8 +332,10 @@ void GameStage::RunFrame(int deltaMs) {
   SkillEffectState::GetInstance()->Advance(deltaMs);
   judge_.JudgeFrame();
   boards_.UpdateJudgementText(deltaMs);
-  boards_.SpawnNotes();
+  // Retired first: the entries a long frame frees are there for the notes
+  // it brings in, so the pool never grows mid-song.
   boards_.RetirePassedNotes();
+  boards_.SpawnNotes();
   boards_.MoveNotes();
   judge_.UpdateFingerEffects(deltaMs);
   boards_.UpdateBeatFlash();

@@ -11,9 +11,11 @@ namespace GamePlay {
 
 namespace {
 
-// Spawning and retiring run once a frame: an entry may outlive its span by
-// up to a frame, and one frame's spawns come before its retirements. Room
-// for frames of up to this long.
+// Retiring runs before spawning, once a frame: at any frame's clock the
+// entries alive are those whose span holds that clock, whatever the
+// frame's length. The margin covers the clocks' rounding to whole
+// milliseconds and a spawn that lands on the same millisecond as a
+// retirement.
 constexpr int32_t kFrameSlackMs = 100;
 // How much a pool that ran short grows at once, at least.
 constexpr int kMinGrowth = 16;
@@ -106,6 +108,9 @@ void NotePool::AddBoards(Kind kind, int n) {
     GameBoard* b = GameBoard::Create(uid_, 0);
     b->plainColour = kPlainColours[kind];
     b->SetVisible(0);
+    // Notes answer no touch (the lanes are judged by place): the hit list
+    // and every touch's hit test leave them out.
+    b->SetMouseEnabled(0);
     boards_[kind].push_back(b);
     free_[kind].push_back(b);
   }

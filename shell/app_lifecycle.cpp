@@ -4,6 +4,7 @@
 #include "platform/note_center.h"
 #include "platform/notif.h"
 #include "sdk/game/lq_interface.h"
+#include "shell/my_lq.h"
 #include "shell/ul_delegate.h"
 
 void AppLifecycle::SetAnimationHooks(std::function<void()> stop, std::function<void()> start) {
@@ -77,5 +78,8 @@ void AppLifecycle::Terminate() {
 bool AppLifecycle::OpenURL(const std::string& url) {
   // Only a launched and living game reads URLs: its SDK must exist to hear them.
   if (state_ == AppState::kNotLaunched || state_ == AppState::kTerminated) return false;
+  // A URL is a use of the game SDK: it starts now if the start-up has not
+  // started it yet, so its observer hears the URL.
+  MyLQ::Instance();
   return LQInterface::HandleOpenURL(url);
 }

@@ -12,6 +12,7 @@
 #include "platform/jpeg_writer.h"
 #include "net/message_manager.h"
 #include "platform/app_info.h"
+#include "platform/frame_driver.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "sdk/game/lq_platform.h"
@@ -33,10 +34,12 @@ const char* const MyLQ::kDefaultInvite = "快和我一起来玩卡登佐吧，�
 
 MyLQ* MyLQ::Instance() {
   if (gInstance == nullptr) {
+    const int64_t from = lb::MonotonicMicros();
     gInstance = new MyLQ();
     gInstance->m_ImgScreenShot.reset();
     gInstance->InitData();
     gInstance->InitObserver();
+    LB_LOG("MyLQ: the game SDK started in %lld ms", static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
   }
   return gInstance;
 }

@@ -11,6 +11,7 @@
 #include "app/stage_id.h"
 #include "platform/app_info.h"
 #include "platform/glview.h"
+#include "platform/late_start.h"
 #include "platform/log.h"
 #include "platform/notif.h"
 #include "platform/paths.h"
@@ -201,6 +202,10 @@ std::string PushAppKeyFor(const std::string& bundleId) {
   return std::string();
 }
 
+namespace {
+void StartPush();
+}  // namespace
+
 void LaunchSteps(const std::string& appPath, const std::function<void()>& present) {
   LB_LOG("application path = %s", appPath.c_str());
   ::ShowFrame();
@@ -210,6 +215,18 @@ void LaunchSteps(const std::string& appPath, const std::function<void()>& presen
     if (present) present();
     gLogoShown = true;
   }
+  // The push SDK starts here still: its registration threads must be done
+  // before a stop right after the first frame ends the process, or the exit
+  // races them. The game SDK (its device report, which loads the HTTP
+  // library, its database, the analytics) starts after the first frame,
+  // unless the game uses it first.
+  StartPush();
+  lb::LateStart::Main().Add("game SDK", [] { MyLQ::Instance(); });
+}
+
+namespace {
+
+void StartPush() {
   const std::string bundleId = lb::AppInfo::StringOr("CFBundleIdentifier", "");
   const std::string appKey = PushAppKeyFor(bundleId);
   if (!appKey.empty()) {
@@ -236,5 +253,7 @@ void LaunchSteps(const std::string& appPath, const std::function<void()>& presen
   HVPush::handleLaunching({}, [] { LB_LOG("[HVPush]handleLaunching's successBlock"); },
                          [] { LB_LOG("[HVPush]handleLaunching's errorBlock"); });
 }
+
+}  // namespace
 
 }  // namespace shell

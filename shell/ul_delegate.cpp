@@ -90,11 +90,16 @@ void ULDelegate::applicationDidBecomeActive() {
   EventManager::GetInstance()->PostEvent(GameEvent::kAppActive);
   EnergyMonitor::GetInstance()->SetEnergySpent(false);
   ClearLocalNotifications();
-  const int platform = GetLoginPlatform();
   const int stage = gGame->GetCurrentStageId();
   if (stage != StageId::kShopping) HideLoading();
-  const bool knownPlatform = platform == kPlatformPalaver || platform == kPlatformLumo || platform == kPlatformGuest;
-  if (stage != StageId::kLogin && stage != StageId::kShopping && gGame->accessToken[0] != '\0' && knownPlatform) {
+  // Asked only of a player logged in: at the launch the question would
+  // start the game SDK before the first frame.
+  auto knownPlatform = [] {
+    const int platform = GetLoginPlatform();
+    return platform == kPlatformPalaver || platform == kPlatformLumo || platform == kPlatformGuest;
+  };
+  if (stage != StageId::kLogin && stage != StageId::kShopping && gGame->accessToken[0] != '\0' && knownPlatform()) {
+    const int platform = GetLoginPlatform();
     gGame->Services().OpenConnectFerry(platform);
     gGame->Services().SendLoginRequest();
     gGame->loggingIn = true;

@@ -5,6 +5,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "platform/frame_driver.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -28,9 +29,9 @@ SoundEngine* SoundEngine::GetInstance() {
   return engine;
 }
 
-SoundEngine::SoundEngine(int tableSize) : table_(tableSize > 0 ? tableSize : 0), waves_(std::make_unique<CWaves>()) {
-  OpenDevice();
-}
+// OpenAL's context (its mixer, its backend's libraries) is not needed for
+// the first frame: see OpenOnFirstUse.
+SoundEngine::SoundEngine(int tableSize) : table_(tableSize > 0 ? tableSize : 0), waves_(std::make_unique<CWaves>()) {}
 
 SoundEngine::~SoundEngine() { Shutdown(); }
 
@@ -41,7 +42,20 @@ bool SoundEngine::CheckError(const char* where) {
   return false;
 }
 
+bool SoundEngine::OpenOnFirstUse() {
+  if (!firstOpenPending_ || shutDown_ || context_ != nullptr) return false;
+  const int64_t from = lb::MonotonicMicros();
+  const bool opened = OpenDevice();
+  if (opened) {
+    LB_LOG("SoundEngine: the sound device opened on first use in %lld ms",
+           static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
+    if (listener_) listener_->OnDeviceOpened();
+  }
+  return opened;
+}
+
 bool SoundEngine::OpenDevice() {
+  firstOpenPending_ = false;
   if (context_ != nullptr) return true;
   auto fail = [this](const char* why) {
     if (!noDeviceLogged_) LB_LOG("SoundEngine::OpenDevice %s: the game runs without sound", why);
@@ -120,7 +134,9 @@ int SoundEngine::PlayEffect(int index, bool looping) {
   if (index < 0 || index >= static_cast<int>(table_.size())) return -1;
   const Entry& e = table_[index];
   // A sound that was never loaded has no data to play.
-  if (e.loaded != 1 || e.data.empty() || context_ == nullptr) return -1;
+  if (e.loaded != 1 || e.data.empty()) return -1;
+  if (context_ == nullptr) OpenOnFirstUse();
+  if (context_ == nullptr) return -1;
   int channel = -1;
   for (int i = 0; i < kChannels; ++i)
     if (busy_[i] == 0) {
@@ -221,6 +237,8 @@ void SoundEngine::CloseContext() {
 }
 
 void SoundEngine::Suspend() {
+  // Suspended by the application: the device waits for Reopen.
+  firstOpenPending_ = false;
   if (context_ != nullptr) {
     StopEffects();
     StopMusic();

@@ -4,8 +4,11 @@
 // from WAV files and kept in memory. Playing uploads a sound into a free
 // channel; the frame loop frees channels whose sources have stopped.
 //
-// Without a usable device the engine logs once and stays silent; every
-// operation still answers as it would with nothing playing.
+// The device is not opened when the engine is made: it opens on the first
+// effect played, on Reopen, or when the start-up calls OpenOnFirstUse after
+// the first frame, whichever comes first, and logs what that cost. Without a
+// usable device the engine logs once and stays silent; every operation still
+// answers as it would with nothing playing.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +51,10 @@ class SoundEngine {
   SoundEngine& operator=(const SoundEngine&) = delete;
 
   bool OpenDevice();
+  // The first opening of the device, logged once with its cost; false when
+  // it is open already, failed before, or was suspended (then Reopen).
+  bool OpenOnFirstUse();
+  bool FirstOpenPending() const { return firstOpenPending_; }
   // Entry `index` from the WAV file at `path` (relative paths are taken in
   // the bundle). With preload 0 only the file's facts are kept.
   bool LoadSound(int index, const std::string& path, int preload);
@@ -115,6 +122,7 @@ class SoundEngine {
   bool interrupted_ = false;
   bool shutDown_ = false;
   bool noDeviceLogged_ = false;
+  bool firstOpenPending_ = true;
   int reopenCountdown_ = 0;
   int fileReads_ = 0;
 };

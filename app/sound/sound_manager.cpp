@@ -2,6 +2,7 @@
 
 #include "app/sound/sound_engine.h"
 #include "app/sound/sound_player.h"
+#include "platform/frame_driver.h"
 #include "platform/log.h"
 
 namespace {
@@ -46,10 +47,27 @@ void SoundManager::SetPlayMusicQuery(PlayMusicQuery query) { gPlayMusicQuery = q
 bool SoundManager::IsPlayMusic() const { return gPlayMusicQuery == nullptr || gPlayMusicQuery(); }
 
 void SoundManager::LoadSounds() {
+  if (deferred_) {
+    loadWanted_ = true;
+    return;
+  }
   SoundEngine* engine = SoundEngine::GetInstance();
   engine->StopAll();
   for (int id = 0; id < kSoundCount; ++id)
     if (const char* file = kEffectFiles[id]) engine->LoadSound(id, file, 1);
+}
+
+void SoundManager::LoadDeferredSounds() {
+  if (!deferred_) return;
+  deferred_ = false;
+  if (!loadWanted_) return;
+  loadWanted_ = false;
+  const int64_t from = lb::MonotonicMicros();
+  LoadSounds();
+  int loaded = 0;
+  for (int id = 0; id < kSoundCount; ++id) loaded += SoundEngine::GetInstance()->IsLoaded(id) ? 1 : 0;
+  LB_LOG("SoundManager: %d sound effects loaded in %lld ms", loaded,
+         static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
 }
 
 namespace {
@@ -75,6 +93,7 @@ int SoundManager::PlaySound(int id) {
     return -1;
   }
   if (!IsPlayMusic()) return -1;
+  LoadDeferredSounds();
   return SoundEngine::GetInstance()->PlayEffect(id, false);
 }
 
@@ -93,7 +112,11 @@ void SoundManager::StopAll() {
   engine->Suspend();
 }
 
-void SoundManager::Reopen() { SoundEngine::GetInstance()->Reopen(); }
+void SoundManager::Reopen() {
+  SoundEngine* engine = SoundEngine::GetInstance();
+  if (engine->FirstOpenPending()) return;
+  engine->Reopen();
+}
 
 void SoundManager::SetBackgroundMusic(const char* name, int loop, int fullPath, int force, const char* subDir) {
   if (name == nullptr) return;

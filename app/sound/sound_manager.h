@@ -31,13 +31,22 @@ class SoundManager {
   using PlayObserver = void (*)(int id);
   static void SetPlayObserver(PlayObserver observer);
 
+  // Reads the effects into memory (entries already read are kept). While
+  // loading is deferred it only notes that they are wanted.
   void LoadSounds();
+  // The start-up: the effects are not read before the first frame. They
+  // load on the first effect played or at LoadDeferredSounds, logged once
+  // with their cost.
+  void DeferLoading() { deferred_ = true; }
+  void LoadDeferredSounds();
   // The effect channel (0-15) or -1.
   int PlaySound(int id);
   void MuteChannel(int channel);
   void SetMusicVolume(float gain);
   void SetEffectVolume(float gain);
   void StopAll();
+  // Opens the device again after StopAll; a device never opened yet waits
+  // for its first use.
   void Reopen();
   void SetBackgroundMusic(const char* name, int loop, int fullPath, int force, const char* subDir);
   void StopBackgroundMusic();
@@ -56,6 +65,8 @@ class SoundManager {
   // Neither 15 nor 16 until music was started: the configuration load
   // calls RestartTitleMusic before any.
   int currentMusicId_ = 0;
+  bool deferred_ = false;
+  bool loadWanted_ = false;
 };
 
 // Bridges to the music player (Vibrate is the platform's, platform/services.h).

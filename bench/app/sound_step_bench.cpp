@@ -23,6 +23,7 @@ void BM_SoundStep(benchmark::State& state) {
   lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
   SoundManager* sounds = SoundManager::GetInstance();
   SoundEngine* engine = SoundEngine::GetInstance();
+  engine->Reopen();  // the engine opens its device on first use
   if (!engine->IsOpen()) {
     state.SkipWithError("no OpenAL device");
     return;

@@ -1,25 +1,112 @@
 // The floor the game's start-up is measured against: a program that opens
-// the same headless surface as the game, presents one cleared frame and
-// says what that cost the process ("bare_frame: cpu_ms=N peak_kib=M").
+// the same headless surface as the game and presents one frame, and says
+// what that cost the process:
+//
+//   bare_frame: cpu_ms=N peak_kib=M after_context_ms=K
+//
+// (after_context_ms: the wall time from the GL context to the presented
+// frame, the figure the game logs as its own share.) Bare, the frame is only
+// cleared; with `--quads N` it draws N textured quads from one 256 x 256
+// texture, as a first frame of pictures does, and with `--sound` it also
+// opens the sound device and its context, as any game with sound must.
+#include <AL/al.h>
+#include <AL/alc.h>
 #include <GLES/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "platform/frame_driver.h"
 #include "platform/process_stats.h"
 #include "platform/window.h"
 
-int main() {
+namespace {
+
+void DrawQuads(int count) {
+  constexpr int kSide = 256;
+  std::vector<uint8_t> pixels(static_cast<size_t>(kSide) * kSide * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrthof(0, 960, 640, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Two triangles a quad, 48 x 48 pixels, in rows across the screen.
+  std::vector<GLfloat> xy, uv;
+  xy.reserve(static_cast<size_t>(count) * 12);
+  uv.reserve(static_cast<size_t>(count) * 12);
+  for (int q = 0; q < count; ++q) {
+    const GLfloat x = static_cast<GLfloat>((q * 37) % 912), y = static_cast<GLfloat>((q * 53) % 592);
+    const GLfloat corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : corners) {
+      xy.push_back(x + 48 * c[0]);
+      xy.push_back(y + 48 * c[1]);
+      uv.push_back(c[0]);
+      uv.push_back(c[1]);
+    }
+  }
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, xy.data());
+  glTexCoordPointer(2, GL_FLOAT, 0, uv.data());
+  glDrawArrays(GL_TRIANGLES, 0, count * 6);
+  glFinish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int quads = 0;
+  bool sound = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quads") == 0 && i + 1 < argc) {
+      quads = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--sound") == 0) {
+      sound = true;
+    } else {
+      std::fprintf(stderr, "usage: bare_frame [--quads N] [--sound]\n");
+      return 2;
+    }
+  }
   lb::Window window;
   if (!window.Open(true, 960, 640, "bare_frame")) {
     std::fprintf(stderr, "bare_frame: no surface\n");
     return 1;
   }
+  const int64_t contextUs = lb::MonotonicMicros();
   window.MakeCurrent();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  if (quads > 0) DrawQuads(quads);
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  if (sound) {
+    device = alcOpenDevice(nullptr);
+    context = device ? alcCreateContext(device, nullptr) : nullptr;
+    if (context) alcMakeContextCurrent(context);
+    if (!context) std::fprintf(stderr, "bare_frame: no sound device\n");
+  }
   window.Present();
-  std::printf("bare_frame: cpu_ms=%lld peak_kib=%lld\n", static_cast<long long>(lb::ProcessCpuMs()),
-              static_cast<long long>(lb::PeakResidentKiB()));
+  const long long afterContextMs = (lb::MonotonicMicros() - contextUs) / 1000;
+  std::printf("bare_frame: cpu_ms=%lld peak_kib=%lld after_context_ms=%lld\n",
+              static_cast<long long>(lb::ProcessCpuMs()), static_cast<long long>(lb::PeakResidentKiB()),
+              afterContextMs);
+  if (context) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+  }
+  if (device) alcCloseDevice(device);
   window.Close();
   return 0;
 }

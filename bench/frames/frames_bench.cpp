@@ -6,6 +6,7 @@
 //   main_page   the main page once its requests are answered
 //   song_list   the song list while a finger scrolls it
 //   dense_play  the key-mode play of a 20,000-note chart, 1,000 notes a second
+//   dense_play_slow  the same with every 20th frame 200 ms long
 //
 // Each reports per steady frame: the game's own processor time (the
 // benchmark's time), the driver's, draw calls, texture binds, vertices
@@ -14,7 +15,10 @@
 // bare floor program's and the textures it shows.
 //
 // The start-up benchmark compares the whole process's processor time up to
-// its first presented frame with the bare program's.
+// its first presented frame with the floor program's (bare_frame.cpp: the
+// same surface, 200 textured quads, the sound device opened) and with the
+// bare surface alone, and the game's own share after the GL context with
+// the floor's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,6 +28,12 @@
 #include "support/game_process.h"
 
 namespace {
+
+// The floor a first frame is held against: the same surface, the same
+// number of textured quads, and the sound device opened, all in one bare
+// program. Every figure is printed beside its floor of the same run, and
+// as a ratio, because the machine's load moves both alike.
+constexpr int kFloorQuads = 200;
 
 void Report(benchmark::State& state, const lbtest::FrameRun& run) {
   const lbtest::FrameFigures f = lbtest::Summarise(run.window);
@@ -51,12 +61,20 @@ void BM_ScreenFrame(benchmark::State& state) {
     Report(state, run);
     if (screen == lbtest::Screen::kMainPage) {
       const lbtest::BareRun bare = lbtest::RunBare();
+      const lbtest::BareRun floor = lbtest::RunBare(kFloorQuads, true);
       state.counters["peak_kib"] = static_cast<double>(run.peakResidentKiB);
       state.counters["texture_kib"] = static_cast<double>(run.textureKiB);
       if (bare.ok) {
         state.counters["bare_peak_kib"] = static_cast<double>(bare.peakResidentKiB);
+        state.counters["bare_peak_ratio"] = static_cast<double>(run.peakResidentKiB) /
+                                            static_cast<double>(bare.peakResidentKiB + run.textureKiB);
+      }
+      // Against the floor with quads and sound, plus the textures the page
+      // shows (the floor's own texture is small beside them).
+      if (floor.ok) {
+        state.counters["floor_peak_kib"] = static_cast<double>(floor.peakResidentKiB);
         state.counters["peak_ratio"] = static_cast<double>(run.peakResidentKiB) /
-                                       static_cast<double>(bare.peakResidentKiB + run.textureKiB);
+                                       static_cast<double>(floor.peakResidentKiB + run.textureKiB);
       }
     }
   }
@@ -65,6 +83,7 @@ BENCHMARK(BM_ScreenFrame)
     ->Arg(static_cast<int>(lbtest::Screen::kMainPage))
     ->Arg(static_cast<int>(lbtest::Screen::kSongList))
     ->Arg(static_cast<int>(lbtest::Screen::kDensePlay))
+    ->Arg(static_cast<int>(lbtest::Screen::kDensePlaySlow))
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
@@ -87,15 +106,22 @@ void BM_StartUp(benchmark::State& state) {
       }
     }
     const lbtest::BareRun bare = lbtest::RunBare();
-    if (!bare.ok) {
-      state.SkipWithError(bare.failure.c_str());
+    const lbtest::BareRun floor = lbtest::RunBare(kFloorQuads, true);
+    if (!bare.ok || !floor.ok) {
+      state.SkipWithError((bare.failure + floor.failure).c_str());
       return;
     }
     state.SetIterationTime(static_cast<double>(cpu) / 1000.0);
     state.counters["first_frame_ms"] = static_cast<double>(total);
     state.counters["cpu_ms"] = static_cast<double>(cpu);
     state.counters["bare_cpu_ms"] = static_cast<double>(bare.cpuMs);
-    state.counters["cpu_ratio"] = bare.cpuMs > 0 ? static_cast<double>(cpu) / static_cast<double>(bare.cpuMs) : 0;
+    state.counters["floor_cpu_ms"] = static_cast<double>(floor.cpuMs);
+    state.counters["cpu_ratio"] = floor.cpuMs > 0 ? static_cast<double>(cpu) / static_cast<double>(floor.cpuMs) : 0;
+    state.counters["bare_cpu_ratio"] = bare.cpuMs > 0 ? static_cast<double>(cpu) / static_cast<double>(bare.cpuMs) : 0;
+    // The game's own share after the GL context, and the floor's share
+    // after its context (its quads and its sound device).
+    state.counters["own_ms"] = static_cast<double>(ours);
+    state.counters["floor_own_ms"] = static_cast<double>(floor.afterContextMs);
   }
 }
 BENCHMARK(BM_StartUp)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

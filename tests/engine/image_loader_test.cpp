@@ -183,6 +183,35 @@ TEST(ImageReaders, JpegDecodesToPaddedRgb) {
   EXPECT_NEAR(p[2], 10, 6);
 }
 
+// Decode buffers are not filled before the decoder writes them: the
+// padding of a picture smaller than its texture must still come out
+// transparent, even in a buffer that held other pixels before.
+TEST(ImageReaders, PaddingIsClearedInAReusedBuffer) {
+  struct Case {
+    const char* what;
+    ZRGL::ImageReader* reader;
+    std::string file;
+    int w, h;
+  };
+  const Case cases[] = {
+      {"png", new ZRGL::ImageReaderPNG(), imgfix::Png(100, 40, PNG_COLOR_TYPE_RGB, V(100 * 40 * 3, 7)), 100, 40},
+      {"jpeg", new ZRGL::ImageReaderJPEG(), imgfix::Jpeg(40, 24, V(40 * 24 * 3, 200)), 40, 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PixelBuffer buffer(128, 64, ZRGL::kFormatRGB888, 1, 1);
+    std::fill(buffer.data.begin(), buffer.data.end(), uint8_t{0xAB});
+    ZRGL::File file;
+    ASSERT_TRUE(file.OpenMemory(c.file.data(), c.file.size()));
+    ASSERT_EQ(c.reader->ReadInto(file, buffer), 1);
+    EXPECT_NE(Pixel(buffer, c.w - 1, c.h - 1), (V{0, 0, 0})) << "the picture itself";
+    for (const auto& at : {std::pair{c.w, 0}, std::pair{buffer.Width() - 1, c.h - 1}, std::pair{0, c.h},
+                           std::pair{buffer.Width() - 1, buffer.Height() - 1}})
+      EXPECT_EQ(Pixel(buffer, at.first, at.second), (V{0, 0, 0})) << at.first << "," << at.second;
+    delete c.reader;
+  }
+}
+
 // Every prefix shorter than what a file needs must be refused, never read
 // past.
 TEST(ImageReaders, TruncatedFilesFailCleanly) {

@@ -251,6 +251,31 @@ TEST_F(StageSpawning, ADenseChartCostsAFrameWhatIsInReachNotWhatIsLeft) {
   EXPECT_EQ(large.grown, 0);
 }
 
+// A loaded machine's long frames (up to the longest the game accepts, and
+// one beyond it) bring many notes in at once: the entries they retire make
+// room first, so the pool sized from the chart never grows mid-song.
+TEST_F(StageSpawning, LongFramesInADenseRainNeverGrowThePool) {
+  LoadChartText(lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/bench/bench_rain_2k_4k.chart"));
+  Start();
+  const int capacity = stage_->Pool().Capacity(GamePlay::NotePool::kHead);
+  const int32_t end = GamePlay::SongChart::GetInstance()->GetEndTime() + 3000;
+  for (int frame = 1; stage_->judgeClock < end; ++frame) {
+    const int ms = frame == 90 ? 400 : frame % 12 == 0 ? 250 : frame % 5 == 0 ? 200 : 17;
+    stage_->Update(ms);
+    if (frame == 60) {
+      // Mid-rain: the notes on screen take no part in a touch's hit test.
+      Flash::Stage::GetInstance()->BuildRenderList();
+      const std::vector<Flash::DisplayObject*> hits = Flash::Stage::GetInstance()->HitList();
+      ASSERT_FALSE(stage_->LiveNotes().empty());
+      for (const GamePlay::LiveNote* live : stage_->LiveNotes())
+        EXPECT_EQ(std::count(hits.begin(), hits.end(), live->head), 0);
+    }
+  }
+  EXPECT_EQ(LiveCount(), 0);
+  EXPECT_EQ(stage_->Pool().Grown(), 0);
+  EXPECT_EQ(stage_->Pool().Capacity(GamePlay::NotePool::kHead), capacity);
+}
+
 TEST_F(StageSpawning, AChartWithoutNotesPlaysEmptyLanes) {
   LoadChartText(kFourLanes);
   Start();

@@ -53,6 +53,16 @@ Plan PlanOf(Screen screen) {
       // 10 s): every kind of note has come and gone many times by then,
       // and each frame of the rain costs as much as any later one.
       return {{"--dev-play", "4:4:0", "--dev-autoplay"}, "wait-stage 2 120000\nwait 16000\nquit\n", 2, 0, 4000, 10000};
+    case Screen::kDensePlaySlow:
+      // From two seconds into the song (its first frames still allocate:
+      // the first judgements, combo and effects) to past the window of the
+      // steady play; a long frame every 20 brings some 200 notes at once.
+      return {{"--dev-play", "4:4:0", "--dev-autoplay", "--dev-slow-frames", "20:200"},
+              "wait-stage 2 120000\nwait 16000\nquit\n",
+              2,
+              0,
+              2000,
+              12000};
   }
   return {};
 }
@@ -73,6 +83,7 @@ const char* ScreenName(Screen screen) {
     case Screen::kMainPage: return "main_page";
     case Screen::kSongList: return "song_list";
     case Screen::kDensePlay: return "dense_play";
+    case Screen::kDensePlaySlow: return "dense_play_slow";
   }
   return "?";
 }
@@ -185,12 +196,17 @@ FrameFigures Summarise(const std::vector<CountedFrame>& frames) {
   return s;
 }
 
-BareRun RunBare() {
+BareRun RunBare(int quads, bool sound) {
   BareRun run;
-  const std::string bare = std::string(LANEBEAT_BINARY_DIR) + "/bare_frame";
+  std::vector<std::string> command = {std::string(LANEBEAT_BINARY_DIR) + "/bare_frame"};
+  if (quads > 0) {
+    command.push_back("--quads");
+    command.push_back(std::to_string(quads));
+  }
+  if (sound) command.push_back("--sound");
   TempDir dir;
   const std::string out = dir.path() + "/bare.out";
-  const pid_t pid = StartWithOutput({bare}, out);
+  const pid_t pid = StartWithOutput(command, out);
   if (pid <= 0) {
     run.failure = "bare_frame did not start";
     return run;
@@ -198,15 +214,17 @@ BareRun RunBare() {
   int status = 0;
   ::waitpid(pid, &status, 0);
   const std::string said = ReadFile(out);
-  long long cpu = 0, peak = 0;
+  long long cpu = 0, peak = 0, afterContext = 0;
   const size_t at = said.find("bare_frame: cpu_ms=");
   if (at == std::string::npos ||
-      std::sscanf(said.c_str() + at, "bare_frame: cpu_ms=%lld peak_kib=%lld", &cpu, &peak) != 2) {
+      std::sscanf(said.c_str() + at, "bare_frame: cpu_ms=%lld peak_kib=%lld after_context_ms=%lld", &cpu, &peak,
+                  &afterContext) != 3) {
     run.failure = "bare_frame said: " + said;
     return run;
   }
   run.cpuMs = cpu;
   run.peakResidentKiB = peak;
+  run.afterContextMs = afterContext;
   run.ok = true;
   return run;
 }

@@ -36,6 +36,9 @@ enum class Screen {
   kMainPage,   // the main page after its requests are answered
   kSongList,   // the song list scrolled up and down by a finger
   kDensePlay,  // the key-mode play of Ember Trail: 20,000 notes, 1,000 a second
+  // The same play on a loaded machine: every 20th frame lasts 200 ms; the
+  // window runs from two seconds into the song.
+  kDensePlaySlow,
 };
 const char* ScreenName(Screen screen);
 
@@ -63,13 +66,16 @@ struct FrameFigures {
 FrameFigures Summarise(const std::vector<CountedFrame>& frames);
 
 // The bare floor program (build/bare_frame): opens the game's headless
-// surface, presents one cleared frame and reports what that cost.
+// surface, presents one frame and reports what that cost. Bare, the frame is
+// cleared only; the fuller floor draws `quads` textured quads and, with
+// `sound`, opens the sound device too.
 struct BareRun {
   bool ok = false;
   std::string failure;
   int64_t cpuMs = 0;
   int64_t peakResidentKiB = 0;
+  int64_t afterContextMs = 0;  // wall time from the GL context to the frame
 };
-BareRun RunBare();
+BareRun RunBare(int quads = 0, bool sound = false);
 
 }  // namespace lbtest

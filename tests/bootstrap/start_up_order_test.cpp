@@ -1,0 +1,127 @@
+// The start-up puts the first frame first: the sound device, the sound
+// effects and the game SDK (its database, its device report and the HTTP
+// library that report loads) start only after the first frame
+// is on screen, one a frame, each logged once with its cost; and what fails
+// among them (no sound device, no network, a damaged SDK database) is
+// logged when it starts, after a first frame drawn all the same.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "platform/glview.h"
+#include "support/game_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The lines the game writes when each late service starts.
+const char* const kLateLines[] = {
+    "start-up: game SDK on frame",
+    "start-up: sound device on frame",
+    "start-up: sound effects on frame",
+    "MyLQ: the game SDK started in",
+};
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      ::setenv(name_, old_.c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+void ExpectLateAfterTheFirstFrame(const std::string& out) {
+  const size_t first = out.find("start-up: first frame after ");
+  ASSERT_NE(first, std::string::npos) << out;
+  for (const char* line : kLateLines) {
+    const size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << out;
+    EXPECT_GT(at, first) << line << " before the first frame";
+    EXPECT_EQ(Count(out, line), 1u) << line;
+  }
+  // Nothing of the HTTP library nor of a transfer before the first frame.
+  for (const char* early : {"Http::", "SoundEngine::OpenDevice", "SoundEngine: the sound device opened",
+                            "SoundManager: ", "AnalyticsInterface: enabled", "Zeda: started"}) {
+    const size_t at = out.find(early);
+    if (at != std::string::npos) EXPECT_GT(at, first) << early << " before the first frame";
+  }
+}
+
+TEST(StartUpOrder, TheFirstFrameComesBeforeSoundAndTheSdks) {
+  lbtest::TempDir dir;
+  const std::string shot = dir.path() + "/first.png";
+  {
+    // The first frame alone: what it shows.
+    lbtest::GameProcess game({"--frames", "1", "--screenshot", shot});
+    ASSERT_TRUE(game.WaitForExit()) << game.Output();
+    const std::string out = game.Output();
+    ASSERT_NE(out.find("start-up: first frame after "), std::string::npos) << out;
+    for (const char* line : kLateLines) EXPECT_EQ(out.find(line), std::string::npos) << line << " in one frame";
+  }
+  // The launch screen, as the window shows it: the dark field in the
+  // corners and the white word mark across the middle, not a cleared or
+  // half-drawn frame.
+  lb::FrameImage first;
+  ASSERT_TRUE(lb::ReadPng(shot, &first));
+  ASSERT_EQ(first.width, 960);
+  ASSERT_EQ(first.height, 640);
+  auto brightness = [&](int x, int y) {
+    const uint32_t p = first.PixelAt(x, y);
+    return static_cast<int>((p >> 24) & 0xFF) + static_cast<int>((p >> 16) & 0xFF) + static_cast<int>((p >> 8) & 0xFF);
+  };
+  for (const auto& corner : {std::pair{4, 4}, std::pair{955, 4}, std::pair{4, 635}, std::pair{955, 635}})
+    EXPECT_LT(brightness(corner.first, corner.second), 3 * 64) << corner.first << "," << corner.second;
+  int white = 0;
+  for (int y = 220; y < 320; y += 2)
+    for (int x = 260; x < 700; x += 2) white += brightness(x, y) > 3 * 220 ? 1 : 0;
+  EXPECT_GT(white, 200) << "the word mark";
+
+  lbtest::GameProcess game({"--frames", "16"});
+  ASSERT_TRUE(game.WaitForExit()) << game.Output();
+  ExpectLateAfterTheFirstFrame(game.Output());
+}
+
+// No sound device, no network (the SDK's server is a closed port), a
+// damaged SDK database: the first frame all the same, each failure logged,
+// those of the late services after it.
+TEST(StartUpOrder, FailingServicesFailAfterTheFirstFrame) {
+  lbtest::TempDir data;
+  data.Write("Documents/.karvane_analysis.db", std::string(4096, '\x5A'));
+  ScopedEnv noSound("ALSOFT_DRIVERS", "no-such-driver");
+  lbtest::GameProcess game({"--frames", "30"}, 0, 0, 0, data.path());
+  ASSERT_TRUE(game.WaitForExit()) << game.Output();
+  const std::string out = game.Output();
+  ExpectLateAfterTheFirstFrame(out);
+  const size_t first = out.find("start-up: first frame after ");
+  for (const char* failure : {"SoundEngine::OpenDevice", "Http::Pump"}) {
+    const size_t at = out.find(failure);
+    ASSERT_NE(at, std::string::npos) << failure << "\n" << out;
+    EXPECT_GT(at, first) << failure;
+  }
+  // The push SDK, which still starts before the first frame, finds its
+  // store damaged: logged, and the frame drawn all the same.
+  EXPECT_NE(out.find("file is not a database"), std::string::npos) << out;
+  EXPECT_EQ(Count(out, "the game runs without sound"), 1u) << "logged once";
+}
+
+}  // namespace
