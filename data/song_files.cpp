@@ -46,10 +46,10 @@ Shown Refuse(MYUI::Control* control, const std::string& name, const ShowOptions&
 Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOptions& options) {
   const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
   if (image.IsEmpty()) {
-    // Dropped, so that a later showing fetches it again.
-    LB_LOG("%s...%s does not decode; removed, no picture", options.who, path.c_str());
+    LB_LOG("%s...%s does not decode; %s", options.who, path.c_str(),
+           options.dropBroken ? "removed, no picture" : "no picture");
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    if (options.dropBroken) std::filesystem::remove(path, ignored);
     HideIfAsked(control, options);
     return Shown::kBroken;
   }

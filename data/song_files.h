@@ -53,8 +53,7 @@ enum class Shown {
   kShown,    // the stored picture is in the control, which is made visible
   kQueued,   // not stored: its download is queued, the listener hears it
   kMissing,  // not stored and no listener: nothing asked
-  kBroken,   // stored but it does not decode: removed, so a later showing
-             // fetches it again (one log line)
+  kBroken,   // stored but it does not decode (one log line)
   kRefused,  // the name is unsafe: no path, no request (one log line)
 };
 struct ShowOptions {
@@ -69,6 +68,10 @@ struct ShowOptions {
   enum Visibility { kKeep, kShowWhenShown, kHideUnlessShown } visibility = kKeep;
   // Names the caller in the log lines.
   const char* who = "SongFiles::ShowPicture";
+  // Remove a stored picture that does not decode, so that a later showing
+  // fetches it again (never the same showing: a server that keeps sending
+  // a broken picture cannot make a loop).
+  bool dropBroken = false;
 };
 // `picture` is kCover, kTitle or kBigTitle of the song `resName`.
 Shown ShowPicture(MYUI::Control* control, const std::string& resName, const char* picture, const ShowOptions& options);

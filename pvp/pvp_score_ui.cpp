@@ -347,7 +347,8 @@ void PvpScoreUIImpl::SetCoverHD(MYUI::Picture* picture, const SongRecord* song, 
   const SongFiles::Shown shown =
       SongFiles::ShowPicture(picture, song->resName, kCoverSuffix,
                              {downloadAllowed ? this : nullptr, kCoverQueue,
-                              SongFiles::ShowOptions::kHideUnlessShown, "PvpScoreUIImpl::SetCoverHD"});
+                              SongFiles::ShowOptions::kHideUnlessShown, "PvpScoreUIImpl::SetCoverHD",
+                              /*dropBroken=*/true});
   const std::string stem = song->resName + kCoverSuffix;
   if (shown == SongFiles::Shown::kShown || shown == SongFiles::Shown::kBroken)
     LB_LOG("PvpScoreUIImpl::SetCoverHD=%s.ExistFile=True", stem.c_str());

@@ -149,7 +149,7 @@ TEST_F(SongPictureTest, AMissingPictureIsFetchedAndShownWhenItArrives) {
   EXPECT_TRUE(platform_.log[1].ends_with("bagsong/pack_b/pack_b_title_ipad.png")) << platform_.log[1];
 }
 
-TEST_F(SongPictureTest, AStoredPictureThatDoesNotDecodeIsDroppedAndTheControlKeepsItsOwn) {
+TEST_F(SongPictureTest, AStoredPictureThatDoesNotDecodeLeavesTheControlsOwn) {
   lbtest::ScopedLogMute mute;
   StorePng("song/first_light/first_light.png");
   MYUI::Picture* picture = NewPicture();
@@ -163,18 +163,19 @@ TEST_F(SongPictureTest, AStoredPictureThatDoesNotDecodeIsDroppedAndTheControlKee
     EXPECT_EQ(SongFiles::ShowPicture(picture, "tide_gift", SongFiles::kTitle, {&listener_, 1}), Shown::kBroken);
     EXPECT_GT(lb::LogLineCount(), lines);
     EXPECT_EQ(picture->BackImageA.frame, own);
-    EXPECT_FALSE(lb::IsRegularFile(path)) << "dropped, so that a later showing fetches it again";
+    EXPECT_TRUE(lb::IsRegularFile(path)) << "kept unless the caller drops it";
   }
-  // Hidden when the caller asks for it; the next showing fetches it.
+  // Dropped and hidden when the caller asks; the next showing fetches it,
+  // never the same one.
   MYUI::Picture* hidden = NewPicture();
-  StoreBytes("song/tide_gift/tide_gift.png", "not a picture");
-  EXPECT_EQ(SongFiles::ShowPicture(hidden, "tide_gift", SongFiles::kCover,
-                                   {&listener_, 1, ShowOptions::kHideUnlessShown, "test"}),
-            Shown::kBroken);
+  const std::string cover = StoreBytes("song/tide_gift/tide_gift.png", "not a picture");
+  const ShowOptions drop{&listener_, 1, ShowOptions::kHideUnlessShown, "test", true};
+  EXPECT_EQ(SongFiles::ShowPicture(hidden, "tide_gift", SongFiles::kCover, drop), Shown::kBroken);
   EXPECT_FALSE(hidden->Visible);
+  EXPECT_FALSE(lb::IsRegularFile(cover));
   Frames(1);
-  EXPECT_TRUE(platform_.log.empty()) << "no request in the same showing";
-  EXPECT_EQ(SongFiles::ShowPicture(hidden, "tide_gift", SongFiles::kCover, {&listener_, 1}), Shown::kQueued);
+  EXPECT_TRUE(platform_.log.empty()) << ::testing::PrintToString(platform_.log);
+  EXPECT_EQ(SongFiles::ShowPicture(hidden, "tide_gift", SongFiles::kCover, drop), Shown::kQueued);
 }
 
 // A resource name or a pack key comes from a downloaded table: one that
