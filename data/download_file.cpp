@@ -4,6 +4,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/md5.h"
+#include "data/song_files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -39,7 +40,7 @@ const KindInfo& InfoOf(Kind kind) { return kKinds[static_cast<int32_t>(kind)]; }
 Base::Base(Kind kind)
     : kind_(kind), info_(&InfoOf(kind)), localRoot_(CachesResRoot()), downloadFolderRoot_("res") {}
 
-bool Base::HasSafeName() const { return info_->hashedName ? !name_.empty() : lb::IsSafeComponent(name_); }
+bool Base::HasSafeName() const { return info_->hashedName ? !name_.empty() : SongFiles::IsSafeName(name_); }
 
 std::string Base::GetSubFolder() const {
   if (!info_->songFamily) return info_->subFolder;

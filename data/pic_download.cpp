@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/song_files.h"
 #include "ui/control.h"
 #include "ui/list_box.h"
 
@@ -106,6 +107,14 @@ bool PicDownload::IsControlAlive() const {
 bool PicDownload::ApplyPicture() {
   MYUI::Control* control = control_.Get();
   if (!control || !file_ || !IsControlAlive() || !file_->IsLocalFilePresent()) return false;
+  // Song pictures show the one way every screen shows them.
+  const char* songPicture = kind_ == kSongCover ? SongFiles::kCover
+                            : kind_ == kSongTitle ? SongFiles::kTitle
+                            : kind_ == kSongCoverBigThumb ? SongFiles::kBigTitle
+                                                           : nullptr;
+  if (songPicture != nullptr)
+    return SongFiles::ShowPicture(control, file_->GetName(), songPicture, {.who = "PicDownload::ApplyPicture"}) ==
+           SongFiles::Shown::kShown;
   return ShowStoredPicture(control, file_->GetLocalPath());
 }
 

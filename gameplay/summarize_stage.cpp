@@ -37,7 +37,6 @@ namespace GamePlay {
 namespace {
 
 constexpr int kResultTimeoutId = 0;
-constexpr int kShareKind = 101;
 constexpr int kShareReset = 28;
 constexpr int kMatchRefusalAlert = 60;
 constexpr int kResultMusicSound = 15, kNewBestSound = 10, kGradeSound = 9;
@@ -191,7 +190,7 @@ void SummarizeStage::HanderMessage(const MessageRecord* record) {
   const int id = static_cast<int>(record->head.msgId);
   const bool current = game->GetCurrentStageId() == kStageId;
   if (id == MsgId::kPlayResponse) {
-    CurrentResultLinks().ResetShareState(kShareKind);
+    CurrentResultLinks().ResetShareState(SummarizeUI::kShareKind);
   } else if (id == MsgId::kSongRankChangeNotify) {
     if (!current) return;
     const auto* notice = record->Body<SongRankChangeNotify>();
@@ -222,7 +221,7 @@ void SummarizeStage::HanderMessage(const MessageRecord* record) {
     }
   } else if (id == MsgId::kSubMessage) {
     if (record->subId == SubId::kPaPaPlayResponse) {
-      CurrentResultLinks().ResetShareState(kShareKind);
+      CurrentResultLinks().ResetShareState(SummarizeUI::kShareKind);
     } else if (record->subId == SubId::kRaceResultResponse) {
       OnRaceAnswer(*record);
     } else if (record->subId == SubId::kLevelUpNotify) {
@@ -331,7 +330,7 @@ void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
 }
 
 void SummarizeStage::OnEvent(int id) {
-  if (id == kShareReset) CurrentResultLinks().ResetShareState(kShareKind);
+  if (id == kShareReset) CurrentResultLinks().ResetShareState(SummarizeUI::kShareKind);
 }
 
 void SummarizeStage::OpenShare() {

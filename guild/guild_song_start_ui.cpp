@@ -180,17 +180,9 @@ void GuildSongStartUIImpl::ShowSongInfo(int32_t keyMode, int32_t difficulty) {
 
 void GuildSongStartUIImpl::ShowCover() {
   const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
-  if (song == nullptr || !lb::IsSafeComponent(song->resName)) return;
-  const std::string path = SongFiles::LocalPath(song->resName, ".png");
-  if (!lb::IsRegularFile(path) || SongPic == nullptr) return;
-  // Decoded by content: the file holds the server's JPEG bytes.
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return;
-  if (SongPic->BackImageA.frame != image.frame) {
-    SongPic->BackImageA = image;
-    SongPic->Invalidate();
-  }
-  SongPic->SetVisible(true);
+  if (song == nullptr) return;
+  SongFiles::ShowPicture(SongPic, song->resName, SongFiles::kCover,
+                         {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "GuildSongStartUIImpl::ShowCover"});
 }
 
 // [SECTION] rank rows

@@ -5,6 +5,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
@@ -32,7 +33,7 @@ const MYUI::ControlBinding<PvpScoreBuyUI> kBindings[] = {
 };
 
 constexpr int32_t kNameWidth = 150;
-constexpr int32_t kCoverQueue = 1, kCoverAttempts = 2;
+constexpr int32_t kCoverQueue = 1;
 constexpr int32_t kGold = 2, kDiamonds = 3;
 constexpr size_t kMessageBytes = 255;
 
@@ -159,32 +160,9 @@ void PvpScoreBuyUIImpl::SetRow(MYUI::Control* item, const ScoreBuyRow& row, bool
 }
 
 void PvpScoreBuyUIImpl::SetCover(MYUI::Picture* picture, const SongRecord* song, bool downloadAllowed) {
-  if (picture == nullptr || song == nullptr) return;
-  const std::string& key = song->resName;
-  // The key becomes a folder of the caches and a part of the address.
-  if (!lb::IsSafeComponent(key)) {
-    LB_LOG("PvpScoreBuyUIImpl::SetCover...song key \"%s\" is not one path component: no cover", key.c_str());
-    picture->SetVisible(false);
-    return;
-  }
-  const std::string path = GetCachesResPath() + "song/" + key + "/" + key + ".png";
-  if (lb::IsRegularFile(path)) {
-    const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-    if (image.IsEmpty()) {
-      picture->SetVisible(false);
-      return;
-    }
-    if (picture->BackImageA.frame != image.frame) {
-      picture->BackImageA = image;
-      picture->Invalidate();
-    }
-    picture->SetVisible(true);
-  } else if (downloadAllowed) {
-    GamePlay::DownloadManager::GetInstance()->AddRequest(Config()->GetSongResUrl() + "song/" + key + "/" + key + ".jpg",
-                                                         key + ".png", "res/song/" + key, this, kCoverQueue,
-                                                         kCoverAttempts, 0, 0);
-    picture->SetVisible(false);
-  }
+  if (song == nullptr) return;
+  SongFiles::ShowPicture(picture, song->resName, SongFiles::kCover,
+                         {downloadAllowed ? this : nullptr, kCoverQueue, SongFiles::ShowOptions::kHideUnlessShown, "PvpScoreBuyUIImpl::SetCover"});
 }
 
 void PvpScoreBuyUIImpl::OnFinish(const std::string& name) {
@@ -193,7 +171,7 @@ void PvpScoreBuyUIImpl::OnFinish(const std::string& name) {
   for (MYUI::Control* item : items) {
     MYUI::Picture* cover = CoverOf(item);
     const SongRecord* song = cover && cover->UserValue > 0 ? FindSong(cover->UserValue) : nullptr;
-    if (song != nullptr && song->resName + ".png" == name) SetCover(cover, song, false);
+    if (song != nullptr && SongFiles::IsPictureFile(name, song->resName, SongFiles::kCover)) SetCover(cover, song, false);
   }
 }
 

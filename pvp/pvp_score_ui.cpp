@@ -11,6 +11,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
@@ -54,7 +55,7 @@ constexpr int32_t kBadgeOffset = -25;
 // Two digits fit the badge over the box button; more tickets show as 99.
 constexpr int32_t kMostTicketsShown = 99;
 constexpr int32_t kNameWidth = 200;
-constexpr int32_t kCoverQueue = 1, kCoverAttempts = 2;
+constexpr int32_t kCoverQueue = 1;
 // A confirmation is at most this many bytes, cut on a character boundary.
 constexpr size_t kMessageBytes = 255;
 constexpr const char* kCoverSuffix = "_cover_hd";
@@ -343,38 +344,16 @@ void PvpScoreUIImpl::ShowRolePicture(MYUI::Control* item, int32_t roleId) {
 
 void PvpScoreUIImpl::SetCoverHD(MYUI::Picture* picture, const SongRecord* song, bool downloadAllowed) {
   if (picture == nullptr || song == nullptr) return;
-  const std::string& key = song->resName;
-  // The key becomes a folder of the caches and a part of the address.
-  if (!lb::IsSafeComponent(key)) {
-    LB_LOG("PvpScoreUIImpl::SetCoverHD...song key \"%s\" is not one path component: no cover", key.c_str());
-    picture->SetVisible(false);
-    return;
-  }
-  const std::string stem = key + kCoverSuffix;
-  const std::string path = GetCachesResPath() + "song/" + key + "/" + stem + ".png";
-  if (lb::IsRegularFile(path)) {
+  const SongFiles::Shown shown =
+      SongFiles::ShowPicture(picture, song->resName, kCoverSuffix,
+                             {downloadAllowed ? this : nullptr, kCoverQueue,
+                              SongFiles::ShowOptions::kHideUnlessShown, "PvpScoreUIImpl::SetCoverHD",
+                              /*dropBroken=*/true});
+  const std::string stem = song->resName + kCoverSuffix;
+  if (shown == SongFiles::Shown::kShown || shown == SongFiles::Shown::kBroken)
     LB_LOG("PvpScoreUIImpl::SetCoverHD=%s.ExistFile=True", stem.c_str());
-    const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-    if (image.IsEmpty()) {
-      // Dropped, so that the next Open fetches it again.
-      LB_LOG("PvpScoreUIImpl::SetCoverHD...%s does not decode: removed", stem.c_str());
-      std::error_code ignored;
-      std::filesystem::remove(path, ignored);
-      picture->SetVisible(false);
-      return;
-    }
-    picture->SetVisible(true);
-    if (picture->BackImageA.frame != image.frame) {
-      picture->BackImageA = image;
-      picture->Invalidate();
-    }
-  } else if (downloadAllowed) {
-    picture->SetVisible(false);
+  else if (shown == SongFiles::Shown::kQueued)
     LB_LOG("PvpScoreUIImpl::SetCoverHD=%s.ExistFile=False", stem.c_str());
-    GamePlay::DownloadManager::GetInstance()->AddRequest(
-        Config()->GetSongResUrl() + "song/" + key + "/" + stem + ".jpg", stem + ".png", "res/song/" + key, this,
-        kCoverQueue, kCoverAttempts, 0, 0);
-  }
 }
 
 void PvpScoreUIImpl::OnFinish(const std::string& name) {

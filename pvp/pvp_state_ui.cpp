@@ -462,14 +462,9 @@ void PvpStateUIImpl::ShowCover() {
   } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
     name = song->resName;
   }
-  if (name.empty() || !lb::IsSafeComponent(name)) return;
-  const std::string path = SongFiles::LocalPath(name, ".png");
-  if (!lb::IsRegularFile(path)) return;
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return;
-  picSongCover->BackImageA = image;
-  picSongCover->Invalidate();
-  picSongCover->SetVisible(true);
+  if (name.empty()) return;
+  SongFiles::ShowPicture(picSongCover, name, SongFiles::kCover,
+                         {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "PvpStateUIImpl::ShowCover"});
 }
 
 void PvpStateUIImpl::ShowKeyMode(int32_t keyMode, int32_t level) {

@@ -7,6 +7,7 @@
 #include "app/native_alert.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
 #include "data/song_package.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
@@ -110,21 +111,10 @@ void BuySongBagImpl::FillSongList(PackageRecord& pack) {
 }
 
 void BuySongBagImpl::SetSongCover(MYUI::Control* row, const SongRecord* song) {
-  auto* picture = MYUI::ControlAs<MYUI::Picture>(DirectChild(row, "picSong"));
-  if (picture == nullptr || song == nullptr) return;
-  const std::string& key = song->resName;
-  // The key names a folder and a file: one path component only.
-  if (!lb::IsSafeComponent(key)) return;
-  const std::string path = GetCachesResPath() + "song/" + key + "/" + key + GamePlay::ShoppingStage::kTitleSuffix;
-  if (!lb::IsRegularFile(path)) return;
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
+  if (song == nullptr) return;
   // A picture that does not decode leaves the row without it.
-  if (image.IsEmpty()) return;
-  if (picture->BackImageA.frame != image.frame) {
-    picture->BackImageA = image;
-    picture->Invalidate();
-  }
-  picture->SetVisible(true);
+  SongFiles::ShowPicture(DirectChild(row, "picSong"), song->resName, SongFiles::kTitle,
+                         {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "BuySongBagImpl::SetSongCover"});
 }
 
 MYUI::Control* BuySongBagImpl::RowOf(const SongRecord* song) const {

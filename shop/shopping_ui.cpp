@@ -7,6 +7,7 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
 #include "data/song_package.h"
 #include "data/text_ids.h"
 #include "platform/log.h"
@@ -90,25 +91,6 @@ void ShowText(MYUI::Control* c, const std::wstring& text) {
   label->SetText(text);
   label->SetVisible(true);
   label->SetCanPress(false);
-}
-
-// A downloaded title picture of the shop's folder "song" or "bagsong",
-// shown on `picture` when its file is on disk and decodes.
-bool ShowTitle(MYUI::Control* picture, const char* folder, const std::string& key) {
-  auto* target = MYUI::ControlAs<MYUI::Picture>(picture);
-  // The key names a folder and a file: one path component only.
-  if (target == nullptr || !lb::IsSafeComponent(key)) return false;
-  const std::string path =
-      GetCachesResPath() + folder + "/" + key + "/" + key + GamePlay::ShoppingStage::kTitleSuffix;
-  if (!lb::IsRegularFile(path)) return false;
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return false;
-  if (target->BackImageA.frame != image.frame) {
-    target->BackImageA = image;
-    target->Invalidate();
-  }
-  target->SetVisible(true);
-  return true;
 }
 
 }  // namespace
@@ -271,7 +253,8 @@ void ShoppingUIImpl::SetSongTitle(void* item, SongRecord* song) {
   LB_LOG("ShoppingUIImpl: title of song %s", song->resName.c_str());
   MYUI::Control* title = DirectChild(row, "TitleImg");
   ScreenKit::SetShown(title, false);
-  ShowTitle(title, "song", song->resName);
+  SongFiles::ShowPicture(title, song->resName, SongFiles::kTitle,
+                         {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "ShoppingUIImpl::SetSongTitle"});
 }
 
 void ShoppingUIImpl::SetSongBagTitle(void* item, PackageRecord* pack) {
@@ -279,7 +262,8 @@ void ShoppingUIImpl::SetSongBagTitle(void* item, PackageRecord* pack) {
   if (row == nullptr || pack == nullptr) return;
   for (const char* part : {"SelectBackG", "TitleImg", "TitleBagImg", "TitleImgTop"})
     ScreenKit::SetShown(DirectChild(row, part), false);
-  ShowTitle(DirectChild(row, "TitleBagImg"), "bagsong", pack->packageName);
+  SongFiles::ShowPackTitle(DirectChild(row, "TitleBagImg"), pack->packageName,
+                           {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "ShoppingUIImpl::SetSongBagTitle"});
 }
 
 void ShoppingUIImpl::SetLoadingText(const std::wstring& text) {

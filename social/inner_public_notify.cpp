@@ -21,16 +21,6 @@ using ScreenKit::SetShown;
 
 namespace {
 
-const MYUI::ControlBinding<InnerPublicNotify> kBindings[] = {
-    LB_BIND_CONTROL(InnerPublicNotify, ListBoxAdv1),   LB_BIND_CONTROL(InnerPublicNotify, MultiPicture1),
-    LB_BIND_CONTROL(InnerPublicNotify, MultiPicture2), LB_BIND_CONTROL(InnerPublicNotify, MultiPicture3),
-    LB_BIND_CONTROL(InnerPublicNotify, MultiPicture4), LB_BIND_CONTROL(InnerPublicNotify, MultiPicture5),
-    LB_BIND_CONTROL(InnerPublicNotify, Button1),       LB_BIND_CONTROL(InnerPublicNotify, Button4),
-    LB_BIND_CONTROL(InnerPublicNotify, Button2),       LB_BIND_CONTROL(InnerPublicNotify, Button3),
-    LB_BIND_CONTROL(InnerPublicNotify, btnClose),      LB_BIND_CONTROL(InnerPublicNotify, picMask),
-    LB_BIND_CONTROL(InnerPublicNotify, lblTitle),      LB_BIND_CONTROL(InnerPublicNotify, pnlLogoutPalaver),
-};
-
 // A web address shorter than this is no address.
 constexpr size_t kShortestAddress = 4;
 
@@ -40,13 +30,6 @@ void HideMainPageMarker() {
 }
 
 }  // namespace
-
-void InnerPublicNotify::OnLoaded() {
-  MYUI::PopupWindow::OnLoaded();
-  MYUI::BindControls(*this, Bindings());
-}
-
-std::span<const MYUI::ControlBinding<InnerPublicNotify>> InnerPublicNotify::Bindings() { return kBindings; }
 
 MYUI::Window* InnerPublicNotify::Create() {
   return ScreenKit::CreateScreen<InnerPublicNotifyImpl>("InnerPublicNotify");
@@ -59,13 +42,7 @@ InnerPublicNotifyImpl* InnerPublicNotifyImpl::Create() {
 
 void InnerPublicNotifyImpl::OnLoaded() {
   InnerPublicNotify::OnLoaded();
-  pager_.list = ListBoxAdv1;
-  MYUI::MultiPicture* const dots[] = {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4, MultiPicture5};
-  for (int k = 0; k < NoticePager::kDots; ++k) pager_.dots[k] = dots[k];
-  pager_.previous[0] = Button1;
-  pager_.previous[1] = Button4;
-  pager_.next[0] = Button2;
-  pager_.next[1] = Button3;
+  BindPager(pager_);
 }
 
 void InnerPublicNotifyImpl::ShowNotices() {

@@ -9,6 +9,7 @@
 
 #include "screens/kit/screen_kit.h"
 #include "social/notice_pager.h"
+#include "social/notice_popup_layout.h"
 #include "ui/window.h"
 
 namespace MYUI {
@@ -25,25 +26,8 @@ struct InnerNotice;
 }
 
 // Layout class of "Tap/InnerPublicNotify.uilayout".
-class InnerPublicNotify : public MYUI::PopupWindow {
+class InnerPublicNotify : public NoticePopupLayout {
  public:
-  MYUI::ListBoxAdv* ListBoxAdv1 = nullptr;
-  MYUI::MultiPicture* MultiPicture1 = nullptr;
-  MYUI::MultiPicture* MultiPicture2 = nullptr;
-  MYUI::MultiPicture* MultiPicture3 = nullptr;
-  MYUI::MultiPicture* MultiPicture4 = nullptr;
-  MYUI::MultiPicture* MultiPicture5 = nullptr;
-  MYUI::Button* Button1 = nullptr;  // previous page
-  MYUI::Button* Button4 = nullptr;  // previous page
-  MYUI::Button* Button2 = nullptr;  // next page
-  MYUI::Button* Button3 = nullptr;  // next page
-  MYUI::Button* btnClose = nullptr;
-  MYUI::Picture* picMask = nullptr;
-  MYUI::Label* lblTitle = nullptr;
-  MYUI::Panel* pnlLogoutPalaver = nullptr;
-
-  void OnLoaded() override;
-  static std::span<const MYUI::ControlBinding<InnerPublicNotify>> Bindings();
   static MYUI::Window* Create();
 };
 

@@ -24,16 +24,6 @@ using ScreenKit::SetShown;
 
 namespace {
 
-const MYUI::ControlBinding<PublicNotify> kBindings[] = {
-    LB_BIND_CONTROL(PublicNotify, ListBoxAdv1),   LB_BIND_CONTROL(PublicNotify, MultiPicture1),
-    LB_BIND_CONTROL(PublicNotify, MultiPicture2), LB_BIND_CONTROL(PublicNotify, MultiPicture3),
-    LB_BIND_CONTROL(PublicNotify, MultiPicture4), LB_BIND_CONTROL(PublicNotify, MultiPicture5),
-    LB_BIND_CONTROL(PublicNotify, Button1),       LB_BIND_CONTROL(PublicNotify, Button4),
-    LB_BIND_CONTROL(PublicNotify, Button2),       LB_BIND_CONTROL(PublicNotify, Button3),
-    LB_BIND_CONTROL(PublicNotify, btnClose),      LB_BIND_CONTROL(PublicNotify, picMask),
-    LB_BIND_CONTROL(PublicNotify, lblTitle),      LB_BIND_CONTROL(PublicNotify, pnlLogoutPalaver),
-};
-
 // Links shorter than this are no address.
 constexpr size_t kShortestLink = 3;
 
@@ -45,24 +35,7 @@ bool OnLoginOrLogo() {
 
 }  // namespace
 
-void PublicNotify::OnLoaded() {
-  MYUI::PopupWindow::OnLoaded();
-  MYUI::BindControls(*this, Bindings());
-}
-
-std::span<const MYUI::ControlBinding<PublicNotify>> PublicNotify::Bindings() { return kBindings; }
-
 MYUI::Window* PublicNotify::Create() { return ScreenKit::CreateScreen<PublicNotifyImpl>("PublicNotify"); }
-
-void PublicNotify::BindPager(NoticePager& pager) {
-  pager.list = ListBoxAdv1;
-  MYUI::MultiPicture* const dots[] = {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4, MultiPicture5};
-  for (int k = 0; k < NoticePager::kDots; ++k) pager.dots[k] = dots[k];
-  pager.previous[0] = Button1;
-  pager.previous[1] = Button4;
-  pager.next[0] = Button2;
-  pager.next[1] = Button3;
-}
 
 PublicNotifyImpl* PublicNotifyImpl::Create() {
   ScreenKit::SetUiSpriteRoots();

@@ -10,6 +10,7 @@
 
 #include "screens/kit/screen_kit.h"
 #include "social/notice_pager.h"
+#include "social/notice_popup_layout.h"
 #include "ui/window.h"
 
 namespace MYUI {
@@ -25,32 +26,10 @@ namespace GamePlay {
 struct PublicNotice;
 }
 
-// Layout class of "Tap/PublicNotify.uilayout" (the in-game notice popup's
-// layout has the same controls).
-class PublicNotify : public MYUI::PopupWindow {
+// Layout class of "Tap/PublicNotify.uilayout".
+class PublicNotify : public NoticePopupLayout {
  public:
-  MYUI::ListBoxAdv* ListBoxAdv1 = nullptr;
-  MYUI::MultiPicture* MultiPicture1 = nullptr;
-  MYUI::MultiPicture* MultiPicture2 = nullptr;
-  MYUI::MultiPicture* MultiPicture3 = nullptr;
-  MYUI::MultiPicture* MultiPicture4 = nullptr;
-  MYUI::MultiPicture* MultiPicture5 = nullptr;
-  MYUI::Button* Button1 = nullptr;  // previous page
-  MYUI::Button* Button4 = nullptr;  // previous page
-  MYUI::Button* Button2 = nullptr;  // next page
-  MYUI::Button* Button3 = nullptr;  // next page
-  MYUI::Button* btnClose = nullptr;
-  MYUI::Picture* picMask = nullptr;
-  MYUI::Label* lblTitle = nullptr;
-  MYUI::Panel* pnlLogoutPalaver = nullptr;
-
-  void OnLoaded() override;
-  static std::span<const MYUI::ControlBinding<PublicNotify>> Bindings();
   static MYUI::Window* Create();
-
- protected:
-  // The pager over the bound controls.
-  void BindPager(GamePlay::NoticePager& pager);
 };
 
 class PublicNotifyImpl : public PublicNotify {

@@ -87,7 +87,6 @@ constexpr int kUnlockTexts[3] = {0, TextId::kNormalChartOpen, TextId::kHardChart
 // By login platform: 1 Natter, 2 Lumo, 5 guest.
 constexpr int kNotInstalledTexts[6] = {0, TextId::kNatterCannotShare, TextId::kLumoCannotShare, 0,
                                        0, TextId::kGuestCannotShare};
-constexpr int kShareKind = 101;
 constexpr int kNameWidth = 170, kSingerWidth = 100, kSelfWidth = 120;
 constexpr int kGuestPlatform = 5;
 constexpr int32_t kTitlePriority = 1;
@@ -271,35 +270,14 @@ void SummarizeUIImpl::SetSongInfo() {
   }
   CurrentResultLinks().ShowSelf(Label12, kSelfWidth, Picture1);
   if (!song) return;
-  // Resource names come from downloadable tables; SongFiles refuses (and
-  // logs) one that is not a single path component.
-  if (!lb::IsSafeComponent(song->resName)) {
-    LB_LOG("SummarizeUIImpl::SetSongInfo...\"%s\" is not one path component; no title picture",
-           song->resName.c_str());
-    return;
-  }
-  const std::string path = SongFiles::LocalPath(song->resName, std::string(SongFiles::kTitle) + ".png");
-  if (lb::IsRegularFile(path)) SetTitlePicture(path);
-  else SongFiles::RequestPicture(song->resName, SongFiles::kTitle, this, kTitlePriority);
-}
-
-void SummarizeUIImpl::SetTitlePicture(const std::string& path) {
-  if (!Picture22) return;
-  // Decoded by content: the ".png" holds the server's JPEG bytes.
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return;
-  if (Picture22->BackImageA.frame != image.frame) {
-    Picture22->BackImageA = image;
-    Picture22->Invalidate();
-  }
+  SongFiles::ShowPicture(Picture22, song->resName, SongFiles::kTitle,
+                         {this, kTitlePriority, SongFiles::ShowOptions::kKeep, "SummarizeUIImpl::SetSongInfo"});
 }
 
 void SummarizeUIImpl::OnFinish(const std::string& name) {
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
-  if (!song || !lb::IsSafeComponent(song->resName)) return;
-  const std::string title = std::string(SongFiles::kTitle) + ".png";
-  if (name != song->resName + title) return;
-  SetTitlePicture(SongFiles::LocalPath(song->resName, title));
+  if (song && SongFiles::IsPictureFile(name, song->resName, SongFiles::kTitle))
+    SongFiles::ShowPicture(Picture22, song->resName, SongFiles::kTitle, {.who = "SummarizeUIImpl::OnFinish"});
 }
 
 void SummarizeUIImpl::ShowRolePicture() {
@@ -364,7 +342,7 @@ std::vector<SummarizeUIImpl::ShareRange> SummarizeUIImpl::ShareRanges() {
 }
 
 bool SummarizeUIImpl::CanShowShare() const {
-  if (!CurrentResultLinks().CanShare(kShareKind)) return false;
+  if (!CurrentResultLinks().CanShare(SummarizeUI::kShareKind)) return false;
   SongCatalog* catalog = SongCatalog::GetInstance();
   const SongRecord* song = catalog->GetCurrentSong();
   if (!song) return false;
@@ -394,14 +372,14 @@ void SummarizeUIImpl::OnShareBoardOpen() { SetShareMode(true); }
 
 void SummarizeUIImpl::OnShareBoardClose() {
   SetShareMode(false);
-  const bool can = CurrentResultLinks().CanShare(kShareKind);
+  const bool can = CurrentResultLinks().CanShare(SummarizeUI::kShareKind);
   Shown(Button3, can);
   Shown(Label7, can);
 }
 
 void SummarizeUIImpl::OnShareEnd() {
   OnShareBoardClose();
-  Shown(PictureShareSfx, CurrentResultLinks().CanShare(kShareKind));
+  Shown(PictureShareSfx, CurrentResultLinks().CanShare(SummarizeUI::kShareKind));
 }
 
 void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {

@@ -30,6 +30,8 @@ class SummarizeUIImpl;
 class SummarizeUI : public MYUI::FixedWindow {
  public:
   static constexpr const char* kScreen = "Summarize";
+  // The share board's kind for a key-mode result; the stage resets it.
+  static constexpr int32_t kShareKind = 101;
   static constexpr int kControlCount = 51;
 
   // The result screen as its behaviour object, hidden, added to the UI
@@ -131,7 +133,6 @@ class SummarizeUIImpl : public SummarizeUI, public IShareHandler, public DownRes
 
   // The song's title picture from the caches folder when it decodes;
   // otherwise `Picture22` keeps what it shows.
-  void SetTitlePicture(const std::string& path);
   void ShowRolePicture();
 
   // The title picture's download; failures leave the picture as it is.

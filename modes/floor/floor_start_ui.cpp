@@ -231,19 +231,13 @@ void FloorStartImpl::ShowStyle(int32_t style) {
 
 bool FloorStartImpl::ShowCover() {
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
-  if (song == nullptr || !lb::IsSafeComponent(song->resName)) return false;
-  const std::string path = SongFiles::LocalPath(song->resName, ".png");
-  if (!lb::IsRegularFile(path)) return false;
-  if (SongPic == nullptr) return true;
-  // Decoded by content: the file holds the server's JPEG bytes.
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return false;
-  if (SongPic->BackImageA.frame != image.frame) {
-    SongPic->BackImageA = image;
-    SongPic->Invalidate();
-  }
-  SongPic->SetVisible(true);
-  return true;
+  if (song == nullptr) return false;
+  // Without the control, whether the cover is stored.
+  if (SongPic == nullptr)
+    return SongFiles::IsSafeName(song->resName) && lb::IsRegularFile(SongFiles::LocalPath(song->resName, ".png"));
+  return SongFiles::ShowPicture(SongPic, song->resName, SongFiles::kCover,
+                                {.visibility = SongFiles::ShowOptions::kShowWhenShown,
+                                 .who = "FloorStartImpl::ShowCover"}) == SongFiles::Shown::kShown;
 }
 
 void FloorStartImpl::HideCover() { SetShown(SongPic, false); }

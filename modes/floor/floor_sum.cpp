@@ -34,7 +34,6 @@ namespace GamePlay {
 
 namespace {
 FloorSum* gFloorSum = nullptr;
-constexpr int kShareKind = 102;
 constexpr int kShareResetEvent = 28;
 constexpr int kAlertConfirmed = 1;
 constexpr int kReplayAlert = 18;
@@ -166,7 +165,7 @@ void FloorSum::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   const int id = static_cast<int>(record->head.msgId);
   if (id == MsgId::kPlayResponse || (id == MsgId::kSubMessage && record->subId == SubId::kPaPaPlayResponse)) {
-    Links().ResetShareState(kShareKind);
+    Links().ResetShareState(FloorSumImpl::kShareId);
     return;
   }
   if (game->GetCurrentStageId() != kStageId) return;
@@ -377,7 +376,7 @@ void FloorSum::OpenShare() {
 
 void FloorSum::OnEvent(int eventId) {
   if (eventId == kShareResetEvent) {
-    Links().ResetShareState(kShareKind);
+    Links().ResetShareState(FloorSumImpl::kShareId);
     return;
   }
   if (eventId != kAlertConfirmed || game->currentAlertId != kReplayAlert) return;

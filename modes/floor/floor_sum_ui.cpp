@@ -243,30 +243,14 @@ void FloorSumImpl::ShowPlayerAndSong() {
   SetShown(Label4, true);
   if (Label3) fit->FitWText(Label3, song->wideName, kNameWidth);
   if (Label4) fit->FitWText(Label4, song->artist, kSecondNameWidth);
-  // Resource names come from downloadable tables and become paths.
-  if (!lb::IsSafeComponent(song->resName)) {
-    LB_LOG("FloorSumImpl::ShowPlayerAndSong...\"%s\" is not one path component; no title picture",
-           song->resName.c_str());
-    return;
-  }
-  const std::string path = SongFiles::LocalPath(song->resName, std::string(SongFiles::kTitle) + ".png");
-  if (lb::IsRegularFile(path)) SetTitlePicture(path);
-  else SongFiles::RequestPicture(song->resName, SongFiles::kTitle, this, kTitlePriority);
-}
-
-void FloorSumImpl::SetTitlePicture(const std::string& path) {
-  if (!Picture22) return;
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return;
-  Picture22->BackImageA = image;
-  Picture22->Invalidate();
+  SongFiles::ShowPicture(Picture22, song->resName, SongFiles::kTitle,
+                         {this, kTitlePriority, SongFiles::ShowOptions::kKeep, "FloorSumImpl::ShowPlayerAndSong"});
 }
 
 void FloorSumImpl::OnFinish(const std::string& name) {
   const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
-  if (!song || !lb::IsSafeComponent(song->resName)) return;
-  const std::string title = std::string(SongFiles::kTitle) + ".png";
-  if (name == song->resName + title) SetTitlePicture(SongFiles::LocalPath(song->resName, title));
+  if (song && SongFiles::IsPictureFile(name, song->resName, SongFiles::kTitle))
+    SongFiles::ShowPicture(Picture22, song->resName, SongFiles::kTitle, {.who = "FloorSumImpl::OnFinish"});
 }
 
 void FloorSumImpl::ShowWaiting() {

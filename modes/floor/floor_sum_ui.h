@@ -150,6 +150,5 @@ class FloorSumImpl : public FloorSumUI, public GamePlay::IShareHandler, public G
   void SetButtonsHidden(bool hidden);
   void PlayRankUp();
   void SetGoalText(const std::wstring& text, bool passed);
-  void SetTitlePicture(const std::string& path);
   bool shareOffered_ = false;
 };

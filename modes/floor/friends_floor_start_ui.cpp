@@ -79,7 +79,6 @@ GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
 using ScreenKit::SetText;
 
-
 using ScreenKit::Child;
 
 bool IsOwnOpenId(const std::string& openId) {
@@ -187,17 +186,10 @@ void FriendsFloorStartUIImpl::SetFloorInfo(int32_t floor, bool renewal) {
 
 void FriendsFloorStartUIImpl::SetSongCover() {
   const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
-  if (song == nullptr || !lb::IsSafeComponent(song->resName)) return;
-  const std::string path = SongFiles::LocalPath(song->resName, ".png");
-  if (!lb::IsRegularFile(path) || SongPic == nullptr) return;
-  // Decoded by content: the file holds the server's JPEG bytes.
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return;
-  if (SongPic->BackImageA.frame != image.frame) {
-    SongPic->BackImageA = image;
-    SongPic->Invalidate();
-  }
-  SongPic->SetVisible(true);
+  if (song == nullptr) return;
+  SongFiles::ShowPicture(SongPic, song->resName, SongFiles::kCover,
+                         {.visibility = SongFiles::ShowOptions::kShowWhenShown,
+                          .who = "FriendsFloorStartUIImpl::SetSongCover"});
 }
 
 void FriendsFloorStartUIImpl::ShowPlayStyleMarks(int32_t style) {

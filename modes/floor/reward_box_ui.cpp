@@ -10,6 +10,7 @@
 #include "app/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/pic_download.h"
 #include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
@@ -586,32 +587,13 @@ void RewardBoxUIImpl::SetItemIcon(int32_t iconId, bool download) {
 
 void RewardBoxUIImpl::SetSongCover(const GamePlay::SongRecord* song, bool download) {
   if (song == nullptr) return;
-  const std::string& key = song->resName;
-  // Key names come from a downloaded table and become cache paths.
-  if (!lb::IsSafeComponent(key)) {
-    LB_LOG("RewardBoxUIImpl::SetSongCover...\"%s\" is not one path component: no cover", key.c_str());
-    return;
-  }
-  const std::string path = SongFiles::LocalPath(key, ".png");
-  if (lb::IsRegularFile(path)) {
-    const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-    if (!image.IsEmpty()) {
-      if (PictureSongCover) {
-        PictureSongCover->BackImageA = image;
-        PictureSongCover->Invalidate();
-      }
-      Shown(PictureSongCover, true);
-      return;
-    }
-    LB_LOG("RewardBoxUIImpl::SetSongCover...%s does not decode: the placeholder stays", path.c_str());
-    return;
-  }
-  if (!download) return;
-  SongFiles::RequestPicture(key, SongFiles::kCover, this, 1);
-  if (PictureSongCover) {
-    PictureSongCover->BackImageA = coverPlaceholder;
-    PictureSongCover->Invalidate();
-  }
+  // Key names come from a downloaded table and become cache paths. A cover
+  // that does not decode leaves the placeholder.
+  const SongFiles::Shown shown =
+      SongFiles::ShowPicture(PictureSongCover, song->resName, SongFiles::kCover,
+                             {download ? this : nullptr, 1, SongFiles::ShowOptions::kShowWhenShown,
+                              "RewardBoxUIImpl::SetSongCover"});
+  if (shown == SongFiles::Shown::kQueued) GamePlay::SetBackImage(PictureSongCover, coverPlaceholder);
 }
 
 void RewardBoxUIImpl::OnFinish(const std::string& name) {

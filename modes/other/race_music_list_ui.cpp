@@ -214,25 +214,11 @@ void RaceMusicListUIImpl::SetRowPictures(MYUI::Control* row, SongRecord* song) {
   }
   SetShown(button, true);
   // The key comes from an updatable table and becomes a path.
-  if (!lb::IsSafeComponent(song->resName)) {
-    LB_LOG("RaceMusicListUIImpl::SetRowPictures...song %d: \"%s\" is not one path component; no pictures",
-           song->songId, song->resName.c_str());
+  if (SongFiles::ShowPicture(title, song->resName, SongFiles::kTitle,
+                             {.visibility = SongFiles::ShowOptions::kShowWhenShown,
+                              .who = "RaceMusicListUIImpl::SetRowPictures"}) == SongFiles::Shown::kRefused)
     return;
-  }
   if (!lb::IsRegularFile(SongFiles::LocalPath(song->resName, ".mp3"))) SetShown(down, true);
-  const std::string path = SongFiles::LocalPath(song->resName, std::string(SongFiles::kTitle) + ".png");
-  if (title == nullptr || !lb::IsRegularFile(path)) return;
-  // Decoded by content: the file holds the server's JPEG bytes.
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) {
-    LB_LOG("RaceMusicListUIImpl::SetRowPictures...%s does not decode; the row has no title picture", path.c_str());
-    return;
-  }
-  if (title->BackImageA.frame != image.frame) {
-    title->BackImageA = image;
-    title->Invalidate();
-  }
-  title->SetVisible(true);
 }
 
 void RaceMusicListUIImpl::DestroyRows() {

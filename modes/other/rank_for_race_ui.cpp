@@ -13,6 +13,7 @@
 #include "data/game_config.h"
 #include "data/pic_download.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
@@ -231,17 +232,9 @@ void RankForRaceUIImpl::ShowDivisionTitle(int32_t raceKey) {
 }
 
 void RankForRaceUIImpl::ShowSongTitle() {
-  GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
-  const GamePlay::SongRecord* song = catalog ? catalog->GetCurrentSong() : nullptr;
-  if (song == nullptr || Picture3 == nullptr) return;
-  GamePlay::DownloadFile::SongCoverThumb title;
-  title.SetName(song->resName);
-  const std::string path = title.GetLocalPath();
-  if (path.empty() || !FileExists(path.c_str())) return;
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.frame == Picture3->BackImageA.frame) return;
-  GamePlay::SetBackImage(Picture3, image);
-  Picture3->Invalidate();
+  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  if (song == nullptr) return;
+  SongFiles::ShowPicture(Picture3, song->resName, SongFiles::kTitle, {.who = "RankForRaceUIImpl::ShowSongTitle"});
 }
 
 // [SECTION] touches and scrolling

@@ -88,14 +88,8 @@ void TestGameOverImpl::Refresh() {
 }
 
 void TestGameOverImpl::SetPackagePicture(const GamePlay::PackageRecord& record) {
-  if (picSong == nullptr) return;
-  const std::string path = SongFiles::PackTitlePath(record.packageName, "TestGameOverImpl::SetPackagePicture");
-  if (path.empty() || !lb::IsRegularFile(path)) return;
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return;
-  picSong->BackImageA = image;
-  picSong->Invalidate();
-  picSong->SetVisible(true);
+  SongFiles::ShowPackTitle(picSong, record.packageName,
+                           {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "TestGameOverImpl::SetPackagePicture"});
 }
 
 void TestGameOverImpl::OnTouchUp(MYUI::UIEventArgs* args) {

@@ -197,20 +197,10 @@ void PaPaMusicInfoImpl::ShowSongInfo(const PapaSongRow* row) {
 }
 
 void PaPaMusicInfoImpl::ApplyTitlePicture() {
-  if (songRow == nullptr || Picture27 == nullptr) return;
-  const std::string path = TitlePath(songRow->resName.str());
-  if (path.empty() || !lb::IsRegularFile(path)) return;
-  // Decoded by content: the file holds the server's JPEG bytes.
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) {
-    LB_LOG("PaPaMusicInfoImpl::ApplyTitlePicture: %s is no picture", path.c_str());
-    return;
-  }
-  if (Picture27->BackImageA.frame != image.frame) {
-    Picture27->BackImageA = image;
-    Picture27->Invalidate();
-  }
-  Picture27->SetVisible(true);
+  if (songRow == nullptr) return;
+  SongFiles::ShowPicture(Picture27, songRow->resName.str(), SongFiles::kTitle,
+                         {.visibility = SongFiles::ShowOptions::kShowWhenShown,
+                          .who = "PaPaMusicInfoImpl::ApplyTitlePicture"});
 }
 
 // [SECTION] evaluation and ranks

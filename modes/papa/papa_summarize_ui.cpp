@@ -246,22 +246,8 @@ void PaPaSummarizeUIImpl::ShowSongInfo() {
     util->FitText(Label2, row->singer.c_str(), kSingerWidth);
     Label2->SetVisible(true);
   }
-  const std::string resName = row->resName.str();
-  // Names come from a table the server can update: only one safe path
-  // component ever becomes part of a path.
-  if (!Picture22 || !lb::IsSafeComponent(resName)) return;
-  const std::string path = SongFiles::LocalPath(resName, std::string(SongFiles::kTitle) + ".png");
-  if (!lb::IsRegularFile(path)) return;
-  // Decoded by content: the file holds the server's JPEG bytes.
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) {
-    LB_LOG("PaPaSummarizeUIImpl::ShowSongInfo: %s is no picture", path.c_str());
-    return;
-  }
-  if (Picture22->BackImageA.frame != image.frame) {
-    Picture22->BackImageA = image;
-    Picture22->Invalidate();
-  }
+  // Names come from a table the server can update.
+  SongFiles::ShowPicture(Picture22, row->resName.str(), SongFiles::kTitle, {.who = "PaPaSummarizeUIImpl::ShowSongInfo"});
 }
 
 void PaPaSummarizeUIImpl::ShowNewBest(bool on) {

@@ -10,6 +10,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
 #include "data/table_helper.h"
 #include "engine/flash_display.h"
 #include "engine/image_loader.h"
@@ -153,11 +154,11 @@ void LoadingUIImpl::ShowSongCover() {
   const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
   if (song == nullptr) return;
   // A resource name from the tables becomes a path: one safe component.
-  if (!lb::IsSafeComponent(song->resName)) {
-    LB_LOG("LoadingUIImpl::ShowSongCover...\"%s\" is not one path component; no cover", song->resName.c_str());
+  if (!SongFiles::IsSafeName(song->resName)) {
+    LB_LOG("LoadingUIImpl::ShowSongCover...\"%.64s\" is not a safe resource name; no cover", song->resName.c_str());
     return;
   }
-  coverPath_ = GetCachesResPath() + "song/" + song->resName + "/" + song->resName + ".png";
+  coverPath_ = SongFiles::LocalPath(song->resName, ".png");
   if (!lb::IsRegularFile(coverPath_)) return;
   // The file holds the server's JPEG bytes; one that does not decode (cut,
   // not a picture) makes no board.

@@ -318,17 +318,9 @@ void MusicInfoImpl::SetRaceBest(int32_t score) { SetText(Label20, TextUtil::IntT
 
 void MusicInfoImpl::ShowTitlePicture() {
   const SongRecord* song = CurrentSong();
-  if (Picture27 == nullptr || song == nullptr || !lb::IsSafeComponent(song->resName)) return;
-  const std::string path = SongFiles::LocalPath(song->resName, std::string(SongFiles::kTitle) + ".png");
-  if (!lb::IsRegularFile(path)) return;
-  // Decoded by content: the file holds the server's JPEG bytes.
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return;
-  if (Picture27->BackImageA.frame != image.frame) {
-    Picture27->BackImageA = image;
-    Picture27->Invalidate();
-  }
-  Picture27->SetVisible(true);
+  if (song == nullptr) return;
+  SongFiles::ShowPicture(Picture27, song->resName, SongFiles::kTitle,
+                         {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "MusicInfoImpl::ShowTitlePicture"});
 }
 
 void MusicInfoImpl::OnLeave() {

@@ -316,18 +316,9 @@ void SelectSongUIImpl::FillRowCover(MYUI::Control* row, SongRecord* s) {
   if (!SafeResourceName(s)) return;
   if (down && !lb::IsRegularFile(SongFiles::LocalPath(s->resName, ".mp3")) && !IsLevelLocked(s))
     down->SetVisible(true);
-  const std::string picture = SongFiles::LocalPath(s->resName, std::string(SongFiles::kTitle) + ".png");
-  if (title && lb::IsRegularFile(picture)) {
-    // Decoded by content: the file holds the server's JPEG bytes. A file
-    // that does not decode leaves the row without its picture.
-    const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(picture);
-    if (image.IsEmpty()) return;
-    if (title->BackImageA.frame != image.frame) {
-      title->BackImageA = image;
-      title->Invalidate();
-    }
-    title->SetVisible(true);
-  }
+  // A title picture that does not decode leaves the row without it.
+  SongFiles::ShowPicture(title, s->resName, SongFiles::kTitle,
+                         {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "SelectSongUIImpl::SetRow"});
 }
 
 void SelectSongUIImpl::SetRowLock(MYUI::Control* row, const SongRecord* s) {

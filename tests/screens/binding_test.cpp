@@ -105,11 +105,22 @@
 
 namespace {
 
+// The class whose members a layout's bindings set: the layout itself, or a
+// base that layouts with the same controls share.
+template <class Binding>
+struct BoundClass;
+template <class W>
+struct BoundClass<MYUI::ControlBinding<W>> {
+  using type = W;
+};
+template <class Layout>
+using BoundBy = typename BoundClass<typename decltype(Layout::Bindings())::value_type>::type;
+
 template <class Layout>
 std::vector<std::string> Unbound() {
   MYUI::Window* window = Layout::Create();
   if (window == nullptr) return {"(no window)"};
-  return MYUI::UnboundNames<Layout>(*static_cast<Layout*>(window), Layout::Bindings());
+  return MYUI::UnboundNames<BoundBy<Layout>>(*static_cast<Layout*>(window), Layout::Bindings());
 }
 
 class ShippedLayouts : public lbtest::ScreenTest {};
