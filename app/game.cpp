@@ -458,15 +458,19 @@ void Game::Render() {
     renderParity_ = (renderParity_ + 1) % 2;
     if (renderParity_ == 0) return;
   }
+  DrawFrame();
+  if (!logoHidden_) {
+    steps_->HideLogo();
+    logoHidden_ = true;
+  }
+}
+
+void Game::DrawFrame() {
   steps_->BeginFrame();
   steps_->BeginLayerRender();
   steps_->RenderUi();
   steps_->EndLayerRender();
   steps_->EndFrame();
-  if (!logoHidden_) {
-    steps_->HideLogo();
-    logoHidden_ = true;
-  }
 }
 
 }  // namespace GamePlay

@@ -54,6 +54,9 @@ class Game {
   void InitResources();
   void Update();
   void Render();
+  // The current state drawn now, outside the frame rate Render keeps: a
+  // picture of it is wanted (the frame loop may have left its pixels out).
+  void DrawFrame();
 
   // Sends event 25 (new id), leaves the current stage, releases its
   // textures, enters the new one and posts event 24.

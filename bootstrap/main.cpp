@@ -75,6 +75,7 @@ struct Options {
   bool devClockLog = false;
   int frameStepMs = 0;     // --dev-frame-step: a fixed game time per frame, unpaced
   bool framePaced = false; // --dev-frame-paced: ... but never ahead of the real clock
+  int drawEvery = 1;       // --dev-draw-every: only every drawEvery-th frame makes pixels
   int slowEvery = 0;       // --dev-slow-frames: every slowEvery-th frame lasts slowMs longer
   int slowMs = 0;
   std::string script;      // automation commands run between frames
@@ -133,6 +134,9 @@ void PrintUsage(FILE* out) {
                "  --dev-frame-paced  with --dev-frame-step: a frame waits while the game's clock\n"
                "                     is ahead of the real one, so the waits for a server stay\n"
                "                     as long as they are meant to be\n"
+               "  --dev-draw-every N with --dev-frame-step: only every N-th drawn frame makes\n"
+               "                     its pixels (the others run all but the GL draws); a\n"
+               "                     screenshot draws the frame it shows\n"
                "  --dev-slow-frames EVERY:MS\n"
                "                     every EVERY-th frame lasts MS (1-500) longer, as on a\n"
                "                     loaded machine: it sleeps, or with --dev-frame-step the\n"
@@ -174,9 +178,12 @@ std::string InCallerDir(const std::string& path) {
 }
 
 // The last drawn frame as the player saw it (blending leaves partial alpha
-// in the frame buffer; the window shows it opaque).
-bool WriteOpaqueShot(const std::string& path) {
-  const lb::FrameImage* shot = lb::LastDrawnFrame();
+// in the frame buffer; the window shows it opaque). With `drawNow` the
+// current frame is drawn and read instead (--dev-draw-every: the frames are
+// not read as they are drawn).
+bool WriteOpaqueShot(const std::string& path, bool drawNow) {
+  lb::FrameImage fresh;
+  const lb::FrameImage* shot = drawNow ? (lb::ShotScreen(&fresh) ? &fresh : nullptr) : lb::LastDrawnFrame();
   if (shot == nullptr) {
     LB_LOG("lanebeat: no frame was drawn, no screenshot written");
     return false;
@@ -257,6 +264,17 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       opt->frameStepMs = static_cast<int>(ms);
     } else if (arg == "--dev-frame-paced") {
       opt->framePaced = true;
+    } else if (arg == "--dev-draw-every") {
+      const char* v = value("--dev-draw-every");
+      if (v == nullptr) return 1;
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(v, &end, 10);
+      if (errno != 0 || end == v || *end != '\0' || n < 1 || n > 1000) {
+        std::fprintf(stderr, "lanebeat: --dev-draw-every wants a frame count from 1 to 1000, not '%s'\n", v);
+        return 1;
+      }
+      opt->drawEvery = static_cast<int>(n);
     } else if (arg == "--dev-slow-frames") {
       const char* v = value("--dev-slow-frames");
       if (v == nullptr) return 1;
@@ -388,6 +406,11 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     opt->devToken = opt->devPlatform != GamePlay::kPlatformGuest ? kDevPlatformToken : kDevLoginToken;
   if (opt->framePaced && opt->frameStepMs == 0) {
     std::fprintf(stderr, "lanebeat: --dev-frame-paced needs --dev-frame-step\n");
+    return 1;
+  }
+  // A real-clock run is about real time: its frames keep their real cost.
+  if (opt->drawEvery > 1 && opt->frameStepMs == 0) {
+    std::fprintf(stderr, "lanebeat: --dev-draw-every needs --dev-frame-step\n");
     return 1;
   }
   return 0;
@@ -541,7 +564,22 @@ int main(int argc, char** argv) {
         case lb::WindowEvent::kQuit: break;  // the loop ends and terminates
       }
     });
-    if (!opt.screenshot.empty() || script.HasScreenshots()) lb::SetFrameCapture(true);
+    // Frames that leave their pixels out are not read back either: a
+    // picture draws the frame it shows when it is taken.
+    const bool drawOnDemand = opt.drawEvery > 1;
+    if (drawOnDemand) {
+      lb::SetPictureHook([&game] {
+        const bool noted = lb::TakeFrameDrawn();
+        const bool skipped = lb::DrawsSkipped();
+        lb::SetDrawsSkipped(false);
+        game.DrawFrame();
+        lb::SetDrawsSkipped(skipped);
+        lb::TakeFrameDrawn();
+        if (noted) lb::NoteFrameDrawn();
+      });
+    } else if (!opt.screenshot.empty() || script.HasScreenshots()) {
+      lb::SetFrameCapture(true);
+    }
     std::optional<ScriptStageWatch> stageWatch;
     if (!opt.script.empty()) {
       stageWatch.emplace(script);
@@ -563,12 +601,13 @@ int main(int argc, char** argv) {
         MYUI::TouchProc::GetInstance()->KeyUp(0, key);
       };
       script.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
-      script.screenshot = [&callerDir](const std::string& file) {
-        return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file);
+      script.screenshot = [&callerDir, drawOnDemand](const std::string& file) {
+        return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file, drawOnDemand);
       };
     }
     long frames = 0;
     long slowCount = 0;
+    long drawnFrames = 0;
     uint32_t lastFrame = GetTimeMs();
     auto lastStepReal = std::chrono::steady_clock::now();
     GamePlay::ScriptRunner::Status scriptStatus = GamePlay::ScriptRunner::Status::kRunning;
@@ -621,13 +660,17 @@ int main(int argc, char** argv) {
         break;
       }
       game.Update();
+      const bool pixelsLeftOut = drawOnDemand && drawnFrames % opt.drawEvery != 0;
+      lb::SetDrawsSkipped(pixelsLeftOut);
       game.Render();
+      lb::SetDrawsSkipped(false);
       if (game.exitRequested) {
         exitCode = game.exitStatus;
         break;
       }
       if (lb::TakeFrameDrawn()) {
-        window.Present();
+        ++drawnFrames;
+        if (!pixelsLeftOut) window.Present();
         // What the first frame did not need starts now, a step a frame.
         lb::LateStart::Main().FramePresented();
         if (contextReadyUs != 0) {
@@ -654,7 +697,8 @@ int main(int argc, char** argv) {
       if (opt.frames > 0 && ++frames >= opt.frames) break;
     }
     driver.Stop();
-    if (!opt.screenshot.empty() && !WriteOpaqueShot(opt.screenshot)) screenshotFailed = true;
+    if (!opt.screenshot.empty() && !WriteOpaqueShot(opt.screenshot, drawOnDemand)) screenshotFailed = true;
+    lb::SetPictureHook(nullptr);
     // The game object ends its network thread before its stages go.
     devPlay.reset();
     devApps.reset();

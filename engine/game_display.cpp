@@ -222,7 +222,7 @@ void GameDisplay::FlushQuads() {
   }
   glVertexPointer(2, GL_FLOAT, stride, &vertices_[0].x);
   glColorPointer(4, GL_UNSIGNED_BYTE, stride, &vertices_[0].color);
-  glDrawElements(GL_TRIANGLES, 6 * pendingQuads_, GL_UNSIGNED_SHORT, indices_);
+  if (!lb::DrawsSkipped()) glDrawElements(GL_TRIANGLES, 6 * pendingQuads_, GL_UNSIGNED_SHORT, indices_);
   if (!currentTexture_) {
     glEnable(GL_TEXTURE_2D);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);

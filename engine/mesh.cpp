@@ -5,6 +5,7 @@
 #include "engine/gl_ext.h"
 #include "engine/gl_objects.h"
 #include "engine/renderer.h"
+#include "platform/glview.h"
 #include "platform/log.h"
 
 namespace ZRGL {
@@ -262,9 +263,10 @@ void Mesh::DrawRange(int r, const MBufferRef* v, const MBufferRef* x) {
     const GLenum type = x->buffer->elements.empty()
                             ? GL_UNSIGNED_SHORT
                             : GLTypeOfComponent(LayoutType(x->buffer->elements[0].layout));
+    if (lb::DrawsSkipped()) return;
     glDrawElements(mode, static_cast<GLsizei>(n), type,
                    reinterpret_cast<const void*>(uintptr_t{first} * x->buffer->stride));
-  } else if (v) {
+  } else if (v && !lb::DrawsSkipped()) {
     glDrawArrays(mode, 0, static_cast<GLsizei>(v->RangeFor(r).second));
   }
 }

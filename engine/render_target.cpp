@@ -4,6 +4,7 @@
 
 #include "engine/gl_ext.h"
 #include "engine/pixel_buffer.h"
+#include "platform/glview.h"
 
 ZRGL_DEFINE_CLASS(ZRGL::RenderTexture, "RenderTexture", ZRGL::CommonTexture);
 ZRGL_DEFINE_CLASS(RenderTarget, "RenderTarget", ZRGL::RenderTexture);
@@ -93,6 +94,7 @@ RenderTarget::RenderTarget(const std::string& n, int w, int h, int f, bool withD
 }
 
 RenderTarget::~RenderTarget() {
+  if (active_) lb::ReleaseDraws();
   const ZRGL::GLExtensions& ext = ZRGL::GetGLExtensions();
   if (framebuffer && ext.DeleteFramebuffers) ext.DeleteFramebuffers(1, &framebuffer);
   if (depthbuffer && ext.DeleteRenderbuffers) ext.DeleteRenderbuffers(1, &depthbuffer);
@@ -105,6 +107,7 @@ RenderTarget::~RenderTarget() {
 void RenderTarget::Begin() {
   if (active_) return;
   active_ = true;
+  lb::HoldDraws();
   glGetIntegerv(GL_VIEWPORT, savedViewport_);
   if (framebuffer) {
     const ZRGL::GLExtensions& ext = ZRGL::GetGLExtensions();
@@ -127,6 +130,7 @@ void RenderTarget::End() {
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, width, height, 0);
   }
   glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
+  lb::ReleaseDraws();
 }
 
 void RenderTarget::Clear(float r, float g, float b, float a) {

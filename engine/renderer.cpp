@@ -2,6 +2,8 @@
 
 #include <GLES/gl.h>
 
+#include "platform/glview.h"
+
 namespace ZRGL {
 
 ZRGL_DEFINE_CLASS(Renderer, "Renderer", ObjectRef);
@@ -38,7 +40,7 @@ void Renderer::Clear(uint32_t flags, uint32_t argb, float depth, int32_t stencil
   if (flags & kClearColor) mask |= GL_COLOR_BUFFER_BIT;
   if (flags & kClearDepth) mask |= GL_DEPTH_BUFFER_BIT;
   if (flags & kClearStencil) mask |= GL_STENCIL_BUFFER_BIT;
-  if (mask) glClear(mask);
+  if (mask && !lb::DrawsSkipped()) glClear(mask);
 }
 
 void Renderer::BeginFrame() {

@@ -30,6 +30,12 @@ bool gFrameDrawn = false;
 bool gCaptureArmed = false;
 FrameImage gLastFrame;
 bool gHaveLastFrame = false;
+bool gDrawsSkipped = false;
+int gDrawHolds = 0;
+std::function<void()> gPictureHook;
+bool gInPictureHook = false;
+
+bool ReadScreen(FrameImage* out);
 
 }  // namespace
 
@@ -97,7 +103,7 @@ void ClearToBackground() {
 
 void NoteFrameDrawn() {
   gFrameDrawn = true;
-  if (gCaptureArmed && ShotScreen(&gLastFrame)) gHaveLastFrame = true;
+  if (gCaptureArmed && ReadScreen(&gLastFrame)) gHaveLastFrame = true;
 }
 
 bool TakeFrameDrawn() {
@@ -133,9 +139,20 @@ bool ReadFrame(int x, int y, int width, int height, FrameImage* out) {
   return true;
 }
 
-bool ShotScreen(FrameImage* out) {
+namespace {
+bool ReadScreen(FrameImage* out) {
   const DeviceGeometry* g = GetDeviceGeometry(GetDeviceType());
   return g && ReadFrame(0, 0, g->screen_width_px, g->screen_height_px, out);
+}
+}  // namespace
+
+bool ShotScreen(FrameImage* out) {
+  if (gPictureHook && !gInPictureHook) {
+    gInPictureHook = true;
+    gPictureHook();
+    gInPictureHook = false;
+  }
+  return ReadScreen(out);
 }
 
 bool WritePng(const std::string& path, const FrameImage& image) {
@@ -169,6 +186,14 @@ void SetFrameCapture(bool on) {
 }
 
 const FrameImage* LastDrawnFrame() { return gHaveLastFrame ? &gLastFrame : nullptr; }
+
+void SetDrawsSkipped(bool on) { gDrawsSkipped = on; }
+bool DrawsSkipped() { return gDrawsSkipped && gDrawHolds == 0; }
+void HoldDraws() { ++gDrawHolds; }
+void ReleaseDraws() {
+  if (gDrawHolds > 0) --gDrawHolds;
+}
+void SetPictureHook(std::function<void()> drawNow) { gPictureHook = std::move(drawNow); }
 
 }  // namespace lb
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,19 @@ void DrawImageCentred(const FrameImage& image);
 // reads the frame back, so the image survives undrawn frames after it.
 void SetFrameCapture(bool on);
 const FrameImage* LastDrawnFrame();
+
+// Frames without pixels (--dev-draw-every): the frame runs its whole render
+// tree, only the GL draws and clears are left out, so nothing the drawing
+// decides on the way (caches, positions, first-frame lines) changes. An
+// offscreen target is always drawn: what it holds outlives the frame.
+void SetDrawsSkipped(bool on);
+bool DrawsSkipped();
+// Render targets bracket their drawing with these (nesting counts).
+void HoldDraws();
+void ReleaseDraws();
+// While set, ShotScreen first has the current frame drawn with its pixels,
+// so a picture never shows a frame whose draws were left out.
+void SetPictureHook(std::function<void()> drawNow);
 
 }  // namespace lb
 

@@ -58,7 +58,8 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
 
   Outcome help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--headless", "--frames", "--bundle-dir", "--data-dir", "--device", "--script", "--help"}) {
+  for (const char* option :
+       {"--headless", "--frames", "--bundle-dir", "--data-dir", "--device", "--script", "--dev-draw-every", "--help"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 
@@ -66,6 +67,7 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
     const char* args;
   } bad[] = {{"--frames"}, {"--frames 0"}, {"--frames 12x"}, {"--nope"}, {"--device 0"}, {"--device 7"}, {"--device x"},
              {"--dev-frame-step 0"}, {"--dev-frame-step 101"}, {"--dev-frame-paced --frames 1"},
+             {"--dev-draw-every 0"}, {"--dev-draw-every 1001"}, {"--dev-draw-every 4 --frames 1"},
              {"--dev-platform 2 --frames 1"}, {"--dev-login me --dev-platform 5 --frames 1"},
              {"--dev-autoplay --dev-autoplay-skip 1 --frames 1"},
              {"--dev-autoplay --dev-autoplay-skip 1001 --frames 1"},

@@ -32,7 +32,7 @@ TEST(GuildSocialRoad, TheLeaderAcceptsAnApplicantPraisesAMemberAndChats) {
       "press ButtonApply\nwait 1500\nscreenshot " +
           ScreenPath("guild_road_applications.png") +
           "\npress ButtonAccept\nwait 1500\npress ButtonHero\nwait 1500\nscreenshot " +
-          ScreenPath("guild_road_heroes.png") + "\npress MultiPictureHeart\nwait 500\nscreenshot " +
+          ScreenPath("guild_road_heroes.png") + "\npress MultiPictureHeart 5000\nwait 500\nscreenshot " +
           ScreenPath("guild_road_praise.png") +
           "\npress ButtonPraise0\nwait 1500\npress btnConfirm\nwait 300\n"
           "press ButtonMsg\nwait-stage 63 5000\nwait 1500\npress EdtSendMsg\ntext Hello, Night Owls!\nkey Return\nwait 300\n"

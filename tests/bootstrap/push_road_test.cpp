@@ -39,7 +39,7 @@ TEST(PushRoad, TheLaunchRegistersOnceAndReportsAClick) {
   lbtest::TempDir scripts, data;
   std::remove(ScreenPath("push_local_note.png").c_str());
   const std::string script = scripts.Write(
-      "push.script", "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait-shown btnConfirm 10000\n"
+      "push.script", "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait-shown btnConfirm 60000\n"
                      "wait 1000\nscreenshot " +
                          ScreenPath("push_local_note.png") + "\npress btnConfirm 5000\nwait 500\nquit\n");
   {

@@ -19,7 +19,10 @@ namespace {
 std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
 
 // A match plays a whole song, and the match, not the judging, is what these
-// walks are about: 33 ms a frame halves the frames of the song.
+// walks are about: 33 ms a frame halves the frames of the song. Every frame
+// is drawn: the opponent comes in real time while the game's 25 s wait for
+// it runs on the game's clock unpaced (no answer is due), and frames without
+// pixels run that wait out before the server's opponent comes.
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
@@ -47,7 +50,8 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
           "screenshot " + ScreenPath("pvp_level_up.png") + "\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\n" +
           "screenshot " + ScreenPath("pvp_result.png") + "\npress btnConfirm 5000\nwait-stage 47 5000\nwait 1500\n" +
           "screenshot " + ScreenPath("pvp_match_compare.png") + "\npress Button4\nwait-stage 44 5000\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "pvp-walker", "--dev-autoplay", "--dev-frame-step", "33", "--script", script}, server.GamePort(),
+  lbtest::GameProcess game({"--dev-login", "pvp-walker", "--dev-autoplay", "--dev-frame-step", "33",
+                             lbtest::kEveryFrame, "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -86,7 +90,8 @@ TEST(PvpRoad, APaPaRoomMatchEndsWithItsResult) {
       "wait-stage 46 10000\nwait-stage 35 30000\nwait-stage 33 60000\npress btnStart 20000\n"
       "wait-stage 54 300000\nwait 2000\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\nscreenshot " +
           shot + "\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "pvp-papa-walker", "--dev-autoplay", "--dev-frame-step", "33", "--script", script}, server.GamePort(),
+  lbtest::GameProcess game({"--dev-login", "pvp-papa-walker", "--dev-autoplay", "--dev-frame-step", "33",
+                             lbtest::kEveryFrame, "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

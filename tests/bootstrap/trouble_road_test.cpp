@@ -186,7 +186,10 @@ TEST(TroubleRoad, EveryButtonOfTheMainPageAndEveryModeLeadsSomewhereWithAWayBack
     if (std::string(w.press) == "BtnMore") continue;  // walked with the modes below
     script += std::string("# step ") + w.press + "\npress " + w.press + " 5000\n";
     if (w.stage >= 0) {
-      script += "wait-stage " + std::to_string(w.stage) + " 5000\nwait 500\nscreenshot " +
+      script += "wait-stage " + std::to_string(w.stage) + " 5000\n";
+      // The guilds' rows come with the server's answer: pictured once one shows.
+      if (std::string(w.press) == "ButtonGuild") script += "wait-shown LabelName 10000\n";
+      script += "wait 500\nscreenshot " +
                 ScreenPath(std::string("way_back_") + w.press + ".png") + "\npress " + w.back +
                 " 5000\nwait-stage 25 5000\nwait 300\n";
     } else {

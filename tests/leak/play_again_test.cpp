@@ -54,9 +54,10 @@ TEST(PlayAgain, TenPlaysInARowEndWhereTheSecondEnded) {
   // What a play leaves behind is left per play, not per frame (the
   // three-minute song below counts frames): every frame is 34 ms of the
   // game's clock, half the frames of a play, and the next begins at once.
-  // The smallest screen keeps the drawing cheap.
+  // The smallest screen keeps the drawing cheap; every frame is drawn, as
+  // what the driver keeps is part of what is measured.
   lbtest::GameProcess game({"--dev-login", "leak-tester", "--dev-play", "1:4:0", "--dev-autoplay", "--dev-frame-step",
-                            "34", "--device", "1", "--script", dir.Write("plays.script", script)},
+                            "34", "--device", "1", lbtest::kEveryFrame, "--script", dir.Write("plays.script", script)},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 540000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0);
@@ -119,7 +120,8 @@ TEST(PlayAgain, AThreeMinuteSongStaysNearWhereItStarted) {
   constexpr const char* kPlayLeft = "Game::ChangeStage 2 -> ";
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
-  lbtest::GameProcess game({"--dev-play", "3:4:0", "--dev-autoplay", "--dev-frame-step", "17", "--device", "1"},
+  lbtest::GameProcess game({"--dev-play", "3:4:0", "--dev-autoplay", "--dev-frame-step", "17", "--device", "1",
+                            lbtest::kEveryFrame},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("clock judge=", 120000)) << game.Output();
   const long long start = ResidentKiBOf(game.Pid());

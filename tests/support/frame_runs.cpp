@@ -105,8 +105,9 @@ FrameRun RunScreen(Screen screen) {
   const std::string stats = dir.path() + "/frames.txt";
   std::vector<std::string> args = plan.args;
   // Every frame is 17 ms of the game's clock and the next begins at once:
-  // the same frames on a loaded machine as on a quiet one.
-  for (const char* a : {"--dev-frame-step", "17", "--script"}) args.push_back(a);
+  // the same frames on a loaded machine as on a quiet one. The counts are
+  // of whole frames, the driver's draws among them.
+  for (const char* a : {"--dev-frame-step", "17", lbtest::kEveryFrame, "--script"}) args.push_back(a);
   args.push_back(dir.Write("screen.script", plan.script));
   ::setenv("LANEBEAT_FRAME_STATS", stats.c_str(), 1);
   int status = -1;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/paths.h"
@@ -53,16 +54,26 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
   }
   std::vector<std::string> args = {executable.empty() ? std::string(LANEBEAT_BINARY_DIR) + "/lanebeat" : executable,
                                    "--headless", "--bundle-dir", bundle, "--data-dir", dataDir_};
-  bool realClock = false, stepped = false;
+  bool realClock = false, stepped = false, everyFrame = false, drawEvery = false;
   for (const std::string& a : extraArgs) {
     if (a == kRealClock) {
       realClock = true;
       continue;
     }
+    if (a == kEveryFrame) {
+      everyFrame = true;
+      continue;
+    }
     if (a == "--dev-frame-step") stepped = true;
+    if (a == "--dev-draw-every") drawEvery = true;
     args.push_back(a);
   }
   if (!realClock && !stepped) args.insert(args.end(), {"--dev-frame-step", kFrameStepMs});
+  if (!realClock && !everyFrame && !drawEvery) {
+    // A whole run drawn otherwise (1: every frame), to compare.
+    const char* every = std::getenv("LANEBEAT_TEST_DRAW_EVERY");
+    args.insert(args.end(), {"--dev-draw-every", every != nullptr && *every != '\0' ? every : kDrawEvery});
+  }
   ArmTimeoutReport();
   WatchLog(this, "game", outPath_);
   pid_ = StartWithOutput(args, outPath_);

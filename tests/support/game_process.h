@@ -20,6 +20,17 @@ namespace lbtest {
 inline constexpr const char* kFrameStepMs = "16";
 inline constexpr const char* kRealClock = "--test-real-clock";
 
+// A stepped game also makes the pixels of only every kDrawEvery-th drawn
+// frame (the others run their whole render tree but the GL draws), and a
+// screenshot draws the frame it shows: the software rasterizer is most of a
+// road test's time. A run whose subject is drawing every frame (the frame
+// counts, the leak runs, the first frame) puts kEveryFrame among its
+// arguments; a run that names its own --dev-draw-every keeps it. The
+// environment's LANEBEAT_TEST_DRAW_EVERY replaces kDrawEvery (1: every
+// frame drawn, to compare).
+inline constexpr const char* kDrawEvery = "8";
+inline constexpr const char* kEveryFrame = "--test-every-frame";
+
 class GameProcess {
  public:
   // Starts build/lanebeat --headless with the built bundle, a fresh data
