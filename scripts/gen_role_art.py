@@ -3,7 +3,8 @@
 every picture id of the role table a drawn character in the sizes the
 screens use (the large picture <id>_hd 240 x 320, the list head <id>_head
 64 x 64, the crying face <id>_cry and the score card <id>_score 200 x 200,
-the not-yet-open shape <id>_hd_unopen). The SVG files are committed and
+the not-yet-open picture <id>_hd_unopen: the character greyed under a
+lock). The SVG files are committed and
 drawn by the sprite descriptions of the local server's pictures; run this
 again only to change the art.
 
@@ -180,13 +181,16 @@ def main():
         # Crying face and score card, 200 x 200.
         write(f"role_{rid}_cry.svg", svg(200, 200, "20 40 200 200", d + card(rid, 20, 40, 200, 200, 30) + character(rid, True)))
         write(f"role_{rid}_score.svg", svg(200, 200, "20 20 200 200", d + card(rid, 20, 20, 200, 200, 30) + character(rid)))
-        # Not yet open: the character's shape in grey with a question mark.
-        grey = (f'  <rect width="240" height="320" rx="24" fill="#2a3340"/>\n'
-                f'  <g fill="#4a5563" stroke="#6a7280" stroke-width="2">\n'
-                f'    <path d="M40 320 C40 262 70 236 120 236 C170 236 200 262 200 320 Z"/>\n'
-                f'    <ellipse cx="120" cy="140" rx="66" ry="72"/>\n  </g>\n'
-                f'  <text x="120" y="170" font-family="DejaVu Sans" font-size="80" font-weight="bold" '
-                f'text-anchor="middle" fill="#9aa4b1">?</text>\n')
+        # Not yet open: the character in grey, in shadow, under a gold lock.
+        grey = (d.replace("  </defs>\n", '    <filter id="grey"><feColorMatrix type="saturate" values="0"/></filter>\n  </defs>\n') +
+                f'  <g filter="url(#grey)">\n{card(rid, 0, 0, 240, 320, 24)}{character(rid)}  </g>\n'
+                f'  <rect width="240" height="320" rx="24" fill="#11161d" fill-opacity="0.45"/>\n'
+                f'  <path d="M100 236 V218 C100 196 140 196 140 218 V236" fill="none" stroke="#b8860b" stroke-width="9"/>\n'
+                f'  <path d="M100 236 V218 C100 196 140 196 140 218 V236" fill="none" stroke="#f0c419" stroke-width="5"/>\n'
+                f'  <rect x="88" y="234" width="64" height="50" rx="8" fill="#f0c419" stroke="{LINE}" stroke-width="2"/>\n'
+                f'  <rect x="92" y="238" width="56" height="6" rx="3" fill="#fff2b0"/>\n'
+                f'  <circle cx="120" cy="256" r="6" fill="{LINE}"/>\n'
+                f'  <rect x="117" y="258" width="6" height="14" rx="2" fill="{LINE}"/>\n')
         write(f"role_{rid}_hd_unopen.svg", svg(240, 320, "0 0 240 320", grey))
 
 
