@@ -204,7 +204,7 @@ foreach(entry IN LISTS server_pictures)
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND $<TARGET_FILE:picturegen> ${src} ${page} ${out}
-    DEPENDS ${src} picturegen ${server_stamp}
+    DEPENDS ${src} picturegen ${server_stamp} ${art_sources}
     COMMENT "Drawing the server picture ${file}"
     VERBATIM)
   list(APPEND server_outputs ${out})

@@ -12,7 +12,7 @@ foreach(src IN LISTS sprite_sources)
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND $<TARGET_FILE:spritepack> ${src} ${out_dir}
-    DEPENDS ${src} spritepack
+    DEPENDS ${src} spritepack ${art_sources}
     COMMENT "Packing sprites ${rel}"
     VERBATIM)
   list(APPEND sprite_outputs ${out})
@@ -32,7 +32,7 @@ foreach(src IN LISTS picture_sources)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND $<TARGET_FILE:spritepack> --pictures ${src} ${out_dir}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${src} spritepack
+    DEPENDS ${src} spritepack ${art_sources}
     COMMENT "Drawing pictures ${rel}"
     VERBATIM)
   list(APPEND sprite_outputs ${stamp})

@@ -130,6 +130,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
     judge_.SetNoteJudged(note, active, ticks, time);
   }
   void ShowLanePress(int lane, bool on) { boards_.ShowLanePress(lane, on); }
+  void ShowJudgementText(int text, bool withCombo) { boards_.ShowJudgementText(text, withCombo); }
   // Told of every applied judgement (tests, the development log).
   void SetJudgementObserver(std::function<void(const JudgementRecord&)> observer) {
     judge_.judgementObserver_ = std::move(observer);
@@ -159,6 +160,10 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   const std::array<GameBoard*, 2>& BeatFlash() const { return boards_.beatFlash_; }
   const std::vector<GameBoard*>& Separators() const { return boards_.separators_; }
   const std::array<GameBoard*, 2>& Rails() const { return boards_.rails_; }
+  const std::array<GameBoard*, 4>& JudgementTexts() const { return boards_.judgementTexts_; }
+  const std::array<GameBoard*, 4>& ComboDigits() const { return boards_.comboDigits_; }
+  GameBoard* Cover() const { return boards_.cover_; }
+  GameBoard* Portrait() const { return boards_.portrait_; }
 
   // --- the stage's data model: the parts read and write these ---
   int laneCount = 4;

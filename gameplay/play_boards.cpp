@@ -85,6 +85,19 @@ constexpr float kScreenWidth = 960, kScreenHeight = 640;
 constexpr int32_t kRemoveAfterMs = 1000;
 constexpr int32_t kIntroUntil = 3340, kFlashFrom = 3341;
 constexpr float kProgressHeadMargin = 13;
+// Decoration in the sky beside the lanes, clear of lanes and rails for
+// every lane count (the left rail's outer edge is at x = 395 - 0.768 y, the
+// right one's at 565 + 0.759 y) and of the play screen's buttons.
+struct Box {
+  float x, y, w, h;
+};
+constexpr Box kCoverBox = {88, 100, 144, 90};
+constexpr Box kPortraitBox = {90, 210, 60, 80};
+constexpr float kFrameWidth = 6;
+// The judgement word and the combo under it, right of the lanes, under the
+// floor's goal box.
+constexpr float kJudgementX = 790, kJudgementY = 140, kJudgementMaxW = 180, kJudgementMaxH = 50;
+constexpr float kComboY = 188, kComboScale = 0.7f;
 
 // Picture numbers of the note and lane containers, by lane count 4, 5, 6.
 constexpr int kHeadPlain[3] = {16, 38, 54};
@@ -114,6 +127,9 @@ void ReleaseBoard(GameBoard*& b) {
 }
 
 void ClearAudioInterrupted() { g_audioInterrupted = 0; }
+
+void PlaceRect(GameBoard* b, float x, float y, float w, float h) { b->SetQuad(x, y, x + w, y, x, y + h, x + w, y + h); }
+
 
 }  // namespace
 
@@ -186,25 +202,31 @@ int PlayBoards::NoteIndexOf(const ChartNote* note) const {
 void PlayBoards::CreateBoards() {
   const int set = SetIndex(s_.laneCount);
   const LaneLayout& l = LaneLayoutFor(s_.laneCount);
-  // The cover, behind everything.
+  // The lit stage, behind everything, drawn from its half-size picture
+  // with linear filtering.
+  stage_ = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kStage);
+  stage_->SetQuad(0, 0, kScreenWidth, 0, 0, kScreenHeight, kScreenWidth, kScreenHeight);
+  // The song's cover: a framed picture in the sky left of the lanes, scaled
+  // smoothly from its own 256 x 160 and never under a lane or a rail.
   if (const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong()) {
     if (lb::IsSafeComponent(song->resName)) {
       const std::string path = GetCachesResDir() + "song/" + song->resName + "/" + song->resName + ".png";
       if (lb::IsRegularFile(path)) {
         coverTexture_ = path;
+        coverFrame_ = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kCoverFrame);
+        PlaceRect(coverFrame_, kCoverBox.x - kFrameWidth, kCoverBox.y - kFrameWidth, kCoverBox.w + 2 * kFrameWidth,
+                  kCoverBox.h + 2 * kFrameWidth);
         cover_ = GameBoard::CreateEx(PlayArt::kCoverUid, 0, 0, path, 1);
         cover_->SetFrame(0);
-        cover_->SetQuad(0, 0, kScreenWidth, 0, 0, kScreenHeight, kScreenWidth, kScreenHeight);
+        PlaceRect(cover_, kCoverBox.x, kCoverBox.y, kCoverBox.w, kCoverBox.h);
       }
     } else if (!song->resName.empty()) {
       LB_LOG("GameStage::Enter song resource name \"%s\" is not one path component: no cover",
              song->resName.c_str());
     }
   }
-  dim_ = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kDim);
-  dim_->SetCentredRect(480, 320, kScreenWidth, kScreenHeight);
-  dim_->SetAlpha(127);
-  // The role's portrait, when role skills play a part.
+  // The role's portrait, when role skills play a part: a framed badge under
+  // the cover, clear of the lanes.
   const PlayRoleView& role = CurrentRoleView();
   SkillEffectState* skills = SkillEffectState::GetInstance();
   if (role.HasCurrentRole() && skills->IsSkillMode() && !skills->IsPvpRoomSkillBlocked()) {
@@ -212,9 +234,12 @@ void PlayBoards::CreateBoards() {
       const std::string path = GetCachesResDir() + "icon/role/" + std::to_string(picture) + "_hd.png";
       if (lb::IsRegularFile(path)) {
         portraitTexture_ = path;
+        portraitFrame_ = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kPortraitFrame);
+        PlaceRect(portraitFrame_, kPortraitBox.x - kFrameWidth, kPortraitBox.y - kFrameWidth,
+                  kPortraitBox.w + 2 * kFrameWidth, kPortraitBox.h + 2 * kFrameWidth);
         portrait_ = GameBoard::CreateEx(PlayArt::kPortraitUid, 0, 0, path, 1);
         portrait_->SetFrame(0);
-        portrait_->SetPosition(-20, 120);
+        PlaceRect(portrait_, kPortraitBox.x, kPortraitBox.y, kPortraitBox.w, kPortraitBox.h);
       }
     }
   }
@@ -228,12 +253,17 @@ void PlayBoards::CreateBoards() {
   laneBackground_->SetQuad(topL, 0, topR, 0, botL, kScreenHeight, botR, kScreenHeight);
   rails_[0] = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kRail);
   rails_[0]->SetQuad(395, 0, 435, 0, -35, kRailBottom, 15, kRailBottom);
+  // The rail's picture is lit on its lanes' side: the right rail is the
+  // left one mirrored.
   rails_[1] = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kRail);
-  rails_[1]->SetQuad(525, 0, 565, 0, 940, kRailBottom, 990, kRailBottom);
+  rails_[1]->SetQuad(565, 0, 525, 0, 990, kRailBottom, 940, kRailBottom);
+  // The lane lines run on, as straight lines, down to the judging line.
+  const float reach = s_.kJudgeLineY / kSeparatorBottom;
   for (int i = 0; i < l.count - 1; ++i) {
     const float* s = l.separators[i];
     GameBoard* b = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kSeparator);
-    b->SetQuad(s[0], 0, s[1], 0, s[2], kSeparatorBottom, s[3], kSeparatorBottom);
+    b->SetQuad(s[0], 0, s[1], 0, s[0] + reach * (s[2] - s[0]), s_.kJudgeLineY, s[1] + reach * (s[3] - s[1]),
+               s_.kJudgeLineY);
     separators_.push_back(b);
   }
   for (size_t i = 0; i < judgementTexts_.size(); ++i) {
@@ -378,7 +408,7 @@ void PlayBoards::ReleaseBoards() {
   s_.judge_.touches_.clear();
   for (FingerEffect& e : s_.judge_.fingerEffects_) ReleaseBoard(e.board);
   s_.judge_.fingerEffects_.clear();
-  for (GameBoard** b : {&cover_, &dim_, &portrait_, &laneBackground_, &countDownBoard_, &progressFill_,
+  for (GameBoard** b : {&stage_, &coverFrame_, &cover_, &portraitFrame_, &portrait_, &laneBackground_, &countDownBoard_, &progressFill_,
                         &progressHead_, &tipBoard_, &hand_})
     ReleaseBoard(*b);
   for (auto* group : {&rails_, &beatFlash_})
@@ -631,7 +661,6 @@ void PlayBoards::UpdateJudgementText(int deltaMs) {
   if (s_.judgementText < 0) return;
   s_.judgementTime += deltaMs;
   constexpr int32_t kGrowMs = 150, kFadeEndMs = 650;
-  constexpr float kTextY = 320 - 150, kComboY = kTextY + 60;
   if (s_.judgementTime >= kFadeEndMs) {
     for (GameBoard* b : judgementTexts_) Hide(b);
     for (GameBoard* b : comboDigits_) Hide(b);
@@ -646,10 +675,12 @@ void PlayBoards::UpdateJudgementText(int deltaMs) {
     alpha = static_cast<int>(255.0f * (1.0f - static_cast<float>(s_.judgementTime - kGrowMs) / (kFadeEndMs - kGrowMs)));
   GameBoard* text = judgementTexts_[static_cast<size_t>(s_.judgementText)];
   if (text) {
-    const float s = s_.judgementText == 3 ? scale * 1.2f : scale;
+    // The word fits its place beside the lanes at full growth.
+    const float w = static_cast<float>(text->GetWidth()), h = static_cast<float>(text->GetHeight());
+    const float fit = w > 0 && h > 0 ? std::min({1.2f, kJudgementMaxW / w, kJudgementMaxH / h}) : 1.0f;
+    const float s = (s_.judgementText == 3 ? fit : std::min(fit, 1.0f)) * scale;
     text->SetVisible(1);
-    text->SetCentredRect(480, kTextY, static_cast<float>(text->GetWidth()) * s,
-                         static_cast<float>(text->GetHeight()) * s);
+    text->SetCentredRect(kJudgementX, kJudgementY, w * s, h * s);
     text->SetAlpha(alpha);
   }
   const int32_t combo = PlayResult::GetInstance()->combo;
@@ -666,14 +697,15 @@ void PlayBoards::UpdateJudgementText(int deltaMs) {
     GameBoard* b = comboDigits_[static_cast<size_t>(i)];
     if (b) {
       b->SetFrame(kComboDigit0 + digits[i]);
-      total += static_cast<float>(b->GetWidth()) * scale;
+      total += static_cast<float>(b->GetWidth()) * scale * kComboScale;
     }
   }
-  float x = 480 - total / 2;
+  float x = kJudgementX - total / 2;
   for (int i = n - 1; i >= 0; --i) {
     GameBoard* b = comboDigits_[static_cast<size_t>(i)];
     if (!b) continue;
-    const float w = static_cast<float>(b->GetWidth()) * scale, h = static_cast<float>(b->GetHeight()) * scale;
+    const float w = static_cast<float>(b->GetWidth()) * scale * kComboScale;
+    const float h = static_cast<float>(b->GetHeight()) * scale * kComboScale;
     b->SetVisible(1);
     b->SetCentredRect(x + w / 2, kComboY, w, h);
     b->SetAlpha(alpha);

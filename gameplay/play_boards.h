@@ -82,8 +82,10 @@ class PlayBoards {
   std::string coverTexture_, portraitTexture_;
   bool shieldRunning_ = false;
 
+  GameBoard* stage_ = nullptr;  // the lit stage behind the lanes
+  GameBoard* coverFrame_ = nullptr;
   GameBoard* cover_ = nullptr;
-  GameBoard* dim_ = nullptr;
+  GameBoard* portraitFrame_ = nullptr;
   GameBoard* portrait_ = nullptr;
   GameBoard* laneBackground_ = nullptr;
   std::array<GameBoard*, 2> rails_{};

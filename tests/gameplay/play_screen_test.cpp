@@ -23,6 +23,9 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/play_records.h"
+#include "gameplay/play/play_result.h"
+#include "gameplay/play/skill_effect_state.h"
+#include "data/song_catalogue.h"
 #include "gameplay/play_art.h"
 #include "gameplay/screens/gaming_ui.h"
 #include "support/scoped_state.h"
@@ -34,8 +37,10 @@ namespace {
 
 using GamePlay::GameStage;
 
-// Flat colours of the play art.
-constexpr uint32_t kSeparator = 0x46566e, kRail = 0x8a96a8;
+// The lane lines' colour.
+constexpr uint32_t kSeparator = 0x7fa6d6;
+
+int Luma(uint32_t rgba) { return static_cast<int>((rgba >> 24) * 3 + ((rgba >> 16) & 0xFF) * 6 + ((rgba >> 8) & 0xFF)) / 10; }
 
 // A band across the middle of a board's free quad (a quarter of its height
 // each way, at most 10 rows), 2 pixels in from its slanted sides, so that
@@ -139,12 +144,14 @@ TEST_F(PlayScreen, ATapMidTravelSeparatorsAndRailsLieWhereThePartsPutThem) {
   EXPECT_FALSE(note(440, 126));
   EXPECT_TRUE(note(440, 150));
   EXPECT_FALSE(note(440, 152));
-  // The middle separator (478-483 all the way down) and the rails at y 280.
+  // The middle separator (478-483 all the way down) and the rails at y 280
+  // (left 180-225, right 735-777): dark metal lit on the lanes' side.
   EXPECT_TRUE(lbtest::Near(PixelAt(480, 400), kSeparator));
   EXPECT_FALSE(lbtest::Near(PixelAt(476, 400), kSeparator));
-  EXPECT_TRUE(lbtest::Near(PixelAt(202, 280), kRail));
-  EXPECT_TRUE(lbtest::Near(PixelAt(755, 280), kRail));
-  EXPECT_FALSE(lbtest::Near(PixelAt(240, 280), kRail));
+  EXPECT_GT(Luma(PixelAt(223, 280)), 150);
+  EXPECT_LT(Luma(PixelAt(186, 280)), 60);
+  EXPECT_GT(Luma(PixelAt(735, 280)), 150);
+  EXPECT_LT(Luma(PixelAt(771, 280)), 60);
 }
 
 TEST_F(PlayScreen, TheScreensOfFourFiveAndSixLanes) {
@@ -187,6 +194,122 @@ TEST_F(PlayScreen, TheScreensOfFourFiveAndSixLanes) {
     for (int k = 0; k < kKinds; ++k) EXPECT_GT(most[k], 8) << c.name << ": " << kindNames[k];
     stage_->Leave();
   }
+}
+
+// The lit stage of 4, 5 and 6 lanes, as a player of a floor play with a
+// role sees it (screens play_stage_<n>k): the lane lines run down to the
+// judging line, the judgement word with its combo, the framed cover and the
+// role's badge sit beside the rails, where no note passes, and the lane a
+// finger holds is lit brighter than the lanes beside it.
+TEST_F(PlayScreen, TheLitStageKeepsItsPicturesOffTheLanes) {
+  struct PortraitRole : lbtest::FakeRole {
+    int32_t GetCurrentRolePictureId() const override { return 3; }
+  } role;
+  role.has = true;
+  GamePlay::SetPlayRoleView(&role);
+  GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
+  lbtest::ScopedValue<int32_t> kind(skills->gameKind, GamePlay::kGameKeyMode);
+  lbtest::ScopedValue<int32_t> mode(skills->playMode, GamePlay::kPlayFloor);
+  const std::string server = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/";
+  data_.Write("Library/Caches/res/icon/role/3_hd.png", lbtest::ReadFile(server + "icon/role/3_hd.png"));
+  GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
+  catalog->ResetForTesting();
+  ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
+  catalog->SetCurrentSongId(1);
+  const std::string res = catalog->GetCurrentSong()->resName;
+  data_.Write("Library/Caches/res/song/" + res + "/" + res + ".png",
+              lbtest::ReadFile(server + "song/" + res + "/" + res + ".jpg"));
+
+  struct Box {
+    float left, top, right, bottom;
+  };
+  auto boxOf = [](const GamePlay::GameBoard* b) {
+    const auto& c = b->corners;
+    return Box{std::min(c[0][0], c[2][0]), std::min(c[0][1], c[1][1]), std::max(c[1][0], c[3][0]),
+               std::max(c[2][1], c[3][1])};
+  };
+  for (int lanes : {4, 5, 6}) {
+    const std::string name = "play_stage_" + std::to_string(lanes) + "k";
+    lbtest::LoadChartText("lanes " + std::to_string(lanes) + "\nlength 20000\ntempo 0 120\n9000 0 tap\n", lanes - 4);
+    // A floor play shows the role; its start answer is not waited for here.
+    game_.playMode = GamePlay::kPlayFloor;
+    stage_->Enter();
+    game_.playMode = GamePlay::kPlayNovice;
+    stage_->waitingStart = false;  // the start answer, which this test never sends
+    for (int i = 0; i < 400 && stage_->judgeClock < 1000; ++i) stage_->Update(16);
+    ASSERT_GE(stage_->judgeClock, 1000) << name;
+    Draw();
+    // Each lane line, pixel by pixel down its middle, to the judging line.
+    ASSERT_EQ(stage_->Separators().size(), static_cast<size_t>(lanes - 1)) << name;
+    for (const GamePlay::GameBoard* sep : stage_->Separators()) {
+      const auto& c = sep->corners;
+      EXPECT_FLOAT_EQ(c[2][1], GameStage::kJudgeLineY) << name;
+      for (int y = 100; y <= static_cast<int>(GameStage::kJudgeLineY) - 6; y += 8) {  // under the top bar
+        const float f = static_cast<float>(y) / GameStage::kJudgeLineY;
+        const float mid = (c[0][0] + c[1][0]) / 2 + f * ((c[2][0] + c[3][0]) / 2 - (c[0][0] + c[1][0]) / 2);
+        ASSERT_TRUE(lbtest::Near(PixelAt(static_cast<int>(mid + 0.5f), y), kSeparator, 24)) << name << " y " << y << " x " << mid;
+      }
+    }
+    const GamePlay::LaneLayout& l = GamePlay::LaneLayoutFor(lanes);
+    const short press[2] = {static_cast<short>(l.centres[1]), static_cast<short>(GameStage::kJudgeLineY - 10)};
+    stage_->OnTouchBegan(0, press);
+    ASSERT_EQ(stage_->laneTouches[1], 0) << name;
+    GamePlay::PlayResult::GetInstance()->combo = 128;
+    stage_->ShowJudgementText(3, true);
+    for (int i = 0; i < 12; ++i) stage_->Update(16);  // the word at its full size
+    Draw();
+    SaveScreen(name);
+    // Pictures beside the lanes keep outside the rails' outer edges, the
+    // bounds of every note's path, over their whole height.
+    const auto& left = stage_->Rails()[0]->corners;
+    const auto& right = stage_->Rails()[1]->corners;
+    auto edge = [](const auto& c, float y) { return c[0][0] + (y - c[0][1]) / (c[2][1] - c[0][1]) * (c[2][0] - c[0][0]); };
+    auto clearBox = [&](const Box& box, const char* what) {
+      const bool leftOf = box.right < edge(left, box.top) && box.right < edge(left, box.bottom);
+      const bool rightOf = box.left > edge(right, box.top) && box.left > edge(right, box.bottom);
+      EXPECT_TRUE(leftOf || rightOf) << name << ": " << what << " at " << box.left << "," << box.top << " - "
+                                     << box.right << "," << box.bottom;
+    };
+    auto clear = [&](const GamePlay::GameBoard* b, const char* what) {
+      ASSERT_NE(b, nullptr) << name << ": " << what;
+      ASSERT_TRUE(b->visible) << name << ": " << what;
+      clearBox(boxOf(b), what);
+    };
+    clear(stage_->JudgementTexts()[3], "the judgement word");
+    for (const GamePlay::GameBoard* d : stage_->ComboDigits())
+      if (d && d->visible) clear(d, "a combo digit");
+    clear(stage_->Cover(), "the cover");
+    clear(stage_->Portrait(), "the role's badge");
+    // The floor's goal box, a control of the play screen.
+    if (GamePlay::GamingUIImpl* hud = stage_->GetHud(); hud && hud->PictureFloorConditionBG &&
+                                                        hud->PictureFloorConditionBG->Visible) {
+      MYUI::Control* goal = hud->PictureFloorConditionBG;
+      const MYUI::Point at = goal->GetScreenPosition();
+      const float x = static_cast<float>(at.x), y = static_cast<float>(at.y);
+      clearBox({x, y, x + static_cast<float>(goal->CurrentSize.width), y + static_cast<float>(goal->CurrentSize.height)},
+               "the goal box");
+    } else {
+      ADD_FAILURE() << name << ": a floor play shows its goal box";
+    }
+    // The held lane (1) against its neighbours, over the middle of the
+    // field: the mean brightness of a patch at each lane's centre.
+    auto brightness = [&](int lane) {
+      float left = 0, width = 0;
+      int sum = 0, n = 0;
+      for (int y = 360; y < 400; y += 2) {
+        stage_->LanePlace(lane, static_cast<float>(y), left, width);
+        for (int x = static_cast<int>(left + width * 0.3f); x < static_cast<int>(left + width * 0.7f); x += 2, ++n)
+          sum += Luma(PixelAt(x, y));
+      }
+      return n ? sum / n : 0;
+    };
+    EXPECT_GT(brightness(1), brightness(0) + 25) << name;
+    EXPECT_GT(brightness(1), brightness(2) + 25) << name;
+    const short lift[2] = {press[0], press[1]};
+    stage_->OnTouchEnded(0, lift);
+    stage_->Leave();
+  }
+  GamePlay::SongCatalog::GetInstance()->ResetForTesting();
 }
 
 TEST_F(PlayScreen, ANotePictureTheContainerLacksIsDrawnAsAPlainShape) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -75,6 +76,101 @@ TEST(BundleArt, ModulesOfAPageNeverShareAPixel) {
     }
   }
   EXPECT_GT(sheets, 50);
+}
+
+// Colours that make up at least 2 % of a picture's opaque pixels, each
+// channel cut to 3 bits: a flat fill has one, a letter on a plain disc two
+// or three (its anti-aliased edge spreads thinly), a drawn picture with its
+// light, outline and pictogram more.
+int MainColours(const spritepack::PageImage& img) {
+  std::map<uint32_t, int> bins;
+  int opaque = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const uint32_t c = img.At(x, y);
+      if ((c & 0xFF) < 128) continue;
+      ++opaque;
+      ++bins[((c >> 29) << 6) | (((c >> 21) & 7) << 3) | ((c >> 13) & 7)];
+    }
+  int main = 0;
+  for (const auto& [bin, n] : bins)
+    if (n * 50 >= opaque && opaque > 0) ++main;
+  return main;
+}
+
+// Every vector source under assets/art renders, every picture description
+// builds, and every icon and role picture the game is served is a drawn
+// picture: not one flat colour, not a letter on a plain disc.
+TEST(BundleArt, VectorSourcesRenderAndServedIconsArePictures) {
+  namespace fs = std::filesystem;
+  int sources = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(std::string(LANEBEAT_SOURCE_DIR) + "/assets/art")) {
+    if (e.path().extension() != ".svg") continue;
+    spritepack::PageImage img;
+    std::string why;
+    EXPECT_TRUE(img.RenderSvg(e.path().string(), 0, 0, &why)) << why;
+    EXPECT_GT(img.width() * img.height(), 0) << e.path();
+    ++sources;
+  }
+  EXPECT_GT(sources, 60);
+  int descriptions = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(std::string(LANEBEAT_SOURCE_DIR) + "/assets/sprites")) {
+    if (e.path().extension() != ".pictures") continue;
+    std::ifstream in(e.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    spritepack::Sheet sheet;
+    std::string why;
+    EXPECT_TRUE(spritepack::ParseDescription(text.str(), e.path().parent_path().string(), &sheet, &why))
+        << e.path() << ": " << why;
+    ++descriptions;
+  }
+  EXPECT_GT(descriptions, 5);
+  int icons = 0;
+  for (const char* dir : {"/server/http/res/icon/item", "/server/http/res/icon/luckyturn", "/server/http/res/icon/ranking",
+                          "/server/http/res/icon/role", "/server/http/icon/item"}) {
+    const std::string path = std::string(LANEBEAT_BINARY_DIR) + dir;
+    if (!fs::is_directory(path)) continue;
+    for (const fs::directory_entry& e : fs::directory_iterator(path)) {
+      if (e.path().extension() != ".png") continue;
+      spritepack::PageImage img;
+      std::string why;
+      ASSERT_TRUE(img.ReadPng(e.path().string(), &why)) << why;
+      EXPECT_GE(MainColours(img), 5) << e.path() << " is a flat colour or a mark on a plain disc";
+      ++icons;
+    }
+  }
+  EXPECT_GT(icons, 60);
+}
+
+// Each role is its own character: any two roles' large pictures differ in
+// more than 30 % of their pixels (a channel apart by more than 24).
+TEST(BundleArt, RolePortraitsDifferPairwise) {
+  std::vector<std::pair<int, spritepack::PageImage>> roles;
+  for (int id = 1; id <= 7; ++id) {
+    spritepack::PageImage img;
+    std::string why;
+    ASSERT_TRUE(img.ReadPng(std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/icon/role/" + std::to_string(id) + "_hd.png", &why))
+        << why;
+    roles.emplace_back(id, std::move(img));
+  }
+  for (size_t a = 0; a < roles.size(); ++a)
+    for (size_t b = a + 1; b < roles.size(); ++b) {
+      const spritepack::PageImage &p = roles[a].second, &q = roles[b].second;
+      ASSERT_EQ(p.width(), q.width());
+      ASSERT_EQ(p.height(), q.height());
+      int differ = 0;
+      for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+          const uint32_t c = p.At(x, y), d = q.At(x, y);
+          for (int shift : {24, 16, 8, 0})
+            if (std::abs(int((c >> shift) & 0xFF) - int((d >> shift) & 0xFF)) > 24) {
+              ++differ;
+              break;
+            }
+        }
+      EXPECT_GT(differ * 10, p.width() * p.height() * 3) << "roles " << roles[a].first << " and " << roles[b].first;
+    }
 }
 
 }  // namespace

@@ -175,4 +175,48 @@ TEST(SpritePack, PicturesAreWrittenAsPngAndJpegFiles) {
   EXPECT_NE(why.find("JPEG"), std::string::npos) << why;
 }
 
+// Vector pictures are drawn by rsvg-convert at their own size or the size
+// asked and blended over the page; a source that does not parse, or a
+// picture that would leave its page, stops the build naming the file.
+TEST(SpritePack, SvgPicturesAreDrawnAndTheirMistakesNameTheFile) {
+  lbtest::TempDir dir;
+  dir.Write("half.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                        R"(<rect width="4" height="8" fill="#ff0000"/></svg>)");
+  dir.Write("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\"><rect");
+  dir.Write("notes.svg", "not a picture at all");
+  spritepack::Sheet sheet;
+  std::string why;
+  ASSERT_TRUE(spritepack::ParseDescription("page p 16 16 #0000ff\nsvg 2 2 half.svg\n"
+                                           "page q 16 16\nsvg 0 0 half.svg 16 16\n",
+                                           dir.path(), &sheet, &why))
+      << why;
+  const spritepack::PageImage& p = sheet.pages[0].image;
+  EXPECT_EQ(p.At(2, 2), 0xff0000ffu);
+  EXPECT_EQ(p.At(5, 9), 0xff0000ffu);
+  EXPECT_EQ(p.At(7, 2), 0x0000ffffu);  // the picture's clear half shows the page
+  EXPECT_EQ(p.At(1, 1), 0x0000ffffu);
+  const spritepack::PageImage& q = sheet.pages[1].image;
+  EXPECT_EQ(q.At(7, 15), 0xff0000ffu);
+  EXPECT_EQ(q.At(8, 8) & 0xff, 0u);
+
+  const std::string base = dir.path() + "/";
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {"page p 16 16\nsvg 0 0 broken.svg", "line 2: SVG " + base + "broken.svg does not render"},
+      {"page p 16 16\nsvg 0 0 notes.svg", "line 2: SVG " + base + "notes.svg does not render"},
+      {"page p 16 16\nsvg 0 0 missing.svg", "line 2: SVG " + base + "missing.svg does not render"},
+      {"page p 16 16\nsvg 10 10 half.svg", "line 2: SVG half.svg (8 x 8 at 10, 10) is larger than its page \"p\""},
+      {"page p 16 16\nsvg 0 0 half.svg 32 8", "line 2: SVG half.svg (32 x 8 at 0, 0) is larger than its page \"p\""},
+      {"page p 16 16\nsvg -1 0 half.svg", "line 2: SVG half.svg (8 x 8 at -1, 0) is larger than its page \"p\""},
+      {"svg 0 0 half.svg", "line 1: svg before any page"},
+      {"page p 16 16\nsvg 0 0", "line 2: svg needs x y, a file and optionally w h"},
+  };
+  for (const auto& c : cases) {
+    spritepack::Sheet bad;
+    EXPECT_FALSE(spritepack::ParseDescription(c.text, dir.path(), &bad, &why)) << c.text;
+    EXPECT_EQ(why, c.message) << c.text;
+  }
+}
+
 }  // namespace

@@ -27,6 +27,7 @@ class LineParser {
     if (op == "page") return Page(t, why);
     if (op == "fill" || op == "border" || op == "disc" || op == "text") return Draw(t, raw, why);
     if (op == "round" || op == "rborder" || op == "gradient") return DrawRound(t, why);
+    if (op == "svg") return Svg(t, why);
     if (op == "module") return Module(t, why);
     if (op == "keyframe") return KeyFrame(t, why);
     if (op == "place") return Place(t, why);
@@ -178,6 +179,28 @@ class LineParser {
     if (t[0] == "round") img.RoundRect(x, y, w, h, r, c[0]);
     else if (t[0] == "gradient") img.Gradient(x, y, w, h, r, c[0], c[1]);
     else img.RoundBorder(x, y, w, h, r, int(v[5]), c[0]);
+    return true;
+  }
+
+  // svg x y file [w h]: the picture drawn from a vector source, at its own
+  // size or at w x h, blended over the page. A picture that would leave the
+  // page stops the build rather than being cut.
+  bool Svg(const std::vector<std::string>& t, std::string* why) {
+    if (s_->pages.empty()) return Err(why, "svg before any page");
+    if (t.size() != 4 && t.size() != 6) return Err(why, "svg needs x y, a file and optionally w h");
+    std::vector<long> at, size;
+    if (!Ints(t, 1, 2, -4096, 4096, &at, why)) return false;
+    if (t.size() == 6 && !Ints(t, 4, 2, 1, 4096, &size, why)) return false;
+    const std::string path = t[3][0] == '/' ? t[3] : baseDir_ + "/" + t[3];
+    PageImage picture;
+    if (!picture.RenderSvg(path, size.empty() ? 0 : int(size[0]), size.empty() ? 0 : int(size[1]), why))
+      return false;
+    PageImage& img = s_->pages.back().image;
+    if (at[0] < 0 || at[1] < 0 || at[0] + picture.width() > img.width() || at[1] + picture.height() > img.height())
+      return Err(why, "SVG " + t[3] + " (" + std::to_string(picture.width()) + " x " +
+                          std::to_string(picture.height()) + " at " + std::to_string(at[0]) + ", " +
+                          std::to_string(at[1]) + ") is larger than its page \"" + s_->pages.back().name + "\"");
+    img.Blit(picture, int(at[0]), int(at[1]));
     return true;
   }
 

@@ -21,6 +21,9 @@
 //   gradient <x> <y> <w> <h> <radius> <top> <bottom>   vertical, radius 0:
 //                                             square corners
 //   text <x> <baseline> <size> <colour> <words...>
+//   svg <x> <y> <file.svg> [<w> <h>]          a vector picture rendered by
+//                                             rsvg-convert (path relative to
+//                                             the description), blended
 //   module <name> <x> <y> <w> <h>             a piece of the current page
 //   keyframe <name> [bounds <x> <y> <w> <h>]  start a key frame; bounds
 //                                             default to the placed modules

@@ -1,5 +1,13 @@
 #include "tools/spritepack/page_image.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include "platform/jpeg_writer.h"
 
 #include <fontconfig/fontconfig.h>
@@ -267,6 +275,58 @@ bool PageImage::ReadPng(const std::string& path, std::string* why) {
   width_ = int(image.width);
   height_ = int(image.height);
   pixels_ = std::move(pixels);
+  return true;
+}
+
+void PageImage::Blit(const PageImage& src, int x, int y) {
+  for (int j = 0; j < src.height(); ++j)
+    for (int i = 0; i < src.width(); ++i) {
+      const Rgba c = src.At(i, j);
+      if ((c & 0xFF) != 0) Cover(x + i, y + j, c, 1.0f);
+    }
+}
+
+bool PageImage::RenderSvg(const std::string& path, int w, int h, std::string* why) {
+  // rsvg-convert is run without a shell, writing to a file of our own, so
+  // a path never reaches a command line as text.
+  char tmpl[] = "/tmp/spritepack-svg-XXXXXX";
+  const int fd = mkstemp(tmpl);
+  if (fd < 0) {
+    *why = "cannot make a temporary file for " + path;
+    return false;
+  }
+  close(fd);
+  const std::string out = tmpl;
+  std::vector<std::string> args = {"rsvg-convert", "--format", "png", "--output", out};
+  if (w > 0 && h > 0) {
+    args.insert(args.end(), {"--width", std::to_string(w), "--height", std::to_string(h)});
+  }
+  args.push_back(path);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "rsvg-convert", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0) {
+    std::remove(out.c_str());
+    *why = "cannot run rsvg-convert for " + path + " (install librsvg2-bin)";
+    return false;
+  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::string readWhy;
+  if (ok) ok = ReadPng(out, &readWhy);
+  std::remove(out.c_str());
+  if (!ok) {
+    *why = "SVG " + path + " does not render";
+    return false;
+  }
   return true;
 }
 

@@ -43,6 +43,12 @@ class PageImage {
   // 1-100.
   bool WriteJpeg(const std::string& path, int quality, std::string* why) const;
   bool ReadPng(const std::string& path, std::string* why);
+  // `src` blended over the page with its top-left corner at (x, y).
+  void Blit(const PageImage& src, int x, int y);
+  // Renders the SVG file at `path` with rsvg-convert, at its own size or,
+  // when `w` and `h` are positive, scaled to that size. False with `why`
+  // naming the file when it does not parse.
+  bool RenderSvg(const std::string& path, int w, int h, std::string* why);
 
  private:
   void Put(int x, int y, Rgba colour);

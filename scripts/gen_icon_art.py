@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Writes the pictured icons as SVG sources into assets/art/icons/: every
+item, reward, currency and role skill the local server serves an icon for
+(64 x 64), each a pictogram on a lit badge. The SVG files are committed
+and drawn by the sprite descriptions of the local server's pictures
+(assets/sprites/server/); run this again only to change the art.
+
+    scripts/gen_icon_art.py
+
+The look follows assets/ART.md: light from the top left, a 2 px dark
+outline, the badge in the thing's colour (gold, diamond, energy ...), the
+pictogram white or gold with a soft shadow. No letters: every mark is a
+drawn shape.
+"""
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "art", "icons")
+LINE = "#1b2230"
+
+GOLD, GOLD_DARK, GOLD_LIGHT = "#f0c419", "#b8860b", "#fff2b0"
+DIAMOND, ENERGY, WARN, ACCENT, ORANGE, PINK, PAPA = "#4fd2e8", "#39b54a", "#e74c3c", "#2f7dd1", "#f5a623", "#e4405f", "#9b59b6"
+
+
+def lighter(hex_colour, f=0.45):
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % tuple(int(c + (255 - c) * f) for c in (r, g, b))
+
+
+def darker(hex_colour, f=0.45):
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % tuple(int(c * (1 - f)) for c in (r, g, b))
+
+
+def badge(colour, shape="disc", ring=None):
+    """The lit badge: a gradient from a light top left to a dark bottom
+    right, a dark outline, a highlight arc; `ring` adds an outer ring."""
+    d = (f'  <defs>\n    <radialGradient id="b" cx="0.35" cy="0.3" r="0.85">\n'
+         f'      <stop offset="0" stop-color="{lighter(colour)}"/>\n'
+         f'      <stop offset="0.55" stop-color="{colour}"/>\n'
+         f'      <stop offset="1" stop-color="{darker(colour, 0.35)}"/>\n'
+         f'    </radialGradient>\n'
+         f'    <filter id="s" x="0" y="0" width="64" height="64" filterUnits="userSpaceOnUse">'
+         f'<feGaussianBlur in="SourceAlpha" stdDeviation="1"/><feOffset dx="1" dy="2" result="o"/>'
+         f'<feComponentTransfer><feFuncA type="linear" slope="0.45"/></feComponentTransfer>'
+         f'<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>\n'
+         f'  </defs>\n')
+    out = d
+    r = 29
+    if ring:
+        out += f'  <circle cx="32" cy="32" r="30.5" fill="{ring}" stroke="{LINE}" stroke-width="1.5"/>\n'
+        r = 25
+    if shape == "disc":
+        out += f'  <circle cx="32" cy="32" r="{r}" fill="url(#b)" stroke="{LINE}" stroke-width="2"/>\n'
+        out += (f'  <path d="M{32 - r + 6} 26 A{r - 6} {r - 6} 0 0 1 40 {32 - r + 5}" fill="none" '
+                f'stroke="#ffffff" stroke-opacity="0.55" stroke-width="2.5" stroke-linecap="round"/>\n')
+    else:
+        out += '  <rect x="4" y="4" width="56" height="56" rx="12" fill="url(#b)" stroke="#1b2230" stroke-width="2"/>\n'
+        out += ('  <path d="M12 20 C12 13 15 10 22 10 L40 10" fill="none" stroke="#ffffff" stroke-opacity="0.55" '
+                'stroke-width="2.5" stroke-linecap="round"/>\n')
+    return out
+
+
+def mark(paths):
+    return f'  <g filter="url(#s)">\n{paths}  </g>\n'
+
+
+W = f'fill="#ffffff" stroke="{LINE}" stroke-width="1.5" stroke-linejoin="round"'
+G = f'fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="1.5" stroke-linejoin="round"'
+
+PICTOGRAMS = {
+    "coin": (f'    <circle cx="32" cy="32" r="15" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="2"/>\n'
+             f'    <circle cx="32" cy="32" r="10.5" fill="none" stroke="{GOLD_LIGHT}" stroke-width="1.5"/>\n'
+             f'    <path d="M32 25 L34 30 L39 30 L35 33 L36.5 38 L32 35 L27.5 38 L29 33 L25 30 L30 30 Z" fill="{GOLD_LIGHT}"/>\n'),
+    "bolt": f'    <path d="M36 12 L20 36 L30 36 L26 52 L44 26 L34 26 Z" {W}/>\n',
+    "gem": (f'    <path d="M20 26 L26 17 L38 17 L44 26 L32 48 Z" {W}/>\n'
+            f'    <path d="M20 26 L44 26 M26 17 L29 26 L32 48 L35 26 L38 17" fill="none" stroke="{LINE}" stroke-width="1.2"/>\n'),
+    "heart": f'    <path d="M32 48 C18 38 14 30 18 23 C22 16 30 18 32 24 C34 18 42 16 46 23 C50 30 46 38 32 48 Z" {W}/>\n',
+    "shield": (f'    <path d="M32 13 L47 19 C47 34 42 44 32 51 C22 44 17 34 17 19 Z" {W}/>\n'
+               f'    <path d="M25 31 L30 37 L40 25" fill="none" stroke="{ACCENT}" stroke-width="3.5" stroke-linecap="round" stroke-linejoin="round"/>\n'),
+    "star": f'    <path d="M32 12 L37.5 25 L51 25.5 L40.5 34 L44 47.5 L32 40 L20 47.5 L23.5 34 L13 25.5 L26.5 25 Z" {W}/>\n',
+    "double": (f'    <path d="M25 16 L29 25 L38.5 25.5 L31 31.5 L33.5 41 L25 35.5 L16.5 41 L19 31.5 L11.5 25.5 L21 25 Z" {G}/>\n'
+               f'    <path d="M40 22 L44 31 L53.5 31.5 L46 37.5 L48.5 47 L40 41.5 L31.5 47 L34 37.5 L26.5 31.5 L36 31 Z" {W}/>\n'),
+    "cross": f'    <path d="M27 16 H37 V27 H48 V37 H37 V48 H27 V37 H16 V27 H27 Z" {W}/>\n',
+    "chevrons": (f'    <path d="M18 34 L32 21 L46 34 L40 39 L32 31 L24 39 Z" {W}/>\n'
+                 f'    <path d="M18 47 L32 34 L46 47 L40 52 L32 44 L24 52 Z" {W} opacity="0.85"/>\n'),
+    "hourglass": (f'    <path d="M21 14 H43 V18 C43 26 36 29 35 32 C36 35 43 38 43 46 V50 H21 V46 C21 38 28 35 29 32 C28 29 21 26 21 18 Z" {W}/>\n'
+                  f'    <path d="M26 46 C26 41 31 38 32 36 C33 38 38 41 38 46 Z" fill="{GOLD}"/>\n'),
+    "capsule": (f'    <rect x="14" y="24" width="36" height="16" rx="8" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="2"/>\n'
+                f'    <rect x="19" y="27" width="26" height="3" rx="1.5" fill="#ffffff" opacity="0.8"/>\n'),
+    "note": (f'    <path d="M26 44 V18 L46 14 V40" fill="none" stroke="#ffffff" stroke-width="4" stroke-linejoin="round"/>\n'
+             f'    <ellipse cx="21" cy="44" rx="7" ry="5.5" {W}/>\n'
+             f'    <ellipse cx="41" cy="40" rx="7" ry="5.5" {W}/>\n'),
+    "person": (f'    <circle cx="32" cy="23" r="9" {W}/>\n'
+               f'    <path d="M15 50 C15 38 22 33 32 33 C42 33 49 38 49 50 Z" {W}/>\n'),
+    "gift": (f'    <rect x="15" y="27" width="34" height="22" rx="3" {W}/>\n'
+             f'    <rect x="13" y="21" width="38" height="8" rx="2" {W}/>\n'
+             f'    <rect x="29" y="21" width="6" height="28" fill="{WARN}"/>\n'
+             f'    <path d="M32 21 C26 12 18 14 22 20 Z M32 21 C38 12 46 14 42 20 Z" fill="{WARN}" stroke="{LINE}" stroke-width="1.2"/>\n'),
+    "chest": (f'    <path d="M14 30 C14 20 20 16 32 16 C44 16 50 20 50 30 Z" fill="#c0782a" stroke="{LINE}" stroke-width="1.5"/>\n'
+              f'    <rect x="14" y="30" width="36" height="20" rx="2" fill="#a0601e" stroke="{LINE}" stroke-width="1.5"/>\n'
+              f'    <path d="M14 30 H50 M20 17 V50 M44 17 V50" stroke="{GOLD}" stroke-width="2.5"/>\n'
+              f'    <rect x="28" y="27" width="8" height="9" rx="1.5" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="1"/>\n'),
+    "trophy": (f'    <path d="M22 15 H42 V25 C42 33 37 37 32 37 C27 37 22 33 22 25 Z" {G}/>\n'
+               f'    <path d="M22 19 C14 19 14 29 23 30 M42 19 C50 19 50 29 41 30" fill="none" stroke="{GOLD_DARK}" stroke-width="2.5"/>\n'
+               f'    <rect x="29" y="37" width="6" height="6" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="1"/>\n'
+               f'    <rect x="22" y="43" width="20" height="6" rx="2" {G}/>\n'),
+    "puzzle": f'    <path d="M18 20 H27 C25 14 39 14 37 20 H46 V29 C52 27 52 41 46 39 V48 H18 V39 C24 41 24 27 18 29 Z" {W}/>\n',
+    "burst": f'    <path d="M32 10 L36 26 L52 22 L39 32 L52 42 L36 38 L32 54 L28 38 L12 42 L25 32 L12 22 L28 26 Z" {W}/>\n',
+    "hand": (f'    <path d="M28 50 C22 46 18 40 17 34 C16 30 20 29 22 32 L26 37 V16 C26 12 31 12 31 16 V29 '
+             f'V26 C31 22 36 22 36 26 V30 C36 26 41 26 41 30 V32 C41 29 46 29 46 33 V40 C46 46 42 50 38 50 Z" {W}/>\n'),
+    "clock": (f'    <circle cx="32" cy="33" r="16" {W}/>\n'
+              f'    <path d="M32 23 V33 L39 38" fill="none" stroke="{LINE}" stroke-width="3" stroke-linecap="round"/>\n'
+              f'    <rect x="28" y="12" width="8" height="5" rx="1.5" {W}/>\n'),
+    "chain": (f'    <rect x="12" y="25" width="24" height="14" rx="7" fill="none" stroke="#ffffff" stroke-width="4.5"/>\n'
+              f'    <rect x="28" y="25" width="24" height="14" rx="7" fill="none" stroke="{LINE}" stroke-width="7"/>\n'
+              f'    <rect x="28" y="25" width="24" height="14" rx="7" fill="none" stroke="#ffffff" stroke-width="4.5"/>\n'),
+    "mystery": (f'    <path d="M14 30 C14 20 20 16 32 16 C44 16 50 20 50 30 Z" fill="#6a7280" stroke="{LINE}" stroke-width="1.5"/>\n'
+                f'    <rect x="14" y="30" width="36" height="20" rx="2" fill="#4a5563" stroke="{LINE}" stroke-width="1.5"/>\n'
+                f'    <path d="M14 30 H50" stroke="#9aa4b1" stroke-width="2.5"/>\n'
+                f'    <circle cx="32" cy="38" r="5" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="1"/>\n'
+                f'    <path d="M20 12 L22 16 M44 12 L42 16 M32 8 V13" stroke="{GOLD_LIGHT}" stroke-width="2" stroke-linecap="round"/>\n'),
+    "key": (f'    <circle cx="22" cy="32" r="9" fill="none" stroke="{GOLD}" stroke-width="5"/>\n'
+            f'    <path d="M30 30 H50 V35 H46 V41 H41 V35 H30 Z" {G}/>\n'),
+}
+
+# file name (without .svg): (badge colour, pictogram, badge shape, ring)
+ICONS = {
+    # currencies
+    "gold": (GOLD, "coin", "disc", None),
+    "energy": (ENERGY, "bolt", "disc", None),
+    "diamond": (DIAMOND, "gem", "disc", None),
+    "points": (ACCENT, "trophy", "disc", None),
+    # items of the play (icon/item/<n>)
+    "item_2": (ENERGY, "heart", "disc", None),
+    "item_4": (WARN, "shield", "disc", None),
+    "item_70": (DIAMOND, "star", "disc", None),
+    "item_7": (ACCENT, "capsule", "disc", None),
+    "item_8": (GOLD, "double", "disc", None),
+    "item_11": (ENERGY, "cross", "disc", None),
+    "item_16": (ACCENT, "chevrons", "disc", None),
+    "item_19": (ORANGE, "hourglass", "disc", None),
+    "item_31": (ENERGY, "cross", "disc", WARN),
+    "item_33": (ACCENT, "chevrons", "disc", WARN),
+    "item_36": (ORANGE, "hourglass", "disc", WARN),
+    "item_101": (ENERGY, "cross", "disc", PAPA),
+    "item_102": (ACCENT, "chevrons", "disc", PAPA),
+    "item_122": (GOLD, "burst", "disc", PAPA),
+    "item_801": ("#1d2b45", "key", "square", None),
+    # role skills
+    "skill_208": (PAPA, "shield", "square", None),
+    "skill_209": ("#3fc1ff", "burst", "square", None),
+    "skill_210": (ENERGY, "hand", "square", None),
+    "skill_213": (PINK, "capsule", "square", None),
+    "skill_216": (GOLD, "clock", "square", None),
+    "skill_217": (ACCENT, "chain", "square", None),
+    # rewards
+    "item_box": (PAPA, "gift", "disc", None),
+    "song": (ENERGY, "note", "disc", None),
+    "song_alt": (ORANGE, "note", "disc", None),
+    "role": (PINK, "person", "disc", None),
+    "role_alt": ("#16a085", "person", "disc", None),
+    "role_piece": (PINK, "puzzle", "disc", None),
+    "chest": (GOLD, "chest", "disc", None),
+    "mystery": ("#9aa4b1", "mystery", "disc", None),
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, (colour, picto, shape, ring) in ICONS.items():
+        body = badge(colour, shape, ring) + mark(PICTOGRAMS[picto])
+        with open(os.path.join(OUT, name + ".svg"), "w") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!-- Written by scripts/gen_icon_art.py. -->\n'
+                    '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n'
+                    + body + '</svg>\n')
+
+
+if __name__ == "__main__":
+    main()
