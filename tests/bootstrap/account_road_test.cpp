@@ -78,8 +78,9 @@ TEST(AccountRoad, AMailsPrizeReachesTheTopBarAndStandsAfterARestart) {
 }
 
 // 2 (the item page of a 4-key play, normal difficulty) -> item 8 bought
-// for 5 diamonds -> the play's start names no items: the server serves
-// every owned slot item, item 8 among them, and takes one of each.
+// for 5 diamonds (the server tells the new item list at once) -> the
+// play's start names no items: the server serves every owned slot item,
+// item 8 among them, and takes one of each.
 TEST(AccountRoad, ItemEightBoughtOnTheItemPageIsInThePlaysSlots) {
   lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -100,6 +101,11 @@ TEST(AccountRoad, ItemEightBoughtOnTheItemPageIsInThePlaysSlots) {
   const std::string out = game.Output(), dump = server.Output();
   EXPECT_EQ(Count(dump, "received MsgID_BuyGoods_Request"), 1u) << dump;
   EXPECT_TRUE(Has(dump, "localserver: bought item 8 for 5 diamonds")) << dump;
+  // The server tells the items after the purchase: the page counts item 8
+  // before the start.
+  const size_t start = out.find("ScriptRunner: press btnStart");
+  ASSERT_NE(start, std::string::npos) << out;
+  EXPECT_LT(out.find("ItemManager: 6 owned items"), start) << out;
   EXPECT_TRUE(Has(out, "ItemManager: slot 3 holds item 8")) << out;
   EXPECT_TRUE(Has(out, "ItemManager: 3 items for the play")) << out;
   for (const std::string& shot : {bought, play}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
