@@ -88,13 +88,6 @@ void AnswerOwnedItems(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-void SendOwnedItems(Context& ctx, const MessageRecord& req) {
-  // Read in a transaction of its own: the answer's has ended.
-  BeginAccountAnswer(req, false);
-  AnswerOwnedItems(ctx, req);
-  EndAccountAnswer(false);
-}
-
 // What a page shows for a price at a rate (percent): the same float sum,
 // so the charge is the figure the player read.
 uint32_t Rated(uint32_t price, uint16_t rate) {
@@ -201,6 +194,13 @@ bool LoadItems(const std::string& path, bool* missing) {
 }
 
 }  // namespace
+
+void SendOwnedItems(Context& ctx, const MessageRecord& req) {
+  // Read in a transaction of its own: the answer's has ended.
+  BeginAccountAnswer(req, false);
+  AnswerOwnedItems(ctx, req);
+  EndAccountAnswer(false);
+}
 
 void SetPlayItems(const std::vector<uint16_t>& ids) { Data().playItems = ids; }
 
