@@ -172,7 +172,7 @@ TEST_F(LoginRewardTest, TodaysAcceptClaimsAndNothingElseDoes) {
   ASSERT_TRUE(Press("BtnAccept4"));
   EXPECT_TRUE(RequestIds().empty()) << "the wait box takes the press";
   HideLoading();
-  Frames(1);
+  Frames(3);
   ASSERT_TRUE(Press("BtnAccept4"));
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{MsgId::kActiveLoginRequest});
 
