@@ -12,6 +12,7 @@
 #include "app/login_platform.h"
 #include "engine/touch_screen.h"
 #include "app/message_dispatcher.h"
+#include "app/native_alert.h"
 #include "app/stage.h"
 #include "app/stage_id.h"
 #include "data/text_ids.h"
@@ -447,6 +448,7 @@ void Game::Update() {
   // plain unsigned difference is wanted here (it is wrap-safe on the
   // monotonic clock for any span a run can have).
   if (loadingShownTime != 0 && GetTimeMs() - loadingShownTime > services_->Settings().normalTimeOutMs) {
+    NoteLoadingTimedOut();
     services_->HideLoading();
     services_->ShowSystemAlert(-1, TextId::kServerTooSlow, TextId::kMessageOk);
   }

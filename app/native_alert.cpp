@@ -17,6 +17,7 @@ struct AlertState {
   std::deque<int32_t> ids;
   std::deque<int32_t> kinds;
   int32_t loadingCount = 0;
+  uint32_t loadingTimeOuts = 0;
   bool loadingFlag = false;
   AlertPresenter* presenter = nullptr;
 };
@@ -156,6 +157,10 @@ void HideLoading() {
 }
 
 bool IsLoadingShown() { return State().loadingCount > 0; }
+
+void NoteLoadingTimedOut() { ++State().loadingTimeOuts; }
+
+uint32_t LoadingTimeOuts() { return State().loadingTimeOuts; }
 
 // ---------------------------------------------------------------- helpers
 

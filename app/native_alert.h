@@ -89,6 +89,11 @@ void ShowSystemAlertTwoButtons(const std::string& title, const std::string& mess
 void ShowLoading(bool flag = false);
 void HideLoading();
 bool IsLoadingShown();
+// A wait for an answer ended without it (the frame loop's watchdog, a
+// screen's own time-out). A request sent again after one is a resend and
+// carries its first serial.
+void NoteLoadingTimedOut();
+uint32_t LoadingTimeOuts();
 
 // `pattern` filled by lb::FormatText (so a table text may be the pattern),
 // cut to 511 bytes without splitting a character, as a wide string.

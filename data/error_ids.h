@@ -45,6 +45,10 @@ inline constexpr int32_t kMatchRefusedResult = 5060;
 inline constexpr int32_t kVersionTooOld = kMatchRefusedStart;
 // A reward box (313) that was opened already.
 inline constexpr int32_t kBoxOpenedAlready = 1162;
+// A purchase or claim the server made already: the same request came again
+// (a resend after a time-out, a second press). What it asked for is the
+// player's; no error to show.
+inline constexpr int32_t kTakenAlready = 1163;
 
 // The player's guild (517): none, or the guild no longer has the player.
 inline constexpr int32_t kGuildNone = 5024;

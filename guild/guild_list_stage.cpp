@@ -12,6 +12,7 @@
 #include "net/message_record.h"
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
+#include "platform/log.h"
 
 namespace GamePlay {
 
@@ -54,15 +55,29 @@ void GuildListStage::Enter() {
   window = screen_;
   screen_->Show();
   active_ = true;
+  applied_ = joined_ = false;
+  appliedBoxInMs_ = -1;
 }
 
 void GuildListStage::Leave() {
   active_ = false;
+  applied_ = joined_ = false;
+  appliedBoxInMs_ = -1;
   if (screen_) screen_->Hide();
   if (createPopup_) createPopup_->Hide();
 }
 
-void GuildListStage::Update(int elapsedMs) { (void)elapsedMs; }
+void GuildListStage::Update(int elapsedMs) {
+  if (joined_) {
+    joined_ = false;
+    if (active_) Game::GetInstance()->ChangeStage(StageId::kMyGuild);
+    return;
+  }
+  if (appliedBoxInMs_ < 0) return;
+  appliedBoxInMs_ -= elapsedMs;
+  if (appliedBoxInMs_ >= 0) return;
+  ShowMessageBox("", Config()->GetTableText(TextId::kGuildApplied), Config()->GetTableText(TextId::kMessageOk));
+}
 
 bool GuildListStage::ScreenShown() const { return screen_ != nullptr && screen_->Visible; }
 
@@ -86,8 +101,25 @@ void GuildListStage::HanderMessage(const MessageRecord* record) {
       if (!accepted) break;
       // The store has taken the same answer already: the button follows it.
       if (ScreenShown()) screen_->RefreshSelectedGuild();
+      if (apply && active_) {
+        applied_ = true;
+        appliedBoxInMs_ = kAppliedBoxDelayMs;
+        break;
+      }
       ShowMessageBox("", Config()->GetTableText(apply ? TextId::kGuildApplied : TextId::kGuildApplicationWithdrawn),
                      Config()->GetTableText(TextId::kMessageOk));
+      break;
+    }
+    case SubId::kFetchMyGuildInfoResponse: {
+      const auto* a = record->Body<FetchMyGuildInfoResponse>();
+      if (!active_ || !applied_ || a == nullptr || a->result != 0) break;
+      // Let in: the guild data manager keeps the guild; its screen shows it.
+      LB_LOG("GuildListStage: taken into guild %u:%u, on to its screen", a->guildId.word1, a->guildId.word2);
+      // The move waits for the next update, so every reader of this answer
+      // (the guild data manager among them) has it before the screen opens.
+      applied_ = false;
+      appliedBoxInMs_ = -1;
+      joined_ = true;
       break;
     }
     case SubId::kFetchGuildListResponse:

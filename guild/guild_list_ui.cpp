@@ -14,6 +14,7 @@
 #include "net/protocol/subs_526_562.h"
 #include "platform/utf8.h"
 #include "app/sound/sound_manager.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"
@@ -348,12 +349,14 @@ void GuildListUIImpl::Apply() {
   } else {
     GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
     const GamePlay::GuildKey id = guild->guildId;
-    if (store->IsApplied(id)) {
-      server->SendGuildApplyCancel(id.words[0], id.words[1]);
-    } else {
-      server->SendGuildApply(id.words[0], id.words[1]);
-    }
-    ShowLoading();
+    const bool applied = store->IsApplied(id);
+    ScreenKit::SendAccountRequest(ButtonApply, [&] {
+      if (applied) {
+        server->SendGuildApplyCancel(id.words[0], id.words[1]);
+      } else {
+        server->SendGuildApply(id.words[0], id.words[1]);
+      }
+    });
   }
 }
 

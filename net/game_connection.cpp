@@ -375,8 +375,14 @@ void GameConnection::SendMsg(const MessageRecord& record) {
   std::lock_guard<std::mutex> lock(sendMutex_);
   LB_LOG("\nSend Msg to Queue: MsgID = %d\n", record.KeyId());
   sendQueue_.push_back(record);
+  if (serialChooser_) sendQueue_.back().head.word0 = serialChooser_(record);
   answers_.RequestSent(record.KeyId());
-  if (sendObserver_) sendObserver_(record);
+  if (sendObserver_) sendObserver_(sendQueue_.back());
+}
+
+void GameConnection::SetSerialChooser(std::function<uint32_t(const MessageRecord&)> chooser) {
+  std::lock_guard<std::mutex> lock(sendMutex_);
+  serialChooser_ = std::move(chooser);
 }
 
 void GameConnection::SetSendObserver(std::function<void(const MessageRecord&)> observer) {

@@ -108,6 +108,10 @@ class GameConnection {
   // Sees every request as it is queued (tests capture what a screen asks);
   // it runs under the send lock and must not queue.
   void SetSendObserver(std::function<void(const MessageRecord&)> observer);
+  // While set, every queued request carries the serial it answers in its
+  // head's word0 (a request the server must answer once: a resend carries
+  // its first serial). Set and cleared on the main thread around a send.
+  void SetSerialChooser(std::function<uint32_t(const MessageRecord&)> chooser);
   bool IsEncryptedMsg(const MessageRecord& record) const;
   // From a login answer: the key (its four 4-byte groups reversed) and the
   // encrypt list.
@@ -155,6 +159,7 @@ class GameConnection {
   ConnectTargets* targets_ = nullptr;
   std::function<void(bool)> reportLost_;
   std::function<void(const MessageRecord&)> sendObserver_;
+  std::function<uint32_t(const MessageRecord&)> serialChooser_;
   std::function<void()> unknownPlatform_;
   long connectCheckUs_ = 1000000;
   long gatewaySelectUs_ = 5000000;

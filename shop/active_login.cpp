@@ -6,6 +6,7 @@
 #include "app/event_manager.h"
 #include "app/message_dispatcher.h"
 #include "app/native_alert.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
@@ -14,6 +15,7 @@
 #include "net/protocol/message_ids.h"
 #include "net/recon_process.h"
 #include "platform/log.h"
+#include "screens/kit/account_request.h"
 #include "shop/lumo_vip_manager.h"
 #include "shop/noble_ui_manager.h"
 #include "shop/rewards/active_login_ui.h"
@@ -99,6 +101,7 @@ void ActiveLogin::Update(int elapsedMs) {
 void ActiveLogin::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   if (record->head.msgId == MsgId::kLoginResponse) {
+    claimed_ = false;
     if (MessageManager::GetInstance()->TakeActiveLoginShown() == 0) PopupQueue::GetInstance()->Add(this);
     return;
   }
@@ -116,12 +119,25 @@ void ActiveLogin::OnClaimAnswer(int result) {
   HideLoading();
   recon->RemoveResponseTimeout(ActiveLoginUIImpl::kClaimTimeoutId, 0);
   if (recon->IsWaitBoxShown()) recon->CloseWaitBox();
+  if (result != 0 && claimed_) {
+    // A second copy of a claim whose first was granted: the reward is ours,
+    // the refusal only says so.
+    LB_LOG("ActiveLogin::OnClaimAnswer...%d after our own grant: taken already, no error", result);
+    return;
+  }
+  if (result == ErrorId::kTakenAlready) {
+    // A claim resent after a time-out: its first copy was granted, though
+    // that answer never came.
+    LB_LOG("ActiveLogin::OnClaimAnswer...taken already: the reward is ours");
+    result = 0;
+  }
   if (result != 0) {
     const GameConfig* config = GameConfig::GetInstance();
     ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
     if (IsPopupShown()) SetPopupShown(false);
     return;
   }
+  claimed_ = true;
   if (IsPopupShown()) closeDelay_ = kCloseDelayMs;
   NobleUIManager::GetInstance()->CheckExpiry();
   MessageManager::GetInstance()->SetActiveLoginShown();
@@ -139,6 +155,7 @@ void ActiveLogin::OnResponseTimeout(int id, int code) {
   (void)id;
   (void)code;
   ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+  NoteLoadingTimedOut();
   HideLoading();
 }
 
@@ -153,7 +170,12 @@ void ActiveLogin::OnReconnectResult(int result) {
   if (result == kReconnectLoggedIn) {
     recon->AddResponseTimeout(ActiveLoginUIImpl::kClaimTimeoutId, this, 0, ActiveLoginUIImpl::kClaimTimeoutMs);
     recon->ShowTimeoutBox(GameConfig::GetInstance()->GetTableText(TextId::kReconnectWait));
-    MessageManager::GetInstance()->SendActiveLoginRequest(ActiveLoginUIImpl::kClaimValue);
+    // The claim that timed out, sent again: it keeps its serial, so the
+    // server grants it once whether the first copy arrived or not.
+    MessageManager* server = MessageManager::GetInstance();
+    server->SetSerialChooser(&ScreenKit::AccountRequestSerial);
+    server->SendActiveLoginRequest(ActiveLoginUIImpl::kClaimValue);
+    server->SetSerialChooser(nullptr);
   } else if (result == kReconnectLoginRefused) {
     recon->CloseWaitBox();
   } else {

@@ -57,6 +57,9 @@ class ActiveLogin : public IStage, public ResponseTimeoutHandler, public IMutex 
 
   ActiveLoginUIImpl* popup_ = nullptr;
   int closeDelay_ = -1;
+  // This login's reward was granted to us: a refusal of a resent claim is
+  // "taken already", no error.
+  bool claimed_ = false;
 };
 
 }  // namespace GamePlay

@@ -100,6 +100,7 @@ void ItemManager::SetSelectedItems(const uint16_t* ids, int count) {
   for (int i = 0; i < count && ids; ++i) {
     const int32_t id = ids[i];
     slots_[static_cast<size_t>(i)] = id;
+    lb::Log("ItemManager: slot %d holds item %d\n", i + 1, id);
     if (survival) {
       if (id == 301) both(6);
       else if (id == 302) both(12);

@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/message_dispatcher.h"
 #include "app/native_alert.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
@@ -180,8 +181,15 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       // This answer carries the mail id first and its result second: the
       // codec's names follow the other answers' order, not this one's.
       const int32_t mailId = a->result;
-      const auto result = static_cast<int16_t>(a->mailIndex);
+      auto result = static_cast<int16_t>(a->mailIndex);
+      if (result != 0 && std::find(receivedMails_.begin(), receivedMails_.end(), mailId) != receivedMails_.end()) {
+        LB_LOG("NewMessageBoxStage: mail %d refused after our own receipt: taken already, no error", mailId);
+        return;
+      }
+      // A receipt resent after a time-out whose first copy was granted.
+      if (result == ErrorId::kTakenAlready) result = 0;
       if (result != 0) return ShowError(result);
+      receivedMails_.push_back(mailId);
       systemCount_ = Lowered(systemCount_);
       if (ScreenVisible()) {
         RefreshBadges();
@@ -194,7 +202,15 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       HideLoading();
       const auto* a = record->Body<ReceiveRewardResponse>();
       if (a == nullptr) return;
-      if (a->result != 0) return ShowError(a->result);
+      if (a->result != 0 &&
+          std::find(receivedPrizes_.begin(), receivedPrizes_.end(), a->rewardKey) != receivedPrizes_.end()) {
+        LB_LOG("NewMessageBoxStage: prize mail %u:%u refused after our own receipt: taken already, no error",
+               a->rewardKey.word1, a->rewardKey.word2);
+        return;
+      }
+      // A receipt resent after a time-out whose first copy was granted.
+      if (a->result != 0 && a->result != ErrorId::kTakenAlready) return ShowError(a->result);
+      receivedPrizes_.push_back(a->rewardKey);
       systemCount_ = Lowered(systemCount_);
       if (ScreenVisible()) {
         RefreshBadges();

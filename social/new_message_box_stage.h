@@ -62,6 +62,10 @@ class NewMessageBoxStage : public IStage {
   int32_t energyCount_ = 0;
   int32_t systemCount_ = 0;
   std::vector<MailEntryInfo> friendMessages_;
+  // Mails and prize mails received by our own requests: a refusal of the
+  // same one afterwards (a resend) says "taken already", no error.
+  std::vector<int32_t> receivedMails_;
+  std::vector<LongId> receivedPrizes_;
 };
 
 }  // namespace GamePlay

@@ -27,6 +27,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/friend_energy_present.h"
 #include "social/new_message_box_stage.h"
@@ -524,11 +525,11 @@ void NewMessageBoxUIImpl::OnClick(MYUI::UIEventArgs* args) {
     if (RowPrizeKey(row, &key)) {
       GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
       if (!server->m_bConnected) return;
-      server->SendReceiveReward(key.word1, key.word2);
-      ShowLoading();
+      ScreenKit::SendAccountRequest(s, [&] { server->SendReceiveReward(key.word1, key.word2); });
     } else if (const MYUI::Control* desc = row->FindControlByName("lblDescription")) {
-      selectedMailId_ = desc->UserValue;
-      if (stage) stage->SendMessageAction(selectedMailId_);
+      if (stage == nullptr) return;
+      const int32_t mailId = desc->UserValue;
+      if (ScreenKit::SendAccountRequest(s, [&] { stage->SendMessageAction(mailId); })) selectedMailId_ = mailId;
     }
   } else if (currentTab_ == kEnergyTab && s->name == "btnReceiveEnergy") {
     ScreenKit::PlayButtonSound();

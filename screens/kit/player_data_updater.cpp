@@ -25,6 +25,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
 #include "net/protocol/subs_451_487.h"
+#include "platform/log.h"
 #include "screens/kit/screen_links.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
@@ -246,6 +247,11 @@ void PlayerDataUpdater::OnItemPurchase(const MessageRecord* record) {
     case ErrorId::kNotEnoughCurrency:
       ShowNotEnoughCurrency();
       break;
+    case ErrorId::kTakenAlready:
+      // A purchase sent again after a time-out that the server had made:
+      // the goods are the player's, and the balances follow.
+      LB_LOG("PlayerDataUpdater: purchase of %u made already: no error", static_cast<unsigned>(a->goodsId));
+      break;
     case ErrorId::kNoGold:
       ShowConfirmAlert(kAlertNoGoldAlert, "", Text(TextId::kNotEnoughGold), Text(TextId::kConfirmOk),
                        Text(TextId::kConfirmCancel));
@@ -265,6 +271,7 @@ void PlayerDataUpdater::OnBalance(const MessageRecord* record) {
   }
   if (a->result != 0) return;
   PlayerBalance* balance = PlayerBalance::GetInstance();
+  LB_LOG("PlayerDataUpdater: balance %u is %u", static_cast<unsigned>(a->balanceKind), a->balance);
   if (a->balanceKind == 1) {
     balance->diamond = int32_t(a->balance);
     SetLabelsNumber(kDiamonds, balance->diamond);

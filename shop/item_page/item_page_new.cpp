@@ -30,6 +30,8 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/account_request.h"
+#include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "shop/item_manager.h"
 #include "shop/noble_data_manager.h"
@@ -527,8 +529,11 @@ void ItemPageNewUIImpl::PressBuy(MYUI::Control* button) {
                      config->GetTableText(TextId::kConfirmOk), config->GetTableText(TextId::kConfirmCancel));
     return;
   }
-  pending_.push_back(PendingPurchase{row->entryId, p.price, p.currency});
-  MessageManager::GetInstance()->SendBuyGoods(row->entryId, 0);
+  ScreenKit::SendAccountRequest(button, [&] {
+    pending_.push_back(PendingPurchase{row->entryId, p.price, p.currency});
+    MessageManager::GetInstance()->SendBuyGoods(row->entryId, 0);
+    buyOnItsWay_ = true;
+  });
 }
 
 void ItemPageNewUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
@@ -552,6 +557,11 @@ void ItemPageNewUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 void ItemPageNewUIImpl::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || record->head.msgId != kSubMessageId || record->subId != SubId::kBuyGoodsResponse) return;
   const BuyGoodsResponse* answer = record->Body<BuyGoodsResponse>();
+  // The purchase this page sent is answered: the wait box it raised goes.
+  if (buyOnItsWay_) {
+    buyOnItsWay_ = false;
+    HideLoading();
+  }
   if (answer == nullptr || answer->result == 0) return;
   // A refused purchase is never answered again: its entry would otherwise
   // stay, and a later success of the same goods would show its price.

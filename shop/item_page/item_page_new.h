@@ -135,6 +135,8 @@ class ItemPageNewUIImpl : public ItemPageNew, public DownResultHandler, public M
   void ShowIcon(MYUI::Control* item, const std::string& path);
 
   std::vector<PendingPurchase> pending_;
+  // A purchase of this page waits for its answer under the wait box.
+  bool buyOnItsWay_ = false;
 };
 
 }  // namespace GamePlay

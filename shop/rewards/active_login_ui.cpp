@@ -16,6 +16,7 @@
 #include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/screen_kit.h"
 #include "shop/lumo_vip_manager.h"
 #include "shop/noble_data_manager.h"
@@ -297,10 +298,11 @@ void ActiveLoginUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   bool accept = false;
   for (int i = 0; i < kDays && !accept; ++i) accept = Column(i).accept == args->Sender;
   if (!accept) return;
-  GamePlay::ReconProcess::GetInstance()->AddResponseTimeout(
-      kClaimTimeoutId, GamePlay::StageTimeoutOwner(GamePlay::StageId::kActiveLogin), 0, kClaimTimeoutMs);
-  GamePlay::MessageManager::GetInstance()->SendActiveLoginRequest(kClaimValue);
-  ShowLoading(false);
+  ScreenKit::SendAccountRequest(args->Sender, [] {
+    GamePlay::ReconProcess::GetInstance()->AddResponseTimeout(
+        kClaimTimeoutId, GamePlay::StageTimeoutOwner(GamePlay::StageId::kActiveLogin), 0, kClaimTimeoutMs);
+    GamePlay::MessageManager::GetInstance()->SendActiveLoginRequest(kClaimValue);
+  });
   ScreenKit::PlayButtonSound();
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/native_alert.h"
 #include "app/stage_id.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_creat_ui.h"
@@ -299,6 +300,7 @@ TEST_F(GuildListTest, ApplyAndWithdrawFollowTheStore) {
   EXPECT_EQ(sent, (std::vector<Sent>{{504, -1, 101}}));
   Answer(WithId<GuildApplyResponse>(0, 101));
   EXPECT_EQ(Screen()->ButtonApply->Text, TextW(TextId::kGuildWithdraw)) << "the store took the answer first";
+  stage->Update(GuildListStage::kAppliedBoxDelayMs + 1);  // no guild told meanwhile
   EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kGuildApplied) + " <" + Text(TextId::kMessageOk) + ">");
 
   // Another area and a search keep the choice and what it shows.
@@ -329,6 +331,35 @@ TEST_F(GuildListTest, ApplyAndWithdrawFollowTheStore) {
   EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kGuildMembershipChanged) + " <" + Text(TextId::kMessageOk) + ">");
   EXPECT_EQ(ConfirmAlert(), GuildDataManager::kHasGuildAlert);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMyGuild) << "confirmed with a guild: the player's guild";
+}
+
+// An open guild takes the player at once: its answer (505) is followed by
+// the player's guild (517), and the list goes on to the guild's screen
+// without the "application sent" box. A guild told without an application
+// of this visit (or a refusal) moves nothing.
+TEST_F(GuildListTest, AGuildThatTakesThePlayerLeadsToItsScreen) {
+  Enter();
+  Answer(List(3));
+  FetchMyGuildInfoResponse mine;
+  mine.guildId = LongId{0, 101};
+  Answer(mine);
+  stage->Update(16);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kGuildList) << "no application: nothing moves";
+  GuildDataManager::GetInstance()->Reset();
+
+  TapControl(Row(1));
+  ASSERT_TRUE(Press("ButtonApply"));
+  NativeAlert::ResetForTesting();
+  Answer(WithId<GuildApplyResponse>(0, 101));
+  FetchMyGuildInfoResponse none;
+  none.result = ErrorId::kGuildNone;
+  Answer(none);
+  stage->Update(16);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kGuildList) << "applied, not yet taken";
+  Answer(mine);
+  stage->Update(16);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kMyGuild);
+  EXPECT_EQ(LastAlert(), "") << "taken in: no application box";
 }
 
 TEST_F(GuildListTest, SearchFindsOneGuildOrKeepsTheList) {

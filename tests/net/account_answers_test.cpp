@@ -274,6 +274,11 @@ TEST(AccountAnswers, EveryGrantAndSpendPathReachesTheAccountAndTheNextBalance) {
          return m;
        },
        -1, 0, 0, 0, {{1, 3}}},
+      // papa.txt's draws in turn: row 5 (300 gold), row 9 (two luck charms).
+      {"a PaPa luck draw: 300 gold paid, row 5's 300 gold won", [](Player& p) { return p.Make(409); }, 410, 0, 0, 0,
+       {}},
+      {"a PaPa luck draw: 300 gold paid, row 9's two luck charms won", [](Player& p) { return p.Make(409); }, 410,
+       -300, 0, 0, {{121, 2}}},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -165,6 +165,8 @@ TEST(LocalServerData, ABadLineRefusesTheFileNamingFileAndLine) {
       {"papa.txt", "record 1 300 3 0 100 200 -\n", "papa.txt:1: record wants"},
       {"papa.txt", "champion only-an-id\n", "papa.txt:1: champion wants"},
       {"papa.txt", "own-rank -1\n", "papa.txt:1: own-rank wants a number"},
+      {"papa.txt", "luck 5 3 100\n", "papa.txt:1: luck wants a reward row, then its kind"},
+      {"papa.txt", "luck 5 1\n", "papa.txt:1: luck wants a reward row, then its kind"},
       {"guild.txt", "guild 7 1 4 1 0 0 20 Name | Notice\n", "guild.txt:1: join rule 1, 2 or 3"},
       {"guild.txt", "guild 7 256 1 1 0 0 20 Name\n", "guild.txt:1: guild wants"},
       {"guild.txt", "song 1\nmember 7 a 1 1 0 0 Nick\n", "guild.txt:2: member of a guild without a guild line"},

@@ -65,6 +65,7 @@ class ItemPage : public lbtest::ScreenTest {
   }
   void TearDown() override {
     if (!IsSkipped()) {
+      HideLoading();
       GamePlay::MessageManager::GetInstance()->m_bConnected = false;
       GamePlay::DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
       GamePlay::DownloadManager::GetInstance()->ResetForTesting();
@@ -270,6 +271,10 @@ TEST_F(ItemPage, BuyingChecksTheBalanceAndTipsEachPurchaseOnce) {
 
   GamePlay::PlayerBalance::GetInstance()->coin = 1000;
   ASSERT_TRUE(PressBuy(9));
+  EXPECT_TRUE(IsLoadingShown()) << "the purchase waits under the wait box";
+  ASSERT_TRUE(PressBuy(9));
+  EXPECT_EQ(RequestIds(), std::vector<int32_t>{SubId::kBuyGoodsRequest}) << "a second press while it waits sends nothing";
+  HideLoading();  // as the frame loop's time-out does
   ASSERT_TRUE(PressBuy(9));
   EXPECT_EQ(RequestIds(), (std::vector<int32_t>{SubId::kBuyGoodsRequest, SubId::kBuyGoodsRequest}));
   ASSERT_EQ(page->PendingPurchases().size(), 2u);
@@ -320,6 +325,7 @@ TEST_F(ItemPage, TheEasiestDifficultyRefusesItemEightOutsideARoom) {
     match.roomHalves[1] = c.high;
     const size_t before = Requests().size();
     alerts.shown.clear();
+    HideLoading();  // the purchase before was answered
     ASSERT_TRUE(PressBuy(8));
     EXPECT_EQ(!alerts.shown.empty() && alerts.shown.back().find("easiest") != std::string::npos, c.refused) << c.what;
     EXPECT_EQ(Requests().size() - before, c.refused ? 0u : 1u) << c.what;

@@ -18,9 +18,11 @@
 #include "shop/rewards/lumo_vip_ui.h"
 #include "shop/rewards/noble_tips.h"
 #include "shop/rewards/wheel_fortune.h"
+#include "screens/kit/account_request.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -164,10 +166,23 @@ TEST_F(LoginRewardTest, TodaysAcceptClaimsAndNothingElseDoes) {
   EXPECT_EQ(Sounds(), std::vector<int>{2});
   EXPECT_TRUE(popup->Visible) << "the stage closes it once answered";
 
-  // A claim left unanswered: the popup stays and claims again.
+  // A second press while the claim is on its way sends nothing; once the
+  // wait box went (the claim's time-out) the popup claims again.
   ClearRecords();
   ASSERT_TRUE(Press("BtnAccept4"));
+  EXPECT_TRUE(RequestIds().empty()) << "the wait box takes the press";
+  HideLoading();
+  Frames(3);
+  ASSERT_TRUE(Press("BtnAccept4"));
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{MsgId::kActiveLoginRequest});
+
+  // A press on a popup that was closed meanwhile is ignored.
+  HideLoading();
+  Frames(1);
+  MYUI::Control* accept = MYUI::FindVisibleControl("BtnAccept4");
+  ASSERT_NE(accept, nullptr);
+  popup->SetVisible(false);
+  EXPECT_FALSE(ScreenKit::SendAccountRequest(accept, [] { ADD_FAILURE() << "sent from a closed popup"; }));
 }
 
 // [SECTION] noble tips

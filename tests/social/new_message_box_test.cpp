@@ -127,11 +127,25 @@ TEST_F(NewMessageBoxTest, CountsFollowTheAnswersWhileTheBoxIsShut) {
   EXPECT_NE(alerts.shown[0].find(Text(TextId::kMailReceived)), std::string::npos);
   EXPECT_EQ(stage->SystemCount(), 0);
 
+  // A refusal of another mail shows the server's text; one of the mail
+  // received above is a second copy of our own receipt (a resend): taken
+  // already, no error.
   MailOperateResponse refused;
-  refused.result = 1;
+  refused.result = 2;
   refused.mailIndex = 1;  // the result comes second
   Handle(SubMessage(372, refused));
+  ASSERT_EQ(alerts.shown.size(), 2u);
   EXPECT_NE(alerts.shown.back().find(GamePlay::GameConfig::GetInstance()->GetErrorText(1)), std::string::npos);
+  refused.result = 1;
+  Handle(SubMessage(372, refused));
+  refused.mailIndex = 1163;
+  Handle(SubMessage(372, refused));
+  EXPECT_EQ(alerts.shown.size(), 2u) << "no box for our own mail's second answer";
+  // "Taken already" of a receipt whose first answer never came: received.
+  refused.result = 3;
+  Handle(SubMessage(372, refused));
+  ASSERT_EQ(alerts.shown.size(), 3u);
+  EXPECT_NE(alerts.shown.back().find(Text(TextId::kMailReceived)), std::string::npos);
 }
 
 TEST_F(NewMessageBoxTest, FriendMessagesAreReplacedAndFollowTheirActions) {
@@ -263,6 +277,9 @@ TEST_F(NewMessageBoxTest, ReceivingMailsRemovesTheirRows) {
   MYUI::UIEventArgs a = MYUI::SenderRecord(tableButton);
   screen->OnClick(&a);
   a = MYUI::SenderRecord(prizeButton);
+  screen->OnClick(&a);
+  EXPECT_EQ(ids, (std::vector<int32_t>{371})) << "one receipt at a time: the first waits under the wait box";
+  HideLoading();  // as its answer would
   screen->OnClick(&a);
   EXPECT_EQ(ids, (std::vector<int32_t>{371, 482}));
   EXPECT_EQ(screen->SelectedMailId(), 2);

@@ -195,6 +195,13 @@ bool LoadItems(const std::string& path, bool* missing) {
 
 }  // namespace
 
+void SendOwnedItems(Context& ctx, const MessageRecord& req) {
+  // Read in a transaction of its own: the answer's has ended.
+  BeginAccountAnswer(req, false);
+  AnswerOwnedItems(ctx, req);
+  EndAccountAnswer(false);
+}
+
 void SetPlayItems(const std::vector<uint16_t>& ids) { Data().playItems = ids; }
 
 uint16_t EnergyPriceRate() { return Data().energyRate; }

@@ -68,8 +68,13 @@ struct PaPaData {
   // Judgements reported since the last play start: the grade (0 to 3) by
   // note index, so a report sent again counts once.
   std::map<uint16_t, uint8_t> reported;
-  // The rewards a draw gives (rows of the reward table, from 1), in turn.
-  std::vector<uint16_t> luck;
+  // The rewards a draw gives (rows of the reward table, from 1), in turn,
+  // each with what the row grants (its kind and amount; kind 0: nothing).
+  struct LuckDraw {
+    uint16_t row = 0;
+    uint32_t kind = 0, amount = 0;
+  };
+  std::vector<LuckDraw> luck;
   size_t nextLuck = 0;
   // What every result carries besides the reported play.
   int32_t bonuses[3] = {};  // perfect, luck, combo
@@ -83,6 +88,8 @@ struct PaPaData {
 
 // What a draw costs of the first balance when no luck charm pays for it.
 constexpr uint32_t kLuckDrawPrice = 300;
+// The reward kind of luck charms, which are item 121.
+constexpr uint32_t kLuckCharm = 121;
 
 PaPaData& Data() {
   static PaPaData data;
@@ -191,9 +198,16 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
         if (kind == "protect-seconds")
           return ReadNumber(s, out.protectSeconds) || Refuse(why, "protect-seconds wants a number");
         if (kind == "luck") {
-          uint16_t value = 0;
-          if (!ReadNumber(s, value) || value == 0) return Refuse(why, "luck wants a reward row from 1");
-          out.luck.push_back(value);
+          PaPaData::LuckDraw draw;
+          if (!ReadNumber(s, draw.row) || draw.row == 0) return Refuse(why, "luck wants a reward row from 1");
+          if (!(s >> std::ws).eof()) {
+            std::string extra;
+            if (!ReadNumber(s, draw.kind) || !ReadNumber(s, draw.amount) || (s >> extra) ||
+                (draw.kind != 1 && draw.kind != 2 && draw.kind != 7 && draw.kind != kLuckCharm) || draw.amount == 0)
+              return Refuse(why, "luck wants a reward row, then its kind (1 gold, 2 energy, 7 diamonds, 121 luck "
+                                 "charms) and a positive amount");
+          }
+          out.luck.push_back(draw);
           return true;
         }
         if (kind == "free-revives")
@@ -405,8 +419,20 @@ void AnswerLuck(Context& ctx, const MessageRecord& req) {
     std::printf("localserver: PaPa draw refused: the balance is short\n");
     r.result = 1008;
   } else {
-    r.songId = d.luck[d.nextLuck++ % d.luck.size()];
+    const PaPaData::LuckDraw& draw = d.luck[d.nextLuck++ % d.luck.size()];
+    r.songId = draw.row;
     std::printf("localserver: PaPa draw gives reward %u\n", r.songId);
+    // The row's prize goes to the account with the draw; one past what the
+    // account holds refuses the draw whole (nothing paid, nothing given).
+    const bool forced = ctx.resultCode >= 0;
+    const bool given = draw.kind == 0 || forced ||
+                       (draw.kind == kLuckCharm ? GrantReward(5, kLuckCharm, draw.amount)
+                                                : GrantReward(draw.kind, 0, draw.amount));
+    if (!given) {
+      r.songId = 0;
+      r.result = kPastLimit;
+      RefuseAccountChanges();
+    }
   }
   Reply(ctx, a);
 }

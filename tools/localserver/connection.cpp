@@ -186,7 +186,11 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
           if (!BeginAccountAnswer(req, ChangesAccount(id))) context.resultCode = kTakenAlready;
           answer(context, req);
           EndAccountAnswer(context.resultCode <= 0);
-          if (id != 101 && AccountPartWritten("wallet")) SendWalletFigures(context, req);
+          const bool wallet = AccountPartWritten("wallet"), items = AccountPartWritten("items");
+          if (id != 101 && wallet) SendWalletFigures(context, req);
+          // A play start takes its items and says which: the game asks for
+          // the rest itself.
+          if (id != 418 && id != 107 && id != 387 && items) SendOwnedItems(context, req);
         }
       }
     }

@@ -160,6 +160,9 @@ bool AccountPartWritten(const std::string& part);
 // account holds them, told after an answer that changed them, so the top
 // bar shows what the player has (answers_login.cpp).
 void SendWalletFigures(Context& context, const MessageRecord& request);
+// The player's items (419) as the account holds them, told after an answer
+// that changed them (a purchase, a prize), so an item page shows the count.
+void SendOwnedItems(Context& context, const MessageRecord& request);
 // The gold and diamond balances (352 of each), as the account holds them.
 void SendBalances(Context& context, const MessageRecord& request);
 // A text made safe inside an HTML page or attribute value.

@@ -1,0 +1,40 @@
+// Requests that change the player's account: a purchase, a claim, a guild
+// action, a spin, an exchange. Each goes out once per press.
+//
+// `send` runs only when `button` still stands on a shown screen (a press
+// that arrives after the answer replaced the screen is ignored) and no such
+// request is on its way; then the wait box goes up, and while it is up the
+// screens below take no touch (a clear modal in front of them, under the
+// alerts). The screen's answer handler takes the wait box down with
+// HideLoading; without an answer the frame loop's time-out does. Each
+// request sent carries a serial in its head's word0: the same request sent
+// again after a time-out carries the first one's, so the server grants or
+// charges once and answers the copy "taken already" (1163), which the
+// screens take as no error. A screen that sends through this gets the rule
+// without code of its own:
+//
+//   ScreenKit::SendAccountRequest(args->Sender, [] { MessageManager::GetInstance()->SendBuyGoods(id, 0); });
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+struct MessageRecord;
+
+namespace MYUI {
+class Control;
+}
+
+namespace ScreenKit {
+
+// True when `send` ran.
+bool SendAccountRequest(const MYUI::Control* button, const std::function<void()>& send);
+// The serial for the head's word0 of an account request about to be sent:
+// the last one's again when this is the same request sent after its wait
+// timed out, else a new one (never 0).
+uint32_t AccountRequestSerial(const MessageRecord& record);
+// True when `control` and every control above it are shown and the top one
+// stands in the UI manager.
+bool IsOnShownScreen(const MYUI::Control* control);
+
+}  // namespace ScreenKit

@@ -1,0 +1,89 @@
+// A request that changes the player's account goes out once per press: two
+// presses 30 ms apart on the login reward's accept, a mail's receive, the
+// wheel's spin, an item's buy and a guild application reach the local
+// server as one request each, and the player sees no error box. The server
+// leaves the request unanswered (`--ignore ID`), so the second press always
+// meets the request on its way, whatever the machine's speed; the game runs
+// on the stepped clock, the second press two frames after the first.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+std::string TwoPresses(const std::string& name) { return "press " + name + "\nwait 30\npress " + name + "\n"; }
+
+struct Case {
+  const char* what;
+  std::vector<std::string> serverArgs;  // "AFTER" becomes the after-login file
+  std::vector<std::string> gameArgs;
+  bool tutorialSeen;
+  std::string script;
+  const char* request;  // the request's name in the server's dump
+};
+
+TEST(SendOnceRoad, TwoQuickPressesSendOneRequestAndShowNoError) {
+  const std::string toMain = "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n";
+  const Case cases[] = {
+      {"the login reward's accept", {"--login-reward", "--ignore", "120"}, {}, false,
+       toMain + "wait-shown BtnAccept 10000\nwait 500\n" + TwoPresses("BtnAccept") + "wait 1500\nquit\n",
+       "received MsgID_ActiveLogin_Request"},
+      {"a mail's receive", {"--after-login", "AFTER", "--ignore", "371"}, {}, false,
+       "wait-stage 11 60000\npress btnCancel 10000\nwait 300\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+       "press BtnMsg 5000\nwait-stage 43 5000\nwait 500\npress picUnSelect1 5000\nwait-shown btnReceivePrize 5000\n"
+       "wait 1000\n" + TwoPresses("btnReceivePrize") + "wait 1500\nquit\n",
+       "received MsgID_MailOperate_Request"},
+      {"the wheel's spin", {"--wheel-ready", "--ignore", "312"}, {}, false,
+       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait-shown btnGetWF 10000\nwait 1500\n" +
+           TwoPresses("btnGetWF") + "wait 1500\nquit\n",
+       "received MsgID_OpenFloorBox_Request"},
+      {"an item's buy", {"--noble", "2:90000", "--ignore", "322"}, {"--dev-play", "1:4:0"}, false,
+       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 2 90000\nwait-shown lstItem 20000\nwait 2500\n" +
+           TwoPresses("btnBuy") + "wait 1500\nquit\n",
+       "received MsgID_BuyGoods_Request"},
+      {"a guild application", {"--ignore", "504"}, {}, true,
+       "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 60 5000\nwait 1500\n"
+       "press LabelName 5000\nwait 300\n" + TwoPresses("ButtonApply") + "wait 1500\nquit\n",
+       "received MsgID_GuildApply_Request"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lbtest::TempDir dir;
+    std::vector<std::string> serverArgs = {"--dump"};
+    for (const std::string& a : c.serverArgs)
+      serverArgs.push_back(a == "AFTER" ? dir.Write("after.txt", "mail 6\n") : a);
+    lbtest::LocalServerProcess server(serverArgs);
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    std::vector<std::string> args = {"--dev-login", "double-presser", "--dev-frame-step", "16",
+                                     "--script", dir.Write("twice.script", c.script)};
+    args.insert(args.end(), c.gameArgs.begin(), c.gameArgs.end());
+    std::string dataDir;
+    if (c.tutorialSeen) {
+      dir.Write("data/Documents/publicconfig.xml",
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?><PublicConfig><IsLearn value=\"True\"/></PublicConfig>");
+      dataDir = dir.path() + "/data";
+    }
+    lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort(), dataDir);
+    ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 180000)) << game.Output() << server.Output();
+    EXPECT_EQ(game.Stop(), 0) << game.Output();
+    const std::string out = game.Output(), dump = server.Output();
+    EXPECT_EQ(Count(dump, c.request), 1u) << dump;
+    // What the player saw after the first press: no error of the server.
+    const size_t pressed = out.find("ScriptRunner: press");
+    const std::string after = pressed == std::string::npos ? out : out.substr(pressed);
+    EXPECT_EQ(Count(after, "Something went wrong on the server"), 0u) << after;
+  }
+}
+
+}  // namespace
