@@ -75,8 +75,17 @@ std::wstring FormatLargestTimeUnit(int32_t seconds) {
     value = seconds / 60;
     text = 510;
   }
-  std::string word = gGame ? gGame->Services().GetTableText(text) : std::string();
-  return Utf8ToWString(std::to_string(value) + word);
+  return Utf8ToWString(std::to_string(value) + TimeUnitWord(text, value));
+}
+
+std::string TimeUnitWord(int32_t pluralText, int64_t count) {
+  constexpr int32_t kFirstPlural = 508, kLastPlural = 511, kSingularOffset = 8600;
+  if (gGame == nullptr) return std::string();
+  if (count == 1 && pluralText >= kFirstPlural && pluralText <= kLastPlural) {
+    std::string singular = gGame->Services().GetTableText(pluralText + kSingularOffset);
+    if (!singular.empty()) return singular;
+  }
+  return gGame->Services().GetTableText(pluralText);
 }
 
 }  // namespace GamePlay

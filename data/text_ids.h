@@ -70,6 +70,11 @@ inline constexpr int32_t kDays = 508;
 inline constexpr int32_t kHours = 509;
 inline constexpr int32_t kMinutes = 510;
 inline constexpr int32_t kSeconds = 511;
+// The same units after a count of one (the plurals' ids + 8600).
+inline constexpr int32_t kDay = 9108;
+inline constexpr int32_t kHour = 9109;
+inline constexpr int32_t kMinute = 9110;
+inline constexpr int32_t kSecond = 9111;
 inline constexpr int32_t kHoursShort = 1156;
 inline constexpr int32_t kMinutesShort = 1157;
 

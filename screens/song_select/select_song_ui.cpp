@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/game.h"
+#include "app/game_timer.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
@@ -132,7 +133,7 @@ std::wstring LimitText(const GamePlay::SongRecord* s) {
   const bool days = left >= kDaysFromSeconds;
   const int32_t count = static_cast<int32_t>(
       std::ceil(static_cast<float>(left) / (days ? 86400.0f : 3600.0f)));
-  return Utf8ToWString(lb::FormatText("%d%s", {count, Config()->GetTableText(days ? TextId::kDays : TextId::kHours)}));
+  return Utf8ToWString(lb::FormatText("%d%s", {count, GamePlay::TimeUnitWord(days ? TextId::kDays : TextId::kHours, count)}));
 }
 
 // Removes and destroys every item, back at the top.

@@ -238,12 +238,13 @@ TEST_F(RoleScreensTest, RemainingTimeCountsUpInItsLargestUnit) {
     uint32_t ms;
     std::string text;
   } cases[] = {
-      {(23 * 3600 + 30 * 60) * 1000u, "1" + Text(TextId::kDays)},
+      {(23 * 3600 + 30 * 60) * 1000u, "1" + Text(TextId::kDay)},
       {3601000u, "2" + Text(TextId::kHours)},
       {(59 * 60 + 1) * 1000u, "60" + Text(TextId::kMinutes)},
       {500u, Text(TextId::kEndingSoon)},
-      {82801000u, "1" + Text(TextId::kDays)},
-      {1000u, "1" + Text(TextId::kMinutes)},
+      {82801000u, "1" + Text(TextId::kDay)},
+      {1000u, "1" + Text(TextId::kMinute)},
+      {2 * 86400000u, "2" + Text(TextId::kDays)},
   };
   for (const auto& c : cases) EXPECT_EQ(RoleRemainingTimeText(c.ms), c.text) << c.ms;
 }
