@@ -205,6 +205,9 @@ inline constexpr int32_t kResume = 961;
 inline constexpr int32_t kPaused = 1524;
 inline constexpr int32_t kTimingTip = 1528;
 inline constexpr int32_t kBackToGuildSong = 1713;
+// The guild song's result: its title and its way back to the guild song.
+inline constexpr int32_t kGuildSongResultTitle = 9112;
+inline constexpr int32_t kGuildSongNextCaption = 9113;
 
 inline constexpr int32_t kPlayAgain = 960;
 inline constexpr int32_t kSongCleared = 962;

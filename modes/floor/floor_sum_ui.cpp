@@ -119,6 +119,13 @@ int PlayMode() {
   return game ? game->playMode : 0;
 }
 
+// The way on: the next floor, the friends' next floor, or back to the
+// guild song (whose play has no floor after it).
+int32_t NextCaption(bool friendsFloor) {
+  if (PlayMode() == GamePlay::kPlayGuildSong) return TextId::kGuildSongNextCaption;
+  return friendsFloor ? TextId::kFriendsFloorNextCaption : TextId::kFloorNextCaption;
+}
+
 // The floor the result belongs to: the friends' floor start's in a
 // friends' floor, the floor start's otherwise.
 int32_t FloorNumber() {
@@ -175,6 +182,11 @@ void FloorSumImpl::Prepare() {
   for (MYUI::Label* l : {Label10, FloorCondiTxt, Label1, Label2})
     if (l) l->SetText(L"");
   const bool floorLine = PlayMode() != GamePlay::kPlayGuildSong;
+  // The title picture names a floor: a guild song's result is titled by a
+  // label in its place.
+  SetShown(FindControlByName("picTitle"), floorLine);
+  auto* guildTitle = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblGuildTitle"));
+  SetLabel(guildTitle, !floorLine, TextId::kGuildSongResultTitle);
   const int32_t number = FloorNumber();
   SetLabel(PassFloorTxt0, floorLine, TextId::kFloorCaption);
   if (PassFloorTxt1) {
@@ -273,7 +285,7 @@ void FloorSumImpl::ShowWaiting() {
   GamePlay::Game* game = GamePlay::Game::GetInstance();
   const bool friends = game && game->playMode == GamePlay::kPlayFriendsFloor;
   SetShown(ContiBtn, true);
-  SetLabel(ContiText, true, friends ? TextId::kFriendsFloorNextCaption : TextId::kFloorNextCaption);
+  SetLabel(ContiText, true, NextCaption(friends));
   if (ContiBtn) ContiBtn->SetCanPress(true);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{
            PictureShareSfx, SSSFx, SSFx, SFx, AFx, BFx, CFx, DFx, Particle, LightEvaSSSFx, LightEvaSFx, LightEvaAFx,
@@ -318,7 +330,7 @@ void FloorSumImpl::ShowResultButtons(bool passed, bool friendsFloor) {
   SetShareVisible(shareOffered_);
   SetShown(Fail, !passed);
   SetButton(ContiBtn, passed);
-  SetLabel(ContiText, passed, friendsFloor ? TextId::kFriendsFloorNextCaption : TextId::kFloorNextCaption);
+  SetLabel(ContiText, passed, NextCaption(friendsFloor));
   SetButton(RetryBtn, !passed);
   SetLabel(RetryTxt, !passed, TextId::kFloorTryAgainCaption);
   SetShown(RetryPic, !passed && energyMark);
