@@ -208,6 +208,8 @@ inline constexpr int32_t kBackToGuildSong = 1713;
 // The guild song's result: its title and its way back to the guild song.
 inline constexpr int32_t kGuildSongResultTitle = 9112;
 inline constexpr int32_t kGuildSongNextCaption = 9113;
+// The song list's line when the kind chosen or the search leaves no song.
+inline constexpr int32_t kSongListEmpty = 9114;
 
 inline constexpr int32_t kPlayAgain = 960;
 inline constexpr int32_t kSongCleared = 962;
