@@ -8,6 +8,7 @@
 
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/score_calculator.h"
