@@ -210,6 +210,8 @@ inline constexpr int32_t kGuildSongResultTitle = 9112;
 inline constexpr int32_t kGuildSongNextCaption = 9113;
 // The song list's line when the kind chosen or the search leaves no song.
 inline constexpr int32_t kSongListEmpty = 9114;
+// The race ranking's line when an answer leaves it empty.
+inline constexpr int32_t kRaceRankEmpty = 9115;
 
 inline constexpr int32_t kPlayAgain = 960;
 inline constexpr int32_t kSongCleared = 962;
