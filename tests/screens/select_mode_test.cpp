@@ -6,12 +6,14 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "net/protocol/subs_418_450.h"
+#include "platform/utf8.h"
 #include "screens/main_page/new_flag_manager.h"
 #include "screens/song_select/select_mode.h"
 #include "screens/song_select/select_mode_stage.h"
 #include "song_screens.h"
 #include "support/gl_fixture.h"
 #include "ui/button.h"
+#include "ui/text_util.h"
 
 namespace {
 
@@ -66,6 +68,12 @@ TEST_F(SelectModeTest, TheTextScrollsAcrossInThirtySeconds) {
   }
   EXPECT_EQ(Screen()->ScrollTime(), 10) << "the frame at 30000 restarts the loop without moving the text";
   EXPECT_EQ(text->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(1201));
+  // The whole line fits its strip's label, so it leaves the screen whole
+  // before the loop brings it back.
+  EXPECT_LE(TextUtil::GetInstance()->MeasureText(text, WStringToUtf8(text->Text).c_str()), text->CurrentSize.width);
+  stage->Update(9990);
+  Frames(2);
+  SaveScreen("select_mode_ticker");
 }
 
 TEST_F(SelectModeTest, AChoiceEntersItsModeAfterTheDelayAndRefusesASecond) {
