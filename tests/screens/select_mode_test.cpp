@@ -171,11 +171,11 @@ TEST_F(SelectModeTest, TheUnlockPanelAsksOnceAndAnswersByCode) {
   EXPECT_EQ(AnswerAlert(1), SelectModeStage::kUnlockedAlertId);
   EXPECT_EQ(game->currentAlertId, 0);
   EXPECT_FALSE(Screen()->PanelUnLock->Visible);
-  EXPECT_TRUE(Screen()->Panel1Lock3->Visible) << "the lock goes with the next touch";
+  EXPECT_FALSE(Screen()->Panel1Lock3->Visible) << "the lock goes with the panel";
   Frames(1);
-  ASSERT_TRUE(Press("LockIcon3"));
+  ASSERT_TRUE(Press("ModeFace3"));
   EXPECT_EQ(Screen()->PendingMode(), 3);
-  EXPECT_FALSE(Screen()->Panel1Lock3->Visible);
+  SaveScreen("select_mode_unlocked");
 
   // Another stage's answer and an unlock text of the wrong shape.
   game->ChangeStage(StageId::kMainPage);
