@@ -248,6 +248,13 @@ void FloorSumImpl::ShowKeyAndDifficulty(int keyMode, int difficulty) {
 
 void FloorSumImpl::ShowPlayerAndSong() {
   GamePlay::CurrentResultLinks().ShowSelf(lblUserName, kSelfWidth, picUserTitleImg);
+  // The name's glow is a pill drawn on its centre point: on the name as
+  // drawn, never an empty pill beside a short name or none.
+  if (lblUserName && NameLightSfx) {
+    const int32_t width = TextUtil::GetInstance()->MeasureText(lblUserName, WStringToUtf8(lblUserName->Text).c_str());
+    SetShown(NameLightSfx, width > 0);
+    ScreenKit::SetControlX(NameLightSfx, lblUserName->Position.x + width / 2 - NameLightSfx->CurrentSize.width / 2);
+  }
   const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   TextUtil* fit = TextUtil::GetInstance();

@@ -379,6 +379,7 @@ TEST_F(FloorEndTest, ResultScreenButtonsPassedOrFailed) {
     // The effects run on the interface's own clock: enough frames for the
     // grade and pass animations to end.
     for (int i = 0; i < 60; ++i) StageFrame(60);
+    EXPECT_EQ(w->NameLightSfx->Visible, !w->lblUserName->Text.empty()) << "the name's glow only on a name";
     if (passed) SaveScreen("floor_result_screen");
   }
 }
