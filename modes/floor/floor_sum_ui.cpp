@@ -188,7 +188,8 @@ void FloorSumImpl::Prepare() {
   auto* guildTitle = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblGuildTitle"));
   SetLabel(guildTitle, !floorLine, TextId::kGuildSongResultTitle);
   const int32_t number = FloorNumber();
-  SetLabel(PassFloorTxt0, floorLine, TextId::kFloorCaption);
+  SetLabel(PassFloorTxt0, floorLine,
+           PlayMode() == GamePlay::kPlayFriendsFloor ? TextId::kStepCaption : TextId::kFloorCaption);
   if (PassFloorTxt1) {
     PassFloorTxt1->SetText(std::to_wstring(number));
     SetShown(PassFloorTxt1, floorLine);
