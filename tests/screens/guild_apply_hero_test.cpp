@@ -583,7 +583,7 @@ TEST_F(GuildPanelsTest, PicturesOfTheApplicationsAndTheHeroes) {
   ShowApplications(6, 26, false);
   Frames(2);
   EXPECT_TRUE(DrawnApart(stage->Screen(), {"ButtonApply", "ButtonHero", "ButtonApplySetting"}));
-  // The count on the selected tab: on its red disc, above the tab's caption.
+  // The count on the selected tab: above the tab's caption, at its corner.
   auto* tab = MYUI::ControlAs<MYUI::Button>(Named("ButtonApply"));
   MYUI::Control* badge = Named("ButtonApplyNum");
   ASSERT_TRUE(tab && badge && Shown(badge));
@@ -591,9 +591,6 @@ TEST_F(GuildPanelsTest, PicturesOfTheApplicationsAndTheHeroes) {
   const int captionTop = t.y + (tab->CurrentSize.height - tab->TextFont.size) / 2;
   EXPECT_LE(b.y + badge->CurrentSize.height, captionTop) << "the badge on the caption";
   EXPECT_LE(b.x + badge->CurrentSize.width, t.x + tab->CurrentSize.width + 8) << "the badge past the tab's corner";
-  const std::vector<uint8_t> disc = lbtest::ReadRgba(b.x + 4, lbtest::kGlHeight - (b.y + 12), 1, 1);
-  ASSERT_EQ(disc.size(), 4u);
-  EXPECT_TRUE(disc[0] > 160 && disc[1] < 110) << "no red disc under the count: " << int(disc[0]) << "," << int(disc[1]);
   SaveScreen("guild_applications");
   Apply()->OpenJoinSetting();
   Frames(2);

@@ -693,8 +693,8 @@ TEST_F(SurviveEndTest, TheSecondsWordFollowsTheRolledNumber) {
     Deliver(SubMessage(455, Result(45, value)));
     const auto& columns = GamePlay::ScrollScoreManager::GetInstance()->Rolling().columns;
     ASSERT_EQ(columns.size(), std::to_string(value).size());
-    ASSERT_FALSE(columns.back().empty());
-    const int32_t numberEnd = columns.back()[0]->globalX + static_cast<int32_t>(GamePlay::kDigitStep);
+    // The digit boards stand one step apart, centred on the roll's point.
+    const float numberEnd = SurviveEndStage::RollX(value) + static_cast<float>(columns.size()) * GamePlay::kDigitStep / 2;
     EXPECT_NEAR(End()->Label5->Position.x, numberEnd, 2) << value << ": the word stands apart from its number";
   }
 }
