@@ -75,8 +75,27 @@ std::wstring FormatLargestTimeUnit(int32_t seconds) {
     value = seconds / 60;
     text = 510;
   }
-  std::string word = gGame ? gGame->Services().GetTableText(text) : std::string();
-  return Utf8ToWString(std::to_string(value) + word);
+  return Utf8ToWString(std::to_string(value) + TimeUnitWord(text, value));
+}
+
+namespace {
+std::string (*gTimeUnitTextSource)(int32_t id) = nullptr;
+
+std::string TimeUnitText(int32_t id) {
+  if (gTimeUnitTextSource != nullptr) return gTimeUnitTextSource(id);
+  return gGame ? gGame->Services().GetTableText(id) : std::string();
+}
+}  // namespace
+
+void SetTimeUnitTextSource(std::string (*source)(int32_t id)) { gTimeUnitTextSource = source; }
+
+std::string TimeUnitWord(int32_t pluralText, int64_t count) {
+  constexpr int32_t kFirstPlural = 508, kLastPlural = 511, kSingularOffset = 8600;
+  if (count == 1 && pluralText >= kFirstPlural && pluralText <= kLastPlural) {
+    std::string singular = TimeUnitText(pluralText + kSingularOffset);
+    if (!singular.empty()) return singular;
+  }
+  return TimeUnitText(pluralText);
 }
 
 }  // namespace GamePlay

@@ -47,5 +47,12 @@ class GameTimer : public MsgHander {
 std::wstring FormatClockTime(int32_t seconds);
 // The largest whole unit followed by its word (texts 508 to 511).
 std::wstring FormatLargestTimeUnit(int32_t seconds);
+// The word of a time unit after a count: the plural text (508 days, 509
+// hours, 510 minutes, 511 seconds), or for a count of one its singular
+// (9108 to 9111); a table without the singular keeps the plural.
+std::string TimeUnitWord(int32_t pluralText, int64_t count);
+// Where those words come from: the game's table once the data layer sets
+// it, else the game services' texts.
+void SetTimeUnitTextSource(std::string (*source)(int32_t id));
 
 }  // namespace GamePlay

@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "app/game_services.h"
+#include "app/game_timer.h"
 #include "app/sound/sound_manager.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
@@ -143,7 +144,11 @@ const GameConfig::Setting GameConfig::kSettings[] = {
 #undef LB_SECONDS
 
 GameConfig* GameConfig::GetInstance() {
-  static GameConfig* instance = new GameConfig();
+  static GameConfig* instance = [] {
+    // The time unit words below the data layer read this table.
+    SetTimeUnitTextSource([](int32_t id) { return GameConfig::GetInstance()->GetTableText(id); });
+    return new GameConfig();
+  }();
   return instance;
 }
 

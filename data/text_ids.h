@@ -70,6 +70,11 @@ inline constexpr int32_t kDays = 508;
 inline constexpr int32_t kHours = 509;
 inline constexpr int32_t kMinutes = 510;
 inline constexpr int32_t kSeconds = 511;
+// The same units after a count of one (the plurals' ids + 8600).
+inline constexpr int32_t kDay = 9108;
+inline constexpr int32_t kHour = 9109;
+inline constexpr int32_t kMinute = 9110;
+inline constexpr int32_t kSecond = 9111;
 inline constexpr int32_t kHoursShort = 1156;
 inline constexpr int32_t kMinutesShort = 1157;
 
@@ -200,6 +205,15 @@ inline constexpr int32_t kResume = 961;
 inline constexpr int32_t kPaused = 1524;
 inline constexpr int32_t kTimingTip = 1528;
 inline constexpr int32_t kBackToGuildSong = 1713;
+// The guild song's result: its title and its way back to the guild song.
+inline constexpr int32_t kGuildSongResultTitle = 9112;
+inline constexpr int32_t kGuildSongNextCaption = 9113;
+// The song list's line when the kind chosen or the search leaves no song.
+inline constexpr int32_t kSongListEmpty = 9114;
+// The race ranking's line when an answer leaves it empty.
+inline constexpr int32_t kRaceRankEmpty = 9115;
+// The caption before a map step's number (a floor's is kFloorCaption).
+inline constexpr int32_t kStepCaption = 9116;
 
 inline constexpr int32_t kPlayAgain = 960;
 inline constexpr int32_t kSongCleared = 962;

@@ -156,6 +156,8 @@ void GuildIMStage::OnSendAnswer(const MessageRecord* record) {
 // [SECTION] adding and sending
 
 bool GuildIMStage::StampText(int32_t seconds, std::string* out) {
+  // A line without a time (0) would read as the first day of 1970.
+  if (seconds <= 0) return false;
   const time_t t = static_cast<time_t>(seconds);
   struct tm local {};
   if (localtime_r(&t, &local) == nullptr) return false;

@@ -11,6 +11,7 @@
 #include "data/text_ids.h"
 #include "guild/guild_data_manager.h"
 #include "guild/guild_im_stage.h"
+#include "platform/clock.h"
 #include "platform/glview.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -185,7 +186,10 @@ void GuildIMUIImpl::SendInput() {
   if (text.empty()) return;
   auto* chat = dynamic_cast<GamePlay::GuildIMStage*>(gGame->GetStage(GamePlay::StageId::kGuildIM));
   if (chat == nullptr) return;
-  if (!chat->SendChatMessage(gGame->elapsedSeconds, OwnOpenId(), text)) {
+  // The line is stamped with the moment it was written: the game clock counts
+  // from the login answer's time, which a server may leave at zero.
+  const auto now = static_cast<int32_t>(lb::WallClockSeconds());
+  if (!chat->SendChatMessage(now, OwnOpenId(), text)) {
     // Nothing went out: the words stay in the box for another try.
     ShowMessageBox("", Config()->GetTableText(TextId::kGuildChatOffline), Config()->GetTableText(TextId::kMessageOk));
     return;

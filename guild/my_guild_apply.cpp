@@ -34,8 +34,10 @@ namespace {
 
 constexpr int32_t kMemberRole = 3;
 constexpr int32_t kAccept = 1, kReject = 0;
-// The badge sits at the tab's right corner.
-constexpr int32_t kBadgeAlign = 0, kBadgeOffset = -105;
+// The badge sits on the tab's top right corner, its right edge 6 past the
+// tab's whatever the digits (the badge art's frame is 24 wide with 10 of
+// border: x = tab - 10 - 12 per extra digit + offset).
+constexpr int32_t kBadgeAlign = 0, kBadgeOffset = -8;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 GuildDetailInfo& Details() { return GamePlay::GuildDataManager::GetInstance()->details; }

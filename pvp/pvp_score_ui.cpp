@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/game.h"
+#include "app/game_timer.h"
 #include "app/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
@@ -294,7 +295,7 @@ void PvpScoreUIImpl::AddExchangeRow(const ScoreExchangeRow& row) {
         name.clear();
         level = 0;
       }
-      const std::string days = Config()->GetTableText(TextId::kDays);
+      const std::string days = GamePlay::TimeUnitWord(TextId::kDays, row.amount);
       SetText(child("LabelSinger"), Utf8ToWString(lb::FormatText("Lv%d （%d%s）", {level, row.amount, days})));
     } else {
       if (!links.FindOwnedRoleName(row.rewardId, name)) name.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game.h"
+#include "app/game_timer.h"
 #include "app/message_dispatcher.h"
 #include "app/shell_bridge.h"
 #include "app/stage_id.h"
@@ -360,7 +361,7 @@ void WheelFortuneManager::ShowSpinResult(const LuckyTurntableRewardRow* row) {
                      ".png");
       // The unit word carries its own leading space where it follows a
       // number directly; here the line puts one in.
-      std::string unit = Config()->GetTableText(TextId::kDays);
+      std::string unit = GamePlay::TimeUnitWord(TextId::kDays, row->count);
       unit.erase(0, unit.find_first_not_of(' ') == std::string::npos ? unit.size() : unit.find_first_not_of(' '));
       popup_->SetRewardName(lb::FormatText("Lv%d %s（%d %s）", {kRoleLevel, name, row->count, unit}));
       return;

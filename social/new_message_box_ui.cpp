@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/action_router.h"
+#include "app/game_timer.h"
 #include "app/native_alert.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -105,7 +106,7 @@ std::string KeyString(const LongId& key) {
 // The song's name, the count and the days text: "Night Lanes x7 days".
 std::string NameForDays(const std::string& name, int32_t count) {
   if (name.empty()) return std::string();
-  return lb::FormatText("%s x%d%s", {name.c_str(), count, Config()->GetTableText(TextId::kDays).c_str()});
+  return lb::FormatText("%s x%d%s", {name.c_str(), count, GamePlay::TimeUnitWord(TextId::kDays, count).c_str()});
 }
 
 void RemoveAllRows(MYUI::ListBoxAdv* list) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "app/game.h"
+#include "app/game_timer.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
@@ -69,12 +70,13 @@ void SetBar(MYUI::Control* row, const char* name, float share) {
 std::string RoleRemainingTimeText(uint32_t remainingMs) {
   GamePlay::GameConfig* config = Config();
   const uint32_t seconds = remainingMs / 1000;
-  auto count = [seconds](float unit) {
-    return std::to_string(static_cast<int64_t>(std::ceil(static_cast<float>(seconds) / unit)));
+  auto count = [seconds](float unit, int32_t unitText) {
+    const auto n = static_cast<int64_t>(std::ceil(static_cast<float>(seconds) / unit));
+    return std::to_string(n) + GamePlay::TimeUnitWord(unitText, n);
   };
-  if (remainingMs >= 82801000u) return count(86400.0f) + config->GetTableText(TextId::kDays);
-  if (remainingMs >= 3601000u) return count(3600.0f) + config->GetTableText(TextId::kHours);
-  if (remainingMs >= 1000u) return count(60.0f) + config->GetTableText(TextId::kMinutes);
+  if (remainingMs >= 82801000u) return count(86400.0f, TextId::kDays);
+  if (remainingMs >= 3601000u) return count(3600.0f, TextId::kHours);
+  if (remainingMs >= 1000u) return count(60.0f, TextId::kMinutes);
   return config->GetTableText(TextId::kEndingSoon);
 }
 

@@ -119,6 +119,13 @@ int PlayMode() {
   return game ? game->playMode : 0;
 }
 
+// The way on: the next floor, the friends' next floor, or back to the
+// guild song (whose play has no floor after it).
+int32_t NextCaption(bool friendsFloor) {
+  if (PlayMode() == GamePlay::kPlayGuildSong) return TextId::kGuildSongNextCaption;
+  return friendsFloor ? TextId::kFriendsFloorNextCaption : TextId::kFloorNextCaption;
+}
+
 // The floor the result belongs to: the friends' floor start's in a
 // friends' floor, the floor start's otherwise.
 int32_t FloorNumber() {
@@ -175,8 +182,14 @@ void FloorSumImpl::Prepare() {
   for (MYUI::Label* l : {Label10, FloorCondiTxt, Label1, Label2})
     if (l) l->SetText(L"");
   const bool floorLine = PlayMode() != GamePlay::kPlayGuildSong;
+  // The title picture names a floor: a guild song's result is titled by a
+  // label in its place.
+  SetShown(FindControlByName("picTitle"), floorLine);
+  auto* guildTitle = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblGuildTitle"));
+  SetLabel(guildTitle, !floorLine, TextId::kGuildSongResultTitle);
   const int32_t number = FloorNumber();
-  SetLabel(PassFloorTxt0, floorLine, TextId::kFloorCaption);
+  SetLabel(PassFloorTxt0, floorLine,
+           PlayMode() == GamePlay::kPlayFriendsFloor ? TextId::kStepCaption : TextId::kFloorCaption);
   if (PassFloorTxt1) {
     PassFloorTxt1->SetText(std::to_wstring(number));
     SetShown(PassFloorTxt1, floorLine);
@@ -236,6 +249,13 @@ void FloorSumImpl::ShowKeyAndDifficulty(int keyMode, int difficulty) {
 
 void FloorSumImpl::ShowPlayerAndSong() {
   GamePlay::CurrentResultLinks().ShowSelf(lblUserName, kSelfWidth, picUserTitleImg);
+  // The name's glow is a pill drawn on its centre point: on the name as
+  // drawn, never an empty pill beside a short name or none.
+  if (lblUserName && NameLightSfx) {
+    const int32_t width = TextUtil::GetInstance()->MeasureText(lblUserName, WStringToUtf8(lblUserName->Text).c_str());
+    SetShown(NameLightSfx, width > 0);
+    ScreenKit::SetControlX(NameLightSfx, lblUserName->Position.x + width / 2 - NameLightSfx->CurrentSize.width / 2);
+  }
   const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   TextUtil* fit = TextUtil::GetInstance();
@@ -257,7 +277,7 @@ void FloorSumImpl::ShowWaiting() {
   GamePlay::Game* game = GamePlay::Game::GetInstance();
   const bool friends = game && game->playMode == GamePlay::kPlayFriendsFloor;
   SetShown(ContiBtn, true);
-  SetLabel(ContiText, true, friends ? TextId::kFriendsFloorNextCaption : TextId::kFloorNextCaption);
+  SetLabel(ContiText, true, NextCaption(friends));
   if (ContiBtn) ContiBtn->SetCanPress(true);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{
            PictureShareSfx, SSSFx, SSFx, SFx, AFx, BFx, CFx, DFx, Particle, LightEvaSSSFx, LightEvaSFx, LightEvaAFx,
@@ -302,7 +322,7 @@ void FloorSumImpl::ShowResultButtons(bool passed, bool friendsFloor) {
   SetShareVisible(shareOffered_);
   SetShown(Fail, !passed);
   SetButton(ContiBtn, passed);
-  SetLabel(ContiText, passed, friendsFloor ? TextId::kFriendsFloorNextCaption : TextId::kFloorNextCaption);
+  SetLabel(ContiText, passed, NextCaption(friendsFloor));
   SetButton(RetryBtn, !passed);
   SetLabel(RetryTxt, !passed, TextId::kFloorTryAgainCaption);
   SetShown(RetryPic, !passed && energyMark);

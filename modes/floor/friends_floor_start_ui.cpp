@@ -115,7 +115,7 @@ FriendsFloorStartUIImpl::FriendsFloorStartUIImpl() {
 
 void FriendsFloorStartUIImpl::InitTexts() {
   SetText(Label2, TextId::kFriendsFloorInviteTitle);
-  SetText(Label1, TextId::kFloorCaption);
+  SetText(Label1, TextId::kStepCaption);  // a map step, not a floor
   SetText(Label3, TextId::kFloorGoalCaption);
   SetText(ShowText, TextId::kFriendsFloorTip);
   SetShown(pnlRankRenewTimeTips, false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/game_timer.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
@@ -163,7 +164,7 @@ bool ShareHidesOpen() {
 }
 
 std::string DaysText(int32_t amount) {
-  return lb::FormatText("%s  %d%s", {Config()->GetTableText(kTextYoursFor), amount, Config()->GetTableText(kTextDays)});
+  return lb::FormatText("%s  %d%s", {Config()->GetTableText(kTextYoursFor), amount, GamePlay::TimeUnitWord(kTextDays, amount)});
 }
 
 void OnPriceAnswered(MessageBoxParams params, int32_t answer) {

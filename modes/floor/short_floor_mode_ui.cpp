@@ -334,7 +334,7 @@ void ShortFloorModeImpl::AddFloorItem(int32_t index, const ShortFloorEntry& entr
       number = seconds / kSecondsPerMinute;
     }
     if (day) text->SetLabelNumber(day, static_cast<int32_t>(number));
-    SetTableText(unit, unitText);
+    if (unit) unit->SetText(Utf8ToWString(GamePlay::TimeUnitWord(unitText, number)));
     SetShown(day, true);
     SetShown(unit, true);
     SetShown(left, true);

@@ -155,6 +155,15 @@ void RankForRaceUIImpl::ClearRankList() {
   for (MYUI::Control* item : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(item, 1);
   ListBoxAdv1->InvalidateLayout();
   ListBoxAdv1->SetScrollY(0);
+  ShowEmptyLine(false);
+}
+
+// An answer that leaves the ranking empty says so instead of a blank box.
+void RankForRaceUIImpl::ShowEmptyLine(bool empty) {
+  auto* line = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblEmptyList"));
+  if (line == nullptr) return;
+  if (empty) SetText(line, TextId::kRaceRankEmpty);
+  SetShown(line, empty);
 }
 
 void RankForRaceUIImpl::AddRankRows(const std::vector<RankPlayerInfo>& entries, int32_t first) {
@@ -194,6 +203,7 @@ void RankForRaceUIImpl::AddRankRows(const std::vector<RankPlayerInfo>& entries, 
   }
   ListBoxAdv1->InvalidateLayout();
   ListBoxAdv1->ShowVisibleItems(kRowHeight, kRowsInView, 0);
+  ShowEmptyLine(ListBoxAdv1->Items.empty());
 }
 
 // [SECTION] own rank

@@ -79,6 +79,7 @@ class RankForRaceUIImpl : public RankForRaceUI {
 
   void InitScreen();
   void ClearRankList();
+  void ShowEmptyLine(bool empty);
   void AddRankRows(const std::vector<RankPlayerInfo>& entries, int32_t first);
   void ShowOwnRank(int32_t rank);
   void ShowDivisionTitle(int32_t raceKey);

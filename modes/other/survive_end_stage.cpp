@@ -38,6 +38,13 @@ SurviveEndStage::SurviveEndStage(Game* game) : IStage(game) { WantMessage(static
 
 SurviveEndStage::~SurviveEndStage() { MessageDispatcher::GetInstance()->UnregisterHandler(this); }
 
+// The rolled digits are centred on RollX, one step apart: the number ends
+// half its width to the right.
+int32_t SurviveEndStage::NumberEnd(int32_t value) {
+  const auto digits = static_cast<float>(std::to_string(value < 0 ? 0 : value).size());
+  return static_cast<int32_t>(RollX(value) + digits * kDigitStep / 2);
+}
+
 float SurviveEndStage::RollX(int32_t value) {
   if (value <= 9) return 247;
   if (value <= 99) return 233;
@@ -68,6 +75,7 @@ void SurviveEndStage::Enter() {
     // Back from another screen (the rank change): the last result at once.
     if (hasResult_ && window_) window_->ShowResult(lastResult_);
     ScrollScoreManager::GetInstance()->Start(this, resultValue_, RollX(resultValue_), kRollY, false);
+    if (window_) window_->PlaceSecondsUnit(NumberEnd(resultValue_));
   }
   SoundManager* sound = SoundManager::GetInstance();
   sound->SetBackgroundMusic("result_bgm", 1, 0, 0, "song");
@@ -143,6 +151,7 @@ void SurviveEndStage::OnResult(const SurviveResultResponse& result) {
   if (game->GetCurrentStageId() != kStageId) return;
   if (window_) window_->ShowResult(lastResult_);
   ScrollScoreManager::GetInstance()->Start(this, resultValue_, RollX(resultValue_), kRollY, true);
+  if (window_) window_->PlaceSecondsUnit(NumberEnd(resultValue_));
   rollingFinished_ = false;
 }
 

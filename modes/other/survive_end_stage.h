@@ -43,6 +43,7 @@ class SurviveEndStage : public IStage, public ResponseTimeoutHandler, public ISc
   void SendResult(bool reports);
   // Where the rolled value stands: further left the more digits it has.
   static float RollX(int32_t value);
+  static int32_t NumberEnd(int32_t value);
 
   SurviveEndUIImpl* GetWindow() const { return window_; }
   int32_t GetResultValue() const { return resultValue_; }

@@ -124,6 +124,8 @@ void SurviveEndUIImpl::ShowResult(const SurviveResultResponse& result) {
   SetShown(Picture4, result.flag != 0);
 }
 
+void SurviveEndUIImpl::PlaceSecondsUnit(int32_t x) { ScreenKit::SetControlX(Label5, x); }
+
 void SurviveEndUIImpl::SetRankDigits(int32_t value, int32_t mode) {
   MYUI::MultiPicture* pictures[kShownDigits] = {mpRank2, mpRank1, mpRank0};
   const std::string text = std::to_string(value);

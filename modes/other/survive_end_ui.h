@@ -73,6 +73,9 @@ class SurviveEndUIImpl : public SurviveEnd, public GamePlay::IShareHandler {
   void Show(bool fromGame);
   void Hide();
   void ShowResult(const SurviveResultResponse& result);
+  // The seconds' word goes straight after the rolled number, whose digits
+  // end at `x`.
+  void PlaceSecondsUnit(int32_t x);
   // The rank's digits; a rank below 0 or of more than three digits hides
   // them all.
   void SetRankDigits(int32_t value, int32_t mode);

@@ -25,6 +25,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/screen_links.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/loading/loading_ui.h"
 #include "screens/login/zr_logo.h"
@@ -215,6 +216,9 @@ void LoadingStage::GiveUp(const std::string& title, int messageText) {
 
 void LoadingStage::GiveUpWith(const std::string& title, const std::string& message) {
   ShowMessageAlert(title, message, TableText(TextId::kMessageOk));
+  // The server takes the energy only when the play starts: a start that
+  // never got that far gives back what the bar counted down.
+  if (Links().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   game->ChangeStage(EntryStage(game->playMode));
 }
 

@@ -224,6 +224,11 @@ void SelectModeUIImpl::SetModeState(int32_t mode, bool highlight) {
   }
 }
 
+void SelectModeUIImpl::RefreshLocks() {
+  for (int32_t i = 0; i < kModeCount; ++i)
+    if (MYUI::Panel* lock = locks_[i]) lock->SetVisible(IsModeLocked(i));
+}
+
 bool SelectModeUIImpl::IsModeLocked(int32_t mode) const {
   if (mode != kPaPaMode) return false;
   const int32_t level = GamePlay::Links().GetPlayerLevel();

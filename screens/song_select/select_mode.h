@@ -96,6 +96,8 @@ class SelectModeUIImpl : public SelectMode {
   bool IsModeLocked(int32_t mode) const;
   void RefreshNewMarkers();
   void ShowUnlockPanel(bool show);
+  // Every card's lock as the level and the unlock now stand.
+  void RefreshLocks();
   void EnterMode(int32_t mode);
   void ResetSelection();
   // The unlock request is out until its answer (or leaving the stage):

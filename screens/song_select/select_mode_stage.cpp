@@ -72,7 +72,12 @@ void SelectModeStage::HanderMessage(const MessageRecord* record) {
 void SelectModeStage::OnEvent(int eventId) {
   if (eventId != GameEvent::kAlertConfirmed || game->currentAlertId != kUnlockedAlertId) return;
   game->currentAlertId = 0;
-  if (SelectModeUIImpl* w = GetWindow()) w->ShowUnlockPanel(false);
+  if (SelectModeUIImpl* w = GetWindow()) {
+    w->ShowUnlockPanel(false);
+    // The card said "Unlocked!": its lock goes with the panel, not with a
+    // later touch.
+    w->RefreshLocks();
+  }
 }
 
 void SelectModeStage::OnAppActive() {

@@ -259,6 +259,7 @@ void SelectSongStage::FillList() {
   LB_LOG("UpdateItemShow.m_ItemDataList.size()=%d", static_cast<int>(rowSongs_.size()));
   LB_LOG("UpdateItemShow.srollPos=%d", y);
   w->ShowRows(y);
+  w->ShowEmptyLine(rowSongs_.empty());
   HideLoading();
 }
 

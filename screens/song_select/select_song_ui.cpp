@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/game.h"
+#include "app/game_timer.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
@@ -132,7 +133,8 @@ std::wstring LimitText(const GamePlay::SongRecord* s) {
   const bool days = left >= kDaysFromSeconds;
   const int32_t count = static_cast<int32_t>(
       std::ceil(static_cast<float>(left) / (days ? 86400.0f : 3600.0f)));
-  return Utf8ToWString(lb::FormatText("%d%s", {count, Config()->GetTableText(days ? TextId::kDays : TextId::kHours)}));
+  const std::string unit = GamePlay::TimeUnitWord(days ? TextId::kDays : TextId::kHours, count);
+  return Utf8ToWString(lb::FormatText("%d%s", {count, unit}));
 }
 
 // Removes and destroys every item, back at the top.
@@ -334,6 +336,13 @@ void SelectSongUIImpl::RefreshRowLock(int32_t songId) {
 
 void SelectSongUIImpl::ShowRows(int32_t scrollY) {
   if (SelectSongListBoxAdv) SelectSongListBoxAdv->ShowItemRange(scrollY, kRowHeight, kRowsInView, 0);
+}
+
+void SelectSongUIImpl::ShowEmptyLine(bool empty) {
+  auto* line = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblEmptyList"));
+  if (line == nullptr) return;
+  if (empty) line->SetText(Config()->GetTableTextW(TextId::kSongListEmpty));
+  line->SetVisible(empty);
 }
 
 int32_t SelectSongUIImpl::RestoreScrollAnchor() {

@@ -114,6 +114,8 @@ class SelectSongUIImpl : public SelectSongUI {
   void FillRowCover(MYUI::Control* row, SongRecord* song);
   void RefreshRowLock(int32_t songId);
   void ShowRows(int32_t scrollY);
+  // A list left empty by the kind chosen or the search says so in one line.
+  void ShowEmptyLine(bool empty);
   // Scrolls to the anchor song when it has a row, else to the top;
   // answers the offset set.
   int32_t RestoreScrollAnchor();

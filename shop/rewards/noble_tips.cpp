@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/game_timer.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "platform/text_format.h"
@@ -130,8 +131,8 @@ void NobleExpireTipImpl::Show(int32_t level) {
   SetLevel(MultiPicture1, level);
   const int32_t seconds = GamePlay::NobleDataManager::GetInstance()->GetRemainingSeconds(level);
   if (LabelTip1) {
-    const std::string text = lb::FormatText(
-        "%d%s", {DaysLeft(seconds), GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kDays)});
+    const int32_t days = DaysLeft(seconds);
+    const std::string text = lb::FormatText("%d%s", {days, GamePlay::TimeUnitWord(TextId::kDays, days)});
     LabelTip1->SetTextA(text);
   }
   LoadSpriteSets();

@@ -47,8 +47,14 @@ TEST(GameTimer, ClockAndUnitTexts) {
   struct Case {
     int seconds;
     const wchar_t* text;
-  } cases[] = {{86399, L"23 hours"}, {59, L"59 seconds"}, {86400, L"1 days"}, {60, L"1 minutes"}};
+  } cases[] = {{86399, L"23 hours"}, {59, L"59 seconds"}, {172800, L"2 days"}, {120, L"2 minutes"}};
   for (const Case& c : cases) EXPECT_EQ(GamePlay::FormatLargestTimeUnit(c.seconds), c.text) << c.seconds;
+
+  // One of a unit reads in the singular; a table without the singular keeps the plural.
+  services.texts = {{508, " days"}, {509, " hours"}, {510, " minutes"}, {511, " seconds"},
+                    {9108, " day"}, {9109, " hour"}, {9111, " second"}};
+  const Case ones[] = {{86400, L"1 day"}, {3600, L"1 hour"}, {1, L"1 second"}, {60, L"1 minutes"}, {7200, L"2 hours"}};
+  for (const Case& c : ones) EXPECT_EQ(GamePlay::FormatLargestTimeUnit(c.seconds), c.text) << c.seconds;
 }
 
 }  // namespace

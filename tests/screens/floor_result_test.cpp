@@ -379,8 +379,28 @@ TEST_F(FloorEndTest, ResultScreenButtonsPassedOrFailed) {
     // The effects run on the interface's own clock: enough frames for the
     // grade and pass animations to end.
     for (int i = 0; i < 60; ++i) StageFrame(60);
+    EXPECT_EQ(w->NameLightSfx->Visible, !w->lblUserName->Text.empty()) << "the name's glow only on a name";
     if (passed) SaveScreen("floor_result_screen");
   }
+}
+
+TEST_F(FloorEndTest, AGuildSongResultIsTitledAndLeadsBackAsOne) {
+  FinishFloorPlay(GamePlay::kPlayGuildSong);
+  MessageRecord answer = Answer(0, 90500, 100, 5);
+  answer.Body<FloorResultResponse>()->flag2 = 1;
+  Deliver(answer);
+  FloorSumImpl* w = sum->GetWindow();
+  ASSERT_NE(w, nullptr);
+  for (int i = 0; i < 60; ++i) StageFrame(60);
+  EXPECT_FALSE(w->FindControlByName("picTitle")->Visible) << "the floor's title picture";
+  auto* title = MYUI::ControlAs<MYUI::Label>(w->FindControlByName("lblGuildTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->Visible);
+  EXPECT_EQ(WStringToUtf8(title->Text), GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kGuildSongResultTitle));
+  EXPECT_EQ(WStringToUtf8(w->ContiText->Text),
+            GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kGuildSongNextCaption));
+  EXPECT_FALSE(w->PassFloorTxt0->Visible || w->PassFloorTxt1->Visible) << "no floor number";
+  SaveScreen("guild_song_result_screen");
 }
 
 TEST_F(FloorEndTest, ResultWaysOnByModeBoxAndFloor) {

@@ -195,6 +195,7 @@ TEST_F(FriendsFloorTest, TheStepsRowSetsChartStyleAndScreen) {
     EXPECT_EQ(Screen()->pnlRankRenewTimeTips->Visible, c.renewal) << c.step;
     EXPECT_EQ(stage->floorNumber, c.step == 0 ? 4 : c.step == 1 ? 9 : 5);
   }
+  EXPECT_EQ(Screen()->Label1->Text, Text(TextId::kStepCaption)) << "a step, not a floor";
   SaveScreen("friends_floor_step");
 }
 

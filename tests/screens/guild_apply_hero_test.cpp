@@ -583,6 +583,14 @@ TEST_F(GuildPanelsTest, PicturesOfTheApplicationsAndTheHeroes) {
   ShowApplications(6, 26, false);
   Frames(2);
   EXPECT_TRUE(DrawnApart(stage->Screen(), {"ButtonApply", "ButtonHero", "ButtonApplySetting"}));
+  // The count on the selected tab: above the tab's caption, at its corner.
+  auto* tab = MYUI::ControlAs<MYUI::Button>(Named("ButtonApply"));
+  MYUI::Control* badge = Named("ButtonApplyNum");
+  ASSERT_TRUE(tab && badge && Shown(badge));
+  const MYUI::Point t = tab->GetScreenPosition(), b = badge->GetScreenPosition();
+  const int captionTop = t.y + (tab->CurrentSize.height - tab->TextFont.size) / 2;
+  EXPECT_LE(b.y + badge->CurrentSize.height, captionTop) << "the badge on the caption";
+  EXPECT_LE(b.x + badge->CurrentSize.width, t.x + tab->CurrentSize.width + 8) << "the badge past the tab's corner";
   SaveScreen("guild_applications");
   Apply()->OpenJoinSetting();
   Frames(2);

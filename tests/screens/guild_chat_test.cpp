@@ -19,6 +19,7 @@
 #include "guild/my_guild_ui.h"
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
+#include "platform/clock.h"
 #include "platform/utf8.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
@@ -213,6 +214,24 @@ TEST_F(GuildChatTest, AStampGoesOnTheFirstSenderLineAndAfterMoreThanFiveMinutes)
   chat->ClearMessages();
   Deliver(Messages({{kMorning + 904, "d", "x"}}, 2));
   EXPECT_EQ(Stamps(), std::vector<std::string>{""});
+  // A line without a time is shown without a stamp, never as a day of 1970.
+  chat->ClearMessages();
+  Deliver(Messages({{0, "e", "x"}}, 3));
+  EXPECT_EQ(Stamps(), std::vector<std::string>{""});
+}
+
+TEST_F(GuildChatTest, AnOwnLineIsStampedWithTheDayItWasWritten) {
+  game->SetElapsedSeconds(0);  // a login answer that left the server time out
+  EnterChat();
+  Type(L"Guild song at nine?");
+  ASSERT_TRUE(Press("BtnSend"));
+  ASSERT_EQ(chat->Records().size(), 1u);
+  const time_t now = static_cast<time_t>(lb::WallClockSeconds());
+  struct tm local {};
+  ASSERT_NE(localtime_r(&now, &local), nullptr);
+  const std::string today = std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
+                            std::to_string(local.tm_mday) + " ";
+  EXPECT_EQ(chat->Records()[0].timeText.rfind(today, 0), 0u) << chat->Records()[0].timeText;
 }
 
 TEST_F(GuildChatTest, FiftyRowsAndRecordsAtMostTheOldestGoingFirst) {
@@ -323,7 +342,7 @@ TEST_F(GuildChatTest, ALineThatCannotGoOrIsRefusedIsNeverShownAsSent) {
   EXPECT_FALSE(chat->Records()[0].failed);
   EXPECT_TRUE(chat->Records()[1].failed);
   EXPECT_EQ(Text(1, "LblTimeRight"), config->GetTableTextW(TextId::kGuildChatNotSent));
-  EXPECT_EQ(Text(0, "LblTimeRight"), L"2026-3-5 7:8");
+  EXPECT_EQ(Text(0, "LblTimeRight").rfind(L"20", 0), 0u) << "today's stamp";
   // The mark stays when the rows are made again.
   ASSERT_TRUE(Press("btnHome"));
   EnterChat();

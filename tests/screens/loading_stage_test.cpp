@@ -257,11 +257,16 @@ TEST_F(LoadingStageTest, StorageFailuresAndOptionalPictures) {
   stage_->OnFileError("note_a.png");
   EXPECT_TRUE(stage_->ready) << "a picture that could not be stored is skipped";
 
-  // The song's own files cannot be done without.
+  // The song's own files cannot be done without; the energy the start
+  // counted down comes back, as the server never took it.
   Load(GamePlay::kPlayFriendsFloor);
+  links.energy = 2;
+  links.energySpent = true;
   stage_->OnFileError(kChart);
   EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(1055, 1056)}));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kFriendsFloorStart);
+  EXPECT_EQ(links.energy, 3);
+  EXPECT_FALSE(links.energySpent);
   // A pack's trial came from the shop and goes back there.
   Load(GamePlay::kPlayTrial);
   stage_->OnFileError(kChart);

@@ -225,7 +225,7 @@ TEST_F(NobleTipsTest, TheCheckShowsOneTipForTheHighestDueLevel) {
   ASSERT_TRUE(TipShown());
   NobleExpireTipImpl* tip = Manager()->GetExpireTip();
   EXPECT_EQ(tip->MPNobleIcon->State, 2u);
-  EXPECT_EQ(tip->LabelTip1->Text, L"1 days");
+  EXPECT_EQ(tip->LabelTip1->Text, L"1 day");
   tip->Hide();
 
   GamePlay::NobleDataManager::GetInstance()->Clear();

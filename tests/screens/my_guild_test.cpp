@@ -819,6 +819,18 @@ TEST_F(MyGuildTest, PicturesOfTheActivitiesAndTheMembers) {
   EXPECT_TRUE(Row(2)->FindControlByName("PanelOperate")->Visible);
   EXPECT_TRUE(DrawnApart(Screen(), {"ButtonQuit", "ButtonMember", "LabelName"}));
   SaveScreen("my_guild_members");
+
+  // An elite's row: make member or make leader.
+  Click(Row(1));
+  Frames(3);
+  int shown = 0;
+  for (const char* name : {"ButtonToCream", "ButtonToMember", "ButtonToLeader", "ButtonToRemove"}) {
+    auto* b = MYUI::ControlAs<MYUI::Button>(Row(1)->FindControlByName(name));
+    ASSERT_NE(b, nullptr) << name;
+    if (b->Visible) ++shown;
+  }
+  EXPECT_EQ(shown, 2);
+  SaveScreen("my_guild_elite");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "net/protocol/subs_308_348.h"
 #include "platform/glview.h"
 #include "platform/paths.h"
+#include "platform/utf8.h"
 #include "song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -399,11 +400,15 @@ TEST_F(RaceRankTest, AnswersFillTheListOrAreDroppedOrOnlyShowTheOwnRank) {
   EXPECT_EQ(RowCount(), 5u);
   EXPECT_EQ(stage->Cache(4).size(), 5u);
   EXPECT_EQ(GamePlay::DownloadManager::GetInstance()->QueuedCount(0), headsQueued);
+  auto* emptyLine = MYUI::ControlAs<MYUI::Label>(Screen()->FindControlByName("lblEmptyList"));
+  ASSERT_NE(emptyLine, nullptr);
+  EXPECT_FALSE(emptyLine->Visible) << "rows listed";
   // No entries: the list and the own rank still show.
   Screen()->ListBoxAdv1->SetVisible(false);
   Deliver(Page(5, 0, 8));
   EXPECT_TRUE(Screen()->ListBoxAdv1->Visible);
   EXPECT_EQ(OwnDigits(), (std::vector<int>{0, 0, 0, 8}));
+  EXPECT_FALSE(emptyLine->Visible) << "a later page with nothing keeps the rows";
   // A refusal shows the stored own rank, with no alert.
   alerts.shown.clear();
   Screen()->ShowOwnRank(0);
@@ -415,6 +420,20 @@ TEST_F(RaceRankTest, AnswersFillTheListOrAreDroppedOrOnlyShowTheOwnRank) {
   game->ChangeStage(StageId::kMainPage);
   Deliver(Page(25, 5, 1, "q"));
   EXPECT_EQ(stage->ownRank, 8);
+}
+
+TEST_F(RaceRankTest, AnEmptyRankingSaysSoInOneLine) {
+  OpenRanking(11, 1);
+  auto* emptyLine = MYUI::ControlAs<MYUI::Label>(Screen()->FindControlByName("lblEmptyList"));
+  ASSERT_NE(emptyLine, nullptr);
+  EXPECT_FALSE(emptyLine->Visible) << "while the answer is awaited";
+  Deliver(Page(0, 0, 0));
+  EXPECT_EQ(RowCount(), 0u);
+  EXPECT_TRUE(emptyLine->Visible);
+  EXPECT_EQ(WStringToUtf8(emptyLine->Text), GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kRaceRankEmpty));
+  Frames(2);
+  EXPECT_TRUE(DrawnApart(Screen(), {"lblEmptyList"}));
+  SaveScreen("race_rank_empty");
 }
 
 TEST_F(RaceRankTest, HeadsAreStoredUnderTheOpenIdsDigestFromWebAddressesOnly) {

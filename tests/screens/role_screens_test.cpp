@@ -16,6 +16,7 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
+#include "net/protocol/shared_structs.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_451_487.h"
 #include "platform/clock.h"
@@ -238,12 +239,13 @@ TEST_F(RoleScreensTest, RemainingTimeCountsUpInItsLargestUnit) {
     uint32_t ms;
     std::string text;
   } cases[] = {
-      {(23 * 3600 + 30 * 60) * 1000u, "1" + Text(TextId::kDays)},
+      {(23 * 3600 + 30 * 60) * 1000u, "1" + Text(TextId::kDay)},
       {3601000u, "2" + Text(TextId::kHours)},
       {(59 * 60 + 1) * 1000u, "60" + Text(TextId::kMinutes)},
       {500u, Text(TextId::kEndingSoon)},
-      {82801000u, "1" + Text(TextId::kDays)},
-      {1000u, "1" + Text(TextId::kMinutes)},
+      {82801000u, "1" + Text(TextId::kDay)},
+      {1000u, "1" + Text(TextId::kMinute)},
+      {2 * 86400000u, "2" + Text(TextId::kDays)},
   };
   for (const auto& c : cases) EXPECT_EQ(RoleRemainingTimeText(c.ms), c.text) << c.ms;
 }
@@ -443,6 +445,56 @@ TEST_F(RoleScreensTest, OneSkillLeavesTwoLockedSlots) {
   for (MYUI::Control* row : d->ListUpgradeBase->Items) EXPECT_FALSE(Shown(row, "PictureArrow"));
   // A property without a maximum has an empty bar.
   EXPECT_FLOAT_EQ(Child<MYUI::ProgressBar>(d->ListBoxAdvBase->Items[1], "ProgressBarProperty")->Progress, 0.0f);
+}
+
+// The shipped property names, values and upgrade lines at their widest
+// kinds (seconds, times, a ratio): every text inside its own box, none
+// over another, the columns inside the screen.
+TEST_F(RoleScreensTest, TheDetailOfARoleWithSkillsReadsWhole) {
+  auto prop = [](uint16_t type, uint8_t group, uint32_t value, uint32_t next, uint32_t max) {
+    RolePropertyEntry e;
+    e.propertyId = type;
+    e.flag = group;
+    e.value1 = value;
+    e.value2 = next;
+    e.value3 = max;
+    auto p = std::make_shared<RolePropertyInfo>();
+    p->SetInfo(e);
+    return p;
+  };
+  RolePtr role = MakeRole({7, 3, 10});
+  role->Name = "Aurora";
+  role->Properties = {prop(4, 1, 15, 20, 50), prop(1, 1, 8, 10, 30), prop(7, 1, 120, 150, 300),
+                      prop(16, 2, 30, 25, 60), prop(17, 2, 12, 14, 20), prop(8, 2, 100, 120, 200)};
+  Roles({role}, 7);
+  OpenDetail(role);
+  Frames(2);
+  RoleInfoUIImpl* d = Detail();
+  ASSERT_EQ(d->ListBoxAdvSpecial->Items.size(), 3u);
+  EXPECT_EQ(LabelText(d->ListBoxAdvSpecial->Items[0], "LabelDesc"), "Second wind");
+  EXPECT_EQ(LabelText(d->ListBoxAdvSpecial->Items[0], "LabelValue"), "30" + Text(TextId::kSeconds));
+  TextUtil* text = TextUtil::GetInstance();
+  auto fits = [&](MYUI::Control* row, const char* name) {
+    auto* l = Child<MYUI::Label>(row, name);
+    if (l == nullptr || !l->Visible || l->Text.empty()) return;
+    if (l->TextSL)
+      EXPECT_LE(text->MeasureText(l, WStringToUtf8(l->Text).c_str()), l->CurrentSize.width)
+          << name << " \"" << WStringToUtf8(l->Text) << "\" is cut";
+    const MYUI::Point at = l->GetScreenPosition();
+    EXPECT_LE(at.x + l->CurrentSize.width, 960) << name;
+  };
+  for (MYUI::ListBoxAdv* list : {d->ListBoxAdvBase, d->ListBoxAdvSpecial, d->ListUpgradeBase, d->ListUpgradeSpecial})
+    for (MYUI::Control* row : list->Items) {
+      for (const char* name : {"LabelDesc", "LabelValue", "LabelNextValue", "LabelAddValue"}) fits(row, name);
+      std::vector<const char*> apart;
+      for (const char* name : {"LabelDesc", "LabelValue", "PictureArrow", "LabelNextValue", "LabelAddValue"})
+        if (Shown(row, name)) apart.push_back(name);
+      if (apart.size() > 1) {
+        for (size_t i = 0; i < apart.size(); ++i)
+          for (size_t j = i + 1; j < apart.size(); ++j) EXPECT_TRUE(DrawnApart(row, {apart[i], apart[j]}));
+      }
+    }
+  SaveScreen("role_detail_skills");
 }
 
 TEST_F(RoleScreensTest, ARoleGoneFromTheListKeepsTheScreenAndItsButtonsOnlyClick) {

@@ -6,12 +6,14 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "net/protocol/subs_418_450.h"
+#include "platform/utf8.h"
 #include "screens/main_page/new_flag_manager.h"
 #include "screens/song_select/select_mode.h"
 #include "screens/song_select/select_mode_stage.h"
 #include "song_screens.h"
 #include "support/gl_fixture.h"
 #include "ui/button.h"
+#include "ui/text_util.h"
 
 namespace {
 
@@ -66,6 +68,12 @@ TEST_F(SelectModeTest, TheTextScrollsAcrossInThirtySeconds) {
   }
   EXPECT_EQ(Screen()->ScrollTime(), 10) << "the frame at 30000 restarts the loop without moving the text";
   EXPECT_EQ(text->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(1201));
+  // The whole line fits its strip's label, so it leaves the screen whole
+  // before the loop brings it back.
+  EXPECT_LE(TextUtil::GetInstance()->MeasureText(text, WStringToUtf8(text->Text).c_str()), text->CurrentSize.width);
+  stage->Update(9990);
+  Frames(2);
+  SaveScreen("select_mode_ticker");
 }
 
 TEST_F(SelectModeTest, AChoiceEntersItsModeAfterTheDelayAndRefusesASecond) {
@@ -163,11 +171,11 @@ TEST_F(SelectModeTest, TheUnlockPanelAsksOnceAndAnswersByCode) {
   EXPECT_EQ(AnswerAlert(1), SelectModeStage::kUnlockedAlertId);
   EXPECT_EQ(game->currentAlertId, 0);
   EXPECT_FALSE(Screen()->PanelUnLock->Visible);
-  EXPECT_TRUE(Screen()->Panel1Lock3->Visible) << "the lock goes with the next touch";
+  EXPECT_FALSE(Screen()->Panel1Lock3->Visible) << "the lock goes with the panel";
   Frames(1);
-  ASSERT_TRUE(Press("LockIcon3"));
+  ASSERT_TRUE(Press("ModeFace3"));
   EXPECT_EQ(Screen()->PendingMode(), 3);
-  EXPECT_FALSE(Screen()->Panel1Lock3->Visible);
+  SaveScreen("select_mode_unlocked");
 
   // Another stage's answer and an unlock text of the wrong shape.
   game->ChangeStage(StageId::kMainPage);

@@ -8,6 +8,7 @@
 
 #include "app/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/score_calculator.h"
@@ -214,10 +215,19 @@ TEST_F(SelectSongTest, SearchAndTheEndOfInput) {
   Screen()->EditBoxSearch->SendEvent(MYUI::UIEvent::kInputEnd, &end);
   EXPECT_EQ(Screen()->EditBoxSearch->HintText, GamePlay::GameConfig::GetInstance()->GetTableTextW(1690));
   EXPECT_EQ(stage->RowSongs().size(), all);
+  auto* emptyLine = MYUI::ControlAs<MYUI::Label>(Screen()->FindControlByName("lblEmptyList"));
+  ASSERT_NE(emptyLine, nullptr);
+  EXPECT_FALSE(emptyLine->Visible) << "songs listed";
   // A text that is no valid UTF-8 as typed is only a text.
   Screen()->EditBoxSearch->SetText(std::wstring(L"%s\xDC80"));
   ASSERT_TRUE(Press("ButtonSearch"));
   EXPECT_TRUE(stage->RowSongs().empty());
+  // The empty list says why in one line instead of a blank box.
+  Frames(2);
+  EXPECT_TRUE(emptyLine->Visible);
+  EXPECT_EQ(emptyLine->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kSongListEmpty));
+  EXPECT_TRUE(DrawnApart(Screen(), {"lblEmptyList", "btnSongType"}));
+  SaveScreen("song_select_empty");
 }
 
 TEST_F(SelectSongTest, UnlockPanelLinesAndGradeLetters) {

@@ -241,7 +241,8 @@ TEST_F(ShortFloorTest, EachRowShowsItsFloorsState) {
   } cases[] = {
       // Blue, first node: a gift; yellow: a song reward.
       {1, 1, false, 90000, "0/10", {"btnEnter", "picGift", "btnBGBlue"}, {"picFinish", "btnReset", "picSongReward"},
-       "1", 508},
+       "1", TextId::kDay},
+      {1, 1, false, 180000, "0/10", {"btnEnter"}, {"picFinish"}, "2", TextId::kDays},
       {3, 1, false, 7200, "0/5", {"btnEnter", "picSongReward", "btnBGYellow"}, {"picGift", "btnBGBlue"}, "2", 509},
       // Finished: the blue one offers its reset, the yellow one does not.
       {1, 11, false, 3599, "10/10", {"picFinish", "picGiftOpened", "btnReset"}, {"btnEnter", "picGift"}, "59", 510},

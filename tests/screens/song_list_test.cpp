@@ -247,7 +247,7 @@ TEST_F(SongListTest, LimitedTimeShowsDaysOrHoursAndRunsOut) {
   catalog()->SetLimitTime(3, 10);
   EnterList();
   EXPECT_EQ(Text(1, "LabelLimitTime"), L"23 hours");
-  EXPECT_EQ(Text(2, "LabelLimitTime"), L"1 days");
+  EXPECT_EQ(Text(2, "LabelLimitTime"), L"1 day");
   EXPECT_TRUE(Shown(3, "LabelLimitTime"));
   EXPECT_EQ(State(1, "MultiTypeImg"), 6u) << "the limited mark";
   now += 10000;

@@ -687,6 +687,18 @@ TEST_F(SurviveEndTest, ShareReturnAndRetry) {
   EXPECT_EQ(game->GetCurrentStageId(), SurviveBeginStage::kStageId);
 }
 
+TEST_F(SurviveEndTest, TheSecondsWordFollowsTheRolledNumber) {
+  for (int32_t value : {7, 12, 123}) {
+    ArriveFromGame(30000);
+    Deliver(SubMessage(455, Result(45, value)));
+    const auto& columns = GamePlay::ScrollScoreManager::GetInstance()->Rolling().columns;
+    ASSERT_EQ(columns.size(), std::to_string(value).size());
+    // The digit boards stand one step apart, centred on the roll's point.
+    const float numberEnd = SurviveEndStage::RollX(value) + static_cast<float>(columns.size()) * GamePlay::kDigitStep / 2;
+    EXPECT_NEAR(End()->Label5->Position.x, numberEnd, 2) << value << ": the word stands apart from its number";
+  }
+}
+
 TEST_F(SurviveEndTest, TheResultScreenAsThePlayerSeesIt) {
   ArriveFromGame(30000);
   Deliver(SubMessage(455, Result(45, 123, 80, 1)));
