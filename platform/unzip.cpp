@@ -39,15 +39,13 @@ bool IsLink(const unz_file_info64& info) {
   return ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// Logs, names the cause and fails the unpacking.
-#define UNZIP_FAIL_IF(cond, kind, ...) \
-  do {                                  \
-    if (cond) {                         \
-      *why = (kind);                    \
-      ::lb::Log(__VA_ARGS__);           \
-      return false;                     \
-    }                                   \
-  } while (0)
+using enum UnzipFailure;
+
+// Names the cause of a failed unpacking; the value a failing step returns.
+bool Failed(UnzipFailure* why, UnzipFailure kind) {
+  *why = kind;
+  return false;
+}
 
 bool ExtractAll(unzFile zip, const fs::path& into, const UnzipRules& rules, UnzipFailure* why) {
   uint64_t total = 0;
@@ -57,12 +55,12 @@ bool ExtractAll(unzFile zip, const fs::path& into, const UnzipRules& rules, Unzi
   while (rc == UNZ_OK) {
     unz_file_info64 info{};
     char name[1024];
-    UNZIP_FAIL_IF(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK, UnzipFailure::kDamaged,
-               "UnzipCachedFile unreadable entry");
+    LB_FAIL_IF(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK,
+               Failed(why, kDamaged), "UnzipCachedFile unreadable entry");
     const std::string entry = name;
-    UNZIP_FAIL_IF(info.size_filename >= sizeof name, UnzipFailure::kDamaged, "UnzipCachedFile entry name too long");
-    UNZIP_FAIL_IF(!SafeEntryName(entry), UnzipFailure::kDamaged, "UnzipCachedFile refused entry %s", entry.c_str());
-    UNZIP_FAIL_IF(IsLink(info), UnzipFailure::kDamaged, "UnzipCachedFile refused link %s", entry.c_str());
+    LB_FAIL_IF(info.size_filename >= sizeof name, Failed(why, kDamaged), "UnzipCachedFile entry name too long");
+    LB_FAIL_IF(!SafeEntryName(entry), Failed(why, kDamaged), "UnzipCachedFile refused entry %s", entry.c_str());
+    LB_FAIL_IF(IsLink(info), Failed(why, kDamaged), "UnzipCachedFile refused link %s", entry.c_str());
     if (rules.wanted && !rules.wanted(entry)) {
       LB_LOG("UnzipCachedFile skipped %s: not an entry this archive may bring", entry.c_str());
       rc = unzGoToNextFile(zip);
@@ -72,20 +70,21 @@ bool ExtractAll(unzFile zip, const fs::path& into, const UnzipRules& rules, Unzi
     std::error_code ec;
     if (entry.back() == '/') {
       fs::create_directories(dest, ec);
-      UNZIP_FAIL_IF(ec, UnzipFailure::kNotWritten, "UnzipCachedFile cannot make %s", entry.c_str());
+      LB_FAIL_IF(ec, Failed(why, kNotWritten), "UnzipCachedFile cannot make %s", entry.c_str());
     } else {
       // Sizes as stored are checked before anything is written; the bytes
       // read are held to them below, so a size that lies cannot pass.
-      UNZIP_FAIL_IF(info.uncompressed_size > rules.maxTotalBytes - total, UnzipFailure::kTooLarge,
+      LB_FAIL_IF(info.uncompressed_size > rules.maxTotalBytes - total, Failed(why, kTooLarge),
                  "UnzipCachedFile refused: the archive unpacks to more than %llu bytes",
                  static_cast<unsigned long long>(rules.maxTotalBytes));
       total += info.uncompressed_size;
       fs::create_directories(dest.parent_path(), ec);
-      UNZIP_FAIL_IF(unzOpenCurrentFile(zip) != UNZ_OK, UnzipFailure::kDamaged, "UnzipCachedFile cannot open %s", entry.c_str());
+      LB_FAIL_IF(unzOpenCurrentFile(zip) != UNZ_OK, Failed(why, kDamaged), "UnzipCachedFile cannot open %s",
+                 entry.c_str());
       FILE* out = std::fopen(dest.c_str(), "wb");
       if (!out) {
         unzCloseCurrentFile(zip);
-        UNZIP_FAIL_IF(true, UnzipFailure::kNotWritten, "UnzipCachedFile cannot write %s", entry.c_str());
+        LB_FAIL_IF(true, Failed(why, kNotWritten), "UnzipCachedFile cannot write %s", entry.c_str());
       }
       uint64_t written = 0;
       int n = 0;
@@ -106,12 +105,12 @@ bool ExtractAll(unzFile zip, const fs::path& into, const UnzipRules& rules, Unzi
       stored = std::fclose(out) == 0 && stored;
       // Closing checks the CRC of a fully read entry.
       ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
-      UNZIP_FAIL_IF(!stored, UnzipFailure::kNotWritten, "UnzipCachedFile cannot write %s", entry.c_str());
-      UNZIP_FAIL_IF(!ok, UnzipFailure::kDamaged, "UnzipCachedFile damaged entry %s", entry.c_str());
+      LB_FAIL_IF(!stored, Failed(why, kNotWritten), "UnzipCachedFile cannot write %s", entry.c_str());
+      LB_FAIL_IF(!ok, Failed(why, kDamaged), "UnzipCachedFile damaged entry %s", entry.c_str());
     }
     rc = unzGoToNextFile(zip);
   }
-  UNZIP_FAIL_IF(rc != UNZ_END_OF_LIST_OF_FILE, UnzipFailure::kDamaged, "UnzipCachedFile damaged directory");
+  LB_FAIL_IF(rc != UNZ_END_OF_LIST_OF_FILE, Failed(why, kDamaged), "UnzipCachedFile damaged directory");
   return true;
 }
 
@@ -137,32 +136,33 @@ bool MoveInto(const fs::path& from, const fs::path& to) {
 
 bool UnzipCachedFile(const char* folder, const char* file, const char* target, const UnzipRules& rules,
                      UnzipFailure* failure) {
-  UnzipFailure ignored = UnzipFailure::kNone;
+  using enum UnzipFailure;
+  UnzipFailure ignored = kNone;
   UnzipFailure* why = failure ? failure : &ignored;
-  *why = UnzipFailure::kNone;
+  *why = kNone;
   std::string dir, into;
   const std::string name = file ? file : "";
-  UNZIP_FAIL_IF(!CleanFolder(folder, &dir) || !CleanFolder(target, &into) || !lb::IsSafeComponent(name),
-                UnzipFailure::kRefusedPath, "UnzipCachedFile refused path %s/%s", folder ? folder : "", name.c_str());
+  LB_FAIL_IF(!CleanFolder(folder, &dir) || !CleanFolder(target, &into) || !lb::IsSafeComponent(name),
+             Failed(why, kRefusedPath), "UnzipCachedFile refused path %s/%s", folder ? folder : "", name.c_str());
   const fs::path caches = GetCachesPath();
   const fs::path archive = dir.empty() ? caches / name : caches / dir / name;
   const fs::path dest = into.empty() ? caches : caches / into;
   LB_LOG("unzip filename = %s", archive.c_str());
 
   unzFile zip = unzOpen64(archive.c_str());
-  UNZIP_FAIL_IF(!zip, UnzipFailure::kDamaged, "UnzipCachedFile cannot open %s", archive.c_str());
+  LB_FAIL_IF(!zip, Failed(why, kDamaged), "UnzipCachedFile cannot open %s", archive.c_str());
   std::error_code ec;
   fs::create_directories(dest.parent_path(), ec);
   std::string tmpl = (dest.parent_path() / ".unzip-XXXXXX").string();
   const bool made = mkdtemp(tmpl.data()) != nullptr;
   if (!made) {
-    *why = UnzipFailure::kNotWritten;
+    *why = kNotWritten;
     LB_LOG("UnzipCachedFile cannot make a folder beside %s", dest.c_str());
   }
   bool ok = made && ExtractAll(zip, tmpl, rules, why);
   unzClose(zip);
   if (ok && !MoveInto(tmpl, dest)) {
-    *why = UnzipFailure::kNotWritten;
+    *why = kNotWritten;
     ok = false;
   }
   if (made) fs::remove_all(tmpl, ec);
