@@ -14,6 +14,7 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/play_result_line.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -71,14 +72,11 @@ void PaPaScoresTheMaximum(const std::vector<std::string>& clock) {
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), said = server.Output();
-  const size_t at = out.find("PlayResult score=");
-  ASSERT_NE(at, std::string::npos) << out;
-  int score = -1, maxScore = -2, g[4] = {-1, -1, -1, -1};
-  ASSERT_EQ(std::sscanf(out.c_str() + at, "PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d", &score, &maxScore,
-                        &g[0], &g[1], &g[2], &g[3]),
-            6);
+  lbtest::PlayResultLine result;
+  ASSERT_TRUE(lbtest::ReadPlayResultLine(out, &result)) << out;
+  const int score = result.score, maxScore = result.maxScore;
   EXPECT_GT(maxScore, 0);
-  EXPECT_EQ(score, maxScore) << "grades " << g[0] << "," << g[1] << "," << g[2] << "," << g[3];
+  EXPECT_EQ(score, maxScore) << "grades " << result.Grades();
   EXPECT_EQ(NumberAfter(said, "localserver: PaPa result of song 1 difficulty 1: score ", -3), score) << said;
   EXPECT_EQ(NumberAfter(out, "PaPaSummarizeStage::Enter score=", -4), score);
 }

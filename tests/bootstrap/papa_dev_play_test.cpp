@@ -17,6 +17,7 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/play_result_line.h"
 #include "support/temp_dir.h"
 #include "tools/chartpack/papa_text.h"
 
@@ -168,24 +169,21 @@ TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
   EXPECT_NE(out.find("Game::ChangeStage 33 -> 37"), std::string::npos) << out;
 
   // One result line; the score equals the maximum, every judgement best.
-  const size_t at = out.find("PlayResult score=");
-  ASSERT_NE(at, std::string::npos) << out;
-  EXPECT_EQ(out.find("PlayResult score=", at + 1), std::string::npos);
-  int score = -1, maxScore = -2, g0 = 0, g1 = -1, g2 = -1, g3 = -1;
-  ASSERT_EQ(std::sscanf(out.c_str() + at, "PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d", &score, &maxScore, &g0,
-                        &g1, &g2, &g3),
-            6);
+  lbtest::PlayResultLine result;
+  ASSERT_TRUE(lbtest::ReadPlayResultLine(out, &result)) << out;
+  EXPECT_EQ(out.find("PlayResult score=", out.find("PlayResult score=") + 1), std::string::npos);
+  const int score = result.score, maxScore = result.maxScore;
   EXPECT_GT(maxScore, 0);
   EXPECT_EQ(score, maxScore);
-  EXPECT_GT(g0, 0);
-  EXPECT_EQ(g1 + g2 + g3, 0);
+  EXPECT_GT(result.grades[0], 0);
+  EXPECT_EQ(result.grades[1] + result.grades[2] + result.grades[3], 0);
   size_t judged = 0;
   for (size_t p = out.find("papa judge index="); p != std::string::npos; p = out.find("papa judge index=", p + 1)) {
     ++judged;
     const std::string line = out.substr(p, out.find('\n', p) - p);
     EXPECT_NE(line.find(" grade=0 final=0 "), std::string::npos) << line;
   }
-  EXPECT_EQ(judged, static_cast<size_t>(g0));
+  EXPECT_EQ(judged, static_cast<size_t>(result.grades[0]));
 
   const std::string said = server.Output();
   for (const char* line : {"localserver: PaPa play of song 1 difficulty 1", "localserver: PaPa report of ",
@@ -229,17 +227,13 @@ TEST(PaPaDevPlay, AutoplayScoresAPlayWithMissesAsTheServerAndTheResultDo) {
   EXPECT_NE(out.find("PaPaAutoplay: note 2 left untouched"), std::string::npos) << out;
   EXPECT_EQ(out.find("PaPaAutoplay: note 0 left untouched"), std::string::npos);
 
-  const size_t at = out.find("PlayResult score=");
-  ASSERT_NE(at, std::string::npos) << out;
-  int score = -1, maxScore = -2, g[4] = {-1, -1, -1, -1};
-  ASSERT_EQ(std::sscanf(out.c_str() + at, "PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d", &score, &maxScore,
-                        &g[0], &g[1], &g[2], &g[3]),
-            6);
+  lbtest::PlayResultLine result;
+  ASSERT_TRUE(lbtest::ReadPlayResultLine(out, &result)) << out;
+  const int score = result.score, maxScore = result.maxScore;
   EXPECT_GT(score, 0);
   EXPECT_LT(score, maxScore);
-  EXPECT_GT(g[3], 0) << "the notes left untouched are missed";
-  const std::string grades = std::to_string(g[0]) + "," + std::to_string(g[1]) + "," + std::to_string(g[2]) + "," +
-                             std::to_string(g[3]);
+  EXPECT_GT(result.grades[3], 0) << "the notes left untouched are missed";
+  const std::string grades = result.Grades();
 
   const size_t answered = said.find("localserver: PaPa result of song 1 difficulty 1: score ");
   ASSERT_NE(answered, std::string::npos) << said;
