@@ -169,21 +169,21 @@ TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
   EXPECT_NE(out.find("Game::ChangeStage 33 -> 37"), std::string::npos) << out;
 
   // One result line; the score equals the maximum, every judgement best.
-  lbtest::PlayResultLine result;
-  ASSERT_TRUE(lbtest::ReadPlayResultLine(out, &result)) << out;
+  lbtest::PlayResultLine played;
+  ASSERT_TRUE(lbtest::ReadPlayResultLine(out, &played)) << out;
   EXPECT_EQ(out.find("PlayResult score=", out.find("PlayResult score=") + 1), std::string::npos);
-  const int score = result.score, maxScore = result.maxScore;
+  const int score = played.score, maxScore = played.maxScore;
   EXPECT_GT(maxScore, 0);
   EXPECT_EQ(score, maxScore);
-  EXPECT_GT(result.grades[0], 0);
-  EXPECT_EQ(result.grades[1] + result.grades[2] + result.grades[3], 0);
+  EXPECT_GT(played.grades[0], 0);
+  EXPECT_EQ(played.grades[1] + played.grades[2] + played.grades[3], 0);
   size_t judged = 0;
   for (size_t p = out.find("papa judge index="); p != std::string::npos; p = out.find("papa judge index=", p + 1)) {
     ++judged;
     const std::string line = out.substr(p, out.find('\n', p) - p);
     EXPECT_NE(line.find(" grade=0 final=0 "), std::string::npos) << line;
   }
-  EXPECT_EQ(judged, static_cast<size_t>(result.grades[0]));
+  EXPECT_EQ(judged, static_cast<size_t>(played.grades[0]));
 
   const std::string said = server.Output();
   for (const char* line : {"localserver: PaPa play of song 1 difficulty 1", "localserver: PaPa report of ",
