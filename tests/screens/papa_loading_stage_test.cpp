@@ -15,6 +15,7 @@
 
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
 #include "fakes/fake_platform_downloader.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
@@ -23,8 +24,8 @@
 #include "modes/papa/select_song_info.h"
 #include "platform/paths.h"
 #include "platform/services.h"
-#include "support/screen_test.h"
 #include "platform/unzip.h"
+#include "support/screen_test.h"
 #include "support/zip_writer.h"
 #include "app/event_manager.h"
 #include "data/md5.h"
