@@ -190,7 +190,9 @@ TEST_F(LoadingScreenTest, Picture) {
   Enter(GamePlay::kPlayNormal);
   screen->SetProgressText("45 %");
   for (int i = 0; i < 2; ++i) DrawWithBoards();
-  EXPECT_TRUE(lbtest::Near(PixelAt(480, 400), 0x3fc1ff, 50)) << "the cover's band, twice its size";
+  // The cover, twice its size: its moon, and its title band below it.
+  EXPECT_TRUE(lbtest::Near(PixelAt(576, 237), 0xfff1b0, 40)) << "the cover's moon";
+  EXPECT_TRUE(lbtest::Near(PixelAt(680, 380), 0x285f99, 40)) << "the cover's title band";
   SaveScreen("loading");
 }
 
