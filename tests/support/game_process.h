@@ -20,15 +20,15 @@ namespace lbtest {
 inline constexpr const char* kFrameStepMs = "16";
 inline constexpr const char* kRealClock = "--test-real-clock";
 
-// A stepped game also makes the pixels of only every kDrawEvery-th drawn
-// frame (the others run their whole render tree but the GL draws), and a
-// screenshot draws the frame it shows: the software rasterizer is most of a
-// road test's time. A run whose subject is drawing every frame (the frame
-// counts, the leak runs, the first frame) puts kEveryFrame among its
-// arguments; a run that names its own --dev-draw-every keeps it. The
-// environment's LANEBEAT_TEST_DRAW_EVERY replaces kDrawEvery (1: every
-// frame drawn, to compare).
-inline constexpr const char* kDrawEvery = "8";
+// How many drawn frames of a stepped game make their pixels (the others run
+// their whole render tree but the GL draws; a screenshot draws the frame it
+// shows). Every frame for now: with fewer, an exit after the head-picture
+// screen corrupted the heap in about one run of three, and the cause is not
+// found yet. The environment's LANEBEAT_TEST_DRAW_EVERY replaces it (8 makes
+// the road tests about 3.5 times faster). A run whose subject is drawing
+// every frame puts kEveryFrame among its arguments; a run that names its own
+// --dev-draw-every keeps it.
+inline constexpr const char* kDrawEvery = "1";
 inline constexpr const char* kEveryFrame = "--test-every-frame";
 
 class GameProcess {
