@@ -159,7 +159,7 @@ ICONS = {
     "song_alt": (ORANGE, "note", "disc", None),
     "role": (PINK, "person", "disc", None),
     "role_alt": ("#16a085", "person", "disc", None),
-    "role_piece": (PINK, "puzzle", "disc", None),
+    "role_shard": (PINK, "puzzle", "disc", None),
     "chest": (GOLD, "chest", "disc", None),
     "mystery": ("#9aa4b1", "mystery", "disc", None),
 }
