@@ -22,10 +22,13 @@ using Json = nlohmann::json;
 namespace {
 
 // Requests under way keep themselves here, so a report sent without a
-// delegate (and without an owner) lives until its answer.
+// delegate (and without an owner) lives until its answer. The set is never
+// destroyed: the SDK adapters live in statics too, and one closing at exit
+// (an open head-picture screen reports its close) still sends through here
+// after this file's statics would have gone.
 std::set<std::shared_ptr<KarvaneRequest>>& Running() {
-  static std::set<std::shared_ptr<KarvaneRequest>> running;
-  return running;
+  static auto* running = new std::set<std::shared_ptr<KarvaneRequest>>();
+  return *running;
 }
 
 // Scheme, host and path of an address: what a log line may show of it.

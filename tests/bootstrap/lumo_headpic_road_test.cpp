@@ -40,6 +40,13 @@ std::string PicturePng(int w, int h) {
   return std::string(png.begin(), png.end());
 }
 
+// Taps through the launch, logs in through the stand-in app and waits on the
+// main page with the head-picture screen open.
+const char* kToTheScreen =
+    "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\n"
+    "tap 480 320\nwait 900\npress Click\nwait 1500\npress BtnLumoLoginMask\nwait-stage 25 60000\n"
+    "press btnSkip 10000\nwait 2500\n";
+
 TEST(LumoHeadpicRoad, TheScreenOpensUploadsTheSquareAndCloses) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -51,9 +58,7 @@ TEST(LumoHeadpicRoad, TheScreenOpensUploadsTheSquareAndCloses) {
   for (const std::string& s : {shown, done, after}) std::remove(s.c_str());
   const std::string script = dir.Write(
       "headpic.script",
-      "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\n"
-      "tap 480 320\nwait 900\npress Click\nwait 1500\npress BtnLumoLoginMask\nwait-stage 25 60000\n"
-      "press btnSkip 10000\nwait 2500\nscreenshot " + shown + "\npress BtnHeadSelect 10000\nwait 700\nscreenshot " + done +
+      std::string(kToTheScreen) + "screenshot " + shown + "\npress BtnHeadSelect 10000\nwait 700\nscreenshot " + done +
           "\nwait 3000\nscreenshot " + after + "\nquit\n");
   lbtest::GameProcess game({"--dev-apps", "lumo", "--dev-sdk", "lumo-headpic:" + picture, "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
@@ -73,6 +78,25 @@ TEST(LumoHeadpicRoad, TheScreenOpensUploadsTheSquareAndCloses) {
     EXPECT_NE(f, nullptr) << s;
     if (f) std::fclose(f);
   }
+}
+
+// The game ends while the upload is under way and the screen is still up:
+// the screen's close report then goes out from the SDK's teardown at exit,
+// which once wrote into the request registry after it was destroyed.
+TEST(LumoHeadpicRoad, QuittingWhileTheUploadIsUnderWayEndsCleanly) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string picture = dir.Write("head.png", PicturePng(2000, 1500));
+  const std::string script =
+      dir.Write("quit.script", std::string(kToTheScreen) + "press BtnHeadSelect 10000\nwait 16\nquit\n");
+  lbtest::GameProcess game({"--dev-apps", "lumo", "--dev-sdk", "lumo-headpic:" + picture, "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitForExit(150000)) << game.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output();
+  EXPECT_TRUE(Has(out, "the head-picture screen closed")) << out;
+  EXPECT_LT(out.find("ULDelegate::applicationWillTerminate"), out.find("the head-picture screen closed")) << out;
 }
 
 }  // namespace
