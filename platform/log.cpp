@@ -263,11 +263,30 @@ std::string FormatLogLine(const char* fmt, va_list args) {
   return out;
 }
 
+namespace {
+
+// Set when this thread's line buffer is gone: a thread's buffers are freed
+// before the process's statics, whose destructors may still log.
+thread_local bool tLineGone = false;
+
+struct LineBuffer {
+  std::string text;
+  ~LineBuffer() { tLineGone = true; }
+};
+
+// Kept per thread: a frame's log lines must not allocate.
+std::string& LineOfThisThread() {
+  thread_local LineBuffer buffer;
+  return buffer.text;
+}
+
+}  // namespace
+
 void LogV(const char* fmt, va_list args) {
   gCount.fetch_add(1, std::memory_order_relaxed);
   if (gMuted.load(std::memory_order_relaxed)) return;
-  // Kept per thread: a frame's log lines must not allocate.
-  thread_local std::string line;
+  std::string lastWords;
+  std::string& line = tLineGone ? lastWords : LineOfThisThread();
   line.clear();
   AppendLogLine(line, fmt, args);
   if (line.size() > kMaxLineBytes) {
