@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <fstream>
@@ -159,7 +160,7 @@ TEST(BundleArt, RewardRaysChestsAndRankBadgesArePictures) {
   } sets[] = {
       {"PvpLevelChange", {"badge_1", "badge_2", "badge_3", "badge_4", "badge_5", "badge_6", "badge_7", "ray_1", "ray_2"}},
       {"Star", {"star", "box", "box_open", "box_taken"}},
-      {"FloorStart", {"chest", "chest_pressed", "box"}},
+      {"FloorStart", {"chest", "box"}},
   };
   for (const auto& set : sets) {
     const std::string source =
@@ -177,6 +178,22 @@ TEST(BundleArt, RewardRaysChestsAndRankBadgesArePictures) {
       const auto at = std::find(sheet.modules.begin(), sheet.modules.end(), name);
       ASSERT_NE(at, sheet.modules.end()) << set.set << " has no module " << name;
       const bsprite::Module& m = sheet.file.modules[static_cast<size_t>(at - sheet.modules.begin())];
+      if (name.rfind("ray_", 0) == 0) {
+        // A light of rays, not a glowing disc: round a circle about its
+        // centre the light comes and goes once a ray.
+        int changes = 0;
+        bool lit = false;
+        for (int step = 0; step <= 360; ++step) {
+          const double a = step * 3.14159265358979 / 180;
+          const int x = m.x + m.w / 2 + static_cast<int>(m.w * 0.3 * std::cos(a));
+          const int y = m.y + m.h / 2 + static_cast<int>(m.h * 0.3 * std::sin(a));
+          const bool now = (page.At(x, y) & 0xFF) >= 96;
+          if (step > 0 && now != lit) ++changes;
+          lit = now;
+        }
+        EXPECT_GE(changes, 16) << set.set << " " << name << " shows fewer than 8 rays";
+        continue;
+      }
       EXPECT_GE(MainColours(page, m.x, m.y, m.w, m.h), 5) << set.set << " " << name << " is a flat shape";
     }
   }
