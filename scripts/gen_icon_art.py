@@ -138,6 +138,18 @@ PICTOGRAMS = {
              f'    <rect x="25" y="9" width="14" height="7" rx="2" fill="{GOLD}" stroke="{LINE}" stroke-width="1.2"/>\n'
              f'    <path d="M21 25 L24 28 L29 22 M21 35 L24 38 L29 32" fill="none" stroke="{ENERGY}" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round"/>\n'
              f'    <path d="M32 25 H43 M32 35 H43 M21 45 H43" stroke="#9aa4b1" stroke-width="2.5" stroke-linecap="round"/>\n'),
+    "arrowup": (f'    <path d="M32 11 L49 30 H39 V50 H25 V30 H15 Z" {W}/>\n'
+                f'    <path d="M29 34 V46" stroke="#9cc9f5" stroke-width="2" stroke-linecap="round"/>\n'),
+    "globe": (f'    <circle cx="32" cy="32" r="17" {W}/>\n'
+              f'    <ellipse cx="32" cy="32" rx="7.5" ry="17" fill="none" stroke="{ACCENT}" stroke-width="2"/>\n'
+              f'    <path d="M15 32 H49 M18 23 H46 M18 41 H46" fill="none" stroke="{ACCENT}" stroke-width="2"/>\n'),
+    "people": (f'    <circle cx="40" cy="22" r="7" fill="#d8e6f2" stroke="{LINE}" stroke-width="1.5"/>\n'
+               f'    <path d="M28 46 C28 36 33 32 40 32 C47 32 52 36 52 46 Z" fill="#d8e6f2" stroke="{LINE}" stroke-width="1.5"/>\n'
+               f'    <circle cx="25" cy="25" r="8" {W}/>\n'
+               f'    <path d="M11 51 C11 40 17 35 25 35 C33 35 39 40 39 51 Z" {W}/>\n'),
+    "coin_silver": (f'    <circle cx="32" cy="32" r="15" fill="#d6dbe2" stroke="#6b7380" stroke-width="2"/>\n'
+                    f'    <circle cx="32" cy="32" r="10.5" fill="none" stroke="#ffffff" stroke-width="1.5"/>\n'
+                    f'    <path d="M32 25 L34 30 L39 30 L35 33 L36.5 38 L32 35 L27.5 38 L29 33 L25 30 L30 30 Z" fill="#ffffff" stroke="#9aa4b1" stroke-width="0.8"/>\n'),
     "key": (f'    <circle cx="22" cy="32" r="9" fill="none" stroke="{GOLD}" stroke-width="5"/>\n'
             f'    <path d="M30 30 H50 V35 H46 V41 H41 V35 H30 Z" {G}/>\n'),
 }
@@ -181,6 +193,14 @@ ICONS = {
     "role_shard": (PINK, "puzzle", "disc", None),
     "chest": (GOLD, "chest", "disc", None),
     "mystery": ("#9aa4b1", "mystery", "disc", None),
+    # marks of the windows: experience, the world, friends and floor
+    # rankings, silver coins, lives
+    "exp": ("#16a085", "arrowup", "disc", None),
+    "world": ("#3fc1ff", "globe", "disc", None),
+    "friends": (ENERGY, "people", "disc", None),
+    "floor": (ORANGE, "flag", "disc", None),
+    "silver": ("#6b7380", "coin_silver", "disc", None),
+    "heart": (PINK, "heart", "disc", None),
 }
 
 

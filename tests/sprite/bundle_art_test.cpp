@@ -149,18 +149,31 @@ TEST(BundleArt, VectorSourcesRenderAndServedIconsArePictures) {
 }
 
 // The pictures of the bundle's window sets drawn from vector sources (the
-// rank badges, the reward rays, the stars and the reward chests) are
+// rank badges, the reward rays, the stars, the reward chests, the
+// currencies, prizes and ranking marks once drawn as letters) are
 // drawn pictures in the built pages too: each module's rectangle of its
 // set's page holds a picture's variety of colours, never a plain disc
 // with a digit or a flat box.
-TEST(BundleArt, RewardRaysChestsAndRankBadgesArePictures) {
+TEST(BundleArt, WindowIconsRaysChestsAndRankBadgesArePictures) {
   const struct {
     const char* set;
     std::vector<std::string> modules;
   } sets[] = {
       {"PvpLevelChange", {"badge_1", "badge_2", "badge_3", "badge_4", "badge_5", "badge_6", "badge_7", "ray_1", "ray_2"}},
+      {"PvpRankLevel", {"badge_1", "badge_4", "badge_7"}},
+      {"PvpState", {"rank_1", "rank_7"}},
+      {"PvpList", {"rank_1", "rank_7"}},
       {"Star", {"star", "box", "box_open", "box_taken"}},
       {"FloorStart", {"chest", "box"}},
+      {"NewCommon_2", {"gold", "energy", "heart", "key"}},
+      {"FloorRewardBox", {"gold", "energy", "exp", "score", "item"}},
+      {"NewMessageBox", {"prize_0", "prize_5", "prize_7", "prize_9"}},
+      {"quest", {"mark_exp", "mark_item"}},
+      {"Summarize", {"rank_world", "rank_friend"}},
+      {"FloorSum", {"rank_floor", "rank_friends"}},
+      {"MessageBox", {"icon_gold", "icon_energy"}},
+      {"PvpScoreBuy", {"score"}},
+      {"ShareCommon", {"floor_mark", "song_mark"}},
   };
   for (const auto& set : sets) {
     const std::string source =
@@ -172,12 +185,15 @@ TEST(BundleArt, RewardRaysChestsAndRankBadgesArePictures) {
     std::string why;
     ASSERT_TRUE(spritepack::ParseDescription(text.str(), std::filesystem::path(source).parent_path().string(), &sheet, &why))
         << set.set << ": " << why;
-    spritepack::PageImage page;
-    ASSERT_TRUE(page.ReadPng(kBundle + "data/res/ui/" + set.set + ".png", &why)) << why;
     for (const std::string& name : set.modules) {
       const auto at = std::find(sheet.modules.begin(), sheet.modules.end(), name);
       ASSERT_NE(at, sheet.modules.end()) << set.set << " has no module " << name;
       const bsprite::Module& m = sheet.file.modules[static_cast<size_t>(at - sheet.modules.begin())];
+      // The page as built into the bundle.
+      spritepack::PageImage page;
+      ASSERT_LT(static_cast<size_t>(m.texture), sheet.pages.size()) << set.set << " " << name;
+      const std::string png = kBundle + "data/res/ui/" + sheet.pages[static_cast<size_t>(m.texture)].name + ".png";
+      ASSERT_TRUE(page.ReadPng(png, &why)) << why;
       if (name.rfind("ray_", 0) == 0) {
         // A light of rays, not a glowing disc: round a circle about its
         // centre the light comes and goes once a ray.
