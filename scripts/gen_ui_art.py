@@ -196,6 +196,24 @@ def rank_badge(level):
     return svg(96, 96, body, defs)
 
 
+def ticket(live):
+    """The floor pass, 40 x 40: a ticket with notched sides and a rising
+    chevron, gold when one is held, grey when none is."""
+    face, edge, mark = (GOLD, GOLD_DARK, "#ffffff") if live else ("#5a6270", "#3a404a", "#9aa4b1")
+    defs = ('    <linearGradient id="t" x1="0" y1="0" x2="0.3" y2="1">\n'
+            f'      <stop offset="0" stop-color="{lighter(face, 0.5)}"/><stop offset="1" stop-color="{face}"/>\n'
+            '    </linearGradient>\n')
+    body = (f'  <path d="M4 9 H36 V16 A4 4 0 0 0 36 24 V31 H4 V24 A4 4 0 0 0 4 16 Z" fill="url(#t)" stroke="{LINE}" '
+            'stroke-width="1.5" stroke-linejoin="round"/>\n'
+            f'  <path d="M11 12 V28" stroke="{edge}" stroke-width="1.5" stroke-dasharray="2 2"/>\n'
+            f'  <path d="M17 24 L24.5 16.5 L32 24" fill="none" stroke="{LINE}" stroke-width="5" stroke-linecap="round" '
+            'stroke-linejoin="round"/>\n'
+            f'  <path d="M17 24 L24.5 16.5 L32 24" fill="none" stroke="{mark}" stroke-width="2.5" stroke-linecap="round" '
+            'stroke-linejoin="round"/>\n'
+            '  <path d="M7 12 H30" stroke="#ffffff" stroke-opacity="0.5" stroke-width="1.2" stroke-linecap="round"/>\n')
+    return svg(40, 40, body, defs)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     files = {
@@ -206,6 +224,8 @@ def main():
         "chest_taken": chest_open(GREY_CHEST, treasure=False),
         "star": star(True),
         "star_empty": star(False),
+        "ticket": ticket(True),
+        "ticket_none": ticket(False),
     }
     for level in range(1, 8):
         files[f"rank_{level}"] = rank_badge(level)

@@ -164,7 +164,7 @@ TEST(BundleArt, WindowIconsRaysChestsAndRankBadgesArePictures) {
       {"PvpState", {"rank_1", "rank_7"}},
       {"PvpList", {"rank_1", "rank_7"}},
       {"Star", {"star", "box", "box_open", "box_taken"}},
-      {"FloorStart", {"chest", "box"}},
+      {"FloorStart", {"chest", "box", "ticket", "no_ticket"}},
       {"NewCommon_2", {"gold", "energy", "heart", "key"}},
       {"FloorRewardBox", {"gold", "energy", "exp", "score", "item"}},
       {"NewMessageBox", {"prize_0", "prize_5", "prize_7", "prize_9"}},
