@@ -607,10 +607,14 @@ void PlayBoards::PlaceNote(LiveNote& live) {
       ApplyFade(tail, far + th / 2);
     }
     if (GameBoard* body = live.body) {
-      float tl = 0, tw = 0;
-      LanePlace(n.lane, far, tl, tw);
-      body->SetVisible(shown ? 1 : 0);
-      body->SetQuad(tl, far, tl + tw, far, left, d, left + width, d);
+      // The band ends at the judging line: a hold let go or missed leaves
+      // its head falling past the line, its band drawn into the line.
+      const float nearEnd = std::min(d, s_.kJudgeLineY), farEnd = std::min(far, s_.kJudgeLineY);
+      float tl = 0, tw = 0, nl = 0, nw = 0;
+      LanePlace(n.lane, farEnd, tl, tw);
+      LanePlace(n.lane, nearEnd, nl, nw);
+      body->SetVisible(shown && farEnd < nearEnd ? 1 : 0);
+      body->SetQuad(tl, farEnd, tl + tw, farEnd, nl, nearEnd, nl + nw, nearEnd);
     }
   }
   if (n.IsSlide() && live.arrow) {

@@ -119,6 +119,37 @@ PICTOGRAMS = {
                 f'    <path d="M14 30 H50" stroke="#9aa4b1" stroke-width="2.5"/>\n'
                 f'    <circle cx="32" cy="38" r="5" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="1"/>\n'
                 f'    <path d="M20 12 L22 16 M44 12 L42 16 M32 8 V13" stroke="{GOLD_LIGHT}" stroke-width="2" stroke-linecap="round"/>\n'),
+    "notes": (f'    <path transform="translate(2 0)" d="M13 44 V24 L23 21 V41 M29 40 V20 L39 17 V37 M45 42 V22 L53 20" fill="none" stroke="#ffffff" stroke-width="3" stroke-linejoin="round"/>\n'
+              f'    <ellipse transform="translate(2 0)" cx="10" cy="44" rx="4.5" ry="3.5" {W}/>\n'
+              f'    <ellipse transform="translate(2 0)" cx="26" cy="40" rx="4.5" ry="3.5" {W}/>\n'
+              f'    <ellipse transform="translate(2 0)" cx="42" cy="42" rx="4.5" ry="3.5" {W}/>\n'),
+    "flag": (f'    <path d="M12 52 H52 V46 H42 V40 H32 V34 H22 V52" {W}/>\n'
+             f'    <path d="M24 34 V10" stroke="{LINE}" stroke-width="4" stroke-linecap="round"/>\n'
+             f'    <path d="M24 34 V10" stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>\n'
+             f'    <path d="M25 11 L44 16 L25 22 Z" fill="{WARN}" stroke="{LINE}" stroke-width="1.5" stroke-linejoin="round"/>\n'),
+    "swords": (f'    <path d="M14 12 L17 12 L44 41 L41 44 L12 15 Z" {W}/>\n'
+               f'    <path d="M50 12 L47 12 L20 41 L23 44 L52 15 Z" {W}/>\n'
+               f'    <path d="M36 42 L44 34 M28 42 L20 34" stroke="{GOLD}" stroke-width="4" stroke-linecap="round"/>\n'
+               f'    <path d="M43 45 L49 51 M21 45 L15 51" stroke="{LINE}" stroke-width="4.5" stroke-linecap="round"/>\n'),
+    "send": (f'    <path d="M30 12 L16 34 L25 34 L22 50 L38 27 L29 27 Z" {W}/>\n'
+             f'    <path d="M36 42 H50 M44 35 L51 42 L44 49" fill="none" stroke="{LINE}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>\n'
+             f'    <path d="M36 42 H50 M44 35 L51 42 L44 49" fill="none" stroke="{GOLD}" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>\n'),
+    "list": (f'    <rect x="16" y="12" width="32" height="40" rx="3" {W}/>\n'
+             f'    <rect x="25" y="9" width="14" height="7" rx="2" fill="{GOLD}" stroke="{LINE}" stroke-width="1.2"/>\n'
+             f'    <path d="M21 25 L24 28 L29 22 M21 35 L24 38 L29 32" fill="none" stroke="{ENERGY}" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round"/>\n'
+             f'    <path d="M32 25 H43 M32 35 H43 M21 45 H43" stroke="#9aa4b1" stroke-width="2.5" stroke-linecap="round"/>\n'),
+    "arrowup": (f'    <path d="M32 11 L49 30 H39 V50 H25 V30 H15 Z" {W}/>\n'
+                f'    <path d="M29 34 V46" stroke="#9cc9f5" stroke-width="2" stroke-linecap="round"/>\n'),
+    "globe": (f'    <circle cx="32" cy="32" r="17" {W}/>\n'
+              f'    <ellipse cx="32" cy="32" rx="7.5" ry="17" fill="none" stroke="{ACCENT}" stroke-width="2"/>\n'
+              f'    <path d="M15 32 H49 M18 23 H46 M18 41 H46" fill="none" stroke="{ACCENT}" stroke-width="2"/>\n'),
+    "people": (f'    <circle cx="40" cy="22" r="7" fill="#d8e6f2" stroke="{LINE}" stroke-width="1.5"/>\n'
+               f'    <path d="M28 46 C28 36 33 32 40 32 C47 32 52 36 52 46 Z" fill="#d8e6f2" stroke="{LINE}" stroke-width="1.5"/>\n'
+               f'    <circle cx="25" cy="25" r="8" {W}/>\n'
+               f'    <path d="M11 51 C11 40 17 35 25 35 C33 35 39 40 39 51 Z" {W}/>\n'),
+    "coin_silver": (f'    <circle cx="32" cy="32" r="15" fill="#d6dbe2" stroke="#6b7380" stroke-width="2"/>\n'
+                    f'    <circle cx="32" cy="32" r="10.5" fill="none" stroke="#ffffff" stroke-width="1.5"/>\n'
+                    f'    <path d="M32 25 L34 30 L39 30 L35 33 L36.5 38 L32 35 L27.5 38 L29 33 L25 30 L30 30 Z" fill="#ffffff" stroke="#9aa4b1" stroke-width="0.8"/>\n'),
     "key": (f'    <circle cx="22" cy="32" r="9" fill="none" stroke="{GOLD}" stroke-width="5"/>\n'
             f'    <path d="M30 30 H50 V35 H46 V41 H41 V35 H30 Z" {G}/>\n'),
 }
@@ -162,17 +193,94 @@ ICONS = {
     "role_shard": (PINK, "puzzle", "disc", None),
     "chest": (GOLD, "chest", "disc", None),
     "mystery": ("#9aa4b1", "mystery", "disc", None),
+    # marks of the windows: experience, the world, friends and floor
+    # rankings, silver coins, lives
+    "exp": ("#16a085", "arrowup", "disc", None),
+    "world": ("#3fc1ff", "globe", "disc", None),
+    "friends": (ENERGY, "people", "disc", None),
+    "floor": (ORANGE, "flag", "disc", None),
+    "silver": ("#6b7380", "coin_silver", "disc", None),
+    "heart": (PINK, "heart", "disc", None),
 }
+
+
+# Daily star tasks (56 x 56 where shown, drawn at 64): a lit tile in the
+# task's colour with what the task asks for.
+TASKS = {
+    "task_1": ("#3fc1ff", "notes"),   # play songs
+    "task_2": (ORANGE, "flag"),       # finish a floor
+    "task_3": (PINK, "swords"),       # a versus match
+    "task_4": (ENERGY, "send"),       # send energy to a friend
+    "task_5": (ACCENT, "list"),       # look at the quests
+    "task_6": (PAPA, "hand"),         # a PaPa song
+}
+
+# Honours: a medal on a ribbon, its metal rising with the honour; the
+# locked form is the same medal in greys.
+HONOURS = [("#cd7f32", "#2f7dd1"), ("#c0c6cf", "#39b54a"), (GOLD, "#e74c3c"), ("#4fd2e8", "#9b59b6"),
+           ("#b07cd8", "#f0c419")]
+
+
+def medal(level):
+    metal, ribbon = HONOURS[level - 1]
+    out = ('  <defs>\n    <radialGradient id="b" cx="0.35" cy="0.3" r="0.85">\n'
+           f'      <stop offset="0" stop-color="{lighter(metal, 0.6)}"/>\n'
+           f'      <stop offset="0.55" stop-color="{metal}"/>\n'
+           f'      <stop offset="1" stop-color="{darker(metal, 0.4)}"/>\n'
+           '    </radialGradient>\n'
+           '    <filter id="s" x="0" y="0" width="64" height="64" filterUnits="userSpaceOnUse">'
+           '<feGaussianBlur in="SourceAlpha" stdDeviation="1"/><feOffset dx="1" dy="2" result="o"/>'
+           '<feComponentTransfer><feFuncA type="linear" slope="0.45"/></feComponentTransfer>'
+           '<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>\n  </defs>\n')
+    out += (f'  <path d="M14 2 H28 L36 24 H24 Z" fill="{ribbon}" stroke="{LINE}" stroke-width="1.5" stroke-linejoin="round"/>\n'
+            f'  <path d="M50 2 H36 L28 24 H40 Z" fill="{darker(ribbon, 0.25)}" stroke="{LINE}" stroke-width="1.5" stroke-linejoin="round"/>\n'
+            f'  <path d="M19 2 L27 22" stroke="#ffffff" stroke-opacity="0.6" stroke-width="2"/>\n'
+            f'  <circle cx="32" cy="40" r="21" fill="url(#b)" stroke="{LINE}" stroke-width="2"/>\n'
+            f'  <circle cx="32" cy="40" r="16" fill="none" stroke="{lighter(metal, 0.5)}" stroke-width="1.5"/>\n'
+            '  <path d="M17 36 A15 15 0 0 1 28 25" fill="none" stroke="#ffffff" stroke-opacity="0.6" stroke-width="2.5" stroke-linecap="round"/>\n')
+    # one star, then a star over a laurel, a crown for the two highest
+    star = ('    <path d="M32 29 L35 36 L42.5 36.5 L36.8 41.3 L38.7 48.5 L32 44.5 L25.3 48.5 L27.2 41.3 L21.5 36.5 L29 36 Z" '
+            f'fill="#ffffff" stroke="{LINE}" stroke-width="1.3" stroke-linejoin="round"/>\n')
+    laurel = ''.join(f'    <ellipse cx="{x}" cy="{y}" rx="2" ry="4" transform="rotate({r} {x} {y})" fill="{ENERGY}" stroke="{LINE}" stroke-width="0.8"/>\n'
+                     for x, y, r in ((20, 44, -30), (22, 50, -55), (44, 44, 30), (42, 50, 55)))
+    crown = (f'    <path d="M21 47 L19 31 L26 37 L32 28 L38 37 L45 31 L43 47 Z" fill="#ffffff" stroke="{LINE}" stroke-width="1.3" stroke-linejoin="round"/>\n'
+             f'    <circle cx="32" cy="41" r="2.5" fill="{WARN}"/>\n')
+    mark = {1: star, 2: star, 3: star + laurel, 4: crown, 5: crown + laurel}[level]
+    if level == 2:
+        mark = mark.replace('fill="#ffffff"', f'fill="{GOLD_LIGHT}"')
+    return out + f'  <g filter="url(#s)">\n{mark}  </g>\n'
+
+
+def greyed(text):
+    """The same picture in greys: each colour by its brightness, pulled
+    towards the screens' muted tones."""
+    import re
+
+    def grey(m):
+        c = m.group(0)
+        r, g, b = (int(c[i:i + 2], 16) for i in (1, 3, 5))
+        v = int(0.3 * r + 0.59 * g + 0.11 * b)
+        v = int(36 + v * 0.5)
+        return "#%02x%02x%02x" % (v, v + 4, v + 10 if v < 245 else 255)
+    return re.sub(r"#[0-9a-fA-F]{6}", grey, text)
+
+
+def write(name, body):
+    with open(os.path.join(OUT, name + ".svg"), "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!-- Written by scripts/gen_icon_art.py. -->\n'
+                '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n'
+                + body + '</svg>\n')
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, (colour, picto, shape, ring) in ICONS.items():
-        body = badge(colour, shape, ring) + mark(PICTOGRAMS[picto])
-        with open(os.path.join(OUT, name + ".svg"), "w") as f:
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!-- Written by scripts/gen_icon_art.py. -->\n'
-                    '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n'
-                    + body + '</svg>\n')
+        write(name, badge(colour, shape, ring) + mark(PICTOGRAMS[picto]))
+    for name, (colour, picto) in TASKS.items():
+        write(name, badge(colour, "square") + mark(PICTOGRAMS[picto]))
+    for level in range(1, len(HONOURS) + 1):
+        write(f"honor_{level}", medal(level))
+        write(f"honor_{level}_gray", greyed(medal(level)))
 
 
 if __name__ == "__main__":

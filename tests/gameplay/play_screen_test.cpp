@@ -312,6 +312,47 @@ TEST_F(PlayScreen, TheLitStageKeepsItsPicturesOffTheLanes) {
   GamePlay::SongCatalog::GetInstance()->ResetForTesting();
 }
 
+// Hold bands end at the judging line (screen play_hold_past_line): a hold
+// missed (lane 1) and one let go early (lane 2) have their heads falling
+// past the line, and their bands, still shown above it, leave no pixel
+// below it: the picture under the line is the same with the bands hidden.
+TEST_F(PlayScreen, HoldBandsStopAtTheJudgingLine) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n2000 1 hold 1500\n2000 2 hold 1500\n");
+  const int32_t atLine = 2000 + 1450;  // the heads reach the line a travel time on
+  StartAt(atLine);
+  const GamePlay::LaneLayout& l = GamePlay::LaneLayoutFor(4);
+  const short press[2] = {static_cast<short>(l.centres[2]), static_cast<short>(GameStage::kJudgeLineY - 10)};
+  stage_->OnTouchBegan(0, press);
+  while (stage_->judgeClock < atLine + 200) stage_->Update(16);
+  stage_->OnTouchEnded(0, press);
+  while (stage_->judgeClock < atLine + 300) stage_->Update(16);
+  std::vector<GamePlay::GameBoard*> bodies;
+  for (const GamePlay::LiveNote* live : stage_->LiveNotes()) {
+    ASSERT_NE(live->body, nullptr);
+    ASSERT_TRUE(live->body->visible) << "lane " << int{live->note->lane};
+    ASSERT_EQ(live->state, GamePlay::LiveNote::kFinished) << "lane " << int{live->note->lane} << " clock " << stage_->judgeClock;
+    // Without the stop the band would reach the head, off the screen.
+    for (int corner : {2, 3}) EXPECT_LE(live->body->corners[corner][1], GameStage::kJudgeLineY);
+    bodies.push_back(live->body);
+  }
+  ASSERT_EQ(bodies.size(), 2u);
+  Draw();
+  SaveScreen("play_hold_past_line");
+  const std::vector<uint8_t> shown = lbtest::ReadRgba(0, 0, lbtest::kGlWidth, lbtest::kGlHeight);
+  for (GamePlay::GameBoard* b : bodies) b->SetVisible(0);
+  Draw();
+  const std::vector<uint8_t> hidden = lbtest::ReadRgba(0, 0, lbtest::kGlWidth, lbtest::kGlHeight);
+  // GL rows run bottom-up: the rows under the line are the first ones.
+  const int below = lbtest::kGlHeight - 1 - static_cast<int>(GameStage::kJudgeLineY);
+  int differing = 0;
+  for (size_t i = 0; i < static_cast<size_t>(below) * lbtest::kGlWidth * 4; ++i) differing += shown[i] != hidden[i];
+  EXPECT_EQ(differing, 0);
+  // Above the line the bands are drawn.
+  int above = 0;
+  for (size_t i = static_cast<size_t>(below + 20) * lbtest::kGlWidth * 4; i < shown.size(); ++i) above += shown[i] != hidden[i];
+  EXPECT_GT(above, 1000);
+}
+
 TEST_F(PlayScreen, ANotePictureTheContainerLacksIsDrawnAsAPlainShape) {
   lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n1000 1 tap\n");
   stage_->Enter();

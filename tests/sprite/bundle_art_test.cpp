@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <fstream>
@@ -82,11 +84,13 @@ TEST(BundleArt, ModulesOfAPageNeverShareAPixel) {
 // channel cut to 3 bits: a flat fill has one, a letter on a plain disc two
 // or three (its anti-aliased edge spreads thinly), a drawn picture with its
 // light, outline and pictogram more.
-int MainColours(const spritepack::PageImage& img) {
+int MainColours(const spritepack::PageImage& img, int left = 0, int top = 0, int width = -1, int height = -1) {
+  if (width < 0) width = img.width();
+  if (height < 0) height = img.height();
   std::map<uint32_t, int> bins;
   int opaque = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) {
       const uint32_t c = img.At(x, y);
       if ((c & 0xFF) < 128) continue;
       ++opaque;
@@ -128,7 +132,8 @@ TEST(BundleArt, VectorSourcesRenderAndServedIconsArePictures) {
   EXPECT_GT(descriptions, 5);
   int icons = 0;
   for (const char* dir : {"/server/http/res/icon/item", "/server/http/res/icon/luckyturn", "/server/http/res/icon/ranking",
-                          "/server/http/res/icon/role", "/server/http/icon/item"}) {
+                          "/server/http/res/icon/role", "/server/http/icon/item", "/server/http/res/icon/honor",
+                          "/server/http/res/icon/stardaily"}) {
     const std::string path = std::string(LANEBEAT_BINARY_DIR) + dir;
     if (!fs::is_directory(path)) continue;
     for (const fs::directory_entry& e : fs::directory_iterator(path)) {
@@ -140,7 +145,74 @@ TEST(BundleArt, VectorSourcesRenderAndServedIconsArePictures) {
       ++icons;
     }
   }
-  EXPECT_GT(icons, 60);
+  EXPECT_GT(icons, 75);
+}
+
+// The pictures of the bundle's window sets drawn from vector sources (the
+// rank badges, the reward rays, the stars, the reward chests, the
+// currencies, prizes and ranking marks once drawn as letters) are
+// drawn pictures in the built pages too: each module's rectangle of its
+// set's page holds a picture's variety of colours, never a plain disc
+// with a digit or a flat box.
+TEST(BundleArt, WindowIconsRaysChestsAndRankBadgesArePictures) {
+  const struct {
+    const char* set;
+    std::vector<std::string> modules;
+  } sets[] = {
+      {"PvpLevelChange", {"badge_1", "badge_2", "badge_3", "badge_4", "badge_5", "badge_6", "badge_7", "ray_1", "ray_2"}},
+      {"PvpRankLevel", {"badge_1", "badge_4", "badge_7"}},
+      {"PvpState", {"rank_1", "rank_7"}},
+      {"PvpList", {"rank_1", "rank_7"}},
+      {"Star", {"star", "box", "box_open", "box_taken"}},
+      {"FloorStart", {"chest", "box", "ticket", "no_ticket"}},
+      {"NewCommon_2", {"gold", "energy", "heart", "key"}},
+      {"FloorRewardBox", {"gold", "energy", "exp", "score", "item"}},
+      {"NewMessageBox", {"prize_0", "prize_5", "prize_7", "prize_9"}},
+      {"quest", {"mark_exp", "mark_item"}},
+      {"Summarize", {"rank_world", "rank_friend"}},
+      {"FloorSum", {"rank_floor", "rank_friends"}},
+      {"MessageBox", {"icon_gold", "icon_energy"}},
+      {"PvpScoreBuy", {"score"}},
+      {"ShareCommon", {"floor_mark", "song_mark"}},
+  };
+  for (const auto& set : sets) {
+    const std::string source =
+        std::string(LANEBEAT_SOURCE_DIR) + "/assets/sprites/bundle/data/res/ui/" + set.set + ".sprite";
+    std::ifstream in(source);
+    std::stringstream text;
+    text << in.rdbuf();
+    spritepack::Sheet sheet;
+    std::string why;
+    ASSERT_TRUE(spritepack::ParseDescription(text.str(), std::filesystem::path(source).parent_path().string(), &sheet, &why))
+        << set.set << ": " << why;
+    for (const std::string& name : set.modules) {
+      const auto at = std::find(sheet.modules.begin(), sheet.modules.end(), name);
+      ASSERT_NE(at, sheet.modules.end()) << set.set << " has no module " << name;
+      const bsprite::Module& m = sheet.file.modules[static_cast<size_t>(at - sheet.modules.begin())];
+      // The page as built into the bundle.
+      spritepack::PageImage page;
+      ASSERT_LT(static_cast<size_t>(m.texture), sheet.pages.size()) << set.set << " " << name;
+      const std::string png = kBundle + "data/res/ui/" + sheet.pages[static_cast<size_t>(m.texture)].name + ".png";
+      ASSERT_TRUE(page.ReadPng(png, &why)) << why;
+      if (name.rfind("ray_", 0) == 0) {
+        // A light of rays, not a glowing disc: round a circle about its
+        // centre the light comes and goes once a ray.
+        int changes = 0;
+        bool lit = false;
+        for (int step = 0; step <= 360; ++step) {
+          const double a = step * 3.14159265358979 / 180;
+          const int x = m.x + m.w / 2 + static_cast<int>(m.w * 0.3 * std::cos(a));
+          const int y = m.y + m.h / 2 + static_cast<int>(m.h * 0.3 * std::sin(a));
+          const bool now = (page.At(x, y) & 0xFF) >= 96;
+          if (step > 0 && now != lit) ++changes;
+          lit = now;
+        }
+        EXPECT_GE(changes, 16) << set.set << " " << name << " shows fewer than 8 rays";
+        continue;
+      }
+      EXPECT_GE(MainColours(page, m.x, m.y, m.w, m.h), 5) << set.set << " " << name << " is a flat shape";
+    }
+  }
 }
 
 // Each role is its own character: any two roles' large pictures differ in
