@@ -28,6 +28,7 @@
 #include "devapps/dev_apps.h"
 #include "screens/login/login_stage.h"
 #include "engine/touch_screen.h"
+#include "net/game_connection.h"
 #include "net/recon_process.h"
 #include "platform/http.h"
 #include "platform/late_start.h"
@@ -50,6 +51,16 @@
 #include "ui/ui_manager.h"
 
 namespace {
+
+// A stepped game keeps to real time while a request waits on the game
+// server, up to this long: a report the server never answers must not hold
+// the run to real time.
+constexpr int64_t kServerWaitPacedUs = 2'000'000;
+
+bool AwaitingGameServer() {
+  const int64_t us = GamePlay::MicrosAwaitingGameServer();
+  return us > 0 && us < kServerWaitPacedUs;
+}
 
 std::atomic<bool> gStopRequested{false};
 std::atomic<bool> gSuspendRequested{false};
@@ -631,7 +642,8 @@ int main(int argc, char** argv) {
         // until it is caught up.
         if (opt.framePaced) {
           std::this_thread::sleep_for(std::chrono::milliseconds(lb::SteppedClockLeadMs()));
-        } else if (lb::http::RunningCount() > 0 || GamePlay::ReconProcess::GetInstance()->ResponseTimeoutCount() > 0) {
+        } else if (lb::http::RunningCount() > 0 || GamePlay::ReconProcess::GetInstance()->ResponseTimeoutCount() > 0 ||
+                   AwaitingGameServer()) {
           // Unpaced, but waiting for a peer (a download, an answer whose
           // time-out runs): a frame takes at least its step of real time,
           // so a busy server is never given less time than the game's own

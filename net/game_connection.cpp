@@ -25,6 +25,7 @@
 #include "net/framing.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/message_ids.h"
+#include "platform/frame_driver.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -371,7 +372,19 @@ size_t GameConnection::FlushAndClose(int limitMs) {
 
 // [SECTION] send queue, session key and the pumps
 
+namespace {
+std::atomic<int64_t> gLastRequestUs{0};
+std::atomic<int64_t> gLastReceivedUs{0};
+}  // namespace
+
+int64_t MicrosAwaitingGameServer() {
+  const int64_t sent = gLastRequestUs.load(), received = gLastReceivedUs.load();
+  if (sent == 0 || received >= sent) return 0;
+  return std::max<int64_t>(1, lb::MonotonicMicros() - sent);
+}
+
 void GameConnection::SendMsg(const MessageRecord& record) {
+  gLastRequestUs.store(lb::MonotonicMicros());
   std::lock_guard<std::mutex> lock(sendMutex_);
   LB_LOG("\nSend Msg to Queue: MsgID = %d\n", record.KeyId());
   sendQueue_.push_back(record);
@@ -545,6 +558,7 @@ void GameConnection::CutFrames() {
           FailAttempt();
           return;
         }
+        gLastReceivedUs.store(lb::MonotonicMicros());
         if (!plain) LB_LOG("\nPushReceiveMsgToQuene = %d。 \n", keyId);
       }
     }

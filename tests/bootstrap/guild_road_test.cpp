@@ -40,10 +40,9 @@ TEST(GuildRoad, ApplyThenCreateAGuildAndReachIt) {
       "press ButtonCreat\nwait 800\npress EditBoxGuildName\ntext Lane Makers\nkey Return\nwait 300\n"
       "press ButtonArea\nwait 500\npress LabelArea\nwait 300\nscreenshot " + ScreenPath("guild_road_create.png") +
       "\npress ButtonCreat\nwait 1500\npress btnConfirm 5000\nwait-stage 61 5000\nwait 300\nquit\n");
-  // Every frame drawn: the new guild's answer comes in real time while the
-  // game's clock runs unpaced (no answer with a time-out is due), and frames
-  // without pixels outran it.
-  lbtest::GameProcess game({"--dev-login", "guild-walker", lbtest::kEveryFrame, "--script", script}, server.GamePort(),
+  // The new guild's answer comes in real time: while it is awaited, the
+  // stepped clock keeps to real time, so the script's waits never outrun it.
+  lbtest::GameProcess game({"--dev-login", "guild-walker", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort(), TutorialSeen(dir));
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

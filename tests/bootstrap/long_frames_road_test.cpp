@@ -2,7 +2,9 @@
 // `--dev-slow-frames` (every few frames a long one): the autoplay still
 // touches every note at its moment in both modes, so a song scores its
 // maximum and a survival run ends on its result without a revive; the
-// score the play counted is the server's and the result screen's. On the
+// score the play counted is the server's and the result screen's. A long
+// frame of the stepped clock lasts its time on the game's clock only, so
+// those runs take the machine's time, not the song's. On the
 // real clock, with frames that sleep, the autoplay's trial misses nothing,
 // and its cut by the timer while the autoplay's fingers are down still lets
 // the trial game over's button answer the next touch.
@@ -42,8 +44,7 @@ TEST(LongFramesRoad, KeyModeAutoplayScoresTheMaximumAndTheServerAgrees) {
       "key.script", std::string(kSkipTutorial) + "wait-stage 2 60000\npress btnStart 20000\nwait-stage 6 150000\n"
                                                  "wait 2000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "slow-key", "--dev-play", "1:4:1", "--dev-autoplay", "--dev-frame-step",
-                            "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames, "--device", "1", "--script",
-                            script},
+                            "16", "--dev-slow-frames", kSlowFrames, "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -83,7 +84,7 @@ void PaPaScoresTheMaximum(const std::vector<std::string>& clock) {
 
 // On the stepped clock a long frame's touches are stamped in the past.
 TEST(LongFramesRoad, PaPaAutoplayScoresTheMaximumAndTheServerAgrees) {
-  PaPaScoresTheMaximum({"--dev-frame-step", "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames});
+  PaPaScoresTheMaximum({"--dev-frame-step", "16", "--dev-slow-frames", kSlowFrames});
 }
 
 // On the real clock, with frames that sleep, the autoplay also touches
@@ -105,7 +106,7 @@ TEST(LongFramesRoad, ASurvivalRunEndsOnItsResultWithoutARevive) {
                             "wait-stage 1 15000\nwait-stage 2 60000\npress btnStart 20000\nwait-stage 53 150000\n"
                             "wait 1000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "slow-survivor", "--dev-platform", "2", "--dev-autoplay",
-                            "--dev-frame-step", "16", "--dev-frame-paced", "--dev-slow-frames", kSlowFrames,
+                            "--dev-frame-step", "16", "--dev-slow-frames", kSlowFrames,
                             "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();

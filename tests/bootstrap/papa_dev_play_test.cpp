@@ -218,8 +218,7 @@ TEST(PaPaDevPlay, AutoplayScoresAPlayWithMissesAsTheServerAndTheResultDo) {
       "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\n"
                                                   "wait-stage 37 150000\nwait 3000\nscreenshot " + shot + "\nquit\n");
   lbtest::GameProcess game({"--dev-login", "papa-misser", "--dev-play", "papa:1:1", "--dev-autoplay",
-                            "--dev-autoplay-skip", "3", "--dev-frame-step", "16", "--dev-frame-paced", "--script",
-                            script},
+                            "--dev-autoplay-skip", "3", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

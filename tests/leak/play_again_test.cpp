@@ -54,10 +54,11 @@ TEST(PlayAgain, TenPlaysInARowEndWhereTheSecondEnded) {
   // What a play leaves behind is left per play, not per frame (the
   // three-minute song below counts frames): every frame is 34 ms of the
   // game's clock, half the frames of a play, and the next begins at once.
-  // The smallest screen keeps the drawing cheap; every frame is drawn, as
-  // what the driver keeps is part of what is measured.
+  // The smallest screen keeps the drawing cheap, and the frames make their
+  // pixels as the road tests' do: each play still draws hundreds of them,
+  // so what the driver keeps per play is part of what is measured.
   lbtest::GameProcess game({"--dev-login", "leak-tester", "--dev-play", "1:4:0", "--dev-autoplay", "--dev-frame-step",
-                            "34", "--device", "1", lbtest::kEveryFrame, "--script", dir.Write("plays.script", script)},
+                            "34", "--device", "1", "--script", dir.Write("plays.script", script)},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 540000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0);

@@ -211,9 +211,9 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
   const std::string cached = road::KeptDir() + "/data/Library/Caches/res/song/first_light/";
   {
     road::RoadRun first("first", server);
-    // The first walk keeps real time: the capture is heard as a player
-    // hears it, the music beside the judged notes.
-    ASSERT_TRUE(Walk(first, "key_mode_road.script", true, message)) << message;
+    // The first walk, the longer one (the novice pages, the tutorial and
+    // its game), runs on the stepped clock; the second keeps real time.
+    ASSERT_TRUE(Walk(first, "key_mode_road.script", false, message)) << message;
     // The main page's first entry offers the tutorial, whose game ends
     // back on it.
     ExpectPath(first, {13, 0, 25, 11, 1, 2, 11, 25, 4, 7, 15, 1, 2, 6, 7});
@@ -222,7 +222,6 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
                            "road_07_loading.png", "road_08_play.png", "road_09_result.png",
                            "road_10_select_again.png"});
     ExpectAllPerfect(first);
-    ExpectMusic(first);
     const std::string said = first.ServerSaid();
     for (const char* file : {"first_light.mp3", "first_light_4k_ez.imd", "first_light_title_ipad.jpg"})
       EXPECT_TRUE(Fetched(said, std::string("/res/song/first_light/") + file))
@@ -239,14 +238,15 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
   }
 
   road::RoadRun again("again", server);
-  // The second walk is about what the first left behind: the stepped clock.
-  ASSERT_TRUE(Walk(again, "key_mode_road_again.script", false, message)) << message;
+  // The second walk keeps real time: the capture is heard as a player hears
+  // it, the music (from the caches the first walk filled) beside the judged
+  // notes.
+  ASSERT_TRUE(Walk(again, "key_mode_road_again.script", true, message)) << message;
   // No tutorial detour, and the guest button answered at once: no novice
   // pages stood in front of it.
   ExpectPath(again, {13, 0, 25, 4, 7, 15, 1, 2, 6, 7});
   ExpectAllPerfect(again);
-  // No music check here: the stepped walk's play takes the machine's time,
-  // not the song's, while the capture runs in real time.
+  ExpectMusic(again);
   const std::string said = again.ServerSaid();
   EXPECT_FALSE(Fetched(said, "/res/song/first_light/first_light.mp3")) << again.Failure("the music was fetched again");
   EXPECT_EQ(said.find("GET /res/song/first_light/first_light_title"), std::string::npos)
