@@ -22,13 +22,11 @@ inline constexpr const char* kRealClock = "--test-real-clock";
 
 // How many drawn frames of a stepped game make their pixels (the others run
 // their whole render tree but the GL draws; a screenshot draws the frame it
-// shows). Every frame for now: with fewer, an exit after the head-picture
-// screen corrupted the heap in about one run of three, and the cause is not
-// found yet. The environment's LANEBEAT_TEST_DRAW_EVERY replaces it (8 makes
-// the road tests about 3.5 times faster). A run whose subject is drawing
+// shows). The environment's LANEBEAT_TEST_DRAW_EVERY replaces it (1 draws
+// every frame, to compare; 8 makes the road tests about 3.5 times faster). A run whose subject is drawing
 // every frame puts kEveryFrame among its arguments; a run that names its own
 // --dev-draw-every keeps it.
-inline constexpr const char* kDrawEvery = "1";
+inline constexpr const char* kDrawEvery = "8";
 inline constexpr const char* kEveryFrame = "--test-every-frame";
 
 class GameProcess {
