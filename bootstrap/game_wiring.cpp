@@ -449,8 +449,14 @@ int BootServices::GetLoginPlatform() {
   return ::GetSdkLoginPlatform();
 }
 void BootServices::RefreshNatterToken() { ::RefreshNatterToken(); }
-void BootServices::SetPushTag(const std::string& tag) { HVPush::setTag(tag); }
-void BootServices::DeletePushTag(const std::string& tag) { HVPush::delTag(tag); }
+void BootServices::SetPushTag(const std::string& tag) {
+  shell::EnsurePushStarted();
+  HVPush::setTag(tag);
+}
+void BootServices::DeletePushTag(const std::string& tag) {
+  shell::EnsurePushStarted();
+  HVPush::delTag(tag);
+}
 
 // The value of role skill 7 read at the song's start.
 int BootServices::GetSpeedBonus() { return SkillEffectState::GetInstance()->speedSkill; }

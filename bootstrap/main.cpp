@@ -32,6 +32,7 @@
 #include "net/recon_process.h"
 #include "platform/http.h"
 #include "platform/late_start.h"
+#include "platform/serial_queue.h"
 #include "platform/clock.h"
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
@@ -515,6 +516,9 @@ int main(int argc, char** argv) {
     GamePlay::BootFrameSteps steps;
     GamePlay::BootServices services;
     shell::Install();
+    // The configuration download that the logo stage starts on the first
+    // frame waits for that frame to be shown: libcurl is not loaded before.
+    lb::http::HoldUntilFirstFrame();
     shell::LaunchSteps(bundle + "/", [&window] { window.Present(); });
 
     lb::FrameDriver driver(window.RefreshRate() > 0 ? window.RefreshRate() : 60);
@@ -717,6 +721,9 @@ int main(int argc, char** argv) {
     lb::UrlRouter::SetIncomingHandler(nullptr);
     lifecycle.Terminate();
     lb::Timers::Main().Clear();
+    // The SDKs' queued writes finish before the exit handlers destroy what
+    // they reach (the timers, the defaults, the shared locks).
+    lb::SerialQueue::DrainAll();
   }
   window.Close();
   if (exitCode != 0) return exitCode;

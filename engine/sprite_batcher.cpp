@@ -146,10 +146,11 @@ constexpr uint32_t kIndexElement = 0x15010204;
 }  // namespace
 
 SpriteRendererStep::SpriteRendererStep() : staging_(kInitialVertices) {
-  // Room for a usual frame; more is added when a frame needs it.
+  // Room for a busy frame (the play's ending draws its corner pictures in
+  // many batches); more is added when a frame needs it.
   for (int i = 0; i < kListCount; ++i) {
-    lists_[i].batches.reserve(i == kMainList ? 64 : 8);
-    lists_[i].items.reserve(i == kMainList ? 1024 : 64);
+    lists_[i].batches.reserve(i == kMainList ? 64 : 32);
+    lists_[i].items.reserve(i == kMainList ? 1024 : 256);
   }
   Reset();
 }

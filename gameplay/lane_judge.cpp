@@ -184,7 +184,7 @@ void LaneJudge::AddTouch(int lane, int touchId) {
   if (RecordOf(touchId)) return;
   // A record of a finger that went, with the room of its chain queue.
   if (spareTouches_.empty()) {
-    touches_.emplace_back();
+    touches_.push_back(NewRecord());
   } else {
     touches_.push_back(std::move(spareTouches_.back()));
     spareTouches_.pop_back();

@@ -31,6 +31,15 @@ class LaneJudge {
     // Room for every finger and more: touching never allocates in play.
     touches_.reserve(32);
     spareTouches_.reserve(32);
+    // Records for ten fingers at once, each with room for a long chain.
+    for (int i = 0; i < 10; ++i) spareTouches_.push_back(NewRecord());
+  }
+  // A record whose chain queue holds the chain notes a long frame passes
+  // at once, so taking them never allocates.
+  static TouchRecord NewRecord() {
+    TouchRecord r;
+    r.chainQueue.reserve(64);
+    return r;
   }
   LaneJudge(const LaneJudge&) = delete;
   LaneJudge& operator=(const LaneJudge&) = delete;

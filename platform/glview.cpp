@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/log.h"
 
@@ -258,9 +259,11 @@ bool ReadPng(const std::string& path, FrameImage* out) {
   return true;
 }
 
-void DrawImageCentred(const FrameImage& image) {
+namespace {
+
+void DrawPixelsCentred(const uint8_t* rgba, int width, int height) {
   ClearToBackground();
-  if (image.width <= 0 || image.height <= 0) return;
+  if (width <= 0 || height <= 0) return;
   const DeviceGeometry* g = GetDeviceGeometry(GetDeviceType());
   if (g == nullptr) return;
   const int sw = g->screen_width_px, sh = g->screen_height_px;
@@ -269,13 +272,13 @@ void DrawImageCentred(const FrameImage& image) {
   // the texture, handed over whole, which spares the driver clearing and
   // keeping the unused part (a full-screen picture would take 1.7 times
   // its size, at the moment start-up peaks).
-  int tw = image.width, th = image.height;
+  int tw = width, th = height;
   const bool anySize = HasGLExtension("GL_OES_texture_npot") || HasGLExtension("GL_ARB_texture_non_power_of_two");
   if (!anySize) {
     tw = 1;
     th = 1;
-    while (tw < image.width) tw <<= 1;
-    while (th < image.height) th <<= 1;
+    while (tw < width) tw <<= 1;
+    while (th < height) th <<= 1;
   }
   GLuint tex = 0;
   glGenTextures(1, &tex);
@@ -284,10 +287,10 @@ void DrawImageCentred(const FrameImage& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (anySize) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   }
   glViewport(0, 0, sw, sh);
   glMatrixMode(GL_PROJECTION);
@@ -297,9 +300,9 @@ void DrawImageCentred(const FrameImage& image) {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  const GLfloat x0 = static_cast<GLfloat>((sw - image.width) / 2), y0 = static_cast<GLfloat>((sh - image.height) / 2);
-  const GLfloat x1 = x0 + image.width, y1 = y0 + image.height;
-  const GLfloat u = static_cast<GLfloat>(image.width) / tw, v = static_cast<GLfloat>(image.height) / th;
+  const GLfloat x0 = static_cast<GLfloat>((sw - width) / 2), y0 = static_cast<GLfloat>((sh - height) / 2);
+  const GLfloat x1 = x0 + width, y1 = y0 + height;
+  const GLfloat u = static_cast<GLfloat>(width) / tw, v = static_cast<GLfloat>(height) / th;
   // Drawn in the sprite batcher's vertex layout and states (interleaved
   // position, colour bytes and texture place; indexed triangles; modulated
   // by the colour): the renderer compiles its shaders per state, and the
@@ -338,6 +341,32 @@ void DrawImageCentred(const FrameImage& image) {
   glPopMatrix();
   glBindTexture(GL_TEXTURE_2D, 0);
   glDeleteTextures(1, &tex);
+}
+
+}  // namespace
+
+void DrawImageCentred(const FrameImage& image) {
+  DrawPixelsCentred(image.rgba.data(), image.width, image.height);
+}
+
+bool DrawPngCentred(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    LB_LOG("DrawPngCentred: %s: %s", path.c_str(), image.message);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  // The decoder writes every byte: a buffer cleared first would only be
+  // written twice, on the way to the first frame.
+  auto pixels = std::make_unique_for_overwrite<uint8_t[]>(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr)) {
+    LB_LOG("DrawPngCentred: %s: %s", path.c_str(), image.message);
+    png_image_free(&image);
+    return false;
+  }
+  DrawPixelsCentred(pixels.get(), static_cast<int>(image.width), static_cast<int>(image.height));
+  return true;
 }
 
 }  // namespace lb

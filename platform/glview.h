@@ -111,6 +111,9 @@ bool ReadPng(const std::string& path, FrameImage* out);
 // logo, shown before the game draws anything). Leaves the GL state the
 // engine sets up as it found it.
 void DrawImageCentred(const FrameImage& image);
+// The same for a PNG file, decoded straight into a buffer that is not
+// cleared first; false with a log line when the file cannot be read.
+bool DrawPngCentred(const std::string& path);
 
 // Screenshot of the last drawn frame: while armed, every NoteFrameDrawn
 // reads the frame back, so the image survives undrawn frames after it.

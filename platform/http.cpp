@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 
+#include "platform/frame_driver.h"
 #include "platform/http_head.h"
+#include "platform/late_start.h"
 #include "platform/log.h"
 
 namespace lb::http {
@@ -45,6 +47,7 @@ bool Resolve(void* lib, const char* name, F* out) {
 const Curl* LoadCurl() {
   static Curl curl;
   static const bool loaded = [] {
+    const int64_t from = MonotonicMicros();
     void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     LB_FAIL_IF(lib == nullptr, false, "Http cannot load libcurl: %s", dlerror());
     bool ok = Resolve(lib, "curl_global_init", &curl.global_init) &&
@@ -64,6 +67,7 @@ const Curl* LoadCurl() {
     // race another thread's use of the library.
     if (ok) ok = curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!ok) LB_LOG("Http libcurl could not be set up; no transfer will run");
+    if (ok) LB_LOG("Http: libcurl loaded in %lld ms", static_cast<long long>((MonotonicMicros() - from) / 1000));
     return ok;
   }();
   return loaded ? &curl : nullptr;
@@ -89,6 +93,9 @@ struct Transfer {
 };
 
 struct State {
+  // Transfers started before the first frame wait for it (their handles,
+  // and libcurl itself, come with the first Pump after it).
+  bool holdUntilFirstFrame = false;
   CURLM* multi = nullptr;
   int nextId = 1;
   std::map<int, std::unique_ptr<Transfer>> transfers;
@@ -178,10 +185,75 @@ Failure FailureOf(CURLcode result, const std::string& abortReason) {
 
 void Drop(std::map<int, std::unique_ptr<Transfer>>::iterator it) {
   Transfer& t = *it->second;
-  LoadCurl()->multi_remove_handle(S().multi, t.handle);
-  LoadCurl()->easy_cleanup(t.handle);
-  LoadCurl()->slist_free_all(t.headers);
+  // A transfer still waiting for the first frame has no handle yet.
+  if (t.handle != nullptr) {
+    LoadCurl()->multi_remove_handle(S().multi, t.handle);
+    LoadCurl()->easy_cleanup(t.handle);
+    LoadCurl()->slist_free_all(t.headers);
+  }
   S().transfers.erase(it);
+}
+
+bool Held() { return S().holdUntilFirstFrame && !LateStart::Main().FirstFrameShown(); }
+
+// Makes the transfer's libcurl handle and hands it to the multi handle;
+// false with `error` set when libcurl cannot.
+bool Open(Transfer& transfer, std::string* error) {
+  const Request& request = transfer.request;
+  const Curl* curl = LoadCurl();
+  if (curl == nullptr) {
+    *error = "no libcurl";
+    return false;
+  }
+  State& s = S();
+  if (s.multi == nullptr) s.multi = curl->multi_init();
+  CURL* h = s.multi != nullptr ? curl->easy_init() : nullptr;
+  if (h == nullptr) {
+    *error = "libcurl has no handle";
+    return false;
+  }
+  Transfer* t = &transfer;
+  const long idle = request.idleTimeoutSeconds > 0 ? request.idleTimeoutSeconds : 60;
+  curl->easy_setopt(h, CURLOPT_URL, t->request.url.c_str());
+  curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+  curl->easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
+  curl->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
+  if (request.wholeTimeoutSeconds > 0) curl->easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(request.wholeTimeoutSeconds));
+  curl->easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl->easy_setopt(h, CURLOPT_HEADERDATA, t);
+  curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
+  curl->easy_setopt(h, CURLOPT_WRITEDATA, t);
+  curl->easy_setopt(h, CURLOPT_ERRORBUFFER, t->errorText);
+  if (t->request.method == "POST") {
+    curl->easy_setopt(h, CURLOPT_POST, 1L);
+    curl->easy_setopt(h, CURLOPT_POSTFIELDS, t->request.body.data());
+    curl->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
+  } else if (t->request.method == "HEAD") {
+    curl->easy_setopt(h, CURLOPT_NOBODY, 1L);
+  } else {
+    curl->easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  }
+  curl_slist* headers = nullptr;
+  for (const std::string& header : t->request.headers) headers = curl->slist_append(headers, header.c_str());
+  // libcurl adds "Expect: 100-continue" to larger POSTs; the game's peers
+  // answer at once.
+  if (t->request.method == "POST") headers = curl->slist_append(headers, "Expect:");
+  if (headers) curl->easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+  if (curl->multi_add_handle(s.multi, h) != CURLM_OK) {
+    curl->slist_free_all(headers);
+    curl->easy_cleanup(h);
+    *error = "libcurl refused the transfer";
+    return false;
+  }
+  t->handle = h;
+  t->headers = headers;
+  return true;
 }
 
 }  // namespace
@@ -208,61 +280,24 @@ int Start(const Request& request, Listener* listener) {
   LB_FAIL_IF(listener == nullptr, 0, "Http::Start no listener for %s", request.url.c_str());
   LB_FAIL_IF(!IsHttpUrl(request.url), 0, "Http::Start refused %s: only http and https are fetched",
              request.url.c_str());
-  const Curl* curl = LoadCurl();
-  LB_FAIL_IF(curl == nullptr, 0, "Http::Start has no libcurl for %s", request.url.c_str());
   State& s = S();
-  if (s.multi == nullptr) s.multi = curl->multi_init();
-  CURL* h = curl->easy_init();
-  LB_FAIL_IF(s.multi == nullptr || h == nullptr, 0, "Http::Start libcurl has no handle for %s", request.url.c_str());
   auto t = std::make_unique<Transfer>();
-  t->id = s.nextId++;
-  if (s.nextId <= 0) s.nextId = 1;
-  t->handle = h;
+  t->id = s.nextId;
   t->listener = listener;
   t->request = request;
   t->maxBody = request.maxBodyBytes;
   t->head = std::make_unique<HeadReader>(RangeFrom(request.headers), request.maxBodyBytes, request.followRedirects);
-  const long idle = request.idleTimeoutSeconds > 0 ? request.idleTimeoutSeconds : 60;
-  curl->easy_setopt(h, CURLOPT_URL, t->request.url.c_str());
-  curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-  curl->easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-  curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl->easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
-  curl->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
-  if (request.wholeTimeoutSeconds > 0) curl->easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(request.wholeTimeoutSeconds));
-  curl->easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl->easy_setopt(h, CURLOPT_HEADERDATA, t.get());
-  curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
-  curl->easy_setopt(h, CURLOPT_WRITEDATA, t.get());
-  curl->easy_setopt(h, CURLOPT_ERRORBUFFER, t->errorText);
-  if (t->request.method == "POST") {
-    curl->easy_setopt(h, CURLOPT_POST, 1L);
-    curl->easy_setopt(h, CURLOPT_POSTFIELDS, t->request.body.data());
-    curl->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
-  } else if (t->request.method == "HEAD") {
-    curl->easy_setopt(h, CURLOPT_NOBODY, 1L);
-  } else {
-    curl->easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  if (!Held()) {
+    std::string error;
+    LB_FAIL_IF(!Open(*t, &error), 0, "Http::Start %s for %s", error.c_str(), request.url.c_str());
   }
-  for (const std::string& header : t->request.headers) t->headers = curl->slist_append(t->headers, header.c_str());
-  // libcurl adds "Expect: 100-continue" to larger POSTs; the game's peers
-  // answer at once.
-  if (t->request.method == "POST") t->headers = curl->slist_append(t->headers, "Expect:");
-  if (t->headers) curl->easy_setopt(h, CURLOPT_HTTPHEADER, t->headers);
-  if (curl->multi_add_handle(s.multi, h) != CURLM_OK) {
-    curl->slist_free_all(t->headers);
-    curl->easy_cleanup(h);
-    LB_LOG("Http::Start libcurl refused the transfer of %s", request.url.c_str());
-    return 0;
-  }
+  if (++s.nextId <= 0) s.nextId = 1;
   const int id = t->id;
   s.transfers.emplace(id, std::move(t));
   return id;
 }
+
+void HoldUntilFirstFrame(bool hold) { S().holdUntilFirstFrame = hold; }
 
 void Cancel(int transfer) {
   auto it = S().transfers.find(transfer);
@@ -278,7 +313,7 @@ bool UploadProgress(int transfer, int64_t* sent, int64_t* total) {
   const Transfer& t = *it->second;
   if (t.request.method != "POST") return true;
   curl_off_t up = 0;
-  if (LoadCurl()->easy_getinfo(t.handle, CURLINFO_SIZE_UPLOAD_T, &up) == CURLE_OK && up > 0) *sent = up;
+  if (t.handle != nullptr && LoadCurl()->easy_getinfo(t.handle, CURLINFO_SIZE_UPLOAD_T, &up) == CURLE_OK && up > 0) *sent = up;
   *total = static_cast<int64_t>(t.request.body.size());
   return true;
 }
@@ -287,17 +322,30 @@ size_t RunningCount() { return S().transfers.size(); }
 
 void Pump() {
   State& s = S();
-  if (s.multi == nullptr || s.transfers.empty()) return;
-  int running = 0;
-  LoadCurl()->multi_perform(s.multi, &running);
-  int left = 0;
-  while (CURLMsg* msg = LoadCurl()->multi_info_read(s.multi, &left)) {
-    if (msg->msg != CURLMSG_DONE) continue;
-    for (auto& [id, t] : s.transfers)
-      if (t->handle == msg->easy_handle) {
-        t->done = true;
-        t->result = msg->data.result;
-      }
+  if (s.transfers.empty() || Held()) return;
+  // Those that waited for the first frame start now, in the order given;
+  // one that cannot start fails like any other.
+  for (auto& [id, t] : s.transfers) {
+    if (t->handle != nullptr || t->done) continue;
+    std::string error;
+    if (!Open(*t, &error)) {
+      t->done = true;
+      t->result = CURLE_FAILED_INIT;
+      t->abortReason = error;
+    }
+  }
+  if (s.multi != nullptr) {
+    int running = 0;
+    LoadCurl()->multi_perform(s.multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = LoadCurl()->multi_info_read(s.multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      for (auto& [id, t] : s.transfers)
+        if (t->handle == msg->easy_handle) {
+          t->done = true;
+          t->result = msg->data.result;
+        }
+    }
   }
   // Deliver by id, looking each transfer up again: a listener may have
   // cancelled it, or started others, in an earlier callback.

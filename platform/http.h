@@ -89,5 +89,10 @@ size_t RunningCount();
 // Main thread, once per frame: lets libcurl work, then delivers what
 // happened, in order.
 void Pump();
+// The game's start: transfers started before its first frame is shown (see
+// LateStart) only wait; libcurl is loaded and their handles made by the
+// first Pump after it. One that cannot start then fails through OnDone.
+// False ends the hold (tests).
+void HoldUntilFirstFrame(bool hold = true);
 
 }  // namespace lb::http

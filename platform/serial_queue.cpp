@@ -1,10 +1,43 @@
 #include "platform/serial_queue.h"
 
-namespace lb {
+#include <set>
 
-SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), worker_([this] { Run(); }) {}
+namespace lb {
+namespace {
+
+// Never destroyed: queues that outlive main() still leave it.
+struct Live {
+  std::mutex mutex;
+  std::set<SerialQueue*> queues;
+};
+Live& LiveQueues() {
+  static Live* live = new Live();
+  return *live;
+}
+
+}  // namespace
+
+SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), worker_([this] { Run(); }) {
+  std::lock_guard<std::mutex> guard(LiveQueues().mutex);
+  LiveQueues().queues.insert(this);
+}
+
+void SerialQueue::DrainAll() {
+  // Not held while draining: a block may make a queue of its own. The
+  // caller is the one thread that ends queues (the end of the process).
+  std::set<SerialQueue*> queues;
+  {
+    std::lock_guard<std::mutex> guard(LiveQueues().mutex);
+    queues = LiveQueues().queues;
+  }
+  for (SerialQueue* queue : queues) queue->Drain();
+}
 
 SerialQueue::~SerialQueue() {
+  {
+    std::lock_guard<std::mutex> guard(LiveQueues().mutex);
+    LiveQueues().queues.erase(this);
+  }
   {
     std::lock_guard<std::mutex> guard(mutex_);
     stopping_ = true;

@@ -22,6 +22,9 @@ class SerialQueue {
   void Async(std::function<void()> block);
   // Returns once every block given before the call has run.
   void Drain();
+  // Drains every queue that exists: the process ends only after their
+  // blocks, which may still reach objects the exit handlers destroy.
+  static void DrainAll();
 
  private:
   void Run();

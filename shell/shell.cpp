@@ -10,6 +10,7 @@
 #include "app/native_alert.h"
 #include "app/stage_id.h"
 #include "platform/app_info.h"
+#include "platform/frame_driver.h"
 #include "platform/glview.h"
 #include "platform/late_start.h"
 #include "platform/log.h"
@@ -183,6 +184,7 @@ void ShellServices::PlayStartMovie() {
 }
 void ShellServices::StopStartMovie() { ScreenKit::LeaveScreen(gMovie); }
 void ShellServices::ScheduleLocalNotification(int seconds, const std::string& text) {
+  EnsurePushStarted();
   HVPush::localNotification(static_cast<int64_t>(std::time(nullptr)) + seconds, text, -1, "", "");
 }
 void ShellServices::ClearLocalNotifications() { HVPush::clearLocalNotifications(); }
@@ -209,19 +211,25 @@ void StartPush();
 void LaunchSteps(const std::string& appPath, const std::function<void()>& present) {
   LB_LOG("application path = %s", appPath.c_str());
   ::ShowFrame();
-  lb::FrameImage logo;
-  if (lb::ReadPng(lb::BundleDir() + "/Default.png", &logo)) {
-    lb::DrawImageCentred(logo);
+  if (lb::DrawPngCentred(lb::BundleDir() + "/Default.png")) {
     if (present) present();
     gLogoShown = true;
   }
-  // The push SDK starts here still: its registration threads must be done
-  // before a stop right after the first frame ends the process, or the exit
-  // races them. The game SDK (its device report, which loads the HTTP
-  // library, its database, the analytics) starts after the first frame,
-  // unless the game uses it first.
-  StartPush();
+  // The push SDK (its store and its registration) and the game SDK (its
+  // device report, which loads the HTTP library, its database, the
+  // analytics) start after the first frame, unless the game uses them
+  // first. The end of the process waits for their queued writes.
+  lb::LateStart::Main().Add("push SDK", [] { EnsurePushStarted(); });
   lb::LateStart::Main().Add("game SDK", [] { MyLQ::Instance(); });
+}
+
+void EnsurePushStarted() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  const int64_t from = lb::MonotonicMicros();
+  StartPush();
+  LB_LOG("HVPush: the push SDK started in %lld ms", static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
 }
 
 namespace {

@@ -53,8 +53,12 @@ std::string PushAppKeyFor(const std::string& bundleId);
 
 // The launch steps before the game object exists: the application path
 // line, the decorative frame, the launch logo ("Default.png", drawn and
-// shown through `present` until the first frame of the game), the push
-// service. The caller then launches the lifecycle.
+// shown through `present` until the first frame of the game); the push
+// service and the game SDK wait for the frames after the first. The caller
+// then launches the lifecycle.
 void LaunchSteps(const std::string& appPath, const std::function<void()>& present);
+// Starts the push service once (its late step, or its first use), logged
+// with its cost.
+void EnsurePushStarted();
 
 }  // namespace shell

@@ -20,9 +20,10 @@
 //   game_allocs game_alloc_bytes driver_allocs texture_kib
 // and then "peak_kib N", the process's largest resident set.
 //
-// LANEBEAT_ALLOC_TRACE="FRAME COUNT" prints the call stacks of the first
-// COUNT allocations of the game's own code from frame FRAME on to the
-// standard error, as offsets into the executable for addr2line -f -C -e.
+// LANEBEAT_ALLOC_TRACE="FRAME COUNT [STAGE]" prints the call stacks of the
+// first COUNT allocations of the game's own code from frame FRAME on (of
+// stage STAGE, counted from its first frame, when given) to the standard
+// error, as offsets into the executable for addr2line -f -C -e.
 //
 // [SECTION] frame records
 // [SECTION] allocations
@@ -157,17 +158,25 @@ struct InDriver {
 thread_local bool tTracing = false;
 
 void TraceAllocation() {
-  static int from = -2, left = 0;
+  static int from = -2, left = 0, stage = -1;
   if (from == -2) {
     from = -1;
-    if (const char* window = std::getenv("LANEBEAT_ALLOC_TRACE")) std::sscanf(window, "%d %d", &from, &left);
+    if (const char* window = std::getenv("LANEBEAT_ALLOC_TRACE")) std::sscanf(window, "%d %d %d", &from, &left, &stage);
   }
-  if (from < 0 || gFrameCount < from || left <= 0 || tTracing) return;
+  if (from < 0 || left <= 0 || tTracing) return;
+  // With a stage, frames count from that stage's first frame.
+  static int stageFirst = -1;
+  if (stage >= 0) {
+    if (stageFirst < 0 && gCurrent.stage == stage) stageFirst = gFrameCount;
+    if (stageFirst < 0) return;
+  }
+  const int frame = stage >= 0 ? gFrameCount - stageFirst : gFrameCount;
+  if (frame < from) return;
   tTracing = true;
   --left;
   void* stack[32];
   const int depth = backtrace(stack, 32);
-  std::fprintf(stderr, "allocation in frame %d:\n", gFrameCount);
+  std::fprintf(stderr, "allocation in frame %d (judge %d):\n", frame, gCurrent.judge);
   backtrace_symbols_fd(stack, depth, 2);
   tTracing = false;
 }

@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/frame_runs.h"
@@ -49,11 +50,29 @@ void Report(benchmark::State& state, const lbtest::FrameRun& run) {
   state.counters["driver_allocs"] = f.driverAllocs;
 }
 
+// LANEBEAT_FRAME_LOG=FILE: the game's log of the run (with the stacks of
+// LANEBEAT_ALLOC_TRACE), then the steady frames that allocated.
+void WriteLog(const lbtest::FrameRun& run) {
+  const char* path = std::getenv("LANEBEAT_FRAME_LOG");
+  if (path == nullptr) return;
+  std::FILE* out = std::fopen(path, "w");
+  if (out == nullptr) return;
+  std::fputs(run.log.c_str(), out);
+  std::fprintf(out, "\nsteady frames that allocated (frame judge allocations):\n");
+  for (const lbtest::CountedFrame& f : run.window)
+    if (f.gameAllocs > 0) std::fprintf(out, "%d %d %d\n", f.index, f.judge, f.gameAllocs);
+  std::fprintf(out, "every frame (frame stage ms judge allocations):\n");
+  for (const lbtest::CountedFrame& f : run.frames)
+    std::fprintf(out, "%d %d %u %d %d\n", f.index, f.stage, f.ms, f.judge, f.gameAllocs);
+  std::fclose(out);
+}
+
 void BM_ScreenFrame(benchmark::State& state) {
   const auto screen = static_cast<lbtest::Screen>(state.range(0));
   state.SetLabel(lbtest::ScreenName(screen));
   for (auto _ : state) {
     const lbtest::FrameRun run = lbtest::RunScreen(screen);
+    WriteLog(run);
     if (!run.ok) {
       state.SkipWithError(run.failure.c_str());
       return;

@@ -1,9 +1,11 @@
 // The start-up puts the first frame first: the sound device, the sound
-// effects and the game SDK (its database, its device report and the HTTP
-// library that report loads) start only after the first frame
-// is on screen, one a frame, each logged once with its cost; and what fails
-// among them (no sound device, no network, a damaged SDK database) is
-// logged when it starts, after a first frame drawn all the same.
+// effects, the push SDK and the game SDK (their databases, the device
+// report) start only after the first frame is on screen, one a frame, each
+// logged once with its cost; the HTTP library is loaded by the first
+// transfer after it, even the configuration download the first frame asks
+// for. What fails among them (no sound device, no network, a damaged SDK
+// database) is logged when it starts, after a first frame drawn all the
+// same.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,10 +26,13 @@ size_t Count(const std::string& text, const std::string& what) {
 
 // The lines the game writes when each late service starts.
 const char* const kLateLines[] = {
+    "start-up: push SDK on frame",
+    "HVPush: the push SDK started in",
     "start-up: game SDK on frame",
     "start-up: sound device on frame",
     "start-up: sound effects on frame",
     "MyLQ: the game SDK started in",
+    "Http: libcurl loaded in",
 };
 
 // Sets an environment variable for one scope.
@@ -60,10 +65,12 @@ void ExpectLateAfterTheFirstFrame(const std::string& out) {
     EXPECT_EQ(Count(out, line), 1u) << line;
   }
   // Nothing of the HTTP library nor of a transfer before the first frame.
-  for (const char* early : {"Http::", "SoundEngine::OpenDevice", "SoundEngine: the sound device opened",
-                            "SoundManager: ", "AnalyticsInterface: enabled", "Zeda: started"}) {
+  for (const char* early : {"Http::", "Http: ", "SoundEngine::OpenDevice", "SoundEngine: the sound device opened",
+                            "SoundManager: ", "AnalyticsInterface: enabled", "Zeda: started", "HVPush"}) {
     const size_t at = out.find(early);
-    if (at != std::string::npos) EXPECT_GT(at, first) << early << " before the first frame";
+    if (at != std::string::npos) {
+      EXPECT_GT(at, first) << early << " before the first frame";
+    }
   }
 }
 
@@ -118,9 +125,11 @@ TEST(StartUpOrder, FailingServicesFailAfterTheFirstFrame) {
     ASSERT_NE(at, std::string::npos) << failure << "\n" << out;
     EXPECT_GT(at, first) << failure;
   }
-  // The push SDK, which still starts before the first frame, finds its
-  // store damaged: logged, and the frame drawn all the same.
-  EXPECT_NE(out.find("file is not a database"), std::string::npos) << out;
+  // The push SDK finds its store damaged when it starts: logged after the
+  // first frame.
+  const size_t damaged = out.find("file is not a database");
+  ASSERT_NE(damaged, std::string::npos) << out;
+  EXPECT_GT(damaged, first);
   EXPECT_EQ(Count(out, "the game runs without sound"), 1u) << "logged once";
 }
 

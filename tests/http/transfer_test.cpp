@@ -3,6 +3,7 @@
 // not a time-out).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "http_peer.h"
 #include "platform/http.h"
 #include "platform/http_head.h"
+#include "platform/late_start.h"
 #include "support/scoped_state.h"
 #include "tests/net/loopback_peer.h"
 
@@ -83,6 +85,57 @@ TEST(HttpTransfer, FailuresTellTheirKind) {
   EXPECT_EQ(RunToEnd(slow).failure, lb::http::Failure::kTimeout);
   givenUp.set_value();
   EXPECT_EQ(RunToEnd(big).failure, lb::http::Failure::kOther);
+}
+
+// The game's start: a transfer asked for before the first frame is shown
+// reaches no peer until the first Pump after it, and may be cancelled
+// while it waits.
+TEST(HttpTransfer, TransfersBeforeTheFirstFrameWaitForIt) {
+  struct Hold {
+    Hold() {
+      lb::LateStart::Main().ResetForTesting();
+      lb::http::HoldUntilFirstFrame();
+    }
+    ~Hold() {
+      lb::http::HoldUntilFirstFrame(false);
+      lb::LateStart::Main().ResetForTesting();
+    }
+  } hold;
+  lbtest::HttpPeer peer;
+  std::atomic<int> asked{0};
+  peer.server().Get("/cfg", [&asked](const httplib::Request&, httplib::Response& res) {
+    ++asked;
+    res.set_content("cfg", "text/plain");
+  });
+  ASSERT_TRUE(peer.Start());
+  lb::http::Request request;
+  request.url = peer.Url("/cfg");
+  Recorder waits, cancelled;
+  const int id = lb::http::Start(request, &waits);
+  const int other = lb::http::Start(request, &cancelled);
+  ASSERT_GT(id, 0);
+  ASSERT_GT(other, id);
+  EXPECT_TRUE(lb::http::IsRunning(id));
+  for (int i = 0; i < 20; ++i) {
+    lb::http::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(asked.load(), 0);
+  EXPECT_FALSE(waits.done);
+  lb::http::Cancel(other);
+  EXPECT_FALSE(lb::http::IsRunning(other));
+  // The first frame is shown: the next Pump starts it.
+  lb::LateStart::Main().FramePresented();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!waits.done && std::chrono::steady_clock::now() < deadline) {
+    lb::http::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(waits.ok);
+  ASSERT_TRUE(waits.response);
+  EXPECT_EQ(waits.response->status, 200);
+  EXPECT_EQ(asked.load(), 1);
+  EXPECT_FALSE(cancelled.done) << "a cancelled transfer hears nothing";
 }
 
 TEST(HttpTransfer, HeadValuesAreReadWholeOrNotAtAll) {

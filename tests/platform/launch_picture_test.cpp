@@ -7,6 +7,8 @@
 
 #include "platform/glview.h"
 #include "support/gl_fixture.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -26,18 +28,34 @@ TEST_F(LaunchPicture, OddSizedPictureLandsCentredPixelForPixel) {
       p[x] = 255;
       p[3] = y == 4 ? 128 : 255;
     }
-  lb::DrawImageCentred(picture);
-  const int x0 = (960 - 3) / 2, y0 = (640 - 5) / 2;
-  EXPECT_EQ(PixelAt(x0, y0), 0xFF0000FFu);
-  EXPECT_EQ(PixelAt(x0 + 1, y0 + 2), 0x00FF00FFu);
-  EXPECT_EQ(PixelAt(x0 + 2, y0 + 3), 0x0000FFFFu);
-  const uint32_t faded = PixelAt(x0, y0 + 4);
-  EXPECT_NEAR(static_cast<int>(faded >> 24), 128, 2);
-  // Nothing drawn outside the picture.
-  EXPECT_EQ(PixelAt(x0 - 1, y0), 0x000000FFu);
-  EXPECT_EQ(PixelAt(x0 + 3, y0 + 2), 0x000000FFu);
-  EXPECT_EQ(PixelAt(x0, y0 - 1), 0x000000FFu);
-  EXPECT_EQ(PixelAt(x0 + 1, y0 + 5), 0x000000FFu);
+  // Drawn from memory, and from a PNG file (the launch), decoded into a
+  // buffer that is not cleared first.
+  lbtest::TempDir dir;
+  const std::string file = dir.path() + "/odd.png";
+  ASSERT_TRUE(lb::WritePng(file, picture));
+  for (bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "from the file" : "from memory");
+    if (fromFile) {
+      ASSERT_TRUE(lb::DrawPngCentred(file));
+    } else {
+      lb::DrawImageCentred(picture);
+    }
+    const int x0 = (960 - 3) / 2, y0 = (640 - 5) / 2;
+    EXPECT_EQ(PixelAt(x0, y0), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(x0 + 1, y0 + 2), 0x00FF00FFu);
+    EXPECT_EQ(PixelAt(x0 + 2, y0 + 3), 0x0000FFFFu);
+    const uint32_t faded = PixelAt(x0, y0 + 4);
+    EXPECT_NEAR(static_cast<int>(faded >> 24), 128, 2);
+    // Nothing drawn outside the picture.
+    EXPECT_EQ(PixelAt(x0 - 1, y0), 0x000000FFu);
+    EXPECT_EQ(PixelAt(x0 + 3, y0 + 2), 0x000000FFu);
+    EXPECT_EQ(PixelAt(x0, y0 - 1), 0x000000FFu);
+    EXPECT_EQ(PixelAt(x0 + 1, y0 + 5), 0x000000FFu);
+  }
+  // A file that is not a whole PNG draws nothing and says so.
+  lbtest::ScopedLogMute mute;
+  EXPECT_FALSE(lb::DrawPngCentred(dir.Write("cut.png", std::string("\x89PNG\r\n\x1a\n", 8))));
+  EXPECT_FALSE(lb::DrawPngCentred(dir.path() + "/none.png"));
 }
 
 }  // namespace
