@@ -18,11 +18,14 @@
 #include "screens/kit/layout_check.h"
 #include "support/scoped_state.h"
 #include "tools/tablepack/table_pack.h"
+#include "ui/combo_box.h"
 #include "ui/factory.h"
 #include "ui/font.h"
 #include "ui/label.h"
 #include "ui/layout.h"
 #include "ui/layout_values.h"
+#include "ui/list_box.h"
+#include "ui/scroll.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
 #include "ui/window_kit.h"
@@ -96,6 +99,11 @@ class LayoutCheck : public ::testing::Test {
   }
   void TearDown() override {
     MYUI::UIManager::DestroyInstance();
+    // The list, menu and scroll bar templates read here hold no pictures:
+    // the screens after this one read their own.
+    MYUI::ClearItemTemplates();
+    MYUI::ClearMenuItemTemplates();
+    MYUI::ClearScrollBarTemplates();
     MYUI::SetImageFrameResolver(nullptr);
     animRoot_.reset();
     mute_.reset();
