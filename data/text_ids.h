@@ -259,6 +259,7 @@ inline constexpr int32_t kPlayingAsGuest = 1676;
 inline constexpr int32_t kGuestCannotShare = 1700;
 inline constexpr int32_t kGuestCannotInvite = 1704;
 inline constexpr int32_t kGuestCannotRank = 1717;
+inline constexpr int32_t kGuestCannotRankEveryone = 9117;
 inline constexpr int32_t kDailyStars = 1725;
 
 inline constexpr int32_t kScoreColumn = 597;

@@ -121,7 +121,6 @@ void FriendFloorRankUIImpl::Open() {
   if (!Visible) SetVisible(true);
   const bool guest = IsGuest();
   SetShown(LabelNoRankTips, guest);
-  if (guest) SetText(LabelNoRankTips, TextId::kGuestCannotRank);
 }
 
 void FriendFloorRankUIImpl::Close() {
@@ -133,6 +132,8 @@ void FriendFloorRankUIImpl::Close() {
 void FriendFloorRankUIImpl::ShowTabButtons(int32_t tab) {
   if (Button7) Button7->SetEnabled(tab != 0);
   if (btnGlobalRank) btnGlobalRank->SetEnabled(tab == 0);
+  // A guest is told why each tab stays empty, in that tab's words.
+  if (IsGuest()) SetText(LabelNoRankTips, tab == 1 ? TextId::kGuestCannotRankEveryone : TextId::kGuestCannotRank);
 }
 
 // [SECTION] rows

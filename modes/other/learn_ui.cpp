@@ -91,6 +91,9 @@ void LearnUIImpl::Refresh() {
   ScreenKit::SetShown(Label3, page);
   ScreenKit::SetShown(btnGoNext, page);
   if (btnGoNext) btnGoNext->SetCanPress(page);
+  // The picture of the mode the pages explain: the lanes or the PaPa field.
+  ScreenKit::SetShown(FindControlByName("Picture1"), !papa);
+  ScreenKit::SetShown(FindControlByName("PicPaPa"), papa);
   if (step < kOffer || step > kAfterGame) return;
   const int i = step - 1, offset = papa ? TextId::kLearnPaPaOffset : 0;
   SetLabel(Label1, kLabel1Text[i] + offset);

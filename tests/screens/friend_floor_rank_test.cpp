@@ -113,10 +113,21 @@ TEST_F(FriendFloorRankTest, AGuestAsksForNothingAndIsToldWhy) {
   game->loginPlatform = GamePlay::kPlatformGuest;
   Open();
   stage->RequestNextPage();
-  stage->SelectTab(1);
-  EXPECT_TRUE(asked.empty());
+  Frames(2);
+  SaveScreen("friend_floor_rank_guest");
   EXPECT_TRUE(Screen()->LabelNoRankTips->Visible);
   EXPECT_EQ(WStringToUtf8(Screen()->LabelNoRankTips->Text), Text(TextId::kGuestCannotRank));
+  // The Everyone tab says why in its own words, and the Friends tab again.
+  ASSERT_TRUE(Press("btnGlobalRank"));
+  Frames(1);
+  SaveScreen("friend_floor_rank_guest_everyone");
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(Screen()->LabelNoRankTips->Visible);
+  EXPECT_EQ(WStringToUtf8(Screen()->LabelNoRankTips->Text), Text(TextId::kGuestCannotRankEveryone));
+  EXPECT_TRUE(DrawnApart(Screen(), {"LabelNoRankTips"}));
+  ASSERT_TRUE(Press("Button7"));
+  EXPECT_EQ(WStringToUtf8(Screen()->LabelNoRankTips->Text), Text(TextId::kGuestCannotRank));
+  EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(FriendFloorRankTest, EachTabAsksForItsKindFromTheHeldCountOncePerLength) {

@@ -13,15 +13,19 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/sprite_animation.h"
 #include "platform/paths.h"
 #include "screens/kit/layout_check.h"
 #include "support/scoped_state.h"
 #include "tools/tablepack/table_pack.h"
+#include "ui/combo_box.h"
 #include "ui/factory.h"
 #include "ui/font.h"
 #include "ui/label.h"
 #include "ui/layout.h"
 #include "ui/layout_values.h"
+#include "ui/list_box.h"
+#include "ui/scroll.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
 #include "ui/window_kit.h"
@@ -85,11 +89,23 @@ class LayoutCheck : public ::testing::Test {
     // Geometry only: no art is loaded, so the sprite sets the screen tests
     // after this one load stay as they would be.
     MYUI::SetImageFrameResolver([](const std::string&, uint16_t) -> const SpriteKFrameIns* { return nullptr; });
+    // Nor any animation list: the animation manager keeps every list it
+    // reads, with its frames looked up in the sprite sets loaded then. One
+    // read here, with no sprite root, would leave a screen test after this
+    // one an animation without pictures (a revive glow drawn as nothing).
+    animRoot_ = std::make_unique<lbtest::ScopedValue<std::string>>(SpriteAnimationMgr::GetInstance()->rootPath,
+                                                                    std::string("no-animations-here/"));
     manager_ = MYUI::UIManager::CreateInstance();
   }
   void TearDown() override {
     MYUI::UIManager::DestroyInstance();
+    // The list, menu and scroll bar templates read here hold no pictures:
+    // the screens after this one read their own.
+    MYUI::ClearItemTemplates();
+    MYUI::ClearMenuItemTemplates();
+    MYUI::ClearScrollBarTemplates();
     MYUI::SetImageFrameResolver(nullptr);
+    animRoot_.reset();
     mute_.reset();
     lb::SetBundleDir(savedBundle_);
     if (!savedCwd_.empty()) (void)chdir(savedCwd_.c_str());
@@ -131,6 +147,7 @@ class LayoutCheck : public ::testing::Test {
  private:
   std::string savedCwd_, savedBundle_;
   std::unique_ptr<lbtest::ScopedLogMute> mute_;
+  std::unique_ptr<lbtest::ScopedValue<std::string>> animRoot_;
 };
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -145,6 +162,7 @@ TEST_F(LayoutCheck, EveryShippedLayoutAndTemplateReadsRight) {
   const std::vector<std::string> templates = Files("Template", ".uitmp");
   ASSERT_GT(layouts.size(), 100u);
   ASSERT_GT(templates.size(), 50u);
+  const size_t animationLists = SpriteAnimationMgr::GetInstance()->byName.size();
   std::vector<std::string> faults;
   for (const std::string& name : layouts) {
     const std::string file = "Tap/" + name + ".uilayout";
@@ -159,6 +177,8 @@ TEST_F(LayoutCheck, EveryShippedLayoutAndTemplateReadsRight) {
     }
   }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+  EXPECT_EQ(SpriteAnimationMgr::GetInstance()->byName.size(), animationLists)
+      << "the check leaves no animation list behind for the screen tests after it";
 }
 
 // The planted faults: a long text in a row's 132-pixel label, a label laid

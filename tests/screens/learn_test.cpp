@@ -76,6 +76,8 @@ TEST_F(LearnScreen, FromTheOfferThroughThePagesToTheGameAndBackAfterIt) {
   ASSERT_TRUE(Press("btnStartLearn"));
   ExpectStep(2, 912, 0, true);
   EXPECT_EQ(Screen()->Label3->Text, Text(916));
+  EXPECT_TRUE(Screen()->FindControlByName("Picture1")->Visible);
+  EXPECT_FALSE(Screen()->FindControlByName("PicPaPa")->Visible);
   ASSERT_TRUE(Press("btnGoNext"));
   ExpectStep(3, 913, 0, true);
   EXPECT_EQ(Screen()->Label3->Text, Text(917));
@@ -195,6 +197,25 @@ TEST_F(LearnScreen, ThePaPaTutorialGameStartsOnItsOwnLoading) {
   game->ChangeStage(StageId::kLearn);
   Frames(1);
   ASSERT_TRUE(Press("btnStartLearn"));
+  // The pages show the PaPa field (its rings, the slide's orange one), not
+  // the key mode's lanes.
+  MYUI::Control* lanes = Screen()->FindControlByName("Picture1");
+  MYUI::Control* field = Screen()->FindControlByName("PicPaPa");
+  ASSERT_TRUE(lanes && field);
+  EXPECT_FALSE(lanes->Visible);
+  EXPECT_TRUE(field->Visible);
+  SaveScreen("learn_papa_page1");
+  auto orange = [&] {
+    int n = 0;
+    for (int y = 230; y < 320; ++y)
+      for (int x = 340; x < 420; ++x) {
+        const uint32_t p = PixelAt(x, y);
+        const int r = int(p >> 24), g = int((p >> 16) & 0xFF), b = int((p >> 8) & 0xFF);
+        if (r > 200 && g > 120 && g < 200 && b < 90) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(orange(), 100) << "the slide's ring";
   ASSERT_TRUE(Press("btnGoNext"));
   EXPECT_EQ(Screen()->Label1->Text, Text(923));
   ASSERT_TRUE(Press("btnGoNext"));

@@ -831,6 +831,24 @@ TEST_F(MyGuildTest, PicturesOfTheActivitiesAndTheMembers) {
   }
   EXPECT_EQ(shown, 2);
   SaveScreen("my_guild_elite");
+  // "Make leader" and "Make member" fit their buttons: no letter reaches
+  // the outer 6 pixels of either side.
+  for (const char* name : {"ButtonToMember", "ButtonToLeader"}) {
+    MYUI::Control* b = Row(1)->FindControlByName(name);
+    ASSERT_TRUE(b && b->Visible) << name;
+    const MYUI::Point at = b->GetScreenPosition();
+    const int top = at.y + 8, bottom = at.y + b->CurrentSize.height - 8;
+    int inside = 0, edge = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = at.x; x < at.x + b->CurrentSize.width; ++x) {
+        const uint32_t p = PixelAt(x, y);
+        if ((p >> 24) < 215 || ((p >> 16) & 0xFF) < 215 || ((p >> 8) & 0xFF) < 215) continue;
+        const bool nearEdge = x < at.x + 6 || x >= at.x + b->CurrentSize.width - 6;
+        ++(nearEdge ? edge : inside);
+      }
+    EXPECT_GT(inside, 50) << name << ": its caption is drawn";
+    EXPECT_EQ(edge, 0) << name << ": its caption reaches the button's edge";
+  }
 }
 
 }  // namespace

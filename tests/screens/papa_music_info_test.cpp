@@ -132,12 +132,30 @@ TEST_F(PaPaMusicInfoTest, TopThreeTakesOnlyTheSongsOwnAnswer) {
     EXPECT_FALSE(w->LabelRank1->Visible);
   }
   Deliver(Message(112, answer));
+  w->SetRankRow(3, "", 4321);
   Frames(1);
   SaveScreen("papa_music_info");
   EXPECT_TRUE(w->LabelRank1->Visible);
   EXPECT_EQ(Text(w->LabelRank1), "999999");
   EXPECT_EQ(Text(w->LabelRank2), "800");
   EXPECT_FALSE(w->LabelRank3->Visible);
+
+  // The rows stand inside their panel, the own one clear of its bottom edge;
+  // the more-ranks button carries its one caption.
+  EXPECT_TRUE(DrawnApart(w, {"LabelRank1", "LabelRank2", "LabelSelfRank", "LabelMoreRank"}));
+  const MYUI::Point panel = w->Picture22->GetScreenPosition();
+  const int panelBottom = panel.y + w->Picture22->CurrentSize.height;
+  for (MYUI::Control* c : {static_cast<MYUI::Control*>(w->PicSelfRank), static_cast<MYUI::Control*>(w->LabelSelfRank)})
+    EXPECT_LE(c->GetScreenPosition().y + c->CurrentSize.height, panelBottom - 12) << c->name;
+  EXPECT_GE(w->PicRank1->GetScreenPosition().y, panel.y + 12);
+  const MYUI::Point button = w->BtnMoreRank->GetScreenPosition(), caption = w->LabelMoreRank->GetScreenPosition();
+  EXPECT_TRUE(caption.x >= button.x && caption.y >= button.y &&
+              caption.x + w->LabelMoreRank->CurrentSize.width <= button.x + w->BtnMoreRank->CurrentSize.width &&
+              caption.y + w->LabelMoreRank->CurrentSize.height <= button.y + w->BtnMoreRank->CurrentSize.height)
+      << "the caption lies on its button";
+  const int captionRight = caption.x + w->LabelMoreRank->CurrentSize.width;
+  EXPECT_LT(InkInside(captionRight + 4, caption.y, captionRight + 200, caption.y + 48), 30)
+      << "nothing written beside the button";
 
   // A lying count reads no more than three rows; a score past the signed
   // range is hidden, not shown negative.
