@@ -57,10 +57,15 @@ namespace {
 // server, up to this long: a report the server never answers must not hold
 // the run to real time.
 constexpr int64_t kServerWaitPacedUs = 2'000'000;
+// A notice the server sends on its own time (a versus opponent) gets longer:
+// the server's match wait runs on the real clock from the entry. Past it a
+// wait for an opponent who never comes runs out on the game's clock.
+constexpr int64_t kNoticeWaitPacedUs = 5'000'000;
 
 bool AwaitingGameServer() {
   const int64_t us = GamePlay::MicrosAwaitingGameServer();
-  return us > 0 && us < kServerWaitPacedUs;
+  const int64_t notice = GamePlay::MicrosAwaitingServerNotice();
+  return (us > 0 && us < kServerWaitPacedUs) || (notice > 0 && notice < kNoticeWaitPacedUs);
 }
 
 std::atomic<bool> gStopRequested{false};

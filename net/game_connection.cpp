@@ -375,7 +375,22 @@ size_t GameConnection::FlushAndClose(int limitMs) {
 namespace {
 std::atomic<int64_t> gLastRequestUs{0};
 std::atomic<int64_t> gLastReceivedUs{0};
+std::atomic<int64_t> gNoticeWaitSinceUs{0};
 }  // namespace
+
+void AwaitServerNotice(bool waiting) {
+  if (!waiting) {
+    gNoticeWaitSinceUs.store(0);
+    return;
+  }
+  int64_t none = 0;
+  gNoticeWaitSinceUs.compare_exchange_strong(none, lb::MonotonicMicros());
+}
+
+int64_t MicrosAwaitingServerNotice() {
+  const int64_t since = gNoticeWaitSinceUs.load();
+  return since == 0 ? 0 : std::max<int64_t>(1, lb::MonotonicMicros() - since);
+}
 
 int64_t MicrosAwaitingGameServer() {
   const int64_t sent = gLastRequestUs.load(), received = gLastReceivedUs.load();

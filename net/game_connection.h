@@ -63,6 +63,14 @@ ConnectTargets* GameConfigTargets();
 // answer.
 int64_t MicrosAwaitingGameServer();
 
+// A screen that waits for a notice the server sends on its own time (a
+// versus opponent found) says so every frame; false ends the wait. A stepped
+// clock paces itself by it as by an answer, so the screen's own wait does not
+// run out before the server's notice could come.
+void AwaitServerNotice(bool waiting);
+// Real microseconds since that wait began; 0 when no screen waits.
+int64_t MicrosAwaitingServerNotice();
+
 // ---------------------------------------------------------------------------
 // [SECTION] the connection
 

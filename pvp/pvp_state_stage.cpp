@@ -13,6 +13,7 @@
 #include "data/table_records.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
+#include "net/game_connection.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
@@ -124,6 +125,7 @@ void PvpStateStage::Leave() {
   CoverReady = 0;
   MatchElapsed = 0;
   WaitTimer = 0;
+  AwaitServerNotice(false);
 }
 
 void PvpStateStage::OnAppBecomeActive() {
@@ -134,6 +136,8 @@ void PvpStateStage::OnAppBecomeActive() {
 
 void PvpStateStage::Update(int elapsedMs) {
   if (PvpStateUIImpl* screen = Screen()) screen->UpdateScreen(elapsedMs);
+  // The opponent comes when the server finds one, not as an answer.
+  AwaitServerNotice(MatchState == kWaiting && WaitTimer > 0);
   switch (MatchState) {
     case kIdle:
     case kWaiting:

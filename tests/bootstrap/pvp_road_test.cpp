@@ -19,17 +19,16 @@ namespace {
 std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
 
 // A match plays a whole song, and the match, not the judging, is what these
-// walks are about: 33 ms a frame halves the frames of the song. Every frame
-// is drawn: the opponent comes in real time while the game's 25 s wait for
-// it runs on the game's clock unpaced (no answer is due), and frames without
-// pixels run that wait out before the server's opponent comes.
+// walks are about: 33 ms a frame halves the frames of the song. The server's
+// opponent comes in real time; the stepped game keeps to real time while it
+// waits for one, so its own 25 s wait does not run out first.
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
   // The opponent comes 800 real ms after the entry: the waiting screen is
-  // pictured half a second of the game's clock after it opens, well before,
-  // and the game's own 25 s of waiting stay far out of reach.
+  // pictured half a second after it opens, before the opponent, and the
+  // game's own 25 s of waiting stay far out of reach.
   lbtest::LocalServerProcess server({"--dump", "--pvp-outcome", "win", "--match-wait", "800"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
@@ -51,7 +50,7 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
           "screenshot " + ScreenPath("pvp_result.png") + "\npress btnConfirm 5000\nwait-stage 47 5000\nwait 1500\n" +
           "screenshot " + ScreenPath("pvp_match_compare.png") + "\npress Button4\nwait-stage 44 5000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "pvp-walker", "--dev-autoplay", "--dev-frame-step", "33",
-                             lbtest::kEveryFrame, "--script", script}, server.GamePort(),
+                             "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -91,7 +90,7 @@ TEST(PvpRoad, APaPaRoomMatchEndsWithItsResult) {
       "wait-stage 54 300000\nwait 2000\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\nscreenshot " +
           shot + "\nquit\n");
   lbtest::GameProcess game({"--dev-login", "pvp-papa-walker", "--dev-autoplay", "--dev-frame-step", "33",
-                             lbtest::kEveryFrame, "--script", script}, server.GamePort(),
+                             "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 420000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
