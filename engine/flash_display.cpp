@@ -199,6 +199,11 @@ int Stage::AcceptsEvent(Event* event) {
   return DisplayObjectContainer::AcceptsEvent(event);
 }
 
+void Stage::ReserveRenderList(size_t objects) {
+  hitList_.reserve(objects);
+  walk_.reserve(objects);
+}
+
 void Stage::BuildRenderList() {
   hitList_.clear();
   // Both lists keep their room from frame to frame.

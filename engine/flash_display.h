@@ -126,6 +126,9 @@ class Stage : public DisplayObjectContainer {
 
   int AcceptsEvent(Event* event) override;
   void BuildRenderList();
+  // Room in the hit list and the walk for `objects` display objects, for a
+  // screen that knows it will show that many (the play, from its chart).
+  void ReserveRenderList(size_t objects);
   DisplayObject* HitTest(int x, int y);
   // The objects that can be hit, in drawing order; entries deleted since
   // the list was built are skipped.

@@ -184,6 +184,19 @@ void SpriteRendererStep::CreateBuffers() {
   mesh_->SetAlphaTest(alphaTest_);
 }
 
+void SpriteRendererStep::Reserve(int vertices) {
+  if (vertices <= 0 || static_cast<size_t>(vertices) <= staging_.size()) return;
+  staging_.resize(static_cast<size_t>(vertices));
+  // Every quad may come as an item of its own, in any list, and a busy
+  // frame switches pictures often.
+  for (BatchList& list : lists_) {
+    list.items.reserve(static_cast<size_t>(vertices) / 6);
+    list.batches.reserve(std::max<size_t>(list.batches.capacity(), 256));
+  }
+  if (vertexBuffer_ && vertexBuffer_->count < static_cast<uint32_t>(vertices))
+    vertexBuffer_->Resize(static_cast<uint32_t>(vertices));
+}
+
 void SpriteRendererStep::AddGroup(ListId id, const SpriteVertex* v, int count, Texture* texture,
                                   uint32_t flags, int kind, bool stamp) {
   if (!v || count < 1) return;

@@ -138,6 +138,12 @@ class SpriteRendererStep : public ZRGL::ObjectRef, public ZRGL::Singleton<Sprite
   void AddBackTriangles(const SpriteVertex* v, ZRGL::Texture* texture, uint32_t flags, int count);
   void AddDepthQuad(const SpriteVertex* v6, ZRGL::Texture* texture, uint32_t flags);
 
+  // Room for `vertices` in one frame, in the staging array and the GL
+  // buffer alike, so a screen that knows how much it will draw (the play,
+  // from its chart) does not grow them in the middle of its frames.
+  // Never shrinks.
+  void Reserve(int vertices);
+
   // Draws everything staged and empties the batcher.
   void Flush();
   // Empties the batcher without drawing.

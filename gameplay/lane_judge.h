@@ -31,8 +31,9 @@ class LaneJudge {
     // Room for every finger and more: touching never allocates in play.
     touches_.reserve(32);
     spareTouches_.reserve(32);
-    // Records for ten fingers at once, each with room for a long chain.
-    for (int i = 0; i < 10; ++i) spareTouches_.push_back(NewRecord());
+    // Records for as many touches as are ever held at once (a long frame
+    // of the autoplay holds some twenty), each with room for a long chain.
+    for (int i = 0; i < 32; ++i) spareTouches_.push_back(NewRecord());
   }
   // A record whose chain queue holds the chain notes a long frame passes
   // at once, so taking them never allocates.

@@ -18,6 +18,7 @@
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
+#include "engine/sprite_batcher.h"
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/sprite_resource_list.h"
@@ -399,6 +400,13 @@ void PlayBoards::PrepareNotePool() {
   // The notes' boards, above every board of the field.
   notePool_.Prepare(*s_.chart_, s_.laneCount, s_.travelTime + static_cast<float>(kRemoveAfterMs), PlayArt::kNoteUid);
   liveNotes_.reserve(static_cast<size_t>(notePool_.Entries()));
+  // The batcher's room for the densest frame the pool allows (every board
+  // of it shown, one quad each) on top of the field and the HUD, so the
+  // frames of the song do not grow it.
+  int boards = 0;
+  for (int k = 0; k < NotePool::kKindCount; ++k) boards += notePool_.Capacity(static_cast<NotePool::Kind>(k));
+  SpriteRendererStep::GetInstance()->Reserve(SpriteRendererStep::kInitialVertices + 6 * boards);
+  Flash::Stage::GetInstance()->ReserveRenderList(static_cast<size_t>(boards) + 1024);
 }
 
 void PlayBoards::ReleaseBoards() {

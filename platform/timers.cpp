@@ -13,7 +13,12 @@ Timers& Timers::Main() {
   return timers;
 }
 
-Timers::Timers() { SetClock(nullptr); }
+Timers::Timers() {
+  SetClock(nullptr);
+  // Room for many timers falling due in one run (a long frame), so Run
+  // does not allocate in a busy frame.
+  due_.reserve(64);
+}
 
 void Timers::SetClock(Clock clock) {
   clock_ = clock ? std::move(clock) : Clock([] { return MonotonicMicros() / 1000; });

@@ -311,6 +311,9 @@ void SetImeOkTitle(const std::wstring& title) { ImeController::SharedInstance()-
 void SetImeText(const std::wstring& text) { ImeController::SharedInstance()->SetText(text); }
 
 void InstallKeyboardTouchHooks() {
+  // Made now, not by the first touch (a play's first touch allocates
+  // nothing).
+  KeyboardFocus::GetInstance();
   MYUI::TouchProc::GetInstance()->SetKeyboardHooks(
       [] { return KeyboardFocus::GetInstance()->HasFocus(); }, [] { KeyboardFocus::GetInstance()->CloseKeyboard(); },
       [](int32_t x, int32_t y) { return ImeController::SharedInstance()->TakeTouch(x, y); });

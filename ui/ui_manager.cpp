@@ -61,6 +61,9 @@ UIManager::UIManager() {
   name = "UIManager";
   PreferredSize = CurrentSize = {kWidth, kHeight};
   SetManagerLink(this);
+  // Dispatches nest a few deep; the first touch of a screen does not
+  // allocate.
+  dispatching_.reserve(16);
   // Deletion is final: every pointer to the control goes, and commands
   // for it are dropped.
   destroyedToken_ = AddControlDestroyedListener([this](Control* c) {

@@ -1,6 +1,7 @@
 // The game's own code allocates nothing in a steady frame: the counted
 // build of the real game held on the main page, on the song list while a
-// finger scrolls it, and in the play of a 20,000-note chart. Allocations
+// finger scrolls it, and in the play of a 20,000-note chart, also with a
+// 200 ms frame every 20 (from the play's second frame on). Allocations
 // inside the GL driver are the driver's and are not counted here; every
 // other allocation of the main thread is.
 #include <gtest/gtest.h>
@@ -21,12 +22,13 @@ TEST_P(SteadyFrames, AllocateNothingInTheGamesOwnCode) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SteadyFrames,
                          ::testing::Values(lbtest::Screen::kMainPage, lbtest::Screen::kSongList,
-                                           lbtest::Screen::kDensePlay),
+                                           lbtest::Screen::kDensePlay, lbtest::Screen::kDensePlaySlow),
                          [](const ::testing::TestParamInfo<lbtest::Screen>& p) {
                            switch (p.param) {
                              case lbtest::Screen::kMainPage: return "MainPage";
                              case lbtest::Screen::kSongList: return "SongList";
                              case lbtest::Screen::kDensePlay: return "DensePlay";
+                             case lbtest::Screen::kDensePlaySlow: return "DensePlaySlow";
                            }
                            return "Unknown";
                          });

@@ -25,9 +25,11 @@ struct Plan {
   std::string script;
   int stage;
   // The window: frames of `stage` from `fromMs` after its entry (or, in
-  // play, from judge clock `fromJudge` to `toJudge`).
+  // play, from judge clock `fromJudge` to `toJudge`; or, when `fromFrame`
+  // is set, from that frame of the stage on, its first being 0).
   uint32_t fromMs;
   int32_t fromJudge, toJudge;
+  int fromFrame = -1;
 };
 
 Plan PlanOf(Screen screen) {
@@ -54,15 +56,16 @@ Plan PlanOf(Screen screen) {
       // and each frame of the rain costs as much as any later one.
       return {{"--dev-play", "4:4:0", "--dev-autoplay"}, "wait-stage 2 120000\nwait 16000\nquit\n", 2, 0, 4000, 10000};
     case Screen::kDensePlaySlow:
-      // From two seconds into the song (its first frames still allocate:
-      // the first judgements, combo and effects) to past the window of the
-      // steady play; a long frame every 20 brings some 200 notes at once.
+      // Every frame of the song from the play's second: the first builds
+      // the play, everything after it must find its room made. A long
+      // frame every 20 brings some 200 notes at once.
       return {{"--dev-play", "4:4:0", "--dev-autoplay", "--dev-slow-frames", "20:200"},
-              "wait-stage 2 120000\nwait 16000\nquit\n",
+              "wait-stage 2 120000\nwait 6000\nquit\n",
               2,
               0,
-              2000,
-              12000};
+              0,
+              0,
+              1};
   }
   return {};
 }
@@ -156,8 +159,9 @@ FrameRun RunScreen(Screen screen) {
   if (last - first > 5) last -= 5;
   for (size_t i = first; i < last; ++i) {
     const CountedFrame& f = run.frames[i];
-    const bool in = plan.stage == 2 ? f.judge >= plan.fromJudge && f.judge <= plan.toJudge
-                                    : f.ms - run.frames[first].ms >= plan.fromMs;
+    const bool in = plan.fromFrame >= 0 ? i - first >= static_cast<size_t>(plan.fromFrame)
+                    : plan.stage == 2   ? f.judge >= plan.fromJudge && f.judge <= plan.toJudge
+                                        : f.ms - run.frames[first].ms >= plan.fromMs;
     if (in) run.window.push_back(f);
   }
   if (run.window.size() < 100) {

@@ -37,7 +37,7 @@ enum class Screen {
   kSongList,   // the song list scrolled up and down by a finger
   kDensePlay,  // the key-mode play of Ember Trail: 20,000 notes, 1,000 a second
   // The same play on a loaded machine: every 20th frame lasts 200 ms; the
-  // window runs from two seconds into the song.
+  // window runs from the play's second frame.
   kDensePlaySlow,
 };
 const char* ScreenName(Screen screen);
