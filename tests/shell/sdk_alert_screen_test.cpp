@@ -116,6 +116,19 @@ TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
     ASSERT_NE(button, nullptr) << tag;
     EXPECT_GT(Bright(OnScreen(*button)), 20) << tag;
   }
+  // The buttons' strip ends at the panel's edge: the separator stands
+  // between the two buttons, never down the panel's right edge (where it
+  // squared the rounded corner and drew past the panel).
+  const lb::OverlayRect panel = OnScreen(*alert);
+  const lb::OverlayRect cancel = OnScreen(*alert->ViewWithTag(AnnouncementManager::kCancelTag));
+  const lb::OverlayRect strip = OnScreen(*alert->ViewWithTag(AnnouncementManager::kBottomTag));
+  EXPECT_LE(strip.MaxX(), panel.MaxX());
+  EXPECT_LE(strip.MaxY(), panel.MaxY());
+  const auto separatorDown = [&](double x) {
+    return Coloured({x, cancel.y + 2, 1, cancel.height - 4}, CustomizeButton::kSeparatorColor & 0xFFFFFF);
+  };
+  EXPECT_GT(separatorDown(cancel.MaxX() - 1), cancel.height / 2) << "between the buttons";
+  EXPECT_LT(separatorDown(panel.MaxX() - 1), 3) << "down the panel's right edge";
 }
 
 TEST_F(SdkAlertScreens, TheLoadingOverlayInItsFailedState) {
