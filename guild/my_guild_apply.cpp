@@ -34,10 +34,10 @@ namespace {
 
 constexpr int32_t kMemberRole = 3;
 constexpr int32_t kAccept = 1, kReject = 0;
-// The badge sits on the tab's top right corner, its right edge 6 past the
-// tab's whatever the digits (the badge art's frame is 24 wide with 10 of
-// border: x = tab - 10 - 12 per extra digit + offset).
-constexpr int32_t kBadgeAlign = 0, kBadgeOffset = -8;
+// The badge is the tab's sibling drawn over it (a child would be cut by the
+// tab's edge, and greyed with it while the tab is the selected one): its
+// right edge 6 past the tab's whatever the digits, above the caption.
+constexpr int32_t kBadgeOut = 6;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 GuildDetailInfo& Details() { return GamePlay::GuildDataManager::GetInstance()->details; }
@@ -76,6 +76,7 @@ void MyGuidApplyUIImpl::Init(MYUI::Control* window) {
   ButtonApplySetting = Find<MYUI::Button>(window, "ButtonApplySetting");
   ButtonApply = Find<MYUI::Button>(window, "ButtonApply");
   ButtonApplyNum = Find<MYUI::Button>(window, "ButtonApplyNum");
+  count_ = 0;
   SetText(ButtonApplySetting, Config()->GetTableTextW(TextId::kGuildJoinSetting));
   SetText(ButtonApply, Config()->GetTableTextW(TextId::kGuildApplicationsTab));
   if (ListBoxAdvApply) {
@@ -96,9 +97,15 @@ void MyGuidApplyUIImpl::Hide() {
   if (ButtonApply) ButtonApply->SetEnabled(true);
 }
 
-void MyGuidApplyUIImpl::ShowTab() { ScreenKit::SetShown(ButtonApply, true); }
+void MyGuidApplyUIImpl::ShowTab() {
+  ScreenKit::SetShown(ButtonApply, true);
+  ScreenKit::SetShown(ButtonApplyNum, count_ > 0);
+}
 
-void MyGuidApplyUIImpl::HideTab() { ScreenKit::SetShown(ButtonApply, false); }
+void MyGuidApplyUIImpl::HideTab() {
+  ScreenKit::SetShown(ButtonApply, false);
+  ScreenKit::SetShown(ButtonApplyNum, false);
+}
 
 void MyGuidApplyUIImpl::SetApplications(const GuildDetailInfo& details) {
   if (ListBoxAdvApply == nullptr) return;
@@ -120,7 +127,14 @@ void MyGuidApplyUIImpl::SetApplications(const GuildDetailInfo& details) {
 }
 
 void MyGuidApplyUIImpl::SetCount(int32_t total) {
-  SetCountBadge(ButtonApplyNum, total, kBadgeAlign, kBadgeOffset);
+  count_ = total;
+  if (ButtonApplyNum == nullptr) return;
+  SetCountBadge(ButtonApplyNum, total, 1, ButtonApplyNum->Position.x);
+  if (ButtonApply) {
+    ScreenKit::SetControlX(ButtonApplyNum, ButtonApply->Position.x + ButtonApply->CurrentSize.width + kBadgeOut -
+                                               ButtonApplyNum->CurrentSize.width);
+    if (!ButtonApply->Visible) ScreenKit::SetShown(ButtonApplyNum, false);
+  }
 }
 
 void MyGuidApplyUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {

@@ -67,6 +67,7 @@ class MyGuidApplyUIImpl {
 
  private:
   IMyGuildApplyEvent* listener_ = nullptr;
+  int32_t count_ = 0;  // the badge's, shown again with the tab
 };
 
 namespace GamePlay {

@@ -19,8 +19,9 @@ namespace {
 
 constexpr uint32_t kButtonAreaColor = 0xFFF1F1F1;  // 241/255 grey
 constexpr uint32_t kSeparatorColor = 0xFFD9D9D9;   // 217/255 grey
-constexpr uint32_t kDotOn = 0xFFFFFFFF;
-constexpr uint32_t kDotOff = 0xFF4A5563;
+// The dots stand on the window's white under the picture.
+constexpr uint32_t kDotOn = 0xFF2F7DD1;
+constexpr uint32_t kDotOff = 0xFFC2C8D0;
 constexpr double kDot = 6, kDotStep = 12;
 
 const std::string* StringAt(const nlohmann::json& dict, const char* key) {
@@ -34,7 +35,8 @@ const std::string* StringAt(const nlohmann::json& dict, const char* key) {
 
 ImageGalleryView::ImageGalleryView(lb::OverlayRect f) : lb::OverlayView(f) {
   const double w = f.width, h = f.height;
-  pageCtl = std::make_shared<lb::OverlayView>(lb::OverlayRect{w / 2 - 15, h - 10 - 10, 30, 10});
+  dotsTop_ = h - 10 - 10;
+  pageCtl = std::make_shared<lb::OverlayView>(lb::OverlayRect{w / 2 - 15, dotsTop_, 30, 10});
   pageCtl->hidden = true;
   pageCtl->userInteraction = false;
   AddSubview(pageCtl);
@@ -106,12 +108,21 @@ void ImageGalleryView::ShowDots(unsigned count, unsigned current) {
   if (pageCtl->subviews().size() != count) {
     pageCtl->RemoveAllSubviews();
     const double width = std::max(30.0, count * kDotStep);
-    pageCtl->frame = {(frame.width - width) / 2, frame.height - 10 - 10, width, 10};
+    pageCtl->frame = {dotsLeft_ + (frame.width - width) / 2, dotsTop_, width, 10};
     const double left = (width - count * kDotStep) / 2 + (kDotStep - kDot) / 2;
     for (unsigned i = 0; i < count; ++i)
       pageCtl->AddSubview(std::make_shared<lb::OverlayView>(lb::OverlayRect{left + i * kDotStep, 2, kDot, kDot}));
   }
   for (unsigned i = 0; i < count; ++i) pageCtl->subviews()[i]->backgroundColor = i == current ? kDotOn : kDotOff;
+}
+
+void ImageGalleryView::placeDots(lb::OverlayView& host, double top) {
+  pageCtl->frame.x += frame.x - dotsLeft_;
+  pageCtl->frame.y = top;
+  dotsLeft_ = frame.x;
+  dotsTop_ = top;
+  pageCtl->RemoveFromSuperview();
+  host.AddSubview(pageCtl);
 }
 
 void ImageGalleryView::setLoopTime(double seconds) {
@@ -313,6 +324,8 @@ AdvertisementAlertView::AdvertisementAlertView(lb::OverlayRect f, const std::vec
     contentView->setLoopTime(positions.empty() ? 0 : positions.back().loopInternal);
     AddSubview(contentView);
     contentViews.push_back(contentView);
+    // In the 10 points between the picture and the buttons.
+    contentView->placeDots(*this, contentView->frame.MaxY());
     bottomView->frame = {0, contentView->frame.MaxY() + 10, W, 70};
     AddSubview(bottomView);
     if (list != nullptr) {

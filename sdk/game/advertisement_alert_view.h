@@ -42,6 +42,10 @@ class ImageGalleryView : public lb::OverlayView {
 
   void setImgList(const std::vector<AdvertisementInfo>& ads);
   void setLoopTime(double seconds);
+  // Moves the page dots into `host` (the gallery's parent), centred under
+  // the gallery with their row's top at `top`: over the picture they sat
+  // on what the picture says at its foot.
+  void placeDots(lb::OverlayView& host, double top);
   void startTimer();
   void stopTimer();
   void autoScroll();
@@ -84,6 +88,7 @@ class ImageGalleryView : public lb::OverlayView {
   void Place(size_t view, unsigned page);
   int timer_ = 0;
   unsigned pageCtlCurrent_ = 0;
+  double dotsLeft_ = 0, dotsTop_ = 0;  // the dots' row in pageCtl's parent
   std::optional<unsigned> reported_;  // the page whose showing was counted last
   bool listSet_ = false;
 };

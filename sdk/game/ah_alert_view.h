@@ -231,6 +231,9 @@ class CustomizeButton : public lb::OverlayButton {
   explicit CustomizeButton(const AnnouncementButtonConfig& config);
   // Moves the button, its separators with it.
   void place(lb::OverlayRect frame);
+  // The button at the alert's right edge draws no right separator: the
+  // panel's own edge ends the row, and a line there squares its corner.
+  void setAtRightEdge(bool atEdge) { rightLine_->hidden = atEdge; }
   std::optional<AnnouncementButtonConfig> config;
 
  private:

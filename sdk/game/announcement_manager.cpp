@@ -334,6 +334,8 @@ void AnnouncementManager::resizeAlertView(AnnouncementAlertView& alert, int, int
     }
   }
   if (!confirm && cancel) cancel->place({cancel->frame.x, cancel->frame.y, width, cancel->frame.height});
+  for (CustomizeButton* b : {cancel.get(), confirm.get()})
+    if (b) b->setAtRightEdge(b->frame.MaxX() >= width - 0.5);
 
   alert.frame = {0, 0, width, bottomEdge};
   alert.verticalViewFrame = p;

@@ -583,15 +583,38 @@ TEST_F(GuildPanelsTest, PicturesOfTheApplicationsAndTheHeroes) {
   ShowApplications(6, 26, false);
   Frames(2);
   EXPECT_TRUE(DrawnApart(stage->Screen(), {"ButtonApply", "ButtonHero", "ButtonApplySetting"}));
-  // The count on the selected tab: above the tab's caption, at its corner.
+  // The count on the selected tab: above the tab's caption, at its corner,
+  // drawn whole (the tab cuts what lies inside it, so the badge is its
+  // sibling drawn over it) and red in both halves, selected or not.
   auto* tab = MYUI::ControlAs<MYUI::Button>(Named("ButtonApply"));
   MYUI::Control* badge = Named("ButtonApplyNum");
   ASSERT_TRUE(tab && badge && Shown(badge));
+  EXPECT_EQ(badge->Parent, tab->Parent) << "a child of the tab is cut at the tab's edge";
   const MYUI::Point t = tab->GetScreenPosition(), b = badge->GetScreenPosition();
   const int captionTop = t.y + (tab->CurrentSize.height - tab->TextFont.size) / 2;
   EXPECT_LE(b.y + badge->CurrentSize.height, captionTop) << "the badge on the caption";
+  EXPECT_LT(b.y, t.y) << "the badge stands above the tab's top edge";
   EXPECT_LE(b.x + badge->CurrentSize.width, t.x + tab->CurrentSize.width + 8) << "the badge past the tab's corner";
-  SaveScreen("guild_applications");
+  EXPECT_GT(b.x + badge->CurrentSize.width, t.x + tab->CurrentSize.width) << "the badge off the tab's corner";
+  const auto redIn = [&](int y0, int y1) {
+    const int x0 = b.x, x1 = b.x + badge->CurrentSize.width;
+    const std::vector<uint8_t> rgba = lbtest::ReadRgba(x0, lbtest::kGlHeight - y1, x1 - x0, y1 - y0);
+    int n = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+      if (rgba[i] > 170 && rgba[i + 1] < 110 && rgba[i + 2] < 110) ++n;
+    return n;
+  };
+  const int middle = b.y + badge->CurrentSize.height / 2;
+  for (bool selected : {true, false}) {
+    EXPECT_GT(redIn(b.y, middle), 80) << "the badge's upper half, selected " << selected;
+    EXPECT_GT(redIn(middle, b.y + badge->CurrentSize.height), 80) << "the lower half, selected " << selected;
+    if (selected) {
+      SaveScreen("guild_applications");
+      stage->SwitchTo(MyGuildPanelKind::kMembers);
+      Frames(2);
+    }
+  }
+  stage->SwitchTo(MyGuildPanelKind::kApplications);
   Apply()->OpenJoinSetting();
   Frames(2);
   SaveScreen("guild_join_setting");

@@ -147,6 +147,35 @@ TEST_F(PauseAdTest, TheTimerWrapsToTheFirstPage) {
   EXPECT_EQ(g3.currentPage(), 0u);
 }
 
+// The page dots stand in the gap under the picture, centred on it, never
+// over its foot (where a picture carries its caption), and show the page
+// as it turns in colours that read on the window's white.
+TEST_F(PauseAdTest, ThePageDotsStandBetweenThePictureAndTheButtons) {
+  Config(kTwoPauseOneStop);
+  for (int ads : {2, 5}) {
+    auto w = Window(ads);
+    ImageGalleryView& g = *w->contentView;
+    const lb::OverlayRect dots = g.pageCtl->frame;
+    ASSERT_EQ(g.pageCtl->superview(), w.get()) << ads;
+    ASSERT_EQ(g.pageCtl->subviews().size(), static_cast<size_t>(ads));
+    EXPECT_GE(dots.y, g.frame.MaxY()) << "on the picture, " << ads;
+    for (const auto& dot : g.pageCtl->subviews()) {
+      EXPECT_GE(dots.y + dot->frame.y, g.frame.MaxY()) << ads;
+      EXPECT_LE(dots.y + dot->frame.MaxY(), w->separator->frame.y) << "on the buttons' strip, " << ads;
+      EXPECT_GE(dots.x + dot->frame.x, g.frame.x) << ads;
+      EXPECT_LE(dots.x + dot->frame.MaxX(), g.frame.MaxX()) << ads;
+    }
+    EXPECT_DOUBLE_EQ(dots.x + dots.width / 2, g.frame.x + g.frame.width / 2) << "centred under the picture";
+    const uint32_t on = g.pageCtl->subviews()[0]->backgroundColor, off = g.pageCtl->subviews()[1]->backgroundColor;
+    EXPECT_NE(on, off);
+    EXPECT_NE(on, w->backgroundColor);
+    EXPECT_NE(off, w->backgroundColor);
+    Step(g);
+    EXPECT_EQ(g.pageCtl->subviews()[1]->backgroundColor, on) << "the second page's dot lights";
+    EXPECT_EQ(g.pageCtl->frame, dots) << "the row stays put as the pages turn";
+  }
+}
+
 TEST_F(PauseAdTest, FiveAdsShareThreeViewsAndEachPageIsCountedOnceAsItShows) {
   Config("<plist><dict><key>NeedUpdateAd</key><true/></dict></plist>");
   auto w = Window(5);

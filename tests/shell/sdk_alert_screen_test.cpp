@@ -1,7 +1,7 @@
 // The SDK's own alerts drawn by the overlay host over an empty screen, as
 // a player sees them: the text alert (closed by a touch on its cancel
 // button), a notice alert of the white style and the loading overlay in
-// its failed state. Each is saved under build/screens/.
+// its failed state, the pause advertisement with its page dots. Each is saved under build/screens/.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,10 +10,13 @@
 #include "platform/note_center.h"
 #include "platform/overlay_view.h"
 #include "platform/touch_phase.h"
+#include "platform/glview.h"
+#include "sdk/game/advertisement_alert_view.h"
 #include "sdk/game/ah_alert_view.h"
 #include "sdk/game/announcement_manager.h"
 #include "shell/sdk_overlay.h"
 #include "support/scoped_state.h"
+#include "support/temp_dir.h"
 #include "ui/bundle_screen.h"
 
 namespace {
@@ -116,6 +119,55 @@ TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
     ASSERT_NE(button, nullptr) << tag;
     EXPECT_GT(Bright(OnScreen(*button)), 20) << tag;
   }
+  // The buttons' strip ends at the panel's edge: the separator stands
+  // between the two buttons, never down the panel's right edge (where it
+  // squared the rounded corner and drew past the panel).
+  const lb::OverlayRect panel = OnScreen(*alert);
+  const lb::OverlayRect cancel = OnScreen(*alert->ViewWithTag(AnnouncementManager::kCancelTag));
+  const lb::OverlayRect strip = OnScreen(*alert->ViewWithTag(AnnouncementManager::kBottomTag));
+  EXPECT_LE(strip.MaxX(), panel.MaxX());
+  EXPECT_LE(strip.MaxY(), panel.MaxY());
+  const auto separatorDown = [&](double x) {
+    return Coloured({x, cancel.y + 2, 1, cancel.height - 4}, CustomizeButton::kSeparatorColor & 0xFFFFFF);
+  };
+  EXPECT_GT(separatorDown(cancel.MaxX() - 1), cancel.height / 2) << "between the buttons";
+  EXPECT_LT(separatorDown(panel.MaxX() - 1), 3) << "down the panel's right edge";
+}
+
+// Three pictures whose foot is a dark caption band with yellow words, as an
+// advertisement's art carries it: the page dots stand under the picture,
+// none on the band.
+TEST_F(SdkAlertScreens, ThePauseAdvertisementsDotsStandUnderItsPicture) {
+  lbtest::TempDir dir;
+  lb::FrameImage art;
+  art.width = 280;
+  art.height = 140;
+  art.rgba.resize(static_cast<size_t>(art.width) * art.height * 4);
+  for (int y = 0; y < art.height; ++y)
+    for (int x = 0; x < art.width; ++x) {
+      uint8_t* p = &art.rgba[(static_cast<size_t>(y) * art.width + x) * 4];
+      const bool band = y >= art.height - 30, word = band && y >= 118 && y < 130 && (x / 8) % 3 != 2 && x > 60 && x < 220;
+      const uint32_t c = word ? 0xF0D040 : band ? 0x101820 : 0x6A4C93;
+      p[0] = c >> 16, p[1] = (c >> 8) & 0xFF, p[2] = c & 0xFF, p[3] = 0xFF;
+    }
+  std::vector<AdvertisementInfo> ads(3);
+  for (size_t i = 0; i < ads.size(); ++i) {
+    ads[i].adID = std::to_string(i + 1);
+    ads[i].adPicUrl = dir.path() + "/ad" + std::to_string(i) + ".png";
+    ASSERT_TRUE(lb::WritePng(*ads[i].adPicUrl, art));
+  }
+  auto ad = std::make_shared<AdvertisementAlertView>(lb::OverlayRect{0, 0, 300, 300}, ads, 1);
+  ad->show();
+  After(0);
+  After(AHAlertView::kPresentMs + 50);
+  SaveScreen("pause_ad");
+  const lb::OverlayRect picture = OnScreen(*ad->contentView);
+  const lb::OverlayRect band{picture.x, picture.MaxY() - 30, picture.width, 30};
+  const lb::OverlayRect gap{picture.x, picture.MaxY(), picture.width, 8};
+  EXPECT_GT(Coloured(band, 0x101820), 2000) << "the picture is drawn";
+  EXPECT_GE(Coloured(gap, 0x2F7DD1), 20) << "the shown page's dot under the picture";
+  EXPECT_GE(Coloured(gap, 0xC2C8D0), 40) << "the other two dots";
+  EXPECT_EQ(Coloured(band, 0x2F7DD1) + Coloured(band, 0xC2C8D0), 0) << "a dot on the caption";
 }
 
 TEST_F(SdkAlertScreens, TheLoadingOverlayInItsFailedState) {
