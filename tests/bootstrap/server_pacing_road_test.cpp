@@ -4,8 +4,10 @@
 // server never answers does not hold the run to real time. The local server
 // leaves a guild application unanswered (`--ignore 504`; the game sets no
 // time-out of its own on it); each frame is 100 ms of the game's clock; the
-// script takes a picture 1.5 s of that clock after the press and quits 30 s
-// after it.
+// script takes a picture just before the press and one 1.5 s of that clock
+// after it, and quits 30 s after it. The held stretch is read from the two
+// pictures' times, both written by the game: a test process starved on a
+// busy machine sees the press late, which would shorten what it measures.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,11 +30,12 @@ TEST(ServerPacingRoad, AnUnansweredRequestHoldsTheSteppedClockToRealTimeForAtMos
   lbtest::LocalServerProcess server({"--dump", "--ignore", "504"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
+  const std::string before = dir.path() + "/before_the_press.png";
   const std::string shot = dir.path() + "/after_the_press.png";
   const std::string script = dir.Write(
       "pacing.script", "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 60 5000\nwait 1500\n"
-                       "press LabelName 5000\nwait 300\npress ButtonApply\nwait 1500\nscreenshot " + shot +
-                       "\nwait 28500\nquit\n");
+                       "press LabelName 5000\nwait 300\nscreenshot " + before + "\npress ButtonApply\nwait 1500\nscreenshot " +
+                           shot + "\nwait 28500\nquit\n");
   // The tutorial was seen: the main page comes at once.
   dir.Write("data/Documents/publicconfig.xml",
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><PublicConfig><IsLearn value=\"True\"/></PublicConfig>");
@@ -42,8 +45,11 @@ TEST(ServerPacingRoad, AnUnansweredRequestHoldsTheSteppedClockToRealTimeForAtMos
   const auto pressed = std::chrono::steady_clock::now();
   // Bounded only so a stuck game fails.
   while (!std::filesystem::exists(shot) && game.Running() && SecondsSince(pressed) < 60) ::usleep(10000);
-  const double held = SecondsSince(pressed);
   ASSERT_TRUE(std::filesystem::exists(shot)) << game.Output();
+  ASSERT_TRUE(std::filesystem::exists(before)) << game.Output();
+  const double held =
+      std::chrono::duration<double>(std::filesystem::last_write_time(shot) - std::filesystem::last_write_time(before))
+          .count();
   const auto pictured = std::chrono::steady_clock::now();
   ASSERT_TRUE(game.WaitForExit(60000));
   const double free = SecondsSince(pictured);
