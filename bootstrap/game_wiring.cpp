@@ -321,11 +321,7 @@ class BootResultLinks : public ResultLinks {
     if (stage && body) stage->ShowSongRankChange(*static_cast<const SongRankChangeNotify*>(body), fromStage);
   }
   void ShowRolePicture(MYUI::Picture* picture) const override {
-    // One loader per control: a late download reaches only its own.
-    static std::unordered_map<MYUI::Picture*, RolePictureLoader*> loaders;
-    RolePictureLoader*& loader = loaders[picture];
-    if (!loader) loader = RolePictureLoader::Construct();
-    loader->SetRolePicture(picture, RoleDataManager::GetInstance()->GetCurrentRole().get());
+    RolePictureLoader::ForPicture(picture)->SetRolePicture(picture, RoleDataManager::GetInstance()->GetCurrentRole().get());
   }
   void ShowSelf(MYUI::Label* name, int32_t width, MYUI::Picture* head) const override {
     PlayerDataHelper* helper = PlayerDataHelper::GetInstance();

@@ -282,13 +282,7 @@ int32_t BootScreenLinks::GetCurrentRolePictureId() {
 int32_t BootScreenLinks::GetCurrentRoleLevel() { return RoleDataManager::GetInstance()->GetCurrentRoleLevel(); }
 
 namespace {
-// One loader per picture control, kept for reuse while the rows live.
-RolePictureLoader* LoaderOf(MYUI::Picture* picture) {
-  static std::unordered_map<MYUI::Picture*, RolePictureLoader*> loaders;
-  RolePictureLoader*& loader = loaders[picture];
-  if (loader == nullptr) loader = RolePictureLoader::Construct();
-  return loader;
-}
+RolePictureLoader* LoaderOf(MYUI::Picture* picture) { return RolePictureLoader::ForPicture(picture); }
 }  // namespace
 
 void BootScreenLinks::ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) {

@@ -1,5 +1,8 @@
 #include "social/role_picture_loader.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "app/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
@@ -19,6 +22,15 @@ constexpr float kFadeFrom = 0.01f;
 }  // namespace
 
 RolePictureLoader* RolePictureLoader::Construct() { return new RolePictureLoader(); }
+
+RolePictureLoader* RolePictureLoader::ForPicture(MYUI::Picture* picture) {
+  // Never destroyed: a loader leaving at exit would unhook itself from a
+  // download manager that may already be gone.
+  static auto* loaders = new std::unordered_map<MYUI::Picture*, std::unique_ptr<RolePictureLoader>>();
+  std::unique_ptr<RolePictureLoader>& loader = (*loaders)[picture];
+  if (!loader) loader.reset(Construct());
+  return loader.get();
+}
 
 // A loader that goes away must not hear its download finish.
 RolePictureLoader::~RolePictureLoader() { GamePlay::DownloadManager::GetInstance()->RemoveListener(this); }

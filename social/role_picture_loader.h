@@ -22,6 +22,9 @@ class RoleDetailInfo;
 class RolePictureLoader : public GamePlay::DownResultHandler {
  public:
   static RolePictureLoader* Construct();
+  // The one loader of a picture control, made on first use and kept for the
+  // process: a late download reaches only its own control.
+  static RolePictureLoader* ForPicture(MYUI::Picture* picture);
   ~RolePictureLoader() override;
 
   // A role's large picture; a null role hides the control and fetches
