@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/log.h"
 
@@ -239,23 +240,38 @@ bool HasGLExtension(const char* name) {
   return false;
 }
 
+namespace {
+
+// Decodes a PNG file to RGBA into the buffer `make(bytes)` gives; `who`
+// names the caller in the log line of a failure.
+template <typename MakeBuffer>
+auto DecodePng(const std::string& path, const char* who, png_image* image, MakeBuffer make)
+    -> std::optional<decltype(make(size_t{}))> {
+  *image = png_image{};
+  image->version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(image, path.c_str())) {
+    LB_LOG("%s: %s: %s", who, path.c_str(), image->message);
+    return std::nullopt;
+  }
+  image->format = PNG_FORMAT_RGBA;
+  auto pixels = make(PNG_IMAGE_SIZE(*image));
+  if (!png_image_finish_read(image, nullptr, &pixels[0], 0, nullptr)) {
+    LB_LOG("%s: %s: %s", who, path.c_str(), image->message);
+    png_image_free(image);
+    return std::nullopt;
+  }
+  return pixels;
+}
+
+}  // namespace
+
 bool ReadPng(const std::string& path, FrameImage* out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    LB_LOG("ReadPng: %s: %s", path.c_str(), image.message);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    LB_LOG("ReadPng: %s: %s", path.c_str(), image.message);
-    png_image_free(&image);
-    return false;
-  }
+  png_image image;
+  auto pixels = DecodePng(path, "ReadPng", &image, [](size_t n) { return std::vector<uint8_t>(n); });
+  if (!pixels) return false;
   out->width = static_cast<int>(image.width);
   out->height = static_cast<int>(image.height);
-  out->rgba = std::move(pixels);
+  out->rgba = std::move(*pixels);
   return true;
 }
 
@@ -350,22 +366,13 @@ void DrawImageCentred(const FrameImage& image) {
 }
 
 bool DrawPngCentred(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    LB_LOG("DrawPngCentred: %s: %s", path.c_str(), image.message);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGBA;
+  png_image image;
   // The decoder writes every byte: a buffer cleared first would only be
   // written twice, on the way to the first frame.
-  auto pixels = std::make_unique_for_overwrite<uint8_t[]>(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr)) {
-    LB_LOG("DrawPngCentred: %s: %s", path.c_str(), image.message);
-    png_image_free(&image);
-    return false;
-  }
-  DrawPixelsCentred(pixels.get(), static_cast<int>(image.width), static_cast<int>(image.height));
+  auto pixels = DecodePng(path, "DrawPngCentred", &image,
+                          [](size_t n) { return std::make_unique_for_overwrite<uint8_t[]>(n); });
+  if (!pixels) return false;
+  DrawPixelsCentred(pixels->get(), static_cast<int>(image.width), static_cast<int>(image.height));
   return true;
 }
 
