@@ -50,6 +50,7 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out, const std:
   std::vector<png_bytep>* volatile rows = new std::vector<png_bytep>();
   if (setjmp(png_jmpbuf(png))) {
     delete rows;
+    out->rgba.clear();
     png_destroy_read_struct(&png, &info, nullptr);
     LB_LOG("DecodePicture %s: corrupt or truncated PNG", what.c_str());
     return false;
@@ -76,7 +77,8 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out, const std:
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t{w} * 4) png_error(png, "unexpected row size");
-  out->rgba.assign(size_t{w} * h * 4, 0);
+  out->rgba.clear();
+  out->rgba.resize(size_t{w} * h * 4);
   rows->resize(h);
   for (png_uint_32 r = 0; r < h; ++r) (*rows)[r] = out->rgba.data() + size_t{r} * w * 4;
   png_read_image(png, rows->data());
@@ -107,6 +109,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture* out, const std
   std::vector<uint8_t>* volatile row = new std::vector<uint8_t>();
   if (setjmp(err.jump)) {
     delete row;
+    out->rgba.clear();
     jpeg_destroy_decompress(&cinfo);
     LB_LOG("DecodePicture %s: corrupt, truncated or unsupported JPEG", what.c_str());
     return false;
@@ -124,14 +127,18 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture* out, const std
   out->height = static_cast<int>(h);
   out->bitsPerComponent = 8;
   out->hasAlpha = false;
-  out->rgba.assign(size_t{w} * h * 4, 0xFF);
+  out->rgba.clear();
+  out->rgba.resize(size_t{w} * h * 4);
   row->resize(size_t{w} * 3);
   while (cinfo.output_scanline < h) {
     const uint32_t y = cinfo.output_scanline;
     JSAMPROW rowPtr = row->data();
     jpeg_read_scanlines(&cinfo, &rowPtr, 1);
     uint8_t* dst = out->rgba.data() + size_t{y} * w * 4;
-    for (uint32_t x = 0; x < w; ++x) std::memcpy(dst + x * 4, row->data() + x * 3, 3);
+    for (uint32_t x = 0; x < w; ++x) {
+      std::memcpy(dst + x * 4, row->data() + x * 3, 3);
+      dst[x * 4 + 3] = 0xFF;
+    }
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -160,7 +167,7 @@ DecodedPicture ScalePicture(const DecodedPicture& in, int width, int height) {
     return out;
   out.width = width;
   out.height = height;
-  out.rgba.assign(size_t(width) * height * 4, 0);
+  out.rgba.resize(size_t(width) * height * 4);
   for (int y = 0; y < height; ++y) {
     const float fy = std::clamp((y + 0.5f) * in.height / height - 0.5f, 0.0f, float(in.height - 1));
     const int y0 = int(fy), y1 = std::min(y0 + 1, in.height - 1);
@@ -184,7 +191,7 @@ bool WritePicturePng(const DecodedPicture& picture, const std::string& path) {
   lb::FrameImage image;
   image.width = picture.width;
   image.height = picture.height;
-  image.rgba = picture.rgba;
+  image.rgba.assign(picture.rgba.begin(), picture.rgba.end());
   const std::string tmp = path + ".part";
   if (!lb::WritePng(tmp, image) || std::rename(tmp.c_str(), path.c_str()) != 0) {
     std::remove(tmp.c_str());

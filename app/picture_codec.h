@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pixel_buffer.h"
+
 struct DecodedPicture {
   int width = 0;
   int height = 0;
@@ -19,7 +21,9 @@ struct DecodedPicture {
   // its index depth, since its colours cannot be richer than that.
   int bitsPerComponent = 8;
   bool hasAlpha = false;
-  std::vector<uint8_t> rgba;  // width * height * 4, top row first
+  // width * height * 4, top row first; made without being filled, as the
+  // decoders and the scaler write every byte.
+  std::vector<uint8_t, ZRGL::UninitAllocator<uint8_t>> rgba;
 };
 
 bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out, const std::string& what);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/frame_driver.h"
+#include "platform/log.h"
 #include "ui/renderer_iface.h"
 
 namespace MYUI {
@@ -123,10 +125,41 @@ struct FontCreatorFt::Face {
   }
 };
 
-FontCreatorFt::FontCreatorFt() {
+// FreeType and fontconfig cost the start-up a font cache scan and a
+// library set-up: they open on the first glyph or font lookup, which comes
+// after the first frame (the launch picture has no text), each logged once
+// with its cost.
+FontCreatorFt::FontCreatorFt() = default;
+
+bool FontCreatorFt::OpenLibrary() {
+  if (library_ || libraryFailed_) return library_ != nullptr;
+  const int64_t from = lb::MonotonicMicros();
   FT_Library lib = nullptr;
-  if (FT_Init_FreeType(&lib) == 0) library_ = lib;
+  if (FT_Init_FreeType(&lib) == 0) {
+    library_ = lib;
+    LB_LOG("Font: FreeType opened in %lld ms", static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
+  } else {
+    libraryFailed_ = true;
+    LB_LOG("Font: FreeType does not open; text is left out");
+  }
+  return library_ != nullptr;
 }
+
+namespace {
+// fontconfig's configuration and cache are the process's: loaded once.
+bool FontconfigReady() {
+  static const bool ready = [] {
+    const int64_t from = lb::MonotonicMicros();
+    const bool ok = FcInit() == FcTrue;
+    if (ok)
+      LB_LOG("Font: fontconfig loaded in %lld ms", static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
+    else
+      LB_LOG("Font: fontconfig does not load; fonts are not found by name");
+    return ok;
+  }();
+  return ready;
+}
+}  // namespace
 
 FontCreatorFt::~FontCreatorFt() {
   faces_.clear();
@@ -149,6 +182,7 @@ uint16_t* FontCreatorFt::GetGlyphBuffer(const FontDesc& desc) {
 std::string FontCreatorFt::ResolvedFile(uint8_t fontIndex) {
   if (fontIndex >= names_.size()) return {};
   const std::string& name = names_[fontIndex];
+  if (!FontconfigReady()) return {};
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
   if (!pattern) return {};
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -180,8 +214,13 @@ FontCreatorFt::Face* FontCreatorFt::FaceForFile(const std::string& file, int ind
   auto it = faces_.find(key);
   if (it != faces_.end()) return it->second.get();
   auto face = std::make_unique<Face>();
-  if (!library_ || FT_New_Face(static_cast<FT_Library>(library_), file.c_str(), index, &face->face) != 0) {
+  const int64_t from = lb::MonotonicMicros();
+  if (!OpenLibrary() || FT_New_Face(static_cast<FT_Library>(library_), file.c_str(), index, &face->face) != 0) {
     face->face = nullptr;
+    LB_LOG("Font: face %s does not open", key.c_str());
+  } else {
+    LB_LOG("Font: face %s opened in %lld ms", key.c_str(),
+           static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
   }
   Face* out = face->face ? face.get() : nullptr;
   faces_[key] = std::move(face);
@@ -213,6 +252,10 @@ FontCreatorFt::Face* FontCreatorFt::FallbackFace(uint32_t codepoint) {
   auto it = fallback_.find(codepoint);
   if (it != fallback_.end()) return it->second;
   Face* face = nullptr;
+  if (!FontconfigReady()) {
+    fallback_[codepoint] = nullptr;
+    return nullptr;
+  }
   FcPattern* pattern = FcPatternCreate();
   FcCharSet* chars = FcCharSetCreate();
   FcCharSetAddChar(chars, codepoint);

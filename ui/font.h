@@ -164,8 +164,11 @@ class FontCreatorFt : public FontCreator {
   Face* FaceForFile(const std::string& file, int index);
   Face* FaceForFont(uint8_t fontIndex);
   Face* FallbackFace(uint32_t codepoint);
+  // FreeType opens with the first face; false when it does not.
+  bool OpenLibrary();
 
   void* library_ = nullptr;  // FT_Library
+  bool libraryFailed_ = false;
   std::vector<std::string> names_;
   std::map<uint32_t, std::vector<uint16_t>> buffers_;
   std::map<std::string, std::unique_ptr<Face>> faces_;  // by "file#index"
