@@ -141,8 +141,19 @@ void BM_StartUp(benchmark::State& state) {
     // after its context (its quads and its sound device).
     state.counters["own_ms"] = static_cast<double>(ours);
     state.counters["floor_own_ms"] = static_cast<double>(floor.afterContextMs);
+    // What the game adds after its context beyond the floor's quads and
+    // sound device: the figure held against the 20 ms goal.
+    state.counters["own_over_floor_ms"] = static_cast<double>(ours - floor.afterContextMs);
   }
 }
-BENCHMARK(BM_StartUp)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One start a repetition, the game and its floors side by side; the
+// median of the repetitions (`BM_StartUp_median`) is the figure: a loaded
+// machine moves single runs by half.
+BENCHMARK(BM_StartUp)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,8 @@
 // report) start only after the first frame is on screen, one a frame, each
 // logged once with its cost; the HTTP library is loaded by the first
 // transfer after it, even the configuration download the first frame asks
-// for. What fails among them (no sound device, no network, a damaged SDK
+// for. FreeType and fontconfig (the launch picture has no text) open with
+// the first text drawn, each logged once with its cost. What fails among them (no sound device, no network, a damaged SDK
 // database) is logged when it starts, after a first frame drawn all the
 // same.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "platform/glview.h"
 #include "support/game_process.h"
+#include "support/local_server.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -66,7 +68,7 @@ void ExpectLateAfterTheFirstFrame(const std::string& out) {
   }
   // Nothing of the HTTP library nor of a transfer before the first frame.
   for (const char* early : {"Http::", "Http: ", "SoundEngine::OpenDevice", "SoundEngine: the sound device opened",
-                            "SoundManager: ", "AnalyticsInterface: enabled", "Zeda: started", "HVPush"}) {
+                            "SoundManager: ", "AnalyticsInterface: enabled", "Zeda: started", "HVPush", "Font: "}) {
     const size_t at = out.find(early);
     if (at != std::string::npos) {
       EXPECT_GT(at, first) << early << " before the first frame";
@@ -131,6 +133,26 @@ TEST(StartUpOrder, FailingServicesFailAfterTheFirstFrame) {
   ASSERT_NE(damaged, std::string::npos) << out;
   EXPECT_GT(damaged, first);
   EXPECT_EQ(Count(out, "the game runs without sound"), 1u) << "logged once";
+}
+
+// The first screen with text (the login stage behind the logo): FreeType,
+// fontconfig and the faces open then, never before the first frame.
+TEST(StartUpOrder, FontsOpenWithTheFirstTextAfterTheFirstFrame) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir scripts;
+  lbtest::GameProcess game({"--script", scripts.Write("login.script", "wait-stage 0 30000\nwait 3000\nquit\n")},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitForExit(90000)) << game.Output();
+  const std::string out = game.Output();
+  const size_t first = out.find("start-up: first frame after ");
+  ASSERT_NE(first, std::string::npos) << out;
+  for (const char* line : {"Font: FreeType opened in", "Font: fontconfig loaded in", "Font: face "}) {
+    const size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << out;
+    EXPECT_GT(at, first) << line << " before the first frame";
+  }
+  EXPECT_EQ(Count(out, "Font: fontconfig loaded in"), 1u);
 }
 
 }  // namespace
