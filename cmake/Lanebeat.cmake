@@ -121,6 +121,7 @@ function(lanebeat_test name)
   if(whole_timeout LESS 300)
     set(whole_timeout 300)
   endif()
+  string(REPLACE "LANEBEAT_TEST_TIMEOUT=${ARG_TIMEOUT}" "LANEBEAT_TEST_TIMEOUT=${whole_timeout}" whole_env "${test_env}")
   set(whole_tests "")
   foreach(suite IN LISTS whole_suites)
     add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*
@@ -135,7 +136,7 @@ function(lanebeat_test name)
     if(NOT "${ARG_SLOW}" STREQUAL "" AND t MATCHES "${ARG_SLOW}")
       list(APPEND labels slow)
     endif()
-    set_tests_properties(${t} PROPERTIES TIMEOUT ${whole_timeout} LABELS "${labels}" ENVIRONMENT "${test_env}")
+    set_tests_properties(${t} PROPERTIES TIMEOUT ${whole_timeout} LABELS "${labels}" ENVIRONMENT "${whole_env}")
   endforeach()
 
   # The regexes go into a quoted string of the script: its backslashes are
