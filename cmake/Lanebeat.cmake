@@ -21,17 +21,27 @@ function(lanebeat_library target)
 endfunction()
 
 # lanebeat_test(<folder> [DEPS ...] [TIMEOUT seconds] [LABELS ...] [PROCESSORS n]
-#               [SLOW regex])
+#               [SLOW regex] [SPLIT regex])
 # One test executable per folder under tests/, registered with CTest. Tests
 # run from the build tree's bundle so relative resource paths resolve.
 #
 # Every test gets one of two labels: `road` when its suite lives in a source
 # that starts the real game (it includes support/game_process.h,
 # road/road_run.h or support/frame_runs.h, or runs build/lanebeat itself),
-# else `quick`. Tests whose "Suite.Name" matches SLOW also get `slow`: what
-# still needs minutes. `ctest -L quick` is the developer's short loop.
+# else `quick`. Tests whose "Suite.Name" (or, for a suite run whole, "Suite")
+# matches SLOW also get `slow`: what still needs minutes. `ctest -L quick` is
+# the developer's short loop.
+#
+# A road suite's tests are CTest tests of their own ("Suite.Name"): each
+# plays for seconds, so a parallel run spreads them. A quick suite runs
+# whole in one process, one CTest test named after the suite: its tests take
+# milliseconds, and a process of its own for each (the GL context, the
+# bundle, the fonts) cost more than the tests. The suite's output names the
+# failing tests ("[  FAILED  ] Suite.Name"). Quick suites whose names match
+# SPLIT keep a CTest test per test (long ones, so a parallel run spreads
+# them). What the source scan misses still runs, in "<folder>.Others".
 function(lanebeat_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS;SLOW" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS;SLOW;SPLIT" "DEPS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -43,18 +53,23 @@ function(lanebeat_test name)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(road_suites "")
+  set(all_suites "")
   foreach(source IN LISTS sources)
     file(READ ${source} text)
+    string(REGEX MATCHALL "TEST(_F|_P)?\\([A-Za-z0-9_]+," found "${text}")
+    set(suites "")
+    foreach(f IN LISTS found)
+      string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),$" "\\2" suite "${f}")
+      list(APPEND suites ${suite})
+    endforeach()
+    list(APPEND all_suites ${suites})
     if(text MATCHES "#include \"(support/game_process|road/road_run|support/frame_runs)\\.h\"" OR
        text MATCHES "LANEBEAT_BINARY_DIR\\) \\+ \"/lanebeat[ \"]")
-      string(REGEX MATCHALL "TEST(_F|_P)?\\([A-Za-z0-9_]+," found "${text}")
-      foreach(f IN LISTS found)
-        string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),$" "\\2" suite "${f}")
-        list(APPEND road_suites ${suite})
-      endforeach()
+      list(APPEND road_suites ${suites})
     endif()
   endforeach()
   list(REMOVE_DUPLICATES road_suites)
+  list(REMOVE_DUPLICATES all_suites)
   list(JOIN road_suites "|" road_regex)
   set(target test_${name})
   add_executable(${target} ${sources})
@@ -64,10 +79,32 @@ function(lanebeat_test name)
     LANEBEAT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     LANEBEAT_BINARY_DIR="${CMAKE_BINARY_DIR}"
     LANEBEAT_BUNDLE_DIR="${LANEBEAT_BUNDLE_DIR}")
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ${test_properties})
+
+  # A suite's gtest filter: its plain tests and its parameterised ones
+  # ("Instance/Suite.Name/Param").
+  set(whole_suites "")
+  set(split_filter "")
+  foreach(suite IN LISTS all_suites)
+    if(suite IN_LIST road_suites OR (NOT "${ARG_SPLIT}" STREQUAL "" AND suite MATCHES "${ARG_SPLIT}"))
+      string(APPEND split_filter ":${suite}.*:*/${suite}.*")
+    else()
+      list(APPEND whole_suites ${suite})
+    endif()
+  endforeach()
+  set(known_filter "")
+  foreach(suite IN LISTS all_suites)
+    string(APPEND known_filter ":${suite}.*:*/${suite}.*")
+  endforeach()
+  string(REGEX REPLACE "^:" "" split_filter "${split_filter}")
+  string(REGEX REPLACE "^:" "" known_filter "${known_filter}")
+
+  if(NOT split_filter STREQUAL "")
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      TEST_FILTER "${split_filter}"
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES ${test_properties})
+  endif()
   # gtest_discover_tests cuts a list-valued ENVIRONMENT into pieces, so the
   # environment is set by a script that CTest runs after the discovered
   # tests are declared.
@@ -78,6 +115,33 @@ function(lanebeat_test name)
     list(APPEND test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
+
+  # A whole suite has room for all its tests on a busy machine.
+  set(whole_timeout ${ARG_TIMEOUT})
+  if(whole_timeout LESS 300)
+    set(whole_timeout 300)
+  endif()
+  string(REPLACE "LANEBEAT_TEST_TIMEOUT=${ARG_TIMEOUT}" "LANEBEAT_TEST_TIMEOUT=${whole_timeout}" whole_env "${test_env}")
+  set(whole_tests "")
+  foreach(suite IN LISTS whole_suites)
+    add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    list(APPEND whole_tests ${suite})
+  endforeach()
+  add_test(NAME ${name}.Others COMMAND ${target} --gtest_filter=-${known_filter}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  list(APPEND whole_tests ${name}.Others)
+  foreach(t IN LISTS whole_tests)
+    set(labels quick ${ARG_LABELS})
+    if(NOT "${ARG_SLOW}" STREQUAL "" AND t MATCHES "${ARG_SLOW}")
+      list(APPEND labels slow)
+    endif()
+    set_tests_properties(${t} PROPERTIES TIMEOUT ${whole_timeout} LABELS "${labels}" ENVIRONMENT "${whole_env}")
+  endforeach()
+
+  # The regexes go into a quoted string of the script: its backslashes are
+  # doubled so that "\." stays a regex escape rather than a CMake one.
+  string(REPLACE "\\" "\\\\" slow_regex "${ARG_SLOW}")
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_env.cmake)
   file(WRITE ${env_script}
     "if(${target}_TESTS)\n"
@@ -87,7 +151,7 @@ function(lanebeat_test name)
     "    if(NOT \"${road_regex}\" STREQUAL \"\" AND t MATCHES \"^([^.]*/)?(${road_regex})\\\\.\")\n"
     "      set(labels road)\n"
     "    endif()\n"
-    "    if(NOT \"${ARG_SLOW}\" STREQUAL \"\" AND t MATCHES \"${ARG_SLOW}\")\n"
+    "    if(NOT \"${slow_regex}\" STREQUAL \"\" AND t MATCHES \"${slow_regex}\")\n"
     "      list(APPEND labels slow)\n"
     "    endif()\n"
     "    set_tests_properties(\${t} PROPERTIES LABELS \"\${labels};${ARG_LABELS}\")\n"

@@ -175,6 +175,8 @@ TEST(BundleArt, WindowIconsRaysChestsAndRankBadgesArePictures) {
       {"PvpScoreBuy", {"score"}},
       {"ShareCommon", {"floor_mark", "song_mark"}},
   };
+  // A page decodes once, however many modules of it are checked.
+  std::map<std::string, spritepack::PageImage> pages;
   for (const auto& set : sets) {
     const std::string source =
         std::string(LANEBEAT_SOURCE_DIR) + "/assets/sprites/bundle/data/res/ui/" + set.set + ".sprite";
@@ -190,10 +192,15 @@ TEST(BundleArt, WindowIconsRaysChestsAndRankBadgesArePictures) {
       ASSERT_NE(at, sheet.modules.end()) << set.set << " has no module " << name;
       const bsprite::Module& m = sheet.file.modules[static_cast<size_t>(at - sheet.modules.begin())];
       // The page as built into the bundle.
-      spritepack::PageImage page;
       ASSERT_LT(static_cast<size_t>(m.texture), sheet.pages.size()) << set.set << " " << name;
       const std::string png = kBundle + "data/res/ui/" + sheet.pages[static_cast<size_t>(m.texture)].name + ".png";
-      ASSERT_TRUE(page.ReadPng(png, &why)) << why;
+      auto read = pages.find(png);
+      if (read == pages.end()) {
+        spritepack::PageImage decoded;
+        ASSERT_TRUE(decoded.ReadPng(png, &why)) << why;
+        read = pages.emplace(png, std::move(decoded)).first;
+      }
+      const spritepack::PageImage& page = read->second;
       if (name.rfind("ray_", 0) == 0) {
         // A light of rays, not a glowing disc: round a circle about its
         // centre the light comes and goes once a ray.
