@@ -197,7 +197,7 @@ TEST_F(SdkAlertScreens, TheBannerRunsBelowTheTopBarInABandThatStandsOut) {
   // A part of the band the text has left behind.
   const uint32_t shown = PixelAt(940, static_cast<int>(band.y + 2));
   int difference = 0;
-  for (int k = 0; k < 24; k += 8) difference += std::abs(int((shown >> k) & 0xFF) - int((under >> k) & 0xFF));
+  for (int k = 8; k <= 24; k += 8) difference += std::abs(int((shown >> k) & 0xFF) - int((under >> k) & 0xFF));
   EXPECT_GT(difference, 90) << "the band barely differs from the screen under it";
   EXPECT_GT(Bright(band), 100) << "the white text";
   AnnouncementManager::sharedInstance()->ResetForTesting();
