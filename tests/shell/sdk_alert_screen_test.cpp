@@ -161,7 +161,7 @@ TEST_F(SdkAlertScreens, TheNoticeTitleStripHasNoSeamWhereItsPiecesMeet) {
     // just inside them, where the pieces meet (50 from each edge).
     for (int x = left; x < right; ++x) {
       if (x > panel.x + 80 && x < panel.MaxX() - 80) continue;
-      EXPECT_TRUE(lbtest::Near(PixelAt(x, y), PixelAt(x + 1, y) & 0xFFFFFF, 6))
+      EXPECT_TRUE(lbtest::Near(PixelAt(x, y), PixelAt(x + 1, y) >> 8, 6))
           << "a step in the strip's colour at x " << x << ", y " << y;
     }
   }
