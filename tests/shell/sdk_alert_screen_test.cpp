@@ -155,7 +155,9 @@ TEST_F(SdkAlertScreens, TheNoticeTitleStripHasNoSeamWhereItsPiecesMeet) {
   After(0);
   After(AHAlertView::kPresentMs + 50);
   const lb::OverlayRect panel = OnScreen(*alert);
-  const int left = static_cast<int>(panel.x) + 20, right = static_cast<int>(panel.MaxX()) - 20;
+  // From just right of the icon (16 to 48) past the left join (50); the
+  // right join (50 from the edge) short of the rounded corner.
+  const int left = static_cast<int>(panel.x) + 49, right = static_cast<int>(panel.MaxX()) - 20;
   for (int y : {static_cast<int>(panel.y) + 12, static_cast<int>(panel.y) + 40}) {
     // The title's words stand in the middle: read the ends and the band
     // just inside them, where the pieces meet (50 from each edge).
