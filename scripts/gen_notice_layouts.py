@@ -20,6 +20,7 @@ W = 560          # the alert's width
 TITLE_H = 56
 CONTENT_H = 300
 BOTTOM_H = 72
+TOP_BAR_H = 80   # the game's top bar, which the banner runs below
 
 
 def value(v):
@@ -84,7 +85,10 @@ def layout(folder, band_top, band_bottom, panel, accent, pressed, edge):
             'confirmButton': button('button_detail'),
         },
         'BannerView': {
-            'view': dict(frame(0, 0, 960, 30), backgroudColor=band_bottom, backgroudColorAlpha=0.9),
+            # Below the game's top bar (80 high), so that the player's name,
+            # energy and money stay readable; a band of a lighter blue than
+            # the game's dark screens, so that it reads as a band of its own.
+            'view': dict(frame(0, TOP_BAR_H, 960, 30), backgroudColor=pressed, backgroudColorAlpha=0.95),
             'font': font(0, 4, 0, 0, 18, '#ffffff', 0, '#000000'),
             'icon': dict(frame(6, 3, 24, 24), iconPath='banner_icon.png', backgroudColor=accent,
                          backgroudColorAlpha=1.0),
@@ -97,7 +101,10 @@ def pictures(folder, band_top, band_bottom, panel, accent, pressed, edge):
     # Title band: rounded top corners, the accent edge below.
     p += ['page title_left 50 %d' % TITLE_H, 'gradient 0 0 80 %d 10 %s %s' % (TITLE_H + 20, band_top, band_bottom),
           'fill 0 %d 50 2 %s' % (TITLE_H - 2, edge)]
-    p += ['page title_mid 30 %d' % TITLE_H, 'gradient 0 0 30 %d 0 %s %s' % (TITLE_H, band_top, band_bottom),
+    # The middle's gradient spans the same height as the ends' (which reach
+    # below the band to round only their top corners): a shorter span
+    # darkened it faster and left a seam where the pieces meet.
+    p += ['page title_mid 30 %d' % TITLE_H, 'gradient 0 0 30 %d 0 %s %s' % (TITLE_H + 20, band_top, band_bottom),
           'fill 0 %d 30 2 %s' % (TITLE_H - 2, edge)]
     p += ['page title_right 50 %d' % TITLE_H, 'gradient -30 0 80 %d 10 %s %s' % (TITLE_H + 20, band_top, band_bottom),
           'fill 0 %d 50 2 %s' % (TITLE_H - 2, edge)]

@@ -124,7 +124,9 @@ void AWActionSheet::reloadData() {
   if (pageControl) pageControl->frame.width = frame.width;
   scrollView->contentSize = {pages_ * scrollView->frame.width, scrollView->frame.height};
   ShowPage(0);
-  const double gap = static_cast<unsigned>(n) < cols ? kFewCellsGap : 0;
+  // Fewer cells than a row holds share the sheet's width among themselves,
+  // so that one or two cells stand across it rather than at its left end.
+  const unsigned spread = std::min(cols, static_cast<unsigned>(n));
   const double sw = scrollView->frame.width, sh = scrollView->frame.height;
   for (int i = 0; i < n; ++i) {
     std::shared_ptr<AWActionSheetCell> c = IconDelegate->cellForActionAtIndex(i);
@@ -132,7 +134,7 @@ void AWActionSheet::reloadData() {
     const unsigned page = static_cast<unsigned>(i) / perPage;
     const unsigned r = static_cast<unsigned>(i) % perPage;
     const unsigned row = r / cols, col = r % cols;
-    const double cx = gap * col + (2.0 * col + 1) * sw / (2.0 * cols) + page * sw;
+    const double cx = (2.0 * col + 1) * sw / (2.0 * spread) + page * sw;
     const double cy = (2.0 * row + 1) * sh / (2.0 * shownRows);
     // The title hangs below the cell's square; views clip here, so the
     // cell reaches down to hold it.

@@ -42,7 +42,6 @@ class AWActionSheet : public LQRotationView {
   static constexpr uint32_t kSlideMs = 200;
   static constexpr uint32_t kDarkenMs = 100;
   static constexpr double kColumnGap = 35;
-  static constexpr double kFewCellsGap = 30;
   static constexpr double kFooterHeight = 60;
   static constexpr double kPageControlHeight = 20;
   static const std::string& CancelTitle() { return lb::CaptionText(lb::Caption::kCancel); }

@@ -121,6 +121,7 @@ void QLGameScrollTextView::show() {
   reloadSubViewFrames();
   setText(textLbl_->text);
   transformToCurrentOrientation();
+  if (curOrientation != kOrientationPortraitUpsideDown) frame.y += topInset();
   std::shared_ptr<lb::OverlayView> self = shared_from_this();
   if (!splashWindow_) {
     const lb::OverlaySize screen = lb::OverlayStack::Get().ScreenSize();
@@ -132,6 +133,14 @@ void QLGameScrollTextView::show() {
   }
   lb::OverlayStack::Get().AddRoot(splashWindow_, lb::kLevelStatusBar + 1);
   beginAnimation();
+}
+
+double QLGameScrollTextView::topInset() const {
+  if (!viewConfig_) return 0;
+  const lb::OverlayRect& laid = IsPortrait(curOrientation) ? viewConfig_->verticalViewFrame : viewConfig_->horizontalViewFrame;
+  const lb::OverlaySize screen = lb::OverlayStack::Get().ScreenSize();
+  // A top that would push the band off the screen is not honoured.
+  return laid.y > 0 && laid.y + viewHeight_ <= std::min(screen.width, screen.height) ? laid.y : 0;
 }
 
 void QLGameScrollTextView::hide() {

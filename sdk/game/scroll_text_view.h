@@ -40,6 +40,9 @@ class QLGameScrollTextView : public LQRotationView {
 
   float animationInternal() const { return animationInternal_; }
   double viewHeight() const { return viewHeight_; }
+  // How far below the screen's top edge the band runs: the layout's top,
+  // so that the game's own top bar (its name, energy and money) stays clear.
+  double topInset() const;
   const std::shared_ptr<lb::OverlayLabel>& textLbl() const { return textLbl_; }
   const std::shared_ptr<lb::OverlayView>& window() const { return splashWindow_; }
   const std::shared_ptr<lb::OverlayView>& iconArea() const { return iconView_; }

@@ -55,7 +55,12 @@ class FloorRankTest : public lbtest::SongScreensTest {
     });
   }
   void TearDown() override {
-    if (!IsSkipped()) game->ChangeStage(StageId::kMainPage);
+    if (!IsSkipped()) {
+      game->ChangeStage(StageId::kMainPage);
+      // The chosen map step outlives the test otherwise: a later loading
+      // screen of a friends' floor would show its goal.
+      GamePlay::MapProgress::GetInstance()->SelectStep(-1);
+    }
     lbtest::SongScreensTest::TearDown();
   }
 

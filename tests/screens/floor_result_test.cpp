@@ -76,6 +76,9 @@ class FloorEndTest : public lbtest::SongScreensTest {
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
       GamePlay::SongCatalog::GetInstance()->ResetForTesting();
+      // The chosen map step outlives the test otherwise: a later loading
+      // screen of a friends' floor would show its goal.
+      GamePlay::MapProgress::GetInstance()->SelectStep(-1);
     }
     lbtest::SongScreensTest::TearDown();
   }

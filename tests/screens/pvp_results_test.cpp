@@ -600,6 +600,32 @@ TEST_F(PvpResultsTest, ARiseWaitsThenDropsTheNewLevelIn) {
   EXPECT_EQ(p->PanelLevelUp->Position.y, 0);
   EXPECT_EQ(Count(34), 1);
   SaveScreen("pvp_level_rise");
+  // The rays shine on the level's plate round the badge and stay behind the
+  // badge: with them hidden the plate round the badge changes, the badge
+  // does not.
+  const auto sample = [&](bool badge) {
+    const MYUI::Point at = p->MulPicNewBadge->GetScreenPosition();
+    std::vector<uint32_t> px;
+    for (int y = at.y - 40; y < at.y + 136; y += 4)
+      for (int x = at.x - 40; x < at.x + 136; x += 4) {
+        // The shield's middle (its corners let the back show through).
+        const bool inBadge = x >= at.x + 36 && x < at.x + 60 && y >= at.y + 36 && y < at.y + 60;
+        if (inBadge == badge) px.push_back(PixelAt(x, y));
+      }
+    return px;
+  };
+  const std::vector<uint32_t> plateLit = sample(false), badgeLit = sample(true);
+  p->BkgSfx->SetVisible(false);
+  Frames(1);
+  const std::vector<uint32_t> plateDark = sample(false), badgeDark = sample(true);
+  p->BkgSfx->SetVisible(true);
+  const auto changes = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += lbtest::Near(a[i], b[i] >> 8, 12) ? 0 : 1;
+    return n;
+  };
+  EXPECT_GT(changes(plateLit, plateDark), plateLit.size() / 8) << "the rays are hidden round the badge";
+  EXPECT_LT(changes(badgeLit, badgeDark), badgeLit.size() / 20) << "the rays over the badge";
   ASSERT_TRUE(Press("btnRet"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpState);
 }

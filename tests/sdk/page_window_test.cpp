@@ -294,9 +294,14 @@ TEST(ShareSheet, TheGridFollowsTheWidthTheRowsAndThePages) {
   EXPECT_EQ(s5->items[3]->frame.y, 105 + 52.5 - 35);  // second row
   EXPECT_EQ(s5->pageControl, nullptr);
 
+  // Fewer cells than a row holds spread across the sheet (a guest's one
+  // cell stood at its left end).
   auto s2 = PortraitSheet(two);
-  EXPECT_NEAR(s2->items[0]->frame.x + 35, 320.0 / 6, 1e-9);
-  EXPECT_NEAR(s2->items[1]->frame.x + 35, 30 + 3 * 320.0 / 6, 1e-9);
+  EXPECT_NEAR(s2->items[0]->frame.x + 35, 320.0 / 4, 1e-9);
+  EXPECT_NEAR(s2->items[1]->frame.x + 35, 3 * 320.0 / 4, 1e-9);
+  Cells one(1);
+  auto s1 = PortraitSheet(one);
+  EXPECT_NEAR(s1->items[0]->frame.x + 35, 320.0 / 2, 1e-9);
 
   auto s10 = PortraitSheet(ten);
   ASSERT_NE(s10->pageControl, nullptr);

@@ -1,11 +1,15 @@
 // The SDK's own alerts drawn by the overlay host over an empty screen, as
 // a player sees them: the text alert (closed by a touch on its cancel
 // button), a notice alert of the white style and the loading overlay in
-// its failed state, the pause advertisement with its page dots. Each is saved under build/screens/.
+// its failed state, the pause advertisement with its page dots, the
+// scrolling banner over the game's top bar and a guest's share sheet. Each
+// is saved under build/screens/.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/note_center.h"
 #include "platform/overlay_view.h"
@@ -14,6 +18,8 @@
 #include "sdk/game/advertisement_alert_view.h"
 #include "sdk/game/ah_alert_view.h"
 #include "sdk/game/announcement_manager.h"
+#include "sdk/game/aw_action_sheet.h"
+#include "sdk/game/scroll_text_view.h"
 #include "shell/sdk_overlay.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
@@ -132,6 +138,101 @@ TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
   };
   EXPECT_GT(separatorDown(cancel.MaxX() - 1), cancel.height / 2) << "between the buttons";
   EXPECT_LT(separatorDown(panel.MaxX() - 1), 3) << "down the panel's right edge";
+}
+
+// The title strip is three pictures (two ends and a stretched middle):
+// along a row through the strip the colour runs on evenly where they meet,
+// with no seam of another shade.
+TEST_F(SdkAlertScreens, TheNoticeTitleStripHasNoSeamWhereItsPiecesMeet) {
+  PushMessageDataModel model;
+  model.msgID = "n2";
+  model.msgTitle = "Notice";
+  model.msgContent = "A notice.";
+  std::shared_ptr<AnnouncementAlertView> alert = AnnouncementManager::getAlertViewWithStyle(
+      0, AnnouncementManager::CancelTitle(), nullptr, AnnouncementManager::ConfirmTitle(), [] {}, model);
+  ASSERT_TRUE(alert);
+  alert->show();
+  After(0);
+  After(AHAlertView::kPresentMs + 50);
+  const lb::OverlayRect panel = OnScreen(*alert);
+  // From just right of the icon (16 to 48) past the left join (50); the
+  // right join (50 from the edge) short of the rounded corner.
+  const int left = static_cast<int>(panel.x) + 49, right = static_cast<int>(panel.MaxX()) - 20;
+  for (int y : {static_cast<int>(panel.y) + 12, static_cast<int>(panel.y) + 40}) {
+    // The title's words stand in the middle: read the ends and the band
+    // just inside them, where the pieces meet (50 from each edge).
+    for (int x = left; x < right; ++x) {
+      if (x > panel.x + 80 && x < panel.MaxX() - 80) continue;
+      EXPECT_TRUE(lbtest::Near(PixelAt(x, y), PixelAt(x + 1, y) >> 8, 6))
+          << "a step in the strip's colour at x " << x << ", y " << y;
+    }
+  }
+}
+
+// The banner runs below the game's top bar: a top bar drawn alone and then
+// with the banner up shows the same pixels, and the band stands out from
+// the dark screen under it.
+TEST_F(SdkAlertScreens, TheBannerRunsBelowTheTopBarInABandThatStandsOut) {
+  MYUI::Control* bar = LoadWindow("Tap/TopBar.uilayout");
+  Frame();
+  const int barHeight = bar->CurrentSize.height;
+  ASSERT_GT(barHeight, 40);
+  std::vector<uint32_t> before;
+  for (int y = 0; y < barHeight; y += 3)
+    for (int x = 0; x < 960; x += 3) before.push_back(PixelAt(x, y));
+  const uint32_t under = PixelAt(700, barHeight + 15);
+
+  std::shared_ptr<QLGameScrollTextView> banner =
+      AnnouncementManager::getBannerViewWithStyle(0, "Maintenance tonight from 02:00 to 04:00: thank you for playing!");
+  ASSERT_TRUE(banner);
+  banner->show();
+  After(0);
+  After(3000);  // the text well on its way across
+  SaveScreen("sdk_banner");
+  const lb::OverlayRect band = OnScreen(*banner);
+  EXPECT_GE(band.y, barHeight) << "the band over the top bar";
+  EXPECT_LE(band.MaxY(), 640);
+  std::vector<uint32_t> after;
+  for (int y = 0; y < barHeight; y += 3)
+    for (int x = 0; x < 960; x += 3) after.push_back(PixelAt(x, y));
+  EXPECT_EQ(before, after) << "the top bar (name, energy, money) as without the banner";
+  // A part of the band the text has left behind.
+  const uint32_t shown = PixelAt(940, static_cast<int>(band.y + 2));
+  int difference = 0;
+  for (int k = 8; k <= 24; k += 8) difference += std::abs(int((shown >> k) & 0xFF) - int((under >> k) & 0xFF));
+  EXPECT_GT(difference, 90) << "the band barely differs from the screen under it";
+  EXPECT_GT(Bright(band), 100) << "the white text";
+  AnnouncementManager::sharedInstance()->ResetForTesting();
+  banner->hide();
+}
+
+// A guest's page offers one way to share: its one cell stands in the
+// middle of the sheet, not at its left end.
+TEST_F(SdkAlertScreens, AShareSheetWithOneCellCentresIt) {
+  struct One : AWActionSheetDelegate {
+    int numberOfItemsInActionSheet() override { return 1; }
+    lb::OverlaySize cellSize() override { return {AWActionSheetCell::kSize, AWActionSheetCell::kSize}; }
+    std::shared_ptr<AWActionSheetCell> cellForActionAtIndex(int index) override {
+      auto c = std::make_shared<AWActionSheetCell>();
+      c->setIndex(index);
+      c->titleLabel->text = "Browser";
+      c->iconView->backgroundColor = 0xFF2F7DD1;
+      return c;
+    }
+  } one;
+  auto sheet = std::make_shared<AWActionSheet>(&one, 1);
+  sheet->showInView();
+  After(0);
+  After(AWActionSheet::kSlideMs + AWActionSheet::kDarkenMs + 50);
+  SaveScreen("share_sheet_one");
+  ASSERT_EQ(sheet->items.size(), 1u);
+  const lb::OverlayRect cell = OnScreen(*sheet->items[0]);
+  EXPECT_NEAR(cell.x + cell.width / 2, 480, 1) << "the cell's middle";
+  const lb::OverlayRect icon = OnScreen(*sheet->items[0]->iconView);
+  EXPECT_GT(Coloured(icon, 0x2F7DD1), 1000) << "the cell's icon is drawn there";
+  EXPECT_EQ(Coloured({0, icon.y, 200, icon.height}, 0x2F7DD1), 0) << "nothing at the sheet's left end";
+  sheet->dismiss();
+  After(AWActionSheet::kSlideMs + 50);
 }
 
 // Three pictures whose foot is a dark caption band with yellow words, as an
