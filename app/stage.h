@@ -5,7 +5,9 @@
 // stage overrides only what it uses. Stages are created once at start-up
 // by the registry, owned by the game object and live on the main thread.
 // A stage registers itself (dispatcher, event manager) in its own
-// constructor; the base registers nothing.
+// constructor; the base registers nothing, but takes every stage out of
+// both when it goes, so a stage deleted with its game is never reached by
+// a later message or event.
 #pragma once
 
 #include "app/down_result_handler.h"
@@ -28,7 +30,7 @@ class IStage : public ITouchEventHandler,
                public EventManagerHandler {
  public:
   explicit IStage(Game* game) : game(game) {}
-  ~IStage() override = default;
+  ~IStage() override;
 
   virtual void Enter() = 0;
   virtual void Leave() = 0;

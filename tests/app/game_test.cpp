@@ -272,6 +272,40 @@ TEST_F(GameTest, ChangeStageSequence) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "BeginFrame"), 1);
 }
 
+// A stage that registers through the base's helpers and leaves nothing
+// behind itself, as most stages do: the base takes it out of the event
+// manager and the dispatcher when its game deletes it, so a later game's
+// events and messages never reach the freed stage.
+class ListeningStage : public lbtest::RecordingStage {
+ public:
+  ListeningStage(Game* game, int id, CallLog& log) : RecordingStage(game, id, log) {
+    ListenToEvents();
+    WantMessage(102);
+  }
+};
+
+TEST_F(GameTest, ADeletedStageLeavesTheEventManagerAndTheDispatcher) {
+  const size_t events = EventManager::GetInstance()->HandlerCount();
+  const size_t messages = GamePlay::MessageDispatcher::GetInstance()->HandlerCount();
+  game->AddStage(new ListeningStage(game.get(), 13, log));
+  game->AddStage(new ListeningStage(game.get(), 0, log));
+  EXPECT_EQ(EventManager::GetInstance()->HandlerCount(), events + 2);
+  EXPECT_EQ(GamePlay::MessageDispatcher::GetInstance()->HandlerCount(), messages + 2);
+  game.reset();
+  EXPECT_EQ(EventManager::GetInstance()->HandlerCount(), events);
+  EXPECT_EQ(GamePlay::MessageDispatcher::GetInstance()->HandlerCount(), messages);
+
+  // The next game's stage change reaches only its own listeners.
+  game = std::make_unique<Game>();
+  game->SetFrameSteps(&steps);
+  game->SetServices(&services);
+  AddStages({13});
+  log.clear();
+  game->ChangeStage(13);
+  EventManager::GetInstance()->Update();
+  EXPECT_TRUE(Logged("Enter 13"));
+}
+
 TEST_F(GameTest, StartUpOrder) {
   game->InitEngine();
   game->InitResources();

@@ -13,6 +13,9 @@ namespace {
 class SteadyFrames : public ::testing::TestWithParam<lbtest::Screen> {};
 
 TEST_P(SteadyFrames, AllocateNothingInTheGamesOwnCode) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer owns the heap entry points the counting layer hooks";
+#endif
   const lbtest::FrameRun run = lbtest::RunScreen(GetParam());
   if (run.failure.find("is not built") != std::string::npos) GTEST_SKIP() << run.failure;
   ASSERT_TRUE(run.ok) << run.failure;
