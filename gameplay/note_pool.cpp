@@ -16,8 +16,8 @@ namespace {
 
 // Retiring runs before spawning, once a frame: at any frame's clock the
 // entries alive are those whose span holds that clock, whatever the
-// frame's length (a frame of 250 ms or more brings its notes in after the
-// ones it retires). The margin covers the clocks' rounding to whole
+// frame's length (a frame of 250 ms or more retires what it passed before
+// it spawns what it brought). The margin covers the clocks' rounding to whole
 // milliseconds and a spawn that lands on the same millisecond as a
 // retirement.
 constexpr int32_t kFrameSlackMs = 100;
