@@ -71,7 +71,7 @@ DisplayObject* DisplayObjectContainer::AddChild(DisplayObject* child) {
   for (DisplayObjectContainer* p = parent; p; p = p->parent)
     if (p == child) return nullptr;
   if (child->parent) child->parent->RemoveChild(child);
-  children.emplace_back(child);
+  children.push_back(child);
   child->parent = this;
   child->stage = Stage::GetInstance();
   child->updateState = kUpdatePending;
@@ -83,7 +83,7 @@ DisplayObject* DisplayObjectContainer::AddChild(DisplayObject* child) {
 
 DisplayObject* DisplayObjectContainer::RemoveChild(DisplayObject* child) {
   if (!child) return nullptr;
-  auto it = std::find_if(children.begin(), children.end(), [&](const ObjectHandle& h) { return h.id == child->id; });
+  auto it = std::find(children.begin(), children.end(), child);
   if (it == children.end()) return nullptr;
   children.erase(it);
   child->parent = nullptr;
@@ -95,17 +95,20 @@ DisplayObject* DisplayObjectContainer::RemoveChild(DisplayObject* child) {
 
 void DisplayObjectContainer::RemoveAllChildren() {
   while (!children.empty()) {
-    ObjectHandle h = children.front();
-    // The child's destructor takes its handle out of the list; a handle
-    // whose object is already gone is dropped here.
-    if (!h.DestroyObject() && !children.empty() && children.front().id == h.id) children.pop_front();
+    // Out of the list before it goes, so its destructor finds no parent;
+    // a destructor that removes siblings only shortens the list.
+    DisplayObject* child = children.front();
+    children.pop_front();
+    child->parent = nullptr;
+    child->stage = nullptr;
+    delete child;
   }
   childrenChanged = 1;
 }
 
 DisplayObject* DisplayObjectContainer::GetChildAt(int index) {
   if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
-  return Live(children[index]);
+  return children[static_cast<size_t>(index)];
 }
 
 void DisplayObjectContainer::SetGlobalPosition(int parentX, int parentY) {
@@ -115,8 +118,8 @@ void DisplayObjectContainer::SetGlobalPosition(int parentX, int parentY) {
 
 void DisplayObjectContainer::UpdateGlobalPositions(int parentX, int parentY) {
   SetGlobalPosition(parentX, parentY);
-  for (size_t i = 0; i < children.size(); ++i)
-    if (DisplayObject* c = Live(children[i])) c->UpdateGlobalPositions(globalX, globalY);
+  // By index, read afresh each step: a child may change the list.
+  for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateGlobalPositions(globalX, globalY);
   if (outlineWidth > 0) {
     int w = outlineWidth;
     outlineWidth = 0;
@@ -126,10 +129,11 @@ void DisplayObjectContainer::UpdateGlobalPositions(int parentX, int parentY) {
 
 void DisplayObjectContainer::Update(int elapsedMs) {
   for (size_t i = 0; i < children.size(); ++i) {
-    DisplayObject* c = Live(children[i]);
-    if (!c || c->updateState != kUpdatePending) continue;
-    c->Update(elapsedMs);
+    DisplayObject* c = children[i];
+    if (c->updateState != kUpdatePending) continue;
+    // Marked first: an update may destroy the child itself.
     c->updateState = kUpdated;
+    c->Update(elapsedMs);
     if (childrenChanged) {
       // The list changed under us: start over; updated children are
       // passed over by their state.
@@ -137,8 +141,7 @@ void DisplayObjectContainer::Update(int elapsedMs) {
       i = static_cast<size_t>(-1);
     }
   }
-  for (const ObjectHandle& h : children)
-    if (DisplayObject* c = Live(h)) c->updateState = kUpdatePending;
+  for (DisplayObject* c : children) c->updateState = kUpdatePending;
 }
 
 void DisplayObjectContainer::RenderPass(int pass) {
@@ -147,8 +150,7 @@ void DisplayObjectContainer::RenderPass(int pass) {
   if (outlineReady) outlineReady = gOutlineDrawer && gOutlineDrawer->DrawImage(this) ? 1 : 0;
   if ((pass == 1 && overlay) || (pass == 0 && !overlay)) Draw();
   if (drawChildren)
-    for (size_t i = 0; i < children.size(); ++i)
-      if (DisplayObject* c = Live(children[i])) c->RenderPass(pass);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->RenderPass(pass);
   EndDraw();
 }
 
@@ -169,10 +171,8 @@ int DisplayObjectContainer::HitTest(int x, int y, int withMouseChecks) {
 
 void DisplayObjectContainer::SetAlphaTree(int alpha) {
   tint = (tint & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha & 0xFF) << 24);
-  for (const ObjectHandle& h : children) {
-    DisplayObject* c = Live(h);
-    if (c && c->kind >= 2) static_cast<DisplayObjectContainer*>(c)->SetAlphaTree(alpha);
-  }
+  for (DisplayObject* c : children)
+    if (c->kind >= 2) static_cast<DisplayObjectContainer*>(c)->SetAlphaTree(alpha);
 }
 
 void DisplayObjectContainer::SetOutline(int width, uint32_t colour) {
@@ -217,8 +217,7 @@ void Stage::BuildRenderList() {
     if (o->IsMouseEnabled()) hitList_.emplace_back(o);
     if (o->GetMouseChildren() && o->kind >= 2) {
       auto* c = static_cast<DisplayObjectContainer*>(o);
-      for (size_t i = c->children.size(); i-- > 0;)
-        if (DisplayObject* child = Live(c->children[i])) stack.push_back(child);
+      for (size_t i = c->children.size(); i-- > 0;) stack.push_back(c->children[i]);
     }
   }
 }

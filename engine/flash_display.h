@@ -104,7 +104,9 @@ class DisplayObjectContainer : public DisplayObject {
   void SetOutline(int width, uint32_t colour);
 
   uint32_t tint = 0xFFFFFFFFu;
-  std::deque<ObjectHandle> children;
+  // Held by pointer: a child leaves this list in its destructor, so every
+  // entry is alive. Walking them costs no registry lookup.
+  std::deque<DisplayObject*> children;
   uint8_t mouseEnabled = 1;
   uint8_t mouseChildren = 1;
   uint8_t drawChildren = 1;
@@ -115,7 +117,8 @@ class DisplayObjectContainer : public DisplayObject {
   uint8_t overlay = 0;
 
  protected:
-  // The child of the handle while it is still registered, else null.
+  // The object of the handle while it is still registered, else null: the
+  // stage's hit list outlives the frame that built it.
   static DisplayObject* Live(const ObjectHandle& h);
 };
 

@@ -1,8 +1,10 @@
 // Display-list objects, events, listener tables, the global event queue
 // and the display list's timers.
 //
-// Objects find each other by id through the registry, never by a kept
-// pointer, so an object deleted during a dispatch is simply not found.
+// Events name their targets by id through the registry, so an object
+// deleted during a dispatch is simply not found. A container holds its
+// children by pointer: a child takes itself out of its parent's list when
+// it is destroyed.
 // Removed listeners are only marked while a dispatch may be running and
 // erased later in bulk.
 #pragma once
@@ -126,7 +128,8 @@ class ObjectRegistry {
   size_t Size() const { return objects_.size(); }
 
  private:
-  // Every display object of every frame is looked up here, many times.
+  // Events' targets, timers' targets and the stage's hit list are looked
+  // up here; the display list's walks are not.
   std::unordered_map<int, Object*> objects_;
   std::vector<int> pending_;
 };
@@ -154,8 +157,8 @@ class Object {
   class Stage* stage = nullptr;
 };
 
-// A child reference of a container: deletes the object only while it is
-// still registered.
+// A reference that outlives the object's lifetime safely (the stage's hit
+// list): deletes the object only while it is still registered.
 class ObjectHandle {
  public:
   explicit ObjectHandle(Object* obj = nullptr);

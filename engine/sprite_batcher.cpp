@@ -200,11 +200,25 @@ void SpriteRendererStep::Reserve(int vertices) {
 void SpriteRendererStep::AddGroup(ListId id, const SpriteVertex* v, int count, Texture* texture,
                                   uint32_t flags, int kind, bool stamp) {
   if (!v || count < 1) return;
+  std::memcpy(RunRoom(count), v, sizeof(SpriteVertex) * static_cast<size_t>(count));
+  Record(id, count, texture, flags, kind, stamp);
+}
+
+SpriteVertex* SpriteRendererStep::RunRoom(int count) {
   // Nothing is refused: the array grows, and keeps its room for the frames
   // after, so only a frame larger than every one before it allocates.
-  const size_t needed = static_cast<size_t>(vertexCount_) + static_cast<size_t>(count);
+  const size_t needed = static_cast<size_t>(vertexCount_) + static_cast<size_t>(std::max(count, 0));
   if (needed > staging_.size()) staging_.resize(std::max(needed, staging_.size() * 2));
+  return &staging_[static_cast<size_t>(vertexCount_)];
+}
 
+void SpriteRendererStep::AddCornerRun(int count, Texture* texture, uint32_t flags, int listSelector) {
+  if (count < 1 || (listSelector != 0 && listSelector != 1)) return;
+  if (static_cast<size_t>(vertexCount_) + static_cast<size_t>(count) > staging_.size()) return;
+  Record(listSelector == 0 ? kCornerList0 : kCornerList1, count, texture, TranslateDrawFlags(flags), 2, false);
+}
+
+void SpriteRendererStep::Record(ListId id, int count, Texture* texture, uint32_t flags, int kind, bool stamp) {
   BatchList& list = lists_[id];
   SpriteBatch* batch = nullptr;
   if (id == kColorList) {
@@ -226,7 +240,6 @@ void SpriteRendererStep::AddGroup(ListId id, const SpriteVertex* v, int count, T
   }
 
   SpriteVertex* dst = &staging_[static_cast<size_t>(vertexCount_)];
-  std::memcpy(dst, v, sizeof(SpriteVertex) * static_cast<size_t>(count));
   if (stamp) {
     const int step = std::min(drawCounter_, kDepthSteps - 1);
     const float z = (10000.0f - static_cast<float>(step)) / -100.0f;

@@ -138,6 +138,16 @@ class SpriteRendererStep : public ZRGL::ObjectRef, public ZRGL::Singleton<Sprite
   void AddBackTriangles(const SpriteVertex* v, ZRGL::Texture* texture, uint32_t flags, int count);
   void AddDepthQuad(const SpriteVertex* v6, ZRGL::Texture* texture, uint32_t flags);
 
+  // A run of corner-list triangles built in place, for a drawer of many
+  // quads of one picture set (the play's notes): RunRoom answers room for
+  // `count` vertices after those staged, where the caller writes them
+  // (the pointer holds until the next call that stages or asks for room;
+  // vertices already written there stay), and AddCornerRun takes the first
+  // `count` of them as one group, as AddCornerTriangles would, without a
+  // copy.
+  SpriteVertex* RunRoom(int count);
+  void AddCornerRun(int count, ZRGL::Texture* texture, uint32_t flags, int listSelector);
+
   // Room for `vertices` in one frame, in the staging array and the GL
   // buffer alike, so a screen that knows how much it will draw (the play,
   // from its chart) does not grow them in the middle of its frames.
@@ -172,6 +182,9 @@ class SpriteRendererStep : public ZRGL::ObjectRef, public ZRGL::Singleton<Sprite
  private:
   void AddGroup(ListId list, const SpriteVertex* v, int count, ZRGL::Texture* texture, uint32_t flags,
                 int kind, bool stamp);
+  // Files the `count` vertices at the end of the staged ones as one item of
+  // `list`, in a batch of its texture, flags and kind.
+  void Record(ListId list, int count, ZRGL::Texture* texture, uint32_t flags, int kind, bool stamp);
   uint32_t Upload();
   void DrawVertices(uint32_t first, uint32_t count);
   void DrawList(ListId list);

@@ -361,16 +361,45 @@ void SpriteRenderer::DrawOrderedQuad(const float p0[2], const float p1[2], const
 
 void SpriteRenderer::DrawSolidFreeQuad(const float corners[4][2], const uint32_t* colour) {
   if (!corners) return;
+  SpriteVertex v[6];
+  SolidCornerQuad(corners, colour ? *colour : 0xFFFFFFFFu, v);
+  Submit(SpriteRendererCache::kQuad, v, nullptr, 0);
+}
+
+bool SpriteRenderer::CornerQuad(const SpriteModuleIns& module, Texture* texture, const float corners[4][2],
+                                uint32_t argb, SpriteVertex out[6]) const {
+  float tw, th;
+  if (!ZRGL::TextureExtent(texture, &tw, &th)) return false;
+  Corner c[4];
+  for (int i = 0; i < 4; ++i) {
+    c[i].x = corners[i][0];
+    c[i].y = corners[i][1];
+  }
+  const TexelBox box = HalfTexelBox(module, tw, th);
+  c[kTL].u = c[kBL].u = box.uL;
+  c[kTR].u = c[kBR].u = box.uR;
+  c[kTL].v = c[kTR].v = box.vT;
+  c[kBL].v = c[kBR].v = box.vB;
+  if (top_ >= 0) {
+    ClipRect clip;
+    GetClipRect(&clip);
+    ClampCorners(c, clip, 1.0f, 1.0f, tw, th);
+  }
+  uint8_t rgba[4];
+  ColorBytes(&argb, rgba);
+  QuadVertices(c, rgba, out);
+  return true;
+}
+
+void SpriteRenderer::SolidCornerQuad(const float corners[4][2], uint32_t argb, SpriteVertex out[6]) {
   Corner c[4];
   for (int i = 0; i < 4; ++i) {
     c[i].x = corners[i][0];
     c[i].y = corners[i][1];
   }
   uint8_t rgba[4];
-  ColorBytes(colour, rgba);
-  SpriteVertex v[6];
-  QuadVertices(c, rgba, v);
-  Submit(SpriteRendererCache::kQuad, v, nullptr, 0);
+  ColorBytes(&argb, rgba);
+  QuadVertices(c, rgba, out);
 }
 
 void SpriteRenderer::DrawContainerModule(const SpriteModuleIns* module, const Transform* transform,

@@ -101,6 +101,16 @@ class SpriteRenderer : public ZRGL::ObjectRef {
                   const uint32_t* colour, uint32_t drawFlags, ZRGL::Texture* texture,
                   const SpriteDrawOptions& options);
 
+  // The six vertices of `module` of `texture` drawn into the free quad
+  // `corners` (top left, top right, bottom left, bottom right, design
+  // space, depth 0) in `argb`: what DrawModule hands the corner list for a
+  // sprite of scale 1 with a corner quad, clipped alike. False when the
+  // texture has no size.
+  bool CornerQuad(const SpriteModuleIns& module, ZRGL::Texture* texture, const float corners[4][2], uint32_t argb,
+                  SpriteVertex out[6]) const;
+  // The six vertices DrawSolidFreeQuad draws for `corners` in `argb`.
+  static void SolidCornerQuad(const float corners[4][2], uint32_t argb, SpriteVertex out[6]);
+
   // A quad with texture coordinates of its own (not a module of the
   // texture): corners and coordinates top left, top right, bottom left,
   // bottom right, in design space. An axis-aligned quad is clipped with

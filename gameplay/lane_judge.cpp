@@ -103,8 +103,8 @@ LiveNote* LaneJudge::LiveOf(const ChartNote* note) {
 void LaneJudge::HidePictures(LiveNote* live) {
   if (!live) return;
   live->hidden = true;
-  for (GameBoard* b : {live->head, live->body, live->tail, live->arrow, live->mark})
-    if (b) b->SetVisible(0);
+  for (NotePicture* p : {live->head, live->body, live->tail, live->arrow, live->mark})
+    if (p) p->SetVisible(0);
 }
 
 void LaneJudge::FinishChain(const ChartNote* anyMember, bool hide) {

@@ -397,16 +397,20 @@ void PlayBoards::PrepareSpawning() {
 }
 
 void PlayBoards::PrepareNotePool() {
-  // The notes' boards, above every board of the field.
-  notePool_.Prepare(*s_.chart_, s_.laneCount, s_.travelTime + static_cast<float>(kRemoveAfterMs), PlayArt::kNoteUid);
+  // The notes' layer, above every board of the field.
+  notePool_.Prepare(*s_.chart_, s_.laneCount, s_.travelTime + static_cast<float>(kRemoveAfterMs), PlayArt::kNoteUid,
+                    &liveNotes_);
   liveNotes_.reserve(static_cast<size_t>(notePool_.Entries()));
-  // The batcher's room for the densest frame the pool allows (every board
-  // of it shown, one quad each) on top of the field and the HUD, so the
-  // frames of the song do not grow it.
-  int boards = 0;
-  for (int k = 0; k < NotePool::kKindCount; ++k) boards += notePool_.Capacity(static_cast<NotePool::Kind>(k));
-  SpriteRendererStep::GetInstance()->Reserve(SpriteRendererStep::kInitialVertices + 6 * boards);
-  Flash::Stage::GetInstance()->ReserveRenderList(static_cast<size_t>(boards) + 1024);
+  // The batcher's room for the densest frame the pool allows (every
+  // picture of it shown) on top of the field and the HUD, so the frames of
+  // the song do not grow it.
+  int pictures = 0;
+  for (int k = 0; k < NotePool::kKindCount; ++k) pictures += notePool_.Capacity(static_cast<NotePool::Kind>(k));
+  SpriteRendererStep::GetInstance()->Reserve(SpriteRendererStep::kInitialVertices +
+                                             6 * notePool_.ModulesPerPicture() * pictures);
+  // The notes are not display objects: the display list holds the field,
+  // the HUD's boards and the effects.
+  Flash::Stage::GetInstance()->ReserveRenderList(1024);
 }
 
 void PlayBoards::ReleaseBoards() {
@@ -569,8 +573,8 @@ void PlayBoards::MoveNotes() {
   for (auto& live : liveNotes_) PlaceNote(*live);
 }
 
-void PlayBoards::ApplyFade(GameBoard* board, float bottomY) {
-  if (board && s_.noteStyle != 0) board->SetAlpha(FadeAlpha(bottomY));
+void PlayBoards::ApplyFade(NotePicture* picture, float bottomY) {
+  if (picture && s_.noteStyle != 0) picture->SetAlpha(FadeAlpha(bottomY));
 }
 
 void PlayBoards::PlaceNote(LiveNote& live) {
@@ -583,7 +587,7 @@ void PlayBoards::PlaceNote(LiveNote& live) {
   LanePlace(n.lane, d, left, width);
   const float centreX = left + width / 2;
   float headBottom = d;
-  if (GameBoard* head = live.head) {
+  if (NotePicture* head = live.head) {
     head->SetVisible(shown ? 1 : 0);
     const bool member = n.IsChainMember() && n.prev;
     const float w = member ? 120.0f * f + 5.0f : width;
@@ -605,7 +609,7 @@ void PlayBoards::PlaceNote(LiveNote& live) {
       farShown = st >= 0;
     }
     far = std::min(far, d);
-    if (GameBoard* tail = live.tail) {
+    if (NotePicture* tail = live.tail) {
       const float ft = far / s_.kTravelDistance;
       float tl = 0, tw = 0;
       LanePlace(n.lane, far, tl, tw);
@@ -614,7 +618,7 @@ void PlayBoards::PlaceNote(LiveNote& live) {
       tail->SetCentredRect(tl + tw / 2, far, tw, th);
       ApplyFade(tail, far + th / 2);
     }
-    if (GameBoard* body = live.body) {
+    if (NotePicture* body = live.body) {
       // The band ends at the judging line: a hold let go or missed leaves
       // its head falling past the line, its band drawn into the line.
       const float nearEnd = std::min(d, s_.kJudgeLineY), farEnd = std::min(far, s_.kJudgeLineY);
@@ -635,7 +639,7 @@ void PlayBoards::PlaceNote(LiveNote& live) {
     live.arrow->SetQuad(std::min(centreX, targetX), d - h / 2, std::max(centreX, targetX), d - h / 2,
                         std::min(centreX, targetX), d + h / 2, std::max(centreX, targetX), d + h / 2);
     ApplyFade(live.arrow, d + h / 2);
-    if (GameBoard* mark = live.mark) {
+    if (NotePicture* mark = live.mark) {
       const float side = 100.0f * f + 5.0f;
       mark->SetVisible(shown ? 1 : 0);
       mark->SetCentredRect(targetX, d, side, side);
@@ -650,11 +654,11 @@ void PlayBoards::ShowFinishedNotes() {
     LiveNote& live = *p;
     if (live.state != LiveNote::kFinished || live.note->active != 0) continue;
     const ChartNote& n = *live.note;
-    if (live.head) live.head->SetFrame(n.IsChainMember() && n.prev ? kChainMemberPassed : kHeadPassed[set] + n.lane);
-    if (live.arrow) live.arrow->SetFrame(kArrowPassed);
-    if (live.body) live.body->SetFrame(kBodyPassed);
-    if (live.tail) live.tail->SetFrame(kTailPassed);
-    if (live.mark) live.mark->SetFrame(n.value < 0 ? kMarkLeftPassed : kMarkRightPassed);
+    notePool_.SetImage(live.head, n.IsChainMember() && n.prev ? kChainMemberPassed : kHeadPassed[set] + n.lane);
+    notePool_.SetImage(live.arrow, kArrowPassed);
+    notePool_.SetImage(live.body, kBodyPassed);
+    notePool_.SetImage(live.tail, kTailPassed);
+    notePool_.SetImage(live.mark, n.value < 0 ? kMarkLeftPassed : kMarkRightPassed);
   }
 }
 

@@ -2,8 +2,9 @@
 // pictures (cover, dimming, role portrait, lanes, rails, separators, the
 // judgement texts, combo and score digits, count-down, progress, beat
 // flash, the per-lane press effects and marks, the tutorial's tip and
-// hand), the spawned notes with their pictures, placed by perspective along
-// the lanes, and the note fade of the note styles.
+// hand), the spawned notes with their pictures (drawn by the note pool's
+// one layer), placed by perspective along the lanes, and the note fade of
+// the note styles.
 //
 // One of the three parts of GameStage, reached only through it; its
 // members are the stage's to use.
@@ -55,7 +56,7 @@ class PlayBoards {
   void SetNoteStyle(int style);
   // The note's picture alpha by the fade band at `y` (255 outside style).
   int FadeAlpha(float y) const;
-  void ApplyFade(GameBoard* board, float bottomY);
+  void ApplyFade(NotePicture* picture, float bottomY);
 
   // [SECTION] the frame's boards
   void ShowLanePress(int lane, bool on);

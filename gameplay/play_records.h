@@ -8,21 +8,53 @@
 #include <string>
 #include <vector>
 
+class SpriteKFrameIns;
+
 namespace GamePlay {
 
 class GameBoard;
 struct ChartNote;
+
+// One picture of a live note: an image of the note container drawn into a
+// free quad. Plain data, not a display object: the note pool draws every
+// shown picture in one pass, straight into the sprite batcher, and no
+// touch ever tests them.
+struct NotePicture {
+  void SetVisible(int shown) { visible = shown ? 1 : 0; }
+  // Alpha 0-255 of the picture (the note styles' fade).
+  void SetAlpha(int a) { alpha = static_cast<uint8_t>(a & 0xFF); }
+  // The corners: top left, top right, bottom left, bottom right.
+  void SetQuad(float tlx, float tly, float trx, float try_, float blx, float bly, float brx, float bry) {
+    corners[0][0] = tlx, corners[0][1] = tly, corners[1][0] = trx, corners[1][1] = try_;
+    corners[2][0] = blx, corners[2][1] = bly, corners[3][0] = brx, corners[3][1] = bry;
+  }
+  // An upright rectangle centred on (cx, cy).
+  void SetCentredRect(float cx, float cy, float width, float height) {
+    const float l = cx - width / 2, r = cx + width / 2, t = cy - height / 2, b = cy + height / 2;
+    SetQuad(l, t, r, t, l, b, r, b);
+  }
+  bool Shown() const { return visible && alpha != 0; }
+
+  // The image shown: the key frame of the note container's image asked
+  // for; null when the container lacks it (a plain shape is drawn).
+  const ::SpriteKFrameIns* frame = nullptr;
+  int16_t frameIndex = -1;  // the image asked for
+  uint8_t kind = 0;         // NotePool::Kind
+  uint8_t visible = 0;
+  uint8_t alpha = 255;
+  float corners[4][2] = {};
+};
 
 // One spawned note and its pictures.
 struct LiveNote {
   enum State : int { kTaken = 0, kFinished = 1, kLive = 2, kSlid = 3 };
 
   ChartNote* note = nullptr;
-  GameBoard* head = nullptr;
-  GameBoard* body = nullptr;   // long notes
-  GameBoard* tail = nullptr;   // long notes (in a chain: its tail only)
-  GameBoard* arrow = nullptr;  // slides
-  GameBoard* mark = nullptr;   // slides that stand alone or end a chain
+  NotePicture* head = nullptr;
+  NotePicture* body = nullptr;   // long notes
+  NotePicture* tail = nullptr;   // long notes (in a chain: its tail only)
+  NotePicture* arrow = nullptr;  // slides
+  NotePicture* mark = nullptr;   // slides that stand alone or end a chain
   int state = kLive;
   bool hidden = false;  // judged: its pictures are gone
   int32_t endTime = 0;  // when it may go: its end, or its chain tail's

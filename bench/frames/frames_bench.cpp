@@ -8,6 +8,11 @@
 //   dense_play  the key-mode play of a 20,000-note chart, 1,000 notes a second
 //   dense_play_slow  the same with every 20th frame 200 ms long
 //
+// The dense plays also report their floor: the processor time of building
+// the vertices of as many quads as a frame of theirs draws, measured here
+// in the same run (bench/quad_floor.h), and the game's time as a ratio of
+// it.
+//
 // Each reports per steady frame: the game's own processor time (the
 // benchmark's time), the driver's, draw calls, texture binds, vertices
 // drawn, bytes uploaded and heap allocations, the game's and the
@@ -25,6 +30,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/quad_floor.h"
 #include "support/frame_runs.h"
 #include "support/game_process.h"
 
@@ -78,6 +84,12 @@ void BM_ScreenFrame(benchmark::State& state) {
       return;
     }
     Report(state, run);
+    if (screen == lbtest::Screen::kDensePlay || screen == lbtest::Screen::kDensePlaySlow) {
+      const lbtest::FrameFigures f = lbtest::Summarise(run.window);
+      const double floorUs = lbbench::QuadFloorUs(static_cast<int>(f.vertices / 6));
+      state.counters["floor_us"] = floorUs;
+      state.counters["floor_ratio"] = floorUs > 0 ? f.gameUs / floorUs : 0;
+    }
     if (screen == lbtest::Screen::kMainPage) {
       const lbtest::BareRun bare = lbtest::RunBare();
       const lbtest::BareRun floor = lbtest::RunBare(kFloorQuads, true);

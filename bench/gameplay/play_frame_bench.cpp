@@ -6,7 +6,11 @@
 // emptied without drawing: the GL work of Flush is the rasteriser's, not
 // ours. Aim: under 0.5 ms a frame.
 //
-// The second benchmark is the whole play frame with the play screen over
+// Each reports its floor beside it (bench/quad_floor.h): the processor time
+// of building the vertices of as many quads as its frame draws, measured in
+// the same run, and the frame's own processor time as a ratio of it.
+//
+// The third benchmark is the whole play frame with the play screen over
 // it: the same stage frame in a floor play (super time on, three skills and
 // three items in their slots, the timed skill counting down), plus the HUD's
 // per-frame update, the tweens and the UI's update and drawing (recorded
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "bench/quad_floor.h"
 #include "data/game_config.h"
 #include "engine/sprite_container_mgr.h"
 #include "platform/paths.h"
@@ -97,6 +102,16 @@ bool LoadSpritesAndDenseChart(benchmark::State& state) {
   return LoadSpritesAndChart(state, kDense, 2, "dense chart missing");
 }
 
+// The frame's own processor time per iteration, its floor for `vertices`
+// staged vertices a frame, and their ratio.
+void ReportFloor(benchmark::State& state, double cpuUs, int vertices) {
+  const double frameUs = state.iterations() > 0 ? cpuUs / static_cast<double>(state.iterations()) : 0;
+  const double floorUs = lbbench::QuadFloorUs(vertices / 6);
+  state.counters["frame_cpu_us"] = frameUs;
+  state.counters["floor_us"] = floorUs;
+  state.counters["floor_ratio"] = floorUs > 0 ? frameUs / floorUs : 0;
+}
+
 void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
   InBundle bundle(state);
   if (!bundle.ok) return;
@@ -120,13 +135,16 @@ void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
   while (stage->judgeClock < kMiddleOfTheSong) frame();
   size_t live = 0;
   int vertices = 0;
+  double cpuUs = 0;
   for (auto _ : state) {
+    const double start = lbbench::ThreadCpuUs();
     stage->Update(kFrameMs);
     layers->Update(kFrameMs);
     layers->BeginRender();
     layers->EndRender();
     vertices = batcher->VertexCount();
     batcher->Reset();
+    cpuUs += lbbench::ThreadCpuUs() - start;
     live += stage->LiveNotes().size();
     // The song is long enough for any run; start over near its end.
     if (stage->judgeClock > 120000) {
@@ -139,6 +157,7 @@ void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
   }
   state.counters["live_notes"] = benchmark::Counter(static_cast<double>(live), benchmark::Counter::kAvgIterations);
   state.counters["vertices"] = vertices;
+  ReportFloor(state, cpuUs, vertices);
   stage->Leave();
   stage.reset();
 }
@@ -176,8 +195,17 @@ void BM_PlayFrameRain(benchmark::State& state) {
   };
   start();
   size_t live = 0;
+  int vertices = 0;
+  double cpuUs = 0;
   for (auto _ : state) {
-    frame();
+    const double begin = lbbench::ThreadCpuUs();
+    stage->Update(kFrameMs);
+    layers->Update(kFrameMs);
+    layers->BeginRender();
+    layers->EndRender();
+    vertices = batcher->VertexCount();
+    batcher->Reset();
+    cpuUs += lbbench::ThreadCpuUs() - begin;
     live += stage->LiveNotes().size();
     if (stage->judgeClock > kTo) {
       state.PauseTiming();
@@ -187,6 +215,7 @@ void BM_PlayFrameRain(benchmark::State& state) {
   }
   state.counters["live_notes"] = benchmark::Counter(static_cast<double>(live), benchmark::Counter::kAvgIterations);
   state.counters["chart_notes"] = GamePlay::SongChart::GetInstance()->GetNoteCount();
+  ReportFloor(state, cpuUs, vertices);
   stage->Leave();
   stage.reset();
 }

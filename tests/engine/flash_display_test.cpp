@@ -252,6 +252,30 @@ TEST_F(Tree, UpdateRestartsWhenChildrenChange) {
   EXPECT_EQ(updates, (std::vector<int>{2, 2, 0, 2}));
 }
 
+// Children are held by pointer: one destroyed anywhere, even by its own
+// update, has left its parent's list before the walk goes on.
+struct SelfDestroying : DisplayObjectContainer {
+  SelfDestroying() : DisplayObjectContainer(0, 0, 1, 1) {}
+  void Update(int) override { delete this; }
+};
+
+TEST_F(Tree, AChildDestroyedAnywhereLeavesItsParent) {
+  auto* gone = new DisplayObjectContainer(0, 0, 1, 1);
+  b->AddChild(gone);
+  ASSERT_EQ(b->GetChildCount(), 2);
+  delete gone;
+  EXPECT_EQ(b->GetChildCount(), 1);
+  EXPECT_EQ(b->GetChildAt(0), c);
+  std::vector<int> updates(1, 0);
+  b->AddChild(new SelfDestroying());
+  b->AddChild(new Counting(&updates, 0));
+  b->Update(16);
+  EXPECT_EQ(b->GetChildCount(), 2);
+  EXPECT_EQ(updates[0], 1);
+  b->UpdateGlobalPositions(0, 0);
+  EXPECT_EQ(c->globalX, b->globalX + 1);
+}
+
 struct Drawn : DisplayObjectContainer {
   Drawn(Log* l, std::string n, int x, int y, int w, int h) : DisplayObjectContainer(x, y, w, h), log(l), name(std::move(n)) {}
   void Draw() override { log->push_back(name); }

@@ -124,7 +124,7 @@ TEST_F(StageSpawning, AChainHeadBringsItsWholeChain) {
   EXPECT_TRUE(live[2]->body && !live[2]->tail);
   EXPECT_TRUE(live[3]->arrow && !live[3]->mark);
   EXPECT_TRUE(live[4]->body && live[4]->tail);
-  EXPECT_EQ(live[3]->head->frameIndex, -1) << "no art loaded: the board keeps no image";
+  EXPECT_EQ(live[3]->head->frame, nullptr) << "no art loaded: the picture is drawn as a plain shape";
 }
 
 TEST_F(StageSpawning, PassedNotesNeverSpawn) {
@@ -258,17 +258,20 @@ TEST_F(StageSpawning, LongFramesInADenseRainNeverGrowThePool) {
   LoadChartText(lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/bench/bench_rain_2k_4k.chart"));
   Start();
   const int capacity = stage_->Pool().Capacity(GamePlay::NotePool::kHead);
+  Flash::Stage* display = Flash::Stage::GetInstance();
+  display->BuildRenderList();
+  const size_t hitsBefore = display->HitList().size();
   const int32_t end = GamePlay::SongChart::GetInstance()->GetEndTime() + 3000;
   for (int frame = 1; stage_->judgeClock < end; ++frame) {
     const int ms = frame == 90 ? 400 : frame % 12 == 0 ? 250 : frame % 5 == 0 ? 200 : 17;
     stage_->Update(ms);
     if (frame == 60) {
-      // Mid-rain: the notes on screen take no part in a touch's hit test.
-      Flash::Stage::GetInstance()->BuildRenderList();
-      const std::vector<Flash::DisplayObject*> hits = Flash::Stage::GetInstance()->HitList();
-      ASSERT_FALSE(stage_->LiveNotes().empty());
-      for (const GamePlay::LiveNote* live : stage_->LiveNotes())
-        EXPECT_EQ(std::count(hits.begin(), hits.end(), live->head), 0);
+      // Mid-rain: the notes on screen are no display objects and take no
+      // part in a touch's hit test.
+      display->BuildRenderList();
+      ASSERT_GT(stage_->LiveNotes().size(), 1000u);
+      EXPECT_EQ(display->HitList().size(), hitsBefore);
+      EXPECT_LT(static_cast<size_t>(display->GetChildCount()), stage_->LiveNotes().size());
     }
   }
   EXPECT_EQ(LiveCount(), 0);
@@ -304,7 +307,7 @@ TEST_F(StageSpawning, ATapMidTravelIsPlacedByPerspective) {
   // s = travel / 2: the spawn clock 725 ms past the note's time.
   RunTo(1000 + 725 + 5);
   ASSERT_EQ(stage_->spawnClock, 1725);
-  const GamePlay::GameBoard* head = stage_->FindLive(0)->head;
+  const GamePlay::NotePicture* head = stage_->FindLive(0)->head;
   EXPECT_NEAR(head->corners[0][0], 440.625f - 71.75f / 2, 1e-3);
   EXPECT_NEAR(head->corners[1][0], 440.625f + 71.75f / 2, 1e-3);
   EXPECT_NEAR(head->corners[0][1], 139.5f - 22.5f / 2, 1e-3);

@@ -49,7 +49,8 @@ struct InnerBox {
   int left, top, right, bottom;
   bool Usable() const { return right - left >= 8 && bottom - top >= 4; }
 };
-InnerBox InsideOf(const GamePlay::GameBoard& b) {
+template <class Picture>  // a board or a note's picture: both have free-quad corners
+InnerBox InsideOf(const Picture& b) {
   const auto& c = b.corners;  // top left, top right, bottom left, bottom right
   const float top = (c[0][1] + c[1][1]) / 2, bottom = (c[2][1] + c[3][1]) / 2;
   const float mid = (top + bottom) / 2, half = std::min(10.0f, (bottom - top) / 4);
@@ -179,7 +180,7 @@ TEST_F(PlayScreen, TheScreensOfFourFiveAndSixLanes) {
     enum { kHead, kLink, kBody, kTail, kArrow, kMark, kKinds };
     const char* kindNames[kKinds] = {"head", "chain link", "body", "tail", "slide arrow", "slide mark"};
     int most[kKinds] = {};
-    auto count = [&](int kind, const GamePlay::GameBoard* b) {
+    auto count = [&](int kind, const GamePlay::NotePicture* b) {
       if (!b || !b->visible || !InsideOf(*b).Usable()) return;
       most[kind] = std::max(most[kind], ColoursIn(frame, InsideOf(*b)));
     };
@@ -326,7 +327,7 @@ TEST_F(PlayScreen, HoldBandsStopAtTheJudgingLine) {
   while (stage_->judgeClock < atLine + 200) stage_->Update(16);
   stage_->OnTouchEnded(0, press);
   while (stage_->judgeClock < atLine + 300) stage_->Update(16);
-  std::vector<GamePlay::GameBoard*> bodies;
+  std::vector<GamePlay::NotePicture*> bodies;
   for (const GamePlay::LiveNote* live : stage_->LiveNotes()) {
     ASSERT_NE(live->body, nullptr);
     ASSERT_TRUE(live->body->visible) << "lane " << int{live->note->lane};
@@ -339,7 +340,7 @@ TEST_F(PlayScreen, HoldBandsStopAtTheJudgingLine) {
   Draw();
   SaveScreen("play_hold_past_line");
   const std::vector<uint8_t> shown = lbtest::ReadRgba(0, 0, lbtest::kGlWidth, lbtest::kGlHeight);
-  for (GamePlay::GameBoard* b : bodies) b->SetVisible(0);
+  for (GamePlay::NotePicture* b : bodies) b->SetVisible(0);
   Draw();
   const std::vector<uint8_t> hidden = lbtest::ReadRgba(0, 0, lbtest::kGlWidth, lbtest::kGlHeight);
   // GL rows run bottom-up: the rows under the line are the first ones.

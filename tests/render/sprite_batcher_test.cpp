@@ -110,6 +110,33 @@ TEST_F(BatcherTest, StagingGrowsPastTheFirstRoomAndKeepsIt) {
   EXPECT_EQ(step.VertexCapacity(), room);
 }
 
+// A run built in place (the play's notes) is one item of its corner list,
+// in the batch of its texture; vertices written before the room grows
+// stay, and a run of another texture starts a new batch.
+TEST_F(BatcherTest, RunsAreBuiltInPlaceAsOneItem) {
+  step.AddCornerTriangles(q.v, &a, 0, 6, 0);
+  const int quads = List::kInitialVertices / 6 + 10;  // past the first room
+  for (int i = 0; i < quads; ++i) {
+    SpriteVertex* out = step.RunRoom(6 * (i + 1)) + 6 * i;
+    for (int k = 0; k < 6; ++k) out[k].x = static_cast<float>(i);
+  }
+  step.AddCornerRun(6 * quads, &a, 0, 0);
+  SpriteVertex* out = step.RunRoom(6);
+  out[0].x = -1;
+  step.AddCornerRun(6, &b, 0, 0);
+  step.AddCornerRun(6, &b, 0, 2);  // no such list
+  const auto& corner = step.List(List::kCornerList0);
+  ASSERT_EQ(corner.batches.size(), 2u);
+  EXPECT_EQ(corner.batches[0].itemCount, 2u) << "the run joins the batch of its texture";
+  const SpriteItem& run = step.Item(List::kCornerList0, 0, 1);
+  EXPECT_EQ(run.first, 6u);
+  EXPECT_EQ(run.count, static_cast<uint32_t>(6 * quads));
+  for (int i = 0; i < quads; i += quads / 7) EXPECT_EQ(step.Staging()[run.first + 6 * i + 5].x, static_cast<float>(i));
+  EXPECT_EQ(step.Staging()[step.Item(List::kCornerList0, 1, 0).first].x, -1.0f);
+  EXPECT_EQ(step.VertexCount(), 6 + 6 * quads + 6);
+  EXPECT_EQ(step.DrawCounter(), 0) << "corner runs take no depth stamp";
+}
+
 // Quads past the last depth stamp share it: they stay inside the depth
 // range (z below 0) and do not wrap under the earlier ones.
 TEST_F(BatcherTest, DepthStampsStopAtTheLastStep) {
