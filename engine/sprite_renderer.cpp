@@ -167,6 +167,17 @@ void ClampCorners(Corner c[4], const ClipRect& clip, float sx, float sy, float t
   }
 }
 
+// Gives the corners the module's texels (half a texel in from its edges) and,
+// with a clip, clamps them into it; `sx`/`sy` are the picture's scale.
+void MapTexels(Corner c[4], const SpriteModuleIns& m, float tw, float th, const ClipRect* clip, float sx, float sy) {
+  const TexelBox box = HalfTexelBox(m, tw, th);
+  c[kTL].u = c[kBL].u = box.uL;
+  c[kTR].u = c[kBR].u = box.uR;
+  c[kTL].v = c[kTR].v = box.vT;
+  c[kBL].v = c[kBR].v = box.vB;
+  if (clip) ClampCorners(c, *clip, sx, sy, tw, th);
+}
+
 SpriteVertex MakeVertex(const Corner& c, const uint8_t rgba[4]) {
   SpriteVertex v;
   v.x = c.x;
@@ -375,16 +386,9 @@ bool SpriteRenderer::CornerQuad(const SpriteModuleIns& module, Texture* texture,
     c[i].x = corners[i][0];
     c[i].y = corners[i][1];
   }
-  const TexelBox box = HalfTexelBox(module, tw, th);
-  c[kTL].u = c[kBL].u = box.uL;
-  c[kTR].u = c[kBR].u = box.uR;
-  c[kTL].v = c[kTR].v = box.vT;
-  c[kBL].v = c[kBR].v = box.vB;
-  if (top_ >= 0) {
-    ClipRect clip;
-    GetClipRect(&clip);
-    ClampCorners(c, clip, 1.0f, 1.0f, tw, th);
-  }
+  ClipRect clip;
+  if (top_ >= 0) GetClipRect(&clip);
+  MapTexels(c, module, tw, th, top_ >= 0 ? &clip : nullptr, 1.0f, 1.0f);
   uint8_t rgba[4];
   ColorBytes(&argb, rgba);
   QuadVertices(c, rgba, out);
@@ -446,16 +450,9 @@ void SpriteRenderer::DrawModule(const SpriteModuleIns* module, const Transform* 
       c[i].z = o.corners[i * 3 + 2];
     }
   }
-  const TexelBox box = HalfTexelBox(*module, tw, th);
-  c[kTL].u = c[kBL].u = box.uL;
-  c[kTR].u = c[kBR].u = box.uR;
-  c[kTL].v = c[kTR].v = box.vT;
-  c[kBL].v = c[kBR].v = box.vB;
-  if (top_ >= 0) {
-    ClipRect clip;
-    GetClipRect(&clip);
-    ClampCorners(c, clip, transform->scale[0], transform->scale[1], tw, th);
-  }
+  ClipRect clip;
+  if (top_ >= 0) GetClipRect(&clip);
+  MapTexels(c, *module, tw, th, top_ >= 0 ? &clip : nullptr, transform->scale[0], transform->scale[1]);
   uint8_t rgba[4];
   ColorBytes(colour, rgba);
   SpriteVertex v[6];

@@ -112,6 +112,22 @@ void ReportFloor(benchmark::State& state, double cpuUs, int vertices) {
   state.counters["floor_ratio"] = floorUs > 0 ? frameUs / floorUs : 0;
 }
 
+// One timed frame, as the game runs it: the stage, the layers and the
+// batcher. Adds its processor time to `cpuUs`; returns the staged vertices.
+int TimedFrame(GamePlay::GameStage* stage, double* cpuUs) {
+  FlashLayerManager* layers = FlashLayerManager::GetInstance();
+  SpriteRendererStep* batcher = SpriteRendererStep::GetInstance();
+  const double begin = lbbench::ThreadCpuUs();
+  stage->Update(kFrameMs);
+  layers->Update(kFrameMs);
+  layers->BeginRender();
+  layers->EndRender();
+  const int vertices = batcher->VertexCount();
+  batcher->Reset();
+  *cpuUs += lbbench::ThreadCpuUs() - begin;
+  return vertices;
+}
+
 void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
   InBundle bundle(state);
   if (!bundle.ok) return;
@@ -137,14 +153,7 @@ void BM_PlayFrameDenseSixLanes(benchmark::State& state) {
   int vertices = 0;
   double cpuUs = 0;
   for (auto _ : state) {
-    const double start = lbbench::ThreadCpuUs();
-    stage->Update(kFrameMs);
-    layers->Update(kFrameMs);
-    layers->BeginRender();
-    layers->EndRender();
-    vertices = batcher->VertexCount();
-    batcher->Reset();
-    cpuUs += lbbench::ThreadCpuUs() - start;
+    vertices = TimedFrame(stage.get(), &cpuUs);
     live += stage->LiveNotes().size();
     // The song is long enough for any run; start over near its end.
     if (stage->judgeClock > 120000) {
@@ -198,14 +207,7 @@ void BM_PlayFrameRain(benchmark::State& state) {
   int vertices = 0;
   double cpuUs = 0;
   for (auto _ : state) {
-    const double begin = lbbench::ThreadCpuUs();
-    stage->Update(kFrameMs);
-    layers->Update(kFrameMs);
-    layers->BeginRender();
-    layers->EndRender();
-    vertices = batcher->VertexCount();
-    batcher->Reset();
-    cpuUs += lbbench::ThreadCpuUs() - begin;
+    vertices = TimedFrame(stage.get(), &cpuUs);
     live += stage->LiveNotes().size();
     if (stage->judgeClock > kTo) {
       state.PauseTiming();
