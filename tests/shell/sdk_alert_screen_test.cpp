@@ -71,6 +71,21 @@ class SdkAlertScreens : public lbtest::BundleScreen {
       for (int x = static_cast<int>(r.x); x < static_cast<int>(r.MaxX()); ++x) n += lbtest::Near(PixelAt(x, y), rgb, 24) ? 1 : 0;
     return n;
   }
+  // A white-style notice alert with Cancel and Confirm, shown and fully
+  // presented.
+  std::shared_ptr<AnnouncementAlertView> ShowNotice(const char* id, const char* title, const char* content) {
+    PushMessageDataModel model;
+    model.msgID = id;
+    model.msgTitle = title;
+    model.msgContent = content;
+    std::shared_ptr<AnnouncementAlertView> alert = AnnouncementManager::getAlertViewWithStyle(
+        0, AnnouncementManager::CancelTitle(), nullptr, AnnouncementManager::ConfirmTitle(), [] {}, model);
+    if (!alert) return nullptr;
+    alert->show();
+    After(0);
+    After(AHAlertView::kPresentMs + 50);
+    return alert;
+  }
   lbtest::ScopedLogMute mute_;
   uint32_t now_ = 1000;
 };
@@ -106,16 +121,9 @@ TEST_F(SdkAlertScreens, TheTextAlertShowsItsTextsAndButtonsAndATouchOnCancelClos
 }
 
 TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
-  PushMessageDataModel model;
-  model.msgID = "n1";
-  model.msgTitle = "版本更新公告";
-  model.msgContent = "新版本已经上线：新增三首歌曲与每日挑战，修复了若干问题。感谢各位玩家的支持！";
-  std::shared_ptr<AnnouncementAlertView> alert = AnnouncementManager::getAlertViewWithStyle(
-      0, AnnouncementManager::CancelTitle(), nullptr, AnnouncementManager::ConfirmTitle(), [] {}, model);
+  std::shared_ptr<AnnouncementAlertView> alert =
+      ShowNotice("n1", "版本更新公告", "新版本已经上线：新增三首歌曲与每日挑战，修复了若干问题。感谢各位玩家的支持！");
   ASSERT_TRUE(alert);
-  alert->show();
-  After(0);
-  After(AHAlertView::kPresentMs + 50);
   SaveScreen("sdk_alert_notice");
   lb::OverlayView* content = alert->ViewWithTag(AnnouncementManager::kContentTag);
   ASSERT_NE(content, nullptr);
@@ -144,16 +152,8 @@ TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
 // along a row through the strip the colour runs on evenly where they meet,
 // with no seam of another shade.
 TEST_F(SdkAlertScreens, TheNoticeTitleStripHasNoSeamWhereItsPiecesMeet) {
-  PushMessageDataModel model;
-  model.msgID = "n2";
-  model.msgTitle = "Notice";
-  model.msgContent = "A notice.";
-  std::shared_ptr<AnnouncementAlertView> alert = AnnouncementManager::getAlertViewWithStyle(
-      0, AnnouncementManager::CancelTitle(), nullptr, AnnouncementManager::ConfirmTitle(), [] {}, model);
+  std::shared_ptr<AnnouncementAlertView> alert = ShowNotice("n2", "Notice", "A notice.");
   ASSERT_TRUE(alert);
-  alert->show();
-  After(0);
-  After(AHAlertView::kPresentMs + 50);
   const lb::OverlayRect panel = OnScreen(*alert);
   // From just right of the icon (16 to 48) past the left join (50); the
   // right join (50 from the edge) short of the rounded corner.
