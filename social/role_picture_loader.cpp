@@ -32,8 +32,17 @@ RolePictureLoader* RolePictureLoader::ForPicture(MYUI::Picture* picture) {
   return loader.get();
 }
 
+RolePictureLoader::RolePictureLoader()
+    : destroyedToken_(MYUI::AddControlDestroyedListener([this](MYUI::Control* gone) {
+        if (gone == target_) Reset();
+        else if (gone == owner_) owner_ = nullptr;
+      })) {}
+
 // A loader that goes away must not hear its download finish.
-RolePictureLoader::~RolePictureLoader() { GamePlay::DownloadManager::GetInstance()->RemoveListener(this); }
+RolePictureLoader::~RolePictureLoader() {
+  MYUI::RemoveControlDestroyedListener(destroyedToken_);
+  GamePlay::DownloadManager::GetInstance()->RemoveListener(this);
+}
 
 std::string RolePictureLoader::FileName() const {
   if (pictureId_ == 0) return std::string();

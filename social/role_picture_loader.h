@@ -23,7 +23,9 @@ class RolePictureLoader : public GamePlay::DownResultHandler {
  public:
   static RolePictureLoader* Construct();
   // The one loader of a picture control, made on first use and kept for the
-  // process: a late download reaches only its own control.
+  // process: a late download reaches only its own control. A loader lets go
+  // of a control the moment it is destroyed, so a screen closed while its
+  // picture downloads leaves nothing to write to.
   static RolePictureLoader* ForPicture(MYUI::Picture* picture);
   ~RolePictureLoader() override;
 
@@ -51,7 +53,7 @@ class RolePictureLoader : public GamePlay::DownResultHandler {
   static std::string LocalPath(const std::string& fileName);
 
  private:
-  RolePictureLoader() = default;
+  RolePictureLoader();
   void SetPicture(MYUI::Picture* picture, bool downloadAllowed);
 
   int32_t pictureId_ = 0;
@@ -61,4 +63,5 @@ class RolePictureLoader : public GamePlay::DownResultHandler {
   bool shown_ = false;
   bool ownerMode_ = false;
   MYUI::Control* owner_ = nullptr;
+  int32_t destroyedToken_ = 0;
 };

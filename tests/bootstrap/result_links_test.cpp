@@ -349,4 +349,28 @@ TEST_F(ResultLinksTest, RolePicturesByNameFromTheCachesOrDownloaded) {
   EXPECT_TRUE(downloads_.log.empty());
 }
 
+// A screen closed while its picture downloads: the download's end touches
+// no freed control, and a control made later, even at the same address,
+// gets a loader of its own.
+TEST_F(ResultLinksTest, ARolePictureFreedWhileItsDownloadRunsIsLeftAlone) {
+  auto* gone = new MYUI::Picture();
+  auto* owner = new MYUI::Picture();
+  RolePictureLoader* loader = RolePictureLoader::ForPicture(gone);
+  EXPECT_EQ(RolePictureLoader::ForPicture(gone), loader);
+  GamePlay::RoleDetailInfo role;
+  role.PictureId = 10;
+  loader->SetRolePictureWithOwner(gone, owner, &role);
+  GamePlay::DownloadManager::GetInstance()->Update();
+  delete gone;
+  delete owner;
+  data_.Write(RolePicturePath("10_hd.png"), Bytes(std::string(LANEBEAT_BINARY_DIR) +
+                                                   "/server/http/res/song/first_light/first_light_title_ipad.jpg"));
+  loader->OnFinish("10_hd.png");
+  EXPECT_EQ(loader->pictureId(), 0) << "the loader lets go of the freed control";
+
+  auto* later = new MYUI::Picture();
+  EXPECT_NE(RolePictureLoader::ForPicture(later), loader);
+  delete later;
+}
+
 }  // namespace
