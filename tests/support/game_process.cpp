@@ -2,7 +2,9 @@
 
 #include "support/child_process.h"
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +31,23 @@ void WriteFile(const std::string& path, const std::string& text) {
   lb::WriteWholeFile(path, text.data(), text.size());
 }
 
+// A port bound on 127.0.0.1 and never listened on: a connection to it is
+// refused at once, and no other process can take it while the fd is open.
+int HoldClosedPort(int* port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof(addr);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  *port = ntohs(addr.sin_port);
+  return fd;
+}
+
 }  // namespace
 
 GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort, int httpPort,
@@ -37,6 +56,15 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
   outPath_ = dir_.path() + "/game.out";
   const std::string bundle = std::string(LANEBEAT_BINARY_DIR) + "/bundle";
   const std::string upgrade = dataDir_ + "/Documents/Upgrade";
+  if (gamePort <= 0 || httpPort <= 0) {
+    int closed = 0;
+    closedPortFd_ = HoldClosedPort(&closed);
+    if (closedPortFd_ >= 0) {
+      if (gamePort <= 0 && !lb::IsRegularFile(upgrade + "/GameConfig.xml")) gamePort = notifyPort = closed;
+      if (httpPort <= 0 && !lb::IsRegularFile(upgrade + "/Info.xml") && !lb::IsRegularFile(upgrade + "/GameConfig.xml"))
+        httpPort = closed;
+    }
+  }
   if (gamePort > 0) {
     std::string config = ReadFile(bundle + "/GameConfig.xml");
     ReplaceAll(config, ">39100<", ">" + std::to_string(gamePort) + "<");
@@ -82,6 +110,7 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
 GameProcess::~GameProcess() {
   Stop();
   ForgetLog(this);
+  if (closedPortFd_ >= 0) ::close(closedPortFd_);
 }
 
 std::string GameProcess::Output() const { return ReadFile(outPath_); }

@@ -38,6 +38,9 @@ class GameProcess {
   // SDK's server at that port, through the configuration and information
   // files of the data folder's Upgrade folder. `dataDir`, when given, is
   // the data folder (a second run on the same folder); else a fresh one.
+  // Without a port, the game's servers are a port held bound and closed
+  // (unless the data folder brings its own files), so the bundle's default
+  // ports, which another test's server may have drawn, are never reached.
   // `infoEntries` (property-list "<key>..</key><string>..</string>" pairs)
   // go into that information file after the bundle's own, so they win (a
   // key given twice takes its last value; with `httpPort` only). `executable`, when given, runs instead of
@@ -75,6 +78,7 @@ class GameProcess {
   std::string dataDir_;
   std::string outPath_;
   pid_t pid_ = -1;
+  int closedPortFd_ = -1;
   bool exited_ = false;
   int status_ = -1;
 };
