@@ -21,6 +21,16 @@
 namespace {
 
 constexpr int kPlays = 10;
+
+// Under the address sanitizer freed memory waits in its quarantine and the
+// shadow grows with the heap, so resident figures say nothing of the game;
+// LeakSanitizer checks that build instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_ASAN() GTEST_SKIP() << "resident memory is the address sanitizer's in this build"
+#else
+#define SKIP_UNDER_ASAN() (void)0
+#endif
+
 constexpr long long kSlackKiB = 5 * 1024;
 
 struct StageFigures {
@@ -42,6 +52,7 @@ std::vector<StageFigures> EntriesOf(const std::string& log, int stage) {
 }
 
 TEST(PlayAgain, TenPlaysInARowEndWhereTheSecondEnded) {
+  SKIP_UNDER_ASAN();
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
@@ -115,6 +126,7 @@ int LastJudgeClock(const std::string& log) {
 // near it. A play that keeps anything per frame or per note climbs by
 // megabytes a second here.
 TEST(PlayAgain, AThreeMinuteSongStaysNearWhereItStarted) {
+  SKIP_UNDER_ASAN();
   constexpr long long kSongSlackKiB = 20 * 1024;
   // Without a login the play is a novice's, which leaves for the start
   // page when the song ends.

@@ -640,7 +640,10 @@ TEST_F(FloorEndTest, FriendsFloorBoxOpenedWithThePlayLeadsToTheBox) {
     box.value1 = 40;
     Deliver(SubMessage(313, box));
     const bool friends = mode == GamePlay::kPlayFriendsFloor;
-    EXPECT_EQ(GamePlay::MapProgress::GetInstance()->GetStageInfo().d, friends ? 40 : 0) << mode;
+    // A member of the packed record read by value: a reference to it would
+    // be misaligned.
+    const int32_t boxValue = GamePlay::MapProgress::GetInstance()->GetStageInfo().d;
+    EXPECT_EQ(boxValue, friends ? 40 : 0) << mode;
     EXPECT_EQ(sum->GetWindow()->friendsFloorBox, friends) << mode;
     // The box is owed across a popup's visit.
     if (friends) {

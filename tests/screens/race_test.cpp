@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -567,9 +568,12 @@ TEST_F(MusicRace, ThePromptsAskWhileNotSignedUpAndOnlyTellAfterwards) {
   }
   // Signed up: a notice that sends nothing, whichever prompt asks.
   EnterRace(11, 1);
-  for (void (MusicRaceStage::*prompt)() :
-       {&MusicRaceStage::ConfirmSignUp, &MusicRaceStage::ConfirmSignUpOrRefuse, &MusicRaceStage::ConfirmSingleSignUp}) {
-    (stage->*prompt)();
+  MusicRaceStage* race = stage;
+  for (const std::function<void()>& prompt :
+       {std::function<void()>([race] { race->ConfirmSignUp(); }),
+        std::function<void()>([race] { race->ConfirmSignUpOrRefuse(); }),
+        std::function<void()>([race] { race->ConfirmSingleSignUp(); })}) {
+    prompt();
     EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kRaceAlreadySignedUp) + " <" + Text(TextId::kMessageOk) + ">");
     NativeAlert::OnMsgBoxClick(0);
     Frames(1);
