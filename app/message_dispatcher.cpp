@@ -1,5 +1,6 @@
 #include "app/message_dispatcher.h"
 
+#include "platform/intake.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -31,6 +32,7 @@ void MessageDispatcher::DispatchOne() {
     queuedBytes_ -= entry.bytes;
   }
   LB_FAIL_IF(!entry.record, , "MessageDispatcher::DispatchOne message %d has no record, dropped", entry.msgId);
+  lb::NoteIntake();
   // Handlers run without the lock: logging in and reconnecting open or
   // close the connection from a handler, which empties the queue.
   // Handlers may register others (who then get this message too) or

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/event_manager.h"
+#include "app/file_download.h"
 #include "app/game.h"
 #include "bootstrap/dev_play.h"
 #include "bootstrap/dev_stage.h"
@@ -31,6 +32,7 @@
 #include "net/game_connection.h"
 #include "net/recon_process.h"
 #include "platform/http.h"
+#include "platform/intake.h"
 #include "platform/late_start.h"
 #include "platform/serial_queue.h"
 #include "platform/clock.h"
@@ -623,6 +625,12 @@ int main(int argc, char** argv) {
       script.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
       script.screenshot = [&callerDir, drawOnDemand](const std::string& file) {
         return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file, drawOnDemand);
+      };
+      script.tookSomethingIn = [seen = uint64_t{0}]() mutable {
+        const uint64_t now = lb::IntakeCount();
+        const bool took = now != seen || FileDownload::Instance()->IsRunning();
+        seen = now;
+        return took;
       };
     }
     long frames = 0;

@@ -68,6 +68,12 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
       if (args.empty() || args.size() > 2 || (args.size() == 2 && !ParseInt(args[1], 0, 3600000, &c.b)))
         return bad("wait-shown needs one control name and an optional time in ms");
       c.arg = args[0];
+    } else if (op == "wait-quiet") {
+      c.kind = Command::kWaitQuiet;
+      c.b = static_cast<int>(kDefaultStageWaitMs);
+      if (args.empty() || args.size() > 2 || !ParseInt(args[0], 1, 100000, &c.a) ||
+          (args.size() == 2 && !ParseInt(args[1], 0, 3600000, &c.b)))
+        return bad("wait-quiet needs a count of frames and an optional time in ms");
     } else if (op == "press") {
       c.kind = Command::kPress;
       if (args.empty() || args.size() > 2 || (args.size() == 2 && !ParseInt(args[1], 0, 3600000, &c.b)))
@@ -169,6 +175,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
     if (!waiting_) {
       waiting_ = true;
       startedMs_ = nowMs;
+      quietFrames_ = -1;
     }
     const uint32_t waited = nowMs - startedMs_;  // wrap-safe
     switch (c.kind) {
@@ -187,6 +194,27 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
         if (findControl && findControl(c.arg, &x, &y)) break;
         if (waited >= static_cast<uint32_t>(c.b)) {
           Fail(c, "no visible control \"" + c.arg + "\" in " + std::to_string(c.b) + " ms");
+          return Status::kFailed;
+        }
+        return Status::kRunning;
+      }
+      case Command::kWaitQuiet: {
+        // A step ends the frame that ran since the one before; what came in
+        // before the wait began is not the wait's.
+        const bool took = tookSomethingIn && tookSomethingIn();
+        if (quietFrames_ < 0 || took) {
+          quietFrames_ = 0;
+        } else if (quietFrames_++ == 0) {
+          // The quiet frame began when the step before this one ran.
+          quietFromMs_ = quietStepMs_;
+        }
+        quietStepMs_ = nowMs;
+        if (quietFrames_ >= c.a) {
+          LB_LOG("ScriptRunner: quiet from game ms %u (%d frames took nothing in)", quietFromMs_, quietFrames_);
+          break;
+        }
+        if (waited >= static_cast<uint32_t>(c.b)) {
+          Fail(c, "no " + std::to_string(c.a) + " quiet frames in a row in " + std::to_string(c.b) + " ms");
           return Status::kFailed;
         }
         return Status::kRunning;

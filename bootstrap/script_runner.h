@@ -17,6 +17,10 @@
 //   text UTF8            the rest of the line typed into the edit box that
 //                        has the keyboard
 //   wait MS              let MS milliseconds of frames pass
+//   wait-quiet N [MS]    until N frames in a row took nothing in: no server
+//                        message handled, no font face opened, no download
+//                        running (default 10,000 ms); then logs the game
+//                        time the quiet began from
 //   screenshot FILE      the last drawn frame as a PNG
 //   quit                 end the game with status 0
 //
@@ -66,10 +70,14 @@ class ScriptRunner {
   std::function<void(int key)> pressKey;
   std::function<void(const std::string& utf8)> typeText;
   std::function<bool(const std::string& path)> screenshot;
+  // True when, since the last call, the game took something in that a
+  // frame after it may first draw (a server message, a font face) or is
+  // still taking it in (a download).
+  std::function<bool()> tookSomethingIn;
 
  private:
   struct Command {
-    enum Kind { kWaitStage, kWaitShown, kPress, kTap, kDrag, kKey, kText, kWait, kScreenshot, kQuit } kind;
+    enum Kind { kWaitStage, kWaitShown, kWaitQuiet, kPress, kTap, kDrag, kKey, kText, kWait, kScreenshot, kQuit } kind;
     int line = 0;
     std::string arg;
     int a = 0, b = 0;
@@ -83,6 +91,9 @@ class ScriptRunner {
   uint32_t startedMs_ = 0;
   int liftX_ = -1, liftY_ = -1;  // a press's finger, lifted on the next step
   bool dragging_ = false;        // a drag's finger is down
+  int quietFrames_ = 0;          // of a wait-quiet: frames in a row that took nothing in (-1 before its first)
+  uint32_t quietFromMs_ = 0;     // and the game time the run began
+  uint32_t quietStepMs_ = 0;     // the game time of the wait's last step
   std::vector<int> changedTo_;   // stages changed to since the last command ended
   std::string failure_;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/frame_driver.h"
+#include "platform/intake.h"
 #include "platform/log.h"
 #include "ui/renderer_iface.h"
 
@@ -213,6 +214,7 @@ FontCreatorFt::Face* FontCreatorFt::FaceForFile(const std::string& file, int ind
   std::string key = file + "#" + std::to_string(index);
   auto it = faces_.find(key);
   if (it != faces_.end()) return it->second.get();
+  lb::NoteIntake();
   auto face = std::make_unique<Face>();
   const int64_t from = lb::MonotonicMicros();
   if (!OpenLibrary() || FT_New_Face(static_cast<FT_Library>(library_), file.c_str(), index, &face->face) != 0) {

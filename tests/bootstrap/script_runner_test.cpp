@@ -150,6 +150,29 @@ TEST_F(ScriptRunnerTest, AWaitSeesAStageThatPassedWithinAFrame) {
   EXPECT_EQ(runner.Failure(), "script line 5: stage 4 not reached in 100 ms (stage 25)");
 }
 
+// A wait for quiet ends after that many frames in a row took nothing in,
+// counted again from each frame that did; what came in before it began is
+// not its; and it fails when the quiet never comes.
+TEST_F(ScriptRunnerTest, AWaitForQuietCountsFramesThatTookNothingIn) {
+  bool took = true;
+  runner.tookSomethingIn = [&took] { return took; };
+  Load("wait-quiet 3 1000\nwait-quiet 2 100\n");
+  EXPECT_EQ(runner.Step(0), Status::kRunning) << "came in before the wait";
+  took = false;
+  EXPECT_EQ(runner.Step(17), Status::kRunning);
+  EXPECT_EQ(runner.Step(34), Status::kRunning);
+  took = true;
+  EXPECT_EQ(runner.Step(51), Status::kRunning) << "a message: counted again";
+  took = false;
+  EXPECT_EQ(runner.Step(68), Status::kRunning);
+  EXPECT_EQ(runner.Step(85), Status::kRunning);
+  EXPECT_EQ(runner.Step(102), Status::kRunning) << "three quiet frames: the next wait begins";
+  took = true;
+  for (uint32_t t = 119; t < 202; t += 17) EXPECT_EQ(runner.Step(t), Status::kRunning);
+  EXPECT_EQ(runner.Step(204), Status::kFailed);
+  EXPECT_EQ(runner.Failure(), "script line 2: no 2 quiet frames in a row in 100 ms");
+}
+
 TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
   const struct {
     const char* script;
@@ -162,6 +185,7 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
       {"key F13", "line 1: key needs one of Return, Escape, Backspace, Tab, Space, Delete, Left, Right, Home, End, Ctrl+V"},
       {"press a b", "line 1: press needs one control name and an optional time in ms"},
       {"wait -5", "line 1: wait needs a time in ms"},
+      {"wait-quiet 0", "line 1: wait-quiet needs a count of frames and an optional time in ms"},
       {"quit now", "line 1: quit takes nothing"},
       {"drag 1 2 3 4", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},
       {"drag 1 2 3 640 100", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},

@@ -4,6 +4,10 @@
 // 200 ms frame every 20 (from the play's second frame on). Allocations
 // inside the GL driver are the driver's and are not counted here; every
 // other allocation of the main thread is.
+// The counted frames begin once the game has settled (half a second of
+// frames that took in no server message, font face or download), so a
+// late answer on a loaded machine, or a cold disk, is not a steady frame;
+// every frame after that point counts.
 #include <gtest/gtest.h>
 
 #include "support/frame_runs.h"

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -19,6 +20,12 @@ namespace {
 
 // A fresh data folder's first main page offers the tutorial first.
 constexpr const char* kToMainPage = "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\n";
+// The window waits for the game to settle: half a second of frames that took
+// nothing in. On a loaded machine a server's answer or a download comes late
+// on the stepped clock, and the first draw of what it brings (a label's new
+// text, a face for its script) is load, not a steady frame. The window is
+// every frame from there on, so what any later frame allocates still counts.
+constexpr const char* kSettle = "wait-quiet 30 120000\n";
 
 struct Plan {
   std::vector<std::string> args;
@@ -37,11 +44,12 @@ Plan PlanOf(Screen screen) {
     case Screen::kMainPage:
       // The ticker changes its notice every 5.5 s; its labels have shown
       // both notices by the second change, and the window holds the third.
-      return {{"--dev-login", "frame-bench"}, std::string(kToMainPage) + "wait 22000\nquit\n", 25, 12000, 0, 0};
+      return {{"--dev-login", "frame-bench"}, std::string(kToMainPage) + "wait 12000\n" + kSettle + "wait 10000\nquit\n",
+              25, 12000, 0, 0};
     case Screen::kSongList: {
       std::string script = std::string(kToMainPage) +
                            "wait 1500\npress BtnMore 20000\nwait-stage 4 20000\nwait 1000\npress PanelMode0 10000\n"
-                           "wait-stage 7 20000\nwait 3000\n";
+                           "wait-stage 7 20000\nwait 3000\n" + kSettle;
       // A finger scrolls the list down and up again, eight times.
       for (int i = 0; i < 8; ++i) script += "drag 300 500 300 200 400\nwait 100\ndrag 300 200 300 500 400\nwait 100\n";
       script += "quit\n";
@@ -54,13 +62,14 @@ Plan PlanOf(Screen screen) {
       // window counts some 350 frames of the rain (judge clock 4 s to
       // 10 s): every kind of note has come and gone many times by then,
       // and each frame of the rain costs as much as any later one.
-      return {{"--dev-play", "4:4:0", "--dev-autoplay"}, "wait-stage 2 120000\nwait 16000\nquit\n", 2, 0, 4000, 10000};
+      return {{"--dev-play", "4:4:0", "--dev-autoplay"},
+              std::string("wait-stage 2 120000\n") + kSettle + "wait 16000\nquit\n", 2, 0, 4000, 10000};
     case Screen::kDensePlaySlow:
       // Every frame of the song from the play's second: the first builds
       // the play, everything after it must find its room made. A long
       // frame every 20 brings some 200 notes at once.
       return {{"--dev-play", "4:4:0", "--dev-autoplay", "--dev-slow-frames", "20:200"},
-              "wait-stage 2 120000\nwait 6000\nquit\n",
+              std::string("wait-stage 2 120000\n") + kSettle + "wait 6000\nquit\n",
               2,
               0,
               0,
@@ -157,10 +166,27 @@ FrameRun RunScreen(Screen screen) {
   size_t first = last;
   while (first > 0 && run.frames[first - 1].stage == plan.stage) --first;
   if (last - first > 5) last -= 5;
+  uint32_t quietMs = 0;
+  const size_t quiet = run.log.rfind("ScriptRunner: quiet from game ms ");
+  if (quiet == std::string::npos ||
+      std::sscanf(run.log.c_str() + quiet, "ScriptRunner: quiet from game ms %u", &quietMs) != 1) {
+    run.failure = "the script's wait for quiet frames left no line; the log ends:\n" + Tail(run.log, 40);
+    return run;
+  }
+  // In play the window spans the same stretch of the judge clock, from the
+  // planned start or the quiet, whichever is later.
+  int32_t fromJudge = plan.fromJudge;
+  for (size_t i = first; i < last && plan.stage == 2; ++i)
+    if (static_cast<int32_t>(run.frames[i].ms - quietMs) >= 0) {
+      fromJudge = std::max(fromJudge, run.frames[i].judge);
+      break;
+    }
+  const int32_t toJudge = fromJudge + (plan.toJudge - plan.fromJudge);
   for (size_t i = first; i < last; ++i) {
     const CountedFrame& f = run.frames[i];
+    if (static_cast<int32_t>(f.ms - quietMs) < 0) continue;
     const bool in = plan.fromFrame >= 0 ? i - first >= static_cast<size_t>(plan.fromFrame)
-                    : plan.stage == 2   ? f.judge >= plan.fromJudge && f.judge <= plan.toJudge
+                    : plan.stage == 2   ? f.judge >= fromJudge && f.judge <= toJudge
                                         : f.ms - run.frames[first].ms >= plan.fromMs;
     if (in) run.window.push_back(f);
   }
