@@ -474,7 +474,7 @@ TEST_F(MainPageTest, APopupsMaskDimsThePagesLights) {
     for (int dx = -12; dx <= 12; dx += 6)
       for (int dy = -12; dy <= 12; dy += 6) {
         const uint32_t p = PixelAt(glow.x + dx, glow.y + dy);
-        sum += static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255));
+        sum += static_cast<int>((p >> 24) + ((p >> 16) & 255) + ((p >> 8) & 255));  // red, green, blue
       }
     return sum;
   };
