@@ -144,9 +144,19 @@ void FloorRankImpl::Init() {
     SetText(btnGlobalRank, TextId::kFloorRankAllTab);
   }
   SetShown(Panel1, false);
+  ShowGuestTip();
+}
+
+// A guest's lists stay empty: the line says why, in the words of the tab
+// shown (friends, or all players).
+void FloorRankImpl::ShowGuestTip() {
   const bool guest = GamePlay::GetLoginPlatform() == GamePlay::kPlatformGuest;
   SetShown(LabelNoRankTips, guest);
-  if (guest) SetText(LabelNoRankTips, TextId::kGuestCannotRank);
+  if (!guest) return;
+  const int32_t tab = stage ? stage->tab : 0;
+  const int32_t kind = stage ? stage->kind : 0;
+  const bool everyone = (kind == 0 && tab == 1) || (kind == 1 && tab == 0);
+  SetText(LabelNoRankTips, everyone ? TextId::kGuestCannotRankEveryone : TextId::kGuestCannotRank);
 }
 
 // [SECTION] rows
@@ -253,12 +263,14 @@ void FloorRankImpl::OnClick(MYUI::UIEventArgs* args) {
     if (btnGlobalRank) btnGlobalRank->SetEnabled(true);
     if (stage && kind == 1) stage->SelectTab(2);
     else if (stage && kind == 0) stage->SelectTab(0);
+    ShowGuestTip();
   } else if (s == btnGlobalRank) {
     SoundManager::GetInstance()->PlaySound(kTabSound);
     if (Button7) Button7->SetEnabled(true);
     if (btnGlobalRank) btnGlobalRank->SetEnabled(false);
     if (stage && kind == 1) stage->SelectTab(0);
     else if (stage && kind == 0) stage->SelectTab(1);
+    ShowGuestTip();
   } else if (s == Button5) {
     ScreenKit::PlayButtonSound();
     const int32_t own = stage ? stage->ownRank[stage->tab < 0 || stage->tab > 3 ? 0 : stage->tab] : 0;

@@ -79,6 +79,7 @@ class FloorRankImpl : public FloorRankUI, public GamePlay::IShareHandler {
   FloorRankImpl();
 
   void Init();
+  void ShowGuestTip();
   void ClearRankList();
   void FillRankList(const std::vector<GamePlay::FloorRankEntry>& entries, int32_t first, int32_t ownRank, int32_t tab);
   void FillFriendRankList(const std::vector<GamePlay::FloorRankEntry>& entries, int32_t first, int32_t ownRank,

@@ -112,7 +112,8 @@ void PaPaRankImpl::Open() {
   const bool guest = GetLoginPlatform() == kPlatformGuest;
   if (LabelNoRankTips) {
     LabelNoRankTips->SetVisible(guest);
-    if (guest) SetLabel(LabelNoRankTips, TextId::kGuestCannotRank);
+    // The ranking is everyone's: a guest is told so inside the empty box.
+    if (guest) SetLabel(LabelNoRankTips, TextId::kGuestCannotRankEveryone);
   }
 }
 

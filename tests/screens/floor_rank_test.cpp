@@ -165,12 +165,32 @@ TEST_F(FloorRankTest, PagesFollowTheHeldCountOnceEachAndStopAtTheLimit) {
   EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(FloorRankTest, AGuestAsksNothingAndIsTold) {
+// A guest's lists stay empty: the line says why, in the words of the tab
+// shown: build/screens/floor_rank_guest.png and floor_rank_guest_everyone.png.
+TEST_F(FloorRankTest, AGuestAsksNothingAndIsToldInTheWordsOfEachTab) {
   game->loginPlatform = GamePlay::kPlatformGuest;
   Open(0, 0);
   EXPECT_TRUE(asked.empty());
   ASSERT_TRUE(Screen()->LabelNoRankTips->Visible);
   EXPECT_EQ(Screen()->LabelNoRankTips->Text, Text(TextId::kGuestCannotRank));
+  Frames(2);
+  EXPECT_TRUE(DrawnApart(Screen(), {"LabelNoRankTips"}));
+  SaveScreen("floor_rank_guest");
+
+  ASSERT_TRUE(Press("btnGlobalRank"));
+  Frames(2);
+  EXPECT_TRUE(asked.empty());
+  ASSERT_TRUE(Screen()->LabelNoRankTips->Visible);
+  EXPECT_EQ(Screen()->LabelNoRankTips->Text, Text(TextId::kGuestCannotRankEveryone));
+  EXPECT_TRUE(DrawnApart(Screen(), {"LabelNoRankTips"}));
+  SaveScreen("floor_rank_guest_everyone");
+  ASSERT_TRUE(Press("Button7"));
+  EXPECT_EQ(Screen()->LabelNoRankTips->Text, Text(TextId::kGuestCannotRank));
+
+  // The short floors open on their all-players tab.
+  Open(0, 1);
+  EXPECT_EQ(Screen()->LabelNoRankTips->Text, Text(TextId::kGuestCannotRankEveryone));
+  EXPECT_TRUE(asked.empty());
 }
 
 // [SECTION] answers

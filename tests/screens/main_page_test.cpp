@@ -8,6 +8,8 @@
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/setting.h"
 #include "screens/top_bar/top_bar_stage.h"
+#include "shop/noble_ui_manager.h"
+#include "shop/rewards/noble_tips.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/font.h"
@@ -454,6 +456,34 @@ TEST_F(MainPageTest, TheActivityPanelOpenWithFourButtons) {
   EXPECT_TRUE(page->PanelActivity->Visible);
   Frames(1);
   SaveScreen("main_page_activity");
+}
+
+// A popup over the page dims all of it, the versus tile's moving lights
+// included: build/screens/main_page_popup.png.
+TEST_F(MainPageTest, APopupsMaskDimsThePagesLights) {
+  links.level = 12;
+  MainPageUIImpl* page = Enter();
+  GamePlay::TopBarStage::GetInstance()->Show(false);
+  Frames(3);
+  ASSERT_TRUE(page->PvpIconEffect->Visible);
+  // The glow rings the tile's crossed swords.
+  const MYUI::Point tile = MYUI::ScreenCentreOf(page->BtnPvp);
+  const MYUI::Point glow{tile.x, tile.y - 15};
+  auto light = [&] {
+    int sum = 0;
+    for (int dx = -12; dx <= 12; dx += 6)
+      for (int dy = -12; dy <= 12; dy += 6) {
+        const uint32_t p = PixelAt(glow.x + dx, glow.y + dy);
+        sum += static_cast<int>((p >> 24) + ((p >> 16) & 255) + ((p >> 8) & 255));  // red, green, blue
+      }
+    return sum;
+  };
+  const int bare = light();
+  GamePlay::NobleUIManager::GetInstance()->ShowExpireTip(1);
+  Frames(3);
+  EXPECT_LT(light() * 4, bare * 3) << "the glow lies under the popup's mask";
+  SaveScreen("main_page_popup");
+  if (NobleExpireTipImpl* tip = GamePlay::NobleUIManager::GetInstance()->GetExpireTip()) tip->Hide();
 }
 
 }  // namespace

@@ -324,6 +324,46 @@ TEST_F(MapTest, PicturesOfTheMapAndItsMessage) {
   SaveScreen("map_message");
 }
 
+// A later step's gift box, after the player scrolled the map to it and
+// after a return to the map and a drag: build/screens/map_scrolled.png and
+// map_scrolled_again.png.
+TEST_F(MapTest, AScrolledMapDrawsTheBoxOfALaterStep) {
+  // The box's yellow, counted round where it stands: above its station,
+  // to the right.
+  auto boxPixels = [&](MYUI::Control* station) {
+    const MYUI::Point centre = MYUI::ScreenCentreOf(station);
+    const MYUI::Point at{centre.x + 40, centre.y - 50};
+    int n = 0;
+    for (int y = at.y - 30; y <= at.y + 30; y += 2)
+      for (int x = at.x - 30; x <= at.x + 30; x += 2) {
+        if (x < 0 || y < 0 || x >= 960 || y >= 640) continue;
+        const uint32_t p = PixelAt(x, y);
+        // Red, green, blue, alpha from the high byte down.
+        if ((p >> 24) > 200 && ((p >> 16) & 255) > 180 && ((p >> 8) & 255) < 140) ++n;
+      }
+    return n;
+  };
+  MapUIImpl* w = Enter();
+  Answer(5, 16);
+  FinishPath();
+  w->ScrollPanel1->SetScrollX(874);
+  Frames(3);
+  ASSERT_TRUE(w->PicGifts[9]->Visible);
+  EXPECT_GT(boxPixels(w->Tollgate[9]), 40) << "the box beside step 10";
+  SaveScreen("map_scrolled");
+
+  game->ChangeStage(StageId::kMainPage);
+  Frames(2);
+  w = Enter();
+  Answer(5, 16);
+  FinishPath();
+  Drag("Tollgate3", -300);
+  Frames(3);
+  ASSERT_GT(w->ScrollPanel1->ScrollX, 0);
+  EXPECT_GT(boxPixels(w->Tollgate[9]), 40) << "the box beside step 10, the sprites loaded anew";
+  SaveScreen("map_scrolled_again");
+}
+
 // [SECTION] Touches and steps
 
 TEST_F(MapTest, ADragIsNoTapAndTheMessageTakesEveryTouch) {

@@ -376,7 +376,18 @@ TEST_F(PaPaRankTest, AGuestIsToldToLogInWithAnAccount) {
     Enter();
     EXPECT_EQ(Screen()->LabelNoRankTips->Visible, platform == 5);
     if (platform == 5) {
-      EXPECT_EQ(Screen()->LabelNoRankTips->GetTextA(), Text(TextId::kGuestCannotRank));
+      // The ranking is everyone's; the line stands inside the empty box.
+      EXPECT_EQ(Screen()->LabelNoRankTips->GetTextA(), Text(TextId::kGuestCannotRankEveryone));
+      Frames(2);
+      EXPECT_TRUE(DrawnApart(Screen(), {"LabelNoRankTips", "lblTips"}));
+      const MYUI::Point tip = Screen()->LabelNoRankTips->GetScreenPosition();
+      const MYUI::Size tipSize = Screen()->LabelNoRankTips->CurrentSize;
+      const MYUI::Point box = Screen()->lstRank->GetScreenPosition();
+      const MYUI::Size boxSize = Screen()->lstRank->CurrentSize;
+      EXPECT_TRUE(tip.x >= box.x && tip.x + tipSize.width <= box.x + boxSize.width && tip.y >= box.y &&
+                  tip.y + tipSize.height <= box.y + boxSize.height)
+          << "the line stands in the box it explains";
+      SaveScreen("papa_rank_guest");
     }
     game->ChangeStage(StageId::kSelectMode);
   }

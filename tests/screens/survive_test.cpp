@@ -255,6 +255,9 @@ TEST_F(SurvivalTest, GuestsSeeTheirTipAndAskNothing) {
   EXPECT_TRUE(Begin()->LabelNoRankTips->Visible);
   EXPECT_EQ(Begin()->LabelNoRankTips->Text, Utf8ToWString(Text(1717)));
   EXPECT_FALSE(Begin()->SelfRecord->Visible);
+  Frames(2);
+  EXPECT_TRUE(DrawnApart(Begin(), {"LabelNoRankTips"}));
+  SaveScreen("survive_begin_guest");
   // A pull sends nothing either.
   Deliver(SubMessage(453, Page(60, 0, 25)));
   MYUI::ListBoxAdv* list = Begin()->ListTotalRank;
