@@ -352,7 +352,18 @@ void DrawPixelsCentred(const uint8_t* rgba, int width, int height) {
   glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].x);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &quad[0].color);
   glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].u);
+  // The sprites draw with the depth test on and always passing (the
+  // surface has a depth buffer): the renderer keys its compiled shaders on
+  // that too, so the launch draws the same way (its depth is cleared
+  // before the game's first sprites).
+  GLboolean depthWas = glIsEnabled(GL_DEPTH_TEST);
+  GLint depthFuncWas = GL_LESS;
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFuncWas);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+  glDepthFunc(static_cast<GLenum>(depthFuncWas));
+  if (!depthWas) glDisable(GL_DEPTH_TEST);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
