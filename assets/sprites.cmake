@@ -37,6 +37,16 @@ foreach(src IN LISTS picture_sources)
     VERBATIM)
   list(APPEND sprite_outputs ${stamp})
 endforeach()
+# The launch picture also as it is drawn (Default.rgba): the first frame
+# maps it instead of decoding the PNG.
+set(launch_raw ${LANEBEAT_BUNDLE_DIR}/Default.rgba)
+add_custom_command(
+  OUTPUT ${launch_raw}
+  COMMAND $<TARGET_FILE:rawpicture> ${LANEBEAT_BUNDLE_DIR}/Default.png ${launch_raw}
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/launch_pictures.stamp rawpicture
+  COMMENT "Writing the launch picture as raw pixels"
+  VERBATIM)
+list(APPEND sprite_outputs ${launch_raw})
 set(sprite_config ${LANEBEAT_BUNDLE_DIR}/data/config/SpriteConfig.xml)
 add_custom_command(
   OUTPUT ${sprite_config}

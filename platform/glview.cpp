@@ -1,15 +1,22 @@
 #include "platform/glview.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <EGL/egl.h>
 #include <SDL.h>
 #include <GLES/gl.h>
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 
+#include "platform/launch_picture.h"
 #include "platform/log.h"
 
 namespace lb {
@@ -345,7 +352,18 @@ void DrawPixelsCentred(const uint8_t* rgba, int width, int height) {
   glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].x);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &quad[0].color);
   glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].u);
+  // The sprites draw with the depth test on and always passing (the
+  // surface has a depth buffer): the renderer keys its compiled shaders on
+  // that too, so the launch draws the same way (its depth is cleared
+  // before the game's first sprites).
+  GLboolean depthWas = glIsEnabled(GL_DEPTH_TEST);
+  GLint depthFuncWas = GL_LESS;
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFuncWas);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+  glDepthFunc(static_cast<GLenum>(depthFuncWas));
+  if (!depthWas) glDisable(GL_DEPTH_TEST);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
@@ -363,6 +381,39 @@ void DrawPixelsCentred(const uint8_t* rgba, int width, int height) {
 
 void DrawImageCentred(const FrameImage& image) {
   DrawPixelsCentred(image.rgba.data(), image.width, image.height);
+}
+
+bool DrawRawCentred(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    LB_LOG("DrawRawCentred: %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  uint8_t head[kRawPictureHead];
+  const bool headRead = ::fstat(fd, &st) == 0 && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+  const auto le32 = [&head](size_t at) {
+    return static_cast<uint32_t>(head[at]) | static_cast<uint32_t>(head[at + 1]) << 8 |
+           static_cast<uint32_t>(head[at + 2]) << 16 | static_cast<uint32_t>(head[at + 3]) << 24;
+  };
+  const uint32_t width = headRead ? le32(8) : 0, height = headRead ? le32(12) : 0;
+  if (!headRead || std::memcmp(head, kRawPictureMagic, sizeof kRawPictureMagic) != 0 || width == 0 ||
+      height == 0 || width > kRawPictureMaxSide || height > kRawPictureMaxSide ||
+      static_cast<uint64_t>(st.st_size) != kRawPictureHead + uint64_t{width} * height * 4) {
+    LB_LOG("DrawRawCentred: %s is not a raw picture of its own size", path.c_str());
+    ::close(fd);
+    return false;
+  }
+  void* map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (map == MAP_FAILED) {
+    LB_LOG("DrawRawCentred: %s cannot be mapped: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  DrawPixelsCentred(static_cast<const uint8_t*>(map) + kRawPictureHead, static_cast<int>(width),
+                    static_cast<int>(height));
+  ::munmap(map, static_cast<size_t>(st.st_size));
+  return true;
 }
 
 bool DrawPngCentred(const std::string& path) {

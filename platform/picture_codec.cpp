@@ -40,6 +40,7 @@ std::optional<Rgba> DecodePng(const uint8_t* data, size_t size, uint64_t maxPixe
   out.height = static_cast<int>(image.height);
   out.pixels.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+    // The unfilled pixels go with the picture: nothing half-decoded shows.
     LB_LOG("Picture: the PNG does not decode (%s)", image.message);
     png_image_free(&image);
     return std::nullopt;
@@ -95,7 +96,9 @@ std::optional<Rgba> DecodeJpeg(const uint8_t* data, size_t size, uint64_t maxPix
   std::vector<uint8_t>& row = work->row;
   result.width = static_cast<int>(cinfo.output_width);
   result.height = static_cast<int>(cinfo.output_height);
-  result.pixels.assign(static_cast<size_t>(result.width) * result.height * 4, 0xFF);
+  // Every pixel is written below, its alpha with it: the buffer is not
+  // filled first. A decode that fails jumps out and frees it.
+  result.pixels.resize(static_cast<size_t>(result.width) * result.height * 4);
   row.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_components);
   while (cinfo.output_scanline < cinfo.output_height) {
     const size_t y = cinfo.output_scanline;
@@ -107,6 +110,7 @@ std::optional<Rgba> DecodeJpeg(const uint8_t* data, size_t size, uint64_t maxPix
       dst[x * 4] = src[0];
       dst[x * 4 + 1] = cinfo.output_components >= 3 ? src[1] : src[0];
       dst[x * 4 + 2] = cinfo.output_components >= 3 ? src[2] : src[0];
+      dst[x * 4 + 3] = 0xFF;
     }
   }
   jpeg_finish_decompress(&cinfo);
@@ -132,10 +136,15 @@ Rgba ScaleTo(const Rgba& in, int width, int height) {
   Rgba out;
   out.width = std::max(1, width);
   out.height = std::max(1, height);
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+  const size_t bytes = static_cast<size_t>(out.width) * out.height * 4;
   if (in.width <= 0 || in.height <= 0 ||
-      in.pixels.size() != static_cast<size_t>(in.width) * static_cast<size_t>(in.height) * 4)
+      in.pixels.size() != static_cast<size_t>(in.width) * static_cast<size_t>(in.height) * 4) {
+    // Nothing to scale: a clear picture, never whatever the heap held.
+    out.pixels.assign(bytes, 0);
     return out;
+  }
+  // The loops below write every byte.
+  out.pixels.resize(bytes);
   for (int y = 0; y < out.height; ++y) {
     const int y0 = static_cast<int>(static_cast<int64_t>(y) * in.height / out.height);
     const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(y + 1) * in.height / out.height));

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/uninit_allocator.h"
+
 namespace lb::picture {
 
 // Pictures larger than this (in pixels) are not decoded.
@@ -19,11 +21,14 @@ constexpr uint64_t kMaxPixels = 8192ull * 8192ull;
 // whole PNG or JPEG picture, or one over kMaxPixels.
 std::optional<std::vector<uint8_t>> ScaledPng(const uint8_t* data, size_t size, double scale);
 
-// The RGBA pixels of PNG or JPEG bytes (tests, and ScaledPng itself).
+// The RGBA pixels of PNG or JPEG bytes (tests, and ScaledPng itself). The
+// pixels are not filled when they are made: whoever sizes them writes every
+// byte (the decoders, the scaler), or fills them with `assign`.
+using Pixels = std::vector<uint8_t, UninitAllocator<uint8_t>>;
 struct Rgba {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;
+  Pixels pixels;
 };
 // `maxPixels` lowers the limit for callers that hold pictures in memory.
 std::optional<Rgba> Decode(const uint8_t* data, size_t size, uint64_t maxPixels = kMaxPixels);

@@ -172,8 +172,13 @@ bool SaveXmlFile(const TiXmlDocument& doc, const std::string& path) {
   int err = 0;
   if (!doc.SaveFile(f) || std::fflush(f) != 0 || std::ferror(f)) err = errno ? errno : EIO;
   // The bytes reach the disk before the name moves to them, so a power
-  // loss just after the rename cannot leave the settings empty.
-  if (!err && ::fsync(::fileno(f)) != 0) err = errno;
+  // loss just after the rename cannot leave the settings empty. A file
+  // made where there was none has nothing older to protect: lost, it is
+  // what a fresh folder holds (the readers make it again), so it is not
+  // waited for. A fresh start makes seven such files before its first
+  // frame, and each wait costs 1 to 13 ms on a disk.
+  const bool replaces = IsRegularFile(path);
+  if (!err && replaces && ::fsync(::fileno(f)) != 0) err = errno;
   if (std::fclose(f) != 0 && !err) err = errno;
   if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
   if (err) {

@@ -13,6 +13,7 @@
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
 #include "platform/late_start.h"
+#include "platform/launch_picture.h"
 #include "platform/log.h"
 #include "platform/notif.h"
 #include "platform/paths.h"
@@ -211,7 +212,10 @@ void StartPush();
 void LaunchSteps(const std::string& appPath, const std::function<void()>& present) {
   LB_LOG("application path = %s", appPath.c_str());
   ::ShowFrame();
-  if (lb::DrawPngCentred(lb::BundleDir() + "/Default.png")) {
+  // The launch picture as it is drawn (Default.rgba, made from Default.png
+  // at build time) spares the first frame its decoding; a bundle without
+  // it shows the PNG.
+  if (lb::DrawRawCentred(lb::BundleDir() + "/Default.rgba") || lb::DrawPngCentred(lb::BundleDir() + "/Default.png")) {
     if (present) present();
     gLogoShown = true;
   }
