@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/event_manager.h"
 #include "app/game.h"
 #include "app/game_services.h"
 #include "app/login_platform.h"
@@ -21,6 +22,7 @@
 #include "ui/ui_manager.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/login/logo_ui.h"
+#include "sdk/game/announcement_manager.h"
 #include "sdk/game/lq_platform.h"
 #include "sdk/push/hv_push.h"
 #include "sdk/social1/lumo_api.h"
@@ -190,12 +192,43 @@ void ShellServices::ScheduleLocalNotification(int seconds, const std::string& te
 }
 void ShellServices::ClearLocalNotifications() { HVPush::clearLocalNotifications(); }
 
+namespace {
+// Tracks the stage from the changes themselves: the one being left is the
+// one the last change went to.
+class NoticeScope : public EventManagerHandler {
+ public:
+  void OnEventParam(int eventId, int next) override {
+    if (eventId != GameEvent::kStageChanging) return;
+    const int leaving = current_;
+    current_ = next;
+    if (leaving != GamePlay::StageId::kMainPage || next == leaving) return;
+    AnnouncementManager* notices = AnnouncementManager::sharedInstance();
+    if (!notices->popItemList().empty())
+      LB_LOG("shell: %zu waiting notices let go on leaving the main page", notices->popItemList().size());
+    notices->dropWaitingAlerts();
+  }
+
+ private:
+  int current_ = 0;
+};
+}  // namespace
+
+void InstallNoticeScope() {
+  static NoticeScope* scope = [] {
+    auto* s = new NoticeScope();
+    EventManager::GetInstance()->AddHandler(s);
+    return s;
+  }();
+  (void)scope;
+}
+
 void Install() {
   static ShellServices services;
   static GamePlay::ShellActionRouter router;
   SetShellBridge(&services);
   GamePlay::ActionRouter::SetInstance(&router);
   InstallSdkOverlay();
+  InstallNoticeScope();
 }
 
 std::string PushAppKeyFor(const std::string& bundleId) {

@@ -38,6 +38,11 @@ class ShellServices : public ShellBridge {
 
 // Installs the bridges and the router; the same objects every time.
 void Install();
+// The SDK's notices are asked for by the main page; those still waiting
+// behind an open one when the player leaves it are let go, so that none
+// comes up over a later screen at the next dismissal. Installed by
+// Install(); once however often called.
+void InstallNoticeScope();
 
 // The platform (1 or 2) whose app counts as installed whatever the SDK
 // finds (lanebeat --dev-platform); 0: none.

@@ -42,6 +42,9 @@ class AnnouncementManager {
   void showNextAlert();
   // 0 the alert, 1 the banner, any other value both; the queue empties.
   void hideAlert(int which);
+  // The notices waiting behind the open one are let go; the open one and
+  // the banner stay.
+  void dropWaitingAlerts() { popItemList_.clear(); }
   void alertViewDismissed();
   void canShowNextAlertView() { showNextAlertFlag_ = true; }
   void noShowNextAlertView() { showNextAlertFlag_ = false; }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/event_manager.h"
+#include "app/stage_id.h"
 #include "platform/note_center.h"
 #include "platform/overlay_view.h"
 #include "platform/touch_phase.h"
@@ -21,6 +23,7 @@
 #include "sdk/game/aw_action_sheet.h"
 #include "sdk/game/scroll_text_view.h"
 #include "shell/sdk_overlay.h"
+#include "shell/shell.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "ui/bundle_screen.h"
@@ -288,6 +291,42 @@ TEST_F(SdkAlertScreens, TheLoadingOverlayInItsFailedState) {
   EXPECT_GT(Coloured(OnScreen(*overlay->label()), 0x328FFF), 30) << "the blue retry text";
   EXPECT_GT(Bright(OnScreen(*overlay->refreshView())) + Coloured(OnScreen(*overlay->refreshView()), 0x9AA4B1), 10)
       << "the refresh picture";
+}
+
+// Notices still waiting behind the open one when the player leaves the
+// main page are let go, so none comes up over a later screen at the next
+// dismissal; the open one stays, and leaving another screen keeps them.
+TEST_F(SdkAlertScreens, NoticesWaitingWhenTheMainPageIsLeftNeverComeUpLater) {
+  namespace Stage = GamePlay::StageId;
+  shell::InstallNoticeScope();
+  AnnouncementManager* notices = AnnouncementManager::sharedInstance();
+  notices->ResetForTesting();
+  const auto notice = [](const char* id) {
+    PushMessageDataModel m;
+    m.msgID = id;
+    m.msgTitle = "Notice";
+    m.msgContent = "Text";
+    m.setNoticeType(0);  // an alert, not a banner text
+    m.showStyle = 1;     // the white alert
+    return m;
+  };
+  const auto changeTo = [](int stage) { EventManager::GetInstance()->SendEvent(GameEvent::kStageChanging, stage); };
+  changeTo(Stage::kLogin);
+  notices->showAlertWithModelList({notice("n1"), notice("n2")});
+  After(AHAlertView::kPresentMs + 50);
+  ASSERT_TRUE(notices->alertView());
+  ASSERT_EQ(notices->popItemList().size(), 1u);
+  changeTo(Stage::kMainPage);
+  EXPECT_EQ(notices->popItemList().size(), 1u) << "leaving the login keeps them";
+  changeTo(Stage::kShopping);
+  EXPECT_TRUE(notices->popItemList().empty());
+  EXPECT_TRUE(AHAlertView::alreadyPopover()) << "the open notice stays";
+  // Its close, which would bring up the next, brings up nothing.
+  lb::NoteCenter::Default().Post(kNoteAlertCanShowNext);
+  notices->alertView()->dismissWithStyle(AHAlertView::kDismissNow);
+  After(300);
+  EXPECT_FALSE(AHAlertView::alreadyPopover());
+  notices->ResetForTesting();
 }
 
 }  // namespace
