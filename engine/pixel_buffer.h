@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "platform/uninit_allocator.h"
 
 namespace ZRGL {
 
@@ -43,27 +44,10 @@ constexpr int kMaxImageSide = 16384;
 constexpr size_t kMaxImageBytes = size_t{256} << 20;
 constexpr int kMaxMipLevels = 16;
 
-// Grows a vector without value-initialising the new elements: a decoder
-// writes every pixel of its buffer, so zero-filling it first only costs
-// time at start-up.
+// Decode buffers grow without zero-filling: a decoder writes every pixel
+// of its buffer, so filling it first only costs time at start-up.
 template <typename T>
-struct UninitAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitAllocator<U>;
-  };
-  UninitAllocator() = default;
-  template <typename U>
-  UninitAllocator(const UninitAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
+using UninitAllocator = lb::UninitAllocator<T>;
 
 class ColorPalette : public ObjectRef {
   ZRGL_DECLARE_CLASS();

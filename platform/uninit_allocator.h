@@ -1,7 +1,6 @@
 // Grows a vector without value-initialising the new elements: a decoder
 // writes every pixel of its buffer, so zero-filling it first only costs
-// time. The engine's decode buffers (engine/pixel_buffer.h) have the same
-// allocator of their own; the platform layer sits below the engine.
+// time. The engine's decode buffers use it too (engine/pixel_buffer.h).
 #pragma once
 
 #include <memory>
