@@ -373,9 +373,54 @@ size_t GameConnection::FlushAndClose(int limitMs) {
 // [SECTION] send queue, session key and the pumps
 
 namespace {
-std::atomic<int64_t> gLastRequestUs{0};
-std::atomic<int64_t> gLastReceivedUs{0};
 std::atomic<int64_t> gNoticeWaitSinceUs{0};
+
+// Requests whose answers have not come, by the answer's id (a request's id
+// plus one). An earlier request's answer arriving after a later request was
+// sent must not end the later one's wait, so each answer ends only its own.
+struct AwaitedAnswer {
+  int32_t answerId;
+  int64_t sentUs;
+};
+std::mutex gAwaitedMutex;
+std::vector<AwaitedAnswer> gAwaited;
+// An answer this late is not waited for any more; dropping it keeps the list
+// short when a server leaves requests unanswered.
+constexpr int64_t kAwaitForgottenUs = 10'000'000;
+
+// Requests the protocol never answers.
+bool IsAnswered(int32_t requestId) {
+  switch (requestId) {
+    case SubId::kActivityEventRequest:
+    case SubId::kGamePauseRequest:
+    case SubId::kGameResumeRequest:
+    case SubId::kRankFlagRequest:
+    case SubId::kOperationReportRequest:
+    case SubId::kOpenVipRequest:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void ForgetStaleAnswers(int64_t now) {
+  std::erase_if(gAwaited, [now](const AwaitedAnswer& a) { return now - a.sentUs > kAwaitForgottenUs; });
+}
+
+void AnswerAwaited(int32_t requestId) {
+  if (!IsAnswered(requestId)) return;
+  const int64_t now = lb::MonotonicMicros();
+  std::lock_guard<std::mutex> lock(gAwaitedMutex);
+  ForgetStaleAnswers(now);
+  gAwaited.push_back({requestId + 1, now});
+}
+
+void AnswerCame(int32_t answerId) {
+  std::lock_guard<std::mutex> lock(gAwaitedMutex);
+  auto it = std::find_if(gAwaited.begin(), gAwaited.end(),
+                         [answerId](const AwaitedAnswer& a) { return a.answerId == answerId; });
+  if (it != gAwaited.end()) gAwaited.erase(it);
+}
 }  // namespace
 
 void AwaitServerNotice(bool waiting) {
@@ -393,13 +438,18 @@ int64_t MicrosAwaitingServerNotice() {
 }
 
 int64_t MicrosAwaitingGameServer() {
-  const int64_t sent = gLastRequestUs.load(), received = gLastReceivedUs.load();
-  if (sent == 0 || received >= sent) return 0;
-  return std::max<int64_t>(1, lb::MonotonicMicros() - sent);
+  const int64_t now = lb::MonotonicMicros();
+  std::lock_guard<std::mutex> lock(gAwaitedMutex);
+  ForgetStaleAnswers(now);
+  if (gAwaited.empty()) return 0;
+  // The latest request sets the pace: its wait is the one still young.
+  int64_t latest = 0;
+  for (const AwaitedAnswer& a : gAwaited) latest = std::max(latest, a.sentUs);
+  return std::max<int64_t>(1, now - latest);
 }
 
 void GameConnection::SendMsg(const MessageRecord& record) {
-  gLastRequestUs.store(lb::MonotonicMicros());
+  AnswerAwaited(record.KeyId());
   std::lock_guard<std::mutex> lock(sendMutex_);
   LB_LOG("\nSend Msg to Queue: MsgID = %d\n", record.KeyId());
   sendQueue_.push_back(record);
@@ -573,7 +623,7 @@ void GameConnection::CutFrames() {
           FailAttempt();
           return;
         }
-        gLastReceivedUs.store(lb::MonotonicMicros());
+        AnswerCame(keyId);
         if (!plain) LB_LOG("\nPushReceiveMsgToQuene = %d。 \n", keyId);
       }
     }

@@ -57,8 +57,8 @@ class ConnectTargets {
 ConnectTargets* GameConfigTargets();
 
 // How long (real time, in microseconds) the game has been waiting on the
-// game server: since the last request was queued, when nothing has been
-// received after it; 0 when no request waits. A stepped clock paces itself
+// game server: since the latest request whose answer has not come was
+// queued; 0 when no request waits. A stepped clock paces itself
 // by it, so the game's own waits never run out before a busy server could
 // answer.
 int64_t MicrosAwaitingGameServer();
