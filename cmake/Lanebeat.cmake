@@ -101,6 +101,10 @@ function(lanebeat_test name)
   if(NOT split_filter STREQUAL "")
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
+      # A parameter's printed value holds addresses that change with every
+      # build, and CTest's record of each test's cost (which it uses to start
+      # the longest first) is kept by name.
+      NO_PRETTY_VALUES
       TEST_FILTER "${split_filter}"
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       PROPERTIES ${test_properties})
