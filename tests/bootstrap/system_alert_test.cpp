@@ -67,6 +67,7 @@ class SystemAlerts : public lbtest::BundleScreen {
     screen_.DispatchPending();
     manager_->Update(0.016f);
     EventManager::GetInstance()->Update();
+    lbtest::SetPendingDraw(nullptr);  // this frame is drawn here
     display_->BeginFrame();
     manager_->Render();
     SystemAlertPresenter::GetInstance()->DrawSpinner(1000);

@@ -256,6 +256,7 @@ class PaPaBoards : public lbtest::BundleScreen {
   // dimming overlay leaves the frame's own alpha below one.
   void SaveOpaque(const std::string& name) {
     lb::FrameImage image;
+    lbtest::DrawPendingFrame();
     ASSERT_TRUE(lb::ReadFrame(0, 0, lbtest::kGlWidth, lbtest::kGlHeight, &image));
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0xFF;
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";

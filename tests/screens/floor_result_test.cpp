@@ -88,6 +88,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
     if (game->currentStage) game->currentStage->Update(ms);
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
     layers->Update(ms);
+    lbtest::SetPendingDraw(nullptr);  // this frame is drawn here
     display_->BeginFrame();
     layers->BeginRender();
     manager_->Render();

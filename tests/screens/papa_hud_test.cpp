@@ -122,6 +122,7 @@ class PaPaHud : public lbtest::ScreenTest {
     if (game->currentStage) game->currentStage->Update(ms);
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
     layers->Update(ms);
+    lbtest::SetPendingDraw(nullptr);  // this frame is drawn here
     display_->BeginFrame();
     layers->BeginRender();
     manager_->Render();
@@ -148,6 +149,7 @@ class PaPaHud : public lbtest::ScreenTest {
   }
   lb::FrameImage Grab() {
     lb::FrameImage image;
+    lbtest::DrawPendingFrame();
     EXPECT_TRUE(lb::ReadFrame(0, 0, lbtest::kGlWidth, lbtest::kGlHeight, &image));
     return image;
   }

@@ -114,6 +114,7 @@ class ResultFlow : public lbtest::ScreenTest {
     if (game->currentStage) game->currentStage->Update(ms);
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
     layers->Update(ms);
+    lbtest::SetPendingDraw(nullptr);  // this frame is drawn here
     display_->BeginFrame();
     layers->BeginRender();
     manager_->Render();
@@ -284,6 +285,7 @@ TEST_F(ResultFlow, EvaluationAnswersByCode) {
   SaveScreen("result_settled");
   // The digits lie in their columns at (583, 306), step 48.
   lb::FrameImage image;
+  lbtest::DrawPendingFrame();
   ASSERT_TRUE(lb::ReadFrame(0, 0, lbtest::kGlWidth, lbtest::kGlHeight, &image));
   auto bright = [&](int x0, int y0) {
     int n = 0;

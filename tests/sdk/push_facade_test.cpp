@@ -56,6 +56,9 @@ class PushFacade : public ::testing::Test {
     }
     HVSqlite::getInstance()->Drain();
     HVMSqlite::getInstance()->Drain();
+    // What the database queues posted back to the main thread while they
+    // drained (a busy machine finishes their work only here).
+    lb::Timers::Main().Run();
   }
   int Registrations() {
     int n = 0;

@@ -2,7 +2,35 @@
 
 #include <GLES/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/glview.h"
+
 namespace lbtest {
+
+namespace {
+std::function<void()>& PendingDraw() {
+  static std::function<void()> draw;
+  return draw;
+}
+}  // namespace
+
+bool FramesLeaveOutPixels() {
+  static const bool leaveOut = [] {
+    const char* every = std::getenv("LANEBEAT_TEST_DRAW_EVERY");
+    return every == nullptr || std::strcmp(every, "1") != 0;
+  }();
+  return leaveOut;
+}
+
+void SetPendingDraw(std::function<void()> draw) { PendingDraw() = std::move(draw); }
+
+void DrawPendingFrame() {
+  std::function<void()> draw = std::move(PendingDraw());
+  PendingDraw() = nullptr;
+  if (draw) draw();
+}
 
 lb::EglSurfaceless* SharedGlContext(std::string* why) {
   static lb::EglSurfaceless* context = [] {
@@ -19,6 +47,7 @@ lb::EglSurfaceless* SharedGlContext(std::string* why) {
 }
 
 std::vector<uint8_t> ReadRgba(int x, int y, int width, int height) {
+  DrawPendingFrame();
   std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
@@ -36,10 +65,12 @@ void GlTest::SetUp() {
   glViewport(0, 0, kGlWidth, kGlHeight);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SetPendingDraw(nullptr);
   ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 void GlTest::TearDown() {
+  SetPendingDraw(nullptr);
   if (!SharedGlContext()) return;
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "GL error left pending";
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ constexpr int kGlHeight = 640;
 // The process's context, or null (with the reason in *why) when EGL has no
 // usable device. Made current and its draw target bound on every call.
 lb::EglSurfaceless* SharedGlContext(std::string* why = nullptr);
+
+// Frames a screen fixture runs many of leave out their pixels: the whole
+// render tree runs, only the GL draws are skipped (lb::SetDrawsSkipped), as
+// the game's stepped runs do. On software GL a drawn frame costs tens of
+// milliseconds, nearly all of a screen test's time. The fixture hands over
+// how to draw its last frame, and every pixel read here (and SaveScreen)
+// draws it first, so a read sees what that frame shows.
+// LANEBEAT_TEST_DRAW_EVERY=1 draws every frame instead, to compare.
+bool FramesLeaveOutPixels();
+// `draw` draws the frame just run with its pixels; null: nothing pending.
+void SetPendingDraw(std::function<void()> draw);
+// Draws the frame left pending, if any (once).
+void DrawPendingFrame();
 
 // RGBA bytes of a rectangle, rows from the bottom (GL's origin).
 std::vector<uint8_t> ReadRgba(int x, int y, int width, int height);

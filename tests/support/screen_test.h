@@ -127,9 +127,7 @@ class ScreenTest : public BundleScreen {
     manager_->Update(0.016f);
     EventManager::GetInstance()->Update();
     GamePlay::MessageDispatcher::GetInstance()->DispatchOne();
-    display_->BeginFrame();
-    manager_->Render();
-    display_->EndFrame();
+    RenderFrame();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) GameFrame();
@@ -178,6 +176,7 @@ class ScreenTest : public BundleScreen {
   // shows it (blending leaves partial alpha in the frame buffer).
   void SaveScreen(const std::string& name) {
     lb::FrameImage image;
+    DrawPendingFrame();
     ASSERT_TRUE(lb::ReadFrame(0, 0, kGlWidth, kGlHeight, &image));
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0xFF;
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";

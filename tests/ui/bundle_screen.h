@@ -59,6 +59,7 @@ class BundleScreen : public GlTest {
     screen_.SetTouchProcessor(MYUI::TouchProc::GetInstance());
   }
   void TearDown() override {
+    SetPendingDraw(nullptr);
     if (!IsSkipped()) {
       MYUI::UIManager::DestroyInstance();
       MYUI::SetActiveRenderer(nullptr);
@@ -89,13 +90,29 @@ class BundleScreen : public GlTest {
   void Frame() {
     screen_.DispatchPending();
     manager_->Update(0.016f);
-    display_->BeginFrame();
-    manager_->Render();
-    display_->EndFrame();
+    RenderFrame();
+  }
+  // The windows' drawing of a frame; its pixels wait for the first read
+  // when frames leave them out (gl_fixture.h).
+  void RenderFrame() {
+    const auto draw = [this] {
+      display_->BeginFrame();
+      manager_->Render();
+      display_->EndFrame();
+    };
+    if (!FramesLeaveOutPixels()) {
+      draw();
+      return;
+    }
+    lb::SetDrawsSkipped(true);
+    draw();
+    lb::SetDrawsSkipped(false);
+    SetPendingDraw(draw);
   }
   // A frame's drawing with the display list (the boards screens put there)
   // under the windows, as the game draws it.
   void DrawWithBoards() {
+    SetPendingDraw(nullptr);
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
     layers->Update(0);
     manager_->Update(0.016f);
@@ -121,6 +138,7 @@ class BundleScreen : public GlTest {
   // The last drawn frame as build/screens/<name>.png.
   void SaveScreen(const std::string& name) {
     lb::FrameImage image;
+    DrawPendingFrame();
     ASSERT_TRUE(lb::ReadFrame(0, 0, kGlWidth, kGlHeight, &image));
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);

@@ -45,6 +45,7 @@ class FillOrder : public lbtest::BundleScreen {
   void DrawFrame(bool cached, Scene scene) {
     MYUI::Renderer* r = MYUI::Renderer::GetInstance();
     r->SetOrigin({0, 0});
+    lbtest::SetPendingDraw(nullptr);  // this frame is drawn here
     display_->BeginFrame();
     if (cached) {
       std::unique_ptr<MYUI::DrawCache> cache = r->CreateCache();
