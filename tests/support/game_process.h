@@ -22,11 +22,13 @@ inline constexpr const char* kRealClock = "--test-real-clock";
 
 // How many drawn frames of a stepped game make their pixels (the others run
 // their whole render tree but the GL draws; a screenshot draws the frame it
-// shows). The environment's LANEBEAT_TEST_DRAW_EVERY replaces it (1 draws
-// every frame, to compare; 8 makes the road tests about 3.5 times faster). A run whose subject is drawing
-// every frame puts kEveryFrame among its arguments; a run that names its own
-// --dev-draw-every keeps it.
-inline constexpr const char* kDrawEvery = "8";
+// shows). The most the option takes: the first frame and the pictures are
+// drawn, little else, which saves a road test a quarter of its processor
+// time against one frame in eight. The environment's
+// LANEBEAT_TEST_DRAW_EVERY replaces it (1 draws every frame, to compare). A
+// run whose subject is drawing every frame puts kEveryFrame among its
+// arguments; a run that names its own --dev-draw-every keeps it.
+inline constexpr const char* kDrawEvery = "1000";
 inline constexpr const char* kEveryFrame = "--test-every-frame";
 
 class GameProcess {
