@@ -153,7 +153,7 @@ constexpr int32_t kTextGuildStake = TextId::kVersusGuildStake;
 constexpr int32_t kParamGuildStake = 170, kParamGuildPrize = 171, kParamGuildLoss = 172, kParamGuildDraw = 174;
 constexpr int32_t kRoleBonusProperty = 14;
 // The result's places: both player cards side by side under the result
-// panel (which ends at y 246), the own role picture beside the own card,
+// panel (which ends at y 250), the own role picture beside the own card,
 // and each score centred under its card (cards are 190 x 180).
 constexpr int32_t kResultCardX[2] = {43, 636}, kResultCardY = 256;
 constexpr int32_t kCardCentreX = 95, kScoreY = 184;

@@ -791,9 +791,9 @@ TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
   SaveScreen("pvp_waiting_screen");
 
   // The result with the own role's picture on disk (role 1 draws picture
-  // 101): the result panel, the picture, both cards, both scores (eight
-  // digits at most, the widest) and the bar under the panel each stand
-  // apart; the versus sign's pulse is gone with the sign, and the stars
+  // 101): the song panel, the result panel, the picture, both cards, both
+  // scores (eight digits at most, the widest) and the bar under the panel
+  // each stand apart; the versus sign's pulse is gone with the sign, and the stars
   // stay inside the result panel, clear of the outcome word.
   role.roleId = 1;
   links.hasRole = true;
@@ -803,8 +803,8 @@ TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
   Step(20, 3);
   PvpStateUIImpl* screen = StateScreen();
   EXPECT_TRUE(DrawnApart(screen, {"LabelSpeaking", "btnConfirm", "btnHome", "Panel2"}));
-  EXPECT_TRUE(DrawnApart(screen, {"PictAdNoticeRect", "PicOverRole", "picMeCard", "picEnemyCard", "Panel4", "Panel5",
-                                  "Picture27", "Panel2"}));
+  EXPECT_TRUE(DrawnApart(screen, {"pnlTop", "PictAdNoticeRect", "PicOverRole", "picMeCard", "picEnemyCard", "Panel4",
+                                  "Panel5", "Picture27", "Panel2"}));
   EXPECT_TRUE(DrawnApart(screen, {"Picture21", "EffWin1", "EffWin2"}));
   EXPECT_FALSE(screen->Picture2->Visible || screen->Picture1->Visible) << "no versus sign or pulse on the result";
   const MYUI::Point panel = screen->PictAdNoticeRect->GetScreenPosition();
