@@ -408,8 +408,8 @@ void MainPageUIImpl::LayoutTileRow() {
       for (MYUI::Control* face : {static_cast<MYUI::Control*>(PictureRole), static_cast<MYUI::Control*>(PictureDefaultRole)})
         if (face) ScreenKit::SetControlX(face, face->Position.x + dx);
   }
-  // The activity panel keeps its place at the right edge: following a tile
-  // that closed up to the left would lay it over the Map tile.
+  // The activity panel keeps its place over the rank list, beside the
+  // tiles: following a tile, or at the right edge, it lay over other tiles.
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }

@@ -389,7 +389,7 @@ TEST_F(MainPageTest, MarkersFollowWhatTheFeaturesReport) {
 
 // The role, noble and activity tiles close up from the row's left end
 // whichever of them show; the role's face goes with its tile and the
-// activity panel keeps opening above its button.
+// activity panel, opening beside the tiles, covers none of them.
 TEST_F(MainPageTest, TheShownTilesOfTheLowerRowCloseUpFromTheLeft) {
   const struct {
     const char* name;
