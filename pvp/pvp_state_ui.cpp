@@ -152,6 +152,11 @@ constexpr int32_t kTextConfirm = TextId::kVersusContinue;
 constexpr int32_t kTextGuildStake = TextId::kVersusGuildStake;
 constexpr int32_t kParamGuildStake = 170, kParamGuildPrize = 171, kParamGuildLoss = 172, kParamGuildDraw = 174;
 constexpr int32_t kRoleBonusProperty = 14;
+// The result's places: both player cards side by side under the result
+// panel (which ends at y 250), the own role picture beside the own card,
+// and each score centred under its card (cards are 190 x 180).
+constexpr int32_t kResultCardX[2] = {43, 636}, kResultCardY = 256;
+constexpr int32_t kCardCentreX = 95, kScoreY = 184;
 constexpr int kSoundSlideIn = 14, kSoundMusic = 15, kSoundWon = 31, kSoundLost = 30;
 constexpr int32_t kMissingScore = -1;
 constexpr int32_t kDotStepMs = 500;
@@ -261,7 +266,7 @@ void PvpStateUIImpl::ShowState(int32_t state) {
   PlayPhaseMusic();
   CentreDescription();
   ShowRankBadges(0);
-  Loop(Picture2, true);
+  if (Phase != 4) Loop(Picture2, true);
   SetText(lblDesc, L"");
 }
 
@@ -560,11 +565,16 @@ void PvpStateUIImpl::ShowPlayers(const std::string& key, const std::string& nick
   Vis(PictAdNoticeRect, false);
   const bool blocked = SkillsBlocked();
   if (Phase == 4) {
+    // The result panel takes the middle of the top: both cards, the own
+    // role picture and the scores under the cards stand below it, and the
+    // versus sign with its pulse gives way to it.
     Vis(Picture1, false);
+    Vis(Picture2, false);
+    StopLoop(Picture2);
     Vis(Picture18, false);
     Vis(Picture19, false);
-    MoveTo(pnlMe, 43, 198);
-    MoveTo(pnlEnemy, 636, 286);
+    MoveTo(pnlMe, kResultCardX[0], kResultCardY);
+    MoveTo(pnlEnemy, kResultCardX[1], kResultCardY);
     Vis(PictAdNoticeRect, true);
     if (Decided()) {
       const int32_t own = OwnScore(), other = OpponentScore();
@@ -602,6 +612,7 @@ void PvpStateUIImpl::ShowPlayers(const std::string& key, const std::string& nick
     Vis(Picture18, true);
     Vis(Picture19, true);
     Vis(Picture1, true);
+    Vis(Picture2, true);
     MoveTo(pnlMe, 55, 135);
     MoveTo(pnlEnemy, 561, 218);
     if (!blocked) {
@@ -691,8 +702,9 @@ void PvpStateUIImpl::ShowScores() {
                                                MultiPicture9,  MultiPicture6,  MultiPicture8,  MultiPicture11};
   MYUI::MultiPicture* const other[kMaxDigits] = {MultiPicture12, MultiPicture13, MultiPicture4,  MultiPicture18,
                                                  MultiPicture16, MultiPicture19, MultiPicture17, MultiPicture14};
-  ShowScoreDigits(own, OwnScore(), Panel4, 271);
-  ShowScoreDigits(other, OpponentScore(), Panel5, 131);
+  // Each score stands centred under its player's card.
+  ShowScoreDigits(own, OwnScore(), Panel4, kCardCentreX);
+  ShowScoreDigits(other, OpponentScore(), Panel5, kCardCentreX);
   SetNumber(Label423, static_cast<int32_t>(ResultCopy.players[0].value2));
 }
 
@@ -703,18 +715,22 @@ int32_t PvpStateUIImpl::ShowScoreDigits(MYUI::MultiPicture* const digits[kMaxDig
   std::string text = std::to_string(value);
   if (text.size() > static_cast<size_t>(kMaxDigits)) text.resize(kMaxDigits);
   const int32_t n = static_cast<int32_t>(text.size());
+  const int32_t width = digits[0] ? digits[0]->PreferredSize.width : 0;
+  // The panel hugs the digits shown (ones digit at its right end), so its
+  // box is what the score covers.
   for (int32_t i = 0; i < kMaxDigits; ++i) {
     if (digits[i] == nullptr) continue;
     if (i < n) {
       digits[i]->SetState(static_cast<uint32_t>(text[n - 1 - i] - '0'));
       digits[i]->SetVisible(true);
+      ScreenKit::SetControlX(digits[i], (n - 1 - i) * width);
     } else {
       digits[i]->SetVisible(false);
     }
   }
-  if (panel && digits[0]) {
-    const int32_t width = digits[0]->PreferredSize.width;
-    MoveTo(panel, n * width / 2 - panel->PreferredSize.width + baseX, 180);
+  if (panel && width > 0) {
+    ScreenKit::SetControlWidth(panel, n * width);
+    MoveTo(panel, baseX - n * width / 2, kScoreY);
   }
   return n;
 }

@@ -84,6 +84,8 @@ const ScreenKit::ControlBinding<MainPage> kBindings[] = {
 // Texts of the table.
 // System parameters.
 constexpr int32_t kRankTabParam = 169, kActivityOffParam = 192;
+// The rank lists' lines when an answer leaves them empty (text table rows).
+constexpr int32_t kFriendsRankEmpty = 9160, kAllPlayersRankEmpty = 9161;
 // Actions of the action router.
 constexpr int kOpenUrlAction = 1, kModeAction = 2, kFloorAction = 6, kNoticeAction = 14, kRaceAction = 15,
               kSurvivalAction = 19;
@@ -157,8 +159,21 @@ void MainPageUIImpl::Refresh() {
   LayoutTileRow();
   SetShown(Button2, MapProgress::GetInstance()->CanUnlockNext());
   SetShown(PanelActivity, false);
-  SetShown(LabelNoRankTips, IsGuest());
-  if (IsGuest()) SetCaption(LabelNoRankTips, TextId::kGuestCannotRank);
+  ShowRankTip();
+}
+
+// The rank box never stays a blank box: a guest is told why it has no
+// ranking, and a list whose answer came back empty says so in one line.
+void MainPageUIImpl::ShowRankTip() {
+  if (IsGuest()) {
+    SetShown(LabelNoRankTips, true);
+    SetCaption(LabelNoRankTips, TextId::kGuestCannotRank);
+    return;
+  }
+  const int32_t tab = GetCurrentRankTab();
+  const bool empty = IsRankListComplete(tab) && GetRankRowCount(tab) == 0;
+  SetShown(LabelNoRankTips, empty);
+  if (empty) SetCaption(LabelNoRankTips, tab == 1 ? kFriendsRankEmpty : kAllPlayersRankEmpty);
 }
 
 void MainPageUIImpl::RefreshIcons() {
@@ -393,8 +408,8 @@ void MainPageUIImpl::LayoutTileRow() {
       for (MYUI::Control* face : {static_cast<MYUI::Control*>(PictureRole), static_cast<MYUI::Control*>(PictureDefaultRole)})
         if (face) ScreenKit::SetControlX(face, face->Position.x + dx);
   }
-  // The activity panel keeps its place at the right edge: following a tile
-  // that closed up to the left would lay it over the Map tile.
+  // The activity panel keeps its place over the rank list, beside the
+  // tiles: following a tile, or at the right edge, it lay over other tiles.
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }

@@ -160,6 +160,7 @@ class MainPageUIImpl : public MainPage {
   // (friends), tab 2 "ListTotalRank" (all players)
   static constexpr int32_t kNameWidth = 130;
   void SelectRankTab(int32_t tab);
+  void ShowRankTip();
   // 1 while "ListWeekRank" is visible, else 2.
   int32_t GetCurrentRankTab() const;
   // Asks for the tab's first page while its list has no row.

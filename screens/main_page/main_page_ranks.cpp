@@ -111,6 +111,7 @@ void MainPageUIImpl::SelectRankTab(int32_t tab) {
   ScreenKit::SetShown(ListTotalRank, tab == 2);
   EnsureRankList(tab);
   RefreshVisibleRows();
+  ShowRankTip();
 }
 
 int32_t MainPageUIImpl::GetCurrentRankTab() const { return ListWeekRank && ListWeekRank->Visible ? 1 : 2; }
@@ -174,6 +175,7 @@ void MainPageUIImpl::TakeRankPage(int32_t tab, int32_t total, int32_t start,
   }
   // A total that is not above the rows held completes the list.
   if (total <= start + static_cast<int32_t>(entries.size())) SetRankListComplete(tab);
+  ShowRankTip();
   PlayerDataHelper::GetInstance()->RequestPendingHeads();
   Links().SendFetchPresentList();
 }

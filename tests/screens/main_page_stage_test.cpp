@@ -320,6 +320,31 @@ TEST_F(MainPageStageTest, ThirtyFriendsComeInTwoPagesAsThePlayerPulls) {
   EXPECT_TRUE(page->IsRankListComplete(1));
 }
 
+// A friends' answer with nobody in it leaves a box that says why in one
+// line, in the box's middle; the rows of a later answer take its place,
+// and the other tab, not answered yet, shows no such line.
+TEST_F(MainPageStageTest, AnEmptyFriendsAnswerSaysWhyInOneLine) {
+  Learned();
+  MainPageUIImpl* page = EnterPage();
+  EXPECT_FALSE(page->LabelNoRankTips->Visible) << "no answer yet: nothing to say";
+  Deliver(FriendPage(0, 0, 0));
+  GamePlay::TopBarStage::GetInstance()->Show(false);
+  Frames(2);
+  MYUI::Label* tip = page->LabelNoRankTips;
+  ASSERT_TRUE(tip->Visible);
+  EXPECT_EQ(tip->Text, L"No friend is ranked yet.");
+  const std::string line = WStringToUtf8(tip->Text);
+  EXPECT_LE(TextUtil::GetInstance()->MeasureText(tip, line.c_str()), tip->CurrentSize.width) << "one line";
+  EXPECT_TRUE(DrawnApart(page, {"LabelNoRankTips", "BtnWeekRankTab", "BtnTotalRankTab"}));
+  SaveScreen("main_page_ranks_empty");
+  page->SelectRankTab(2);
+  EXPECT_FALSE(tip->Visible) << "the other list has no answer yet";
+  page->SelectRankTab(1);
+  EXPECT_TRUE(tip->Visible);
+  Deliver(FriendPage(3, 0, 3));
+  EXPECT_FALSE(tip->Visible);
+}
+
 TEST_F(MainPageStageTest, RankAnswersFailuresGuestsAndOtherStages) {
   Learned();
   MainPageUIImpl* page = EnterPage();

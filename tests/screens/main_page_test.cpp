@@ -49,6 +49,20 @@ class MainPageTest : public lbtest::ScreenTest {
             {0, "", "friend-1", "Kai reached floor 30"}};
   }
   std::string ClickDay() { return GameConfig::GetInstance()->GetPlayerPublicConfig("ClickActivityIcon"); }
+  // The tiles of the page's right side that are shown.
+  static std::vector<MYUI::Control*> Tiles(MainPageUIImpl* page) {
+    std::vector<MYUI::Control*> out;
+    for (MYUI::Control* tile : std::initializer_list<MYUI::Control*>{
+             page->BtnMore, page->BtnPvp, page->BtnFloor, page->BtnMap, page->ButtonGuild, page->ButtonRole,
+             page->ButtonNoble, page->ButtonActivity, page->BtnDailyActivity, page->BtnSetting})
+      if (tile && tile->Visible) out.push_back(tile);
+    return out;
+  }
+  static bool Overlap(MYUI::Control* a, MYUI::Control* b) {
+    const MYUI::Point p = a->GetScreenPosition(), q = b->GetScreenPosition();
+    return p.x < q.x + b->CurrentSize.width && q.x < p.x + a->CurrentSize.width && p.y < q.y + b->CurrentSize.height &&
+           q.y < p.y + a->CurrentSize.height;
+  }
 
   MYUI::Window* window_ = nullptr;
 };
@@ -375,7 +389,7 @@ TEST_F(MainPageTest, MarkersFollowWhatTheFeaturesReport) {
 
 // The role, noble and activity tiles close up from the row's left end
 // whichever of them show; the role's face goes with its tile and the
-// activity panel keeps opening above its button.
+// activity panel, opening beside the tiles, covers none of them.
 TEST_F(MainPageTest, TheShownTilesOfTheLowerRowCloseUpFromTheLeft) {
   const struct {
     const char* name;
@@ -405,11 +419,9 @@ TEST_F(MainPageTest, TheShownTilesOfTheLowerRowCloseUpFromTheLeft) {
     if (c.role) {
       EXPECT_EQ(page->PictureDefaultRole->Position.x, c.roleX + 10) << "the face goes with its tile";
     }
-    // The panel stays at the right edge, clear of the Map tile, wherever
-    // its button closed up to.
-    MYUI::Control* panel = page->PanelActivity;
-    EXPECT_EQ(panel->Position.x + panel->CurrentSize.width, 946);
-    EXPECT_GE(panel->GetScreenPosition().x, page->BtnMap->GetScreenPosition().x + page->BtnMap->CurrentSize.width);
+    // The panel covers no tile, wherever its button closed up to.
+    for (MYUI::Control* tile : Tiles(page))
+      EXPECT_FALSE(Overlap(page->PanelActivity, tile)) << "the activity panel covers " << tile->name;
   }
 }
 
@@ -455,6 +467,8 @@ TEST_F(MainPageTest, TheActivityPanelOpenWithFourButtons) {
   ASSERT_TRUE(Press("ButtonActivity"));
   EXPECT_TRUE(page->PanelActivity->Visible);
   Frames(1);
+  EXPECT_TRUE(DrawnApart(page, {"PanelActivity", "BtnMore", "BtnPvp", "BtnFloor", "BtnMap", "ButtonGuild", "ButtonNoble",
+                                "ButtonActivity", "BtnDailyActivity", "BtnSetting"}));
   SaveScreen("main_page_activity");
 }
 

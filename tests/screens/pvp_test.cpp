@@ -790,10 +790,32 @@ TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
   EXPECT_TRUE(DrawnApart(StateScreen(), {"pnlMe", "pnlEnemy", "lblDesc", "pnlSpeed"}));
   SaveScreen("pvp_waiting_screen");
 
+  // The result with the own role's picture on disk (role 1 draws picture
+  // 101): the song panel, the result panel, the picture, both cards, both
+  // scores (eight digits at most, the widest) and the bar under the panel
+  // each stand apart; the versus sign's pulse is gone with the sign, and the stars
+  // stay inside the result panel, clear of the outcome word.
+  role.roleId = 1;
+  links.hasRole = true;
+  data_.Write("Library/Caches/res/icon/role/101_hd.png", ServerSongPicture("../icon/role/1_hd.png"));
   BackFromSong(1, 500);
-  Deliver(Result(500, 1234567, 654321));
+  Deliver(Result(500, 12345678, 654321));
   Step(20, 3);
-  EXPECT_TRUE(DrawnApart(StateScreen(), {"LabelSpeaking", "btnConfirm", "btnHome", "Panel2"}));
+  PvpStateUIImpl* screen = StateScreen();
+  EXPECT_TRUE(DrawnApart(screen, {"LabelSpeaking", "btnConfirm", "btnHome", "Panel2"}));
+  EXPECT_TRUE(DrawnApart(screen, {"pnlTop", "PictAdNoticeRect", "PicOverRole", "picMeCard", "picEnemyCard", "Panel4",
+                                  "Panel5", "Picture27", "Panel2"}));
+  EXPECT_TRUE(DrawnApart(screen, {"Picture21", "EffWin1", "EffWin2"}));
+  EXPECT_FALSE(screen->Picture2->Visible || screen->Picture1->Visible) << "no versus sign or pulse on the result";
+  const MYUI::Point panel = screen->PictAdNoticeRect->GetScreenPosition();
+  for (MYUI::Control* star : {screen->EffWin1, screen->EffWin2}) {
+    const MYUI::Point at = star->GetScreenPosition();
+    EXPECT_TRUE(at.x > panel.x && at.x < panel.x + screen->PictAdNoticeRect->CurrentSize.width) << star->name;
+  }
+  // The ones digit ends the score at the right of its panel, which hugs it.
+  EXPECT_EQ(screen->Panel4->CurrentSize.width, 8 * screen->MultiPicture21->CurrentSize.width);
+  EXPECT_EQ(screen->MultiPicture21->Position.x + screen->MultiPicture21->CurrentSize.width,
+            screen->Panel4->CurrentSize.width);
   SaveScreen("pvp_result_screen");
 }
 

@@ -325,6 +325,21 @@ TEST_F(ShareCardsTest, FloorCardHidesNegativeLinesShowsZeroAndMovesItsEffectsOnc
   Steps(8);
   ASSERT_TRUE(BoardOpen());
   FlashOver();
+  // The floor row stands whole above the board that opens over the card's
+  // middle; its pill lies behind the whole row and its star past GOAL's
+  // end, over no text.
+  MYUI::Control* share = GamePlay::ShareBoardUIImpl::GetInstance()->PanelShare;
+  ASSERT_TRUE(share && share->Visible);
+  const MYUI::Point board = share->GetScreenPosition();
+  for (MYUI::Label* label : {card->LabelFloor0, card->LabelFloor, card->LabelFloor1}) {
+    const MYUI::Point at = label->GetScreenPosition();
+    EXPECT_LE(at.y + label->CurrentSize.height, board.y) << label->name << " runs under the board";
+  }
+  EXPECT_TRUE(DrawnApart(card, {"LabelFloor0", "LabelFloor", "LabelFloor1", "PictureIcon"}));
+  const int32_t rowLeft = card->LabelFloor0->GetScreenPosition().x;
+  const int32_t rowRight = card->LabelFloor1->GetScreenPosition().x + card->LabelFloor1->CurrentSize.width;
+  EXPECT_EQ(card->PicturePassEffect->GetScreenPosition().x, (rowLeft + rowRight) / 2) << "the pill is the row's";
+  EXPECT_GE(card->PicturePassEffectAdd->GetScreenPosition().x, rowRight + 14) << "the star clears GOAL";
   SaveScreen("floor_share_card");
   ASSERT_TRUE(Press("ButtonClose"));
   EXPECT_EQ(game->GetCurrentStageId(), kFloorSum);
