@@ -149,14 +149,13 @@ void BootFrameSteps::CreateEngine() {
   SoundManager::SetPlayMusicQuery(&IsPlayMusicOn);
   SoundEngine::GetInstance();
   SoundPlayer::Instance();  // follows the engine's device from now on
-  // The device and the effects wait until the first frame is on screen (or
-  // their first use): a frame each.
-  SoundManager::GetInstance()->DeferLoading();
+  // The device waits until the first frame is on screen (or its first use);
+  // each effect until its first play, or a play's entry.
+  SoundManager::GetInstance()->LoadOnFirstPlay();
   static bool soundStepsAdded = false;
   if (!soundStepsAdded) {
     soundStepsAdded = true;
     lb::LateStart::Main().Add("sound device", [] { SoundEngine::GetInstance()->OpenOnFirstUse(); });
-    lb::LateStart::Main().Add("sound effects", [] { SoundManager::GetInstance()->LoadDeferredSounds(); });
   }
 }
 void BootFrameSteps::StartLayersAndSound() {

@@ -12,6 +12,7 @@
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "app/message_dispatcher.h"
+#include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
 #include "data/table_helper.h"
 #include "engine/touch_screen.h"
@@ -81,6 +82,8 @@ GameStage* GameStage::GetInstance() { return instance_; }
 void GameStage::Enter() {
   const int mode = game ? game->playMode : kPlayNormal;
   const bool tutorial = game && game->tutorialRunning;
+  // The effects the song may play are read now, not on their first note.
+  SoundManager::GetInstance()->LoadAllEffects();
   ResetForSong(mode, tutorial);
   StartClocks(tutorial);
   BuildJudgeWindows();

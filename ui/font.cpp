@@ -46,15 +46,28 @@ ZRGL::CommonTexture* FontTexture::GetTexture() {
     texture_ = new ZRGL::CommonTexture(kPageSize, kPageSize, ZRGL::kFormatRGBA4444);
     texture_->Upload(pixels_.data());
     dirty_ = Rect{};
+    // The driver holds the page now; half a megabyte a page need not stay.
+    std::vector<uint16_t>().swap(pixels_);
     return texture_;
   }
-  Rect d = TakeDirtyRect();
-  if (!d.IsEmpty()) {
-    // Whole rows: the page's pixels are contiguous only row by row.
-    const int rect[4] = {0, d.top, kPageSize, d.bottom};
-    texture_->UpdateRegion(rect, pixels_.data() + size_t(d.top) * kPageSize);
+  dirty_ = Rect{};
+  for (const PendingCell& cell : pending_) {
+    const int rect[4] = {cell.rect.left, cell.rect.top, cell.rect.right, cell.rect.bottom};
+    texture_->UpdateRegion(rect, cell.pixels.data());
   }
+  pending_.clear();
   return texture_;
+}
+
+uint16_t FontTexture::PixelAt(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= kPageSize || y >= kPageSize) return 0;
+  if (!pixels_.empty()) return pixels_[size_t(y) * kPageSize + x];
+  for (const PendingCell& cell : pending_) {
+    const Rect& r = cell.rect;
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+      return cell.pixels[size_t(y - r.top) * r.Width() + (x - r.left)];
+  }
+  return 0;
 }
 
 Glyph* FontTexture::GetGlyph(int32_t character) {
@@ -98,9 +111,18 @@ void FontTexture::UpdateRegion(const Rect& cell, const uint16_t* src) {
   Rect r = Intersect(cell, Rect{0, 0, kPageSize, kPageSize});
   if (r.IsEmpty()) return;
   const int32_t stride = cell.Width();
-  for (int32_t y = r.top; y < r.bottom; ++y) {
-    const uint16_t* row = src + size_t(y - cell.top) * stride + (r.left - cell.left);
-    std::memcpy(&pixels_[size_t(y) * kPageSize + r.left], row, size_t(r.Width()) * 2);
+  if (texture_) {
+    PendingCell& pending = pending_.emplace_back();
+    pending.rect = r;
+    pending.pixels.resize(size_t(r.Width()) * r.Height());
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      std::memcpy(&pending.pixels[size_t(y - r.top) * r.Width()],
+                  src + size_t(y - cell.top) * stride + (r.left - cell.left), size_t(r.Width()) * 2);
+  } else {
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      const uint16_t* row = src + size_t(y - cell.top) * stride + (r.left - cell.left);
+      std::memcpy(&pixels_[size_t(y) * kPageSize + r.left], row, size_t(r.Width()) * 2);
+    }
   }
   if (dirty_.IsEmpty()) {
     dirty_ = r;

@@ -6,11 +6,11 @@
 // is cut into square cells of twice the font size and only fills, so every
 // page of a key but the last is full. Nothing is ever evicted.
 //
-// Pages keep their pixels in memory and remember which region changed
-// since the GL texture was last refreshed; the renderer that draws glyphs
-// asks for the texture (GetTexture), which uploads that region first.
-// Keeping GL out of rasterisation lets layout and measuring run without a
-// context.
+// A page keeps its pixels in memory until its GL texture is made; from then
+// on it keeps only the glyph cells rasterised since the last refresh. The
+// renderer that draws glyphs asks for the texture (GetTexture), which
+// uploads what is pending and lets it go. Keeping GL out of rasterisation
+// lets layout and measuring run without a context.
 //
 // Fonts are registered by name (the UI global configuration lists them)
 // and resolved through fontconfig; a character the named font lacks is
@@ -100,9 +100,9 @@ class FontTexture {
   const FontDesc& Desc() const { return desc_; }
   int32_t CellSize() const { return cellWidth_; }
   size_t GlyphCount() const { return glyphs_.size(); }
-  // Row-major 512x512 pixels.
-  const uint16_t* Pixels() const { return pixels_.data(); }
-  uint16_t PixelAt(int32_t x, int32_t y) const { return pixels_[size_t(y) * kPageSize + x]; }
+  // The page's pixel, while it is still in memory: before the texture is
+  // made, or in a cell rasterised since its last refresh; 0 otherwise.
+  uint16_t PixelAt(int32_t x, int32_t y) const;
 
   // The region changed since the last call (empty when none), and clears it.
   Rect TakeDirtyRect();
@@ -113,12 +113,19 @@ class FontTexture {
  private:
   void UpdateRegion(const Rect& cell, const uint16_t* src);
 
+  // A cell rasterised after the texture was made, waiting for its upload.
+  struct PendingCell {
+    Rect rect;
+    std::vector<uint16_t> pixels;  // rect's width by its height
+  };
+
   FontDesc desc_;
   FontCreator* creator_;
   int32_t cellWidth_, cellHeight_;
   int32_t cursorX_ = 0, cursorY_ = 0;
   std::map<int32_t, std::unique_ptr<Glyph>> glyphs_;
-  std::vector<uint16_t> pixels_;
+  std::vector<uint16_t> pixels_;  // the whole page, until the texture is made
+  std::vector<PendingCell> pending_;
   Rect dirty_;
   ZRGL::CommonTexture* texture_ = nullptr;  // owned
 };

@@ -92,6 +92,14 @@ bool SoundEngine::IsLoaded(int index) const {
   return index >= 0 && index < static_cast<int>(table_.size()) && table_[index].loaded == 1;
 }
 
+void SoundEngine::ForgetSoundsForTesting() {
+  StopEffects();
+  for (Entry& e : table_) {
+    if (e.size != 0) waves_->DeleteWave(e.waveId);
+    e = Entry{};
+  }
+}
+
 bool SoundEngine::LoadSound(int index, const std::string& path, int preload) {
   LB_FAIL_IF(index < 0 || index >= static_cast<int>(table_.size()), false,
              "SoundEngine::LoadSound index %d is outside the table (%zu)", index, table_.size());

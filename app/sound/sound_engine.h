@@ -86,6 +86,8 @@ class SoundEngine {
   int FileReads() const { return fileReads_; }
   float GetMusicVolume() const { return musicGain_; }
   bool IsLoaded(int index) const;
+  // Every entry back to unread (tests start from a fresh table).
+  void ForgetSoundsForTesting();
 
   void SetDeviceListener(SoundDeviceListener* listener) { listener_ = listener; }
   // Tests stand in for the device's "still connected" answer.

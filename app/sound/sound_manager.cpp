@@ -47,27 +47,20 @@ void SoundManager::SetPlayMusicQuery(PlayMusicQuery query) { gPlayMusicQuery = q
 bool SoundManager::IsPlayMusic() const { return gPlayMusicQuery == nullptr || gPlayMusicQuery(); }
 
 void SoundManager::LoadSounds() {
-  if (deferred_) {
-    loadWanted_ = true;
-    return;
-  }
-  SoundEngine* engine = SoundEngine::GetInstance();
-  engine->StopAll();
-  for (int id = 0; id < kSoundCount; ++id)
-    if (const char* file = kEffectFiles[id]) engine->LoadSound(id, file, 1);
+  if (onFirstPlay_) return;
+  SoundEngine::GetInstance()->StopAll();
+  LoadAllEffects();
 }
 
-void SoundManager::LoadDeferredSounds() {
-  if (!deferred_) return;
-  deferred_ = false;
-  if (!loadWanted_) return;
-  loadWanted_ = false;
+void SoundManager::LoadAllEffects() {
+  SoundEngine* engine = SoundEngine::GetInstance();
   const int64_t from = lb::MonotonicMicros();
-  LoadSounds();
-  int loaded = 0;
-  for (int id = 0; id < kSoundCount; ++id) loaded += SoundEngine::GetInstance()->IsLoaded(id) ? 1 : 0;
-  LB_LOG("SoundManager: %d sound effects loaded in %lld ms", loaded,
-         static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
+  int read = 0;
+  for (int id = 0; id < kSoundCount; ++id)
+    if (const char* file = kEffectFiles[id]; file && !engine->IsLoaded(id) && engine->LoadSound(id, file, 1)) ++read;
+  if (read > 0)
+    LB_LOG("SoundManager: %d sound effects loaded in %lld ms", read,
+           static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
 }
 
 namespace {
@@ -93,8 +86,14 @@ int SoundManager::PlaySound(int id) {
     return -1;
   }
   if (!IsPlayMusic()) return -1;
-  LoadDeferredSounds();
-  return SoundEngine::GetInstance()->PlayEffect(id, false);
+  SoundEngine* engine = SoundEngine::GetInstance();
+  if (!engine->IsLoaded(id) && kEffectFiles[id] != nullptr) {
+    const int64_t from = lb::MonotonicMicros();
+    if (engine->LoadSound(id, kEffectFiles[id], 1))
+      LB_LOG("SoundManager: %s read on its first play in %lld us", kEffectFiles[id],
+             static_cast<long long>(lb::MonotonicMicros() - from));
+  }
+  return engine->PlayEffect(id, false);
 }
 
 void SoundManager::MuteChannel(int channel) {

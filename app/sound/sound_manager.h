@@ -1,6 +1,7 @@
 // Every sound of the game goes through SoundManager::PlaySound with an id
-// from 0 to 39: effects from the table below, loaded into the sound engine
-// at start-up, and two ids for music played by the music player (15 the
+// from 0 to 39: effects from the table below, read into the sound engine
+// (all at once, or each on its first play: see LoadOnFirstPlay), and two ids
+// for music played by the music player (15 the
 // menu music, 16 the song of a play). The player's "PlayMusic" switch
 // silences the effects and the menu music, never the song of a play.
 #pragma once
@@ -31,14 +32,16 @@ class SoundManager {
   using PlayObserver = void (*)(int id);
   static void SetPlayObserver(PlayObserver observer);
 
-  // Reads the effects into memory (entries already read are kept). While
-  // loading is deferred it only notes that they are wanted.
+  // Reads the effects into memory (entries already read are kept); nothing
+  // once LoadOnFirstPlay was called.
   void LoadSounds();
-  // The start-up: the effects are not read before the first frame. They
-  // load on the first effect played or at LoadDeferredSounds, logged once
-  // with their cost.
-  void DeferLoading() { deferred_ = true; }
-  void LoadDeferredSounds();
+  // The game's start: each effect is read on its first play, logged with
+  // its cost, and not before: most are never heard on the pages a player
+  // sees first, and together they are most of a megabyte.
+  void LoadOnFirstPlay() { onFirstPlay_ = true; }
+  // Every effect not read yet, in either mode: a play reads them on entry,
+  // so no file is read while its song runs.
+  void LoadAllEffects();
   // The effect channel (0-15) or -1.
   int PlaySound(int id);
   void MuteChannel(int channel);
@@ -56,7 +59,10 @@ class SoundManager {
   void Update();
 
   int currentMusicId() const { return currentMusicId_; }
-  void ResetForTesting() { currentMusicId_ = 0; }
+  void ResetForTesting() {
+    currentMusicId_ = 0;
+    onFirstPlay_ = false;
+  }
 
  private:
   SoundManager() = default;
@@ -65,8 +71,7 @@ class SoundManager {
   // Neither 15 nor 16 until music was started: the configuration load
   // calls RestartTitleMusic before any.
   int currentMusicId_ = 0;
-  bool deferred_ = false;
-  bool loadWanted_ = false;
+  bool onFirstPlay_ = false;
 };
 
 // Bridges to the music player (Vibrate is the platform's, platform/services.h).

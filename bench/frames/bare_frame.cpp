@@ -9,6 +9,16 @@
 // cleared; with `--quads N` it draws N textured quads from one 256 x 256
 // texture, as a first frame of pictures does, and with `--sound` it also
 // opens the sound device and its context, as any game with sound must.
+//
+// With `--replay FILE` it plays back the GL work the counted game recorded
+// (LANEBEAT_GL_RECORD, gl_trace.h): every state the game drew with, so the
+// driver compiles the same programs, textures of the same sizes and formats,
+// the same buffers and draws, frame by frame; then it also says
+//
+//   bare_frame: replayed frames=N draws=N texture_uploads=N states=N
+//
+// (states: the distinct fixed-function states drawn with; `--states` lists
+// each on the standard error.)
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <GLES/gl.h>
@@ -18,6 +28,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/frames/gl_replay.h"
 #include "platform/frame_driver.h"
 #include "platform/process_stats.h"
 #include "platform/window.h"
@@ -69,13 +80,19 @@ void DrawQuads(int count) {
 int main(int argc, char** argv) {
   int quads = 0;
   bool sound = false;
+  const char* replay = nullptr;
+  bool listStates = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quads") == 0 && i + 1 < argc) {
       quads = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
+      replay = argv[++i];
+    } else if (std::strcmp(argv[i], "--states") == 0) {
+      listStates = true;
     } else if (std::strcmp(argv[i], "--sound") == 0) {
       sound = true;
     } else {
-      std::fprintf(stderr, "usage: bare_frame [--quads N] [--sound]\n");
+      std::fprintf(stderr, "usage: bare_frame [--quads N] [--replay FILE [--states]] [--sound]\n");
       return 2;
     }
   }
@@ -97,11 +114,20 @@ int main(int argc, char** argv) {
     if (context) alcMakeContextCurrent(context);
     if (!context) std::fprintf(stderr, "bare_frame: no sound device\n");
   }
+  lbtrace::ReplayCounts replayed;
+  if (replay && !lbtrace::Replay(replay, [&window] { window.Present(); }, &replayed, listStates)) {
+    std::fprintf(stderr, "bare_frame: the trace %s did not play back whole\n", replay);
+    return 1;
+  }
   window.Present();
   const long long afterContextMs = (lb::MonotonicMicros() - contextUs) / 1000;
   std::printf("bare_frame: cpu_ms=%lld peak_kib=%lld after_context_ms=%lld\n",
               static_cast<long long>(lb::ProcessCpuMs()), static_cast<long long>(lb::PeakResidentKiB()),
               afterContextMs);
+  if (replay)
+    std::printf("bare_frame: replayed frames=%d draws=%lld texture_uploads=%lld states=%d\n", replayed.frames,
+                static_cast<long long>(replayed.draws), static_cast<long long>(replayed.textureUploads),
+                replayed.distinctStates);
   if (context) {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);

@@ -20,6 +20,9 @@
 //   game_allocs game_alloc_bytes driver_allocs texture_kib
 // and then "peak_kib N", the process's largest resident set.
 //
+// LANEBEAT_GL_RECORD=FILE writes the run's GL work there (gl_trace.h), for
+// the floor program to play back without the game.
+//
 // LANEBEAT_ALLOC_TRACE="FRAME COUNT [STAGE]" prints the call stacks of the
 // first COUNT allocations of the game's own code from frame FRAME on (of
 // stage STAGE, counted from its first frame, when given) to the standard
@@ -46,6 +49,8 @@
 #include <new>
 
 #include "app/game.h"
+#include "bench/frames/gl_record.h"
+#include "bench/frames/gl_trace.h"
 #include "engine/gl_objects.h"
 #include "gameplay/game_stage.h"
 #include "platform/clock.h"
@@ -265,6 +270,7 @@ EGLBoolean eglMakeCurrent(EGLDisplay d, EGLSurface draw, EGLSurface read, EGLCon
 
 EGLBoolean eglSwapBuffers(EGLDisplay d, EGLSurface s) {
   LB_FORWARD(eglSwapBuffers);
+  lbrec::Rec(lbtrace::kSwap);
   InDriver in;
   return real(d, s);
 }
@@ -275,6 +281,8 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices
     ++gCurrent.draws;
     gCurrent.vertices += count;
   }
+  lbrec::BeforeDrawElements(count, type, indices);
+  lbrec::DrawElements(mode, count, type, indices);
   InDriver in;
   real(mode, count, type, indices);
 }
@@ -285,6 +293,8 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     ++gCurrent.draws;
     gCurrent.vertices += count;
   }
+  lbrec::BeforeDrawArrays(first, count);
+  lbrec::Rec(lbtrace::kDrawArrays, mode, first, count);
   InDriver in;
   real(mode, first, count);
 }
@@ -292,6 +302,7 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 void glBindTexture(GLenum target, GLuint name) {
   LB_FORWARD(glBindTexture);
   if (OnMainThread()) ++gCurrent.binds;
+  lbrec::Rec(lbtrace::kBindTexture, target, name);
   InDriver in;
   real(target, name);
 }
@@ -299,6 +310,10 @@ void glBindTexture(GLenum target, GLuint name) {
 void glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
   LB_FORWARD(glBufferData);
   if (OnMainThread() && data) gCurrent.uploadBytes += size;
+  if (lbrec::On()) {
+    const uint32_t args[] = {target, static_cast<uint32_t>(size), usage};
+    lbrec::Put(lbtrace::kBufferData, args, 3, data, data ? static_cast<uint32_t>(size) : 0);
+  }
   InDriver in;
   real(target, size, data, usage);
 }
@@ -306,6 +321,10 @@ void glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage
 void glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
   LB_FORWARD(glBufferSubData);
   if (OnMainThread()) gCurrent.uploadBytes += size;
+  if (lbrec::On()) {
+    const uint32_t args[] = {target, static_cast<uint32_t>(offset)};
+    lbrec::Put(lbtrace::kBufferSubData, args, 2, data, static_cast<uint32_t>(size));
+  }
   InDriver in;
   real(target, offset, size, data);
 }
@@ -313,6 +332,7 @@ void glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void
 void glTexImage2D(GLenum t, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format,
                   GLenum type, const void* pixels) {
   LB_FORWARD(glTexImage2D);
+  lbrec::Rec(lbtrace::kTexImage2D, t, level, internal, w, h, border, format, type, pixels != nullptr);
   InDriver in;
   real(t, level, internal, w, h, border, format, type, pixels);
 }
@@ -320,42 +340,51 @@ void glTexImage2D(GLenum t, GLint level, GLint internal, GLsizei w, GLsizei h, G
 void glTexSubImage2D(GLenum t, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
                      const void* pixels) {
   LB_FORWARD(glTexSubImage2D);
+  lbrec::Rec(lbtrace::kTexSubImage2D, t, level, x, y, w, h, format, type);
   InDriver in;
   real(t, level, x, y, w, h, format, type, pixels);
 }
 
 void glClear(GLbitfield mask) {
   LB_FORWARD(glClear);
+  lbrec::Rec(lbtrace::kClear, mask);
   InDriver in;
   real(mask);
 }
 
 void glFlush() {
   LB_FORWARD(glFlush);
+  lbrec::Rec(lbtrace::kFlush);
   InDriver in;
   real();
 }
 
 void glFinish() {
   LB_FORWARD(glFinish);
+  lbrec::Rec(lbtrace::kFinish);
   InDriver in;
   real();
 }
 
 void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels) {
   LB_FORWARD(glReadPixels);
+  lbrec::Rec(lbtrace::kReadPixels, x, y, w, h, format, type);
   InDriver in;
   real(x, y, w, h, format, type, pixels);
 }
 
 void glGenTextures(GLsizei n, GLuint* names) {
   LB_FORWARD(glGenTextures);
-  InDriver in;
-  real(n, names);
+  {
+    InDriver in;
+    real(n, names);
+  }
+  if (lbrec::On() && n > 0) lbrec::Put(lbtrace::kGenTextures, names, static_cast<uint32_t>(n));
 }
 
 void glDeleteTextures(GLsizei n, const GLuint* names) {
   LB_FORWARD(glDeleteTextures);
+  if (lbrec::On() && n > 0) lbrec::Put(lbtrace::kDeleteTextures, names, static_cast<uint32_t>(n));
   InDriver in;
   real(n, names);
 }
@@ -393,6 +422,13 @@ PFNGLMAPBUFFEROESPROC gMapBuffer = nullptr;
 PFNGLUNMAPBUFFEROESPROC gUnmapBuffer = nullptr;
 PFNEGLCLIENTWAITSYNCKHRPROC gWaitSync = nullptr;
 PFNEGLCREATESYNCKHRPROC gCreateSync = nullptr;
+PFNGLGENERATEMIPMAPOESPROC gGenerateMipmap = nullptr;
+
+void GL_APIENTRY CountedGenerateMipmap(GLenum target) {
+  lbrec::Rec(lbtrace::kGenerateMipmap, target);
+  InDriver in;
+  gGenerateMipmap(target);
+}
 
 void* GL_APIENTRY CountedMapBuffer(GLenum target, GLenum access) {
   InDriver in;
@@ -402,9 +438,16 @@ void* GL_APIENTRY CountedMapBuffer(GLenum target, GLenum access) {
     glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
     gCurrent.uploadBytes += size;
   }
-  return gMapBuffer(target, access);
+  void* mapped = gMapBuffer(target, access);
+  if (lbrec::On() && mapped) {
+    GLint size = 0;
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
+    lbrec::NoteMapped(target, mapped, size);
+  }
+  return mapped;
 }
 GLboolean GL_APIENTRY CountedUnmapBuffer(GLenum target) {
+  lbrec::BeforeUnmap(target);
   InDriver in;
   return gUnmapBuffer(target);
 }
@@ -435,6 +478,10 @@ extern "C" __eglMustCastToProperFunctionPointerType eglGetProcAddress(const char
   if (std::strcmp(name, "eglClientWaitSyncKHR") == 0) {
     gWaitSync = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(found);
     return reinterpret_cast<Any>(&CountedWaitSync);
+  }
+  if (std::strcmp(name, "glGenerateMipmapOES") == 0) {
+    gGenerateMipmap = reinterpret_cast<PFNGLGENERATEMIPMAPOESPROC>(found);
+    return reinterpret_cast<Any>(&CountedGenerateMipmap);
   }
   if (std::strcmp(name, "eglCreateSyncKHR") == 0) {
     gCreateSync = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(found);

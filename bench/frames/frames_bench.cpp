@@ -19,6 +19,15 @@
 // driver's. The main page also reports its peak resident memory beside the
 // bare floor program's and the textures it shows.
 //
+// The main page's peak memory (`BM_MainPagePeak`, medians of five) is held
+// against two floors of the same run: the quads-and-sound floor plus the
+// page's textures, and the game's own GL work recorded in that run and
+// played back by the floor program with the sound device opened (the same
+// fixed-function states, so the same programs compiled by the driver, the
+// same textures, buffers and draws; `work_peak_ratio`). What the game adds
+// beyond the second floor is its own; what lies between the two floors is
+// the driver's cost of what the game draws.
+//
 // The start-up benchmark compares the whole process's processor time up to
 // its first presented frame with the floor program's (bare_frame.cpp: the
 // same surface, 200 textured quads, the sound device opened) and with the
@@ -33,6 +42,7 @@
 #include "bench/quad_floor.h"
 #include "support/frame_runs.h"
 #include "support/game_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -118,6 +128,49 @@ BENCHMARK(BM_ScreenFrame)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+void BM_MainPagePeak(benchmark::State& state) {
+  for (auto _ : state) {
+    lbtest::TempDir dir;
+    const std::string trace = dir.path() + "/main_page.gltrace";
+    ::setenv("LANEBEAT_GL_RECORD", trace.c_str(), 1);
+    const lbtest::FrameRun run = lbtest::RunScreen(lbtest::Screen::kMainPage);
+    ::unsetenv("LANEBEAT_GL_RECORD");
+    if (!run.ok) {
+      state.SkipWithError(run.failure.c_str());
+      return;
+    }
+    const lbtest::BareRun quads = lbtest::RunBare(kFloorQuads, true);
+    const lbtest::BareRun work = lbtest::RunBare(0, true, trace);
+    if (!quads.ok || !work.ok) {
+      state.SkipWithError((quads.failure + work.failure).c_str());
+      return;
+    }
+    int64_t draws = 0;
+    for (const lbtest::CountedFrame& f : run.frames) draws += f.draws;
+    const auto peak = static_cast<double>(run.peakResidentKiB);
+    state.SetIterationTime(peak / 1e6);
+    state.counters["peak_kib"] = peak;
+    state.counters["texture_kib"] = static_cast<double>(run.textureKiB);
+    state.counters["floor_peak_kib"] = static_cast<double>(quads.peakResidentKiB);
+    state.counters["peak_ratio"] = peak / static_cast<double>(quads.peakResidentKiB + run.textureKiB);
+    state.counters["work_floor_peak_kib"] = static_cast<double>(work.peakResidentKiB);
+    state.counters["work_peak_ratio"] = peak / static_cast<double>(work.peakResidentKiB);
+    // The floors' own ratio: the driver's cost of the game's GL work beyond
+    // the quads and the textures.
+    state.counters["work_over_quads"] =
+        static_cast<double>(work.peakResidentKiB) / static_cast<double>(quads.peakResidentKiB + run.textureKiB);
+    state.counters["game_draws"] = static_cast<double>(draws);
+    state.counters["replayed_draws"] = static_cast<double>(work.replayedDraws);
+  }
+}
+// Its time is the peak in GB, so the median's line carries it too.
+BENCHMARK(BM_MainPagePeak)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {

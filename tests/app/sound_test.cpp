@@ -244,6 +244,23 @@ TEST_F(SoundTest, IndicesOutsideTheTableAndUnloadedEntries) {
   SoundManager::GetInstance()->MuteChannel(-1);
 }
 
+TEST_F(SoundTest, OnFirstPlayAnEffectIsReadWhenFirstHeardAndAPlayReadsTheRest) {
+  engine->ForgetSoundsForTesting();
+  SoundManager* sounds = SoundManager::GetInstance();
+  sounds->LoadOnFirstPlay();
+  const int reads = engine->FileReads();
+  sounds->LoadSounds();
+  EXPECT_EQ(engine->FileReads(), reads) << "nothing is read before a play";
+  EXPECT_GE(sounds->PlaySound(SoundManager::kButtonClick), 0);
+  EXPECT_EQ(engine->FileReads(), reads + 1);
+  EXPECT_GE(sounds->PlaySound(SoundManager::kButtonClick), 0);
+  EXPECT_EQ(engine->FileReads(), reads + 1) << "read once";
+  sounds->LoadAllEffects();
+  for (int id = 0; id < SoundManager::kSoundCount; ++id)
+    EXPECT_EQ(engine->IsLoaded(id), SoundManager::EffectFile(id) != nullptr) << id;
+  EXPECT_EQ(engine->FileReads(), reads + 38);
+}
+
 TEST_F(SoundTest, ManagerIdsAndTheMusicSwitch) {
   SoundManager* sounds = SoundManager::GetInstance();
   sounds->LoadSounds();

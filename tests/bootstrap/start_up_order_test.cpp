@@ -32,7 +32,6 @@ const char* const kLateLines[] = {
     "HVPush: the push SDK started in",
     "start-up: game SDK on frame",
     "start-up: sound device on frame",
-    "start-up: sound effects on frame",
     "MyLQ: the game SDK started in",
     "Http: libcurl loaded in",
 };

@@ -227,7 +227,7 @@ FrameFigures Summarise(const std::vector<CountedFrame>& frames) {
   return s;
 }
 
-BareRun RunBare(int quads, bool sound) {
+BareRun RunBare(int quads, bool sound, const std::string& replay) {
   BareRun run;
   std::vector<std::string> command = {std::string(LANEBEAT_BINARY_DIR) + "/bare_frame"};
   if (quads > 0) {
@@ -235,6 +235,10 @@ BareRun RunBare(int quads, bool sound) {
     command.push_back(std::to_string(quads));
   }
   if (sound) command.push_back("--sound");
+  if (!replay.empty()) {
+    command.push_back("--replay");
+    command.push_back(replay);
+  }
   TempDir dir;
   const std::string out = dir.path() + "/bare.out";
   const pid_t pid = StartWithOutput(command, out);
@@ -256,6 +260,15 @@ BareRun RunBare(int quads, bool sound) {
   run.cpuMs = cpu;
   run.peakResidentKiB = peak;
   run.afterContextMs = afterContext;
+  long long draws = 0;
+  const size_t replayed = said.find("bare_frame: replayed frames=");
+  if (replayed != std::string::npos &&
+      std::sscanf(said.c_str() + replayed, "bare_frame: replayed frames=%d draws=%lld", &run.replayedFrames, &draws) == 2)
+    run.replayedDraws = draws;
+  if (!replay.empty() && run.replayedFrames == 0) {
+    run.failure = "bare_frame played no frame back: " + said;
+    return run;
+  }
   run.ok = true;
   return run;
 }

@@ -68,14 +68,17 @@ FrameFigures Summarise(const std::vector<CountedFrame>& frames);
 // The bare floor program (build/bare_frame): opens the game's headless
 // surface, presents one frame and reports what that cost. Bare, the frame is
 // cleared only; the fuller floor draws `quads` textured quads and, with
-// `sound`, opens the sound device too.
+// `sound`, opens the sound device too; with `replay` (a file the counted game
+// wrote under LANEBEAT_GL_RECORD) it plays back the game's GL work instead.
 struct BareRun {
   bool ok = false;
   std::string failure;
   int64_t cpuMs = 0;
   int64_t peakResidentKiB = 0;
   int64_t afterContextMs = 0;  // wall time from the GL context to the frame
+  int replayedFrames = 0;
+  int64_t replayedDraws = 0;
 };
-BareRun RunBare(int quads = 0, bool sound = false);
+BareRun RunBare(int quads = 0, bool sound = false, const std::string& replay = "");
 
 }  // namespace lbtest

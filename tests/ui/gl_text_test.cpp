@@ -99,6 +99,12 @@ TEST_F(GlText, CentredLabelTextLandsInItsBox) {
   for (int x = 0; x < 100; x += 7) EXPECT_EQ(PixelAt(x, 90), 0x00000000u) << x;
   EXPECT_EQ(PixelAt(100 + placed.left - 2, 50 + (placed.top + placed.bottom) / 2), 0x00000000u);
 
+  // Once the driver holds the page, the page keeps no copy of its pixels.
+  const MYUI::Glyph* h = fonts->GetGlyph(desc, 'H');
+  ASSERT_NE(h, nullptr);
+  for (int y = h->top; y < h->bottom; ++y)
+    for (int x = h->left; x < h->right; ++x) ASSERT_EQ(h->page->PixelAt(x, y), 0) << x << "," << y;
+
   // Glyphs added after the page reached the GPU are uploaded before use.
   renderer.SetOrigin({0, 0});
   fonts->DrawTextLine(L"\u2588", desc, red, {500, 300});
