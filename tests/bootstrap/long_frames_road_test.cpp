@@ -4,10 +4,10 @@
 // maximum and a survival run ends on its result without a revive; the
 // score the play counted is the server's and the result screen's. A long
 // frame of the stepped clock lasts its time on the game's clock only, so
-// those runs take the machine's time, not the song's. On the
-// real clock, with frames that sleep, the autoplay's trial misses nothing,
-// and its cut by the timer while the autoplay's fingers are down still lets
-// the trial game over's button answer the next touch.
+// those runs take the machine's time, not the song's. On the real clock,
+// with frames that sleep, the PaPa autoplay misses nothing. A trial cut by
+// its timer while the autoplay's fingers are down still lets the trial game
+// over's button answer the next touch.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -118,18 +118,22 @@ TEST(LongFramesRoad, ASurvivalRunEndsOnItsResultWithoutARevive) {
 }
 
 // The trial's 30 s cut comes while the autoplay's fingers are down (the
-// real clock, as a player's run, every fourth frame 80 ms longer): every
-// touch is judged best, and the stage change lifts the fingers, so the
-// trial game over's button to the shop answers the script's touch.
+// chart has a slide at 30 s; every fourth frame long): every touch
+// is judged best, and the stage change lifts the fingers, so the trial game
+// over's button to the shop answers the script's touch. What lifts them is
+// the stage change, not the time it takes, so the stepped clock shows it
+// the same at every run, in seconds instead of the trial's half minute.
 TEST(LongFramesRoad, AfterAnAutoplayedTrialTheGameOversShopButtonAnswers) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string script = dir.Write(
-      "trial.script", "wait-stage 2 120000\nwait-stage 30 120000\nwait 1500\npress btnGotoShop 5000\n"
-                      "wait-stage 10 10000\nquit\n");
-  lbtest::GameProcess game({"--dev-play", "1:4:0", "--dev-trial", "1", "--dev-autoplay", "--dev-slow-frames", "4:80",
-                            "--device", "1", "--script", script, lbtest::kRealClock},
+      "trial.script", std::string(kSkipTutorial) + "wait-stage 2 120000\nwait-stage 30 120000\nwait 1500\n"
+                                                    "press btnGotoShop 5000\nwait-stage 10 10000\nquit\n");
+  // Logged in first: the stepped loading is ready long before a login
+  // made on the way would be done, and a play needs it.
+  lbtest::GameProcess game({"--dev-login", "slow-trial", "--dev-play", "1:4:0", "--dev-trial", "1", "--dev-autoplay", "--dev-frame-step", "16",
+                            "--dev-slow-frames", kSlowFrames, "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
