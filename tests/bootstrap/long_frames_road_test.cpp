@@ -63,9 +63,12 @@ void PaPaScoresTheMaximum(const std::vector<std::string>& clock) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
+  // The draw after the song is skipped as soon as it shows: its countdown
+  // would add ten seconds of the real clock and nothing to what is tested.
   const std::string script =
       dir.Write("papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\n"
-                                                            "wait-stage 37 150000\nwait 2000\nquit\n");
+                                                            "press btnOpenEx 150000\nwait-stage 37 10000\n"
+                                                            "wait 2000\nquit\n");
   std::vector<std::string> args = {"--dev-login", "slow-papa", "--dev-play", "papa:1:1", "--dev-autoplay", "--script",
                                    script};
   args.insert(args.end(), clock.begin(), clock.end());
