@@ -120,12 +120,13 @@ TEST(LongFramesRoad, ASurvivalRunEndsOnItsResultWithoutARevive) {
   EXPECT_FALSE(Has(out, "grade=5 strict")) << "no miss on long frames";
 }
 
-// The trial's 30 s cut comes while the autoplay's fingers are down (the
-// chart has a slide at 30 s; every fourth frame long): every touch
-// is judged best, and the stage change lifts the fingers, so the trial game
-// over's button to the shop answers the script's touch. What lifts them is
-// the stage change, not the time it takes, so the stepped clock shows it
-// the same at every run, in seconds instead of the trial's half minute.
+// The trial's 30 s cut comes while a finger of the autoplay is down (the
+// end of the slide at 31 s of the chart; every fourth frame long): every
+// touch is judged best, and the stage change lifts the finger, so the trial
+// game over's button to the shop answers the script's touch. What lifts it
+// is the stage change, not the time it takes: the stepped clock puts the
+// cut on the same frame at every run, in seconds instead of the trial's
+// half minute.
 TEST(LongFramesRoad, AfterAnAutoplayedTrialTheGameOversShopButtonAnswers) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -146,6 +147,13 @@ TEST(LongFramesRoad, AfterAnAutoplayedTrialTheGameOversShopButtonAnswers) {
   // Every judgement of the play is best. The cut's lift comes after it: a
   // hold it lets go of is judged then, as any lifted hold.
   const size_t cut = out.find("Game::ChangeStage 2 -> 30");
+  // What the test is for: a finger of the autoplay was still down when the
+  // cut changed the stage (the stepped clock puts the cut at the same
+  // frame of the chart at every run).
+  const size_t entered = out.find("Game: stage 30 entered", cut);
+  const size_t lifted = out.find("touch screen: ", cut);
+  EXPECT_TRUE(lifted < entered && Has(out.substr(lifted, entered - lifted), " touches still down lifted"))
+      << "no finger was down at the cut\n" << out.substr(cut, 400);
   size_t judged = 0;
   for (size_t at = out.find("judge ordinal="); at < cut; at = out.find("judge ordinal=", at + 1)) {
     ++judged;
