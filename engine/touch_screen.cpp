@@ -266,11 +266,16 @@ void TouchScreen::ClearTouches() {
 }
 
 void TouchScreen::ReleaseAll() {
+  int lifted = 0;
   for (int i = 0; i < kSlots; ++i) {
     if (!slots_[i].active) continue;
     const short at[2] = {slots_[i].current[0], slots_[i].current[1]};
     End(i, at);
+    ++lifted;
   }
+  // Said only when a finger was down: a stage that went from under a held
+  // touch is what a missed later press is traced back to.
+  if (lifted > 0) LB_LOG("touch screen: %d touches still down lifted", lifted);
   pending_.clear();
   pressed_ = 0;
   if (processor_) processor_->CancelTouches();

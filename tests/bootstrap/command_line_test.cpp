@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "gameplay/chart/song_chart.h"
+#include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/temp_dir.h"
 
@@ -195,12 +196,14 @@ TEST(CommandLine, DevPlayWithAutoplayJudgesEveryNotePerfectly) {
   // Frames of 17 ms on the game's clock until the play (the song's
   // download runs in real time meanwhile) and on to its end, after which a
   // novice play goes to the login stage. The fixed step keeps a slow frame
-  // on a loaded machine from landing a touch late; the frames are drawn
-  // unpaced, on the smallest screen (a quarter of the pixels to draw, the
-  // same touches in design space).
+  // on a loaded machine from landing a touch late; the frames run
+  // unpaced, on the smallest screen (a quarter of the pixels, the same
+  // touches in design space), and as the other roads' only every eighth
+  // makes its pixels: what is judged here is the touches, not the drawing.
   const std::string script = data.Write("play.script", "wait-stage 2 120000\nwait-stage 0 120000\nquit\n");
-  Outcome run = RunGame("--headless --device 1 --dev-frame-step 17 --dev-play 1:4:0 --dev-autoplay --script " +
-                        script + folders);
+  Outcome run = RunGame("--headless --device 1 --dev-frame-step 17 --dev-draw-every " +
+                        std::string(lbtest::kDrawEvery) + " --dev-play 1:4:0 --dev-autoplay --script " + script +
+                        folders);
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   ASSERT_NE(run.out.find("Game::ChangeStage 1 -> 2"), std::string::npos) << run.out.substr(0, 2000);
   int judged = 0, perfect = 0, missed = 0;

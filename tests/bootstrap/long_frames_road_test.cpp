@@ -4,10 +4,10 @@
 // maximum and a survival run ends on its result without a revive; the
 // score the play counted is the server's and the result screen's. A long
 // frame of the stepped clock lasts its time on the game's clock only, so
-// those runs take the machine's time, not the song's. On the
-// real clock, with frames that sleep, the autoplay's trial misses nothing,
-// and its cut by the timer while the autoplay's fingers are down still lets
-// the trial game over's button answer the next touch.
+// those runs take the machine's time, not the song's. On the real clock,
+// with frames that sleep, the PaPa autoplay misses nothing. A trial cut by
+// its timer while the autoplay's fingers are down still lets the trial game
+// over's button answer the next touch.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,9 +63,12 @@ void PaPaScoresTheMaximum(const std::vector<std::string>& clock) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
+  // The draw after the song is skipped as soon as it shows: its countdown
+  // would add ten seconds of the real clock and nothing to what is tested.
   const std::string script =
       dir.Write("papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\n"
-                                                            "wait-stage 37 150000\nwait 2000\nquit\n");
+                                                            "press btnOpenEx 150000\nwait-stage 37 10000\n"
+                                                            "wait 2000\nquit\n");
   std::vector<std::string> args = {"--dev-login", "slow-papa", "--dev-play", "papa:1:1", "--dev-autoplay", "--script",
                                    script};
   args.insert(args.end(), clock.begin(), clock.end());
@@ -117,19 +120,24 @@ TEST(LongFramesRoad, ASurvivalRunEndsOnItsResultWithoutARevive) {
   EXPECT_FALSE(Has(out, "grade=5 strict")) << "no miss on long frames";
 }
 
-// The trial's 30 s cut comes while the autoplay's fingers are down (the
-// real clock, as a player's run, every fourth frame 80 ms longer): every
-// touch is judged best, and the stage change lifts the fingers, so the
-// trial game over's button to the shop answers the script's touch.
+// The trial's 30 s cut comes while a finger of the autoplay is down (the
+// end of the slide at 31 s of the chart; every fourth frame long): every
+// touch is judged best, and the stage change lifts the finger, so the trial
+// game over's button to the shop answers the script's touch. What lifts it
+// is the stage change, not the time it takes: the stepped clock puts the
+// cut on the same frame at every run, in seconds instead of the trial's
+// half minute.
 TEST(LongFramesRoad, AfterAnAutoplayedTrialTheGameOversShopButtonAnswers) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string script = dir.Write(
-      "trial.script", "wait-stage 2 120000\nwait-stage 30 120000\nwait 1500\npress btnGotoShop 5000\n"
-                      "wait-stage 10 10000\nquit\n");
-  lbtest::GameProcess game({"--dev-play", "1:4:0", "--dev-trial", "1", "--dev-autoplay", "--dev-slow-frames", "4:80",
-                            "--device", "1", "--script", script, lbtest::kRealClock},
+      "trial.script", std::string(kSkipTutorial) + "wait-stage 2 120000\nwait-stage 30 120000\nwait 1500\n"
+                                                    "press btnGotoShop 5000\nwait-stage 10 10000\nquit\n");
+  // Logged in first: the stepped loading is ready long before a login
+  // made on the way would be done, and a play needs it.
+  lbtest::GameProcess game({"--dev-login", "slow-trial", "--dev-play", "1:4:0", "--dev-trial", "1", "--dev-autoplay", "--dev-frame-step", "16",
+                            "--dev-slow-frames", kSlowFrames, "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -139,6 +147,13 @@ TEST(LongFramesRoad, AfterAnAutoplayedTrialTheGameOversShopButtonAnswers) {
   // Every judgement of the play is best. The cut's lift comes after it: a
   // hold it lets go of is judged then, as any lifted hold.
   const size_t cut = out.find("Game::ChangeStage 2 -> 30");
+  // What the test is for: a finger of the autoplay was still down when the
+  // cut changed the stage (the stepped clock puts the cut at the same
+  // frame of the chart at every run).
+  const size_t entered = out.find("Game: stage 30 entered", cut);
+  const size_t lifted = out.find("touch screen: ", cut);
+  EXPECT_TRUE(lifted < entered && Has(out.substr(lifted, entered - lifted), " touches still down lifted"))
+      << "no finger was down at the cut\n" << out.substr(cut, 400);
   size_t judged = 0;
   for (size_t at = out.find("judge ordinal="); at < cut; at = out.find("judge ordinal=", at + 1)) {
     ++judged;
