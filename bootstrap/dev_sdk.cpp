@@ -89,7 +89,7 @@ bool ShowAlert(const std::string& kind) {
     alert = AnnouncementManager::getAlertViewWithStyle(0, AnnouncementManager::CancelTitle(), said("cancel"),
                                                        AnnouncementManager::ConfirmTitle(), said("confirm"), model);
   } else if (kind == "loading") {
-    alert = AHAlertView::initWithTitle("公告", "");
+    alert = AHAlertView::initWithTitle(lb::CaptionText(lb::Caption::kNotice), "");
     const lb::OverlayRect content = alert->contentView->frame;
     auto overlay = std::make_shared<CustomizeLoadingView>(lb::OverlayRect{0, 0, content.width, content.height}, 0);
     overlay->needRefresh = [] { LB_LOG("lanebeat: --dev-sdk show-alert: retry tapped; no page loads here"); };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,23 +275,56 @@ TEST_F(SdkAlertScreens, ThePauseAdvertisementsDotsStandUnderItsPicture) {
   EXPECT_EQ(Coloured(band, 0x2F7DD1) + Coloured(band, 0xC2C8D0), 0) << "a dot on the caption";
 }
 
+// The failed loading overlay in its alert reads in one language, the
+// locale's: its title, the retry line and the button.
 TEST_F(SdkAlertScreens, TheLoadingOverlayInItsFailedState) {
-  std::shared_ptr<AHAlertView> alert = AHAlertView::initWithTitle("公告", "");
-  const lb::OverlayRect area = alert->contentView->frame;
-  auto overlay = std::make_shared<CustomizeLoadingView>(lb::OverlayRect{0, 0, area.width, area.height}, 0);
-  overlay->showRefresh();
-  alert->contentView->AddSubview(overlay);
-  alert->setCancelButtonTitle("关闭", nullptr);
-  alert->cancelButton->picture = AnnouncementManager::getPathByStyle(0, "alert_button_cancel.png").value_or("");
-  alert->cancelButton->titleSize = 15;
-  alert->layoutButtonsWithinRect({alert->frame.width / 4, alert->bottomView->frame.y + 5, alert->frame.width / 2, 30});
-  alert->show();
-  After(0);
-  After(AHAlertView::kPresentMs + 50);
-  SaveScreen("sdk_alert_loading_failed");
-  EXPECT_GT(Coloured(OnScreen(*overlay->label()), 0x328FFF), 30) << "the blue retry text";
-  EXPECT_GT(Bright(OnScreen(*overlay->refreshView())) + Coloured(OnScreen(*overlay->refreshView()), 0x9AA4B1), 10)
-      << "the refresh picture";
+  const struct {
+    lb::CaptionLanguage language;
+    const char* shot;
+    std::vector<std::string> texts;  // the title, the retry line, the button
+  } cases[] = {
+      {lb::CaptionLanguage::kEnglish, "sdk_alert_loading_failed", {"Notice", "Loading failed. Tap to retry.", "Close"}},
+      {lb::CaptionLanguage::kChinese, "sdk_alert_loading_failed_zh", {"公告", "加载失败，点击重试", "关闭"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    lbtest::ScopedCaptionLanguage language(c.language);
+    lb::OverlayStack::Get().Clear();
+    shell::ResetSdkOverlay();
+    shell::InstallSdkOverlay();
+    std::shared_ptr<AHAlertView> alert = AHAlertView::initWithTitle(lb::CaptionText(lb::Caption::kNotice), "");
+    const lb::OverlayRect area = alert->contentView->frame;
+    auto overlay = std::make_shared<CustomizeLoadingView>(lb::OverlayRect{0, 0, area.width, area.height}, 0);
+    overlay->showRefresh();
+    alert->contentView->AddSubview(overlay);
+    alert->setCancelButtonTitle(lb::CaptionText(lb::Caption::kClose), nullptr);
+    alert->cancelButton->picture = AnnouncementManager::getPathByStyle(0, "alert_button_cancel.png").value_or("");
+    alert->cancelButton->titleSize = 15;
+    alert->layoutButtonsWithinRect({alert->frame.width / 4, alert->bottomView->frame.y + 5, alert->frame.width / 2, 30});
+    alert->show();
+    After(0);
+    After(AHAlertView::kPresentMs + 50);
+    SaveScreen(c.shot);
+    // Every text the alert draws, labels and button titles.
+    std::vector<std::string> drawn;
+    std::function<void(const lb::OverlayView&)> walk = [&](const lb::OverlayView& v) {
+      if (v.hidden) return;
+      if (const auto* label = dynamic_cast<const lb::OverlayLabel*>(&v); label && !label->text.empty())
+        drawn.push_back(label->text);
+      if (const auto* button = dynamic_cast<const lb::OverlayButton*>(&v); button && !button->title.empty())
+        drawn.push_back(button->title);
+      for (const auto& child : v.subviews()) walk(*child);
+    };
+    walk(*alert);
+    EXPECT_EQ(drawn, c.texts);
+    EXPECT_GT(Coloured(OnScreen(*overlay->label()), 0x328FFF), 30) << "the blue retry text";
+    EXPECT_GT(Bright(OnScreen(*overlay->refreshView())) + Coloured(OnScreen(*overlay->refreshView()), 0x9AA4B1), 10)
+        << "the refresh picture";
+    const lb::OverlayRect panel = OnScreen(*alert), line = OnScreen(*overlay->label());
+    EXPECT_GE(OnScreen(*overlay->refreshView()).x, panel.x);
+    EXPECT_LE(line.MaxX(), panel.MaxX()) << "the retry line inside the panel";
+    alert->dismissWithStyle(AHAlertView::kDismissNow);
+  }
 }
 
 // Notices still waiting behind the open one when the player leaves the
