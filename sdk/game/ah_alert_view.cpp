@@ -571,12 +571,16 @@ CustomizeLoadingView::CustomizeLoadingView(lb::OverlayRect f, int style) : lb::O
 
 // The picture and the text as one row in the middle: the text's length
 // differs by language, so the row is measured rather than placed at fixed
-// offsets. A text wider than the overlay is cut at its edge.
+// offsets. A text wider than the overlay wraps onto more lines.
 void CustomizeLoadingView::CentreRow(lb::OverlayView& picture) {
-  constexpr double kGap = 4, kMargin = 8;
+  constexpr double kGap = 4, kMargin = 8, kRowHeight = 30;
   const double room = std::max(0.0, frame.width - 2 * kMargin - picture.frame.width - kGap);
   const double text = lb::MeasureOverlayText(label_->text, label_->fontSize, 0, false).width + 2;
   label_->frame.width = std::min(text, room);
+  label_->lines = text > room ? 0 : 1;
+  label_->frame.height =
+      text > room ? std::max(kRowHeight, lb::MeasureOverlayText(label_->text, label_->fontSize, room, true).height)
+                  : kRowHeight;
   const double left = (frame.width - (picture.frame.width + kGap + label_->frame.width)) / 2;
   picture.frame.x = left;
   label_->frame.x = left + picture.frame.width + kGap;

@@ -242,7 +242,7 @@ class CustomizeButton : public lb::OverlayButton {
 
 // The loading and tap-to-retry overlay of a page notice: a spinner beside
 // "Loading...", or, once loading failed, the refresh picture beside a blue
-// "Loading failed. Tap to retry." that a tap on the overlay retries (both
+// "Not loaded. Tap to retry." that a tap on the overlay retries (both
 // in the locale's language).
 class CustomizeLoadingView : public lb::OverlayView {
  public:

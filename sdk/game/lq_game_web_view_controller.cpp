@@ -286,10 +286,15 @@ void LQGameWebViewController::BuildViews() {
   shareBtn->action = [this] { showMore(); };
   titleBar->AddSubview(shareBtn);
 
-  browserBtn = Button("btnBrowser", lb::CaptionText(lb::Caption::kOpenInBrowser).c_str(), {140, 6, 150, 44}, kSecondary);
+  // As wide as its caption needs in the locale's language; the title keeps
+  // the middle between the left buttons and the same room on the right.
+  const std::string& browserTitle = lb::CaptionText(lb::Caption::kOpenInBrowser);
+  const double browserWidth = std::max(150.0, lb::MeasureOverlayText(browserTitle, 20, 0, false).width + 24);
+  browserBtn = Button("btnBrowser", browserTitle.c_str(), {140, 6, browserWidth, 44}, kSecondary);
   browserBtn->action = [this] { openInBrowser(); };
   titleBar->AddSubview(browserBtn);
-  titleLbl->frame = {300, 0, W - 600, kBarHeight};
+  const double titleX = std::max(300.0, browserBtn->frame.MaxX() + 10);
+  titleLbl->frame = {titleX, 0, std::max(0.0, W - 2 * titleX), kBarHeight};
   progressBar = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, kBarHeight - 3, 0, 3});
   progressBar->backgroundColor = kAccent;
   progressBar->userInteraction = false;

@@ -52,6 +52,14 @@ struct Exception {
 const Exception kTexts[] = {
     {"sdk/game/lq_records.h", "Orvik\xE6\x95\xB0\xE6\x8D\xAE\xE5\xA4\xB1\xE8\xB4\xA5",
      "the SDK server's failure description, matched against an answer's description"},
+    {"sdk/game/push_helper.cpp",
+     "\xE4\xBD\xBF\xE7\x94\xA8\xE7\x9A\x84ORVIK\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8\xE5\x9C\xB0\xE5\x9D\x80"
+     "\xE4\xB8\xBA\xEF\xBC\x9A\n",
+     "the server addresses note of a test build, composed for its log line only"},
+    {"sdk/game/push_helper.cpp",
+     "\n\xE4\xBD\xBF\xE7\x94\xA8\xE7\x9A\x84\xE6\x8E\xA8\xE9\x80\x81\xE6\xB5\x8B\xE8\xAF\x95\xE6\x9C\x8D\xE5\x8A"
+     "\xA1\xE5\x99\xA8\xE5\x9C\xB0\xE5\x9D\x80\xE4\xB8\xBA:\n",
+     "the same note's push server line"},
     {"sdk/social1/lumo_api_url.cpp", "\xE8\xBF\x94\xE5\x9B\x9E",
      "the fallback of the display name sent to the other app, which the shipped Info file always gives"},
     {"shell/my_lq.cpp", "\xE5\x8D\xA1\xE7\x99\xBB\xE4\xBD\x90",
@@ -124,7 +132,8 @@ Scanned Scan(const std::string& s) {
             text += static_cast<char>(value & 0xFF);
             k = h;
           } else {
-            text += s[k + 1];
+            const char e = s[k + 1];
+            text += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == '0' ? '\0' : e;
             k += 2;
           }
         } else {
@@ -141,10 +150,29 @@ Scanned Scan(const std::string& s) {
   return out;
 }
 
+// A text in some language beyond English: valid UTF-8 with a character
+// beyond ASCII other than punctuation (an ellipsis is no language). Bytes
+// that are no UTF-8 (a file signature) are data, not text.
 bool Foreign(const std::string& text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return true;
-  return false;
+  bool foreign = false;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const int more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (more < 0 || i + static_cast<size_t>(more) >= text.size()) return false;
+    uint32_t point = c & (0x3F >> more);
+    for (int m = 1; m <= more; ++m) {
+      const unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(m)]);
+      if ((next & 0xC0) != 0x80) return false;
+      point = point << 6 | (next & 0x3F);
+    }
+    if (point < 0x2000 || point > 0x206F) foreign = true;
+    i += static_cast<size_t>(more) + 1;
+  }
+  return foreign;
 }
 
 std::string WordBefore(const std::string& code, size_t end) {
@@ -155,31 +183,51 @@ std::string WordBefore(const std::string& code, size_t end) {
   return code.substr(k, stop - k);
 }
 
-// The call whose argument the literal at `at` is, and the field it is
-// assigned to (either may be empty).
-void Context(const std::string& code, size_t at, std::string* call, std::string* field) {
+// The innermost call whose argument the literal at `at` is and the field
+// it is assigned to (either may be empty), and whether a log call or an
+// answer call holds it at any depth (a log call around a formatted text).
+struct Where {
+  std::string call, field;
+  bool logOrAnswer = false;
+};
+
+Where Context(const std::string& code, size_t at) {
+  static const std::set<std::string> kKeywords = {"if", "while", "for", "switch", "return", "sizeof"};
+  Where w;
+  bool callFound = false;
   int depth = 0;
   for (size_t k = at; k > 0; --k) {
     const char c = code[k - 1];
-    if (c == ')' || c == ']') {
+    if (c == ')' || c == ']' || c == '}') {
       ++depth;
-    } else if (c == '(' || c == '[') {
-      if (depth == 0) {
-        if (call->empty() && c == '(') *call = WordBefore(code, k - 1);
-        // An outer call still counts (a log call around a formatted text).
-        if (kLogCalls.count(*call) != 0 || kAnswerCalls.count(*call) != 0) return;
-      } else {
+    } else if (c == '(' || c == '[' || c == '{') {
+      if (depth > 0) {
         --depth;
+        continue;
       }
-    } else if (depth == 0 && (c == ';' || c == '{' || c == '}')) {
-      return;
-    } else if (depth == 0 && c == '=' && field->empty() && k >= 2 &&
+      if (c != '(') {
+        if (c == '{') return w;  // a block: the statement began after it
+        continue;
+      }
+      std::string word = WordBefore(code, k - 1);
+      if (kKeywords.count(word) != 0) word.clear();
+      if (!callFound) {
+        w.call = word;
+        callFound = true;
+      }
+      if (kLogCalls.count(word) != 0 || kAnswerCalls.count(word) != 0) w.logOrAnswer = true;
+    } else if (depth == 0 && c == ';') {
+      return w;
+    } else if (depth == 0 && c == '=' && w.field.empty() && !callFound && k >= 2 &&
                std::string("=!<>+-*/").find(code[k - 2]) == std::string::npos &&
                (k >= code.size() || code[k] != '=')) {
-      *field = WordBefore(code, k - 1);
+      w.field = WordBefore(code, k - 1);
     }
   }
+  return w;
 }
+
+bool Allowed(const Where& w) { return w.logOrAnswer || kAnswerFields.count(w.field) != 0; }
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -204,9 +252,8 @@ TEST(ForeignTexts, EveryTextAPlayerReadsComesFromTheCaptionsTable) {
       const Scanned scanned = Scan(source);
       for (const Literal& literal : scanned.literals) {
         if (!Foreign(literal.text)) continue;
-        std::string call, field;
-        Context(scanned.blank, literal.at, &call, &field);
-        if (kLogCalls.count(call) != 0 || kAnswerCalls.count(call) != 0 || kAnswerFields.count(field) != 0) continue;
+        const Where where = Context(scanned.blank, literal.at);
+        if (Allowed(where)) continue;
         bool excepted = false;
         for (const Exception& e : kTexts) {
           if (rel == e.file && literal.text == e.text) {
@@ -217,7 +264,7 @@ TEST(ForeignTexts, EveryTextAPlayerReadsComesFromTheCaptionsTable) {
         if (excepted) continue;
         const size_t line = 1 + static_cast<size_t>(std::count(source.begin(), source.begin() + literal.at, '\n'));
         faults.push_back(rel + ":" + std::to_string(line) + ": \"" + literal.text + "\"" +
-                         (call.empty() ? "" : " (in " + call + ")"));
+                         (where.call.empty() ? "" : " (in " + where.call + ")"));
       }
     }
   }
@@ -242,15 +289,17 @@ TEST(ForeignTexts, TheScanTellsCaptionsFromLogLinesAndAnswerData) {
       "  ret.desc = flag ? \"\xE5\x85\xB3\" : \"b\";\n"
       "  Show(\"\\xE5\\x85\\xB3\", 1);\n"
       "  if (x == \"\xE5\x85\xB3\") return;\n"
+      "  if (Missing({a, b}, \"f*** \xE5\x85\xB3\")) return;\n"
+      "  Starts(\"\\x89PNG\", 4) || Starts(\"\\xFF\\xD8\\xFF\", 3);\n"
+      "  name = head + \"\xE2\x80\xA6\";\n"
       "}\n";
   const Scanned scanned = Scan(code);
   std::vector<std::string> faults;
   for (const Literal& literal : scanned.literals) {
     if (!Foreign(literal.text)) continue;
-    std::string call, field;
-    Context(scanned.blank, literal.at, &call, &field);
-    if (kLogCalls.count(call) != 0 || kAnswerCalls.count(call) != 0 || kAnswerFields.count(field) != 0) continue;
-    faults.push_back(call + "|" + field);
+    const Where where = Context(scanned.blank, literal.at);
+    if (Allowed(where)) continue;
+    faults.push_back(where.call + "|" + where.field);
   }
   EXPECT_EQ(faults, (std::vector<std::string>{"|title", "Show|", "|"}));
 }

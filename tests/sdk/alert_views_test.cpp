@@ -377,7 +377,7 @@ TEST(CustomizeLoadingView, FailedShowsTheRetryRowAndATapRetriesOnlyThen) {
     const char* loading;
     const char* retry;
   } cases[] = {
-      {lb::CaptionLanguage::kEnglish, "Loading...", "Loading failed. Tap to retry."},
+      {lb::CaptionLanguage::kEnglish, "Loading...", "Not loaded. Tap to retry."},
       {lb::CaptionLanguage::kChinese, "加载中...", "加载失败，点击重试"},
   };
   for (const auto& c : cases) {
@@ -391,8 +391,12 @@ TEST(CustomizeLoadingView, FailedShowsTheRetryRowAndATapRetriesOnlyThen) {
       EXPECT_EQ(picture.frame.MaxX() + 4, label.x);
       EXPECT_GE(picture.frame.x, 0);
       EXPECT_LE(label.MaxX(), overlay.frame.width);
-      EXPECT_GE(label.width, lb::MeasureOverlayText(overlay.label()->text, overlay.label()->fontSize, 0, false).width)
-          << "the text fits its label";
+      const lb::OverlayLabel& l = *overlay.label();
+      const bool oneLine = l.lines == 1;
+      EXPECT_GE(oneLine ? label.width : label.height,
+                oneLine ? lb::MeasureOverlayText(l.text, l.fontSize, 0, false).width
+                        : lb::MeasureOverlayText(l.text, l.fontSize, label.width, true).height)
+          << "the text fits its label, on more lines when it is wider than the overlay";
       EXPECT_NEAR(picture.frame.x, overlay.frame.width - label.MaxX(), 0.5) << "as much room left as right";
     };
     EXPECT_TRUE(overlay.spinning());

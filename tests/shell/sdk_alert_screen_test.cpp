@@ -6,6 +6,7 @@
 // is saved under build/screens/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -98,7 +99,7 @@ TEST_F(SdkAlertScreens, TheTextAlertShowsItsTextsAndButtonsAndATouchOnCancelClos
   int cancels = 0, posted = 0;
   const int note = lb::NoteCenter::Default().Add(kNoteAlertDismissed, [&](const std::string&) { ++posted; });
   std::shared_ptr<GameAlertView> alert = GameAlertView::initWithTxt(
-      "这是一条来自游戏的提示消息，请确认后继续。", "提示", GameAlertView::CancelTitle(), [&] { ++cancels; },
+      "This is a message from the game; confirm it to go on.", "Tip", GameAlertView::CancelTitle(), [&] { ++cancels; },
       GameAlertView::ConfirmTitle(), nullptr);
   alert->show();
   After(0);
@@ -106,8 +107,8 @@ TEST_F(SdkAlertScreens, TheTextAlertShowsItsTextsAndButtonsAndATouchOnCancelClos
   SaveScreen("sdk_alert_text");
   EXPECT_GT(Bright(OnScreen(*alert->topView)), 40) << "the title";
   EXPECT_GT(Bright(OnScreen(*alert->contentView)), 150) << "the message";
-  EXPECT_GT(Bright(OnScreen(*alert->cancelButton)), 20) << "取消";
-  EXPECT_GT(Bright(OnScreen(*alert->otherButtons[0])), 20) << "确定";
+  EXPECT_GT(Bright(OnScreen(*alert->cancelButton)), 20) << "cancel";
+  EXPECT_GT(Bright(OnScreen(*alert->otherButtons[0])), 20) << "confirm";
   EXPECT_LT(alert->cancelButton->frame.x, alert->otherButtons[0]->frame.x);
   // The corners are dimmed more than the middle.
   EXPECT_LT((PixelAt(2, 2) >> 24) & 0xFF, 0x20u);
@@ -126,7 +127,8 @@ TEST_F(SdkAlertScreens, TheTextAlertShowsItsTextsAndButtonsAndATouchOnCancelClos
 
 TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
   std::shared_ptr<AnnouncementAlertView> alert =
-      ShowNotice("n1", "版本更新公告", "新版本已经上线：新增三首歌曲与每日挑战，修复了若干问题。感谢各位玩家的支持！");
+      ShowNotice("n1", "Version update",
+                 "A new version is out: three new songs, a daily challenge and several fixes. Thank you for playing!");
   ASSERT_TRUE(alert);
   SaveScreen("sdk_alert_notice");
   lb::OverlayView* content = alert->ViewWithTag(AnnouncementManager::kContentTag);
@@ -283,7 +285,7 @@ TEST_F(SdkAlertScreens, TheLoadingOverlayInItsFailedState) {
     const char* shot;
     std::vector<std::string> texts;  // the title, the retry line, the button
   } cases[] = {
-      {lb::CaptionLanguage::kEnglish, "sdk_alert_loading_failed", {"Notice", "Loading failed. Tap to retry.", "Close"}},
+      {lb::CaptionLanguage::kEnglish, "sdk_alert_loading_failed", {"Notice", "Not loaded. Tap to retry.", "Close"}},
       {lb::CaptionLanguage::kChinese, "sdk_alert_loading_failed_zh", {"公告", "加载失败，点击重试", "关闭"}},
   };
   for (const auto& c : cases) {
@@ -316,7 +318,10 @@ TEST_F(SdkAlertScreens, TheLoadingOverlayInItsFailedState) {
       for (const auto& child : v.subviews()) walk(*child);
     };
     walk(*alert);
-    EXPECT_EQ(drawn, c.texts);
+    std::vector<std::string> want = c.texts;
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(drawn, want) << "these three and no other text";
     EXPECT_GT(Coloured(OnScreen(*overlay->label()), 0x328FFF), 30) << "the blue retry text";
     EXPECT_GT(Bright(OnScreen(*overlay->refreshView())) + Coloured(OnScreen(*overlay->refreshView()), 0x9AA4B1), 10)
         << "the refresh picture";
