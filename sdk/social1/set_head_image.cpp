@@ -138,7 +138,8 @@ void SetHeadImageViewController::viewDidLoad() {
   selectBtn_->action = [this, alive] {
     if (auto a = alive.lock(); a && *a && selectBtn_->userInteraction) selectBtnClick();
   };
-  lable_ = std::make_shared<lb::OverlayLabel>(OverlayRect{(W - 90) / 2, (kToolbarHeight - 30) / 2, 90, 30});
+  // Between the two bar buttons, as wide as the bar leaves.
+  lable_ = std::make_shared<lb::OverlayLabel>(OverlayRect{76, (kToolbarHeight - 30) / 2, W - 152, 30});
   lable_->text = lb::CaptionText(lb::Caption::kMoveAndScale);
   lable_->fontSize = 14;
   lable_->textColor = kWhite;

@@ -563,7 +563,7 @@ TEST_F(LumoOpenApiTest, AFailedUploadLeavesTheScreenWithRetry) {
   Answer(R"({"ret":100014,"msg":"no"})");
   screen->selectBtn()->Press();
   ASSERT_TRUE(PumpUntil([&] { return !screen->notifyText().empty(); }));
-  EXPECT_EQ(screen->notifyText(), "The picture was not set. Log in again and retry :)");
+  EXPECT_EQ(screen->notifyText(), "Not set. Log in again and retry :)");
   EXPECT_EQ(screen->selectBtn()->title, "Retry");
   const Seen upload = SeenAt("/lumo/user/set_user_face")[0];
   const std::string& bytes = upload.files.find("picture")->second.content;
