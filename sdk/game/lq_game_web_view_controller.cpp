@@ -482,6 +482,12 @@ void LQGameWebViewController::UpdateBars() {
   SetEnabled(forwardBtn, webView->CanGoForward());
   refreshBtn->title = lb::CaptionText(isLoading ? lb::Caption::kStop : lb::Caption::kRefresh);
   refreshIcon->picturePath = ResourceUtils::webResourcePath() + (isLoading ? "/webview_stop.png" : "/refresh.png");
+  // The icon stands left of the centred title, whose width is the
+  // language's.
+  constexpr double kIcon = 28, kGap = 2;
+  const double titleWidth = lb::MeasureOverlayText(refreshBtn->title, refreshBtn->titleSize, 0, false).width;
+  refreshIcon->frame = {std::max(kGap, (refreshBtn->frame.width - titleWidth) / 2 - kIcon - kGap),
+                        (refreshBtn->frame.height - kIcon) / 2, kIcon, kIcon};
 }
 
 // ---------------------------------------------------------------- [SECTION] navigation
