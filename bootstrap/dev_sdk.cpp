@@ -79,17 +79,17 @@ bool ShowAlert(const std::string& kind) {
   }
   std::shared_ptr<AHAlertView> alert;
   if (kind == "text") {
-    alert = GameAlertView::initWithTxt("这是一条来自游戏的提示消息，请确认后继续。", "提示", GameAlertView::CancelTitle(),
+    alert = GameAlertView::initWithTxt("This is a message from the game; confirm it to go on.", "Tip", GameAlertView::CancelTitle(),
                                        said("cancel"), GameAlertView::ConfirmTitle(), said("confirm"));
   } else if (kind == "notice") {
     PushMessageDataModel model;
     model.msgID = "dev_notice";
-    model.msgTitle = "版本更新公告";
-    model.msgContent = "新版本已经上线：新增三首歌曲与每日挑战，修复了若干问题。感谢各位玩家的支持！";
+    model.msgTitle = "Version update";
+    model.msgContent = "A new version is out: three new songs, a daily challenge and several fixes. Thank you for playing!";
     alert = AnnouncementManager::getAlertViewWithStyle(0, AnnouncementManager::CancelTitle(), said("cancel"),
                                                        AnnouncementManager::ConfirmTitle(), said("confirm"), model);
   } else if (kind == "loading") {
-    alert = AHAlertView::initWithTitle("公告", "");
+    alert = AHAlertView::initWithTitle(lb::CaptionText(lb::Caption::kNotice), "");
     const lb::OverlayRect content = alert->contentView->frame;
     auto overlay = std::make_shared<CustomizeLoadingView>(lb::OverlayRect{0, 0, content.width, content.height}, 0);
     overlay->needRefresh = [] { LB_LOG("lanebeat: --dev-sdk show-alert: retry tapped; no page loads here"); };

@@ -21,6 +21,40 @@ enum class Caption : int {
   kOpenInBrowser,  // the page window's menu entry
   kAllAreas,       // the guild lists' entry for every area
   kGamePaused,     // the pause advertisement's title
+  kNotice,           // a notice alert's title the caller gives none for
+  kLoading,          // beside a page notice's spinner, a page window's title
+  kLoadFailedRetry,  // a page notice that failed; a tap retries
+  kPageLoadFailed,   // the line on a page that failed to load
+  kReload,           // the button under that line
+  kBack,             // the page window's tool bar
+  kForward,
+  kHome,
+  kRefresh,
+  kStop,
+  kRecommend,
+  kSharedLink,       // a page window's title (and shared title) when the page has none
+  kAddressNotOpenable,  // a page address the system browser cannot take
+  kAddressInvalid,      // a page address the window refuses
+  kLoggedIn,            // the page window's tips after the SDK's answers
+  kShared,
+  kShareCancelled,
+  kShareToTidepool,     // the page window's share menu
+  kShareToFenwick,
+  kPalaverFriends,
+  kLumoFriends,
+  kNetworkError,        // the Lumo login's alert when there is no network
+  kNoNetwork,
+  kGotIt,
+  kShareFailed,         // the Lumo share's alert for a share without a title
+  kTitleMissing,
+  kChoose,              // the Lumo head-picture screen
+  kMoveAndScale,
+  kPictureSet,
+  kPictureNotSet,
+  kRetry,
+  kNetworkTrouble,
+  kError,               // the NR login page's title when its page failed
+  kAccept,              // the invitation notification's action
   kCount
 };
 

@@ -108,6 +108,9 @@ void PaPaRankImpl::Open() {
   Links().ResetShareState(kShareId);
   LoadSpriteSets();
   Prepare();
+  // The renewal line as the countdown stands now: left to the first tick,
+  // the layout's prefix would stand alone until a frame had passed.
+  ShowRenewCountdown(GetCountdownMs());
   if (!Visible) SetVisible(true);
   const bool guest = GetLoginPlatform() == kPlatformGuest;
   if (LabelNoRankTips) {

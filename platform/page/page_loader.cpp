@@ -1,3 +1,4 @@
+#include "platform/captions.h"
 #include "platform/page/page_loader.h"
 
 namespace lb::page {
@@ -47,7 +48,7 @@ void PageLoader::DidFailLoad(WebView&, const std::string& error) {
   if (onFail)
     onFail(error);
   else
-    page_->ShowFailure("网页加载失败，请检查网络后重试");
+    page_->ShowFailure(CaptionText(Caption::kPageLoadFailed));
 }
 
 }  // namespace lb::page

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/captions.h"
 #include "platform/log.h"
 #include "platform/page/page_engine.h"
 #include "platform/page/page_fonts.h"
@@ -136,7 +137,7 @@ void PageView::ShowFailure(const std::string& text) {
     failure_->AddSubview(failureLbl_);
     auto retry = std::make_shared<OverlayButton>(OverlayRect{(w - 180) / 2, 124, 180, 52});
     retry->name = "btnPageRetry";
-    retry->title = "重新加载";
+    retry->title = CaptionText(Caption::kReload);
     retry->backgroundColor = 0xFF2F80ED;
     retry->pressedBackgroundColor = 0xFF1C5FB8;
     std::weak_ptr<bool> alive = alive_;

@@ -546,14 +546,14 @@ void CustomizeButton::place(lb::OverlayRect f) {
 CustomizeLoadingView::CustomizeLoadingView(lb::OverlayRect f, int style) : lb::OverlayView(f), style_(style) {
   backgroundColor = 0;
   label_ = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{f.width / 2 - 40, f.height / 2 - 15, 80, 30});
-  label_->text = kLoadingText;
+  label_->text = LoadingText();
   label_->textColor = 0xFF000000;
   label_->fontSize = 16;
   indicator_ = std::make_shared<lb::OverlayImage>(lb::OverlayRect{0, 0, 20, 20});
   const std::string spinner = lb::BundleDir() + "/data/spinner/LoadingIcon/status1.png";
   if (lb::IsRegularFile(spinner)) indicator_->picturePath = spinner;
   indicator_->aspectFit = true;
-  indicator_->frame.x = label_->frame.x - indicator_->frame.width;
+  CentreRow(*indicator_);
   indicator_->frame.y = label_->frame.y + label_->frame.height / 2 - indicator_->frame.height / 2;
   AddSubview(label_);
   AddSubview(indicator_);
@@ -569,14 +569,30 @@ CustomizeLoadingView::CustomizeLoadingView(lb::OverlayRect f, int style) : lb::O
   };
 }
 
+// The picture and the text as one row in the middle: the text's length
+// differs by language, so the row is measured rather than placed at fixed
+// offsets. A text wider than the overlay wraps onto more lines.
+void CustomizeLoadingView::CentreRow(lb::OverlayView& picture) {
+  constexpr double kGap = 4, kMargin = 8, kRowHeight = 30;
+  const double room = std::max(0.0, frame.width - 2 * kMargin - picture.frame.width - kGap);
+  const double text = lb::MeasureOverlayText(label_->text, label_->fontSize, 0, false).width + 2;
+  label_->frame.width = std::min(text, room);
+  label_->lines = text > room ? 0 : 1;
+  label_->frame.height =
+      text > room ? std::max(kRowHeight, lb::MeasureOverlayText(label_->text, label_->fontSize, room, true).height)
+                  : kRowHeight;
+  const double left = (frame.width - (picture.frame.width + kGap + label_->frame.width)) / 2;
+  picture.frame.x = left;
+  label_->frame.x = left + picture.frame.width + kGap;
+}
+
 void CustomizeLoadingView::showLoadingTips() {
   retrying_ = false;
   indicator_->hidden = false;
   tap_->RemoveFromSuperview();
-  label_->text = kLoadingText;
-  label_->frame.width = 70;
+  label_->text = LoadingText();
   label_->textColor = kLoadingColor;
-  indicator_->frame.x = label_->frame.x - indicator_->frame.width;
+  CentreRow(*indicator_);
   label_->frame.y = RowCentre() - label_->frame.height / 2;
   indicator_->frame.y = label_->frame.y + label_->frame.height / 2 - indicator_->frame.height / 2;
   refresh_->RemoveFromSuperview();
@@ -586,11 +602,10 @@ void CustomizeLoadingView::showRefresh() {
   retrying_ = true;
   indicator_->hidden = true;
   if (tap_->superview() != this) AddSubview(tap_);
-  label_->text = kRetryText;
-  label_->frame.width = 220;
+  label_->text = RetryText();
   label_->textColor = kRetryColor;
   if (refresh_->superview() != this) InsertSubviewAtBack(refresh_);
-  refresh_->frame.x = label_->frame.x - refresh_->frame.width;
+  CentreRow(*refresh_);
   refresh_->frame.y = RowCentre() - refresh_->frame.height / 2;
   label_->frame.y = refresh_->frame.y + refresh_->frame.height / 2 - label_->frame.height / 2;
 }

@@ -241,12 +241,13 @@ class CustomizeButton : public lb::OverlayButton {
 };
 
 // The loading and tap-to-retry overlay of a page notice: a spinner beside
-// "加载中...", or, once loading failed, the refresh picture beside a blue
-// "加载失败，点击重试" that a tap on the overlay retries.
+// "Loading...", or, once loading failed, the refresh picture beside a blue
+// "Not loaded. Tap to retry." that a tap on the overlay retries (both
+// in the locale's language).
 class CustomizeLoadingView : public lb::OverlayView {
  public:
-  static constexpr const char* kLoadingText = "加载中...";
-  static constexpr const char* kRetryText = "加载失败，点击重试";
+  static const std::string& LoadingText() { return lb::CaptionText(lb::Caption::kLoading); }
+  static const std::string& RetryText() { return lb::CaptionText(lb::Caption::kLoadFailedRetry); }
   static constexpr uint32_t kRetryColor = 0xFF328FFF;  // 50, 143, 255
   static constexpr uint32_t kLoadingColor = 0xFF808080;
   CustomizeLoadingView(lb::OverlayRect frame, int style);
@@ -256,11 +257,13 @@ class CustomizeLoadingView : public lb::OverlayView {
   bool spinning() const { return !indicator_->hidden; }
   const std::shared_ptr<lb::OverlayLabel>& label() const { return label_; }
   const std::shared_ptr<lb::OverlayImage>& refreshView() const { return refresh_; }
+  const std::shared_ptr<lb::OverlayImage>& spinnerView() const { return indicator_; }
   std::function<void()> needRefresh;  // the delegate's retry
 
  private:
   // The y of the overlay's own centre in its parent, where the rows sit.
   double RowCentre() const { return frame.y + frame.height / 2; }
+  void CentreRow(lb::OverlayView& picture);
   std::shared_ptr<lb::OverlayLabel> label_;
   std::shared_ptr<lb::OverlayImage> indicator_;
   std::shared_ptr<lb::OverlayImage> refresh_;

@@ -1,5 +1,6 @@
 #include "sdk/game/game_web_view_observer.h"
 
+#include "platform/captions.h"
 #include "sdk/game/lq_game_web_view_controller.h"
 #include "sdk/game/orvik_logger.h"
 
@@ -9,7 +10,7 @@ void GameWebViewObserver::OnLoginNotify(LoginRet& ret) {
   OrvikLogf("%s*** GameWebViewObserver  OnLoginNotify loginRet.flag = %d,loginRet.desc = %s", kName, ret.flag,
             ret.desc.c_str());
   if (ret.flag != eFlag_Succ) return;
-  if (controller != nullptr) controller->showTips("登录成功");
+  if (controller != nullptr) controller->showTips(lb::CaptionText(lb::Caption::kLoggedIn));
   OrvikLogf("%s*** GameWebViewObserver  OnLoginNotify  eFlag_Succ loginRet.openid= %s", kName, ret.open_id.c_str());
 }
 
@@ -18,8 +19,8 @@ void GameWebViewObserver::OnShareNotify(ShareRet& ret) {
   OrvikLogf("%s*** GameWebViewObserver  OnShareNotify shareRet.erroCode = %d,shareRet.desc = %s", kName, ret.flag,
             ret.desc.c_str());
   if (controller == nullptr) return;
-  if (ret.flag == eFlag_Succ) controller->showTips("分享成功");
-  if (ret.flag == 2002) controller->showTips("取消分享");
+  if (ret.flag == eFlag_Succ) controller->showTips(lb::CaptionText(lb::Caption::kShared));
+  if (ret.flag == 2002) controller->showTips(lb::CaptionText(lb::Caption::kShareCancelled));
 }
 
 void GameWebViewObserver::OnWakeupNotify(WakeupRet& ret) {

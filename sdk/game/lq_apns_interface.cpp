@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/captions.h"
 #include "platform/app_info.h"
 #include "platform/defaults.h"
 #include "platform/remote_notifications.h"
@@ -39,7 +40,7 @@ bool LQApnsInterface::isPushOn() {
 }
 
 void LQApnsInterface::registerPushForIOS8() {
-  lb::RemoteNotifications::RegisterCategories({{"INVITE_CATEGORY", "ACCEPT_IDENTIFIER", "接受"}}, kBadgeSoundAlert);
+  lb::RemoteNotifications::RegisterCategories({{"INVITE_CATEGORY", "ACCEPT_IDENTIFIER", lb::CaptionText(lb::Caption::kAccept)}}, kBadgeSoundAlert);
   lb::RemoteNotifications::Register(kBadgeSoundAlert);
 }
 

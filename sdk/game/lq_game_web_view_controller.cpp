@@ -286,10 +286,15 @@ void LQGameWebViewController::BuildViews() {
   shareBtn->action = [this] { showMore(); };
   titleBar->AddSubview(shareBtn);
 
-  browserBtn = Button("btnBrowser", lb::CaptionText(lb::Caption::kOpenInBrowser).c_str(), {140, 6, 150, 44}, kSecondary);
+  // As wide as its caption needs in the locale's language; the title keeps
+  // the middle between the left buttons and the same room on the right.
+  const std::string& browserTitle = lb::CaptionText(lb::Caption::kOpenInBrowser);
+  const double browserWidth = std::max(150.0, lb::MeasureOverlayText(browserTitle, 20, 0, false).width + 24);
+  browserBtn = Button("btnBrowser", browserTitle.c_str(), {140, 6, browserWidth, 44}, kSecondary);
   browserBtn->action = [this] { openInBrowser(); };
   titleBar->AddSubview(browserBtn);
-  titleLbl->frame = {300, 0, W - 600, kBarHeight};
+  const double titleX = std::max(300.0, browserBtn->frame.MaxX() + 10);
+  titleLbl->frame = {titleX, 0, std::max(0.0, W - 2 * titleX), kBarHeight};
   progressBar = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, kBarHeight - 3, 0, 3});
   progressBar->backgroundColor = kAccent;
   progressBar->userInteraction = false;
@@ -333,18 +338,18 @@ void LQGameWebViewController::BuildViews() {
     toolBar->AddSubview(b);
     return b;
   };
-  backBtn = toolButton("btnBack", "后退", 0);
+  backBtn = toolButton("btnBack", lb::CaptionText(lb::Caption::kBack).c_str(), 0);
   backBtn->action = [this] { back(); };
-  forwardBtn = toolButton("btnForward", "前进", 1);
+  forwardBtn = toolButton("btnForward", lb::CaptionText(lb::Caption::kForward).c_str(), 1);
   forwardBtn->action = [this] { forward(); };
-  homeBtn = toolButton("btnHome", "首页", 2);
+  homeBtn = toolButton("btnHome", lb::CaptionText(lb::Caption::kHome).c_str(), 2);
   homeBtn->action = [this] { home(); };
-  refreshBtn = toolButton("btnRefresh", "刷新", 3);
+  refreshBtn = toolButton("btnRefresh", lb::CaptionText(lb::Caption::kRefresh).c_str(), 3);
   refreshBtn->action = [this] { refresh(); };
   refreshIcon = std::make_shared<lb::OverlayImage>(lb::OverlayRect{10, 6, 32, 32});
   refreshIcon->userInteraction = false;
   refreshBtn->AddSubview(refreshIcon);
-  recommandBtn = toolButton("btnRecommand", "推荐", 4);
+  recommandBtn = toolButton("btnRecommand", lb::CaptionText(lb::Caption::kRecommend).c_str(), 4);
   recommandBtn->action = [this] { showRecommandUrl(); };
 
   tipsView = std::make_shared<lb::OverlayView>(lb::OverlayRect{80, pageView->frame.height - 100, W - 160, 40});
@@ -444,7 +449,7 @@ std::string LQGameWebViewController::PageAddress() const {
 
 void LQGameWebViewController::ShowPageFacts() {
   const std::string title = webView->Title();
-  titleLbl->text = title.empty() ? (isLoading ? "加载中..." : kShareTitleFallback) : title;
+  titleLbl->text = title.empty() ? (isLoading ? lb::CaptionText(lb::Caption::kLoading) : ShareTitleFallback()) : title;
   addressLbl->text = PageAddress();
   UpdateProgress();
 }
@@ -475,8 +480,14 @@ void LQGameWebViewController::UpdateProgress() {
 void LQGameWebViewController::UpdateBars() {
   SetEnabled(backBtn, webView->CanGoBack());
   SetEnabled(forwardBtn, webView->CanGoForward());
-  refreshBtn->title = isLoading ? "停止" : "刷新";
+  refreshBtn->title = lb::CaptionText(isLoading ? lb::Caption::kStop : lb::Caption::kRefresh);
   refreshIcon->picturePath = ResourceUtils::webResourcePath() + (isLoading ? "/webview_stop.png" : "/refresh.png");
+  // The icon stands left of the centred title, whose width is the
+  // language's.
+  constexpr double kIcon = 28, kGap = 2;
+  const double titleWidth = lb::MeasureOverlayText(refreshBtn->title, refreshBtn->titleSize, 0, false).width;
+  refreshIcon->frame = {std::max(kGap, (refreshBtn->frame.width - titleWidth) / 2 - kIcon - kGap),
+                        (refreshBtn->frame.height - kIcon) / 2, kIcon, kIcon};
 }
 
 // ---------------------------------------------------------------- [SECTION] navigation
@@ -492,7 +503,7 @@ void LQGameWebViewController::loadUrl(const std::string& address) {
   if (request->size() > kMaxUrlBytes || (scheme != "http" && scheme != "https" && scheme != "file")) {
     LB_LOG("LQGameWebViewController: refused a %zu-byte %s address", request->size(),
            scheme.empty() ? "(none)" : scheme.c_str());
-    showTips(kRefusedTip);
+    showTips(RefusedTip());
     return;
   }
   urlList.push_back(*request);
@@ -552,7 +563,7 @@ void LQGameWebViewController::openInBrowser() {
   const std::string address = PageAddress();
   const std::string scheme = lb::UrlRouter::SchemeOf(address);
   if (HostOf(address).empty() || (scheme != "http" && scheme != "https")) {
-    showTips(kBrowserTip);
+    showTips(BrowserTip());
     return;
   }
   ::OpenUrl(address.c_str());
@@ -601,7 +612,7 @@ void LQGameWebViewController::DidFailLoad(lb::WebView&, const std::string& error
   OrvikLogf("%s*** Load failed,reson:%s", "-[LQGameWebViewController webView:didFailLoadWithError:]", error.c_str());
   isLoading = false;
   // A load stopped for the next one is no failure to show.
-  if (page && error != "cancelled" && error != "redirect not followed") page->ShowFailure(kLoadFailedText);
+  if (page && error != "cancelled" && error != "redirect not followed") page->ShowFailure(LoadFailedText());
   UpdateBars();
   ShowPageFacts();
 }
@@ -633,13 +644,13 @@ void LQGameWebViewController::BuildShareItems() {
     };
   };
   if (LQAuthRecord::CheckPermission("LQSendToPalaver"))
-    moreItemList.push_back(ActionSheetItem::getItemByTitle("分享潮池", folder + "share_tidepool.png", nr(1)));
+    moreItemList.push_back(ActionSheetItem::getItemByTitle(lb::CaptionText(lb::Caption::kShareToTidepool), folder + "share_tidepool.png", nr(1)));
   if (LQAuthRecord::CheckPermission("LQSendToLumo"))
-    moreItemList.push_back(ActionSheetItem::getItemByTitle("分享Fenwick", folder + "share_fenwick.png", lumo(1)));
+    moreItemList.push_back(ActionSheetItem::getItemByTitle(lb::CaptionText(lb::Caption::kShareToFenwick), folder + "share_fenwick.png", lumo(1)));
   if (LQAuthRecord::CheckPermission("LQSendToPalaver"))
-    moreItemList.push_back(ActionSheetItem::getItemByTitle("帕拉好友", folder + "share_palaver.png", nr(0)));
+    moreItemList.push_back(ActionSheetItem::getItemByTitle(lb::CaptionText(lb::Caption::kPalaverFriends), folder + "share_palaver.png", nr(0)));
   if (LQAuthRecord::CheckPermission("LQSendToLumo"))
-    moreItemList.push_back(ActionSheetItem::getItemByTitle("Lumo好友", folder + "share_lumo.png", lumo(2)));
+    moreItemList.push_back(ActionSheetItem::getItemByTitle(lb::CaptionText(lb::Caption::kLumoFriends), folder + "share_lumo.png", lumo(2)));
   std::weak_ptr<bool> alive = alive_;
   const std::string& browserTitle = lb::CaptionText(lb::Caption::kOpenInBrowser);
   moreItemList.push_back(ActionSheetItem::getItemByTitle(browserTitle, folder + "share_browser.png",
@@ -688,7 +699,7 @@ ActionSheetDict LQGameWebViewController::shareDictionary() {
     return std::string(out.begin(), out.end());
   };
   std::string title = webView->Title();
-  if (title.empty()) title = kShareTitleFallback;
+  if (title.empty()) title = ShareTitleFallback();
   const std::string address = PageAddress();
   return {{"title", title},     {"description", title}, {"summary", title},        {"url", address},
           {"share_url", address}, {"data", ShrinkJpeg(encode)}, {"mediaTag", "MSG_INVITE"}};

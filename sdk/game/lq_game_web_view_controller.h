@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/captions.h"
 #include "platform/overlay_view.h"
 #include "platform/page/page_view.h"
 #include "platform/web_view.h"
@@ -38,11 +39,11 @@ class LQGameWebViewController : public lb::WebViewDelegate,
                                 public std::enable_shared_from_this<LQGameWebViewController> {
  public:
   static constexpr size_t kMaxUrlBytes = 4096;
-  static constexpr const char* kShareTitleFallback = "分享链接";
-  static constexpr const char* kBrowserTitle = "浏览器打开";
-  static constexpr const char* kBrowserTip = "网址解析失败，无法使用外部浏览器打开";
-  static constexpr const char* kRefusedTip = "网址无效，无法打开";
-  static constexpr const char* kLoadFailedText = "网页加载失败，请检查网络后重试";
+  // The window's texts, in the locale's language.
+  static const std::string& ShareTitleFallback() { return lb::CaptionText(lb::Caption::kSharedLink); }
+  static const std::string& BrowserTip() { return lb::CaptionText(lb::Caption::kAddressNotOpenable); }
+  static const std::string& RefusedTip() { return lb::CaptionText(lb::Caption::kAddressInvalid); }
+  static const std::string& LoadFailedText() { return lb::CaptionText(lb::Caption::kPageLoadFailed); }
   static constexpr size_t kShareJpegLimit = 32768;
   static constexpr int64_t kTipMs = 3000;
   static constexpr int64_t kStoreDelayMs = 1000;

@@ -1,5 +1,6 @@
 #include "sdk/social1/karvane_oauth.h"
 
+#include "platform/captions.h"
 #include "platform/log.h"
 #include "platform/notif.h"
 #include "platform/note_center.h"
@@ -58,6 +59,11 @@ KarvaneOAuth::~KarvaneOAuth() {
     request_->setDelegate(nullptr);
     request_->cancel();
   }
+}
+
+void KarvaneOAuth::ShowNetworkAlert() {
+  lb::Notif::ShowAlert(lb::CaptionText(lb::Caption::kNetworkError), lb::CaptionText(lb::Caption::kNoNetwork),
+                       lb::CaptionText(lb::Caption::kGotIt));
 }
 
 void KarvaneOAuth::appBecomeActive() {
@@ -200,7 +206,7 @@ void KarvaneOAuth::onTimer() {
   if (netAlertShown_) return;
   netAlertShown_ = true;
   LB_LOG("KarvaneOAuth: the network went away during the Lumo web login");
-  lb::Notif::ShowAlert(kNetworkAlertTitle, kNetworkAlertText, kNetworkAlertButton);
+  ShowNetworkAlert();
 }
 
 // [SECTION] KarvaneOAuth: the web login's outcomes
@@ -243,7 +249,7 @@ void KarvaneOAuth::loginViewKitDidFailuredWithError(RWLoginViewKit* kit, const K
   if (error != nullptr && error->code == -1009) {
     LB_LOG("KarvaneOAuth: the Lumo web login %s found no network", serial.c_str());
     if (d != nullptr) d->karvaneDidNotNetWork();
-    lb::Notif::ShowAlert(kNetworkAlertTitle, kNetworkAlertText, kNetworkAlertButton);
+    ShowNetworkAlert();
     return;
   }
   LB_LOG("KarvaneOAuth: the Lumo web login %s ended %s", serial.c_str(), error == nullptr ? "by the player" : "in an error");

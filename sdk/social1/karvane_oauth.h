@@ -216,9 +216,8 @@ class KarvaneOAuth : public KarvaneSessionDelegate,
   void getOpenIdResponse(const APIResponse& response, const std::string& serial);
   // The web logins under way, by serial.
   bool HasPendingWebLogin(const std::string& serial) const { return loginDict_.count(serial) != 0; }
-  static constexpr const char* kNetworkAlertTitle = "网络错误";
-  static constexpr const char* kNetworkAlertText = "网络连接不可用。";
-  static constexpr const char* kNetworkAlertButton = "我知道啦";
+  // The alert when there is no network, in the locale's language.
+  static void ShowNetworkAlert();
 
   // KarvaneRequestDelegate: the "m_me" answer of karvaneDialogLogin.
   void requestDidLoad(KarvaneRequest* request, const nlohmann::json* result, const std::string& data) override;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/app_info.h"
+#include "platform/captions.h"
 #include "platform/jpeg_writer.h"
 #include "platform/log.h"
 #include "platform/notif.h"
@@ -65,7 +66,8 @@ constexpr OpenApiCall kCalls[] = {
 static_assert(sizeof(kCalls) / sizeof(kCalls[0]) == kCallCount, "one row a call");
 
 constexpr const char* kStoryPath = "/open/mobile/sendstory/sdk_sendstory_v1.3.html";
-constexpr const char* kStoryTitle = "分享";
+// The story page's window title; its watch knows the window by it.
+const std::string& StoryTitle() { return lb::CaptionText(lb::Caption::kShare); }
 constexpr const char* kHeadpicPath = "user/set_user_face";
 constexpr int kHeadpicTooLarge = 65536;
 constexpr int kJpegQuality = 50;
@@ -90,7 +92,7 @@ class KarvaneStoryWatch : public RWWebViewKitDelegate {
   bool webViewKitShouldStartLoadWithRequest(RWWebViewKit* kit, const std::string& url, lb::WebNavigation) override {
     KarvaneOAuth* login = login_.get();
     if (login == nullptr || login->tcUiKit() == nullptr || kit != login->tcUiKit()->webViewKit() ||
-        kit->webTitle().value_or("") != kStoryTitle)
+        kit->webTitle().value_or("") != StoryTitle())
       return true;
     return !login->catchStoryResult(url);
   }
@@ -218,7 +220,8 @@ bool KarvaneOAuth::checkSendStoryParam(const Json& story, const Json&) {
   const auto title = story.is_object() ? story.find("title") : Json::const_iterator();
   if (story.is_object() && title != story.end() && title->is_string() && !URLExtend::trim(title->get<std::string>()).empty())
     return true;
-  lb::Notif::ShowAlert("分享失败", "标题不能为空", "我知道啦");
+  lb::Notif::ShowAlert(lb::CaptionText(lb::Caption::kShareFailed), lb::CaptionText(lb::Caption::kTitleMissing),
+                       lb::CaptionText(lb::Caption::kGotIt));
   return false;
 }
 
@@ -261,7 +264,7 @@ bool KarvaneOAuth::sendStory(const Json& story, const Json& friendList) {
   if (!url) return false;
   storyPending_ = true;
   if (!storyWatch_) storyWatch_ = std::make_unique<KarvaneStoryWatch>(this);
-  UiKit()->popWebViewWnd(*url, kStoryTitle, storyWatch_.get());
+  UiKit()->popWebViewWnd(*url, StoryTitle(), storyWatch_.get());
   RWDataReport::zedaReportApi("story");
   LB_LOG("KarvaneOAuth::sendStory: the story page opened (%zu receivers)", receivers.size());
   return true;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/captions.h"
 #include "platform/log.h"
 #include "platform/timers.h"
 #include "platform/url_router.h"
@@ -325,7 +326,7 @@ bool RWLoginViewKit::webViewKitShouldStartLoadWithRequest(RWWebViewKit*, const s
       return false;
     }
     if (errorUrl_.empty()) return true;
-    Later([this] { loadURL(errorUrl_, std::string(kErrorTitle), this); });
+    Later([this] { loadURL(errorUrl_, lb::CaptionText(lb::Caption::kError), this); });
     return false;
   }
   return true;

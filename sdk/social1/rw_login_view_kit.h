@@ -53,7 +53,6 @@ class RWLoginViewKit : public RWWebViewKit, public RWWebViewKitDelegate {
   // The host of the game's authentication callback,
   // "karvane<app id>://" kAuthHost "/...".
   static constexpr const char* kAuthHost = "lumoauth";
-  static constexpr const char* kErrorTitle = "错误";
   // The SDK's own errors of a refused answer.
   static constexpr int kRefusedAnswer = -2;
   static constexpr size_t kMaxReplyBytes = 4096;

@@ -156,7 +156,7 @@ void RWWebViewController::DidFailLoad(lb::WebView&, const std::string& failure) 
   SpinnerOn(false);
   error = ErrorOfLoad(failure);
   // A load stopped or turned away by the watchers is no failure to show.
-  if (page && error->code != kCancelledCode && error->code != kInterruptedCode) page->ShowFailure(kFailedText);
+  if (page && error->code != kCancelledCode && error->code != kInterruptedCode) page->ShowFailure(lb::CaptionText(lb::Caption::kPageLoadFailed));
   ShowPageFacts();
   if (RWWebViewControllerDelegate* d = delegate_.get()) d->webViewControllerDidFailLoadWithError(this, *error);
 }

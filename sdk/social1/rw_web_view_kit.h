@@ -115,7 +115,6 @@ class RWWebViewController : public lb::WebViewDelegate {
   RWWebViewControllerDelegate* delegate() const { return delegate_.get(); }
 
   std::unique_ptr<lb::WebView> webview;
-  static constexpr const char* kFailedText = "网页加载失败，请检查网络后重试";
   // The page area: the drawn page and the spinner; the title and address
   // labels keep the page's facts for the bar and for tests.
   std::shared_ptr<lb::OverlayView> view;
@@ -138,11 +137,10 @@ class RWWebViewController : public lb::WebViewDelegate {
 
 // [SECTION] RWWebNavigationController
 
-// The bar above the page: its title and the "关闭" button on the left.
+// The bar above the page: its title and the close button on the left.
 class RWWebNavigationController {
  public:
   static constexpr double kBarHeight = 56;
-  static constexpr const char* kCloseTitle = "关闭";
   // The bar button's name for scripts.
   static constexpr const char* kCloseName = "btnLumoWebClose";
 

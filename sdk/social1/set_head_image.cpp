@@ -128,7 +128,7 @@ void SetHeadImageViewController::viewDidLoad() {
 
   toolbar_ = View({0, B - kToolbarHeight, W, kToolbarHeight}, kToolbar);
   cancelBtn_ = BarButton({8, 10, 60, 35}, lb::CaptionText(lb::Caption::kCancel).c_str(), kCancelName);
-  selectBtn_ = BarButton({W - 68, 10, 60, 35}, "选取", kSelectName);
+  selectBtn_ = BarButton({W - 68, 10, 60, 35}, lb::CaptionText(lb::Caption::kChoose).c_str(), kSelectName);
   selectBtn_->backgroundColor = 0xFF2F7DD1;
   selectBtn_->pressedBackgroundColor = 0xFF1F5A9A;
   std::weak_ptr<bool> alive = alive_;
@@ -138,8 +138,9 @@ void SetHeadImageViewController::viewDidLoad() {
   selectBtn_->action = [this, alive] {
     if (auto a = alive.lock(); a && *a && selectBtn_->userInteraction) selectBtnClick();
   };
-  lable_ = std::make_shared<lb::OverlayLabel>(OverlayRect{(W - 90) / 2, (kToolbarHeight - 30) / 2, 90, 30});
-  lable_->text = "移动和缩放";
+  // Between the two bar buttons, as wide as the bar leaves.
+  lable_ = std::make_shared<lb::OverlayLabel>(OverlayRect{76, (kToolbarHeight - 30) / 2, W - 152, 30});
+  lable_->text = lb::CaptionText(lb::Caption::kMoveAndScale);
   lable_->fontSize = 14;
   lable_->textColor = kWhite;
   lable_->align = lb::OverlayLabel::kCentre;
@@ -270,7 +271,7 @@ void SetHeadImageViewController::selectBtnClick() {
   if (!view_) return;
   selectBtn_->userInteraction = false;
   clickTime_ = NowSeconds();
-  if (selectBtn_->title == kRetryTitle) {
+  if (selectBtn_->title == RetryTitle()) {
     Report("10657");
   } else {
     Report("10655", clickTime_ - enterTime_);
@@ -292,9 +293,9 @@ void SetHeadImageViewController::onTimer() {
     selectBtn_->userInteraction = true;
     isCancelled_ = false;
     isSetUserPic_ = false;
-    selectBtn_->title = kRetryTitle;
+    selectBtn_->title = RetryTitle();
     StopNotify();
-    showNotify("error.png", kNetworkText);
+    showNotify("error.png", NetworkText());
     return;
   }
   if (!image_ || delegate_ == nullptr) {
@@ -329,19 +330,19 @@ void SetHeadImageViewController::setUserHeadPicResponse(const APIResponse* respo
   if (response->retCode != 0 || !json.is_object()) {
     isCancelled_ = false;
     icon = "error.png";
-    selectBtn_->title = kRetryTitle;
-    text = kNetworkText;
+    selectBtn_->title = RetryTitle();
+    text = NetworkText();
     Report("10660");
   } else if (json.contains("ret") && json["ret"].is_number()) {
     if (json["ret"] == 0) {
       icon = "success.png";
-      text = "设置成功";
+      text = lb::CaptionText(lb::Caption::kPictureSet);
       Report("10658");
     } else {
       icon = "error.png";
       isCancelled_ = false;
-      selectBtn_->title = kRetryTitle;
-      text = "设置出错了，请重新登录再尝试下呢:)";
+      selectBtn_->title = RetryTitle();
+      text = lb::CaptionText(lb::Caption::kPictureNotSet);
       Report("10660");
     }
   }

@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/captions.h"
 #include "platform/overlay_view.h"
 #include "platform/picture_codec.h"
 #include "sdk/social1/head_image_img.h"
@@ -62,8 +63,9 @@ class SetHeadImageViewController {
   static constexpr int kNickBudget = 24;
   static constexpr const char* kCancelName = "BtnHeadCancel";
   static constexpr const char* kSelectName = "BtnHeadSelect";
-  static constexpr const char* kRetryTitle = "重试";
-  static constexpr const char* kNetworkText = "网络有问题，检查一下网络再重试:)";
+  // The texts, in the locale's language.
+  static const std::string& RetryTitle() { return lb::CaptionText(lb::Caption::kRetry); }
+  static const std::string& NetworkText() { return lb::CaptionText(lb::Caption::kNetworkTrouble); }
 
   SetHeadImageViewController(setHeadImageDelegate* delegate, const std::string& fileName, const std::string& appId);
   ~SetHeadImageViewController();

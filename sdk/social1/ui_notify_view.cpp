@@ -1,5 +1,6 @@
 #include "sdk/social1/ui_notify_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -73,10 +74,15 @@ void UINotifyView::setCurrentOpacity(double opacity) {
 
 void UINotifyView::ajustTextAndImagePosition() {
   const lb::OverlayRect panel = backgroundView_->frame;
-  const double textWidth = text_.empty() ? 0 : std::ceil(lb::MeasureOverlayText(text_, kFontSize, 0, false).width);
   lb::OverlaySize picture;
   if (image_.empty() || !lb::OverlayPictureSize(image_, &picture)) picture = {};
   const double iw = picture.width / 2, ih = picture.height / 2;
+  // A text longer than the panel holds (a translated one) wraps inside it
+  // rather than run past its edges.
+  constexpr double kMargin = 8;
+  const double room = std::max(0.0, panel.width - iw - 2 * kMargin);
+  const double textWidth =
+      text_.empty() ? 0 : std::min(room, std::ceil(lb::MeasureOverlayText(text_, kFontSize, 0, false).width));
   imageView_->frame = {(panel.width - iw - textWidth) / 2, (panel.height - ih) / 2, iw, ih};
   textLabel_->frame = {imageView_->frame.x + iw, 0, textWidth, panel.height};
 }

@@ -371,11 +371,17 @@ TEST_F(PaPaRankTest, ThePlayersPaPaRankShowsItsNumberOrItsTip) {
 }
 
 TEST_F(PaPaRankTest, AGuestIsToldToLogInWithAnAccount) {
+  // Two days and five hours to the renewal, known before the screen opens.
+  GetCountdownMs() = (2 * 86400 + 5 * 3600) * 1000;
   for (int platform : {5, 2}) {
     game->loginPlatform = platform;
     Enter();
     EXPECT_EQ(Screen()->LabelNoRankTips->Visible, platform == 5);
+    // The renewal line is whole from the first frame, before any tick.
+    EXPECT_TRUE(Screen()->lblRankRenewPrefix->Visible);
+    EXPECT_EQ(Screen()->lblRankRenewTime->GetTextA(), WStringToUtf8(GamePlay::FormatLargestTimeUnit(2 * 86400 + 5 * 3600)));
     if (platform == 5) {
+      EXPECT_TRUE(DrawnApart(Screen(), {"lblRankRenewPrefix", "lblRankRenewTime"}));
       // The ranking is everyone's; the line stands inside the empty box.
       EXPECT_EQ(Screen()->LabelNoRankTips->GetTextA(), Text(TextId::kGuestCannotRankEveryone));
       Frames(2);
@@ -402,6 +408,10 @@ TEST_F(PaPaRankTest, TheCountdownTurnsIntoTheRenewalTextAtTheConfiguredHour) {
   ASSERT_GT(window, 0);
   const int32_t panel = s->pnlRankRenewTimeTips->CurrentSize.width;
   TextUtil* text = TextUtil::GetInstance();
+  // Opened with the countdown run out: the renewal text at once, never the
+  // prefix alone.
+  EXPECT_FALSE(s->lblRankRenewPrefix->Visible);
+  EXPECT_EQ(s->lblRankRenewTime->GetTextA(), GamePlay::GameConfig::GetInstance()->info.WeekFloorRefreashTextNew);
 
   GetCountdownMs() = window + 16;
   stage->Update(16);

@@ -369,37 +369,65 @@ TEST(DeviceUtils, TheBarIsAsThickAsItsFrameAcrossTheTurnedScreen) {
   EXPECT_EQ(DeviceUtils::getStatusBarHeight(), 0) << "full screen: no bar";
 }
 
+// The overlay's texts follow the locale, and whatever their length the
+// row (picture and text) stays whole and centred inside the overlay.
 TEST(CustomizeLoadingView, FailedShowsTheRetryRowAndATapRetriesOnlyThen) {
-  CustomizeLoadingView overlay({0, 0, 400, 200}, 0);
-  int retries = 0;
-  overlay.needRefresh = [&] { ++retries; };
-  EXPECT_TRUE(overlay.spinning());
-  EXPECT_EQ(overlay.label()->text, "加载中...");
-  EXPECT_EQ(overlay.label()->frame, (lb::OverlayRect{160, 85, 80, 30}));
-  auto tap = [&] {
-    for (const auto& v : overlay.subviews())
-      if (v->name == "btnNoticeRetry") static_cast<lb::OverlayButton*>(v.get())->Press();
+  const struct {
+    lb::CaptionLanguage language;
+    const char* loading;
+    const char* retry;
+  } cases[] = {
+      {lb::CaptionLanguage::kEnglish, "Loading...", "Not loaded. Tap to retry."},
+      {lb::CaptionLanguage::kChinese, "加载中...", "加载失败，点击重试"},
   };
-  tap();
-  EXPECT_EQ(retries, 0) << "no tap while loading";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loading);
+    lbtest::ScopedCaptionLanguage language(c.language);
+    CustomizeLoadingView overlay({0, 0, 270, 200}, 0);
+    int retries = 0;
+    overlay.needRefresh = [&] { ++retries; };
+    auto rowIsWholeAndCentred = [&](const lb::OverlayView& picture) {
+      const lb::OverlayRect& label = overlay.label()->frame;
+      EXPECT_EQ(picture.frame.MaxX() + 4, label.x);
+      EXPECT_GE(picture.frame.x, 0);
+      EXPECT_LE(label.MaxX(), overlay.frame.width);
+      const lb::OverlayLabel& l = *overlay.label();
+      const bool oneLine = l.lines == 1;
+      EXPECT_GE(oneLine ? label.width : label.height,
+                oneLine ? lb::MeasureOverlayText(l.text, l.fontSize, 0, false).width
+                        : lb::MeasureOverlayText(l.text, l.fontSize, label.width, true).height)
+          << "the text fits its label, on more lines when it is wider than the overlay";
+      EXPECT_NEAR(picture.frame.x, overlay.frame.width - label.MaxX(), 0.5) << "as much room left as right";
+    };
+    EXPECT_TRUE(overlay.spinning());
+    EXPECT_EQ(overlay.label()->text, c.loading);
+    EXPECT_EQ(overlay.label()->frame.y, 85);
+    rowIsWholeAndCentred(*overlay.spinnerView());
+    auto tap = [&] {
+      for (const auto& v : overlay.subviews())
+        if (v->name == "btnNoticeRetry") static_cast<lb::OverlayButton*>(v.get())->Press();
+    };
+    tap();
+    EXPECT_EQ(retries, 0) << "no tap while loading";
 
-  overlay.showRefresh();
-  EXPECT_FALSE(overlay.spinning());
-  EXPECT_EQ(overlay.label()->text, "加载失败，点击重试");
-  EXPECT_EQ(overlay.label()->frame.width, 220);
-  EXPECT_EQ(overlay.label()->textColor, CustomizeLoadingView::kRetryColor);
-  ASSERT_EQ(overlay.refreshView()->superview(), &overlay);
-  EXPECT_EQ(overlay.refreshView()->frame.MaxX(), overlay.label()->frame.x);
-  EXPECT_EQ(overlay.refreshView()->frame.y + overlay.refreshView()->frame.height / 2, 100);
-  tap();
-  EXPECT_EQ(retries, 1);
+    overlay.showRefresh();
+    EXPECT_FALSE(overlay.spinning());
+    EXPECT_EQ(overlay.label()->text, c.retry);
+    EXPECT_EQ(overlay.label()->text, CustomizeLoadingView::RetryText());
+    EXPECT_EQ(overlay.label()->textColor, CustomizeLoadingView::kRetryColor);
+    ASSERT_EQ(overlay.refreshView()->superview(), &overlay);
+    rowIsWholeAndCentred(*overlay.refreshView());
+    EXPECT_EQ(overlay.refreshView()->frame.y + overlay.refreshView()->frame.height / 2, 100);
+    tap();
+    EXPECT_EQ(retries, 1);
 
-  overlay.showLoadingTips();
-  EXPECT_TRUE(overlay.spinning());
-  EXPECT_EQ(overlay.label()->frame.width, 70);
-  EXPECT_EQ(overlay.refreshView()->superview(), nullptr);
-  tap();
-  EXPECT_EQ(retries, 1);
+    overlay.showLoadingTips();
+    EXPECT_TRUE(overlay.spinning());
+    EXPECT_EQ(overlay.label()->text, c.loading);
+    EXPECT_EQ(overlay.refreshView()->superview(), nullptr);
+    tap();
+    EXPECT_EQ(retries, 1);
+  }
 }
 
 }  // namespace

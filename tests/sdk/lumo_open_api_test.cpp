@@ -306,10 +306,11 @@ TEST_F(LumoOpenApiTest, CancelStopsTheRunningUploadWithoutAnAnswer) {
 // [story]
 
 TEST_F(LumoOpenApiTest, AStoryWithoutTitleIsRefusedWithTheAlert) {
+  lbtest::ScopedCaptionLanguage english(lb::CaptionLanguage::kEnglish);
   for (const Json& story : {Json{{"title", " \n\t \r\n"}}, Json{{"summary", "s"}}}) {
     EXPECT_FALSE(login_->sendStory(story, Json::array()));
   }
-  EXPECT_EQ(alerts_, (std::vector<std::string>{"分享失败/标题不能为空", "分享失败/标题不能为空"}));
+  EXPECT_EQ(alerts_, (std::vector<std::string>{"Share failed/The title must not be empty", "Share failed/The title must not be empty"}));
   EXPECT_TRUE(login_->tcUiKit() == nullptr || login_->tcUiKit()->webViewKit() == nullptr);
 }
 
@@ -510,6 +511,7 @@ TEST_F(LumoOpenApiTest, PictureLimitsAndUploadEncoding) {
 }
 
 TEST_F(LumoOpenApiTest, TheScreenCutsUploadsShowsTheResultAndCloses) {
+  lbtest::ScopedCaptionLanguage english(lb::CaptionLanguage::kEnglish);
   Answer(R"({"ret":0,"nickname":"Player &amp; One"})");
   ASSERT_TRUE(login_->setUserHeadpic(KarvaneHeadpic{Picture(2000, 1500), ""}));
   RWUiKit* kit = login_->tcUiKit();
@@ -541,7 +543,7 @@ TEST_F(LumoOpenApiTest, TheScreenCutsUploadsShowsTheResultAndCloses) {
   EXPECT_EQ(sent->width, 640);
   EXPECT_EQ(sent->height, 640);
   EXPECT_EQ(upload.files.find("picture")->second.filename, "lumoPic");
-  ASSERT_TRUE(PumpUntil([&] { return !session_.got.empty() && screen->notifyText() == "设置成功"; }));
+  ASSERT_TRUE(PumpUntil([&] { return !session_.got.empty() && screen->notifyText() == "Picture set"; }));
   EXPECT_EQ(session_.got.back().first, "setUserHeadpicResponse");
   for (const auto& [name, r] : session_.got) EXPECT_NE(name, "getUserInfoResponse") << "the nickname fed the screen only";
   // The panel holds, then the screen asks to close and is closed.
@@ -561,8 +563,8 @@ TEST_F(LumoOpenApiTest, AFailedUploadLeavesTheScreenWithRetry) {
   Answer(R"({"ret":100014,"msg":"no"})");
   screen->selectBtn()->Press();
   ASSERT_TRUE(PumpUntil([&] { return !screen->notifyText().empty(); }));
-  EXPECT_EQ(screen->notifyText(), "设置出错了，请重新登录再尝试下呢:)");
-  EXPECT_EQ(screen->selectBtn()->title, "重试");
+  EXPECT_EQ(screen->notifyText(), "Not set. Log in again and retry :)");
+  EXPECT_EQ(screen->selectBtn()->title, "Retry");
   const Seen upload = SeenAt("/lumo/user/set_user_face")[0];
   const std::string& bytes = upload.files.find("picture")->second.content;
   std::optional<Rgba> sent = lb::picture::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -574,7 +576,7 @@ TEST_F(LumoOpenApiTest, AFailedUploadLeavesTheScreenWithRetry) {
   // No network: nothing is handed over.
   SetReachabilityForTesting(0);
   screen->selectBtn()->Press();
-  ASSERT_TRUE(PumpUntil([&] { return screen->notifyText() == SetHeadImageViewController::kNetworkText; }));
+  ASSERT_TRUE(PumpUntil([&] { return screen->notifyText() == SetHeadImageViewController::NetworkText(); }));
   Settle();
   EXPECT_EQ(SeenAt("/lumo/user/set_user_face").size(), 1u);
   SetReachabilityForTesting(-1);

@@ -160,6 +160,7 @@ TEST_F(LumoWebLogin, PageAddressesCarryTheirParametersInOrder) {
 }
 
 TEST_F(LumoWebLogin, WithoutABrowserThePageComesBackOnceWithBrowserError) {
+  lbtest::ScopedCaptionLanguage english(lb::CaptionLanguage::kEnglish);
   std::unique_ptr<RWLoginViewKit> kit = Open();
   lbtest::ScriptedWebView* page = Page();
   EXPECT_FALSE(page->Navigate("auth://browser?fall_to_wv=1", lb::WebNavigation::kOther));
@@ -179,7 +180,7 @@ TEST_F(LumoWebLogin, WithoutABrowserThePageComesBackOnceWithBrowserError) {
   EXPECT_FALSE(page->Navigate("auth://browser?redir=http%3A%2F%2Flumo.example%2Ferr", lb::WebNavigation::kOther));
   Tick(0);
   EXPECT_EQ(page->loads.back(), "http://lumo.example/err");
-  EXPECT_EQ(kit->webViewController()->webTitle, std::optional<std::string>("错误"));
+  EXPECT_EQ(kit->webViewController()->webTitle, std::optional<std::string>("Error"));
 }
 
 // ---------------------------------------------------------------- the redirect
@@ -427,6 +428,7 @@ TEST_F(LumoWebLoginObject, ClosingThePageIsACancellationAndLateReportsAreDropped
 }
 
 TEST_F(LumoWebLoginObject, LosingTheNetworkDuringTheLoginWarnsOnceAnOutage) {
+  lbtest::ScopedCaptionLanguage english(lb::CaptionLanguage::kEnglish);
   int64_t clock = 0;
   lb::Timers::Main().SetClock([&clock] { return clock; });
   std::vector<std::string> alerts;
@@ -444,7 +446,7 @@ TEST_F(LumoWebLoginObject, LosingTheNetworkDuringTheLoginWarnsOnceAnOutage) {
   SetReachabilityForTesting(0);
   second();
   second();
-  EXPECT_EQ(alerts, std::vector<std::string>{"网络错误|网络连接不可用。|我知道啦"});
+  EXPECT_EQ(alerts, std::vector<std::string>{"Network error|No network connection.|Got it"});
   SetReachabilityForTesting(1);
   second();
   SetReachabilityForTesting(0);

@@ -16,6 +16,7 @@
 #include "sdk/game/lq_game_web_view_controller.h"
 #include "sdk/game/sdk_tea.h"
 #include "sdk_fixture.h"
+#include "support/scoped_state.h"
 
 namespace sdktest {
 namespace {
@@ -144,6 +145,7 @@ TEST_F(PageWindowTest, TheLoginParametersComeOffExactly) {
 }
 
 TEST_F(PageWindowTest, WhileOpenSharesEndAsTipsAndClosingGivesTheGameItsObserverBack) {
+  lbtest::ScopedCaptionLanguage english(lb::CaptionLanguage::kEnglish);
   int canShowNext = 0;
   const int token = lb::NoteCenter::Default().Add(kNoteAlertCanShowNext, [&](const std::string&) { ++canShowNext; });
   auto c = Open("http://127.0.0.1:1/");
@@ -151,7 +153,7 @@ TEST_F(PageWindowTest, WhileOpenSharesEndAsTipsAndClosingGivesTheGameItsObserver
   const struct {
     int flag;
     const char* tip;
-  } cases[] = {{0, "分享成功"}, {2002, "取消分享"}, {-7, ""}};
+  } cases[] = {{0, "Shared"}, {2002, "Share cancelled"}, {-7, ""}};
   for (const auto& s : cases) {
     c->tipText.clear();
     ShareRet ret;
@@ -184,7 +186,7 @@ TEST_F(PageWindowTest, BadAddressesAreRefusedWithATip) {
   auto* page = lbtest::ScriptedWebView::Last();
   const size_t loads = page->loads.size();
   c->loadUrl("http://127.0.0.1:1/?" + std::string(4096, 'a'));
-  EXPECT_EQ(c->tipText, Controller::kRefusedTip);
+  EXPECT_EQ(c->tipText, Controller::RefusedTip());
   c->loadUrl("httpx://127.0.0.1/");
   EXPECT_EQ(page->loads.size(), loads);
 }
@@ -235,12 +237,13 @@ TEST_F(PageWindowTest, HomeLoadsTheHomeAddressSignedOnce) {
 }
 
 TEST_F(PageWindowTest, ThePageIsSharedUnderItsTitleWithoutTheLogin) {
+  lbtest::ScopedCaptionLanguage english(lb::CaptionLanguage::kEnglish);
   Store(Login(ePlatform_Guest, "g1", {{6, "T6", now + 3600}}));
   auto c = Open("https://sdk.lanebeat.example/home?tab=1");
   auto* page = lbtest::ScriptedWebView::Last();
   page->FinishLoad("");
   ActionSheetDict d = c->shareDictionary();
-  EXPECT_EQ(d["title"], "分享链接");
+  EXPECT_EQ(d["title"], "Shared link");
   EXPECT_EQ(d["url"], "https://sdk.lanebeat.example/home?tab=1&user-agent=ios_sdk");
   EXPECT_EQ(d["mediaTag"], "MSG_INVITE");
   EXPECT_LE(d["data"].size(), Controller::kShareJpegLimit);

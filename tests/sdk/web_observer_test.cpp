@@ -20,6 +20,7 @@ class RecordingPage : public LQGameWebViewController {
 };
 
 TEST(WebObserver, SharesAndLoginsBecomeTipsOnThePage) {
+  lbtest::ScopedCaptionLanguage english(lb::CaptionLanguage::kEnglish);
   lbtest::ScopedLogMute mute;
   lbtest::TempDir dir;
   lbtest::ScopedFolders folders(dir.path() + "/bundle", dir.path() + "/data");
@@ -28,8 +29,8 @@ TEST(WebObserver, SharesAndLoginsBecomeTipsOnThePage) {
     bool share;  // else a login
     const char* tip;  // "" for none
   };
-  for (const Case c : {Case{0, true, "分享成功"}, Case{2002, true, "取消分享"}, Case{-7, true, ""},
-                       Case{0, false, "登录成功"}, Case{1002, false, ""}}) {
+  for (const Case c : {Case{0, true, "Shared"}, Case{2002, true, "Share cancelled"}, Case{-7, true, ""},
+                       Case{0, false, "Logged in"}, Case{1002, false, ""}}) {
     RecordingPage page;
     GameWebViewObserver observer;
     observer.controller = &page;

@@ -124,9 +124,10 @@ TEST_F(LumoHeadpicScreen, ThePictureUnderTheFrameAndADragMovesIt) {
   SaveScreen("lumo_headpic_screen_dragged");
 }
 
-// A failed upload: the error panel over the picture and "重试" in place of
-// "选取"; the screen stays.
+// A failed upload: the error panel over the picture and "Retry" in place of
+// "Choose"; the screen stays.
 TEST_F(LumoHeadpicScreen, AFailedUploadShowsTheErrorPanelAndRetry) {
+  lbtest::ScopedCaptionLanguage english(lb::CaptionLanguage::kEnglish);
   if (IsSkipped()) GTEST_SKIP();
   delegate_.answer = 5;
   kit_ = std::make_unique<RWUiKit>("100000001");
@@ -141,8 +142,8 @@ TEST_F(LumoHeadpicScreen, AFailedUploadShowsTheErrorPanelAndRetry) {
   After(16);
   After(600);  // the panel has faded in
   SaveScreen("lumo_headpic_screen_retry");
-  EXPECT_EQ(screen->selectBtn()->title, "重试");
-  EXPECT_EQ(screen->notifyText(), SetHeadImageViewController::kNetworkText);
+  EXPECT_EQ(screen->selectBtn()->title, "Retry");
+  EXPECT_EQ(screen->notifyText(), SetHeadImageViewController::NetworkText());
   // The panel darkens the white picture at the screen's centre.
   EXPECT_LT(Light(380, 320), Light(480, 200));
   After(1500);

@@ -6,7 +6,9 @@
 // is saved under build/screens/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,7 +99,7 @@ TEST_F(SdkAlertScreens, TheTextAlertShowsItsTextsAndButtonsAndATouchOnCancelClos
   int cancels = 0, posted = 0;
   const int note = lb::NoteCenter::Default().Add(kNoteAlertDismissed, [&](const std::string&) { ++posted; });
   std::shared_ptr<GameAlertView> alert = GameAlertView::initWithTxt(
-      "这是一条来自游戏的提示消息，请确认后继续。", "提示", GameAlertView::CancelTitle(), [&] { ++cancels; },
+      "This is a message from the game; confirm it to go on.", "Tip", GameAlertView::CancelTitle(), [&] { ++cancels; },
       GameAlertView::ConfirmTitle(), nullptr);
   alert->show();
   After(0);
@@ -105,8 +107,8 @@ TEST_F(SdkAlertScreens, TheTextAlertShowsItsTextsAndButtonsAndATouchOnCancelClos
   SaveScreen("sdk_alert_text");
   EXPECT_GT(Bright(OnScreen(*alert->topView)), 40) << "the title";
   EXPECT_GT(Bright(OnScreen(*alert->contentView)), 150) << "the message";
-  EXPECT_GT(Bright(OnScreen(*alert->cancelButton)), 20) << "取消";
-  EXPECT_GT(Bright(OnScreen(*alert->otherButtons[0])), 20) << "确定";
+  EXPECT_GT(Bright(OnScreen(*alert->cancelButton)), 20) << "cancel";
+  EXPECT_GT(Bright(OnScreen(*alert->otherButtons[0])), 20) << "confirm";
   EXPECT_LT(alert->cancelButton->frame.x, alert->otherButtons[0]->frame.x);
   // The corners are dimmed more than the middle.
   EXPECT_LT((PixelAt(2, 2) >> 24) & 0xFF, 0x20u);
@@ -125,7 +127,8 @@ TEST_F(SdkAlertScreens, TheTextAlertShowsItsTextsAndButtonsAndATouchOnCancelClos
 
 TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
   std::shared_ptr<AnnouncementAlertView> alert =
-      ShowNotice("n1", "版本更新公告", "新版本已经上线：新增三首歌曲与每日挑战，修复了若干问题。感谢各位玩家的支持！");
+      ShowNotice("n1", "Version update",
+                 "A new version is out: three new songs, a daily challenge and several fixes. Thank you for playing!");
   ASSERT_TRUE(alert);
   SaveScreen("sdk_alert_notice");
   lb::OverlayView* content = alert->ViewWithTag(AnnouncementManager::kContentTag);
@@ -274,23 +277,59 @@ TEST_F(SdkAlertScreens, ThePauseAdvertisementsDotsStandUnderItsPicture) {
   EXPECT_EQ(Coloured(band, 0x2F7DD1) + Coloured(band, 0xC2C8D0), 0) << "a dot on the caption";
 }
 
+// The failed loading overlay in its alert reads in one language, the
+// locale's: its title, the retry line and the button.
 TEST_F(SdkAlertScreens, TheLoadingOverlayInItsFailedState) {
-  std::shared_ptr<AHAlertView> alert = AHAlertView::initWithTitle("公告", "");
-  const lb::OverlayRect area = alert->contentView->frame;
-  auto overlay = std::make_shared<CustomizeLoadingView>(lb::OverlayRect{0, 0, area.width, area.height}, 0);
-  overlay->showRefresh();
-  alert->contentView->AddSubview(overlay);
-  alert->setCancelButtonTitle("关闭", nullptr);
-  alert->cancelButton->picture = AnnouncementManager::getPathByStyle(0, "alert_button_cancel.png").value_or("");
-  alert->cancelButton->titleSize = 15;
-  alert->layoutButtonsWithinRect({alert->frame.width / 4, alert->bottomView->frame.y + 5, alert->frame.width / 2, 30});
-  alert->show();
-  After(0);
-  After(AHAlertView::kPresentMs + 50);
-  SaveScreen("sdk_alert_loading_failed");
-  EXPECT_GT(Coloured(OnScreen(*overlay->label()), 0x328FFF), 30) << "the blue retry text";
-  EXPECT_GT(Bright(OnScreen(*overlay->refreshView())) + Coloured(OnScreen(*overlay->refreshView()), 0x9AA4B1), 10)
-      << "the refresh picture";
+  const struct {
+    lb::CaptionLanguage language;
+    const char* shot;
+    std::vector<std::string> texts;  // the title, the retry line, the button
+  } cases[] = {
+      {lb::CaptionLanguage::kEnglish, "sdk_alert_loading_failed", {"Notice", "Not loaded. Tap to retry.", "Close"}},
+      {lb::CaptionLanguage::kChinese, "sdk_alert_loading_failed_zh", {"公告", "加载失败，点击重试", "关闭"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    lbtest::ScopedCaptionLanguage language(c.language);
+    lb::OverlayStack::Get().Clear();
+    shell::ResetSdkOverlay();
+    shell::InstallSdkOverlay();
+    std::shared_ptr<AHAlertView> alert = AHAlertView::initWithTitle(lb::CaptionText(lb::Caption::kNotice), "");
+    const lb::OverlayRect area = alert->contentView->frame;
+    auto overlay = std::make_shared<CustomizeLoadingView>(lb::OverlayRect{0, 0, area.width, area.height}, 0);
+    overlay->showRefresh();
+    alert->contentView->AddSubview(overlay);
+    alert->setCancelButtonTitle(lb::CaptionText(lb::Caption::kClose), nullptr);
+    alert->cancelButton->picture = AnnouncementManager::getPathByStyle(0, "alert_button_cancel.png").value_or("");
+    alert->cancelButton->titleSize = 15;
+    alert->layoutButtonsWithinRect({alert->frame.width / 4, alert->bottomView->frame.y + 5, alert->frame.width / 2, 30});
+    alert->show();
+    After(0);
+    After(AHAlertView::kPresentMs + 50);
+    SaveScreen(c.shot);
+    // Every text the alert draws, labels and button titles.
+    std::vector<std::string> drawn;
+    std::function<void(const lb::OverlayView&)> walk = [&](const lb::OverlayView& v) {
+      if (v.hidden) return;
+      if (const auto* label = dynamic_cast<const lb::OverlayLabel*>(&v); label && !label->text.empty())
+        drawn.push_back(label->text);
+      if (const auto* button = dynamic_cast<const lb::OverlayButton*>(&v); button && !button->title.empty())
+        drawn.push_back(button->title);
+      for (const auto& child : v.subviews()) walk(*child);
+    };
+    walk(*alert);
+    std::vector<std::string> want = c.texts;
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(drawn, want) << "these three and no other text";
+    EXPECT_GT(Coloured(OnScreen(*overlay->label()), 0x328FFF), 30) << "the blue retry text";
+    EXPECT_GT(Bright(OnScreen(*overlay->refreshView())) + Coloured(OnScreen(*overlay->refreshView()), 0x9AA4B1), 10)
+        << "the refresh picture";
+    const lb::OverlayRect panel = OnScreen(*alert), line = OnScreen(*overlay->label());
+    EXPECT_GE(OnScreen(*overlay->refreshView()).x, panel.x);
+    EXPECT_LE(line.MaxX(), panel.MaxX()) << "the retry line inside the panel";
+    alert->dismissWithStyle(AHAlertView::kDismissNow);
+  }
 }
 
 // Notices still waiting behind the open one when the player leaves the

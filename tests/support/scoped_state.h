@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/captions.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -81,6 +82,16 @@ class OnExit {
 
  private:
   F undo_;
+};
+
+// The captions in one language while this lives; afterwards the locale
+// chooses again.
+class ScopedCaptionLanguage {
+ public:
+  explicit ScopedCaptionLanguage(lb::CaptionLanguage language) { lb::SetCaptionLanguage(language); }
+  ~ScopedCaptionLanguage() { lb::ResetCaptionLanguage(); }
+  ScopedCaptionLanguage(const ScopedCaptionLanguage&) = delete;
+  ScopedCaptionLanguage& operator=(const ScopedCaptionLanguage&) = delete;
 };
 
 }  // namespace lbtest
