@@ -191,6 +191,8 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
           // A play start takes its items and says which: the game asks for
           // the rest itself.
           if (id != 418 && id != 107 && id != 387 && items) SendOwnedItems(context, req);
+        } else {
+          std::printf("localserver: no answer for %s\n", proto::MessageName(req.head.msgId, req.subId).c_str());
         }
       }
     }
