@@ -168,8 +168,12 @@ bool WritePng(const std::string& path, const FrameImage& image) {
   LB_FAIL_IF(image.width <= 0 || image.height <= 0 ||
                  image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4,
              false, "GLView::WritePng...empty image");
-  FILE* f = std::fopen(path.c_str(), "wb");
-  LB_FAIL_IF(!f, false, "GLView::WritePng...cannot open %s", path.c_str());
+  // Written beside the picture under a name of this process and renamed over
+  // it, so a reader (or a second run writing the same picture) never finds
+  // half a file.
+  const std::string part = path + ".part-" + std::to_string(::getpid());
+  FILE* f = std::fopen(part.c_str(), "wb");
+  LB_FAIL_IF(!f, false, "GLView::WritePng...cannot open %s", part.c_str());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   volatile bool ok = false;
@@ -185,8 +189,12 @@ bool WritePng(const std::string& path, const FrameImage& image) {
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   const bool closed = std::fclose(f) == 0;
-  if (!(ok && closed)) LB_LOG("GLView::WritePng...failed %s", path.c_str());
-  return ok && closed;
+  const bool placed = ok && closed && std::rename(part.c_str(), path.c_str()) == 0;
+  if (!placed) {
+    std::remove(part.c_str());
+    LB_LOG("GLView::WritePng...failed %s", path.c_str());
+  }
+  return placed;
 }
 
 void SetFrameCapture(bool on) {

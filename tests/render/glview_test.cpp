@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/game_display.h"
 #include "engine/sprite_renderer.h"
 #include "platform/frame_driver.h"
@@ -143,6 +146,17 @@ TEST_F(ScreenshotTest, KnownFrameIsUprightAndSurvivesThePngRoundTrip) {
 
   EXPECT_FALSE(lb::WritePng(dir.path() + "/missing/shot.png", shot));
   EXPECT_FALSE(lb::WritePng(path, lb::FrameImage{}));
+
+  // A picture is replaced whole: a folder in its place makes the write fail,
+  // and neither a failed nor a good write leaves its partial file behind.
+  const std::string blocked = dir.path() + "/blocked.png";
+  ASSERT_TRUE(lb::MakeDirs(blocked + "/inside"));
+  EXPECT_FALSE(lb::WritePng(blocked, shot));
+  ASSERT_TRUE(lb::WritePng(path, shot));
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"blocked.png", "shot.png"}));
 }
 
 TEST_F(ScreenshotTest, OnlyDrawnFramesArePresentedAndCaptured) {

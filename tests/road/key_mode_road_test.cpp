@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "road/road_checks.h"
@@ -188,6 +189,7 @@ bool Fetched(const std::string& said, const std::string& path) {
 class KeyModeRoad : public ::testing::Test {
  protected:
   void SetUp() override {
+    hold_ = std::make_unique<road::KeptDirHold>();
     // The scripts' pictures go to screens/ under the working folder.
     ASSERT_EQ(::chdir(LANEBEAT_BINARY_DIR), 0);
     const std::string missing = road::MissingTool();
@@ -198,6 +200,7 @@ class KeyModeRoad : public ::testing::Test {
     road::RoadRun::WipeData();
   }
   std::error_code dirError_;
+  std::unique_ptr<road::KeptDirHold> hold_;
 };
 
 TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {

@@ -1,8 +1,11 @@
 #include "road/road_run.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -33,6 +36,18 @@ std::string KeptDir() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;
+}
+
+KeptDirHold::KeptDirHold() {
+  fd_ = ::open((KeptDir() + "/.hold").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ >= 0) {
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+}
+
+KeptDirHold::~KeptDirHold() {
+  if (fd_ >= 0) ::close(fd_);  // closing lets the hold go
 }
 
 std::string MissingTool() {

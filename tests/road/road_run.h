@@ -23,6 +23,20 @@ namespace road {
 
 // build/road/ (made on first use).
 std::string KeptDir();
+
+// The kept folder (the game's data folder, the logs, the pictures named
+// road_*) is one per build, so a second run of the same build (a stress run
+// beside another) waits here until the first has finished with it.
+class KeptDirHold {
+ public:
+  KeptDirHold();
+  ~KeptDirHold();
+  KeptDirHold(const KeptDirHold&) = delete;
+  KeptDirHold& operator=(const KeptDirHold&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 // The first of the built tools that is missing, or empty.
 std::string MissingTool();
 
