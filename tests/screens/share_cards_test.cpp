@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -132,6 +133,43 @@ class ShareCardsTest : public lbtest::SongScreensTest {
     return out;
   }
   std::string Url(const std::string& rest) { return GamePlay::GameConfig::GetInstance()->GetSongResUrl() + rest; }
+
+  // Steps until the board takes its picture; the frame then drawn is the
+  // shared picture. False when no picture is taken.
+  bool StepsToTheShot() {
+    const auto shots = [this] { return std::count(shell.calls.begin(), shell.calls.end(), "ShotScreen"); };
+    const auto before = shots();
+    for (int i = 0; i < 12; ++i) {
+      Steps(1);
+      if (shots() > before) return true;
+    }
+    return false;
+  }
+  // The board's part `over` (its banner in the picture, its targets after)
+  // lies clear of each named control of the card, each of them shown.
+  static ::testing::AssertionResult ClearOf(MYUI::Control* over, MYUI::Control* card,
+                                            std::initializer_list<const char*> names) {
+    if (over == nullptr || !over->Visible) return ::testing::AssertionFailure() << "the board's part is not shown";
+    const MYUI::Point b = over->GetScreenPosition();
+    const MYUI::Size bs = over->CurrentSize;
+    for (const char* name : names) {
+      MYUI::Control* c = card->FindControlByName(name);
+      if (c == nullptr || !c->Visible) return ::testing::AssertionFailure() << name << " is not shown";
+      const MYUI::Point at = c->GetScreenPosition();
+      if (at.x < b.x + bs.width && b.x < at.x + c->CurrentSize.width && at.y < b.y + bs.height &&
+          b.y < at.y + c->CurrentSize.height)
+        return ::testing::AssertionFailure() << name << " lies under " << over->name;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // The cover drawn in its box: a picture, not the flat box of a missing
+  // one.
+  ::testing::AssertionResult CoverDrawn(MYUI::Control* cover) {
+    const MYUI::Point at = cover->GetScreenPosition();
+    const int ink = InkInside(at.x, at.y, at.x + cover->CurrentSize.width, at.y + cover->CurrentSize.height);
+    if (ink > 2000) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the cover box is flat (" << ink << " pixels stand out)";
+  }
 };
 
 // [SECTION] The song card
@@ -258,13 +296,32 @@ TEST_F(ShareCardsTest, RolePictureOnlyWhenRoleSkillsApply) {
 
 TEST_F(ShareCardsTest, TheBoardsCloseLeadsBackByPlayModeAndAGuestGoesBackAtOnce) {
   auto* stage = AddRealStage<GamePlay::SummarizeShareStage>();
+  data_.Write(kCover, ServerSongPicture("first_light/first_light.jpg"));
+  // The score, the grade and the song stay in sight beside the board's
+  // banner in the shared picture and beside its targets after it.
+  const std::initializer_list<const char*> inSight = {
+      "PanelScore",        "PictureScoreUnit", "PictureNewRecord", "PanelEvaluation", "PictureCoverFrame",
+      "LabelSongName",     "LabelSingerName",  "LabelKey",         "LabelDiff"};
+  GamePlay::ShareBoardUIImpl* board = nullptr;
   for (int mode : {GamePlay::kPlayNormal, GamePlay::kPlayGuildSong}) {
     game->playMode = mode;
-    SongCard(stage, 4321, 3, true);
+    SummarizeShareUIImpl* card = SongCard(stage, 4321, 3, true);
+    if (mode == GamePlay::kPlayNormal) {
+      // The shared picture: the whole card with its cover.
+      ASSERT_TRUE(StepsToTheShot());
+      board = GamePlay::ShareBoardUIImpl::GetInstance();
+      ASSERT_NE(board, nullptr);
+      EXPECT_FALSE(board->PanelShare->Visible);
+      EXPECT_TRUE(CoverDrawn(card->PictureCover));
+      EXPECT_TRUE(ClearOf(board->PanelBottom, card, inSight));
+      SaveScreen("share_card_shot");
+    }
     Steps(8);
     ASSERT_TRUE(BoardOpen());
     if (mode == GamePlay::kPlayNormal) {
       FlashOver();
+      EXPECT_TRUE(ClearOf(board->PanelShare, card, inSight));
+      EXPECT_TRUE(CoverDrawn(card->PictureCover));
       SaveScreen("share_card");
     }
     ASSERT_TRUE(Press("ButtonClose"));
@@ -293,6 +350,7 @@ TEST_F(ShareCardsTest, TheBoardsCloseLeadsBackByPlayModeAndAGuestGoesBackAtOnce)
 
 TEST_F(ShareCardsTest, FloorCardHidesNegativeLinesShowsZeroAndMovesItsEffectsOnce) {
   links.shareIds.insert(102);
+  data_.Write(kCover, ServerSongPicture("first_light/first_light.jpg"));
   auto* stage = AddRealStage<GamePlay::FloorSumShareStage>();
   FloorSumShareUIImpl* card = FloorSumShareUIImpl::Of(FloorSumShareUI::Create());
   ASSERT_NE(card, nullptr);
@@ -322,19 +380,25 @@ TEST_F(ShareCardsTest, FloorCardHidesNegativeLinesShowsZeroAndMovesItsEffectsOnc
     EXPECT_EQ(card->PictureEvaluation[3]->BackImageA.frame, Art("ShareCommon,grade_a,14").frame) << "A";
     EXPECT_EQ(card->PicturePassEffect->Position.x, effectX + 20) << "moved once, not on every entry";
   }
+  // The total, both score lines, the floor row and the song stay in sight
+  // beside the board's banner in the shared picture and beside its targets
+  // after it.
+  const std::initializer_list<const char*> inSight = {
+      "PanelScore",     "PictureScoreUnit", "PictureFloorScore", "LabelFloorScore", "PictureSongScore",
+      "LabelSongScore", "LabelFloor0",      "LabelFloor",        "LabelFloor1",     "PanelEvaluation",
+      "PictureCoverFrame", "LabelSongName", "LabelDiff"};
+  ASSERT_TRUE(StepsToTheShot());
+  GamePlay::ShareBoardUIImpl* board = GamePlay::ShareBoardUIImpl::GetInstance();
+  ASSERT_NE(board, nullptr);
+  EXPECT_TRUE(ClearOf(board->PanelBottom, card, inSight));
+  EXPECT_TRUE(CoverDrawn(card->PictureCover)) << "the shared picture carries the cover";
   Steps(8);
   ASSERT_TRUE(BoardOpen());
   FlashOver();
-  // The floor row stands whole above the board that opens over the card's
-  // middle; its pill lies behind the whole row and its star past GOAL's
-  // end, over no text.
-  MYUI::Control* share = GamePlay::ShareBoardUIImpl::GetInstance()->PanelShare;
-  ASSERT_TRUE(share && share->Visible);
-  const MYUI::Point board = share->GetScreenPosition();
-  for (MYUI::Label* label : {card->LabelFloor0, card->LabelFloor, card->LabelFloor1}) {
-    const MYUI::Point at = label->GetScreenPosition();
-    EXPECT_LE(at.y + label->CurrentSize.height, board.y) << label->name << " runs under the board";
-  }
+  EXPECT_TRUE(ClearOf(board->PanelShare, card, inSight));
+  EXPECT_TRUE(CoverDrawn(card->PictureCover));
+  // The floor row's pill lies behind the whole row and its star past
+  // GOAL's end, over no text.
   EXPECT_TRUE(DrawnApart(card, {"LabelFloor0", "LabelFloor", "LabelFloor1", "PictureIcon"}));
   const int32_t rowLeft = card->LabelFloor0->GetScreenPosition().x;
   const int32_t rowRight = card->LabelFloor1->GetScreenPosition().x + card->LabelFloor1->CurrentSize.width;
@@ -352,6 +416,7 @@ void Put(char* field, size_t size, const std::string& text) { std::snprintf(fiel
 
 TEST_F(ShareCardsTest, RankCardByKind) {
   links.shareIds.insert(118);
+  data_.Write(kCover, ServerSongPicture("first_light/first_light.jpg"));
   links.selectedSongId = 1;
   links.selectedDifficulty = 2;
   links.papaBestScore = 5000;
@@ -416,6 +481,9 @@ TEST_F(ShareCardsTest, RankCardByKind) {
     if (std::string(c.what) == "floor") {
       Steps(8);
       FlashOver();
+      EXPECT_TRUE(ClearOf(GamePlay::ShareBoardUIImpl::GetInstance()->PanelShare, card,
+                          {"PanelTop", "PictureTxt", "PanelUp", "userScore", "PanelDown", "Label20"}));
+      EXPECT_TRUE(CoverDrawn(card->PictureCover));
       SaveScreen("rank_change_share");
     }
     card->OnShareBoardClose();
