@@ -660,11 +660,11 @@ int main(int argc, char** argv) {
         if (opt.framePaced) {
           std::this_thread::sleep_for(std::chrono::milliseconds(lb::SteppedClockLeadMs()));
         } else if (lb::http::RunningCount() > 0 || GamePlay::ReconProcess::GetInstance()->ResponseTimeoutCount() > 0 ||
-                   AwaitingGameServer()) {
+                   AwaitingGameServer() || lb::SerialQueue::PendingBlocks() > 0) {
           // Unpaced, but waiting for a peer (a download, an answer whose
-          // time-out runs): a frame takes at least its step of real time,
-          // so a busy server is never given less time than the game's own
-          // wait promises it.
+          // time-out runs) or for a worker (a page laying out, a store
+          // writing): a frame takes at least its step of real time, so
+          // neither is given less time than the game's own wait promises.
           std::this_thread::sleep_until(lastStepReal + std::chrono::milliseconds(opt.frameStepMs));
         }
         lastStepReal = std::chrono::steady_clock::now();

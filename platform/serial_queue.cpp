@@ -1,5 +1,6 @@
 #include "platform/serial_queue.h"
 
+#include <atomic>
 #include <set>
 
 namespace lb {
@@ -14,6 +15,8 @@ Live& LiveQueues() {
   static Live* live = new Live();
   return *live;
 }
+
+std::atomic<size_t> gPending{0};
 
 }  // namespace
 
@@ -46,7 +49,10 @@ SerialQueue::~SerialQueue() {
   worker_.join();
 }
 
+size_t SerialQueue::PendingBlocks() { return gPending.load(std::memory_order_acquire); }
+
 void SerialQueue::Async(std::function<void()> block) {
+  gPending.fetch_add(1, std::memory_order_acq_rel);
   {
     std::lock_guard<std::mutex> guard(mutex_);
     blocks_.push_back(std::move(block));
@@ -70,6 +76,7 @@ void SerialQueue::Run() {
     busy_ = true;
     lock.unlock();
     block();
+    gPending.fetch_sub(1, std::memory_order_acq_rel);
     lock.lock();
     busy_ = false;
     if (blocks_.empty()) idle_.notify_all();

@@ -25,6 +25,10 @@ class SerialQueue {
   // Drains every queue that exists: the process ends only after their
   // blocks, which may still reach objects the exit handlers destroy.
   static void DrainAll();
+  // Blocks given to any queue that have not finished yet. A game on the
+  // stepped clock keeps to real time while there are some, so work a
+  // worker does in real time is not outrun by the game's clock.
+  static size_t PendingBlocks();
 
  private:
   void Run();

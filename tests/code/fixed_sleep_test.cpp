@@ -12,6 +12,8 @@
 // with its reason, or is a fault.
 #include <gtest/gtest.h>
 
+#include "code/source_scan.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -39,47 +41,7 @@ const std::map<std::string, std::string> kExceptions = {
      "the kill test waits a random moment before it kills the saving child mid-save"},
 };
 
-// The text with comments, string literals and character literals blanked
-// (line breaks kept, so line numbers hold).
-std::string Code(const std::string& s) {
-  std::string out = s;
-  size_t i = 0;
-  auto blank = [&](size_t from, size_t to) {
-    for (size_t k = from; k < to && k < out.size(); ++k)
-      if (out[k] != '\n') out[k] = ' ';
-  };
-  while (i < s.size()) {
-    if (s.compare(i, 2, "//") == 0) {
-      const size_t end = s.find('\n', i);
-      blank(i, end == std::string::npos ? s.size() : end);
-      i = end == std::string::npos ? s.size() : end;
-    } else if (s.compare(i, 2, "/*") == 0) {
-      const size_t end = s.find("*/", i + 2);
-      const size_t stop = end == std::string::npos ? s.size() : end + 2;
-      blank(i, stop);
-      i = stop;
-    } else if (s.compare(i, 2, "R\"") == 0 && (i == 0 || !std::isalnum(static_cast<unsigned char>(s[i - 1])))) {
-      const size_t open = s.find('(', i);
-      if (open == std::string::npos) break;
-      const std::string close = ")" + s.substr(i + 2, open - i - 2) + "\"";
-      const size_t end = s.find(close, open);
-      const size_t stop = end == std::string::npos ? s.size() : end + close.size();
-      blank(i, stop);
-      i = stop;
-    } else if (s[i] == '\'' && i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1]))) {
-      ++i;  // a digit separator
-    } else if (s[i] == '"' || s[i] == '\'') {
-      const char quote = s[i];
-      size_t k = i + 1;
-      while (k < s.size() && s[k] != quote && s[k] != '\n') k += s[k] == '\\' ? 2 : 1;
-      blank(i, k + 1);
-      i = k + 1;
-    } else {
-      ++i;
-    }
-  }
-  return out;
-}
+using codescan::Code;
 
 // The argument text of the call whose "(" is at `open`, or "" when the
 // brackets do not close.
@@ -222,11 +184,8 @@ TEST(FixedSleeps, NoTestSleepsLongerThanAHundredMilliseconds) {
     const std::string rel = fs::relative(entry.path(), root).generic_string();
     // This file's own table of cases.
     if (rel == "tests/code/fixed_sleep_test.cpp") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
     ++files;
-    for (const Finding& f : Scan(rel, Code(text.str()))) report += "\n  " + f.where + ": " + f.what;
+    for (const Finding& f : Scan(rel, Code(codescan::ReadAll(entry.path())))) report += "\n  " + f.where + ": " + f.what;
   }
   EXPECT_GT(files, 100);
   EXPECT_TRUE(report.empty()) << "fixed sleeps in the tests:" << report;

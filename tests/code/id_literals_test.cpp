@@ -22,6 +22,8 @@
 // with an offset are fine.
 #include <gtest/gtest.h>
 
+#include "code/source_scan.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -339,12 +341,7 @@ class Scan {
   std::vector<Finding> found_;
 };
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using codescan::ReadAll;
 
 std::vector<Finding> ScanText(const std::string& text, const std::string& ownHeader = std::string()) {
   std::vector<Token> tokens = Tokenize(text);

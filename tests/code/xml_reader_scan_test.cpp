@@ -13,6 +13,8 @@
 // (platform/xml_file.h, platform/utf8_xml.h).
 #include <gtest/gtest.h>
 
+#include "code/source_scan.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -32,41 +34,9 @@ const char* const kProductFolders[] = {"platform", "engine", "ui",    "app",   "
 
 const char* const kReader = "platform/xml_file.cpp";
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Comments, string and character literals blanked (line breaks kept, so
-// line numbers still count).
-std::string Code(const std::string& s) {
-  std::string out = s;
-  const size_t n = s.size();
-  for (size_t i = 0; i < n;) {
-    if (s[i] == '/' && i + 1 < n && s[i + 1] == '/') {
-      while (i < n && s[i] != '\n') out[i++] = ' ';
-    } else if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') {
-      for (; i < n && !(s[i] == '*' && i + 1 < n && s[i + 1] == '/'); ++i)
-        if (s[i] != '\n') out[i] = ' ';
-      if (i < n) out[i++] = ' ';
-      if (i < n) out[i++] = ' ';
-    } else if (s[i] == '"' || s[i] == '\'') {
-      const char q = s[i++];
-      while (i < n && s[i] != q && s[i] != '\n') {
-        if (s[i] == '\\' && i + 1 < n) out[i++] = ' ';
-        out[i++] = ' ';
-      }
-      ++i;
-    } else {
-      ++i;
-    }
-  }
-  return out;
-}
-
-int LineOf(const std::string& s, size_t at) { return 1 + static_cast<int>(std::count(s.begin(), s.begin() + at, '\n')); }
+using codescan::Code;
+using codescan::LineOf;
+using codescan::ReadAll;
 
 // Faults of one file, "path:line: what".
 std::vector<std::string> Scan(const std::string& rel, const std::string& text) {

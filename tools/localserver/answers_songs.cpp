@@ -93,6 +93,16 @@ void AnswerFetchSongs(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// The song list answer ranks songs for the main page's slots. This server
+// ranks none, but answers, so a game waiting on it goes on at once.
+void AnswerFetchSongList(Context& ctx, const MessageRecord& req) {
+  const FetchSongListRequest* q = req.Body<FetchSongListRequest>();
+  MessageRecord a = AnswerTo(req, 106);
+  FetchSongListResponse& r = a.SetBody<FetchSongListResponse>();
+  r.flag = q ? q->flag : 0;
+  Reply(ctx, a);
+}
+
 // The account's songs: bests by "<song>:<level key>", songs owned by id
 // with the second they run out (0: for good).
 struct OwnedSongs {
@@ -164,6 +174,7 @@ bool AddSongAnswers(AnswerTable& table, const std::string& dataDir) {
     if (!missing) return false;
     std::printf("localserver: the song list is empty\n");
   }
+  table.Add(105, &AnswerFetchSongList);
   table.Add(167, &AnswerFetchSongs);
   return true;
 }
