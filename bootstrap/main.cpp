@@ -35,7 +35,6 @@
 #include "platform/intake.h"
 #include "platform/late_start.h"
 #include "platform/serial_queue.h"
-#include "platform/clock.h"
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
 #include "platform/log.h"
@@ -500,7 +499,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (opt.frameStepMs > 0) lb::UseSteppedClock();
+  if (opt.frameStepMs > 0) {
+    lb::UseSteppedClock();
+    // The main thread's timers (a store's delayed check, the local
+    // notifications' ticker) keep the game's clock too: on the real one
+    // they would fall behind everything they pace.
+    const int64_t timersBase = lb::Timers::Main().Now();
+    const uint32_t stepBase = GetTimeMs();
+    lb::Timers::Main().SetClock([timersBase, stepBase] { return timersBase + (GetTimeMs() - stepBase); });
+  }
   signal(SIGINT, OnStopSignal);
   signal(SIGTERM, OnStopSignal);
   signal(SIGTSTP, OnSuspendSignal);

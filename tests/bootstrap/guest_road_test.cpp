@@ -28,11 +28,12 @@ size_t Count(const std::string& text, const std::string& part) {
 
 // Pages through the tutorial of a fresh data folder when it shows, then
 // presses the guest button and waits for the main page, staying there
-// until the test has seen what it waits for.
+// (an hour of the game's clock, a bound only) until the test has seen the
+// SDK's work settle and stops the game: that work runs on real time.
 std::string GuestScript(bool tutorial) {
   std::string script = "wait-stage 0 30000\n";
   if (tutorial) script += "wait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 900\npress Click\n";
-  return script + "wait 1500\npress BtnGuestMask\nwait-stage 25 60000\nwait 60000\nquit\n";
+  return script + "wait 1500\npress BtnGuestMask\nwait-stage 25 60000\nwait 3600000\nquit\n";
 }
 
 std::set<std::string> Column(DBHelper& db, const std::string& sql, const char* column) {

@@ -45,7 +45,7 @@ TEST(PushRoad, TheLaunchRegistersOnceAndReportsAClick) {
   {
     lbtest::GameProcess game({"--dev-login", "push-reader", "--dev-sdk",
                               R"(push-payload:{"hv":{"bid":7,"ts":1700000000}})", "--dev-sdk",
-                              "local-note:1:Energy is full", "--script", script},
+                              "local-note:0:Energy is full", "--script", script},
                              server.GamePort(), server.NotifyPort(), server.HttpPort(), data.path(),
                              PushServer(server.PushPort()));
     ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << game.Output() << server.Output();

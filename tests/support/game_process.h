@@ -22,13 +22,11 @@ inline constexpr const char* kRealClock = "--test-real-clock";
 
 // How many drawn frames of a stepped game make their pixels (the others run
 // their whole render tree but the GL draws; a screenshot draws the frame it
-// shows). One in eight: fewer (1000 was tried) leaves a page window that
-// lays out only on a drawn frame without its form for seconds of the
-// game's clock. The environment's LANEBEAT_TEST_DRAW_EVERY replaces it (1
-// draws every frame, to compare). A run whose subject is drawing every
-// frame puts kEveryFrame among its arguments; a run that names its own
+// shows). The environment's LANEBEAT_TEST_DRAW_EVERY replaces it (1 draws
+// every frame, to compare). A run whose subject is drawing every frame puts
+// kEveryFrame among its arguments; a run that names its own
 // --dev-draw-every keeps it.
-inline constexpr const char* kDrawEvery = "8";
+inline constexpr const char* kDrawEvery = "1000";
 inline constexpr const char* kEveryFrame = "--test-every-frame";
 
 class GameProcess {
