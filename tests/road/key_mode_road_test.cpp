@@ -177,6 +177,8 @@ void ExpectMusic(const road::RoadRun& run) {
       << run.Failure("the capture " + run.CapturePath() + " is " + error);
   const double quarter = (result - play) / 4;
   const std::vector<double> levels = road::WindowLevels(wave, play + quarter, result - quarter);
+  std::printf("road (%s): play %.2f s to %.2f s, %zu windows in its middle\n", run.Name().c_str(), play, result,
+              levels.size());
   ASSERT_GT(levels.size(), 50u) << run.Failure("the capture ends at " +
                                                std::to_string(double(wave.samples.size()) / wave.rate) +
                                                " s, before the middle of the play");
