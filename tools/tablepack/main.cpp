@@ -25,12 +25,9 @@ bool AddMoreRows(const std::string& dir, const std::string& base, std::vector<st
   if (!in) return true;
   std::stringstream text;
   text << in.rdbuf();
-  std::vector<std::vector<std::string>> more;
-  if (!tablepack::ParseCsv(text.str(), more, error)) return error = path + ": " + error, false;
-  if (more.empty() || rows.empty() || more.front() != rows.front())
-    return error = path + " names other columns than the table", false;
-  rows.insert(rows.end(), more.begin() + 1, more.end());
-  return true;
+  if (tablepack::AppendCsvRows(text.str(), rows, error)) return true;
+  error = path + ": " + error;
+  return false;
 }
 
 }  // namespace
