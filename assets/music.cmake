@@ -27,6 +27,19 @@ set(songscore ${CMAKE_SOURCE_DIR}/tools/songscore/songscore.py)
 set(song_table ${CMAKE_CURRENT_SOURCE_DIR}/tables/vireo_song_client.csv)
 set(papa_table ${CMAKE_CURRENT_SOURCE_DIR}/tables/vireo_papasong_client.csv)
 set(render_script ${CMAKE_CURRENT_SOURCE_DIR}/music/render_song.cmake)
+# The short song's rows are in tables of their own (tables/short_song/,
+# served only by a local server run with --short-song): its score is
+# checked against those.
+set(short_song_table ${CMAKE_CURRENT_SOURCE_DIR}/tables/short_song/vireo_song_client.csv)
+set(short_papa_table ${CMAKE_CURRENT_SOURCE_DIR}/tables/short_song/vireo_papasong_client.csv)
+file(STRINGS ${short_song_table} short_song_rows REGEX "^[0-9]")
+set(short_songs)
+foreach(row IN LISTS short_song_rows)
+  string(REPLACE "," ";" cells "${row}")
+  list(GET cells 3 res)
+  list(APPEND short_songs ${res})
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${short_song_table})
 
 file(GLOB_RECURSE music_scores CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/music/*.score)
 set(music_outputs)
@@ -35,10 +48,15 @@ foreach(src IN LISTS music_scores)
   file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR}/music ${src})
   string(REGEX REPLACE "\\.score$" "" stem ${rel})
   set(table_args)
+  set(table_deps ${song_table} ${papa_table})
   if(stem MATCHES "/")
     set(out ${LANEBEAT_SONGS_DIR}/${stem}.mp3)
     get_filename_component(res ${src} NAME_WE)
     set(table_args -DRES=${res} -DSONGS=${song_table} -DPAPA=${papa_table})
+    if(res IN_LIST short_songs)
+      set(table_args -DRES=${res} -DSONGS=${short_song_table} -DPAPA=${short_papa_table})
+      set(table_deps ${short_song_table} ${short_papa_table})
+    endif()
     list(APPEND scored_songs ${res})
   else()
     set(out ${LANEBEAT_BUNDLE_DIR}/song/${stem}.mp3)
@@ -52,7 +70,7 @@ foreach(src IN LISTS music_scores)
             -DTOOL=${songscore} -DPYTHON=${LANEBEAT_PYTHON3} -DFLUIDSYNTH=${LANEBEAT_FLUIDSYNTH}
             -DSOUNDFONT=${LANEBEAT_SOUNDFONT} -DSOX=${LANEBEAT_SOX} -DLAME=${LANEBEAT_LAME} ${table_args}
             -P ${render_script}
-    DEPENDS ${src} ${render_script} ${songscore} ${song_table} ${papa_table}
+    DEPENDS ${src} ${render_script} ${songscore} ${table_deps}
     COMMENT "Rendering song ${stem}.mp3"
     VERBATIM)
   list(APPEND music_outputs ${out})

@@ -117,6 +117,10 @@ set(server_pictures
   "song_pictures|cover_hd_ember_trail|http/res/song/ember_trail/ember_trail_cover_hd.jpg"
   "song_pictures|cover_hd_tide_gift|http/res/song/tide_gift/tide_gift_cover_hd.jpg"
   "song_pictures|cover_hd_first_light|http/res/song/first_light/first_light_cover_hd.jpg"
+  "song_pictures|cover_short_run|http/res/song/short_run/short_run.jpg"
+  "song_pictures|title_short_run|http/res/song/short_run/short_run_title_ipad.jpg"
+  "song_pictures|big_short_run|http/res/song/short_run/short_run_title_140_90.jpg"
+  "song_pictures|ipad_short_run|http/res/song/short_run/short_run_ipad.jpg"
   "papa_pictures|big_violet_steps|http/res/song/violet_steps/violet_steps_title_140_90.jpg"
   "papa_pictures|big_glass_orchard|http/res/song/glass_orchard/glass_orchard_title_140_90.jpg"
   "papa_pictures|big_paper_moon|http/res/song/paper_moon/paper_moon_title_140_90.jpg"
@@ -268,6 +272,26 @@ add_custom_command(
   DEPENDS ${server_table_sources} ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml tablepack ${server_stamp}
   COMMENT "Packing the local server's table update"
   VERBATIM)
+# The same update with the short song's rows after every table's own, which
+# a server run with --short-song serves instead (server/short_song/).
+set(short_table_work ${CMAKE_BINARY_DIR}/server_work/short_table)
+set(short_table_dir ${LANEBEAT_SERVER_DIR}/short_song/http/table)
+file(GLOB short_table_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tables/short_song/*.csv)
+add_custom_command(
+  OUTPUT ${short_table_dir}/Table.zip ${short_table_dir}/TableIdxNew.xml
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${short_table_work}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${short_table_work} ${short_table_dir}
+  COMMAND $<TARGET_FILE:tablepack> --out ${short_table_work} --version ${LANEBEAT_SERVER_TABLE_VERSION}
+          --with ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml --more ${CMAKE_CURRENT_SOURCE_DIR}/tables/short_song
+          ${server_table_sources}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${short_table_work} ${CMAKE_COMMAND} -E tar cf ${short_table_dir}/Table.zip
+          --format=zip .
+  COMMAND ${CMAKE_COMMAND} -E copy ${short_table_work}/TableIdx.xml ${short_table_dir}/TableIdxNew.xml
+  DEPENDS ${server_table_sources} ${short_table_sources} ${CMAKE_CURRENT_SOURCE_DIR}/tables/GameInfo.xml tablepack
+          ${server_stamp}
+  COMMENT "Packing the local server's table update with the short song"
+  VERBATIM)
+list(APPEND server_outputs ${short_table_dir}/Table.zip)
 set(com_work ${CMAKE_BINARY_DIR}/server_work/tablecom)
 file(MAKE_DIRECTORY ${com_work})
 file(WRITE ${com_work}/TableComIdx.xml.in

@@ -20,6 +20,8 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "art", "covers")
 SONGS = {
     "first_light": ("First Light", "#0b1020", "#2f4d7a", "#fff2b0", "#3fc1ff", "#2f7dd1"),
     "night_lanes": ("Night Lanes", "#07090f", "#1d2b45", "#f5f5f5", "#f0c419", "#f5a623"),
+    # The short song of the road tests (assets/server/short_song/).
+    "short_run": ("Short Run", "#06120e", "#1e4a3c", "#f5f5f5", "#39b54a", "#39b54a"),
 }
 SIZES = {"cover": (256, 160), "title": (200, 120), "big": (140, 90), "ipad": (480, 320)}
 

@@ -7,7 +7,9 @@
 // those runs take the machine's time, not the song's. On the real clock,
 // with frames that sleep, the PaPa autoplay misses nothing. A trial cut by
 // its timer while the autoplay's fingers are down still lets the trial game
-// over's button answer the next touch.
+// over's button answer the next touch. The run on the real clock plays the
+// server's short song (--short-song): what it tests is how the frames
+// meet the clock, which a song of seconds shows as well as a whole one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,10 +59,12 @@ TEST(LongFramesRoad, KeyModeAutoplayScoresTheMaximumAndTheServerAgrees) {
   EXPECT_FALSE(Has(out, "a revive offered")) << out;
 }
 
-// A PaPa autoplay on long frames made by `clock`: the chart's maximum, and
-// the server's and the result screen's score the same.
-void PaPaScoresTheMaximum(const std::vector<std::string>& clock) {
-  lbtest::LocalServerProcess server;
+// A PaPa autoplay of song `songId`, easy, on long frames made by `clock`:
+// the chart's maximum, and the server's and the result screen's score the
+// same.
+void PaPaScoresTheMaximum(const std::vector<std::string>& clock, int songId,
+                          const std::vector<std::string>& serverArgs = {}) {
+  lbtest::LocalServerProcess server(serverArgs);
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   // The draw after the song is skipped as soon as it shows: its countdown
@@ -69,8 +73,8 @@ void PaPaScoresTheMaximum(const std::vector<std::string>& clock) {
       dir.Write("papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\n"
                                                             "press btnOpenEx 150000\nwait-stage 37 10000\n"
                                                             "wait 2000\nquit\n");
-  std::vector<std::string> args = {"--dev-login", "slow-papa", "--dev-play", "papa:1:1", "--dev-autoplay", "--script",
-                                   script};
+  std::vector<std::string> args = {"--dev-login", "slow-papa", "--dev-play", "papa:" + std::to_string(songId) + ":1",
+                                   "--dev-autoplay", "--script", script};
   args.insert(args.end(), clock.begin(), clock.end());
   lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
@@ -81,19 +85,20 @@ void PaPaScoresTheMaximum(const std::vector<std::string>& clock) {
   const int score = result.score, maxScore = result.maxScore;
   EXPECT_GT(maxScore, 0);
   EXPECT_EQ(score, maxScore) << "grades " << result.Grades();
-  EXPECT_EQ(NumberAfter(said, "localserver: PaPa result of song 1 difficulty 1: score ", -3), score) << said;
+  const std::string told = "localserver: PaPa result of song " + std::to_string(songId) + " difficulty 1: score ";
+  EXPECT_EQ(NumberAfter(said, told, -3), score) << said;
   EXPECT_EQ(NumberAfter(out, "PaPaSummarizeStage::Enter score=", -4), score);
 }
 
 // On the stepped clock a long frame's touches are stamped in the past.
 TEST(LongFramesRoad, PaPaAutoplayScoresTheMaximumAndTheServerAgrees) {
-  PaPaScoresTheMaximum({"--dev-frame-step", "16", "--dev-slow-frames", kSlowFrames});
+  PaPaScoresTheMaximum({"--dev-frame-step", "16", "--dev-slow-frames", kSlowFrames}, 1);
 }
 
 // On the real clock, with frames that sleep, the autoplay also touches
 // what falls due before the next frame, stamped ahead of the frame's clock.
 TEST(LongFramesRoad, PaPaAutoplayOnFramesThatSleepScoresTheMaximum) {
-  PaPaScoresTheMaximum({lbtest::kRealClock, "--dev-slow-frames", "4:80"});
+  PaPaScoresTheMaximum({lbtest::kRealClock, "--dev-slow-frames", "4:80"}, 90, {"--short-song"});
 }
 
 // The survival start of the main page's activity panel, as its road walks

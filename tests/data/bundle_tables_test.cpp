@@ -94,5 +94,30 @@ TEST(TablePackTest, RefusesCellsThatDoNotFit) {
   EXPECT_FALSE(tablepack::ParseCsv("1,\"open", rows, error));
 }
 
+// The rows an update adds to a table (tablepack --more) come after its
+// own, and only under the same columns.
+TEST(TablePackTest, AddedRowsNeedTheTablesColumns) {
+  using Rows = std::vector<std::vector<std::string>>;
+  const Rows own = {{"id", "text"}, {"1", "a"}};
+  const Rows added = {{"id", "text"}, {"1", "a"}, {"90", "b"}};
+  const struct {
+    const char* more;
+    const char* error;  // empty: added
+  } cases[] = {
+      {"# the short song\nid,text\n90,b\n", ""},
+      {"id,name\n90,b\n", "its first line names other columns than the table's"},
+      {"id\n90\n", "its first line names other columns than the table's"},
+      {"# nothing\n", "its first line names other columns than the table's"},
+      {"id,text\n90,\"b\n", "unclosed quote"},
+  };
+  for (const auto& c : cases) {
+    Rows rows = own;
+    std::string error;
+    EXPECT_EQ(tablepack::AppendCsvRows(c.more, rows, error), *c.error == '\0') << c.more;
+    EXPECT_EQ(error, c.error) << c.more;
+    EXPECT_EQ(rows, *c.error ? own : added) << c.more;
+  }
+}
+
 }  // namespace
 }  // namespace GamePlay

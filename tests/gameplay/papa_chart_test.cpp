@@ -347,6 +347,10 @@ std::vector<Authored> AuthoredCharts() {
                      ScoreMs(src + "music/" + res + "/" + res + ".score")});
     }
   }
+  // The short song of the road tests (--short-song) shows every kind too.
+  out.push_back({src + "charts/short_run/short_run_Papa_Easy.papa", songs + "short_run/short_run_Papa_Easy.mde",
+                 std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/short_run/short_run_Papa_Easy.zip",
+                 ScoreMs(src + "music/short_run/short_run.score")});
   out.push_back({src + "charts/xinshoujiaoxue_Papa_Easy.papa",
                  std::string(LANEBEAT_BUNDLE_DIR) + "/song/xinshoujiaoxue_Papa_Easy.mde", "",
                  ScoreMs(src + "music/xinshoujiaoxue.score")});

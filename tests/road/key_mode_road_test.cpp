@@ -1,7 +1,9 @@
 // The key-mode road end to end: the real game, headless, against the real
 // local server, walked by a script as a player walks it, from start-up to
 // the result and back to song selection; then a second time on the same
-// data folder. What the road must show is judged from outside: the stage
+// data folder. The song is the server's short one (--short-song): every
+// kind of note to a result in seconds, where a whole song adds only time.
+// What the road must show is judged from outside: the stage
 // path of the log, the pictures, the server's dump of the play reports, the
 // result line against the chart's own maximum, and the wave capture.
 //
@@ -24,6 +26,10 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+// The short song the server adds with --short-song.
+constexpr const char* kRes = "short_run";
+std::string SongPath(const std::string& file) { return std::string("/res/song/") + kRes + "/" + file; }
 
 // [SECTION] steps: the names of the road's stretches
 
@@ -55,8 +61,8 @@ bool Walk(road::RoadRun& run, const char* scriptName, bool realClock, std::strin
     message = run.Failure("the game did not start");
     return false;
   }
-  // Two start-ups and a 48 s song fit well inside; the bound only stops a
-  // game that hangs.
+  // Two start-ups and a song of seconds fit well inside; the bound only
+  // stops a game that hangs.
   const int status = run.WaitForExit(420000);
   if (status == 0) return true;
   const std::string log = run.Log();
@@ -100,7 +106,8 @@ void ExpectPictures(const road::RoadRun& run, const std::vector<std::string>& na
 // Every judgement perfect in the reports and in the result line, the
 // score being the chart's own maximum.
 void ExpectAllPerfect(const road::RoadRun& run) {
-  const std::string chartPath = std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/first_light/first_light_4k_ez.chart";
+  const std::string chartPath =
+      std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/" + kRes + "/" + kRes + "_4k_ez.chart";
   road::ChartMaximum most;
   std::string error;
   ASSERT_TRUE(road::ComputeChartMaximum(lbtest::ReadFile(chartPath), most, error)) << chartPath << ": " << error;
@@ -170,6 +177,8 @@ void ExpectMusic(const road::RoadRun& run) {
       << run.Failure("the capture " + run.CapturePath() + " is " + error);
   const double quarter = (result - play) / 4;
   const std::vector<double> levels = road::WindowLevels(wave, play + quarter, result - quarter);
+  std::printf("road (%s): play %.2f s to %.2f s, %zu windows in its middle\n", run.Name().c_str(), play, result,
+              levels.size());
   ASSERT_GT(levels.size(), 50u) << run.Failure("the capture ends at " +
                                                std::to_string(double(wave.samples.size()) / wave.rate) +
                                                " s, before the middle of the play");
@@ -204,14 +213,14 @@ class KeyModeRoad : public ::testing::Test {
 };
 
 TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
-  road::RoadServer server;
+  road::RoadServer server({"--short-song"});
   if (!server.Ready()) {
     road::RoadRun none("first", server);
     FAIL() << none.Failure("the local server did not listen (a port in use, or it did not start)");
   }
 
   std::string message;
-  const std::string cached = road::KeptDir() + "/data/Library/Caches/res/song/first_light/";
+  const std::string cached = road::KeptDir() + "/data/Library/Caches/res/song/" + kRes + "/";
   {
     road::RoadRun first("first", server);
     // The first walk, the longer one (the novice pages, the tutorial and
@@ -226,17 +235,18 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
                            "road_10_select_again.png"});
     ExpectAllPerfect(first);
     const std::string said = first.ServerSaid();
-    for (const char* file : {"first_light.mp3", "first_light_4k_ez.imd", "first_light_title_ipad.jpg"})
-      EXPECT_TRUE(Fetched(said, std::string("/res/song/first_light/") + file))
-          << first.Failure(std::string(file) + " was not fetched");
+    const std::string mp3 = std::string(kRes) + ".mp3", chart = std::string(kRes) + "_4k_ez.imd";
+    for (const std::string& file : {mp3, chart, std::string(kRes) + "_title_ipad.jpg"})
+      EXPECT_TRUE(Fetched(said, SongPath(file))) << first.Failure(file + " was not fetched");
+    EXPECT_TRUE(Fetched(said, "/table/Table.zip")) << first.Failure("the table update was not fetched");
     EXPECT_TRUE(Fetched(said, "/res/MD5List.zip")) << first.Failure("the MD5 list was not fetched");
-    EXPECT_NE(first.Log().find("LoadingStage::OnFinish...first_light.mp3 digest "), std::string::npos)
+    EXPECT_NE(first.Log().find("LoadingStage::OnFinish..." + mp3 + " digest "), std::string::npos)
         << first.Failure("the music's digest was not checked");
     // What the game plays is what the server holds, byte for byte.
-    const std::string served = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light.mp3";
-    EXPECT_TRUE(lbtest::ReadFile(cached + "first_light.mp3") == lbtest::ReadFile(served))
-        << first.Failure(cached + "first_light.mp3 differs from " + served);
-    EXPECT_FALSE(std::filesystem::exists(cached + "first_light_4k_ez.imd"))
+    const std::string served = std::string(LANEBEAT_BINARY_DIR) + "/server/http" + SongPath(mp3);
+    EXPECT_TRUE(lbtest::ReadFile(cached + mp3) == lbtest::ReadFile(served))
+        << first.Failure(cached + mp3 + " differs from " + served);
+    EXPECT_FALSE(std::filesystem::exists(cached + chart))
         << first.Failure("the chart stayed in the caches folder after loading");
   }
 
@@ -251,10 +261,10 @@ TEST_F(KeyModeRoad, FromStartUpToTheResultAndBackThenAgain) {
   ExpectAllPerfect(again);
   ExpectMusic(again);
   const std::string said = again.ServerSaid();
-  EXPECT_FALSE(Fetched(said, "/res/song/first_light/first_light.mp3")) << again.Failure("the music was fetched again");
-  EXPECT_EQ(said.find("GET /res/song/first_light/first_light_title"), std::string::npos)
+  EXPECT_FALSE(Fetched(said, SongPath(std::string(kRes) + ".mp3"))) << again.Failure("the music was fetched again");
+  EXPECT_EQ(said.find("GET " + SongPath(std::string(kRes) + "_title")), std::string::npos)
       << again.Failure("the title pictures were fetched again");
-  EXPECT_TRUE(Fetched(said, "/res/song/first_light/first_light_4k_ez.imd"))
+  EXPECT_TRUE(Fetched(said, SongPath(std::string(kRes) + "_4k_ez.imd")))
       << again.Failure("the chart was not fetched again");
 }
 

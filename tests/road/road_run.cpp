@@ -62,7 +62,15 @@ std::string MissingTool() {
 
 // [SECTION] server
 
-RoadServer::RoadServer() : process_(std::make_unique<lbtest::LocalServerProcess>(std::vector<std::string>{"--dump"})) {}
+namespace {
+std::vector<std::string> WithDump(std::vector<std::string> args) {
+  args.insert(args.begin(), "--dump");
+  return args;
+}
+}  // namespace
+
+RoadServer::RoadServer(const std::vector<std::string>& extraArgs)
+    : process_(std::make_unique<lbtest::LocalServerProcess>(WithDump(extraArgs))) {}
 RoadServer::~RoadServer() = default;
 bool RoadServer::Ready() const { return process_->Ready(); }
 std::string RoadServer::Output() const { return process_->Output(); }

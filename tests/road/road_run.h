@@ -42,7 +42,9 @@ std::string MissingTool();
 
 class RoadServer {
  public:
-  RoadServer();
+  // The server with --dump and `extraArgs` (a road that plays a whole song
+  // asks for the short one: --short-song).
+  explicit RoadServer(const std::vector<std::string>& extraArgs = {});
   ~RoadServer();
   bool Ready() const;
   std::string Output() const;

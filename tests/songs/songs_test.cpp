@@ -73,7 +73,9 @@ struct Song {
   std::vector<ChartWant> charts;
 };
 
-// Every song of tables 12 and 17 by resource name, with the charts listed.
+// Every song of tables 12 and 17 by resource name, with the charts listed;
+// the short song of the road tests (short_song/, added by a table update
+// of its own) too.
 std::vector<Song> ListedSongs() {
   std::vector<Song> songs;
   auto find = [&](const std::string& res) -> Song& {
@@ -84,7 +86,10 @@ std::vector<Song> ListedSongs() {
   };
   static const char* kDiff[] = {"e", "n", "h"};
   static const char* kSuffix[] = {"ez", "nm", "hd"};
-  for (const Row& r : ReadTable("vireo_song_client.csv")) {
+  std::vector<Row> keyRows = ReadTable("vireo_song_client.csv"), papaRows = ReadTable("vireo_papasong_client.csv");
+  for (const Row& r : ReadTable("short_song/vireo_song_client.csv")) keyRows.push_back(r);
+  for (const Row& r : ReadTable("short_song/vireo_papasong_client.csv")) papaRows.push_back(r);
+  for (const Row& r : keyRows) {
     Song& s = find(r.at("resName"));
     s.seconds = Int(r, "number");
     for (int lanes = 4; lanes <= 6; ++lanes)
@@ -93,7 +98,7 @@ std::vector<Song> ListedSongs() {
           s.charts.push_back({s.res + "_" + std::to_string(lanes) + "k_" + kSuffix[d] + ".imd", lanes, d});
   }
   static const char* kPaPa[] = {"Easy", "Normal", "Hard"};
-  for (const Row& r : ReadTable("vireo_papasong_client.csv")) {
+  for (const Row& r : papaRows) {
     Song& s = find(r.at("resName"));
     s.seconds = Int(r, "seconds");
     const int d = Int(r, "difficulty") - 1;

@@ -26,6 +26,8 @@ SongData& Songs() {
   return data;
 }
 
+bool gShortSong = false;
+
 // Lines: "song <id> <playCount> [<modeKey>:<grade>:<score> ...]",
 // "marked <id> ...", "level <songId> <level>". A list past the limit of the
 // answer's description is refused rather than cut.
@@ -168,11 +170,19 @@ bool GrantSong(uint16_t songId, uint32_t days) {
   return true;
 }
 
+void ServeShortSong() { gShortSong = true; }
+bool ServesShortSong() { return gShortSong; }
+
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;
   if (!LoadSongs(dataDir + "/songs.txt", Songs(), &missing)) {
     if (!missing) return false;
     std::printf("localserver: the song list is empty\n");
+  }
+  if (gShortSong) {
+    // Asked for by name: a data tree without it is a build that lacks it.
+    if (!LoadSongs(dataDir + "/short_song/songs.txt", Songs(), nullptr)) return false;
+    std::printf("localserver: the short song is served\n");
   }
   table.Add(105, &AnswerFetchSongList);
   table.Add(167, &AnswerFetchSongs);

@@ -1,5 +1,6 @@
 // The HTTP side of the local server: the files under DIR/http (the document
-// root, so the game-server data beside it stays private), GET and HEAD with
+// root, so the game-server data beside it stays private; with --short-song
+// those of DIR/short_song/http over them), GET and HEAD with
 // ranges, and POST /notice for the game's small URL requests. One log line
 // per request: method, path, status, bytes. The SDK server's requests under
 // /sdk log their own line (answers_sdk.cpp).
@@ -77,7 +78,9 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
   AddLumoOpenAnswers(*server, dataDir);
   AddLumoAnswers(*server, dataDir);  // before the files, which would take its GETs
   AddPageAnswers(*server, dataDir);
-  server->Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
+  // The short song's files stand over the tree's own (ServeShortSong).
+  const std::string shortRoot = ServesShortSong() ? dataDir + "/short_song/http" : std::string();
+  server->Get(R"(/.*)", [root, shortRoot](const httplib::Request& req, httplib::Response& res) {
     // The path arrives decoded: "%2e%2e" is ".." here and is refused.
     // The root is the site's front page (the SDK's page window opens it).
     const std::string rel = req.path.size() > 1 ? req.path.substr(1) : std::string("index.html");
@@ -87,7 +90,8 @@ int StartHttp(int port, const std::string& dataDir, const SdkSwitches& sdk) {
       lb::Log("localserver: http refused path %s\n", req.path.c_str());
       return;
     }
-    const std::string path = root + "/" + rel;
+    std::string path = root + "/" + rel;
+    if (!shortRoot.empty() && lb::IsRegularFile(shortRoot + "/" + rel)) path = shortRoot + "/" + rel;
     std::ifstream in(path, std::ios::binary);
     if (!lb::IsRegularFile(path) || !in) {
       res.status = 404;

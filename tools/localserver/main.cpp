@@ -60,6 +60,9 @@
 //                      alert notices over the main page after a login)
 //   --sdk-notice-page  the SDK server's notice answer carries only the
 //                      web-page notice of sdk_notice_page.json
+//   --short-song       the song data and the table update add the short
+//                      song of the road tests (DIR/short_song/, README.md
+//                      there); without it every run sees the same song list
 //   --wheel-ready      the wheel of fortune's free spin is ready from the
 //                      start (wheel.txt's time left counts as 0)
 //   --login-reward     a new player meets the day's login reward unclaimed
@@ -197,6 +200,8 @@ int main(int argc, char** argv) {
       SetPlayItems(ids);
     } else if (a == "--notices" && hasValue) {
       SetNoticesFile(argv[++i]);
+    } else if (a == "--short-song") {
+      ServeShortSong();
     } else if (a == "--wheel-ready") {
       SetWheelReady();
     } else if (a == "--sdk-notices") {
@@ -261,7 +266,7 @@ int main(int argc, char** argv) {
                    "[--close-after ID] [--twice ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-found-first] [--match-wait MS] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] [--sdk-notice-page] "
-                   "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--wheel-ready]"
+                   "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--short-song] [--wheel-ready]"
                    " [--login-reward] [--lumo-page deny|cancel|browser|page]"
                    " [--lumo-story success|cancel|fail|none] [--state DIR] [--reset-player OPENID]"
                    " [--reset-accounts]\n");

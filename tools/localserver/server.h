@@ -361,6 +361,12 @@ uint32_t Balance(uint8_t kind);
 int32_t PlayerEnergy();
 bool AddPlayerEnergy(int32_t points);
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
+// --short-song: the song data and the table update also carry the short
+// song of the road tests (DATA/short_song/: its songs.txt lines, and the
+// files under its http/ served over those of DATA/http/). Without it the
+// song list is the one every other run sees.
+void ServeShortSong();
+bool ServesShortSong();
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPlayerAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir);

@@ -1,8 +1,10 @@
-// tablepack --out <folder> [--version N] [--with FILE]... <table>.csv...
+// tablepack --out <folder> [--version N] [--with FILE]... [--more DIR] <table>.csv...
 // Writes <folder>/<table>.bin for every source and <folder>/TableIdx.xml.
 // A file given with --with (the game information file) is copied beside
 // them and listed in the index under its own name, as the update lists
-// every file its archive brings.
+// every file its archive brings. With --more, a source whose file name DIR
+// also holds gets that file's rows after its own (its first line must name
+// the same columns): an update that adds rows without a copy of the table.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,19 +14,39 @@
 
 #include "tools/tablepack/table_pack.h"
 
+namespace {
+
+// The rows of DIR/<base>.csv after `rows`, when that file exists.
+bool AddMoreRows(const std::string& dir, const std::string& base, std::vector<std::vector<std::string>>& rows,
+                 std::string& error) {
+  if (dir.empty()) return true;
+  const std::string path = dir + "/" + base + ".csv";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;
+  std::stringstream text;
+  text << in.rdbuf();
+  if (tablepack::AppendCsvRows(text.str(), rows, error)) return true;
+  error = path + ": " + error;
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string outDir;
   int version = 1;
+  std::string moreDir;
   std::vector<std::string> sources, with;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) outDir = argv[++i];
     else if (a == "--version" && i + 1 < argc) version = std::atoi(argv[++i]);
     else if (a == "--with" && i + 1 < argc) with.push_back(argv[++i]);
+    else if (a == "--more" && i + 1 < argc) moreDir = argv[++i];
     else sources.push_back(a);
   }
   if (outDir.empty() || sources.empty()) {
-    std::fprintf(stderr, "usage: tablepack --out <folder> [--version N] [--with FILE]... <table>.csv...\n");
+    std::fprintf(stderr, "usage: tablepack --out <folder> [--version N] [--with FILE]... [--more DIR] <table>.csv...\n");
     return 2;
   }
   std::vector<std::string> names;
@@ -57,7 +79,7 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     std::vector<std::vector<std::string>> rows;
     std::string error, bytes;
-    if (!in || !tablepack::ParseCsv(text.str(), rows, error) ||
+    if (!in || !tablepack::ParseCsv(text.str(), rows, error) || !AddMoreRows(moreDir, base, rows, error) ||
         !tablepack::PackTable(index, std::vector<std::vector<std::string>>(rows.begin() + (rows.empty() ? 0 : 1), rows.end()), bytes, error)) {
       std::fprintf(stderr, "tablepack: %s: %s\n", src.c_str(), in ? error.c_str() : "cannot be read");
       return 1;

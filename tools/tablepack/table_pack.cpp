@@ -78,6 +78,15 @@ bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& ro
   return true;
 }
 
+bool AppendCsvRows(const std::string& more, std::vector<std::vector<std::string>>& rows, std::string& error) {
+  std::vector<std::vector<std::string>> extra;
+  if (!ParseCsv(more, extra, error)) return false;
+  if (extra.empty() || rows.empty() || extra.front() != rows.front())
+    return error = "its first line names other columns than the table's", false;
+  rows.insert(rows.end(), extra.begin() + 1, extra.end());
+  return true;
+}
+
 int32_t TableIndexOf(const std::string& name) {
   for (int32_t i = 0; i < GamePlay::kTableCount; ++i) {
     const GamePlay::TableLayout* l = GamePlay::GetTableLayout(i);

@@ -18,6 +18,11 @@ namespace tablepack {
 // quote.
 bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows, std::string& error);
 
+// Appends the rows of CSV text `more` after `rows` (both with their header
+// line first): the two headers must name the same columns. False with
+// `error`, `rows` unchanged, when they differ or `more` does not parse.
+bool AppendCsvRows(const std::string& more, std::vector<std::vector<std::string>>& rows, std::string& error);
+
 // The file of table `index` (head version 6) from CSV rows without the
 // header line. False with `error` naming the row and column on a bad cell.
 bool PackTable(int32_t index, const std::vector<std::vector<std::string>>& rows, std::string& out,
