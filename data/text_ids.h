@@ -260,6 +260,9 @@ inline constexpr int32_t kGuestCannotShare = 1700;
 inline constexpr int32_t kGuestCannotInvite = 1704;
 inline constexpr int32_t kGuestCannotRank = 1717;
 inline constexpr int32_t kGuestCannotRankEveryone = 9117;
+// The rank lists' lines when the server's answer leaves them empty.
+inline constexpr int32_t kFriendsRankEmpty = 9160;
+inline constexpr int32_t kAllPlayersRankEmpty = 9161;
 inline constexpr int32_t kDailyStars = 1725;
 
 inline constexpr int32_t kScoreColumn = 597;
