@@ -128,8 +128,10 @@ inline constexpr int32_t kRoleExperienceBonus = 594;
 inline constexpr int32_t kRoleScoreBonus = 847;
 inline constexpr int32_t kRoleRaisedJudgements = 868;
 inline constexpr int32_t kRoleSavedMisses = 869;
-// The unit after a role property counted in times.
+// The unit after a role property counted in times, and after a count of
+// one.
 inline constexpr int32_t kTimesUnit = 710;
+inline constexpr int32_t kTimeUnit = 9162;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Message box, top bar, song downloads
