@@ -128,8 +128,10 @@ inline constexpr int32_t kRoleExperienceBonus = 594;
 inline constexpr int32_t kRoleScoreBonus = 847;
 inline constexpr int32_t kRoleRaisedJudgements = 868;
 inline constexpr int32_t kRoleSavedMisses = 869;
-// The unit after a role property counted in times.
+// The unit after a role property counted in times, and after a count of
+// one.
 inline constexpr int32_t kTimesUnit = 710;
+inline constexpr int32_t kTimeUnit = 9162;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Message box, top bar, song downloads
@@ -260,6 +262,9 @@ inline constexpr int32_t kGuestCannotShare = 1700;
 inline constexpr int32_t kGuestCannotInvite = 1704;
 inline constexpr int32_t kGuestCannotRank = 1717;
 inline constexpr int32_t kGuestCannotRankEveryone = 9117;
+// The rank lists' lines when the server's answer leaves them empty.
+inline constexpr int32_t kFriendsRankEmpty = 9160;
+inline constexpr int32_t kAllPlayersRankEmpty = 9161;
 inline constexpr int32_t kDailyStars = 1725;
 
 inline constexpr int32_t kScoreColumn = 597;

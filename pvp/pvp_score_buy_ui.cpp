@@ -140,8 +140,11 @@ void PvpScoreBuyUIImpl::Close() {
 void PvpScoreBuyUIImpl::SetRow(MYUI::Control* item, const ScoreBuyRow& row, bool firstFill) {
   item->UserValue = row.id;
   const SongRecord* song = FindSong(row.songId);
-  if (song == nullptr) return;
   auto child = [item](const char* name) { return item->FindControlByName(name); };
+  // An offer of a song the catalogue lacks keeps the template's content but
+  // offers no buy button that would do nothing.
+  if (MYUI::Control* buy = child("BtnScore")) buy->SetVisible(song != nullptr);
+  if (song == nullptr) return;
   if (firstFill) {
     FitText(child("LabelName"), Utf8ToWString(song->name), kNameWidth);
     FitText(child("LabelTime"), Utf8ToWString(Fill(TextId::kScoreBuyDays, "d", {row.timeValue})), kNameWidth);

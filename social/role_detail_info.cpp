@@ -70,10 +70,17 @@ std::string RolePropertyInfo::GetValueText(int32_t value) const {
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(static_cast<float>(value) / 100.0f));
     return text;
   }
-  std::string text = std::to_string(value);
+  const std::string text = std::to_string(value);
+  // One reads "1 time", "1 second"; a table without the singular row keeps
+  // the plural.
+  auto withUnit = [&](int32_t plural, int32_t singular) {
+    GameConfig* config = GameConfig::GetInstance();
+    const std::string one = value == 1 ? config->GetTableText(singular) : std::string();
+    return text + (one.empty() ? config->GetTableText(plural) : one);
+  };
   for (const int32_t t : kTimesTypes)
-    if (Type == t) return text + GameConfig::GetInstance()->GetTableText(TextId::kTimesUnit);
-  if (Type == kSecondsType) return text + GameConfig::GetInstance()->GetTableText(TextId::kSeconds);
+    if (Type == t) return withUnit(TextId::kTimesUnit, TextId::kTimeUnit);
+  if (Type == kSecondsType) return withUnit(TextId::kSeconds, TextId::kSecond);
   return text + "%";
 }
 

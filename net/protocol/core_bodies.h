@@ -83,7 +83,7 @@ struct LoginResponse {
   uint16_t value1 = 0;
   LoginPlayerInfo player;
   LoginActivityInfo activity;
-  uint32_t value4 = 0;
+  uint32_t rankRenewSeconds = 0;  // to the weekly ranks' renewal
   ValueSetInfo extra;
   HiddenSongsInfo hiddenSongs;
   uint32_t serverVersion1 = 0;

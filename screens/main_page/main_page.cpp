@@ -84,8 +84,6 @@ const ScreenKit::ControlBinding<MainPage> kBindings[] = {
 // Texts of the table.
 // System parameters.
 constexpr int32_t kRankTabParam = 169, kActivityOffParam = 192;
-// The rank lists' lines when an answer leaves them empty (text table rows).
-constexpr int32_t kFriendsRankEmpty = 9160, kAllPlayersRankEmpty = 9161;
 // Actions of the action router.
 constexpr int kOpenUrlAction = 1, kModeAction = 2, kFloorAction = 6, kNoticeAction = 14, kRaceAction = 15,
               kSurvivalAction = 19;
@@ -173,7 +171,7 @@ void MainPageUIImpl::ShowRankTip() {
   const int32_t tab = GetCurrentRankTab();
   const bool empty = IsRankListComplete(tab) && GetRankRowCount(tab) == 0;
   SetShown(LabelNoRankTips, empty);
-  if (empty) SetCaption(LabelNoRankTips, tab == 1 ? kFriendsRankEmpty : kAllPlayersRankEmpty);
+  if (empty) SetCaption(LabelNoRankTips, tab == 1 ? TextId::kFriendsRankEmpty : TextId::kAllPlayersRankEmpty);
 }
 
 void MainPageUIImpl::RefreshIcons() {

@@ -1,5 +1,9 @@
 #include "screens/main_page/main_page_stage.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "app/event_manager.h"
 #include "app/game.h"
 #include "app/login_platform.h"
@@ -215,7 +219,12 @@ void MainPageStage::HanderMessage(const MessageRecord* record) {
     const auto* answer = record->Body<LoginResponse>();
     if (answer == nullptr || answer->result != 0) return;
     if (IsWindowVisible()) PeriodicRefresh();
-    GetCountdownMs() = answer->player.energyCountdown * 1000;
+    // The ranks' renewal, shown by the PaPa and short-floor rank screens
+    // (the energy countdown beside it is the energy monitor's); a time past
+    // what the cell holds counts down from its largest.
+    const int64_t renewMs = int64_t{answer->rankRenewSeconds} * 1000;
+    GetCountdownMs() = static_cast<int>(std::clamp<int64_t>(renewMs, std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max()));
     ReloadRankLists();
     return;
   }

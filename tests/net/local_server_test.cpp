@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -140,6 +141,32 @@ TEST(LocalServerSwitches, AnswerCodesIgnoredRequestsAndFramesItCannotRead) {
   const std::string out = server.Output();
   EXPECT_NE(out.find("game frame unpack error"), std::string::npos) << out;
   EXPECT_NE(out.find("ignoring 105"), std::string::npos) << out;
+}
+
+// The login answer counts down to the weekly ranks' renewal: the coming
+// Monday 00:00 of local time, never now and at most a week ahead.
+TEST(LocalServerSwitches, TheLoginAnswerCountsDownToTheComingMonday) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  nettest::RawClient client(server.GamePort());
+  ASSERT_TRUE(client.Connected());
+  const std::time_t before = std::time(nullptr);
+  client.Send(nettest::Frame(nettest::Request(101)));
+  MessageRecord answer;
+  ASSERT_TRUE(client.Receive(answer)) << server.Output();
+  const LoginResponse* login = answer.Body<LoginResponse>();
+  ASSERT_NE(login, nullptr);
+  const auto seconds = static_cast<int32_t>(login->rankRenewSeconds);
+  EXPECT_GT(seconds, 0);
+  EXPECT_LE(seconds, 7 * 86400);
+  // The server took its time within a second or two of ours.
+  bool monday = false;
+  for (std::time_t at = before + seconds - 2; at <= before + seconds + 2 && !monday; ++at) {
+    std::tm t{};
+    ASSERT_NE(localtime_r(&at, &t), nullptr);
+    monday = t.tm_wday == 1 && t.tm_hour == 0 && t.tm_min == 0 && t.tm_sec == 0;
+  }
+  EXPECT_TRUE(monday) << seconds << " s after " << before;
 }
 
 TEST(LocalServerData, ABadLineRefusesTheFileNamingFileAndLine) {

@@ -137,7 +137,7 @@ TEST(MessageCodec, LoginResponseAtVersion100FollowsEachFieldsOwnSince) {
   r.player.energy = 5;
   r.player.value12 = 78;
   r.activity = LoginActivityInfo{1, 2, 3, 4, 5, 6, 1};
-  r.value4 = 4;
+  r.rankRenewSeconds = 4;
   r.extra = ValueSetInfo{1, 2, 3, 4, 5, 6};
   r.hiddenSongs.hiddenCount = 1;
   r.hiddenSongs.hiddenSongs[0] = 99;

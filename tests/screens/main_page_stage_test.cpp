@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "app/event_manager.h"
@@ -18,6 +19,7 @@
 #include "net/protocol/subs_451_487.h"
 #include "net/protocol/subs_488_525.h"
 #include "platform/clock.h"
+#include "platform/services.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/main_page_stage.h"
@@ -510,6 +512,33 @@ TEST_F(MainPageStageTest, HiddenSongsMarkTheModesNewAgainAfterEachLogin) {
   Deliver(Message(102, LoginResponse{}));
   config->ClearHiddenSongs();
   EXPECT_FALSE(flags->IsNew(3));
+}
+
+// A login answer sets the ranks' renewal countdown from its own field,
+// never from the energy countdown beside it; a time too long for the
+// milliseconds cell stops at its largest instead of wrapping.
+TEST_F(MainPageStageTest, ALoginAnswerSetsTheRanksRenewalNotTheEnergyCountdown) {
+  struct Case {
+    uint32_t renewSeconds;
+    int32_t energySeconds;
+    int expectedMs;
+  };
+  const Case cases[] = {
+      {3 * 86400 + 5, 600, (3 * 86400 + 5) * 1000},
+      {0, 600, 0},
+      {30 * 86400, 0, std::numeric_limits<int>::max()},
+      {std::numeric_limits<uint32_t>::max(), 600, std::numeric_limits<int>::max()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.renewSeconds);
+    LoginResponse answer;
+    answer.rankRenewSeconds = c.renewSeconds;
+    answer.player.energyCountdown = c.energySeconds;
+    GetCountdownMs() = 1;
+    Deliver(Message(102, answer));
+    EXPECT_EQ(GetCountdownMs(), c.expectedMs);
+  }
+  GetCountdownMs() = 0;
 }
 
 TEST_F(MainPageStageTest, TheActivityPageButtonAndItsMarker) {

@@ -429,6 +429,8 @@ TEST_F(PvpScoreTest, OffersAreListedOnceWithTheirCurrencyAndMissingSongsKeepTheT
   MYUI::Control* missing = Offer(4);
   EXPECT_TRUE(Child(missing, "PictureBG1")->Visible) << "a missing song keeps the template";
   EXPECT_TRUE(Child(missing, "PictureCover")->Visible);
+  EXPECT_FALSE(Child(missing, "BtnScore")->Visible) << "no buy button that does nothing";
+  for (int32_t id : {1, 2, 3}) EXPECT_TRUE(Child(Offer(id), "BtnScore")->Visible) << id;
   ClearRecords();
   TapControl(Child(missing, "BtnScore"));
   EXPECT_TRUE(Sounds().empty());

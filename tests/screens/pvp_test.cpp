@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/sound/sound_player.h"
@@ -42,6 +44,28 @@ namespace StageId = GamePlay::StageId;
 constexpr const char* kCover = "Library/Caches/res/song/first_light/first_light.png";
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
+
+// The first and last columns of a word drawn on a one-colour plate with
+// rounded corners: the pixels of its inner rows that stand far from the
+// plate's colour, taken just inside its top edge. {-1, -1} when none.
+std::pair<int, int> WordColumns(MYUI::Control* plate) {
+  constexpr int kInset = 16;  // past the corners' rounding
+  const MYUI::Point at = plate->GetScreenPosition();
+  const int w = plate->CurrentSize.width, h = plate->CurrentSize.height;
+  const uint32_t back = lbtest::ReadPixelTopLeft(at.x + w / 2, at.y + 4);
+  const std::vector<uint8_t> rgba = lbtest::ReadRgba(at.x, lbtest::kGlHeight - at.y - h, w, h);
+  int left = -1, right = -1;
+  for (int row = 8; row < h - 8; ++row)
+    for (int col = kInset; col < w - kInset; ++col) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(row) * w + col) * 4];
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d += std::abs(int(p[k]) - int((back >> (24 - 8 * k)) & 0xFF));
+      if (d <= 90) continue;
+      if (left < 0 || col < left) left = col;
+      right = std::max(right, col);
+    }
+  return {left, right};
+}
 
 class Shop : public GamePlay::PlayShopView {
  public:
@@ -807,6 +831,10 @@ TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
                                   "Panel5", "Picture27", "Panel2"}));
   EXPECT_TRUE(DrawnApart(screen, {"Picture21", "EffWin1", "EffWin2"}));
   EXPECT_FALSE(screen->Picture2->Visible || screen->Picture1->Visible) << "no versus sign or pulse on the result";
+  // WIN stands in the middle of its plate.
+  const auto [winLeft, winRight] = WordColumns(screen->Picture21);
+  ASSERT_GE(winLeft, 0) << "no word on the plate";
+  EXPECT_LE(std::abs(winLeft + winRight + 1 - screen->Picture21->CurrentSize.width), 4) << winLeft << ".." << winRight;
   const MYUI::Point panel = screen->PictAdNoticeRect->GetScreenPosition();
   for (MYUI::Control* star : {screen->EffWin1, screen->EffWin2}) {
     const MYUI::Point at = star->GetScreenPosition();

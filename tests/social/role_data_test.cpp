@@ -151,7 +151,7 @@ class RoleDataTest : public ::testing::Test {
                        "Prop " + std::to_string(type), "", ""});
     }
     Table("vireo.characterproperty_client", props);
-    Table("vireo_txt_client", {{"511", " seconds"}, {"710", " times"}});
+    Table("vireo_txt_client", {{"511", " seconds"}, {"710", " times"}, {"9111", " second"}, {"9162", " time"}});
     roles->ResetForTesting();
     GamePlay::MessageManager::GetInstance()->m_bConnected = true;
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) {
@@ -366,8 +366,8 @@ TEST_F(RoleDataTest, PropertyValueTexts) {
     const char* signedText;
   } cases[] = {
       {7, 150, "1.5", "+1.5"},       {3, 20, "20%", "-20%"},      {9, 2, "2 times", "+2 times"},
-      {17, 1, "1 times", "+1 times"}, {16, 30, "30 seconds", ""}, {18, 5, "5%", "+5%"},
-      {15, 4, "4%", "4%"},
+      {17, 1, "1 time", "+1 time"},   {16, 30, "30 seconds", ""}, {16, 1, "1 second", ""},
+      {18, 5, "5%", "+5%"},          {15, 4, "4%", "4%"},
   };
   for (const auto& c : cases) {
     Deliver(List({{.id = 1, .props = {{c.type, static_cast<uint32_t>(c.value)}}}}, 1));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "engine/image_loader.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
@@ -80,6 +84,25 @@ TEST(SpritePack, TextIsDrawn) {
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 64; ++x) covered += (sheet.pages[0].image.At(x, y) & 0xFF) != 0;
   EXPECT_GT(covered, 20);
+}
+
+// Centred text puts its inked columns as far from the centre on each side,
+// whatever its letters (a W is wider than an I; a word can end in either).
+TEST(SpritePack, CentredTextSitsOnItsCentre) {
+  for (const char* words : {"WIN", "LOSE", "DRAW", "I"}) {
+    SCOPED_TRACE(words);
+    spritepack::Sheet sheet;
+    std::string why;
+    ASSERT_TRUE(spritepack::ParseDescription(std::string("page p 200 70\nctext 100 50 40 #ffffff ") + words + "\n",
+                                             ".", &sheet, &why))
+        << why;
+    int left = 200, right = -1;
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 200; ++x)
+        if ((sheet.pages[0].image.At(x, y) & 0xFF) != 0) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left);
+    EXPECT_LE(std::abs((left + right + 1) - 200), 2) << left << ".." << right;
+  }
 }
 
 // Rounded corners leave the corner pixel empty and blend the edge; the

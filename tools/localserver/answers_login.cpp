@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -79,6 +80,19 @@ Wallet& WalletOf() {
   return AccountPart("wallet", fresh);
 }
 
+// Seconds from `now` to the next Monday 00:00 of the server's local time,
+// when the weekly ranks renew; a whole week at that very second.
+uint32_t SecondsToWeeklyRenewal(std::time_t now) {
+  std::tm next{};
+  if (localtime_r(&now, &next) == nullptr) return 0;
+  const int days = (8 - next.tm_wday) % 7;  // Sunday 1 ... Monday 0
+  next.tm_mday += days == 0 ? 7 : days;
+  next.tm_hour = next.tm_min = next.tm_sec = 0;
+  next.tm_isdst = -1;
+  const std::time_t at = std::mktime(&next);
+  return at == static_cast<std::time_t>(-1) || at < now ? 0 : static_cast<uint32_t>(at - now);
+}
+
 }  // namespace
 
 namespace {
@@ -115,6 +129,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.activity.itemPriceRate = ItemPriceRate();
   FillLoginRewards(req, r);
   r.player.energyInterval = kEnergyIntervalSeconds;
+  r.rankRenewSeconds = SecondsToWeeklyRenewal(std::time(nullptr));
   // Below five the countdown runs: the file's seconds, else a whole interval.
   if (WalletOf().energy >= 0 && WalletOf().energy < kFullEnergy)
     r.player.energyCountdown = Player().energyCountdown >= 0 ? Player().energyCountdown : kEnergyIntervalSeconds;

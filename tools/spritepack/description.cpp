@@ -25,7 +25,8 @@ class LineParser {
     if (t.empty()) return true;
     const std::string& op = t[0];
     if (op == "page") return Page(t, why);
-    if (op == "fill" || op == "border" || op == "disc" || op == "text") return Draw(t, raw, why);
+    if (op == "fill" || op == "border" || op == "disc" || op == "text" || op == "ctext")
+      return Draw(t, raw, why);
     if (op == "round" || op == "rborder" || op == "gradient") return DrawRound(t, why);
     if (op == "svg") return Svg(t, why);
     if (op == "module") return Module(t, why);
@@ -155,7 +156,7 @@ class LineParser {
       words.erase(0, words.find_first_not_of(" \t"));
       words.erase(words.find_last_not_of(" \t\r") + 1);
       if (words.empty()) return Err(why, "text without words");
-      if (!img.Text(int(v[0]), int(v[1]), int(v[2]), c, words, why)) return false;
+      if (!img.Text(int(v[0]), int(v[1]), int(v[2]), c, words, why, t[0] == "ctext")) return false;
     }
     return true;
   }

@@ -21,6 +21,8 @@
 //   gradient <x> <y> <w> <h> <radius> <top> <bottom>   vertical, radius 0:
 //                                             square corners
 //   text <x> <baseline> <size> <colour> <words...>
+//   ctext <cx> <baseline> <size> <colour> <words...>   the letters centred
+//                                             on cx
 //   svg <x> <y> <file.svg> [<w> <h>]          a vector picture rendered by
 //                                             rsvg-convert (path relative to
 //                                             the description), blended

@@ -15,6 +15,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include FT_FREETYPE_H
@@ -178,7 +179,7 @@ void PageImage::Disc(int cx, int cy, int r, Rgba colour) {
 }
 
 bool PageImage::Text(int x, int y, int size, Rgba colour, const std::string& utf8,
-                     std::string* why) {
+                     std::string* why, bool centreOnX) {
   static const std::string font = FindFont();
   if (font.empty()) {
     *why = "no font found for \"DejaVu Sans\"";
@@ -194,6 +195,21 @@ bool PageImage::Text(int x, int y, int size, Rgba colour, const std::string& utf
             FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) == 0;
   if (!ok) *why = "cannot open font " + font;
   int penX = x;
+  if (ok && centreOnX) {
+    // The inked columns, not the advances, so a word whose last letter
+    // leaves no room after it still sits in the middle of its plate.
+    int left = INT_MAX, right = INT_MIN, pen = 0;
+    for (uint32_t cp : CodePoints(utf8)) {
+      if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
+      const FT_GlyphSlot g = face->glyph;
+      if (g->bitmap.width > 0) {
+        left = std::min(left, pen + g->bitmap_left);
+        right = std::max(right, pen + g->bitmap_left + int(g->bitmap.width));
+      }
+      pen += int(g->advance.x >> 6);
+    }
+    if (left <= right) penX = x - (left + right) / 2;
+  }
   for (uint32_t cp : ok ? CodePoints(utf8) : std::vector<uint32_t>()) {
     if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
     const FT_GlyphSlot g = face->glyph;

@@ -35,8 +35,11 @@ class PageImage {
   // The outline of a rounded rectangle, `thickness` pixels wide inside it.
   void RoundBorder(int x, int y, int w, int h, int radius, int thickness, Rgba colour);
   // Draws `utf8` with its baseline at y, pixel size `size`, in the first
-  // font fontconfig gives for "DejaVu Sans". False with `why` on failure.
-  bool Text(int x, int y, int size, Rgba colour, const std::string& utf8, std::string* why);
+  // font fontconfig gives for "DejaVu Sans"; with `centreOnX` the inked
+  // letters are centred on x instead of starting there. False with `why` on
+  // failure.
+  bool Text(int x, int y, int size, Rgba colour, const std::string& utf8, std::string* why,
+            bool centreOnX = false);
 
   bool WritePng(const std::string& path, std::string* why) const;
   // Baseline JPEG of the colour channels (alpha is dropped); `quality`
