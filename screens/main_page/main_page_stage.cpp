@@ -223,8 +223,7 @@ void MainPageStage::HanderMessage(const MessageRecord* record) {
     // (the energy countdown beside it is the energy monitor's); a time past
     // what the cell holds counts down from its largest.
     const int64_t renewMs = int64_t{answer->rankRenewSeconds} * 1000;
-    GetCountdownMs() = static_cast<int>(std::clamp<int64_t>(renewMs, std::numeric_limits<int>::min(),
-                                                            std::numeric_limits<int>::max()));
+    GetCountdownMs() = static_cast<int>(std::min<int64_t>(renewMs, std::numeric_limits<int>::max()));
     ReloadRankLists();
     return;
   }
