@@ -397,6 +397,9 @@ TEST_F(PvpResultsTest, BothSourcesFillTheOutcomeAlike) {
       if (source == 0 && c.win) {
         Frames(1);
         SaveScreen("pvp_compare_win");
+        // The header between the two marks is bare: the VS badge's glows
+        // sit on the badge, not stacked above it.
+        EXPECT_LE(RowSpread(64, 360, 630), 12);
       }
     }
   }

@@ -278,6 +278,20 @@ class ScreenTest : public BundleScreen {
     return n;
   }
 
+  // How far the pixels of row y, from x0 to x1, stray from its first one:
+  // the largest sum of channel differences. A band drawn in one colour
+  // reads near 0; a faint glow left on it shows as a few dozen.
+  int RowSpread(int y, int x0, int x1) {
+    const std::vector<uint8_t> rgba = ReadRgba(x0, kGlHeight - 1 - y, x1 - x0, 1);
+    int most = 0;
+    for (size_t i = 4; i + 3 < rgba.size(); i += 4) {
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d += std::abs(int(rgba[i + k]) - int(rgba[k]));
+      most = std::max(most, d);
+    }
+    return most;
+  }
+
   // A stage of that id that only records, registered with the game object.
   void AddStage(int id) { game->AddStage(new RecordingStage(game.get(), id, log)); }
 
