@@ -214,6 +214,7 @@ inline constexpr int32_t kGuildSongNextCaption = 9113;
 inline constexpr int32_t kSongListEmpty = 9114;
 // The race ranking's line when an answer leaves it empty.
 inline constexpr int32_t kRaceRankEmpty = 9115;
+inline constexpr int32_t kGuildSongRankEmpty = 9163;
 // The caption before a map step's number (a floor's is kFloorCaption).
 inline constexpr int32_t kStepCaption = 9116;
 

@@ -221,6 +221,9 @@ void GuildRankUIImpl::SelectGuildRow(MYUI::Control* row) {
     }
   }
   const GuildDetailInfo* guild = GuildOfRow(row);
+  // The crown and the notice's caption belong to a picked guild's captain.
+  SetShown(FindControlByName("picCrown"), guild != nullptr);
+  SetShown(LabelAnnoucementDesc, guild != nullptr);
   if (guild == nullptr) {
     SetLabel(LabelCaptainName, L"");
     SetLabel(LabelAnnoucement, L"");

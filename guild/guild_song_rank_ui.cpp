@@ -130,6 +130,20 @@ void GuildSongRankUIImpl::ClearGuildList() {
   }
   ListBoxGuild->Invalidate();
   ListBoxGuild->SetScrollY(0);
+  ShowEmptyList();
+}
+
+// The list never gets rows: a line says so instead of a blank box, and the
+// captain's crown and the notice's caption wait for a captain to show.
+void GuildSongRankUIImpl::ShowEmptyList() {
+  const bool empty = ListBoxGuild == nullptr || ListBoxGuild->Items.empty();
+  if (auto* line = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblEmptyList"))) {
+    if (empty) line->SetText(TextW(TextId::kGuildSongRankEmpty));
+    SetShown(line, empty);
+  }
+  const bool captain = LabelCaptainName && !LabelCaptainName->Text.empty();
+  SetShown(FindControlByName("picCrown"), captain);
+  SetShown(LabelAnnoucementDesc, captain);
 }
 
 const GuildSongRankUIImpl::AreaRecord* GuildSongRankUIImpl::RecordOfRow(const MYUI::Control* row) const {

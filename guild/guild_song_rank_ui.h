@@ -96,6 +96,7 @@ class GuildSongRankUIImpl : public GuildSongRankUI {
   // The area row holding `control`, or null.
   MYUI::Control* AreaRowOf(MYUI::Control* control) const;
   void PickArea(MYUI::Control* sender);
+  void ShowEmptyList();
 
   int32_t area_ = kNoArea;
   // The rows' records, all areas first; a row's user value indexes it.

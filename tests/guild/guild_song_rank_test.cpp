@@ -15,6 +15,7 @@
 #include "platform/utf8.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
+#include "ui/label.h"
 #include "ui/list_box.h"
 
 namespace {
@@ -25,7 +26,7 @@ using GamePlay::GuildSongRankStage;
 using GamePlay::GuildSongRankUIImpl;
 namespace StageId = GamePlay::StageId;
 
-// The shipped area table: 1 North, 2 East, 3 South, 4 星海; row 0 is
+// The shipped area table: 1 North, 2 East, 3 South, 4 West; row 0 is
 // never listed.
 const std::wstring kAllAreas = Utf8ToWString(lb::CaptionText(lb::Caption::kAllAreas));
 
@@ -84,7 +85,7 @@ TEST_F(GuildSongRankTest, TheAreaListStartsWithAllAreasAndTheTitlesAreSet) {
   std::vector<std::wstring> names;
   for (MYUI::Control* row : Screen()->ListBoxAdvArea->Items)
     names.push_back(MYUI::ControlAs<MYUI::Label>(row->FindControlByName("LabelArea"))->Text);
-  EXPECT_EQ(names, (std::vector<std::wstring>{kAllAreas, L"North", L"East", L"South", L"\u661f\u6d77"}));
+  EXPECT_EQ(names, (std::vector<std::wstring>{kAllAreas, L"North", L"East", L"South", L"West"}));
   const GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
   EXPECT_EQ(Screen()->LabelTitleRank->Text, config->GetTableTextW(TextId::kGuildRankColumn));
   EXPECT_EQ(Screen()->LabelTitleActive->Text, config->GetTableTextW(TextId::kGuildSongRankColumnScore));
@@ -127,7 +128,7 @@ TEST_F(GuildSongRankTest, APlayerWithoutAGuildKeepsTheLastChosenArea) {
   Leave();
   JoinGuildOfArea(4);
   Enter();
-  EXPECT_EQ(AreaShown(), L"\u661f\u6d77") << "a member sees the guild's area on every visit";
+  EXPECT_EQ(AreaShown(), L"West") << "a member sees the guild's area on every visit";
 }
 
 TEST_F(GuildSongRankTest, TheDropDownClosesOnItsButtonAndTheBacksAndBackLeads) {
@@ -154,7 +155,13 @@ TEST_F(GuildSongRankTest, Picture) {
   Frames(2);
   EXPECT_TRUE(DrawnApart(Screen(), {"ButtonBack", "LabelChangeArea", "ButtonArea", "LabelTitleRank", "LabelTitleName",
                                     "LabelTitleActive", "LabelTitleLevel", "LabelResetTips", "LabelScoreTips",
-                                    "LabelAnnoucementDesc"}));
+                                    "lblEmptyList"}));
+  // The list gets no rows: one line says so, and nothing stands for a
+  // captain who is not there.
+  EXPECT_EQ(MYUI::ControlAs<MYUI::Label>(Screen()->FindControlByName("lblEmptyList"))->Text,
+            GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kGuildSongRankEmpty));
+  EXPECT_FALSE(Screen()->FindControlByName("picCrown")->Visible);
+  EXPECT_FALSE(Screen()->LabelAnnoucementDesc->Visible);
   SaveScreen("guild_song_rank");
 }
 
