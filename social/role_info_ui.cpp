@@ -2,6 +2,7 @@
 // noble panel | effects | balances and texts | touches
 #include "social/role_info_ui.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "app/game.h"
@@ -24,6 +25,7 @@
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/progress_bar.h"
+#include "ui/text_util.h"
 
 namespace {
 
@@ -244,6 +246,9 @@ void RoleInfoUIImpl::BuildPropertyLists() {
     AddUpgradeRow(ListUpgradeBase, *p);
   }
   const auto special = role_->GetProperties(2);
+  const auto skills = std::count_if(special.begin(), special.end(), [](const auto& p) { return p != nullptr; });
+  // Before the skill rows, so the lists show as many as their new height holds.
+  PlaceSpecialLists(static_cast<size_t>(skills));
   if (ListBoxAdvSpecial) ListBoxAdvSpecial->SetDragScrollY(special.size() > kScrollAbove);
   for (const auto& p : special) {
     if (p == nullptr) continue;
@@ -256,6 +261,75 @@ void RoleInfoUIImpl::BuildPropertyLists() {
     AddSpecialRow(nullptr);
     if (ListBoxAdvSpecial->Items.size() == before) break;
   }
+}
+
+namespace {
+
+int32_t RowsHeight(const MYUI::ListBoxAdv* list) {
+  int32_t sum = 0;
+  for (const MYUI::Control* row : list->Items) sum += row->CurrentSize.height;
+  return sum;
+}
+
+}  // namespace
+
+// The layout leaves room for three base rows above the skills. A role with
+// fewer would show an empty band there, so the skill lists (both columns by
+// the same offset, row for row) and their sparkles move up to keep the
+// layout's gap under the rows built, growing so their bottom edges stay
+// above the noble panel and the buttons. The base lists shrink to their
+// rows: left at the layout's height, they would lie over the moved skills
+// and take the drags meant for them.
+void RoleInfoUIImpl::PlaceSpecialLists(size_t skills) {
+  if (!placesTaken_) {
+    MYUI::Control* const controls[kPlaceCount] = {ListBoxAdvBase,         ListUpgradeBase,       ListBoxAdvSpecial,
+                                                  ListUpgradeSpecial,     PicturePropertyEffect0,
+                                                  PicturePropertyEffect1, PicturePropertyEffect2};
+    for (int i = 0; i < kPlaceCount; ++i) {
+      MYUI::Control* c = controls[i];
+      if (c == nullptr) continue;
+      const auto* list = MYUI::ControlAs<MYUI::ListBoxAdv>(c);
+      layoutPlaces_[i] = {c, c->Position.y, c->CurrentSize.height, list ? list->ItemSize.height : 0};
+    }
+    placesTaken_ = true;
+  }
+  const LayoutPlace& base = layoutPlaces_[kBase];
+  const LayoutPlace& special = layoutPlaces_[kSpecial];
+  if (ListBoxAdvBase == nullptr || base.control == nullptr || special.control == nullptr) return;
+  // The room the layout gives whole base rows; what the built rows leave
+  // of it is taken off the skills' place.
+  const int32_t basePitch = ListBoxAdvBase->ItemSize.height;
+  const int32_t room = basePitch > 0 ? base.height / basePitch * basePitch : base.height;
+  const int32_t built = RowsHeight(ListBoxAdvBase);
+  const int32_t dy = -std::max(0, room - built);
+  for (int i : {kBase, kUpgradeBase}) {
+    const LayoutPlace& p = layoutPlaces_[i];
+    if (auto* list = MYUI::ControlAs<MYUI::ListBoxAdv>(p.control))
+      ScreenKit::SetControlHeight(list, std::min(p.height, RowsHeight(list)));
+  }
+  for (int i : {kSpecial, kUpgradeSpecial}) {
+    const LayoutPlace& p = layoutPlaces_[i];
+    ScreenKit::SetControlY(p.control, p.y + dy);
+    ScreenKit::SetControlHeight(p.control, p.height - dy);
+  }
+  for (int i : {kEffect0, kEffect1, kEffect2}) {
+    const LayoutPlace& p = layoutPlaces_[i];
+    ScreenKit::SetControlY(p.control, p.y + dy);
+  }
+
+  // The upgrade lines are shorter than the skills they stand beside: at
+  // their own pitch the third would sit beside the second skill. They take
+  // the skills' pitch, closing up only as far as the list's height needs
+  // (under three base rows the noble panel leaves no room for three skills'
+  // pitch), never closer than their own height.
+  const LayoutPlace& lines = layoutPlaces_[kUpgradeSpecial];
+  auto* upgrades = MYUI::ControlAs<MYUI::ListBoxAdv>(lines.control);
+  if (upgrades == nullptr || ListBoxAdvSpecial == nullptr) return;
+  int32_t pitch = std::max(lines.pitch, ListBoxAdvSpecial->ItemSize.height);
+  if (skills > 1)
+    pitch = std::min(pitch, (upgrades->CurrentSize.height - lines.pitch) / static_cast<int32_t>(skills - 1));
+  upgrades->ItemSize.height = std::max(lines.pitch, pitch);
+  upgrades->InvalidateLayout();
 }
 
 void RoleInfoUIImpl::AddBaseRow(const RolePropertyInfo& p) {
@@ -339,8 +413,15 @@ void RoleInfoUIImpl::ShowNoblePanel() {
     SetShown(PicturePriceLine, false);
     if (const GamePlay::NobleRow* noble = AdvertisedNobleRow()) SetText(LabelPriceDesc, noble->name.c_str());
   } else {
-    SetText(LabelPrice, std::to_string(role_->UpgradeCost));
+    const std::string full = std::to_string(role_->UpgradeCost);
+    SetText(LabelPrice, full);
     SetShown(PicturePriceLine, true);
+    // The line strikes the full price through, not the space after it.
+    if (PicturePriceLine && LabelPrice) {
+      const int32_t room = LabelPrice->Position.x + LabelPrice->CurrentSize.width - PicturePriceLine->Position.x;
+      const int32_t width = TextUtil::GetInstance()->MeasureText(LabelPrice, full.c_str());
+      ScreenKit::SetControlWidth(PicturePriceLine, std::min(width, room));
+    }
     SetText(LabelPriceDesc, config->GetTableText(TextId::kRoleNobleFullPrice));
   }
 }

@@ -120,12 +120,25 @@ class RoleInfoUIImpl : public RoleInfoUI {
   void AddBaseRow(const GamePlay::RolePropertyInfo& p);
   void AddSpecialRow(const GamePlay::RolePropertyInfo* p);
   void AddUpgradeRow(MYUI::ListBoxAdv* list, const GamePlay::RolePropertyInfo& p);
+  void PlaceSpecialLists(size_t skills);
   int32_t PreviewValue(const GamePlay::RolePropertyInfo& p) const;
   void ShowNotEnough(int32_t costType);
   void OnUpgrade();
   void OnBuy();
 
+  // A control's place as the layout gives it, taken before anything moves
+  // it: each role's lists are placed from these, never from the last
+  // role's.
+  struct LayoutPlace {
+    MYUI::Control* control = nullptr;
+    int32_t y = 0, height = 0;
+    int32_t pitch = 0;  // a list's row pitch
+  };
+  enum PlaceIndex { kBase, kUpgradeBase, kSpecial, kUpgradeSpecial, kEffect0, kEffect1, kEffect2, kPlaceCount };
+
   GamePlay::RolePtr role_;
+  LayoutPlace layoutPlaces_[kPlaceCount];
+  bool placesTaken_ = false;
   RolePictureLoader* loader_ = nullptr;
   bool upgradeSent_ = false;
   uint32_t upgradeSentAt_ = 0;

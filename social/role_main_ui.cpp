@@ -35,6 +35,7 @@ const MYUI::ControlBinding<RoleMainUI> kBindings[] = {
 
 constexpr int32_t kAlignLeftMiddle = 3;
 constexpr int32_t kAlignCentre = 4;
+constexpr int32_t kAlignRightMiddle = 5;
 // Multi-state price icon: diamonds, gold, none.
 constexpr uint32_t kIconDiamond = 0, kIconGold = 1, kIconNone = 2;
 
@@ -63,6 +64,23 @@ void SetBar(MYUI::Control* row, const char* name, float share) {
     bar->Current = share;
     bar->Invalidate();
   }
+}
+
+// The row template puts the maximum-level mark where the buttons go, and
+// the time left of a time-limited role there too: a time-limited role at
+// its maximum level shows both, so its mark moves to the right end of the
+// level line. Any other row gets the template's place back (a refilled row
+// may have been such a role).
+void PlaceMaxLevelMark(MYUI::ListBoxAdv* list, MYUI::Control* row, bool besideLevel) {
+  auto* mark = Child<MYUI::Label>(row, "LabelMaxLevel");
+  auto* original = list ? Child<MYUI::Label>(list->ItemPrototype, "LabelMaxLevel") : nullptr;
+  const MYUI::Control* place = besideLevel ? Child(row, "LabelLevel") : original;
+  if (mark == nullptr || original == nullptr || place == nullptr) return;
+  ScreenKit::SetControlX(mark, place->Position.x);
+  ScreenKit::SetControlY(mark, place->Position.y);
+  ScreenKit::SetControlWidth(mark, place->CurrentSize.width);
+  ScreenKit::SetControlHeight(mark, place->CurrentSize.height);
+  SetAlign(mark, besideLevel ? kAlignRightMiddle : original->TextAlign);
 }
 
 }  // namespace
@@ -233,6 +251,7 @@ void RoleMainUIImpl::FillRow(MYUI::Control* row, const RolePtr& role, int32_t cu
   ShowChild(row, "ButtonMaxLevel", level == maxLevel && !limited);
   ShowChild(row, "LabelMaxLevel", level == maxLevel);
   SetLabel(row, "LabelMaxLevel", config->GetTableText(TextId::kRoleMaxLevel));
+  PlaceMaxLevelMark(ListBoxAdvRole, row, limited && level == maxLevel);
   ShowChild(row, "PictureNew", role->IsNew && level == 0);
   ShowChild(row, "PictureSelect", role->RoleId == currentId);
   ShowChild(row, "PictureUnopen", false);

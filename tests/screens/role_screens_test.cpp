@@ -84,6 +84,21 @@ std::shared_ptr<RolePropertyInfo> Prop(int32_t type, int32_t group, int32_t valu
   return p;
 }
 
+// A property as the server sends it: its name and value texts are the
+// shipped table's.
+std::shared_ptr<RolePropertyInfo> ShippedProp(uint16_t type, uint8_t group, uint32_t value, uint32_t next,
+                                              uint32_t max) {
+  RolePropertyEntry e;
+  e.propertyId = type;
+  e.flag = group;
+  e.value1 = value;
+  e.value2 = next;
+  e.value3 = max;
+  auto p = std::make_shared<RolePropertyInfo>();
+  p->SetInfo(e);
+  return p;
+}
+
 std::string Text(int32_t id) { return GamePlay::GameConfig::GetInstance()->GetTableText(id); }
 
 template <class T = MYUI::Control>
@@ -219,6 +234,15 @@ TEST_F(RoleScreensTest, EachKindOfRoleShowsItsCard) {
   EXPECT_TRUE(Shown(limited, "LabelMaxLevel"));
   EXPECT_TRUE(Shown(limited, "PanelTimeLimit"));
   EXPECT_EQ(LabelText(limited, "LabelTimeDesc"), "2" + Text(TextId::kHours));
+  // Its maximum-level mark and its time left both show, apart: the mark at
+  // the end of the level line, clear of the level.
+  EXPECT_TRUE(DrawnApart(limited, {"LabelMaxLevel", "PanelTimeLimit", "PanelBar"}));
+  auto* levelText = Child<MYUI::Label>(limited, "LabelLevel");
+  auto* mark = Child<MYUI::Label>(limited, "LabelMaxLevel");
+  TextUtil* text = TextUtil::GetInstance();
+  EXPECT_EQ(mark->Position.y, levelText->Position.y);
+  EXPECT_LT(levelText->Position.x + text->MeasureText(levelText, "Lv 5"),
+            mark->Position.x + mark->CurrentSize.width - text->MeasureText(mark, WStringToUtf8(mark->Text).c_str()));
 
   // A maximum of 0 draws an empty bar, never a division by zero.
   EXPECT_FLOAT_EQ(Child<MYUI::ProgressBar>(Row(4), "ProgressBarLevel")->Progress, 0.0f);
@@ -232,6 +256,17 @@ TEST_F(RoleScreensTest, EachKindOfRoleShowsItsCard) {
   EXPECT_FALSE(Shown(Row(6), "PictureScore"));
   EXPECT_FALSE(Shown(Row(6), "MultiPicCostType"));
   SaveScreen("role_list_kinds");
+  // Refilled once its time limit is gone, the mark is back in the buttons'
+  // place.
+  GamePlay::RoleDataManager::GetInstance()->FindRole(13)->IsTimeLimited = false;
+  List()->Refresh();
+  EXPECT_TRUE(Shown(limited, "ButtonMaxLevel"));
+  auto* original = Child<MYUI::Label>(List()->ListBoxAdvRole->ItemPrototype, "LabelMaxLevel");
+  ASSERT_NE(original, nullptr);
+  EXPECT_EQ(mark->Position.x, original->Position.x);
+  EXPECT_EQ(mark->Position.y, original->Position.y);
+  EXPECT_EQ(mark->CurrentSize.width, original->CurrentSize.width);
+  EXPECT_EQ(mark->TextAlign, original->TextAlign);
 }
 
 TEST_F(RoleScreensTest, RemainingTimeCountsUpInItsLargestUnit) {
@@ -389,6 +424,10 @@ TEST_F(RoleNobleTest, TheNobleDiscountPricesTheUpgradeAndItsPanel) {
   EXPECT_EQ(WStringToUtf8(d->LabelCostValue->Text), "850");
   EXPECT_EQ(WStringToUtf8(d->LabelPrice->Text), "1000");
   EXPECT_TRUE(d->PicturePriceLine->Visible);
+  // The strike line ends where the full price does.
+  const int32_t priceEnd =
+      d->LabelPrice->GetScreenPosition().x + TextUtil::GetInstance()->MeasureText(d->LabelPrice, "1000");
+  EXPECT_NEAR(d->PicturePriceLine->GetScreenPosition().x + d->PicturePriceLine->CurrentSize.width, priceEnd, 2);
   EXPECT_EQ(WStringToUtf8(d->LabelPriceDesc->Text), Text(TextId::kRoleNobleFullPrice));
   EXPECT_EQ(WStringToUtf8(d->LabelDiscount->Text), lb::FormatText(Text(TextId::kRoleNobleDiscountPart), {8, 5}));
   // The upgrade column keeps within the noble panel's edge, its values too.
@@ -451,17 +490,7 @@ TEST_F(RoleScreensTest, OneSkillLeavesTwoLockedSlots) {
 // kinds (seconds, times, a ratio): every text inside its own box, none
 // over another, the columns inside the screen.
 TEST_F(RoleScreensTest, TheDetailOfARoleWithSkillsReadsWhole) {
-  auto prop = [](uint16_t type, uint8_t group, uint32_t value, uint32_t next, uint32_t max) {
-    RolePropertyEntry e;
-    e.propertyId = type;
-    e.flag = group;
-    e.value1 = value;
-    e.value2 = next;
-    e.value3 = max;
-    auto p = std::make_shared<RolePropertyInfo>();
-    p->SetInfo(e);
-    return p;
-  };
+  const auto prop = ShippedProp;
   RolePtr role = MakeRole({7, 3, 10});
   role->Name = "Aurora";
   role->Properties = {prop(4, 1, 15, 20, 50), prop(1, 1, 8, 10, 30), prop(7, 1, 120, 150, 300),
@@ -477,9 +506,10 @@ TEST_F(RoleScreensTest, TheDetailOfARoleWithSkillsReadsWhole) {
   auto fits = [&](MYUI::Control* row, const char* name) {
     auto* l = Child<MYUI::Label>(row, name);
     if (l == nullptr || !l->Visible || l->Text.empty()) return;
-    if (l->TextSL)
+    if (l->TextSL) {
       EXPECT_LE(text->MeasureText(l, WStringToUtf8(l->Text).c_str()), l->CurrentSize.width)
           << name << " \"" << WStringToUtf8(l->Text) << "\" is cut";
+    }
     const MYUI::Point at = l->GetScreenPosition();
     EXPECT_LE(at.x + l->CurrentSize.width, 960) << name;
   };
@@ -495,6 +525,82 @@ TEST_F(RoleScreensTest, TheDetailOfARoleWithSkillsReadsWhole) {
       }
     }
   SaveScreen("role_detail_skills");
+}
+
+// The layout has room for three base rows above the skills: a role with
+// fewer shows its skills right under them, not below an empty band, the
+// upgrade column beside them line for line and the sparkles over them;
+// every role is placed afresh, whatever was shown before.
+TEST_F(RoleScreensTest, TheSkillRowsFollowTheBaseRows) {
+  const std::shared_ptr<RolePropertyInfo> bases[] = {ShippedProp(4, 1, 15, 20, 50), ShippedProp(1, 1, 8, 10, 30),
+                                                     ShippedProp(7, 1, 120, 150, 300), ShippedProp(4, 1, 5, 6, 50)};
+  auto roleWith = [&](int32_t id, size_t baseCount, size_t skillCount) {
+    RolePtr r = MakeRole({id, 3, 10});
+    r->Properties.assign(bases, bases + baseCount);
+    const std::shared_ptr<RolePropertyInfo> skills[] = {ShippedProp(16, 2, 30, 25, 60), ShippedProp(17, 2, 12, 14, 20),
+                                                        ShippedProp(8, 2, 100, 120, 200)};
+    r->Properties.insert(r->Properties.end(), skills, skills + skillCount);
+    return r;
+  };
+  const RolePtr three = roleWith(22, 3, 2), one = roleWith(21, 1, 3), four = roleWith(23, 4, 2),
+                crowded = roleWith(24, 3, 3);
+  Roles({one, three, four, crowded}, 21);
+  OpenDetail(three);
+  RoleInfoUIImpl* d = Detail();
+  auto top = [](MYUI::Control* c) { return c->GetScreenPosition().y; };
+  auto bottom = [&](MYUI::Control* c) { return top(c) + c->CurrentSize.height; };
+  // Each upgrade line's middle within the row it stands beside.
+  auto besideItsRow = [&](MYUI::ListBoxAdv* left, MYUI::ListBoxAdv* right, size_t i) {
+    MYUI::Control* row = left->Items.at(i);
+    MYUI::Control* line = right->Items.at(i);
+    const int32_t middle = (top(line) + bottom(line)) / 2;
+    return top(row) <= middle && middle < bottom(row);
+  };
+  struct Placed {
+    int32_t gap, skillTop, skillBottom, upgradeBottom, sparkleOverRow;
+  };
+  // `lined`: the skills their upgrade lines stand beside.
+  auto placed = [&](const RolePtr& role, size_t lined) {
+    d->ShowRole(role);
+    Frames(1);
+    const size_t baseShown = std::min<size_t>(role->GetProperties(1).size(), 3);
+    for (size_t i = 0; i < baseShown; ++i)
+      EXPECT_TRUE(besideItsRow(d->ListBoxAdvBase, d->ListUpgradeBase, i)) << role->RoleId << " base " << i;
+    for (size_t i = 0; i < lined; ++i)
+      EXPECT_TRUE(besideItsRow(d->ListBoxAdvSpecial, d->ListUpgradeSpecial, i)) << role->RoleId << " skill " << i;
+    MYUI::Control* firstSkill = d->ListBoxAdvSpecial->Items.at(0);
+    // Nothing of the base column lies over the skills, no upgrade line
+    // beyond its list or over the noble panel.
+    for (MYUI::ListBoxAdv* list : {d->ListBoxAdvBase, d->ListUpgradeBase})
+      EXPECT_LE(bottom(list), top(firstSkill)) << role->RoleId;
+    EXPECT_LE(bottom(d->ListUpgradeSpecial->Items.back()), bottom(d->ListUpgradeSpecial)) << role->RoleId;
+    EXPECT_LE(bottom(d->ListUpgradeSpecial), top(d->PanelNoble)) << role->RoleId;
+    return Placed{top(firstSkill) - bottom(d->ListBoxAdvBase->Items.at(baseShown - 1)), top(firstSkill),
+                  bottom(d->ListBoxAdvSpecial), bottom(d->ListUpgradeSpecial),
+                  top(d->PicturePropertyEffect0) - top(firstSkill)};
+  };
+  const Placed full = placed(three, 2);
+  EXPECT_GE(full.gap, 0);
+  EXPECT_LE(full.gap, 16);
+  const Placed single = placed(one, 3);
+  EXPECT_EQ(single.gap, full.gap);
+  EXPECT_EQ(single.skillBottom, full.skillBottom);
+  EXPECT_EQ(single.upgradeBottom, full.upgradeBottom);
+  EXPECT_EQ(single.sparkleOverRow, full.sparkleOverRow);
+  d->PlayPropertyEffects();
+  Frames(1);
+  SaveScreen("role_detail_one_base");
+  // More base rows than the room scroll in it; the skills stay put.
+  const Placed scrolled = placed(four, 2);
+  EXPECT_EQ(scrolled.skillTop, full.skillTop);
+  EXPECT_EQ(scrolled.skillBottom, full.skillBottom);
+  // Three skills under three base rows: the noble panel leaves their lines
+  // no room to stand beside the third, they close up above it.
+  EXPECT_EQ(placed(crowded, 2).skillTop, full.skillTop);
+  const Placed again = placed(three, 2);
+  EXPECT_EQ(again.skillTop, full.skillTop);
+  EXPECT_EQ(again.gap, full.gap);
+  EXPECT_EQ(again.sparkleOverRow, full.sparkleOverRow);
 }
 
 TEST_F(RoleScreensTest, ARoleGoneFromTheListKeepsTheScreenAndItsButtonsOnlyClick) {
