@@ -58,10 +58,13 @@ void ShowNoblePanel(const NoblePanel& p) {
     Vis(p.noble, !off);
     Vis(p.notNoble, false);
     Vis(p.mark, true);
-    Vis(p.scoreDesc, true);
+    // The bonus line only where the noble tables give a bonus: "+0%" is
+    // no privilege.
+    const int32_t bonus = shop.GetMaxPrivilegeValue(kNobleScorePrivilege);
+    Vis(p.scoreDesc, bonus > 0);
     SetText(p.scoreDesc, Config()->GetTableTextW(TextId::kVersusNobleScoreBonus));
-    Vis(p.scoreRate, true);
-    SetText(p.scoreRate, Utf8ToWString(lb::FormatText("+%d%%", {shop.GetMaxPrivilegeValue(kNobleScorePrivilege)})));
+    Vis(p.scoreRate, bonus > 0);
+    SetText(p.scoreRate, Utf8ToWString(lb::FormatText("+%d%%", {bonus})));
   } else {
     Vis(p.noble, false);
     Vis(p.notNoble, !off);
@@ -70,6 +73,7 @@ void ShowNoblePanel(const NoblePanel& p) {
     // A downloaded text: filled, never run as a format.
     const int32_t rate = GamePlay::TableHelper::GetInstance()->GetNobleValue(2, kNobleScorePrivilege);
     SetText(p.offerRate, Utf8ToWString(lb::FormatText(Config()->GetTableText(TextId::kVersusNobleRate), {rate})));
+    Vis(p.offerRate, rate > 0);
   }
 }
 

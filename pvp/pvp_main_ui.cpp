@@ -160,8 +160,9 @@ void PvpMainUIImpl::FillRoomList() {
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   GamePlay::ScreenLinks& links = GamePlay::Links();
   GamePlay::PlayShopView& shop = GamePlay::CurrentShopView();
-  const bool noble = shop.HasNobleLevelTwo() && !PvpKit::NobleFeatureOff();
   const int32_t nobleRate = shop.GetMaxPrivilegeValue(kNobleScorePrivilege);
+  // A noble level without a versus bonus gets no "+0" on every room.
+  const bool noble = shop.HasNobleLevelTwo() && !PvpKit::NobleFeatureOff() && nobleRate > 0;
   const int64_t bonus = GamePlay::GetCurrentRoleProperty(kRoleBonusProperty);
   const int32_t rows = tables ? tables->GetRowCount(RoomRow::kTable) : 0;
   for (int32_t i = 0; i < rows; ++i) {

@@ -371,6 +371,24 @@ TEST_F(PvpTest, NobleFeatureOffHidesBothPanelsAndTheRowMarks) {
   EXPECT_FALSE(RowOf(1, "lblNobleScore")->Visible);
 }
 
+// The shipped noble levels give no versus bonus: neither a noble nor the
+// offer to others reads "+0" or "0% more".
+TEST_F(PvpTest, NoVersusBonusInTheTablesShowsNoBonusLines) {
+  EnterMain();
+  ASSERT_TRUE(MainScreen()->pnlNotNoble->Visible);
+  EXPECT_TRUE(MainScreen()->lblNotNoble2->Visible);
+  EXPECT_FALSE(MainScreen()->lblNotNoble3->Visible);
+
+  shop.noble = true;
+  shop.privilege9 = 0;
+  EnterMain();
+  ASSERT_TRUE(MainScreen()->pnlNoble->Visible);
+  EXPECT_FALSE(MainScreen()->LblNobleScoreDesc->Visible);
+  EXPECT_FALSE(MainScreen()->LblNobleScoreRate->Visible);
+  EXPECT_FALSE(RowOf(1, "lblNobleScore")->Visible);
+  EXPECT_FALSE(RowOf(1, "picNoble")->Visible);
+}
+
 TEST_F(PvpTest, TheNoblesRateTextIsFilledNeverRunAsAFormat) {
   SetTableRows("vireo_SysParam_client", {{"191", "0"}});
   SetTableRows("vireo_txt_client", {{"1706", "%n%s %d%%"}});
