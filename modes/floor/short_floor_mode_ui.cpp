@@ -331,7 +331,9 @@ void ShortFloorModeImpl::AddFloorItem(int32_t index, const ShortFloorEntry& entr
       number = seconds / kSecondsPerHour;
       unitText = TextId::kHours;
     } else {
-      number = seconds / kSecondsPerMinute;
+      // A floor open for less than a minute more is not closing "in 0
+      // minutes": its last minute counts whole.
+      number = std::max<int64_t>(1, seconds / kSecondsPerMinute);
     }
     if (day) text->SetLabelNumber(day, static_cast<int32_t>(number));
     if (unit) unit->SetText(Utf8ToWString(GamePlay::TimeUnitWord(unitText, number)));

@@ -246,7 +246,8 @@ TEST_F(ShortFloorTest, EachRowShowsItsFloorsState) {
       {3, 1, false, 7200, "0/5", {"btnEnter", "picSongReward", "btnBGYellow"}, {"picGift", "btnBGBlue"}, "2", 509},
       // Finished: the blue one offers its reset, the yellow one does not.
       {1, 11, false, 3599, "10/10", {"picFinish", "picGiftOpened", "btnReset"}, {"btnEnter", "picGift"}, "59", 510},
-      {3, 6, false, 59, "5/5", {"picFinish", "picGiftOpened"}, {"btnEnter", "btnReset"}, "0", 510},
+      {3, 6, false, 59, "5/5", {"picFinish", "picGiftOpened"}, {"btnEnter", "btnReset"}, "1", TextId::kMinute},
+      {3, 6, false, 119, "5/5", {"picFinish"}, {"btnEnter"}, "1", TextId::kMinute},
       // A ready box: its holder and glow instead of a reward mark.
       {1, 4, true, 0, "3/10", {"btnHolder", "picEffOpenBoxAddSfx"}, {"picGift", "lblDay", "lblDayTxt", "lblLeftTxt"},
        nullptr, 0},
