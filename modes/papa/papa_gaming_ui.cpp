@@ -15,6 +15,7 @@
 #include "data/pic_download.h"
 #include "data/table_helper.h"
 #include "data/table_records.h"
+#include "engine/game_display.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -496,7 +497,8 @@ bool PaPaGameUIImpl::IsReviveFinished() const {
 }
 
 void PaPaGameUIImpl::ShowNoDeathEffect() {
-  MoveTo(PicNoDeathEffect, 0, 0);
+  // The glow is drawn around its control's point: the screen's centre.
+  MoveTo(PicNoDeathEffect, GameDisplay::kDesignWidth / 2, GameDisplay::kDesignHeight / 2);
   StartLoop(PicNoDeathEffect);
 }
 

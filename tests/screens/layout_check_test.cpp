@@ -4,20 +4,25 @@
 // one parent overlap unless one says it is drawn over the other. The
 // planted cases show the check sees the faults it is for.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
+#include "engine/bsprite_format.h"
 #include "engine/sprite_animation.h"
 #include "platform/paths.h"
+#include "screens/kit/effect_check.h"
 #include "screens/kit/layout_check.h"
 #include "support/scoped_state.h"
 #include "tools/tablepack/table_pack.h"
+#include "ui/animation_ref.h"
 #include "ui/combo_box.h"
 #include "ui/factory.h"
 #include "ui/font.h"
@@ -72,6 +77,63 @@ class ShippedTexts {
 
  private:
   std::map<std::string, std::string> names_;
+};
+
+// The shipped effect art, read as the player would place it: animation
+// lists from ui/AnimRes and key frame bounds from the window containers in
+// data/res/ui, straight from the files, so no manager keeps anything.
+class ShippedEffectArt {
+ public:
+  std::optional<ScreenKit::EffectArea> operator()(const std::string& file, const std::string& name,
+                                                  std::string* why) {
+    const TiXmlElement* list = List(file);
+    if (!list) {
+      *why = "no animation list of that name";
+      return std::nullopt;
+    }
+    // The last of one name wins, as in the game's animation lists.
+    const TiXmlElement* anim = nullptr;
+    for (const TiXmlElement* a = list->FirstChildElement(); a; a = a->NextSiblingElement())
+      if (a->Attribute("Name") && name == a->Attribute("Name")) anim = a;
+    if (!anim) {
+      *why = "its list has no animation of that name";
+      return std::nullopt;
+    }
+    return ScreenKit::AnimationArea(
+        anim,
+        [this](const std::string& container, int index) -> std::optional<bsprite::Rect> {
+          const bsprite::File* f = Container(container);
+          if (!f || index < 0 || size_t(index) >= f->keyFrames.size()) return std::nullopt;
+          return f->keyFrames[size_t(index)].bounds;
+        },
+        why);
+  }
+
+ private:
+  const TiXmlElement* List(const std::string& file) {
+    auto [it, fresh] = lists_.try_emplace(file);
+    if (fresh) {
+      it->second = std::make_unique<TiXmlDocument>();
+      const std::string text = ReadAll(std::string(LANEBEAT_BUNDLE_DIR) + "/ui/AnimRes/" + file);
+      it->second->Parse(text.c_str());
+    }
+    const TiXmlElement* root = it->second->RootElement();
+    return root && std::string(root->Value()) == "AnimList" ? root : nullptr;
+  }
+  const bsprite::File* Container(const std::string& name) {
+    auto [it, fresh] = containers_.try_emplace(name);
+    if (fresh) {
+      const std::string bytes = ReadAll(std::string(LANEBEAT_BUNDLE_DIR) + "/data/res/ui/" + name + ".bsprite");
+      bsprite::File f;
+      if (!bytes.empty() && bsprite::Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &f,
+                                           name.c_str()))
+        it->second = std::move(f);
+    }
+    return it->second ? &*it->second : nullptr;
+  }
+
+  std::map<std::string, std::unique_ptr<TiXmlDocument>> lists_;
+  std::map<std::string, std::optional<bsprite::File>> containers_;
 };
 
 class LayoutCheck : public ::testing::Test {
@@ -179,6 +241,134 @@ TEST_F(LayoutCheck, EveryShippedLayoutAndTemplateReadsRight) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
   EXPECT_EQ(SpriteAnimationMgr::GetInstance()->byName.size(), animationLists)
       << "the check leaves no animation list behind for the screen tests after it";
+}
+
+// Every effect that plays at its control is drawn on what the control
+// covers: centred on its box, or from a point control at the centre of
+// what it decorates.
+TEST_F(LayoutCheck, EveryShippedEffectIsDrawnOnWhatItDecorates) {
+  ShippedEffectArt art;
+  const ScreenKit::AnimationAreaLookup area = std::ref(art);
+  std::vector<std::string> faults;
+  size_t effects = 0;
+  auto check = [&](MYUI::Control* root, const std::string& where) {
+    std::vector<MYUI::Control*> open{root};
+    while (!open.empty()) {
+      MYUI::Control* c = open.back();
+      open.pop_back();
+      if (c->LoopAnim && c->LoopAnim->Modifier == 1) ++effects;
+      open.insert(open.end(), c->Children.begin(), c->Children.end());
+    }
+    for (std::string& f : ScreenKit::CheckEffectPlacement(root, where, area)) faults.push_back(std::move(f));
+  };
+  for (const std::string& name : Files("Tap", ".uilayout")) check(LoadLayoutFile("Tap/" + name + ".uilayout"), name);
+  for (const std::string& name : Files("Template", ".uitmp"))
+    for (MYUI::Control* prototype : MYUI::LoadTemplate(name)) check(LoadTemplateInto(prototype), name);
+  EXPECT_GT(effects, 200u) << "the layouts' effects were found";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// Where an animation draws around its origin: each key's frame placed by
+// its scale, translation, angle and mirror flags, all keys of all layers.
+TEST(EffectArea, IsTheUnionOfTheKeysAsPlaced) {
+  const auto bounds = [](const std::string& container, int index) -> std::optional<bsprite::Rect> {
+    if (container != "Fx") return std::nullopt;
+    if (index == 0) return bsprite::Rect{-50, -50, 100, 100};  // a glow centred on its origin
+    if (index == 1) return bsprite::Rect{0, 0, 40, 20};        // art drawn from its origin
+    return std::nullopt;
+  };
+  struct Case {
+    const char* keys;
+    ScreenKit::EffectArea want;
+  } cases[] = {
+      {"<Key><SpriteFrame>Fx,glow,0</SpriteFrame></Key>", {-50, -50, 50, 50}},
+      {"<Key><SpriteFrame>Fx,glow,0</SpriteFrame><Scale>1.6,1.6</Scale></Key>"
+       "<Key><SpriteFrame>Fx,glow,0</SpriteFrame><Scale>2.3,1</Scale></Key>",
+       {-115, -80, 115, 80}},
+      {"<Key><SpriteFrame>Fx,glow,0</SpriteFrame><Trans>60,22</Trans><Scale>0.5,0.5</Scale></Key>", {35, -3, 85, 47}},
+      {"<Key><SpriteFrame>Fx,art,1</SpriteFrame><Scale>2,2</Scale></Key>", {0, 0, 80, 40}},
+      {"<Key><SpriteFrame>Fx,art,1</SpriteFrame><Angle>90</Angle></Key>", {-20, 0, 0, 40}},
+      {"<Key><SpriteFrame>Fx,art,1</SpriteFrame><Flags>1</Flags></Key>", {-40, 0, 0, 20}},
+  };
+  for (const Case& c : cases) {
+    TiXmlDocument doc;
+    doc.Parse((std::string("<Anim Name=\"A\"><LayerList><Layer>") + c.keys + "</Layer></LayerList></Anim>").c_str());
+    std::string why;
+    const auto area = ScreenKit::AnimationArea(doc.RootElement(), bounds, &why);
+    ASSERT_TRUE(area) << c.keys << ": " << why;
+    EXPECT_NEAR(area->left, c.want.left, 0.01) << c.keys;
+    EXPECT_NEAR(area->top, c.want.top, 0.01) << c.keys;
+    EXPECT_NEAR(area->right, c.want.right, 0.01) << c.keys;
+    EXPECT_NEAR(area->bottom, c.want.bottom, 0.01) << c.keys;
+  }
+  for (const char* keys : {"", "<Key><SpriteFrame>Fx,gone,7</SpriteFrame></Key>",
+                           "<Key><SpriteFrame>Other,glow,0</SpriteFrame></Key>", "<Key><Scale>2,2</Scale></Key>"}) {
+    TiXmlDocument doc;
+    doc.Parse((std::string("<Anim Name=\"A\"><LayerList><Layer>") + keys + "</Layer></LayerList></Anim>").c_str());
+    std::string why;
+    EXPECT_FALSE(ScreenKit::AnimationArea(doc.RootElement(), bounds, &why)) << keys;
+    EXPECT_FALSE(why.empty()) << keys;
+  }
+}
+
+// The planted effects: a centred glow on the 120x44 box of a share button
+// lands on the box's corner; the same glow on a point control, or moved by
+// its key to the box's centre, sits right; art drawn from its corner that
+// scales up grows past its box's centre; a name the lists lack is seen.
+TEST_F(LayoutCheck, PlantedEffectFaultsAreSeen) {
+  const ScreenKit::AnimationAreaLookup area = [](const std::string& file, const std::string& name,
+                                                 std::string* why) -> std::optional<ScreenKit::EffectArea> {
+    if (file != "Planted.xml") {
+      *why = "no animation list of that name";
+      return std::nullopt;
+    }
+    if (name == "ShareGlow") return ScreenKit::EffectArea{-80, -40, 80, 40};
+    if (name == "ShareGlowMoved") return ScreenKit::EffectArea{-20, -18, 140, 62};
+    if (name == "CornerGrow") return ScreenKit::EffectArea{0, 0, 240, 88};
+    *why = "its list has no animation of that name";
+    return std::nullopt;
+  };
+  auto* w = new MYUI::FixedWindow();
+  w->name = "Ranks";
+  w->CurrentSize = w->PreferredSize = {960, 640};
+  manager_->AddChild(w, 1);
+  MYUI::Control* glow = MYUI::CreateControl("Picture");
+  glow->name = "PictureShareSfx";
+  glow->Position = {700, 18};
+  w->AddChild(glow, 1);
+  manager_->Update(0.0f);
+  ASSERT_NE(glow->LoopAnim, nullptr);
+  glow->LoopAnim->animFile = "Planted.xml";
+  glow->LoopAnim->Modifier = 1;
+
+  struct Case {
+    MYUI::Size size;
+    const char* anim;
+    const char* fault;  // null: none
+  } cases[] = {
+      {{120, 44}, "ShareGlow", "PictureShareSfx: Planted.xml/ShareGlow is drawn around 0,0, not the centre of its 120x44 box"},
+      {{2, 2}, "ShareGlow", nullptr},
+      {{4, 4}, "ShareGlow", nullptr},
+      {{120, 44}, "ShareGlowMoved", nullptr},
+      {{12, 2}, "ShareGlow", "not the centre of its 12x2 box"},
+      {{120, 44}, "CornerGrow", "drawn around 120,44, not the centre of its 120x44 box"},
+      {{2, 2}, "Gone", "PictureShareSfx: plays Planted.xml/Gone: its list has no animation of that name"},
+  };
+  for (const Case& c : cases) {
+    glow->CurrentSize = glow->PreferredSize = c.size;
+    glow->LoopAnim->animName = c.anim;
+    const auto faults = ScreenKit::CheckEffectPlacement(w, "planted", area);
+    if (!c.fault) {
+      EXPECT_TRUE(faults.empty()) << c.anim << " " << c.size.width << "x" << c.size.height << ":\n" << Joined(faults);
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u) << c.anim << ":\n" << Joined(faults);
+    EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+  }
+  glow->LoopAnim->Modifier = 0;  // drives its control instead of being drawn at it
+  glow->CurrentSize = {120, 44};
+  glow->LoopAnim->animName = "ShareGlow";
+  EXPECT_TRUE(ScreenKit::CheckEffectPlacement(w, "planted", area).empty());
 }
 
 // The planted faults: a long text in a row's 132-pixel label, a label laid
