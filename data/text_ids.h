@@ -215,6 +215,7 @@ inline constexpr int32_t kSongListEmpty = 9114;
 // The race ranking's line when an answer leaves it empty.
 inline constexpr int32_t kRaceRankEmpty = 9115;
 inline constexpr int32_t kGuildSongRankEmpty = 9163;
+inline constexpr int32_t kGuildRankPickHint = 9164;
 // The caption before a map step's number (a floor's is kFloorCaption).
 inline constexpr int32_t kStepCaption = 9116;
 

@@ -221,9 +221,14 @@ void GuildRankUIImpl::SelectGuildRow(MYUI::Control* row) {
     }
   }
   const GuildDetailInfo* guild = GuildOfRow(row);
-  // The crown and the notice's caption belong to a picked guild's captain.
+  // The crown and the notice's caption belong to a picked guild's captain;
+  // until a pick, one line says how to make it.
   SetShown(FindControlByName("picCrown"), guild != nullptr);
   SetShown(LabelAnnoucementDesc, guild != nullptr);
+  if (auto* hint = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblPickHint"))) {
+    if (guild == nullptr) SetText(hint, TextId::kGuildRankPickHint);
+    SetShown(hint, guild == nullptr);
+  }
   if (guild == nullptr) {
     SetLabel(LabelCaptainName, L"");
     SetLabel(LabelAnnoucement, L"");

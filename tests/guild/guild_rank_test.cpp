@@ -232,10 +232,12 @@ TEST_F(GuildRankTest, PickingAGuildShowsItsCaptainAndADragPicksNothing) {
   Answer(Page(0, 20, 20));
   EXPECT_FALSE(Screen()->FindControlByName("picCrown")->Visible) << "no captain before a pick";
   EXPECT_FALSE(Screen()->LabelAnnoucementDesc->Visible);
+  EXPECT_TRUE(Screen()->FindControlByName("lblPickHint")->Visible) << "the empty panel says how to fill it";
   ClearRecords();
   TapControl(Row(1));
   EXPECT_TRUE(Screen()->FindControlByName("picCrown")->Visible);
   EXPECT_TRUE(Screen()->LabelAnnoucementDesc->Visible);
+  EXPECT_FALSE(Screen()->FindControlByName("lblPickHint")->Visible);
   EXPECT_TRUE(Part(Row(1), "PictureBG1")->Visible);
   EXPECT_FALSE(Part(Row(0), "PictureBG1")->Visible);
   EXPECT_EQ(Screen()->LabelCaptainName->Text, L"Captain 2");
