@@ -105,6 +105,32 @@ TEST(SpritePack, CentredTextSitsOnItsCentre) {
   }
 }
 
+// A glow is a light, not a disc: its centre holds the centre colour, its
+// alpha only falls on the way out, and it is gone before its radius, so
+// no ring or hard rim shows.
+TEST(SpritePack, AGlowFadesOutFromItsCentre) {
+  spritepack::Sheet sheet;
+  std::string why;
+  ASSERT_TRUE(spritepack::ParseDescription("page p 64 64\nglow 32 32 30 #ffffffc0 #3fc1ff40\n", ".", &sheet, &why))
+      << why;
+  const spritepack::PageImage& img = sheet.pages[0].image;
+  EXPECT_EQ(img.At(32, 32), 0xffffffc0u);
+  int last = 256;
+  for (int x = 32; x < 64; ++x) {
+    const int alpha = int(img.At(x, 32) & 0xFF);
+    EXPECT_LE(alpha, last) << "at " << x;
+    last = alpha;
+  }
+  EXPECT_LE(img.At(61, 32) & 0xFF, 8u) << "nothing but a trace at the rim";
+  EXPECT_EQ(img.At(63, 32), 0u);
+  EXPECT_EQ(img.At(32, 20) >> 8 & 0xFFFFFF, img.At(44, 32) >> 8 & 0xFFFFFF) << "round";
+
+  for (const char* bad : {"glow 1 2 3 #ffffffff", "glow 1 2 #ffffffff #ffffffff", "glow 1 2 3 red #ffffffff"}) {
+    spritepack::Sheet s;
+    EXPECT_FALSE(spritepack::ParseDescription(std::string("page p 8 8\n") + bad + "\n", ".", &s, &why)) << bad;
+  }
+}
+
 // Rounded corners leave the corner pixel empty and blend the edge; the
 // gradient runs from its first row's colour to its last row's; a rounded
 // border leaves its inside as the page was.

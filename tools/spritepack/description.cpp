@@ -27,6 +27,7 @@ class LineParser {
     if (op == "page") return Page(t, why);
     if (op == "fill" || op == "border" || op == "disc" || op == "text" || op == "ctext")
       return Draw(t, raw, why);
+    if (op == "glow") return DrawGlow(t, why);
     if (op == "round" || op == "rborder" || op == "gradient") return DrawRound(t, why);
     if (op == "svg") return Svg(t, why);
     if (op == "module") return Module(t, why);
@@ -158,6 +159,18 @@ class LineParser {
       if (words.empty()) return Err(why, "text without words");
       if (!img.Text(int(v[0]), int(v[1]), int(v[2]), c, words, why, t[0] == "ctext")) return false;
     }
+    return true;
+  }
+
+  // glow cx cy radius centre edge
+  bool DrawGlow(const std::vector<std::string>& t, std::string* why) {
+    if (s_->pages.empty()) return Err(why, "glow before any page");
+    std::vector<long> v;
+    Rgba centre = 0, edge = 0;
+    if (!Ints(t, 1, 3, -4096, 4096, &v, why)) return false;
+    if (t.size() != 6 || !Colour(t[4], &centre) || !Colour(t[5], &edge))
+      return Err(why, "glow needs a centre and an edge colour");
+    s_->pages.back().image.Glow(int(v[0]), int(v[1]), int(v[2]), centre, edge);
     return true;
   }
 

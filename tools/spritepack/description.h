@@ -15,6 +15,8 @@
 //   fill <x> <y> <w> <h> <colour>             shapes on the current page
 //   border <x> <y> <w> <h> <thickness> <colour>
 //   disc <cx> <cy> <radius> <colour>
+//   glow <cx> <cy> <radius> <centre> <edge>   a soft light fading out to
+//                                             the radius
 //   round <x> <y> <w> <h> <radius> <colour>   rounded corners; these three
 //                                             blend over the page
 //   rborder <x> <y> <w> <h> <radius> <thickness> <colour>

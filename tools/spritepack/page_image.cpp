@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include FT_FREETYPE_H
@@ -176,6 +177,24 @@ void PageImage::Disc(int cx, int cy, int r, Rgba colour) {
   for (int j = -r; j <= r; ++j)
     for (int i = -r; i <= r; ++i)
       if (i * i + j * j <= r * r) Put(cx + i, cy + j, colour);
+}
+
+void PageImage::Glow(int cx, int cy, int r, Rgba centre, Rgba edge) {
+  if (r <= 0) return;
+  for (int j = -r; j <= r; ++j)
+    for (int i = -r; i <= r; ++i) {
+      const float t = std::sqrt(float(i * i + j * j)) / float(r);
+      if (t >= 1.0f) continue;
+      Rgba out = 0;
+      for (int shift : {24, 16, 8}) {
+        const float c = float((centre >> shift) & 0xFF), e = float((edge >> shift) & 0xFF);
+        out |= Rgba(c + (e - c) * t + 0.5f) << shift;
+      }
+      // The two alphas blended along the radius, then eased out to the rim.
+      const float ca = float(centre & 0xFF), ea = float(edge & 0xFF);
+      const float a = (ca + (ea - ca) * t) * (1.0f - t * t);
+      Put(cx + i, cy + j, out | Rgba(a + 0.5f));
+    }
 }
 
 bool PageImage::Text(int x, int y, int size, Rgba colour, const std::string& utf8,

@@ -26,6 +26,10 @@ class PageImage {
   void Fill(int x, int y, int w, int h, Rgba colour);
   void Border(int x, int y, int w, int h, int thickness, Rgba colour);
   void Disc(int cx, int cy, int radius, Rgba colour);
+  // A soft light: `centre` at the middle turning to `edge` towards the rim,
+  // its alpha fading to nothing at `radius`, so it reads as light and not
+  // as a disc with rings. Written, not blended, like a disc.
+  void Glow(int cx, int cy, int radius, Rgba centre, Rgba edge);
   // A rectangle with corners rounded by `radius`, filled with one colour or
   // a vertical gradient from `top` (first row) to `bottom` (last row).
   // Unlike the other shapes they blend over what the page holds, edge
