@@ -156,13 +156,15 @@ void PaPaSummarizeUIImpl::Init(bool match, bool blocked) {
   if (Picture33) {
     Picture33->SetVisible(false);
     Picture33->SetCanPress(false);
-    ScreenKit::SetControlX(Picture33, 600);
-    ScreenKit::SetControlY(Picture33, 45);
+    // Right of the title, clear of its song line and mode line.
+    ScreenKit::SetControlX(Picture33, 700);
+    ScreenKit::SetControlY(Picture33, 40);
   }
   Shown(PanelRoleTip, false);
   for (MYUI::Control* c : {Picture6, Picture79, Picture78, Picture77, Picture43}) Shown(c, false);
+  // The backdrop glow keeps the layout's visibility: this result has no
+  // grade in the middle for it to light.
   if (picBGEffect) {
-    picBGEffect->SetVisible(true);
     picBGEffect->SetCanPress(false);
     picBGEffect->SetLoopAnimOption(1);
     picBGEffect->RestartLoopAnim();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "engine/key_frame_ref.h"
 #include "engine/matrix_stack.h"
@@ -13,6 +14,7 @@
 #include "platform/xml_file.h"
 #include "ui/animation_ref.h"
 #include "ui/control.h"
+#include "ui/scroll.h"
 
 namespace ScreenKit {
 
@@ -65,35 +67,105 @@ std::optional<EffectArea> AnimationArea(const TiXmlElement* anim, const KeyFrame
 
 namespace {
 
-void Walk(MYUI::Control* c, const std::string& path, const AnimationAreaLookup& area,
-          std::vector<std::string>& faults) {
-  const MYUI::AnimationRef* loop = c->LoopAnim;
-  if (loop && loop->Modifier == 1 && !loop->animFile.empty()) {
+struct Shown {
+  MYUI::Control* control;
+  std::string path;
+};
+
+// Shown controls of the tree with their paths, in tree order; what a
+// scrolling control holds is left out (its rows are checked as templates).
+void Collect(MYUI::Control* c, const std::string& path, bool shown, std::vector<Shown>& all) {
+  shown = shown && c->Visible;
+  if (!shown) return;
+  all.push_back({c, path});
+  if (MYUI::ControlAs<MYUI::Scrollable>(c) != nullptr) return;
+  for (MYUI::Control* child : c->Children) Collect(child, path + "/" + child->name, shown, all);
+}
+
+std::string Box(const MYUI::Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+struct Checker {
+  const AnimationAreaLookup& area;
+  const LayoutNotes& notes;
+  size_t prefix;  // of every path: the file's name and ":"
+  std::vector<std::string> faults;
+
+  const ControlNotes& NotesOf(const std::string& path) const {
+    static const ControlNotes kNone;
+    auto it = notes.find(path.substr(std::min(prefix, path.size())));
+    return it == notes.end() ? kNone : it->second;
+  }
+
+  // The effect's area on the screen, or nullopt when it has none to check
+  // (not an effect, or a fault already said why).
+  std::optional<MYUI::Rect> Placement(MYUI::Control* c, const std::string& path) {
+    const MYUI::AnimationRef* loop = c->LoopAnim;
+    if (!loop || loop->Modifier != 1 || loop->animFile.empty()) return std::nullopt;
     std::string why;
     const std::optional<EffectArea> a = area ? area(loop->animFile, loop->animName, &why) : std::nullopt;
     const float w = float(c->CurrentSize.width), h = float(c->CurrentSize.height);
     if (!a) {
       faults.push_back(path + ": plays " + loop->animFile + "/" + loop->animName + ": " + why);
-    } else if ((w > kEffectPointSize || h > kEffectPointSize) &&
-               (std::fabs(a->CentreX() - w / 2) > kEffectCentreSlack ||
-                std::fabs(a->CentreY() - h / 2) > kEffectCentreSlack)) {
+      return std::nullopt;
+    }
+    if ((w > kEffectPointSize || h > kEffectPointSize) &&
+        (std::fabs(a->CentreX() - w / 2) > kEffectCentreSlack || std::fabs(a->CentreY() - h / 2) > kEffectCentreSlack))
       faults.push_back(path + ": " + loop->animFile + "/" + loop->animName + " is drawn around " +
                        Rounded(a->CentreX()) + "," + Rounded(a->CentreY()) + ", not the centre of its " +
                        std::to_string(c->CurrentSize.width) + "x" + std::to_string(c->CurrentSize.height) +
                        " box (" + Rounded(a->left) + "," + Rounded(a->top) + " to " + Rounded(a->right) + "," +
                        Rounded(a->bottom) + ")");
+    const MYUI::Point p = c->GetScreenPosition();
+    return MYUI::Rect{p.x + int32_t(std::floor(a->left)), p.y + int32_t(std::floor(a->top)),
+                      p.x + int32_t(std::ceil(a->right)), p.y + int32_t(std::ceil(a->bottom))};
+  }
+
+  void CheckCover(MYUI::Control* effect, const std::string& path, const MYUI::Rect& drawn,
+                  const std::vector<Shown>& shown) {
+    const std::string& mine = NotesOf(path).overlays;
+    for (const Shown& t : shown) {
+      if (t.control == effect || !IsTextControl(t.control, NotesOf(t.path).shows)) continue;
+      const MYUI::Point p = t.control->GetScreenPosition();
+      const MYUI::Rect box{p.x, p.y, p.x + t.control->CurrentSize.width, p.y + t.control->CurrentSize.height};
+      if (MYUI::Intersect(drawn, box).IsEmpty()) continue;
+      if (OverlaysList(mine, t.control->name) || OverlaysList(NotesOf(t.path).overlays, effect->name)) continue;
+      faults.push_back(path + ": " + effect->LoopAnim->animFile + "/" + effect->LoopAnim->animName + " (" +
+                       Box(drawn) + ") covers the text " + t.path.substr(std::min(prefix, t.path.size())) + " (" +
+                       Box(box) + ")");
     }
   }
-  for (MYUI::Control* child : c->Children) Walk(child, path + "/" + child->name, area, faults);
-}
+};
 
 }  // namespace
 
 std::vector<std::string> CheckEffectPlacement(MYUI::Control* root, const std::string& where,
-                                              const AnimationAreaLookup& area) {
-  std::vector<std::string> faults;
-  if (root != nullptr) Walk(root, where + ":" + root->name, area, faults);
-  return faults;
+                                              const AnimationAreaLookup& area, const LayoutNotes& notes,
+                                              const MYUI::Rect* screen) {
+  if (root == nullptr) return {};
+  Checker checker{area, notes, where.size() + 1, {}};
+  std::vector<Shown> shown;
+  Collect(root, where + ":" + root->name, true, shown);
+  // Hidden effects and what lists hold are placed only: the code decides
+  // when they show and over what.
+  std::set<const MYUI::Control*> seen;
+  for (const Shown& s : shown) seen.insert(s.control);
+  std::function<void(MYUI::Control*, const std::string&)> walk = [&](MYUI::Control* c, const std::string& path) {
+    const bool isShown = seen.count(c) != 0;
+    const std::optional<MYUI::Rect> drawn = checker.Placement(c, path);
+    if (isShown && drawn) {
+      checker.CheckCover(c, path, *drawn, shown);
+      if (screen && (drawn->left < screen->left || drawn->top < screen->top || drawn->right > screen->right ||
+                     drawn->bottom > screen->bottom))
+        checker.faults.push_back(path + ": " + c->LoopAnim->animFile + "/" + c->LoopAnim->animName + " (" +
+                                 Box(*drawn) + ") reaches off the screen (" + Box(*screen) + ")");
+    }
+    for (MYUI::Control* child : c->Children) walk(child, path + "/" + child->name);
+  };
+  walk(root, where + ":" + root->name);
+  return checker.faults;
 }
 
 }  // namespace ScreenKit

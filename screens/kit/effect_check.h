@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/bsprite_format.h"
+#include "screens/kit/layout_check.h"
+#include "ui/geometry.h"
 
 class TiXmlElement;
 
@@ -53,7 +55,13 @@ constexpr int kEffectPointSize = 4;
 // One line per fault ("<where>:<path>: <what>") over a loaded control tree:
 // a loop animation drawn at its control whose area is not centred on the
 // control's box, and one that names an animation `area` cannot find.
+// A shown effect must also keep off the tree's shown texts (labels, and
+// buttons that carry a caption), in front of them or behind: a glow that
+// lights a title on purpose says so with an `Overlays` note naming the
+// text (or the text's note names the effect). With `screen`, a shown
+// effect must lie on it too; a template's row has no screen of its own.
 std::vector<std::string> CheckEffectPlacement(MYUI::Control* root, const std::string& where,
-                                              const AnimationAreaLookup& area);
+                                              const AnimationAreaLookup& area, const LayoutNotes& notes = {},
+                                              const MYUI::Rect* screen = nullptr);
 
 }  // namespace ScreenKit

@@ -99,9 +99,9 @@ wchar_t WidestDigit(const MYUI::FontDesc& font, const MYUI::FontStyle& style) {
 
 bool IsScrolling(const MYUI::Control* c) { return MYUI::ControlAs<MYUI::Scrollable>(c) != nullptr; }
 
-// A control a player reads: every label, and a button, check box or
-// condition label that carries a text.
-bool IsText(const MYUI::Control* c, const std::string& shows) {
+}  // namespace
+
+bool IsTextControl(const MYUI::Control* c, const std::string& shows) {
   const std::string kind = c->GetClassInfo()->name ? c->GetClassInfo()->name : "";
   if (kind == "Label") return true;
   if (kind == "LabelCondition") return true;
@@ -112,11 +112,13 @@ bool IsText(const MYUI::Control* c, const std::string& shows) {
   return false;
 }
 
-bool Lists(const std::string& overlays, const std::string& name) {
+bool OverlaysList(const std::string& overlays, const std::string& name) {
   for (const std::string& n : SplitOn(overlays, ','))
     if (n == "*" || n == name) return true;
   return false;
 }
+
+namespace {
 
 struct Walker {
   const LayoutNotes& notes;
@@ -131,7 +133,7 @@ struct Walker {
     auto it = notes.find(where.substr(prefix));
     return it == notes.end() ? kNone : it->second;
   }
-  bool IsTextAt(const MYUI::Control* c, const std::string& where) const { return IsText(c, NotesOf(where).shows); }
+  bool IsTextAt(const MYUI::Control* c, const std::string& where) const { return IsTextControl(c, NotesOf(where).shows); }
 
   void CheckText(MYUI::Control* c, const std::string& where, const std::wstring& text, const MYUI::FontDesc& font,
                  const MYUI::FontStyle& style, bool singleLine) {
@@ -210,8 +212,8 @@ struct Walker {
             const std::string& ob = NotesOf(bPath).overlays;
             const std::string& oca = NotesOf(where + "/" + ca->name).overlays;
             const std::string& ocb = NotesOf(where + "/" + cb->name).overlays;
-            if (Lists(oa, b->name) || Lists(ob, a->name) || Lists(oca, cb->name) || Lists(ocb, ca->name) ||
-                Lists(oca, b->name) || Lists(ocb, a->name))
+            if (OverlaysList(oa, b->name) || OverlaysList(ob, a->name) || OverlaysList(oca, cb->name) ||
+                OverlaysList(ocb, ca->name) || OverlaysList(oca, b->name) || OverlaysList(ocb, a->name))
               continue;
             Fault(atPath, "overlaps " + bPath.substr(where.size() + 1) + " (neither says it is drawn over the other)");
           }

@@ -55,6 +55,14 @@ using LayoutNotes = std::map<std::string, ControlNotes>;
 // The notes of a UI file ("Tap/<name>.uilayout", "Template/<name>.uitmp").
 LayoutNotes ReadLayoutNotes(const std::string& uiFile);
 
+// A control a player reads: every label, and a button, check box or
+// condition label that carries a text (its own or what `shows` says the
+// code puts there).
+bool IsTextControl(const MYUI::Control* c, const std::string& shows);
+
+// Whether an `Overlays` note names `name` (or says "*").
+bool OverlaysList(const std::string& overlays, const std::string& name);
+
 // One line per fault: "<where>:<path>: <what>", where names the file and
 // path the control by the names from the root.
 std::vector<std::string> CheckLayoutTree(MYUI::Control* root, const std::string& where, const LayoutNotes& notes,

@@ -251,7 +251,7 @@ TEST_F(LayoutCheck, EveryShippedEffectIsDrawnOnWhatItDecorates) {
   const ScreenKit::AnimationAreaLookup area = std::ref(art);
   std::vector<std::string> faults;
   size_t effects = 0;
-  auto check = [&](MYUI::Control* root, const std::string& where) {
+  auto check = [&](MYUI::Control* root, const std::string& where, const std::string& file, bool isScreen) {
     std::vector<MYUI::Control*> open{root};
     while (!open.empty()) {
       MYUI::Control* c = open.back();
@@ -259,11 +259,21 @@ TEST_F(LayoutCheck, EveryShippedEffectIsDrawnOnWhatItDecorates) {
       if (c->LoopAnim && c->LoopAnim->Modifier == 1) ++effects;
       open.insert(open.end(), c->Children.begin(), c->Children.end());
     }
-    for (std::string& f : ScreenKit::CheckEffectPlacement(root, where, area)) faults.push_back(std::move(f));
+    const MYUI::Rect screen{0, 0, 960, 640};
+    for (std::string& f :
+         ScreenKit::CheckEffectPlacement(root, where, area, ScreenKit::ReadLayoutNotes(file), isScreen ? &screen : nullptr))
+      faults.push_back(std::move(f));
   };
-  for (const std::string& name : Files("Tap", ".uilayout")) check(LoadLayoutFile("Tap/" + name + ".uilayout"), name);
+  for (const std::string& name : Files("Tap", ".uilayout")) {
+    const std::string file = "Tap/" + name + ".uilayout";
+    MYUI::Control* w = LoadLayoutFile(file);
+    // A window smaller than the screen is a popup or a part, placed by
+    // its screen: only its own box is known.
+    check(w, name, file, w->CurrentSize.width >= 960 && w->CurrentSize.height >= 640);
+  }
   for (const std::string& name : Files("Template", ".uitmp"))
-    for (MYUI::Control* prototype : MYUI::LoadTemplate(name)) check(LoadTemplateInto(prototype), name);
+    for (MYUI::Control* prototype : MYUI::LoadTemplate(name))
+      check(LoadTemplateInto(prototype), name, "Template/" + name + ".uitmp", false);
   EXPECT_GT(effects, 200u) << "the layouts' effects were found";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
@@ -369,6 +379,93 @@ TEST_F(LayoutCheck, PlantedEffectFaultsAreSeen) {
   glow->CurrentSize = {120, 44};
   glow->LoopAnim->animName = "ShareGlow";
   EXPECT_TRUE(ScreenKit::CheckEffectPlacement(w, "planted", area).empty());
+}
+
+// The planted effects over texts: a title's glow on a result screen lies
+// over the title and the share button's caption unless the layout says it
+// lights them; a hidden glow or a hidden text is the code's to keep apart;
+// a glow near the screen's edge reaches off it, which a template's row,
+// having no screen of its own, cannot tell.
+TEST_F(LayoutCheck, PlantedEffectsOverTextsAndOffTheScreenAreSeen) {
+  const ScreenKit::AnimationAreaLookup area = [](const std::string&, const std::string& name,
+                                                 std::string*) -> std::optional<ScreenKit::EffectArea> {
+    if (name == "Glow") return ScreenKit::EffectArea{-60, -60, 60, 60};
+    return ScreenKit::EffectArea{-2, -2, 2, 2};  // "Spark"
+  };
+  auto* w = new MYUI::FixedWindow();
+  w->name = "Result";
+  w->CurrentSize = w->PreferredSize = {960, 640};
+  manager_->AddChild(w, 1);
+  auto* title = static_cast<MYUI::Label*>(MYUI::CreateControl("Label"));
+  title->name = "LabelTitle";
+  title->Position = {300, 20};
+  title->CurrentSize = title->PreferredSize = {360, 40};
+  w->AddChild(title, 1);
+  auto* share = static_cast<MYUI::Label*>(MYUI::CreateControl("Button"));
+  share->name = "BtnShare";
+  share->Position = {700, 560};
+  share->CurrentSize = share->PreferredSize = {200, 52};
+  share->TextKey = "SHARE";
+  w->AddChild(share, 1);
+  auto* plain = MYUI::CreateControl("Button");  // a picture button: no caption to cover
+  plain->name = "BtnBack";
+  plain->Position = {20, 20};
+  plain->CurrentSize = plain->PreferredSize = {60, 60};
+  w->AddChild(plain, 1);
+  MYUI::Control* glow = MYUI::CreateControl("Picture");
+  glow->name = "PictureLightSfx";
+  glow->CurrentSize = glow->PreferredSize = {1, 1};
+  w->AddChild(glow, 1);
+  manager_->Update(0.0f);
+  glow->LoopAnim->animFile = "Planted.xml";
+  glow->LoopAnim->Modifier = 1;
+  const MYUI::Rect screen{0, 0, 960, 640};
+  const ScreenKit::LayoutNotes none;
+  ScreenKit::LayoutNotes lightsTitle;
+  lightsTitle["Result/PictureLightSfx"].overlays = "LabelTitle";
+  ScreenKit::LayoutNotes titleSaysSo;
+  titleSaysSo["Result/LabelTitle"].overlays = "PictureLightSfx";
+
+  struct Case {
+    const char* what;
+    MYUI::Point at;
+    const char* anim;
+    const ScreenKit::LayoutNotes* notes;
+    bool glowShown, titleShown;
+    std::vector<std::string> faults;  // each seen in one line, in order
+  } cases[] = {
+      {"glow on the title", {480, 40}, "Glow", &none, true, true,
+       {"PictureLightSfx: Planted.xml/Glow (420,-20 to 540,100) covers the text Result/LabelTitle",
+        "reaches off the screen"}},
+      {"glow lower, on the title", {480, 70}, "Glow", &none, true, true, {"covers the text Result/LabelTitle (300,20 to 660,60)"}},
+      {"noted by the glow", {480, 70}, "Glow", &lightsTitle, true, true, {}},
+      {"noted by the title", {480, 70}, "Glow", &titleSaysSo, true, true, {}},
+      {"hidden glow", {480, 70}, "Glow", &none, false, true, {}},
+      {"hidden title", {480, 70}, "Glow", &none, true, false, {}},
+      {"on the share caption", {800, 520}, "Glow", &lightsTitle, true, true, {"covers the text Result/BtnShare"}},
+      {"in the open", {480, 300}, "Glow", &none, true, true, {}},
+      {"on a picture button", {80, 130}, "Glow", &none, true, true, {}},
+      {"past the right edge", {920, 300}, "Glow", &none, true, true, {"(860,240 to 980,360) reaches off the screen"}},
+      {"a spark at the edge", {2, 300}, "Spark", &none, true, true, {}},
+      {"a spark just past it", {1, 300}, "Spark", &none, true, true, {"reaches off the screen"}},
+  };
+  for (const Case& c : cases) {
+    ScreenKit::SetControlX(glow, c.at.x);
+    ScreenKit::SetControlY(glow, c.at.y);
+    glow->LoopAnim->animName = c.anim;
+    glow->Visible = c.glowShown;
+    title->Visible = c.titleShown;
+    manager_->Update(0.0f);
+    const auto faults = ScreenKit::CheckEffectPlacement(w, "planted", area, *c.notes, &screen);
+    ASSERT_EQ(faults.size(), c.faults.size()) << c.what << ":\n" << Joined(faults);
+    for (size_t i = 0; i < faults.size(); ++i) EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << c.what << ": " << faults[i];
+  }
+  // A row of a list has no screen: only its texts are kept clear.
+  ScreenKit::SetControlX(glow, 920);
+  ScreenKit::SetControlY(glow, 300);
+  glow->Visible = title->Visible = true;
+  manager_->Update(0.0f);
+  EXPECT_TRUE(ScreenKit::CheckEffectPlacement(w, "planted", area, none).empty());
 }
 
 // The planted faults: a long text in a row's 132-pixel label, a label laid
