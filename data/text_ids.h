@@ -661,6 +661,8 @@ inline constexpr int32_t kRaceNoSongs = 1124;
 inline constexpr int32_t kRaceDivisionBack = 160;
 inline constexpr int32_t kRaceDivisionSignUp = 161;
 inline constexpr int32_t kRaceDivisionRanking = 162;
+// The divisions list before a region is picked.
+inline constexpr int32_t kRaceDivisionPickRegion = 9170;
 // The race ranking: a row's score caption, the division button, the
 // captions of the two kinds' buttons (first, second) and the own rank's
 // place before the first answer.

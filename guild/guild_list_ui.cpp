@@ -218,9 +218,16 @@ void GuildListUIImpl::ShowGuildDetails(const GuildDetailInfo* guild) {
     selected_ = *guild;
   }
   const GuildDetailInfo* shown = SelectedGuild();
-  // The leader's crown belongs to a name: with no guild chosen it would
-  // stand alone over an empty panel.
+  // The leader's crown and the notice's caption belong to a chosen guild:
+  // until a pick, one line says how to make it, and there is nothing to
+  // apply to.
   SetShown(ScreenKit::Child(this, "picCrown"), shown != nullptr);
+  SetShown(LabelAnnoucementDesc, shown != nullptr);
+  if (auto* hint = MYUI::ControlAs<MYUI::Label>(ScreenKit::Child(this, "lblPickHint"))) {
+    if (shown == nullptr) SetLabel(hint, TextW(TextId::kGuildRankPickHint));
+    SetShown(hint, shown == nullptr);
+  }
+  if (ButtonApply) ButtonApply->SetEnabled(shown != nullptr);
   if (shown == nullptr) {
     SetLabel(LabelCaptainName, L"");
     SetLabel(LabelAnnoucement, L"");

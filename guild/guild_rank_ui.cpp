@@ -105,6 +105,7 @@ int32_t GuildRankUIImpl::LastRequestOffset() { return gLastRequestOffset; }
 // [SECTION] showing and hiding
 
 void GuildRankUIImpl::Init() {
+  SetText(MYUI::ControlAs<MYUI::Label>(FindControlByName("lblScreenTitle")), TextId::kGuildRankButton);
   SetText(LabelAnnoucementDesc, TextId::kGuildNoticeCaption);
   SetText(LabelTitleRank, TextId::kGuildRankColumn);
   SetText(LabelTitleName, TextId::kGuildColumnName);

@@ -68,6 +68,7 @@ GuildSongRankUIImpl* GuildSongRankUIImpl::Create() {
 GuildSongRankUIImpl::GuildSongRankUIImpl() { AddSpriteSet("GuildList"); }
 
 void GuildSongRankUIImpl::Init() {
+  SetLabel(MYUI::ControlAs<MYUI::Label>(FindControlByName("lblScreenTitle")), TextW(TextId::kGuildSongRankButton));
   SetLabel(LabelTitleRank, TextW(TextId::kGuildRankColumn));
   SetLabel(LabelTitleName, TextW(TextId::kGuildColumnName));
   SetLabel(LabelTitleActive, TextW(TextId::kGuildSongRankColumnScore));

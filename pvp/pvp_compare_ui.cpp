@@ -249,7 +249,7 @@ void PvpCompareUIImpl::Show() {
   SetVisible(true);
   GamePlay::ScreenLinks& links = GamePlay::Links();
   links.ResetShareState(kShareId);
-  Vis(Button6, links.CanShare(kShareId));
+  ShowShare(links.CanShare(kShareId));
   ScreenKit::PlayLoopAnimation(Picture32);
   ScreenKit::PlayLoopAnimation(Picture31);
   Vis(Picture30, true);
@@ -540,9 +540,12 @@ void PvpCompareUIImpl::OnShareBoardOpen() {
   Vis(LabelTip, false);
 }
 
-void PvpCompareUIImpl::OnShareBoardClose() {
-  Vis(LabelTip, true);
-  Vis(Button6, GamePlay::Links().CanShare(kShareId));
-}
+void PvpCompareUIImpl::OnShareBoardClose() { ShowShare(GamePlay::Links().CanShare(kShareId)); }
 
-void PvpCompareUIImpl::OnShareEnd() { Vis(Button6, GamePlay::Links().CanShare(kShareId)); }
+void PvpCompareUIImpl::OnShareEnd() { ShowShare(GamePlay::Links().CanShare(kShareId)); }
+
+// The tip asks for a share: without the button it would point at nothing.
+void PvpCompareUIImpl::ShowShare(bool canShare) {
+  Vis(Button6, canShare);
+  Vis(LabelTip, canShare);
+}

@@ -196,6 +196,7 @@ class PvpCompareUIImpl : public PvpCompareUI, public GamePlay::IShareHandler {
   void OnShareEnd() override;
 
  private:
+  void ShowShare(bool canShare);
   void ShowCountIcons(int32_t songKind);
   void ShowNames(const PvpCompareRecord& record);
   void ShowNobleTips(const PvpCompareRecord& record, bool guild);

@@ -1,6 +1,8 @@
 // [SECTION] index: bindings | showing | the room list | entering | touches
 #include "pvp/pvp_main_ui.h"
 
+#include <algorithm>
+
 #include "app/game.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
@@ -143,10 +145,14 @@ void PvpMainUIImpl::Hide() {
 }
 
 void PvpMainUIImpl::ShowBadgeCount(int32_t count) {
-  // The count stays in sight while results wait to be seen.
+  // The count stays in sight while results wait to be seen: drawn inside
+  // its button's corner, as the button's box clips what lies past it.
   if (auto* badge = MYUI::ControlAs<MYUI::Label>(BtnMsgNum)) {
     SetCountBadge(badge, count, 0, 0);
-    if (count > 0) ScreenKit::SetControlX(badge, badge->Position.x - 10);
+    if (count > 0 && badge->Parent) {
+      const int32_t right = badge->Parent->CurrentSize.width - kBadgeInset;
+      ScreenKit::SetControlX(badge, std::min(badge->Position.x, right - badge->CurrentSize.width));
+    }
   }
   Vis(BtnMsgNum, count > 0);
 }

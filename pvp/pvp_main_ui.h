@@ -57,6 +57,8 @@ class PvpMainUIImpl : public PvpMainUI {
   // Alerts this screen raises; 49 is answered by the stage.
   static constexpr int32_t kEnergyAlert = 8, kGoldAlert = 35, kDiamondAlert = 43, kConfirmAlert = 49;
   static constexpr int32_t kLotteryItem = 402;
+  // Pixels between the unseen-results badge and its button's right edge.
+  static constexpr int32_t kBadgeInset = 4;
 
   static PvpMainUIImpl* Create();
   PvpMainUIImpl();

@@ -112,6 +112,13 @@ void PvpScoreBuyUIImpl::BuildList() {
   for (int32_t i = 0; i < rows; ++i) {
     const ScoreBuyRow* row = tables->Row<ScoreBuyRow>(i);
     if (row == nullptr || row->id < 1) continue;
+    // An offer of a song the catalogue lacks could show neither its song nor
+    // a way to buy it: a bare row of icons, so it is left out.
+    if (FindSong(row->songId) == nullptr) {
+      LB_LOG("PvpScoreBuyUIImpl::BuildList...offer %d names song %d, which the catalogue lacks", row->id,
+             row->songId);
+      continue;
+    }
     if (MYUI::Control* item = ListBoxAdvPvpScoreBuy->AddItem()) SetRow(item, *row, true);
   }
 }

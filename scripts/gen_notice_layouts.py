@@ -20,7 +20,8 @@ W = 560          # the alert's width
 TITLE_H = 56
 CONTENT_H = 300
 BOTTOM_H = 72
-TOP_BAR_H = 80   # the game's top bar, which the banner runs below
+TOP_BAR_H = 80   # the game's top bar
+NEWS_BAR_Y, NEWS_BAR_H = 88, 44   # the main page's news bar under it
 
 
 def value(v):
@@ -85,10 +86,12 @@ def layout(folder, band_top, band_bottom, panel, accent, pressed, edge):
             'confirmButton': button('button_detail'),
         },
         'BannerView': {
-            # Below the game's top bar (80 high), so that the player's name,
-            # energy and money stay readable; a band of a lighter blue than
-            # the game's dark screens, so that it reads as a band of its own.
-            'view': dict(frame(0, TOP_BAR_H, 960, 30), backgroudColor=pressed, backgroudColorAlpha=0.95),
+            # Below the game's top bar (80 high) and the main page's news bar
+            # under it, so that the player's name, energy and money and the
+            # news line stay readable; a band of a lighter blue than the
+            # game's dark screens, so that it reads as a band of its own.
+            'view': dict(frame(0, NEWS_BAR_Y + NEWS_BAR_H, 960, 30), backgroudColor=pressed,
+                         backgroudColorAlpha=0.95),
             'font': font(0, 4, 0, 0, 18, '#ffffff', 0, '#000000'),
             'icon': dict(frame(6, 3, 24, 24), iconPath='banner_icon.png', backgroudColor=accent,
                          backgroudColorAlpha=1.0),

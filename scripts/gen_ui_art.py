@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the pictures of the bundle's window sets as SVG sources into
 assets/art/ui/: the reward rays, the reward chests (closed, open, emptied),
-the stars of the star mall and the rank badges. The SVG files are committed
-and drawn by the sprite descriptions under assets/sprites/bundle/; run this
-again only to change the art.
+the stars of the star mall, the rank badges, the floor pass and the
+edit pencil. The SVG files are committed and drawn by the sprite
+descriptions under assets/sprites/bundle/; run this again only to change
+the art.
 
     scripts/gen_ui_art.py
 
@@ -214,6 +215,22 @@ def ticket(live):
     return svg(40, 40, body, defs)
 
 
+def pencil():
+    """The edit mark, 28 x 28: a pencil lying from the top right down to its
+    point at the bottom left, a yellow body with a pink eraser and a bare
+    wooden tip."""
+    body = ('  <g transform="rotate(-45 14 14)">\n'
+            f'    <path d="M2.5 14 L8.5 10 H22 V18 H8.5 Z" fill="#f3d9a4" stroke="{LINE}" stroke-width="1.5" '
+            'stroke-linejoin="round"/>\n'
+            f'    <path d="M2.5 14 L5 12.3 V15.7 Z" fill="{LINE}"/>\n'
+            f'    <rect x="8.5" y="10" width="13.5" height="8" fill="{GOLD}" stroke="{LINE}" stroke-width="1.5"/>\n'
+            f'    <path d="M9.5 14 H21" stroke="{GOLD_DARK}" stroke-width="1.2"/>\n'
+            f'    <rect x="22" y="10" width="4.5" height="8" rx="1.5" fill="#f08aa0" stroke="{LINE}" stroke-width="1.5"/>\n'
+            '    <path d="M9.5 11.3 H21" stroke="#ffffff" stroke-opacity="0.6" stroke-width="1"/>\n'
+            '  </g>\n')
+    return svg(28, 28, body)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     files = {
@@ -226,6 +243,7 @@ def main():
         "star_empty": star(False),
         "ticket": ticket(True),
         "ticket_none": ticket(False),
+        "pencil": pencil(),
     }
     for level in range(1, 8):
         files[f"rank_{level}"] = rank_badge(level)

@@ -135,8 +135,11 @@ void QuestUIImpl::Refresh() {
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   for (const GamePlay::QuestEntry& quest : stage->Quests()) {
     const GamePlay::QuestConfigRow* row = tables ? tables->Find<GamePlay::QuestConfigRow>(quest.questId) : nullptr;
+    // An empty slot, or a quest the table does not describe, has nothing
+    // to show: no card rather than a blank one.
+    if (row == nullptr) continue;
     MYUI::Control* card = ListBoxAdv1->AddItem();
-    if (card == nullptr || row == nullptr) continue;
+    if (card == nullptr) continue;
     card->UserValue = quest.questId;
     FillCard(card, quest);
   }

@@ -148,8 +148,9 @@ void WinnerNotifyUIImpl::SetData(int32_t score, int32_t returnStage) {
 }
 
 void WinnerNotifyUIImpl::FillSongInfo() {
-  Vis(Panel2, true);
   const GamePlay::PapaSongRow* row = GamePlay::SelectedPaPaSongRow();
+  // No song to name: an empty frame would only look broken.
+  Vis(Panel2, row != nullptr);
   if (row == nullptr) {
     LB_LOG("WinnerNotifyUIImpl::FillSongInfo...no PaPa song is selected");
     return;

@@ -116,12 +116,24 @@ void GamePauseUIImpl::Setup() {
   if (Label3) Label3->SetText(Text(back));
   if (Picture12) Picture12->SetVisible(energy);
   if (Label2) Label2->SetText(Text(TextId::kPlayAgain));
+  PlaceAgainCaption(energy);
   if (Label1) Label1->SetText(Text(TextId::kResume));
   if (LabelTip) LabelTip->SetText(Text(TextId::kTimingTip));
   if (LabelTitle) LabelTitle->SetText(Text(TextId::kPaused));
   for (MYUI::Label* l : {Label3, Label2, Label1, LabelOffset, LabelTip})
     if (l) l->SetCanPress(false);
   RefreshOffset();
+}
+
+// The play-again caption starts after the energy icon when the icon shows,
+// else it fills its button: no blank where no icon is.
+void GamePauseUIImpl::PlaceAgainCaption(bool energyIcon) {
+  if (Label2 == nullptr || Button3 == nullptr) return;
+  int32_t x = Button3->Position.x;
+  if (energyIcon && Picture12) x = Picture12->Position.x + Picture12->CurrentSize.width;
+  const int32_t right = Button3->Position.x + Button3->CurrentSize.width;
+  ScreenKit::SetControlX(Label2, x);
+  ScreenKit::SetControlWidth(Label2, std::max(right - x, 1));
 }
 
 void GamePauseUIImpl::RefreshOffset() {

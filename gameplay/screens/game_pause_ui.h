@@ -57,4 +57,7 @@ class GamePauseUIImpl : public GamePauseUI {
   void Setup();
   void RefreshOffset();
   void OnTouchUp(MYUI::UIEventArgs* args) override;
+
+ private:
+  void PlaceAgainCaption(bool energyIcon);
 };

@@ -165,6 +165,7 @@ void SelectDivisionUIImpl::Refresh() {
   }
   EmptyList(lstSort1);
   EmptyList(lstSort2);
+  ShowDivisionHint();
   selectedGroup_ = selectedDivision_ = nullptr;
   if (lstSort1 == nullptr) return;
   for (const auto& [group, entries] : groups_) {
@@ -186,8 +187,15 @@ void SelectDivisionUIImpl::ShowSignUpButton() {
 void SelectDivisionUIImpl::ShowRankButton() {
   SetShown(btnRank, true);
   SetShown(btnSignUp, false);
-  const GamePlay::Game* game = TheGame();
-  if (game && game->raceAccountFlag != 0) SelectDivisionById(game->raceId);
+  GamePlay::Game* game = TheGame();
+  if (game == nullptr) return;
+  // The division whose ranking is on show is the one picked; before any,
+  // the player's own.
+  int32_t shown = 0;
+  if (auto* rank = dynamic_cast<GamePlay::RankForRaceStage*>(game->FindStage(GamePlay::StageId::kRankForRace)))
+    shown = rank->divisionId;
+  if (shown == 0 && game->raceAccountFlag != 0) shown = game->raceId;
+  if (shown != 0) SelectDivisionById(shown);
 }
 
 // [SECTION] choosing
@@ -213,6 +221,15 @@ void SelectDivisionUIImpl::FillDivisions(const std::wstring& group) {
     button->UserValue = e.id;
   }
   lstSort2->InvalidateLayout();
+  ShowDivisionHint();
+}
+
+void SelectDivisionUIImpl::ShowDivisionHint() {
+  auto* hint = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblDivisionHint"));
+  if (hint == nullptr) return;
+  const bool empty = lstSort2 == nullptr || lstSort2->Items.empty();
+  if (empty) hint->SetText(Text(TextId::kRaceDivisionPickRegion));
+  SetShown(hint, empty);
 }
 
 void SelectDivisionUIImpl::SelectItemByText(MYUI::ListBoxAdv* list, MYUI::Button*& selection,

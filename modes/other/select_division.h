@@ -96,6 +96,8 @@ class SelectDivisionUIImpl : public SelectDivision {
  private:
   static void EmptyList(MYUI::ListBoxAdv* list);
   void FillDivisions(const std::wstring& group);
+  // The hint over the divisions list, shown while it is empty.
+  void ShowDivisionHint();
   void Select(MYUI::Button*& selection, MYUI::Button* button);
   // The first item of `list` whose button reads `text`, chosen.
   void SelectItemByText(MYUI::ListBoxAdv* list, MYUI::Button*& selection, const std::wstring& text);

@@ -71,12 +71,12 @@ void PaPaMusicInfoStage::Enter() {
   w->ShowSongInfo(songRow);
   if (const PaPaGaming::PaPaSongItem* item = selection->GetSelectedItem()) {
     w->SetEvaluation(item->achievement, item->stars);
-    w->SetRankRow(PaPaMusicInfoImpl::kSelfRow, "", item->bestScore);
+    w->SetRankRow(PaPaMusicInfoImpl::kSelfRow, "", "", item->bestScore);
   } else {
     w->SetEvaluation(0, 0);
-    w->SetRankRow(PaPaMusicInfoImpl::kSelfRow, "", 0);
+    w->SetRankRow(PaPaMusicInfoImpl::kSelfRow, "", "", 0);
   }
-  for (int32_t i = 0; i < kTopRows; ++i) w->SetRankRow(i, "", 0);
+  for (int32_t i = 0; i < kTopRows; ++i) w->SetRankRow(i, "", "", 0);
   PlayerDataHelper::GetInstance()->RequestPendingHeads();
   TopBarStage::GetInstance()->Show(true);
   if (songRow)
@@ -141,7 +141,8 @@ void PaPaMusicInfoStage::OnRankList(const MessageRecord& record) {
   for (int32_t i = 0; i < rows; ++i) {
     const RankPlayerInfo& e = answer->entries[i];
     // A score past the signed range reads as negative, and so is hidden.
-    w->SetRankRow(i, Field(e.openId, sizeof e.openId), static_cast<int32_t>(e.score));
+    w->SetRankRow(i, Field(e.openId, sizeof e.openId), Field(e.nickName, sizeof e.nickName),
+                  static_cast<int32_t>(e.score));
   }
   PlayerDataHelper::GetInstance()->RequestPendingHeads();
 }

@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
@@ -223,7 +224,8 @@ MYUI::Label* PaPaMusicInfoImpl::RankLabel(int32_t index) const {
   return index >= 0 && index < kRankRows ? labels[index] : nullptr;
 }
 
-void PaPaMusicInfoImpl::SetRankRow(int32_t index, const std::string& openId, int32_t score) {
+void PaPaMusicInfoImpl::SetRankRow(int32_t index, const std::string& openId, const std::string& nickname,
+                                   int32_t score) {
   if (index < 0 || index >= kRankRows) return;
   MYUI::Picture* picture = RankPicture(index);
   PlayerDataHelper* heads = PlayerDataHelper::GetInstance();
@@ -235,6 +237,7 @@ void PaPaMusicInfoImpl::SetRankRow(int32_t index, const std::string& openId, int
     picture->BackImageA = savedRankPictures[index];
     picture->Invalidate();
   }
+  ShowRankName(index, nickname, score > 0);
   MYUI::Label* label = RankLabel(index);
   if (label == nullptr) return;
   if (score > 0) {
@@ -242,6 +245,24 @@ void PaPaMusicInfoImpl::SetRankRow(int32_t index, const std::string& openId, int
     TextUtil::GetInstance()->SetLabelNumber(label, std::min(score, kMaxShownScore));
   } else {
     label->SetVisible(false);
+  }
+}
+
+// A row's place and name beside its head: the top rows' place is their
+// index; the own row's place is not known here, its name is the player's.
+void PaPaMusicInfoImpl::ShowRankName(int32_t index, const std::string& nickname, bool ranked) {
+  const bool self = index == kSelfRow;
+  const std::string suffix = std::to_string(index + 1);
+  auto* name = MYUI::ControlAs<MYUI::Label>(FindControlByName(self ? "lblSelfName" : "lblRankName" + suffix));
+  if (name != nullptr) {
+    if (self) PlayerDataHelper::GetInstance()->SetSelfName(name, kRankNameWidth);
+    else if (ranked) TextUtil::GetInstance()->FitText(name, nickname.c_str(), kRankNameWidth);
+    SetShown(name, self || ranked);
+  }
+  if (self) return;
+  if (auto* place = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblRankNo" + suffix))) {
+    if (ranked) place->SetText(Utf8ToWString(suffix));
+    SetShown(place, ranked);
   }
 }
 

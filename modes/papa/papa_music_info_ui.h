@@ -91,6 +91,8 @@ class PaPaMusicInfoImpl : public PaPaMusicInfoUI {
   static constexpr int32_t kRankRows = 4;
   static constexpr int32_t kSelfRow = 3;
   static constexpr int32_t kMaxShownScore = 999999;
+  // The width a ranked player's name is cut to beside its head.
+  static constexpr int32_t kRankNameWidth = 166;
   static constexpr int32_t kNoEnergyAlertId = 8;
 
   static PaPaMusicInfoImpl* Create();
@@ -104,9 +106,9 @@ class PaPaMusicInfoImpl : public PaPaMusicInfoUI {
   void ShowSongInfo(const PapaSongRow* row);
   void SetEvaluation(int32_t achievement, int32_t stars);
   // Rows 0 to 2 are the top three, row 3 the player's own; a score of 0 or
-  // less hides the row's score and, for the top three, puts the layout's
-  // picture back.
-  void SetRankRow(int32_t index, const std::string& openId, int32_t score);
+  // less hides the row's score, place and name and, for the top three,
+  // puts the layout's picture back. The own row always names the player.
+  void SetRankRow(int32_t index, const std::string& openId, const std::string& nickname, int32_t score);
   // Shows the title picture if its file is there now.
   void ApplyTitlePicture();
   void Update(int32_t elapsedMs);
@@ -128,6 +130,7 @@ class PaPaMusicInfoImpl : public PaPaMusicInfoUI {
   void OnStart();
   void OnMoreRank();
   void ApplyFlight(const ScreenKit::EnergyFlightStep& step);
+  void ShowRankName(int32_t index, const std::string& nickname, bool ranked);
   MYUI::Picture* RankPicture(int32_t index) const;
   MYUI::Label* RankLabel(int32_t index) const;
 

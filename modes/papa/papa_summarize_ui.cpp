@@ -308,7 +308,9 @@ void PaPaSummarizeUIImpl::ShowResultValues() {
   ShowSkillList(static_cast<int32_t>(r.value1), r.value6);
   Shown(Picture82, false);
   Shown(Picture81, false);
-  if (r.value12 == 0) Shown(r.value11 == 0 ? Picture81 : Picture82, true);
+  // The counts run perfect, great, good, miss: all perfect means nothing but
+  // perfects, a full combo only that nothing was missed.
+  if (r.value12 == 0) Shown(r.value10 == 0 && r.value11 == 0 ? Picture81 : Picture82, true);
 }
 
 // The pill grows to the left by the width of the hundreds so that a long

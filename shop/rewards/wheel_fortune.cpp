@@ -2,14 +2,13 @@
 
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
 #include "data/error_ids.h"
 #include "data/text_ids.h"
-#include "engine/flash_display.h"
-#include "gameplay/game_board.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
 #include "screens/kit/screen_kit.h"
@@ -115,10 +114,7 @@ void PlayOnce(MYUI::Control* c) {
 
 WheelFortuneImpl::WheelFortuneImpl() { AddSpriteSet("WheelFortune"); }
 
-WheelFortuneImpl::~WheelFortuneImpl() {
-  MuteLoopSound();
-  GamePlay::GameBoard::Release(board_);
-}
+WheelFortuneImpl::~WheelFortuneImpl() { MuteLoopSound(); }
 
 WheelFortuneImpl* WheelFortuneImpl::Create() {
   ScreenKit::SetUiSpriteRoots();
@@ -143,6 +139,46 @@ bool WheelFortuneImpl::AngleAt(int32_t elapsedMs, int32_t stopSlot, float* degre
   return true;
 }
 
+float WheelFortuneImpl::RestAngle(int32_t stopSlot) {
+  return 360.0f * kFullTurns + kSlotDegrees * (static_cast<float>(stopSlot) - 0.5f);
+}
+
+void WheelFortuneImpl::TurnSlots(float degrees) {
+  if (Panel9 == nullptr) return;
+  const MYUI::Point panel = Panel9->GetScreenPosition();
+  const float cx = kWheelX - static_cast<float>(panel.x), cy = kWheelY - static_cast<float>(panel.y);
+  const auto centreOf = [](const MYUI::Control* c, float* x, float* y) {
+    *x = static_cast<float>(c->Position.x) + static_cast<float>(c->CurrentSize.width) / 2;
+    *y = static_cast<float>(c->Position.y) + static_cast<float>(c->CurrentSize.height) / 2;
+  };
+  if (slotPlaces_.empty()) {
+    // The layout's places, taken once: every turn starts from them. A
+    // slot's icon and name keep their places on its disc, upright.
+    for (int32_t slot = 1; slot <= kSlots; ++slot) {
+      MYUI::Control* disc = FindControlByName("Disc" + std::to_string(slot));
+      if (disc == nullptr || disc->Parent != Panel9) continue;
+      float dx = 0, dy = 0;
+      centreOf(disc, &dx, &dy);
+      for (MYUI::Control* c : {disc, static_cast<MYUI::Control*>(SlotPicture(slot)),
+                               static_cast<MYUI::Control*>(SlotLabel(slot))}) {
+        if (c == nullptr || c->Parent != Panel9) continue;
+        float x = 0, y = 0;
+        centreOf(c, &x, &y);
+        slotPlaces_.push_back({c, dx - cx, dy - cy, x - dx, y - dy});
+      }
+    }
+  }
+  slotAngle_ = std::fmod(degrees, 360.0f);
+  const float radians = slotAngle_ * 3.14159265f / 180.0f;
+  const float cosine = std::cos(radians), sine = std::sin(radians);
+  for (const SlotPlace& p : slotPlaces_) {
+    // The disc's centre turned clockwise on the screen, whose y runs down.
+    const float x = cx + p.dx * cosine - p.dy * sine + p.ox, y = cy + p.dx * sine + p.dy * cosine + p.oy;
+    ScreenKit::SetControlX(p.control, static_cast<int32_t>(std::lround(x - p.control->CurrentSize.width / 2.0f)));
+    ScreenKit::SetControlY(p.control, static_cast<int32_t>(std::lround(y - p.control->CurrentSize.height / 2.0f)));
+  }
+}
+
 MYUI::Label* WheelFortuneImpl::SlotLabel(int32_t slot) const {
   MYUI::Label* const labels[kSlots] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8};
   return slot >= 1 && slot <= kSlots ? labels[slot - 1] : nullptr;
@@ -158,15 +194,6 @@ void WheelFortuneImpl::Open(GamePlay::WheelFortuneImplEvent* handler) {
   SoundManager::GetInstance()->PlaySound(kSoundOpen);
   handler_ = handler;
   LoadSpriteSets();
-  if (board_ == nullptr) {
-    board_ = new GamePlay::GameBoard(kWheelSprite);
-    // Drawn after the UI: the turning wheel lies over the popup's own.
-    board_->overlay = 1;
-    board_->LoadImage("", 0);
-    FlashLayerManager::GetInstance()->AddLayer(board_);
-    board_->SetFrame(kWheelFrame);
-    board_->SetPosition(kWheelX, kWheelY);
-  }
   ResetView();
   if (!Visible) SetVisible(true);
 }
@@ -174,8 +201,6 @@ void WheelFortuneImpl::Open(GamePlay::WheelFortuneImplEvent* handler) {
 void WheelFortuneImpl::Close() {
   SoundManager::GetInstance()->PlaySound(kSoundClose);
   if (Visible) SetVisible(false);
-  GamePlay::GameBoard::Release(board_);
-  board_ = nullptr;
   elapsed_ = spinning_ = stopSlot_ = 0;
   MuteLoopSound();
   ReleaseSpriteSets();
@@ -195,7 +220,7 @@ void WheelFortuneImpl::ResetView() {
   elapsed_ = spinning_ = 0;
   MuteLoopSound();
   StopLoop(Picture11);
-  GamePlay::SetBoardShown(board_, false);
+  TurnSlots(0);
   ScreenKit::SetPressable(picRewardEff, false);
   ScreenKit::SetShown(Picture12, false);
   SetButton(btnGetWF, true, 1.0f);
@@ -223,10 +248,9 @@ void WheelFortuneImpl::StartSpin() {
   SetButton(Button2, false, kDisabledBuyAlpha);
   if (btnGetWF) btnGetWF->SetEnabled(false);
   SoundManager::GetInstance()->PlaySound(kSoundSpinStart);
+  // The slots stay in sight: the player watches them turn and land.
   ScreenKit::SetShown(picPoint, false);
-  ScreenKit::SetShown(Panel9, false);
   PlayOnce(Picture11);
-  GamePlay::SetBoardShown(board_, true);
   elapsed_ = 0;
   spinning_ = 1;
   stopSlot_ = 0;
@@ -242,8 +266,10 @@ void WheelFortuneImpl::Tick(int deltaMs) {
     }
     float angle = 0;
     if (AngleAt(elapsed_, stopSlot_, &angle)) {
-      if (board_) board_->SetRotation(angle, static_cast<int>(kWheelX), static_cast<int>(kWheelY));
+      TurnSlots(angle);
     } else if (elapsed_ < kEndAtMs) {
+      // At rest, exactly on the won slot, however the frames fell.
+      TurnSlots(RestAngle(stopSlot_));
       MuteLoopSound();
     } else {
       elapsed_ = spinning_ = 0;
@@ -254,7 +280,6 @@ void WheelFortuneImpl::Tick(int deltaMs) {
         // buttons would stay disabled for good.
         ResetView();
       }
-      GamePlay::SetBoardShown(board_, false);
       MuteLoopSound();
       loopStarted_ = 0;
       StopLoop(Picture11);

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ui/control_binding.h"
 #include "ui/window.h"
 
 namespace GamePlay {
-class GameBoard;
 
 // What the wheel's popup tells its owner (the wheel manager).
 class WheelFortuneImplEvent {
@@ -88,13 +88,12 @@ class WheelFortune : public MYUI::PopupWindow {
   static MYUI::Window* Create();
 };
 
-// The wheel's behaviour: the spin (the wheel is a display-list board that
-// turns over the popup), the result view, the error display, and the
-// texts and pictures the manager writes into it.
+// The wheel's behaviour: the spin (the slots' discs, icons and names turn
+// round the wheel's centre and come to rest with the won slot under the
+// pointer), the result view, the error display, and the texts and pictures
+// the manager writes into it.
 class WheelFortuneImpl : public WheelFortune {
  public:
-  static constexpr int32_t kWheelSprite = 119;
-  static constexpr int kWheelFrame = 4;
   static constexpr float kWheelX = 476, kWheelY = 346;
   static constexpr int32_t kSlots = 8;
   static constexpr int kSoundOpen = 2, kSoundClose = 3, kSoundSpinStart = 32, kSoundSpinLoop = 33,
@@ -134,12 +133,15 @@ class WheelFortuneImpl : public WheelFortune {
   // The wheel's angle in degrees `elapsedMs` into a spin that stops at
   // `stopSlot`; false while it rests or after the spin.
   static bool AngleAt(int32_t elapsedMs, int32_t stopSlot, float* degrees);
+  // Where a spin that stops at `stopSlot` comes to rest.
+  static float RestAngle(int32_t stopSlot);
 
   bool IsSpinning() const { return spinning_ != 0; }
   int32_t Elapsed() const { return elapsed_; }
   int32_t GetStopSlot() const { return stopSlot_; }
   int32_t LoopChannel() const { return loopChannel_; }
-  GamePlay::GameBoard* Board() const { return board_; }
+  // How far the slots are turned from their layout places, in degrees.
+  float SlotAngle() const { return slotAngle_; }
   GamePlay::WheelFortuneImplEvent* Handler() const { return handler_; }
 
  private:
@@ -148,6 +150,9 @@ class WheelFortuneImpl : public WheelFortune {
   void StartSpin();
   void ShowResultView();
   void MuteLoopSound();
+  // The slots' discs, icons and names turned by `degrees` (clockwise) round
+  // the wheel's centre from their layout places.
+  void TurnSlots(float degrees);
 
   GamePlay::WheelFortuneImplEvent* handler_ = nullptr;
   int32_t elapsed_ = 0;
@@ -155,5 +160,12 @@ class WheelFortuneImpl : public WheelFortune {
   int32_t stopSlot_ = 0;
   int32_t loopChannel_ = -1;
   uint8_t loopStarted_ = 0;
-  GamePlay::GameBoard* board_ = nullptr;
+  // A slot control's place: its disc's layout centre from the wheel's
+  // centre, and its own centre from its disc's.
+  struct SlotPlace {
+    MYUI::Control* control = nullptr;
+    float dx = 0, dy = 0, ox = 0, oy = 0;
+  };
+  std::vector<SlotPlace> slotPlaces_;
+  float slotAngle_ = 0;
 };

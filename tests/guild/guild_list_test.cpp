@@ -291,11 +291,19 @@ TEST_F(GuildListTest, ApplyAndWithdrawFollowTheStore) {
   Enter();
   Answer(List(3));
   sent.clear();
+  // No guild picked: the panel says how to pick one and Apply stays grey.
+  EXPECT_FALSE(Screen()->ButtonApply->Enable);
+  EXPECT_TRUE(Part(Screen(), "lblPickHint")->Visible);
+  EXPECT_FALSE(Screen()->LabelAnnoucementDesc->Visible);
+  alerts.shown.clear();
   ASSERT_TRUE(Press("ButtonApply"));
-  EXPECT_EQ(LastAlert(), "[] " + Text(TextId::kGuildChooseFirst) + " <" + Text(TextId::kMessageOk) + ">");
+  EXPECT_TRUE(alerts.shown.empty());
   EXPECT_TRUE(sent.empty());
 
   TapControl(Row(1));
+  EXPECT_TRUE(Screen()->ButtonApply->Enable);
+  EXPECT_FALSE(Part(Screen(), "lblPickHint")->Visible);
+  EXPECT_TRUE(Screen()->LabelAnnoucementDesc->Visible);
   ASSERT_TRUE(Press("ButtonApply"));
   EXPECT_EQ(sent, (std::vector<Sent>{{504, -1, 101}}));
   Answer(WithId<GuildApplyResponse>(0, 101));

@@ -244,6 +244,8 @@ TEST_F(GuildRankTest, PickingAGuildShowsItsCaptainAndADragPicksNothing) {
   EXPECT_EQ(Screen()->LabelAnnoucement->Text, L"Notice 2 %d") << "a notice is never a format";
   EXPECT_EQ(Sounds(), (std::vector<int>{3}));
   SaveScreen("guild_rank");
+  EXPECT_TRUE(DrawnApart(Screen(), {"ButtonBack", "PictureHomeIcon", "lblScreenTitle", "ButtonArea"}))
+      << "the header names the screen beside the way back";
   // The header band is even from the title to the area button's right end.
   EXPECT_LE(RowSpread(8, 130, 940), 12);
 

@@ -153,7 +153,7 @@ TEST_F(GuildSongRankTest, Picture) {
   Enter();
   OpenDropDown();
   Frames(2);
-  EXPECT_TRUE(DrawnApart(Screen(), {"ButtonBack", "LabelChangeArea", "ButtonArea", "LabelTitleRank", "LabelTitleName",
+  EXPECT_TRUE(DrawnApart(Screen(), {"ButtonBack", "PictureHomeIcon", "lblScreenTitle", "LabelChangeArea", "ButtonArea", "LabelTitleRank", "LabelTitleName",
                                     "LabelTitleActive", "LabelTitleLevel", "LabelResetTips", "LabelScoreTips",
                                     "lblEmptyList"}));
   // The list gets no rows: one line says so, and nothing stands for a

@@ -308,6 +308,13 @@ TEST_F(LastWeekRankTest, Picture) {
   Frames(3);
   EXPECT_TRUE(DrawnApart(Popup(), {"LabelTitle", "Label2", "PanelGold", "PanelEngery", "PanelDiamond", "Label1",
                                    "ListBoxAdv1", "ListBoxAdv2", "ButtonOK"}));
+  // The ranked players' list shows whole rows: none is cut off just over
+  // the player's own row.
+  MYUI::ListBoxAdv* list = Popup()->ListBoxAdv1;
+  ASSERT_FALSE(list->Items.empty());
+  const int32_t rowHeight = list->Items.front()->CurrentSize.height;
+  ASSERT_GT(rowHeight, 0);
+  EXPECT_EQ(list->CurrentSize.height % rowHeight, 0) << list->CurrentSize.height << " / " << rowHeight;
   SaveScreen("last_week_rank");
 }
 

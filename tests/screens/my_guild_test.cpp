@@ -474,6 +474,13 @@ TEST_F(MyGuildTest, ActivitiesAreListedByTheirSwitchesAndLockedAboveTheGuildsLev
   EXPECT_TRUE(part(1, "LockImg")->Visible);
   EXPECT_TRUE(part(1, "Picture143")->Visible);
   EXPECT_FALSE(part(1, "BtnInvite")->CanPress);
+  // The lock marks the row beside its greyed button, never over it; the
+  // list shows whole rows, with no empty frame left under the last.
+  Frames(2);
+  EXPECT_TRUE(DrawnApart(list->Items[1], {"LockImg", "BtnInvite", "LabelDescTitle"}));
+  const int32_t rowHeight = list->Items[0]->CurrentSize.height;
+  ASSERT_GT(rowHeight, 0);
+  EXPECT_EQ(list->CurrentSize.height % rowHeight, 0) << list->CurrentSize.height << " / " << rowHeight;
 
   Clear();
   auto* ui = Activities()->Panel();

@@ -2,6 +2,7 @@
 // the song's texts, the top three and the rank answers it must refuse.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -119,8 +120,10 @@ TEST_F(PaPaMusicInfoTest, TopThreeTakesOnlyTheSongsOwnAnswer) {
   answer.value3 = 2;
   answer.wM_ushNumber = 2;
   std::strcpy(answer.entries[0].openId, "first");
+  std::strcpy(answer.entries[0].nickName, "Ada");
   answer.entries[0].score = 1500000;
   std::strcpy(answer.entries[1].openId, "second");
+  std::strcpy(answer.entries[1].nickName, "Averyveryverylongnicknamethatgoeson");
   answer.entries[1].score = 800;
 
   // Another kind, song, level or a refusal: nothing changes.
@@ -132,13 +135,30 @@ TEST_F(PaPaMusicInfoTest, TopThreeTakesOnlyTheSongsOwnAnswer) {
     EXPECT_FALSE(w->LabelRank1->Visible);
   }
   Deliver(Message(112, answer));
-  w->SetRankRow(3, "", 4321);
+  UserInfoNotify me;
+  std::snprintf(me.text2, sizeof me.text2, "%s", "Kai");
+  GamePlay::MessageManager::GetInstance()->SetUserInfo(me);
+  w->SetRankRow(3, "", "", 4321);
+  GamePlay::MessageManager::GetInstance()->SetUserInfo(UserInfoNotify{});
   Frames(1);
   SaveScreen("papa_music_info");
   EXPECT_TRUE(w->LabelRank1->Visible);
   EXPECT_EQ(Text(w->LabelRank1), "999999");
   EXPECT_EQ(Text(w->LabelRank2), "800");
   EXPECT_FALSE(w->LabelRank3->Visible);
+  // Each ranked row names its place and its player; an empty row neither.
+  const auto label = [w](const char* name) { return MYUI::ControlAs<MYUI::Label>(w->FindControlByName(name)); };
+  EXPECT_EQ(Text(label("lblRankNo1")), "1");
+  EXPECT_EQ(Text(label("lblRankName1")), "Ada");
+  EXPECT_EQ(Text(label("lblRankNo2")), "2");
+  const std::string cut = Text(label("lblRankName2"));
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...") << "a long name is cut to its room";
+  EXPECT_FALSE(label("lblRankNo3")->Visible || label("lblRankName3")->Visible);
+  // The own row names the player and is lit apart from the others.
+  EXPECT_EQ(Text(label("lblSelfName")), "Kai");
+  EXPECT_TRUE(w->FindControlByName("picSelfRowBack")->Visible);
+  EXPECT_TRUE(DrawnApart(w, {"lblRankNo1", "PicRank1", "lblRankName1", "LabelRank1"}));
+  EXPECT_TRUE(DrawnApart(w, {"PicSelfRank", "lblSelfName", "LabelSelfRank"}));
 
   // The rows stand inside their panel, the own one clear of its bottom edge;
   // the more-ranks button carries its one caption.

@@ -352,17 +352,21 @@ TEST_F(PaPaResultTest, ValuesBadgesExperienceAndSkillRows) {
   w->ShowResultValues();
   EXPECT_FALSE(w->PanelRoleTip->Visible) << "the room blocks skills";
 
+  // Counts in the order perfect, great, good, miss.
   struct Badge {
-    uint16_t great, miss;
+    uint16_t great, good, miss;
     bool allPerfect, fullCombo;
-  } badges[] = {{3, 0, false, true}, {0, 0, true, false}, {0, 2, false, false}};
+  } badges[] = {{0, 3, 0, false, true},  {12, 0, 0, false, true}, {0, 0, 0, true, false},
+                {0, 0, 2, false, false}, {5, 0, 1, false, false}};
   for (const Badge& b : badges) {
+    SCOPED_TRACE(std::to_string(b.great) + "/" + std::to_string(b.good) + "/" + std::to_string(b.miss));
     PaPaResultResponse r = Result(1000, 0, 2);
-    r.value11 = b.great;
+    r.value10 = b.great;
+    r.value11 = b.good;
     r.value12 = b.miss;
     w = Show(r);
-    EXPECT_EQ(w->Picture81->Visible, b.allPerfect) << b.great << "/" << b.miss;
-    EXPECT_EQ(w->Picture82->Visible, b.fullCombo) << b.great << "/" << b.miss;
+    EXPECT_EQ(w->Picture81->Visible, b.allPerfect);
+    EXPECT_EQ(w->Picture82->Visible, b.fullCombo);
   }
 
   // Experience: none hides the pill; from 100 on it grows left by the
@@ -520,7 +524,7 @@ TEST_F(PaPaResultTest, ThePicture) {
                              "btnOnceMore", "Button3", "Button1"}));
   EXPECT_GT(GoldIn(w->PaPaStar3), 15) << "a gained star in gold";
   EXPECT_EQ(GoldIn(w->PaPaStar4), 0) << "a star not gained, its slot only";
-  EXPECT_TRUE(w->Picture81->Visible);
+  EXPECT_TRUE(w->Picture82->Visible && !w->Picture81->Visible) << "twelve greats: a full combo, not all perfect";
 }
 
 }  // namespace

@@ -89,6 +89,24 @@ TEST_F(PausePopup, OffsetStepsWithinTheLimits) {
   SaveScreen("pause_popup");
 }
 
+TEST_F(PausePopup, ThePlayAgainCaptionMakesRoomForTheEnergyIconOnlyWhenItShows) {
+  // Centre of the caption's box against its button's: to the right of it
+  // beside the icon, on it without the icon.
+  const auto offset = [this] {
+    return (popup_->Label2->Position.x * 2 + popup_->Label2->CurrentSize.width) -
+           (popup_->Button3->Position.x * 2 + popup_->Button3->CurrentSize.width);
+  };
+  Open(GamePlay::kPlayPaPa);
+  ASSERT_TRUE(popup_->Picture12->Visible);
+  EXPECT_GE(popup_->Label2->Position.x, popup_->Picture12->Position.x + popup_->Picture12->CurrentSize.width);
+  EXPECT_GT(offset(), 0);
+  Open(GamePlay::kPlayNovice);
+  ASSERT_FALSE(popup_->Picture12->Visible);
+  EXPECT_EQ(offset(), 0) << "no blank where no icon is";
+  Open(GamePlay::kPlayPaPa);
+  EXPECT_GT(offset(), 0) << "the icon's room comes back";
+}
+
 TEST_F(PausePopup, TextsAndButtonsByMode) {
   Open(GamePlay::kPlayFloor);
   EXPECT_TRUE(popup_->Picture12->Visible);

@@ -522,6 +522,25 @@ TEST_F(PvpResultsTest, NamesBadgesAndNobleTips) {
   EXPECT_FALSE(s->LabelNobleTips1->Visible);
 }
 
+TEST_F(PvpResultsTest, TheShareTipComesAndGoesWithItsButton) {
+  links.shareIds = {PvpCompareUIImpl::kShareId};
+  Compare(Match{}, 0);
+  PvpCompareUIImpl* s = Cmp();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->Button6->Visible && s->LabelTip->Visible);
+  s->OnShareBoardOpen();
+  EXPECT_FALSE(s->Button6->Visible || s->LabelTip->Visible) << "the board covers both";
+  // Shared meanwhile: the board closes on a screen with nothing left to share.
+  links.shareIds.clear();
+  s->OnShareBoardClose();
+  EXPECT_FALSE(s->Button6->Visible || s->LabelTip->Visible);
+  for (int source : {0, 1}) {
+    SCOPED_TRACE(source);
+    Compare(Match{}, source);
+    EXPECT_FALSE(s->Button6->Visible || s->LabelTip->Visible) << "no button, so no tip asking for it";
+  }
+}
+
 TEST_F(PvpResultsTest, AnswersReenterKeepTheWayBackAndErrorsStay) {
   game->ChangeStage(StageId::kPvpList);
   Compare(Match{}, 0);

@@ -405,13 +405,14 @@ TEST_F(PvpScoreTest, ASongKeyThatIsNoSingleNameGetsNoCover) {
 
 // [SECTION] the score offers
 
-TEST_F(PvpScoreTest, OffersAreListedOnceWithTheirCurrencyAndMissingSongsKeepTheTemplate) {
+TEST_F(PvpScoreTest, OffersAreListedOnceWithTheirCurrencyAndMissingSongsAreLeftOut) {
   Enter();
   PvpScoreBuyUIImpl* popup = OpenBuy();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(popup->Visible);
   EXPECT_NEAR(popup->PicMask->Alpha, 0.7f, 1e-6);
-  ASSERT_EQ(popup->ListBoxAdvPvpScoreBuy->Children.size(), 4u);
+  ASSERT_EQ(popup->ListBoxAdvPvpScoreBuy->Children.size(), 3u) << "offer 4's song is not in the catalogue";
+  EXPECT_EQ(Offer(4), nullptr);
   struct Case {
     int32_t id;
     uint32_t state;
@@ -426,15 +427,7 @@ TEST_F(PvpScoreTest, OffersAreListedOnceWithTheirCurrencyAndMissingSongsKeepTheT
   EXPECT_EQ(TextOf(Child(Offer(1), "LabelTime")), L"30 days");
   EXPECT_EQ(TextOf(Child(Offer(1), "LabelValue")), L"600 " + Text(TextId::kScoreBuyPriceSuffix));
   EXPECT_EQ(TextOf(Child(Offer(1), "LabelScore")), L"500");
-  MYUI::Control* missing = Offer(4);
-  EXPECT_TRUE(Child(missing, "PictureBG1")->Visible) << "a missing song keeps the template";
-  EXPECT_TRUE(Child(missing, "PictureCover")->Visible);
-  EXPECT_FALSE(Child(missing, "BtnScore")->Visible) << "no buy button that does nothing";
   for (int32_t id : {1, 2, 3}) EXPECT_TRUE(Child(Offer(id), "BtnScore")->Visible) << id;
-  ClearRecords();
-  TapControl(Child(missing, "BtnScore"));
-  EXPECT_TRUE(Sounds().empty());
-  EXPECT_TRUE(alerts.shown.empty());
 
   // Reopened: the same rows, with a cover that arrived meanwhile.
   MYUI::Control* first = Offer(1);

@@ -825,6 +825,19 @@ TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
   EnterMain();
   Frames(2);
   EXPECT_TRUE(DrawnApart(MainScreen(), {"Label1", "Label2", "btnPvpList", "Button2", "ListBoxAdv1"}));
+  // The unseen-results badge is drawn inside its button, whose box clips it,
+  // however often the count comes.
+  for (int32_t count : {1, 1, 12}) {
+    SCOPED_TRACE(count);
+    MainScreen()->ShowBadgeCount(count);
+    MYUI::Control *badge = MainScreen()->BtnMsgNum, *button = MainScreen()->btnPvpList;
+    ASSERT_TRUE(badge->Visible);
+    const MYUI::Point b = badge->GetScreenPosition(), p = button->GetScreenPosition();
+    EXPECT_GE(b.x, p.x);
+    EXPECT_GE(b.y, p.y);
+    EXPECT_LE(b.x + badge->CurrentSize.width, p.x + button->CurrentSize.width);
+    EXPECT_LE(b.y + badge->CurrentSize.height, p.y + button->CurrentSize.height);
+  }
   SaveScreen("pvp_main_screen");
 
   Wait(1);

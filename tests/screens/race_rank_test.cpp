@@ -231,11 +231,15 @@ TEST_F(RaceRankTest, ChoosingAGroupThenADivisionAndSigningUpByTheStoredKind) {
   EXPECT_EQ(Sounds(), (std::vector<int>{2}));
   EXPECT_TRUE(alerts.shown.empty());
 
+  auto* hint = MYUI::ControlAs<MYUI::Label>(popup->FindControlByName("lblDivisionHint"));
+  EXPECT_TRUE(hint->Visible) << "no region picked: the divisions list says how to fill it";
+  EXPECT_EQ(hint->Text, TextW(TextId::kRaceDivisionPickRegion));
   MYUI::Button* north = Item(popup->lstSort1, 0);
   MYUI::Button* south = Item(popup->lstSort1, 1);
   Touch(north);
   Frames(1);
   EXPECT_EQ(Names(popup->lstSort2), (std::vector<std::wstring>{L"First", L"Second"}));
+  EXPECT_FALSE(hint->Visible);
   EXPECT_FALSE(north->Enable);
   Touch(Item(popup->lstSort2, 1));
   Frames(1);
@@ -345,13 +349,23 @@ TEST_F(RaceRankTest, TheRankingUseShowsTheChosenDivisionsRanking) {
   EXPECT_EQ(Screen()->Label4->Text, L"Open Tour ranking - South, third division");
   EXPECT_EQ(game->raceId, 3) << "looking is not signing up";
 
-  // Not signed up: nothing chosen; the button texts are set once.
+  // Not signed up: the division whose ranking is on show is chosen again;
+  // the button texts are set once.
   game->raceAccountFlag = 0;
   popup->btnBack->SetText(L"changed");
   SelectDivisionStage::GetInstance()->ShowRank();
+  ASSERT_NE(popup->SelectedDivision(), nullptr);
+  EXPECT_EQ(popup->SelectedGroup()->Text, L"South");
+  EXPECT_EQ(popup->SelectedDivision()->Text, L"Third");
+  EXPECT_FALSE(popup->FindControlByName("lblDivisionHint")->Visible);
+  EXPECT_EQ(popup->btnBack->Text, L"changed");
+  // No ranking on show and no own division: nothing chosen, and the empty
+  // divisions list says how to fill it.
+  stage->divisionId = 0;
+  SelectDivisionStage::GetInstance()->ShowRank();
   EXPECT_EQ(popup->SelectedGroup(), nullptr);
   EXPECT_EQ(popup->SelectedDivision(), nullptr);
-  EXPECT_EQ(popup->btnBack->Text, L"changed");
+  EXPECT_TRUE(popup->FindControlByName("lblDivisionHint")->Visible);
   Frames(1);
   ClearRecords();
   ASSERT_TRUE(Press("btnRank"));

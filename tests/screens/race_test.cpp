@@ -345,6 +345,11 @@ class MusicRace : public lbtest::ScreenTest {
     }
     lbtest::ScreenTest::TearDown();
   }
+  // The sum of the three channels of the drawn pixel at (x, y).
+  int Brightness(int x, int y) {
+    const std::vector<uint8_t> rgba = lbtest::ReadRgba(x, lbtest::kGlHeight - 1 - y, 1, 1);
+    return rgba.size() < 3 ? 0 : rgba[0] + rgba[1] + rgba[2];
+  }
   // The player is in race `key`'s division (phase 1) with that sign-up
   // state, on the race screen.
   void EnterRace(int32_t key, int32_t state) {
@@ -624,6 +629,13 @@ TEST_F(MusicRace, TheWaysOutOfTheRaceScreen) {
       EXPECT_TRUE(DrawnApart(stage->Screen(), {"ButtonBack", "Label1", "Label3", "Button2", "Button1", "ButtonBlue",
                                                "ButtonRed", "ButtonGreen"}));
       SaveScreen("race_screen_two_options");
+      // Each plate's rim (the 4 pixels between its back picture and the
+      // button) lies lighter on the screen, never as a dark box around it.
+      for (const char* button : {"Button2", "Button1"}) {
+        const MYUI::Point at = stage->Screen()->FindControlByName(button)->GetScreenPosition();
+        const int rimX = at.x - 3, y = at.y + 30;
+        EXPECT_GE(Brightness(rimX, y), Brightness(at.x - 12, y)) << button;
+      }
     }
     ASSERT_TRUE(Press(c.control));
     EXPECT_EQ(game->GetCurrentStageId(), c.stageAfter);

@@ -552,6 +552,13 @@ TEST_F(ShareCardsTest, WinnerNoticeSlidesInPlaysItsGroupsAndSettles) {
   }
   EXPECT_EQ(notice->Panel4->Position.x, 247) << "settled back";
   SaveScreen("winner_notice");
+  EXPECT_FALSE(notice->Panel2->Visible) << "no song selected: no empty song frame";
+  EXPECT_TRUE(DrawnApart(notice, {"Panel4", "ShareBtn", "btnConfirm"}));
+  // The song panel, when a song fills it, stays clear of both buttons.
+  notice->Panel2->SetVisible(true);
+  EXPECT_TRUE(DrawnApart(notice, {"Panel2", "ShareBtn", "btnConfirm"}));
+  notice->Panel2->SetVisible(false);
+  Frames(1);  // laid out again before the next touch
 
   // Both targets shared: the button stays hidden after the board closes,
   // until the next notice resets the share.

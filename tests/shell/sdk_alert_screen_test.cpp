@@ -210,6 +210,11 @@ TEST_F(SdkAlertScreens, TheBannerRunsBelowTheTopBarInABandThatStandsOut) {
   EXPECT_GT(Bright(band), 100) << "the white text";
   AnnouncementManager::sharedInstance()->ResetForTesting();
   banner->hide();
+  // Nor over the main page's news bar, whose line it would cut in half.
+  MYUI::Control* page = LoadWindow("Tap/MainPage.uilayout");
+  MYUI::Control* news = page ? page->FindControlByName("PanelScroll") : nullptr;
+  ASSERT_NE(news, nullptr);
+  EXPECT_GE(band.y, news->GetScreenPosition().y + news->CurrentSize.height) << "the band over the news bar";
 }
 
 // A guest's page offers one way to share: its one cell stands in the

@@ -108,10 +108,10 @@ class QuestPopupTest : public lbtest::ScreenTest {
   QuestUIImpl* popup_ = nullptr;
 };
 
-TEST_F(QuestPopupTest, TwoQuestsFillTwoCardsAndLeaveTwoItemsEmpty) {
+TEST_F(QuestPopupTest, TwoQuestsFillTwoCardsAndTheEmptySlotsShowNone) {
   ASSERT_NE(Open({Quest(9999, 1), Quest(10000, 1)}), nullptr);
   EXPECT_EQ(popup_->Label1->Text, L"Quests");
-  ASSERT_EQ(popup_->ListBoxAdv1->Items.size(), 4u) << "one item for every slot";
+  ASSERT_EQ(popup_->ListBoxAdv1->Items.size(), 2u) << "no blank card for an empty slot";
   EXPECT_EQ(Card(0)->UserValue, 9999);
   EXPECT_EQ(TextOf(Card(0), "lblQuestName"), L"Warm-up");
   EXPECT_EQ(TextOf(Card(0), "lblQuestType"), L"Daily");
@@ -132,10 +132,6 @@ TEST_F(QuestPopupTest, TwoQuestsFillTwoCardsAndLeaveTwoItemsEmpty) {
   EXPECT_FALSE(Shown(Card(1), "btnHasGotReward"));
   EXPECT_EQ(Marks(Card(1)), (std::vector<std::string>{"PicDiamond"}));
 
-  for (size_t i : {2u, 3u}) {
-    EXPECT_EQ(Card(i)->UserValue, 0) << i;
-    EXPECT_EQ(TextOf(Card(i), "lblQuestName"), L"") << "left as the template shows it";
-  }
   // Without a noble level: the advert, and plain amounts on the cards.
   EXPECT_TRUE(popup_->pnlNotNoble->Visible);
   EXPECT_FALSE(popup_->pnlNoble->Visible);

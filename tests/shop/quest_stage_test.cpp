@@ -9,6 +9,7 @@
 
 #include "net/protocol/subs_418_450.h"
 #include "support/screen_test.h"
+#include "ui/list_box.h"
 
 namespace {
 
@@ -109,6 +110,15 @@ TEST_F(QuestStageTest, ThePopupShowsTheQuestsUnderTheTopBar) {
   MYUI::Control* popup = list->Parent->Parent;
   EXPECT_TRUE(DrawnApart(popup, {"Label1", "lblQuestName", "lblDesc", "lblProgress"}));
   SaveScreen("quests");
+  // Two quests, so two cards: the empty slots and a quest the table lacks
+  // show no blank card.
+  auto* cards = MYUI::ControlAs<MYUI::ListBoxAdv>(list);
+  ASSERT_NE(cards, nullptr);
+  EXPECT_EQ(cards->Items.size(), 2u);
+  Handle(SubId::kFetchQuestsResponse, {Quest(101, 2), Quest(999, 1)}, {});
+  Frames(1);
+  ASSERT_EQ(cards->Items.size(), 1u) << "quest 999 has no table row";
+  EXPECT_EQ(cards->Items[0]->UserValue, 101);
   Handle(SubId::kQuestUpdateNotify, {Quest(101, 3)}, {});
   Frames(1);
   ASSERT_TRUE(Press("btnBack"));

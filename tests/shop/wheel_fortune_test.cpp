@@ -9,11 +9,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
-#include "gameplay/game_board.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_451_487.h"
 #include "net/recon_process.h"
@@ -237,9 +237,7 @@ TEST_F(WheelFortuneTest, AClosedWheelOnlyResetsAndAFreeSpinGoesOutWithItsTimeout
   EXPECT_TRUE(popup->IsSpinning());
   EXPECT_FALSE(popup->btnGetWF->Enable);
   EXPECT_FALSE(popup->BtnClose->Enable);
-  EXPECT_FALSE(popup->Panel9->Visible);
-  ASSERT_NE(popup->Board(), nullptr);
-  EXPECT_EQ(popup->Board()->IsVisible(), 1);
+  EXPECT_TRUE(popup->Panel9->Visible) << "the slots turn in sight";
 
   // The mask (outside the panel) waits for the spin's end.
   Tap(10, 10);
@@ -450,7 +448,6 @@ TEST_F(WheelFortuneTest, ASpinsSoundsAndItsEndWithAndWithoutAStopSlot) {
     }
     EXPECT_EQ(loops, 1);
     EXPECT_EQ(rewards, known ? 1 : 0);
-    EXPECT_EQ(popup->Board()->IsVisible(), 0);
     EXPECT_EQ(popup->plReward->Visible, known);
     EXPECT_TRUE(popup->btnGetWF->Enable);
     // Without a slot the view resets, so nothing stays disabled for good.
@@ -460,6 +457,52 @@ TEST_F(WheelFortuneTest, ASpinsSoundsAndItsEndWithAndWithoutAStopSlot) {
       ASSERT_TRUE(Press("btnContinue"));
     }
   }
+}
+
+// The slots' discs, icons and names turn round the wheel's centre and come
+// to rest with the won slot under the pointer, at the top; a new spin
+// starts from the layout's places.
+TEST_F(WheelFortuneTest, TheSlotsTurnInSightAndRestWithTheWonSlotUnderThePointer) {
+  WheelFortuneImpl* popup = Open();
+  Info(1, 0);
+  const auto centre = [](MYUI::Control* c) {
+    const MYUI::Point at = c->GetScreenPosition();
+    return std::pair<float, float>{at.x + c->CurrentSize.width / 2.0f, at.y + c->CurrentSize.height / 2.0f};
+  };
+  MYUI::Control* disc1 = popup->FindControlByName("Disc1");
+  ASSERT_NE(disc1, nullptr);
+  const auto laid = centre(disc1);
+  ASSERT_TRUE(Press("btnGetWF"));
+  Spun(0, 3);
+  const int32_t slot = popup->GetStopSlot();
+  ASSERT_GE(slot, 1);
+  bool moved = false, rested = false;
+  while (popup->IsSpinning()) {
+    manager->Tick(16);
+    ASSERT_TRUE(popup->Panel9->Visible) << popup->Elapsed();
+    if (popup->Elapsed() > 500 && popup->Elapsed() < 5000 && centre(disc1) != laid) moved = true;
+    if (!rested && popup->Elapsed() >= WheelFortuneImpl::kRestAtMs && popup->IsSpinning()) {
+      rested = true;
+      const std::string n = std::to_string(slot);
+      const auto disc = centre(popup->FindControlByName("Disc" + n));
+      const auto icon = centre(popup->FindControlByName("Picture" + n));
+      const auto name = centre(popup->FindControlByName("Label" + n));
+      for (float x : {disc.first, icon.first, name.first})
+        EXPECT_NEAR(x, WheelFortuneImpl::kWheelX, 2.0f) << "the won slot sits under the pointer";
+      EXPECT_LT(disc.second, WheelFortuneImpl::kWheelY);
+      EXPECT_LT(icon.second, name.second) << "its icon still over its name";
+    }
+  }
+  EXPECT_TRUE(moved) << "the slots turned";
+  EXPECT_TRUE(rested);
+  ASSERT_TRUE(popup->plReward->Visible);
+  const auto landed = centre(popup->FindControlByName("Disc" + std::to_string(slot)));
+  EXPECT_NEAR(landed.first, WheelFortuneImpl::kWheelX, 2.0f) << "still there under the prize";
+  Frames(1);
+  ASSERT_TRUE(Press("btnContinue"));
+  EXPECT_FALSE(popup->plReward->Visible);
+  EXPECT_EQ(popup->SlotAngle(), 0.0f);
+  EXPECT_EQ(centre(disc1), laid) << "back in the layout's place";
 }
 
 TEST_F(WheelFortuneTest, ALongRewardNameContinuesOnTheSecondLine) {
@@ -482,7 +525,6 @@ TEST_F(WheelFortuneTest, ClosingAdvancesThePopupQueueAndAsksForTheMailCount) {
   links.calls.clear();
   ASSERT_TRUE(Press("BtnClose"));
   EXPECT_FALSE(popup->Visible);
-  EXPECT_EQ(popup->Board(), nullptr);
   EXPECT_TRUE(PopupQueue::GetInstance()->IsShowNextPending());
   EXPECT_EQ(links.calls, std::vector<std::string>{"SendFetchMessageCount"});
 }
