@@ -492,7 +492,7 @@ void PvpCompareUIImpl::ShowSong(int32_t songKind, const PvpCompareRecord& r) {
   }
   TextUtil* text = TextUtil::GetInstance();
   if (Label4) text->FitWText(Label4, name, kSongNameWidth);
-  if (Label7) text->FitWText(Label7, artist, kArtistWidth);
+  if (Label7) text->FitWTextToBox(Label7, artist);
   const int32_t keyMode = (r.difficulty - 1) / 5, level = (r.difficulty - 1) % 5;
   static const wchar_t* kKeys[] = {L"4Key", L"5Key", L"6Key"};
   const int32_t levelText[] = {TextId::kEasyTab, TextId::kNormalTab, TextId::kHardTab};

@@ -295,7 +295,7 @@ void RankUIImpl::Setup() {
   ListBoxAdv1->SetDragScrollY(true);
   ListBoxAdv1->SetInertiaY(kListInertia);
   text->FitWText(Label4, songName, kSongNameWidth);
-  text->FitWText(Label7, artist, kArtistWidth);
+  text->FitWTextToBox(Label7, artist);
   const GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
   ShowKeyModeAndLevel(chart->keyMode, chart->difficulty);
   Heads()->QueuePicture(GamePlay::PicDownload(GamePlay::PicDownload::kSongTitle, cover, Picture3), 0);

@@ -265,7 +265,7 @@ void SummarizeUIImpl::SetSongInfo() {
     }
     if (Label2) {
       Label2->SetVisible(true);
-      fit->FitWText(Label2, song->artist, kSingerWidth);
+      fit->FitWTextToBox(Label2, song->artist);
     }
   }
   CurrentResultLinks().ShowSelf(Label12, kSelfWidth, Picture1);

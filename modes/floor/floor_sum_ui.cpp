@@ -262,7 +262,7 @@ void FloorSumImpl::ShowPlayerAndSong() {
   SetShown(Label3, true);
   SetShown(Label4, true);
   if (Label3) fit->FitWText(Label3, song->wideName, kNameWidth);
-  if (Label4) fit->FitWText(Label4, song->artist, kSecondNameWidth);
+  if (Label4) fit->FitWTextToBox(Label4, song->artist);
   SongFiles::ShowPicture(Picture22, song->resName, SongFiles::kTitle,
                          {this, kTitlePriority, SongFiles::ShowOptions::kKeep, "FloorSumImpl::ShowPlayerAndSong"});
 }

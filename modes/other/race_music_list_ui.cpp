@@ -169,7 +169,7 @@ void RaceMusicListUIImpl::AddSongRow(SongRecord* song, int32_t index) {
   }
   if (auto* singer = MYUI::ControlAs<MYUI::Label>(Part(row, "SingerTxt"))) {
     singer->SetVisible(true);
-    TextUtil::GetInstance()->FitWText(singer, song->artist, kSingerWidth);
+    TextUtil::GetInstance()->FitWTextToBox(singer, song->artist);
     singer->SetCanPress(false);
   }
   MYUI::Control* type = Part(row, "MultiTypeImg");
