@@ -469,6 +469,15 @@ TEST_F(MainPageTest, TheActivityPanelOpenWithFourButtons) {
   Frames(1);
   EXPECT_TRUE(DrawnApart(page, {"PanelActivity", "BtnMore", "BtnPvp", "BtnFloor", "BtnMap", "ButtonGuild", "ButtonNoble",
                                 "ButtonActivity", "BtnDailyActivity", "BtnSetting"}));
+  // The wheel's caption stays inside its button and clear of its red dot.
+  const MYUI::Button* wheel = page->BtnWheelFortune;
+  ASSERT_FALSE(wheel->Text.empty());
+  const MYUI::Rect box{0, 0, wheel->CurrentSize.width, wheel->CurrentSize.height};
+  const MYUI::Rect caption = MYUI::FontImpl::GetInstance()->MeasureText(
+      wheel->Text, wheel->TextFont, wheel->BackTextDetail, box, wheel->TextSL, wheel->TextAlign);
+  EXPECT_GE(caption.left, 4);
+  EXPECT_LE(caption.bottom, box.bottom);
+  EXPECT_LE(caption.right, page->Button1->Position.x) << "the red dot covers the caption";
   SaveScreen("main_page_activity");
 }
 
