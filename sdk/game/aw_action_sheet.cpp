@@ -22,8 +22,11 @@ AWActionSheetCell::AWActionSheetCell() : lb::OverlayView(lb::OverlayRect{0, 0, k
   iconView->clipsToBounds = true;
   iconView->userInteraction = false;
   AddSubview(iconView);
-  // Taller than the 13-point type so that the game's font is not cut.
-  titleLabel = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{0, 61, 70, 18});
+  // Two lines of the 13-point type, with room for the game's font: a title
+  // of several words ("Open in browser") wraps under the icon instead of
+  // being cut at the cell's width.
+  titleLabel = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{0, 61, 70, 34});
+  titleLabel->lines = 2;
   titleLabel->fontSize = 13;
   titleLabel->textColor = 0xFFFFFFFF;
   titleLabel->align = lb::OverlayLabel::kCentre;
