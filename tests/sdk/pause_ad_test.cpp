@@ -8,6 +8,8 @@
 #include "sdk/analytics1/analytics_interface.h"
 #include "sdk/game/advertisement_alert_view.h"
 #include "sdk_fixture.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 namespace sdktest {
 namespace {
@@ -84,6 +86,26 @@ TEST_F(PauseAdTest, WithAdsTheGalleryTopsARowOfConfiguredButtons) {
 
   EXPECT_EQ(Tags(*Window(2, 2)), (std::vector<std::string>{"AD_STOP/"}));
   EXPECT_EQ(Window(2, 2)->buttons[0]->frame, (lb::OverlayRect{10, 10, 280, 50}));
+}
+
+// The shipped file names no titles: the game's tags take the captions in
+// the player's language, and a title the file gives still wins.
+TEST_F(PauseAdTest, TheShippedButtonsSpeakThePlayersLanguage) {
+  Config(lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/bundle/AdvertisementResources/AdvertisementConfig.plist"));
+  const struct {
+    lb::CaptionLanguage language;
+    std::vector<std::string> pause, stop;
+  } cases[] = {
+      {lb::CaptionLanguage::kEnglish, {"AD_RESUME/Resume", "AD_EXIT/Quit"}, {"AD_EXIT/Quit"}},
+      {lb::CaptionLanguage::kChinese,
+       {"AD_RESUME/" + lb::CaptionText(lb::Caption::kResumeGame), "AD_EXIT/" + lb::CaptionText(lb::Caption::kQuit)},
+       {"AD_EXIT/" + lb::CaptionText(lb::Caption::kQuit)}},
+  };
+  for (const auto& c : cases) {
+    lbtest::ScopedCaptionLanguage language(c.language);
+    EXPECT_EQ(Tags(*Window(2)), c.pause);
+    EXPECT_EQ(Tags(*Window(2, 2)), c.stop);
+  }
 }
 
 TEST_F(PauseAdTest, AMissingOrBrokenConfigurationLeavesOneCloseButton) {
