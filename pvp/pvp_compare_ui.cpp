@@ -155,7 +155,7 @@ const MYUI::ControlBinding<PvpCompareUI> kBindings[] = {
 constexpr int32_t kParamGuildWin = 170, kParamGuildLoss = 172, kParamGuildDraw = 174;
 constexpr int32_t kOwnNoblePrivilege = 1;
 constexpr int32_t kGrades = 7, kStars = 5;
-constexpr int32_t kSongNameWidth = 170, kArtistWidth = 100;
+constexpr int32_t kSongNameWidth = 170;
 constexpr int32_t kMarkLeftX = 222, kMarkRightX = 652, kMarkY = 36;
 constexpr int32_t kGuildStakeState = 2, kGoldStakeState = 1, kDiamondStakeState = 0;
 constexpr int32_t kGuildStakeW = 46, kGuildStakeH = 24, kStakeW = 40, kStakeH = 36;

@@ -87,7 +87,7 @@ constexpr int kUnlockTexts[3] = {0, TextId::kNormalChartOpen, TextId::kHardChart
 // By login platform: 1 Natter, 2 Lumo, 5 guest.
 constexpr int kNotInstalledTexts[6] = {0, TextId::kNatterCannotShare, TextId::kLumoCannotShare, 0,
                                        0, TextId::kGuestCannotShare};
-constexpr int kNameWidth = 170, kSingerWidth = 100, kSelfWidth = 120;
+constexpr int kNameWidth = 170, kSelfWidth = 120;
 constexpr int kGuestPlatform = 5;
 constexpr int32_t kTitlePriority = 1;
 

@@ -79,7 +79,7 @@ constexpr int kNoEnergyAlert = 8;
 constexpr int kReplayAlert = 18;
 constexpr int kGuestPlatform = 5;
 constexpr uint32_t kPassedColour = 0xff00ff00, kFailedColour = 0xffff0000;
-constexpr int32_t kSelfWidth = 120, kNameWidth = 170, kSecondNameWidth = 100;
+constexpr int32_t kSelfWidth = 120, kNameWidth = 170;
 constexpr int32_t kTitlePriority = 1;
 // Interval of floors whose pass may be shared, when the game information
 // names none.

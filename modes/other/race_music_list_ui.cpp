@@ -51,7 +51,6 @@ constexpr const char* kDecorations[] = {"Picture9",  "Picture10", "Picture11", "
 constexpr const char* kHiddenWithRow[] = {"SongNameTxt", "SingerTxt", "SelectBtn", "MultiTypeImg", "SelectImg",
                                           "TitleImg",    "DownImg",   "GoldImg",   "Buyed",        "Buy",
                                           "GlodTxt",     "SilverImg", "FreeImg",   "VIPImg",       "TimeFreeImg"};
-constexpr int32_t kSingerWidth = 100;
 constexpr int32_t kGrades = 7;  // D to SSS
 constexpr uint8_t kLoopRepeats = 1;
 
