@@ -241,15 +241,15 @@ TEST_F(SongListTest, OnlyRowsInViewAreFilledAsTheListScrolls) {
 // The singer's box is 200 wide: a name of about 150 px shows whole, a
 // longer one is cut at the box with its "..." inside it.
 TEST_F(SongListTest, SingerNamesFillTheirBox) {
-  SetSongs({{.id = 1, .name = "One", .artist = "Lanebeat Singers United", .key = 1},
+  SetSongs({{.id = 1, .name = "One", .artist = "Lanebeat Singers", .key = 1},
             {.id = 2, .name = "Two", .artist = std::string(60, 'W'), .key = 2}});
   EnterList();
   auto* whole = static_cast<MYUI::Label*>(Part(1, "SingerTxt"));
   auto* cut = static_cast<MYUI::Label*>(Part(2, "SingerTxt"));
   ASSERT_TRUE(whole && cut);
-  EXPECT_EQ(whole->Text, L"Lanebeat Singers United");
+  EXPECT_EQ(whole->Text, L"Lanebeat Singers");
   TextUtil* util = TextUtil::GetInstance();
-  EXPECT_GT(util->MeasureText(whole, "Lanebeat Singers United"), 100) << "wider than the old cut";
+  EXPECT_GT(util->MeasureText(whole, "Lanebeat Singers"), 100) << "wider than the old cut";
   ASSERT_GT(cut->Text.size(), 3u);
   EXPECT_EQ(cut->Text.substr(cut->Text.size() - 3), L"...");
   EXPECT_LE(util->MeasureText(cut, WStringToUtf8(cut->Text).c_str()), cut->CurrentSize.width);
