@@ -140,9 +140,10 @@ void AWActionSheet::reloadData() {
     const double cx = (2.0 * col + 1) * sw / (2.0 * spread) + page * sw;
     const double cy = (2.0 * row + 1) * sh / (2.0 * shownRows);
     // The title hangs below the cell's square; views clip here, so the
-    // cell reaches down to hold it.
-    c->frame = {cx - cell.width / 2, cy - cell.height / 2, cell.width,
-                std::max(cell.height, c->titleLabel->frame.MaxY())};
+    // cell reaches down to hold it, and icon and title together are
+    // centred in the row so that a two-line title stays inside the grid.
+    const double whole = std::max(cell.height, c->titleLabel->frame.MaxY());
+    c->frame = {cx - cell.width / 2, cy - whole / 2, cell.width, whole};
     c->tapTarget->frame = c->bounds();
     AWActionSheetCell* raw = c.get();
     c->tapTarget->action = [this, raw] { hideWithSelectedIndex(raw->index); };

@@ -92,20 +92,17 @@ TEST_F(PauseAdTest, WithAdsTheGalleryTopsARowOfConfiguredButtons) {
 // the player's language, and a title the file gives still wins.
 TEST_F(PauseAdTest, TheShippedButtonsSpeakThePlayersLanguage) {
   Config(lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/bundle/AdvertisementResources/AdvertisementConfig.plist"));
-  const struct {
-    lb::CaptionLanguage language;
-    std::vector<std::string> pause, stop;
-  } cases[] = {
-      {lb::CaptionLanguage::kEnglish, {"AD_RESUME/Resume", "AD_EXIT/Quit"}, {"AD_EXIT/Quit"}},
-      {lb::CaptionLanguage::kChinese,
-       {"AD_RESUME/" + lb::CaptionText(lb::Caption::kResumeGame), "AD_EXIT/" + lb::CaptionText(lb::Caption::kQuit)},
-       {"AD_EXIT/" + lb::CaptionText(lb::Caption::kQuit)}},
-  };
-  for (const auto& c : cases) {
-    lbtest::ScopedCaptionLanguage language(c.language);
-    EXPECT_EQ(Tags(*Window(2)), c.pause);
-    EXPECT_EQ(Tags(*Window(2, 2)), c.stop);
+  std::vector<std::string> english, chinese;
+  for (const lb::CaptionLanguage language : {lb::CaptionLanguage::kEnglish, lb::CaptionLanguage::kChinese}) {
+    lbtest::ScopedCaptionLanguage scoped(language);
+    const std::string resume = "AD_RESUME/" + lb::CaptionText(lb::Caption::kResumeGame);
+    const std::string quit = "AD_EXIT/" + lb::CaptionText(lb::Caption::kQuit);
+    EXPECT_EQ(Tags(*Window(2)), (std::vector<std::string>{resume, quit}));
+    EXPECT_EQ(Tags(*Window(2, 2)), (std::vector<std::string>{quit}));
+    (language == lb::CaptionLanguage::kEnglish ? english : chinese) = Tags(*Window(2));
   }
+  EXPECT_EQ(english, (std::vector<std::string>{"AD_RESUME/Resume", "AD_EXIT/Quit"}));
+  EXPECT_NE(chinese, english);
 }
 
 TEST_F(PauseAdTest, AMissingOrBrokenConfigurationLeavesOneCloseButton) {

@@ -243,6 +243,7 @@ TEST_F(SdkAlertScreens, AShareSheetWithOneCellCentresIt) {
   EXPECT_LE(words.height, title.frame.height) << "the title is cut";
   EXPECT_GT(words.height, title.fontSize * 1.5) << "on two lines";
   EXPECT_LE(title.frame.MaxY(), sheet->items[0]->frame.height);
+  EXPECT_LE(OnScreen(title).MaxY(), OnScreen(*sheet->scrollView).MaxY()) << "the grid cuts the title";
   sheet->dismiss();
   After(AWActionSheet::kSlideMs + 50);
 }
