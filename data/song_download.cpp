@@ -133,7 +133,8 @@ bool SongDownloadProp::IsProgressShown() const {
 void SongDownloadProp::SetProgress(int32_t percent) {
   SongDownloadUIImpl* popup = GetPopup();
   if (!popup || !popup->lblExp) return;
-  popup->lblExp->SetTextA(lb::FormatText("%d/%d(%d%%)", {total_ - missing_, total_, percent}));
+  popup->lblExp->SetTextA(
+      lb::FormatText(Text(TextId::kSongsDownloading), {total_ - missing_, total_, percent}));
 }
 
 // Every missing song has been stored or has failed: the download ends.

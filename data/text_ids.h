@@ -145,6 +145,8 @@ inline constexpr int32_t kSongDownloadTitle = 749;
 inline constexpr int32_t kSongDownloadStart = 750;
 inline constexpr int32_t kSongDownloadStop = 751;
 inline constexpr int32_t kSongsMissing = 752;
+// While a song downloads: songs stored of all, then the current song's share.
+inline constexpr int32_t kSongsDownloading = 9422;
 inline constexpr int32_t kSongsAllStored = 753;
 inline constexpr int32_t kSongDownloadExplain = 754;
 inline constexpr int32_t kSongDownloadWifiHint = 755;
@@ -383,6 +385,19 @@ inline constexpr int32_t kLearnPaPaOffset = 10;
 
 // The PaPa tutorial's six tips, a heading and a line each, from here.
 inline constexpr int32_t kFirstPaPaTutorialTip = 940;
+// The same by name, for the layout's note of what its tip labels show.
+inline constexpr int32_t kPaPaTipHeading1 = 940;
+inline constexpr int32_t kPaPaTipLine1 = 941;
+inline constexpr int32_t kPaPaTipHeading2 = 942;
+inline constexpr int32_t kPaPaTipLine2 = 943;
+inline constexpr int32_t kPaPaTipHeading3 = 944;
+inline constexpr int32_t kPaPaTipLine3 = 945;
+inline constexpr int32_t kPaPaTipHeading4 = 946;
+inline constexpr int32_t kPaPaTipLine4 = 947;
+inline constexpr int32_t kPaPaTipHeading5 = 948;
+inline constexpr int32_t kPaPaTipLine5 = 949;
+inline constexpr int32_t kPaPaTipHeading6 = 950;
+inline constexpr int32_t kPaPaTipLine6 = 951;
 
 // ---------------------------------------------------------------------------
 // [SECTION] The map and the test popup
@@ -409,6 +424,7 @@ inline constexpr int32_t kMapFinished = 1517;
 inline constexpr int32_t kFloorsLeftBefore = 51;
 inline constexpr int32_t kFloorsLeftMiddle = 52;
 inline constexpr int32_t kFloorsLeftAfter = 53;
+inline constexpr int32_t kFloorLeftAfter = 9420;  // one floor to go
 inline constexpr int32_t kFloorIsBoxFloor = 66;
 inline constexpr int32_t kFloorOpenBoxFirst = 73;
 inline constexpr int32_t kFloorOpenBox = 78;
@@ -529,6 +545,7 @@ inline constexpr int32_t kVersusScoreUnit = 9103;
 // The reward summary: the sentence around the count.
 inline constexpr int32_t kVersusRewardFrom = 789;
 inline constexpr int32_t kVersusRewardMatches = 790;
+inline constexpr int32_t kVersusRewardMatch = 9421;  // after a count of one
 // The comparison: the back caption, the share tip, the nobles' bonus (the
 // key-mode levels are the song tabs', the PaPa difficulties the songs').
 inline constexpr int32_t kVersusCompareBack = 160;
@@ -857,7 +874,7 @@ inline constexpr int32_t kWeekRankSumSecond = 602;
 inline constexpr int32_t kWeekRankSumThird = 603;
 inline constexpr int32_t kWeekRankSumOther = 604;
 // Last week's rank: the title; the summary (1476 and 1495 take the
-// summary number and the own rank; 1496 takes nothing).
+// summary number and the own rank as an ordinal, "%s"; 1496 takes nothing).
 inline constexpr int32_t kLastWeekTitle = 1475;
 inline constexpr int32_t kLastWeekRewarded = 1476;
 inline constexpr int32_t kLastWeekPlaced = 1495;
@@ -1237,6 +1254,8 @@ inline constexpr int32_t kNoblePrivilegeHeading = 1598;
 inline constexpr int32_t kNobleCollect = 1600;
 inline constexpr int32_t kNobleCollected = 774;
 inline constexpr int32_t kNoblePrivilegeCount = 1601;
+// A privilege row's caption, by its place in the tier's list (from 1).
+inline constexpr int32_t kNoblePrivilegeRow = 9423;
 inline constexpr int32_t kNobleNormalTier = 1603;
 inline constexpr int32_t kNobleNotHeld = 1656;
 inline constexpr int32_t kNobleDaysLeft = 1657;

@@ -175,7 +175,7 @@ void GuildSongStartUIImpl::ShowSongInfo(int32_t keyMode, int32_t difficulty) {
   const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
   TextUtil* util = TextUtil::GetInstance();
   if (SongName) util->FitWText(SongName, song ? song->wideName : std::wstring(), kNameWidth);
-  if (ArtistName) util->FitWText(ArtistName, song ? song->artist : std::wstring(), kNameWidth);
+  if (ArtistName) util->FitWTextToBox(ArtistName, song ? song->artist : std::wstring());
 }
 
 void GuildSongStartUIImpl::ShowCover() {

@@ -55,6 +55,8 @@ enum class Caption : int {
   kNetworkTrouble,
   kError,               // the NR login page's title when its page failed
   kAccept,              // the invitation notification's action
+  kResumeGame,          // the advertisement buttons tagged AD_RESUME and AD_EXIT
+  kQuit,
   kCount
 };
 

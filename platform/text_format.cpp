@@ -162,4 +162,12 @@ std::wstring FormatTextW(std::string_view pattern, std::initializer_list<TextArg
   return Utf8ToWString(FormatText(pattern, args));
 }
 
+std::string OrdinalNumber(int64_t n) {
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  const uint64_t lastTwo = magnitude % 100, last = magnitude % 10;
+  const char* suffix = "th";
+  if (lastTwo < 11 || lastTwo > 13) suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+  return std::to_string(n) + suffix;
+}
+
 }  // namespace lb

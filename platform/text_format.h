@@ -65,6 +65,8 @@ std::string PlaceholderKinds(std::string_view pattern);
 // downloaded text with other placeholders shows itself rather than a
 // half-filled line.
 std::string FormatTextIfKinds(std::string_view pattern, std::string_view kinds, std::initializer_list<TextArg> args);
+// An English ordinal: "1st", "2nd", "3rd", "4th", "11th", "112th", "-1st".
+std::string OrdinalNumber(int64_t n);
 // The same, converted to a wide string with Utf8ToWString.
 std::wstring FormatTextW(std::string_view pattern, std::initializer_list<TextArg> args);
 

@@ -155,7 +155,7 @@ const MYUI::ControlBinding<PvpCompareUI> kBindings[] = {
 constexpr int32_t kParamGuildWin = 170, kParamGuildLoss = 172, kParamGuildDraw = 174;
 constexpr int32_t kOwnNoblePrivilege = 1;
 constexpr int32_t kGrades = 7, kStars = 5;
-constexpr int32_t kSongNameWidth = 170, kArtistWidth = 100;
+constexpr int32_t kSongNameWidth = 170;
 constexpr int32_t kMarkLeftX = 222, kMarkRightX = 652, kMarkY = 36;
 constexpr int32_t kGuildStakeState = 2, kGoldStakeState = 1, kDiamondStakeState = 0;
 constexpr int32_t kGuildStakeW = 46, kGuildStakeH = 24, kStakeW = 40, kStakeH = 36;
@@ -492,7 +492,7 @@ void PvpCompareUIImpl::ShowSong(int32_t songKind, const PvpCompareRecord& r) {
   }
   TextUtil* text = TextUtil::GetInstance();
   if (Label4) text->FitWText(Label4, name, kSongNameWidth);
-  if (Label7) text->FitWText(Label7, artist, kArtistWidth);
+  if (Label7) text->FitWTextToBox(Label7, artist);
   const int32_t keyMode = (r.difficulty - 1) / 5, level = (r.difficulty - 1) % 5;
   static const wchar_t* kKeys[] = {L"4Key", L"5Key", L"6Key"};
   const int32_t levelText[] = {TextId::kEasyTab, TextId::kNormalTab, TextId::kHardTab};

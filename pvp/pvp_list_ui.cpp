@@ -119,11 +119,11 @@ void PvpListUIImpl::FillList(const FetchPvpInfoResponse& list) {
     std::string desc;
     switch (static_cast<int32_t>(entry.outcome)) {
       case kWaiting:
-        desc = lb::FormatText("%s %d%s %d%s", {Config()->GetTableText(TextId::kVersusResultWinToGet), room->stake,
+        desc = lb::FormatText("%s %d%s, %d%s", {Config()->GetTableText(TextId::kVersusResultWinToGet), room->stake,
                                                stakeName, PvpKit::RaisePrize(room->prize), unit});
         break;
       case kDecidedStake:
-        desc = lb::FormatText("%s %d%s %d%s", {got, room->stake, stakeName, score, unit});
+        desc = lb::FormatText("%s %d%s, %d%s", {got, room->stake, stakeName, score, unit});
         break;
       case kDecidedScore:
         desc = lb::FormatText("%s %d%s", {got, score, unit});

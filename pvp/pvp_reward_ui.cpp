@@ -49,7 +49,9 @@ void PvpRewardUIImpl::Show(const PvpMainQueryResponse& summary) {
   const std::string start = config->GetTableText(TextId::kVersusRewardFrom);
   const std::string count = TextUtil::IntToString(summary.value6);
   if (Label1) Label1->SetText(config->GetTableTextW(TextId::kVersusRewardFrom));
-  if (Label2) Label2->SetText(config->GetTableTextW(TextId::kVersusRewardMatches));
+  if (Label2)
+    Label2->SetText(
+        config->GetTableTextW(summary.value6 == 1 ? TextId::kVersusRewardMatch : TextId::kVersusRewardMatches));
   SetNumber(Label3, summary.value6);
   if (Label1 == nullptr || Label2 == nullptr || Label3 == nullptr) return;
   // One line: the count right after the first text, the second text right

@@ -454,7 +454,7 @@ void PvpStateUIImpl::ShowSongInfo(bool visible, const RoomRow& row) {
   }
   TextUtil* text = TextUtil::GetInstance();
   if (SongName2) text->FitWText(SongName2, name, 170);
-  if (ArtistName2) text->FitWText(ArtistName2, artist, 100);
+  if (ArtistName2) text->FitWTextToBox(ArtistName2, artist);
   ShowCover();
 }
 

@@ -115,8 +115,14 @@ void LastWeekRankUIImpl::SetSummary(int32_t mode, int32_t number, int32_t rank) 
   } else {
     // The sentence comes from a downloadable table: only its two numbers
     // are filled in, never anything it asks for beyond them.
+    // The shipped sentence places the rank as an ordinal ("%s": "7th");
+    // a downloaded one with two "%d" still gets the plain number.
     const int32_t text = mode == 2 ? TextId::kLastWeekPlaced : TextId::kLastWeekRewarded;
-    Label2->SetText(lb::FormatTextW(Config()->GetTableText(text), {number, rank}));
+    const std::string pattern = Config()->GetTableText(text);
+    if (lb::PlaceholderKinds(pattern) == "ds")
+      Label2->SetText(lb::FormatTextW(pattern, {number, lb::OrdinalNumber(rank)}));
+    else
+      Label2->SetText(lb::FormatTextW(pattern, {number, rank}));
   }
   Label2->SetVisible(true);
 }

@@ -389,7 +389,7 @@ void RankChangeImpl::ShowSongInfo(bool visible) {
     Vis(Label10, true);
     Vis(Label11, true);
     if (SongName) text->FitWText(SongName, song->wideName, kSongTextWidth);
-    if (ArtistName) text->FitWText(ArtistName, song->artist, kSongTextWidth);
+    if (ArtistName) text->FitWTextToBox(ArtistName, song->artist);
     return;
   }
   Vis(Panel2, false);
@@ -399,7 +399,7 @@ void RankChangeImpl::ShowSongInfo(bool visible) {
   if (Label102) Label102->SetText(lb::FormatTextW("%s", {links.GetSelectedDifficultyText()}));
   LoadSongCover();
   if (SongName2) text->FitWText(SongName2, links.GetSelectedSongNameW(), kSongTextWidth);
-  if (ArtistName2) text->FitWText(ArtistName2, links.GetSelectedSingerNameW(), kSongTextWidth);
+  if (ArtistName2) text->FitWTextToBox(ArtistName2, links.GetSelectedSingerNameW());
 }
 
 void RankChangeImpl::LoadSongCover() {

@@ -173,7 +173,6 @@ constexpr int kTabSound = 7;
 constexpr int32_t kSelfNameWidth = 115;
 constexpr int32_t kNameWidth = 200;
 constexpr int32_t kSongNameWidth = 170;
-constexpr int32_t kArtistWidth = 100;
 constexpr int32_t kRowsInView = 5;
 // How near the end (in pixels) a scroll asks for the next page.
 constexpr int32_t kNextPageMargin = 100;
@@ -295,7 +294,7 @@ void RankUIImpl::Setup() {
   ListBoxAdv1->SetDragScrollY(true);
   ListBoxAdv1->SetInertiaY(kListInertia);
   text->FitWText(Label4, songName, kSongNameWidth);
-  text->FitWText(Label7, artist, kArtistWidth);
+  text->FitWTextToBox(Label7, artist);
   const GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
   ShowKeyModeAndLevel(chart->keyMode, chart->difficulty);
   Heads()->QueuePicture(GamePlay::PicDownload(GamePlay::PicDownload::kSongTitle, cover, Picture3), 0);

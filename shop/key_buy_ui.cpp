@@ -147,7 +147,7 @@ void KeyBuyUIImpl::FillRow(MYUI::Control* row, const ThingBuyRow& offer, bool re
       const GamePlay::BuyNewRow* item = GamePlay::TableHelper::GetInstance()->FindBuyNewByItem(offer.itemId);
       auto* score = MYUI::ControlAs<MYUI::Label>(child("LabelScore"));
       // The item's name is table text and the format is ours.
-      if (item && score) score->SetText(Utf8ToWString(lb::FormatText("%s * %d", {item->t7.c_str(), offer.count})));
+      if (item && score) score->SetText(Utf8ToWString(lb::FormatText("%s x%d", {item->t7.c_str(), offer.count})));
     }
     if (auto* cost = MYUI::ControlAs<MYUI::MultiPicture>(child("MultiPicCostType"))) {
       if (offer.costType == kGold) cost->SetState(1);

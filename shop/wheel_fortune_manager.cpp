@@ -174,7 +174,7 @@ void WheelFortuneManager::UpdateCostText() {
   }
   const BuyNewRow* item = FindBuyRow(keyItemId_);
   const std::string name = item ? item->t7.str() : std::string();
-  popup_->SetCostPanel(false, lb::FormatText("%s %s*%d", {Config()->GetTableText(TextId::kWheelCostPrefix), name,
+  popup_->SetCostPanel(false, lb::FormatText("%s %s x%d", {Config()->GetTableText(TextId::kWheelCostPrefix), name,
                                                            GetSpinCost()}));
 }
 
@@ -351,7 +351,7 @@ void WheelFortuneManager::ShowSpinResult(const LuckyTurntableRewardRow* row) {
     case kRewardItem: {
       const BuyNewRow* item = FindBuyRow(row->targetId);
       LoadRewardIcon("ItemIcon", std::to_string(item ? item->iconId : 0), "icon/item", ".png");
-      popup_->SetRewardName(lb::FormatText("%s*%d", {item ? item->t7.str() : std::string(), row->count}));
+      popup_->SetRewardName(lb::FormatText("%s x%d", {item ? item->t7.str() : std::string(), row->count}));
       return;
     }
     case kRewardRole: {
@@ -378,7 +378,7 @@ void WheelFortuneManager::ShowSpinResult(const LuckyTurntableRewardRow* row) {
     }
     default:
       LoadRewardIcon("WheelFortuneIcon", std::to_string(shown->iconId), "icon/luckyturn", ".png");
-      popup_->SetRewardName(lb::FormatText("%s*%d", {shown->name.str(), row->count}));
+      popup_->SetRewardName(lb::FormatText("%s x%d", {shown->name.str(), row->count}));
       return;
   }
 }

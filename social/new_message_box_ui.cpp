@@ -258,7 +258,7 @@ void NewMessageBoxUIImpl::RefreshFriendMessages() {
       heads->SetHeadPicture(FieldText(message->senderOpenId), head, 0);
     if (auto* desc = RowPart<MYUI::Label>(row, "lblDesc"))
       desc->SetText(Utf8ToWString(lb::FormatText(
-          "%s:%s", {FieldText(message->senderName).c_str(), FieldText(message->content).c_str()})));
+          "%s: %s", {FieldText(message->senderName).c_str(), FieldText(message->content).c_str()})));
   }
   ListBoxAdv2->InvalidateLayout();
   SetShown(LabelFriendTip, ListBoxAdv2->Items.empty());

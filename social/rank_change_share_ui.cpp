@@ -246,11 +246,11 @@ void RankChangeShareUIImpl::FillSong() {
     if (MultiPictureLevel) MultiPictureLevel->SetState(row->level > 0 ? row->level - 1u : 0u);
     GamePlay::ScreenLinks& links = GamePlay::Links();
     if (LabelSongName) fit->FitWText(LabelSongName, links.GetSelectedSongNameW(), kSongTextWidth);
-    if (LabelSingerName) fit->FitWText(LabelSingerName, links.GetSelectedSingerNameW(), kSongTextWidth);
+    if (LabelSingerName) fit->FitWTextToBox(LabelSingerName, links.GetSelectedSingerNameW());
     coverName = row->resName.str();
   } else {
     ShareCard::SongFields fields{LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff};
-    fields.nameWidth = fields.artistWidth = kSongTextWidth;
+    fields.nameWidth = kSongTextWidth;
     if (!ShareCard::FillSongFields(fields)) return;
     coverName = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()->resName;
   }

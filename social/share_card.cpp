@@ -75,7 +75,7 @@ bool FillSongFields(const SongFields& f) {
   ScreenKit::SetShown(f.name, true);
   ScreenKit::SetShown(f.artist, true);
   if (f.name) fit->FitWText(f.name, song->wideName, f.nameWidth);
-  if (f.artist) fit->FitWText(f.artist, song->artist, f.artistWidth);
+  if (f.artist) fit->FitWTextToBox(f.artist, song->artist);
   if (f.level) f.level->SetState(static_cast<uint32_t>(std::max(catalog->GetSongLevel(song) - 1, 0)));
   const GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
   ScreenKit::SetShown(f.key, true);

@@ -59,8 +59,8 @@ std::wstring DifficultyText(int32_t difficulty);
 std::wstring PaPaDifficultyText(int32_t difficulty);
 
 // The song fields of a card from the catalogue's current song and the
-// loaded chart: name and artist shown and cut, level state rating - 1, key
-// mode and difficulty shown. False (nothing changed) without a current
+// loaded chart: name and artist shown and cut (the artist to its box),
+// level state rating - 1, key mode and difficulty shown. False (nothing changed) without a current
 // song.
 struct SongFields {
   MYUI::Label* name = nullptr;
@@ -69,7 +69,6 @@ struct SongFields {
   MYUI::Label* key = nullptr;
   MYUI::Label* difficulty = nullptr;
   int32_t nameWidth = 175;
-  int32_t artistWidth = 150;
 };
 bool FillSongFields(const SongFields& fields);
 

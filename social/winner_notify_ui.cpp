@@ -181,7 +181,7 @@ void WinnerNotifyUIImpl::FillSongInfo() {
   }
   TextUtil* fit = TextUtil::GetInstance();
   if (SongName) fit->FitText(SongName, row->name.c_str(), kSongTextWidth);
-  if (ArtistName) fit->FitText(ArtistName, row->singer.c_str(), kSongTextWidth);
+  if (ArtistName) fit->FitWTextToBox(ArtistName, Utf8ToWString(row->singer.c_str()));
 }
 
 void WinnerNotifyUIImpl::FillPlayerTexts(int32_t score) {

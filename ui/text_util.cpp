@@ -1,6 +1,7 @@
 #include "ui/text_util.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +153,15 @@ int32_t TextUtil::FitWText(MYUI::Label* label, const std::wstring& text, int32_t
   }
   label->SetText(text);
   return int32_t(text.size()) + 1;
+}
+
+int32_t TextUtil::FitWTextToBox(MYUI::Label* label, const std::wstring& text) {
+  if (!label) return 0;
+  const int32_t box = label->CurrentSize.width;
+  if (box < label->TextFont.size) return FitWText(label, text, INT32_MAX);
+  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  if (fonts->GetTextWidth(text, label->TextFont, label->BackTextDetail) <= box) return FitWText(label, text, box);
+  return FitWText(label, text, box - fonts->GetTextWidth(L"...", label->TextFont, label->BackTextDetail));
 }
 
 void TextUtil::SetLabelNumber(MYUI::Label* label, int32_t n) {

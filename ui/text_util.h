@@ -68,6 +68,10 @@ class TextUtil {
   // Answers the kept character count, or the length + 1 when all fits.
   // Allocates nothing when the label already shows the fitted text.
   int32_t FitWText(MYUI::Label* label, const std::wstring& text, int32_t maxWidth);
+  // The same to the label's own width, the "..." included, so nothing
+  // is left for the label to cut again. A box narrower than one character
+  // places its text by a point and shows the text whole.
+  int32_t FitWTextToBox(MYUI::Label* label, const std::wstring& text);
   void SetLabelNumber(MYUI::Label* label, int32_t n);
 
   // Every multibyte character counts three bytes.

@@ -87,7 +87,7 @@ constexpr int kUnlockTexts[3] = {0, TextId::kNormalChartOpen, TextId::kHardChart
 // By login platform: 1 Natter, 2 Lumo, 5 guest.
 constexpr int kNotInstalledTexts[6] = {0, TextId::kNatterCannotShare, TextId::kLumoCannotShare, 0,
                                        0, TextId::kGuestCannotShare};
-constexpr int kNameWidth = 170, kSingerWidth = 100, kSelfWidth = 120;
+constexpr int kNameWidth = 170, kSelfWidth = 120;
 constexpr int kGuestPlatform = 5;
 constexpr int32_t kTitlePriority = 1;
 
@@ -265,7 +265,7 @@ void SummarizeUIImpl::SetSongInfo() {
     }
     if (Label2) {
       Label2->SetVisible(true);
-      fit->FitWText(Label2, song->artist, kSingerWidth);
+      fit->FitWTextToBox(Label2, song->artist);
     }
   }
   CurrentResultLinks().ShowSelf(Label12, kSelfWidth, Picture1);

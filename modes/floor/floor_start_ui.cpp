@@ -192,7 +192,7 @@ void FloorStartImpl::ShowNodeInfo() {
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   TextUtil* util = TextUtil::GetInstance();
   if (SongName) util->FitWText(SongName, song ? song->wideName : std::wstring(), kNameWidth);
-  if (ArtistName) util->FitWText(ArtistName, song ? song->artist : std::wstring(), kNameWidth);
+  if (ArtistName) util->FitWTextToBox(ArtistName, song ? song->artist : std::wstring());
 }
 
 void FloorStartImpl::ShowFloorProgress(int32_t floor, bool pending) {
@@ -216,7 +216,7 @@ void FloorStartImpl::ShowFloorProgress(int32_t floor, bool pending) {
   SetShown(Label9, counting);
   if (counting) {
     SetText(Label7, Config()->GetTableTextW(TextId::kFloorsLeftMiddle));
-    SetText(Label8, Config()->GetTableTextW(TextId::kFloorsLeftAfter));
+    SetText(Label8, Config()->GetTableTextW(kBoxEvery - left == 1 ? TextId::kFloorLeftAfter : TextId::kFloorsLeftAfter));
     SetText(Label9, TextUtil::IntToWString(kBoxEvery - left));
   }
   SetShown(Picture13, !pending);

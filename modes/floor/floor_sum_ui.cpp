@@ -79,7 +79,7 @@ constexpr int kNoEnergyAlert = 8;
 constexpr int kReplayAlert = 18;
 constexpr int kGuestPlatform = 5;
 constexpr uint32_t kPassedColour = 0xff00ff00, kFailedColour = 0xffff0000;
-constexpr int32_t kSelfWidth = 120, kNameWidth = 170, kSecondNameWidth = 100;
+constexpr int32_t kSelfWidth = 120, kNameWidth = 170;
 constexpr int32_t kTitlePriority = 1;
 // Interval of floors whose pass may be shared, when the game information
 // names none.
@@ -262,7 +262,7 @@ void FloorSumImpl::ShowPlayerAndSong() {
   SetShown(Label3, true);
   SetShown(Label4, true);
   if (Label3) fit->FitWText(Label3, song->wideName, kNameWidth);
-  if (Label4) fit->FitWText(Label4, song->artist, kSecondNameWidth);
+  if (Label4) fit->FitWTextToBox(Label4, song->artist);
   SongFiles::ShowPicture(Picture22, song->resName, SongFiles::kTitle,
                          {this, kTitlePriority, SongFiles::ShowOptions::kKeep, "FloorSumImpl::ShowPlayerAndSong"});
 }

@@ -174,7 +174,7 @@ void FriendsFloorStartUIImpl::SetSongInfo(int32_t keyMode, int32_t difficulty) {
   const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
   TextUtil* util = TextUtil::GetInstance();
   if (SongName) util->FitWText(SongName, song ? song->wideName : std::wstring(), kNameWidth);
-  if (ArtistName) util->FitWText(ArtistName, song ? song->artist : std::wstring(), kNameWidth);
+  if (ArtistName) util->FitWTextToBox(ArtistName, song ? song->artist : std::wstring());
 }
 
 void FriendsFloorStartUIImpl::SetFloorInfo(int32_t floor, bool renewal) {

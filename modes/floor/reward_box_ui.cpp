@@ -164,7 +164,7 @@ bool ShareHidesOpen() {
 }
 
 std::string DaysText(int32_t amount) {
-  return lb::FormatText("%s  %d%s", {Config()->GetTableText(kTextYoursFor), amount, GamePlay::TimeUnitWord(kTextDays, amount)});
+  return lb::FormatText("%s %d%s", {Config()->GetTableText(kTextYoursFor), amount, GamePlay::TimeUnitWord(kTextDays, amount)});
 }
 
 void OnPriceAnswered(MessageBoxParams params, int32_t answer) {

@@ -51,7 +51,6 @@ constexpr const char* kDecorations[] = {"Picture9",  "Picture10", "Picture11", "
 constexpr const char* kHiddenWithRow[] = {"SongNameTxt", "SingerTxt", "SelectBtn", "MultiTypeImg", "SelectImg",
                                           "TitleImg",    "DownImg",   "GoldImg",   "Buyed",        "Buy",
                                           "GlodTxt",     "SilverImg", "FreeImg",   "VIPImg",       "TimeFreeImg"};
-constexpr int32_t kSingerWidth = 100;
 constexpr int32_t kGrades = 7;  // D to SSS
 constexpr uint8_t kLoopRepeats = 1;
 
@@ -169,7 +168,7 @@ void RaceMusicListUIImpl::AddSongRow(SongRecord* song, int32_t index) {
   }
   if (auto* singer = MYUI::ControlAs<MYUI::Label>(Part(row, "SingerTxt"))) {
     singer->SetVisible(true);
-    TextUtil::GetInstance()->FitWText(singer, song->artist, kSingerWidth);
+    TextUtil::GetInstance()->FitWTextToBox(singer, song->artist);
     singer->SetCanPress(false);
   }
   MYUI::Control* type = Part(row, "MultiTypeImg");

@@ -619,10 +619,12 @@ void PaPaGameUIImpl::ShowLearnTip(bool shown, int tip, float alpha) {
   const int first = TextId::kFirstPaPaTutorialTip + 2 * (tip - 1);
   if (LearnTip1) LearnTip1->SetText(Text(first));
   if (LearnTip2) LearnTip2->SetText(Text(first + 1));
-  if (LearnTip1 && LearnTip1->Alpha != alpha) {
-    LearnTip1->Alpha = alpha;
-    LearnTip1->InvalidateVisibleTree();
-  }
+  // Heading and line fade together.
+  for (MYUI::Label* tip : {LearnTip1, LearnTip2})
+    if (tip && tip->Alpha != alpha) {
+      tip->Alpha = alpha;
+      tip->InvalidateVisibleTree();
+    }
 }
 
 // --- role panel ---

@@ -179,7 +179,7 @@ void PaPaMusicInfoImpl::ShowSongInfo(const PapaSongRow* row) {
   }
   TextUtil* util = TextUtil::GetInstance();
   if (LabelSongName) util->FitText(LabelSongName, row->name.c_str(), kNameWidth);
-  if (LabelSingerName) util->FitText(LabelSingerName, row->singer.c_str(), kNameWidth);
+  if (LabelSingerName) util->FitWTextToBox(LabelSingerName, Utf8ToWString(row->singer.c_str()));
   SetText(LabelNote, "");
   SetText(LabelSongTime, Config()->GetTableText(TextId::kLength) + "  " + FormatSongTime(row->seconds));
   SetText(LabelNote, Config()->GetTableText(TextId::kChart) + "  " + row->infoText4.str());

@@ -245,7 +245,7 @@ void PaPaSummarizeUIImpl::ShowSongInfo() {
     Label1->SetVisible(true);
   }
   if (Label2) {
-    util->FitText(Label2, row->singer.c_str(), kSingerWidth);
+    util->FitWTextToBox(Label2, Utf8ToWString(row->singer.c_str()));
     Label2->SetVisible(true);
   }
   // Names come from a table the server can update.

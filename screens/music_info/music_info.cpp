@@ -114,7 +114,7 @@ void MusicInfoImpl::Refresh() {
   TextUtil* util = TextUtil::GetInstance();
   if (song) {
     if (Label4) util->FitWText(Label4, song->wideName, kLabelWidth);
-    if (Label5) util->FitWText(Label5, song->artist, kLabelWidth);
+    if (Label5) util->FitWTextToBox(Label5, song->artist);
     if (Label6) {
       const int32_t d = song->DurationSeconds();
       std::wstring text;

@@ -221,7 +221,7 @@ void SelectSongUIImpl::AddSongRow(SongRecord* s, int32_t index, bool add) {
   }
   if (auto* singer = MYUI::ControlAs<MYUI::Label>(Part(row, "SingerTxt"))) {
     singer->SetVisible(true);
-    TextUtil::GetInstance()->FitWText(singer, s->artist, 100);
+    TextUtil::GetInstance()->FitWTextToBox(singer, s->artist);
     singer->SetCanPress(false);
     singer->UserString = WStringToUtf8(s->artist);
   }

@@ -282,7 +282,13 @@ std::shared_ptr<AdvertisementBtn> AdvertisementAlertView::MakeButton(const nlohm
     btn->title = CloseTitle();
     btn->backgroundColor = 0xFF2F7DD1;
   } else {
-    if (const std::string* tag = StringAt(*d, "tag")) btn->setBtnTag(*tag);
+    if (const std::string* tag = StringAt(*d, "tag")) {
+      btn->setBtnTag(*tag);
+      // The game's own tags take their words from the captions, in the
+      // player's language; a title in the file still wins.
+      if (*tag == kResumeTag) btn->title = lb::CaptionText(lb::Caption::kResumeGame);
+      if (*tag == kExitTag) btn->title = lb::CaptionText(lb::Caption::kQuit);
+    }
     if (const std::string* color = StringAt(*d, "bgColor"); color && !color->empty())
       btn->backgroundColor = AnnouncementViewConfig::getColorWithStr(*color, 1.0).ToArgb();
     if (const std::string* image = StringAt(*d, "image"); image && lb::IsSafeComponent(*image)) {

@@ -97,6 +97,7 @@ class AdvertisementAlertView : public AHAlertView {
  public:
   static constexpr int kTitleTag = 6001;
   static constexpr const char* kResumeTag = "AD_RESUME";
+  static constexpr const char* kExitTag = "AD_EXIT";
   static const std::string& CloseTitle() { return lb::CaptionText(lb::Caption::kClose); }
   static const std::string& PausedTitle() { return lb::CaptionText(lb::Caption::kGamePaused); }
 

@@ -22,8 +22,11 @@ AWActionSheetCell::AWActionSheetCell() : lb::OverlayView(lb::OverlayRect{0, 0, k
   iconView->clipsToBounds = true;
   iconView->userInteraction = false;
   AddSubview(iconView);
-  // Taller than the 13-point type so that the game's font is not cut.
-  titleLabel = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{0, 61, 70, 18});
+  // Two lines of the 13-point type, with room for the game's font: a title
+  // of several words ("Open in browser") wraps under the icon instead of
+  // being cut at the cell's width.
+  titleLabel = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{0, 61, 70, 34});
+  titleLabel->lines = 2;
   titleLabel->fontSize = 13;
   titleLabel->textColor = 0xFFFFFFFF;
   titleLabel->align = lb::OverlayLabel::kCentre;
@@ -137,9 +140,10 @@ void AWActionSheet::reloadData() {
     const double cx = (2.0 * col + 1) * sw / (2.0 * spread) + page * sw;
     const double cy = (2.0 * row + 1) * sh / (2.0 * shownRows);
     // The title hangs below the cell's square; views clip here, so the
-    // cell reaches down to hold it.
-    c->frame = {cx - cell.width / 2, cy - cell.height / 2, cell.width,
-                std::max(cell.height, c->titleLabel->frame.MaxY())};
+    // cell reaches down to hold it, and icon and title together are
+    // centred in the row so that a two-line title stays inside the grid.
+    const double whole = std::max(cell.height, c->titleLabel->frame.MaxY());
+    c->frame = {cx - cell.width / 2, cy - whole / 2, cell.width, whole};
     c->tapTarget->frame = c->bounds();
     AWActionSheetCell* raw = c.get();
     c->tapTarget->action = [this, raw] { hideWithSelectedIndex(raw->index); };

@@ -52,11 +52,13 @@ std::shared_ptr<lb::OverlayView> View(OverlayRect frame, uint32_t colour) {
   return v;
 }
 
+constexpr double kBarTitleSize = 16, kBarTitleMargin = 10;
+
 std::shared_ptr<lb::OverlayButton> BarButton(OverlayRect frame, const char* title, const char* name) {
   auto b = std::make_shared<lb::OverlayButton>(frame);
   b->title = title;
   b->name = name;
-  b->titleSize = 16;
+  b->titleSize = kBarTitleSize;
   b->titleColor = kWhite;
   b->backgroundColor = 0xFF2A3340;
   b->pressedBackgroundColor = 0xFF161B22;
@@ -127,8 +129,18 @@ void SetHeadImageViewController::viewDidLoad() {
   view_->AddSubview(destRectView_);
 
   toolbar_ = View({0, B - kToolbarHeight, W, kToolbarHeight}, kToolbar);
-  cancelBtn_ = BarButton({8, 10, 60, 35}, lb::CaptionText(lb::Caption::kCancel).c_str(), kCancelName);
-  selectBtn_ = BarButton({W - 68, 10, 60, 35}, lb::CaptionText(lb::Caption::kChoose).c_str(), kSelectName);
+  // Each bar button as wide as its caption with a margin either side, so
+  // a longer word (another language) neither cuts nor touches the edges.
+  const std::string cancelTitle = lb::CaptionText(lb::Caption::kCancel);
+  const std::string chooseTitle = lb::CaptionText(lb::Caption::kChoose);
+  const auto barWidth = [](const std::string& title) {
+    return std::max(60.0, lb::MeasureOverlayText(title, kBarTitleSize, 0, false).width + 2 * kBarTitleMargin);
+  };
+  // "Retry" takes Choose's place after a failed upload.
+  const double cancelWidth = barWidth(cancelTitle),
+               chooseWidth = std::max(barWidth(chooseTitle), barWidth(RetryTitle()));
+  cancelBtn_ = BarButton({8, 10, cancelWidth, 35}, cancelTitle.c_str(), kCancelName);
+  selectBtn_ = BarButton({W - 8 - chooseWidth, 10, chooseWidth, 35}, chooseTitle.c_str(), kSelectName);
   selectBtn_->backgroundColor = 0xFF2F7DD1;
   selectBtn_->pressedBackgroundColor = 0xFF1F5A9A;
   std::weak_ptr<bool> alive = alive_;
@@ -139,7 +151,9 @@ void SetHeadImageViewController::viewDidLoad() {
     if (auto a = alive.lock(); a && *a && selectBtn_->userInteraction) selectBtnClick();
   };
   // Between the two bar buttons, as wide as the bar leaves.
-  lable_ = std::make_shared<lb::OverlayLabel>(OverlayRect{76, (kToolbarHeight - 30) / 2, W - 152, 30});
+  const double labelLeft = 16 + cancelWidth, labelRight = W - 16 - chooseWidth;
+  lable_ = std::make_shared<lb::OverlayLabel>(
+      OverlayRect{labelLeft, (kToolbarHeight - 30) / 2, std::max(0.0, labelRight - labelLeft), 30});
   lable_->text = lb::CaptionText(lb::Caption::kMoveAndScale);
   lable_->fontSize = 14;
   lable_->textColor = kWhite;

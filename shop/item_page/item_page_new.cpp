@@ -394,7 +394,11 @@ void ItemPageNewUIImpl::RefreshNoblePanel() {
     pnlNotNoble->SetVisible(false);
     pnlNoble->SetVisible(true);
     lblNoble1->SetText(Text(TextId::kNobleGoldTier));
-    lblNoble2->SetText(Utf8ToWString(discountText(discount)));
+    // The discount is written as one part of the pitch's sentence; alone
+    // on its row it loses the joining ", ".
+    std::string alone = discountText(discount);
+    while (!alone.empty() && (alone.back() == ' ' || alone.back() == ',')) alone.pop_back();
+    lblNoble2->SetText(Utf8ToWString(alone));
     lblNoble3->SetText(Text(TextId::kNobleDailyItems));
     lblNoble4->SetText(Utf8ToWString(daily));
     lblNoble5->SetText(Text(TextId::kNobleDailyItemsEnd));

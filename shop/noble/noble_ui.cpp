@@ -64,10 +64,6 @@ constexpr int32_t kIconPriority = 1;
 constexpr int32_t kIconAttempts = 2;
 constexpr float kSecondsPerDay = 86400.0f;
 
-const wchar_t* const kPrivilegeNames[] = {L"特权一", L"特权二", L"特权三", L"特权四", L"特权五",
-                                          L"特权六", L"特权七", L"特权八", L"特权九", L"特权十",
-                                          L"特权十一", L"特权十二", L"特权十三", L"特权十四", L"特权十五"};
-static_assert(std::size(kPrivilegeNames) == NobleUIImpl::kMaxPrivileges);
 
 // Where a gift entry's picture comes from, by its reward type.
 struct GiftIconPlace {
@@ -289,8 +285,12 @@ void NobleUIImpl::RefreshCollectButton() {
 // [SECTION] list rows
 
 std::wstring NobleUIImpl::GetPrivilegeName(int32_t index) {
-  if (index < 0 || index >= kMaxPrivileges) return L"特权";
-  return kPrivilegeNames[index];
+  if (index < 0 || index >= kMaxPrivileges) {
+    LB_LOG("NobleUIImpl::GetPrivilegeName...privilege %d is outside the list: no caption", index);
+    return L"";
+  }
+  return Utf8ToWString(lb::FormatText(GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kNoblePrivilegeRow),
+                                      {index + 1}));
 }
 
 void NobleUIImpl::AddPrivilegeItem(const std::string& description) {

@@ -65,8 +65,8 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   EXPECT_TRUE(Has(said, "http GET /fete/gac/da_gclumo.html 200")) << said;
   EXPECT_TRUE(Has(said, "http GET /fete/gac/banner.png 200")) << said;
   EXPECT_TRUE(Has(said, "http GET /fete/gac/activity2.html 200")) << said;
-  EXPECT_EQ(Count(out, "LQGameWebViewController: page \"春季节奏挑战\" loaded"), 2u) << out;
-  EXPECT_EQ(Count(out, "LQGameWebViewController: page \"排行奖励\" loaded"), 1u) << out;
+  EXPECT_EQ(Count(out, "LQGameWebViewController: page \"Spring Rhythm Challenge\" loaded"), 2u) << out;
+  EXPECT_EQ(Count(out, "LQGameWebViewController: page \"Ranking rewards\" loaded"), 1u) << out;
 
   lb::FrameImage page;
   ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;

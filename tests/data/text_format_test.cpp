@@ -79,4 +79,16 @@ TEST(TextFormatTest, Utf8ToWide) {
   EXPECT_EQ(Utf8ToWString(static_cast<const char*>(nullptr)), L"");
 }
 
+// The teens take "th" whatever their last digit; so do the hundreds'.
+TEST(TextFormatTest, OrdinalNumbers) {
+  const struct {
+    int64_t n;
+    const char* text;
+  } cases[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},   {7, "7th"},
+               {11, "11th"},   {12, "12th"},   {13, "13th"},   {21, "21st"}, {22, "22nd"},
+               {101, "101st"}, {111, "111th"}, {112, "112th"}, {0, "0th"},   {-1, "-1st"},
+               {INT64_MIN, "-9223372036854775808th"}};
+  for (const auto& c : cases) EXPECT_EQ(lb::OrdinalNumber(c.n), c.text) << c.n;
+}
+
 }  // namespace

@@ -196,5 +196,27 @@ TEST(TextTable, ARemovedOrBlankRowIsMissing) {
   EXPECT_EQ(Missing(ids), (std::vector<std::string>{"text 520 (here)", "text 521 (here)"}));
 }
 
+// What the player reads: a sign-in platform by the name its button
+// shows, never by the short code the program uses for it; no doubled
+// space inside a sentence; no "(s)" plural.
+TEST(TextTable, ShippedTextsReadAsSentences) {
+  const std::string source = lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/tables/vireo_txt_client.csv");
+  std::vector<std::vector<std::string>> rows;
+  std::string error;
+  ASSERT_TRUE(tablepack::ParseCsv(source, rows, error)) << error;
+  const std::regex platformCode(R"(\bNR\b)");
+  size_t read = 0;
+  for (const auto& r : rows) {
+    if (r.size() < 2 || r[0].empty() || r[0][0] == '#' || r[0] == "id") continue;
+    ++read;
+    EXPECT_FALSE(std::regex_search(r[1], platformCode)) << r[0] << ": " << r[1];
+    EXPECT_EQ(r[1].find("(s)"), std::string::npos) << r[0] << ": " << r[1];
+    const size_t first = r[1].find_first_not_of(' '), last = r[1].find_last_not_of(' ');
+    if (first != std::string::npos)
+      EXPECT_EQ(r[1].substr(first, last - first + 1).find("  "), std::string::npos) << r[0] << ": " << r[1];
+  }
+  EXPECT_GT(read, 500u);
+}
+
 }  // namespace
 }  // namespace GamePlay

@@ -25,6 +25,7 @@
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
+#include "ui/text_fit.h"
 #include "ui/text_util.h"
 
 namespace {
@@ -373,6 +374,11 @@ TEST_F(GuildPvpResultsTest, EachOutcomeShowsItsMarkButtonAndDescription) {
     EXPECT_EQ(Shown(row, "lblWaitResult"), c.waiting);
     EXPECT_EQ(Shown(row, "btnResult"), c.button);
     EXPECT_EQ(LabelText(row, "lblWinDesc"), c.desc);
+    auto* desc = static_cast<MYUI::Label*>(row->FindControlByName("lblWinDesc"));
+    std::wstring cut;
+    EXPECT_FALSE(MYUI::CutTextToBox(desc->Text, desc->TextFont, desc->BackTextDetail,
+                                    {0, 0, desc->CurrentSize.width, desc->CurrentSize.height}, desc->TextSL, &cut))
+        << "shown as " << WStringToUtf8(cut);
     EXPECT_EQ(LabelText(row, "lblWaitResult"), TextW(TextId::kVersusResultWaiting));
   }
   EXPECT_EQ(LabelText(MatchRow(1), "lblWinDesc"), L"Got 50 guild points, 120 score") << "every number stands apart";

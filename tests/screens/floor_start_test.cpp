@@ -346,8 +346,11 @@ TEST_F(FloorStartTest, FloorLayoutsCountToTheNextBox) {
   EnterWithCover(12);
   EXPECT_EQ(s->Label6->Text, Utf8ToWString(Text(51)));
   EXPECT_EQ(s->Label7->Text, Utf8ToWString(Text(52)));
-  EXPECT_EQ(s->Label8->Text, Utf8ToWString(Text(53)));
+  EXPECT_EQ(s->Label8->Text, L"floors");
   EXPECT_EQ(s->Label9->Text, L"3");
+  EnterWithCover(14);
+  EXPECT_EQ(s->Label9->Text, L"1");
+  EXPECT_EQ(s->Label8->Text, L"floor") << "one floor to go";
   EXPECT_TRUE(s->Label9->Visible && s->Picture13->Visible);
   EXPECT_FALSE(s->BaoXiangTxt->Visible);
 

@@ -338,7 +338,7 @@ TEST_F(ItemPage, NoblePanels) {
   Open();
   EXPECT_TRUE(page->pnlNoble->Visible);
   EXPECT_FALSE(page->pnlNotNoble->Visible);
-  EXPECT_EQ(page->lblNoble2->Text, L"items at 8/10 price, ");
+  EXPECT_EQ(page->lblNoble2->Text, L"items at 8/10 price") << "alone on its row, without the sentence's \", \"";
   EXPECT_EQ(page->lblNoble4->Text, L"3");
   EXPECT_TRUE(Shown(9, "pnlCoinOld"));
   EXPECT_EQ(TextOf(9, "lblCoin"), L"80");

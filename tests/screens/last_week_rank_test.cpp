@@ -155,8 +155,9 @@ TEST_F(LastWeekRankTest, OkTheMaskAndLeavingTheMainPageCloseItAndPopTheQueue) {
 // [SECTION] the summary and the rewards
 
 TEST_F(LastWeekRankTest, TheFlagsChooseTheSentenceAndTheFourthHidesTheRewards) {
-  const std::string rewarded = lb::FormatText(Text(TextId::kLastWeekRewarded), {340, 5});
-  const std::string placed = lb::FormatText(Text(TextId::kLastWeekPlaced), {340, 5});
+  const std::string rewarded = lb::FormatText(Text(TextId::kLastWeekRewarded), {340, "5th"});
+  const std::string placed = lb::FormatText(Text(TextId::kLastWeekPlaced), {340, "5th"});
+  EXPECT_NE(placed.find("you came 5th."), std::string::npos) << placed;
   const struct {
     uint8_t flag1, flag2;
     std::string text;
@@ -179,6 +180,10 @@ TEST_F(LastWeekRankTest, ASummaryTextIsNeverAFormatBeyondItsTwoNumbers) {
   // "%s" takes the number as written, "%n" nothing, a "%d" past the two
   // numbers stays as it is.
   EXPECT_EQ(TextOf(Popup()->Label2), "%s%n5 of %d");
+  // A downloaded sentence of two numbers still gets the plain rank.
+  SetTableRows("vireo_txt_client", {{"1476", "%d ranked, you came %d"}, {"525", "x"}});
+  Show(Record(5, 1, 1, {}));
+  EXPECT_EQ(TextOf(Popup()->Label2), "340 ranked, you came 5");
 }
 
 TEST_F(LastWeekRankTest, RewardsTakeTheirSlotsByPositionSpreadOverTheArea) {

@@ -469,6 +469,19 @@ TEST_F(MainPageTest, TheActivityPanelOpenWithFourButtons) {
   Frames(1);
   EXPECT_TRUE(DrawnApart(page, {"PanelActivity", "BtnMore", "BtnPvp", "BtnFloor", "BtnMap", "ButtonGuild", "ButtonNoble",
                                 "ButtonActivity", "BtnDailyActivity", "BtnSetting"}));
+  // The wheel's caption stays inside its button and clear of its red dot.
+  const MYUI::Button* wheel = page->BtnWheelFortune;
+  ASSERT_FALSE(wheel->Text.empty());
+  ASSERT_TRUE(page->Button1->Visible);
+  const MYUI::Rect box{0, 0, wheel->CurrentSize.width, wheel->CurrentSize.height};
+  const MYUI::Rect caption = MYUI::FontImpl::GetInstance()->MeasureText(
+      wheel->Text, wheel->TextFont, wheel->BackTextDetail, box, wheel->TextSL, wheel->TextAlign);
+  EXPECT_GE(caption.left, 4);
+  EXPECT_LE(caption.right, box.right - 4);
+  const MYUI::Point dot = page->Button1->Position;
+  const MYUI::Rect dotBox{dot.x, dot.y, dot.x + page->Button1->CurrentSize.width,
+                          dot.y + page->Button1->CurrentSize.height};
+  EXPECT_TRUE(MYUI::Intersect(caption, dotBox).IsEmpty()) << "the red dot covers the caption";
   SaveScreen("main_page_activity");
 }
 

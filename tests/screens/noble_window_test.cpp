@@ -175,16 +175,15 @@ TEST_F(NobleWindowTest, PrivilegeRowsAreCaptionedAndStriped) {
   ASSERT_NE(w, nullptr);
   w->ShowTier(1);
   ASSERT_EQ(w->ListBoxAdvRight->Children.size(), 10u);
-  const wchar_t* const captions[] = {L"特权一", L"特权二", L"特权三", L"特权四", L"特权五",
-                                     L"特权六", L"特权七", L"特权八", L"特权九", L"特权十"};
   for (size_t i = 0; i < 10; ++i) {
     MYUI::Control* row = Row(w->ListBoxAdvRight, i);
-    EXPECT_EQ(TextOf(row, "LabelRight"), captions[i]) << i;
+    EXPECT_EQ(TextOf(row, "LabelRight"), L"Privilege " + std::to_wstring(i + 1)) << i;
     EXPECT_EQ(TextOf(row, "LabelDesc"), L"Privilege " + std::to_wstring(i + 1)) << i;
     EXPECT_EQ(ScreenKit::Child(row, "PictureBG")->Visible, i % 2 == 0) << i;
   }
   EXPECT_EQ(w->LabelRightTip->Text, L"10 privileges");
-  EXPECT_EQ(NobleUIImpl::GetPrivilegeName(15), L"特权");
+  EXPECT_EQ(NobleUIImpl::GetPrivilegeName(14), L"Privilege 15");
+  EXPECT_EQ(NobleUIImpl::GetPrivilegeName(15), L"") << "past the list";
 
   w->ShowTier(2);
   EXPECT_EQ(w->ListBoxAdvRight->Children.size(), 15u) << "a row claiming 200 shows its fifteen";

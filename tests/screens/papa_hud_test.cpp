@@ -383,6 +383,7 @@ TEST_F(PaPaHud, TutorialTipsFollowTheTimetable) {
     EXPECT_EQ(s->LearnTip1->Text, config->GetTableTextW(940 + 2 * (c.tip - 1))) << c.t;
     EXPECT_EQ(s->LearnTip2->Text, config->GetTableTextW(941 + 2 * (c.tip - 1))) << c.t;
     EXPECT_NEAR(s->LearnTip1->Alpha, c.alpha, 1e-6) << c.t;
+    EXPECT_NEAR(s->LearnTip2->Alpha, c.alpha, 1e-6) << c.t << ": the line fades with its heading";
   }
   EXPECT_NE(config->GetTableTextW(951), L"") << "the tips are in the text table";
 }

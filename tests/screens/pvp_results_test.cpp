@@ -27,6 +27,7 @@
 #include "song_screens.h"
 #include "fakes/play_views.h"
 #include "ui/button.h"
+#include "ui/text_fit.h"
 #include "ui/text_util.h"
 #include "ui/tween.h"
 
@@ -232,13 +233,13 @@ TEST_F(PvpResultsTest, RowsShowWhatEachStateBrought) {
     uint32_t badgeState;
   };
   const Expect rows[] = {
-      {false, true, false, 99, L"Win to get 5 diamonds 100 score", true, 1},
-      {true, false, true, 1, L"Got 200 gold 77 score", true, 2},
+      {false, true, false, 99, L"Win to get 5 diamonds, 100 score", true, 1},
+      {true, false, true, 1, L"Got 200 gold, 77 score", true, 2},
       {true, false, true, 0, L"Got 10 diamonds", true, 6},
       {true, false, true, 2, L"Got 33 score", true, 0},
       {false, true, false, 99, L"", false, 0},  // no room row: name, head and waiting text only
-      {true, false, true, 1, L"Got 5 diamonds 0 score", false, 0},  // badge level 0
-      {true, false, true, 1, L"Got 5 diamonds 0 score", false, 0},  // badge level 8
+      {true, false, true, 1, L"Got 5 diamonds, 0 score", false, 0},  // badge level 0
+      {true, false, true, 1, L"Got 5 diamonds, 0 score", false, 0},  // badge level 8
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);
@@ -251,6 +252,11 @@ TEST_F(PvpResultsTest, RowsShowWhatEachStateBrought) {
     EXPECT_EQ(TextOf(Row(i, "lblWaitResult")), Text(781));
     EXPECT_EQ(Row(i, "btnResult")->Visible, e.button);
     EXPECT_EQ(TextOf(Row(i, "lblWinDesc")), e.desc);
+    auto* desc = static_cast<MYUI::Label*>(Row(i, "lblWinDesc"));
+    std::wstring cut;
+    EXPECT_FALSE(MYUI::CutTextToBox(desc->Text, desc->TextFont, desc->BackTextDetail,
+                                    {0, 0, desc->CurrentSize.width, desc->CurrentSize.height}, desc->TextSL, &cut))
+        << "shown as " << WStringToUtf8(cut);
     EXPECT_EQ(Row(i, "MultiPicture25")->Visible, e.badge);
     if (e.badge) {
       EXPECT_EQ(StateOf(Row(i, "MultiPicture25")), e.badgeState);
@@ -311,9 +317,10 @@ TEST_F(PvpResultsTest, TheRewardCountSitsBetweenItsTextsAndTheMaskCloses) {
   Deliver(List({Entry(1, 1, 1, 0, 0)}));
   ASSERT_EQ(main->BadgeCount, 1);
   PvpRewardUIImpl* popup = main->RewardPopup;
-  int32_t label2At[2] = {0, 0};
-  const uint8_t counts[2] = {0, 255};
-  for (int i = 0; i < 2; ++i) {
+  int32_t label2At[3] = {0, 0, 0};
+  const uint8_t counts[3] = {0, 255, 1};
+  const wchar_t* words[3] = {L" matches", L" matches", L" match"};
+  for (int i = 0; i < 3; ++i) {
     summary.value6 = counts[i];
     Deliver(SubMessage(446, summary));
     ASSERT_TRUE(popup->Visible);
@@ -323,6 +330,7 @@ TEST_F(PvpResultsTest, TheRewardCountSitsBetweenItsTextsAndTheMaskCloses) {
     EXPECT_EQ(popup->Label3->Position.x, popup->Label1->Position.x + w1);
     EXPECT_EQ(popup->Label2->Position.x, popup->Label3->Position.x + Width(popup->Label3, digits));
     label2At[i] = popup->Label2->Position.x;
+    EXPECT_EQ(popup->Label2->Text, words[i]) << digits;
   }
   EXPECT_EQ(label2At[1] - label2At[0], Width(popup->Label3, "255") - Width(popup->Label3, "0"));
   EXPECT_EQ(popup->Label5->Text, L"100");

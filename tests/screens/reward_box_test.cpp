@@ -293,7 +293,7 @@ TEST_F(RewardBoxTest, SongsAndRolesShowTheirPanels) {
   EXPECT_FALSE(w->PanelRewardOther->Visible || w->btnOpen->Visible);
   EXPECT_EQ(LabelText(w->LabelSongName), Text(659) + ": First Light");
   EXPECT_TRUE(w->LabelLimitTime->Visible);
-  EXPECT_EQ(LabelText(w->LabelLimitTime), Text(685) + "  7" + Text(508));
+  EXPECT_EQ(LabelText(w->LabelLimitTime), Text(685) + " 7" + Text(508)) << "one space between the words";
   GamePlay::DownloadManager::GetInstance()->Update();
   ASSERT_FALSE(downloads.log.empty()) << "the cover is fetched";
   EXPECT_NE(downloads.log.back().find("first_light.jpg"), std::string::npos) << downloads.log.back();

@@ -147,7 +147,7 @@ TEST_F(SongDownloadTest, CountsProgressAndTheEndOfTheRun) {
   EXPECT_EQ(platform_.log.back(), "start res/song/song7/song7.mp3 http://127.0.0.1:39102/res/song/song7/song7.mp3");
   manager_->OnResponse(1000);
   manager_->OnProgress(300);
-  EXPECT_EQ(ExpText(), "6/10(30%)");
+  EXPECT_EQ(ExpText(), "6/10 songs, this song 30%") << "stored songs and the current song's share, told apart";
   Frames(2);
   SaveScreen("song_download_running");
 

@@ -22,6 +22,7 @@
 #include "ui/button.h"
 #include "ui/edit_box.h"
 #include "ui/list_box.h"
+#include "ui/text_util.h"
 
 namespace {
 
@@ -235,6 +236,24 @@ TEST_F(SongListTest, OnlyRowsInViewAreFilledAsTheListScrolls) {
   ScrollTo(6 * 135);
   EXPECT_EQ(Screen()->FilledIds().back(), 11);
   EXPECT_EQ(Screen()->FilledIds().size(), 15u) << "7 to 11 only";
+}
+
+// The singer's box is 200 wide: a name of about 150 px shows whole, a
+// longer one is cut at the box with its "..." inside it.
+TEST_F(SongListTest, SingerNamesFillTheirBox) {
+  SetSongs({{.id = 1, .name = "One", .artist = "Lanebeat Singers", .key = 1},
+            {.id = 2, .name = "Two", .artist = std::string(60, 'W'), .key = 2}});
+  EnterList();
+  auto* whole = static_cast<MYUI::Label*>(Part(1, "SingerTxt"));
+  auto* cut = static_cast<MYUI::Label*>(Part(2, "SingerTxt"));
+  ASSERT_TRUE(whole && cut);
+  EXPECT_EQ(whole->Text, L"Lanebeat Singers");
+  TextUtil* util = TextUtil::GetInstance();
+  EXPECT_GT(util->MeasureText(whole, "Lanebeat Singers"), 100) << "wider than the old cut";
+  ASSERT_GT(cut->Text.size(), 3u);
+  EXPECT_EQ(cut->Text.substr(cut->Text.size() - 3), L"...");
+  EXPECT_LE(util->MeasureText(cut, WStringToUtf8(cut->Text).c_str()), cut->CurrentSize.width);
+  EXPECT_GT(util->MeasureText(cut, WStringToUtf8(cut->Text).c_str()), cut->CurrentSize.width - 40);
 }
 
 TEST_F(SongListTest, LimitedTimeShowsDaysOrHoursAndRunsOut) {

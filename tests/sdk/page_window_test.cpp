@@ -294,7 +294,9 @@ TEST(ShareSheet, TheGridFollowsTheWidthTheRowsAndThePages) {
   EXPECT_EQ(s5->colCount(), 3u);
   EXPECT_EQ(s5->pageCount(), 1u);
   EXPECT_EQ(s5->scrollView->frame, (lb::OverlayRect{0, 480 - 210 - 60, 320, 210}));
-  EXPECT_EQ(s5->items[3]->frame.y, 105 + 52.5 - 35);  // second row
+  // Second row: the icon with its two-line title below (95 high) centred
+  // in the 105-high row.
+  EXPECT_EQ(s5->items[3]->frame.y, 105 + 52.5 - 95 / 2.0);
   EXPECT_EQ(s5->pageControl, nullptr);
 
   // Fewer cells than a row holds spread across the sheet (a guest's one

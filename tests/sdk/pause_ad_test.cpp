@@ -8,6 +8,8 @@
 #include "sdk/analytics1/analytics_interface.h"
 #include "sdk/game/advertisement_alert_view.h"
 #include "sdk_fixture.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 namespace sdktest {
 namespace {
@@ -84,6 +86,23 @@ TEST_F(PauseAdTest, WithAdsTheGalleryTopsARowOfConfiguredButtons) {
 
   EXPECT_EQ(Tags(*Window(2, 2)), (std::vector<std::string>{"AD_STOP/"}));
   EXPECT_EQ(Window(2, 2)->buttons[0]->frame, (lb::OverlayRect{10, 10, 280, 50}));
+}
+
+// The shipped file names no titles: the game's tags take the captions in
+// the player's language, and a title the file gives still wins.
+TEST_F(PauseAdTest, TheShippedButtonsSpeakThePlayersLanguage) {
+  Config(lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/bundle/AdvertisementResources/AdvertisementConfig.plist"));
+  std::vector<std::string> english, chinese;
+  for (const lb::CaptionLanguage language : {lb::CaptionLanguage::kEnglish, lb::CaptionLanguage::kChinese}) {
+    lbtest::ScopedCaptionLanguage scoped(language);
+    const std::string resume = "AD_RESUME/" + lb::CaptionText(lb::Caption::kResumeGame);
+    const std::string quit = "AD_EXIT/" + lb::CaptionText(lb::Caption::kQuit);
+    EXPECT_EQ(Tags(*Window(2)), (std::vector<std::string>{resume, quit}));
+    EXPECT_EQ(Tags(*Window(2, 2)), (std::vector<std::string>{quit}));
+    (language == lb::CaptionLanguage::kEnglish ? english : chinese) = Tags(*Window(2));
+  }
+  EXPECT_EQ(english, (std::vector<std::string>{"AD_RESUME/Resume", "AD_EXIT/Quit"}));
+  EXPECT_NE(chinese, english);
 }
 
 TEST_F(PauseAdTest, AMissingOrBrokenConfigurationLeavesOneCloseButton) {

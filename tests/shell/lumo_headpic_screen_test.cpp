@@ -124,6 +124,34 @@ TEST_F(LumoHeadpicScreen, ThePictureUnderTheFrameAndADragMovesIt) {
   SaveScreen("lumo_headpic_screen_dragged");
 }
 
+// The bar's words in the game's font, in either language: each bar button
+// holds its caption (and "Retry", which takes Choose's place) with room at
+// both edges, the buttons inside the bar and apart.
+TEST_F(LumoHeadpicScreen, TheBarButtonsHoldTheirCaptions) {
+  if (IsSkipped()) GTEST_SKIP();
+  for (const lb::CaptionLanguage language : {lb::CaptionLanguage::kEnglish, lb::CaptionLanguage::kChinese}) {
+    lbtest::ScopedCaptionLanguage scoped(language);
+    kit_ = std::make_unique<RWUiKit>("100000001");
+    ASSERT_TRUE(kit_->popSetHeadImageViewWnd(&delegate_, Portrait(), "", std::string("Player One")));
+    kit_->onTimerSetPic(Portrait(), std::string("Player One"));
+    After(16);
+    SetHeadImageViewController* screen = kit_->headImageViewController();
+    ASSERT_NE(screen, nullptr);
+    const lb::OverlayButton* cancel = screen->cancelBtn();
+    const lb::OverlayButton* choose = screen->selectBtn();
+    for (const auto& [button, title] : {std::pair{cancel, cancel->title}, std::pair{choose, choose->title},
+                                         std::pair{choose, SetHeadImageViewController::RetryTitle()}}) {
+      const double text = lb::MeasureOverlayText(title, button->titleSize, 0, false).width;
+      EXPECT_LE(text + 16, button->frame.width) << title;
+    }
+    EXPECT_GE(cancel->frame.x, 0);
+    EXPECT_LT(cancel->frame.x + cancel->frame.width, choose->frame.x);
+    EXPECT_LE(choose->frame.x + choose->frame.width, SetHeadImageViewController::kWidth);
+    kit_.reset();
+    After(16);
+  }
+}
+
 // A failed upload: the error panel over the picture and "Retry" in place of
 // "Choose"; the screen stays.
 TEST_F(LumoHeadpicScreen, AFailedUploadShowsTheErrorPanelAndRetry) {

@@ -226,7 +226,7 @@ TEST_F(SdkAlertScreens, AShareSheetWithOneCellCentresIt) {
     std::shared_ptr<AWActionSheetCell> cellForActionAtIndex(int index) override {
       auto c = std::make_shared<AWActionSheetCell>();
       c->setIndex(index);
-      c->titleLabel->text = "Browser";
+      c->titleLabel->text = "Open in browser";
       c->iconView->backgroundColor = 0xFF2F7DD1;
       return c;
     }
@@ -242,6 +242,13 @@ TEST_F(SdkAlertScreens, AShareSheetWithOneCellCentresIt) {
   const lb::OverlayRect icon = OnScreen(*sheet->items[0]->iconView);
   EXPECT_GT(Coloured(icon, 0x2F7DD1), 1000) << "the cell's icon is drawn there";
   EXPECT_EQ(Coloured({0, icon.y, 200, icon.height}, 0x2F7DD1), 0) << "nothing at the sheet's left end";
+  // A title of three words wraps under the icon, whole, inside the cell.
+  const lb::OverlayLabel& title = *sheet->items[0]->titleLabel;
+  const lb::OverlaySize words = lb::MeasureOverlayText(title.text, title.fontSize, title.frame.width, true);
+  EXPECT_LE(words.height, title.frame.height) << "the title is cut";
+  EXPECT_GT(words.height, title.fontSize * 1.5) << "on two lines";
+  EXPECT_LE(title.frame.MaxY(), sheet->items[0]->frame.height);
+  EXPECT_LE(OnScreen(title).MaxY(), OnScreen(*sheet->scrollView).MaxY()) << "the grid cuts the title";
   sheet->dismiss();
   After(AWActionSheet::kSlideMs + 50);
 }

@@ -91,10 +91,10 @@ TEST_F(KeyShopTest, TheShippedOffersInTableOrder) {
     uint32_t costState;
   } want[] = {
       {1, L"Ember Trail", L"30 days", L"20 to pay", L"Song", 0},
-      {2, L"Tide Gift", L"7 days", L"600 to pay", L"Miss save * 5", 1},
+      {2, L"Tide Gift", L"7 days", L"600 to pay", L"Miss save x5", 1},
       {3, L"Shop Window", L"14 days", L"300 to pay", L"Song", 1},  // item 999 has no buy-list row
       {4, L"Festival Beat", L"30 days", L"50 to pay", L"Song", 0},  // cost type 4 keeps the template's
-      {5, L"Ember Trail", L"7 days", L"10 to pay", L"Upgrade * 2", 0},
+      {5, L"Ember Trail", L"7 days", L"10 to pay", L"Upgrade x2", 0},
   };
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i]->UserValue, want[i].id) << i;

@@ -129,7 +129,7 @@ TEST_F(WheelFortuneTest, AReadyWheelIsQueuedOnlyWhileItsPopupIsHiddenAndAClosedW
   EXPECT_FALSE(manager->IsReady());
   EXPECT_EQ(popup->Label12->Text, L"x7");
   EXPECT_TRUE(popup->plCharge->Visible);
-  EXPECT_EQ(popup->lblMoney->Text, Text(1431) + L" Wheel key*5");
+  EXPECT_EQ(popup->lblMoney->Text, Text(1431) + L" Wheel key x5");
 
   Info(0, 60);
   EXPECT_FALSE(manager->IsOpen());
@@ -301,13 +301,13 @@ TEST_F(WheelFortuneTest, EachRewardTypeShowsItsTextsAndPicture) {
     std::wstring limit;  // lblLimit
     std::string picture;
   } cases[] = {
-      {1, 1, L"Gold*500", L"", L"", "3001"},
-      {2, 2, L"Miss save*3", L"", L"", "11"},
+      {1, 1, L"Gold x500", L"", L"", "3001"},
+      {2, 2, L"Miss save x3", L"", L"", "11"},
       {3, 3, L"First Light", L"", L"", "first_light"},
       {4, 4, L"", L"Night Lanes", L"For 7 days", "night_lanes"},
       {5, 5, L"Lv1 Aria（30 days）", L"", L"", "101_head"},
       {6, 6, L"", L"Lv3 Wren (trial)", L"For 3 days", "0_head"},  // no role 101 in table 24
-      {8, 8, L"Energy*5", L"", L"", "3008"},
+      {8, 8, L"Energy x5", L"", L"", "3008"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rewardId);

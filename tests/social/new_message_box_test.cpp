@@ -174,7 +174,7 @@ TEST_F(NewMessageBoxTest, FriendMessagesAreReplacedAndFollowTheirActions) {
   screen->OnClick(&a);
   EXPECT_EQ(router.actions, (std::vector<std::string>{"16"})) << "the first message has no action";
   auto* desc = MYUI::ControlAs<MYUI::Label>(screen->ListBoxAdv2->Items[0]->FindControlByName("lblDesc"));
-  EXPECT_EQ(WStringToUtf8(desc->Text), "Friend 1:Thanks!");
+  EXPECT_EQ(WStringToUtf8(desc->Text), "Friend 1: Thanks!");
   Frames(1);
   SaveScreen("mail_friends_test");
 

@@ -254,4 +254,30 @@ TEST_F(TextFitting, FitWTextAnswersLengthPlusOneWhenAllFits) {
   EXPECT_EQ(label.text(), L"-30");
 }
 
+// A cut text keeps room for its "..." inside the box, so the label never
+// cuts it a second time; a point holder (narrower than a character) is
+// not a width.
+TEST_F(TextFitting, FitWTextToBoxKeepsTheEllipsisInsideTheBox) {
+  const struct {
+    int32_t box;
+    const wchar_t* text;
+    int32_t answer;
+    std::wstring shown;
+  } cases[] = {
+      {64, L"abcdefgh", 9, L"abcdefgh"},   // exactly the box
+      {64, L"abcdefghi", 5, L"abcde..."},  // 64 px with the ellipsis
+      {200, L"Lanebeat Singers", 17, L"Lanebeat Singers"},
+      {10, L"abcdefghijkl", 13, L"abcdefghijkl"},
+  };
+  for (const auto& c : cases) {
+    label.CurrentSize.width = c.box;
+    EXPECT_EQ(util->FitWTextToBox(&label, c.text), c.answer) << c.box << " " << c.text;
+    EXPECT_EQ(label.text(), c.shown) << c.box;
+    if (c.box >= 16) {
+      EXPECT_LE(util->MeasureText(&label, WStringToUtf8(label.text()).c_str()), c.box) << c.text;
+    }
+  }
+  EXPECT_EQ(util->FitWTextToBox(nullptr, L"a"), 0);
+}
+
 }  // namespace

@@ -10,7 +10,7 @@
 // redirect), "cancel" ("karvane<app id>://cancel"), "browser" (the page
 // asks for the browser, "auth://browser?fall_to_wv=1"; the page asked
 // again with "browser_error" 1 then grants as by default) or "page" (the
-// login page itself: a form of account, password and "允许"):
+// login page itself: a form of account, password and "Allow"):
 //   POST /lumo/oauth2.0/m_login (account, password, allow, and the page's
 //     client_id, redirect_uri, state): a listed account with a password
 //     given gets a 303 back to m_authorize with a one-use "code", which
@@ -94,23 +94,23 @@ bool Listed(const std::string& dataDir, const std::string& account) {
 std::string LoginPage(const std::string& appId, const std::string& redirect, const std::string& state,
                       const std::string& problem) {
   std::string html =
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Lumo 帐号授权</title><style>"
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Lumo sign-in</title><style>"
       "body { margin: 0; background-color: #f2f5f9; color: #1f2d3d; font-size: 18px; }"
       ".head { background-color: #1aad6e; color: #ffffff; padding: 10px 24px; font-size: 24px; }"
       ".form { margin: 16px 24px; padding: 12px 20px; background-color: #ffffff; border: 1px solid #cfd8e3; }"
       ".problem { color: #c0392b; }"
       "button { background-color: #1aad6e; color: #ffffff; font-size: 20px; padding: 6px 36px; border: 1px solid #138a57; }"
-      "</style></head><body><div class=\"head\">Lumo 帐号授权</div><div class=\"form\">"
-      "<p>Lanebeat 请求使用你的 Lumo 帐号登录。</p>";
+      "</style></head><body><div class=\"head\">Lumo sign-in</div><div class=\"form\">"
+      "<p>Lanebeat asks to sign in with your Lumo account.</p>";
   if (!problem.empty()) html += "<p class=\"problem\">" + HtmlEscape(problem) + "</p>";
   html += "<form method=\"post\" action=\"/lumo/oauth2.0/m_login\">"
           "<input type=\"hidden\" name=\"client_id\" value=\"" + HtmlEscape(appId) + "\">"
           "<input type=\"hidden\" name=\"redirect_uri\" value=\"" + HtmlEscape(redirect) + "\">"
           "<input type=\"hidden\" name=\"state\" value=\"" + HtmlEscape(state) + "\">"
-          "<p>帐号 <input type=\"text\" name=\"account\"></p>"
-          "<p>密码 <input type=\"password\" name=\"password\"></p>"
-          "<p><button type=\"submit\" name=\"allow\" value=\"1\">允许</button></p>"
-          "</form><noscript><p>本页无需脚本。</p></noscript></div></body></html>";
+          "<p>Account <input type=\"text\" name=\"account\"></p>"
+          "<p>Password <input type=\"password\" name=\"password\"></p>"
+          "<p><button type=\"submit\" name=\"allow\" value=\"1\">Allow</button></p>"
+          "</form><noscript><p>This page needs no scripts.</p></noscript></div></body></html>";
   return html;
 }
 
@@ -150,7 +150,7 @@ void Authorize(const std::string& dataDir, const httplib::Request& req, httplib:
   const std::string ownScheme = "karvane" + appId + "://";
   auto refuse = [&](const char* why) {
     res.status = 400;
-    res.set_content(std::string("<html><head><title>授权失败</title></head><body>") + why + "</body></html>",
+    res.set_content(std::string("<html><head><title>Sign-in failed</title></head><body>") + why + "</body></html>",
                     "text/html; charset=utf-8");
     lb::Log("localserver: %s: %s -> 400\n", line.c_str(), why);
   };
@@ -244,14 +244,14 @@ void Login(const std::string& dataDir, const httplib::Request& req, httplib::Res
   };
   if (!IsPlatformAppId(appId) || !PlainParam(state) || !PlainParam(redirect) || redirect.rfind("auth://", 0) != 0) {
     res.status = 400;
-    res.set_content("<html><head><title>授权失败</title></head><body>bad request</body></html>",
+    res.set_content("<html><head><title>Sign-in failed</title></head><body>bad request</body></html>",
                     "text/html; charset=utf-8");
     lb::Log("localserver: lumo POST /lumo/oauth2.0/m_login: the page's request is not usable -> 400\n");
     return;
   }
-  if (!allow) return again("请点击“允许”完成授权");
-  if (!PlainParam(account) || !password) return again("请输入帐号和密码");
-  if (!Listed(dataDir, account)) return again("帐号或密码不正确");
+  if (!allow) return again("Press \"Allow\" to sign in.");
+  if (!PlainParam(account) || !password) return again("Enter your account and password.");
+  if (!Listed(dataDir, account)) return again("The account or password is not right.");
   std::string code;
   {
     Codes& codes = IssuedCodes();
