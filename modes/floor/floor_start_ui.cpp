@@ -216,8 +216,10 @@ void FloorStartImpl::ShowFloorProgress(int32_t floor, bool pending) {
   SetShown(Label9, counting);
   if (counting) {
     SetText(Label7, Config()->GetTableTextW(TextId::kFloorsLeftMiddle));
-    SetText(Label8, Config()->GetTableTextW(kBoxEvery - left == 1 ? TextId::kFloorLeftAfter : TextId::kFloorsLeftAfter));
-    SetText(Label9, TextUtil::IntToWString(kBoxEvery - left));
+    const int32_t toBox = kBoxEvery - left;
+    const int32_t after = toBox == 1 ? TextId::kFloorLeftAfter : TextId::kFloorsLeftAfter;
+    SetText(Label8, Config()->GetTableTextW(after));
+    SetText(Label9, TextUtil::IntToWString(toBox));
   }
   SetShown(Picture13, !pending);
   SetShown(BaoXiangTxt, boxFloor);
