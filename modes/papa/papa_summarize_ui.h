@@ -118,7 +118,6 @@ class PaPaSummarizeUIImpl : public PaPaSummarizeUI, public GamePlay::IShareHandl
   static constexpr int kNoEnergyAlert = 8;
   static constexpr int32_t kSelfNameWidth = 120;
   static constexpr int32_t kSongNameWidth = 170;
-  static constexpr int32_t kSingerWidth = 100;
 
   // The UI sprite roots set, the object made.
   static PaPaSummarizeUIImpl* Create();
