@@ -9,6 +9,7 @@
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_areas.h"
+#include "guild/guild_captain_panel.h"
 #include "guild/guild_data_manager.h"
 #include "net/message_manager.h"
 #include "net/protocol/subs_526_562.h"
@@ -221,12 +222,7 @@ void GuildListUIImpl::ShowGuildDetails(const GuildDetailInfo* guild) {
   // The leader's crown and the notice's caption belong to a chosen guild:
   // until a pick, one line says how to make it, and there is nothing to
   // apply to.
-  SetShown(ScreenKit::Child(this, "picCrown"), shown != nullptr);
-  SetShown(LabelAnnoucementDesc, shown != nullptr);
-  if (auto* hint = MYUI::ControlAs<MYUI::Label>(ScreenKit::Child(this, "lblPickHint"))) {
-    if (shown == nullptr) SetLabel(hint, TextW(TextId::kGuildRankPickHint));
-    SetShown(hint, shown == nullptr);
-  }
+  GamePlay::ShowCaptainPanelParts(this, LabelAnnoucementDesc, shown != nullptr);
   if (ButtonApply) ButtonApply->SetEnabled(shown != nullptr);
   if (shown == nullptr) {
     SetLabel(LabelCaptainName, L"");

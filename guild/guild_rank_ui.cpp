@@ -10,6 +10,7 @@
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
+#include "guild/guild_captain_panel.h"
 #include "guild/guild_data_manager.h"
 #include "guild/guild_rank_stage.h"
 #include "net/message_manager.h"
@@ -222,14 +223,7 @@ void GuildRankUIImpl::SelectGuildRow(MYUI::Control* row) {
     }
   }
   const GuildDetailInfo* guild = GuildOfRow(row);
-  // The crown and the notice's caption belong to a picked guild's captain;
-  // until a pick, one line says how to make it.
-  SetShown(FindControlByName("picCrown"), guild != nullptr);
-  SetShown(LabelAnnoucementDesc, guild != nullptr);
-  if (auto* hint = MYUI::ControlAs<MYUI::Label>(FindControlByName("lblPickHint"))) {
-    if (guild == nullptr) SetText(hint, TextId::kGuildRankPickHint);
-    SetShown(hint, guild == nullptr);
-  }
+  GamePlay::ShowCaptainPanelParts(this, LabelAnnoucementDesc, guild != nullptr);
   if (guild == nullptr) {
     SetLabel(LabelCaptainName, L"");
     SetLabel(LabelAnnoucement, L"");

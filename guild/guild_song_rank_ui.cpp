@@ -7,6 +7,7 @@
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_areas.h"
+#include "guild/guild_captain_panel.h"
 #include "guild/guild_data_manager.h"
 #include "platform/utf8.h"
 #include "screens/kit/screen_kit.h"
@@ -142,9 +143,7 @@ void GuildSongRankUIImpl::ShowEmptyList() {
     if (empty) line->SetText(TextW(TextId::kGuildSongRankEmpty));
     SetShown(line, empty);
   }
-  const bool captain = LabelCaptainName && !LabelCaptainName->Text.empty();
-  SetShown(FindControlByName("picCrown"), captain);
-  SetShown(LabelAnnoucementDesc, captain);
+  GamePlay::ShowCaptainPanelParts(this, LabelAnnoucementDesc, LabelCaptainName && !LabelCaptainName->Text.empty());
 }
 
 const GuildSongRankUIImpl::AreaRecord* GuildSongRankUIImpl::RecordOfRow(const MYUI::Control* row) const {
