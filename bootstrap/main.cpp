@@ -25,6 +25,7 @@
 #include "app/login_platform.h"
 #include "app/stage_id.h"
 #include "bootstrap/game_wiring.h"
+#include "bootstrap/keyboard_router.h"
 #include "bootstrap/script_runner.h"
 #include "devapps/dev_apps.h"
 #include "screens/login/login_stage.h"
@@ -32,6 +33,7 @@
 #include "net/game_connection.h"
 #include "net/recon_process.h"
 #include "platform/http.h"
+#include "platform/key_input.h"
 #include "platform/intake.h"
 #include "platform/late_start.h"
 #include "platform/serial_queue.h"
@@ -123,7 +125,8 @@ void PrintUsage(FILE* out) {
                "                     4 retina tablet, 5 tall phone, 6 desktop): its screen size,\n"
                "                     game area and touch mapping, as screenshots show them\n"
                "  --script FILE      run the commands of FILE between frames (wait-stage ID [MS],\n"
-               "                     press NAME, tap X Y, key NAME, text UTF8, wait MS,\n"
+               "                     press NAME, tap X Y, key NAME [down|up [SONG_MS]],\n"
+               "                     text UTF8, wait MS,\n"
                "                     screenshot FILE, quit); a wait that times out or a press\n"
                "                     with nothing to press exits with status 3\n"
                "  --bundle-dir DIR   the game's bundle folder (default: <executable dir>/bundle)\n"
@@ -582,6 +585,9 @@ int main(int argc, char** argv) {
       lb::WindowPixelsToDesign(x, y, &dx, &dy);
       gTouchScreen->HandleTouch(dx, dy, phase, static_cast<int>(id), atMs);
     });
+    // Keys: lane fingers in a play, Escape as the back key, the pause.
+    GamePlay::KeyboardRouter keyboard(game);
+    lb::SetKeyHandler([&keyboard](const lb::KeyEvent& e) { keyboard.OnKey(e); });
     // The wheel stands in for a pinch, for the SDK's screens that zoom.
     window.SetWheelCallback([](float notches) { lb::OverlayStack::Get().Pinch(std::pow(1.1, notches)); });
     window.SetEventCallback([&lifecycle](lb::WindowEvent e) {
@@ -624,11 +630,11 @@ int main(int argc, char** argv) {
         *y = at.y;
         return true;
       };
-      script.pressKey = [](int key) {
-        if (GamePlay::ScriptRunner::DeliverToKeyboard(key) || key > 0xFF) return;
-        MYUI::TouchProc::GetInstance()->KeyDown(0, key);
-        MYUI::TouchProc::GetInstance()->KeyUp(0, key);
+      script.key = [](int key, bool down, uint32_t atMs) {
+        if (down && GamePlay::ScriptRunner::DeliverToKeyboard(key)) return;
+        lb::DeliverKeyEvent(key, down, false, atMs);
       };
+      script.songMoment = GamePlay::PlaySongMoment;
       script.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
       script.screenshot = [&callerDir, drawOnDemand](const std::string& file) {
         return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file, drawOnDemand);
@@ -733,6 +739,7 @@ int main(int argc, char** argv) {
       if (opt.frames > 0 && ++frames >= opt.frames) break;
     }
     driver.Stop();
+    lb::SetKeyHandler(nullptr);
     if (!opt.screenshot.empty() && !WriteOpaqueShot(opt.screenshot, drawOnDemand)) screenshotFailed = true;
     lb::SetPictureHook(nullptr);
     // The game object ends its network thread before its stages go.

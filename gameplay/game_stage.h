@@ -231,6 +231,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void BuildJudgeWindows();
   void ShowPlayScreen(int mode, bool tutorial);
   void AwaitStart(int mode, bool tutorial);
+  void GiveKeysTheLanes();
   // The steps of Update: what runs before the clocks move, and the frame
   // of a running song.
   bool HoldBeforeClocks(int deltaMs);

@@ -32,6 +32,9 @@
 #include "support/temp_dir.h"
 #include "ui/bundle_screen.h"
 #include "ui/button.h"
+#include "ui/font.h"
+#include "ui/label.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -393,6 +396,60 @@ TEST_F(PlayScreen, ThePlayScreenBindsEveryControlOfItsLayout) {
   EXPECT_FALSE(hud->IsAllComboVisible());
   stage_->Leave();
   EXPECT_FALSE(hud->Visible);
+}
+
+// The lanes' keys on a desktop (screens play_keys_<n>k): a key cap under
+// each lane, its name whole in its box, shown whole for the first seconds
+// of running play, then fading out and gone.
+TEST_F(PlayScreen, TheLanesKeysShowUnderTheirLanesThenFade) {
+  const struct {
+    int lanes;
+    std::vector<std::wstring> names;
+  } cases[] = {{4, {L"D", L"F", L"J", L"K"}}, {5, {L"D", L"F", L"Space", L"J", L"K"}},
+               {6, {L"S", L"D", L"F", L"J", L"K", L"L"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lanes);
+    lbtest::LoadChartText("lanes " + std::to_string(c.lanes) + "\nlength 20000\ntempo 0 120\n1000 0 tap\n",
+                          c.lanes - 4);
+    StartAt(2000);
+    GamePlay::GamingUIImpl* hud = stage_->GetHud();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->pnlKeys, nullptr);
+    EXPECT_TRUE(hud->pnlKeys->Visible);
+    EXPECT_EQ(hud->pnlKeys->Alpha, 1.0f);
+    MYUI::Label* const keys[] = {hud->lblKey1, hud->lblKey2, hud->lblKey3, hud->lblKey4, hud->lblKey5, hud->lblKey6};
+    const GamePlay::LaneLayout& lanes = GamePlay::LaneLayoutFor(c.lanes);
+    for (int i = 0; i < 6; ++i) {
+      MYUI::Label* key = keys[i];
+      ASSERT_NE(key, nullptr);
+      EXPECT_EQ(key->Visible, i < c.lanes) << i;
+      if (i >= c.lanes) continue;
+      EXPECT_EQ(key->Text, c.names[static_cast<size_t>(i)]);
+      EXPECT_NEAR(MYUI::ScreenCentreOf(key).x, lanes.centres[i], 1.0f) << i;
+      EXPECT_GT(MYUI::ScreenCentreOf(key).y, GameStage::kJudgeLineY + 20) << "under the judging line";
+      EXPECT_LE(MYUI::FontImpl::GetInstance()->GetTextWidth(key->Text, key->TextFont, key->BackTextDetail),
+                key->CurrentSize.width - 16)
+          << "the name fits its cap";
+    }
+    Draw();
+    SaveScreen("play_keys_" + std::to_string(c.lanes) + "k");
+    // The cap is drawn: its middle is the secondary button's dark slate,
+    // not the lane art, with the white name on it.
+    const MYUI::Point cap = MYUI::ScreenCentreOf(keys[0]);
+    EXPECT_TRUE(lbtest::Near(PixelAt(cap.x - 30, cap.y), 0x2a3340, 24));
+
+    // 3 s of running play from the start (600 ms so far), then a second of
+    // fading.
+    auto runFor = [&](int32_t ms) {
+      for (const int32_t to = stage_->judgeClock + ms; stage_->judgeClock < to;) stage_->Update(16);
+    };
+    runFor(2700);
+    EXPECT_LT(hud->pnlKeys->Alpha, 1.0f);
+    EXPECT_GT(hud->pnlKeys->Alpha, 0.0f);
+    runFor(800);
+    EXPECT_FALSE(hud->pnlKeys->Visible);
+    stage_->Leave();
+  }
 }
 
 TEST_F(PlayScreen, RoleNotePicturesNeedAllThreeFilesElseThePadsStay) {
