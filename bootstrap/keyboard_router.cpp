@@ -2,7 +2,11 @@
 
 #include <SDL_scancode.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/game.h"
+#include "app/stage.h"
 #include "app/stage_id.h"
 #include "engine/key_fingers.h"
 #include "engine/touch_screen.h"
@@ -18,15 +22,25 @@ namespace {
 
 bool InPlay(int stage) { return stage == StageId::kGame || stage == StageId::kPaPaGame; }
 
+// The play screens: their back control is the pause button.
+constexpr const char* kPlayScreens[] = {"Gaming", "PaPaGaming"};
+
 // The top-level window that holds `c`.
 const MYUI::Control* WindowOf(const MYUI::Control* c) {
   while (c && c->Parent && c->Parent != MYUI::UIManager::GetInstance()) c = c->Parent;
   return c;
 }
 
-bool ModalOpen() {
+// Whether `a` lies in front of `b` among the UI's windows (the front
+// first); a window in front of none of them (no `b`) is.
+bool InFrontOf(const MYUI::Control* a, const MYUI::Control* b) {
   const MYUI::UIManager* root = MYUI::UIManager::GetInstance();
-  return root && !root->modalList.empty();
+  if (!root || !a || a == b) return false;
+  for (const MYUI::Control* w : root->ZOrder) {
+    if (w == a) return true;
+    if (w == b) return false;
+  }
+  return b == nullptr;
 }
 
 }  // namespace
@@ -37,18 +51,27 @@ void KeyboardRouter::OnKey(const lb::KeyEvent& e) {
   if (!e.down || lb::IsTextInputActive()) return;
   const int stage = game_.GetCurrentStageId();
   if (e.key == SDL_SCANCODE_ESCAPE) {
-    Back("Escape");
-  } else if (e.key == SDL_SCANCODE_P && InPlay(stage) && !ModalOpen()) {
-    // P only opens the pause: over a popup it has nothing to do.
-    Back("P");
+    Back("Escape", false);
+  } else if (e.key == SDL_SCANCODE_P && InPlay(stage)) {
+    Back("P", true);
   }
 }
 
-void KeyboardRouter::Back(const char* keyName) {
+void KeyboardRouter::Back(const char* keyName, bool pauseOnly) {
   const int stage = game_.GetCurrentStageId();
   MYUI::Control* target = MYUI::FindBackControl();
-  // The main page is where back ends: only a popup over it closes.
-  if (target && stage == StageId::kMainPage && !MYUI::ControlAs<MYUI::PopupWindow>(WindowOf(target)))
+  if (pauseOnly) {
+    // P only opens the pause: over the pause popup, the revive offer or
+    // any other it has nothing to do.
+    const MYUI::Control* window = WindowOf(target);
+    const bool pause = window && std::any_of(std::begin(kPlayScreens), std::end(kPlayScreens),
+                                             [&](const char* name) { return window->name == name; });
+    if (!pause) return;
+  }
+  // The main page is where back ends: only what was opened over it (a
+  // popup, the settings) goes.
+  if (target && stage == StageId::kMainPage && game_.currentStage &&
+      !InFrontOf(WindowOf(target), game_.currentStage->window))
     target = nullptr;
   if (!target || !gTouchScreen) {
     LB_LOG("keyboard: %s on stage %d: nothing to go back with", keyName, stage);

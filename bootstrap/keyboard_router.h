@@ -23,7 +23,9 @@ class KeyboardRouter {
   static constexpr int kBackTouchId = -2147483647;
 
  private:
-  void Back(const char* keyName);
+  // Presses the back control in front; with `pauseOnly`, only a play
+  // screen's (its pause button).
+  void Back(const char* keyName, bool pauseOnly);
 
   Game& game_;
 };

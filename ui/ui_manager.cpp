@@ -454,11 +454,12 @@ Control* FindVisibleControl(const std::string& name) {
 
 namespace {
 
-// The names the layouts give their back, close and cancel buttons, then
-// the cancel buttons of the game SDK's own views.
-constexpr const char* kBackNames[] = {"btnBack",   "ButtonBack",    "btnCancel",      "btnClose",
-                                      "ButtonClose", "BtnReturn",   "btnReturn",      "ReturnBtn",
-                                      "AHAlertCancel", "btnNoticeClose", "BtnHeadCancel"};
+// The names the layouts give their back, home, close and cancel buttons,
+// then the cancel buttons of the game SDK's own views. A layout whose back
+// has another name says so (`CancelButton`).
+constexpr const char* kBackNames[] = {"btnBack",     "ButtonBack", "BtnBack",   "btnHome",       "btnCancel",
+                                      "btnClose",    "ButtonClose", "BtnClose", "BtnReturn",     "btnReturn",
+                                      "ReturnBtn",   "AHAlertCancel", "btnNoticeClose", "BtnHeadCancel"};
 
 Control* BackControlIn(Control* window) {
   if (const Window* w = ControlAs<Window>(window); w && !w->CancelButton.empty()) {

@@ -100,6 +100,22 @@ std::vector<Stroke> StrokesOf(const chartpack::Chart& chart, std::string& error)
 
 // [SECTION] plays by keys
 
+// The first judgements of the log that are not the best, to say where a
+// play by keys went wrong.
+std::string FirstMisses(const std::string& log) {
+  std::string lines;
+  int n = 0;
+  for (size_t at = log.find("judge ordinal="); at != std::string::npos && n < 10;
+       at = log.find("judge ordinal=", at + 1)) {
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    if (!Has(line, " final=0 ")) {
+      lines += "  " + line + "\n";
+      ++n;
+    }
+  }
+  return lines;
+}
+
 struct KeyPlay {
   const char* name;
   const char* devPlay;
@@ -135,10 +151,12 @@ void PlayByKeys(const KeyPlay& p) {
                             "--script", dir.Write("keys.script", script)},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   // A song of two and a half minutes on the stepped clock; the bound only
-  // stops a game that hangs.
-  ASSERT_TRUE(game.WaitForExit(280000)) << server.Output();
+  // stops a game that hangs. A play lost on the way is over at once.
+  ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> ", 280000)) << server.Output();
+  const bool result = game.WaitFor("Game::ChangeStage 2 -> 6", 1000);
+  game.Stop();
   const std::string out = game.Output();
-  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out.substr(out.find("ScriptRunner: script line"), 300);
+  ASSERT_TRUE(result) << "the play did not reach its result:\n" << FirstMisses(out);
   const size_t logged = out.find("PlayResult score=");
   ASSERT_NE(logged, std::string::npos) << out;
   long long score = -1, maxScore = -2;
@@ -146,10 +164,13 @@ void PlayByKeys(const KeyPlay& p) {
   ASSERT_EQ(std::sscanf(out.c_str() + logged, "PlayResult score=%lld maxScore=%lld grades=%d,%d,%d,%d,%d,%d", &score,
                         &maxScore, &g[0], &g[1], &g[2], &g[3], &g[4], &g[5]),
             8);
+  std::printf("%s by keys: %zu strokes, %s\n", p.name, strokes.size(),
+              out.substr(logged, out.find('\n', logged) - logged).c_str());
   EXPECT_GT(score, 0);
   EXPECT_EQ(score, maxScore);
   EXPECT_EQ(g[1] + g[2] + g[3] + g[4] + g[5], 0)
-      << "grades " << g[0] << "," << g[1] << "," << g[2] << "," << g[3] << "," << g[4] << "," << g[5];
+      << "grades " << g[0] << "," << g[1] << "," << g[2] << "," << g[3] << "," << g[4] << "," << g[5] << "\n"
+      << FirstMisses(out);
   // Every judgement once: the log's lines are the result's count.
   EXPECT_EQ(static_cast<int>(Count(out, "judge ordinal=")), g[0]);
   EXPECT_FALSE(Has(out, "judged at the frame's clock")) << "every key came with its own moment";
@@ -205,12 +226,13 @@ TEST(KeyboardRoad, EscapeCancelsOrGoesBackAndTheMainPageKeepsIt) {
   EXPECT_TRUE(Has(out, "keyboard: Escape presses btnClose on stage 16")) << out;
   EXPECT_TRUE(Has(out, "keyboard: Escape presses btnBack on stage 16")) << out;
   EXPECT_TRUE(Has(out, "Game::ChangeStage 16 -> 25")) << out;
-  EXPECT_TRUE(Has(out, "keyboard: Escape presses btnBack on stage 7")) << out;
   EXPECT_TRUE(Has(out, "Game::ChangeStage 7 -> 4")) << out;
-  // The search box's Escape was the box's: one back press on stage 7.
-  EXPECT_EQ(Count(out, "keyboard: Escape presses btnBack on stage 7"), 1u) << out;
-  // Only the scripted changes: the main page's Escape went nowhere.
-  EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 2u) << out;
+  // The search box's Escape was the box's: one back press on stage 7, the
+  // screen's own back button.
+  EXPECT_EQ(Count(out, "keyboard: Escape presses Button1 on stage 7"), 1u) << out;
+  // Only the scripted changes (the tutorial's offer, the floor, the modes):
+  // the main page's Escape went nowhere.
+  EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 3u) << out;
 }
 
 // During a play P and Escape press the play screen's pause; over the pause
