@@ -40,7 +40,7 @@ bool IsKeyDown(int key);
 int KeyFromName(const std::string& name);
 // The name KeyFromName reads back; empty for an unknown key.
 std::string KeyName(int key);
-// What a player sees on the key: "D", "Space", ";" (UTF-8).
+// What a player sees on the key: "D", "Space", ";".
 std::string KeyLabel(int key);
 // Whether a key may play a lane: the letters, digits, Space and the
 // punctuation, arrow and keypad digit keys; never Escape, Return, Tab or

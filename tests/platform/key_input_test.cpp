@@ -116,7 +116,7 @@ TEST(LaneKeys, ListsOfNamesReadOrAreRefusedWithTheReason) {
   ASSERT_TRUE(lb::ParseLaneKeys("D Space Semicolon Up", 4, &keys, nullptr));
   std::vector<std::string> labels;
   for (int k : keys) labels.push_back(lb::KeyLabel(k));
-  EXPECT_EQ(labels, (std::vector<std::string>{"D", "Space", ";", "\xE2\x86\x91"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"D", "Space", ";", "Up"}));
 }
 
 }  // namespace
