@@ -192,8 +192,8 @@ TEST(KeyboardRoad, NightLanesSixLanesHardByKeysScoresItsMaximum) {
 // [SECTION] the back key
 
 // Escape where a player meets it: an SDK alert over the main page, the
-// main page itself, the floor start with its rules popup, song selection
-// with its search box.
+// main page itself and the settings over it, the floor start with its
+// rules popup, song selection with its search box.
 TEST(KeyboardRoad, EscapeCancelsOrGoesBackAndTheMainPageKeepsIt) {
   lbtest::LocalServerProcess server({"--floor-start", "4"});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -203,9 +203,10 @@ TEST(KeyboardRoad, EscapeCancelsOrGoesBackAndTheMainPageKeepsIt) {
       std::string(kSkipTutorial) +
           // The alert the SDK shows over the main page: its cancel.
           "wait-stage 25 60000\nwait-shown AHAlertCancel 10000\nwait 500\nkey Escape\nwait 800\n"
-          // The main page: nothing, asked or done.
+          // The main page: nothing, asked or done; the settings opened
+          // over it close.
           "key Escape\nwait 800\nscreenshot " + ScreenPath("escape_main_page.png") +
-          "\n"
+          "\npress BtnSetting 5000\nwait 800\nkey Escape\nwait 800\nkey Escape\nwait 300\n"
           // The floor start: its rules popup closes, then back to the main page.
           "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\npress Button2\nwait 1500\n"
           "key Escape\nwait 800\nscreenshot " + ScreenPath("escape_floor_rules_closed.png") +
@@ -222,7 +223,8 @@ TEST(KeyboardRoad, EscapeCancelsOrGoesBackAndTheMainPageKeepsIt) {
   ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
   EXPECT_TRUE(Has(out, "keyboard: Escape presses AHAlertCancel on stage 25")) << out;
   EXPECT_TRUE(Has(out, "lanebeat: --dev-sdk show-alert: the cancel block ran")) << out;
-  EXPECT_TRUE(Has(out, "keyboard: Escape on stage 25: nothing to go back with")) << out;
+  EXPECT_EQ(Count(out, "keyboard: Escape on stage 25: nothing to go back with"), 2u) << out;
+  EXPECT_EQ(Count(out, "keyboard: Escape presses BtnBack on stage 25"), 1u) << "the settings closed" << out;
   EXPECT_TRUE(Has(out, "keyboard: Escape presses btnClose on stage 16")) << out;
   EXPECT_TRUE(Has(out, "keyboard: Escape presses btnBack on stage 16")) << out;
   EXPECT_TRUE(Has(out, "Game::ChangeStage 16 -> 25")) << out;
