@@ -59,7 +59,8 @@ TEST_P(PaPaBackdropRoad, TheLoadingFetchesTheLargePictureAndNothingIsMissing) {
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0);
   const std::string said = server.Output();
-  const std::string large = "localserver: http GET /res/song/" + song.res + "/" + song.res + "_ipad.jpg 200";
+  // Answered whole or in ranges (200 or 206).
+  const std::string large = "localserver: http GET /res/song/" + song.res + "/" + song.res + "_ipad.jpg 20";
   EXPECT_NE(said.find(large), std::string::npos) << large << "\n" << said;
   for (size_t at = said.find("localserver: http GET "); at != std::string::npos;
        at = said.find("localserver: http GET ", at + 1)) {
