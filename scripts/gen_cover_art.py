@@ -857,7 +857,7 @@ def s_cobalt_rain(a, s):
     a.path("M%s %s A60 44 0 0 1 %s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
         f(cx - 60), f(cy), f(cx + 60), f(cy), f(cx + 45), f(cy - 10), f(cx + 30), f(cy), f(cx + 15), f(cy - 10),
         f(cx), f(cy), f(cx - 15), f(cy - 10), f(cx - 30), f(cy), f(cx - 45), f(cy - 10), f(cx - 60), f(cy)),
-        hsl(s.accent(hue) if False else 355, 0.75, 0.5), outline(2))
+        hsl(355, 0.75, 0.5), outline(2))
     a.path("M%s %s Q%s %s %s %s" % (f(cx - 30), f(cy - 38), f(cx - 40), f(cy - 20), f(cx - 30), f(cy)), "none",
            ' stroke="#ffffff" stroke-width="3" stroke-opacity="0.5"')
     a.line(cx, cy - 44, cx, cy + 50, LINE, 3)

@@ -457,7 +457,7 @@ def share_icon(kind, form, done):
     colour = "#2a3340" if done else (LUMO if kind == "lumo" else NATTER)
     if form == "session":
         p.add(f'<path d="M14 0 L50 0 C58 0 64 6 64 14 L64 38 C64 46 58 52 50 52 L24 52 L12 63 L13 52 '
-              f'C6 51 0 46 0 38 L0 14 C0 6 6 0 14 0 Z" fill="{p.lit(colour)}"{o(0)}/>')
+              f'C6 51 0 46 0 38 L0 14 C0 6 6 0 14 0 Z" fill="{p.lit(colour)}"/>')
         cx, cy = 32, 26
     else:
         p.add(f'<circle cx="32" cy="32" r="31" fill="{p.lit(colour)}"/>')
@@ -465,7 +465,6 @@ def share_icon(kind, form, done):
               'stroke-dasharray="2 5"/>')
         cx, cy = 32, 32
     if done:
-        p.add(f'<path d="M0 0" fill="none"/>')
         p.add(('<g opacity="0.35">' + (lumo_mark if kind == "lumo" else natter_mark)(p, cx, cy, 15) + '</g>'))
         p.shadowed(f'<path d="{check(cx - 14, cy - 14, 28)}" fill="none" stroke="{MUTED}" stroke-width="5" '
                    'stroke-linecap="round" stroke-linejoin="round"/>')
@@ -542,8 +541,6 @@ def tutorial_page(n):
     p = Pic(400, 420)
     if n == 1:
         lanes_picture(p, 0, 0, 400, 420, 4, notes=[(0, 100), (2, 170), (1, 250), (3, 60)])
-        for i, yy in ((0, 100), (2, 170), (1, 250), (3, 60)):
-            pass
         # Arrows along the lanes: the notes come down.
         for x in (60, 340):
             p.add(f'<path d="M{x} 120 L{x} 260 M{x - 12} 244 L{x} 262 L{x + 12} 244" fill="none" stroke="#9cc9f5" '

@@ -161,7 +161,7 @@ def torso(rid, r):
         # A fitted top with a high collar and a sash across.
         out.append(f'<path d="M{120 - b * 0.5} {top} Q120 {top + 16} {120 + b * 0.5} {top}" fill="none" stroke="{light}" '
                    'stroke-width="4"/>')
-        out.append(f'<path d="M{120 - b + 4} 300 L{120 + b - 6} {top + 30}" stroke="#f0c419" stroke-width="8" {O15[:0]}/>')
+        out.append(f'<path d="M{120 - b + 4} 300 L{120 + b - 6} {top + 30}" stroke="#f0c419" stroke-width="8"/>')
         out.append(f'<path d="M{120 - b + 4} 300 L{120 + b - 6} {top + 30}" stroke="#fff2b0" stroke-width="2"/>')
     elif kind == "hoodie":
         out.append(f'<path d="M{120 - b * 0.7} {top + 4} C{120 - b * 0.6} {top - 30} {120 + b * 0.6} {top - 30} '
@@ -531,8 +531,6 @@ def headwear(rid, r):
                    f'C{120 + hw + 20} {t} {120 + hw} {t + 10} {120 + hw + 6} {t + 26} Z" fill="#4fd2e8" {O2}/>')
         out.append(f'<rect x="{120 - hw - 10}" y="{t + 18}" width="{2 * hw + 20}" height="16" rx="8" fill="#ffffff" {O2}/>')
         out.append(f'<circle cx="{120 + hw + 42}" cy="{t + 12}" r="9" fill="#ffffff" {O2}/>')
-    elif kind == "scarf":
-        pass
     return out
 
 
