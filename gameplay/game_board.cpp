@@ -98,10 +98,9 @@ void GameBoard::SetClipRotation(float degrees) {
   clip->player->angle = degrees;
 }
 
-void GameBoard::PlayClip(int frame, int loop) {
+void GameBoard::PlayClip(int frame, int loop, int animation) {
   if (!clip) return;
-  clip->SetAnimation(0, loop);
-  clip->GotoAndPlay(frame, 0, loop);
+  clip->GotoAndPlay(frame, animation, loop);
 }
 
 void GameBoard::StopClip() {

@@ -40,7 +40,8 @@ class GameBoard : public Flash::StageSprite {
   void SetClipScale(float sx, float sy);
   void SetClipLoop(int loop);
   void SetClipRotation(float degrees);
-  void PlayClip(int frame, int loop);
+  // Plays the clip's animation `animation` from `frame`.
+  void PlayClip(int frame, int loop, int animation = 0);
   void StopClip();
   void SetClipVisible(bool visible);
 

@@ -130,6 +130,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
     judge_.SetNoteJudged(note, active, ticks, time);
   }
   void ShowLanePress(int lane, bool on) { boards_.ShowLanePress(lane, on); }
+  void ShowHit(int lane, int grade) { boards_.ShowHit(lane, grade); }
   void ShowJudgementText(int text, bool withCombo) { boards_.ShowJudgementText(text, withCombo); }
   // Told of every applied judgement (tests, the development log).
   void SetJudgementObserver(std::function<void(const JudgementRecord&)> observer) {
@@ -158,6 +159,8 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   GameBoard* ProgressHead() const { return boards_.progressHead_; }
   GameBoard* ProgressFill() const { return boards_.progressFill_; }
   const std::array<GameBoard*, 2>& BeatFlash() const { return boards_.beatFlash_; }
+  // A lane's hit flash, by lane.
+  const std::vector<GameBoard*>& HitFlashes() const { return boards_.hitAnims_; }
   const std::vector<GameBoard*>& Separators() const { return boards_.separators_; }
   const std::array<GameBoard*, 2>& Rails() const { return boards_.rails_; }
   const std::array<GameBoard*, 4>& JudgementTexts() const { return boards_.judgementTexts_; }

@@ -147,6 +147,7 @@ void LaneJudge::ApplyJudgement(ChartNote* note, int grade, int strictGrade, int 
     static constexpr int kTextOfGrade[6] = {3, 0, 0, 0, 1, 2};
     const bool tutorial = s_.game && s_.game->tutorialRunning;
     s_.boards_.ShowJudgementText(tutorial ? 0 : kTextOfGrade[out.finalGrade], out.finalGrade != kMiss);
+    if (out.finalGrade != kMiss) s_.boards_.ShowHit(note ? note->lane : lane, out.finalGrade);
   }
   if (out.finalGrade == kMiss) s_.boards_.OnMiss();
   const JudgementRecord record{out.finalGrade, grade, strictGrade, kind, out.hitOffset, touchTime, ordinal};

@@ -660,4 +660,63 @@ TEST_F(PlayScreen, TheTutorialsFirstTipAndTheHandOnTheFirstTap) {
   SaveScreen("tutorial_tip1");
 }
 
+// Each hit's flash is its grade's animation of HitEffect, larger the better
+// the hit (perfect, great, good on lanes 0 to 2 here; lane 3 none), and
+// it is gone once played.
+TEST_F(PlayScreen, AHitFlashIsItsGradesBurstAndGoesOncePlayed) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n15000 3 tap\n");
+  StartAt(6000);
+  const auto& flashes = stage_->HitFlashes();
+  ASSERT_EQ(flashes.size(), 4u);
+  auto frame = [&](int ms) {
+    stage_->Update(ms);
+    FlashLayerManager::GetInstance()->Update(ms);
+  };
+  // The lightness round each lane's point on the judging line.
+  auto around = [&](const GamePlay::GameBoard* flash) {
+    std::vector<int> out;
+    for (int y = flash->clip->localY - 60; y <= flash->clip->localY + 60; ++y)
+      for (int x = flash->clip->localX - 60; x <= flash->clip->localX + 60; ++x) {
+        const uint32_t c = PixelAt(x, y);
+        out.push_back(int(c >> 24) + int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF));
+      }
+    return out;
+  };
+  Draw();
+  std::vector<std::vector<int>> before;
+  for (const GamePlay::GameBoard* flash : flashes) before.push_back(around(flash));
+  const struct {
+    int grade, animation;
+    float scale;
+  } grades[] = {{0, 0, 1.6f}, {1, 1, 1.25f}, {4, 2, 0.95f}};
+  for (int lane = 0; lane < 3; ++lane) stage_->ShowHit(lane, grades[lane].grade);
+  frame(34);
+  Draw();
+  SaveScreen("play_hit_flash");
+  // Pixels the flash lit: much lighter than before it.
+  auto lit = [&](size_t lane) {
+    const std::vector<int> now = around(flashes[lane]);
+    int n = 0;
+    for (size_t i = 0; i < now.size(); ++i) n += now[i] > before[lane][i] + 120;
+    return n;
+  };
+  int previous = 1 << 30;
+  for (int lane = 0; lane < 3; ++lane) {
+    const Flash::MovieClip* clip = flashes[size_t(lane)]->clip;
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->player, nullptr);
+    EXPECT_TRUE(clip->visible);
+    EXPECT_EQ(clip->player->animation, clip->container->animations[size_t(grades[lane].animation)].get()) << lane;
+    EXPECT_FLOAT_EQ(clip->scaleX, grades[lane].scale) << lane;
+    const int n = lit(size_t(lane));
+    EXPECT_LT(n, previous) << "lane " << lane << ": a lesser hit flashes smaller";
+    previous = n;
+  }
+  EXPECT_GT(previous, 40) << "the good hit's flash shows";
+  EXPECT_FALSE(flashes[3]->clip->visible);
+  EXPECT_EQ(lit(3), 0) << "no flash where nothing was hit";
+  for (int i = 0; i < 40; ++i) frame(16);
+  for (const GamePlay::GameBoard* flash : flashes) EXPECT_FALSE(flash->clip->visible) << "played and gone";
+}
+
 }  // namespace
