@@ -276,6 +276,8 @@ void StarManager::OnSub(const MessageRecord& record) {
       HideLoading();
       if (a->result != 0) {
         ShowErrorBox(a->result);
+        // The task stays as it was: its button takes a press again.
+        RefreshPopupTasks();
         return;
       }
       auto task = std::find_if(Tasks.begin(), Tasks.end(),

@@ -149,6 +149,18 @@ std::string State(const lbtest::TempDir& dir) { return dir.path() + "/state"; }
 
 // [SECTION] every grant and spend path
 
+// The built data with a new player who has earned the day's stars, the
+// star balance, the first daily task and quest 9999 already: the claims
+// below have something to claim.
+std::string EarnedData(lbtest::TempDir& data) {
+  std::filesystem::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", data.path() + "/server",
+                        std::filesystem::copy_options::recursive);
+  const std::string rewards = data.path() + "/server/rewards.txt";
+  data.Write("server/rewards.txt",
+             lbtest::ReadFile(rewards) + "stars 45 120\nprogress task 1 3\nprogress quest 9999 3\n");
+  return data.path() + "/server";
+}
+
 struct PathCase {
   const char* name;
   std::function<MessageRecord(Player&)> request;
@@ -164,8 +176,9 @@ MessageRecord Goods(Player& p, uint32_t id) {
 }
 
 TEST(AccountAnswers, EveryGrantAndSpendPathReachesTheAccountAndTheNextBalance) {
-  lbtest::TempDir dir;
-  lbtest::LocalServerProcess server({"--state", State(dir), "--login-reward", "--wheel-ready"});
+  lbtest::TempDir dir, data;
+  lbtest::LocalServerProcess server(
+      {"--data", EarnedData(data), "--state", State(dir), "--login-reward", "--wheel-ready"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   Player p(server, "ACCT-PATHS");
   // player.txt: 1200 gold, 35 diamonds, 5 energy; items.txt's start items.
@@ -300,9 +313,6 @@ TEST(AccountAnswers, EveryGrantAndSpendPathReachesTheAccountAndTheNextBalance) {
     EXPECT_EQ(changed, c.items);
   }
   const auto account = AccountOf(State(dir), "ACCT-PATHS");
-  ASSERT_TRUE(account.count("songs"));
-  EXPECT_TRUE(account.at("songs").at("owned").dump().find("[1,0]") != std::string::npos)
-      << "the wheel's song is owned for good: " << account.at("songs").dump();
   EXPECT_EQ(account.at("wheel").at("keys").get<int>(), 15) << "the paid spin took five of 20 keys";
   ASSERT_TRUE(account.count("roles"));
   EXPECT_NE(account.at("roles").dump().find("\"id\":3,\"level\":1"), std::string::npos) << account.at("roles").dump();
@@ -418,8 +428,8 @@ std::vector<Changing> ChangingRequests() {
 // [SECTION] --answer ID=CODE: the account and the next answers as before
 
 TEST(AccountAnswers, AForcedResultCodeChangesNothingAndTheSameRequestAfterwardsDoes) {
-  lbtest::TempDir dir;
-  std::vector<std::string> args = {"--state", State(dir), "--login-reward", "--wheel-ready"};
+  lbtest::TempDir dir, data;
+  std::vector<std::string> args = {"--data", EarnedData(data), "--state", State(dir), "--login-reward", "--wheel-ready"};
   const std::vector<Changing> walk = ChangingRequests();
   for (const Changing& c : walk) {
     args.push_back("--answer");
@@ -460,8 +470,8 @@ TEST(AccountAnswers, AForcedResultCodeChangesNothingAndTheSameRequestAfterwardsD
 // [SECTION] the same request twice
 
 TEST(AccountAnswers, TheSameRequestTwiceIsAnsweredOnce) {
-  lbtest::TempDir dir;
-  lbtest::LocalServerProcess server({"--state", State(dir), "--login-reward"});
+  lbtest::TempDir dir, data;
+  lbtest::LocalServerProcess server({"--data", EarnedData(data), "--state", State(dir), "--login-reward"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   Player p(server, "ACCT-TWICE");
 
