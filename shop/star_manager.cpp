@@ -222,6 +222,7 @@ void StarManager::OnSub(const MessageRecord& record) {
       if (a == nullptr) return;
       DailyStars = static_cast<int32_t>(a->dailyStars);
       Stars = static_cast<int32_t>(a->mallStars);
+      LB_LOG("StarManager: %d stars today, %d to spend", DailyStars, Stars);
       RefreshPopupStars();
       return;
     }

@@ -159,9 +159,9 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
     if (issued) name = "Guest " + (id.size() > 1 ? id.substr(1) : id);
   } else if (req.head.platform == kNrPlatform) {
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
-    lb::Log("localserver: game login of nr %s: token %s by the platform\n", id.c_str(),
-            NrIssuedAccessToken(id, token) ? "issued" : "not issued");
-    name = "NR " + (id.size() > 6 ? id.substr(id.size() - 6) : id);
+    const bool issued = NrIssuedAccessToken(id, token);
+    lb::Log("localserver: game login of nr %s: token %s by the platform\n", id.c_str(), issued ? "issued" : "not issued");
+    if (issued) name = "NR " + (id.size() > 6 ? id.substr(id.size() - 6) : id);
   } else if (req.head.platform == kLumoPlatform) {
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
     lb::Log("localserver: game login of lumo %s: token %s by the platform\n", id.c_str(),

@@ -75,6 +75,7 @@ void AnswerMapEnter(Context& ctx, const MessageRecord& req) {
     r.entries.push_back(e);
   }
   r.starCount = p.stars;
+  std::printf("localserver: map: %d steps passed, %u stars\n", p.passed, p.stars);
   Reply(ctx, a);
 }
 

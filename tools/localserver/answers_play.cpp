@@ -318,7 +318,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   // A failed song earns no experience.
   const bool finished = score && score->gameOver == 0;
   if (finished && ctx.resultCode <= 0) {
-    RecordScore(songId, levelKey, static_cast<uint32_t>(r.score), r.grade);
+    RecordScore(songId, levelKey, static_cast<uint32_t>(r.score), r.grade, scored.miss == 0);
     CountProgress(Progress::kSongPlayed);
     r.expPart1 = Terms().experience[0];
     r.expPart2 = Terms().experience[1];

@@ -308,7 +308,6 @@ void FillQuests(const Rewards& r, Body& body) {
 }
 
 void AnswerQuests(Context& ctx, const MessageRecord& req) {
-  CountProgress(Progress::kQuestsSeen);
   MessageRecord a = Sub(req, FetchQuestsResponse::kId);
   FillQuests(Of(req), a.SetBody<FetchQuestsResponse>());
   Reply(ctx, a);

@@ -126,11 +126,14 @@ struct OwnedSongs {
   std::map<std::string, uint32_t> best;
   std::map<std::string, uint8_t> grade;
   std::map<std::string, uint32_t> bestAt;  // when the best was played, seconds since 1970
+  // The song information's marks earned: bit 0 a play without a miss, bit 1
+  // a play graded SSS.
+  std::map<std::string, uint8_t> marks;
   std::map<uint16_t, uint32_t> plays;
   std::map<uint16_t, int64_t> owned;
   std::map<uint16_t, uint32_t> bought;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnedSongs, best, grade, bestAt, plays, owned, bought)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnedSongs, best, grade, bestAt, marks, plays, owned, bought)
 
 OwnedSongs& Account() {
   static const OwnedSongs fresh = [] {
@@ -188,6 +191,8 @@ std::vector<SongRecordInfo> PlayerRecords() {
     if (grade != a.grade.end()) c->grade = std::max(c->grade, grade->second);
     auto at = a.bestAt.find(key);
     if (at != a.bestAt.end()) c->recordTime = at->second;
+    auto marks = a.marks.find(key);
+    if (marks != a.marks.end()) c->flag |= marks->second;
   }
   std::vector<SongRecordInfo> out;
   for (auto& [id, r] : bySong) out.push_back(r);
@@ -225,11 +230,13 @@ uint8_t BestGrade(uint16_t songId, uint8_t levelKey) {
   return std::max<uint8_t>(c ? c->grade : 0, it == grades.end() ? 0 : it->second);
 }
 
-void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade) {
+void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade, bool noMiss) {
   OwnedSongs& a = Account();
   uint32_t& plays = a.plays[songId];
   if (plays < 0xFFFF) ++plays;
   const std::string key = ChartKey(songId, levelKey);
+  const uint8_t marks = static_cast<uint8_t>((noMiss && score > 0 ? 1 : 0) | (grade == 7 ? 2 : 0));
+  if (marks != 0) a.marks[key] |= marks;
   if (grade > BestGrade(songId, levelKey)) a.grade[key] = grade;
   if (score <= BestScore(songId, levelKey)) return;
   a.best[key] = score;

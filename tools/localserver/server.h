@@ -717,8 +717,9 @@ void FillLoginRewards(const MessageRecord& login, LoginResponse& answer);
 void OfferLoginReward();
 // What a player did that daily tasks and quests count (rewards.txt names
 // the kind each counts): a key-mode song played to its end, a floor
-// finished, a versus match played, energy sent to a friend, the quests
-// looked at, a PaPa song played to its end.
+// finished, a versus match played, energy sent to a friend, a PaPa song
+// played to its end. The quests looked at cannot be told from the main
+// page's own quest list request, so nothing counts them here.
 enum class Progress { kSongPlayed, kFloorFinished, kVersusPlayed, kEnergySent, kQuestsSeen, kPaPaPlayed };
 // Moves the current player's tasks and quests of that kind one step on
 // (up to their targets).
@@ -736,10 +737,11 @@ bool LoadAfterLogin(const std::string& path);
 
 // The player's best score and grade (1 D to 7 SSS) of a chart (the
 // account's, over songs.txt's start), kept by the results the server
-// scores: RecordScore counts a finished play and keeps what beats the best.
+// scores: RecordScore counts a finished play and keeps what beats the best
+// and the song information's marks it earned (no miss, SSS).
 uint32_t BestScore(uint16_t songId, uint8_t levelKey);
 uint8_t BestGrade(uint16_t songId, uint8_t levelKey);
-void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade);
+void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade, bool noMiss);
 // Whether the player bought a chart (its key 1 to 15) of a song; BuyChart
 // marks it bought (false for a key out of range).
 bool IsChartBought(uint16_t songId, uint8_t levelKey);
