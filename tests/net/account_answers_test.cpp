@@ -686,6 +686,38 @@ TEST(AccountAnswers, EveryPriceIsTheTablesAndBadOffersChangeNothing) {
   EXPECT_EQ(login->Body<LoginResponse>()->flag10, 1);
 }
 
+// A price the tables lack: a score offer row without its price refuses the
+// whole table (named in the log), a game information file without the
+// PaPa mode's price refuses the unlock; nothing is charged either way.
+TEST(AccountAnswers, APriceTheTablesLackIsRefusedNamedAndChargesNothing) {
+  lbtest::TempDir dir, data;
+  const std::string served = PricedData(data, "balance 0 5000\nbalance 1 35\nenergy 5\n");
+  data.Write("server/tables/vireo.scorebuy_client.csv",
+             "id,kind,song id,time value,score amount,cost type,price\n1,1,4,30,500,2,\n");
+  const std::string info = lbtest::ReadFile(served + "/tables/GameInfo.xml");
+  const size_t at = info.find("<LockCoinPapaMode>");
+  ASSERT_NE(at, std::string::npos);
+  data.Write("server/tables/GameInfo.xml", info.substr(0, at) + info.substr(info.find('\n', at) + 1));
+  lbtest::LocalServerProcess server({"--data", served, "--state", State(dir)});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  EXPECT_NE(server.Output().find("vireo.scorebuy_client.csv:2: a score offer's cells are 32-bit numbers"),
+            std::string::npos)
+      << server.Output();
+  Player p(server, "ACCT-NO-PRICE");
+  MessageRecord buy = p.Make(470);
+  buy.Body<PvpScoreQueryRequest>()->value = 1;
+  auto offered = p.Ask(buy, 471);
+  ASSERT_NE(offered, nullptr);
+  EXPECT_EQ(offered->Body<PvpScoreQueryResponse>()->result, 1);
+  auto unlocked = p.Ask(p.Make(420), 421);
+  ASSERT_NE(unlocked, nullptr);
+  EXPECT_EQ(unlocked->Body<SelectModeQueryResponse>()->result, 1);
+  EXPECT_EQ(p.Balance(0), 5000u);
+  const auto account = AccountOf(State(dir), "ACCT-NO-PRICE");
+  EXPECT_FALSE(account.count("versus"));
+  EXPECT_FALSE(account.count("modes"));
+}
+
 TEST(AccountAnswers, GuildApplicationsToAFullOrOwnGuildAndASecondAcceptAreRefused) {
   lbtest::TempDir dir, data;
   lbtest::LocalServerProcess server(
