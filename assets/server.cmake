@@ -7,13 +7,16 @@
 # scripts/play and the tests start the server with --data build/server.
 set(LANEBEAT_SERVER_DIR ${CMAKE_BINARY_DIR}/server)
 file(GLOB_RECURSE server_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/server/*)
+file(GLOB_RECURSE server_table_sources_copied CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tables/*)
 set(server_stamp ${CMAKE_BINARY_DIR}/server.copied.stamp)
 add_custom_command(
   OUTPUT ${server_stamp}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${LANEBEAT_SERVER_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/server ${LANEBEAT_SERVER_DIR}
+  # The tables' sources: the server charges the prices the game shows.
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/tables ${LANEBEAT_SERVER_DIR}/tables
   COMMAND ${CMAKE_COMMAND} -E touch ${server_stamp}
-  DEPENDS ${server_sources}
+  DEPENDS ${server_sources} ${server_table_sources_copied}
   COMMENT "Copying the local server's data")
 set(server_outputs ${server_stamp})
 

@@ -1171,8 +1171,11 @@ inline constexpr int32_t kStarDailyToMall = 1726;
 inline constexpr int32_t kShopTitle = 907;
 inline constexpr int32_t kShopListHead = 975;
 inline constexpr int32_t kShopPackNote = 172;
-// A pack's song rows: the trial button; the pack's price caption.
+// A pack's song rows: the trial button. The pack's price caption is its
+// own text, not the buy buttons' kBuy: the popup sells nothing, it only
+// offers trials, so its price must not read as a button.
 inline constexpr int32_t kShopTrySong = 171;
+inline constexpr int32_t kShopPackPrice = 9424;
 // The top-up window: the diamond view's title and an offer's button, the
 // two header buttons, and the exchange's question (diamonds, then gold).
 inline constexpr int32_t kTopUpBuy = 1024;

@@ -565,6 +565,8 @@ void ItemPageNewUIImpl::HanderMessage(const MessageRecord* record) {
   if (buyOnItsWay_) {
     buyOnItsWay_ = false;
     HideLoading();
+    // The page shows the purchase where it stands: another may follow.
+    ScreenKit::ReleaseAccountButtons(lstItem, "btnBuy");
   }
   if (answer == nullptr || answer->result == 0) return;
   // A refused purchase is never answered again: its entry would otherwise

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/game_process.h"
@@ -29,13 +30,23 @@ const char* kToThePlay =
     "press btnSelection 5000\nwait-stage 38 5000\nwait 1000\n"
     "press BtnStart 5000\nwait-stage 33 60000\npress btnStart 20000\n";
 
+// The built server data with a player whose gold pays the PaPa mode's
+// unlock (1000) and still a draw (300).
+std::string RichData(lbtest::TempDir& dir) {
+  const std::string data = dir.path() + "/server";
+  std::filesystem::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", data, std::filesystem::copy_options::recursive);
+  dir.Write("server/player.txt", "balance 0 2500\nbalance 1 35\nbalance 2 500\nenergy 5\n");
+  return data;
+}
+
 // Where each of the received requests first shows in the server's dump.
 size_t Received(const std::string& said, const char* name) {
   return said.find(std::string("received ") + name);
 }
 
 TEST(PaPaLuckRoad, ADrawAfterTheSongShowsItsRewardThenTheSummary) {
-  lbtest::LocalServerProcess server({"--dump"});
+  lbtest::TempDir data;
+  lbtest::LocalServerProcess server({"--dump", "--data", RichData(data)});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const std::string window = ScreenPath("walk_papa_luck.png");
@@ -70,7 +81,8 @@ TEST(PaPaLuckRoad, ADrawAfterTheSongShowsItsRewardThenTheSummary) {
 // --answer 409=1008: the draw is refused; the alert's cancel leaves the
 // window with its draw and skip buttons, and the skip goes on.
 TEST(PaPaLuckRoad, ARefusedDrawOffersTheButtonsAgain) {
-  lbtest::LocalServerProcess server({"--dump", "--answer", "409=1008"});
+  lbtest::TempDir data;
+  lbtest::LocalServerProcess server({"--dump", "--answer", "409=1008", "--data", RichData(data)});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const std::string shot = ScreenPath("walk_papa_luck_refused.png");

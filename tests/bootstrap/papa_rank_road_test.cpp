@@ -63,12 +63,12 @@ TEST(PaPaRankRoad, ThePlatformPlayerReachesTheRankingAndTheMessages) {
   ASSERT_NE(list, std::string::npos) << out;
   EXPECT_NE(out.find("Game::ChangeStage 39 -> 9", list), std::string::npos) << out;
 
-  // The ranking asked for its first page of kind 16 and the champion; the
-  // server placed the caller at its own rank among 60.
+  // The ranking asked for its first page of kind 16 and the champion; a
+  // player without a PaPa play is not among the 59 ranked.
   const size_t page = said.find("received MsgID_FetchRank_Request");
   ASSERT_NE(page, std::string::npos) << said;
   EXPECT_NE(said.find("rankKind 16", page), std::string::npos) << said.substr(page, 400);
-  EXPECT_NE(said.find("localserver: PaPa ranking from 0: 25 of 60 players"), std::string::npos) << said;
+  EXPECT_NE(said.find("localserver: PaPa ranking from 0: 25 of 59 players"), std::string::npos) << said;
   EXPECT_GE(Count(said, "received MsgID_FetchPaPaPlayer_Request"), 2u) << "the selection's and the ranking's";
   // The message list asked for the PaPa overview and the first page.
   EXPECT_NE(said.find("received MsgID_FetchMsgBox_Request"), std::string::npos) << said;

@@ -46,6 +46,23 @@ void Send(Client& c, const MessageRecord& message) {
   std::printf("localserver: sent %s\n", name.c_str());
 }
 
+namespace {
+std::vector<Client>* gLive = nullptr;
+}  // namespace
+
+void SetLiveClients(std::vector<Client>* clients) { gLive = clients; }
+
+bool SendToPlayer(const std::string& openId, const MessageRecord& message) {
+  bool sent = false;
+  if (gLive == nullptr || openId.empty()) return false;
+  for (Client& c : *gLive)
+    if (c.fd >= 0 && c.game && c.openId == openId) {
+      Send(c, message);
+      sent = true;
+    }
+  return sent;
+}
+
 void SendLater(Client& c, int32_t ms, const MessageRecord& message) {
   c.later.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), message);
 }
@@ -93,13 +110,21 @@ int32_t SendDue(Client& c) {
 
 namespace {
 
-// Writes `code` into the answer's "result" field, whatever its width.
+// The field that carries an answer's result where the codec's name for it
+// is not "result": the mail receipt (372) puts the mail id first.
+const char* ResultFieldOf(const MessageRecord& answer) {
+  if (answer.head.msgId == kSubMessageId && answer.subId == 372) return "mailIndex";
+  return "result";
+}
+
+// Writes `code` into the answer's result field, whatever its width.
 bool SetResultCode(MessageRecord& answer, int32_t code) {
   const proto::StructDesc* d = answer.body.Desc();
   if (!d || !answer.body.Data()) return false;
+  const char* field = ResultFieldOf(answer);
   for (size_t i = 0; i < d->fieldCount; ++i) {
     const proto::FieldDesc& f = d->fields[i];
-    if (std::strcmp(f.name, "result") != 0) continue;
+    if (std::strcmp(f.name, field) != 0) continue;
     uint8_t* p = static_cast<uint8_t*>(answer.body.Data()) + f.offset;
     switch (f.kind) {
       case proto::Kind::U8: case proto::Kind::I8: *p = static_cast<uint8_t>(code); return true;
@@ -118,6 +143,9 @@ bool SetResultCode(MessageRecord& answer, int32_t code) {
 }  // namespace
 
 void Reply(Context& ctx, MessageRecord& answer) {
+  // An answer built on an account part that could not be read kept
+  // nothing; it must not tell the player otherwise.
+  if (ctx.resultCode < 0 && AccountDamaged()) ctx.resultCode = kNotCompleted;
   if (ctx.resultCode >= 0) {
     if (SetResultCode(answer, ctx.resultCode))
       std::printf("localserver: answering with result %d\n", ctx.resultCode);
@@ -187,7 +215,8 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
           answer(context, req);
           EndAccountAnswer(context.resultCode <= 0);
           const bool wallet = AccountPartWritten("wallet"), items = AccountPartWritten("items");
-          if (id != 101 && wallet) SendWalletFigures(context, req);
+          // A play start's answer carries the energy it took.
+          if (id != 101 && id != 107 && id != 387 && wallet) SendWalletFigures(context, req);
           // A play start takes its items and says which: the game asks for
           // the rest itself.
           if (id != 418 && id != 107 && id != 387 && items) SendOwnedItems(context, req);

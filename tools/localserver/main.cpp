@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
+  LoadWorldTables(dataDir);
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
                    &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers,
@@ -328,6 +329,7 @@ int main(int argc, char** argv) {
               gamePort, notifyPort, httpPort, pushPort, static_cast<int>(::getpid()));
   std::mt19937 rng{std::random_device{}()};
   std::vector<Client> clients;
+  SetLiveClients(&clients);
   for (;;) {
     std::vector<pollfd> fds{{gameFd, POLLIN, 0}, {notifyFd, POLLIN, 0}};
     int32_t wait = 1000;
