@@ -10,8 +10,8 @@
 namespace GamePlay {
 
 namespace {
-// The grades RankOf gives: 0 (all perfect) to 6.
-constexpr int kLastGrade = 6;
+// The grade letters: 1 (D) to 7 (all perfect); 0 for none.
+constexpr int kLastGrade = 7;
 }  // namespace
 
 std::string WhyResultMakesNoSense(const GameScoreResponse& a) {

@@ -28,7 +28,8 @@ TEST(AnswerChecks, AResultThatCannotBeTrueForThePlayedChartIsNamed) {
       {"best above the maximum", [](GameScoreResponse& a) { a.bestScore = 40000; }, "best 40000"},
       {"more judgements than points", [](GameScoreResponse& a) { a.missCount = 1; }, "89 judgements"},
       {"a combo longer than the chart", [](GameScoreResponse& a) { a.maxCombo = 89; }, "combo of 89"},
-      {"an unknown grade", [](GameScoreResponse& a) { a.grade = 7; }, "grade 7"},
+      {"the best grade", [](GameScoreResponse& a) { a.grade = 7; }, ""},
+      {"an unknown grade", [](GameScoreResponse& a) { a.grade = 8; }, "grade 8"},
   };
   for (const Case& c : cases) {
     GameScoreResponse a;
