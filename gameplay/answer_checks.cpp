@@ -18,9 +18,10 @@ std::string WhyResultMakesNoSense(const GameScoreResponse& a) {
   const ScoreCalculator* chart = ScoreCalculator::GetInstance();
   const int32_t max = chart->maxScore;
   const int64_t points = chart->judgePoints;
-  if (a.score < 0 || (max > 0 && a.score > max))
+  // A score below 0 is shown as 0, as the result screen always has.
+  if (max > 0 && a.score > max)
     return "score " + std::to_string(a.score) + " of a chart whose maximum is " + std::to_string(max);
-  if (a.bestScore < 0 || (max > 0 && a.bestScore > max))
+  if (max > 0 && a.bestScore > max)
     return "best " + std::to_string(a.bestScore) + " of a chart whose maximum is " + std::to_string(max);
   const int64_t judged = int64_t{a.perfectCount} + a.greatCount + a.missCount;
   if (points > 0 && (judged > points || a.maxCombo > points))

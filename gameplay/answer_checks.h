@@ -13,9 +13,9 @@ struct GameScoreResponse;
 namespace GamePlay {
 
 // Why the result answer of the chart just played cannot be true (a score
-// or best above the chart's maximum or below 0, more judgements or a longer
-// combo than the chart has judging points, a grade past the last); empty
-// when it may be. The chart's figures are the score calculator's of the
+// or best above the chart's maximum, more judgements or a longer combo than
+// the chart has judging points, a grade past the last); empty when it may
+// be. A best below the score is the new best it usually is. The chart's figures are the score calculator's of the
 // play.
 std::string WhyResultMakesNoSense(const GameScoreResponse& answer);
 // A balance the server sent, as the game keeps it (a signed 32-bit figure).

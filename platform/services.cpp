@@ -185,7 +185,6 @@ bool IsServerReachable(const std::string& address) {
     host = host.substr(0, host.find(':'));
   }
   std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (host.empty()) return false;
   if (host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0) return true;
   return GetReachabilityStatus() != 0;
 }

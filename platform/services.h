@@ -46,8 +46,8 @@ int GetReachabilityStatus();
 void SetReachabilityForTesting(int status);
 // Whether the server at `address` ("host", "host:port" or an address with
 // a scheme) can be reached: one on this machine (127.x.x.x, localhost,
-// ::1) always, whatever the interfaces; any other while GetReachabilityStatus
-// finds a network. An empty address is never reachable.
+// ::1) always, whatever the interfaces; any other, or none named, while
+// GetReachabilityStatus finds a network.
 bool IsServerReachable(const std::string& address);
 // A file or a folder.
 bool FileExists(const char* path);

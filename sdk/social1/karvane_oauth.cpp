@@ -180,7 +180,7 @@ bool KarvaneOAuth::authorizeWithKarvaneAppAuthInBrowser(bool, const std::vector<
 
 bool KarvaneOAuth::StartNotifyNetWork() {
   StopNotifyNetWork();
-  if (!IsServerReachable(LumoServers::WebHost())) return false;
+  if (!IsServerReachable(LumoServers::OpenApiBase())) return false;
   std::weak_ptr<bool> alive = alive_;
   netTimer_ = lb::Timers::Main().Every(
       1000,
@@ -199,7 +199,7 @@ void KarvaneOAuth::StopNotifyNetWork() {
 
 void KarvaneOAuth::onTimer() {
   // One alert for each time the network goes away, not one a second.
-  if (IsServerReachable(LumoServers::WebHost())) {
+  if (IsServerReachable(LumoServers::OpenApiBase())) {
     netAlertShown_ = false;
     return;
   }

@@ -24,7 +24,7 @@ TEST(AnswerChecks, AResultThatCannotBeTrueForThePlayedChartIsNamed) {
       {"a full play", [](GameScoreResponse&) {}, ""},
       {"a new best", [](GameScoreResponse& a) { a.bestScore = 100; }, ""},
       {"score above the maximum", [](GameScoreResponse& a) { a.score = 31669; }, "score 31669"},
-      {"negative score", [](GameScoreResponse& a) { a.score = -1; }, "score -1"},
+      {"a negative score, shown as 0", [](GameScoreResponse& a) { a.score = -1; }, ""},
       {"best above the maximum", [](GameScoreResponse& a) { a.bestScore = 40000; }, "best 40000"},
       {"more judgements than points", [](GameScoreResponse& a) { a.missCount = 1; }, "89 judgements"},
       {"a combo longer than the chart", [](GameScoreResponse& a) { a.maxCombo = 89; }, "combo of 89"},

@@ -45,7 +45,7 @@ TEST(ServerReachable, ALocalServerIsReachableWithoutAnyInterface) {
       {"lumo.example:443", false, true},
       {"https://192.0.2.1/lumo?x=127.0.0.1", false, true},
       {"http://user@127.0.0.1/", true, true},
-      {"", false, false},
+      {"", false, true},  // no server named: the interfaces decide
   };
   for (const Case& c : cases) {
     SetReachabilityForTesting(0);

@@ -435,7 +435,7 @@ TEST_F(LumoWebLoginObject, LosingTheNetworkDuringTheLoginWarnsOnceAnOutage) {
   lb::Notif::SetPresenter([&](const std::string& title, const std::string& text, const std::string& button) {
     alerts.push_back(title + "|" + text + "|" + button);
   });
-  // The platform's web site on this machine: no interface but the
+  // The platform's login page on this machine: no interface but the
   // loopback is no outage.
   SetReachabilityForTesting(0);
   login_ = std::make_unique<KarvaneOAuth>(kAppId, &session_);
@@ -448,10 +448,10 @@ TEST_F(LumoWebLoginObject, LosingTheNetworkDuringTheLoginWarnsOnceAnOutage) {
   second();
   EXPECT_TRUE(alerts.empty());
   EXPECT_TRUE(session_.events.empty()) << "the login goes on";
-  // The same web site elsewhere: now the network counts.
-  dir_.Write("bundle/Info.xml", "<plist><dict><key>LumoOpenApiURL</key><string>" + Base() +
-                                    "</string><key>LumoWebURL</key><string>https://lumo.example/lumo/</string>"
-                                    "</dict></plist>");
+  // The same platform elsewhere: now the network counts.
+  dir_.Write("bundle/Info.xml", "<plist><dict><key>LumoOpenApiURL</key><string>https://lumo.example/lumo"
+                                "</string><key>LumoWebURL</key><string>http://127.0.0.1:9/lumo/</string>"
+                                "</dict></plist>");
   second();
   EXPECT_EQ(alerts, std::vector<std::string>{"Network error|No network connection.|Got it"});
   SetReachabilityForTesting(1);
