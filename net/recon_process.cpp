@@ -202,6 +202,11 @@ void ReconProcess::StartReconnect() {
 void ReconProcess::CheckPrompt() {
   if (!promptPending_ || promptShown_) return;
   const int stage = CurrentStageId();
+  // Logged out meanwhile: the login stage makes its own connection.
+  if (stage == StageId::kLogin || stage == StageId::kStartUpLogo || stage == StageId::kLogo) {
+    promptPending_ = false;
+    return;
+  }
   if (stage == StageId::kGame || stage == StageId::kPaPaGame) {
     ResponseTimeoutHandler* play = StageTimeoutOwner(stage);
     if (play == nullptr || play->HoldsReconnectPrompt()) return;

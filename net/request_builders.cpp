@@ -139,7 +139,8 @@ void RequestBuilders::SendLoginRequest() {
 
 void RequestBuilders::SendLogout() {
   connection_.m_bLoggedIn = false;
-  if (!LineStands()) return;
+  // Leaving needs no line: a closed one brings no prompt here.
+  if (!connection_.m_bConnected) return;
   LB_LOG("MessageManager:send logout msg!!!");
   MessageRecord& r = PrepareRequest();
   LogoutRequest& b = proto::PrepareBody<LogoutRequest>(r);

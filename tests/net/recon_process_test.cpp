@@ -234,6 +234,17 @@ TEST(ConnectionLost, LoginAndLogoStagesAlertAndLogOut) {
     EXPECT_FALSE(rig.recon.IsPromptPending());
     EXPECT_FALSE(rig.services.boxShown);
   }
+  // A prompt held back by a song is dropped once the player is logged out
+  // to the login stage, which makes its own connection.
+  lbtest::NetRig rig(ClosedPort());
+  rig.AddStages({StageId::kGame, StageId::kLogin});
+  rig.recon.OnConnectionLost();
+  rig.Frame(16);
+  ASSERT_TRUE(rig.recon.IsPromptPending());
+  rig.game.ChangeStage(StageId::kLogin);
+  rig.Frame(16);
+  EXPECT_FALSE(rig.recon.IsPromptPending());
+  EXPECT_FALSE(rig.services.boxShown);
 }
 
 TEST(ConnectionLost, PromptButtonsAndTheResultStagesHooks) {
