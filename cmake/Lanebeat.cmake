@@ -116,7 +116,11 @@ function(lanebeat_test name)
   # before CTest ends it (tests/support/process_logs.h).
   set(test_env "ALSOFT_DRIVERS=null;LANEBEAT_HEADLESS=1;EGL_PLATFORM=surfaceless;LANEBEAT_TEST_TIMEOUT=${ARG_TIMEOUT}")
   if(LANEBEAT_SANITIZE)
-    list(APPEND test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    # Allocation stacks unwound through the system libraries, so the
+    # suppressions name the libraries' own functions; every run says how
+    # many leaks they kept quiet.
+    list(APPEND test_env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
+         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=1"
          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
 
@@ -183,7 +187,7 @@ function(lanebeat_fuzz name source)
       set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS quick)
       if(LANEBEAT_SANITIZE)
         set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT
-          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+          "ASAN_OPTIONS=fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
       endif()
     endif()
   endif()

@@ -293,7 +293,8 @@ inline constexpr int32_t kSongAudioDamagedTitle = 9002;
 inline constexpr int32_t kSongAudioDamagedText = 9003;
 // Failures of a login and of an answer, each named (9380 on): a code the
 // error table has no row for, a stored login forgotten, the sign-in
-// server's refusal of a platform login, and a download's cause.
+// server's refusal of a platform login, a download's cause, and an answer
+// whose figures cannot be true.
 inline constexpr int32_t kUnknownErrorCode = 9380;
 inline constexpr int32_t kStoredLoginExpired = 9381;
 inline constexpr int32_t kLumoSignInFailed = 9382;
@@ -304,6 +305,7 @@ inline constexpr int32_t kSongTooLarge = 9386;
 inline constexpr int32_t kDiskFull = 9387;
 inline constexpr int32_t kChartUnplayable = 9388;
 inline constexpr int32_t kPackageDamaged = 9389;
+inline constexpr int32_t kAnswerMakesNoSense = 9390;
 inline constexpr int32_t kNoblesOnly = 1087;
 inline constexpr int32_t kInSongPack = 1089;
 inline constexpr int32_t kGo = 1090;

@@ -76,6 +76,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void OnEvent(int id) override { flow_.OnEvent(id); }
   void OnResponseTimeout(int id, int code) override { flow_.OnResponseTimeout(id, code); }
   void StartReconnect() override { flow_.StartReconnect(); }
+  bool HoldsReconnectPrompt() override { return !itemPageShown; }
   void OnReconnectResult(int result) override { flow_.OnReconnectResult(result); }
   // The play-start request of modes 0, 1 and 8, 7, and 9.
   void SendPlayStart() { flow_.SendPlayStart(); }

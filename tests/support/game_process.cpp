@@ -83,7 +83,11 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
   std::vector<std::string> args = {executable.empty() ? std::string(LANEBEAT_BINARY_DIR) + "/lanebeat" : executable,
                                    "--headless", "--bundle-dir", bundle, "--data-dir", dataDir_};
   bool realClock = false, stepped = false, everyFrame = false, drawEvery = false;
-  for (const std::string& a : extraArgs) {
+  for (size_t i = 0; i < extraArgs.size(); ++i) {
+    const std::string& a = extraArgs[i];
+    // --dev-login OPENID:TOKEN: the token is the login's secret.
+    if (a == "--dev-login" && i + 1 < extraArgs.size() && extraArgs[i + 1].find(':') != std::string::npos)
+      secrets_.push_back(extraArgs[i + 1].substr(extraArgs[i + 1].find(':') + 1));
     if (a == kRealClock) {
       realClock = true;
       continue;
@@ -109,6 +113,7 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
 
 GameProcess::~GameProcess() {
   Stop();
+  ExpectNoSecrets("game", Output(), secrets_);
   ForgetLog(this);
   if (closedPortFd_ >= 0) ::close(closedPortFd_);
 }

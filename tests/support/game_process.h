@@ -79,6 +79,7 @@ class GameProcess {
   std::string outPath_;
   pid_t pid_ = -1;
   int closedPortFd_ = -1;
+  std::vector<std::string> secrets_;  // the login's own, checked against the log
   bool exited_ = false;
   int status_ = -1;
 };

@@ -37,11 +37,26 @@ class LocalServerProcess {
   // The bundle's GameConfig.xml with its HttpURL pointing at this server:
   // a test writes it to Documents/Upgrade so the game finds the server.
   std::string GameConfigXml(const std::string& bundleDir) const;
-  // Everything the server has printed so far.
+  // Everything the server has printed so far (since its last start).
   std::string Output() const;
+  // Ends the server at once (SIGKILL, as a crash would: no line is closed
+  // politely); the ports stay the test's.
+  void Kill();
+  // Kill, then the same server again on the same four ports and the same
+  // accounts; true once it listens. The output so far is kept (Earlier).
+  bool Restart();
+  // What the servers before the last Restart printed.
+  const std::string& Earlier() const { return earlier_; }
+  // The tokens, codes and keys this server has issued so far, one a line.
+  std::string IssuedSecrets() const { return ReadFile(secretsPath_); }
 
  private:
+  void Start(const std::vector<std::string>& args);
+
   TempDir dir_;
+  std::vector<std::string> args_;
+  std::string earlier_;
+  std::string secretsPath_;
   std::string outPath_;
   pid_t pid_ = -1;
   int gamePort_ = 0;

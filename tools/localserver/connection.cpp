@@ -32,8 +32,33 @@ int Listen(int& port) {
   return fd;
 }
 
+namespace {
+std::string gRecordPath;
+
+// One answer as the answer fuzz target reads it: its key (the message id,
+// or the sub id inside 300), the body's length, the body at the newest
+// version.
+void Record(const MessageRecord& message) {
+  if (gRecordPath.empty() || message.body.Desc() == nullptr) return;
+  std::vector<uint8_t> body(65535);
+  proto::PackBuffer b{body.data(), 0, body.size()};
+  if (proto::PackStruct(*message.body.Desc(), message.body.Data(), b, proto::kNewestVersion) != 0) return;
+  const uint16_t key = static_cast<uint16_t>(message.KeyId());
+  const uint8_t head[4] = {static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key),
+                           static_cast<uint8_t>(b.used >> 8), static_cast<uint8_t>(b.used)};
+  if (FILE* f = std::fopen(gRecordPath.c_str(), "ab")) {
+    std::fwrite(head, 1, sizeof head, f);
+    std::fwrite(body.data(), 1, b.used, f);
+    std::fclose(f);
+  }
+}
+}  // namespace
+
+void RecordAnswersTo(const std::string& path) { gRecordPath = path; }
+
 void Send(Client& c, const MessageRecord& message) {
   const std::string name = proto::MessageName(message.head.msgId, message.subId);
+  Record(message);
   std::vector<uint8_t> frame(65535);
   size_t length = 0;
   // Answers travel unencrypted; the client decrypts only flagged frames.
@@ -154,10 +179,12 @@ void Reply(Context& ctx, MessageRecord& answer) {
                   proto::MessageName(answer.head.msgId, answer.subId).c_str());
   }
   Send(ctx.client, answer);
-  if (ctx.twice) {
+  if (ctx.copies == 2)
     std::printf("localserver: %s sent twice\n", proto::MessageName(answer.head.msgId, answer.subId).c_str());
-    Send(ctx.client, answer);
-  }
+  else if (ctx.copies > 2)
+    std::printf("localserver: %s sent %d times\n", proto::MessageName(answer.head.msgId, answer.subId).c_str(),
+                ctx.copies);
+  for (int32_t i = 1; i < ctx.copies; ++i) Send(ctx.client, answer);
 }
 
 MessageRecord AnswerTo(const MessageRecord& req, uint32_t msgId) {
@@ -203,7 +230,7 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
           std::printf("localserver: ignoring %d\n", id);
         } else if (AnswerFn answer = answers.Find(req)) {
           Context context{c, rng};
-          context.twice = sw.twice.count(id) != 0;
+          if (auto copies = sw.copies.find(id); copies != sw.copies.end()) context.copies = copies->second;
           auto code = sw.answerCodes.find(id);
           if (code != sw.answerCodes.end() && !code->second.empty()) {
             context.resultCode = code->second.front();

@@ -43,7 +43,7 @@ struct Switches {
   std::set<int32_t> ignore;                             // logged, never answered
   std::map<int32_t, std::deque<int32_t>> answerCodes;   // the next answers carry these result codes
   std::set<int32_t> closeAfter;                         // once: close instead of answering
-  std::set<int32_t> twice;                              // every answer sent twice, as a network may repeat it
+  std::map<int32_t, int32_t> copies;                    // --twice, --times: every answer sent this often, as a network may repeat it
   bool dump = false;                                    // every received message field by field
 };
 
@@ -86,7 +86,7 @@ struct Context {
   Client& client;
   std::mt19937& rng;
   int32_t resultCode = -1;
-  bool twice = false;  // --twice: every message of the answer goes twice
+  int32_t copies = 1;  // --twice, --times: every message of the answer goes this often
 };
 
 using AnswerFn = void (*)(Context& context, const MessageRecord& request);
@@ -153,6 +153,15 @@ struct AccountSwitches {
 // Opens or makes the file; false, with a line naming the file, when it is
 // damaged or not this server's (it is then left as it is).
 bool OpenAccounts(const AccountSwitches& switches);
+// The secrets this server issues (tokens, codes, keys) are appended to
+// FOLDER/issued_secrets.txt as they are made (issued_secrets.cpp): the
+// tests' log scan looks for each of them.
+void SetIssuedSecretsFolder(const std::string& folder);
+// --record-answers FILE: every message sent on the game and notify
+// connections is appended to FILE as the answer fuzz target reads it
+// (tests/fuzz/answer_handlers.cpp); scripts/answer_seeds makes its seeds so.
+void RecordAnswersTo(const std::string& path);
+void NoteIssuedSecret(const std::string& value);
 // Around every answer: `changes` says whether the request may change an
 // account; false when it carries a serial (the head's word0, not 0)
 // already answered for its player.
