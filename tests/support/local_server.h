@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class LocalServerProcess {
   std::string GameConfigXml(const std::string& bundleDir) const;
   // Everything the server has printed so far.
   std::string Output() const;
+  // Waits until the output holds `text` `times` times (not overlapping), or
+  // the bound (only there so a broken road fails instead of hanging) runs
+  // out; true when it does.
+  bool WaitFor(const std::string& text, size_t times = 1, int boundMs = 10000) const;
 
  private:
   TempDir dir_;
