@@ -14,6 +14,7 @@
 
 #include "engine/flash_display.h"
 #include "engine/game_display.h"
+#include "engine/image_loader.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/touch_screen.h"
 #include "platform/glview.h"
@@ -47,6 +48,8 @@ class BundleScreen : public GlTest {
     GlTest::SetUp();
     if (IsSkipped()) return;
     display_ = SharedGameDisplay();
+    // The screens' sprite pages are decoded once per process, not per case.
+    ZRGL::ImageLoader::KeepDecodedForTesting(true);
     savedBundle_ = lb::BundleDir();
     lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
     MYUI::FontImpl::GetInstance()->SetCreator(nullptr);  // the real rasteriser
