@@ -124,9 +124,6 @@ class MovieClip : public StageSprite {
   int GotoAndPlay(int frame, int index, int loop);
   void GotoAndStop(int frame, int index, int loop);
   int IsAnimationFinished() const;
-  // Plays animations of `set` instead of the container's (null: the
-  // container's again).
-  void SetAnimationSet(const std::vector<SpriteOwned<SpriteAnimation>>* set);
 
   uint8_t playing = 0;
   uint8_t animationMode = 0;
