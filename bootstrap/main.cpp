@@ -254,6 +254,7 @@ const NumberOption kNumberOptions[] = {
      [](Options* o, long n) { o->drawEvery = static_cast<int>(n); }},
 };
 
+// Options without a value.
 const struct {
   const char* name;
   bool Options::*field;
@@ -273,6 +274,7 @@ const struct {
               {"--screenshot", &Options::screenshot, true},
               {"--script", &Options::script, true}};
 
+// Options whose value ParseShaped reads.
 const struct {
   const char* name;
 } kShapedOptions[] = {{"--dev-play"},  {"--dev-stage"},    {"--dev-slow-frames"}, {"--dev-login"},
@@ -282,7 +284,10 @@ const struct {
 bool ParseShaped(const std::string& arg, const char* v, Options* opt) {
   std::string why;
   if (arg == "--dev-play") {
-    if (GamePlay::ParseDevPlay(v, opt->play)) return opt->devPlay = true;
+    if (GamePlay::ParseDevPlay(v, opt->play)) {
+      opt->devPlay = true;
+      return true;
+    }
     std::fprintf(stderr,
                  "lanebeat: --dev-play wants SONG_ID:KEYS:DIFFICULTY (keys 4-6, difficulty 0-2) or "
                  "papa:SONG_ID:DIFFICULTY (difficulty 1-3), not '%s'\n",
