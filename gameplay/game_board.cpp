@@ -128,11 +128,6 @@ void GameBoard::SetCentredRect(float cx, float cy, float w, float h) {
   SetQuad(l, t, r, t, l, b, r, b);
 }
 
-void GameBoard::ClearQuad() {
-  for (auto& c : corners) c[0] = c[1] = c[2] = 0;
-  options.mode = 0;
-}
-
 void GameBoard::SetAlpha(int alpha) { SetAlphaTree(alpha); }
 
 void GameBoard::Update(int elapsedMs) {

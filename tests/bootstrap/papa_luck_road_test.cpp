@@ -12,20 +12,18 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::ScreenPath;
 
 // From a fresh data folder: the main page's tutorial skipped, the PaPa
 // panel unlocked and chosen, the PaPa tutorial skipped, the first song's
 // information, its start, the item page's start.
-const char* kToThePlay =
-    "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
-    "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
-    "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
-    "press PanelMode3 5000\nwait-stage 34 5000\n"
+const std::string kToThePlay = std::string(lbtest::kToThePaPaPanel) +
+    "wait-stage 34 5000\n"
     "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
     "press btnSelection 5000\nwait-stage 38 5000\nwait 1000\n"
     "press BtnStart 5000\nwait-stage 33 60000\npress btnStart 20000\n";
@@ -53,7 +51,7 @@ TEST(PaPaLuckRoad, ADrawAfterTheSongShowsItsRewardThenTheSummary) {
   const std::string reward = ScreenPath("walk_papa_luck_reward.png");
   for (const std::string& f : {window, reward}) std::remove(f.c_str());
   const std::string script = scripts.Write(
-      "luck.script", std::string(kToThePlay) +
+      "luck.script", kToThePlay +
                          "press btnShare 120000\nwait 300\nscreenshot " + window + "\n"
                          "wait 3500\nscreenshot " + reward + "\n"
                          "press Button1 5000\nwait-stage 37 10000\nwait 500\nquit\n");
@@ -88,7 +86,7 @@ TEST(PaPaLuckRoad, ARefusedDrawOffersTheButtonsAgain) {
   const std::string shot = ScreenPath("walk_papa_luck_refused.png");
   std::remove(shot.c_str());
   const std::string script = scripts.Write(
-      "luck_refused.script", std::string(kToThePlay) +
+      "luck_refused.script", kToThePlay +
                                  "press btnShare 120000\npress btnCancel 10000\nwait 300\nscreenshot " + shot + "\n"
                                  "press btnOpenEx 5000\nwait-stage 37 10000\nwait 300\nquit\n");
   lbtest::GameProcess game({"--dev-login", "luck-refused", "--dev-autoplay", "--dev-frame-step", "17",
@@ -114,10 +112,7 @@ TEST(PaPaLuckRoad, TheTutorialsHandsShowWhereToTouch) {
   for (const std::string& f : {tap, hold}) std::remove(f.c_str());
   const std::string script = scripts.Write(
       "hands.script",
-      "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
-      "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
-      "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
-      "press PanelMode3 5000\nwait-stage 11 10000\nwait 500\n"
+      std::string(lbtest::kToThePaPaPanel) + "wait-stage 11 10000\nwait 500\n"
       "press btnStartLearn 5000\npress btnGoNext 5000\npress btnGoNext 5000\n"
       "wait-stage 33 60000\nwait 2300\nscreenshot " + tap + "\n"
       "wait 24500\nscreenshot " + hold + "\nquit\n");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -54,6 +55,22 @@ TEST(BundleArt, DefaultGroupAndCommonWindowArtLoad) {
   mgr->Clear();
 }
 
+// A description without its drawing statements: the pages, modules, key
+// frames and animations as declared, on blank pages. (The build draws the
+// shapes; drawing them here again was most of the check's time.)
+std::string LayoutOf(std::istream& in) {
+  static const std::set<std::string> kDrawing = {"fill",  "border",  "disc",     "glow", "round",
+                                                 "rborder", "gradient", "text", "ctext", "svg"};
+  std::string layout;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string op;
+    words >> op;
+    if (!kDrawing.count(op)) layout += line + "\n";
+  }
+  return layout;
+}
+
 // A shape drawn for one module lands inside any other module that shares
 // its pixels: a badge's disc once showed as a stray corner on a nine-part
 // well. Every module of a page keeps its own rectangle.
@@ -63,11 +80,9 @@ TEST(BundleArt, ModulesOfAPageNeverShareAPixel) {
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(std::string(LANEBEAT_SOURCE_DIR) + "/assets")) {
     if (e.path().extension() != ".sprite") continue;
     std::ifstream in(e.path());
-    std::stringstream text;
-    text << in.rdbuf();
     spritepack::Sheet sheet;
     std::string why;
-    ASSERT_TRUE(spritepack::ParseDescription(text.str(), e.path().parent_path().string(), &sheet, &why))
+    ASSERT_TRUE(spritepack::ParseDescription(LayoutOf(in), e.path().parent_path().string(), &sheet, &why))
         << e.path() << ": " << why;
     ++sheets;
     const std::vector<bsprite::Module>& m = sheet.file.modules;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <regex>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 
 #include "support/process_logs.h"
+#include "support/road_text.h"
 
 namespace lbtest {
 
@@ -104,6 +106,16 @@ LocalServerProcess::~LocalServerProcess() {
 }
 
 std::string LocalServerProcess::Output() const { return ReadFile(outPath_); }
+
+bool LocalServerProcess::WaitFor(const std::string& text, size_t times, int boundMs) const {
+  // The bound is real time, whatever the polls cost on a loaded machine.
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  while (Count(Output(), text) < times) {
+    if (std::chrono::steady_clock::now() >= bound) return false;
+    ::usleep(20000);
+  }
+  return true;
+}
 
 std::string LocalServerProcess::GameConfigXml(const std::string& bundleDir) const {
   return std::regex_replace(ReadFile(bundleDir + "/GameConfig.xml"), std::regex("<HttpURL>[^<]*</HttpURL>"),

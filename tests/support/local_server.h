@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ class LocalServerProcess {
   const std::string& Earlier() const { return earlier_; }
   // The tokens, codes and keys this server has issued so far, one a line.
   std::string IssuedSecrets() const { return ReadFile(secretsPath_); }
+  // Waits until the output holds `text` `times` times (not overlapping), or
+  // the bound (only there so a broken road fails instead of hanging) runs
+  // out; true when it does.
+  bool WaitFor(const std::string& text, size_t times = 1, int boundMs = 10000) const;
 
  private:
   void Start(const std::vector<std::string>& args);
