@@ -5,24 +5,25 @@
 
 #include "app/game.h"
 #include "data/table_records.h"
+#include "guild/guild_data_manager.h"
+#include "guild/guild_song_start_stage.h"
+#include "modes/floor/floor_start.h"
+#include "modes/floor/floor_start_ui.h"
+#include "modes/floor/friends_floor_invite_manager.h"
+#include "modes/floor/friends_floor_start_stage.h"
+#include "modes/floor/reward_box_stage.h"
+#include "modes/other/inner_race_manager.h"
+#include "modes/other/inner_race_ui.h"
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_game_ui_layer.h"
 #include "modes/papa/papa_loading_stage.h"
 #include "modes/papa/papa_music_info_stage.h"
 #include "modes/papa/papa_music_info_ui.h"
-#include "guild/guild_data_manager.h"
-#include "guild/guild_song_start_stage.h"
-#include "modes/floor/floor_start.h"
-#include "modes/floor/friends_floor_invite_manager.h"
-#include "modes/floor/friends_floor_start_stage.h"
-#include "modes/floor/floor_start_ui.h"
-#include "modes/floor/reward_box_stage.h"
-#include "modes/other/inner_race_manager.h"
-#include "modes/other/inner_race_ui.h"
-#include "ranks/last_week_rank_manager.h"
-#include "ranks/week_rank_sum_manager.h"
 #include "modes/papa/select_song_info.h"
+#include "ranks/last_week_rank_manager.h"
 #include "ranks/rank_change_stage.h"
+#include "ranks/week_rank_sum_manager.h"
+#include "screens/kit/friend_energy_present.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/music_info/music_info.h"
 #include "screens/music_info/music_info_stage.h"
@@ -31,32 +32,31 @@
 #include "shop/buy_gold.h"
 #include "shop/energy_monitor.h"
 #include "shop/item_manager.h"
+#include "shop/lumo_vip_manager.h"
 #include "shop/noble_data_manager.h"
 #include "shop/noble_ui_manager.h"
+#include "shop/present_energy_stage.h"
 #include "shop/star_manager.h"
 #include "shop/test_bag_song_manager.h"
 #include "shop/wheel_fortune_manager.h"
-#include "shop/lumo_vip_manager.h"
-#include "screens/kit/friend_energy_present.h"
-#include "social/inner_public_notify_manager.h"
-#include "shop/present_energy_stage.h"
-#include "social/personal_information_stage.h"
-#include "social/public_notify_manager.h"
-#include "social/new_message_box_stage.h"
-#include "social/role_data_manager.h"
 #include "social/floor_sum_share_ui.h"
-#include "social/rank_change_share_ui.h"
-#include "social/role_picture_loader.h"
-#include "social/winner_reward_pop.h"
+#include "social/inner_public_notify_manager.h"
+#include "social/new_message_box_stage.h"
+#include "social/personal_information_stage.h"
 #include "social/player_level.h"
+#include "social/public_notify_manager.h"
+#include "social/rank_change_share_ui.h"
+#include "social/role_data_manager.h"
+#include "social/role_picture_loader.h"
 #include "social/share_log.h"
 #include "social/winner_notify_stage.h"
+#include "social/winner_reward_pop.h"
 
 namespace GamePlay {
 
-int32_t BootScreenLinks::GetEnergyCount() { return EnergyMonitor::GetInstance()->energy; }
-std::wstring BootScreenLinks::GetExtraEnergyText() { return EnergyMonitor::GetInstance()->GetExtraEnergyText(); }
-const std::wstring& BootScreenLinks::GetEnergyCountdownText() {
+int32_t BootEnergy::GetEnergyCount() { return EnergyMonitor::GetInstance()->energy; }
+std::wstring BootEnergy::GetExtraEnergyText() { return EnergyMonitor::GetInstance()->GetExtraEnergyText(); }
+const std::wstring& BootEnergy::GetEnergyCountdownText() {
   return EnergyMonitor::GetInstance()->GetCountdownText();
 }
 int32_t BootScreenLinks::GetPlayerLevel() { return PlayerLevel::GetInstance()->Level; }
@@ -85,10 +85,10 @@ void BootScreenLinks::PlayPaPaStartEffect() {
 void BootScreenLinks::PlayPaPaBloodEffect() {
   if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayBloodEffect();
 }
-bool BootScreenLinks::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energyCostOn; }
-void BootScreenLinks::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstance()->SetEnergy(energy); }
-bool BootScreenLinks::IsEnergySpent() { return EnergyMonitor::GetInstance()->IsEnergySpent(); }
-void BootScreenLinks::SetEnergySpent(bool spent) { EnergyMonitor::GetInstance()->SetEnergySpent(spent); }
+bool BootEnergy::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energyCostOn; }
+void BootEnergy::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstance()->SetEnergy(energy); }
+bool BootEnergy::IsEnergySpent() { return EnergyMonitor::GetInstance()->IsEnergySpent(); }
+void BootEnergy::SetEnergySpent(bool spent) { EnergyMonitor::GetInstance()->SetEnergySpent(spent); }
 std::wstring BootScreenLinks::GetFloorGoalText() {
   const FloorStart* floor = FloorStart::Current();
   return floor ? floor->GetNodeGoalText() : std::wstring();
@@ -169,14 +169,14 @@ MYUI::Window* BootScreenLinks::CreateBuyGold() { return BuyGold::Create(); }
 void BootScreenLinks::OpenBuyGold(MYUI::Window* buyGold, int32_t tab) {
   if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Open(tab);
 }
-void BootScreenLinks::ShowBuyEnergy() { BuyEnergyStage::GetInstance()->ShowBuyEnergyUI(); }
+void BootEnergy::ShowBuyEnergy() { BuyEnergyStage::GetInstance()->ShowBuyEnergyUI(); }
 void BootScreenLinks::RefreshActiveLoginPopup() {
   if (ActiveLogin* stage = ActiveLogin::GetInstance()) stage->RefreshPopup();
 }
 void BootScreenLinks::ShowOwnProfile() { PersonalInformationStage::GetInstance()->ShowOwnInformation(); }
 
-void BootScreenLinks::ClearShareRecords() { ShareLog::GetInstance()->Clear(); }
-void BootScreenLinks::SendShareReport() { ShareLog::GetInstance()->SendShareReport(); }
+void BootShares::ClearShareRecords() { ShareLog::GetInstance()->Clear(); }
+void BootShares::SendShareReport() { ShareLog::GetInstance()->SendShareReport(); }
 void BootScreenLinks::ResetGuildData() { GuildDataManager::GetInstance()->Reset(); }
 void BootScreenLinks::SetFloorRefetch(bool refetch) {
   if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = refetch;
@@ -204,10 +204,10 @@ int32_t BootScreenLinks::GetPaPaBestScore(int32_t songId, int32_t difficulty) {
   const PaPaGaming::PaPaSongItem* item = PaPaGaming::SelectSongInfo::GetInstance()->FindItem(songId, difficulty);
   return item && item->bestScore > 0 ? item->bestScore : 0;
 }
-RankChangeShareView* BootScreenLinks::CreateRankChangeShare() {
+RankChangeShareView* BootShares::CreateRankChangeShare() {
   return RankChangeShareUIImpl::Of(RankChangeShareUI::Create());
 }
-FloorSumShareView* BootScreenLinks::CreateFloorSumShare() {
+FloorSumShareView* BootShares::CreateFloorSumShare() {
   FloorSumShareUIImpl* card = FloorSumShareUIImpl::Of(FloorSumShareUI::Create());
   if (card) card->SetTexts();
   return card;
@@ -216,8 +216,8 @@ bool BootScreenLinks::TryEnterPaPaLoading() {
   auto* loading = dynamic_cast<PaPaLoadingStage*>(Game::GetInstance()->FindStage(StageId::kPaPaLoading));
   return loading != nullptr && loading->TryEnter() == 1;
 }
-void BootScreenLinks::ResetShareState(int32_t shareId) { ShareLog::GetInstance()->ResetShareState(shareId); }
-void BootScreenLinks::OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) {
+void BootShares::ResetShareState(int32_t shareId) { ShareLog::GetInstance()->ResetShareState(shareId); }
+void BootShares::OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) {
   ShareLog::GetInstance()->OpenShareBoard(shareId, handler, target);
 }
 void BootScreenLinks::ShowFriendsFloorInvite() { FriendsFloorInviteManager::GetInstance()->ShowInvitePopup(); }
@@ -256,8 +256,8 @@ int32_t BootScreenLinks::CountMarkedItems() {
 }
 void BootScreenLinks::EnterWheelFortune() { WheelFortuneManager::GetInstance()->Enter(); }
 bool BootScreenLinks::HasGuild() { return GuildDataManager::GetInstance()->HasGuild(); }
-bool BootScreenLinks::CanShare(int32_t shareId) { return ShareLog::GetInstance()->CanShare(shareId); }
-void BootScreenLinks::ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) {
+bool BootShares::CanShare(int32_t shareId) { return ShareLog::GetInstance()->CanShare(shareId); }
+void BootShares::ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) {
   ShareLog::GetInstance()->ShareFromMainPage(shareId, target, text);
 }
 MYUI::Window* BootScreenLinks::GetPublicNoticeWindow() { return PublicNotifyManager::GetInstance()->GetWindow(); }
@@ -349,6 +349,10 @@ void BootScreenLinks::ShowPlayerInformation(const PlayerCard& card) {
 void InstallScreenLinks() {
   static BootScreenLinks links;
   SetScreenLinks(&links);
+  static BootEnergy energy;
+  SetEnergyPort(&energy);
+  static BootShares shares;
+  SetSharePort(&shares);
 }
 
 void BootScreenLinks::SendFetchMessageCount() { NewMessageBoxStage::GetInstance()->SendFetchMessageCount(); }

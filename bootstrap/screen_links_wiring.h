@@ -2,25 +2,46 @@
 // singletons (or marked where the owner is not built yet).
 #pragma once
 
+#include "screens/kit/energy_port.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 
 namespace GamePlay {
 
-class BootScreenLinks : public ScreenLinks {
+// The shop's energy monitor and its purchase popup.
+class BootEnergy : public EnergyPort {
  public:
   int32_t GetEnergyCount() override;
+  void SetEnergyCount(int32_t energy) override;
   std::wstring GetExtraEnergyText() override;
   const std::wstring& GetEnergyCountdownText() override;
+  bool IsEnergyCharged() override;
+  bool IsEnergySpent() override;
+  void SetEnergySpent(bool spent) override;
+  void ShowBuyEnergy() override;
+};
+
+// The share log, its board and the share cards of the social feature.
+class BootShares : public SharePort {
+ public:
+  bool CanShare(int32_t shareId) override;
+  void ResetShareState(int32_t shareId) override;
+  void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) override;
+  void ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) override;
+  void ClearShareRecords() override;
+  void SendShareReport() override;
+  RankChangeShareView* CreateRankChangeShare() override;
+  FloorSumShareView* CreateFloorSumShare() override;
+};
+
+class BootScreenLinks : public ScreenLinks {
+ public:
   int32_t GetPlayerLevel() override;
   bool IsPaPaItemPageShown() override;
   void SendPaPaPlayRequest() override;
   void OnPaPaItemUsed(int32_t itemId, bool refreshSlots) override;
   void PlayPaPaStartEffect() override;
   void PlayPaPaBloodEffect() override;
-  bool IsEnergyCharged() override;
-  void SetEnergyCount(int32_t energy) override;
-  bool IsEnergySpent() override;
-  void SetEnergySpent(bool spent) override;
   std::wstring GetFloorGoalText() override;
   void SetTrialSongBackedOut() override;
   int32_t GetTrialPackageId() override;
@@ -40,11 +61,8 @@ class BootScreenLinks : public ScreenLinks {
   int32_t GetBestPrivilegeNobleLevel(int32_t privilegeType) override;
   MYUI::Window* CreateBuyGold() override;
   void OpenBuyGold(MYUI::Window* buyGold, int32_t tab) override;
-  void ShowBuyEnergy() override;
   void RefreshActiveLoginPopup() override;
   void ShowOwnProfile() override;
-  void ClearShareRecords() override;
-  void SendShareReport() override;
   void ResetGuildData() override;
   void SetFloorRefetch(bool refetch) override;
   bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) override;
@@ -63,8 +81,6 @@ class BootScreenLinks : public ScreenLinks {
   int32_t CountMarkedItems() override;
   void EnterWheelFortune() override;
   bool HasGuild() override;
-  bool CanShare(int32_t shareId) override;
-  void ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) override;
   MYUI::Window* GetPublicNoticeWindow() override;
   bool IsWheelFortuneOpen() override;
   bool IsWheelFortuneReady() override;
@@ -105,15 +121,11 @@ class BootScreenLinks : public ScreenLinks {
   std::wstring GetSelectedSingerNameW() override;
   std::string GetSelectedSongResName() override;
   int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty) override;
-  RankChangeShareView* CreateRankChangeShare() override;
-  FloorSumShareView* CreateFloorSumShare() override;
-  void ResetShareState(int32_t shareId) override;
-  void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) override;
   void ShowFriendsFloorInvite() override;
   void SendFetchMessageCount() override;
 };
 
-// Installs the links and the player data labels' host (start-up).
+// Installs the links and the energy and share ports (start-up).
 void InstallScreenLinks();
 
 }  // namespace GamePlay

@@ -5,8 +5,9 @@
 # A unit is a top-level folder, except under modes/ and sdk/, where each
 # subfolder is a unit of its own. The order (docs/ARCHITECTURE.md, "Layers"),
 # lowest first. A unit may include its own files and every unit of a lower
-# level; units of one level are independent of each other (ui and app; each
-# mode and each feature). The SDK units depend on platform and net only,
+# level; units of one level are independent of each other (ui and net; each
+# mode and each feature). Tables and downloads (data) stand below the
+# controls (ui): what shows a download in a control is screenbase's. The SDK units depend on platform and net only,
 # except sdk/game, which also drives the other SDKs, and sdk/social1, which
 # carries the second analytics SDK as its own statistics. tests and bench may
 # include anything, and nothing of the product includes them.
@@ -19,9 +20,10 @@
 set(levels
   "platform"
   "engine"
-  "ui app"
+  "app"
   "data"
-  "net"
+  "ui net"
+  "screenbase"
   "gameplay"
   "screens"
   "modes/papa modes/floor modes/other pvp guild ranks social shop

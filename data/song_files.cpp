@@ -1,27 +1,22 @@
 #include "data/song_files.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
-#include "data/pic_download.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "ui/control.h"
 
 namespace SongFiles {
 
 namespace {
 constexpr int32_t kAttempts = 2;
+}  // namespace
 
 void QueueSongPicture(const std::string& resName, const char* picture, GamePlay::DownResultHandler* listener,
                       int32_t priority) {
   const std::string name = resName + picture;
-  const std::string url = GamePlay::GameConfig::GetInstance()->GetSongResUrl() + "song/" + resName + "/" + name + ".jpg";
-  GamePlay::DownloadManager::GetInstance()->AddRequest(url, name + ".png", "res/song/" + resName, listener, priority,
-                                                       kAttempts, 0, 0);
+  GamePlay::DownloadManager::GetInstance()->AddRequest(PictureUrl(resName, picture), name + ".png",
+                                                       "res/song/" + resName, listener, priority, kAttempts, 0, 0);
 }
 
 void QueuePackTitle(const std::string& key, GamePlay::DownResultHandler* listener, int32_t priority) {
@@ -31,33 +26,9 @@ void QueuePackTitle(const std::string& key, GamePlay::DownResultHandler* listene
                                                        0, 0);
 }
 
-std::string PackPath(const std::string& key) { return GetCachesResPath() + "bagsong/" + key + "/" + key + kTitle + ".png"; }
-
-void HideIfAsked(MYUI::Control* control, const ShowOptions& options) {
-  if (options.visibility == ShowOptions::kHideUnlessShown) control->SetVisible(false);
+std::string PackPath(const std::string& key) {
+  return GetCachesResPath() + "bagsong/" + key + "/" + key + kTitle + ".png";
 }
-
-Shown Refuse(MYUI::Control* control, const std::string& name, const ShowOptions& options) {
-  LB_LOG("%s...\"%.64s\" (%zu bytes) is not a safe resource name; no picture", options.who, name.c_str(), name.size());
-  if (control != nullptr) HideIfAsked(control, options);
-  return Shown::kRefused;
-}
-
-Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOptions& options) {
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) {
-    LB_LOG("%s...%s does not decode; %s", options.who, path.c_str(),
-           options.dropBroken ? "removed, no picture" : "no picture");
-    std::error_code ignored;
-    if (options.dropBroken) std::filesystem::remove(path, ignored);
-    HideIfAsked(control, options);
-    return Shown::kBroken;
-  }
-  GamePlay::SetBackImage(control, image);
-  if (options.visibility != ShowOptions::kKeep) control->SetVisible(true);
-  return Shown::kShown;
-}
-}  // namespace
 
 bool IsSafeName(const std::string& name) {
   return name.size() <= kMaxNameBytes && lb::IsSafeComponent(name) && name.find("..") == std::string::npos;
@@ -65,6 +36,14 @@ bool IsSafeName(const std::string& name) {
 
 std::string LocalPath(const std::string& resName, const std::string& suffix) {
   return GetCachesResPath() + "song/" + resName + "/" + resName + suffix;
+}
+
+std::string FileUrl(const std::string& resName, const std::string& fileName) {
+  return GamePlay::GameConfig::GetInstance()->GetSongResUrl() + "song/" + resName + "/" + fileName;
+}
+
+std::string PictureUrl(const std::string& resName, const char* picture) {
+  return FileUrl(resName, resName + picture + ".jpg");
 }
 
 bool RequestPicture(const std::string& resName, const char* picture, GamePlay::DownResultHandler* listener,
@@ -91,28 +70,6 @@ bool RequestPackTitle(const std::string& key, GamePlay::DownResultHandler* liste
   if (path.empty() || lb::IsRegularFile(path)) return false;
   QueuePackTitle(key, listener, priority);
   return true;
-}
-
-Shown ShowPicture(MYUI::Control* control, const std::string& resName, const char* picture, const ShowOptions& options) {
-  if (!IsSafeName(resName)) return Refuse(control, resName, options);
-  if (control == nullptr) return Shown::kMissing;
-  const std::string path = LocalPath(resName, std::string(picture) + ".png");
-  if (lb::IsRegularFile(path)) return ShowStored(control, path, options);
-  HideIfAsked(control, options);
-  if (options.listener == nullptr) return Shown::kMissing;
-  QueueSongPicture(resName, picture, options.listener, options.priority);
-  return Shown::kQueued;
-}
-
-Shown ShowPackTitle(MYUI::Control* control, const std::string& key, const ShowOptions& options) {
-  if (!IsSafeName(key)) return Refuse(control, key, options);
-  if (control == nullptr) return Shown::kMissing;
-  const std::string path = PackPath(key);
-  if (lb::IsRegularFile(path)) return ShowStored(control, path, options);
-  HideIfAsked(control, options);
-  if (options.listener == nullptr) return Shown::kMissing;
-  QueuePackTitle(key, options.listener, options.priority);
-  return Shown::kQueued;
 }
 
 bool IsPictureFile(const std::string& fileName, const std::string& resName, const char* picture) {

@@ -1,8 +1,9 @@
-// The pictures of a song whose resource name is N, as the song screens
-// fetch and show them: the title picture "N_title_ipad" and the cover "N".
-// The server holds them as ".jpg" under the song resource address
+// The files of a song whose resource name is N, where they are fetched
+// from and kept: the title picture "N_title_ipad" and the cover "N". The
+// server holds them as ".jpg" under the song resource address
 // + "song/N/"; they are stored as ".png" in the caches folder's
 // "res/song/N" (holding the JPEG bytes: they are decoded by content).
+// Showing them in a control is screenbase/song_pictures.h's.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,6 @@
 
 namespace GamePlay {
 class DownResultHandler;
-}
-namespace MYUI {
-class Control;
 }
 
 namespace SongFiles {
@@ -32,6 +30,12 @@ bool IsSafeName(const std::string& name);
 
 // "<caches>/res/song/N/N" + suffix: a song file in the caches folder.
 std::string LocalPath(const std::string& resName, const std::string& suffix);
+// The server's address of a file of the song: the song resource address +
+// "song/N/" + the file name.
+std::string FileUrl(const std::string& resName, const std::string& fileName);
+// The server's address of a picture of the song (`kCover`, `kTitle` or
+// `kBigTitle`): the server holds them as JPEG.
+std::string PictureUrl(const std::string& resName, const char* picture);
 // Queues the picture (`kTitle` or `kCover`) when it is not in the caches
 // folder: two attempts, the listener told. A resource name that is not one
 // safe path component (names come from downloaded tables) asks for
@@ -48,35 +52,14 @@ std::string PackTitlePath(const std::string& key, const char* who);
 // true when a request was queued.
 bool RequestPackTitle(const std::string& key, GamePlay::DownResultHandler* listener, int32_t priority);
 
-// The one way a screen shows a song's (or a pack's) picture in a control.
-enum class Shown {
-  kShown,    // the stored picture is in the control, which is made visible
-  kQueued,   // not stored: its download is queued, the listener hears it
-  kMissing,  // not stored and no listener: nothing asked
-  kBroken,   // stored but it does not decode (one log line)
-  kRefused,  // the name is unsafe: no path, no request (one log line)
-};
-struct ShowOptions {
-  // Told when a queued picture arrives (its OnFinish names the file, see
-  // IsPictureFile); null shows only what is stored.
-  GamePlay::DownResultHandler* listener = nullptr;
-  int32_t priority = 0;
-  // What the control's visibility does: kKeep leaves it alone (the control
-  // keeps what it showed, a frame of the layout's own, say); kShowWhenShown
-  // makes it visible with the picture; kHideUnlessShown also hides it when
-  // no picture is shown.
-  enum Visibility { kKeep, kShowWhenShown, kHideUnlessShown } visibility = kKeep;
-  // Names the caller in the log lines.
-  const char* who = "SongFiles::ShowPicture";
-  // Remove a stored picture that does not decode, so that a later showing
-  // fetches it again (never the same showing: a server that keeps sending
-  // a broken picture cannot make a loop).
-  bool dropBroken = false;
-};
-// `picture` is kCover, kTitle or kBigTitle of the song `resName`.
-Shown ShowPicture(MYUI::Control* control, const std::string& resName, const char* picture, const ShowOptions& options);
-// The pack title picture of the pack key `key`.
-Shown ShowPackTitle(MYUI::Control* control, const std::string& key, const ShowOptions& options);
+// Queue the download of a song picture or a pack title without looking
+// for a stored one; the name is taken as safe.
+void QueueSongPicture(const std::string& resName, const char* picture, GamePlay::DownResultHandler* listener,
+                      int32_t priority);
+void QueuePackTitle(const std::string& key, GamePlay::DownResultHandler* listener, int32_t priority);
+// "<caches>/res/bagsong/K/K_title_ipad.png", the key taken as safe.
+std::string PackPath(const std::string& key);
+
 // True when a finished download's file name is this song's picture.
 bool IsPictureFile(const std::string& fileName, const std::string& resName, const char* picture);
 

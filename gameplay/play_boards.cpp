@@ -17,6 +17,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "engine/sprite_batcher.h"
@@ -212,7 +213,7 @@ void PlayBoards::CreateBoards() {
   // smoothly from its own 256 x 160 and never under a lane or a rail.
   if (const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong()) {
     if (lb::IsSafeComponent(song->resName)) {
-      const std::string path = GetCachesResDir() + "song/" + song->resName + "/" + song->resName + ".png";
+      const std::string path = SongFiles::LocalPath(song->resName, ".png");
       if (lb::IsRegularFile(path)) {
         coverTexture_ = path;
         coverFrame_ = GameBoard::Create(PlayArt::kBoardUid, PlayArt::kCoverFrame);

@@ -26,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
@@ -108,7 +109,7 @@ void GuildSongStartStage::Leave() {
 }
 
 void GuildSongStartStage::GiveBackEnergy() {
-  if (Links().GiveBackSpentEnergy())
+  if (Energy().GiveBackSpentEnergy())
     PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
 }
 
@@ -279,7 +280,7 @@ void GuildSongStartStage::OnEvent(int eventId) {
   switch (game->currentAlertId) {
     case kEnergyAlert:
       game->currentAlertId = 0;
-      Links().ShowBuyEnergy();
+      Energy().ShowBuyEnergy();
       return;
     case kGoldAlert:
       game->currentAlertId = 0;

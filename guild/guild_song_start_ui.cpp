@@ -2,7 +2,6 @@
 // frames | touches and scrolling
 #include "guild/guild_song_start_ui.h"
 
-#include <cstring>
 #include <vector>
 
 #include "app/game.h"
@@ -19,10 +18,13 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
+#include "screenbase/song_pictures.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/song_start.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/button.h"
@@ -64,10 +66,6 @@ const MYUI::ControlBinding<GuildSongStartUI> kBindings[] = {
     LB_BIND_CONTROL(GuildSongStartUI, ShowText5),
 };
 
-constexpr int32_t kTextDifficulty[3] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
-constexpr int32_t kEnergyAlert = 8;
-constexpr int kSoundStart = 8;
-constexpr int kSoundArrived = 5;
 constexpr const char* const kRankDigits[3] = {"MPRank1", "MPRank2", "MPRank3"};
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
@@ -75,10 +73,6 @@ GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 using ScreenKit::SetText;
 
 using ScreenKit::Child;
-
-bool IsOwnOpenId(const std::string& openId) {
-  return gGame && openId == std::string(gGame->openId, strnlen(gGame->openId, sizeof gGame->openId));
-}
 
 }  // namespace
 
@@ -125,37 +119,16 @@ void GuildSongStartUIImpl::InitTexts() {
 void GuildSongStartUIImpl::Open() {
   LoadSpriteSets();
   if (!Visible) SetVisible(true);
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  if (goldExchange == nullptr) {
-    goldExchange = links.CreateBuyGold();
-    if (goldExchange) links.RefreshBuyGold(goldExchange);
-  }
   startTime = 0;
-  flight = ScreenKit::EnergyFlight{};
   startConfirmed = false;
   starting = false;
-  ScreenKit::PlayLoopAnimation(StartSfxLoop);
-  ScreenKit::PlayLoopAnimation(picBGEffect);
-  if (StartSfx) {
-    StartSfx->SetCanPress(false);
-    StartSfx->SetVisible(false);
-  }
-  if (energyBoard == nullptr) energyBoard = ScreenKit::RemakeEnergyBoard(nullptr);
-  if (energyBoard) {
-    energyBoard->scaleX = energyBoard->scaleY = 1.0f;
-    energyBoard->SetVisible(0);
-  }
+  ScreenKit::OpenSongStart({StartSfx, StartSfxLoop, picBGEffect}, goldExchange, flight, energyBoard);
 }
 
 void GuildSongStartUIImpl::Close() {
-  if (goldExchange && goldExchange->Visible) goldExchange->SetVisible(false);
   ReleaseSpriteSets();
   if (Visible) SetVisible(false);
-  if (energyBoard) {
-    energyBoard->SetVisible(0);
-    FlashLayerManager::GetInstance()->RemoveLayer(energyBoard);
-    energyBoard = nullptr;
-  }
+  ScreenKit::CloseSongStart(goldExchange, energyBoard);
 }
 
 void GuildSongStartUIImpl::OpenGoldExchange() { GamePlay::Links().OpenBuyGold(goldExchange, kGoldExchangeTab); }
@@ -164,18 +137,8 @@ void GuildSongStartUIImpl::OpenGoldExchange() { GamePlay::Links().OpenBuyGold(go
 
 void GuildSongStartUIImpl::ShowSongInfo(int32_t keyMode, int32_t difficulty) {
   const GamePlay::GuildSongStartStage* stage = GamePlay::GuildSongStartStage::GetInstance();
-  if (ConditionTxt) ConditionTxt->SetText(stage ? stage->GetTargetText() : std::wstring());
-  static const wchar_t* const kKeys[3] = {L"4KEY", L"5KEY", L"6KEY"};
-  if (Label10) Label10->SetText(keyMode >= 0 && keyMode <= 2 ? kKeys[keyMode] : L"");
-  if (difficulty >= 0 && difficulty <= 2) {
-    SetText(Label11, kTextDifficulty[difficulty]);
-  } else if (Label11) {
-    Label11->SetText(L"");
-  }
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
-  TextUtil* util = TextUtil::GetInstance();
-  if (SongName) util->FitWText(SongName, song ? song->wideName : std::wstring(), kNameWidth);
-  if (ArtistName) util->FitWTextToBox(ArtistName, song ? song->artist : std::wstring());
+  ScreenKit::ShowSongCard({ConditionTxt, Label10, Label11, SongName, ArtistName},
+                          stage ? stage->GetTargetText() : std::wstring(), keyMode, difficulty, true);
 }
 
 void GuildSongStartUIImpl::ShowCover() {
@@ -189,21 +152,9 @@ void GuildSongStartUIImpl::ShowCover() {
 
 void GuildSongStartUIImpl::AddRankEntry(int32_t rank, const std::string& openId, const std::string& name,
                                         int32_t score, int32_t roleId, int32_t roleLevel) {
-  if (ListBoxAdv1 == nullptr) return;
-  MYUI::ListBoxAdvItem* row = ListBoxAdv1->AddItem();
+  MYUI::ListBoxAdvItem* row =
+      AddPlayerRankRow(ListBoxAdv1, {openId, name, score, TextId::kGuildSongScore, roleId, roleLevel}, kRowNameWidth);
   if (row == nullptr) return;
-  row->UserString = openId;
-  const bool own = IsOwnOpenId(openId);
-  SetShown(Child(row, "picSelfBG"), own);
-  SetShown(Child(row, "picBG"), !own);
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  heads->SetHeadPicture(openId, Child(row, "picPlayerProfile"), 0);
-  if (auto* label = Child<MYUI::Label>(row, "userName")) {
-    heads->SetName(label, name.c_str(), kRowNameWidth);
-    label->UserString = name;
-  }
-  if (auto* label = Child<MYUI::Label>(row, "lblScore")) label->SetText(lb::FormatTextW("%d", {score}));
-  SetText(Child<MYUI::Label>(row, "lblScoreTxt"), TextId::kGuildSongScore);
   // Every rank from 4 on shows three places, the hundreds first.
   const bool top = rank >= 1 && rank <= 3;
   auto* medal = Child<MYUI::MultiPicture>(row, "MPTop3");
@@ -215,15 +166,10 @@ void GuildSongStartUIImpl::AddRankEntry(int32_t rank, const std::string& openId,
     SetShown(digit, !top);
     if (digit && !top) digit->SetState(static_cast<uint32_t>(places[i] < 0 ? 0 : places[i]));
   }
-
-  ShowRankRowRole(row, own, roleId, roleLevel);
   if (auto* badge = Child<MYUI::MultiPicture>(row, "MultiPicture25")) {
     badge->UserValue = 0;
     badge->SetVisible(false);
   }
-  if (auto* frame = Child<MYUI::MultiPicture>(row, "MPicPlayerProfileBG")) frame->SetState(0);
-  SetShown(Child(row, "MultiPictureNoble"), false);
-  ListBoxAdv1->InvalidateLayout();
 }
 
 int32_t GuildSongStartUIImpl::GetEntryCount() const {
@@ -235,16 +181,8 @@ void GuildSongStartUIImpl::ClearRankList() { ClearRankRows(ListBoxAdv1); }
 // [SECTION] frames
 
 void GuildSongStartUIImpl::Tick(int32_t elapsedMs) {
-  if (flight.IsFlying() && !startConfirmed) {
-    const ScreenKit::EnergyFlightStep step = ScreenKit::AdvanceEnergyFlight(flight, elapsedMs);
-    if (step.firstFrame) ScreenKit::PlayEnergyTakeOff(kSoundStart);
-    ScreenKit::PlaceEnergyBoard(energyBoard, step);
-    if (step.landed) {
-      ScreenKit::PlayStartLanding(StartSfx, kSoundArrived);
-      ShowLoading();
-    }
-    if (step.done) startConfirmed = true;
-  }
+  if (flight.IsFlying() && !startConfirmed && ScreenKit::StepStartFlight(flight, energyBoard, StartSfx, elapsedMs))
+    startConfirmed = true;
   if (starting && lb::ElapsedMs(startTime, GetTimeMs()) > kStartingMs) {
     starting = false;
     ScreenKit::SetPressable(StartSfx, false);
@@ -262,22 +200,12 @@ void GuildSongStartUIImpl::OnStart() {
     ShowMessageBox("", Config()->GetTableText(TextId::kSongUnavailable), Config()->GetTableText(TextId::kMessageOk));
     return;
   }
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  if (!links.IsEnergyCharged()) {
-    startConfirmed = true;
-    return;
+  switch (ScreenKit::SpendStartUnit(flight, kStartToX, kStartToY)) {
+    case ScreenKit::StartSpend::kFree: startConfirmed = true; return;
+    case ScreenKit::StartSpend::kNoEnergy: return;
+    case ScreenKit::StartSpend::kFlying: break;
   }
-  const int32_t energy = links.GetEnergyCount();
-  if (energy < 1) {
-    ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(TextId::kNoEnergy),
-                     Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
-    return;
-  }
-  flight.Start(energy, kStartToX, kStartToY);
-  links.SetEnergyCount(energy - 1);
-  links.SetEnergySpent(true);
   unitSpent = true;
-  GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
   starting = true;
   startTime = GetTimeMs();
 }
@@ -297,14 +225,6 @@ void GuildSongStartUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 // pull asks again.
 void GuildSongStartUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
   GuildSongStartUI::OnScrollY(args);
-  if (args == nullptr || ListBoxAdv1 == nullptr || args->Sender != ListBoxAdv1 || !ListBoxAdv1->Visible) return;
-  if (args->Value < 1) return;
-  if (ListBoxAdv1->ScrollY > ListBoxAdv1->MaxScrollY) {
-    if (pullOffset == -1 || pullOffset > ListBoxAdv1->ScrollY) {
-      pullOffset = ListBoxAdv1->ScrollY;
-      if (GamePlay::GuildSongStartStage* stage = GamePlay::GuildSongStartStage::GetInstance()) stage->RequestNextPage();
-    }
-  } else {
-    pullOffset = -1;
-  }
+  if (!ScreenKit::PulledPastEnd(ListBoxAdv1, args, pullOffset)) return;
+  if (GamePlay::GuildSongStartStage* stage = GamePlay::GuildSongStartStage::GetInstance()) stage->RequestNextPage();
 }

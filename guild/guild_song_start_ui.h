@@ -73,7 +73,6 @@ class GuildSongStartUIImpl : public GuildSongStartUI {
   static constexpr uint32_t kStartingMs = 3000;
   static constexpr int32_t kStartToX = 803;
   static constexpr int32_t kStartToY = 578;
-  static constexpr int32_t kNameWidth = 170;
   static constexpr int32_t kRowNameWidth = 120;
   static constexpr int32_t kGoldExchangeTab = 2;
 

@@ -6,7 +6,6 @@
 
 #include "app/game.h"
 #include "data/game_config.h"
-#include "data/pic_download.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
@@ -21,9 +20,11 @@
 #include "platform/utf8.h"
 #include "pvp/pvp_kit.h"
 #include "pvp/pvp_state_stage.h"
+#include "screenbase/pic_download.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
 
@@ -247,9 +248,8 @@ void PvpCompareUIImpl::Init() {
 void PvpCompareUIImpl::Show() {
   LoadSpriteSets();
   SetVisible(true);
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  links.ResetShareState(kShareId);
-  ShowShare(links.CanShare(kShareId));
+  GamePlay::Shares().ResetShareState(kShareId);
+  ShowShareControls(GamePlay::Shares().CanShare(kShareId));
   ScreenKit::PlayLoopAnimation(Picture32);
   ScreenKit::PlayLoopAnimation(Picture31);
   Vis(Picture30, true);
@@ -533,21 +533,13 @@ void PvpCompareUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     ScreenKit::PlayBackSound();
   } else if (args->Sender == Button6 && Button6 != nullptr) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   }
 }
 
-void PvpCompareUIImpl::OnShareBoardOpen() {
-  Vis(Button6, false);
-  Vis(LabelTip, false);
-}
+PvpCompareUIImpl::ShareParts PvpCompareUIImpl::PartsOfShare() { return {{}, kShareId}; }
 
-void PvpCompareUIImpl::OnShareBoardClose() { ShowShare(GamePlay::Links().CanShare(kShareId)); }
-
-void PvpCompareUIImpl::OnShareEnd() { ShowShare(GamePlay::Links().CanShare(kShareId)); }
-
-// The tip asks for a share: without the button it would point at nothing.
-void PvpCompareUIImpl::ShowShare(bool canShare) {
-  Vis(Button6, canShare);
-  Vis(LabelTip, canShare);
+void PvpCompareUIImpl::ShowShareControls(bool shown) {
+  Vis(Button6, shown);
+  Vis(LabelTip, shown);
 }

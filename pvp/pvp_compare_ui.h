@@ -17,6 +17,7 @@
 
 #include "app/share_handler.h"
 #include "net/protocol/shared_structs.h"
+#include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -174,7 +175,7 @@ class PvpCompareUI : public MYUI::FixedWindow {
 
 // [SECTION] behaviour class
 
-class PvpCompareUIImpl : public PvpCompareUI, public GamePlay::IShareHandler {
+class PvpCompareUIImpl : public PvpCompareUI, public ScreenKit::ShareToggle {
  public:
   static constexpr int32_t kShareId = 117;
   static constexpr int32_t kNameWidth = 100;
@@ -190,13 +191,11 @@ class PvpCompareUIImpl : public PvpCompareUI, public GamePlay::IShareHandler {
   void Fill(const PvpCompareRecord& record);
   void OnTouchUp(MYUI::UIEventArgs* args) override;
 
-  // GamePlay::IShareHandler
-  void OnShareBoardOpen() override;
-  void OnShareBoardClose() override;
-  void OnShareEnd() override;
 
  private:
-  void ShowShare(bool canShare);
+  ShareParts PartsOfShare() override;
+  // The tip asks for a share: without the button it would point at nothing.
+  void ShowShareControls(bool shown) override;
   void ShowCountIcons(int32_t songKind);
   void ShowNames(const PvpCompareRecord& record);
   void ShowNobleTips(const PvpCompareRecord& record, bool guild);

@@ -17,6 +17,7 @@
 #include "pvp/pvp_kit.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/tween.h"
 
@@ -98,7 +99,7 @@ void PvpLevelChangeUIImp::Init() {
 void PvpLevelChangeUIImp::Show() {
   LoadSpriteSets();
   SetVisible(true);
-  GamePlay::Links().ResetShareState(kShareId);
+  GamePlay::Shares().ResetShareState(kShareId);
 }
 
 void PvpLevelChangeUIImp::Hide() {
@@ -124,11 +125,12 @@ void PvpLevelChangeUIImp::Update(int32_t deltaMs) {
 
 // [SECTION] the change
 
-void PvpLevelChangeUIImp::ShowShareButton() {
-  const bool share = GamePlay::Links().CanShare(kShareId);
-  Vis(BtnShare, share);
-  Vis(PictureShareSfx, share);
-  if (share) ScreenKit::PlayLoopAnimation(PictureShareSfx);
+PvpLevelChangeUIImp::ShareParts PvpLevelChangeUIImp::PartsOfShare() { return {{btnRet}, kShareId}; }
+
+void PvpLevelChangeUIImp::ShowShareControls(bool shown) {
+  Vis(BtnShare, shown);
+  Vis(PictureShareSfx, shown);
+  if (shown) ScreenKit::PlayLoopAnimation(PictureShareSfx);
 }
 
 void PvpLevelChangeUIImp::ShowLevelChange(int32_t delta) {
@@ -142,7 +144,7 @@ void PvpLevelChangeUIImp::ShowLevelChange(int32_t delta) {
     for (MYUI::Control* c : {static_cast<MYUI::Control*>(Picture1), static_cast<MYUI::Control*>(PanelLevelDown),
                              static_cast<MYUI::Control*>(PanelLevelUp), static_cast<MYUI::Control*>(PictureFace)})
       Vis(c, false);
-    ShowShareButton();
+    ShowShareControlsIfAllowed();
     if (Label1) Label1->SetText(Headline(TextId::kVersusLevelRose));
     if (Label2) Label2->SetText(Config()->GetTableTextW(TextId::kVersusLevelRoseBase + level));
     // A change from no level at all shows the lowest as the old one.
@@ -223,7 +225,7 @@ void PvpLevelChangeUIImp::OnTouchUp(MYUI::UIEventArgs* args) {
   if (args->Sender == btnRet && btnRet != nullptr) {
     if (GamePlay::Game* game = GamePlay::Game::GetInstance()) game->ChangeStage(returnStage_);
   } else if (args->Sender == BtnShare && BtnShare != nullptr) {
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   }
 }
 
@@ -244,20 +246,4 @@ void PvpLevelChangeUIImp::OnError(const std::string& name) {
 
 void PvpLevelChangeUIImp::OnFileError(const std::string& name) {
   LB_LOG("RolePictureLoader::resName=%s  FileError", name.c_str());
-}
-
-void PvpLevelChangeUIImp::OnShareBoardOpen() {
-  for (MYUI::Control* c : {static_cast<MYUI::Control*>(btnRet), static_cast<MYUI::Control*>(BtnShare),
-                           static_cast<MYUI::Control*>(PictureShareSfx)})
-    Vis(c, false);
-}
-
-void PvpLevelChangeUIImp::OnShareBoardClose() {
-  Vis(btnRet, true);
-  ShowShareButton();
-}
-
-void PvpLevelChangeUIImp::OnShareEnd() {
-  Vis(btnRet, true);
-  ShowShareButton();
 }

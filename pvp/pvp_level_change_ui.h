@@ -10,6 +10,7 @@
 
 #include "app/down_result_handler.h"
 #include "app/share_handler.h"
+#include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -51,7 +52,7 @@ class PvpLevelChangeUI : public MYUI::FixedWindow {
 
 class PvpLevelChangeUIImp : public PvpLevelChangeUI,
                             public GamePlay::DownResultHandler,
-                            public GamePlay::IShareHandler {
+                            public ScreenKit::ShareToggle {
  public:
   static constexpr int32_t kShareId = 121;
   static constexpr int32_t kLowestLevel = 1, kHighestLevel = 7;
@@ -77,13 +78,10 @@ class PvpLevelChangeUIImp : public PvpLevelChangeUI,
   void OnFinish(const std::string& name) override;
   void OnError(const std::string& name) override;
   void OnFileError(const std::string& name) override;
-  // GamePlay::IShareHandler
-  void OnShareBoardOpen() override;
-  void OnShareBoardClose() override;
-  void OnShareEnd() override;
 
  private:
-  void ShowShareButton();
+  ShareParts PartsOfShare() override;
+  void ShowShareControls(bool shown) override;
 
   int32_t returnStage_ = 0;
 };

@@ -7,16 +7,17 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
-#include "data/text_ids.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "pvp/pvp_kit.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -235,7 +236,7 @@ void PvpMainUIImpl::OnClick(MYUI::UIEventArgs* args) {
 void PvpMainUIImpl::EnterRoom(int32_t roomType) {
   SelectedRoomType = roomType;
   GamePlay::PlayShopView& shop = GamePlay::CurrentShopView();
-  if (GamePlay::Links().GetEnergyCount() <= 0) {
+  if (GamePlay::Energy().GetEnergyCount() <= 0) {
     ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(kTextNoEnergy), Config()->GetTableText(kTextYes),
                      Config()->GetTableText(kTextNo));
     return;

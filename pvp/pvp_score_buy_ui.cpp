@@ -15,6 +15,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "pvp/pvp_score_stage.h"
+#include "screenbase/song_pictures.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
@@ -25,33 +26,6 @@ using GamePlay::ScoreBuyRow;
 using GamePlay::SongRecord;
 
 namespace {
-
-const MYUI::ControlBinding<PvpScoreBuyUI> kBindings[] = {
-    LB_BIND_CONTROL(PvpScoreBuyUI, LabelResult), LB_BIND_CONTROL(PvpScoreBuyUI, ListBoxAdvPvpScoreBuy),
-    LB_BIND_CONTROL(PvpScoreBuyUI, ButtonClose), LB_BIND_CONTROL(PvpScoreBuyUI, LabelTitle),
-    LB_BIND_CONTROL(PvpScoreBuyUI, PicMask),
-};
-
-constexpr int32_t kNameWidth = 150;
-constexpr int32_t kCoverQueue = 1;
-constexpr int32_t kGold = 2, kDiamonds = 3;
-constexpr size_t kMessageBytes = 255;
-
-GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
-
-void SetText(MYUI::Control* c, const std::wstring& text) {
-  if (auto* label = MYUI::ControlAs<MYUI::Label>(c)) label->SetText(text);
-}
-void FitText(MYUI::Control* c, const std::wstring& text, int32_t width) {
-  if (auto* label = MYUI::ControlAs<MYUI::Label>(c)) TextUtil::GetInstance()->FitWText(label, text, width);
-}
-
-// A downloaded text filled with exactly these values, at most 255 bytes.
-std::string Fill(int32_t textId, std::string_view kinds, std::initializer_list<lb::TextArg> args) {
-  std::string text = lb::FormatTextIfKinds(Config()->GetTableText(textId), kinds, args);
-  lb::CutUtf8(text, kMessageBytes);
-  return text;
-}
 
 const ScoreBuyRow* FindOffer(int32_t id) {
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
@@ -66,18 +40,7 @@ const ScoreBuyRow* FindOffer(int32_t id) {
 
 SongRecord* FindSong(int32_t songId) { return GamePlay::SongCatalog::GetInstance()->FindSong(songId); }
 
-MYUI::Picture* CoverOf(MYUI::Control* item) {
-  return item ? MYUI::ControlAs<MYUI::Picture>(item->FindControlByName("PictureCover")) : nullptr;
-}
-
 }  // namespace
-
-void PvpScoreBuyUI::OnLoaded() {
-  MYUI::PopupWindow::OnLoaded();
-  MYUI::BindControls(*this, Bindings());
-}
-
-std::span<const MYUI::ControlBinding<PvpScoreBuyUI>> PvpScoreBuyUI::Bindings() { return kBindings; }
 
 MYUI::Window* PvpScoreBuyUI::Create() { return ScreenKit::CreateScreen<PvpScoreBuyUIImpl>("PvpScoreBuy"); }
 
@@ -86,20 +49,10 @@ PvpScoreBuyUIImpl* PvpScoreBuyUIImpl::Create() {
   return new PvpScoreBuyUIImpl();
 }
 
-PvpScoreBuyUIImpl::PvpScoreBuyUIImpl() { AddSpriteSet("PvpScoreBuy"); }
-
-PvpScoreBuyUIImpl::~PvpScoreBuyUIImpl() { GamePlay::DownloadManager::GetInstance()->RemoveListener(this); }
+PvpScoreBuyUIImpl::PvpScoreBuyUIImpl() : PvpScoreBuyUI("PvpScoreBuyUIImpl::SetCover") { AddSpriteSet("PvpScoreBuy"); }
 
 void PvpScoreBuyUIImpl::Init() {
-  if (PicMask) {
-    PicMask->Alpha = kMaskAlpha;
-    PicMask->Invalidate();
-  }
-  SetText(LabelTitle, Config()->GetTableTextW(TextId::kScoreBuyTitle));
-  if (ListBoxAdvPvpScoreBuy) {
-    ListBoxAdvPvpScoreBuy->SetDragScrollX(false);
-    ListBoxAdvPvpScoreBuy->SetDragScrollY(false);
-  }
+  PrepareLook(TextId::kScoreBuyTitle);
   BuildList();
 }
 
@@ -145,44 +98,14 @@ void PvpScoreBuyUIImpl::Close() {
 }
 
 void PvpScoreBuyUIImpl::SetRow(MYUI::Control* item, const ScoreBuyRow& row, bool firstFill) {
-  item->UserValue = row.id;
   const SongRecord* song = FindSong(row.songId);
-  auto child = [item](const char* name) { return item->FindControlByName(name); };
   // An offer of a song the catalogue lacks keeps the template's content but
   // offers no buy button that would do nothing.
-  if (MYUI::Control* buy = child("BtnScore")) buy->SetVisible(song != nullptr);
-  if (song == nullptr) return;
-  if (firstFill) {
-    FitText(child("LabelName"), Utf8ToWString(song->name), kNameWidth);
-    FitText(child("LabelTime"), Utf8ToWString(Fill(TextId::kScoreBuyDays, "d", {row.timeValue})), kNameWidth);
-    SetText(child("LabelValue"), TextUtil::IntToWString(row.price) + L" " +
-                                     Config()->GetTableTextW(TextId::kScoreBuyPriceSuffix));
-    SetText(child("LabelScore"), TextUtil::IntToWString(row.scoreAmount));
-    if (auto* cost = MYUI::ControlAs<MYUI::MultiPicture>(child("MultiPicCostType"))) {
-      if (row.costType == kGold) cost->SetState(1);
-      else if (row.costType == kDiamonds) cost->SetState(0);
-    }
-    if (MYUI::Control* bg = child("PictureBG1")) bg->SetVisible(false);
-  }
-  MYUI::Picture* cover = CoverOf(item);
-  if (cover) cover->UserValue = song->songId;
-  SetCover(cover, song, true);
-}
-
-void PvpScoreBuyUIImpl::SetCover(MYUI::Picture* picture, const SongRecord* song, bool downloadAllowed) {
-  if (song == nullptr) return;
-  SongFiles::ShowPicture(picture, song->resName, SongFiles::kCover,
-                         {downloadAllowed ? this : nullptr, kCoverQueue, SongFiles::ShowOptions::kHideUnlessShown, "PvpScoreBuyUIImpl::SetCover"});
-}
-
-void PvpScoreBuyUIImpl::OnFinish(const std::string& name) {
-  if (!Visible || ListBoxAdvPvpScoreBuy == nullptr) return;
-  const std::vector<MYUI::Control*> items = ListBoxAdvPvpScoreBuy->Children;
-  for (MYUI::Control* item : items) {
-    MYUI::Picture* cover = CoverOf(item);
-    const SongRecord* song = cover && cover->UserValue > 0 ? FindSong(cover->UserValue) : nullptr;
-    if (song != nullptr && SongFiles::IsPictureFile(name, song->resName, SongFiles::kCover)) SetCover(cover, song, false);
-  }
+  if (MYUI::Control* buy = item->FindControlByName("BtnScore")) buy->SetVisible(song != nullptr);
+  FillOfferRow(item, {row.id, song, row.timeValue, row.price, row.costType}, firstFill);
+  if (song != nullptr && firstFill)
+    if (auto* score = MYUI::ControlAs<MYUI::Label>(item->FindControlByName("LabelScore")))
+      score->SetText(TextUtil::IntToWString(row.scoreAmount));
 }
 
 void PvpScoreBuyUIImpl::ConfirmBuy() {
@@ -193,28 +116,18 @@ void PvpScoreBuyUIImpl::ConfirmBuy() {
 
 void PvpScoreBuyUIImpl::ShowBuyResult(int32_t offerId) {
   SoundManager::GetInstance()->PlaySound(kBoughtSound);
-  const ScoreBuyRow* row = FindOffer(offerId);
-  if (row == nullptr || LabelResult == nullptr) return;
-  LabelResult->SetVisible(true);
-  LabelResult->Alpha = kResultAlpha;
-  LabelResult->Invalidate();
-  LabelResult->SetText(Utf8ToWString(Fill(TextId::kScoreBuyDone, "d", {row->scoreAmount})));
-  TweenManager::GetInstance()->TweenAlpha(kTweenLinear, kEaseIn, LabelResult, kResultFadeMs, 0.0f, 0);
+  if (const ScoreBuyRow* row = FindOffer(offerId)) ShowResultLine(FillText(TextId::kScoreBuyDone, "d", {row->scoreAmount}));
 }
 
 void PvpScoreBuyUIImpl::PressBuy(MYUI::Control* button) {
-  if (ListBoxAdvPvpScoreBuy == nullptr || !ListBoxAdvPvpScoreBuy->ContainsDescendant(button)) return;
-  MYUI::Control* item = button;
-  while (item != nullptr && item->Parent != ListBoxAdvPvpScoreBuy) item = item->Parent;
+  MYUI::Control* item = OfferRowOf(button);
   const ScoreBuyRow* row = item ? FindOffer(item->UserValue) : nullptr;
   const SongRecord* song = row ? FindSong(row->songId) : nullptr;
   if (song == nullptr) return;
-  ScreenKit::PlayButtonSound();
   pendingOfferId_ = row->id;
   // A downloaded text: filled as the price, the song's name and the score.
-  const std::string message = Fill(TextId::kScoreBuyConfirm, "dsd", {row->price, song->name, row->scoreAmount});
-  ShowConfirmAlert(GamePlay::PvpScoreStage::kBuyAlert, "", message, Config()->GetTableText(TextId::kBoxOk),
-                   Config()->GetTableText(TextId::kBoxCancel));
+  AskToBuy(GamePlay::PvpScoreStage::kBuyAlert,
+           FillText(TextId::kScoreBuyConfirm, "dsd", {row->price, song->name, row->scoreAmount}));
 }
 
 void PvpScoreBuyUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {

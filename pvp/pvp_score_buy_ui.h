@@ -11,45 +11,27 @@
 #include <span>
 #include <string>
 
-#include "app/down_result_handler.h"
-#include "ui/control_binding.h"
+#include "screens/kit/song_offer_popup.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
-#include "ui/window.h"
-
-namespace MYUI {
-class Button;
-}  // namespace MYUI
 
 namespace GamePlay {
 struct ScoreBuyRow;
-struct SongRecord;
-}  // namespace GamePlay
+}
 
 // Layout class of "Tap/PvpScoreBuy.uilayout".
-class PvpScoreBuyUI : public MYUI::PopupWindow {
+class PvpScoreBuyUI : public SongOfferPopupUI {
  public:
-  MYUI::Label* LabelResult = nullptr;
-  MYUI::ListBoxAdv* ListBoxAdvPvpScoreBuy = nullptr;
-  MYUI::Button* ButtonClose = nullptr;
-  MYUI::Label* LabelTitle = nullptr;
-  MYUI::Picture* PicMask = nullptr;
-
-  void OnLoaded() override;
-  static std::span<const MYUI::ControlBinding<PvpScoreBuyUI>> Bindings();
   static MYUI::Window* Create();
+
+ protected:
+  using SongOfferPopupUI::SongOfferPopupUI;
 };
 
-class PvpScoreBuyUIImpl : public PvpScoreBuyUI, public GamePlay::DownResultHandler {
+class PvpScoreBuyUIImpl : public PvpScoreBuyUI {
  public:
-  static constexpr float kMaskAlpha = 0.7f;
-  static constexpr float kResultAlpha = 0.6f;
-  static constexpr int32_t kResultFadeMs = 3000;
-  static constexpr int kBoughtSound = 18;
-
   static PvpScoreBuyUIImpl* Create();
   PvpScoreBuyUIImpl();
-  ~PvpScoreBuyUIImpl() override;
 
   void Init();
   void Open();
@@ -59,7 +41,6 @@ class PvpScoreBuyUIImpl : public PvpScoreBuyUI, public GamePlay::DownResultHandl
   void ShowBuyResult(int32_t offerId);
 
   void OnTouchUp(MYUI::UIEventArgs* args) override;
-  void OnFinish(const std::string& name) override;
 
   int32_t PendingOfferId() const { return pendingOfferId_; }
 
@@ -68,7 +49,6 @@ class PvpScoreBuyUIImpl : public PvpScoreBuyUI, public GamePlay::DownResultHandl
   void RefreshRows();
   // First fill (all texts) or refresh (the cover only).
   void SetRow(MYUI::Control* item, const GamePlay::ScoreBuyRow& row, bool firstFill);
-  void SetCover(MYUI::Picture* picture, const GamePlay::SongRecord* song, bool downloadAllowed);
   void PressBuy(MYUI::Control* button);
 
   int32_t pendingOfferId_ = 0;

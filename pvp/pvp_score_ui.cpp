@@ -23,6 +23,7 @@
 #include "platform/utf8.h"
 #include "pvp/pvp_kit.h"
 #include "pvp/pvp_score_stage.h"
+#include "screenbase/song_pictures.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"

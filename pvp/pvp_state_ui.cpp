@@ -11,12 +11,12 @@
 #include "app/sound/sound_manager.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
-#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -28,8 +28,10 @@
 #include "pvp/pvp_compare_stage.h"
 #include "pvp/pvp_kit.h"
 #include "pvp/pvp_state_stage.h"
+#include "screenbase/song_pictures.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/text_util.h"
@@ -242,7 +244,7 @@ void PvpStateUIImpl::ShowState(int32_t state) {
   LoadSpriteSets();
   if (!Visible) SetVisible(true);
   ShowNoblePanels(state);
-  GamePlay::Links().ResetShareState(kShareId);
+  GamePlay::Shares().ResetShareState(kShareId);
   Phase = state;
   if (Phase == 1) {
     OppHeadKey.clear();
@@ -397,7 +399,7 @@ void PvpStateUIImpl::ShowConfirmButton() {
 
 void PvpStateUIImpl::ShowShareButton() {
   const bool back = Stage() && Stage()->BackFromGame != 0;
-  Vis(ShareBtn, back && GamePlay::Links().CanShare(kShareId));
+  Vis(ShareBtn, back && GamePlay::Shares().CanShare(kShareId));
 }
 
 void PvpStateUIImpl::ShowSpeedPanel(const RoomRow& row) {
@@ -795,7 +797,7 @@ void PvpStateUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     ScreenKit::PlayBackSound();
   } else if (s == ShareBtn) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   } else if (s == btnConfirm) {
     if (Phase == 4) {
       game->ChangeStage(GamePlay::StageId::kPvpCompare);
@@ -819,10 +821,10 @@ void PvpStateUIImpl::OnShareBoardOpen() {
 
 void PvpStateUIImpl::OnShareBoardClose() {
   Vis(btnConfirm, true);
-  Vis(ShareBtn, GamePlay::Links().CanShare(kShareId));
+  Vis(ShareBtn, GamePlay::Shares().CanShare(kShareId));
 }
 
-void PvpStateUIImpl::OnShareEnd() { Vis(ShareBtn, GamePlay::Links().CanShare(kShareId)); }
+void PvpStateUIImpl::OnShareEnd() { Vis(ShareBtn, GamePlay::Shares().CanShare(kShareId)); }
 
 void PvpStateUIImpl::OnFinish(const std::string& name) {
   const bool blocked = SkillsBlocked();

@@ -12,15 +12,17 @@
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
+#include "net/request_fields.h"
 #include "platform/text_format.h"
 #include "ranks/friend_floor_rank.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
-#include "net/request_fields.h"
 
 namespace {
 
@@ -50,8 +52,6 @@ constexpr int32_t kSelfNameWidth = 115;
 constexpr int32_t kRowNameWidth = 200;
 // Rows drawn around the visible ones while scrolling.
 constexpr int32_t kRowsAround = 5;
-// How near the end (in pixels) a scroll asks for the next page.
-constexpr int32_t kNextPageMargin = 100;
 constexpr float kListInertia = 3.0f;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
@@ -98,8 +98,8 @@ void FriendFloorRankUIImpl::Open() {
   LoadSpriteSets();
   ScreenKit::PlayLoopAnimation(Picture30);
   ClearList();
-  GamePlay::Links().ResetShareState(kShareId);
-  ShowShareButton();
+  GamePlay::Shares().ResetShareState(kShareId);
+  ShowShareControlsIfAllowed();
   SetText(Label12, TextId::kNotRanked);
   SetText(Label10, TextId::kOwnRankBefore);
   SetText(Label15, TextId::kOwnRankAfter);
@@ -217,7 +217,7 @@ void FriendFloorRankUIImpl::SetSelfRank(int32_t rank) {
   for (MYUI::Control* c :
        std::initializer_list<MYUI::Control*>{Picture2, Picture6, Button5, Picture8, Picture32, Label2, Picture1})
     SetShown(c, true);
-  ShowShareButton();
+  ShowShareControlsIfAllowed();
   if (rank == 0) {
     SetText(Label12, TextId::kNotRanked);
     SetShown(Label12, true);
@@ -252,7 +252,7 @@ void FriendFloorRankUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     ScreenKit::PlayButtonSound();
   } else if (s == ShareBtn) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   }
 }
 
@@ -280,23 +280,11 @@ void FriendFloorRankUIImpl::OnClick(MYUI::UIEventArgs* args) {
 
 void FriendFloorRankUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
   FriendFloorRankUI::OnScrollY(args);
-  if (ListBoxAdv1 == nullptr || args == nullptr || args->Sender != ListBoxAdv1) return;
-  ListBoxAdv1->ShowVisibleItems(kRowHeight, kRowsAround, 0);
-  if (ListBoxAdv1->ScrollY >= ListBoxAdv1->MaxScrollY - kNextPageMargin && stage) stage->RequestNextPage();
+  if (ScreenKit::ScrolledNearEnd(ListBoxAdv1, args, kRowHeight, kRowsAround) && stage) stage->RequestNextPage();
 }
 
 // [SECTION] sharing
 
-void FriendFloorRankUIImpl::ShowShareButton() { SetShown(ShareBtn, GamePlay::Links().CanShare(kShareId)); }
+FriendFloorRankUIImpl::ShareParts FriendFloorRankUIImpl::PartsOfShare() { return {{Button5}, kShareId}; }
 
-void FriendFloorRankUIImpl::OnShareBoardOpen() {
-  SetShown(Button5, false);
-  SetShown(ShareBtn, false);
-}
-
-void FriendFloorRankUIImpl::OnShareBoardClose() {
-  SetShown(Button5, true);
-  ShowShareButton();
-}
-
-void FriendFloorRankUIImpl::OnShareEnd() { OnShareBoardClose(); }
+void FriendFloorRankUIImpl::ShowShareControls(bool shown) { SetShown(ShareBtn, shown); }

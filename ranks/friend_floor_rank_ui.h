@@ -15,6 +15,7 @@
 #include "app/share_handler.h"
 #include "ranks/last_week_rank_ui.h"
 #include "ranks/rank_stage.h"
+#include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 
@@ -79,7 +80,7 @@ struct FriendFloorRankRowInfo {
   int32_t rolePictureId = 0;
 };
 
-class FriendFloorRankUIImpl : public FriendFloorRankUI, public GamePlay::IShareHandler {
+class FriendFloorRankUIImpl : public FriendFloorRankUI, public ScreenKit::ShareToggle {
  public:
   static constexpr int32_t kShareId = 113;
   static constexpr int32_t kRowHeight = 105;
@@ -98,14 +99,12 @@ class FriendFloorRankUIImpl : public FriendFloorRankUI, public GamePlay::IShareH
   void OnTouchUp(MYUI::UIEventArgs* args) override;
   void OnClick(MYUI::UIEventArgs* args) override;
   void OnScrollY(MYUI::UIEventArgs* args) override;
-  void OnShareBoardOpen() override;
-  void OnShareBoardClose() override;
-  void OnShareEnd() override;
 
   GamePlay::FriendFloorRank* stage = nullptr;
   std::map<const MYUI::Control*, FriendFloorRankRowInfo> rows;
 
  private:
-  void ShowShareButton();
+  ShareParts PartsOfShare() override;
+  void ShowShareControls(bool shown) override;
   void ShowTabButtons(int32_t tab);
 };

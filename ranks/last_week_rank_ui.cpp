@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "data/game_config.h"
-#include "data/pic_download.h"
 #include "data/text_ids.h"
+#include "net/request_fields.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "screenbase/pic_download.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
@@ -19,7 +20,6 @@
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/window_kit.h"
-#include "net/request_fields.h"
 
 namespace {
 

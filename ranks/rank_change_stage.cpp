@@ -4,12 +4,13 @@
 #include "app/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
-#include "net/protocol/message_ids.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_349_390.h"
 #include "platform/log.h"
 #include "ranks/rank_change_ui.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 
 namespace GamePlay {
 
@@ -36,7 +37,7 @@ void RankChangeStage::Enter() {
     window = popup_;
   }
   if (popup_) popup_->Show();
-  if (share_ == nullptr) share_ = Links().CreateRankChangeShare();
+  if (share_ == nullptr) share_ = Shares().CreateRankChangeShare();
   if (share_) share_->Update();
 }
 

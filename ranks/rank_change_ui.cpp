@@ -13,7 +13,6 @@
 #include "app/shell_bridge.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
-#include "data/pic_download.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_records.h"
@@ -23,17 +22,19 @@
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/request_fields.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "ranks/rank_change_stage.h"
+#include "screenbase/pic_download.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
 #include "ui/window_kit.h"
-#include "net/request_fields.h"
 
 using GamePlay::FloorRankChangeRecord;
 using GamePlay::PaPaRankChangeRecord;
@@ -168,9 +169,9 @@ void RankChangeImpl::Show() {
   SetText(btnShare, TextId::kRankChangeChallenge);
   SetText(btnClose, TextId::kRankChangeClose);
   for (MYUI::Picture* p : {Picture72, Picture73, Picture74, Picture75}) ScreenKit::SetPressable(p, false);
-  GamePlay::Links().ResetShareState(kShareId);
+  GamePlay::Shares().ResetShareState(kShareId);
   SetText(Label7, TextId::kRankChangeShare);
-  ShowShareControls();
+  ShowShareControlsIfAllowed();
   Vis(SurviveTimeTxt, false);
   Vis(surviveTxt2, false);
 }
@@ -484,23 +485,11 @@ void RankChangeImpl::SendChallenge() {
 
 void RankChangeImpl::RefreshOpponentHead() { Heads()->SetHeadPicture(opponentOpenId_, Picture57, 0); }
 
-void RankChangeImpl::ShowShareControls() {
-  const bool allowed = GamePlay::Links().CanShare(kShareId);
-  Vis(ShareBtn, allowed);
-  Vis(Label7, allowed);
-  Vis(PictureShareSfx, allowed);
-  ScreenKit::PlayLoopAnimation(PictureShareSfx);
-}
+RankChangeImpl::ShareParts RankChangeImpl::PartsOfShare() { return {{btnClose}, kShareId}; }
 
-void RankChangeImpl::OnShareBoardOpen() {
-  for (MYUI::Control* c : {static_cast<MYUI::Control*>(btnClose), static_cast<MYUI::Control*>(ShareBtn),
-                           static_cast<MYUI::Control*>(PictureShareSfx), static_cast<MYUI::Control*>(Label7)})
-    Vis(c, false);
+void RankChangeImpl::ShowShareControls(bool shown) {
+  Vis(ShareBtn, shown);
+  Vis(Label7, shown);
+  Vis(PictureShareSfx, shown);
+  if (shown) ScreenKit::PlayLoopAnimation(PictureShareSfx);
 }
-
-void RankChangeImpl::OnShareBoardClose() {
-  Vis(btnClose, true);
-  ShowShareControls();
-}
-
-void RankChangeImpl::OnShareEnd() { OnShareBoardClose(); }

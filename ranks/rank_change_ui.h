@@ -15,6 +15,7 @@
 
 #include "app/share_handler.h"
 #include "gameplay/play/rank_change_records.h"
+#include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -79,7 +80,7 @@ class RankChangeUI : public MYUI::FixedWindow {
 
 // [SECTION] behaviour class
 
-class RankChangeImpl : public RankChangeUI, public GamePlay::IShareHandler {
+class RankChangeImpl : public RankChangeUI, public ScreenKit::ShareToggle {
  public:
   static constexpr int32_t kShareId = 118;
   // Kinds of the record shown; -1 before the first.
@@ -109,9 +110,6 @@ class RankChangeImpl : public RankChangeUI, public GamePlay::IShareHandler {
   void RefreshOpponentHead();
 
   void OnTouchUp(MYUI::UIEventArgs* args) override;
-  void OnShareBoardOpen() override;
-  void OnShareBoardClose() override;
-  void OnShareEnd() override;
 
   int32_t kind() const { return kind_; }
   int32_t returnStage() const { return returnStage_; }
@@ -138,7 +136,8 @@ class RankChangeImpl : public RankChangeUI, public GamePlay::IShareHandler {
   void ShowSongInfo(bool visible);
   void LoadSongCover();
   void PlaceNumbers(bool rightAligned);
-  void ShowShareControls();
+  ShareParts PartsOfShare() override;
+  void ShowShareControls(bool shown) override;
   void SendChallenge();
   std::string ChallengeText(const std::string& format) const;
 

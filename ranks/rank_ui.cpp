@@ -12,7 +12,6 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
-#include "data/pic_download.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_records.h"
@@ -25,21 +24,25 @@
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
+#include "net/request_fields.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "ranks/rank_stage.h"
+#include "screenbase/pic_download.h"
+#include "screens/kit/energy_port.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
 #include "ui/window_kit.h"
-#include "net/request_fields.h"
 
 using GamePlay::RankStage;
 
@@ -174,8 +177,6 @@ constexpr int32_t kSelfNameWidth = 115;
 constexpr int32_t kNameWidth = 200;
 constexpr int32_t kSongNameWidth = 170;
 constexpr int32_t kRowsInView = 5;
-// How near the end (in pixels) a scroll asks for the next page.
-constexpr int32_t kNextPageMargin = 100;
 constexpr float kListInertia = 3.0f;
 // The own rank above which the global tabs show "not ranked": four
 // digit pictures cannot show it.
@@ -305,8 +306,8 @@ void RankUIImpl::Setup() {
   ScreenKit::PlayLoopAnimation(Picture31);
   Panel1->SetVisible(false);
   Button6->SetVisible(Config()->IsRankShareOff());
-  GamePlay::Links().ResetShareState(kShareId);
-  ShowShareButton();
+  GamePlay::Shares().ResetShareState(kShareId);
+  ShowShareControlsIfAllowed();
 }
 
 void RankUIImpl::ShowKeyModeAndLevel(int32_t keyMode, int32_t level) {
@@ -336,7 +337,7 @@ void RankUIImpl::ShowListPanel(bool show) {
       const int32_t played = manager->SongRankPosition();
       ShowOwnRank(played >= 1 ? played : manager->FirstTabOwnRank());
     }
-    ShowShareButton();
+    ShowShareControlsIfAllowed();
   } else {
     ShowAll({Label12, Label10, Label15, btnShareKarvaneBrume}, false);
   }
@@ -356,7 +357,7 @@ void RankUIImpl::ShowListPanel(bool show) {
 void RankUIImpl::ShowOwnRank(int32_t rank) {
   ShowAll({Label10, Label15, Label12, MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4}, false);
   ShowAll({Picture2, ButtonGlobalRank, Button7, Picture6, Button5}, true);
-  ShowShareButton();
+  ShowShareControlsIfAllowed();
   ShowAll({Picture8, Picture32, Label2, Picture1}, true);
   const int32_t kind = stage ? stage->CurrentKind() : RankStage::kFirstKind;
   const bool global = kind == RankStage::kGlobalKind || kind == RankStage::kPaPaGlobalKind;
@@ -584,7 +585,7 @@ void RankUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (own >= 1) ListBoxAdv1->ScrollToY(kRowHeight * own);
   } else if (s == btnShareKarvaneBrume) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   } else if (s == Button6) {
     ScreenKit::PlayButtonSound();
     AskChallenge();
@@ -607,15 +608,15 @@ void RankUIImpl::OnClick(MYUI::UIEventArgs* args) {
 // A play that costs energy needs a unit: without one the player is offered
 // the energy purchase, and the play is marked paid only once a unit went.
 void RankUIImpl::PlayAgain() {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  if (links.IsEnergyCharged()) {
-    const int32_t energy = links.GetEnergyCount();
+  GamePlay::EnergyPort& port = GamePlay::Energy();
+  if (port.IsEnergyCharged()) {
+    const int32_t energy = port.GetEnergyCount();
     if (energy < 1) {
-      links.ShowBuyEnergy();
+      port.ShowBuyEnergy();
       return;
     }
-    links.SetEnergyCount(energy - 1);
-    if (links.GetEnergyCount() == energy - 1) links.SetEnergySpent(true);
+    port.SetEnergyCount(energy - 1);
+    if (port.GetEnergyCount() == energy - 1) port.SetEnergySpent(true);
   }
   GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(1);
   stage->RequestReplay();
@@ -631,7 +632,7 @@ void RankUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
   RankUI::OnScrollY(args);
   if (args == nullptr || args->Sender != ListBoxAdv1 || stage == nullptr) return;
   const int32_t y = ListBoxAdv1->ScrollY;
-  if (y >= 1 && y >= ListBoxAdv1->MaxScrollY - kNextPageMargin) stage->RequestNextPage();
+  if (y >= 1 && y >= ListBoxAdv1->MaxScrollY - ScreenKit::kNextPageMargin) stage->RequestNextPage();
 }
 
 // [SECTION] the challenge
@@ -686,16 +687,6 @@ void RankUIImpl::SendChallenge(const std::string& playerId, const std::string& t
 
 // [SECTION] sharing
 
-void RankUIImpl::ShowShareButton() { btnShareKarvaneBrume->SetVisible(GamePlay::Links().CanShare(kShareId)); }
+RankUIImpl::ShareParts RankUIImpl::PartsOfShare() { return {{Button5}, kShareId}; }
 
-void RankUIImpl::OnShareBoardOpen() {
-  Button5->SetVisible(false);
-  btnShareKarvaneBrume->SetVisible(false);
-}
-
-void RankUIImpl::OnShareBoardClose() {
-  Button5->SetVisible(true);
-  ShowShareButton();
-}
-
-void RankUIImpl::OnShareEnd() { OnShareBoardClose(); }
+void RankUIImpl::ShowShareControls(bool shown) { ScreenKit::SetShown(btnShareKarvaneBrume, shown); }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/share_handler.h"
+#include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -171,7 +172,7 @@ class RankUI : public MYUI::FixedWindow {
 
 // [SECTION] behaviour class
 
-class RankUIImpl : public RankUI, public GamePlay::IShareHandler {
+class RankUIImpl : public RankUI, public ScreenKit::ShareToggle {
  public:
   static constexpr int32_t kShareId = 108;
   static constexpr int32_t kRowHeight = 105;
@@ -204,9 +205,6 @@ class RankUIImpl : public RankUI, public GamePlay::IShareHandler {
   void OnTouchUp(MYUI::UIEventArgs* args) override;
   void OnClick(MYUI::UIEventArgs* args) override;
   void OnScrollY(MYUI::UIEventArgs* args) override;
-  void OnShareBoardOpen() override;
-  void OnShareBoardClose() override;
-  void OnShareEnd() override;
 
   // The challenge: the question, and what its box's first button sends.
   void AskChallenge();
@@ -225,7 +223,8 @@ class RankUIImpl : public RankUI, public GamePlay::IShareHandler {
   std::string OtherNickname() const;
   void ShowDetailPlayers();
   void OpenDetail();
-  void ShowShareButton();
+  ShareParts PartsOfShare() override;
+  void ShowShareControls(bool shown) override;
   void PlayAgain();
 
   bool detailShown_ = false;

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
+#include "screenbase/song_pictures.h"
 #include "screens/kit/screen_kit.h"
 #include "shop/shopping_stage.h"
 #include "shop/test_bag_song_manager.h"

@@ -12,56 +12,34 @@
 #include <span>
 #include <string>
 
-#include "app/down_result_handler.h"
+#include "screens/kit/song_offer_popup.h"
 #include "shop/key_buy_ui_event.h"
-#include "ui/control_binding.h"
-#include "ui/window.h"
-
-namespace MYUI {
-class Button;
-class Label;
-class ListBoxAdv;
-class Picture;
-}  // namespace MYUI
 
 namespace GamePlay {
-struct SongRecord;
 struct ThingBuyRow;
-}  // namespace GamePlay
+}
 
 class KeyBuyUIImpl;
 
 // Layout class of "Tap/KeyBuy.uilayout".
-class KeyBuyUI : public MYUI::PopupWindow {
+class KeyBuyUI : public SongOfferPopupUI {
  public:
-  MYUI::Label* LabelResult = nullptr;
-  MYUI::ListBoxAdv* ListBoxAdvPvpScoreBuy = nullptr;
-  MYUI::Button* ButtonClose = nullptr;
-  MYUI::Label* LabelTitle = nullptr;
-  MYUI::Picture* PicMask = nullptr;
-
-  // The popup base binds its own parts first; a control the layout lacks,
-  // or one of another class, is left null.
-  void OnLoaded() override;
-  static std::span<const MYUI::ControlBinding<KeyBuyUI>> Bindings();
   // The popup, built from its layout, appended to the UI root, hidden;
   // null when it cannot be made.
   static KeyBuyUIImpl* Create();
+
+ protected:
+  using SongOfferPopupUI::SongOfferPopupUI;
 };
 
-class KeyBuyUIImpl : public KeyBuyUI, public GamePlay::DownResultHandler {
+class KeyBuyUIImpl : public KeyBuyUI {
  public:
   static constexpr int32_t kBuyAlert = 50;
-  static constexpr float kMaskAlpha = 0.7f;
-  static constexpr float kResultAlpha = 0.6f;
-  static constexpr int32_t kResultFadeMs = 3000;
-  static constexpr int kBoughtSound = 18;
   // The offers' goods kind of an item of the buy list.
   static constexpr uint8_t kItemGoods = 5;
 
   static KeyBuyUIImpl* Create();
   KeyBuyUIImpl();
-  ~KeyBuyUIImpl() override;
 
   // Rebuilds the rows and shows the popup; `listener` hears the close.
   void Show(GamePlay::KeyBuyUIImplEvent* listener);
@@ -71,13 +49,11 @@ class KeyBuyUIImpl : public KeyBuyUI, public GamePlay::DownResultHandler {
   void ShowBuyResult(int32_t offerId);
 
   void OnTouchUp(MYUI::UIEventArgs* args) override;
-  void OnFinish(const std::string& fileName) override;
 
  private:
   void BuildList();
   // All parts, or (refreshOnly) the cover alone.
   void FillRow(MYUI::Control* row, const GamePlay::ThingBuyRow& offer, bool refreshOnly);
-  void SetCover(MYUI::Picture* picture, const GamePlay::SongRecord* song, bool downloadAllowed);
   void PressBuy(MYUI::Control* button);
 
   int32_t buyId_ = 0;

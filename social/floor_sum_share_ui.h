@@ -9,7 +9,7 @@
 #include <span>
 
 #include "app/share_handler.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "social/share_card.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/msg_hander.h"
-#include "data/icon_manager.h"
 #include "gameplay/play/play_context.h"
+#include "screenbase/icon_manager.h"
 #include "social/role_detail_info.h"
 
 struct RoleList;

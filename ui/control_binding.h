@@ -40,6 +40,15 @@ constexpr ControlBinding<typename lb::MemberOf<P>::Class> Bind(const char* name)
           [](const W& w) -> Control* { return w.*P; }};
 }
 
+// `BindAs<Layout, &Base::member>("name")`: a member a layout class takes
+// from a base it shares with other layouts, bound in the layout's own table.
+template <class W, auto P>
+constexpr ControlBinding<W> BindAs(const char* name) {
+  using T = std::remove_pointer_t<typename lb::MemberOf<P>::Type>;
+  return {name, [](W& w, Control* found) { w.*P = ControlAs<T>(found); },
+          [](const W& w) -> Control* { return w.*P; }};
+}
+
 // Every member in list order.
 template <class W>
 void BindControls(W& window, std::span<const ControlBinding<W>> list) {
@@ -61,4 +70,4 @@ std::vector<std::string> UnboundNames(const W& window, std::span<const ControlBi
 
 }  // namespace MYUI
 
-#define LB_BIND_CONTROL(W, member) ::MYUI::Bind<&W::member>(#member)
+#define LB_BIND_CONTROL(W, member) ::MYUI::BindAs<W, &W::member>(#member)

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/pause_choice.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -32,43 +31,13 @@ const MYUI::ControlBinding<GamePauseUI> kBindings[] = {
 static_assert(std::size(kBindings) == GamePauseUI::kControlCount);
 
 constexpr int kBack = 959, kBackToFloor = 81, kBackToGuild = 1713;
-constexpr int kNoEnergyAlert = 8;
-constexpr int kButtonSound = 2, kResumeSound = 12;
 constexpr int kOffsetStep = 10;
 
 std::wstring Text(int id) { return GamePlay::GameConfig::GetInstance()->GetTableTextW(id); }
-std::string TextA(int id) { return GamePlay::GameConfig::GetInstance()->GetTableText(id); }
 
 bool InVersusRoom() {
   const GamePlay::VersusMatchView& match = GamePlay::CurrentMatchView();
   return match.IsRoomFlagSet() && match.GetRoomId() != 0;
-}
-
-int BackStage(int mode) {
-  switch (mode) {
-    case GamePlay::kPlayFloor: return StageId::kFloorStart;
-    case GamePlay::kPlayRace: return StageId::kRaceMusicList;
-    case GamePlay::kPlayPaPa: return StageId::kPaPaSelectSong;
-    case GamePlay::kPlayFriendsFloor: return StageId::kFriendsFloorStart;
-    case GamePlay::kPlayGuildSong: return StageId::kGuildSongStart;
-    default: return StageId::kSelectSong;
-  }
-}
-
-// Where a restart without energy goes to buy or wait.
-int NoEnergyStage(int mode) {
-  switch (mode) {
-    case GamePlay::kPlayFloor: return StageId::kFloorStart;
-    case GamePlay::kPlaySurvival: return StageId::kSurviveBegin;
-    case GamePlay::kPlayFriendsFloor: return StageId::kFriendsFloorStart;
-    case GamePlay::kPlayGuildSong: return StageId::kGuildSongStart;
-    default: return StageId::kMusicInfo;
-  }
-}
-
-bool UsesEnergy(int mode) {
-  return mode == GamePlay::kPlayNormal || mode == GamePlay::kPlayFloor || mode == GamePlay::kPlaySurvival ||
-         mode == GamePlay::kPlayFriendsFloor || mode == GamePlay::kPlayGuildSong;
 }
 
 }  // namespace
@@ -78,7 +47,7 @@ GamePauseUIImpl* GamePauseUI::Create() {
 }
 
 void GamePauseUI::OnLoaded() {
-  MYUI::PopupWindow::OnLoaded();
+  PausePopupUI::OnLoaded();
   MYUI::BindControls(*this, kBindings);
 }
 
@@ -155,39 +124,5 @@ void GamePauseUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     RefreshOffset();
     return;
   }
-  if (s != Button1 && s != Button2 && s != Button3) return;
-  const int mode = game->playMode;
-  bool close = true;
-  if (s == Button1) {
-    game->ResumeGameplay();
-    SoundManager::GetInstance()->PlaySound(kResumeSound);
-  } else if (InVersusRoom()) {
-    ShowMessageBox("", TextA(s == Button2 ? TextId::kNoLeaveInMatch : TextId::kNoRestartInMatch),
-                   TextA(TextId::kMessageOk));
-    close = false;
-  } else if (s == Button2) {
-    if (mode == GamePlay::kPlayNovice) {
-      ShowMessageBox("", GamePauseUIImpl::kNoviceBackText, GamePauseUIImpl::kNoviceBackButton);
-      close = false;
-    } else {
-      game->ChangeStage(BackStage(mode));
-    }
-  } else if (game->GetCurrentStageId() == StageId::kPaPaGame) {
-    if (GamePlay::CurrentShopView().GetEnergy() < 1) {
-      ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
-                       TextA(TextId::kConfirmCancel));
-      game->ChangeStage(StageId::kPaPaMusicInfo);
-    } else {
-      game->ChangeStage(StageId::kPaPaLoading);
-    }
-  } else if (UsesEnergy(mode) && GamePlay::CurrentShopView().GetEnergy() < 1) {
-    ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
-                     TextA(TextId::kConfirmCancel));
-    game->ChangeStage(NoEnergyStage(mode));
-  } else {
-    if (mode == GamePlay::kPlayFloor) GamePlay::CurrentFloorView().ClearStartFlag();
-    game->ChangeStage(StageId::kLoading);
-  }
-  if (close && Visible) SetVisible(false);
-  SoundManager::GetInstance()->PlaySound(kButtonSound);
+  OnPauseButton(s, InVersusRoom());
 }

@@ -8,8 +8,8 @@
 
 #include <span>
 
+#include "gameplay/screens/pause_choice.h"
 #include "ui/control_binding.h"
-#include "ui/window.h"
 
 namespace MYUI {
 class Button;
@@ -19,7 +19,7 @@ class Picture;
 
 class GamePauseUIImpl;
 
-class GamePauseUI : public MYUI::PopupWindow {
+class GamePauseUI : public PausePopupUI {
  public:
   static constexpr const char* kScreen = "GamePause";
   static constexpr int kControlCount = 12;
@@ -34,22 +34,10 @@ class GamePauseUI : public MYUI::PopupWindow {
   MYUI::Label* LabelTip = nullptr;
   MYUI::Button* ButtonDown = nullptr;
   MYUI::Button* ButtonUp = nullptr;
-  MYUI::Picture* Picture12 = nullptr;
-  MYUI::Label* Label3 = nullptr;
-  MYUI::Label* Label2 = nullptr;
-  MYUI::Label* Label1 = nullptr;
-  MYUI::Button* Button3 = nullptr;
-  MYUI::Button* Button2 = nullptr;
-  MYUI::Button* Button1 = nullptr;
 };
 
 class GamePauseUIImpl : public GamePauseUI {
  public:
-  // The novice play has no account to choose songs with; its message is
-  // the game's own, not a table text.
-  static constexpr const char* kNoviceBackText = "游客模式下不能重新选曲，请用账号登录";
-  static constexpr const char* kNoviceBackButton = "知道了";
-
   static GamePauseUIImpl* Create();
   GamePauseUIImpl();
 

@@ -6,12 +6,11 @@
 #include <algorithm>
 
 #include "app/event_manager.h"
-#include "app/sound/sound_manager.h"
 #include "app/game.h"
+#include "app/sound/sound_manager.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
-#include "data/pic_download.h"
 #include "data/table_helper.h"
 #include "data/table_records.h"
 #include "engine/sprite_animation.h"
@@ -27,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/utf8.h"
+#include "screenbase/pic_download.h"
 #include "ui/button.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"

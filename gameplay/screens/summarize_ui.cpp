@@ -5,8 +5,8 @@
 
 #include "app/game.h"
 #include "app/login_platform.h"
-#include "app/shell_bridge.h"
 #include "app/native_alert.h"
+#include "app/shell_bridge.h"
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/download_manager.h"
@@ -24,11 +24,12 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
+#include "screenbase/song_pictures.h"
 #include "ui/button.h"
+#include "ui/image_ref.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
-#include "ui/image_ref.h"
 #include "ui/window_kit.h"
 
 namespace {

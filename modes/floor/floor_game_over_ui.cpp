@@ -14,6 +14,7 @@
 #include "modes/floor/floor_start.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -117,7 +118,7 @@ void FloorGameOverImpl::ShowProgress(float t) {
   SetShown(Picture1, false);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label3, Label2, RetryBtn, Button4, Label4})
     SetShown(c, true);
-  SetShown(RetryPic, GamePlay::Links().IsEnergyCharged());
+  SetShown(RetryPic, GamePlay::Energy().IsEnergyCharged());
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label2, Label3, Label4, Button4, RetryBtn})
     SetAlpha(c, o);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label1, Picture4}) {
@@ -152,7 +153,7 @@ void FloorGameOverImpl::OnTouchUp(MYUI::UIEventArgs* args) {
                                                             : StageId::kFloorStart);
     return;
   }
-  if (GamePlay::Links().GetEnergyCount() < 1) {
+  if (GamePlay::Energy().GetEnergyCount() < 1) {
     // The mode's start screen answers the alert (the floor start offers
     // to buy energy).
     ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),

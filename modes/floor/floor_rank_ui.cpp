@@ -10,9 +10,11 @@
 #include "data/text_ids.h"
 #include "modes/floor/floor_rank.h"
 #include "platform/text_format.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
@@ -45,8 +47,6 @@ constexpr int32_t kSelfNameWidth = 115;
 constexpr int32_t kRowNameWidth = 200;
 // Rows drawn around the visible ones while scrolling.
 constexpr int32_t kRowsAround = 5;
-// How near the end (in pixels) a scroll asks for the next page.
-constexpr int32_t kNextPageMargin = 100;
 constexpr float kListInertia = 3.0f;
 
 using ScreenKit::SetText;
@@ -76,14 +76,13 @@ FloorRankImpl::FloorRankImpl() { AddSpriteSet("FloorRank"); }
 // [SECTION] entry
 
 void FloorRankImpl::Init() {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   if (Picture30) {
     Picture30->SetVisible(true);
     ScreenKit::PlayLoopAnimation(Picture30);
   }
   ClearRankList();
-  links.ResetShareState(kShareId);
-  ShowShareButton();
+  GamePlay::Shares().ResetShareState(kShareId);
+  ShowShareControlsIfAllowed();
   SetText(Label12, TextId::kNotRanked);
   SetText(Label10, TextId::kOwnRankBefore);
   SetText(Label15, TextId::kOwnRankAfter);
@@ -234,7 +233,7 @@ void FloorRankImpl::SetSelfRank(int32_t rank) {
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label10, Label15, Label12}) SetShown(c, false);
   for (MYUI::MultiPicture* d : digits) SetShown(d, false);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Picture2, Picture6, Button5}) SetShown(c, true);
-  ShowShareButton();
+  ShowShareControlsIfAllowed();
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Picture8, Picture32, Label2, Picture1}) SetShown(c, true);
   if (rank == 0) {
     SetText(Label12, TextId::kNotRanked);
@@ -277,29 +276,17 @@ void FloorRankImpl::OnClick(MYUI::UIEventArgs* args) {
     if (own >= 1 && ListBoxAdv1) ListBoxAdv1->ScrollToY(own * kRowHeight - kRowHeight);
   } else if (s == ShareBtn) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   }
 }
 
 void FloorRankImpl::OnScrollY(MYUI::UIEventArgs* args) {
   FloorRankUI::OnScrollY(args);
-  if (ListBoxAdv1 == nullptr || args == nullptr || args->Sender != ListBoxAdv1) return;
-  ListBoxAdv1->ShowVisibleItems(kRowHeight, kRowsAround, 0);
-  if (ListBoxAdv1->ScrollY >= ListBoxAdv1->MaxScrollY - kNextPageMargin && stage) stage->RequestNextPage();
+  if (ScreenKit::ScrolledNearEnd(ListBoxAdv1, args, kRowHeight, kRowsAround) && stage) stage->RequestNextPage();
 }
 
 // [SECTION] sharing
 
-void FloorRankImpl::ShowShareButton() { SetShown(ShareBtn, GamePlay::Links().CanShare(kShareId)); }
+FloorRankImpl::ShareParts FloorRankImpl::PartsOfShare() { return {{Button5}, kShareId}; }
 
-void FloorRankImpl::OnShareBoardOpen() {
-  SetShown(Button5, false);
-  SetShown(ShareBtn, false);
-}
-
-void FloorRankImpl::OnShareBoardClose() {
-  SetShown(Button5, true);
-  ShowShareButton();
-}
-
-void FloorRankImpl::OnShareEnd() { OnShareBoardClose(); }
+void FloorRankImpl::ShowShareControls(bool shown) { SetShown(ShareBtn, shown); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/share_handler.h"
+#include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -70,7 +71,7 @@ class FloorRankUI : public MYUI::FixedWindow {
 
 // [SECTION] behaviour class
 
-class FloorRankImpl : public FloorRankUI, public GamePlay::IShareHandler {
+class FloorRankImpl : public FloorRankUI, public ScreenKit::ShareToggle {
  public:
   static constexpr int32_t kShareId = 109;
   static constexpr int32_t kRowHeight = 105;
@@ -88,9 +89,6 @@ class FloorRankImpl : public FloorRankUI, public GamePlay::IShareHandler {
 
   void OnClick(MYUI::UIEventArgs* args) override;
   void OnScrollY(MYUI::UIEventArgs* args) override;
-  void OnShareBoardOpen() override;
-  void OnShareBoardClose() override;
-  void OnShareEnd() override;
 
   GamePlay::FloorRank* stage = nullptr;
   // Each row's bgImg4 and the row's index in the list.
@@ -98,5 +96,6 @@ class FloorRankImpl : public FloorRankUI, public GamePlay::IShareHandler {
 
  private:
   void AddRows(const std::vector<GamePlay::FloorRankEntry>& entries, int32_t first, int32_t scoreText);
-  void ShowShareButton();
+  ShareParts PartsOfShare() override;
+  void ShowShareControls(bool shown) override;
 };

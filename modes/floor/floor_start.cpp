@@ -9,13 +9,12 @@
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/download_manager.h"
-#include "data/game_config.h"
-#include "net/protocol/message_ids.h"
-#include "data/text_ids.h"
 #include "data/error_ids.h"
+#include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_reader.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_style.h"
 #include "gameplay/play/score_calculator.h"
@@ -24,12 +23,14 @@
 #include "modes/floor/reward_box_stage.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_349_390.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
@@ -153,7 +154,7 @@ void FloorStart::Leave() {
   ScreenKit::LeaveScreen(window);
   TopBarStage::GetInstance()->Hide();
   // A start spent one energy: only the loading stage keeps it.
-  if (nextStage_ != StageId::kLoading && Links().GiveBackSpentEnergy())
+  if (nextStage_ != StageId::kLoading && Energy().GiveBackSpentEnergy())
     PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   nextStage_ = -1;
 }
@@ -574,7 +575,7 @@ void FloorStart::OnAlertConfirmed() {
       return;
     case kEnergyAlert:
       game->currentAlertId = 0;
-      Links().ShowBuyEnergy();
+      Energy().ShowBuyEnergy();
       return;
     case kFloorsClosedAlert:
       game->currentAlertId = 0;

@@ -3,19 +3,19 @@
 #include "modes/floor/floor_start_ui.h"
 
 #include "screens/kit/energy_flight.h"
+#include "screens/kit/energy_port.h"
 
 #include "app/game.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
-#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_reader.h"
+#include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
-#include "screens/floor_detail/floor_detail.h"
 #include "modes/floor/floor_start.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -26,6 +26,8 @@
 #include "platform/paths.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screenbase/song_pictures.h"
+#include "screens/floor_detail/floor_detail.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar.h"
@@ -284,7 +286,7 @@ void FloorStartImpl::PlayPassEffect() {
     PassLevelSfx->SetVisible(true);
     PassLevelSfx->RestartLoopAnim();
   }
-  SetFlightFrom(Links().GetEnergyCount());
+  SetFlightFrom(Energy().GetEnergyCount());
   flightTime = kFlightMs;
   flightMode = kFlightPass;
 }
@@ -392,13 +394,12 @@ void FloorStartImpl::OnStart() {
     return;
   }
   stage->replay = false;
-  ScreenLinks& links = Links();
-  if (!links.IsEnergyCharged()) {
+  if (!Energy().IsEnergyCharged()) {
     startReady = true;
     if (!stage->coverReady) stage->CheckSongCover();
     return;
   }
-  const int32_t energy = links.GetEnergyCount();
+  const int32_t energy = Energy().GetEnergyCount();
   if (energy < 1) {
     ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(TextId::kNoEnergy), Config()->GetTableText(TextId::kConfirmOk),
                      Config()->GetTableText(TextId::kConfirmCancel));
@@ -407,8 +408,8 @@ void FloorStartImpl::OnStart() {
   SetFlightFrom(energy);
   flightToX = kStartToX;
   flightToY = kStartToY;
-  links.SetEnergyCount(energy - 1);
-  links.SetEnergySpent(true);
+  Energy().SetEnergyCount(energy - 1);
+  Energy().SetEnergySpent(true);
   PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   flightTime = kFlightMs;
   flightMode = kFlightStart;

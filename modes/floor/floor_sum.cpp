@@ -10,7 +10,9 @@
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/table_helper.h"
 #include "data/text_ids.h"
+#include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
@@ -19,16 +21,16 @@
 #include "modes/floor/floor_game_over.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/floor_sum_share_stage.h"
-#include "modes/floor/friends_floor_start_stage.h"
 #include "modes/floor/floor_sum_ui.h"
-#include "data/table_helper.h"
-#include "gameplay/chart/song_chart.h"
+#include "modes/floor/friends_floor_start_stage.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/recon_process.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 
 namespace GamePlay {
 
@@ -165,7 +167,7 @@ void FloorSum::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   const int id = static_cast<int>(record->head.msgId);
   if (id == MsgId::kPlayResponse || (id == MsgId::kSubMessage && record->subId == SubId::kPaPaPlayResponse)) {
-    Links().ResetShareState(FloorSumImpl::kShareId);
+    Shares().ResetShareState(FloorSumImpl::kShareId);
     return;
   }
   if (game->GetCurrentStageId() != kStageId) return;
@@ -376,12 +378,12 @@ void FloorSum::OpenShare() {
 
 void FloorSum::OnEvent(int eventId) {
   if (eventId == kShareResetEvent) {
-    Links().ResetShareState(FloorSumImpl::kShareId);
+    Shares().ResetShareState(FloorSumImpl::kShareId);
     return;
   }
   if (eventId != kAlertConfirmed || game->currentAlertId != kReplayAlert) return;
   game->currentAlertId = 0;
-  if (Links().IsEnergyCharged() && Links().GetEnergyCount() < 1) {
+  if (Energy().IsEnergyCharged() && Energy().GetEnergyCount() < 1) {
     ShowMessageBox("", TableText(TextId::kFloorNoEnergyToReplay), TableText(TextId::kClose));
     return;
   }

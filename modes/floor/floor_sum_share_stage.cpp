@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "platform/log.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/control.h"
 
 namespace GamePlay {
@@ -19,7 +20,7 @@ FloorSumShareStage::~FloorSumShareStage() { MYUI::RemoveControlDestroyedListener
 void FloorSumShareStage::Enter() {
   backToResult_ = false;
   if (card_ == nullptr) {
-    card_ = Links().CreateFloorSumShare();
+    card_ = Shares().CreateFloorSumShare();
     cardControl_ = card_ ? card_->CardControl() : nullptr;
   }
   if (card_) card_->Show();

@@ -19,15 +19,18 @@
 #include "gameplay/screens/result_skill_rows.h"
 #include "modes/floor/floor_game_over_ui.h"
 #include "modes/floor/floor_rank.h"
-#include "modes/floor/friends_floor_start_stage.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/floor_sum.h"
+#include "modes/floor/friends_floor_start_stage.h"
 #include "modes/floor/reward_box_stage.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
+#include "screenbase/song_pictures.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/font.h"
 #include "ui/image_ref.h"
@@ -314,11 +317,11 @@ void FloorSumImpl::FillResult(const FloorResultResponse& r, bool friendsFloor) {
 }
 
 void FloorSumImpl::ShowResultButtons(bool passed, bool friendsFloor) {
-  const bool energyMark = GamePlay::Links().IsEnergyCharged();
+  const bool energyMark = GamePlay::Energy().IsEnergyCharged();
   int32_t interval = GamePlay::GameConfig::GetInstance()->info.ShareIconFloorSum;
   if (interval <= 0) interval = kDefaultShareInterval;
   const int32_t floor = ShareFloorNumber();
-  shareOffered_ = passed && floor % interval == 0 && GamePlay::Links().CanShare(kShareId);
+  shareOffered_ = passed && floor % interval == 0 && GamePlay::Shares().CanShare(kShareId);
   SetShareVisible(shareOffered_);
   SetShown(Fail, !passed);
   SetButton(ContiBtn, passed);
@@ -484,7 +487,7 @@ void FloorSumImpl::OnShareBoardOpen() {
 }
 
 void FloorSumImpl::OnShareBoardClose() {
-  const bool can = GamePlay::Links().CanShare(kShareId);
+  const bool can = GamePlay::Shares().CanShare(kShareId);
   if (!can) friendsFloorBox = false;
   SetButtonsHidden(false);
   SetShareVisible(can);
@@ -492,7 +495,7 @@ void FloorSumImpl::OnShareBoardClose() {
 
 void FloorSumImpl::OnShareEnd() {
   SetButtonsHidden(false);
-  SetShareVisible(GamePlay::Links().CanShare(kShareId));
+  SetShareVisible(GamePlay::Shares().CanShare(kShareId));
 }
 
 void FloorSumImpl::OnTouchUp(MYUI::UIEventArgs* args) {
@@ -527,7 +530,7 @@ void FloorSumImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     else game->ChangeStage(floor && floor->floorClosed ? StageId::kMainPage : StageId::kFloorStart);
   } else if (s == RetryBtn) {
     ScreenKit::PlayButtonSound();
-    if (GamePlay::Links().GetEnergyCount() > 0) {
+    if (GamePlay::Energy().GetEnergyCount() > 0) {
       game->ChangeStage(StageId::kLoading);
       return;
     }

@@ -18,9 +18,11 @@
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "screens/floor_detail/floor_detail.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
@@ -130,7 +132,7 @@ void FriendsFloorInviteImpl::AddFriendRow(const std::string& openId, const std::
   }
   heads->SetHeadPicture(openId, Child(row, "picPlayerProfile"), 0);
   if (auto* button = Child<MYUI::Button>(row, "BtnInvite")) {
-    button->SetVisible(GamePlay::Links().CanShare(kShareId));
+    button->SetVisible(GamePlay::Shares().CanShare(kShareId));
     button->UserString = openId;
     button->SetEnabled(!invited);
     SetText(button, invited ? TextId::kInvited : TextId::kInvite);
@@ -213,17 +215,8 @@ void FriendsFloorInviteImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 
 void FriendsFloorInviteImpl::OnScrollY(MYUI::UIEventArgs* args) {
   FriendsFloorInvite::OnScrollY(args);
-  if (args == nullptr || ListInviteFriends == nullptr || args->Sender != ListInviteFriends ||
-      !ListInviteFriends->Visible || args->Value < 1)
-    return;
-  if (ListInviteFriends->ScrollY > ListInviteFriends->MaxScrollY) {
-    if (pullOffset == -1 || ListInviteFriends->ScrollY < pullOffset) {
-      pullOffset = ListInviteFriends->ScrollY;
-      GamePlay::FriendsFloorInviteManager::GetInstance()->RequestMoreFriends();
-    }
-  } else {
-    pullOffset = -1;
-  }
+  if (ScreenKit::PulledPastEnd(ListInviteFriends, args, pullOffset))
+    GamePlay::FriendsFloorInviteManager::GetInstance()->RequestMoreFriends();
 }
 
 // [SECTION] the manager

@@ -29,6 +29,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
@@ -111,7 +112,7 @@ void FriendsFloorStartStage::Leave() {
   ScreenKit::LeaveScreen(window);
   TopBarStage::GetInstance()->Hide();
   // A start spent one energy: only the loading stage keeps it.
-  if (nextStage_ != StageId::kLoading && Links().GiveBackSpentEnergy())
+  if (nextStage_ != StageId::kLoading && Energy().GiveBackSpentEnergy())
     PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   nextStage_ = -1;
 }
@@ -291,7 +292,7 @@ void FriendsFloorStartStage::OnEvent(int eventId) {
   switch (id) {
     case kEnergyAlert:
       game->currentAlertId = 0;
-      Links().ShowBuyEnergy();
+      Energy().ShowBuyEnergy();
       return;
     case kGoldAlert:
       if (game->GetCurrentStageId() != kStageId) return;

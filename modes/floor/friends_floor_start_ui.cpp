@@ -3,7 +3,6 @@
 #include "modes/floor/friends_floor_start_ui.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/game.h"
 #include "app/login_platform.h"
@@ -21,10 +20,14 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
+#include "screenbase/song_pictures.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
+#include "screens/kit/song_start.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/button.h"
@@ -67,12 +70,7 @@ const MYUI::ControlBinding<FriendsFloorStartUI> kBindings[] = {
     LB_BIND_CONTROL(FriendsFloorStartUI, LabelNoRankTips),
 };
 
-constexpr int32_t kTextDifficulty[3] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
-constexpr int32_t kEnergyAlert = 8;
-constexpr int32_t kNameWidth = 170;
 constexpr int32_t kRowNameWidth = 120;
-constexpr int kSoundStart = 8;
-constexpr int kSoundArrived = 5;
 constexpr const char* const kRankDigits[3] = {"MPRank1", "MPRank2", "MPRank3"};
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
@@ -80,10 +78,6 @@ GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 using ScreenKit::SetText;
 
 using ScreenKit::Child;
-
-bool IsOwnOpenId(const std::string& openId) {
-  return gGame && openId == std::string(gGame->openId, strnlen(gGame->openId, sizeof gGame->openId));
-}
 
 bool IsGuest() { return GamePlay::GetLoginPlatform() == GamePlay::kPlatformGuest; }
 
@@ -125,40 +119,21 @@ void FriendsFloorStartUIImpl::InitTexts() {
 void FriendsFloorStartUIImpl::Show() {
   LoadSpriteSets();
   if (!Visible) SetVisible(true);
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  if (buyGold == nullptr) {
-    buyGold = links.CreateBuyGold();
-    if (buyGold) links.RefreshBuyGold(buyGold);
-  }
   tipTime = 0;
   busySince = 0;
-  flight = ScreenKit::EnergyFlight{};
   startDone = false;
   busy = false;
   pullOffset = -1;
-  ScreenKit::PlayLoopAnimation(StartSfxLoop);
-  ScreenKit::PlayLoopAnimation(picBGEffect);
-  if (StartSfx) {
-    StartSfx->SetCanPress(false);
-    StartSfx->SetVisible(false);
-  }
-  if (energyBoard == nullptr) energyBoard = ScreenKit::RemakeEnergyBoard(nullptr);
-  energyBoard->scaleX = energyBoard->scaleY = 1.0f;
-  energyBoard->SetVisible(0);
+  ScreenKit::OpenSongStart({StartSfx, StartSfxLoop, picBGEffect}, buyGold, flight, energyBoard);
   SetShown(LabelNoRankTips, IsGuest());
   if (IsGuest()) SetText(LabelNoRankTips, TextId::kGuestCannotRank);
-  SetShown(picBG, links.CanShare(kInviteShareId));
+  SetShown(picBG, GamePlay::Shares().CanShare(kInviteShareId));
 }
 
 void FriendsFloorStartUIImpl::Hide() {
-  if (buyGold && buyGold->Visible) buyGold->SetVisible(false);
   ReleaseSpriteSets();
   if (Visible) SetVisible(false);
-  if (energyBoard) {
-    energyBoard->SetVisible(0);
-    FlashLayerManager::GetInstance()->RemoveLayer(energyBoard);
-    energyBoard = nullptr;
-  }
+  ScreenKit::CloseSongStart(buyGold, energyBoard);
 }
 
 void FriendsFloorStartUIImpl::OpenBuyGold(int32_t tab) { GamePlay::Links().OpenBuyGold(buyGold, tab); }
@@ -167,14 +142,8 @@ void FriendsFloorStartUIImpl::OpenBuyGold(int32_t tab) { GamePlay::Links().OpenB
 
 void FriendsFloorStartUIImpl::SetSongInfo(int32_t keyMode, int32_t difficulty) {
   const GamePlay::FriendsFloorStartStage* stage = GamePlay::FriendsFloorStartStage::GetInstance();
-  if (ConditionTxt) ConditionTxt->SetText(stage ? stage->GetConditionText() : std::wstring());
-  static const wchar_t* const kKeys[3] = {L"4KEY", L"5KEY", L"6KEY"};
-  if (Label10 && keyMode >= 0 && keyMode <= 2) Label10->SetText(kKeys[keyMode]);
-  if (difficulty >= 0 && difficulty <= 2) SetText(Label11, kTextDifficulty[difficulty]);
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
-  TextUtil* util = TextUtil::GetInstance();
-  if (SongName) util->FitWText(SongName, song ? song->wideName : std::wstring(), kNameWidth);
-  if (ArtistName) util->FitWTextToBox(ArtistName, song ? song->artist : std::wstring());
+  ScreenKit::ShowSongCard({ConditionTxt, Label10, Label11, SongName, ArtistName},
+                          stage ? stage->GetConditionText() : std::wstring(), keyMode, difficulty, false);
 }
 
 void FriendsFloorStartUIImpl::SetFloorInfo(int32_t floor, bool renewal) {
@@ -203,33 +172,16 @@ void FriendsFloorStartUIImpl::ShowPlayStyleMarks(int32_t style) {
 void FriendsFloorStartUIImpl::AddRankRow(int32_t rank, const std::string& openId, int32_t pvpLevel,
                                          const std::string& nickname, int64_t score, int32_t roleId,
                                          int32_t roleLevel) {
-  if (ListBoxAdv1 == nullptr) return;
-  MYUI::ListBoxAdvItem* row = ListBoxAdv1->AddItem();
+  MYUI::ListBoxAdvItem* row = AddPlayerRankRow(
+      ListBoxAdv1, {openId, nickname, score, TextId::kFriendsFloorScore, roleId, roleLevel}, kRowNameWidth);
   if (row == nullptr) return;
-  row->UserString = openId;
-  const bool own = IsOwnOpenId(openId);
-  SetShown(Child(row, "picSelfBG"), own);
-  SetShown(Child(row, "picBG"), !own);
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  heads->SetHeadPicture(openId, Child(row, "picPlayerProfile"), 0);
-  if (auto* name = Child<MYUI::Label>(row, "userName")) {
-    heads->SetName(name, nickname.c_str(), kRowNameWidth);
-    name->UserString = nickname;
-  }
-  if (auto* label = Child<MYUI::Label>(row, "lblScore")) label->SetText(lb::FormatTextW("%d", {static_cast<long long>(score)}));
-  SetText(Child<MYUI::Label>(row, "lblScoreTxt"), TextId::kFriendsFloorScore);
   SetRankMedal(row, rank, kRankDigits, "MPTop3");
-
-  ShowRankRowRole(row, own, roleId, roleLevel);
-  const int32_t pvp = own ? GamePlay::MessageManager::GetInstance()->PvpRankLevel() : pvpLevel;
+  const int32_t pvp = IsOwnOpenId(openId) ? GamePlay::MessageManager::GetInstance()->PvpRankLevel() : pvpLevel;
   if (auto* badge = Child<MYUI::MultiPicture>(row, "MultiPicture25")) {
     badge->UserValue = pvp;
     badge->SetVisible(pvp > 0);
     if (pvp > 0) badge->SetState(static_cast<uint32_t>(pvp - 1));
   }
-  if (auto* frame = Child<MYUI::MultiPicture>(row, "MPicPlayerProfileBG")) frame->SetState(0);
-  SetShown(Child(row, "MultiPictureNoble"), false);
-  ListBoxAdv1->InvalidateLayout();
 }
 
 int32_t FriendsFloorStartUIImpl::GetRankCount() const {
@@ -250,16 +202,8 @@ void FriendsFloorStartUIImpl::Update(int32_t elapsedMs) {
       if (x != ShowText->Position.x) ScreenKit::SetControlX(ShowText, x);
     }
   }
-  if (flight.IsFlying() && !startDone) {
-    const ScreenKit::EnergyFlightStep step = ScreenKit::AdvanceEnergyFlight(flight, elapsedMs);
-    if (step.firstFrame) ScreenKit::PlayEnergyTakeOff(kSoundStart);
-    ScreenKit::PlaceEnergyBoard(energyBoard, step);
-    if (step.landed) {
-      ScreenKit::PlayStartLanding(StartSfx, kSoundArrived);
-      ShowLoading(false);
-    }
-    if (step.done) startDone = true;
-  }
+  if (flight.IsFlying() && !startDone && ScreenKit::StepStartFlight(flight, energyBoard, StartSfx, elapsedMs))
+    startDone = true;
   if (busy && lb::ElapsedMs(busySince, GetTimeMs()) > kBusyMs) {
     busy = false;
     if (StartSfx) StartSfx->SetCanPress(false);
@@ -270,21 +214,11 @@ void FriendsFloorStartUIImpl::Update(int32_t elapsedMs) {
 // [SECTION] touches and scrolling
 
 void FriendsFloorStartUIImpl::OnStart() {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  if (!links.IsEnergyCharged()) {
-    startDone = true;
-    return;
+  switch (ScreenKit::SpendStartUnit(flight, kStartToX, kStartToY)) {
+    case ScreenKit::StartSpend::kFree: startDone = true; return;
+    case ScreenKit::StartSpend::kNoEnergy: return;
+    case ScreenKit::StartSpend::kFlying: break;
   }
-  const int32_t energy = links.GetEnergyCount();
-  if (energy < 1) {
-    ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(TextId::kNoEnergy), Config()->GetTableText(TextId::kConfirmOk),
-                     Config()->GetTableText(TextId::kConfirmCancel));
-    return;
-  }
-  flight.Start(energy, kStartToX, kStartToY);
-  links.SetEnergyCount(energy - 1);
-  links.SetEnergySpent(true);
-  GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
   busy = true;
   busySince = GetTimeMs();
 }
@@ -308,15 +242,7 @@ void FriendsFloorStartUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 // pull asks again.
 void FriendsFloorStartUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
   FriendsFloorStartUI::OnScrollY(args);
-  if (args == nullptr || ListBoxAdv1 == nullptr || args->Sender != ListBoxAdv1 || !ListBoxAdv1->Visible) return;
-  if (args->Value < 1) return;
-  if (ListBoxAdv1->ScrollY > ListBoxAdv1->MaxScrollY) {
-    if (pullOffset == -1 || ListBoxAdv1->ScrollY < pullOffset) {
-      pullOffset = ListBoxAdv1->ScrollY;
-      if (GamePlay::FriendsFloorStartStage* stage = GamePlay::FriendsFloorStartStage::GetInstance())
-        stage->RequestFriendRanks();
-    }
-  } else {
-    pullOffset = -1;
-  }
+  if (!ScreenKit::PulledPastEnd(ListBoxAdv1, args, pullOffset)) return;
+  if (GamePlay::FriendsFloorStartStage* stage = GamePlay::FriendsFloorStartStage::GetInstance())
+    stage->RequestFriendRanks();
 }

@@ -11,12 +11,11 @@
 #include "app/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
-#include "data/pic_download.h"
-#include "data/text_ids.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
+#include "data/text_ids.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/reward_box_stage.h"
 #include "net/message_manager.h"
@@ -29,8 +28,11 @@
 #include "platform/paths.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screenbase/pic_download.h"
+#include "screenbase/song_pictures.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"
 #include "ui/button.h"
@@ -219,9 +221,8 @@ void RewardBoxUIImpl::SetupOnce() {
 }
 
 void RewardBoxUIImpl::Reset() {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  links.ResetShareState(kShareBox);
-  links.ResetShareState(kShareVersusBox);
+  GamePlay::Shares().ResetShareState(kShareBox);
+  GamePlay::Shares().ResetShareState(kShareVersusBox);
   for (MYUI::Picture* loop : {picEffBgSfx, picEffLightSfx}) {
     if (loop == nullptr) continue;
     loop->SetLoopAnimPlaying(true);
@@ -635,7 +636,7 @@ void RewardBoxUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     ScreenKit::PlayButtonSound();
     LeaveByBoxType();
   } else if (s == btnShare) {
-    GamePlay::Links().OpenShareBoard(ShareId(), this, -1);
+    GamePlay::Shares().OpenShareBoard(ShareId(), this, -1);
     ScreenKit::PlayButtonSound();
   } else if (s == Button2) {
     ChangeStage(StageId::kShortFloorMode);
@@ -718,14 +719,6 @@ void RewardBoxUIImpl::ShowPricePrompt(int32_t price) {
 
 int32_t RewardBoxUIImpl::ShareId() const { return boxType == kVersusBox ? kShareVersusBox : kShareBox; }
 
-void RewardBoxUIImpl::OnShareBoardOpen() {
-  Shown(btnShare, false);
-  Shown(btnOpenEx, false);
-}
+RewardBoxUIImpl::ShareParts RewardBoxUIImpl::PartsOfShare() { return {{btnOpenEx}, ShareId()}; }
 
-void RewardBoxUIImpl::OnShareBoardClose() {
-  Shown(btnShare, GamePlay::Links().CanShare(ShareId()));
-  Shown(btnOpenEx, true);
-}
-
-void RewardBoxUIImpl::OnShareEnd() { OnShareBoardClose(); }
+void RewardBoxUIImpl::ShowShareControls(bool shown) { Shown(btnShare, shown); }

@@ -15,6 +15,7 @@
 
 #include "app/down_result_handler.h"
 #include "app/share_handler.h"
+#include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/image_ref.h"
 #include "ui/window.h"
@@ -98,7 +99,7 @@ class FloorRewardBoxUI : public MYUI::FixedWindow {
 
 // [SECTION] behaviour class
 
-class RewardBoxUIImpl : public FloorRewardBoxUI, public GamePlay::DownResultHandler, public GamePlay::IShareHandler {
+class RewardBoxUIImpl : public FloorRewardBoxUI, public GamePlay::DownResultHandler, public ScreenKit::ShareToggle {
  public:
   // Reward kinds of ShowReward.
   enum RewardKind : int32_t {
@@ -149,10 +150,6 @@ class RewardBoxUIImpl : public FloorRewardBoxUI, public GamePlay::DownResultHand
     (void)name;
     (void)percent;
   }
-  void OnShareBoardOpen() override;
-  void OnShareBoardClose() override;
-  void OnShareEnd() override;
-
   // The process-wide one-time setup runs again after this (tests make a
   // fresh window).
   static void ResetSetupForTesting();
@@ -165,6 +162,8 @@ class RewardBoxUIImpl : public FloorRewardBoxUI, public GamePlay::DownResultHand
  private:
   void SetupOnce();
   int32_t ShareId() const;
+  ShareParts PartsOfShare() override;
+  void ShowShareControls(bool shown) override;
   void ShowAmount(int32_t kind, int32_t id, int32_t amount);
   void ShowSong(int32_t kind, int32_t id, int32_t amount);
   void ShowRole(int32_t kind, int32_t id, int32_t amount);

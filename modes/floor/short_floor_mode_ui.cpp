@@ -21,6 +21,7 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/list_box.h"
@@ -29,6 +30,7 @@
 
 using GamePlay::GameConfig;
 using GamePlay::Links;
+using GamePlay::Shares;
 using GamePlay::MissionRow;
 using GamePlay::ShortFloorEntry;
 using GamePlay::ShortFloorModeStage;
@@ -197,7 +199,7 @@ ShortFloorModeImpl::ShortFloorModeImpl() {
 // [SECTION] entry and tabs
 
 void ShortFloorModeImpl::Refresh() {
-  Links().ResetShareState(kShareId);
+  Shares().ResetShareState(kShareId);
   Reset();
   const bool guest = IsGuest();
   SetShown(picUnSelect2, !guest);
@@ -262,10 +264,10 @@ void ShortFloorModeImpl::SelectTab(int32_t tab) {
   SetShown(lstFloor, floorsTab);
   SetShown(lstTotalRank, ranksTab);
   SetShown(pnlRankRenewTimeTips, tab != 0);
-  ShowShareButton(tab == 0 ? false : Links().CanShare(kShareId));
+  ShowShareControls(tab == 0 ? false : Shares().CanShare(kShareId));
 }
 
-void ShortFloorModeImpl::ShowShareButton(bool shown) {
+void ShortFloorModeImpl::ShowShareControls(bool shown) {
   SetShown(ShareBtn, shown);
   SetShown(Label7, shown);
   if (PictureShareSfx) {
@@ -506,7 +508,7 @@ void ShortFloorModeImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (stage) stage->OpenPointsBox();
   } else if (s == ShareBtn) {
     ScreenKit::PlayButtonSound();
-    Links().OpenShareBoard(kShareId, this, -1);
+    Shares().OpenShareBoard(kShareId, this, -1);
   }
 }
 
@@ -742,14 +744,4 @@ void ShortFloorModeImpl::ShowRenewCountdown(int32_t remainingMs) {
 
 // [SECTION] sharing
 
-void ShortFloorModeImpl::OnShareBoardOpen() {
-  SetShown(btnHome, false);
-  ShowShareButton(false);
-}
-
-void ShortFloorModeImpl::OnShareBoardClose() {
-  SetShown(btnHome, true);
-  ShowShareButton(Links().CanShare(kShareId));
-}
-
-void ShortFloorModeImpl::OnShareEnd() { OnShareBoardClose(); }
+ShortFloorModeImpl::ShareParts ShortFloorModeImpl::PartsOfShare() { return {{btnHome}, kShareId}; }

@@ -17,6 +17,7 @@
 
 #include "app/share_handler.h"
 #include "modes/floor/short_floor_mode_stage.h"
+#include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -93,7 +94,7 @@ class ShortFloorMode : public MYUI::FixedWindow {
 
 // [SECTION] behaviour class
 
-class ShortFloorModeImpl : public ShortFloorMode, public GamePlay::IShareHandler {
+class ShortFloorModeImpl : public ShortFloorMode, public ScreenKit::ShareToggle {
  public:
   static constexpr int32_t kShareId = 112;
   // The points bar's inner picture is this wide when the box is just full.
@@ -118,7 +119,8 @@ class ShortFloorModeImpl : public ShortFloorMode, public GamePlay::IShareHandler
   void ShowBoxReady(bool ready);
   void ShowRuleLabels(bool shown);
   void SetRuleTexts();
-  void ShowShareButton(bool shown);
+  ShareParts PartsOfShare() override;
+  void ShowShareControls(bool shown) override;
   // Hexadecimal digits to a value; any other character counts 0, so any
   // text gives a value (colours are written as ARGB: "FFFF8800").
   static uint32_t ParseHexColour(std::string_view text);
@@ -139,9 +141,6 @@ class ShortFloorModeImpl : public ShortFloorMode, public GamePlay::IShareHandler
   void OnTouchUp(MYUI::UIEventArgs* args) override;
   void OnClick(MYUI::UIEventArgs* args) override;
   void OnScrollY(MYUI::UIEventArgs* args) override;
-  void OnShareBoardOpen() override;
-  void OnShareBoardClose() override;
-  void OnShareEnd() override;
 
   // [SECTION] state
   // A row's title picture and the picture id it waits for.

@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
+#include "screenbase/song_pictures.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"

@@ -11,7 +11,6 @@
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
-#include "data/pic_download.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_reader.h"
@@ -22,6 +21,9 @@
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screenbase/pic_download.h"
+#include "screenbase/song_pictures.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
@@ -61,8 +63,6 @@ constexpr int32_t kDivisionPopupSignUp = 3;
 constexpr int32_t kSelfNameWidth = 115;
 constexpr int32_t kRowNameWidth = 200;
 constexpr int32_t kRowsInView = 5;
-// How near the end (in pixels) a scroll asks for the next page.
-constexpr int32_t kNextPageMargin = 100;
 constexpr float kListInertia = 3.0f;
 // Four digit pictures hold ranks up to this.
 constexpr int32_t kMostDigitRank = 9999;
@@ -278,7 +278,5 @@ void RankForRaceUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 
 void RankForRaceUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
   RankForRaceUI::OnScrollY(args);
-  if (ListBoxAdv1 == nullptr || args == nullptr || args->Sender != ListBoxAdv1) return;
-  ListBoxAdv1->ShowVisibleItems(kRowHeight, kRowsInView, 0);
-  if (ListBoxAdv1->ScrollY >= ListBoxAdv1->MaxScrollY - kNextPageMargin && stage) stage->RequestPage();
+  if (ScreenKit::ScrolledNearEnd(ListBoxAdv1, args, kRowHeight, kRowsInView) && stage) stage->RequestPage();
 }

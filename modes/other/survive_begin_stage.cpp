@@ -22,6 +22,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar_stage.h"
@@ -197,7 +198,7 @@ void SurviveBeginStage::OnCoverFailed(const std::string& why) {
   // A start under way would wait for ever behind the loading indicator:
   // it stops, and the energy it spent comes back.
   if (window_) window_->CancelStart();
-  if (Links().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  if (Energy().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   HideLoading();
   ShowMessageBox(Config()->GetTableText(TextId::kDownloadFailed), Config()->GetTableText(TextId::kPicturesNotDownloaded),
                  Config()->GetTableText(TextId::kMessageOk));

@@ -2,7 +2,6 @@
 // marquee and flight | touches and pulls
 #include "modes/other/survive_begin_ui.h"
 
-#include <cstring>
 
 #include "app/game.h"
 #include "app/login_platform.h"
@@ -17,12 +16,15 @@
 #include "modes/other/survive_begin_stage.h"
 #include "net/message_manager.h"
 #include "net/protocol/subs_451_487.h"
+#include "net/request_fields.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "platform/util.h"
 #include "screens/floor_detail/floor_detail.h"
+#include "screens/kit/energy_flight.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
@@ -32,7 +34,6 @@
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
-#include "net/request_fields.h"
 
 namespace {
 
@@ -53,7 +54,6 @@ const MYUI::ControlBinding<SurviveBegin> kBindings[] = {
     LB_BIND_CONTROL(SurviveBegin, picEffBarLight),  LB_BIND_CONTROL(SurviveBegin, Picture6),
 };
 
-constexpr int32_t kEnergyAlert = 8;
 constexpr int kSoundLanded = 5;
 constexpr int kSoundStart = 8;
 constexpr int32_t kNameWidth = 130;
@@ -78,11 +78,6 @@ void SetText(MYUI::Label* label, const std::wstring& text) {
 }
 
 bool IsGuest() { return GamePlay::GetLoginPlatform() == GamePlay::kPlatformGuest; }
-
-bool IsOwnOpenId(const std::string& openId) {
-  const GamePlay::Game* game = GamePlay::Game::GetInstance();
-  return game != nullptr && openId == std::string(game->openId, strnlen(game->openId, sizeof game->openId));
-}
 
 using GamePlay::FieldText;
 
@@ -356,22 +351,14 @@ void SurviveBeginUIImpl::OnStart() {
                    Config()->GetTableText(TextId::kMessageOk));
     return;
   }
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  if (!links.IsEnergyCharged()) {
-    startDone = true;
-    SoundManager::GetInstance()->PlaySound(kSoundStart);
-    return;
+  switch (ScreenKit::SpendStartUnit(flight, kFlightEndX, kFlightEndY)) {
+    case ScreenKit::StartSpend::kFree:
+      startDone = true;
+      SoundManager::GetInstance()->PlaySound(kSoundStart);
+      return;
+    case ScreenKit::StartSpend::kNoEnergy: return;
+    case ScreenKit::StartSpend::kFlying: break;
   }
-  const int32_t energy = links.GetEnergyCount();
-  if (energy <= 0) {
-    ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(TextId::kNoEnergy), Config()->GetTableText(TextId::kConfirmOk),
-                     Config()->GetTableText(TextId::kConfirmCancel));
-    return;
-  }
-  flight.Start(energy, kFlightEndX, kFlightEndY);
-  links.SetEnergyCount(energy - 1);
-  links.SetEnergySpent(true);
-  GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
   animationKind = 1;
   startPressed = true;
   pressTime = GetTimeMs();

@@ -10,15 +10,17 @@
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
-#include "gameplay/play/play_context.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/play/play_context.h"
 #include "gameplay/play_records.h"
 #include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 
 namespace {
@@ -81,7 +83,7 @@ void SurviveEndUIImpl::Init() {
 
 void SurviveEndUIImpl::Show(bool fromGame) {
   GamePlay::ScreenLinks& links = GamePlay::Links();
-  links.ResetShareState(kShareId);
+  GamePlay::Shares().ResetShareState(kShareId);
   if (Picture17) links.ShowCurrentRolePicture(Picture17, nullptr);
   if (!fromGame && !IsGuest()) {
     if (const GamePlay::GameStage* play = GamePlay::GameStage::GetInstance()) ShowPassedFriends(play->GetHoldMap());
@@ -99,7 +101,7 @@ void SurviveEndUIImpl::Hide() {
 void SurviveEndUIImpl::SetButtonsHidden(bool hidden) {
   SetShown(btnRetry, !hidden);
   SetShown(btnReturn, !hidden);
-  const bool share = !hidden && GamePlay::Links().CanShare(kShareId);
+  const bool share = !hidden && GamePlay::Shares().CanShare(kShareId);
   SetShown(ShareBtn, share);
   SetShown(Label9, share);
 }
@@ -176,7 +178,7 @@ void SurviveEndUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     sound->PlaySound(kSoundTitleMusic);
     game->ChangeStage(GamePlay::StageId::kSurviveBegin);
   } else if (btnRetry && s == btnRetry) {
-    if (game->playMode == GamePlay::kPlaySurvival && GamePlay::Links().GetEnergyCount() < 1) {
+    if (game->playMode == GamePlay::kPlaySurvival && GamePlay::Energy().GetEnergyCount() < 1) {
       ShowConfirmAlert(kEnergyAlert, "", Config()->GetTableText(TextId::kNoEnergy),
                        Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
       return;
@@ -184,7 +186,7 @@ void SurviveEndUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     game->ChangeStage(GamePlay::StageId::kLoading);
   } else if (ShareBtn && s == ShareBtn) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "data/text_ids.h"
 #include "modes/papa/select_song_info.h"
 #include "platform/utf8.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -150,7 +151,7 @@ void PaPaGameOverImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   }
   if (inMatch) {
     game->ChangeStage(GamePlay::StageId::kPvpMain);
-  } else if (GamePlay::Links().GetEnergyCount() < 1) {
+  } else if (GamePlay::Energy().GetEnergyCount() < 1) {
     ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
                      TextA(TextId::kConfirmCancel));
     game->ChangeStage(GamePlay::StageId::kPaPaMusicInfo);

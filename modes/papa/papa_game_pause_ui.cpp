@@ -2,20 +2,15 @@
 
 #include <string>
 
-#include "app/game.h"
-#include "app/native_alert.h"
-#include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/screens/pause_choice.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/window_kit.h"
 
 namespace {
-
-namespace StageId = GamePlay::StageId;
 
 const MYUI::ControlBinding<PaPaGamePauseUI> kBindings[] = {
     LB_BIND_CONTROL(PaPaGamePauseUI, Picture12), LB_BIND_CONTROL(PaPaGamePauseUI, Label3),
@@ -25,36 +20,7 @@ const MYUI::ControlBinding<PaPaGamePauseUI> kBindings[] = {
 };
 static_assert(std::size(kBindings) == PaPaGamePauseUI::kControlCount);
 
-constexpr int kNoEnergyAlert = 8;
-constexpr int kButtonSound = 2, kResumeSound = 12;
-
 std::wstring Text(int id) { return GamePlay::GameConfig::GetInstance()->GetTableTextW(id); }
-std::string TextA(int id) { return GamePlay::GameConfig::GetInstance()->GetTableText(id); }
-
-int QuitStage(int mode) {
-  switch (mode) {
-    case GamePlay::kPlayFloor: return StageId::kFloorStart;
-    case GamePlay::kPlayRace: return StageId::kRaceMusicList;
-    case GamePlay::kPlayPaPa: return StageId::kPaPaSelectSong;
-    case GamePlay::kPlayFriendsFloor: return StageId::kFriendsFloorStart;
-    default: return StageId::kSelectSong;
-  }
-}
-
-// Where a retry without energy goes, for the modes whose plays cost it.
-int NoEnergyStage(int mode) {
-  switch (mode) {
-    case GamePlay::kPlayFloor: return StageId::kFloorStart;
-    case GamePlay::kPlaySurvival: return StageId::kSurviveBegin;
-    case GamePlay::kPlayFriendsFloor: return StageId::kFriendsFloorStart;
-    default: return StageId::kMusicInfo;
-  }
-}
-
-bool RetryCostsEnergy(int mode) {
-  return mode == GamePlay::kPlayNormal || mode == GamePlay::kPlayFloor || mode == GamePlay::kPlaySurvival ||
-         mode == GamePlay::kPlayFriendsFloor;
-}
 
 }  // namespace
 
@@ -63,7 +29,7 @@ PaPaGamePauseUIImpl* PaPaGamePauseUI::Create() {
 }
 
 void PaPaGamePauseUI::OnLoaded() {
-  MYUI::PopupWindow::OnLoaded();
+  PausePopupUI::OnLoaded();
   MYUI::BindControls(*this, kBindings);
 }
 
@@ -102,39 +68,5 @@ void PaPaGamePauseUIImpl::FillTexts() {
 }
 
 void PaPaGamePauseUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
-  MYUI::Control* s = args ? args->Sender : nullptr;
-  GamePlay::Game* game = GamePlay::Game::GetInstance();
-  if (s == nullptr || game == nullptr) return;
-  if (s != Button1 && s != Button2 && s != Button3) return;
-  const int mode = game->playMode;
-  const bool inMatch = GamePlay::CurrentMatchView().HoldsMatchedRoom();
-  bool close = true;
-  if (s == Button1) {
-    game->ResumeGameplay();
-    SoundManager::GetInstance()->PlaySound(kResumeSound);
-  } else if (inMatch) {
-    // Leaving or restarting would abandon the opponent: refused, still paused.
-    ShowMessageBox("", TextA(s == Button2 ? TextId::kNoLeaveInMatch : TextId::kNoRestartInMatch),
-                   TextA(TextId::kMessageOk));
-    close = false;
-  } else if (s == Button2) {
-    game->ChangeStage(QuitStage(mode));
-  } else if (game->GetCurrentStageId() == StageId::kPaPaGame) {
-    if (GamePlay::CurrentShopView().GetEnergy() < 1) {
-      ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
-                       TextA(TextId::kConfirmCancel));
-      game->ChangeStage(StageId::kPaPaMusicInfo);
-    } else {
-      game->ChangeStage(StageId::kPaPaLoading);
-    }
-  } else if (RetryCostsEnergy(mode) && GamePlay::CurrentShopView().GetEnergy() < 1) {
-    ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
-                       TextA(TextId::kConfirmCancel));
-    game->ChangeStage(NoEnergyStage(mode));
-  } else {
-    if (mode == GamePlay::kPlayFloor) GamePlay::CurrentFloorView().ClearStartFlag();
-    game->ChangeStage(StageId::kLoading);
-  }
-  if (close && Visible) SetVisible(false);
-  SoundManager::GetInstance()->PlaySound(kButtonSound);
+  OnPauseButton(args ? args->Sender : nullptr, GamePlay::CurrentMatchView().HoldsMatchedRoom());
 }

@@ -8,8 +8,8 @@
 
 #include <span>
 
+#include "gameplay/screens/pause_choice.h"
 #include "ui/control_binding.h"
-#include "ui/window.h"
 
 namespace MYUI {
 class Button;
@@ -19,7 +19,7 @@ class Picture;
 
 class PaPaGamePauseUIImpl;
 
-class PaPaGamePauseUI : public MYUI::PopupWindow {
+class PaPaGamePauseUI : public PausePopupUI {
  public:
   static constexpr const char* kScreen = "PaPaGamePause";
   static constexpr int kControlCount = 7;
@@ -28,14 +28,6 @@ class PaPaGamePauseUI : public MYUI::PopupWindow {
   static PaPaGamePauseUIImpl* Create();
   void OnLoaded() override;
   static std::span<const MYUI::ControlBinding<PaPaGamePauseUI>> Bindings();
-
-  MYUI::Picture* Picture12 = nullptr;
-  MYUI::Label* Label3 = nullptr;
-  MYUI::Label* Label2 = nullptr;
-  MYUI::Label* Label1 = nullptr;
-  MYUI::Button* Button3 = nullptr;
-  MYUI::Button* Button2 = nullptr;
-  MYUI::Button* Button1 = nullptr;
 };
 
 class PaPaGamePauseUIImpl : public PaPaGamePauseUI {

@@ -11,10 +11,9 @@
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
-#include "data/text_ids.h"
-#include "data/pic_download.h"
 #include "data/table_helper.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "engine/game_display.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
@@ -22,13 +21,14 @@
 #include "modes/papa/papa_game_stage.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/url_log.h"
+#include "screenbase/pic_download.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
 #include "ui/tween.h"
 #include "ui/ui_manager.h"
 #include "ui/window_kit.h"
-#include "platform/url_log.h"
 
 // ---------------------------------------------------------------------------
 // [SECTION] PaPaGamingUI (layout class)

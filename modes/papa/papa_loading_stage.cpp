@@ -4,14 +4,15 @@
 #include <cstdio>
 
 #include "app/event_manager.h"
-#include "app/message_dispatcher.h"
 #include "app/game.h"
+#include "app/message_dispatcher.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/md5.h"
+#include "data/song_files.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "modes/papa/papa_loading_ui.h"
@@ -112,7 +113,7 @@ void PaPaLoadingStage::RequestAudio() {
 }
 
 void PaPaLoadingStage::RequestFile(const std::string& remoteName, const std::string& localName, int32_t priority) {
-  const std::string url = GameConfig::GetInstance()->GetSongResUrl() + "song/" + resName + "/" + remoteName;
+  const std::string url = SongFiles::FileUrl(resName, remoteName);
   DownloadManager::GetInstance()->AddRequest(url, localName, PaPaGaming::SongDownloadFolder(resName), this, priority,
                                              kAttempts, 0, 0);
 }
@@ -367,7 +368,7 @@ int PaPaLoadingStage::TryEnter() {
   triedDifficulty_ = selection->difficulty;
   smallCoverName_ = res + ".png";
   DownloadManager::GetInstance()->CancelAll();
-  const std::string url = GameConfig::GetInstance()->GetSongResUrl() + "song/" + res + "/" + res + ".jpg";
+  const std::string url = SongFiles::PictureUrl(res, SongFiles::kCover);
   DownloadManager::GetInstance()->AddRequest(url, smallCoverName_, PaPaGaming::SongDownloadFolder(res), this,
                                              kSmallCoverPriority, kAttempts, 0, 0);
   ShowLoading(false);

@@ -14,6 +14,8 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "platform/util.h"
+#include "screens/kit/energy_port.h"
+#include "screens/kit/loading_parts.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -30,13 +32,6 @@ const ScreenKit::ControlBinding<PaPaLoadingUI> kBindings[] = {
 };
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
-
-// A match is on while both words of its room id are set; it cannot be
-// left from here.
-bool InMatchRoom() {
-  const LongId room = GamePlay::GetRequestSources().MatchRoomId();
-  return room.word1 != 0 && room.word2 != 0;
-}
 
 }  // namespace
 
@@ -60,25 +55,13 @@ PaPaLoadingUIImpl::PaPaLoadingUIImpl() {
 }
 
 void PaPaLoadingUIImpl::SetProgressText(const std::string& utf8) {
-  if (Label1) Label1->SetText(Utf8ToWString(utf8));
-  if (Label3) Label3->SetText(Config()->GetTableTextW(TextId::kBack));
+  ScreenKit::ShowLoadingProgress(Label1, Label3, utf8);
 }
 
-MYUI::Label* PaPaLoadingUIImpl::TipLabel() const {
-  for (MYUI::Control* c : Children)
-    if (c->name == "Label2") return MYUI::ControlAs<MYUI::Label>(c);
-  return nullptr;
-}
+MYUI::Label* PaPaLoadingUIImpl::TipLabel() const { return ScreenKit::DirectChildLabel(*this, "Label2"); }
 
 void PaPaLoadingUIImpl::Reset() {
-  const bool canLeave = !InMatchRoom();
-  ScreenKit::SetShown(Button1, canLeave);
-  ScreenKit::SetShown(Label3, canLeave);
-  if (Picture2) {
-    Picture2->SetCanPress(false);
-    Picture2->SetLoopAnimPlaying(true);
-    Picture2->SetLoopAnimOption(1);
-  }
+  ScreenKit::PrepareLoadingBack(Button1, Label3, Picture2);
   coverPath_.clear();
   MYUI::Label* tip = TipLabel();
   if (tip == nullptr) return;
@@ -90,45 +73,22 @@ void PaPaLoadingUIImpl::ShowCover() {
   const std::string res = GamePlay::PaPaGaming::SelectedResName("PaPaLoadingUIImpl::ShowCover");
   if (res.empty()) return;
   coverPath_ = GamePlay::PaPaGaming::SongFolderPath(res) + res + ".png";
-  if (!lb::IsRegularFile(coverPath_)) return;
-  // The file holds the server's bytes: one that does not decode makes no
-  // board rather than a blank one.
-  ZRGL::PixelBuffer* pixels = ZRGL::ImageLoader::GetInstance()->Load(coverPath_);
-  if (pixels == nullptr) {
-    LB_LOG("PaPaLoadingUIImpl::ShowCover...%s is not a picture; no cover", coverPath_.c_str());
-    return;
-  }
-  ZRGL::Release(pixels);
-  auto* board = new GamePlay::GameBoard(kCoverSprite);
-  board->drawValue = 0;
-  board->LoadImage(coverPath_, 1);
-  board->SetFrame(kCoverFrame);
-  board->scaleX = kCoverScale;
-  board->scaleY = kCoverScale;
-  FlashLayerManager::GetInstance()->AddLayer(board);
-  coverBoard_ = board;
+  if (GamePlay::GameBoard* board = ScreenKit::ShowLoadingCover(coverPath_, "PaPaLoadingUIImpl::ShowCover"))
+    coverBoard_ = board;
 }
 
 void PaPaLoadingUIImpl::ReleaseCover() {
-  if (coverBoard_) {
-    coverBoard_->SetTexture("");
-    FlashLayerManager::GetInstance()->RemoveLayer(coverBoard_);
-    coverBoard_ = nullptr;
-  }
-  if (Button1) Button1->SetCanPress(true);
-  if (Label3) Label3->SetCanPress(true);
+  ScreenKit::DropLoadingCover(coverBoard_, "");
+  ScreenKit::SetLoadingBackPressable(Button1, Label3, true);
 }
 
-void PaPaLoadingUIImpl::DisableBack() {
-  if (Button1) Button1->SetCanPress(false);
-  if (Label3) Label3->SetCanPress(false);
-}
+void PaPaLoadingUIImpl::DisableBack() { ScreenKit::SetLoadingBackPressable(Button1, Label3, false); }
 
 void PaPaLoadingUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
   if (s == nullptr || (s != Button1 && s != Label3)) return;
   // The play never began: the energy its start spent goes back.
-  GamePlay::Links().GiveBackSpentEnergy();
+  GamePlay::Energy().GiveBackSpentEnergy();
   GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
   ScreenKit::PlayBackSound();
   GamePlay::DownloadManager::GetInstance()->CancelAll();

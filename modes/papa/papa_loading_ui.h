@@ -39,11 +39,6 @@ class PaPaLoadingUI : public MYUI::FixedWindow {
 
 class PaPaLoadingUIImpl : public PaPaLoadingUI {
  public:
-  // The cover's sprite group: frame 1 shows the cover file, drawn twice
-  // its size.
-  static constexpr int32_t kCoverSprite = 56;
-  static constexpr int32_t kCoverFrame = 1;
-  static constexpr float kCoverScale = 2.0f;
 
   static PaPaLoadingUIImpl* Create();
   PaPaLoadingUIImpl();

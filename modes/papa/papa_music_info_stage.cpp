@@ -22,6 +22,7 @@
 #include "net/protocol/message_ids.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
@@ -111,7 +112,7 @@ void PaPaMusicInfoStage::Update(int elapsedMs) {
     return;
   }
   // Fetched on every start: a cover left by an older table may be stale.
-  const std::string url = Config()->GetSongResUrl() + "song/" + res + "/" + res + ".jpg";
+  const std::string url = SongFiles::PictureUrl(res, SongFiles::kCover);
   DownloadManager::GetInstance()->AddRequest(url, res + ".png", "res/song/" + res, this, kPicturePriority,
                                              kPictureAttempts, 0, 0);
   coverRequested = true;
@@ -172,7 +173,7 @@ void PaPaMusicInfoStage::OnError(const std::string& name) {
     return;
   }
   // The start that spent energy ends here; the energy must not be lost.
-  if (Links().GiveBackSpentEnergy())
+  if (Energy().GiveBackSpentEnergy())
     PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   ShowMessageAlert(Config()->GetTableText(TextId::kDownloadFailed),
                    Config()->GetTableText(TextId::kPicturesNotDownloaded), Config()->GetTableText(TextId::kMessageOk));

@@ -15,14 +15,17 @@
 #include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "gameplay/game_board.h"
-#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/rank_open_context.h"
 #include "modes/papa/papa_music_info_stage.h"
 #include "modes/papa/select_song_info.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
+#include "screenbase/song_pictures.h"
+#include "screens/kit/energy_flight.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
@@ -313,22 +316,14 @@ void PaPaMusicInfoImpl::OnMoreRank() {
 void PaPaMusicInfoImpl::OnStart() {
   SoundManager::GetInstance()->PlaySound(kSoundStart);
   Game* game = Game::GetInstance();
-  ScreenLinks& links = Links();
-  if (!links.IsEnergyCharged()) {
-    readyToStart = true;
-    game->playMode = kPlayPaPa;
-    return;
+  switch (ScreenKit::SpendStartUnit(flight, kFlightEndX, kFlightEndY)) {
+    case ScreenKit::StartSpend::kFree:
+      readyToStart = true;
+      game->playMode = kPlayPaPa;
+      return;
+    case ScreenKit::StartSpend::kNoEnergy: return;
+    case ScreenKit::StartSpend::kFlying: break;
   }
-  const int32_t energy = links.GetEnergyCount();
-  if (energy < 1) {
-    ShowConfirmAlert(kNoEnergyAlertId, "", Config()->GetTableText(TextId::kNoEnergy),
-                     Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
-    return;
-  }
-  flight.Start(energy, kFlightEndX, kFlightEndY);
-  links.SetEnergyCount(energy - 1);
-  links.SetEnergySpent(true);
-  PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   startLocked = true;
   startLockTime = GetTimeMs();
   game->playMode = kPlayPaPa;

@@ -93,7 +93,6 @@ class PaPaMusicInfoImpl : public PaPaMusicInfoUI {
   static constexpr int32_t kMaxShownScore = 999999;
   // The width a ranked player's name is cut to beside its head.
   static constexpr int32_t kRankNameWidth = 166;
-  static constexpr int32_t kNoEnergyAlertId = 8;
 
   static PaPaMusicInfoImpl* Create();
   PaPaMusicInfoImpl();

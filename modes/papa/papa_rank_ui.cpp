@@ -17,6 +17,7 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -105,7 +106,7 @@ PaPaRankImpl::PaPaRankImpl() { AddSpriteSet("ShortFloorMode"); }
 // [SECTION] Showing
 
 void PaPaRankImpl::Open() {
-  Links().ResetShareState(kShareId);
+  Shares().ResetShareState(kShareId);
   LoadSpriteSets();
   Prepare();
   // The renewal line as the countdown stands now: left to the first tick,
@@ -245,7 +246,7 @@ void PaPaRankImpl::SetChampionCount(int32_t count) {
   if (lblChampionNum) lblChampionNum->SetText(TextUtil::IntToWString(count));
 }
 
-bool PaPaRankImpl::ShareAllowed() const { return !sharing_ && ownRank_ >= 1 && Links().CanShare(kShareId); }
+bool PaPaRankImpl::ShareAllowed() const { return !sharing_ && ownRank_ >= 1 && Shares().CanShare(kShareId); }
 
 // The share glow rings the button: it never shows round an empty place.
 void PaPaRankImpl::ShowShareButton() {
@@ -267,9 +268,9 @@ void PaPaRankImpl::OnClick(MYUI::UIEventArgs* args) {
     if (rulesPopup_ == nullptr) rulesPopup_ = static_cast<FloorDetailUIImpl*>(FloorDetail::Create());
     if (rulesPopup_) rulesPopup_->Show(FloorDetailUIImpl::kPaPaRank);
   } else if (s == btnShare) {
-    if (Links().CanShare(kShareId)) {
+    if (Shares().CanShare(kShareId)) {
       ScreenKit::PlayButtonSound();
-      Links().OpenShareBoard(kShareId, this, -1);
+      Shares().OpenShareBoard(kShareId, this, -1);
     } else {
       SetShown(btnShare, false);
       SetShown(picEffShare, false);

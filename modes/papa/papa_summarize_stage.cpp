@@ -20,6 +20,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "platform/log.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 
 namespace GamePlay {
 
@@ -179,7 +180,7 @@ void PaPaSummarizeStage::StartFollowUp() {
 void PaPaSummarizeStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   if (record->head.msgId == MsgId::kPlayResponse) {
-    Links().ResetShareState(kShareId);
+    Shares().ResetShareState(kShareId);
     return;
   }
   if (record->head.msgId != MsgId::kSubMessage) return;
@@ -197,7 +198,7 @@ void PaPaSummarizeStage::HanderMessage(const MessageRecord* record) {
       break;
     }
     case SubId::kPaPaPlayResponse:
-      Links().ResetShareState(kShareId);
+      Shares().ResetShareState(kShareId);
       break;
     case SubId::kLevelUpNotify: {
       if (current != kStageId && current != StageId::kPaPaGame) return;
@@ -217,7 +218,7 @@ void PaPaSummarizeStage::HanderMessage(const MessageRecord* record) {
 // kept from an earlier play no longer belongs to the result to come.
 void PaPaSummarizeStage::OnEvent(int id) {
   if (id != GameEvent::kPlayStageEntered) return;
-  Links().ResetShareState(kShareId);
+  Shares().ResetShareState(kShareId);
   rankKept = false;
   rankHandled = true;
   rankRecord = PaPaPlayerInfoNotify{};

@@ -31,10 +31,13 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
+#include "screenbase/song_pictures.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
@@ -395,7 +398,7 @@ void PaPaSummarizeUIImpl::Update(int elapsedMs) {
 // [SECTION] Buttons and sharing
 
 bool PaPaSummarizeUIImpl::CanShareResult() const {
-  if (!GamePlay::Links().CanShare(kShareId)) return false;
+  if (!GamePlay::Shares().CanShare(kShareId)) return false;
   const GamePlay::PaPaSummarizeStage* stage = GamePlay::PaPaSummarizeStage::Current();
   const int32_t stars = stage ? stage->stars : 0;
   const GamePlay::GameInfo& info = GameConfig::GetInstance()->info;
@@ -425,7 +428,7 @@ void PaPaSummarizeUIImpl::OnClick(MYUI::UIEventArgs* args) {
       return;
     }
     if (GamePlay::PaPaSummarizeStage* stage = GamePlay::PaPaSummarizeStage::Current()) stage->ClearNewBest();
-    if (GamePlay::Links().GetEnergyCount() > 0) {
+    if (GamePlay::Energy().GetEnergyCount() > 0) {
       game->ChangeStage(StageId::kPaPaLoading);
       return;
     }
@@ -437,7 +440,7 @@ void PaPaSummarizeUIImpl::OnClick(MYUI::UIEventArgs* args) {
     game->ChangeStage(StageId::kPaPaSelectSong);
   } else if (s == Button3) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   } else if (s == Button1) {
     if (GamePlay::GetLoginPlatform() == GamePlay::kPlatformGuest) {
       ShowMessageBox("", TextA(TextId::kGuestCannotRank), TextA(TextId::kMessageOk));
@@ -458,7 +461,7 @@ void PaPaSummarizeUIImpl::OnShareEnd() { AfterShareBoard(); }
 // Back from the board: the share button (and its glow) only while the
 // result may still be shared.
 void PaPaSummarizeUIImpl::AfterShareBoard() {
-  const bool can = GamePlay::Links().CanShare(kShareId);
+  const bool can = GamePlay::Shares().CanShare(kShareId);
   SetShareGlow(can);
   HideButtons(false);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button3, PictureShareSfx, Label7}) Shown(c, can);

@@ -6,10 +6,10 @@
 
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
-#include "data/text_ids.h"
-#include "data/pic_download.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "platform/log.h"
+#include "screenbase/pic_download.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"

@@ -1,8 +1,14 @@
 #include "screens/kit/energy_flight.h"
+#include "screens/kit/energy_port.h"
 
+#include "app/native_alert.h"
+#include "app/sound/sound_manager.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "gameplay/game_board.h"
-#include "app/sound/sound_manager.h"
+#include "screens/kit/player_data_updater.h"
+#include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/label.h"
@@ -21,6 +27,9 @@ constexpr int32_t kLastUnitX = 575;
 constexpr int32_t kHold = 900;
 constexpr int32_t kTravel = 700;
 constexpr int32_t kArrive = 400;
+
+constexpr int kNoEnergyAlert = 8;
+constexpr int kTakeOffSound = 8, kLandingSound = 5;
 
 }  // namespace
 
@@ -97,6 +106,33 @@ void PlayStartLanding(MYUI::Picture* startEffect, int32_t sound) {
     startEffect->RestartLoopAnim();
   }
   SoundManager::GetInstance()->PlaySound(sound);
+}
+
+StartSpend SpendStartUnit(EnergyFlight& flight, int32_t toX, int32_t toY) {
+  if (!GamePlay::Energy().IsEnergyCharged()) return StartSpend::kFree;
+  const int32_t energy = GamePlay::Energy().GetEnergyCount();
+  if (energy < 1) {
+    const GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+    ShowConfirmAlert(kNoEnergyAlert, "", config->GetTableText(TextId::kNoEnergy),
+                     config->GetTableText(TextId::kConfirmOk), config->GetTableText(TextId::kConfirmCancel));
+    return StartSpend::kNoEnergy;
+  }
+  flight.Start(energy, toX, toY);
+  GamePlay::Energy().SetEnergyCount(energy - 1);
+  GamePlay::Energy().SetEnergySpent(true);
+  GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
+  return StartSpend::kFlying;
+}
+
+bool StepStartFlight(EnergyFlight& flight, GamePlay::GameBoard* board, MYUI::Picture* startEffect, int32_t elapsedMs) {
+  const EnergyFlightStep step = AdvanceEnergyFlight(flight, elapsedMs);
+  if (step.firstFrame) PlayEnergyTakeOff(kTakeOffSound);
+  PlaceEnergyBoard(board, step);
+  if (step.landed) {
+    PlayStartLanding(startEffect, kLandingSound);
+    ShowLoading(false);
+  }
+  return step.done;
 }
 
 }  // namespace ScreenKit

@@ -71,4 +71,16 @@ void PlayEnergyTakeOff(int32_t sound);
 // its first frame and `sound` plays. The screen hides its own loading.
 void PlayStartLanding(MYUI::Picture* startEffect, int32_t sound);
 
+// A start that spends one energy unit. Without the energy charge nothing is
+// spent and the start counts at once (kFree); without a unit the game's
+// no-energy alert (8) offers to buy one (kNoEnergy); else the unit is taken
+// and marked spent, the top bar's count refreshed, and `flight` leaves the
+// bar for (toX, toY) (kFlying).
+enum class StartSpend { kFree, kNoEnergy, kFlying };
+StartSpend SpendStartUnit(EnergyFlight& flight, int32_t toX, int32_t toY);
+// One frame of a start's flight: the unit takes off, travels and lands on
+// the start effect, and the loading mask shows once it has landed. True on
+// the frame the start counts.
+bool StepStartFlight(EnergyFlight& flight, GamePlay::GameBoard* board, MYUI::Picture* startEffect, int32_t elapsedMs);
+
 }  // namespace ScreenKit

@@ -17,7 +17,7 @@
 
 #include "app/down_result_handler.h"
 #include "app/msg_hander.h"
-#include "data/pic_download.h"
+#include "screenbase/pic_download.h"
 
 namespace MYUI {
 class Control;

@@ -12,10 +12,10 @@
 #include "app/shell_bridge.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
-#include "gameplay/answer_checks.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
+#include "gameplay/answer_checks.h"
 #include "gameplay/game_stage.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -27,6 +27,7 @@
 #include "net/protocol/subs_418_450.h"
 #include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/screen_links.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
@@ -87,7 +88,7 @@ void PlayerDataUpdater::RefreshLabels(int32_t type) {
   // the link keeps it, not built anew.
   static const std::wstring kNone;
   if (type == kEnergyCountdown)
-    SetLabelsText(type, GetValue(kExtraEnergy) <= 0 ? Links().GetEnergyCountdownText() : kNone);
+    SetLabelsText(type, GetValue(kExtraEnergy) <= 0 ? Energy().GetEnergyCountdownText() : kNone);
   else
     SetLabelsText(type, FormatValue(type));
 }
@@ -118,7 +119,7 @@ void PlayerDataUpdater::ClearPendingAmount() {
 int32_t PlayerDataUpdater::GetValue(int32_t type) {
   switch (type) {
     case kGold: return PlayerBalance::GetInstance()->coin - pendingAmount;
-    case kExtraEnergy: return std::max(Links().GetEnergyCount() - 5, 0);
+    case kExtraEnergy: return std::max(Energy().GetEnergyCount() - 5, 0);
     case kLevel: return Links().GetPlayerLevel();
     case kDiamonds: return PlayerBalance::GetInstance()->diamond;
     case kVersusValue: return versusValue;
@@ -129,9 +130,9 @@ int32_t PlayerDataUpdater::GetValue(int32_t type) {
 std::wstring PlayerDataUpdater::FormatValue(int32_t type) {
   switch (type) {
     case kExtraEnergy:
-      return Links().GetEnergyCount() > 4 ? Links().GetExtraEnergyText() : std::wstring();
+      return Energy().GetEnergyCount() > 4 ? Energy().GetExtraEnergyText() : std::wstring();
     case kEnergyCountdown:
-      return GetValue(kExtraEnergy) <= 0 ? Links().GetEnergyCountdownText() : std::wstring();
+      return GetValue(kExtraEnergy) <= 0 ? Energy().GetEnergyCountdownText() : std::wstring();
     case kLevel: {
       // A level not known yet (negative) shows nothing rather than "Lv -1".
       const int32_t level = GetValue(kLevel);
@@ -172,7 +173,7 @@ void PlayerDataUpdater::Update(int elapsedMs) {
   // otherwise stay, frozen, under the extra energy).
   RefreshLabels(kEnergyCountdown);
   static int32_t shownCount = INT32_MIN;  // the updater is one per process
-  const int32_t count = Links().GetEnergyCount();
+  const int32_t count = Energy().GetEnergyCount();
   if (count != shownCount) {
     shownCount = count;
     RefreshLabels(kExtraEnergy);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "app/game.h"
 #include "app/game_timer.h"
 #include "app/sound/sound_manager.h"
 #include "data/game_config.h"
@@ -182,6 +184,36 @@ void ShowRankRowRole(MYUI::Control* row, bool own, int32_t roleId, int32_t roleL
     level->SetVisible(true);
     level->SetText(lb::FormatTextW("Lv %d", {shownLevel}));
   }
+}
+
+bool IsOwnOpenId(const std::string& openId) {
+  const GamePlay::Game* game = GamePlay::Game::GetInstance();
+  return game != nullptr && openId == std::string(game->openId, strnlen(game->openId, sizeof game->openId));
+}
+
+MYUI::ListBoxAdvItem* AddPlayerRankRow(MYUI::ListBoxAdv* list, const PlayerRankRow& facts, int32_t nameWidth) {
+  if (list == nullptr) return nullptr;
+  MYUI::ListBoxAdvItem* row = list->AddItem();
+  if (row == nullptr) return nullptr;
+  row->UserString = facts.openId;
+  const bool own = IsOwnOpenId(facts.openId);
+  ScreenKit::SetShown(ScreenKit::Child(row, "picSelfBG"), own);
+  ScreenKit::SetShown(ScreenKit::Child(row, "picBG"), !own);
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  heads->SetHeadPicture(facts.openId, ScreenKit::Child(row, "picPlayerProfile"), 0);
+  if (auto* label = ScreenKit::Child<MYUI::Label>(row, "userName")) {
+    heads->SetName(label, facts.name.c_str(), nameWidth);
+    label->UserString = facts.name;
+  }
+  if (auto* label = ScreenKit::Child<MYUI::Label>(row, "lblScore"))
+    label->SetText(lb::FormatTextW("%d", {static_cast<long long>(facts.score)}));
+  if (auto* label = ScreenKit::Child<MYUI::Label>(row, "lblScoreTxt"))
+    label->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(facts.scoreCaption));
+  ShowRankRowRole(row, own, facts.roleId, facts.roleLevel);
+  if (auto* frame = ScreenKit::Child<MYUI::MultiPicture>(row, "MPicPlayerProfileBG")) frame->SetState(0);
+  ScreenKit::SetShown(ScreenKit::Child(row, "MultiPictureNoble"), false);
+  list->InvalidateLayout();
+  return row;
 }
 
 void ClearRankRows(MYUI::ListBoxAdv* list) {

@@ -37,6 +37,7 @@
 namespace MYUI {
 class Label;
 class ListBoxAdv;
+class ListBoxAdvItem;
 class MultiPicture;
 }
 
@@ -103,6 +104,22 @@ void SetRankMedal(MYUI::Control* row, int32_t rank, const char* const (&digitNam
 // player's own row shows the role chosen now (and its level, unless the row
 // says level 0); a role without a picture hides both.
 void ShowRankRowRole(MYUI::Control* row, bool own, int32_t roleId, int32_t roleLevel);
+// A player's row in a rank list beside a song start: the own row's
+// background, the head picture, the name fitted to `nameWidth`, the score
+// under its caption, the role, an empty head frame and no noble mark. The
+// screen adds what its rows show besides (the rank, a badge). Null when
+// there is no list or it takes no row.
+struct PlayerRankRow {
+  std::string openId;
+  std::string name;
+  int64_t score = 0;
+  int32_t scoreCaption = 0;  // text id
+  int32_t roleId = 0;
+  int32_t roleLevel = 0;
+};
+MYUI::ListBoxAdvItem* AddPlayerRankRow(MYUI::ListBoxAdv* list, const PlayerRankRow& facts, int32_t nameWidth);
+// The open id is the player's own.
+bool IsOwnOpenId(const std::string& openId);
 // Empties a rank list whose rows carry head pictures and role heads: the
 // pictures still loading are cancelled, the role heads given back.
 void ClearRankRows(MYUI::ListBoxAdv* list);

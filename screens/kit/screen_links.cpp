@@ -4,19 +4,6 @@
 
 namespace GamePlay {
 
-int32_t ScreenLinks::GetEnergyCount() {
-  lb::LogUnwired("ScreenLinks::GetEnergyCount");
-  return 0;
-}
-std::wstring ScreenLinks::GetExtraEnergyText() {
-  lb::LogUnwired("ScreenLinks::GetExtraEnergyText");
-  return {};
-}
-const std::wstring& ScreenLinks::GetEnergyCountdownText() {
-  lb::LogUnwired("ScreenLinks::GetEnergyCountdownText");
-  static const std::wstring kNone;
-  return kNone;
-}
 int32_t ScreenLinks::GetPlayerLevel() {
   lb::LogUnwired("ScreenLinks::GetPlayerLevel");
   return 0;
@@ -29,22 +16,6 @@ void ScreenLinks::SendPaPaPlayRequest() { lb::LogUnwired("ScreenLinks::SendPaPaP
 void ScreenLinks::OnPaPaItemUsed(int32_t, bool) { lb::LogUnwired("ScreenLinks::OnPaPaItemUsed"); }
 void ScreenLinks::PlayPaPaStartEffect() { lb::LogUnwired("ScreenLinks::PlayPaPaStartEffect"); }
 void ScreenLinks::PlayPaPaBloodEffect() { lb::LogUnwired("ScreenLinks::PlayPaPaBloodEffect"); }
-bool ScreenLinks::IsEnergyCharged() {
-  lb::LogUnwired("ScreenLinks::IsEnergyCharged");
-  return false;
-}
-void ScreenLinks::SetEnergyCount(int32_t) { lb::LogUnwired("ScreenLinks::SetEnergyCount"); }
-bool ScreenLinks::IsEnergySpent() {
-  lb::LogUnwired("ScreenLinks::IsEnergySpent");
-  return false;
-}
-void ScreenLinks::SetEnergySpent(bool) { lb::LogUnwired("ScreenLinks::SetEnergySpent"); }
-bool ScreenLinks::GiveBackSpentEnergy() {
-  if (!IsEnergySpent()) return false;
-  SetEnergyCount(GetEnergyCount() + 1);
-  SetEnergySpent(false);
-  return true;
-}
 std::wstring ScreenLinks::GetFloorGoalText() {
   lb::LogUnwired("ScreenLinks::GetFloorGoalText");
   return {};
@@ -97,8 +68,6 @@ MYUI::Window* ScreenLinks::CreateBuyGold() {
 }
 void ScreenLinks::OpenBuyGold(MYUI::Window*, int32_t) { lb::LogUnwired("ScreenLinks::OpenBuyGold"); }
 void ScreenLinks::SetSongSelectionKind(int32_t) { lb::LogUnwired("ScreenLinks::SetSongSelectionKind"); }
-void ScreenLinks::ResetShareState(int32_t) { lb::LogUnwired("ScreenLinks::ResetShareState"); }
-void ScreenLinks::OpenShareBoard(int32_t, IShareHandler*, int32_t) { lb::LogUnwired("ScreenLinks::OpenShareBoard"); }
 void ScreenLinks::ShowFriendsFloorInvite() { lb::LogUnwired("ScreenLinks::ShowFriendsFloorInvite"); }
 void ScreenLinks::ShowRolePicture(MYUI::Picture*, int32_t) { lb::LogUnwired("ScreenLinks::ShowRolePicture"); }
 bool ScreenLinks::FindOwnedRoleName(int32_t, std::string&) {
@@ -114,10 +83,7 @@ int32_t ScreenLinks::GetOwnedRoleLevel(int32_t) {
   return 0;
 }
 void ScreenLinks::OpenVersusRewardBox() { lb::LogUnwired("ScreenLinks::OpenVersusRewardBox"); }
-void ScreenLinks::ShowBuyEnergy() { lb::LogUnwired("ScreenLinks::ShowBuyEnergy"); }
 void ScreenLinks::RefreshActiveLoginPopup() { lb::LogUnwired("ScreenLinks::RefreshActiveLoginPopup"); }
-void ScreenLinks::ClearShareRecords() { lb::LogUnwired("ScreenLinks::ClearShareRecords"); }
-void ScreenLinks::SendShareReport() { lb::LogUnwired("ScreenLinks::SendShareReport"); }
 void ScreenLinks::ResetGuildData() { lb::LogUnwired("ScreenLinks::ResetGuildData"); }
 void ScreenLinks::SetFloorRefetch(bool) { lb::LogUnwired("ScreenLinks::SetFloorRefetch"); }
 void ScreenLinks::ShowOwnProfile() { lb::LogUnwired("ScreenLinks::ShowOwnProfile"); }
@@ -165,13 +131,6 @@ void ScreenLinks::EnterWheelFortune() { lb::LogUnwired("ScreenLinks::EnterWheelF
 bool ScreenLinks::HasGuild() {
   lb::LogUnwired("ScreenLinks::HasGuild");
   return false;
-}
-bool ScreenLinks::CanShare(int32_t) {
-  lb::LogUnwired("ScreenLinks::CanShare");
-  return false;
-}
-void ScreenLinks::ShareFromMainPage(int32_t, int32_t, const std::string&) {
-  lb::LogUnwired("ScreenLinks::ShareFromMainPage");
 }
 MYUI::Window* ScreenLinks::GetPublicNoticeWindow() {
   lb::LogUnwired("ScreenLinks::GetPublicNoticeWindow");
@@ -274,14 +233,6 @@ std::string ScreenLinks::GetSelectedSongResName() {
 int32_t ScreenLinks::GetPaPaBestScore(int32_t, int32_t) {
   lb::LogUnwired("ScreenLinks::GetPaPaBestScore");
   return 0;
-}
-RankChangeShareView* ScreenLinks::CreateRankChangeShare() {
-  lb::LogUnwired("ScreenLinks::CreateRankChangeShare");
-  return nullptr;
-}
-FloorSumShareView* ScreenLinks::CreateFloorSumShare() {
-  lb::LogUnwired("ScreenLinks::CreateFloorSumShare");
-  return nullptr;
 }
 bool ScreenLinks::TryEnterPaPaLoading() {
   lb::LogUnwired("ScreenLinks::TryEnterPaPaLoading");

@@ -25,35 +25,11 @@ class Window;
 
 namespace GamePlay {
 
-class IShareHandler;
-class RankChangeShareView;
-
-// The floor result card as stage 59 drives it: made once (with its fixed
-// texts), shown on entry, hidden on leaving, filled with the result, which
-// opens the share board (false when the board did not open).
-class FloorSumShareView {
- public:
-  virtual ~FloorSumShareView() = default;
-  virtual void Show() = 0;
-  virtual void Hide() = 0;
-  virtual bool SetResult(int32_t shareId, int32_t floor, int32_t floorScore, int32_t totalScore, int32_t songScore,
-                         int32_t grade) = 0;
-  // The card's window; null for a card without one.
-  virtual MYUI::Control* CardControl() = 0;
-};
-
 class ScreenLinks {
  public:
   virtual ~ScreenLinks() = default;
 
-  // [SECTION] Energy (the shop's energy monitor) and level
-  virtual int32_t GetEnergyCount();
-  // Energy above five as text, empty at five or less.
-  virtual std::wstring GetExtraEnergyText();
-  // Time to the next energy as clock text, empty when full. The text is
-  // the link's own, good until the next call: a label refreshed ten times
-  // a second copies it only when it changed.
-  virtual const std::wstring& GetEnergyCountdownText();
+  // [SECTION] Level and the PaPa play (the energy is EnergyPort's)
   virtual int32_t GetPlayerLevel();
   // The PaPa play stage shows its item page (it then takes the answers of
   // item purchases itself).
@@ -68,16 +44,6 @@ class ScreenLinks {
   // (protection item).
   virtual void PlayPaPaStartEffect();
   virtual void PlayPaPaBloodEffect();
-  // Plays cost energy (the monitor's cost switch).
-  virtual bool IsEnergyCharged();
-  virtual void SetEnergyCount(int32_t energy);
-  // The energy of the play about to start was spent (and is given back
-  // when the player backs out of the loading).
-  virtual bool IsEnergySpent();
-  virtual void SetEnergySpent(bool spent);
-  // A start that did not reach its play gives its spent energy back, once;
-  // true when there was one to give.
-  bool GiveBackSpentEnergy();
 
   // [SECTION] Start screens of other features
   // The click lock of a start screen, by its stage id: set by its start
@@ -126,13 +92,9 @@ class ScreenLinks {
   virtual MYUI::Window* CreateBuyGold();
   virtual void OpenBuyGold(MYUI::Window* buyGold, int32_t tab);
   virtual void RefreshBuyGold(MYUI::Window* buyGold);
-  virtual void ShowBuyEnergy();
   virtual void RefreshActiveLoginPopup();
 
-  // [SECTION] Login road (shares, guild, floors)
-  // Forget the share records; send a pending share report.
-  virtual void ClearShareRecords();
-  virtual void SendShareReport();
+  // [SECTION] Login road (guild, floors; the shares are SharePort's)
   // Forget the player's guild details and applications.
   virtual void ResetGuildData();
   // The floor start stage fetches its floor information again on entry.
@@ -172,8 +134,6 @@ class ScreenLinks {
   virtual int32_t CountMarkedItems();
   virtual void EnterWheelFortune();
   virtual bool HasGuild();
-  virtual bool CanShare(int32_t shareId);
-  virtual void ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text);
   // The public notice manager's window (made on first use), or null.
   virtual MYUI::Window* GetPublicNoticeWindow();
 
@@ -252,19 +212,8 @@ class ScreenLinks {
   // The player's best score on that PaPa song and difficulty; 0 when the
   // list holds no such item or no score yet.
   virtual int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty);
-  // The rank-change share screen, made hidden; null when sharing screens
-  // are not wired. Its window belongs to the UI tree.
-  virtual RankChangeShareView* CreateRankChangeShare();
-  // The floor result card, made hidden with its fixed texts; null when
-  // sharing screens are not wired. Its window belongs to the UI tree.
-  virtual FloorSumShareView* CreateFloorSumShare();
 
-  // [SECTION] The map and the reward box: share boards and the friends'
-  // floor invitations
-  // Forgets that the id was shared, so its button may show again.
-  virtual void ResetShareState(int32_t shareId);
-  // The share board for `handler`'s screen (target -1: the player chooses).
-  virtual void OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target);
+  // [SECTION] The friends' floor invitations
   // The friends' floor invitation popup, asking for the first friends.
   virtual void ShowFriendsFloorInvite();
 

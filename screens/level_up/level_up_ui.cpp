@@ -6,9 +6,10 @@
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
-#include "data/text_ids.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 
 namespace {
@@ -82,9 +83,8 @@ void LevelUpImpl::OnEnter() {
 
 void LevelUpImpl::Prepare() {
   nextStage = 0;
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  links.ResetShareState(kShareId);
-  const bool canShare = links.CanShare(kShareId);
+  GamePlay::Shares().ResetShareState(kShareId);
+  const bool canShare = GamePlay::Shares().CanShare(kShareId);
   Shown(ShareBtn, canShare);
   if (PictureShareSfx) {
     PictureShareSfx->SetLoopAnimOption(kAdditive);
@@ -172,7 +172,7 @@ void LevelUpImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   if (s == nullptr) return;
   if (s == ShareBtn) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   } else if (s == btnShare) {
     GamePlay::Links().SetFloorRefetch(true);
     ScreenKit::PlayButtonSound();
@@ -199,7 +199,7 @@ void LevelUpImpl::SetShareButtonsHidden(bool hidden) {
 }
 
 void LevelUpImpl::ShowShareButtonByRule() {
-  const bool canShare = GamePlay::Links().CanShare(kShareId);
+  const bool canShare = GamePlay::Shares().CanShare(kShareId);
   Shown(ShareBtn, canShare);
   Shown(PictureShareSfx, canShare);
 }

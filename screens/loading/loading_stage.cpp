@@ -11,6 +11,7 @@
 #include "data/game_config.h"
 #include "data/md5.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
@@ -21,12 +22,13 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
 #include "platform/log.h"
-#include "platform/text_format.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/text_format.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/screen_links.h"
 #include "screens/loading/loading_ui.h"
 #include "screens/login/zr_logo.h"
 
@@ -177,7 +179,7 @@ void LoadingStage::Enter() {
 }
 
 void LoadingStage::RequestSongFile(const std::string& resName, const std::string& fileName) {
-  const std::string url = GameConfig::GetInstance()->GetSongResUrl() + "song/" + resName + "/" + fileName;
+  const std::string url = SongFiles::FileUrl(resName, fileName);
   DownloadManager::GetInstance()->AddRequest(url, fileName, SongFolder(resName), this, kLoadingQueue, kAttempts, 0, 0);
 }
 
@@ -218,7 +220,7 @@ void LoadingStage::GiveUpWith(const std::string& title, const std::string& messa
   ShowMessageAlert(title, message, TableText(TextId::kMessageOk));
   // The server takes the energy only when the play starts: a start that
   // never got that far gives back what the bar counted down.
-  if (Links().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  if (Energy().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   game->ChangeStage(EntryStage(game->playMode));
 }
 
@@ -523,9 +525,8 @@ bool LoadingStage::LoadCoverForRank() {
   coverRequested = true;
   DownloadManager* downloads = DownloadManager::GetInstance();
   downloads->CancelAll();
-  downloads->AddRequest(GameConfig::GetInstance()->GetSongResUrl() + "song/" + song->resName + "/" + song->resName +
-                            ".jpg",
-                        cover, SongFolder(song->resName), this, kCoverQueue, kAttempts, 0, 0);
+  downloads->AddRequest(SongFiles::PictureUrl(song->resName, SongFiles::kCover), cover, SongFolder(song->resName), this,
+                        kCoverQueue, kAttempts, 0, 0);
   ShowLoading();
   return false;
 }

@@ -4,17 +4,17 @@
 
 #include "app/game.h"
 #include "app/native_alert.h"
-#include "data/text_ids.h"
-#include "screens/kit/player_data_updater.h"
 #include "app/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_helper.h"
+#include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "engine/image_loader.h"
 #include "gameplay/game_board.h"
+#include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/score_calculator.h"
 #include "net/request_sources.h"
@@ -22,6 +22,9 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "platform/util.h"
+#include "screens/kit/energy_port.h"
+#include "screens/kit/loading_parts.h"
+#include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
 
@@ -40,31 +43,6 @@ const ScreenKit::ControlBinding<LoadingUI> kBindings[] = {
 };
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
-
-// Both words of the match's room set: a versus match is on, which the
-// player cannot leave from here.
-bool InVersusRoom() {
-  const LongId room = GamePlay::GetRequestSources().MatchRoomId();
-  return room.word1 != 0 && room.word2 != 0;
-}
-
-struct BackRule {
-  int32_t playMode;
-  bool refund;
-  int32_t stage;
-};
-// Where backing out of the loading leads, by play mode; any other mode
-// goes to the song selection without a refund.
-constexpr BackRule kBackRules[] = {
-    {GamePlay::kPlayNormal, true, GamePlay::StageId::kMusicInfo},
-    {GamePlay::kPlayFloor, true, GamePlay::StageId::kFloorStart},
-    {GamePlay::kPlayRace, false, GamePlay::StageId::kRaceMusicList},
-    {GamePlay::kPlayTrial, false, GamePlay::StageId::kShopping},
-    {GamePlay::kPlaySurvival, true, GamePlay::StageId::kSurviveBegin},
-    {GamePlay::kPlayFriendsFloor, true, GamePlay::StageId::kFriendsFloorStart},
-    {GamePlay::kPlayGuildSong, true, GamePlay::StageId::kGuildSongStart},
-    {GamePlay::kPlayNovice, false, GamePlay::StageId::kLogin},
-};
 
 }  // namespace
 
@@ -87,26 +65,12 @@ LoadingUIImpl::LoadingUIImpl() {
   SetVisible(true);
 }
 
-void LoadingUIImpl::SetProgressText(const std::string& utf8) {
-  if (Label1) Label1->SetText(Utf8ToWString(utf8));
-  if (Label3) Label3->SetText(Config()->GetTableTextW(TextId::kBack));
-}
+void LoadingUIImpl::SetProgressText(const std::string& utf8) { ScreenKit::ShowLoadingProgress(Label1, Label3, utf8); }
 
-MYUI::Label* LoadingUIImpl::TipLabel() const {
-  for (MYUI::Control* c : Children)
-    if (c->name == "Label2") return MYUI::ControlAs<MYUI::Label>(c);
-  return nullptr;
-}
+MYUI::Label* LoadingUIImpl::TipLabel() const { return ScreenKit::DirectChildLabel(*this, "Label2"); }
 
 void LoadingUIImpl::Refresh() {
-  const bool canLeave = !InVersusRoom();
-  for (MYUI::Control* c : {static_cast<MYUI::Control*>(Button1), static_cast<MYUI::Control*>(Label3)})
-    if (c) c->SetVisible(canLeave);
-  if (Picture2) {
-    Picture2->SetCanPress(false);
-    Picture2->SetLoopAnimPlaying(true);
-    Picture2->SetLoopAnimOption(1);
-  }
+  ScreenKit::PrepareLoadingBack(Button1, Label3, Picture2);
   coverPath_.clear();
   MYUI::Label* tip = TipLabel();
   if (tip == nullptr) return;
@@ -159,37 +123,15 @@ void LoadingUIImpl::ShowSongCover() {
     return;
   }
   coverPath_ = SongFiles::LocalPath(song->resName, ".png");
-  if (!lb::IsRegularFile(coverPath_)) return;
-  // The file holds the server's JPEG bytes; one that does not decode (cut,
-  // not a picture) makes no board.
-  ZRGL::PixelBuffer* pixels = ZRGL::ImageLoader::GetInstance()->Load(coverPath_);
-  if (pixels == nullptr) {
-    LB_LOG("LoadingUIImpl::ShowSongCover...%s is not a picture; no cover", coverPath_.c_str());
-    return;
-  }
-  ZRGL::Release(pixels);
-  auto* board = new GamePlay::GameBoard(kCoverSprite);
-  board->LoadImage(coverPath_, 1);
-  board->SetFrame(kCoverFrame);
-  board->scaleX = kCoverScale;
-  board->scaleY = kCoverScale;
-  FlashLayerManager::GetInstance()->AddLayer(board);
-  coverBoard_ = board;
+  if (GamePlay::GameBoard* board = ScreenKit::ShowLoadingCover(coverPath_, "LoadingUIImpl::ShowSongCover"))
+    coverBoard_ = board;
 }
 
-void LoadingUIImpl::DisableBack() {
-  for (MYUI::Control* c : {static_cast<MYUI::Control*>(Button1), static_cast<MYUI::Control*>(Label3)})
-    if (c) c->SetCanPress(false);
-}
+void LoadingUIImpl::DisableBack() { ScreenKit::SetLoadingBackPressable(Button1, Label3, false); }
 
 void LoadingUIImpl::OnLeave() {
-  if (coverBoard_) {
-    coverBoard_->SetTexture(coverPath_);
-    FlashLayerManager::GetInstance()->RemoveLayer(coverBoard_);
-    coverBoard_ = nullptr;
-  }
-  for (MYUI::Control* c : {static_cast<MYUI::Control*>(Button1), static_cast<MYUI::Control*>(Label3)})
-    if (c) c->SetCanPress(true);
+  ScreenKit::DropLoadingCover(coverBoard_, coverPath_);
+  ScreenKit::SetLoadingBackPressable(Button1, Label3, true);
 }
 
 void LoadingUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
@@ -198,12 +140,10 @@ void LoadingUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   ScreenKit::PlayBackSound();
   GamePlay::DownloadManager::GetInstance()->CancelAll();
   const int mode = GamePlay::CurrentPlayMode();
-  BackRule rule{mode, false, GamePlay::StageId::kSelectSong};
-  for (const BackRule& r : kBackRules)
-    if (r.playMode == mode) rule = r;
+  const GamePlay::ModeRules& rules = GamePlay::RulesOf(mode);
   GamePlay::ScreenLinks& links = GamePlay::Links();
   if (mode == GamePlay::kPlayTrial) links.SetTrialSongBackedOut();
-  if (rule.refund) links.GiveBackSpentEnergy();
+  if (rules.costsEnergy) GamePlay::Energy().GiveBackSpentEnergy();
   GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
-  GamePlay::Game::GetInstance()->ChangeStage(rule.stage);
+  GamePlay::Game::GetInstance()->ChangeStage(rules.startStage);
 }

@@ -37,11 +37,6 @@ class LoadingUI : public MYUI::FixedWindow {
 
 class LoadingUIImpl : public LoadingUI {
  public:
-  // The cover's sprite group: frame 1 shows the cover file, drawn twice
-  // its size.
-  static constexpr int32_t kCoverSprite = 56;
-  static constexpr int32_t kCoverFrame = 1;
-  static constexpr float kCoverScale = 2.0f;
 
   static LoadingUIImpl* Create();
   LoadingUIImpl();

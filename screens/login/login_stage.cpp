@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "screens/login/login_ui.h"
 
 namespace GamePlay {
@@ -64,7 +65,7 @@ void LoginStage::Enter() {
   if (!config->IsNoviceDone() && pendingOpenId_.empty()) ShowNovice();
   SoundManager::GetInstance()->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
   SoundManager::GetInstance()->PlaySound(SoundManager::kMenuMusic);
-  Links().ClearShareRecords();
+  Shares().ClearShareRecords();
   Links().ResetGuildData();
   if (config->info.LoginTag != 0) DownloadBanner(kBanner);
   else if (screen) screen->HideEventPanel();
@@ -152,7 +153,7 @@ void LoginStage::HanderMessage(const MessageRecord* record) {
     if (GetWindow()) GetWindow()->ShowLoginButtons(true);
     return;
   }
-  Links().SendShareReport();
+  Shares().SendShareReport();
   MessageManager::GetInstance()->SendFetchSongsInfo();
   Links().SetFloorRefetch(true);
 }

@@ -12,6 +12,7 @@
 #include "net/message_manager.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/main_page/new_flag_manager.h"
 #include "screens/main_page/setting.h"
@@ -513,7 +514,7 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 void MainPageUIImpl::Invite() {
   ScreenKit::PlayButtonSound();
   ScreenLinks& links = Links();
-  if (!links.CanShare(kInviteShareId)) {
+  if (!Shares().CanShare(kInviteShareId)) {
     links.ShowOwnProfile();
     return;
   }
@@ -523,7 +524,7 @@ void MainPageUIImpl::Invite() {
     return;
   }
   if (const ShareRow* row = TableHelper::GetInstance()->FindShare(kInviteShareId))
-    links.ShareFromMainPage(kInviteShareId, 0, row->t8.str());
+    Shares().ShareFromMainPage(kInviteShareId, 0, row->t8.str());
   MessageManager* manager = MessageManager::GetInstance();
   manager->SendActivityEvent(1, 0);
   manager->SendOperationReport(45, 0);

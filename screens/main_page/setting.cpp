@@ -5,11 +5,11 @@
 #include "app/login_platform.h"
 #include "app/shell_bridge.h"
 #include "data/game_config.h"
-#include "data/song_download.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "screenbase/song_download.h"
 #include "ui/button.h"
 
 namespace {

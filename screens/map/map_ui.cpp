@@ -9,8 +9,8 @@
 
 #include "app/game.h"
 #include "app/native_alert.h"
-#include "app/stage_id.h"
 #include "app/sound/sound_manager.h"
+#include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"
@@ -20,6 +20,7 @@
 #include "screens/floor_detail/floor_detail.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"
 #include "ui/scroll.h"
@@ -161,7 +162,7 @@ void MapUIImpl::PrepareGiftPictures() {
 }
 
 void MapUIImpl::Show() {
-  GamePlay::Links().ResetShareState(kShareId);
+  GamePlay::Shares().ResetShareState(kShareId);
   OnShareBoardClose();
   LoadSpriteSets();
   SetVisible(true);
@@ -330,7 +331,7 @@ void MapUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   }
   if (s == BtnStrut) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Links().OpenShareBoard(kShareId, this, -1);
+    GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
     return;
   }
   if (s == BtnShowRanking) {
@@ -414,12 +415,12 @@ void MapUIImpl::OnShareBoardOpen() {
 
 void MapUIImpl::OnShareBoardClose() {
   if (BtnStrut == nullptr) return;
-  BtnStrut->SetVisible(GamePlay::Links().CanShare(kShareId));
+  BtnStrut->SetVisible(GamePlay::Shares().CanShare(kShareId));
   SetShareControlsShown(true, true);
 }
 
 void MapUIImpl::OnShareEnd() {
   if (BtnStrut == nullptr) return;
-  BtnStrut->SetVisible(GamePlay::Links().CanShare(kShareId));
+  BtnStrut->SetVisible(GamePlay::Shares().CanShare(kShareId));
   SetShareControlsShown(true, false);
 }

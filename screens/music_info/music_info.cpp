@@ -5,12 +5,12 @@
 #include "app/game.h"
 #include "app/game_services.h"
 #include "app/native_alert.h"
-#include "data/text_ids.h"
-#include "screens/kit/player_data_updater.h"
 #include "app/sound/sound_manager.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
+#include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
@@ -19,8 +19,11 @@
 #include "net/message_manager.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "screenbase/song_pictures.h"
+#include "screens/kit/energy_flight.h"
+#include "screens/kit/energy_port.h"
+#include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_links.h"
-#include "data/song_files.h"
 #include "screens/music_info/music_info_stage.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
@@ -60,7 +63,6 @@ const ScreenKit::ControlBinding<MusicInfo> kBindings[] = {
 constexpr int32_t kDifficultyTexts[3] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
 constexpr int kSoundStart = 8;
 constexpr int kSoundArrived = 5;
-constexpr int32_t kNoEnergyAlertId = 8;
 constexpr int32_t kLabelWidth = 170;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
@@ -234,21 +236,15 @@ void MusicInfoImpl::ApplyFlight(const ScreenKit::EnergyFlightStep& step) {
 
 void MusicInfoImpl::OnStart() {
   Game* game = Game::GetInstance();
-  ScreenLinks& links = Links();
-  if (game->playMode != kPlayNormal || !links.IsEnergyCharged()) {
+  if (game->playMode != kPlayNormal) {
     startRequested_ = true;
     return;
   }
-  const int32_t energy = links.GetEnergyCount();
-  if (energy < 1) {
-    ShowConfirmAlert(kNoEnergyAlertId, "", Config()->GetTableText(TextId::kNoEnergy),
-                     Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
-    return;
+  switch (ScreenKit::SpendStartUnit(flight_, kEndX, kEndY)) {
+    case ScreenKit::StartSpend::kFree: startRequested_ = true; return;
+    case ScreenKit::StartSpend::kNoEnergy: return;
+    case ScreenKit::StartSpend::kFlying: break;
   }
-  links.SetEnergyCount(energy - 1);
-  links.SetEnergySpent(true);
-  PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
-  flight_.Start(energy, kEndX, kEndY);
   clickLocked_ = true;
   clickLockTime_ = GetTimeMs();
 }

@@ -6,25 +6,26 @@
 
 #include "app/game.h"
 #include "app/native_alert.h"
-#include "data/text_ids.h"
-#include "net/protocol/message_ids.h"
-#include "screens/kit/player_data_updater.h"
 #include "app/sound/sound_manager.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/song_files.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
-#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/rank_open_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/bodies_116_160.h"
+#include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "screens/kit/energy_port.h"
+#include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
-#include "data/song_files.h"
 #include "screens/music_info/music_info.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/text_util.h"
@@ -81,7 +82,7 @@ void MusicInfoStage::Leave() {
   if (w) w->ReleaseSpriteSets();
   TopBarStage::GetInstance()->Hide();
   // A start spent one energy: only the loading stage keeps it.
-  if (nextStage_ != StageId::kLoading && Links().GiveBackSpentEnergy())
+  if (nextStage_ != StageId::kLoading && Energy().GiveBackSpentEnergy())
     PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   nextStage_ = -1;
 }

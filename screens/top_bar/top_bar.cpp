@@ -4,14 +4,15 @@
 #include "app/game_services.h"
 #include "app/login_platform.h"
 #include "app/native_alert.h"
-#include "data/text_ids.h"
-#include "screens/kit/player_data_updater.h"
 #include "app/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
+#include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -140,7 +141,7 @@ void TopBarUIImpl::SetBackVisible(bool visible) {
 }
 
 void TopBarUIImpl::UpdateEnergyUnits() {
-  const int32_t energy = Links().GetEnergyCount();
+  const int32_t energy = Energy().GetEnergyCount();
   MYUI::Picture* units[] = {picEnergy1, picEnergy2, picEnergy3, picEnergy4, picEnergy5};
   for (int32_t n = 1; n <= 5; ++n) {
     MYUI::Picture* unit = units[n - 1];
@@ -152,7 +153,7 @@ void TopBarUIImpl::UpdateEnergyUnits() {
 void TopBarUIImpl::PlayEnergyArriveEffect() { PlayLoop(picEffEnergyIncreaseArrive); }
 
 void TopBarUIImpl::PlayEnergyCostEffect() {
-  const int32_t energy = Links().GetEnergyCount();
+  const int32_t energy = Energy().GetEnergyCount();
   if (energy < 1 || picCostEnergySfx == nullptr) return;
   if (energy > 5) {
     if (lblExtraEnergy == nullptr) return;
@@ -225,7 +226,7 @@ void TopBarUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     Links().ShowOwnProfile();
   } else if (s == btnAddEnergy) {
     ScreenKit::PlayButtonSound();
-    Links().ShowBuyEnergy();
+    Energy().ShowBuyEnergy();
   } else if (s == btnAddCoin) {
     ScreenKit::PlayButtonSound();
     OpenBuyGold(kExchangeTab);

@@ -5,12 +5,12 @@
 
 #include "app/game.h"
 #include "app/stage_id.h"
-#include "data/icon_manager.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screenbase/icon_manager.h"
 #include "screens/kit/screen_kit.h"
 #include "shop/star_manager.h"
 #include "ui/button.h"

@@ -12,6 +12,7 @@
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/system_alert_view.h"
 #include "gameplay/screens/game_pause_ui.h"
+#include "gameplay/screens/pause_choice.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
 #include "platform/log.h"
@@ -113,7 +114,7 @@ TEST_F(SystemAlerts, OneButtonAlertIsAnsweredByItsButton) {
 // The novice play's fixed message has no text of the table: its CJK
 // characters come from the fallback font, in the message and on the button.
 TEST_F(SystemAlerts, TheNoviceMessageDrawsItsCjkText) {
-  ShowMessageBox("", GamePauseUIImpl::kNoviceBackText, GamePauseUIImpl::kNoviceBackButton);
+  ShowMessageBox("", GamePlay::kNoviceBackText, GamePlay::kNoviceBackButton);
   ASSERT_NE(Newest(), nullptr);
   AlertFrame();
   SaveScreen("alert_novice_cjk");

@@ -18,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCopied[] = {"platform", "engine", "ui",    "app",   "data",  "net",    "gameplay",
-                               "screens",  "modes",  "pvp",   "guild", "ranks", "social", "shop",
-                               "sdk",      "shell",  "bootstrap"};
+const char* const kCopied[] = {"platform", "engine", "ui",    "app",   "data",   "net",  "screenbase",
+                               "gameplay", "screens", "modes", "pvp",  "guild",  "ranks", "social",
+                               "shop",     "sdk",     "shell", "bootstrap"};
 
 class LayerCheck : public ::testing::Test {
  protected:
@@ -73,6 +73,8 @@ TEST_F(LayerCheck, TheCopyPassesAndEveryPlantedCaseFails) {
       {"modes/quiz/quiz.cpp", "#include \"screens/kit/screen_kit.h\"\n", "modes/quiz/"},
       // The oldest rule: a low layer including a high one.
       {"app/planted.cpp", "#include \"net/message_manager.h\"\n", "app/planted.cpp"},
+      // Tables and downloads showing themselves in a control.
+      {"data/planted.cpp", "#include \"ui/control.h\"\n", "data/planted.cpp"},
       // An id table that starts to depend on the product.
       {"data/text_ids.h", "#pragma once\n#include \"platform/log.h\"\n", "data/text_ids.h"},
   };

@@ -10,7 +10,9 @@
 #include "app/game.h"
 #include "app/stage_id.h"
 #include "gameplay/play/rank_change_records.h"
+#include "screens/kit/energy_port.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/share_port.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
 
@@ -58,7 +60,9 @@ class RecordingRankChangeShare : public GamePlay::RankChangeShareView {
   std::vector<std::string> calls;
 };
 
-class FakeScreenLinks : public GamePlay::ScreenLinks {
+// The energy and share ports too: a screen test sets them on the one
+// double.
+class FakeScreenLinks : public GamePlay::ScreenLinks, public GamePlay::EnergyPort, public GamePlay::SharePort {
  public:
   int32_t GetEnergyCount() override { return energy; }
   std::wstring GetExtraEnergyText() override { return energy > 5 ? std::to_wstring(energy - 5) : L""; }

@@ -7,17 +7,17 @@
 #include <chrono>
 #include <thread>
 
+#include "app/event_manager.h"
 #include "app/file_download.h"
 #include "app/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
-#include "data/icon_manager.h"
 #include "data/song_catalogue.h"
-#include "app/event_manager.h"
 #include "data/table_reader.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "screenbase/icon_manager.h"
 #include "support/gl_fixture.h"
 #include "support/local_server.h"
 #include "support/scoped_state.h"

@@ -664,7 +664,9 @@ TEST(AccountAnswers, EveryPriceIsTheTablesAndBadOffersChangeNothing) {
     EXPECT_EQ(c.ask(), c.result) << server.Output();
     EXPECT_EQ(static_cast<int64_t>(p.Balance(0)) - gold, c.gold);
     EXPECT_EQ(static_cast<int64_t>(p.Balance(1)) - diamonds, c.diamonds);
-    if (c.result != 0) EXPECT_EQ(AccountOf(State(dir), "ACCT-PRICES"), before) << "a refusal keeps nothing";
+    if (c.result != 0) {
+      EXPECT_EQ(AccountOf(State(dir), "ACCT-PRICES"), before) << "a refusal keeps nothing";
+    }
   }
   const auto account = AccountOf(State(dir), "ACCT-PRICES");
   EXPECT_EQ(account.at("versus").at("score").get<int>(), 1500 + 500 + 200);

@@ -35,7 +35,8 @@ class PausePopup : public lbtest::ScreenTest {
     NativeAlert::ResetForTesting();
     GamePlay::SetPlayShopView(&shop_);
     for (int id : {StageId::kGame, StageId::kSelectSong, StageId::kFloorStart, StageId::kMusicInfo,
-                   StageId::kLoading, StageId::kRaceMusicList})
+                   StageId::kLoading, StageId::kRaceMusicList, StageId::kPaPaSelectSong, StageId::kSurviveBegin,
+                   StageId::kFriendsFloorStart, StageId::kGuildSongStart})
       AddStage(id);
     game->ChangeStage(StageId::kGame);
     popup_ = GamePauseUI::Create();
@@ -132,6 +133,40 @@ TEST_F(PausePopup, TextsAndButtonsByMode) {
   ASSERT_TRUE(Press("Button3"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMusicInfo);
   EXPECT_EQ(alerts_.shown.size(), 2u);
+}
+
+// Every play mode's row: where leaving goes, and where a restart without
+// energy goes (the mode's start, with the no-energy alert) or, for a mode
+// whose plays are free, the loading at once.
+TEST_F(PausePopup, LeaveAndRestartWithoutEnergyByEveryMode) {
+  const struct {
+    int mode;
+    int leave;
+    int restartWithoutEnergy;
+  } cases[] = {
+      {GamePlay::kPlayNormal, StageId::kSelectSong, StageId::kMusicInfo},
+      {GamePlay::kPlayFloor, StageId::kFloorStart, StageId::kFloorStart},
+      {GamePlay::kPlayTutorial, StageId::kSelectSong, StageId::kLoading},
+      {GamePlay::kPlayRace, StageId::kRaceMusicList, StageId::kLoading},
+      {GamePlay::kPlayTrial, StageId::kSelectSong, StageId::kLoading},
+      {GamePlay::kPlayPaPa, StageId::kPaPaSelectSong, StageId::kLoading},
+      {GamePlay::kPlaySurvival, StageId::kSelectSong, StageId::kSurviveBegin},
+      {GamePlay::kPlayFriendsFloor, StageId::kFriendsFloorStart, StageId::kFriendsFloorStart},
+      {GamePlay::kPlayGuildSong, StageId::kGuildSongStart, StageId::kGuildSongStart},
+  };
+  shop_.energy = 0;
+  for (const auto& c : cases) {
+    game->ChangeStage(StageId::kGame);
+    Open(c.mode);
+    ASSERT_TRUE(Press("Button2"));
+    EXPECT_EQ(game->GetCurrentStageId(), c.leave) << "leave, mode " << c.mode;
+    game->ChangeStage(StageId::kGame);
+    alerts_.shown.clear();
+    Open(c.mode);
+    ASSERT_TRUE(Press("Button3"));
+    EXPECT_EQ(game->GetCurrentStageId(), c.restartWithoutEnergy) << "restart, mode " << c.mode;
+    EXPECT_EQ(alerts_.shown.size(), c.restartWithoutEnergy == StageId::kLoading ? 0u : 1u) << c.mode;
+  }
 }
 
 }  // namespace

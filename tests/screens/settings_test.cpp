@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "data/game_config.h"
-#include "data/song_download.h"
 #include "platform/text_format.h"
+#include "screenbase/song_download.h"
 #include "screens/main_page/setting.h"
 #include "support/screen_test.h"
 #include "ui/button.h"

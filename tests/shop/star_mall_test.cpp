@@ -11,9 +11,9 @@
 
 #include "app/message_dispatcher.h"
 #include "data/download_manager.h"
-#include "data/icon_manager.h"
 #include "fakes/fake_platform_downloader.h"
 #include "net/protocol/subs_526_562.h"
+#include "screenbase/icon_manager.h"
 #include "shop/key_buy_ui.h"
 #include "shop/star_daily_ui.h"
 #include "shop/star_mall_stage.h"
@@ -241,7 +241,7 @@ TEST_F(PopupLayouts, AMissingOrMistypedControlLeavesItsMemberNull) {
                                                              c.children + "</Children></PopupWindow></Layout>");
     KeyBuyUIImpl* popup = KeyBuyUI::Create();
     ASSERT_NE(popup, nullptr) << c.name;
-    EXPECT_EQ(MYUI::UnboundNames<KeyBuyUI>(*popup, KeyBuyUI::Bindings()), c.unbound) << c.name;
+    EXPECT_EQ(MYUI::UnboundNames<SongOfferPopupUI>(*popup, KeyBuyUI::Bindings()), c.unbound) << c.name;
   }
   data_.Write("Documents/Upgrade/ui/Tap/StarDaily.uilayout",
               "<Layout><PopupWindow Name=\"StarDaily\"><Children><Button Name=\"ButtonClose\"/>"

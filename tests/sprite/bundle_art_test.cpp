@@ -321,7 +321,9 @@ TEST(BundleArt, TheRolesAndMarksSheets) {
       const std::string path =
           std::string(LANEBEAT_SOURCE_DIR) + "/assets/art/roles/role_" + std::to_string(id) + state + ".svg";
       ASSERT_TRUE(img.RenderSvg(path, 0, 0, &why)) << why;
-      if (img.width() > 200) ASSERT_TRUE(img.RenderSvg(path, 180, 240, &why)) << why;
+      if (img.width() > 200) {
+        ASSERT_TRUE(img.RenderSvg(path, 180, 240, &why)) << why;
+      }
       EXPECT_GE(MainColours(img), 5) << path;
       roles.push_back(std::move(img));
     }
@@ -342,7 +344,9 @@ TEST(BundleArt, TheRolesAndMarksSheets) {
       ASSERT_TRUE(img.RenderSvg(path, int(img.width() * s), int(img.height() * s), &why)) << why;
     }
     // The flashes fade out by design; the marks and pages are solid.
-    if (path.find("/play/") == std::string::npos) EXPECT_GE(MainColours(img), 2) << path << " is one flat shape";
+    if (path.find("/play/") == std::string::npos) {
+      EXPECT_GE(MainColours(img), 2) << path << " is one flat shape";
+    }
     marks.push_back(std::move(img));
   }
   EXPECT_GT(marks.size(), 50u);

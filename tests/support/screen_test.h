@@ -89,6 +89,8 @@ class ScreenTest : public BundleScreen {
     game->SetFrameSteps(&steps_);
     game->SetServices(&services);
     GamePlay::SetScreenLinks(&links);
+    GamePlay::SetEnergyPort(&links);
+    GamePlay::SetSharePort(&links);
     SetShellBridge(&shell);
     GamePlay::ActionRouter::SetInstance(&router);
     SetAlertPresenter(&alerts);
@@ -103,6 +105,8 @@ class ScreenTest : public BundleScreen {
       GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);
       SoundManager::SetPlayObserver(nullptr);
       GamePlay::SetScreenLinks(nullptr);
+      GamePlay::SetEnergyPort(nullptr);
+      GamePlay::SetSharePort(nullptr);
       SetShellBridge(nullptr);
       GamePlay::ActionRouter::SetInstance(nullptr);
       SetAlertPresenter(nullptr);

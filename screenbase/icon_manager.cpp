@@ -1,17 +1,17 @@
-#include "data/icon_manager.h"
+#include "screenbase/icon_manager.h"
 
 #include <algorithm>
 
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
-#include "data/pic_download.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/table_records.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "screenbase/pic_download.h"
 #include "ui/control.h"
 
 namespace GamePlay {

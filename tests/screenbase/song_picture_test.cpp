@@ -14,6 +14,7 @@
 #include "platform/glview.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "screenbase/song_pictures.h"
 #include "support/gl_fixture.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"

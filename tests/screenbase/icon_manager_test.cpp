@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "data/icon_manager.h"
 #include "data/song_catalogue.h"
 #include "data/table_file.h"
 #include "data/table_reader.h"
@@ -12,6 +11,7 @@
 #include "platform/glview.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "screenbase/icon_manager.h"
 #include "support/gl_fixture.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"

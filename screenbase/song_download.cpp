@@ -1,4 +1,4 @@
-#include "data/song_download.h"
+#include "screenbase/song_download.h"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
-#include "data/pic_download.h"
+#include "screenbase/pic_download.h"
 
 #include <algorithm>
 
 #include "data/song_files.h"
+#include "screenbase/song_pictures.h"
 #include "ui/control.h"
 #include "ui/list_box.h"
 
