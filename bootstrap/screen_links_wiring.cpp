@@ -60,11 +60,11 @@ const std::wstring& BootEnergy::GetEnergyCountdownText() {
   return EnergyMonitor::GetInstance()->GetCountdownText();
 }
 int32_t BootScreenLinks::GetPlayerLevel() { return PlayerLevel::GetInstance()->Level; }
-bool BootScreenLinks::IsPaPaItemPageShown() {
+bool BootPaPaPlay::IsPaPaItemPageShown() {
   const auto* papa = gGame ? dynamic_cast<const PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
   return papa && papa->itemPageShown;
 }
-void BootScreenLinks::SendPaPaPlayRequest() {
+void BootPaPaPlay::SendPaPaPlayRequest() {
   if (auto* papa = gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr)
     papa->SendPlayRequest();
 }
@@ -73,16 +73,16 @@ PaPaGameStage* PaPaStage() {
   return gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
 }
 }  // namespace
-void BootScreenLinks::OnPaPaItemUsed(int32_t itemId, bool refreshSlots) {
+void BootPaPaPlay::OnPaPaItemUsed(int32_t itemId, bool refreshSlots) {
   PaPaGameStage* papa = PaPaStage();
   if (papa == nullptr) return;
   papa->OnItemUsed(itemId);
   if (refreshSlots && papa->GetLayer()) papa->GetLayer()->RefreshItems();
 }
-void BootScreenLinks::PlayPaPaStartEffect() {
+void BootPaPaPlay::PlayPaPaStartEffect() {
   if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayStartEffect();
 }
-void BootScreenLinks::PlayPaPaBloodEffect() {
+void BootPaPaPlay::PlayPaPaBloodEffect() {
   if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayBloodEffect();
 }
 bool BootEnergy::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energyCostOn; }
@@ -222,7 +222,7 @@ void BootShares::OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t
 }
 void BootScreenLinks::ShowFriendsFloorInvite() { FriendsFloorInviteManager::GetInstance()->ShowInvitePopup(); }
 
-bool BootScreenLinks::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) {
+bool BootRoles::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) {
   RoleDataManager* roles = RoleDataManager::GetInstance();
   const RolePtr role = roles->GetCurrentRole();
   if (!role) return false;
@@ -274,46 +274,46 @@ void BootScreenLinks::SetFloorClosed(bool closed) {
 }
 void BootScreenLinks::EnsurePresentEnergy() { PresentEnergyStage::GetInstance(); }
 
-int32_t BootScreenLinks::GetRolePictureId(int32_t roleId) { return RoleDataManager::GetInstance()->GetRolePictureId(roleId); }
-bool BootScreenLinks::HasCurrentRole() { return RoleDataManager::GetInstance()->HasCurrentRole(); }
-int32_t BootScreenLinks::GetCurrentRolePictureId() {
+int32_t BootRoles::GetRolePictureId(int32_t roleId) { return RoleDataManager::GetInstance()->GetRolePictureId(roleId); }
+bool BootRoles::HasCurrentRole() { return RoleDataManager::GetInstance()->HasCurrentRole(); }
+int32_t BootRoles::GetCurrentRolePictureId() {
   return RoleDataManager::GetInstance()->GetCurrentRolePictureId();
 }
-int32_t BootScreenLinks::GetCurrentRoleLevel() { return RoleDataManager::GetInstance()->GetCurrentRoleLevel(); }
+int32_t BootRoles::GetCurrentRoleLevel() { return RoleDataManager::GetInstance()->GetCurrentRoleLevel(); }
 
 namespace {
 RolePictureLoader* LoaderOf(MYUI::Picture* picture) { return RolePictureLoader::ForPicture(picture); }
 }  // namespace
 
-void BootScreenLinks::ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) {
+void BootRoles::ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) {
   LoaderOf(picture)->SetPictureById(picture, pictureId, "head", "RoleHead");
 }
-void BootScreenLinks::ResetRoleHead(MYUI::Picture* picture) { LoaderOf(picture)->Reset(); }
-void BootScreenLinks::ShowCurrentRoleHd(MYUI::Picture* picture) {
+void BootRoles::ResetRoleHead(MYUI::Picture* picture) { LoaderOf(picture)->Reset(); }
+void BootRoles::ShowCurrentRoleHd(MYUI::Picture* picture) {
   const RolePtr role = RoleDataManager::GetInstance()->GetCurrentRole();
   if (role) LoaderOf(picture)->SetRolePicture(picture, role.get());
 }
-int32_t BootScreenLinks::ApplyRoleBonus(int32_t value) {
+int32_t BootRoles::ApplyRoleBonus(int32_t value) {
   return RoleDataManager::GetInstance()->ApplyBonusPercent(value, true, 0);
 }
-void BootScreenLinks::ShowRolePicture(MYUI::Picture* picture, int32_t roleId) {
+void BootRoles::ShowRolePicture(MYUI::Picture* picture, int32_t roleId) {
   const int32_t pictureId = RoleDataManager::GetInstance()->GetRolePictureId(roleId);
   LoaderOf(picture)->SetPictureById(picture, pictureId, "hd", "RoleHD");
 }
-bool BootScreenLinks::FindOwnedRoleName(int32_t roleId, std::string& name) {
+bool BootRoles::FindOwnedRoleName(int32_t roleId, std::string& name) {
   const RolePtr role = RoleDataManager::GetInstance()->FindRole(roleId);
   if (role == nullptr) return false;
   name = role->Name;
   return true;
 }
-bool BootScreenLinks::FindTimeLimitRole(int32_t id, std::string& name, int32_t& level) {
+bool BootRoles::FindTimeLimitRole(int32_t id, std::string& name, int32_t& level) {
   const TimeLimitCharacterRow* row = RoleDataManager::GetInstance()->FindTimeLimitRoleRow(id);
   if (row == nullptr) return false;
   name = row->name.str();
   level = row->level;
   return true;
 }
-int32_t BootScreenLinks::GetOwnedRoleLevel(int32_t roleId) {
+int32_t BootRoles::GetOwnedRoleLevel(int32_t roleId) {
   const RolePtr role = RoleDataManager::GetInstance()->FindRole(roleId);
   return role ? role->Level : 0;
 }
@@ -353,6 +353,10 @@ void InstallScreenLinks() {
   SetEnergyPort(&energy);
   static BootShares shares;
   SetSharePort(&shares);
+  static BootPaPaPlay papaPlay;
+  SetPaPaPlayPort(&papaPlay);
+  static BootRoles roles;
+  SetRolePort(&roles);
 }
 
 void BootScreenLinks::SendFetchMessageCount() { NewMessageBoxStage::GetInstance()->SendFetchMessageCount(); }

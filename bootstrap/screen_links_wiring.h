@@ -3,6 +3,8 @@
 #pragma once
 
 #include "screens/kit/energy_port.h"
+#include "screens/kit/papa_play_port.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 
@@ -37,11 +39,6 @@ class BootShares : public SharePort {
 class BootScreenLinks : public ScreenLinks {
  public:
   int32_t GetPlayerLevel() override;
-  bool IsPaPaItemPageShown() override;
-  void SendPaPaPlayRequest() override;
-  void OnPaPaItemUsed(int32_t itemId, bool refreshSlots) override;
-  void PlayPaPaStartEffect() override;
-  void PlayPaPaBloodEffect() override;
   std::wstring GetFloorGoalText() override;
   void SetTrialSongBackedOut() override;
   int32_t GetTrialPackageId() override;
@@ -65,7 +62,6 @@ class BootScreenLinks : public ScreenLinks {
   void ShowOwnProfile() override;
   void ResetGuildData() override;
   void SetFloorRefetch(bool refetch) override;
-  bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) override;
   void HideWeekRankSummary() override;
   void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
                            int32_t ownValue) override;
@@ -87,18 +83,6 @@ class BootScreenLinks : public ScreenLinks {
   void CloseMainPagePopups() override;
   void SetFloorClosed(bool closed) override;
   void EnsurePresentEnergy() override;
-  int32_t GetRolePictureId(int32_t roleId) override;
-  bool HasCurrentRole() override;
-  int32_t GetCurrentRolePictureId() override;
-  int32_t GetCurrentRoleLevel() override;
-  void ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) override;
-  void ResetRoleHead(MYUI::Picture* picture) override;
-  void ShowCurrentRoleHd(MYUI::Picture* picture) override;
-  int32_t ApplyRoleBonus(int32_t value) override;
-  void ShowRolePicture(MYUI::Picture* picture, int32_t roleId) override;
-  bool FindOwnedRoleName(int32_t roleId, std::string& name) override;
-  bool FindTimeLimitRole(int32_t id, std::string& name, int32_t& level) override;
-  int32_t GetOwnedRoleLevel(int32_t roleId) override;
   void OpenVersusRewardBox() override;
   bool IsEnergyReceiveOn() override;
   bool VipSignsOn() override;
@@ -125,7 +109,36 @@ class BootScreenLinks : public ScreenLinks {
   void SendFetchMessageCount() override;
 };
 
-// Installs the links and the energy and share ports (start-up).
+// The role data and its pictures.
+class BootRoles : public RolePort {
+ public:
+  bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) override;
+  int32_t GetRolePictureId(int32_t roleId) override;
+  bool HasCurrentRole() override;
+  int32_t GetCurrentRolePictureId() override;
+  int32_t GetCurrentRoleLevel() override;
+  void ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) override;
+  void ResetRoleHead(MYUI::Picture* picture) override;
+  void ShowCurrentRoleHd(MYUI::Picture* picture) override;
+  int32_t ApplyRoleBonus(int32_t value) override;
+  void ShowRolePicture(MYUI::Picture* picture, int32_t roleId) override;
+  bool FindOwnedRoleName(int32_t roleId, std::string& name) override;
+  bool FindTimeLimitRole(int32_t id, std::string& name, int32_t& level) override;
+  int32_t GetOwnedRoleLevel(int32_t roleId) override;
+};
+
+// The PaPa play stage and its layer of windows.
+class BootPaPaPlay : public PaPaPlayPort {
+ public:
+  bool IsPaPaItemPageShown() override;
+  void SendPaPaPlayRequest() override;
+  void OnPaPaItemUsed(int32_t itemId, bool refreshSlots) override;
+  void PlayPaPaStartEffect() override;
+  void PlayPaPaBloodEffect() override;
+};
+
+// Installs the links and the energy, share, role and PaPa play ports
+// (start-up).
 void InstallScreenLinks();
 
 }  // namespace GamePlay

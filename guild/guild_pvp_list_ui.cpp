@@ -14,6 +14,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -134,7 +135,7 @@ void GuildPvpListUIImpl::FillResultList(const FetchPvpInfoResponse& answer) {
         LB_LOG("GuildPvpListUIImpl::FillResultList...system parameter %d missing: the match shows no description",
                paramId);
       } else if (outcome == kWaiting) {
-        const int32_t reward = GamePlay::Links().ApplyRoleBonus(room->prize);
+        const int32_t reward = GamePlay::Roles().ApplyRoleBonus(room->prize);
         desc = lb::FormatText("%s %d%s %d%s",
                               {Config()->GetTableText(TextId::kVersusResultWinToGet), param, unit, reward, score});
       } else {

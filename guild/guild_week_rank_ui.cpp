@@ -10,6 +10,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar_stage.h"
@@ -71,7 +72,7 @@ GuildPvpUIImpl* GuildPvpUIImpl::Create() {
 GuildPvpUIImpl::GuildPvpUIImpl() { AddSpriteSet("GuildWeekRank"); }
 
 void GuildPvpUIImpl::Open() {
-  if (Picture6) GamePlay::Links().ShowCurrentRoleHd(Picture6);
+  if (Picture6) GamePlay::Roles().ShowCurrentRoleHd(Picture6);
   if (BtnRankTab) BtnRankTab->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kGuildWeekRankTab));
   LoadSpriteSets();
   if (!Visible) SetVisible(true);
@@ -128,19 +129,18 @@ void GuildPvpUIImpl::AddWeekRankEntry(const std::string& openId, int32_t rank, c
   auto* role = Part<MYUI::Picture>(row, "PictureRole");
   auto* roleLevelButton = Part<MYUI::Button>(row, "ButtonRoleLevel");
   if (role == nullptr || roleLevelButton == nullptr) return;
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   // The player's own row shows the role chosen now, not the one the week's
   // scores were played with.
   const bool own = !openId.empty() && openId == OwnOpenId();
-  const int32_t pictureId = own ? links.GetCurrentRolePictureId() : links.GetRolePictureId(roleId);
-  const int32_t shownLevel = own ? links.GetCurrentRoleLevel() : roleLevel;
+  const int32_t pictureId = own ? GamePlay::Roles().GetCurrentRolePictureId() : GamePlay::Roles().GetRolePictureId(roleId);
+  const int32_t shownLevel = own ? GamePlay::Roles().GetCurrentRoleLevel() : roleLevel;
   if (pictureId < 1) {
     role->SetVisible(false);
     roleLevelButton->SetVisible(false);
     return;
   }
   role->SetVisible(true);
-  links.ShowRoleHead(role, pictureId);
+  GamePlay::Roles().ShowRoleHead(role, pictureId);
   roleLevelButton->SetVisible(true);
   roleLevelButton->SetText(lb::FormatTextW("Lv %d", {shownLevel}));
 }

@@ -15,6 +15,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "pvp/pvp_kit.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
@@ -204,7 +205,7 @@ void PvpLevelChangeUIImp::SetRolePicture(int32_t roleId, MYUI::Picture* picture)
     picture->SetVisible(false);
     return;
   }
-  const int32_t pictureId = GamePlay::Links().GetRolePictureId(roleId);
+  const int32_t pictureId = GamePlay::Roles().GetRolePictureId(roleId);
   PvpKit::ShowRoleFile(pictureId != 0 ? pictureId : roleId, "_hd", picture, this);
 }
 
@@ -215,7 +216,7 @@ void PvpLevelChangeUIImp::SetCryFace() {
     return;
   }
   PictureFace->SetVisible(true);
-  PvpKit::ShowRoleFile(GamePlay::Links().GetCurrentRolePictureId(), "_cry", PictureFace, this);
+  PvpKit::ShowRoleFile(GamePlay::Roles().GetCurrentRolePictureId(), "_cry", PictureFace, this);
 }
 
 // [SECTION] touches and callbacks
@@ -232,7 +233,7 @@ void PvpLevelChangeUIImp::OnTouchUp(MYUI::UIEventArgs* args) {
 void PvpLevelChangeUIImp::OnFinish(const std::string& name) {
   const int32_t roleId = GamePlay::CurrentRoleView().GetCurrentRoleId();
   if (roleId == 0) return;
-  const std::string picture = std::to_string(GamePlay::Links().GetRolePictureId(roleId));
+  const std::string picture = std::to_string(GamePlay::Roles().GetRolePictureId(roleId));
   if (name == picture + "_hd.png") {
     PvpKit::ShowArrivedRoleFile(name, PicRole);
   } else if (name == picture + "_cry.png") {

@@ -25,6 +25,7 @@
 #include "pvp/pvp_score_stage.h"
 #include "screenbase/song_pictures.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -288,19 +289,18 @@ void PvpScoreUIImpl::AddExchangeRow(const ScoreExchangeRow& row) {
     if (cover) cover->UserValue = song->songId;
     SetCoverHD(cover, song, true);
   } else if (IsRoleKind(row.kind)) {
-    GamePlay::ScreenLinks& links = GamePlay::Links();
-    const int32_t ownedLevel = links.GetOwnedRoleLevel(row.rewardId);
+    const int32_t ownedLevel = GamePlay::Roles().GetOwnedRoleLevel(row.rewardId);
     std::string name;
     int32_t level = 0;
     if (row.kind == kTimeRole) {
-      if (!links.FindTimeLimitRole(row.rewardId, name, level)) {
+      if (!GamePlay::Roles().FindTimeLimitRole(row.rewardId, name, level)) {
         name.clear();
         level = 0;
       }
       const std::string days = GamePlay::TimeUnitWord(TextId::kDays, row.amount);
       SetText(child("LabelSinger"), Utf8ToWString(lb::FormatText("Lv%d （%d%s）", {level, row.amount, days})));
     } else {
-      if (!links.FindOwnedRoleName(row.rewardId, name)) name.clear();
+      if (!GamePlay::Roles().FindOwnedRoleName(row.rewardId, name)) name.clear();
       SetText(child("LabelSinger"), L"");
     }
     SetText(child("LabelScore"), cost);
@@ -326,7 +326,7 @@ void PvpScoreUIImpl::RefreshExchangeRow(MYUI::Control* item, const ScoreExchange
     if (cover) cover->UserValue = song->songId;
     SetCoverHD(cover, song, true);
   } else {
-    ShowOwned(item, GamePlay::Links().GetOwnedRoleLevel(row.rewardId) > 0);
+    ShowOwned(item, GamePlay::Roles().GetOwnedRoleLevel(row.rewardId) > 0);
     ShowRolePicture(item, row.rewardId);
   }
 }
@@ -337,7 +337,7 @@ void PvpScoreUIImpl::ShowRolePicture(MYUI::Control* item, int32_t roleId) {
   MYUI::Picture* cover = CoverOf(item);
   if (cover == nullptr) return;
   cover->UserValue = 0;
-  const int32_t pictureId = GamePlay::Links().GetRolePictureId(roleId);
+  const int32_t pictureId = GamePlay::Roles().GetRolePictureId(roleId);
   if (pictureId == 0) {
     cover->SetVisible(false);
     return;
@@ -368,7 +368,7 @@ void PvpScoreUIImpl::OnFinish(const std::string& name) {
     for (MYUI::Control* item : items) {
       const ScoreExchangeRow* row = item ? FindExchange(item->UserValue) : nullptr;
       if (row == nullptr || !IsRoleKind(row->kind)) continue;
-      const int32_t pictureId = GamePlay::Links().GetRolePictureId(row->rewardId);
+      const int32_t pictureId = GamePlay::Roles().GetRolePictureId(row->rewardId);
       if (pictureId != 0 && std::to_string(pictureId) + roleSuffix == name)
         PvpKit::ShowArrivedRoleFile(name, CoverOf(item));
     }
@@ -418,7 +418,7 @@ void PvpScoreUIImpl::PressExchange(MYUI::Control* button) {
   }
   bool confirm = false;
   if (IsRoleKind(row->kind)) {
-    confirm = GamePlay::Links().GetOwnedRoleLevel(row->rewardId) <= 0;
+    confirm = GamePlay::Roles().GetOwnedRoleLevel(row->rewardId) <= 0;
   } else if (row->kind == kSong) {
     SongRecord* song = FindSong(row->rewardId);
     confirm = song != nullptr && !GamePlay::SongCatalog::GetInstance()->IsSongAvailable(song);

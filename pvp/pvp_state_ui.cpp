@@ -30,6 +30,7 @@
 #include "pvp/pvp_state_stage.h"
 #include "screenbase/song_pictures.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
@@ -667,14 +668,14 @@ void PvpStateUIImpl::ShowRolePicture(int32_t roleId, MYUI::Picture* picture) {
     picture->SetVisible(false);
     return;
   }
-  const int32_t pictureId = GamePlay::Links().GetRolePictureId(roleId);
+  const int32_t pictureId = GamePlay::Roles().GetRolePictureId(roleId);
   ShowRoleFile(pictureId != 0 ? pictureId : roleId, "_hd", picture);
 }
 
 void PvpStateUIImpl::ShowCryFace(int32_t flag) {
   if (SkillsBlocked() || flag != 1 || Picture26 == nullptr) return;
   Vis(Picture26, true);
-  const int32_t pictureId = GamePlay::Links().GetCurrentRolePictureId();
+  const int32_t pictureId = GamePlay::Roles().GetCurrentRolePictureId();
   if (pictureId == 0) {
     Vis(Picture26, false);
     return;
@@ -829,8 +830,8 @@ void PvpStateUIImpl::OnShareEnd() { Vis(ShareBtn, GamePlay::Shares().CanShare(kS
 void PvpStateUIImpl::OnFinish(const std::string& name) {
   const bool blocked = SkillsBlocked();
   auto is = [&name](int32_t pictureId, const char* kind) { return name == std::to_string(pictureId) + kind; };
-  const int32_t opp = OppRoleId ? GamePlay::Links().GetRolePictureId(OppRoleId) : 0;
-  const int32_t own = GamePlay::Links().GetCurrentRolePictureId();
+  const int32_t opp = OppRoleId ? GamePlay::Roles().GetRolePictureId(OppRoleId) : 0;
+  const int32_t own = GamePlay::Roles().GetCurrentRolePictureId();
   if (OppRoleId && is(opp ? opp : OppRoleId, "_hd.png")) {
     if (blocked) {
       Vis(m_pPicRoleEnemy, false);

@@ -17,6 +17,7 @@
 #include "ranks/friend_floor_rank.h"
 #include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
@@ -150,14 +151,13 @@ void FriendFloorRankUIImpl::ClearList() {
 void FriendFloorRankUIImpl::FillFriendList(std::span<const FriendFloorRankEntry> entries, int32_t first) {
   SetShown(ListBoxAdv1, true);
   HideLoading();
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   const std::string own = OwnOpenId();
   for (size_t i = 0; i < entries.size(); ++i) {
     const FriendFloorRankEntry& e = entries[i];
     FriendFloorRankRowInfo info{FieldText(e.openId), FieldText(e.nickName), static_cast<int32_t>(e.badgeLevel),
                                 static_cast<int32_t>(e.level), 0};
     // The player's own row shows the role chosen now, not last sent.
-    info.rolePictureId = info.openId == own ? links.GetCurrentRolePictureId() : links.GetRolePictureId(e.roleId);
+    info.rolePictureId = info.openId == own ? GamePlay::Roles().GetCurrentRolePictureId() : GamePlay::Roles().GetRolePictureId(e.roleId);
     AddRow(info, static_cast<int32_t>(e.score), first + static_cast<int32_t>(i));
   }
   GamePlay::PlayerDataHelper::GetInstance()->RequestPendingHeads();

@@ -13,6 +13,7 @@
 #include "platform/text_format.h"
 #include "screenbase/pic_download.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "ui/button.h"
@@ -74,12 +75,11 @@ LastWeekRankUIImpl::LastWeekRankUIImpl() { AddSpriteSet("LastWeekRank"); }
 
 void LastWeekRankUIImpl::ClearLists() {
   GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   for (MYUI::ListBoxAdv* list : {ListBoxAdv1, ListBoxAdv2}) {
     if (list == nullptr) continue;
     heads->CancelPicture(list, 1);
     for (MYUI::Control* row : std::vector<MYUI::Control*>(list->Items)) {
-      if (auto* role = Child<MYUI::Picture>(row, "PictureRole")) links.ResetRoleHead(role);
+      if (auto* role = Child<MYUI::Picture>(row, "PictureRole")) GamePlay::Roles().ResetRoleHead(role);
       list->RemoveChild(row, 1);
     }
     list->InvalidateLayout();
@@ -201,8 +201,7 @@ void LastWeekRankUIImpl::AddRankRow(const FriendFloorRankEntry& entry, bool own,
   SetShown(Child(row, "picSelfBG"), own);
   SetShown(Child(row, "picBG"), !own);
   SetRankMedal(row, rank, kDigitNames, "MPTop3");
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  const int32_t pictureId = links.GetRolePictureId(entry.roleId);
+  const int32_t pictureId = GamePlay::Roles().GetRolePictureId(entry.roleId);
   auto* role = Child<MYUI::Picture>(row, "PictureRole");
   auto* roleLevel = Child<MYUI::Button>(row, "ButtonRoleLevel");
   if (pictureId < 1) {
@@ -210,7 +209,7 @@ void LastWeekRankUIImpl::AddRankRow(const FriendFloorRankEntry& entry, bool own,
     SetShown(roleLevel, false);
   } else {
     SetShown(role, true);
-    if (role) links.ShowRoleHead(role, pictureId);
+    if (role) GamePlay::Roles().ShowRoleHead(role, pictureId);
     SetShown(roleLevel, true);
     if (roleLevel) roleLevel->SetText(lb::FormatTextW("Lv %d", {static_cast<int32_t>(entry.roleLevel)}));
   }

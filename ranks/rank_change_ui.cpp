@@ -29,6 +29,7 @@
 #include "ranks/rank_change_stage.h"
 #include "screenbase/pic_download.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
@@ -351,7 +352,7 @@ void RankChangeImpl::SetRolePictures(int32_t opponentRoleId) {
   Vis(PictureRole, true);
   Vis(PictureOtherRole, true);
   if (PictureRole) GamePlay::CurrentResultLinks().ShowRolePicture(PictureRole);
-  if (PictureOtherRole) GamePlay::Links().ShowRolePicture(PictureOtherRole, opponentRoleId);
+  if (PictureOtherRole) GamePlay::Roles().ShowRolePicture(PictureOtherRole, opponentRoleId);
 }
 
 void RankChangeImpl::PlaceNumbers(bool rightAligned) {

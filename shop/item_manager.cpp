@@ -7,7 +7,15 @@
 #include "app/message_dispatcher.h"
 #include "app/native_alert.h"
 #include "data/game_config.h"
+#include "data/table_helper.h"
+#include "data/table_reader.h"
+#include "data/table_records.h"
 #include "data/text_ids.h"
+#include "gameplay/game_stage.h"
+#include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/play_result.h"
+#include "gameplay/play/play_statistics.h"
+#include "gameplay/screens/gaming_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
@@ -15,15 +23,8 @@
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
-#include "data/table_helper.h"
-#include "data/table_reader.h"
-#include "data/table_records.h"
-#include "gameplay/game_stage.h"
-#include "gameplay/papa/papa_play_state.h"
-#include "gameplay/play/play_result.h"
-#include "gameplay/play/play_statistics.h"
-#include "gameplay/screens/gaming_ui.h"
 #include "platform/log.h"
+#include "screens/kit/papa_play_port.h"
 #include "screens/kit/screen_links.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "shop/buy_energy_stage.h"
@@ -143,7 +144,7 @@ void ItemManager::EndTimedEffect() {
 
 void ItemManager::ShowUsedItem(int32_t itemId, bool refreshSlots) {
   if (CurrentStage() == StageId::kPaPaGame) {
-    Links().OnPaPaItemUsed(itemId, refreshSlots);
+    PaPaPlay().OnPaPaItemUsed(itemId, refreshSlots);
     return;
   }
   GamingUIImpl* hud = PlayHud();
@@ -207,10 +208,10 @@ bool ItemManager::UseItem(int32_t itemId) {
     case 103:
       // The gauge gain of every head hit for the rest of the song.
       PaPaPlayState::gaugeFactor = std::trunc(PaPaPlayState::gaugeFactor) * 1.5f;
-      if (CurrentStage() == StageId::kPaPaGame) Links().PlayPaPaStartEffect();
+      if (CurrentStage() == StageId::kPaPaGame) PaPaPlay().PlayPaPaStartEffect();
       break;
     case 220:
-      if (CurrentStage() == StageId::kPaPaGame) Links().PlayPaPaBloodEffect();
+      if (CurrentStage() == StageId::kPaPaGame) PaPaPlay().PlayPaPaBloodEffect();
       break;
     case 351: case 352: case 353: case 354: {
       static constexpr int32_t kMs[] = {5000, 8000, 10000, 12000};
@@ -312,7 +313,7 @@ void ItemManager::ShowItemPanels() {
 
 void ItemManager::SendPlayMessage() {
   if (CurrentStage() == StageId::kPaPaGame) {
-    Links().SendPaPaPlayRequest();
+    PaPaPlay().SendPaPaPlayRequest();
     return;
   }
   if (CurrentStage() != StageId::kGame) return;

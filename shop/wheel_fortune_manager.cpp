@@ -26,11 +26,12 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
+#include "platform/url_log.h"
+#include "screens/kit/role_port.h"
+#include "screens/kit/screen_links.h"
 #include "screens/main_page/main_page_stage.h"
 #include "shop/key_buy_manager.h"
-#include "screens/kit/screen_links.h"
 #include "ui/control.h"
-#include "platform/url_log.h"
 
 namespace GamePlay {
 
@@ -357,8 +358,8 @@ void WheelFortuneManager::ShowSpinResult(const LuckyTurntableRewardRow* row) {
     }
     case kRewardRole: {
       std::string name;
-      if (!Links().FindOwnedRoleName(row->targetId, name)) return;
-      LoadRewardIcon("RoleHead", std::to_string(Links().GetRolePictureId(row->targetId)) + "_head", "icon/role",
+      if (!Roles().FindOwnedRoleName(row->targetId, name)) return;
+      LoadRewardIcon("RoleHead", std::to_string(Roles().GetRolePictureId(row->targetId)) + "_head", "icon/role",
                      ".png");
       // The unit word carries its own leading space where it follows a
       // number directly; here the line puts one in.
@@ -368,11 +369,11 @@ void WheelFortuneManager::ShowSpinResult(const LuckyTurntableRewardRow* row) {
       return;
     }
     case kRewardTimedRole: {
-      LoadRewardIcon("RoleHead", std::to_string(Links().GetRolePictureId(row->targetId)) + "_head", "icon/role",
+      LoadRewardIcon("RoleHead", std::to_string(Roles().GetRolePictureId(row->targetId)) + "_head", "icon/role",
                      ".png");
       std::string name;
       int32_t level = 0;
-      if (!Links().FindTimeLimitRole(row->targetId, name, level)) return;
+      if (!Roles().FindTimeLimitRole(row->targetId, name, level)) return;
       popup_->SetRewardTitle(lb::FormatText(Config()->GetTableText(TextId::kWheelTimedRole), {level, name}));
       popup_->SetRewardLimit(limit);
       return;

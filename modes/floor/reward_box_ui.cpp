@@ -30,6 +30,7 @@
 #include "platform/utf8.h"
 #include "screenbase/pic_download.h"
 #include "screenbase/song_pictures.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
@@ -459,7 +460,7 @@ void RewardBoxUIImpl::ShowOpenButtonsForShare() {
 }
 
 void RewardBoxUIImpl::ShowSong(int32_t kind, int32_t id, int32_t amount) {
-  GamePlay::Links().ShowCurrentRolePicture(PictureSongRole, nullptr);
+  GamePlay::Roles().ShowCurrentRolePicture(PictureSongRole, nullptr);
   std::string name = Config()->GetTableText(kTextNewSong) + ": ";
   Shown(pnlButton2, false);
   ShowOpenButtonsForShare();
@@ -524,13 +525,12 @@ void RewardBoxUIImpl::LayOutSongName(const std::string& text) {
 }
 
 void RewardBoxUIImpl::ShowRole(int32_t kind, int32_t id, int32_t amount) {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   Shown(PanelRole, true);
   Shown(pnlButton2, true);
   Shown(btnOpenEx, true);
   Shown(PanelRewardOther, false);
   Shown(PanelSong, false);
-  links.ShowRolePicture(PictureRole, id);
+  GamePlay::Roles().ShowRolePicture(PictureRole, id);
   std::string name;
   int32_t level = 0;
   bool found = false;
@@ -539,12 +539,12 @@ void RewardBoxUIImpl::ShowRole(int32_t kind, int32_t id, int32_t amount) {
                              static_cast<MYUI::Control*>(PictureRoleLimitBG)})
       Shown(c, true);
     SetText(LabelRoleTimeLimit, DaysText(amount));
-    found = links.FindTimeLimitRole(id, name, level);
+    found = GamePlay::Roles().FindTimeLimitRole(id, name, level);
   } else {
     for (MYUI::Control* c : {static_cast<MYUI::Control*>(LabelRoleTimeLimit), static_cast<MYUI::Control*>(PictureRoleTimeLimit),
                              static_cast<MYUI::Control*>(PictureRoleLimitBG)})
       Shown(c, false);
-    found = links.FindOwnedRoleName(id, name);
+    found = GamePlay::Roles().FindOwnedRoleName(id, name);
     level = 1;
   }
   if (found) {

@@ -19,6 +19,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
@@ -30,6 +31,7 @@
 
 using GamePlay::GameConfig;
 using GamePlay::Links;
+using GamePlay::Roles;
 using GamePlay::Shares;
 using GamePlay::MissionRow;
 using GamePlay::ShortFloorEntry;
@@ -159,7 +161,7 @@ void ShowRole(MYUI::Control* row, int32_t pictureId, int32_t level) {
   if (picture) {
     picture->SetVisible(true);
     picture->UserValue = pictureId;
-    Links().ShowRoleHead(picture, pictureId);
+    Roles().ShowRoleHead(picture, pictureId);
   }
   if (auto* label = Find<MYUI::Label>(row, "ButtonRoleLevel")) {
     label->SetVisible(true);
@@ -622,8 +624,8 @@ void ShortFloorModeImpl::AddRankRow(int32_t rank, const std::string& openId, con
     SetState(row, "MPRank3", place % 10);
   }
 
-  if (own) ShowRole(row, links.GetCurrentRolePictureId(), links.GetCurrentRoleLevel());
-  else ShowRole(row, links.GetRolePictureId(roleId), roleLevel);
+  if (own) ShowRole(row, GamePlay::Roles().GetCurrentRolePictureId(), GamePlay::Roles().GetCurrentRoleLevel());
+  else ShowRole(row, GamePlay::Roles().GetRolePictureId(roleId), roleLevel);
   ShowPvp(row, own ? GamePlay::MessageManager::GetInstance()->PvpRankLevel() : pvpLevel);
   SetState(row, "MPicPlayerProfileBG", 0);
   ShowIn(row, "MultiPictureNoble", false);
@@ -636,7 +638,7 @@ void ShortFloorModeImpl::ClearRankList() {
   links.RemoveEnergyRowsOf(lstTotalRank);
   for (MYUI::Control* row : lstTotalRank->Items)
     if (auto* picture = Find<MYUI::Picture>(row, "PictureRole")) {
-      links.ResetRoleHead(picture);
+      GamePlay::Roles().ResetRoleHead(picture);
       picture->UserValue = 0;
     }
   for (MYUI::Control* row : std::vector<MYUI::Control*>(lstTotalRank->Items)) lstTotalRank->RemoveChild(row, 1);
@@ -650,21 +652,20 @@ int32_t ShortFloorModeImpl::GetRankRowCount() const {
 
 void ShortFloorModeImpl::RefreshRankRowPictures() {
   if (lstTotalRank == nullptr) return;
-  GamePlay::ScreenLinks& links = Links();
   for (MYUI::Control* row : lstTotalRank->Items) {
     if (row->UserString.empty()) continue;
     if (IsOwn(row->UserString)) {
-      const bool hasRole = links.HasCurrentRole();
+      const bool hasRole = GamePlay::Roles().HasCurrentRole();
       ShowIn(row, "ButtonRoleLevel", hasRole);
       if (auto* label = Find<MYUI::Label>(row, "ButtonRoleLevel"); label && hasRole)
-        label->SetText(RoleLevelText(links.GetCurrentRoleLevel()));
+        label->SetText(RoleLevelText(GamePlay::Roles().GetCurrentRoleLevel()));
       ShowPvp(row, GamePlay::MessageManager::GetInstance()->PvpRankLevel());
       if (auto* picture = Find<MYUI::Picture>(row, "PictureRole"); picture && picture->UserValue > 0) {
-        picture->UserValue = links.GetCurrentRolePictureId();
-        links.ShowRoleHead(picture, picture->UserValue);
+        picture->UserValue = GamePlay::Roles().GetCurrentRolePictureId();
+        GamePlay::Roles().ShowRoleHead(picture, picture->UserValue);
       }
     } else if (auto* picture = Find<MYUI::Picture>(row, "PictureRole"); picture && picture->UserValue > 0) {
-      links.ShowRoleHead(picture, picture->UserValue);
+      GamePlay::Roles().ShowRoleHead(picture, picture->UserValue);
     }
     if (MYUI::Control* head = Find(row, "picPlayerProfile"))
       GamePlay::PlayerDataHelper::GetInstance()->SetHeadPicture(row->UserString, head, 0);

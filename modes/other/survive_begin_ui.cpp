@@ -27,6 +27,7 @@
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar.h"
@@ -136,7 +137,7 @@ void SurviveBeginUIImpl::Show() {
   const GamePlay::SurviveActRow* row = GamePlay::TableReader::GetInstance()->Find<GamePlay::SurviveActRow>(activity);
   SetShown(ActiveTime, row != nullptr);
   if (row) SetText(ActiveTime, Utf8ToWString(row->t7.view()));
-  if (Picture6) GamePlay::Links().ShowCurrentRolePicture(Picture6, nullptr);
+  if (Picture6) GamePlay::Roles().ShowCurrentRolePicture(Picture6, nullptr);
   ClearRankList();
   if (ListTotalRank) ListTotalRank->SetScrollY(0);
   const bool guest = IsGuest();

@@ -18,6 +18,7 @@
 #include "platform/text_format.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
@@ -82,9 +83,8 @@ void SurviveEndUIImpl::Init() {
 }
 
 void SurviveEndUIImpl::Show(bool fromGame) {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   GamePlay::Shares().ResetShareState(kShareId);
-  if (Picture17) links.ShowCurrentRolePicture(Picture17, nullptr);
+  if (Picture17) GamePlay::Roles().ShowCurrentRolePicture(Picture17, nullptr);
   if (!fromGame && !IsGuest()) {
     if (const GamePlay::GameStage* play = GamePlay::GameStage::GetInstance()) ShowPassedFriends(play->GetHoldMap());
   }

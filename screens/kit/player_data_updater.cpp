@@ -28,6 +28,7 @@
 #include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
 #include "screens/kit/energy_port.h"
+#include "screens/kit/papa_play_port.h"
 #include "screens/kit/screen_links.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
@@ -244,7 +245,7 @@ void PlayerDataUpdater::OnItemPurchase(const MessageRecord* record) {
     const GameStage* play = GameStage::GetInstance();
     if (play == nullptr || !play->itemPageShown) return;
   }
-  if (stage == StageId::kPaPaGame && !Links().IsPaPaItemPageShown()) return;
+  if (stage == StageId::kPaPaGame && !PaPaPlay().IsPaPaItemPageShown()) return;
   switch (a->result) {
     case 0:
       if (a->flag1 != 0 || stage == GameStage::kStageId) return;

@@ -15,6 +15,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -165,8 +166,7 @@ void ShowRankRenewCountdown(const MYUI::Control* panel, MYUI::Label* prefix, MYU
 }
 
 void ShowRankRowRole(MYUI::Control* row, bool own, int32_t roleId, int32_t roleLevel) {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  const int32_t pictureId = own ? links.GetCurrentRolePictureId() : links.GetRolePictureId(roleId);
+  const int32_t pictureId = own ? GamePlay::Roles().GetCurrentRolePictureId() : GamePlay::Roles().GetRolePictureId(roleId);
   auto* role = ScreenKit::Child<MYUI::Picture>(row, "PictureRole");
   auto* level = ScreenKit::Child<MYUI::Label>(row, "ButtonRoleLevel");
   if (pictureId < 1) {
@@ -177,10 +177,10 @@ void ShowRankRowRole(MYUI::Control* row, bool own, int32_t roleId, int32_t roleL
   if (role) {
     role->SetVisible(true);
     role->UserValue = pictureId;
-    links.ShowRoleHead(role, pictureId);
+    GamePlay::Roles().ShowRoleHead(role, pictureId);
   }
   if (level) {
-    const int32_t shownLevel = own && roleLevel != 0 ? links.GetCurrentRoleLevel() : roleLevel;
+    const int32_t shownLevel = own && roleLevel != 0 ? GamePlay::Roles().GetCurrentRoleLevel() : roleLevel;
     level->SetVisible(true);
     level->SetText(lb::FormatTextW("Lv %d", {shownLevel}));
   }
@@ -221,7 +221,7 @@ void ClearRankRows(MYUI::ListBoxAdv* list) {
   if (list == nullptr) return;
   for (MYUI::Control* row : list->Items)
     if (auto* role = ScreenKit::Child<MYUI::Picture>(row, "PictureRole")) {
-      GamePlay::Links().ResetRoleHead(role);
+      GamePlay::Roles().ResetRoleHead(role);
       role->UserValue = 0;
     }
   for (MYUI::Control* row : std::vector<MYUI::Control*>(list->Items)) list->RemoveChild(row, 1);

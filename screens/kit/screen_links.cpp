@@ -8,14 +8,6 @@ int32_t ScreenLinks::GetPlayerLevel() {
   lb::LogUnwired("ScreenLinks::GetPlayerLevel");
   return 0;
 }
-bool ScreenLinks::IsPaPaItemPageShown() {
-  lb::LogUnwired("ScreenLinks::IsPaPaItemPageShown");
-  return false;
-}
-void ScreenLinks::SendPaPaPlayRequest() { lb::LogUnwired("ScreenLinks::SendPaPaPlayRequest"); }
-void ScreenLinks::OnPaPaItemUsed(int32_t, bool) { lb::LogUnwired("ScreenLinks::OnPaPaItemUsed"); }
-void ScreenLinks::PlayPaPaStartEffect() { lb::LogUnwired("ScreenLinks::PlayPaPaStartEffect"); }
-void ScreenLinks::PlayPaPaBloodEffect() { lb::LogUnwired("ScreenLinks::PlayPaPaBloodEffect"); }
 std::wstring ScreenLinks::GetFloorGoalText() {
   lb::LogUnwired("ScreenLinks::GetFloorGoalText");
   return {};
@@ -69,29 +61,12 @@ MYUI::Window* ScreenLinks::CreateBuyGold() {
 void ScreenLinks::OpenBuyGold(MYUI::Window*, int32_t) { lb::LogUnwired("ScreenLinks::OpenBuyGold"); }
 void ScreenLinks::SetSongSelectionKind(int32_t) { lb::LogUnwired("ScreenLinks::SetSongSelectionKind"); }
 void ScreenLinks::ShowFriendsFloorInvite() { lb::LogUnwired("ScreenLinks::ShowFriendsFloorInvite"); }
-void ScreenLinks::ShowRolePicture(MYUI::Picture*, int32_t) { lb::LogUnwired("ScreenLinks::ShowRolePicture"); }
-bool ScreenLinks::FindOwnedRoleName(int32_t, std::string&) {
-  lb::LogUnwired("ScreenLinks::FindOwnedRoleName");
-  return false;
-}
-bool ScreenLinks::FindTimeLimitRole(int32_t, std::string&, int32_t&) {
-  lb::LogUnwired("ScreenLinks::FindTimeLimitRole");
-  return false;
-}
-int32_t ScreenLinks::GetOwnedRoleLevel(int32_t) {
-  lb::LogUnwired("ScreenLinks::GetOwnedRoleLevel");
-  return 0;
-}
 void ScreenLinks::OpenVersusRewardBox() { lb::LogUnwired("ScreenLinks::OpenVersusRewardBox"); }
 void ScreenLinks::RefreshActiveLoginPopup() { lb::LogUnwired("ScreenLinks::RefreshActiveLoginPopup"); }
 void ScreenLinks::ResetGuildData() { lb::LogUnwired("ScreenLinks::ResetGuildData"); }
 void ScreenLinks::SetFloorRefetch(bool) { lb::LogUnwired("ScreenLinks::SetFloorRefetch"); }
 void ScreenLinks::ShowOwnProfile() { lb::LogUnwired("ScreenLinks::ShowOwnProfile"); }
 
-bool ScreenLinks::ShowCurrentRolePicture(MYUI::Picture*, MYUI::Picture*) {
-  lb::LogUnwired("ScreenLinks::ShowCurrentRolePicture");
-  return false;
-}
 void ScreenLinks::HideWeekRankSummary() { lb::LogUnwired("ScreenLinks::HideWeekRankSummary"); }
 void ScreenLinks::ShowWeekRankSummary(int32_t, const std::vector<SummaryPlace>&, int32_t, int32_t) {
   lb::LogUnwired("ScreenLinks::ShowWeekRankSummary");
@@ -147,29 +122,6 @@ bool ScreenLinks::IsWheelFortuneReady() {
 void ScreenLinks::CloseMainPagePopups() { lb::LogUnwired("ScreenLinks::CloseMainPagePopups"); }
 void ScreenLinks::SetFloorClosed(bool) { lb::LogUnwired("ScreenLinks::SetFloorClosed"); }
 void ScreenLinks::EnsurePresentEnergy() { lb::LogUnwired("ScreenLinks::EnsurePresentEnergy"); }
-int32_t ScreenLinks::GetRolePictureId(int32_t) {
-  lb::LogUnwired("ScreenLinks::GetRolePictureId");
-  return 0;
-}
-bool ScreenLinks::HasCurrentRole() {
-  lb::LogUnwired("ScreenLinks::HasCurrentRole");
-  return false;
-}
-int32_t ScreenLinks::GetCurrentRolePictureId() {
-  lb::LogUnwired("ScreenLinks::GetCurrentRolePictureId");
-  return 0;
-}
-int32_t ScreenLinks::GetCurrentRoleLevel() {
-  lb::LogUnwired("ScreenLinks::GetCurrentRoleLevel");
-  return 0;
-}
-void ScreenLinks::ShowRoleHead(MYUI::Picture*, int32_t) { lb::LogUnwired("ScreenLinks::ShowRoleHead"); }
-void ScreenLinks::ResetRoleHead(MYUI::Picture*) { lb::LogUnwired("ScreenLinks::ResetRoleHead"); }
-void ScreenLinks::ShowCurrentRoleHd(MYUI::Picture*) { lb::LogUnwired("ScreenLinks::ShowCurrentRoleHd"); }
-int32_t ScreenLinks::ApplyRoleBonus(int32_t value) {
-  lb::LogUnwired("ScreenLinks::ApplyRoleBonus");
-  return value;
-}
 bool ScreenLinks::IsEnergyReceiveOn() {
   lb::LogUnwired("ScreenLinks::IsEnergyReceiveOn");
   return false;

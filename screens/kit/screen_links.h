@@ -29,21 +29,8 @@ class ScreenLinks {
  public:
   virtual ~ScreenLinks() = default;
 
-  // [SECTION] Level and the PaPa play (the energy is EnergyPort's)
+  // [SECTION] Level (the energy is EnergyPort's, the PaPa play PaPaPlayPort's)
   virtual int32_t GetPlayerLevel();
-  // The PaPa play stage shows its item page (it then takes the answers of
-  // item purchases itself).
-  virtual bool IsPaPaItemPageShown();
-  // The PaPa play stage's play-start request (the item page and the role
-  // panel are done).
-  virtual void SendPaPaPlayRequest();
-  // An item acted in the PaPa play: its notice to the stage, then the item
-  // slots redrawn when its charges changed.
-  virtual void OnPaPaItemUsed(int32_t itemId, bool refreshSlots);
-  // The PaPa play layer's start effect (score-gain item) or blood effect
-  // (protection item).
-  virtual void PlayPaPaStartEffect();
-  virtual void PlayPaPaBloodEffect();
 
   // [SECTION] Start screens of other features
   // The click lock of a start screen, by its stage id: set by its start
@@ -104,11 +91,8 @@ class ScreenLinks {
   // The personal information popup filled with the player's own data.
   virtual void ShowOwnProfile();
 
-  // [SECTION] Main page: roles, notices, nobles, stars, items, wheel, guild,
-  // shares
-  // Shows the current role's picture in `picture` (with `defaultPicture`
-  // while it loads); false when there is no current role.
-  virtual bool ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture);
+  // [SECTION] Main page: notices, nobles, stars, items, wheel, guild (the
+  // roles are RolePort's)
   virtual void HideWeekRankSummary();
   // The weekly summary popup filled in another kind (the winner reward's
   // is 2): its places in order (past the third ignored), then the own part.
@@ -149,23 +133,8 @@ class ScreenLinks {
   // The energy-present handler exists (it takes the present answers).
   virtual void EnsurePresentEnergy();
 
-  // [SECTION] Main page rank rows: roles, energy presents, membership signs,
+  // [SECTION] Main page rank rows: energy presents, membership signs,
   // profiles
-  // A role's picture id; 0 when the role is unknown (the picture hides).
-  virtual int32_t GetRolePictureId(int32_t roleId);
-  virtual bool HasCurrentRole();
-  virtual int32_t GetCurrentRolePictureId();
-  virtual int32_t GetCurrentRoleLevel();
-  // Shows a role's small head in `picture` through a loader kept for that
-  // control; Reset forgets what the loader shows.
-  virtual void ShowRoleHead(MYUI::Picture* picture, int32_t pictureId);
-  virtual void ResetRoleHead(MYUI::Picture* picture);
-  // The current role's large picture in `picture` through a loader kept
-  // for that control; nothing without a current role.
-  virtual void ShowCurrentRoleHd(MYUI::Picture* picture);
-  // `value` raised by the current role's bonus percentage (the value
-  // itself without a role).
-  virtual int32_t ApplyRoleBonus(int32_t value);
   // The player accepts energy presents.
   virtual bool IsEnergyReceiveOn();
   // Membership signs show (login platform 2 and system parameter 194 above
@@ -217,18 +186,7 @@ class ScreenLinks {
   // The friends' floor invitation popup, asking for the first friends.
   virtual void ShowFriendsFloorInvite();
 
-  // [SECTION] Roles a reward box gives
-  // A role's large picture in `picture` through a loader kept for that
-  // control (fetched when missing); a role without a picture shows none.
-  virtual void ShowRolePicture(MYUI::Picture* picture, int32_t roleId);
-  // The name of an owned role; false when the player does not own it.
-  virtual bool FindOwnedRoleName(int32_t roleId, std::string& name);
-  // The name and level of a time-limited role (table 28); false without
-  // its row.
-  virtual bool FindTimeLimitRole(int32_t id, std::string& name, int32_t& level);
-  // The level of an owned role (above 0: owned); 0 when the player does not
-  // own it.
-  virtual int32_t GetOwnedRoleLevel(int32_t roleId);
+  // [SECTION] The reward box
   // The reward box stage (24) opened on the versus score's box (type 5).
   virtual void OpenVersusRewardBox();
 

@@ -11,6 +11,7 @@
 #include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "screens/main_page/fete_manager.h"
@@ -369,13 +370,12 @@ void MainPageUIImpl::SetMailCount(int32_t count) { SetCountBadge(BtnMsgNum, coun
 void MainPageUIImpl::SetNoticeNewVisible(bool visible) { SetShown(NoticeNew, visible); }
 
 void MainPageUIImpl::RefreshRolePicture() {
-  ScreenLinks& links = Links();
-  const bool role = links.HasCurrentRole();
+  const bool role = Roles().HasCurrentRole();
   SetShown(PictureRole, role);
   SetShown(ButtonRole, role);
   // After the showing: the loader hides the picture again while it is
   // still being fetched.
-  if (role) links.ShowCurrentRolePicture(PictureRole, PictureDefaultRole);
+  if (role) Roles().ShowCurrentRolePicture(PictureRole, PictureDefaultRole);
   // A picture that is on disk but does not decode, or a loader busy with
   // another screen, leaves both hidden: the tile keeps the default face
   // rather than an empty half. The loader hides it when the picture lands.

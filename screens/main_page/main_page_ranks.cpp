@@ -16,6 +16,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/main_page_stage.h"
@@ -78,7 +79,7 @@ void ShowRole(MYUI::Control* row, int32_t pictureId, int32_t level) {
   if (picture) {
     picture->SetVisible(true);
     picture->UserValue = pictureId;
-    Links().ShowRoleHead(picture, pictureId);
+    Roles().ShowRoleHead(picture, pictureId);
   }
   ShowRoleLevel(row, level);
 }
@@ -141,7 +142,7 @@ void MainPageUIImpl::ClearRankList(int32_t tab) {
   ScreenLinks& links = Links();
   for (MYUI::Control* row : list->Items)
     if (auto* picture = Child<MYUI::Picture>(row, "PictureRole")) {
-      links.ResetRoleHead(picture);
+      Roles().ResetRoleHead(picture);
       picture->UserValue = 0;
     }
   PlayerDataHelper::GetInstance()->CancelPicture(list, 1);
@@ -275,8 +276,8 @@ void MainPageUIImpl::AddRankRow(int32_t tab, int32_t rank, const MainPageRankEnt
     SetState(row, "MPRank3", rank % 10);
   }
 
-  if (own) ShowRole(row, links.GetCurrentRolePictureId(), links.GetCurrentRoleLevel());
-  else ShowRole(row, links.GetRolePictureId(e.roleId), e.roleLevel);
+  if (own) ShowRole(row, Roles().GetCurrentRolePictureId(), Roles().GetCurrentRoleLevel());
+  else ShowRole(row, Roles().GetRolePictureId(e.roleId), e.roleLevel);
   ShowPvp(row, own ? MessageManager::GetInstance()->PvpRankLevel() : e.pvpLevel);
   state->pictureBits.push_back(true);
 }
@@ -300,19 +301,18 @@ void MainPageUIImpl::RefreshVisibleRows(int32_t tab) {
   int32_t first = -1, last = -1;
   list->GetVisibleRange(first, last);
   if (first < 0) return;
-  ScreenLinks& links = Links();
   for (int32_t i = first; i <= last && i < static_cast<int32_t>(state->pictureBits.size()); ++i) {
     if (state->pictureBits[static_cast<size_t>(i)]) continue;
     state->pictureBits[static_cast<size_t>(i)] = true;
     MYUI::Control* row = list->Items[static_cast<size_t>(i)];
     if (row->UserString.empty()) continue;
     if (IsOwnRow(row->UserString)) {
-      if (links.HasCurrentRole()) ShowRoleLevel(row, links.GetCurrentRoleLevel());
+      if (Roles().HasCurrentRole()) ShowRoleLevel(row, Roles().GetCurrentRoleLevel());
       else ShowIn(row, "ButtonRoleLevel", false);
       ShowPvp(row, MessageManager::GetInstance()->PvpRankLevel());
-      ShowRole(row, links.GetCurrentRolePictureId(), links.GetCurrentRoleLevel());
+      ShowRole(row, Roles().GetCurrentRolePictureId(), Roles().GetCurrentRoleLevel());
     } else if (auto* picture = Child<MYUI::Picture>(row, "PictureRole"); picture && picture->UserValue > 0) {
-      links.ShowRoleHead(picture, picture->UserValue);
+      Roles().ShowRoleHead(picture, picture->UserValue);
     }
     if (auto* head = Child(row, "picPlayerProfile")) PlayerDataHelper::GetInstance()->SetHeadPicture(row->UserString, head, 0);
   }

@@ -28,9 +28,11 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
+#include "platform/url_log.h"
 #include "platform/utf8.h"
-#include "screens/kit/player_data_updater.h"
 #include "screens/kit/account_request.h"
+#include "screens/kit/player_data_updater.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "shop/item_manager.h"
@@ -42,7 +44,6 @@
 #include "ui/text_util.h"
 #include "ui/tween.h"
 #include "ui/window_kit.h"
-#include "platform/url_log.h"
 
 namespace GamePlay {
 
@@ -209,7 +210,7 @@ void ItemPageNewUIImpl::Show() {
   if (lblTitle) lblTitle->SetText(Text(TextId::kItemsTitle));
   if (btnStart) btnStart->SetText(Text(TextId::kStart));
   // The page outlives many shows; the shared loader outlives its downloads.
-  if (Picture1) Links().ShowCurrentRolePicture(Picture1, nullptr);
+  if (Picture1) Roles().ShowCurrentRolePicture(Picture1, nullptr);
   SetPageOpenMark(true);
   values->BindLabel(PlayerDataUpdater::kGold, lblCoin);
   values->BindLabel(PlayerDataUpdater::kDiamonds, m_pLblDiamond);

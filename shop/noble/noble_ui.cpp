@@ -19,6 +19,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screenbase/pic_download.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "shop/noble_data_manager.h"
@@ -89,7 +90,7 @@ bool GiftIconPlaceOf(const NobleGiftEntry& e, GiftIconPlace* out) {
     return true;
   }
   if (e.type == 9 || e.type == 10) {
-    const int32_t picture = GamePlay::Links().GetRolePictureId(e.id);
+    const int32_t picture = GamePlay::Roles().GetRolePictureId(e.id);
     *out = {std::to_string(picture) + "_head", "icon/role/", "/icon/role/", "res/icon/role", "RoleHead"};
     return true;
   }

@@ -11,6 +11,8 @@
 #include "app/stage_id.h"
 #include "gameplay/play/rank_change_records.h"
 #include "screens/kit/energy_port.h"
+#include "screens/kit/papa_play_port.h"
+#include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/ui_manager.h"
@@ -60,9 +62,13 @@ class RecordingRankChangeShare : public GamePlay::RankChangeShareView {
   std::vector<std::string> calls;
 };
 
-// The energy and share ports too: a screen test sets them on the one
+// Every port of the screens: a screen test sets them all on the one
 // double.
-class FakeScreenLinks : public GamePlay::ScreenLinks, public GamePlay::EnergyPort, public GamePlay::SharePort {
+class FakeScreenLinks : public GamePlay::ScreenLinks,
+                        public GamePlay::EnergyPort,
+                        public GamePlay::SharePort,
+                        public GamePlay::RolePort,
+                        public GamePlay::PaPaPlayPort {
  public:
   int32_t GetEnergyCount() override { return energy; }
   std::wstring GetExtraEnergyText() override { return energy > 5 ? std::to_wstring(energy - 5) : L""; }

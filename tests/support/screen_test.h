@@ -91,6 +91,8 @@ class ScreenTest : public BundleScreen {
     GamePlay::SetScreenLinks(&links);
     GamePlay::SetEnergyPort(&links);
     GamePlay::SetSharePort(&links);
+    GamePlay::SetRolePort(&links);
+    GamePlay::SetPaPaPlayPort(&links);
     SetShellBridge(&shell);
     GamePlay::ActionRouter::SetInstance(&router);
     SetAlertPresenter(&alerts);
@@ -107,6 +109,8 @@ class ScreenTest : public BundleScreen {
       GamePlay::SetScreenLinks(nullptr);
       GamePlay::SetEnergyPort(nullptr);
       GamePlay::SetSharePort(nullptr);
+      GamePlay::SetRolePort(nullptr);
+      GamePlay::SetPaPaPlayPort(nullptr);
       SetShellBridge(nullptr);
       GamePlay::ActionRouter::SetInstance(nullptr);
       SetAlertPresenter(nullptr);

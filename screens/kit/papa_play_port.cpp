@@ -1,0 +1,24 @@
+#include "screens/kit/papa_play_port.h"
+
+#include "platform/gaps.h"
+
+namespace GamePlay {
+
+bool PaPaPlayPort::IsPaPaItemPageShown() {
+  lb::LogUnwired("PaPaPlayPort::IsPaPaItemPageShown");
+  return false;
+}
+void PaPaPlayPort::SendPaPaPlayRequest() { lb::LogUnwired("PaPaPlayPort::SendPaPaPlayRequest"); }
+void PaPaPlayPort::OnPaPaItemUsed(int32_t, bool) { lb::LogUnwired("PaPaPlayPort::OnPaPaItemUsed"); }
+void PaPaPlayPort::PlayPaPaStartEffect() { lb::LogUnwired("PaPaPlayPort::PlayPaPaStartEffect"); }
+void PaPaPlayPort::PlayPaPaBloodEffect() { lb::LogUnwired("PaPaPlayPort::PlayPaPaBloodEffect"); }
+
+namespace {
+PaPaPlayPort gDefaults;
+PaPaPlayPort* gPort = &gDefaults;
+}  // namespace
+
+void SetPaPaPlayPort(PaPaPlayPort* port) { gPort = port ? port : &gDefaults; }
+PaPaPlayPort& PaPaPlay() { return *gPort; }
+
+}  // namespace GamePlay
