@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ class SoundPlayer : public SoundDeviceListener {
 
   // Seconds of the track that were heard (the played time).
   double CurrentTime();
+  // Milliseconds of the track heard now, less the device's latency where it
+  // says it, while the track plays on a device that reports where it is;
+  // nothing on the null output, on a game clock that is not the real one
+  // (each reason logged once), or while nothing plays.
+  std::optional<double> HeardPositionMs();
   // Per frame: refills the source, loops, notices the end.
   void Update();
 
@@ -130,6 +136,8 @@ class SoundPlayer : public SoundDeviceListener {
   bool wantPlaying_ = false;
   bool streaming_ = false;
   int openCount_ = 0;
+  bool silentLogged_ = false;
+  bool unrealClockLogged_ = false;
 };
 
 // The interruption flag the key-mode game stage reads and clears.
