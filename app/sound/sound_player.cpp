@@ -328,7 +328,9 @@ void SoundPlayer::Update() {
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   if (state == AL_PLAYING) return;
   if (!queue_.empty()) {
-    // The frame loop was late and the source ran dry: go on.
+    // The frame loop was late and the source ran dry: go on. The music is
+    // heard that much later; the play clocks follow it.
+    LB_LOG("SoundPlayer: the music ran dry (the frames came late) and goes on");
     alSourcePlay(source_);
     return;
   }

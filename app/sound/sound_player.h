@@ -24,7 +24,10 @@ typedef struct mpg123_handle_struct mpg123_handle;
 
 class SoundPlayer : public SoundDeviceListener {
  public:
-  static constexpr int kBuffers = 4;
+  // Some 1.5 s of a 44.1 kHz track queued: a frame as long as a touch's
+  // stamp may be old (1 s) leaves the source playing, so the music is not
+  // heard late after a stall of the frame loop.
+  static constexpr int kBuffers = 8;
   static constexpr int kBufferFrames = 8192;
 
   static SoundPlayer* Instance();

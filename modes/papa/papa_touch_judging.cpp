@@ -14,6 +14,7 @@
 // (its last input or the frame's clock) waits for a later frame or the
 // lift, so the grade depends on the stamps only, whatever the frames.
 #include <algorithm>
+#include <limits>
 
 #include "app/game.h"
 #include "gameplay/papa/note_hold.h"
@@ -71,6 +72,11 @@ int32_t PaPaGameStage::KnownUntil(const PaPaTouchRecord& r) const {
 bool PaPaGameStage::TapMoment(const PaPaTouchRecord& r, const NoteBase* note, int32_t& at) const {
   if (r.note || !r.live) return false;
   const int32_t opens = WindowOpensAt(note);
+  // An untouched note is given up as missed once its late window has
+  // passed: a finger landing after that, heard in the same long frame,
+  // finds it gone, as it would have between short frames.
+  const int64_t closes = note->touchState == kNoteUntouched ? int64_t{note->mTick} + NoteBase::kLateWindow
+                                                            : std::numeric_limits<int64_t>::max();
   const int64_t lastFresh = int64_t{r.downTime} + PaPaTouchRecord::kNewTapMs - 1;
   const int32_t known = KnownUntil(r);
   const bool anywhere = note->GetKind() == kNoteSlide;
@@ -79,7 +85,7 @@ bool PaPaGameStage::TapMoment(const PaPaTouchRecord& r, const NoteBase* note, in
     const PaPaTouchRecord::Step& step = r.path[i];
     const int32_t t = std::max(step.at, opens);
     if (i + 1 < r.pathCount && r.path[i + 1].at <= t) continue;
-    if (t > lastFresh || t > known) return false;
+    if (t > lastFresh || t > known || t > closes) return false;
     const short point[2] = {step.x, step.y};
     if (anywhere || note->HitTest(point)) {
       at = t;

@@ -449,6 +449,42 @@ TEST_F(PaPaPlay, AFreshFingerTakesTheTapBesideAHeldHold) {
   EXPECT_EQ(tap->touchState, GamePlay::kNoteFinished);
 }
 
+// Two fingers heard in one long frame: one landing on a slide's moment
+// near a tap 250 ms older than it, which had been given up as missed by
+// then, and the tap's own, heard after it and still down when the frame
+// judges them. Each takes its own note.
+TEST_F(PaPaPlay, AFingerLateForATapLeavesItToItsOwnFinger) {
+  uint32_t clock = 800000;
+  lb::SetTimeSourceForTesting([&] { return clock; });
+  screen_.AddListener(stage_);
+  Start("tap 1000 1920,1280\nslide 1250 1940,1280 Up\n");
+  const std::array<short, 2> tap = At(Note(0)), slide = At(Note(1));
+  while (stage_->playClock < 990) {
+    clock += 10;
+    Step(10);
+  }
+  // A frame of 300 ms passes; the fingers are heard after it.
+  clock += 300;
+  Step(300);
+  const auto stamp = [&](int32_t t) { return stage_->clockMovedAt - static_cast<uint32_t>(stage_->playClock - t); };
+  screen_.HandleTouch(slide[0], slide[1], lb::kPhaseBegan, 2, stamp(1250));
+  screen_.HandleTouch(tap[0], tap[1], lb::kPhaseBegan, 1, stamp(1000));
+  clock += 10;
+  Step(10);
+  screen_.HandleTouch(tap[0], tap[1], lb::kPhaseEnded, 1, clock);
+  clock += 40;
+  screen_.HandleTouch(slide[0], slide[1] - 120, lb::kPhaseMoved, 2, clock);
+  screen_.HandleTouch(slide[0], slide[1] - 120, lb::kPhaseEnded, 2, clock);
+  for (int i = 0; i < 30; ++i) {
+    clock += 10;
+    Step(10);
+  }
+  std::vector<int> grades = Grades();
+  std::sort(grades.begin(), grades.end());
+  EXPECT_EQ(grades, (std::vector<int>{0, 0}));
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
 // Every kind of note graded by the stamps of its touches alone: the same
 // touches, between frames of 16, 50, 120 and 250 ms, earn the grade of
 // their moments at each window's edges, whether each is heard while the
