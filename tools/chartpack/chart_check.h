@@ -37,8 +37,9 @@ struct ListedChart {
   int32_t songMs = 0;
 };
 
-// Every chart of a key-song table (table 12's columns) and a PaPa-song
-// table (table 17's); false with `error` naming the file and line.
+// Every chart of a key-song table (`vireo_song_client.csv`'s level
+// columns) and a PaPa-song table (`vireo_papasong_client.csv`'s rows);
+// false with `error` naming the file and line.
 bool ReadListedCharts(const std::string& songsCsv, const std::string& papaCsv, std::vector<ListedChart>& out,
                       std::string& error);
 
