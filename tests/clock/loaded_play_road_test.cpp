@@ -1,7 +1,7 @@
 // The autoplay scores a chart's maximum on a loaded machine: PaPa song 1's
 // easy and hard charts, and First Light's four-lane easy and six-lane hard
-// charts, three plays of each at once, every fourth frame 300 ms long, or a
-// busy loop on every core. These are correctness tests, not speed tests:
+// charts, three plays of each, all twelve at once, every fourth frame 300 ms
+// long, or a busy loop on every core. These are correctness tests, not speed tests:
 // whatever the frames, every touch is judged at its own moment, and the
 // play clocks follow the music as the sound device plays it (OpenAL Soft's
 // wave writer, which plays in real time into a file; the null output plays
@@ -81,39 +81,47 @@ std::string NotBest(const std::string& out) {
   return found;
 }
 
-// `kPlays` autoplays of `play` ("papa:1:1", "1:6:2") at once on the real
-// clock, each on a wave-writer device of its own; each scores the chart's
-// maximum.
-void EveryPlayScoresTheMaximum(const std::string& play, Load load) {
+// `kPlays` autoplays of each chart in `plays` ("papa:1:1", "1:6:2"), all at
+// once on the real clock, each on a wave-writer device of its own; each
+// scores its chart's maximum. The charts share one run so the machine is
+// taken for a song's length once, not once a chart.
+void EveryPlayScoresTheMaximum(const std::vector<std::string>& plays, Load load) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
-  const bool papa = play.rfind("papa:", 0) == 0;
-  const std::string script = dir.Write(
-      "play.script", std::string(kSkipTutorial) +
-                         (papa ? "wait-stage 33 60000\npress btnStart 20000\npress btnOpenEx 150000\n"
-                                 "wait-stage 37 10000\n"
-                               : "wait-stage 2 60000\npress btnStart 20000\nwait-stage 6 150000\n") +
-                         "wait 1000\nquit\n");
-  std::vector<std::string> args = {"--dev-play", play, "--dev-autoplay", "--script", script, lbtest::kRealClock};
-  if (load == Load::kLongFrames) args.insert(args.end(), {"--dev-slow-frames", "4:300"});
   std::unique_ptr<BusyLoop> busy;
   if (load == Load::kBusyLoop) busy = std::make_unique<BusyLoop>();
   ScopedEnv device("ALSOFT_DRIVERS", "wave");
-  std::vector<std::unique_ptr<lbtest::GameProcess>> games;
-  for (int i = 0; i < kPlays; ++i) {
-    const std::string conf =
-        dir.Write("alsoft" + std::to_string(i) + ".conf",
-                  "[wave]\nfile = " + dir.path() + "/played" + std::to_string(i) + ".wav\n");
-    ScopedEnv config("ALSOFT_CONF", conf);
-    std::vector<std::string> mine = {"--dev-login", "loaded-" + std::to_string(i)};
-    mine.insert(mine.end(), args.begin(), args.end());
-    games.push_back(std::make_unique<lbtest::GameProcess>(mine, server.GamePort(), server.NotifyPort(),
-                                                          server.HttpPort()));
+  struct Started {
+    std::string play;
+    std::unique_ptr<lbtest::GameProcess> game;
+  };
+  std::vector<Started> games;
+  for (const std::string& play : plays) {
+    const bool papa = play.rfind("papa:", 0) == 0;
+    const std::string script = dir.Write(
+        "play" + std::to_string(games.size()) + ".script",
+        std::string(kSkipTutorial) +
+            (papa ? "wait-stage 33 60000\npress btnStart 20000\npress btnOpenEx 150000\n"
+                    "wait-stage 37 10000\n"
+                  : "wait-stage 2 60000\npress btnStart 20000\nwait-stage 6 150000\n") +
+            "wait 1000\nquit\n");
+    std::vector<std::string> args = {"--dev-play", play, "--dev-autoplay", "--script", script, lbtest::kRealClock};
+    if (load == Load::kLongFrames) args.insert(args.end(), {"--dev-slow-frames", "4:300"});
+    for (int i = 0; i < kPlays; ++i) {
+      const std::string n = std::to_string(games.size());
+      const std::string conf =
+          dir.Write("alsoft" + n + ".conf", "[wave]\nfile = " + dir.path() + "/played" + n + ".wav\n");
+      ScopedEnv config("ALSOFT_CONF", conf);
+      std::vector<std::string> mine = {"--dev-login", "loaded-" + n};
+      mine.insert(mine.end(), args.begin(), args.end());
+      games.push_back({play, std::make_unique<lbtest::GameProcess>(mine, server.GamePort(), server.NotifyPort(),
+                                                                   server.HttpPort())});
+    }
   }
-  for (int i = 0; i < kPlays; ++i) {
-    SCOPED_TRACE("play " + std::to_string(i));
-    lbtest::GameProcess& game = *games[static_cast<size_t>(i)];
+  for (Started& started : games) {
+    SCOPED_TRACE("play " + started.play);
+    lbtest::GameProcess& game = *started.game;
     ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 400000)) << game.Output() << server.Output();
     EXPECT_EQ(game.Stop(), 0) << game.Output();
     const std::string out = game.Output();
@@ -126,13 +134,10 @@ void EveryPlayScoresTheMaximum(const std::string& play, Load load) {
   }
 }
 
-TEST(LoadedPlay, PaPaSongOneEasyOnLongFrames) { EveryPlayScoresTheMaximum("papa:1:1", Load::kLongFrames); }
-TEST(LoadedPlay, PaPaSongOneEasyUnderABusyLoop) { EveryPlayScoresTheMaximum("papa:1:1", Load::kBusyLoop); }
-TEST(LoadedPlay, PaPaSongOneHardOnLongFrames) { EveryPlayScoresTheMaximum("papa:1:3", Load::kLongFrames); }
-TEST(LoadedPlay, PaPaSongOneHardUnderABusyLoop) { EveryPlayScoresTheMaximum("papa:1:3", Load::kBusyLoop); }
-TEST(LoadedPlay, FourKeyEasyOnLongFrames) { EveryPlayScoresTheMaximum("1:4:0", Load::kLongFrames); }
-TEST(LoadedPlay, FourKeyEasyUnderABusyLoop) { EveryPlayScoresTheMaximum("1:4:0", Load::kBusyLoop); }
-TEST(LoadedPlay, SixKeyHardOnLongFrames) { EveryPlayScoresTheMaximum("1:6:2", Load::kLongFrames); }
-TEST(LoadedPlay, SixKeyHardUnderABusyLoop) { EveryPlayScoresTheMaximum("1:6:2", Load::kBusyLoop); }
+// PaPa song 1 easy and hard, First Light four-lane easy and six-lane hard.
+const std::vector<std::string> kCharts = {"papa:1:1", "papa:1:3", "1:4:0", "1:6:2"};
+
+TEST(LoadedPlay, EveryChartOnLongFrames) { EveryPlayScoresTheMaximum(kCharts, Load::kLongFrames); }
+TEST(LoadedPlay, EveryChartUnderABusyLoop) { EveryPlayScoresTheMaximum(kCharts, Load::kBusyLoop); }
 
 }  // namespace
