@@ -50,6 +50,7 @@
 #include "shell/app_lifecycle.h"
 #include "shell/shell.h"
 #include "shell/ul_delegate.h"
+#include "ui/drawn_text_check.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -91,6 +92,7 @@ struct Options {
   bool devAutoplay = false;
   int autoplaySkip = 0;    // --dev-autoplay-skip: the PaPa autoplay leaves every autoplaySkip-th note
   bool devClockLog = false;
+  bool checkTexts = false;  // --dev-check-texts: every screenshot is read as a player reads it
   int frameStepMs = 0;     // --dev-frame-step: a fixed game time per frame, unpaced
   bool framePaced = false; // --dev-frame-paced: ... but never ahead of the real clock
   int drawEvery = 1;       // --dev-draw-every: only every drawEvery-th frame makes pixels
@@ -144,6 +146,9 @@ void PrintUsage(FILE* out) {
                "                     with --dev-autoplay: in PaPa plays, leave every EVERY-th\n"
                "                     note (2-1000, by its chart index) untouched, so it misses\n"
                "  --dev-clock-log    log the judge clock and the music position every frame\n"
+               "  --dev-check-texts  check every screenshot's texts as drawn (cut, overlapping,\n"
+               "                     under a picture): the report goes beside it as FILE.check,\n"
+               "                     each fault is logged and fails the screenshot\n"
                "  --dev-frame-step MS\n"
                "                     every frame moves the game's clock by MS (1-100) and the\n"
                "                     next frame starts at once (while it waits for a peer, a\n"
@@ -211,6 +216,18 @@ bool WriteOpaqueShot(const std::string& path, bool drawNow) {
   return lb::WritePng(path, opaque);
 }
 
+// The drawn-text check over the screen a shot shows (--dev-check-texts):
+// its report beside the picture, each fault a log line. False on a fault.
+bool CheckShotTexts(const std::string& path) {
+  MYUI::UIManager* root = MYUI::UIManager::GetInstance();
+  const std::vector<std::string> faults = MYUI::CheckDrawnTexts(root);
+  const std::string report = MYUI::DrawnTextReport(root, faults);
+  if (!lb::WriteWholeFile(path + ".check", report.data(), report.size()))
+    LB_LOG("lanebeat: the text check's report %s.check was not written", path.c_str());
+  for (const std::string& f : faults) LB_LOG("lanebeat: text check of %s: %s", path.c_str(), f.c_str());
+  return faults.empty();
+}
+
 // 0 to go on, else the exit code (1 for a bad command line after printing
 // why, -1 for --help).
 int ParseOptions(int argc, char** argv, Options* opt) {
@@ -269,6 +286,8 @@ int ParseOptions(int argc, char** argv, Options* opt) {
       opt->autoplaySkip = static_cast<int>(every);
     } else if (arg == "--dev-clock-log") {
       opt->devClockLog = true;
+    } else if (arg == "--dev-check-texts") {
+      opt->checkTexts = true;
     } else if (arg == "--dev-frame-step") {
       const char* v = value("--dev-frame-step");
       if (v == nullptr) return 1;
@@ -630,8 +649,10 @@ int main(int argc, char** argv) {
         MYUI::TouchProc::GetInstance()->KeyUp(0, key);
       };
       script.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
-      script.screenshot = [&callerDir, drawOnDemand](const std::string& file) {
-        return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file, drawOnDemand);
+      script.screenshot = [&callerDir, drawOnDemand, checkTexts = opt.checkTexts](const std::string& file) {
+        const std::string path = file[0] == '/' ? file : callerDir + "/" + file;
+        if (!WriteOpaqueShot(path, drawOnDemand)) return false;
+        return !checkTexts || CheckShotTexts(path);
       };
       script.tookSomethingIn = [seen = uint64_t{0}]() mutable {
         const uint64_t now = lb::IntakeCount();
@@ -733,7 +754,9 @@ int main(int argc, char** argv) {
       if (opt.frames > 0 && ++frames >= opt.frames) break;
     }
     driver.Stop();
-    if (!opt.screenshot.empty() && !WriteOpaqueShot(opt.screenshot, drawOnDemand)) screenshotFailed = true;
+    if (!opt.screenshot.empty() &&
+        (!WriteOpaqueShot(opt.screenshot, drawOnDemand) || (opt.checkTexts && !CheckShotTexts(opt.screenshot))))
+      screenshotFailed = true;
     lb::SetPictureHook(nullptr);
     // The game object ends its network thread before its stages go.
     devPlay.reset();

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/page/page_fonts.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
+#include "ui/drawn_text_check.h"
 #include "ui/font.h"
 #include "ui/image_ref.h"
 #include "ui/renderer_iface.h"
@@ -510,6 +512,20 @@ bool SdkOverlayHost::PictureSize(const std::string& path, lb::OverlaySize* size)
 void InstallSdkOverlay() {
   lb::SetOverlayHost(&SdkOverlayHost::Get());
   SyncPageFonts();
+  // The drawn-text check sees the views' colours, pictures and pages,
+  // which the controls' own images do not hold.
+  MYUI::SetDrawnPictureProbe([](const MYUI::Control* c) -> std::optional<bool> {
+    auto draws = [](const auto& m) {
+      return (m.fill >> 24) != 0 || !m.picture.empty() || m.page.lock() != nullptr;
+    };
+    if (const auto* view = dynamic_cast<const MirroredView*>(c)) return draws(*view);
+    if (const auto* button = dynamic_cast<const MirroredButton*>(c)) return draws(*button);
+    if (const auto* window = dynamic_cast<const RootWindow*>(c)) {
+      std::shared_ptr<lb::OverlayView> top = window->root.lock();
+      return top && (top->backgroundColor >> 24) != 0;
+    }
+    return std::nullopt;
+  });
 }
 
 void ResetSdkOverlay() { Windows().windows.clear(); }
@@ -534,6 +550,12 @@ void UpdateSdkOverlay(uint32_t nowMs) {
     }
     auto* window = new RootWindow();
     window->root = root;
+    // Named for what it holds, so a check or a log names the SDK's view.
+    const int level = lb::OverlayStack::Get().LevelOf(root.get());
+    window->name = !root->name.empty()              ? root->name
+                   : level >= lb::kLevelStatusBar ? "SdkBanner"
+                   : level >= lb::kLevelAlert     ? "SdkAlert"
+                                                  : "SdkWindow";
     window->KeepFront = true;
     window->Modal = root->userInteraction;
     window->AcceptInput = false;

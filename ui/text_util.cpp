@@ -124,6 +124,7 @@ int32_t TextUtil::FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth
   std::string shown(utf8, kept);
   if (kept < total) shown += "...";
   label->SetText(Utf8ToWString(shown.c_str()));
+  if (kept < total) label->FittedFrom = Utf8ToWString(utf8);
   return int32_t(kept);
 }
 
@@ -149,6 +150,7 @@ int32_t TextUtil::FitWText(MYUI::Label* label, const std::wstring& text, int32_t
       fitted_.append(kMore);
       label->SetText(fitted_);
     }
+    if (label->FittedFrom != text) label->FittedFrom = text;
     return int32_t(kept);
   }
   label->SetText(text);
