@@ -10,6 +10,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "ui/text_util.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar_stage.h"
@@ -118,7 +119,8 @@ void GuildPvpUIImpl::AddWeekRankEntry(const std::string& openId, int32_t rank, c
   levelLabel->SetText(lb::FormatTextW("LV%d", {level}));
   auto* nameLabel = Part<MYUI::Label>(row, "userName");
   if (nameLabel == nullptr) return;
-  heads->SetName(nameLabel, name.c_str(), kNameWidth);
+  // The name fills its box before it is cut.
+  TextUtil::GetInstance()->FitWTextToBox(nameLabel, Utf8ToWString(name));
   auto* scoreLabel = Part<MYUI::Label>(row, "lblScore");
   if (scoreLabel == nullptr) return;
   scoreLabel->SetText(lb::FormatTextW("%d", {score}));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/captions.h"
 #include "platform/utf8.h"
@@ -22,7 +23,23 @@ namespace {
 // Each entry is a design decision a reviewer can read: why this text may be
 // cut, or why something is drawn over it.
 constexpr KnownTextException kKnownExceptions[] = {
-    {"*/ImePanel*", "cut", "", "the typing band shows the end of a long entry as the player types it"},
+    {"*/ShowText", "edge", "", "a ticker: its text slides through its band and leaves it at the ends"},
+    {"*/lblCoinOld", "under", "*/picOldPriceStrike", "the old price is struck through: the line lies over it on purpose"},
+    {"*/PanelPrice/LabelPrice", "under", "*/PanelPrice/PicturePriceLine",
+     "the price before the noble discount is struck through on purpose"},
+    {"*/MyGuildActivityItem/*", "under", "*/MyGuildActivityItem/Picture143",
+     "a locked activity is veiled by a see-through shade over its whole row"},
+    {"PaPaRandomLucky/picTile*", "under", "PaPaRandomLucky/Picture*",
+     "the running light is a see-through frame lit over the tile it passes"},
+    {"StarMall/*/BtnItem*", "under", "StarMall/*/PictureMask*", "an exchanged reward is veiled by a see-through mask"},
+    {"GuildList/*", "under", "GuildList/PanelArea*", "the area chooser drops open over the page until an area is chosen"},
+    {"GuildList/PanelArea/*", "overlaps", "GuildList/*",
+     "the area chooser drops open over the page until an area is chosen"},
+    {"GuildCreat/*", "under", "GuildCreat/pnlCreat/PanelArea*",
+     "the area chooser drops open over the form until an area is chosen"},
+    {"GuildCreat/pnlCreat/PanelArea/*", "overlaps", "GuildCreat/*",
+     "the area chooser drops open over the form until an area is chosen"},
+    {"SdkBanner/*", "edge", "", "the banner's text slides through its band and leaves it at the ends"},
 };
 
 }  // namespace
@@ -176,12 +193,15 @@ std::string Quoted(const std::wstring& text) { return "\"" + Utf8Of(text) + "\""
 struct Item {
   Control* c = nullptr;
   std::string path;
-  size_t window = 0;
   bool hasText = false;
   std::wstring text;   // as set
   Rect textRect;       // drawn, clipped, on screen
   bool picture = false;
   Rect pictureRect;    // drawn, clipped, on screen
+  // What is drawn from here on lies over everything before by design: a
+  // modal popup, or a picture over the whole screen (a screen's backdrop,
+  // a popup's dim, a panel that covers its screen while it shows).
+  bool layer = false;
 };
 
 struct Fault {
@@ -195,8 +215,7 @@ class Walk {
     for (size_t i = root->ZOrder.size(); i-- > 0;) {
       Control* w = root->ZOrder[i];
       if (!w->Visible || w->TotalAlpha() < kUnseenAlpha) continue;
-      layer_.push_back(IsLayer(w));
-      Visit(w, NameOf(w), windows_++, false);
+      Visit(w, NameOf(w), false);
     }
   }
 
@@ -209,31 +228,6 @@ class Walk {
   }
 
  private:
-  // A window under which everything earlier is covered by design.
-  bool IsLayer(Control* w) const {
-    if (auto* popup = ControlAs<PopupWindow>(w); popup && popup->Modal) return true;
-    const Point p = w->GetScreenPosition();
-    const Rect box = w->GetRect().Offset(p.x, p.y);
-    const bool whole = box.left <= options_.screen.left && box.top <= options_.screen.top &&
-                       box.right >= options_.screen.right && box.bottom >= options_.screen.bottom;
-    return whole && CoversScreen(w);
-  }
-
-  // The control, or a shown part of it, draws a picture over the whole
-  // screen (a screen's backdrop, a popup's dim).
-  bool CoversScreen(Control* c) const {
-    if (!c->Visible || c->TotalAlpha() < kUnseenAlpha) return false;
-    const Point p = c->GetScreenPosition();
-    const Rect box = Intersect(c->GetRect().Offset(p.x, p.y), c->GetClipRect());
-    if (box.left > options_.screen.left || box.top > options_.screen.top || box.right < options_.screen.right ||
-        box.bottom < options_.screen.bottom)
-      return false;
-    if (DrawsPicture(c)) return true;
-    for (Control* child : c->Children)
-      if (CoversScreen(child)) return true;
-    return false;
-  }
-
   bool Outside(const std::wstring& text) const {
     for (const std::wstring& o : options_.outsideTexts)
       if (!o.empty() && text.find(o) != std::wstring::npos) return true;
@@ -244,23 +238,24 @@ class Walk {
     faults_.push_back({kind, path, other, line});
   }
 
-  void Visit(Control* c, const std::string& path, size_t window, bool scrolled) {
+  void Visit(Control* c, const std::string& path, bool scrolled) {
     if (!c->Visible || c->TotalAlpha() < kUnseenAlpha) return;
     const Rect clip = Intersect(c->GetClipRect(), options_.screen);
     Item item;
     item.c = c;
     item.path = path;
-    item.window = window;
     if (DrawsPicture(c)) {
       item.pictureRect = Intersect(OnScreen(c, c->GetRect()), clip);
       item.picture = !item.pictureRect.IsEmpty();
+      item.layer = item.pictureRect == options_.screen;
     }
+    if (auto* popup = ControlAs<PopupWindow>(c); popup && popup->Modal) item.layer = true;
     if (std::optional<TextDraw> d = TextOf(c); d && !Blank(d->text)) Measure(c, path, *d, clip, scrolled, item);
     items_.push_back(item);
     const bool scrolls = scrolled || ControlAs<Scrollable>(c) != nullptr;
     for (size_t i = c->ZOrder.size(); i-- > 0;) {
       Control* child = c->ZOrder[i];
-      Visit(child, path + "/" + NameOf(child), window, scrolls);
+      Visit(child, path + "/" + NameOf(child), scrolls);
     }
   }
 
@@ -278,7 +273,11 @@ class Walk {
         Add("cut", path, "", Quoted(label->FittedFrom) + " was cut to " + Quoted(label->Text) + " in a " +
                                  std::to_string(d.box.Width()) + " px box");
     }
-    if (!cutNow && d.fitted) {
+    // A box sized to its text (a few pixels over it) follows the text in
+    // any language; a fixed box must hold each.
+    const bool sizedToText =
+        d.singleLine && d.box.Width() - fonts->GetTextWidth(d.text, d.font, d.style) <= kTouch + 1;
+    if (!cutNow && d.fitted && !sizedToText) {
       // A caption shows in the system's language: the box holds each.
       for (const std::string& utf8 : lb::CaptionTextsLike(WStringToUtf8(d.text))) {
         const std::wstring other = Utf8ToWString(utf8);
@@ -291,7 +290,6 @@ class Walk {
     item.hasText = true;
     item.text = d.text;
     item.textRect = Intersect(placed, clip);
-    (void)fonts;
     // A parent that clips a text it does not scroll cuts its glyphs with
     // no ellipsis.
     if (!scrolled && !placed.IsEmpty() && !item.textRect.IsEmpty() &&
@@ -316,28 +314,27 @@ class Walk {
            std::to_string(d.box.Width()) + "x" + std::to_string(d.box.Height()) + " px box";
   }
 
-  // Whether things of window `later` are drawn over texts of `earlier`
-  // other than by a popup's design.
-  bool Floats(size_t earlier, size_t later) const {
-    for (size_t w = earlier + 1; w <= later; ++w)
-      if (layer_[w]) return false;
-    return true;
-  }
-
   void CheckPairs() {
     for (size_t i = 0; i < items_.size(); ++i) {
       const Item& t = items_[i];
       if (!t.hasText || t.textRect.IsEmpty()) continue;
       for (size_t j = i + 1; j < items_.size(); ++j) {
         const Item& p = items_[j];
-        if (p.window != t.window && !Floats(t.window, p.window)) continue;
-        if (p.hasText && Meets(t.textRect, p.textRect))
+        // Past a layer the text lies under it by design.
+        if (p.layer) break;
+        if (p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p))
           Add("overlaps", p.path, t.path, Quoted(p.text) + " is drawn over the text " + t.path + " " + Quoted(t.text));
         else if (p.picture && Meets(t.textRect, p.pictureRect))
           Add("under", t.path, p.path, Quoted(t.text) + " lies under the picture " + p.path + " (" + Box(p.pictureRect) +
                                            "), drawn after it");
       }
     }
+  }
+
+  // The same text a few pixels off: one is the other's drop shadow.
+  static bool Shadow(const Item& a, const Item& b) {
+    return a.text == b.text && std::abs(a.textRect.left - b.textRect.left) <= kTouch &&
+           std::abs(a.textRect.top - b.textRect.top) <= kTouch;
   }
 
   bool Excepted(const Fault& f) const {
@@ -353,8 +350,6 @@ class Walk {
 
   const DrawnTextOptions& options_;
   std::vector<Item> items_;
-  std::vector<bool> layer_;
-  size_t windows_ = 0;
   std::vector<Fault> faults_;
 };
 

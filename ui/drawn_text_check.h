@@ -13,11 +13,12 @@
 //   - a text that runs past the edge its parent clips it at (rows of a
 //     scrolling list are left alone: they scroll out of view);
 //   - two texts drawn over each other;
-//   - a picture drawn after a text and over it.
-// Texts of a window and pictures of a later window meet only where the
-// later one floats over the earlier (a top bar, the SDK's banner): a modal
-// popup, or a window that covers the whole screen with its own backdrop,
-// is drawn over what lies under it by design.
+//   - a picture drawn after a text and over it, in its window or in a
+//     later one that floats over it (a top bar, the SDK's banner).
+// A modal popup, or a picture over the whole screen (a screen's backdrop,
+// a popup's dim, a panel that covers its screen while it shows), is drawn
+// over everything before it by design: what lies under it is not weighed
+// against what comes after.
 //
 // The known, intended exceptions stand in one table (KnownTextExceptions)
 // with the reason for each.

@@ -155,9 +155,11 @@ TEST_F(NewMessageBoxTest, FriendMessagesAreReplacedAndFollowTheirActions) {
   CopyText(page.mails[0].senderName, "Friend 1");
   CopyText(page.mails[0].content, "Thanks!");
   page.mails[1].value4 = 16;
-  // Fields filled to their last byte: the screen reads no further.
+  // Fields filled to their last byte: the screen reads no further, and
+  // their row cuts them with an ellipsis.
   std::memset(page.mails[1].senderName, 'n', sizeof page.mails[1].senderName);
   std::memset(page.mails[1].content, 't', sizeof page.mails[1].content);
+  outsideTexts_.push_back(std::wstring(sizeof page.mails[1].senderName - 1, L'n'));
   page.mailCount = 2;
   Handle(SubMessage(428, page));
   EXPECT_EQ(stage->FriendMessageCount(), 2) << "kept while the box is shut";

@@ -168,31 +168,30 @@ TEST_F(DrawnTextCheck, ACaptionIsMeasuredInItsOtherLanguage) {
   EXPECT_TRUE(Check().empty()) << Joined(Check());
 }
 
-// A modal popup is drawn over the page by design; a small window that
-// floats over it (a bar, a banner) must keep off the page's texts.
-TEST_F(DrawnTextCheck, ALaterWindowCoversTextsOnlyWhenItFloats) {
+// A modal popup, or a picture over the whole screen (a popup's dim, a panel
+// that covers its screen), lies over what is under it by design; a small
+// window that floats over the page (a bar, a banner) must keep off its
+// texts.
+TEST_F(DrawnTextCheck, OnlyWhatFloatsOverAPageMustKeepOffItsTexts) {
   Text(page_, "LabelTitle", {100, 10}, {200, 24}, L"Messages");
   auto* popup = new MYUI::PopupWindow();
   popup->name = "Notice";
-  popup->Modal = true;
   popup->PreferredSize = popup->CurrentSize = {960, 640};
   manager->AddChild(popup, 0);
+  Picture(popup, "PictureBand", {0, 0}, {960, 40});
   Picture(popup, "PictureDim", {0, 0}, {960, 640});
-  EXPECT_TRUE(Check().empty()) << Joined(Check());
+  EXPECT_TRUE(Check().empty()) << "under a dim" << Joined(Check());
 
-  popup->Modal = false;  // a bare full window drawn over the page: its art covers the title
-  auto* panel = Picture(popup, "PictureBand", {0, 0}, {960, 40});
-  std::vector<std::string> faults = Check();
-  EXPECT_TRUE(faults.empty()) << "a full window with its own art is a screen over the page" << Joined(faults);
-
-  popup->CurrentSize = popup->PreferredSize = {960, 40};
   popup->RemoveChild(popup->FindControlByName("PictureDim"), 1);
-  manager->Update(0.0f);
-  faults = Check();
+  popup->Modal = true;
+  EXPECT_TRUE(Check().empty()) << "under a modal popup" << Joined(Check());
+
+  popup->Modal = false;
+  popup->CurrentSize = popup->PreferredSize = {960, 40};
+  const std::vector<std::string> faults = Check();
   ASSERT_EQ(faults.size(), 1u) << Joined(faults);
   EXPECT_EQ(faults[0].rfind("Result/LabelTitle: \"Messages\" lies under the picture Notice/PictureBand", 0), 0u)
       << faults[0];
-  (void)panel;
 }
 
 // Rows of a list scroll under its edge: a row cut there is no fault.
