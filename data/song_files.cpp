@@ -43,7 +43,20 @@ Shown Refuse(MYUI::Control* control, const std::string& name, const ShowOptions&
   return Shown::kRefused;
 }
 
-Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOptions& options) {
+// A song's pictures carry the title on a band across their bottom (from
+// 228 of 320 down, assets/ART.md): a box of another shape crops the
+// picture above it rather than cut the title in half.
+constexpr float kCoverPictureArea = 228.0f / 320.0f;
+
+// Pictures keep their aspect in any box: cropped to fill it, never squeezed.
+void KeepAspect(MYUI::Control* control, float area) {
+  if (control->BackImageFit == MYUI::Control::kFitCrop && control->BackImageArea == area) return;
+  control->BackImageFit = MYUI::Control::kFitCrop;
+  control->BackImageArea = area;
+  control->Invalidate();
+}
+
+Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOptions& options, float area) {
   const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
   if (image.IsEmpty()) {
     LB_LOG("%s...%s does not decode; %s", options.who, path.c_str(),
@@ -53,6 +66,7 @@ Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOpti
     HideIfAsked(control, options);
     return Shown::kBroken;
   }
+  KeepAspect(control, area);
   GamePlay::SetBackImage(control, image);
   if (options.visibility != ShowOptions::kKeep) control->SetVisible(true);
   return Shown::kShown;
@@ -97,7 +111,7 @@ Shown ShowPicture(MYUI::Control* control, const std::string& resName, const char
   if (!IsSafeName(resName)) return Refuse(control, resName, options);
   if (control == nullptr) return Shown::kMissing;
   const std::string path = LocalPath(resName, std::string(picture) + ".png");
-  if (lb::IsRegularFile(path)) return ShowStored(control, path, options);
+  if (lb::IsRegularFile(path)) return ShowStored(control, path, options, kCoverPictureArea);
   HideIfAsked(control, options);
   if (options.listener == nullptr) return Shown::kMissing;
   QueueSongPicture(resName, picture, options.listener, options.priority);
@@ -108,11 +122,15 @@ Shown ShowPackTitle(MYUI::Control* control, const std::string& key, const ShowOp
   if (!IsSafeName(key)) return Refuse(control, key, options);
   if (control == nullptr) return Shown::kMissing;
   const std::string path = PackPath(key);
-  if (lb::IsRegularFile(path)) return ShowStored(control, path, options);
+  if (lb::IsRegularFile(path)) return ShowStored(control, path, options, 1.0f);
   HideIfAsked(control, options);
   if (options.listener == nullptr) return Shown::kMissing;
   QueuePackTitle(key, options.listener, options.priority);
   return Shown::kQueued;
+}
+
+void KeepCoverAspect(MYUI::Control* control) {
+  if (control != nullptr) KeepAspect(control, kCoverPictureArea);
 }
 
 bool IsPictureFile(const std::string& fileName, const std::string& resName, const char* picture) {

@@ -220,6 +220,7 @@ void SetText(MYUI::Label& c, const std::string& text, double size, uint32_t colo
 class RootWindow : public MYUI::PopupWindow {
  public:
   std::weak_ptr<lb::OverlayView> root;
+  int level = lb::kLevelNormal;
   std::map<const lb::OverlayView*, MYUI::Control*> controls;
   std::map<const lb::OverlayView*, std::weak_ptr<lb::OverlayView>> views;
 
@@ -479,6 +480,11 @@ OverlayWindows& Windows() {
 }
 
 uint32_t gGroup = 0;
+// The stage the banner may show on; none known: any (the SDK's own tests).
+std::optional<int> gBannerStage;
+std::optional<int> gShownStage;
+
+bool BannerScreenShown() { return !gShownStage || !gBannerStage || *gShownStage == *gBannerStage; }
 
 }  // namespace
 
@@ -528,7 +534,13 @@ void InstallSdkOverlay() {
   });
 }
 
-void ResetSdkOverlay() { Windows().windows.clear(); }
+void ResetSdkOverlay() {
+  Windows().windows.clear();
+  gShownStage.reset();
+}
+
+void SetBannerScreen(int stage) { gBannerStage = stage; }
+void SetShownScreen(int stage) { gShownStage = stage; }
 
 void UpdateSdkOverlay(uint32_t nowMs) {
   lb::OverlayStack::Get().Tick(nowMs);
@@ -551,11 +563,11 @@ void UpdateSdkOverlay(uint32_t nowMs) {
     auto* window = new RootWindow();
     window->root = root;
     // Named for what it holds, so a check or a log names the SDK's view.
-    const int level = lb::OverlayStack::Get().LevelOf(root.get());
-    window->name = !root->name.empty()              ? root->name
-                   : level >= lb::kLevelStatusBar ? "SdkBanner"
-                   : level >= lb::kLevelAlert     ? "SdkAlert"
-                                                  : "SdkWindow";
+    window->level = lb::OverlayStack::Get().LevelOf(root.get());
+    window->name = !root->name.empty()                     ? root->name
+                   : window->level >= lb::kLevelStatusBar ? "SdkBanner"
+                   : window->level >= lb::kLevelAlert     ? "SdkAlert"
+                                                          : "SdkWindow";
     window->KeepFront = true;
     window->Modal = root->userInteraction;
     window->AcceptInput = false;
@@ -573,9 +585,21 @@ void UpdateSdkOverlay(uint32_t nowMs) {
     changed = true;
   }
   windows = next;
-  for (RootWindow* w : windows) w->Sync();
+  for (RootWindow* w : windows) {
+    w->level = lb::OverlayStack::Get().LevelOf(w->root.lock().get());
+    w->Sync();
+  }
   if (changed)
     for (RootWindow* w : windows) w->BringToFront();
+  // The banner runs in the slot the main page leaves free beside its news
+  // bar, and nothing else gives it one: it waits, hidden, on other screens
+  // and while a modal window (an alert, a popup) is up, and comes back
+  // where it was.
+  bool modalUp = false;
+  for (MYUI::Control* c : manager->modalList)
+    if (c != nullptr && c->Visible) modalUp = true;
+  for (RootWindow* w : windows)
+    if (w->level >= lb::kLevelStatusBar) w->Visible = BannerScreenShown() && !modalUp;
 }
 
 }  // namespace shell

@@ -108,6 +108,7 @@ void CoverLoader::Load(MYUI::Picture* picture, const std::string& name, bool dow
       return;
     }
     if (target) {
+      SongFiles::KeepCoverAspect(target);
       if (target->BackImageA.frame != image.frame) {
         target->BackImageA = image;
         target->Invalidate();

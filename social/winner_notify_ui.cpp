@@ -165,6 +165,7 @@ void WinnerNotifyUIImpl::FillSongInfo() {
       if (image.IsEmpty()) {
         LB_LOG("WinnerNotifyUIImpl::FillSongInfo...%s does not decode", path.c_str());
       } else {
+        SongFiles::KeepCoverAspect(Picture9);
         if (Picture9->BackImageA.frame != image.frame) {
           Picture9->BackImageA = image;
           Picture9->Invalidate();

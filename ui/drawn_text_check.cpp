@@ -40,6 +40,7 @@ constexpr KnownTextException kKnownExceptions[] = {
     {"GuildCreat/pnlCreat/PanelArea/*", "overlaps", "GuildCreat/*",
      "the area chooser drops open over the form until an area is chosen"},
     {"SdkBanner/*", "edge", "", "the banner's text slides through its band and leaves it at the ends"},
+    {"SdkBanner/*", "under", "SdkBanner/*", "the banner's text slides under its icon, which stands at the band's left end"},
 };
 
 }  // namespace
