@@ -688,6 +688,28 @@ void PvpStateUIImpl::ShowRoomMark(const RoomRow& row) {
   uint32_t state = row.songKind == GamePlay::kGamePaPa ? 1 : 0;
   if (row.skillsAllowed == 0) state = 2;
   SetState(MultiPicture2, state);
+  // The pill says what it marks: a key-mode room the key count of the
+  // match's song, so it waits until the song is known.
+  auto* caption = MYUI::ControlAs<MYUI::Label>(FindControlByName("LabelRoomMark"));
+  std::wstring text;
+  uint32_t colour = 0xFFFFFFFF;
+  if (state == 2) {
+    text = Config()->GetTableTextW(TextId::kVersusRoomNoSkills);
+  } else if (state == 1) {
+    text = Config()->GetTableTextW(TextId::kVersusRoomPaPa);
+  } else if (pnlTop && pnlTop->Visible && KeyBG && KeyBG->Visible) {
+    const int32_t keys = GamePlay::SongChart::GetInstance()->keyMode + 4;
+    text = lb::FormatTextW(Config()->GetTableText(TextId::kVersusRoomKeys), {static_cast<int64_t>(keys)});
+    colour = 0xFF11161D;  // dark on the light key pill
+  }
+  Vis(MultiPicture2, !text.empty());
+  if (caption == nullptr) return;
+  Vis(caption, !text.empty());
+  caption->SetText(text);
+  if (caption->BackTextDetail.textColor != colour) {
+    caption->BackTextDetail.textColor = colour;
+    caption->Invalidate();
+  }
 }
 
 // [SECTION] scores and music

@@ -391,7 +391,9 @@ std::shared_ptr<CustomizeView> AnnouncementManager::getContentViewbyConfig(const
       } else {
         label->frame = {label->frame.x, y, label->frame.width, t};
         view->AddSubview(label);
-        y = y + t + 10;
+        // The last line keeps as clear of the buttons' strip as the title
+        // keeps of the text: 10 left its descenders on the strip's edge.
+        y = y + t + 20;
       }
       view->frame.height = y;
       config.verticalViewFrame.height -= h - y;

@@ -236,6 +236,16 @@ TEST_F(ResultFlow, ReportsAgainOnlyWhenOneWasLost) {
 }
 
 TEST_F(ResultFlow, EvaluationAnswersByCode) {
+  // The song's title picture is stored: the strip above the song's name
+  // shows it.
+  {
+    std::ifstream in(std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_title_ipad.jpg",
+                     std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_GT(bytes.str().size(), 100u);
+    data_.Write("Library/Caches/res/song/first_light/first_light_title_ipad.png", bytes.str());
+  }
   Judged(3);
   FromPlay();
   EXPECT_EQ(Sent(), std::vector<int32_t>{214});
@@ -282,7 +292,21 @@ TEST_F(ResultFlow, EvaluationAnswersByCode) {
   EXPECT_EQ(ShownDigits(stage_->rolling), (std::vector<int>{9, 0, 0, 0, 0}));
   EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), 9), 1);
   EXPECT_TRUE(Screen()->Picture4->Visible) << "grade 6 is index 1";
-  SaveScreen("result_settled");
+  SaveScreen("result");
+  {
+    // The strip keeps the picture's aspect and shows its picture area: the
+    // title band (the picture's bottom 29%) lies below the strip's edge,
+    // never cut through.
+    MYUI::Control* strip = Screen()->Picture22;
+    ASSERT_FALSE(strip->BackImageA.IsEmpty());
+    EXPECT_EQ(strip->BackImageFit, MYUI::Control::kFitCrop);
+    const MYUI::Size picture = strip->BackImageA.FrameSize();
+    const MYUI::Rect box = strip->GetRect();
+    const MYUI::Rect placed = MYUI::Control::PlaceCropped(box, picture, strip->BackImageArea);
+    const double scale = double(placed.Width()) / picture.width;
+    EXPECT_NEAR(scale, double(placed.Height()) / picture.height, 0.02) << "squeezed";
+    EXPECT_GE(placed.top + 228.0 / 320.0 * picture.height * scale, box.bottom - 1.0) << "the title band is cut";
+  }
   // The digits lie in their columns at (583, 306), step 48.
   lb::FrameImage image;
   lbtest::DrawPendingFrame();
