@@ -117,10 +117,10 @@ bool PicDownload::ApplyPicture() {
            SongFiles::Shown::kShown;
   // A player's picture comes in any shape: it keeps its aspect in the
   // square head boxes, cropped to fill them.
-  if (kind_ == kProfile && control->BackImageFit != MYUI::Control::kFitCrop) {
+  // The new picture redraws the control.
+  if (kind_ == kProfile) {
     control->BackImageFit = MYUI::Control::kFitCrop;
     control->BackImageArea = 1.0f;
-    control->Invalidate();
   }
   return ShowStoredPicture(control, file_->GetLocalPath());
 }

@@ -49,11 +49,12 @@ Shown Refuse(MYUI::Control* control, const std::string& name, const ShowOptions&
 constexpr float kCoverPictureArea = 228.0f / 320.0f;
 
 // Pictures keep their aspect in any box: cropped to fill it, never squeezed.
-void KeepAspect(MYUI::Control* control, float area) {
-  if (control->BackImageFit == MYUI::Control::kFitCrop && control->BackImageArea == area) return;
+// False when the control already showed them so.
+bool KeepAspect(MYUI::Control* control, float area) {
+  if (control->BackImageFit == MYUI::Control::kFitCrop && control->BackImageArea == area) return false;
   control->BackImageFit = MYUI::Control::kFitCrop;
   control->BackImageArea = area;
-  control->Invalidate();
+  return true;
 }
 
 Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOptions& options, float area) {
@@ -66,7 +67,8 @@ Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOpti
     HideIfAsked(control, options);
     return Shown::kBroken;
   }
-  KeepAspect(control, area);
+  // A new picture redraws the control anyway.
+  if (KeepAspect(control, area) && control->BackImageA.frame == image.frame) control->Invalidate();
   GamePlay::SetBackImage(control, image);
   if (options.visibility != ShowOptions::kKeep) control->SetVisible(true);
   return Shown::kShown;
@@ -130,7 +132,7 @@ Shown ShowPackTitle(MYUI::Control* control, const std::string& key, const ShowOp
 }
 
 void KeepCoverAspect(MYUI::Control* control) {
-  if (control != nullptr) KeepAspect(control, kCoverPictureArea);
+  if (control != nullptr && KeepAspect(control, kCoverPictureArea)) control->Invalidate();
 }
 
 bool IsPictureFile(const std::string& fileName, const std::string& resName, const char* picture) {
