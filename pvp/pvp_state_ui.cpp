@@ -417,6 +417,12 @@ void PvpStateUIImpl::ShowSpeed(int32_t speed) {
 // [SECTION] song
 
 void PvpStateUIImpl::ShowSongInfo(bool visible, const RoomRow& row) {
+  ShowSongPanel(visible, row);
+  // The room's pill follows the song: its key count comes with it.
+  ShowRoomMark(row);
+}
+
+void PvpStateUIImpl::ShowSongPanel(bool visible, const RoomRow& row) {
   if (!visible) {
     Vis(pnlTop, false);
     return;

@@ -532,6 +532,11 @@ void InstallSdkOverlay() {
     }
     return std::nullopt;
   });
+  MYUI::SetScrollingProbe([](const MYUI::Control* c) {
+    const auto* view = dynamic_cast<const MirroredView*>(c);
+    std::shared_ptr<lb::OverlayView> v = view ? view->view.lock() : nullptr;
+    return v && v->kind() == lb::OverlayKind::kScroll;
+  });
 }
 
 void ResetSdkOverlay() {

@@ -39,6 +39,12 @@ constexpr KnownTextException kKnownExceptions[] = {
      "the area chooser drops open over the form until an area is chosen"},
     {"GuildCreat/pnlCreat/PanelArea/*", "overlaps", "GuildCreat/*",
      "the area chooser drops open over the form until an area is chosen"},
+    {"WheelFortune/*", "under", "WheelFortune/pnlWheel/plReward*",
+     "the prize panel stands over the wheel until its prize is taken"},
+    {"MainPage/*", "under", "MainPage/PanelActivity*", "the events panel opens over the page's side until it is closed"},
+    {"MainPage/PanelActivity/*", "overlaps", "MainPage/*",
+     "the events panel opens over the page's side until it is closed"},
+    {"*/lblPageTitle", "cut", "", "a page's title is the page's own: the window's bar cuts a long one with an ellipsis"},
     {"SdkBanner/*", "edge", "", "the banner's text slides through its band and leaves it at the ends"},
     {"SdkBanner/*", "under", "SdkBanner/*", "the banner's text slides under its icon, which stands at the band's left end"},
 };
@@ -74,6 +80,11 @@ namespace {
 
 DrawnPictureProbe& Probe() {
   static DrawnPictureProbe probe;
+  return probe;
+}
+
+ScrollingProbe& Scrolls() {
+  static ScrollingProbe probe;
   return probe;
 }
 
@@ -253,7 +264,7 @@ class Walk {
     if (auto* popup = ControlAs<PopupWindow>(c); popup && popup->Modal) item.layer = true;
     if (std::optional<TextDraw> d = TextOf(c); d && !Blank(d->text)) Measure(c, path, *d, clip, scrolled, item);
     items_.push_back(item);
-    const bool scrolls = scrolled || ControlAs<Scrollable>(c) != nullptr;
+    const bool scrolls = scrolled || ControlAs<Scrollable>(c) != nullptr || (Scrolls() && Scrolls()(c));
     for (size_t i = c->ZOrder.size(); i-- > 0;) {
       Control* child = c->ZOrder[i];
       Visit(child, path + "/" + NameOf(child), scrolls);
@@ -357,6 +368,7 @@ class Walk {
 }  // namespace
 
 void SetDrawnPictureProbe(DrawnPictureProbe probe) { Probe() = std::move(probe); }
+void SetScrollingProbe(ScrollingProbe probe) { Scrolls() = std::move(probe); }
 
 std::vector<std::string> CheckDrawnTexts(Control* root, const DrawnTextOptions& options) {
   Walk walk(root, options);

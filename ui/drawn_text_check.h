@@ -61,6 +61,10 @@ std::string DrawnTextReport(Control* root, const std::vector<std::string>& fault
 // views; null removes it.
 using DrawnPictureProbe = std::function<std::optional<bool>(const Control*)>;
 void SetDrawnPictureProbe(DrawnPictureProbe probe);
+// Whether such a control scrolls what it holds (its rows may be cut at its
+// edge); null removes it.
+using ScrollingProbe = std::function<bool(const Control*)>;
+void SetScrollingProbe(ScrollingProbe probe);
 
 struct KnownTextException {
   // "<Window>/<path>" of the control a fault names, "*" matching any run

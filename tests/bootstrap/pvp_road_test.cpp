@@ -45,7 +45,7 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
           ScreenPath("pvp_compare.png") + "\npress Button4\nwait-stage 45 5000\nwait 500\npress btnClose\n" +
           "wait-stage 44 5000\nwait 1000" +
           "\npress btnEnter\nwait-stage 46 10000\nwait 500\nscreenshot " + ScreenPath("pvp_waiting.png") +
-          "\nwait-stage 1 30000\nwait-stage 2 60000\npress btnStart 20000\nwait 3000\nscreenshot " +
+          "\nwait-stage 1 30000\nwait-stage 2 60000\npress btnStart 20000\nwait 5000\nscreenshot " +
           ScreenPath("pvp_play.png") + "\nwait-stage 54 300000\nwait 2000\n"
           "screenshot " + ScreenPath("pvp_level_up.png") + "\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\n" +
           "screenshot " + ScreenPath("pvp_result.png") + "\npress btnConfirm 5000\nwait-stage 47 5000\nwait 1500\n" +

@@ -27,6 +27,7 @@
 #include "sdk/game/scroll_text_view.h"
 #include "shell/sdk_overlay.h"
 #include "shell/shell.h"
+#include "support/longest_texts.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "ui/bundle_screen.h"
@@ -153,6 +154,22 @@ TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
   };
   EXPECT_GT(separatorDown(cancel.MaxX() - 1), cancel.height / 2) << "between the buttons";
   EXPECT_LT(separatorDown(panel.MaxX() - 1), 3) << "down the panel's right edge";
+}
+
+// A notice's title and text come from the server: the longest of them
+// (with an emoji, right-to-left letters and a combining accent) wrap inside
+// the alert, over nothing else.
+TEST_F(SdkAlertScreens, TheLongestNoticeTitleAndTextStayInsideTheAlert) {
+  for (const std::string& title : lbtest::LongestNames(96)) {
+    SCOPED_TRACE(title);
+    const std::string text = lbtest::FilledTo(title + " ", 400);
+    outsideTexts_ = lbtest::AsShown({title, text});
+    std::shared_ptr<AnnouncementAlertView> alert = ShowNotice("n9", title.c_str(), text.c_str());
+    ASSERT_TRUE(alert);
+    SaveScreen("long_names_notice");
+    alert->dismissWithStyle(AHAlertView::kDismissNow);
+    After(300);
+  }
 }
 
 // The title strip is three pictures (two ends and a stretched middle):
