@@ -191,6 +191,13 @@ TEST_F(SdkAlertScreens, TheNoticeTitleStripHasNoSeamWhereItsPiecesMeet) {
           << "a step in the strip's colour at x " << x << ", y " << y;
     }
   }
+  // The underline along the strip's foot runs on at the same rows across
+  // the joins: each row of the end pieces reads as the middle's row.
+  const lb::OverlayRect strip = OnScreen(*alert->ViewWithTag(AnnouncementManager::kTitleTag));
+  for (int y = static_cast<int>(strip.MaxY()) - 8; y < static_cast<int>(strip.MaxY()); ++y)
+    for (int end : {static_cast<int>(panel.x) + 30, static_cast<int>(panel.MaxX()) - 30})
+      EXPECT_TRUE(lbtest::Near(PixelAt(end, y), PixelAt(static_cast<int>(panel.x + panel.width / 2), y) >> 8, 6))
+          << "the underline steps at x " << end << ", y " << y;
 }
 
 // The banner on the main page: it waits, hidden, while a notice alert is
