@@ -892,6 +892,7 @@ TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
 // draws the emoji, the right-to-left letters and the combining accent.
 TEST_F(PvpTest, TheLongestNamesStayInTheirBoxes) {
   const std::vector<std::string> names = lbtest::LongestNames(sizeof(UserInfoNotify{}.text2) - 1);
+  const UserInfoNotify before = GamePlay::MessageManager::GetInstance()->GetUserInfo();
   for (size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(i);
     UserInfoNotify own;
@@ -908,6 +909,8 @@ TEST_F(PvpTest, TheLongestNamesStayInTheirBoxes) {
     EXPECT_TRUE(DrawnApart(StateScreen(), {"pnlMe", "pnlEnemy"}));
     SaveScreen("long_names_versus_" + std::to_string(i));
   }
+  // The tests after this one meet the player as they logged in.
+  GamePlay::MessageManager::GetInstance()->SetUserInfo(before);
 }
 
 }  // namespace
