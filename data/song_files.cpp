@@ -43,10 +43,10 @@ Shown Refuse(MYUI::Control* control, const std::string& name, const ShowOptions&
   return Shown::kRefused;
 }
 
-// A song's pictures carry the title on a band across their bottom (from
-// 228 of 320 down, assets/ART.md): a box of another shape crops the
-// picture above it rather than cut the title in half.
-constexpr float kCoverPictureArea = 228.0f / 320.0f;
+// A song's pictures carry the title on a band across their bottom 28 %
+// (assets/ART.md): a box of another shape crops the picture above it
+// rather than cut the title in half.
+constexpr float kCoverPictureArea = 0.72f;
 
 // Pictures keep their aspect in any box: cropped to fill it, never squeezed.
 // False when the control already showed them so.
