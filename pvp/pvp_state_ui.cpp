@@ -629,7 +629,7 @@ void PvpStateUIImpl::ShowPlayers(const std::string& key, const std::string& nick
   GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
   if (Picture16) heads->SetSelfHead(Picture16);
   if (Label4)
-    TextUtil::GetInstance()->FitText(Label4, GamePlay::MessageManager::GetInstance()->GetNickname().c_str(), 140);
+    TextUtil::GetInstance()->FitName(Label4, GamePlay::MessageManager::GetInstance()->GetNickname().c_str(), 140);
   if (IsGuildRoom()) {
     Vis(Label1, true);
   } else {
@@ -649,7 +649,7 @@ void PvpStateUIImpl::ShowPlayers(const std::string& key, const std::string& nick
     Vis(m_pPicRoleEnemy, false);
   } else {
     if (Picture17) heads->SetHeadPicture(OppHeadKey, Picture17, 1);
-    if (Label5) TextUtil::GetInstance()->FitText(Label5, OppNickname.c_str(), 140);
+    if (Label5) TextUtil::GetInstance()->FitName(Label5, OppNickname.c_str(), 140);
     Vis(PicNobleEnemy, OppNobleLevel == 2);
     if (!blocked && Phase != 4) {
       ShowRolePicture(OppRoleId, m_pPicRoleEnemy);
@@ -660,7 +660,7 @@ void PvpStateUIImpl::ShowPlayers(const std::string& key, const std::string& nick
     SetText(Label7, L"");
     Vis(Label7, false);
   } else {
-    if (Label7) TextUtil::GetInstance()->FitText(Label7, guildName.c_str(), 154);
+    if (Label7) TextUtil::GetInstance()->FitName(Label7, guildName.c_str(), 154);
     Vis(Label7, true);
   }
 }

@@ -275,7 +275,7 @@ class Walk {
     FontImpl* fonts = FontImpl::GetInstance();
     auto* label = ControlAs<Label>(c);
     const std::wstring whole = label && !label->FittedFrom.empty() ? label->FittedFrom : d.text;
-    const bool mayCut = d.typed || Outside(whole);
+    const bool mayCut = d.typed || Outside(whole) || (label && label->FittedFromOutside);
     std::wstring cut;
     const bool cutNow = d.fitted && CutTextToBox(d.text, d.font, d.style, d.box, d.singleLine, &cut);
     const std::wstring& shown = cutNow ? cut : d.text;

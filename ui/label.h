@@ -28,6 +28,9 @@ class Label : public Control {
   // check can tell a cut name from a text that was short anyway; empty
   // otherwise. A later SetText forgets it.
   std::wstring FittedFrom;
+  // FittedFrom came from outside the game (a player's name the server
+  // sent): a fixed box cuts it with an ellipsis by design.
+  bool FittedFromOutside = false;
   int32_t LineSpacing = 1;
   FontStyle BackTextDetail;
   FontStyle GrayTextDetail;

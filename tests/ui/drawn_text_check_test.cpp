@@ -12,6 +12,7 @@
 #include "support/temp_dir.h"
 #include "ui/button.h"
 #include "ui/drawn_text_check.h"
+#include "ui/font.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -88,7 +89,7 @@ TEST_F(DrawnTextCheck, SeesEachFaultWithItsMessage) {
          MYUI::Label* l = Text(w, "LabelArtist", {10, 10}, {300, 24}, L"");
          TextUtil::GetInstance()->FitText(l, "Lanebeat Strings", 60);
        },
-       "Result/LabelArtist: \"Lanebeat Strings\" was cut to \"Lanebe...\" in a 300 px box"},
+       "Result/LabelArtist: \"Lanebeat Strings\" was cut to \"Lan...\" in a 300 px box"},
       // Children are added front to back.
       {"a caption under a picture drawn after it",
        [this](MYUI::Control* w) {
@@ -152,6 +153,13 @@ TEST_F(DrawnTextCheck, TextsFromOutsideMayBeCutWithAnEllipsis) {
   EXPECT_TRUE(Check({name}).empty()) << Joined(Check({name}));
   // Set again whole, the label forgets it was ever cut.
   fitted->SetText(L"Mira");
+  EXPECT_EQ(Check().size(), 1u) << Joined(Check());
+  // A player's name fitted as one says it came from outside, and its "..."
+  // ends inside the width it was fitted to.
+  MYUI::Label* own = Text(page_, "LabelOwn", {10, 70}, {80, 24}, L"");
+  TextUtil::GetInstance()->FitName(own, WStringToUtf8(name).c_str(), 80);
+  EXPECT_TRUE(own->Text.ends_with(L"...")) << WStringToUtf8(own->Text);
+  EXPECT_LE(MYUI::FontImpl::GetInstance()->GetTextWidth(own->Text, own->TextFont, own->BackTextDetail), 80);
   EXPECT_EQ(Check().size(), 1u) << Joined(Check());
 }
 
