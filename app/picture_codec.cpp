@@ -168,12 +168,18 @@ DecodedPicture ScalePicture(const DecodedPicture& in, int width, int height) {
   out.width = width;
   out.height = height;
   out.rgba.resize(size_t(width) * height * 4);
+  // The picture keeps its aspect: the middle of it that has the target's
+  // shape fills the target (a 100 x 60 head becomes its middle square).
+  float srcW = float(in.width), srcH = float(in.height);
+  if (srcW * height > srcH * width) srcW = srcH * width / height;
+  else srcH = srcW * height / width;
+  const float left = (in.width - srcW) / 2, top = (in.height - srcH) / 2;
   for (int y = 0; y < height; ++y) {
-    const float fy = std::clamp((y + 0.5f) * in.height / height - 0.5f, 0.0f, float(in.height - 1));
+    const float fy = std::clamp(top + (y + 0.5f) * srcH / height - 0.5f, 0.0f, float(in.height - 1));
     const int y0 = int(fy), y1 = std::min(y0 + 1, in.height - 1);
     const float ty = fy - y0;
     for (int x = 0; x < width; ++x) {
-      const float fx = std::clamp((x + 0.5f) * in.width / width - 0.5f, 0.0f, float(in.width - 1));
+      const float fx = std::clamp(left + (x + 0.5f) * srcW / width - 0.5f, 0.0f, float(in.width - 1));
       const int x0 = int(fx), x1 = std::min(x0 + 1, in.width - 1);
       const float tx = fx - x0;
       for (int c = 0; c < 4; ++c) {

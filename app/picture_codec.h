@@ -27,7 +27,8 @@ struct DecodedPicture {
 };
 
 bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out, const std::string& what);
-// The picture drawn at exactly width x height (bilinear).
+// The picture drawn at exactly width x height (bilinear), keeping its
+// aspect: its middle part of the target's shape fills the target.
 DecodedPicture ScalePicture(const DecodedPicture& in, int width, int height);
 // Writes an 8-bit RGBA PNG through a temporary file renamed into place;
 // false (with a log line) when it cannot be written.

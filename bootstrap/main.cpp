@@ -52,6 +52,7 @@
 #include "shell/app_lifecycle.h"
 #include "shell/shell.h"
 #include "shell/ul_delegate.h"
+#include "ui/drawn_text_check.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -93,6 +94,7 @@ struct Options {
   bool devAutoplay = false;
   int autoplaySkip = 0;    // --dev-autoplay-skip: the PaPa autoplay leaves every autoplaySkip-th note
   bool devClockLog = false;
+  bool checkTexts = false;  // --dev-check-texts: every screenshot is read as a player reads it
   int frameStepMs = 0;     // --dev-frame-step: a fixed game time per frame, unpaced
   bool framePaced = false; // --dev-frame-paced: ... but never ahead of the real clock
   int drawEvery = 1;       // --dev-draw-every: only every drawEvery-th frame makes pixels
@@ -147,6 +149,9 @@ void PrintUsage(FILE* out) {
                "                     with --dev-autoplay: in PaPa plays, leave every EVERY-th\n"
                "                     note (2-1000, by its chart index) untouched, so it misses\n"
                "  --dev-clock-log    log the judge clock and the music position every frame\n"
+               "  --dev-check-texts  check every screenshot's texts as drawn (cut, overlapping,\n"
+               "                     under a picture): the report goes beside it as FILE.check,\n"
+               "                     each fault is logged and fails the screenshot\n"
                "  --dev-frame-step MS\n"
                "                     every frame moves the game's clock by MS (1-100) and the\n"
                "                     next frame starts at once (while it waits for a peer, a\n"
@@ -214,6 +219,18 @@ bool WriteOpaqueShot(const std::string& path, bool drawNow) {
   return lb::WritePng(path, opaque);
 }
 
+// The drawn-text check over the screen a shot shows (--dev-check-texts):
+// its report beside the picture, each fault a log line. False on a fault.
+bool CheckShotTexts(const std::string& path) {
+  MYUI::UIManager* root = MYUI::UIManager::GetInstance();
+  const std::vector<std::string> faults = MYUI::CheckDrawnTexts(root);
+  const std::string report = MYUI::DrawnTextReport(root, faults);
+  if (!lb::WriteWholeFile(path + ".check", report.data(), report.size()))
+    LB_LOG("lanebeat: the text check's report %s.check was not written", path.c_str());
+  for (const std::string& f : faults) LB_LOG("lanebeat: text check of %s: %s", path.c_str(), f.c_str());
+  return faults.empty();
+}
+
 // A whole decimal number from `lo` to `hi` and nothing after it.
 bool ParseWhole(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
@@ -264,6 +281,7 @@ const struct {
 } kSwitches[] = {{"--headless", &Options::headless},
                  {"--dev-autoplay", &Options::devAutoplay},
                  {"--dev-clock-log", &Options::devClockLog},
+                 {"--dev-check-texts", &Options::checkTexts},
                  {"--dev-frame-paced", &Options::framePaced}};
 
 // Options whose value is kept as given; the caller's relative paths are
@@ -616,8 +634,10 @@ void GameRun::WireScript(const std::string& callerDir) {
   };
   script_.songMoment = GamePlay::PlaySongMoment;
   script_.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
-  script_.screenshot = [callerDir, drawOnDemand = drawOnDemand_](const std::string& file) {
-    return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file, drawOnDemand);
+  script_.screenshot = [callerDir, drawOnDemand = drawOnDemand_, checkTexts = opt_.checkTexts](const std::string& file) {
+    const std::string path = file[0] == '/' ? file : callerDir + "/" + file;
+    if (!WriteOpaqueShot(path, drawOnDemand)) return false;
+    return !checkTexts || CheckShotTexts(path);
   };
   script_.tookSomethingIn = [seen = uint64_t{0}]() mutable {
     const uint64_t now = lb::IntakeCount();
@@ -715,7 +735,8 @@ int GameRun::RunFrames(int64_t contextReadyUs) {
 bool GameRun::End() {
   driver_->Stop();
   lb::SetKeyHandler(nullptr);
-  const bool shot = opt_.screenshot.empty() || WriteOpaqueShot(opt_.screenshot, drawOnDemand_);
+  const bool shot = opt_.screenshot.empty() || (WriteOpaqueShot(opt_.screenshot, drawOnDemand_) &&
+                                                 (!opt_.checkTexts || CheckShotTexts(opt_.screenshot)));
   lb::SetPictureHook(nullptr);
   // The game object ends its network thread before its stages go.
   devPlay_.reset();

@@ -529,6 +529,13 @@ inline constexpr int32_t kVersusLost = 795;
 inline constexpr int32_t kVersusDraw = 796;
 inline constexpr int32_t kVersusNoOpponent = 871;
 inline constexpr int32_t kVersusContinue = 1045;
+// The marks a room and a match carry, each with its caption: the room's
+// kind (the key count of the match's song, PaPa songs), a room where role
+// skills are off, the lottery ticket the player holds.
+inline constexpr int32_t kVersusRoomKeys = 9424;
+inline constexpr int32_t kVersusRoomPaPa = 9425;
+inline constexpr int32_t kVersusRoomNoSkills = 9426;
+inline constexpr int32_t kVersusLotteryTicket = 9427;
 // [SECTION] After a match: results, rewards, comparison, rank level
 
 // The result list: its title, empty list, waiting row; a row's description

@@ -17,6 +17,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
+#include "ui/text_util.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ void GuildPvpUIImpl::AddWeekRankEntry(const std::string& openId, int32_t rank, c
   levelLabel->SetText(lb::FormatTextW("LV%d", {level}));
   auto* nameLabel = Part<MYUI::Label>(row, "userName");
   if (nameLabel == nullptr) return;
-  heads->SetName(nameLabel, name.c_str(), kNameWidth);
+  // The name fills its box before it is cut.
+  TextUtil::GetInstance()->FitWTextToBox(nameLabel, Utf8ToWString(name));
   auto* scoreLabel = Part<MYUI::Label>(row, "lblScore");
   if (scoreLabel == nullptr) return;
   scoreLabel->SetText(lb::FormatTextW("%d", {score}));

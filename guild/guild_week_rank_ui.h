@@ -55,7 +55,6 @@ class GuildPvpUIImpl : public GuildWeekRankUI {
   static constexpr int32_t kRowsAround = 5;
   // How near the end of the list a scroll asks for the next page.
   static constexpr int32_t kLoadMoreMargin = 100;
-  static constexpr int32_t kNameWidth = 142;
   // The badge sits this far left of where the count would put it.
   static constexpr int32_t kBadgeShift = -10;
 

@@ -84,6 +84,13 @@ std::string Confirmation(int32_t textId, const std::string& nickname) {
 
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
+// The open strip stands over the row's vitality figures: they step aside
+// while it shows, so nothing is drawn half under it.
+void ShowVitality(MYUI::Control* row, bool shown) {
+  for (const char* name : {"LabelTodayVitalityText", "LabelTodayVitality", "LabelAllVitalityText", "LabelAllVitality"})
+    ScreenKit::SetShown(row->FindControlByName(name), shown);
+}
+
 }  // namespace
 
 // [SECTION] the panel
@@ -189,6 +196,7 @@ void MyGuildMemberUIImpl::CloseRow(MYUI::Control* row) {
   ScreenKit::SetShown(row->FindControlByName("PanelOperate"), false);
   ScreenKit::SetShown(row->FindControlByName("PictureBG1"), false);
   ScreenKit::SetShown(row->FindControlByName("PictureBG0"), true);
+  ShowVitality(row, true);
 }
 
 void MyGuildMemberUIImpl::OpenRow() {
@@ -226,6 +234,7 @@ void MyGuildMemberUIImpl::OpenRow() {
   strip->SetVisible(true);
   ScreenKit::SetShown(openRow_->FindControlByName("PictureBG1"), true);
   ScreenKit::SetShown(openRow_->FindControlByName("PictureBG0"), false);
+  ShowVitality(openRow_, false);
 }
 
 void MyGuildMemberUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {

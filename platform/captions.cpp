@@ -1,5 +1,6 @@
 #include "platform/captions.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -104,6 +105,17 @@ void SetCaptionForTesting(Caption caption, CaptionLanguage language, const std::
   if (index >= kRows.size()) return;
   Texts()[index][static_cast<size_t>(language)] = text;
   g_missingLogged[index] = false;
+}
+
+std::vector<std::string> CaptionTextsLike(const std::string& shown) {
+  std::vector<std::string> out;
+  if (shown.empty()) return out;
+  for (const auto& row : Texts()) {
+    if (row[0] != shown && row[1] != shown) continue;
+    for (const std::string& text : row)
+      if (!text.empty() && std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+  }
+  return out;
 }
 
 const std::string& CaptionText(Caption caption) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lb {
 
@@ -66,6 +67,10 @@ enum class CaptionLanguage : int { kEnglish, kChinese };
 CaptionLanguage CaptionLanguageOfLocale();
 // The caption in the chosen language (UTF-8).
 const std::string& CaptionText(Caption caption);
+// Every language's text of each caption whose text in some language is
+// `shown` (UTF-8); empty when `shown` is no caption. A check that meets a
+// caption on the screen measures the texts the other languages put there.
+std::vector<std::string> CaptionTextsLike(const std::string& shown);
 // Tests choose the language; ResetCaptionLanguage reads the locale again.
 void SetCaptionLanguage(CaptionLanguage language);
 void ResetCaptionLanguage();

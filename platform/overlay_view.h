@@ -212,6 +212,8 @@ class OverlayStack {
   void AddRoot(const std::shared_ptr<OverlayView>& root, int level);
   void RemoveRoot(const OverlayView* root);
   bool HasRoot(const OverlayView* root) const;
+  // The level a root hangs at; below kLevelNormal for one not hung.
+  int LevelOf(const OverlayView* root) const;
   // Drawn roots, back to front (by level, then by age).
   std::vector<std::shared_ptr<OverlayView>> VisibleRoots() const;
   // Every root with its level.

@@ -309,7 +309,7 @@ void PvpCompareUIImpl::ShowNames(const PvpCompareRecord& r) {
   // A badge sits right after its name, never further than the name's cut.
   auto badgeAfter = [text](MYUI::Label* label, MYUI::Control* badge, const std::string& name) {
     if (label == nullptr) return;
-    text->FitText(label, name.c_str(), kNameWidth);
+    text->FitName(label, name.c_str(), kNameWidth);
     if (badge)
       ScreenKit::SetControlX(badge, label->Position.x + std::min(text->MeasureText(label, name.c_str()), kNameWidth));
   };

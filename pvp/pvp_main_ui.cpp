@@ -181,7 +181,10 @@ void PvpMainUIImpl::FillRoomList() {
     row->UserValue = room->roomId;
     auto child = [row](const char* name) { return row->FindControlByName(name); };
     SetState(child("picMode"), room->songKind == GamePlay::kGamePaPa ? 1 : 0);
+    // The mark of a room without role skills says so beside it.
     Vis(child("picNoItem"), room->skillsAllowed == 0);
+    Vis(child("lblNoItem"), room->skillsAllowed == 0);
+    if (room->skillsAllowed == 0) SetTextId(child("lblNoItem"), TextId::kVersusRoomNoSkills);
     SetTextId(child("lblRewardDesc"), kTextRewardDesc);
     if (room->stakeKind == kGold || room->stakeKind == kDiamonds)
       SetState(child("picRewardType"), room->stakeKind == kGold ? 1 : 0);
@@ -213,11 +216,16 @@ void PvpMainUIImpl::FillRoomList() {
               Utf8ToWString(lb::FormatText("+%d", {static_cast<int64_t>(prize) * nobleRate / 100})));
     }
   }
+  // The lottery marker carries its caption, so the player knows the mark.
+  MYUI::Control* lotteryCaption = FindControlByName("LabelLottery");
   if (links.GetOwnedItemCount(kLotteryItem) >= 1) {
     Vis(BtnLotteryNum, true);
     ScreenKit::SetControlWidth(BtnLotteryNum, kLotteryWidth);
+    SetTextId(lotteryCaption, TextId::kVersusLotteryTicket);
+    Vis(lotteryCaption, true);
   } else {
     Vis(BtnLotteryNum, false);
+    Vis(lotteryCaption, false);
   }
 }
 

@@ -420,6 +420,12 @@ void PvpStateUIImpl::ShowSpeed(int32_t speed) {
 // [SECTION] song
 
 void PvpStateUIImpl::ShowSongInfo(bool visible, const RoomRow& row) {
+  ShowSongPanel(visible, row);
+  // The room's pill follows the song: its key count comes with it.
+  ShowRoomMark(row);
+}
+
+void PvpStateUIImpl::ShowSongPanel(bool visible, const RoomRow& row) {
   if (!visible) {
     Vis(pnlTop, false);
     return;
@@ -626,7 +632,7 @@ void PvpStateUIImpl::ShowPlayers(const std::string& key, const std::string& nick
   GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
   if (Picture16) heads->SetSelfHead(Picture16);
   if (Label4)
-    TextUtil::GetInstance()->FitText(Label4, GamePlay::MessageManager::GetInstance()->GetNickname().c_str(), 140);
+    TextUtil::GetInstance()->FitName(Label4, GamePlay::MessageManager::GetInstance()->GetNickname().c_str(), 140);
   if (IsGuildRoom()) {
     Vis(Label1, true);
   } else {
@@ -646,7 +652,7 @@ void PvpStateUIImpl::ShowPlayers(const std::string& key, const std::string& nick
     Vis(m_pPicRoleEnemy, false);
   } else {
     if (Picture17) heads->SetHeadPicture(OppHeadKey, Picture17, 1);
-    if (Label5) TextUtil::GetInstance()->FitText(Label5, OppNickname.c_str(), 140);
+    if (Label5) TextUtil::GetInstance()->FitName(Label5, OppNickname.c_str(), 140);
     Vis(PicNobleEnemy, OppNobleLevel == 2);
     if (!blocked && Phase != 4) {
       ShowRolePicture(OppRoleId, m_pPicRoleEnemy);
@@ -657,7 +663,7 @@ void PvpStateUIImpl::ShowPlayers(const std::string& key, const std::string& nick
     SetText(Label7, L"");
     Vis(Label7, false);
   } else {
-    if (Label7) TextUtil::GetInstance()->FitText(Label7, guildName.c_str(), 154);
+    if (Label7) TextUtil::GetInstance()->FitName(Label7, guildName.c_str(), 154);
     Vis(Label7, true);
   }
 }
@@ -691,6 +697,28 @@ void PvpStateUIImpl::ShowRoomMark(const RoomRow& row) {
   uint32_t state = row.songKind == GamePlay::kGamePaPa ? 1 : 0;
   if (row.skillsAllowed == 0) state = 2;
   SetState(MultiPicture2, state);
+  // The pill says what it marks: a key-mode room the key count of the
+  // match's song, so it waits until the song is known.
+  auto* caption = MYUI::ControlAs<MYUI::Label>(FindControlByName("LabelRoomMark"));
+  std::wstring text;
+  uint32_t colour = 0xFFFFFFFF;
+  if (state == 2) {
+    text = Config()->GetTableTextW(TextId::kVersusRoomNoSkills);
+  } else if (state == 1) {
+    text = Config()->GetTableTextW(TextId::kVersusRoomPaPa);
+  } else if (pnlTop && pnlTop->Visible && KeyBG && KeyBG->Visible) {
+    const int32_t keys = GamePlay::SongChart::GetInstance()->keyMode + 4;
+    text = lb::FormatTextW(Config()->GetTableText(TextId::kVersusRoomKeys), {static_cast<int64_t>(keys)});
+    colour = 0xFF11161D;  // dark on the light key pill
+  }
+  Vis(MultiPicture2, !text.empty());
+  if (caption == nullptr) return;
+  Vis(caption, !text.empty());
+  caption->SetText(text);
+  if (caption->BackTextDetail.textColor != colour) {
+    caption->BackTextDetail.textColor = colour;
+    caption->Invalidate();
+  }
 }
 
 // [SECTION] scores and music

@@ -191,6 +191,7 @@ class PvpStateUIImpl : public PvpStateUI, public GamePlay::IShareHandler, public
   void ShowSpeedPanel(const RoomRow& row);
   void ShowSpeed(int32_t speed);
   void ShowSongInfo(bool visible, const RoomRow& row);
+  void ShowSongPanel(bool visible, const RoomRow& row);
   void ShowKeyMode(int32_t keyMode, int32_t level);
   void ShowStakes(const RoomRow& row);
   void ShowPlayers(const std::string& key, const std::string& nickname, uint16_t roleId, int32_t nobleLevel,

@@ -116,6 +116,13 @@ bool PicDownload::ApplyPicture() {
   if (songPicture != nullptr)
     return SongFiles::ShowPicture(control, file_->GetName(), songPicture, {.who = "PicDownload::ApplyPicture"}) ==
            SongFiles::Shown::kShown;
+  // A player's picture comes in any shape: it keeps its aspect in the
+  // square head boxes, cropped to fill them.
+  // The new picture redraws the control.
+  if (kind_ == kProfile) {
+    control->BackImageFit = MYUI::Control::kFitCrop;
+    control->BackImageArea = 1.0f;
+  }
   return ShowStoredPicture(control, file_->GetLocalPath());
 }
 

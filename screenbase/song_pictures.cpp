@@ -22,7 +22,21 @@ Shown Refuse(MYUI::Control* control, const std::string& name, const ShowOptions&
   return Shown::kRefused;
 }
 
-Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOptions& options) {
+// A song's pictures carry the title on a band across their bottom 28 %
+// (assets/ART.md): a box of another shape crops the picture above it
+// rather than cut the title in half.
+constexpr float kCoverPictureArea = 0.72f;
+
+// Pictures keep their aspect in any box: cropped to fill it, never squeezed.
+// False when the control already showed them so.
+bool KeepAspect(MYUI::Control* control, float area) {
+  if (control->BackImageFit == MYUI::Control::kFitCrop && control->BackImageArea == area) return false;
+  control->BackImageFit = MYUI::Control::kFitCrop;
+  control->BackImageArea = area;
+  return true;
+}
+
+Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOptions& options, float area) {
   const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
   if (image.IsEmpty()) {
     LB_LOG("%s...%s does not decode; %s", options.who, path.c_str(),
@@ -32,6 +46,8 @@ Shown ShowStored(MYUI::Control* control, const std::string& path, const ShowOpti
     HideIfAsked(control, options);
     return Shown::kBroken;
   }
+  // A new picture redraws the control anyway.
+  if (KeepAspect(control, area) && control->BackImageA.frame == image.frame) control->Invalidate();
   GamePlay::SetBackImage(control, image);
   if (options.visibility != ShowOptions::kKeep) control->SetVisible(true);
   return Shown::kShown;
@@ -42,7 +58,7 @@ Shown ShowPicture(MYUI::Control* control, const std::string& resName, const char
   if (!IsSafeName(resName)) return Refuse(control, resName, options);
   if (control == nullptr) return Shown::kMissing;
   const std::string path = LocalPath(resName, std::string(picture) + ".png");
-  if (lb::IsRegularFile(path)) return ShowStored(control, path, options);
+  if (lb::IsRegularFile(path)) return ShowStored(control, path, options, kCoverPictureArea);
   HideIfAsked(control, options);
   if (options.listener == nullptr) return Shown::kMissing;
   QueueSongPicture(resName, picture, options.listener, options.priority);
@@ -53,11 +69,15 @@ Shown ShowPackTitle(MYUI::Control* control, const std::string& key, const ShowOp
   if (!IsSafeName(key)) return Refuse(control, key, options);
   if (control == nullptr) return Shown::kMissing;
   const std::string path = PackPath(key);
-  if (lb::IsRegularFile(path)) return ShowStored(control, path, options);
+  if (lb::IsRegularFile(path)) return ShowStored(control, path, options, 1.0f);
   HideIfAsked(control, options);
   if (options.listener == nullptr) return Shown::kMissing;
   QueuePackTitle(key, options.listener, options.priority);
   return Shown::kQueued;
+}
+
+void KeepCoverAspect(MYUI::Control* control) {
+  if (control != nullptr && KeepAspect(control, kCoverPictureArea)) control->Invalidate();
 }
 
 }  // namespace SongFiles

@@ -39,6 +39,10 @@ struct ShowOptions {
   // a broken picture cannot make a loop).
   bool dropBroken = false;
 };
+// A control that shows a song's picture keeps the picture's aspect: it
+// crops the picture to fill its box, never squeezes it, and a crop keeps
+// off the title band. ShowPicture does this itself.
+void KeepCoverAspect(MYUI::Control* control);
 // `picture` is kCover, kTitle or kBigTitle of the song `resName`.
 Shown ShowPicture(MYUI::Control* control, const std::string& resName, const char* picture, const ShowOptions& options);
 // The pack title picture of the pack key `key`.

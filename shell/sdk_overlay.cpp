@@ -4,12 +4,14 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/page/page_fonts.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
+#include "ui/drawn_text_check.h"
 #include "ui/font.h"
 #include "ui/image_ref.h"
 #include "ui/renderer_iface.h"
@@ -218,6 +220,7 @@ void SetText(MYUI::Label& c, const std::string& text, double size, uint32_t colo
 class RootWindow : public MYUI::PopupWindow {
  public:
   std::weak_ptr<lb::OverlayView> root;
+  int level = lb::kLevelNormal;
   std::map<const lb::OverlayView*, MYUI::Control*> controls;
   std::map<const lb::OverlayView*, std::weak_ptr<lb::OverlayView>> views;
 
@@ -477,6 +480,11 @@ OverlayWindows& Windows() {
 }
 
 uint32_t gGroup = 0;
+// The stage the banner may show on; none known: any (the SDK's own tests).
+std::optional<int> gBannerStage;
+std::optional<int> gShownStage;
+
+bool BannerScreenShown() { return !gShownStage || !gBannerStage || *gShownStage == *gBannerStage; }
 
 }  // namespace
 
@@ -510,9 +518,34 @@ bool SdkOverlayHost::PictureSize(const std::string& path, lb::OverlaySize* size)
 void InstallSdkOverlay() {
   lb::SetOverlayHost(&SdkOverlayHost::Get());
   SyncPageFonts();
+  // The drawn-text check sees the views' colours, pictures and pages,
+  // which the controls' own images do not hold.
+  MYUI::SetDrawnPictureProbe([](const MYUI::Control* c) -> std::optional<bool> {
+    auto draws = [](const auto& m) {
+      return (m.fill >> 24) != 0 || !m.picture.empty() || m.page.lock() != nullptr;
+    };
+    if (const auto* view = dynamic_cast<const MirroredView*>(c)) return draws(*view);
+    if (const auto* button = dynamic_cast<const MirroredButton*>(c)) return draws(*button);
+    if (const auto* window = dynamic_cast<const RootWindow*>(c)) {
+      std::shared_ptr<lb::OverlayView> top = window->root.lock();
+      return top && (top->backgroundColor >> 24) != 0;
+    }
+    return std::nullopt;
+  });
+  MYUI::SetScrollingProbe([](const MYUI::Control* c) {
+    const auto* view = dynamic_cast<const MirroredView*>(c);
+    std::shared_ptr<lb::OverlayView> v = view ? view->view.lock() : nullptr;
+    return v && v->kind() == lb::OverlayKind::kScroll;
+  });
 }
 
-void ResetSdkOverlay() { Windows().windows.clear(); }
+void ResetSdkOverlay() {
+  Windows().windows.clear();
+  gShownStage.reset();
+}
+
+void SetBannerScreen(int stage) { gBannerStage = stage; }
+void SetShownScreen(int stage) { gShownStage = stage; }
 
 void UpdateSdkOverlay(uint32_t nowMs) {
   lb::OverlayStack::Get().Tick(nowMs);
@@ -534,6 +567,12 @@ void UpdateSdkOverlay(uint32_t nowMs) {
     }
     auto* window = new RootWindow();
     window->root = root;
+    // Named for what it holds, so a check or a log names the SDK's view.
+    window->level = lb::OverlayStack::Get().LevelOf(root.get());
+    window->name = !root->name.empty()                     ? root->name
+                   : window->level >= lb::kLevelStatusBar ? "SdkBanner"
+                   : window->level >= lb::kLevelAlert     ? "SdkAlert"
+                                                          : "SdkWindow";
     window->KeepFront = true;
     window->Modal = root->userInteraction;
     window->AcceptInput = false;
@@ -551,9 +590,21 @@ void UpdateSdkOverlay(uint32_t nowMs) {
     changed = true;
   }
   windows = next;
-  for (RootWindow* w : windows) w->Sync();
+  for (RootWindow* w : windows) {
+    w->level = lb::OverlayStack::Get().LevelOf(w->root.lock().get());
+    w->Sync();
+  }
   if (changed)
     for (RootWindow* w : windows) w->BringToFront();
+  // The banner runs in the slot the main page leaves free beside its news
+  // bar, and nothing else gives it one: it waits, hidden, on other screens
+  // and while a modal window (an alert, a popup) is up, and comes back
+  // where it was.
+  bool modalUp = false;
+  for (MYUI::Control* c : manager->modalList)
+    if (c != nullptr && c->Visible) modalUp = true;
+  for (RootWindow* w : windows)
+    if (w->level >= lb::kLevelStatusBar) w->Visible = BannerScreenShown() && !modalUp;
 }
 
 }  // namespace shell

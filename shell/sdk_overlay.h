@@ -26,7 +26,13 @@ class SdkOverlayHost : public lb::OverlayHost {
 // frame before the UI's update.
 void InstallSdkOverlay();
 void UpdateSdkOverlay(uint32_t nowMs);
-// Forgets the windows (their UI manager is gone).
+// Forgets the windows (their UI manager is gone) and the screen shown.
 void ResetSdkOverlay();
+// The banner shows only on the screen of stage `stage` (the main page),
+// which leaves it a free slot, and only while no modal window is up.
+// SetShownScreen tells the stage on the screen; until both are told, the
+// banner shows on any.
+void SetBannerScreen(int stage);
+void SetShownScreen(int stage);
 
 }  // namespace shell

@@ -19,6 +19,7 @@
 #include "platform/notif.h"
 #include "platform/paths.h"
 #include "platform/remote_notifications.h"
+#include "platform/timers.h"
 #include "ui/ui_manager.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/login/logo_ui.h"
@@ -201,11 +202,27 @@ class NoticeScope : public EventManagerHandler {
     if (eventId != GameEvent::kStageChanging) return;
     const int leaving = current_;
     current_ = next;
+    SetShownScreen(next);
     if (leaving != GamePlay::StageId::kMainPage || next == leaving) return;
+    LetNoticesGo();
+    // A list asked for on the main page may still be on its way to the
+    // screen (it comes a frame later): it goes too.
+    lb::Timers::Main().After(0, [] { LetNoticesGo(); });
+  }
+
+  // The main page's notices stay with it: the waiting ones are let go and
+  // an open one closes, with no next one after it.
+  static void LetNoticesGo() {
     AnnouncementManager* notices = AnnouncementManager::sharedInstance();
     if (!notices->popItemList().empty())
       LB_LOG("shell: %zu waiting notices let go on leaving the main page", notices->popItemList().size());
     notices->dropWaitingAlerts();
+    std::shared_ptr<AnnouncementAlertView> open = notices->alertView();
+    if (open && AHAlertView::getPopedView() == open.get()) {
+      LB_LOG("shell: the open notice closes with the main page");
+      notices->noShowNextAlertView();
+      open->dismissWithStyle(AHAlertView::kDismissNow);
+    }
   }
 
  private:
@@ -214,6 +231,7 @@ class NoticeScope : public EventManagerHandler {
 }  // namespace
 
 void InstallNoticeScope() {
+  SetBannerScreen(GamePlay::StageId::kMainPage);
   static NoticeScope* scope = [] {
     auto* s = new NoticeScope();
     EventManager::GetInstance()->AddHandler(s);

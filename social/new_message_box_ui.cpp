@@ -312,23 +312,30 @@ void NewMessageBoxUIImpl::FillPanel(MYUI::Control* row, int32_t number, int32_t 
 
 void NewMessageBoxUIImpl::FillPrizePanels(MYUI::Control* row, const GamePlay::MarketActRow& mail) {
   for (int32_t n = 1; n <= 3; ++n) SetShown(RowPart(row, PanelName("pnlPrize%d", n).c_str()), false);
-  bool firstTaken = false, secondTaken = false;
-  int32_t lastFilled = 0;
+  // Songs and roles take the wide third panel; amounts and items the first
+  // two, and the third too when no song or role needs it, so a mail of
+  // three amounts shows all three (never one written over another).
+  bool thirdTaken = false;
   for (int32_t i = 0; i < mail.PrizeCount(); ++i) {
     const GamePlay::MarketActRow::Prize prize = mail.PrizeAt(i);
-    if (IsSecondGroup(prize.kind)) {
-      FillPanel(row, 3, prize.kind, prize.id, prize.count);
-    } else if (IsFirstGroup(prize.kind)) {
-      // Two panels hold the first group; a third such prize takes the
-      // place of the one filled last.
-      int32_t number = !firstTaken ? 1 : !secondTaken ? 2 : lastFilled;
-      if (number == 1) firstTaken = true;
-      if (number == 2) secondTaken = true;
-      lastFilled = number;
-      FillPanel(row, number, prize.kind, prize.id, prize.count);
-    } else {
+    if (!IsSecondGroup(prize.kind)) continue;
+    FillPanel(row, 3, prize.kind, prize.id, prize.count);
+    thirdTaken = true;
+  }
+  int32_t next = 1;
+  for (int32_t i = 0; i < mail.PrizeCount(); ++i) {
+    const GamePlay::MarketActRow::Prize prize = mail.PrizeAt(i);
+    if (IsSecondGroup(prize.kind)) continue;
+    if (!IsFirstGroup(prize.kind)) {
       LB_LOG("NewMessageBoxUIImpl: mail %d prize %d of unknown kind %d not shown", mail.id, i + 1, prize.kind);
+      continue;
     }
+    if (next == 3 && thirdTaken) next = 4;
+    if (next > 3) {
+      LB_LOG("NewMessageBoxUIImpl: mail %d prize %d has no panel left; not shown", mail.id, i + 1);
+      continue;
+    }
+    FillPanel(row, next++, prize.kind, prize.id, prize.count);
   }
 }
 

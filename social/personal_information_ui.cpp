@@ -71,7 +71,6 @@ const MYUI::ControlBinding<PI> kBindings[] = {
 constexpr int32_t kBadgePrivilege = 1;
 constexpr int32_t kMembershipPlatform = 2;
 constexpr int32_t kNobleBadgeGap = 5;
-constexpr int32_t kHonourGapNoBadge = 10;
 constexpr const char* kHonourFolder = "res/icon/honor";
 constexpr const char* kGraySuffix = "_gray";
 
@@ -285,9 +284,11 @@ void PersonalInformationUIImpl::SetFloorRecord(int32_t weekCount, int32_t weekSc
 void PersonalInformationUIImpl::SetHonour(int32_t starValue) {
   SetText(LabelHonor, lb::FormatText("%s%d", {Config()->GetTableText(TextId::kProfileStars), starValue}));
   if (LabelHonor && MultiPictureNoble && lblPlayerName) {
+    // Without a badge the stars take its place, after the name's box (a
+    // place counted from the name's left edge fell on a long name).
     const int32_t x = MultiPictureNoble->Visible
                           ? MultiPictureNoble->Position.x + MultiPictureNoble->CurrentSize.width + kNobleBadgeGap
-                          : lblPlayerName->Position.x + MultiPictureNoble->CurrentSize.width + kHonourGapNoBadge;
+                          : MultiPictureNoble->Position.x;
     ScreenKit::SetControlX(LabelHonor, x);
   }
   if (ListBoxGuild == nullptr) return;

@@ -208,6 +208,9 @@ void RankChangeShareUIImpl::SetPaPaFlaggedData(GamePlay::PaPaRankChangeRecord re
 
 void RankChangeShareUIImpl::Show() {
   Rise();
+  // The card is what is shared: it stands over the rank change popup it
+  // was opened from (the board comes over it next).
+  BringToFront();
   LoadSpriteSets();
   if (!Visible) SetVisible(true);
   FillPlayer();

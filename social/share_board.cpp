@@ -139,6 +139,9 @@ void ShareBoardUIImpl::Fill() {
   }
   Shown(PanelShare, false);
   Shown(PictureEffect, false);
+  // The shared picture is the card (and the banner) alone: the close
+  // button comes once the picture is taken.
+  Shown(ButtonClose, !running_);
   RefreshButtons();
 }
 
@@ -194,6 +197,7 @@ void ShareBoardUIImpl::FinishSequence() {
   }
   ShareLog::GetInstance()->NotifyBoardShown();
   Shown(PanelBottom, false);
+  Shown(ButtonClose, true);
   if (target_ == ShareLog::kTargetNone)
     Shown(PanelShare, true);
   else

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
+#include "screenbase/song_pictures.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
@@ -108,6 +109,7 @@ void CoverLoader::Load(MYUI::Picture* picture, const std::string& name, bool dow
       return;
     }
     if (target) {
+      SongFiles::KeepCoverAspect(target);
       if (target->BackImageA.frame != image.frame) {
         target->BackImageA = image;
         target->Invalidate();

@@ -12,6 +12,7 @@
 #include "gameplay/play/play_context.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "screenbase/song_pictures.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "social/role_data_manager.h"
@@ -165,6 +166,7 @@ void WinnerNotifyUIImpl::FillSongInfo() {
       if (image.IsEmpty()) {
         LB_LOG("WinnerNotifyUIImpl::FillSongInfo...%s does not decode", path.c_str());
       } else {
+        SongFiles::KeepCoverAspect(Picture9);
         if (Picture9->BackImageA.frame != image.frame) {
           Picture9->BackImageA = image;
           Picture9->Invalidate();

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <utility>
 
@@ -558,13 +559,49 @@ void Control::DrawImageWithOption(const Rect& rect, uint32_t argb, const ImageRe
   if (IRenderer* r = GetActiveRenderer()) r->DrawImage(rect, argb, image, DrawOption);
 }
 
+Rect Control::PlaceCropped(const Rect& box, const Size& picture, float area) {
+  if (box.IsEmpty() || picture.width <= 0 || picture.height <= 0) return box;
+  const double boxAspect = double(box.Width()) / box.Height();
+  const double pictureAspect = double(picture.width) / picture.height;
+  // A few per cent apart reads as the same shape: drawn whole.
+  if (std::abs(boxAspect / pictureAspect - 1.0) <= 0.06) return box;
+  const double areaHeight = picture.height * std::clamp(double(area), 0.1, 1.0);
+  double windowWidth = picture.width, windowHeight = picture.width / boxAspect;
+  if (windowHeight > areaHeight) {
+    windowHeight = areaHeight;
+    windowWidth = areaHeight * boxAspect;
+  }
+  const double x0 = (picture.width - windowWidth) / 2, y0 = (areaHeight - windowHeight) / 2;
+  const double scale = box.Width() / windowWidth;
+  Rect placed;
+  placed.left = box.left - int32_t(std::lround(x0 * scale));
+  placed.top = box.top - int32_t(std::lround(y0 * scale));
+  placed.right = placed.left + int32_t(std::lround(picture.width * scale));
+  placed.bottom = placed.top + int32_t(std::lround(picture.height * scale));
+  return placed;
+}
+
 void Control::DrawBackground() {
   int32_t state = GetDrawState();
   if (state != 0 && state != 3) return;
   float alpha = std::clamp(TotalAlpha(), 0.0f, 1.0f);
   uint32_t alphaByte = uint32_t(alpha * 255.0f) << 24;
-  if (state == 3) DrawImageWithOption(GetRect(), (GrayColor & 0x00FFFFFF) | alphaByte, GrayImageA);
-  else DrawImageWithOption(GetRect(), (BackColor & 0x00FFFFFF) | alphaByte, BackImageA);
+  if (state == 3) {
+    DrawImageWithOption(GetRect(), (GrayColor & 0x00FFFFFF) | alphaByte, GrayImageA);
+    return;
+  }
+  const Rect box = GetRect();
+  const Rect placed = BackImageFit == kFitCrop ? PlaceCropped(box, BackImageA.FrameSize(), BackImageArea) : box;
+  IRenderer* r = GetActiveRenderer();
+  if (placed == box || r == nullptr) {
+    DrawImageWithOption(box, (BackColor & 0x00FFFFFF) | alphaByte, BackImageA);
+    return;
+  }
+  // The picture reaches past the box: the box clips it.
+  const Point at = GetScreenPosition();
+  r->PushClip(Intersect(box.Offset(at.x, at.y), GetClipRect()));
+  DrawImageWithOption(placed, (BackColor & 0x00FFFFFF) | alphaByte, BackImageA);
+  r->PopClip();
 }
 
 void Control::DrawContent() {}

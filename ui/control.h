@@ -164,6 +164,14 @@ class Control : public Component {
   uint32_t GrayColor = 0xFFFFFFFF;
   ImageRef BackImageA;
   ImageRef GrayImageA;
+  // How the background picture meets a box of another shape: stretched to
+  // it (the layouts' art, drawn for its box), or kept in its aspect and
+  // cropped to fill the box (a song's cover). A crop shows only the top
+  // BackImageArea of the picture (a fraction of its height), so a cover's
+  // title band is shown whole or not at all.
+  enum : uint8_t { kFitStretch = 0, kFitCrop = 1 };
+  uint8_t BackImageFit = kFitStretch;
+  float BackImageArea = 1.0f;
   bool NeedsLayout = true;
   bool NeedsRedraw = true;
   bool Focused = false;
@@ -384,6 +392,11 @@ class Control : public Component {
   Size MeasureContent(const Point& offset) const;
   // A box of the given size at the rectangle's left, centred vertically.
   static Rect PlaceCentredV(const Rect& rect, const Size* glyph);
+  // Where a picture of `picture`'s size is drawn so that it fills `box` in
+  // its own aspect (the box then clips it): whole when the shapes nearly
+  // agree, else the largest window of the box's shape inside the top
+  // `area` of the picture, centred there.
+  static Rect PlaceCropped(const Rect& box, const Size& picture, float area);
   void DrawImageWithOption(const Rect& rect, uint32_t argb, const ImageRef& image);
   // The control's alpha times its ancestors'.
   float TotalAlpha() const;

@@ -94,6 +94,8 @@ void Label::OnLoaded() {
 }
 
 int32_t Label::SetText(const std::wstring& text) {
+  FittedFrom.clear();
+  FittedFromOutside = false;
   if (text == Text) return 0;
   Text = text;
   UIEventArgs a;

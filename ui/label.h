@@ -24,6 +24,13 @@ class Label : public Control {
   int32_t TextAlign = 0;
   std::string TextKey;
   std::wstring Text;
+  // The whole text when the code cut it to fit (TextUtil's fitting), so a
+  // check can tell a cut name from a text that was short anyway; empty
+  // otherwise. A later SetText forgets it.
+  std::wstring FittedFrom;
+  // FittedFrom came from outside the game (a player's name the server
+  // sent): a fixed box cuts it with an ellipsis by design.
+  bool FittedFromOutside = false;
   int32_t LineSpacing = 1;
   FontStyle BackTextDetail;
   FontStyle GrayTextDetail;

@@ -110,6 +110,9 @@ int32_t TextUtil::FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth
   if (!utf8) utf8 = "";
   MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
   const size_t total = strlen(utf8);
+  // A text cut short ends in "...", which must lie inside the width too.
+  if (fonts->GetTextWidth(Utf8ToWString(utf8), label->TextFont, label->BackTextDetail) > maxWidth)
+    maxWidth -= fonts->GetTextWidth(L"...", label->TextFont, label->BackTextDetail);
   size_t kept = 0;
   while (kept < total) {
     uint8_t b = uint8_t(utf8[kept]);
@@ -124,7 +127,14 @@ int32_t TextUtil::FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth
   std::string shown(utf8, kept);
   if (kept < total) shown += "...";
   label->SetText(Utf8ToWString(shown.c_str()));
+  if (kept < total) label->FittedFrom = Utf8ToWString(utf8);
   return int32_t(kept);
+}
+
+int32_t TextUtil::FitName(MYUI::Label* label, const char* utf8, int32_t maxWidth) {
+  const int32_t kept = FitText(label, utf8, maxWidth);
+  if (label) label->FittedFromOutside = !label->FittedFrom.empty();
+  return kept;
 }
 
 int32_t TextUtil::FitWText(MYUI::Label* label, const std::wstring& text, int32_t maxWidth) {
@@ -149,6 +159,7 @@ int32_t TextUtil::FitWText(MYUI::Label* label, const std::wstring& text, int32_t
       fitted_.append(kMore);
       label->SetText(fitted_);
     }
+    if (label->FittedFrom != text) label->FittedFrom = text;
     return int32_t(kept);
   }
   label->SetText(text);

@@ -62,9 +62,12 @@ class TextUtil {
   static TextUtil* GetInstance();
 
   int32_t MeasureText(const MYUI::Label* label, const char* utf8);
-  // Cuts the text to maxWidth, appending "..." when something was cut;
-  // answers the kept byte length.
+  // Cuts the text to maxWidth, ending in "..." (inside it) when something
+  // was cut; answers the kept byte length.
   int32_t FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth);
+  // FitText for a name a player chose (the server sends it): its width is
+  // fixed by the screen's design, so a long one is cut there.
+  int32_t FitName(MYUI::Label* label, const char* utf8, int32_t maxWidth);
   // Answers the kept character count, or the length + 1 when all fits.
   // Allocates nothing when the label already shows the fitted text.
   int32_t FitWText(MYUI::Label* label, const std::wstring& text, int32_t maxWidth);

@@ -522,7 +522,9 @@ void GamingUIImpl::ShowPvpOpponent() {
   SetShown(Picture33, false);
   SetShown(Label2, false);
   SetShown(Label6, false);
-  PanelSurvivePassFriend->Position = {850, 99};
+  // Above the item column (its slots and their count badges start at
+  // 124), under the pause button: nothing is drawn over the opponent.
+  PanelSurvivePassFriend->Position = {884, 66};
   PanelSurvivePassFriend->InvalidateLayout();
   PanelSurvivePassFriend->SetVisible(true);
   match.ShowOpponentHead(Picture35);

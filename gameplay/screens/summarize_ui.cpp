@@ -88,7 +88,8 @@ constexpr int kUnlockTexts[3] = {0, TextId::kNormalChartOpen, TextId::kHardChart
 // By login platform: 1 Natter, 2 Lumo, 5 guest.
 constexpr int kNotInstalledTexts[6] = {0, TextId::kNatterCannotShare, TextId::kLumoCannotShare, 0,
                                        0, TextId::kGuestCannotShare};
-constexpr int kNameWidth = 170, kSelfWidth = 120;
+// The player's own name fills its box beside the picture.
+constexpr int kSelfWidth = 160;
 constexpr int kGuestPlatform = 5;
 constexpr int32_t kTitlePriority = 1;
 
@@ -262,7 +263,7 @@ void SummarizeUIImpl::SetSongInfo() {
     TextUtil* fit = TextUtil::GetInstance();
     if (Label1) {
       Label1->SetVisible(true);
-      fit->FitWText(Label1, song->wideName, kNameWidth);
+      fit->FitWTextToBox(Label1, song->wideName);
     }
     if (Label2) {
       Label2->SetVisible(true);

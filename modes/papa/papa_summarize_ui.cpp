@@ -244,7 +244,7 @@ void PaPaSummarizeUIImpl::ShowSongInfo() {
   if (row == nullptr) return;
   TextUtil* util = TextUtil::GetInstance();
   if (Label1) {
-    util->FitText(Label1, row->name.c_str(), kSongNameWidth);
+    util->FitWTextToBox(Label1, Utf8ToWString(row->name.c_str()));
     Label1->SetVisible(true);
   }
   if (Label2) {

@@ -116,8 +116,7 @@ class PaPaSummarizeUIImpl : public PaPaSummarizeUI, public GamePlay::IShareHandl
   static constexpr int kStarSound = 28;
   static constexpr int32_t kStarSoundGapMs = 450;
   static constexpr int kNoEnergyAlert = 8;
-  static constexpr int32_t kSelfNameWidth = 120;
-  static constexpr int32_t kSongNameWidth = 170;
+  static constexpr int32_t kSelfNameWidth = 160;
 
   // The UI sprite roots set, the object made.
   static PaPaSummarizeUIImpl* Create();

@@ -51,11 +51,11 @@ PlayerDataHelper::PlayerDataHelper() {
 void PlayerDataHelper::SetSelfName(MYUI::Label* label, int32_t maxWidth) {
   if (label == nullptr) return;
   const std::string name = MessageManager::GetInstance()->GetNickname();
-  TextUtil::GetInstance()->FitText(label, name.c_str(), maxWidth);
+  TextUtil::GetInstance()->FitName(label, name.c_str(), maxWidth);
 }
 
 int32_t PlayerDataHelper::SetName(MYUI::Label* label, const char* utf8, int32_t maxWidth) {
-  return TextUtil::GetInstance()->FitText(label, utf8, maxWidth);
+  return TextUtil::GetInstance()->FitName(label, utf8, maxWidth);
 }
 
 // ---------------------------------------------------------------------------

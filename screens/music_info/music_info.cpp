@@ -303,7 +303,7 @@ void MusicInfoImpl::SetRankList(const std::string names[4], const std::wstring s
   MYUI::Label* nameLabels[4] = {Label13, Label15, Label17, Label19};
   MYUI::Label* scoreLabels[3] = {Label14, Label16, Label18};
   for (int i = 0; i < 4; ++i)
-    if (nameLabels[i]) TextUtil::GetInstance()->FitText(nameLabels[i], names[i].c_str(), kRankNameWidth);
+    if (nameLabels[i]) TextUtil::GetInstance()->FitName(nameLabels[i], names[i].c_str(), kRankNameWidth);
   for (int i = 0; i < 3; ++i) SetText(scoreLabels[i], scores[i]);
   if (CurrentPlayMode() != kPlayRace) SetText(Label20, scores[3]);
 }

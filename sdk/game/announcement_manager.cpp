@@ -371,7 +371,11 @@ std::shared_ptr<CustomizeView> AnnouncementManager::getContentViewbyConfig(const
       label->text = model.msgTitle;
       label->frame.x = view->frame.width / 2 - label->frame.width / 2;
       view->AddSubview(label);
-      y = label->frame.y + lb::MeasureOverlayText(label->text, label->fontSize, label->frame.width, true).height + 20;
+      const double titleHeight = lb::MeasureOverlayText(label->text, label->fontSize, label->frame.width, true).height;
+      // The text starts under the whole title: a title longer than a line
+      // shows whole in its lines, never cut over an empty gap.
+      label->frame.height = std::max(label->frame.height, titleHeight);
+      y = label->frame.y + titleHeight + 20;
     }
     const nlohmann::json* textDict = Entry(contentDict, "contentText");
     if (textDict != nullptr) {
@@ -391,7 +395,9 @@ std::shared_ptr<CustomizeView> AnnouncementManager::getContentViewbyConfig(const
       } else {
         label->frame = {label->frame.x, y, label->frame.width, t};
         view->AddSubview(label);
-        y = y + t + 10;
+        // The last line keeps as clear of the buttons' strip as the title
+        // keeps of the text: 10 left its descenders on the strip's edge.
+        y = y + t + 20;
       }
       view->frame.height = y;
       config.verticalViewFrame.height -= h - y;

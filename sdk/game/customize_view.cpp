@@ -44,11 +44,14 @@ std::optional<std::string> CustomizeView::getSubfixPathByPos(int position) {
 void CustomizeView::Background(const std::optional<std::string>& left, const std::optional<std::string>& mid,
                                const std::optional<std::string>& right) {
   const double w = frame.width, h = frame.height;
-  leftBgView = addImageViewAsSubview(left, {0, 0, kPieceWidth, h}, {kPieceWidth, h});
-  rightBgView = addImageViewAsSubview(right, {w - kPieceWidth, 0, kPieceWidth, h}, {kPieceWidth, h});
+  // The three pieces stretch at the same row, so a band across them (the
+  // title's underline) meets itself where the ends join the middle.
+  constexpr double kStretchRow = 15;
+  leftBgView = addImageViewAsSubview(left, {0, 0, kPieceWidth, h}, {kPieceWidth, kStretchRow});
+  rightBgView = addImageViewAsSubview(right, {w - kPieceWidth, 0, kPieceWidth, h}, {kPieceWidth, kStretchRow});
   const double leftW = leftBgView ? leftBgView->frame.width : 0;
   const double rightW = rightBgView ? rightBgView->frame.width : 0;
-  strechBgView = addImageViewAsSubview(mid, {leftW, 0, std::max(0.0, w - leftW - rightW), h}, {15, 15});
+  strechBgView = addImageViewAsSubview(mid, {leftW, 0, std::max(0.0, w - leftW - rightW), h}, {15, kStretchRow});
 }
 
 std::shared_ptr<lb::OverlayImage> CustomizeView::addImageViewAsSubview(const std::optional<std::string>& path,

@@ -275,6 +275,7 @@ void LQGameWebViewController::BuildViews() {
   titleBar = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, W, kBarHeight});
   titleBar->backgroundColor = kBand;
   titleLbl = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{140, 0, W - 280, kBarHeight});
+  titleLbl->name = "lblPageTitle";
   titleLbl->fontSize = 24;
   titleLbl->textColor = 0xFFFFFFFF;
   titleLbl->align = lb::OverlayLabel::kCentre;

@@ -122,6 +122,7 @@ void QLGameScrollTextView::show() {
   setText(textLbl_->text);
   transformToCurrentOrientation();
   if (curOrientation != kOrientationPortraitUpsideDown) frame.y += topInset();
+  placeAlongLayout();
   std::shared_ptr<lb::OverlayView> self = shared_from_this();
   if (!splashWindow_) {
     const lb::OverlaySize screen = lb::OverlayStack::Get().ScreenSize();
@@ -141,6 +142,19 @@ double QLGameScrollTextView::topInset() const {
   const lb::OverlaySize screen = lb::OverlayStack::Get().ScreenSize();
   // A top that would push the band off the screen is not honoured.
   return laid.y > 0 && laid.y + viewHeight_ <= std::min(screen.width, screen.height) ? laid.y : 0;
+}
+
+void QLGameScrollTextView::placeAlongLayout() {
+  if (!viewConfig_) return;
+  const lb::OverlayRect& laid = IsPortrait(curOrientation) ? viewConfig_->verticalViewFrame : viewConfig_->horizontalViewFrame;
+  const lb::OverlaySize screen = lb::OverlayStack::Get().ScreenSize();
+  const double across = IsPortrait(curOrientation) ? std::min(screen.width, screen.height) : std::max(screen.width, screen.height);
+  if (!(laid.width > 0) || laid.x < 0 || laid.x + laid.width > across || laid.width == frame.width) return;
+  frame.x = laid.x;
+  frame.width = laid.width;
+  // The text starts again just beyond the new right edge.
+  reloadSubViewFrames();
+  setText(textLbl_->text);
 }
 
 void QLGameScrollTextView::hide() {

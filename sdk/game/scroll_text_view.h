@@ -43,6 +43,10 @@ class QLGameScrollTextView : public LQRotationView {
   // How far below the screen's top edge the band runs: the layout's top,
   // so that the game's own top bar (its name, energy and money) stays clear.
   double topInset() const;
+  // Where along the top the band runs, x and width: the layout's, when they
+  // lie on the screen (the slot the game leaves free beside its own news
+  // bar), else the whole width.
+  void placeAlongLayout();
   const std::shared_ptr<lb::OverlayLabel>& textLbl() const { return textLbl_; }
   const std::shared_ptr<lb::OverlayView>& window() const { return splashWindow_; }
   const std::shared_ptr<lb::OverlayView>& iconArea() const { return iconView_; }

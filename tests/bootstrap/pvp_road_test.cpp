@@ -32,8 +32,8 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
   lbtest::LocalServerProcess server({"--dump", "--pvp-outcome", "win", "--match-wait", "800"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
-  const auto shots = {"pvp_main.png",     "pvp_reward.png",   "pvp_list.png",         "pvp_compare.png",
-                      "pvp_waiting.png",  "pvp_level_up.png", "pvp_result.png",       "pvp_match_compare.png"};
+  const auto shots = {"pvp_main.png",    "pvp_reward.png",   "pvp_list.png",   "pvp_compare.png",      "pvp_waiting.png",
+                      "pvp_play.png",    "pvp_level_up.png", "pvp_result.png", "pvp_match_compare.png"};
   for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
   const std::string script = scripts.Write(
       "pvp.script",
@@ -45,7 +45,8 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
           ScreenPath("pvp_compare.png") + "\npress Button4\nwait-stage 45 5000\nwait 500\npress btnClose\n" +
           "wait-stage 44 5000\nwait 1000" +
           "\npress btnEnter\nwait-stage 46 10000\nwait 500\nscreenshot " + ScreenPath("pvp_waiting.png") +
-          "\nwait-stage 1 30000\nwait-stage 2 60000\npress btnStart 20000\nwait-stage 54 300000\nwait 2000\n"
+          "\nwait-stage 1 30000\nwait-stage 2 60000\npress btnStart 20000\nwait 5000\nscreenshot " +
+          ScreenPath("pvp_play.png") + "\nwait-stage 54 300000\nwait 2000\n"
           "screenshot " + ScreenPath("pvp_level_up.png") + "\npress btnRet 5000\nwait-stage 46 5000\nwait 3000\n" +
           "screenshot " + ScreenPath("pvp_result.png") + "\npress btnConfirm 5000\nwait-stage 47 5000\nwait 1500\n" +
           "screenshot " + ScreenPath("pvp_match_compare.png") + "\npress Button4\nwait-stage 44 5000\nquit\n");

@@ -228,6 +228,8 @@ TEST_F(ResultLinksTest, TheShareStageTakesTheResultAndComesBackWhenTheBoardClose
     share_->Update(16);
     if (installed) {
       EXPECT_EQ(Current(), StageId::kSummarizeShare) << "the board is up";
+      // Its close button comes once the picture is taken.
+      for (int i = 0; i < 8; ++i) ShareLog::GetInstance()->Update(16);
       Frames(1);
       ASSERT_TRUE(Press("ButtonClose"));
       share_->Update(16);

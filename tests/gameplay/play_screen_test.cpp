@@ -158,6 +158,44 @@ TEST_F(PlayScreen, ATapMidTravelSeparatorsAndRailsLieWhereThePartsPutThem) {
   EXPECT_LT(Luma(PixelAt(771, 280)), 60);
 }
 
+// A floor play's goal box over the sky: the goal's words read at a glance
+// (bright on the box's band, not dimmed under it) beside the floor's mark.
+TEST_F(PlayScreen, AFloorPlaysGoalReadsBesideTheFloorsMark) {
+  reader_->LoadTable(GamePlay::kTableFloorNode);
+  lbtest::FakeFloor floor;
+  floor.hasNode = true;
+  floor.nodeId = 1001;  // "Finish the song"
+  GamePlay::SetFloorPlayView(&floor);
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n9000 0 tap\n", 0);
+  game_.playMode = GamePlay::kPlayFloor;
+  stage_->Enter();
+  stage_->waitingStart = false;  // the start answer, which this test never sends
+  for (int i = 0; i < 400 && stage_->judgeClock < 1000; ++i) stage_->Update(16);
+  Draw();
+  SaveScreen("floor_play_goal");
+  GamePlay::GamingUIImpl* hud = stage_->GetHud();
+  ASSERT_NE(hud, nullptr);
+  MYUI::Label* goal = hud->LabelFloorCondition;
+  ASSERT_TRUE(goal && goal->Visible && hud->PictureFloorCondition->Visible && hud->PictureFloorConditionBG->Visible);
+  EXPECT_EQ(goal->Text, L"Finish the song");
+  // The words' pixels are bright: gold on the band, never greyed by a
+  // box drawn over them.
+  const MYUI::Point at = goal->GetScreenPosition();
+  int bright = 0;
+  for (int y = at.y; y < at.y + goal->CurrentSize.height; ++y)
+    for (int x = at.x; x < at.x + goal->CurrentSize.width; ++x) bright += Luma(PixelAt(x, y)) > 170 ? 1 : 0;
+  EXPECT_GT(bright, 80) << "the goal's words";
+  // The floor's mark: a lit icon, not an empty square.
+  const MYUI::Point mark = hud->PictureFloorCondition->GetScreenPosition();
+  int lit = 0;
+  for (int y = mark.y; y < mark.y + hud->PictureFloorCondition->CurrentSize.height; ++y)
+    for (int x = mark.x; x < mark.x + hud->PictureFloorCondition->CurrentSize.width; ++x)
+      lit += Luma(PixelAt(x, y)) > 150 ? 1 : 0;
+  EXPECT_GT(lit, 60) << "the floor's mark";
+  game_.playMode = GamePlay::kPlayNovice;
+  GamePlay::SetFloorPlayView(nullptr);
+}
+
 TEST_F(PlayScreen, TheScreensOfFourFiveAndSixLanes) {
   const struct {
     int lanes;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 #include "app/picture_codec.h"
 #include "http_peer.h"
@@ -142,6 +143,37 @@ TEST_F(FileDownloadTest, FilesAreWrittenWholeAndByteForByte) {
   Run();
   EXPECT_EQ(outcomes.log, (Log{"response 40", "finished tiny.txt"})) << "a small body is written too";
   EXPECT_EQ(ReadAll(Cached("res/data/tiny.txt")), Bytes(40));
+}
+
+// A picture of another shape than its target keeps its aspect: its middle
+// part of the target's shape fills the target, never squeezed (a 100 x 60
+// head in a 64 x 64 one keeps its middle square).
+TEST(PictureScale, APictureKeepsItsAspectAndItsMiddle) {
+  for (const bool wide : {true, false}) {
+    DecodedPicture in;
+    in.width = wide ? 100 : 60;
+    in.height = wide ? 60 : 100;
+    in.rgba.resize(size_t(in.width) * in.height * 4);
+    // Outer bands red, the middle square green.
+    for (int y = 0; y < in.height; ++y)
+      for (int x = 0; x < in.width; ++x) {
+        const int along = wide ? x : y;
+        const bool middle = along >= 20 && along < 80;
+        uint8_t* px = &in.rgba[(size_t(y) * in.width + x) * 4];
+        px[0] = middle ? 0 : 255;
+        px[1] = middle ? 255 : 0;
+        px[2] = 0;
+        px[3] = 255;
+      }
+    const DecodedPicture out = ScalePicture(in, 64, 64);
+    ASSERT_EQ(out.width, 64);
+    ASSERT_EQ(out.height, 64);
+    for (const auto [x, y] : {std::pair{0, 0}, std::pair{63, 0}, std::pair{0, 63}, std::pair{63, 63}, std::pair{32, 32}}) {
+      const uint8_t* px = &out.rgba[(size_t(y) * 64 + x) * 4];
+      EXPECT_LT(px[0], 40) << wide << " " << x << "," << y;
+      EXPECT_GT(px[1], 200) << wide << " " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(FileDownloadTest, PngNamesAreDecodedScaledAndWrittenAsPng) {

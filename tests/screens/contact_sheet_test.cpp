@@ -1,5 +1,6 @@
-// The contact sheet of build/screens: every picture the tests saved, under
-// the test that took it, in one page (build/screens/index.html).
+// The contact sheet of build/screens: every picture the tests saved, grouped
+// by the screen it shows, with the test that took it and the drawn-text
+// check's report beside it, in one page (build/screens/index.html).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,6 +31,10 @@ TEST(ContactSheet, ListsEveryPictureUnderItsTest) {
   dir.Write(made + ".test", "Suite.MadeAtRunTime");
   dir.Write("unnamed_<odd>.png", "png");
   dir.Write("notes.txt", "not a picture");
+  // The check's reports: the windows shown, back to front, then its lines.
+  dir.Write(traced + ".check", "windows: SummarizeShare ShareBoard\nclean\n");
+  dir.Write(made + ".check", "windows: MainPage TopBar SdkBanner\n"
+                             "MainPage/BtnMore: \"Play\" lies under the picture SdkBanner/(Label) <here>\n");
   ASSERT_TRUE(lbtest::WriteContactSheet(dir.path()));
   std::ifstream in(dir.path() + "/index.html");
   std::stringstream page;
@@ -41,6 +46,17 @@ TEST(ContactSheet, ListsEveryPictureUnderItsTest) {
   EXPECT_NE(html.find("Suite.MadeAtRunTime"), std::string::npos);
   EXPECT_NE(html.find("unnamed_&lt;odd&gt;.png"), std::string::npos) << "names are escaped";
   EXPECT_EQ(html.find("notes.txt"), std::string::npos);
+  // Grouped by the screen under the others, each picture with its report.
+  const size_t mainPage = html.find("<h2>MainPage</h2>"), card = html.find("<h2>SummarizeShare</h2>");
+  const size_t unchecked = html.find("<h2>(not checked)</h2>");
+  ASSERT_NE(mainPage, std::string::npos) << html;
+  ASSERT_NE(card, std::string::npos) << html;
+  ASSERT_NE(unchecked, std::string::npos) << html;
+  EXPECT_LT(mainPage, html.find(made)) << "under its screen";
+  EXPECT_NE(html.find("lies under the picture SdkBanner/(Label) &lt;here&gt;"), std::string::npos) << "reports are escaped";
+  EXPECT_GT(html.find(traced), card);
+  EXPECT_NE(html.find("class=\"clean\">clean"), std::string::npos);
+  EXPECT_NE(html.find("1 pictures with findings"), std::string::npos);
 }
 
 }  // namespace

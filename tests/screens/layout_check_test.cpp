@@ -17,6 +17,7 @@
 
 #include "engine/bsprite_format.h"
 #include "engine/sprite_animation.h"
+#include "gameplay/game_over_fade.h"
 #include "platform/paths.h"
 #include "screens/kit/effect_check.h"
 #include "screens/kit/layout_check.h"
@@ -241,6 +242,31 @@ TEST_F(LayoutCheck, EveryShippedLayoutAndTemplateReadsRight) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
   EXPECT_EQ(SpriteAnimationMgr::GetInstance()->byName.size(), animationLists)
       << "the check leaves no animation list behind for the screen tests after it";
+}
+
+// The accuracy bar the game-over stages draw on the display list lies on
+// its track inside each game-over panel, between the accuracy line and the
+// comment, never outside the panel or under a text.
+TEST_F(LayoutCheck, TheGameOverBarLiesInsideItsPanelBetweenItsTexts) {
+  const MYUI::Rect bar{int32_t(GamePlay::GameOverFade::kBarX), int32_t(GamePlay::GameOverFade::kBarY),
+                       int32_t(GamePlay::GameOverFade::kBarX + GamePlay::GameOverFade::kBarScale),
+                       int32_t(GamePlay::GameOverFade::kBarY) + 12};
+  for (const char* layout : {"GameOver", "FloorGameOver", "PaPaGameOver"}) {
+    SCOPED_TRACE(layout);
+    MYUI::Control* w = LoadLayoutFile(std::string("Tap/") + layout + ".uilayout");
+    auto box = [&](const char* name) {
+      MYUI::Control* c = w->FindControlByName(name);
+      EXPECT_NE(c, nullptr) << name;
+      if (c == nullptr) return MYUI::Rect{};
+      const MYUI::Point p = c->GetScreenPosition();
+      return MYUI::Rect{p.x, p.y, p.x + c->CurrentSize.width, p.y + c->CurrentSize.height};
+    };
+    const MYUI::Rect panel = box("Panel1"), accuracy = box("Label4"), comment = box("Label1");
+    EXPECT_TRUE(panel.left < bar.left && bar.right < panel.right && panel.top < bar.top && bar.bottom < panel.bottom)
+        << "panel " << panel.left << ".." << panel.right;
+    EXPECT_LE(accuracy.bottom, bar.top);
+    EXPECT_GE(comment.top, bar.bottom);
+  }
 }
 
 // Every effect that plays at its control is drawn on what the control

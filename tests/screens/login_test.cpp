@@ -177,6 +177,20 @@ TEST_F(LoginTest, TheWaitingTextCyclesAtMostOnceASecond) {
   EXPECT_EQ(screen->Label4->Text, GameConfig::GetInstance()->GetTableTextW(1447));
 }
 
+// The login screen as a new player meets it: the game's copyright line
+// under the buttons (the bundle's setting, shown whole), every text read
+// right by the drawn-text check.
+TEST_F(LoginTest, TheScreenCarriesTheGamesCopyrightLine) {
+  LoginUIImpl* screen = MakeScreen();
+  Frames(2);
+  ASSERT_NE(screen->LabelCopyRight, nullptr);
+  const std::string line = screen->LabelCopyRight->GetTextA();
+  EXPECT_EQ(line, GameConfig::GetInstance()->GetCopyright());
+  EXPECT_EQ(line.rfind("\xC2\xA9 ", 0), 0u) << line << ": a copyright line opens with its sign";
+  EXPECT_TRUE(DrawnApart(screen, {"LabelCopyRight"}));
+  SaveScreen("login_screen");
+}
+
 TEST_F(LoginTest, TheVersionTextCarriesTheRefusedAnswersNumber) {
   std::string config = lbtest::ReadFile(std::string(LANEBEAT_BUNDLE_DIR) + "/GameConfig.xml");
   config = std::regex_replace(config, std::regex("<Version>[^<]*</Version>"), "<Version>2.5.3.0</Version>");

@@ -25,6 +25,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "screens/floor_detail/floor_detail.h"
+#include "support/longest_texts.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"
@@ -805,6 +806,32 @@ TEST_F(MyGuildTest, AMemberListOfMoreThanAHundredNeverReachesThePanel) {
 }
 
 // [SECTION] pictures
+
+// The longest guild name, leader and notice the server may send: each in
+// its box (a fixed one cuts with an ellipsis, the notice wraps in its
+// field), over nothing else.
+TEST_F(MyGuildTest, TheLongestNamesAndNoticeStayInTheirBoxes) {
+  const std::vector<std::string> guilds = lbtest::LongestNames(63), leaders = lbtest::LongestNames(36),
+                                 notices = lbtest::LongestNames(127);
+  SetDetails(2);
+  Details().level = 3;
+  Details().notice = notices[1];  // the notice the guild's store keeps
+  Enter();
+  for (size_t i = 0; i < guilds.size(); ++i) {
+    SCOPED_TRACE(i);
+    MessageRecord answer = GuildAnswer();
+    FetchMyGuildInfoResponse* body = answer.Body<FetchMyGuildInfoResponse>();
+    ASSERT_NE(body, nullptr);
+    std::snprintf(body->guildName, sizeof body->guildName, "%s", guilds[i].c_str());
+    std::snprintf(body->leaderName, sizeof body->leaderName, "%s", leaders[i].c_str());
+    std::snprintf(body->announcement, sizeof body->announcement, "%s", notices[1].c_str());
+    outsideTexts_ = lbtest::AsShown({guilds[i], leaders[i], notices[1]});
+    Deliver(answer);
+    Frames(3);
+    EXPECT_TRUE(DrawnApart(Screen(), {"LabelName", "LabelLevel", "lblLeader1", "lblNum1", "LabelAnnoucementTtile"}));
+    SaveScreen("long_names_guild_" + std::to_string(i));
+  }
+}
 
 TEST_F(MyGuildTest, PicturesOfTheActivitiesAndTheMembers) {
   SetDetails(2);

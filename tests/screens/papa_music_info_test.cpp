@@ -124,6 +124,7 @@ TEST_F(PaPaMusicInfoTest, TopThreeTakesOnlyTheSongsOwnAnswer) {
   answer.entries[0].score = 1500000;
   std::strcpy(answer.entries[1].openId, "second");
   std::strcpy(answer.entries[1].nickName, "Averyveryverylongnicknamethatgoeson");
+  outsideTexts_.push_back(L"Averyveryverylongnicknamethatgoeson");
   answer.entries[1].score = 800;
 
   // Another kind, song, level or a refusal: nothing changes.

@@ -31,6 +31,7 @@
 #include "pvp/pvp_state_ui.h"
 #include "song_screens.h"
 #include "fakes/play_views.h"
+#include "support/longest_texts.h"
 #include "support/scoped_state.h"
 #include "ui/button.h"
 #include "ui/tween.h"
@@ -843,6 +844,9 @@ TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
   Wait(1);
   Step(500, 2);
   EXPECT_TRUE(DrawnApart(StateScreen(), {"pnlMe", "pnlEnemy", "lblDesc", "pnlSpeed"}));
+  // A key-mode room's pill waits for the match's song: it carries its key
+  // count, never a bare "keys".
+  EXPECT_FALSE(StateScreen()->MultiPicture2->Visible);
   SaveScreen("pvp_waiting_screen");
 
   // The result with the own role's picture on disk (role 1 draws picture
@@ -875,7 +879,38 @@ TEST_F(PvpTest, PicturesOfTheRoomListTheWaitAndTheResult) {
   EXPECT_EQ(screen->Panel4->CurrentSize.width, 8 * screen->MultiPicture21->CurrentSize.width);
   EXPECT_EQ(screen->MultiPicture21->Position.x + screen->MultiPicture21->CurrentSize.width,
             screen->Panel4->CurrentSize.width);
+  MYUI::Control* mark = screen->FindControlByName("LabelRoomMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(screen->MultiPicture2->Visible && mark->Visible);
+  const int32_t keys = GamePlay::SongChart::GetInstance()->keyMode + 4;
+  EXPECT_EQ(MYUI::ControlAs<MYUI::Label>(mark)->Text, std::to_wstring(keys) + L" keys");
   SaveScreen("pvp_result_screen");
+}
+
+// The longest names the server may send for the two players: each stays in
+// its box (cut with an ellipsis), over nothing else, and the font code
+// draws the emoji, the right-to-left letters and the combining accent.
+TEST_F(PvpTest, TheLongestNamesStayInTheirBoxes) {
+  const std::vector<std::string> names = lbtest::LongestNames(sizeof(UserInfoNotify{}.text2) - 1);
+  const UserInfoNotify before = GamePlay::MessageManager::GetInstance()->GetUserInfo();
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(i);
+    UserInfoNotify own;
+    std::snprintf(own.text2, sizeof own.text2, "%s", names[i].c_str());
+    GamePlay::MessageManager::GetInstance()->SetUserInfo(own);
+    Wait(1);
+    MessageRecord found = Found(1, 90 + static_cast<uint32_t>(i));
+    PvpMatchFoundNotify* body = found.Body<PvpMatchFoundNotify>();
+    ASSERT_NE(body, nullptr);
+    std::snprintf(body->player2.nickName, sizeof body->player2.nickName, "%s", names[1 - i].c_str());
+    outsideTexts_ = lbtest::AsShown(names);
+    Deliver(found);
+    Step(500, 2);
+    EXPECT_TRUE(DrawnApart(StateScreen(), {"pnlMe", "pnlEnemy"}));
+    SaveScreen("long_names_versus_" + std::to_string(i));
+  }
+  // The tests after this one meet the player as they logged in.
+  GamePlay::MessageManager::GetInstance()->SetUserInfo(before);
 }
 
 }  // namespace

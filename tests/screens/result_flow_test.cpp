@@ -29,8 +29,11 @@
 #include "net/recon_process.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "platform/utf8.h"
+#include "support/longest_texts.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
+#include "ui/font.h"
 #include "ui/label.h"
 
 namespace {
@@ -231,6 +234,16 @@ TEST_F(ResultFlow, ReportsAgainOnlyWhenOneWasLost) {
 }
 
 TEST_F(ResultFlow, EvaluationAnswersByCode) {
+  // The song's title picture is stored: the strip above the song's name
+  // shows it.
+  {
+    std::ifstream in(std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_title_ipad.jpg",
+                     std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_GT(bytes.str().size(), 100u);
+    data_.Write("Library/Caches/res/song/first_light/first_light_title_ipad.png", bytes.str());
+  }
   Judged(3);
   FromPlay();
   EXPECT_EQ(Sent(), std::vector<int32_t>{214});
@@ -277,7 +290,21 @@ TEST_F(ResultFlow, EvaluationAnswersByCode) {
   EXPECT_EQ(ShownDigits(stage_->rolling), (std::vector<int>{9, 0, 0, 0, 0}));
   EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), 9), 1);
   EXPECT_TRUE(Screen()->Picture4->Visible) << "grade 6 is index 1";
-  SaveScreen("result_settled");
+  SaveScreen("result");
+  {
+    // The strip keeps the picture's aspect and shows its picture area: the
+    // title band (the picture's bottom 28%) lies below the strip's edge,
+    // never cut through.
+    MYUI::Control* strip = Screen()->Picture22;
+    ASSERT_FALSE(strip->BackImageA.IsEmpty());
+    EXPECT_EQ(strip->BackImageFit, MYUI::Control::kFitCrop);
+    const MYUI::Size picture = strip->BackImageA.FrameSize();
+    const MYUI::Rect box = strip->GetRect();
+    const MYUI::Rect placed = MYUI::Control::PlaceCropped(box, picture, strip->BackImageArea);
+    const double scale = double(placed.Width()) / picture.width;
+    EXPECT_NEAR(scale, double(placed.Height()) / picture.height, 0.02) << "squeezed";
+    EXPECT_GE(placed.top + 0.72 * picture.height * scale, box.bottom - 1.0) << "the title band is cut";
+  }
   // The digits lie in their columns at (583, 306), step 48.
   lb::FrameImage image;
   lbtest::DrawPendingFrame();
@@ -293,6 +320,34 @@ TEST_F(ResultFlow, EvaluationAnswersByCode) {
   };
   for (int i = 0; i < 5; ++i) EXPECT_GT(bright(583 - 24 + (i - 2) * 48 + 24, 306), 20) << "column " << i;
   EXPECT_LT(bright(583 + 4 * 48, 306), 5) << "no sixth column";
+}
+
+// A song's name and artist come with the song table the server updates:
+// the longest its fields carry (with an emoji, right-to-left letters and a
+// combining accent) end in an ellipsis inside their boxes, over nothing
+// else, and the font code draws them.
+TEST_F(ResultFlow, TheLongestSongNameAndArtistStayInTheirBoxes) {
+  GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->FindSong(1);
+  ASSERT_NE(song, nullptr);
+  const std::vector<std::string> names = lbtest::LongestNames(63);
+  outsideTexts_ = lbtest::AsShown(names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(i);
+    song->wideName = Utf8ToWString(names[i]);
+    song->artist = Utf8ToWString(names[1 - i]);
+    Judged(2);
+    FromPlay();
+    Deliver(Answer(0, 1234, 99999, 6));
+    for (int f = 0; f < 20; ++f) StageFrame(100);
+    for (MYUI::Label* label : {Screen()->Label1, Screen()->Label2}) {
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(label->Text.ends_with(L"...")) << WStringToUtf8(label->Text);
+      EXPECT_LE(MYUI::FontImpl::GetInstance()->GetTextWidth(label->Text, label->TextFont, label->BackTextDetail),
+                label->CurrentSize.width)
+          << label->name;
+    }
+    SaveScreen("long_names_result_" + std::to_string(i));
+  }
 }
 
 TEST_F(ResultFlow, LevelUpLeavesAfterTheGradeAndReentryShowsTheLastResultAtOnce) {

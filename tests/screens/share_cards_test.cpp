@@ -312,6 +312,7 @@ TEST_F(ShareCardsTest, TheBoardsCloseLeadsBackByPlayModeAndAGuestGoesBackAtOnce)
       board = GamePlay::ShareBoardUIImpl::GetInstance();
       ASSERT_NE(board, nullptr);
       EXPECT_FALSE(board->PanelShare->Visible);
+      EXPECT_FALSE(board->ButtonClose->Visible) << "the shared picture is the card alone";
       EXPECT_TRUE(CoverDrawn(card->PictureCover));
       EXPECT_TRUE(ClearOf(board->PanelBottom, card, inSight));
       SaveScreen("share_card_shot");
@@ -320,6 +321,7 @@ TEST_F(ShareCardsTest, TheBoardsCloseLeadsBackByPlayModeAndAGuestGoesBackAtOnce)
     ASSERT_TRUE(BoardOpen());
     if (mode == GamePlay::kPlayNormal) {
       FlashOver();
+      EXPECT_TRUE(board->ButtonClose->Visible);
       EXPECT_TRUE(ClearOf(board->PanelShare, card, inSight));
       EXPECT_TRUE(CoverDrawn(card->PictureCover));
       SaveScreen("share_card");

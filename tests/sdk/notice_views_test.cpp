@@ -177,20 +177,21 @@ TEST_F(NoticeViews, TheAlertStacksItsPartsAndSharesTheButtonRow) {
   AnnouncementAlertView& alert = *manager()->alertView();
   auto frameOf = [&](int tag) { return alert.ViewWithTag(tag)->frame; };
   EXPECT_EQ(frameOf(AnnouncementManager::kTitleTag), (lb::OverlayRect{0, 0, 400, 50}));
-  // Content: title line at 10, 20 high, 20 below it; the text's one line.
-  EXPECT_EQ(frameOf(AnnouncementManager::kContentTag), (lb::OverlayRect{0, 50, 400, 80}));
-  EXPECT_EQ(frameOf(AnnouncementManager::kBottomTag), (lb::OverlayRect{0, 130, 400, 60}));
-  EXPECT_EQ(frameOf(AnnouncementManager::kCancelTag), (lb::OverlayRect{0, 130, 200, 60}));
-  EXPECT_EQ(frameOf(AnnouncementManager::kConfirmTag), (lb::OverlayRect{200, 130, 200, 60}));
-  EXPECT_EQ(alert.horizontalViewFrame, (lb::OverlayRect{0, 0, 400, 190}));
-  EXPECT_EQ(alert.frame, (lb::OverlayRect{280, 225, 400, 190})) << "centred on 960 x 640";
+  // Content: title line at 10, 20 high, 20 below it; the text's one line
+  // and 20 under it, as much as under the title.
+  EXPECT_EQ(frameOf(AnnouncementManager::kContentTag), (lb::OverlayRect{0, 50, 400, 90}));
+  EXPECT_EQ(frameOf(AnnouncementManager::kBottomTag), (lb::OverlayRect{0, 140, 400, 60}));
+  EXPECT_EQ(frameOf(AnnouncementManager::kCancelTag), (lb::OverlayRect{0, 140, 200, 60}));
+  EXPECT_EQ(frameOf(AnnouncementManager::kConfirmTag), (lb::OverlayRect{200, 140, 200, 60}));
+  EXPECT_EQ(alert.horizontalViewFrame, (lb::OverlayRect{0, 0, 400, 200}));
+  EXPECT_EQ(alert.frame, (lb::OverlayRect{280, 220, 400, 200})) << "centred on 960 x 640";
   EXPECT_EQ(static_cast<lb::OverlayButton*>(alert.ViewWithTag(AnnouncementManager::kCancelTag))->name, "btnNoticeClose");
 
   manager()->hideAlert(0);
   manager()->showAlertWithModel(Notice("a2"), false);
   AnnouncementAlertView& plain = *manager()->alertView();
   EXPECT_EQ(plain.ViewWithTag(AnnouncementManager::kConfirmTag), nullptr);
-  EXPECT_EQ(plain.ViewWithTag(AnnouncementManager::kCancelTag)->frame, (lb::OverlayRect{0, 130, 400, 60}));
+  EXPECT_EQ(plain.ViewWithTag(AnnouncementManager::kCancelTag)->frame, (lb::OverlayRect{0, 140, 400, 60}));
 }
 
 TEST_F(NoticeViews, ATooTallTextScrollsInTheRestOfTheContentView) {

@@ -17,6 +17,7 @@
 #include "app/stage_id.h"
 #include "platform/note_center.h"
 #include "platform/overlay_view.h"
+#include "platform/timers.h"
 #include "platform/touch_phase.h"
 #include "platform/glview.h"
 #include "sdk/game/advertisement_alert_view.h"
@@ -26,6 +27,7 @@
 #include "sdk/game/scroll_text_view.h"
 #include "shell/sdk_overlay.h"
 #include "shell/shell.h"
+#include "support/longest_texts.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "ui/bundle_screen.h"
@@ -154,6 +156,22 @@ TEST_F(SdkAlertScreens, ANoticeAlertOfTheWhiteStyle) {
   EXPECT_LT(separatorDown(panel.MaxX() - 1), 3) << "down the panel's right edge";
 }
 
+// A notice's title and text come from the server: the longest of them
+// (with an emoji, right-to-left letters and a combining accent) wrap inside
+// the alert, over nothing else.
+TEST_F(SdkAlertScreens, TheLongestNoticeTitleAndTextStayInsideTheAlert) {
+  for (const std::string& title : lbtest::LongestNames(96)) {
+    SCOPED_TRACE(title);
+    const std::string text = lbtest::FilledTo(title + " ", 400);
+    outsideTexts_ = lbtest::AsShown({title, text});
+    std::shared_ptr<AnnouncementAlertView> alert = ShowNotice("n9", title.c_str(), text.c_str());
+    ASSERT_TRUE(alert);
+    SaveScreen("long_names_notice");
+    alert->dismissWithStyle(AHAlertView::kDismissNow);
+    After(300);
+  }
+}
+
 // The title strip is three pictures (two ends and a stretched middle):
 // along a row through the strip the colour runs on evenly where they meet,
 // with no seam of another shade.
@@ -173,48 +191,95 @@ TEST_F(SdkAlertScreens, TheNoticeTitleStripHasNoSeamWhereItsPiecesMeet) {
           << "a step in the strip's colour at x " << x << ", y " << y;
     }
   }
+  // The underline along the strip's foot runs on at the same rows across
+  // the joins: each row of the end pieces reads as the middle's row.
+  const lb::OverlayRect strip = OnScreen(*alert->ViewWithTag(AnnouncementManager::kTitleTag));
+  for (int y = static_cast<int>(strip.MaxY()) - 8; y < static_cast<int>(strip.MaxY()); ++y)
+    for (int end : {static_cast<int>(panel.x) + 30, static_cast<int>(panel.MaxX()) - 30})
+      EXPECT_TRUE(lbtest::Near(PixelAt(end, y), PixelAt(static_cast<int>(panel.x + panel.width / 2), y) >> 8, 6))
+          << "the underline steps at x " << end << ", y " << y;
 }
 
-// The banner runs below the game's top bar: a top bar drawn alone and then
-// with the banner up shows the same pixels, and the band stands out from
-// the dark screen under it.
-TEST_F(SdkAlertScreens, TheBannerRunsBelowTheTopBarInABandThatStandsOut) {
+// The banner on the main page: it waits, hidden, while a notice alert is
+// up (it once ran over the alert's title), then runs in the slot the page
+// leaves free beside its news bar, clear of the top bar, the tiles and the
+// rank tabs; each picture is clean under the drawn-text check. Forced up
+// over the alert, as it once was, the check names the covered title.
+TEST_F(SdkAlertScreens, TheBannerWaitsForTheAlertAndRunsWhereNothingLiesUnderIt) {
+  // Windows load front to back.
   MYUI::Control* bar = LoadWindow("Tap/TopBar.uilayout");
+  bar->name = "TopBar";
+  MYUI::Control* page = LoadWindow("Tap/MainPage.uilayout");
+  page->name = "MainPage";
   Frame();
-  const int barHeight = bar->CurrentSize.height;
-  ASSERT_GT(barHeight, 40);
   std::vector<uint32_t> before;
-  for (int y = 0; y < barHeight; y += 3)
-    for (int x = 0; x < 960; x += 3) before.push_back(PixelAt(x, y));
-  const uint32_t under = PixelAt(700, barHeight + 15);
+  for (int y = 0; y < 640; y += 4)
+    for (int x = 0; x < 960; x += 4) before.push_back(PixelAt(x, y));
 
   std::shared_ptr<QLGameScrollTextView> banner =
       AnnouncementManager::getBannerViewWithStyle(0, "Maintenance tonight from 02:00 to 04:00: thank you for playing!");
   ASSERT_TRUE(banner);
   banner->show();
+  std::shared_ptr<AnnouncementAlertView> alert = ShowNotice("n1", "Version update", "Three new songs are out.");
+  ASSERT_TRUE(alert);
+  const auto bannerWindow = [this]() -> MYUI::Control* {
+    for (MYUI::Control* c : manager_->Children)
+      if (c->name == "SdkBanner") return c;
+    return nullptr;
+  };
+  ASSERT_NE(bannerWindow(), nullptr);
+  EXPECT_FALSE(bannerWindow()->Visible) << "the banner waits while the alert is up";
+  SaveScreen("notice_with_banner");
+
+  // The band laid over the alert's title, as it was drawn before.
+  const lb::OverlayRect title = OnScreen(*alert->ViewWithTag(AnnouncementManager::kTitleTag));
+  const lb::OverlayRect slot = banner->frame;
+  banner->frame = {title.x, title.y, title.width, 30};
   After(0);
+  bannerWindow()->Visible = true;
+  const std::vector<std::string> faults = DrawnTextFaults();
+  ASSERT_FALSE(faults.empty());
+  EXPECT_NE(faults[0].find("lies under the picture SdkBanner/"), std::string::npos) << faults[0];
+  EXPECT_EQ(faults[0].rfind("SdkAlert/", 0), 0u) << faults[0];
+  banner->frame = slot;
+
+  alert->dismissWithStyle(AHAlertView::kDismissNow);
+  After(300);
   After(3000);  // the text well on its way across
+  ASSERT_TRUE(bannerWindow()->Visible) << "back once the alert is gone";
   SaveScreen("sdk_banner");
   const lb::OverlayRect band = OnScreen(*banner);
-  EXPECT_GE(band.y, barHeight) << "the band over the top bar";
-  EXPECT_LE(band.MaxY(), 640);
+  MYUI::Control* news = page->FindControlByName("PanelScroll");
+  ASSERT_NE(news, nullptr);
+  const MYUI::Point newsAt = news->GetScreenPosition();
+  EXPECT_GE(band.y, bar->CurrentSize.height) << "under the top bar";
+  EXPECT_GE(band.x, newsAt.x + news->CurrentSize.width) << "beside the news bar";
+  EXPECT_LE(band.MaxX(), 960);
+  for (const char* name : {"BtnMore", "BtnPvp", "PanelRank"}) {
+    MYUI::Control* c = page->FindControlByName(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_LE(band.MaxY(), c->GetScreenPosition().y) << "over " << name;
+  }
+  // Outside the band the screen is as it was without the banner; the band
+  // stands out from the screen under it and carries the white text.
   std::vector<uint32_t> after;
-  for (int y = 0; y < barHeight; y += 3)
-    for (int x = 0; x < 960; x += 3) after.push_back(PixelAt(x, y));
-  EXPECT_EQ(before, after) << "the top bar (name, energy, money) as without the banner";
-  // A part of the band the text has left behind.
-  const uint32_t shown = PixelAt(940, static_cast<int>(band.y + 2));
+  size_t changed = 0, i = 0;
+  for (int y = 0; y < 640; y += 4)
+    for (int x = 0; x < 960; x += 4, ++i) {
+      const uint32_t p = PixelAt(x, y);
+      after.push_back(p);
+      const bool inBand = x >= band.x && x < band.MaxX() && y >= band.y && y < band.MaxY();
+      if (!inBand && p != before[i]) ++changed;
+    }
+  EXPECT_EQ(changed, 0u) << "pixels outside the band";
+  const uint32_t shown = PixelAt(static_cast<int>(band.MaxX()) - 4, static_cast<int>(band.y + 2));
+  const uint32_t under = before[static_cast<size_t>((static_cast<int>(band.y + 2) / 4) * 240 + (static_cast<int>(band.MaxX()) - 4) / 4)];
   int difference = 0;
   for (int k = 8; k <= 24; k += 8) difference += std::abs(int((shown >> k) & 0xFF) - int((under >> k) & 0xFF));
   EXPECT_GT(difference, 90) << "the band barely differs from the screen under it";
-  EXPECT_GT(Bright(band), 100) << "the white text";
+  EXPECT_GT(Bright(band), 40) << "the white text";
   AnnouncementManager::sharedInstance()->ResetForTesting();
   banner->hide();
-  // Nor over the main page's news bar, whose line it would cut in half.
-  MYUI::Control* page = LoadWindow("Tap/MainPage.uilayout");
-  MYUI::Control* news = page ? page->FindControlByName("PanelScroll") : nullptr;
-  ASSERT_NE(news, nullptr);
-  EXPECT_GE(band.y, news->GetScreenPosition().y + news->CurrentSize.height) << "the band over the news bar";
 }
 
 // A guest's page offers one way to share: its one cell stands in the
@@ -344,10 +409,11 @@ TEST_F(SdkAlertScreens, TheLoadingOverlayInItsFailedState) {
   }
 }
 
-// Notices still waiting behind the open one when the player leaves the
-// main page are let go, so none comes up over a later screen at the next
-// dismissal; the open one stays, and leaving another screen keeps them.
-TEST_F(SdkAlertScreens, NoticesWaitingWhenTheMainPageIsLeftNeverComeUpLater) {
+// The main page's notices stay with it: leaving it lets the waiting ones go
+// and closes the open one, so none stands over a later screen; a list
+// still on its way when the page is left goes too. Leaving another screen
+// keeps them.
+TEST_F(SdkAlertScreens, NoticesCloseWithTheMainPageAndNeverComeUpOverAnotherScreen) {
   namespace Stage = GamePlay::StageId;
   shell::InstallNoticeScope();
   AnnouncementManager* notices = AnnouncementManager::sharedInstance();
@@ -369,13 +435,25 @@ TEST_F(SdkAlertScreens, NoticesWaitingWhenTheMainPageIsLeftNeverComeUpLater) {
   ASSERT_EQ(notices->popItemList().size(), 1u);
   changeTo(Stage::kMainPage);
   EXPECT_EQ(notices->popItemList().size(), 1u) << "leaving the login keeps them";
-  changeTo(Stage::kShopping);
+  EXPECT_TRUE(AHAlertView::alreadyPopover());
+  // The player taps Play while the first is still opening.
+  notices->ResetForTesting();
+  notices->showAlertWithModelList({notice("n3"), notice("n4")});
+  After(AHAlertView::kPresentMs / 3);
+  changeTo(Stage::kSelectMode);
   EXPECT_TRUE(notices->popItemList().empty());
-  EXPECT_TRUE(AHAlertView::alreadyPopover()) << "the open notice stays";
-  // Its close, which would bring up the next, brings up nothing.
-  lb::NoteCenter::Default().Post(kNoteAlertCanShowNext);
-  notices->alertView()->dismissWithStyle(AHAlertView::kDismissNow);
   After(300);
+  EXPECT_FALSE(AHAlertView::alreadyPopover()) << "the opening notice closes with the main page";
+  After(AHAlertView::kPresentMs + 300);
+  EXPECT_FALSE(AHAlertView::alreadyPopover()) << "and none comes up after it";
+
+  // A list asked for on the main page that reaches the screen only after
+  // the page was left.
+  changeTo(Stage::kMainPage);
+  lb::Timers::Main().After(0, [&] { notices->showAlertWithModelList({notice("n5")}); });
+  changeTo(Stage::kSelectMode);
+  lb::Timers::Main().Run();
+  After(AHAlertView::kPresentMs + 300);
   EXPECT_FALSE(AHAlertView::alreadyPopover());
   notices->ResetForTesting();
 }

@@ -155,9 +155,11 @@ TEST_F(NewMessageBoxTest, FriendMessagesAreReplacedAndFollowTheirActions) {
   CopyText(page.mails[0].senderName, "Friend 1");
   CopyText(page.mails[0].content, "Thanks!");
   page.mails[1].value4 = 16;
-  // Fields filled to their last byte: the screen reads no further.
+  // Fields filled to their last byte: the screen reads no further, and
+  // their row cuts them with an ellipsis.
   std::memset(page.mails[1].senderName, 'n', sizeof page.mails[1].senderName);
   std::memset(page.mails[1].content, 't', sizeof page.mails[1].content);
+  outsideTexts_.push_back(std::wstring(sizeof page.mails[1].senderName - 1, L'n'));
   page.mailCount = 2;
   Handle(SubMessage(428, page));
   EXPECT_EQ(stage->FriendMessageCount(), 2) << "kept while the box is shut";
@@ -232,18 +234,20 @@ TEST_F(NewMessageBoxTest, EachTabAsksOncePerShowing) {
 TEST_F(NewMessageBoxTest, PrizePanelsFollowThePrizeKinds) {
   Open();
   ASSERT_TRUE(Press("picUnSelect1"));
-  // Table 11 as shipped: 1 three first-group prizes, 3 a song for days,
+  // Table 11 as shipped: 1 three amounts, 3 a song for days,
   // 4 a role, 6 coins of kind 11, 7 no prize, 99 no row.
   Handle(SubMessage(369, Mails({1, 3, 4, 6, 7, 99}, {Prize(9002, 10, 102, 3), Prize(9003, 42, 0, 1)})));
   ASSERT_EQ(screen->ListBoxAdv1->Items.size(), 7u) << "mail 99 has no row: left out";
 
+  // 500 gold, 20 energy and 5 diamonds: each in a panel of its own.
   MYUI::Control* three = SystemRow(0);
-  EXPECT_TRUE(Shown(three, "pnlPrize1"));
-  EXPECT_TRUE(Shown(three, "pnlPrize2"));
-  EXPECT_FALSE(Shown(three, "pnlPrize3"));
+  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Shown(three, ("pnlPrize" + std::to_string(n)).c_str())) << n;
   EXPECT_EQ(PanelText(three, 1), "500");
-  EXPECT_EQ(IconState(three, 2), 7u) << "the third prize is written over the panel filled last";
-  EXPECT_EQ(PanelText(three, 2), "5");
+  EXPECT_EQ(IconState(three, 1), 1u);
+  EXPECT_EQ(PanelText(three, 2), "20");
+  EXPECT_EQ(IconState(three, 2), 2u);
+  EXPECT_EQ(PanelText(three, 3), "5");
+  EXPECT_EQ(IconState(three, 3), 7u);
 
   MYUI::Control* song = SystemRow(1);
   EXPECT_FALSE(Shown(song, "pnlPrize1"));
@@ -263,7 +267,7 @@ TEST_F(NewMessageBoxTest, PrizePanelsFollowThePrizeKinds) {
   for (int n = 1; n <= 3; ++n) EXPECT_FALSE(Shown(SystemRow(6), ("pnlPrize" + std::to_string(n)).c_str()));
 
   Frames(2);
-  SaveScreen("mail_system_test");
+  SaveScreen("mail");
 }
 
 TEST_F(NewMessageBoxTest, ReceivingMailsRemovesTheirRows) {

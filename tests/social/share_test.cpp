@@ -189,7 +189,9 @@ TEST_F(ShareTest, TheBoardTakesTheShotOnTheSixthStepAndOffersTheTargetsOnTheSeve
   EXPECT_FALSE(board->PanelShare->Visible);
   EXPECT_EQ(board->LabelTitle->Text, L"My result");
   Frames(2);
-  EXPECT_TRUE(DrawnApart(board, {"ButtonClose", "PicturePlayerIcon", "LabelName", "LabelTitle"}));
+  // The picture being taken shows the card and the banner alone.
+  EXPECT_FALSE(board->ButtonClose->Visible);
+  EXPECT_TRUE(DrawnApart(board, {"PicturePlayerIcon", "LabelName", "LabelTitle"}));
   SaveScreen("share_board_banner");
 
   Steps(4);
@@ -204,6 +206,7 @@ TEST_F(ShareTest, TheBoardTakesTheShotOnTheSixthStepAndOffersTheTargetsOnTheSeve
   EXPECT_EQ(handler_.calls, (std::vector<std::string>{"open", "shown"}));
   EXPECT_TRUE(board->PanelShare->Visible);
   EXPECT_FALSE(board->PanelBottom->Visible);
+  EXPECT_TRUE(board->ButtonClose->Visible) << "back once the picture is taken";
   EXPECT_TRUE(board->PictureEffect->Visible);
   EXPECT_FALSE(board->PictureEffect->CanPress);
   bool flash = false;

@@ -110,31 +110,82 @@ std::string TracedTest(const std::string& stem) {
   return "";
 }
 
+// What the drawn-text check wrote beside a picture: the windows it showed
+// and its findings ("clean" or the faults).
+struct CheckReport {
+  bool found = false;
+  std::vector<std::string> windows;
+  std::vector<std::string> lines;
+  bool Clean() const { return found && lines.size() == 1 && lines[0] == "clean"; }
+};
+
+CheckReport ReadCheckReport(const fs::path& picture) {
+  CheckReport r;
+  std::istringstream in(ReadAll(picture.string() + ".check"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!r.found) {
+      r.found = true;
+      if (line.rfind("windows:", 0) == 0) {
+        std::istringstream names(line.substr(8));
+        for (std::string w; names >> w;) r.windows.push_back(w);
+        continue;
+      }
+    }
+    if (!line.empty()) r.lines.push_back(line);
+  }
+  return r;
+}
+
 }  // namespace
 
 bool WriteContactSheet(const std::string& folder) {
+  struct Entry {
+    std::string file, test;
+    CheckReport check;
+  };
   std::error_code ec;
-  std::map<std::string, std::vector<std::string>> byTest;  // test -> pictures
+  // Grouped by the screen a picture shows: the window under all the others.
+  std::map<std::string, std::vector<Entry>> byScreen;
+  size_t faulty = 0;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (it->path().extension() != ".png") continue;
-    const std::string file = it->path().filename().string();
-    std::string test = TracedTest(it->path().stem().string());
-    if (test.empty()) test = ReadAll(it->path().string() + ".test");
-    if (test.empty()) test = "(no test names it)";
-    byTest[test].push_back(file);
+    Entry e{it->path().filename().string(), TracedTest(it->path().stem().string()), ReadCheckReport(it->path())};
+    if (e.test.empty()) e.test = ReadAll(it->path().string() + ".test");
+    if (e.test.empty()) e.test = "(no test names it)";
+    if (e.check.found && !e.check.Clean()) ++faulty;
+    const std::string screen = e.check.windows.empty() ? "(not checked)" : e.check.windows.front();
+    byScreen[screen].push_back(std::move(e));
   }
   if (ec) return false;
   std::ostringstream page;
   page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Screens</title>\n"
-          "<style>body{background:#222;color:#eee;font-family:sans-serif}figure{display:inline-block;margin:6px}"
-          "img{width:480px;border:1px solid #555}h2{font-size:15px;margin:18px 6px 2px}</style></head><body>\n"
-       << "<h1>Every picture the tests saved</h1>\n";
-  for (auto& [test, files] : byTest) {
-    std::sort(files.begin(), files.end());
-    page << "<h2>" << Escaped(test) << "</h2>\n";
-    for (const std::string& f : files)
-      page << "<figure><a href=\"" << Escaped(f) << "\"><img src=\"" << Escaped(f) << "\" loading=\"lazy\"></a>"
-           << "<figcaption>" << Escaped(f) << "</figcaption></figure>\n";
+          "<style>body{background:#222;color:#eee;font-family:sans-serif}"
+          "figure{display:inline-flex;gap:8px;margin:6px;vertical-align:top}"
+          "img{width:480px;border:1px solid #555}h2{font-size:15px;margin:18px 6px 2px}"
+          "figcaption{width:300px;font-size:12px}pre{white-space:pre-wrap;font-size:11px}"
+          ".clean{color:#8c8}.faults{color:#f88}</style></head><body>\n"
+       << "<h1>Every picture the tests saved, by screen</h1>\n<p>" << faulty
+       << " pictures with findings of the drawn-text check.</p>\n";
+  for (auto& [screen, entries] : byScreen) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.file < b.file; });
+    page << "<h2>" << Escaped(screen) << "</h2>\n";
+    for (const Entry& e : entries) {
+      page << "<figure><a href=\"" << Escaped(e.file) << "\"><img src=\"" << Escaped(e.file)
+           << "\" loading=\"lazy\"></a><figcaption><b>" << Escaped(e.file) << "</b><br>" << Escaped(e.test);
+      if (!e.check.windows.empty()) {
+        page << "<br>windows:";
+        for (const std::string& w : e.check.windows) page << " " << Escaped(w);
+      }
+      if (!e.check.found) {
+        page << "<pre>not checked</pre>";
+      } else {
+        page << "<pre class=\"" << (e.check.Clean() ? "clean" : "faults") << "\">";
+        for (const std::string& l : e.check.lines) page << Escaped(l) << "\n";
+        page << "</pre>";
+      }
+      page << "</figcaption></figure>\n";
+    }
   }
   page << "</body></html>\n";
   const std::string tmp = folder + "/.index." + std::to_string(getpid()) + ".html";

@@ -116,6 +116,8 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
     const char* every = std::getenv("LANEBEAT_TEST_DRAW_EVERY");
     args.insert(args.end(), {"--dev-draw-every", every != nullptr && *every != '\0' ? every : kDrawEvery});
   }
+  // Every picture a road takes is read as a player reads it.
+  if (std::find(args.begin(), args.end(), "--dev-check-texts") == args.end()) args.push_back("--dev-check-texts");
   ArmTimeoutReport();
   WatchLog(this, "game", outPath_);
   pid_ = StartWithOutput(args, outPath_);

@@ -37,7 +37,7 @@ void ExpectRoadTest();
 class GameProcess {
  public:
   // Starts build/lanebeat --headless with the built bundle, a fresh data
-  // folder and `args`. With `gamePort`, the game's server settings point at
+  // folder and `args`; its screenshots are checked (--dev-check-texts). With `gamePort`, the game's server settings point at
   // 127.0.0.1 on that port (and `notifyPort` for notifications), and with
   // `httpPort` its downloads (the start-up settings first) and the game
   // SDK's server at that port, through the configuration and information

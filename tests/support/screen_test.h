@@ -181,7 +181,8 @@ class ScreenTest : public BundleScreen {
   }
 
   // The last drawn frame as build/screens/<name>.png, opaque as the window
-  // shows it (blending leaves partial alpha in the frame buffer).
+  // shows it (blending leaves partial alpha in the frame buffer), checked
+  // as a player reads it (CheckDrawnScreen).
   void SaveScreen(const std::string& name) {
     lb::FrameImage image;
     DrawPendingFrame();
@@ -190,6 +191,7 @@ class ScreenTest : public BundleScreen {
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);
     EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
+    CheckDrawnScreen(name);
   }
 
   const std::vector<Request>& Requests() const { return requests_; }

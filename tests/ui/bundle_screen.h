@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "support/game_display_fixture.h"
 #include "support/gl_fixture.h"
+#include "ui/drawn_text_check.h"
 #include "ui/factory.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_renderer.h"
@@ -130,7 +131,8 @@ class BundleScreen : public GlTest {
       }
     return n;
   }
-  // The last drawn frame as build/screens/<name>.png.
+  // The last drawn frame as build/screens/<name>.png, checked as a player
+  // reads it (CheckDrawnScreen).
   void SaveScreen(const std::string& name) {
     lb::FrameImage image;
     DrawPendingFrame();
@@ -138,7 +140,31 @@ class BundleScreen : public GlTest {
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);
     EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
+    CheckDrawnScreen(name);
   }
+
+  // The drawn-text check (ui/drawn_text_check.h) over the windows as they
+  // stand, each caption also measured in its other language. Its report
+  // goes beside the picture (<name>.png.check) for the contact sheet, and
+  // a fault fails the test, naming the screen, the control and the text.
+  void CheckDrawnScreen(const std::string& name) {
+    const std::vector<std::string> faults = DrawnTextFaults();
+    const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
+    lb::MakeDirs(dir);
+    const std::string report = MYUI::DrawnTextReport(manager_, faults);
+    lb::WriteWholeFile(dir + "/" + name + ".png.check", report.data(), report.size());
+    std::string lines;
+    for (const std::string& f : faults) lines += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << name << ".png: " << faults.size() << " drawn-text faults:" << lines;
+  }
+  std::vector<std::string> DrawnTextFaults() {
+    MYUI::DrawnTextOptions options;
+    options.outsideTexts = outsideTexts_;
+    return MYUI::CheckDrawnTexts(manager_, options);
+  }
+  // Texts from outside the game that a test feeds (a server's longest
+  // names): a fixed box may cut them with an ellipsis.
+  std::vector<std::wstring> outsideTexts_;
 
   // Runs `body` as one frame's drawing: at once, or without its GL draws
   // and kept to be drawn by the first read.

@@ -75,17 +75,18 @@ TEST_F(ControlsDemo, CombosOpenBelowAndAboveAndTheMenuOpensItsSubMenu) {
   Tap(600, 600);  // elsewhere: closed by the focus
   EXPECT_FALSE(speed->DropList->Visible);
 
-  // The screen opens its menu where the menu button was touched.
-  Tap(700, 430);
+  // The screen opens its menu where the menu button was touched: at its
+  // lower edge, so the menu hangs under the button's caption.
+  Tap(700, 452);
   menu->SetVisible(true);
   Frame();
-  ASSERT_EQ(menu->GetScreenPosition(), (Point{700, 430}));
-  Tap(750, 480);  // "Options"
+  ASSERT_EQ(menu->GetScreenPosition(), (Point{700, 452}));
+  Tap(750, 502);  // "Options"
   ASSERT_TRUE(sub->Visible);
-  EXPECT_EQ(sub->GetScreenPosition(), (Point{700 - 160, 466})) << "no room on the right";
+  EXPECT_EQ(sub->GetScreenPosition(), (Point{700 - 160, 488})) << "no room on the right";
   SaveScreen("popup_menu");
-  EXPECT_GT(BrightPixels(580, 470, 700, 530), 20) << "the sub-menu's texts";
-  Tap(600, 520);  // "Speed"
+  EXPECT_GT(BrightPixels(580, 492, 700, 552), 20) << "the sub-menu's texts";
+  Tap(600, 542);  // "Speed"
   EXPECT_FALSE(menu->Visible);
   EXPECT_FALSE(sub->Visible);
 }

@@ -226,9 +226,11 @@ TEST_F(TextFitting, FitTextCutsAtCharacterBoundaries) {
     std::wstring shown;
   } cases[] = {
       {"abcd", 100, 4, L"abcd"},
-      {"abcd", 16, 2, L"ab..."},
-      {"abcd", 3, 0, L"..."},  // nothing admitted: the ellipsis alone
-      {"a\xE5\x85\xA8\xE5\x9B\xBD", 16, 4, L"a\u5168..."},
+      {"abcd", 32, 4, L"abcd"},
+      // The "..." (24 px) lies inside the width.
+      {"abcdefgh", 40, 2, L"ab..."},
+      {"abcd", 30, 0, L"..."},  // nothing admitted: the ellipsis alone
+      {"a\xE5\x85\xA8\xE5\x9B\xBD\xE5\x9B\xBD\xE5\x9B\xBD\xE5\x9B\xBD", 40, 4, L"a\u5168..."},
       {"", 10, 0, L""},
   };
   for (const auto& c : cases) {

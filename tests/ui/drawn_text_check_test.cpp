@@ -1,0 +1,243 @@
+// The drawn-text check over planted screens in the fake font (every
+// character 8 px, 'i' 4, 'W' 12): each fault it is for is seen with a
+// message naming the window, the control and the text, and what a player
+// reads as right passes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/captions.h"
+#include "platform/glview.h"
+#include "support/temp_dir.h"
+#include "ui/button.h"
+#include "ui/drawn_text_check.h"
+#include "ui/font.h"
+#include "ui/image_ref.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/text_util.h"
+#include "ui_fixture.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += "\n  " + l;
+  return out;
+}
+
+class DrawnTextCheck : public lbtest::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    // A small opaque picture: what any art is to the check.
+    lb::FrameImage image;
+    image.width = image.height = 4;
+    image.rgba.assign(4 * 4 * 4, 0xFF);
+    const std::string path = dir_.path() + "/badge.png";
+    ASSERT_TRUE(lb::WritePng(path, image));
+    art_ = MYUI::ImageRef::FromPicture(path);
+    ASSERT_FALSE(art_.IsEmpty());
+    page_ = AddWindow();
+    page_->name = "Result";
+  }
+  MYUI::Label* Text(MYUI::Control* parent, const char* name, MYUI::Point at, MYUI::Size size, const wchar_t* text) {
+    auto* l = Add<MYUI::Label>(parent, name, at, size);
+    l->TextFont = MYUI::FontDesc(0, 16, 0);
+    l->SetText(text);
+    return l;
+  }
+  MYUI::Control* Picture(MYUI::Control* parent, const char* name, MYUI::Point at, MYUI::Size size) {
+    auto* p = Add<MYUI::Picture>(parent, name, at, size);
+    p->BackImageA = art_;
+    return p;
+  }
+  std::vector<std::string> Check(std::vector<std::wstring> outside = {}) {
+    manager->Update(0.0f);
+    MYUI::DrawnTextOptions options;
+    options.outsideTexts = std::move(outside);
+    return MYUI::CheckDrawnTexts(manager, options);
+  }
+
+  lbtest::TempDir dir_;
+  MYUI::ImageRef art_;
+  lbtest::EventLogWindow* page_ = nullptr;
+};
+
+// One fault each, named by its window, control and text; an empty `want`
+// is a screen that reads right.
+TEST_F(DrawnTextCheck, SeesEachFaultWithItsMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(MYUI::Control*)> plant;
+    std::string want;
+  } cases[] = {
+      {"a short name in its box",
+       [this](MYUI::Control* w) { Text(w, "LabelName", {10, 10}, {120, 24}, L"Mira"); }, ""},
+      {"a name longer than its box",
+       [this](MYUI::Control* w) { Text(w, "LabelName", {10, 10}, {80, 24}, L"Mmmmmmmmmmmmmm"); },
+       "Result/LabelName: \"Mmmmmmmmmmmmmm\" is 126 px wide in a 80 px box: the player reads \"Mmmmm...\""},
+      {"a wrapped description taller than its box",
+       [this](MYUI::Control* w) {
+         MYUI::Label* l = Text(w, "LabelDesc", {10, 10}, {100, 40}, L"Plays every song with the gate open");
+         l->TextSL = false;
+       },
+       "Result/LabelDesc: \"Plays every song with the gate open\" wraps to 68 px in a 100x40 px box"},
+      {"an artist the code cut short",
+       [this](MYUI::Control* w) {
+         MYUI::Label* l = Text(w, "LabelArtist", {10, 10}, {300, 24}, L"");
+         TextUtil::GetInstance()->FitText(l, "Lanebeat Strings", 60);
+       },
+       "Result/LabelArtist: \"Lanebeat Strings\" was cut to \"Lan...\" in a 300 px box"},
+      // Children are added front to back.
+      {"a caption under a picture drawn after it",
+       [this](MYUI::Control* w) {
+         Picture(w, "PictureBadge", {120, 105}, {40, 30});
+         auto* share = Add<MYUI::Button>(w, "BtnShare", {100, 100}, {120, 40});
+         share->TextFont = MYUI::FontDesc(0, 16, 0);
+         share->SetText(L"Share");
+       },
+       "Result/BtnShare: \"Share\" lies under the picture Result/PictureBadge (120,105 to 160,135), drawn after it"},
+      {"the same picture drawn before the caption",
+       [this](MYUI::Control* w) {
+         auto* share = Add<MYUI::Button>(w, "BtnShare", {100, 100}, {120, 40});
+         share->TextFont = MYUI::FontDesc(0, 16, 0);
+         share->SetText(L"Share");
+         Picture(w, "PictureBadge", {120, 105}, {40, 30});
+       },
+       ""},
+      {"two labels placed over each other",
+       [this](MYUI::Control* w) {
+         Text(w, "LabelScore", {10, 10}, {200, 24}, L"123456");
+         Text(w, "LabelGrade", {30, 14}, {200, 24}, L"Perfect");
+       },
+       "Result/LabelScore: \"123456\" is drawn over the text Result/LabelGrade \"Perfect\""},
+      {"a hidden label over another",
+       [this](MYUI::Control* w) {
+         Text(w, "LabelScore", {10, 10}, {200, 24}, L"123456");
+         Text(w, "LabelGrade", {30, 14}, {200, 24}, L"Perfect")->Visible = false;
+       },
+       ""},
+      {"a text past the edge of the panel that clips it",
+       [this](MYUI::Control* w) {
+         auto* panel = Add<MYUI::Panel>(w, "PanelStrip", {0, 300}, {100, 40});
+         MYUI::Label* l = Text(panel, "LabelTitle", {40, 8}, {100, 24}, L"Night Lanes Again");
+         l->AutoSize = true;
+       },
+       "Result/PanelStrip/LabelTitle: \"Night Lanes Again\" runs past the edge its parent PanelStrip clips at"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    page_->RemoveAllChildren(1);
+    c.plant(page_);
+    const std::vector<std::string> faults = Check();
+    if (c.want.empty()) {
+      EXPECT_TRUE(faults.empty()) << Joined(faults);
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_EQ(faults[0].rfind(c.want, 0), 0u) << faults[0] << "\nwanted " << c.want;
+  }
+}
+
+// A name from the server may be as long as the protocol lets it: a fixed
+// box cuts it with an ellipsis, which is no fault; the same box cutting the
+// game's own text is.
+TEST_F(DrawnTextCheck, TextsFromOutsideMayBeCutWithAnEllipsis) {
+  const std::wstring name = L"Mmmmmmmmmmmmmm";
+  Text(page_, "LabelName", {10, 10}, {80, 24}, (L"Lv.12 " + name).c_str());
+  MYUI::Label* fitted = Text(page_, "LabelRival", {10, 40}, {80, 24}, L"");
+  TextUtil::GetInstance()->FitText(fitted, WStringToUtf8(name).c_str(), 60);
+  EXPECT_EQ(Check().size(), 2u);
+  EXPECT_TRUE(Check({name}).empty()) << Joined(Check({name}));
+  // Set again whole, the label forgets it was ever cut.
+  fitted->SetText(L"Mira");
+  EXPECT_EQ(Check().size(), 1u) << Joined(Check());
+  // A player's name fitted as one says it came from outside, and its "..."
+  // ends inside the width it was fitted to.
+  MYUI::Label* own = Text(page_, "LabelOwn", {10, 70}, {80, 24}, L"");
+  TextUtil::GetInstance()->FitName(own, WStringToUtf8(name).c_str(), 80);
+  EXPECT_TRUE(own->Text.ends_with(L"...")) << WStringToUtf8(own->Text);
+  EXPECT_LE(MYUI::FontImpl::GetInstance()->GetTextWidth(own->Text, own->TextFont, own->BackTextDetail), 80);
+  EXPECT_EQ(Check().size(), 1u) << Joined(Check());
+}
+
+// A caption shows in the system's language: the box must hold each.
+TEST_F(DrawnTextCheck, ACaptionIsMeasuredInItsOtherLanguage) {
+  const std::string english = lb::CaptionText(lb::Caption::kClose);
+  Text(page_, "BtnClose", {10, 10}, {60, 24}, Utf8ToWString(lb::CaptionTextsLike(english).front()).c_str());
+  lb::SetCaptionForTesting(lb::Caption::kClose, lb::CaptionLanguage::kChinese, "Close this window now");
+  const std::vector<std::string> faults = Check();
+  lb::SetCaptionForTesting(lb::Caption::kClose, lb::CaptionLanguage::kChinese, "\xE5\x85\xB3\xE9\x97\xAD");
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_NE(faults[0].find("BtnClose: in its other language \"Close this window now\" is"), std::string::npos)
+      << faults[0];
+  EXPECT_TRUE(Check().empty()) << Joined(Check());
+}
+
+// A modal popup, or a picture over the whole screen (a popup's dim, a panel
+// that covers its screen), lies over what is under it by design; a small
+// window that floats over the page (a bar, a banner) must keep off its
+// texts.
+TEST_F(DrawnTextCheck, OnlyWhatFloatsOverAPageMustKeepOffItsTexts) {
+  Text(page_, "LabelTitle", {100, 10}, {200, 24}, L"Messages");
+  auto* popup = new MYUI::PopupWindow();
+  popup->name = "Notice";
+  popup->PreferredSize = popup->CurrentSize = {960, 640};
+  manager->AddChild(popup, 0);
+  Picture(popup, "PictureBand", {0, 0}, {960, 40});
+  Picture(popup, "PictureDim", {0, 0}, {960, 640});
+  EXPECT_TRUE(Check().empty()) << "under a dim" << Joined(Check());
+
+  popup->RemoveChild(popup->FindControlByName("PictureDim"), 1);
+  popup->Modal = true;
+  EXPECT_TRUE(Check().empty()) << "under a modal popup" << Joined(Check());
+
+  popup->Modal = false;
+  popup->CurrentSize = popup->PreferredSize = {960, 40};
+  const std::vector<std::string> faults = Check();
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0].rfind("Result/LabelTitle: \"Messages\" lies under the picture Notice/PictureBand", 0), 0u)
+      << faults[0];
+}
+
+// Rows of a list scroll under its edge: a row cut there is no fault.
+TEST_F(DrawnTextCheck, ARowHalfScrolledOutOfItsListIsNoFault) {
+  auto* list = Add<MYUI::ListBoxAdv>(page_, "ListRows", {0, 100}, {300, 100});
+  auto* row = Add<MYUI::Panel>(list, "Row", {0, -12}, {300, 40});
+  Text(row, "LabelName", {10, 0}, {200, 24}, L"Mira");
+  EXPECT_TRUE(Check().empty()) << Joined(Check());
+}
+
+TEST(DrawnTextPattern, StarsMatchAnyRun) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    bool match;
+  } cases[] = {
+      {"MainPage/PanelScroll/*", "MainPage/PanelScroll/LabelNews", true},
+      {"MainPage/PanelScroll/*", "MainPage/PanelScrollbar", false},
+      {"*/LabelName", "MsgBox/ListRows/Row/LabelName", true},
+      {"*/LabelName", "MsgBox/LabelNames", false},
+      {"Sdk*/*Title*", "SdkAlert/(Label)/LabelTitleText", true},
+      {"", "", true},
+      {"*", "", true},
+      {"a*b*c", "abbbc", true},
+      {"a*b*c", "acb", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MYUI::MatchesPattern(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
+}
+
+// Every exception says why, names one kind the check reports, and names
+// the other control where the kind has one.
+TEST(DrawnTextExceptions, EachSaysWhy) {
+  for (const MYUI::KnownTextException& e : MYUI::KnownTextExceptions()) {
+    const std::string kind = e.kind;
+    EXPECT_TRUE(kind == "cut" || kind == "edge" || kind == "overlaps" || kind == "under") << e.control << " " << kind;
+    EXPECT_GT(std::string(e.reason).size(), 20u) << e.control;
+    EXPECT_EQ(std::string(e.other).empty(), kind == "cut" || kind == "edge") << e.control;
+  }
+}
+
+}  // namespace
