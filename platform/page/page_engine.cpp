@@ -23,7 +23,7 @@ html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, framese
 noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav, aside, main, figure,
 figcaption, details, summary { display: block; }
 li { display: list-item; }
-head, script, style, title, meta, link, base, template { display: none; }
+head, script, style, title, meta, link, base, template, noscript { display: none; }
 table { display: table; border-collapse: separate; border-spacing: 2px; }
 tr { display: table-row; }
 thead { display: table-header-group; }
@@ -550,7 +550,7 @@ std::string Tame(const std::string& html, bool* trimmed) {
       continue;
     }
     if (!closing && name == "script") {
-      // No script engine: the script and its text go.
+      // Scripts run in their own context, not in the layout.
       const size_t close = FindNoCase(in, "</script", end + 1);
       const size_t closeEnd = close == std::string::npos ? std::string::npos : in.find('>', close);
       i = closeEnd == std::string::npos ? in.size() : closeEnd + 1;
@@ -568,10 +568,6 @@ std::string Tame(const std::string& html, bool* trimmed) {
       continue;
     }
     std::string tag = in.substr(i, end + 1 - i);
-    if (name == "noscript") {
-      // Shown: the page's words for a reader without scripts.
-      tag = closing ? "</div>" : "<div" + in.substr(nameEnd, end + 1 - nameEnd);
-    }
     if (!closing && (name == "td" || name == "th" || name == "col" || name == "colgroup") && ClampSpans(tag))
       Log("page: a table %s's span was held to %ld", name.c_str(), kMaxSpan);
     const bool selfClosing = !closing && end > i && in[end - 1] == '/';

@@ -3,8 +3,9 @@
 // LayOut is a plain function of its inputs, run on a page worker (never
 // on the frame). The page text is made safe for the layout's recursion
 // first: nesting deeper than kMaxDepth keeps its text but loses its tags,
-// and a page longer than kMaxBytes is cut. Scripts are dropped and
-// <noscript> is shown, as there is no script engine. Linked style sheets
+// and a page longer than kMaxBytes is cut. Scripts are left out (they run
+// in the page's own script context, page_script.h) and <noscript> is not
+// shown. Linked style sheets
 // and @import come from the input; those it lacks are named in the
 // layout for the window to fetch.
 #pragma once

@@ -43,6 +43,11 @@ void PageLoader::DidFinishLoad(WebView& view) {
   if (onFinish) onFinish();
 }
 
+void PageLoader::DidChangeDocument(WebView& view) {
+  page_->Update(view.Html());
+  if (onChange) onChange();
+}
+
 void PageLoader::DidFailLoad(WebView&, const std::string& error) {
   if (error == "cancelled" || error == "redirect not followed") return;
   if (onFail)

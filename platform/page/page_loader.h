@@ -28,6 +28,8 @@ class PageLoader : public WebViewDelegate {
   // The window's word on an address (absent: every address goes).
   std::function<bool(const std::string& url, WebNavigation type)> shouldStart;
   std::function<void()> onStart, onFinish;
+  // The page's scripts changed it (its title may be new).
+  std::function<void()> onChange;
   // A failed load (not a stopped one); absent: the page's retry state.
   std::function<void(const std::string& error)> onFail;
 
@@ -35,6 +37,7 @@ class PageLoader : public WebViewDelegate {
   void DidStartLoad(WebView& view) override;
   void DidFinishLoad(WebView& view) override;
   void DidFailLoad(WebView& view, const std::string& error) override;
+  void DidChangeDocument(WebView& view) override;
 
  private:
   std::unique_ptr<WebView> web_;

@@ -109,6 +109,12 @@ void PageView::Show(const std::string& html, const std::string& url) {
   Relayout(false);
 }
 
+void PageView::Update(const std::string& html) {
+  if (html == html_ || ShowsFailure()) return;
+  html_ = html;
+  Relayout(true);
+}
+
 void PageView::Clear() {
   Blur();
   for (const auto& [id, fetch] : fetches_) http::Cancel(id);

@@ -49,6 +49,9 @@ class PageView : public TextInputSink, public http::Listener {
   // Lays out a page's text (its address resolves links and pictures); the
   // page shown stays until the new layout arrives.
   void Show(const std::string& html, const std::string& url);
+  // The same page changed by its scripts: laid out again where it is
+  // scrolled to, with what was typed into its fields kept.
+  void Update(const std::string& html);
   // Empties the page area.
   void Clear();
   // The failed state: the reason and a retry button ("btnPageRetry").

@@ -172,13 +172,14 @@ TEST(PageEngine, StyleSheetsAreNamedUntilGivenThenApply) {
   EXPECT_EQ(texts[0]->argb, 0xFF00FF00u);
 }
 
-TEST(PageEngine, NoScriptRunsAndNoscriptIsShown) {
+TEST(PageEngine, ScriptsAndNoscriptAreLeftOutOfTheLayout) {
   std::shared_ptr<const PageLayout> l =
-      Lay("<script>document.write('<p>written</p>')</script><noscript><p>plain words</p></noscript>", 400);
+      Lay("<p>shown</p><script>var x = '<p>written</p>';</script><noscript><p>plain words</p></noscript>", 400);
   std::string all;
   for (const PaintItem* t : Items(*l, PaintItem::kText)) all += t->text + " ";
   EXPECT_EQ(all.find("written"), std::string::npos);
-  EXPECT_NE(all.find("plain"), std::string::npos);
+  EXPECT_EQ(all.find("plain"), std::string::npos);
+  EXPECT_NE(all.find("shown"), std::string::npos);
 }
 
 // Pages built to hurt: each lays out, shows what it can and comes back.
