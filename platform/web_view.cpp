@@ -69,7 +69,11 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
 
   void Load(const std::string& url) override { Begin(url, WebNavigation::kOther, Step::kPush); }
 
-  void OpenFromPage(const std::string& url, WebNavigation type) override { Begin(url, type, Step::kPush); }
+  void OpenFromPage(const std::string& url, WebNavigation type) override {
+    // A "javascript:" link is the page's own script, run in the page.
+    if (SchemeOf(url) == "javascript") return RunLink(url);
+    Begin(url, type, Step::kPush);
+  }
 
   void SubmitForm(const std::string& url, const std::string& body, bool post) override {
     Begin(url, WebNavigation::kFormSubmitted, Step::kPush, post ? &body : nullptr);
@@ -299,6 +303,22 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
   }
 
   // ---- the page's scripts
+
+  void RunLink(const std::string& url) {
+    if (current_.empty() || url.size() > page::kMaxScriptBytes) return;
+    std::string code;
+    const std::string text = url.substr(url.find(':') + 1);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+        code += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        code += text[i];
+      }
+    }
+    Script().Evaluate(code);
+  }
 
   page::PageScript& Script() {
     if (!script_) script_ = std::make_unique<page::PageScript>(this, current_, html_, title_);

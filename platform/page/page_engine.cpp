@@ -123,19 +123,21 @@ class Container final : public litehtml::document_container {
   std::vector<std::string> missing;
   std::vector<std::string> missingSheets;
 
-  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style,
+  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style style,
                                  unsigned int decoration, litehtml::font_metrics* fm) override {
     auto f = std::make_unique<Font>();
     f->size = std::clamp(size, 1, 255);
     f->bold = weight >= 600;
     f->underline = (decoration & litehtml::font_decoration_underline) != 0;
+    f->strike = (decoration & litehtml::font_decoration_linethrough) != 0;
+    f->italic = style == litehtml::fontStyleItalic;
     f->height = std::max(1, fonts_.LineHeight(f->size));
     if (fm != nullptr) {
       fm->height = f->height;
       fm->ascent = f->height * 4 / 5;
       fm->descent = f->height - fm->ascent;
       fm->x_height = std::max(1, f->size / 2);
-      fm->draw_spaces = f->underline;
+      fm->draw_spaces = f->underline || f->strike;
     }
     Font* raw = f.get();
     made_.push_back(std::move(f));
@@ -154,7 +156,7 @@ class Container final : public litehtml::document_container {
     const Font* f = reinterpret_cast<const Font*>(hFont);
     if (f == nullptr || text == nullptr || color.alpha == 0) return;
     std::string_view t(text);
-    if (t.find_first_not_of(" \t\r\n") == std::string_view::npos && !f->underline) return;
+    if (t.find_first_not_of(" \t\r\n") == std::string_view::npos && !f->underline && !f->strike) return;
     PaintItem item;
     item.kind = PaintItem::kText;
     item.box = {pos.x, pos.y, text_width(text, hFont), f->height};
@@ -163,6 +165,8 @@ class Container final : public litehtml::document_container {
     item.fontSize = f->size;
     item.bold = f->bold;
     item.underline = f->underline;
+    item.italic = f->italic;
+    item.strike = f->strike;
     out_.items.push_back(std::move(item));
   }
 
@@ -337,7 +341,7 @@ class Container final : public litehtml::document_container {
  private:
   struct Font {
     int size = 16;
-    bool bold = false, underline = false;
+    bool bold = false, underline = false, italic = false, strike = false;
     int height = 19;
   };
 
@@ -381,7 +385,7 @@ class Container final : public litehtml::document_container {
 // Links, fields and forms, found by walking the laid-out tree.
 class Collector {
  public:
-  explicit Collector(PageLayout& out) : out_(out) {}
+  Collector(PageLayout& out, PageFonts& fonts) : out_(out), fonts_(fonts) {}
 
   void Walk(const litehtml::element::ptr& el, int form, int depth) {
     if (!el || depth > kMaxDepth + 16) return;
@@ -416,6 +420,13 @@ class Collector {
         return;
       }
       Add(el, field, form, Attr(el, "value"));
+      // An input button has no text of its own in the layout: its value
+      // (or a submit button's usual word) is its caption.
+      if (field.kind == PageField::kSubmit) {
+        std::string caption = out_.fields.back().value;
+        if (caption.empty() && type == "submit") caption = "Submit";
+        Caption(out_.fields.back().box, caption, el);
+      }
       return;
     } else if (tag == "button") {
       PageField field;
@@ -451,6 +462,21 @@ class Collector {
     return v == nullptr ? std::string() : std::string(v);
   }
 
+  void Caption(const Box& box, const std::string& text, const litehtml::element::ptr& el) {
+    if (text.empty() || box.width <= 0 || box.height <= 0) return;
+    const int size = std::clamp(box.height - 14, 10, 16);
+    PaintItem item;
+    item.kind = PaintItem::kText;
+    const int w = std::min(box.width - 4, fonts_.TextWidth(text, size, false));
+    const int h = fonts_.LineHeight(size);
+    item.box = {box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
+    const litehtml::web_color c = el->get_color("color", true, litehtml::web_color(0, 0, 0));
+    item.argb = Argb(c) | 0xFF000000u;
+    item.text = text;
+    item.fontSize = size;
+    out_.items.push_back(std::move(item));
+  }
+
   void Add(const litehtml::element::ptr& el, PageField field, int form, const std::string& value) {
     // The border box: a tap on the padding is a tap on the field.
     const litehtml::position p = el->get_placement();
@@ -474,6 +500,7 @@ class Collector {
   }
 
   PageLayout& out_;
+  PageFonts& fonts_;
 };
 
 }  // namespace
@@ -607,18 +634,21 @@ std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fo
   out->trimmed = trimmed;
   if (trimmed) Log("page: a page of %zu bytes was cut to be shown (too long or nested too deep)", input.html.size());
 
-  static const std::string master = kMasterCss;
-  litehtml::context context;
-  context.load_master_stylesheet(master.c_str());
+  // The master sheet is parsed once for each thread that lays out pages.
+  static thread_local std::unique_ptr<litehtml::context> context;
+  if (!context) {
+    context = std::make_unique<litehtml::context>();
+    context->load_master_stylesheet(kMasterCss);
+  }
   Container container(input, fonts, *out);
-  litehtml::document::ptr doc = litehtml::document::createFromUTF8(html.c_str(), &container, &context);
+  litehtml::document::ptr doc = litehtml::document::createFromUTF8(html.c_str(), &container, context.get());
   if (!doc) return out;
   doc->render(out->width);
   out->height = std::clamp(doc->height(), 0, kMaxHeight);
   container.ResetBase();
   litehtml::position clip(0, 0, std::max(out->width, doc->width()), out->height);
   doc->draw(0, 0, 0, &clip);
-  Collector collect(*out);
+  Collector collect(*out, fonts);
   collect.Walk(doc->root(), -1, 0);
   int form = -1;
   collect.WalkHidden(doc->root(), form, 0);

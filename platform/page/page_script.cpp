@@ -15,6 +15,7 @@
 #include "platform/page/script_engine.h"
 #include "platform/serial_queue.h"
 #include "platform/timers.h"
+#include "platform/web_view.h"
 
 namespace lb::page {
 
@@ -153,6 +154,13 @@ constexpr const char* kPrelude = R"JS(
     registerHandler: function (name, fn) { if (typeof fn === 'function') handlers[String(name)] = fn; }
   };
 
+  Object.defineProperty(g, '__lbForget', { value: function (keep) {
+    var kept = {}, list = String(keep).split('\n');
+    for (var i = 0; i < list.length; i++) kept[list[i]] = true;
+    var now = Object.getOwnPropertyNames(g);
+    for (var j = 0; j < now.length; j++) if (!kept[now[j]]) { try { delete g[now[j]]; } catch (e) {} }
+    timers = {}; calls = {}; handlers = {}; listeners.length = 0; elements = {};
+  } });
   Object.defineProperty(g, '__lbDispatch', { value: function (kind, id, payload, name) {
     id = Number(id);
     if (kind === 'timer') {
@@ -207,6 +215,8 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+std::string HtmlTitleOf(const std::string& html) { return HtmlTitle(html); }
+
 std::string HostOf(const std::string& url) {
   const std::string origin = PageStorage::OriginOf(url);
   const size_t sep = origin.find("://");
@@ -243,6 +253,11 @@ struct PageScript::State {
   int dropped = 0;
   int64_t droppedLoggedMs = 0;
   std::map<std::string, std::optional<ElementSpan>> spans;  // of the page's own text, by id
+  // The harness (fuzzing): everything on the calling thread, at once.
+  bool sync = false;
+  std::vector<int> syncTimers;
+  std::vector<std::pair<int, std::string>> syncAnswers;  // call, error ("" answers)
+  std::string syncHtml, syncTitle;
 };
 
 namespace {
@@ -272,10 +287,11 @@ void Handle(State& s, const ScriptEngine::Outcome& o, const std::string& what) {
       Log("page: %s of %s failed: %s", what.c_str(), s.origin.c_str(), Escaped(o.error).c_str());
       break;
     case ScriptEngine::Outcome::kStopped: {
+      const int budget = s.engine ? s.engine->budgetMs() : ScriptEngine::kDefaultBudgetMs;
       s.engine.reset();
       s.stopped = true;
       Log("page: %s of %s ran past its budget of %d ms and was stopped; its scripts are off", what.c_str(),
-          s.origin.c_str(), ScriptEngine::kDefaultBudgetMs);
+          s.origin.c_str(), budget);
       break;
     }
     default: break;
@@ -284,6 +300,13 @@ void Handle(State& s, const ScriptEngine::Outcome& o, const std::string& what) {
 
 // What a run changed reaches the owner once, after the run.
 void Flush(const std::shared_ptr<State>& s) {
+  if (s->sync) {
+    if (s->dirty) s->syncHtml = ApplyEdits(s->html, s->edits);
+    s->dirty = false;
+    s->syncTitle = s->title;
+    s->navigation.reset();
+    return;
+  }
   if (s->dirty) {
     s->dirty = false;
     std::string html = ApplyEdits(s->html, s->edits);
@@ -422,6 +445,10 @@ void DefineHost(const std::shared_ptr<State>& shared) {
     if (!(ms >= 0)) ms = 0;
     const int64_t delay = ms > static_cast<double>(kLongestTimerMs) ? kLongestTimerMs : static_cast<int64_t>(ms);
     s->waitingTimers.insert(id);
+    if (s->sync) {
+      s->syncTimers.push_back(id);
+      return HostValue::Bool(true);
+    }
     Timers::PostToMain([weak, id, delay] {
       std::shared_ptr<State> st = weak.lock();
       if (!st || st->closed) return;
@@ -439,7 +466,7 @@ void DefineHost(const std::shared_ptr<State>& shared) {
   });
   e.Define("__lb_timer_clear", [s, weak](const std::vector<HostArg>& a) {
     const int id = a.empty() ? 0 : static_cast<int>(a[0].number);
-    if (s->waitingTimers.erase(id) == 0) return HostValue::Undefined();
+    if (s->waitingTimers.erase(id) == 0 || s->sync) return HostValue::Undefined();
     Timers::PostToMain([weak, id] {
       std::shared_ptr<State> st = weak.lock();
       if (!st) return;
@@ -474,6 +501,10 @@ void DefineHost(const std::shared_ptr<State>& shared) {
     if (handler.size() > 64) error = "the handler name is too long";
     else if (!isText || ParseJson(data).is_discarded()) error = "the message is not valid data";
     else if (data.size() > kMaxMessageBytes) error = "the message is too large";
+    if (s->sync) {
+      if (s->syncAnswers.size() < 64) s->syncAnswers.emplace_back(call, error);
+      return HostValue::Bool(true);
+    }
     if (!error.empty()) {
       Log("page: a bridge message of %s was refused (%s)", s->origin.c_str(), error.c_str());
       std::shared_ptr<State> st = weak.lock();
@@ -483,7 +514,8 @@ void DefineHost(const std::shared_ptr<State>& shared) {
     Post(weak.lock(), [call, handler, data](State& st) { st.client->OnScriptMessage(call, handler, data); });
     return HostValue::Bool(true);
   });
-  e.Define("__lb_respond", [weak](const std::vector<HostArg>& a) {
+  e.Define("__lb_respond", [s, weak](const std::vector<HostArg>& a) {
+    if (s->sync) return HostValue::Undefined();
     const int call = a.empty() ? 0 : static_cast<int>(a[0].number);
     std::string text = Arg(a, 1);
     if (text.size() > kMaxMessageBytes) text.resize(kMaxMessageBytes);
@@ -587,5 +619,82 @@ void PageScript::CallHandler(const std::string& name, const std::string& data,
 bool PageScript::Stopped() const { return state_->stopped; }
 
 void PageScript::DrainForTesting() { Worker().Drain(); }
+
+PageScriptHarness::PageScriptHarness(int budgetMs, size_t heapBytes) : budgetMs_(budgetMs), heapBytes_(heapBytes) {}
+
+PageScriptHarness::~PageScriptHarness() = default;
+
+PageScriptHarness::Result PageScriptHarness::RunPage(const std::string& url, const std::string& html,
+                                                     const std::vector<PageScript::Source>& sources) {
+  Result result;
+  std::shared_ptr<State>& s = state_;
+  if (!s || !s->engine || uses_ >= kReuse) {
+    s = std::make_shared<State>();
+    s->sync = true;
+    uses_ = 0;
+    s->engine = std::make_unique<ScriptEngine>(heapBytes_, budgetMs_);
+    if (s->engine->Alive()) {
+      DefineHost(s);
+      Handle(*s, s->engine->Run(kPrelude, "prelude"), "the object model");
+      // What the prelude left on the global object is all a page starts with.
+      if (s->engine) {
+        const ScriptEngine::Outcome names = s->engine->Run("Object.getOwnPropertyNames(this).join('\\n')", "names");
+        globals_ = names.result;
+      }
+    }
+  }
+  ++uses_;
+  result.title = HtmlTitleOf(html);
+  if (!s->engine) {
+    result.stopped = true;
+    return result;
+  }
+  s->url = url;
+  s->origin = PageStorage::OriginOf(url);
+  s->host = HostOf(url);
+  s->domain = s->host;
+  s->html = html;
+  s->title = result.title;
+  s->edits.clear();
+  s->spans.clear();
+  s->waitingTimers.clear();
+  s->syncTimers.clear();
+  s->syncAnswers.clear();
+  s->syncHtml = html;
+  s->syncTitle = s->title;
+  s->dirty = false;
+  for (const PageScript::Source& source : sources) {
+    if (!s->engine) break;
+    Handle(*s, s->engine->Run(source.text, source.name), source.name);
+    Flush(s);
+  }
+  Dispatch(s, {"load", "0", "", ""}, "a load handler");
+  // Timers fire and messages are answered at once, a bounded number.
+  for (int round = 0; round < 4 && s->engine && (!s->syncTimers.empty() || !s->syncAnswers.empty()); ++round) {
+    std::vector<int> timers = std::move(s->syncTimers);
+    std::vector<std::pair<int, std::string>> answers = std::move(s->syncAnswers);
+    s->syncTimers.clear();
+    s->syncAnswers.clear();
+    for (size_t i = 0; i < timers.size() && i < 16 && s->engine; ++i) {
+      if (s->waitingTimers.erase(timers[i]) == 0) continue;
+      Dispatch(s, {"timer", std::to_string(timers[i]), "", ""}, "a timer");
+    }
+    for (size_t i = 0; i < answers.size() && i < 16 && s->engine; ++i) {
+      const auto& [call, error] = answers[i];
+      Dispatch(s, {error.empty() ? "answer" : "error", std::to_string(call), error.empty() ? "Right back atcha" : error, ""},
+               "a bridge answer");
+    }
+  }
+  if (s->engine) {
+    Dispatch(s, {"handler", "1", "{\"n\":1}", "fromHost"}, "a page handler");
+    // The next page starts from the prelude's globals only.
+    const ScriptEngine::Outcome o = s->engine->Call("__lbForget", {globals_});
+    (void)o;
+  }
+  result.html = s->syncHtml;
+  result.title = s->syncTitle;
+  result.stopped = !s->engine;
+  return result;
+}
 
 }  // namespace lb::page

@@ -86,4 +86,31 @@ class PageScript {
   std::shared_ptr<State> state_;
 };
 
+// A page's scripts run on the calling thread, at once, with every host
+// function of the object model: its timers fire at once and its bridge
+// messages are answered at once (a bounded number of each), a page
+// handler it registered as "fromHost" is called once. The fuzz target's
+// way in. One context serves up to kReuse pages (the globals a page added
+// are taken away before the next), then a new one is made.
+class PageScriptHarness {
+ public:
+  static constexpr int kReuse = 32;
+  struct Result {
+    std::string html, title;  // the document as the scripts left it
+    bool stopped = false;
+  };
+  explicit PageScriptHarness(int budgetMs = 20, size_t heapBytes = 4u << 20);
+  ~PageScriptHarness();
+  PageScriptHarness(const PageScriptHarness&) = delete;
+  PageScriptHarness& operator=(const PageScriptHarness&) = delete;
+  Result RunPage(const std::string& url, const std::string& html, const std::vector<PageScript::Source>& sources);
+
+ private:
+  std::shared_ptr<PageScript::State> state_;
+  std::string globals_;
+  int uses_ = 0;
+  int budgetMs_;
+  size_t heapBytes_;
+};
+
 }  // namespace lb::page

@@ -25,6 +25,7 @@ struct Origin {
 struct Store {
   std::mutex mutex;
   std::map<std::string, Origin> loaded;
+  bool inMemory = false;
 };
 
 Store& Shared() {
@@ -39,6 +40,7 @@ Origin& Load(Store& s, const std::string& origin) {
   auto it = s.loaded.find(origin);
   if (it != s.loaded.end()) return it->second;
   Origin& o = s.loaded[origin];
+  if (s.inMemory) return o;
   const nlohmann::json file = ReadJsonObjectFile(PageStorage::FileOf(origin), kOwner);
   // Another origin whose name gives the same digest keeps its file.
   if (file.value("origin", std::string()) != origin) return o;
@@ -56,7 +58,8 @@ Origin& Load(Store& s, const std::string& origin) {
   return o;
 }
 
-bool Save(const std::string& origin, const Origin& o) {
+bool Save(Store& s, const std::string& origin, const Origin& o) {
+  if (s.inMemory) return true;
   nlohmann::json items = nlohmann::json::object();
   for (const auto& [key, value] : o.items) items[key] = value;
   nlohmann::json file = {{"origin", origin}, {"items", std::move(items)}};
@@ -119,15 +122,16 @@ PageStorage::Write PageStorage::Set(const std::string& origin, const std::string
   Store& s = Shared();
   std::lock_guard<std::mutex> lock(s.mutex);
   auto loaded = s.loaded.find(origin);
-  const bool known = (loaded != s.loaded.end() && !loaded->second.items.empty()) || IsRegularFile(FileOf(origin));
-  if (!known && KeptOrigins() >= kMaxOrigins) return Write::kNoRoom;
+  const bool known = (loaded != s.loaded.end() && !loaded->second.items.empty()) ||
+                     (!s.inMemory && IsRegularFile(FileOf(origin)));
+  if (!known && (s.inMemory ? s.loaded.size() > kMaxOrigins : KeptOrigins() >= kMaxOrigins)) return Write::kNoRoom;
   Origin& o = Load(s, origin);
   auto it = o.items.find(key);
   const size_t before = it == o.items.end() ? 0 : key.size() + it->second.size();
   if (o.bytes - before + key.size() + value.size() > kMaxOriginBytes) return Write::kFull;
   o.bytes = o.bytes - before + key.size() + value.size();
   o.items[key] = value;
-  if (!MakeDirs(Folder()) || !Save(origin, o)) Log("page: an origin's local storage could not be written");
+  if ((!s.inMemory && !MakeDirs(Folder())) || !Save(s, origin, o)) Log("page: an origin's local storage could not be written");
   return Write::kDone;
 }
 
@@ -140,7 +144,7 @@ void PageStorage::Remove(const std::string& origin, const std::string& key) {
   if (it == o.items.end()) return;
   o.bytes -= key.size() + it->second.size();
   o.items.erase(it);
-  if (!Save(origin, o)) Log("page: an origin's local storage could not be written");
+  if (!Save(s, origin, o)) Log("page: an origin's local storage could not be written");
 }
 
 void PageStorage::Clear(const std::string& origin) {
@@ -151,7 +155,7 @@ void PageStorage::Clear(const std::string& origin) {
   if (o.items.empty()) return;
   o.items.clear();
   o.bytes = 0;
-  std::remove(FileOf(origin).c_str());
+  if (!s.inMemory) std::remove(FileOf(origin).c_str());
 }
 
 std::vector<std::string> PageStorage::Keys(const std::string& origin) {
@@ -161,6 +165,13 @@ std::vector<std::string> PageStorage::Keys(const std::string& origin) {
   std::lock_guard<std::mutex> lock(s.mutex);
   for (const auto& [key, value] : Load(s, origin).items) keys.push_back(key);
   return keys;
+}
+
+void PageStorage::KeepInMemory(bool inMemory) {
+  Store& s = Shared();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.inMemory = inMemory;
+  s.loaded.clear();
 }
 
 void PageStorage::ForgetLoaded() {

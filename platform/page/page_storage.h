@@ -39,6 +39,9 @@ class PageStorage {
   // Forgets what was read, so the next access reads the files again (a
   // test's stand-in for a restart).
   static void ForgetLoaded();
+  // No files at all: what is written lives as long as the process (the
+  // fuzz target).
+  static void KeepInMemory(bool inMemory);
   // The file an origin is kept in.
   static std::string FileOf(const std::string& origin);
 };

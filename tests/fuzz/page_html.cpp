@@ -1,27 +1,71 @@
 // Any bytes as a web page: the text a page window receives (a notice page,
 // an activity page, the Lumo login page), tamed and laid out at a phone's
-// width. The layout must return a page (its title, links, fields) or an
-// empty one, never recurse past the stack or read past the text.
+// width, its inline scripts run with every host function of the page's
+// object model (document, location, local storage, timers, the bridge),
+// the document they leave laid out again, and the page drawn as its share
+// picture. The layout must return a page (its title, links, fields) or an
+// empty one, never recurse past the stack or read past the text; scripts
+// must end within their budget and their heap.
+//
+// Fast enough to cover ground: the input is cut at kMaxInput, the layout
+// keeps its master sheet between inputs, and one script context serves
+// many inputs (PageScriptHarness).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
+#include "platform/page/page_document.h"
 #include "platform/page/page_engine.h"
 #include "platform/page/page_fonts.h"
+#include "platform/page/page_raster.h"
+#include "platform/page/page_script.h"
+#include "platform/page/page_storage.h"
+
+namespace {
+
+constexpr size_t kMaxInput = 64u << 10;
+constexpr const char* kUrl = "http://127.0.0.1:1/pages/a/index.html";
+
+size_t Touch(const lb::page::PageLayout& layout) {
+  size_t seen = layout.title.size();
+  for (const auto& link : layout.links) seen += link.href.size();
+  for (const auto& field : layout.fields) seen += field.name.size() + field.value.size();
+  return seen;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool muted = (lb::SetLogMuted(true), true);
-  (void)muted;
+  static const bool prepared = [] {
+    lb::SetLogMuted(true);
+    lb::page::PageStorage::KeepInMemory(true);
+    return true;
+  }();
+  (void)prepared;
   static lb::page::EstimatedFonts fonts;
+  static lb::page::PageScriptHarness scripts(20, 4u << 20);
   lb::page::LayoutInput input;
-  input.html.assign(reinterpret_cast<const char*>(data), size);
-  input.baseUrl = "http://127.0.0.1:1/pages/a/index.html";
+  input.html.assign(reinterpret_cast<const char*>(data), size < kMaxInput ? size : kMaxInput);
+  input.baseUrl = kUrl;
   input.width = 320;
   input.height = 480;
-  const auto layout = lb::page::LayOut(input, fonts);
-  // Touch what the window reads of a layout.
-  size_t seen = layout->title.size();
-  for (const auto& link : layout->links) seen += link.href.size();
-  for (const auto& field : layout->fields) seen += field.name.size() + field.value.size();
+  auto layout = lb::page::LayOut(input, fonts);
+  size_t seen = Touch(*layout);
+
+  std::vector<lb::page::PageScript::Source> run;
+  for (const lb::page::PageScriptSource& s : lb::page::ExtractScripts(input.html))
+    if (!s.text.empty()) run.push_back({"script", s.text});
+  if (!run.empty()) {
+    const lb::page::PageScriptHarness::Result changed = scripts.RunPage(kUrl, input.html, run);
+    seen += changed.title.size();
+    if (changed.html != input.html) {
+      input.html = changed.html;
+      layout = lb::page::LayOut(input, fonts);
+      seen += Touch(*layout);
+    }
+  }
+  const lb::picture::Rgba picture = lb::page::RenderPage(*layout, 0, input.width, input.height, fonts);
+  seen += picture.pixels.size();
   return seen == size_t(-1) ? 1 : 0;
 }
