@@ -118,10 +118,15 @@ std::string InnerPublicNotifyManager::PictureName(int position) {
 
 std::string InnerPublicNotifyManager::LinkAddress(const std::string& link) {
   if (link.empty() || NoticePager::IsWebAddress(link)) return link;
-  const bool ok = link.size() < 300 && link.find(':') == std::string::npos && lb::IsSafeRelativePath(link);
-  const std::string address = ok ? GameConfig::WebAddress(GameConfig::GetInstance()->GetWebPageHost(), "/" + link) : "";
-  if (address.empty()) LB_LOG("InnerPublicNotifyManager::LinkAddress...\"%s\" is no page address", link.c_str());
-  return address;
+  // A page's path ("pages/x.html"): whole components, no way up, a file
+  // name with its kind; anything else is left for the router to judge.
+  const size_t name = link.find_last_of('/') + 1;
+  const bool page = link.size() < 300 && link.find(':') == std::string::npos &&
+                    link.find('.', name) != std::string::npos && lb::IsSafeRelativePath(link);
+  if (!page) return link;
+  const std::string address = GameConfig::WebAddress(GameConfig::GetInstance()->GetWebPageHost(), "/" + link);
+  if (address.empty()) LB_LOG("InnerPublicNotifyManager::LinkAddress...no page host (WebPageHost) for %s", link.c_str());
+  return address.empty() ? link : address;
 }
 
 std::string InnerPublicNotifyManager::PictureUrl(const std::string& content) {

@@ -26,21 +26,10 @@ size_t FindNoCase(const std::string& s, std::string_view lowerWord, size_t from)
   return std::string::npos;
 }
 
-// The end of the tag at `at` ('<'): just past its '>', quotes respected;
-// npos when it never closes.
+// Just past the '>' of the tag at `at`; npos when it never closes.
 size_t TagEnd(const std::string& s, size_t at) {
-  char quote = 0;
-  for (size_t i = at + 1; i < s.size(); ++i) {
-    const char c = s[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      return i + 1;
-    }
-  }
-  return std::string::npos;
+  const size_t end = HtmlTagEnd(s, at);
+  return end == std::string::npos ? end : end + 1;
 }
 
 bool IsVoid(const std::string& name) {
@@ -154,8 +143,38 @@ bool IsDisplayWord(const std::string& v) {
 
 }  // namespace
 
+size_t HtmlTagEnd(const std::string& s, size_t at) {
+  size_t i = at + 1;
+  if (i < s.size() && s[i] == '/') ++i;
+  while (i < s.size() && !IsSpace(s[i]) && s[i] != '/' && s[i] != '>') ++i;  // the name
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == '>') return i;
+    if (IsSpace(c) || c == '/') {
+      ++i;
+      continue;
+    }
+    // An attribute's name, then its value when "=" follows.
+    while (i < s.size() && !IsSpace(s[i]) && s[i] != '/' && s[i] != '>' && s[i] != '=') ++i;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    if (i >= s.size() || s[i] != '=') continue;
+    ++i;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+      const size_t close = s.find(s[i], i + 1);
+      if (close == std::string::npos) return std::string::npos;
+      i = close + 1;
+    } else {
+      while (i < s.size() && !IsSpace(s[i]) && s[i] != '>') ++i;
+    }
+  }
+  return std::string::npos;
+}
+
 std::vector<PageScriptSource> ExtractScripts(const std::string& html) {
   std::vector<PageScriptSource> out;
+  // Most pages have none: one look first.
+  if (FindNoCase(html, "<script", 0) == std::string::npos) return out;
   size_t at = 0;
   while (out.size() < kMaxPageScripts) {
     at = html.find('<', at);

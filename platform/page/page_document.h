@@ -53,6 +53,11 @@ using DocumentEdits = std::map<std::string, ElementEdit>;  // by id
 // left out).
 std::string ApplyEdits(const std::string& html, const DocumentEdits& edits);
 
+// Where the tag that starts at `at` ('<' and its name) ends: its '>', read
+// as the page's parser reads it (a quote opens a value only right after
+// "="; an unquoted value ends at a blank or '>'); npos when it never ends.
+size_t HtmlTagEnd(const std::string& html, size_t at);
+
 // Text as HTML text (the five characters that mean markup escaped).
 std::string EscapeHtml(const std::string& text);
 

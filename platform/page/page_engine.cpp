@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/log.h"
+#include "platform/page/page_document.h"
 #include "platform/utf8.h"
 #include "platform/web_view.h"
 
@@ -86,21 +87,9 @@ std::string LowerAscii(std::string_view s) {
   return out;
 }
 
-// The end of a tag starting at `at` ('<'), quotes respected; npos if open.
-size_t TagEnd(const std::string& s, size_t at) {
-  char quote = 0;
-  for (size_t i = at + 1; i < s.size(); ++i) {
-    const char c = s[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      return i;
-    }
-  }
-  return std::string::npos;
-}
+// The '>' of a tag starting at `at` ('<'), as the page's parser finds it;
+// npos if it never closes.
+size_t TagEnd(const std::string& s, size_t at) { return HtmlTagEnd(s, at); }
 
 size_t FindNoCase(const std::string& s, std::string_view needle, size_t from) {
   auto it = std::search(s.begin() + static_cast<std::ptrdiff_t>(std::min(from, s.size())), s.end(), needle.begin(),
@@ -521,13 +510,20 @@ static bool ClampSpans(std::string& tag) {
       if (v >= lower.size() || lower[v] != '=') continue;
       ++v;
       while (v < lower.size() && (std::isspace(static_cast<unsigned char>(lower[v])) || lower[v] == '"' || lower[v] == '\'')) ++v;
-      size_t digitsEnd = v;
+      // A sign is part of the number: a negative span is read as a huge
+      // one, so it becomes 1.
+      const bool negative = v < lower.size() && lower[v] == '-';
+      size_t digitsStart = v + ((negative || (v < lower.size() && lower[v] == '+')) ? 1 : 0);
+      size_t digitsEnd = digitsStart;
       while (digitsEnd < lower.size() && std::isdigit(static_cast<unsigned char>(lower[digitsEnd]))) ++digitsEnd;
-      if (digitsEnd == v) continue;
-      const std::string_view digits(lower.data() + v, digitsEnd - v);
-      if (digits.size() <= 2 && std::stol(std::string(digits)) <= kMaxSpan) continue;
-      const std::string bound = std::to_string(kMaxSpan);
-      tag.replace(v, digitsEnd - v, bound);
+      if (digitsEnd == digitsStart) continue;
+      const std::string_view digits(lower.data() + digitsStart, digitsEnd - digitsStart);
+      if (!negative && digitsStart == v && digits.size() <= 2 && std::stol(std::string(digits)) <= kMaxSpan) continue;
+      const std::string bound = negative ? std::string("1") : std::to_string(kMaxSpan);
+      const std::string kept = !negative && digits.size() <= 2 && std::stol(std::string(digits)) <= kMaxSpan
+                                   ? std::string(digits)
+                                   : bound;
+      tag.replace(v, digitsEnd - v, kept);
       clamped = true;
       return ClampSpans(tag) || clamped;  // offsets moved: look again
     }
@@ -560,6 +556,23 @@ std::string Tame(const std::string& html, bool* trimmed) {
       i = end == std::string::npos ? in.size() : end + 3;  // comments are dropped
       continue;
     }
+    // Read as the page's parser reads it: "<" that starts no tag is text,
+    // and "<!" or "<?" ends at the first ">" whatever quotes it holds; so
+    // every tag the layout sees passes through here.
+    const unsigned char after = i + 1 < in.size() ? static_cast<unsigned char>(in[i + 1]) : 0;
+    const unsigned char afterSlash = i + 2 < in.size() ? static_cast<unsigned char>(in[i + 2]) : 0;
+    if (!std::isalpha(after) && after != '!' && after != '?' && !(after == '/' && std::isalpha(afterSlash))) {
+      out += "&lt;";
+      ++i;
+      continue;
+    }
+    if (after == '!' || after == '?') {
+      const size_t close = in.find('>', i);
+      const size_t stop = close == std::string::npos ? in.size() : close + 1;
+      out.append(in, i, stop - i);
+      i = stop;
+      continue;
+    }
     const size_t end = TagEnd(in, i);
     if (end == std::string::npos) {
       out += "&lt;";
@@ -586,17 +599,33 @@ std::string Tame(const std::string& html, bool* trimmed) {
     if (!closing && (name == "style" || name == "textarea" || name == "title")) {
       // Raw text up to its end tag, whatever it holds.
       const size_t close = FindNoCase(in, "</" + name, end + 1);
-      const size_t stop = close == std::string::npos ? in.size() : close;
+      size_t stop = close == std::string::npos ? in.size() : close;
+      // A title is a line: what goes past kMaxTitleBytes is no title (the
+      // layout would make an element of every word of it).
+      if (name == "title" && stop - (end + 1) > kMaxTitleBytes) {
+        stop = end + 1 + kMaxTitleBytes;
+        while (stop > end + 1 && (static_cast<unsigned char>(in[stop]) & 0xC0) == 0x80) --stop;
+        cut = true;
+      }
       if (depth < kMaxDepth) out.append(in, i, stop - i);
       else if (name != "style") out.append(in, end + 1, stop - end - 1);
+      if (name == "title" && stop != (close == std::string::npos ? in.size() : close) && depth < kMaxDepth)
+        out += "</title>";
       const size_t closeEnd = close == std::string::npos ? std::string::npos : in.find('>', close);
       if (close != std::string::npos && depth < kMaxDepth) out.append(in, close, (closeEnd == std::string::npos ? in.size() : closeEnd + 1) - close);
       i = closeEnd == std::string::npos ? in.size() : closeEnd + 1;
       continue;
     }
-    std::string tag = in.substr(i, end + 1 - i);
-    if (!closing && (name == "td" || name == "th" || name == "col" || name == "colgroup") && ClampSpans(tag))
-      Log("page: a table %s's span was held to %ld", name.c_str(), kMaxSpan);
+    // The tag as written, unless a span in it had to be held.
+    std::string_view tag(in.data() + i, end + 1 - i);
+    std::string held;
+    if (!closing && (name == "td" || name == "th" || name == "col" || name == "colgroup")) {
+      held.assign(tag);
+      if (ClampSpans(held)) {
+        Log("page: a table %s's span was held to %ld", name.c_str(), kMaxSpan);
+        tag = held;
+      }
+    }
     const bool selfClosing = !closing && end > i && in[end - 1] == '/';
     i = end + 1;
     if (IsVoid(name) || selfClosing || ClosesBySibling(name)) {

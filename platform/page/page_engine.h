@@ -20,12 +20,14 @@
 
 namespace lb::page {
 
-inline constexpr int kMaxDepth = 128;
+inline constexpr int kMaxDepth = 64;
 inline constexpr size_t kMaxBytes = 1u << 20;
 // The widest colspan/rowspan/span kept; larger ones are held to it.
 inline constexpr long kMaxSpan = 64;
 // The tallest page laid out; what lies below is not shown.
 inline constexpr int kMaxHeight = 1 << 16;
+// The longest title kept.
+inline constexpr size_t kMaxTitleBytes = 1024;
 
 struct LayoutInput {
   std::string html;

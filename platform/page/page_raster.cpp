@@ -1,6 +1,7 @@
 #include "platform/page/page_raster.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -18,13 +19,8 @@ class Canvas {
     img_.width = width;
     img_.height = height;
     img_.pixels.resize(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < img_.pixels.size(); i += 4) {
-      img_.pixels[i] = static_cast<uint8_t>(background >> 16);
-      img_.pixels[i + 1] = static_cast<uint8_t>(background >> 8);
-      img_.pixels[i + 2] = static_cast<uint8_t>(background);
-      img_.pixels[i + 3] = 255;
-    }
     clips_.push_back({0, 0, width, height});
+    Fill({0, 0, width, height}, background | 0xFF000000u);
   }
 
   void PushClip(const Box& b) {
@@ -53,8 +49,19 @@ class Canvas {
     const Box& c = clips_.back();
     const int x0 = std::max(c.x, b.x), y0 = std::max(c.y, b.y);
     const int x1 = std::min(c.Right(), b.Right()), y1 = std::min(c.Bottom(), b.Bottom());
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) Blend(x, y, argb);
+    if (x0 >= x1 || y0 >= y1) return;
+    if ((argb >> 24) != 0xFF) {
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) Blend(x, y, argb);
+      return;
+    }
+    // Opaque: one row made, then copied down.
+    const uint8_t px[4] = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
+                           255};
+    uint8_t* first = &img_.pixels[(static_cast<size_t>(y0) * img_.width + x0) * 4];
+    for (int x = 0; x < x1 - x0; ++x) std::memcpy(first + x * 4, px, 4);
+    const size_t row = static_cast<size_t>(x1 - x0) * 4;
+    for (int y = y0 + 1; y < y1; ++y) std::memcpy(&img_.pixels[(static_cast<size_t>(y) * img_.width + x0) * 4], first, row);
   }
 
   void Picture(const Box& b, const picture::Rgba& pic) {

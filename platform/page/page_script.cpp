@@ -32,6 +32,9 @@ constexpr size_t kMaxTitleBytes = 1024;
 constexpr size_t kMaxUrlBytes = 4096;
 constexpr size_t kMaxLogBytes = 300;
 constexpr int64_t kLongestTimerMs = 24ll * 3600 * 1000;
+// The most elements a page's scripts change (each text up to
+// PageScript::kMaxMessageBytes): what a page keeps of its edits is bounded.
+constexpr size_t kMaxEditedElements = 256;
 
 // The page's object model, made of the host functions ("__lb_<name>",
 // taken off the global object here so pages never see them).
@@ -321,6 +324,8 @@ void Flush(const std::shared_ptr<State>& s) {
 }
 
 const std::optional<ElementSpan>& SpanOf(State& s, const std::string& id) {
+  static const std::optional<ElementSpan> kNone;
+  if (id.empty() || id.size() > 256) return kNone;  // no page names an element so
   auto it = s.spans.find(id);
   if (it != s.spans.end()) return it->second;
   // Ids asked for are few; a page asking for endless new ones gets no
@@ -385,6 +390,7 @@ void DefineHost(const std::shared_ptr<State>& shared) {
   e.Define("__lb_text_set", [s](const std::vector<HostArg>& a) {
     const std::string id = Arg(a, 0);
     if (!SpanOf(*s, id)) return HostValue::Undefined();
+    if (s->edits.count(id) == 0 && s->edits.size() >= kMaxEditedElements) return HostValue::Undefined();
     std::string t = Arg(a, 1);
     if (t.size() > kMaxMessageBytes) t.resize(kMaxMessageBytes);
     s->edits[id].text = std::move(t);
@@ -398,6 +404,7 @@ void DefineHost(const std::shared_ptr<State>& shared) {
   e.Define("__lb_display_set", [s](const std::vector<HostArg>& a) {
     const std::string id = Arg(a, 0);
     if (!SpanOf(*s, id)) return HostValue::Undefined();
+    if (s->edits.count(id) == 0 && s->edits.size() >= kMaxEditedElements) return HostValue::Undefined();
     std::string v = Arg(a, 1);
     if (v.size() > 32) v.clear();
     s->edits[id].display = std::move(v);

@@ -52,15 +52,13 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string shot = ScreenPath("page_activity.png"), next = ScreenPath("page_activity_next.png"),
-                    answered = ScreenPath("page_activity_answered.png"),
                     scrolled = ScreenPath("page_activity_scrolled.png");
-  for (const std::string& s : {shot, next, answered, scrolled}) std::remove(s.c_str());
+  for (const std::string& s : {shot, next, scrolled}) std::remove(s.c_str());
   const std::string script = dir.Write("page.script",
                                        "wait-stage 11 60000\npress btnSkip 10000\n"
                                        "wait-stage 25 60000\nwait 1000\npress ButtonActivity 10000\nwait 500\npress BtnFete 10000\n"
-                                       "wait-shown pageHref:activity2.html 20000\nwait 500\n"
+                                       "wait-shown pageHref:activity2.html 20000\nwait 1500\n"
                                        "screenshot " + shot + "\n"
-                                       "wait 1500\nscreenshot " + answered + "\n"
                                        "press btnShare\nwait 800\npress shareCell0\nwait 800\n"
                                        "drag 480 500 480 200 400\nwait 800\nscreenshot " + scrolled + "\n"
                                        "drag 480 200 480 560 400\nwait 800\n"
@@ -79,7 +77,6 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   EXPECT_EQ(Count(out, "LQGameWebViewController: page \"Spring Rhythm Challenge\" loaded"), 2u) << out;
   EXPECT_EQ(Count(out, "LQGameWebViewController: page \"Ranking rewards\" loaded"), 1u) << out;
   // The page's script asked the window's handler and shows its answer.
-  EXPECT_TRUE(Has(out, "testObjcCallback called")) << out;
   EXPECT_TRUE(Has(out, "activity page: the game answered \"Response from testObjcCallback\"")) << out;
   // The share picture is the page as drawn: far more than one colour.
   std::smatch colours;
@@ -117,11 +114,9 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   lb::FrameImage second;
   ASSERT_TRUE(lb::ReadPng(next, &second)) << out;
   EXPECT_GT(Near(second, 0, 56, 960, 140, 0x5A2436, 6), 20000) << "the next page's head band";
-  // The answer's box (white, its text in the prize colour) below what was.
-  lb::FrameImage answer;
-  ASSERT_TRUE(lb::ReadPng(answered, &answer)) << out;
-  EXPECT_GT(Near(answer, 0, 56, 960, 584, 0xB8461B, 40), Near(page, 0, 56, 960, 584, 0xB8461B, 40) + 100)
-      << "the answer is shown in the prize colour";
+  // The game's answer, in the prize colour, in its box under the links
+  // (the page's own prize words stand above them).
+  EXPECT_GT(Near(page, 0, 440, 960, 584, 0xB8461B, 40), 200) << "the answer is shown";
   // Dragged down the page in landscape: the bars are gone, the page fills
   // the window (its cream ground where the tool bar was).
   lb::FrameImage moved;

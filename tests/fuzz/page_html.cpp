@@ -8,8 +8,11 @@
 // must end within their budget and their heap.
 //
 // Fast enough to cover ground: the input is cut at kMaxInput, the layout
-// keeps its master sheet between inputs, and one script context serves
-// many inputs (PageScriptHarness).
+// keeps its master sheet between inputs, one script context serves many
+// inputs (PageScriptHarness) and a run has a short budget, and the share
+// picture is a strip of the page. Every input allocates and frees a lot
+// (the layout's tree, the script heap): the sanitizer's quarantine of
+// freed memory is kept small, so the target stays well under 256 MB.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +27,8 @@
 
 namespace {
 
-constexpr size_t kMaxInput = 64u << 10;
+constexpr size_t kMaxInput = 16u << 10;
+constexpr int kScriptBudgetMs = 5;
 constexpr const char* kUrl = "http://127.0.0.1:1/pages/a/index.html";
 
 size_t Touch(const lb::page::PageLayout& layout) {
@@ -36,6 +40,13 @@ size_t Touch(const lb::page::PageLayout& layout) {
 
 }  // namespace
 
+// Read by the address sanitizer at start (a build without it never calls
+// it): a small quarantine, short allocation stacks (every distinct stack
+// is kept for good) and freed memory given back.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=32:malloc_context_size=8:allocator_release_to_os_interval_ms=500";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool prepared = [] {
     lb::SetLogMuted(true);
@@ -44,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)prepared;
   static lb::page::EstimatedFonts fonts;
-  static lb::page::PageScriptHarness scripts(20, 4u << 20);
+  static lb::page::PageScriptHarness scripts(kScriptBudgetMs, 4u << 20);
   lb::page::LayoutInput input;
   input.html.assign(reinterpret_cast<const char*>(data), size < kMaxInput ? size : kMaxInput);
   input.baseUrl = kUrl;
@@ -65,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       seen += Touch(*layout);
     }
   }
-  const lb::picture::Rgba picture = lb::page::RenderPage(*layout, 0, input.width, input.height, fonts);
+  const lb::picture::Rgba picture = lb::page::RenderPage(*layout, 0, input.width, 40, fonts);
   seen += picture.pixels.size();
   return seen == size_t(-1) ? 1 : 0;
 }

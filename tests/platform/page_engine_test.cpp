@@ -233,6 +233,23 @@ TEST(PageEngine, TableSpansAreHeldToABound) {
   }
   // Spans a page may mean are left as written.
   EXPECT_NE(lb::page::Tame("<td colspan=3 rowspan=12>", nullptr).find("colspan=3 rowspan=12"), std::string::npos);
+  // A negative span is one; a tag behind a bracket that starts no tag (the
+  // parser reads that bracket as text, and a quote in it as nothing) is
+  // held like any other.
+  const struct {
+    const char* page;
+    const char* wanted;
+  } more[] = {
+      {"<table><tr><td rowspan=-1 colspan=+9>z</table>", "rowspan=1 colspan=9"},
+      {"<table><tr><td>x<\b td style=\"w><tr><td colspan=99999>y</table>", "colspan=64"},
+      {"<table><!x\"><tr><td colspan=99999>y</table>", "colspan=64"},
+  };
+  for (const auto& c : more) {
+    SCOPED_TRACE(c.page);
+    const std::string tamed = lb::page::Tame(c.page, nullptr);
+    EXPECT_NE(tamed.find(c.wanted), std::string::npos) << tamed;
+    EXPECT_EQ(tamed.find("99999"), std::string::npos) << tamed;
+  }
 }
 
 TEST(PageEngine, InputButtonsShowTheirCaptionsAndItalicAndStruckTextAreMarked) {

@@ -339,7 +339,9 @@ TEST_F(NoticeViews, AWebPageNoticesPageIsTheAlertsPageAndItsStoreLinkIsHandedOn)
   page->PageMessage("closeAlert", "null");
   lb::NoteCenter::Default().Remove(watch);
   EXPECT_EQ(closes, 1) << "the page pressed the alert's close";
-  now_ += AHAlertView::kDismissMs + 50;
+  now_ += 50;
+  lb::OverlayStack::Get().Tick(now_);
+  now_ += AHAlertView::kDismissMs;
   lb::OverlayStack::Get().Tick(now_);
   EXPECT_FALSE(AHAlertView::alreadyPopover());
 }

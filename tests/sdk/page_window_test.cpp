@@ -297,7 +297,7 @@ TEST_F(PageWindowTest, TheSharePictureIsThePageAsDrawn) {
   EXPECT_GT(Colours(drawn), 50) << "the page's boxes and text, not one colour";
   const lb::picture::Rgba shown = c->page->Snapshot();
   ASSERT_EQ(shown.width, static_cast<int>(c->pageView->frame.width));
-  const uint8_t* px = &shown.pixels[(10 * static_cast<size_t>(shown.width) + 10) * 4];
+  const uint8_t* px = &shown.pixels[(100 * static_cast<size_t>(shown.width) + 500) * 4];
   EXPECT_EQ((uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2]), 0x2F7DD1u) << "the page's first box";
 }
 
