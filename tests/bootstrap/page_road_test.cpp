@@ -188,6 +188,31 @@ TEST(PageRoad, AWebPageNoticeShowsItsPageAndItsCloseLinkClosesItThroughTheBridge
   EXPECT_LT(Near(after, 0, 0, 960, 640, 0xFFFFFF, 4), 4000) << "the notice is gone";
 }
 
+// The in-game notice's "Continue" opens the page its table row names, a
+// page of the game's page host: the local server serves it.
+TEST(PageRoad, TheInGameNoticesContinueOpensItsPage) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shot = ScreenPath("page_notice_continue.png");
+  std::remove(shot.c_str());
+  const std::string script = dir.Write("continue.script",
+                                       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+                                       "press BtnNotice 10000\nwait-shown btnClose 5000\nwait 1000\n"
+                                       "tap 480 456\nwait-shown pageHref:../index.html 20000\nwait 500\n"
+                                       "screenshot " + shot + "\npress btnClose\nwait 500\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "notice-reader", "--dev-frame-step", "16", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  EXPECT_TRUE(Has(said, "http GET /pages/season_two.html 200")) << said;
+  EXPECT_TRUE(Has(out, "LQGameWebViewController: page \"Season two is live\" loaded")) << out;
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
+  EXPECT_GT(Near(page, 0, 56, 960, 140, 0x5A2436, 6), 20000) << "the season page's head band";
+}
+
 // The tutorial's pages first, then the Lumo button.
 const char* kToLumo = "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\n"
                       "wait 600\ntap 480 320\nwait 900\npress Click\nwait 1500\npress BtnLumoLoginMask\n";
