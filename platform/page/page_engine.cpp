@@ -607,8 +607,12 @@ std::string Tame(const std::string& html, bool* trimmed) {
         while (stop > end + 1 && (static_cast<unsigned char>(in[stop]) & 0xC0) == 0x80) --stop;
         cut = true;
       }
-      if (depth < kMaxDepth) out.append(in, i, stop - i);
-      else if (name != "style") out.append(in, end + 1, stop - end - 1);
+      if (depth < kMaxDepth) {
+        out.append(in, i, stop - i);
+      } else if (name == "textarea") {
+        // Too deep for its tag: its words stay, as words (never as tags).
+        out += EscapeHtml(in.substr(end + 1, stop - end - 1));
+      }
       if (name == "title" && stop != (close == std::string::npos ? in.size() : close) && depth < kMaxDepth)
         out += "</title>";
       const size_t closeEnd = close == std::string::npos ? std::string::npos : in.find('>', close);

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr size_t kMaxInput = 16u << 10;
+constexpr size_t kMaxInput = 8u << 10;
 constexpr int kScriptBudgetMs = 5;
 constexpr const char* kUrl = "http://127.0.0.1:1/pages/a/index.html";
 

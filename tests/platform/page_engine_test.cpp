@@ -244,6 +244,14 @@ TEST(PageEngine, TableSpansAreHeldToABound) {
       {"<table><tr><td>x<\b td style=\"w><tr><td colspan=99999>y</table>", "colspan=64"},
       {"<table><!x\"><tr><td colspan=99999>y</table>", "colspan=64"},
   };
+  // Raw text too deep for its tag is never read as tags.
+  std::string deep;
+  for (int i = 0; i < lb::page::kMaxDepth + 4; ++i) deep += "<div>";
+  for (const char* raw : {"title", "textarea", "style"}) {
+    const std::string tamed =
+        lb::page::Tame(deep + "<" + raw + "><table><tr><td colspan=99999>x</" + raw + ">", nullptr);
+    EXPECT_EQ(tamed.find("<td"), std::string::npos) << raw;
+  }
   for (const auto& c : more) {
     SCOPED_TRACE(c.page);
     const std::string tamed = lb::page::Tame(c.page, nullptr);
