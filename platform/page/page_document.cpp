@@ -58,7 +58,7 @@ std::optional<Tag> ReadTag(const std::string& s, size_t at) {
     ++i;
   }
   const size_t nameAt = i;
-  while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '-')) t.name += Lower(s[i++]);
+  while (i < s.size() && !IsSpace(s[i]) && s[i] != '/' && s[i] != '>') t.name += Lower(s[i++]);
   if (i == nameAt || !std::isalpha(static_cast<unsigned char>(s[nameAt]))) return std::nullopt;
   t.end = TagEnd(s, at);
   if (t.end == std::string::npos) return std::nullopt;

@@ -260,7 +260,7 @@ class Container final : public litehtml::document_container {
     const std::string resolved = Resolve(href.c_str(), baseurl.c_str());
     auto it = in_.styleSheets.find(resolved);
     if (it != in_.styleSheets.end()) {
-      text = it->second;
+      text = TameCss(it->second);
       // The sheet's own addresses (its imports and pictures) resolve
       // against the sheet.
       baseurl = resolved;
@@ -531,8 +531,56 @@ static bool ClampSpans(std::string& tag) {
   return clamped;
 }
 
+// A cell's span as the layout reads it (1 when it gives none or a bad one).
+static long SpanValue(std::string_view tag, const char* attr) {
+  const std::string lower = LowerAscii(tag);
+  const size_t len = std::strlen(attr);
+  for (size_t at = lower.find(attr); at != std::string::npos; at = lower.find(attr, at + len)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(lower[at - 1]))) continue;
+    size_t v = at + len;
+    while (v < lower.size() && std::isspace(static_cast<unsigned char>(lower[v]))) ++v;
+    if (v >= lower.size() || lower[v] != '=') continue;
+    ++v;
+    while (v < lower.size() && (std::isspace(static_cast<unsigned char>(lower[v])) || lower[v] == '"' || lower[v] == '\'')) ++v;
+    long n = 0;
+    while (v < lower.size() && std::isdigit(static_cast<unsigned char>(lower[v])) && n <= kMaxSpan) n = n * 10 + (lower[v++] - '0');
+    return std::clamp(n, 1L, kMaxSpan);
+  }
+  return 1;
+}
+
+std::string TameCss(const std::string& css) {
+  // A selector longer than this is no page's: the layout's selector
+  // parser copies what remains at each combinator, so a long chain costs
+  // it the square of its length.
+  constexpr size_t kMaxSelectorBytes = 1024;
+  std::string out;
+  out.reserve(css.size());
+  size_t start = 0;
+  while (start < css.size()) {
+    const size_t open = css.find('{', start);
+    const size_t selectorEnd = open == std::string::npos ? css.size() : open;
+    if (selectorEnd - start > kMaxSelectorBytes) out += "x-cut ";
+    else out.append(css, start, selectorEnd - start);
+    if (open == std::string::npos) break;
+    const size_t close = css.find('}', open);
+    const size_t blockEnd = close == std::string::npos ? css.size() : close + 1;
+    out.append(css, open, blockEnd - open);
+    start = blockEnd;
+  }
+  return out;
+}
+
 std::string Tame(const std::string& html, bool* trimmed) {
   bool cut = false;
+  // The grid each open table will need (rows by the widest row): the
+  // layout keeps a cell for every place of it, so rows and cells past
+  // kMaxGridCells are left out (their words join the cell before).
+  struct Grid {
+    long row = 0, rows = 0, width = 0, widest = 0;
+  };
+  std::vector<Grid> grids;
+  bool gridLogged = false;
   std::string in = html;
   if (in.size() > kMaxBytes) {
     in.resize(kMaxBytes);
@@ -582,7 +630,9 @@ std::string Tame(const std::string& html, bool* trimmed) {
     const bool closing = i + 1 < in.size() && in[i + 1] == '/';
     size_t nameAt = i + (closing ? 2 : 1);
     size_t nameEnd = nameAt;
-    while (nameEnd < end && (std::isalnum(static_cast<unsigned char>(in[nameEnd])) || in[nameEnd] == '-')) ++nameEnd;
+    // The name runs to a blank, '/' or '>' (as the parser reads it: "title=x"
+    // is a tag of that name, no title).
+    while (nameEnd < end && !std::isspace(static_cast<unsigned char>(in[nameEnd])) && in[nameEnd] != '/') ++nameEnd;
     const std::string name = LowerAscii(std::string_view(in).substr(nameAt, nameEnd - nameAt));
     if (name.empty()) {  // <!DOCTYPE>, <?xml ?> and stray brackets pass as they are
       out.append(in, i, end + 1 - i);
@@ -607,7 +657,10 @@ std::string Tame(const std::string& html, bool* trimmed) {
         while (stop > end + 1 && (static_cast<unsigned char>(in[stop]) & 0xC0) == 0x80) --stop;
         cut = true;
       }
-      if (depth < kMaxDepth) {
+      if (depth < kMaxDepth && name == "style") {
+        out.append(in, i, end + 1 - i);
+        out += TameCss(in.substr(end + 1, stop - end - 1));
+      } else if (depth < kMaxDepth) {
         out.append(in, i, stop - i);
       } else if (name == "textarea") {
         // Too deep for its tag: its words stay, as words (never as tags).
@@ -632,6 +685,31 @@ std::string Tame(const std::string& html, bool* trimmed) {
     }
     const bool selfClosing = !closing && end > i && in[end - 1] == '/';
     i = end + 1;
+    if (depth < kMaxDepth && name == "table") {
+      if (!closing) grids.emplace_back();
+      else if (!grids.empty()) grids.pop_back();
+    }
+    if (!closing && !grids.empty() && depth < kMaxDepth && (name == "tr" || name == "td" || name == "th")) {
+      Grid& g = grids.back();
+      Grid next = g;
+      if (name == "tr") {
+        next.row += 1;
+        next.width = 0;
+      } else {
+        next.row = std::max(next.row, 1L);
+        next.width += SpanValue(tag, "colspan");
+        next.widest = std::max(next.widest, next.width);
+        next.rows = std::max(next.rows, next.row + SpanValue(tag, "rowspan") - 1);
+      }
+      next.rows = std::max(next.rows, next.row);
+      if (next.rows * std::max(next.widest, 1L) > kMaxGridCells) {
+        if (!gridLogged) Log("page: a table's grid went past %ld cells; what follows joins the cells before", kMaxGridCells);
+        gridLogged = true;
+        cut = true;
+        continue;
+      }
+      g = next;
+    }
     if (IsVoid(name) || selfClosing || ClosesBySibling(name)) {
       if (depth < kMaxDepth) out += tag;
       continue;

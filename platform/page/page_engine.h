@@ -24,6 +24,8 @@ inline constexpr int kMaxDepth = 64;
 inline constexpr size_t kMaxBytes = 1u << 20;
 // The widest colspan/rowspan/span kept; larger ones are held to it.
 inline constexpr long kMaxSpan = 64;
+// The most places a table's grid may have (its rows by its widest row).
+inline constexpr long kMaxGridCells = 16384;
 // The tallest page laid out; what lies below is not shown.
 inline constexpr int kMaxHeight = 1 << 16;
 // The longest title kept.
@@ -49,5 +51,8 @@ std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fo
 
 // The page text the layout sees (exposed for tests).
 std::string Tame(const std::string& html, bool* trimmed);
+// A style sheet as the layout sees it: selectors past a bound are dropped
+// (their rules then match nothing).
+std::string TameCss(const std::string& css);
 
 }  // namespace lb::page

@@ -214,6 +214,18 @@ TEST(PageEngine, HostilePagesAreShownAsFarAsTheyCanBe) {
 
 // The layout keeps a grid cell for every column and row a span covers, so a
 // span is held to a bound before the page is laid out.
+TEST(PageEngine, ASelectorTooLongForAnyPageIsDroppedAndTheRestApplies) {
+  std::string chain;
+  for (int i = 0; i < 3000; ++i) chain += "div>";
+  const std::string css = chain + "p { color: #ff0000 } p { color: #00ff00 }";
+  const std::string tamed = lb::page::TameCss(css);
+  EXPECT_EQ(tamed.find("div>div"), std::string::npos);
+  EXPECT_NE(tamed.find("p { color: #00ff00 }"), std::string::npos);
+  std::shared_ptr<const PageLayout> l = Lay("<style>" + css + "</style><p>shown</p>", 400);
+  ASSERT_EQ(Items(*l, PaintItem::kText).size(), 1u);
+  EXPECT_EQ(Items(*l, PaintItem::kText)[0]->argb, 0xFF00FF00u) << "the rule after it applies";
+}
+
 TEST(PageEngine, TableSpansAreHeldToABound) {
   const std::string bound = std::to_string(lb::page::kMaxSpan);
   struct Case {
@@ -244,6 +256,28 @@ TEST(PageEngine, TableSpansAreHeldToABound) {
       {"<table><tr><td>x<\b td style=\"w><tr><td colspan=99999>y</table>", "colspan=64"},
       {"<table><!x\"><tr><td colspan=99999>y</table>", "colspan=64"},
   };
+  // A table's grid (its rows by its widest row) is bounded: rows and cells
+  // past the bound are left out, whatever the spans.
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  std::string wide = "<table>", tall = "<table>";
+  for (int r = 0; r < 1000; ++r) wide += "<tr><td colspan=64>x";
+  for (int r = 0; r < 600; ++r) tall += "<tr><td>x";
+  tall += "<tr>";
+  for (int c = 0; c < 600; ++c) tall += "<td>y";
+  for (const std::string* page : {&wide, &tall}) {
+    bool cut = false;
+    const std::string tamed = lb::page::Tame(*page + "</table>", &cut);
+    EXPECT_TRUE(cut);
+    const size_t rows = count(tamed, "<tr"), cells = count(tamed, "<td");
+    EXPECT_GT(rows, 0u);
+    EXPECT_LE(rows * std::max<size_t>(1, page == &wide ? 64 : cells - rows + 1), static_cast<size_t>(lb::page::kMaxGridCells));
+  }
+  EXPECT_EQ(count(lb::page::Tame(wide, nullptr), "<tr"), static_cast<size_t>(lb::page::kMaxGridCells / 64));
+
   // Raw text too deep for its tag is never read as tags.
   std::string deep;
   for (int i = 0; i < lb::page::kMaxDepth + 4; ++i) deep += "<div>";
