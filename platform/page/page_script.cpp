@@ -692,12 +692,10 @@ PageScriptHarness::Result PageScriptHarness::RunPage(const std::string& url, con
                "a bridge answer");
     }
   }
-  if (s->engine) {
-    Dispatch(s, {"handler", "1", "{\"n\":1}", "fromHost"}, "a page handler");
-    // The next page starts from the prelude's globals only.
-    const ScriptEngine::Outcome o = s->engine->Call("__lbForget", {globals_});
-    (void)o;
-  }
+  if (s->engine) Dispatch(s, {"handler", "1", "{\"n\":1}", "fromHost"}, "a page handler");
+  // The next page starts from the prelude's globals only (the handler may
+  // have been the run that was stopped).
+  if (s->engine) Handle(*s, s->engine->Call("__lbForget", {globals_}), "forgetting a page");
   result.html = s->syncHtml;
   result.title = s->syncTitle;
   result.stopped = !s->engine;
