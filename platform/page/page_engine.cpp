@@ -504,7 +504,8 @@ static bool ClampSpans(std::string& tag) {
     const size_t len = std::strlen(attr);
     for (size_t at = lower.find(attr); at != std::string::npos; at = lower.find(attr, at + len)) {
       // A whole attribute name only ("span" inside "colspan" is not one).
-      if (at == 0 || !std::isspace(static_cast<unsigned char>(lower[at - 1]))) continue;
+      // An attribute starts after a blank or a '/' ("<td/colspan=9>").
+      if (at == 0 || (!std::isspace(static_cast<unsigned char>(lower[at - 1])) && lower[at - 1] != '/')) continue;
       size_t v = at + len;
       while (v < lower.size() && std::isspace(static_cast<unsigned char>(lower[v]))) ++v;
       if (v >= lower.size() || lower[v] != '=') continue;
@@ -536,7 +537,7 @@ static long SpanValue(std::string_view tag, const char* attr) {
   const std::string lower = LowerAscii(tag);
   const size_t len = std::strlen(attr);
   for (size_t at = lower.find(attr); at != std::string::npos; at = lower.find(attr, at + len)) {
-    if (at == 0 || !std::isspace(static_cast<unsigned char>(lower[at - 1]))) continue;
+    if (at == 0 || (!std::isspace(static_cast<unsigned char>(lower[at - 1])) && lower[at - 1] != '/')) continue;
     size_t v = at + len;
     while (v < lower.size() && std::isspace(static_cast<unsigned char>(lower[v]))) ++v;
     if (v >= lower.size() || lower[v] != '=') continue;

@@ -260,6 +260,10 @@ TEST(PageRoad, TheTokenALumoLoginStoresInTheLumoSiteIsReadBackByItsFrontPage) {
   lbtest::GameProcess game({"--dev-apps", "lumo", "--dev-sdk", "open-page:" + front, "--script",
                             dir.Write("lumo.script", std::string(kToLumo) +
                                                          "wait-stage 25 60000\npress btnSkip 10000\n"
+                                                         "wait-shown pageHref:pages/season_two.html 20000\nwait 1000\n"
+                                                         // Read again, in case the window was quicker than the
+                                                         // page out of sight.
+                                                         "press btnRefresh\nwait 500\n"
                                                          "wait-shown pageHref:pages/season_two.html 20000\nwait 1500\n"
                                                          "screenshot " + shot + "\npress btnClose\nwait 500\nquit\n")},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());

@@ -255,6 +255,7 @@ TEST(PageEngine, TableSpansAreHeldToABound) {
       {"<table><tr><td rowspan=-1 colspan=+9>z</table>", "rowspan=1 colspan=9"},
       {"<table><tr><td>x<\b td style=\"w><tr><td colspan=99999>y</table>", "colspan=64"},
       {"<table><!x\"><tr><td colspan=99999>y</table>", "colspan=64"},
+      {"<table><tr><td/colspan=99999>y</table>", "colspan=64"},
   };
   // A table's grid (its rows by its widest row) is bounded: rows and cells
   // past the bound are left out, whatever the spans.
