@@ -696,6 +696,9 @@ PageScriptHarness::Result PageScriptHarness::RunPage(const std::string& url, con
   // The next page starts from the prelude's globals only (the handler may
   // have been the run that was stopped).
   if (s->engine) Handle(*s, s->engine->Call("__lbForget", {globals_}), "forgetting a page");
+  // What the page made is freed now, not during a later page's run: each
+  // page leaves the context as it found it.
+  if (s->engine) s->engine->CollectGarbage();
   result.html = s->syncHtml;
   result.title = s->syncTitle;
   result.stopped = !s->engine;

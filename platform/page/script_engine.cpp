@@ -423,6 +423,13 @@ int DefineBody(void* ctx, void* arg) {
   return duk_safe_call(static_cast<duk_context*>(ctx), DefineFunction, arg, 0, 0) == DUK_EXEC_SUCCESS ? 0 : 1;
 }
 
+int CollectBody(void* ctx, void*) {
+  // Twice: the first pass may leave objects whose finalizers it ran.
+  duk_gc(static_cast<duk_context*>(ctx), 0);
+  duk_gc(static_cast<duk_context*>(ctx), 0);
+  return 0;
+}
+
 int DestroyBody(void* ctx, void*) {
   duk_destroy_heap(static_cast<duk_context*>(ctx));
   return 0;
@@ -467,6 +474,16 @@ void ScriptEngine::Drop(bool abandoned) {
 }
 
 size_t ScriptEngine::HeapUsed() const { return heap_->used; }
+
+void ScriptEngine::CollectGarbage() {
+  if (ctx_ == nullptr) return;
+  Control& c = Ctl();
+  ScriptEngine* previous = c.engine;
+  c.engine = this;
+  const int rc = Jumping(c, int64_t(budgetMs_) * 1000000, CollectBody, ctx_, nullptr);
+  c.engine = previous;
+  if (rc != 0) Drop(true);
+}
 
 void ScriptEngine::Define(const std::string& name, HostFunction fn) {
   if (ctx_ == nullptr) return;

@@ -96,6 +96,9 @@ class ScriptEngine {
   Outcome Run(const std::string& code, const std::string& name);
   // Calls the global function `name` with string arguments.
   Outcome Call(const std::string& name, const std::vector<std::string>& args);
+  // Frees what no script can reach any more (cycles the engine's reference
+  // counts leave), within the budget.
+  void CollectGarbage();
   size_t HeapUsed() const;
   int budgetMs() const { return budgetMs_; }
 

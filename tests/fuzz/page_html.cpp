@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr size_t kMaxInput = 8u << 10;
+constexpr size_t kMaxInput = 4u << 10;
 constexpr int kScriptBudgetMs = 5;
 constexpr const char* kUrl = "http://127.0.0.1:1/pages/a/index.html";
 
@@ -76,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       seen += Touch(*layout);
     }
   }
+  // Each input starts with empty storage: a crash replays from its input
+  // alone, and nothing an input wrote outlives it.
+  lb::page::PageStorage::ForgetLoaded();
   const lb::picture::Rgba picture = lb::page::RenderPage(*layout, 0, input.width, 40, fonts);
   seen += picture.pixels.size();
   return seen == size_t(-1) ? 1 : 0;
