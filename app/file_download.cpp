@@ -8,6 +8,7 @@
 #include "app/picture_codec.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/url_log.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void FileDownload::OnResponse(int transfer, const lb::http::Response& response) 
     if (gListener) gListener->OnResponse(static_cast<int>(fileLength));
   } else {
     downError = true;
-    LB_LOG("FileDownload::OnResponse %s answered %ld", fileURL.c_str(), response.status);
+    LB_LOG("FileDownload::OnResponse %s answered %ld", lb::UrlForLog(fileURL).c_str(), response.status);
     if (gListener)
       gListener->OnFailureCause(response.status == 404 ? DownloadFailure::kNotFound : DownloadFailure::kRefused,
                                 response.status);
@@ -109,7 +110,7 @@ void FileDownload::OnDone(int transfer, bool ok, const std::string& error) {
   if (downError) {
     // The bad answer was told; nothing more for this transfer.
   } else if (!ok) {
-    LB_LOG("FileDownload %s failed: %s", fileURL.c_str(), error.c_str());
+    LB_LOG("FileDownload %s failed: %s", lb::UrlForLog(fileURL).c_str(), error.c_str());
     // The size cap is the one failure the answer itself causes.
     ReportFailed(error.find("larger than") != std::string::npos ? DownloadFailure::kTooLarge
                                                                 : DownloadFailure::kNetwork);

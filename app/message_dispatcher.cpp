@@ -1,5 +1,6 @@
 #include "app/message_dispatcher.h"
 
+#include "app/game.h"
 #include "platform/intake.h"
 #include "platform/log.h"
 
@@ -14,8 +15,9 @@ void MessageDispatcher::RegisterHandler(MsgHander* handler) { handlers_.Add(hand
 
 void MessageDispatcher::UnregisterHandler(MsgHander* handler) { handlers_.Remove(handler); }
 
-bool MessageDispatcher::PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record, size_t bytes) {
-  Entry e{msgId, std::move(record), sizeof(Entry) + bytes};
+bool MessageDispatcher::PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record, size_t bytes,
+                                    StageMove move) {
+  Entry e{msgId, std::move(record), sizeof(Entry) + bytes, move};
   if (m_recvQueue.size() >= kMaxQueuedMessages || queuedBytes_ + e.bytes > kMaxQueuedBytes) return false;
   queuedBytes_ += e.bytes;
   m_recvQueue.push_back(std::move(e));
@@ -33,6 +35,11 @@ void MessageDispatcher::DispatchOne() {
   }
   LB_FAIL_IF(!entry.record, , "MessageDispatcher::DispatchOne message %d has no record, dropped", entry.msgId);
   lb::NoteIntake();
+  if (IsRepeatedMove(entry.move)) {
+    LB_LOG("MessageDispatcher: a second copy of answer %d while its stage %d is current: ignored", entry.move.key,
+           entry.move.stage);
+    return;
+  }
   // Handlers run without the lock: logging in and reconnecting open or
   // close the connection from a handler, which empties the queue.
   // Handlers may register others (who then get this message too) or
@@ -40,6 +47,16 @@ void MessageDispatcher::DispatchOne() {
   handlers_.ForEach([&](MsgHander* handler) {
     if (handler->WantsMessage(entry.msgId)) handler->HanderMessage(entry.record.get());
   });
+}
+
+bool MessageDispatcher::IsRepeatedMove(const StageMove& move) {
+  if (move.stage < 0) return false;
+  auto [last, fresh] = lastMoves_.try_emplace(move.key, move.print);
+  if (fresh || last->second != move.print) {
+    last->second = move.print;
+    return false;
+  }
+  return gGame != nullptr && gGame->GetCurrentStageId() == move.stage;
 }
 
 void MessageDispatcher::ClearQueue() {

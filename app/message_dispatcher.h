@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,6 +19,16 @@
 #include "platform/delivery_list.h"
 
 namespace GamePlay {
+
+// An answer that moves the player to a stage (a versus entry accepted, a
+// match found): the stage, the answer's key and a print of its bytes. The
+// network side, which knows the ids, fills it in; -1 for every other
+// message.
+struct StageMove {
+  int32_t stage = -1;
+  int32_t key = 0;
+  uint64_t print = 0;
+};
 
 class MessageDispatcher {
  public:
@@ -39,9 +50,12 @@ class MessageDispatcher {
   // takes in memory are passed because the dispatcher never looks inside a
   // record. False, with nothing queued, when the queue is at one of its
   // bounds.
-  bool PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record, size_t bytes);
+  bool PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record, size_t bytes, StageMove move = {});
 
-  // Main thread, once per frame: delivers the oldest message, if any.
+  // Main thread, once per frame: delivers the oldest message, if any. A
+  // stage-moving answer that repeats the last one of its key while its
+  // stage is current is a copy (a server or a line that repeats itself):
+  // it is logged and dropped, so the stage is not entered again.
   void DispatchOne();
 
   // Takes the mutex itself and drops every queued message.
@@ -58,14 +72,19 @@ class MessageDispatcher {
     int32_t msgId = 0;
     std::shared_ptr<const MessageRecord> record;
     size_t bytes = 0;  // counted against kMaxQueuedBytes
+    StageMove move;
   };
 
   MessageDispatcher() = default;
+  bool IsRepeatedMove(const StageMove& move);
 
   std::mutex mutex_;
   lb::DeliveryList<MsgHander> handlers_;
   std::deque<Entry> m_recvQueue;
   size_t queuedBytes_ = 0;
+  // The print of the last stage-moving answer delivered, by key; main
+  // thread only.
+  std::map<int32_t, uint64_t> lastMoves_;
 };
 
 }  // namespace GamePlay

@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/util.h"
+#include "platform/url_log.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void RemoteTexture::connect() {
 void RemoteTexture::OnResponse(int transfer, const lb::http::Response& response) {
   if (transfer != transfer_) return;
   answered_ = response.status == 200 || response.status == 206;
-  if (!answered_) LB_LOG("RemoteTexture %s answered %ld", _url.c_str(), response.status);
+  if (!answered_) LB_LOG("RemoteTexture %s answered %ld", lb::UrlForLog(_url).c_str(), response.status);
   _responseData.clear();
 }
 
@@ -363,7 +364,7 @@ void RemoteTextureManager::dump() const {
   for (const std::string& url : _indexBuff) {
     auto it = _texbuff.find(url);
     if (it == _texbuff.end()) continue;
-    LB_LOG("%s %s %lld %s", url.c_str(), it->second->getURLFixed() ? "fixed" : "", (long long)it->second->getTimestamp(),
+    LB_LOG("%s %s %lld %s", lb::UrlForLog(url).c_str(), it->second->getURLFixed() ? "fixed" : "", (long long)it->second->getTimestamp(),
            it->second->isLoadingFinish() ? "finished" : "");
   }
   LB_LOG("------------Dump end-----------\n");

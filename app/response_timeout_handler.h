@@ -31,6 +31,10 @@ class ResponseTimeoutHandler {
   // Result and game-over stages stop their animations (0) while a
   // reconnect box covers them and restart them (1) when it closes.
   virtual void OnReconnectPopup(int state) { (void)state; }
+  // A play stage holds the reconnect prompt back while its song runs (a
+  // box would cover the lanes mid-song); before the song, on its item
+  // page, the player is at a menu and the prompt shows at once.
+  virtual bool HoldsReconnectPrompt() { return false; }
 
  protected:
   // Owners are never deleted through this interface.

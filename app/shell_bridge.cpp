@@ -50,7 +50,6 @@ void ShellBridge::ScheduleLocalNotification(int, const std::string&) {
 void ShellBridge::ClearLocalNotifications() { lb::LogUnwired("ShellBridge::ClearLocalNotifications"); }
 
 void SetShellBridge(ShellBridge* bridge) { gBridge = bridge; }
-ShellBridge* GetShellBridge() { return gBridge; }
 
 bool AutoLogin() { return Bridge().AutoLogin(); }
 void LoginNatter() { Bridge().LoginPlatform(1); }

@@ -42,7 +42,6 @@ class ShellBridge {
 
 // The bridge stays owned by the caller; null goes back to the defaults.
 void SetShellBridge(ShellBridge* bridge);
-ShellBridge* GetShellBridge();
 
 bool AutoLogin();
 void LoginNatter();

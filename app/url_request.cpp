@@ -1,6 +1,7 @@
 #include "app/url_request.h"
 
 #include "platform/log.h"
+#include "platform/url_log.h"
 
 NoticeEvent::NoticeEvent(const NoticeAnswer* a)
     : Flash::Event(nullptr, Flash::kEventNotice, false, false), answer(a) {
@@ -60,7 +61,7 @@ void URLRequest::OnDone(int transfer, bool ok, const std::string& error) {
   // Kept alive to the end of this call whatever the receiver does.
   std::shared_ptr<URLRequest> keep = std::move(self_);
   if (!ok) {
-    LB_LOG("URLRequest %s failed: %s", url.c_str(), error.c_str());
+    LB_LOG("URLRequest %s failed: %s", lb::UrlForLog(url).c_str(), error.c_str());
   } else if (hasResponse) {
     const std::vector<uint8_t> copy = responseText;
     NoticeAnswer answer{copy.data(), copy.size()};

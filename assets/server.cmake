@@ -7,13 +7,16 @@
 # scripts/play and the tests start the server with --data build/server.
 set(LANEBEAT_SERVER_DIR ${CMAKE_BINARY_DIR}/server)
 file(GLOB_RECURSE server_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/server/*)
+file(GLOB_RECURSE server_table_sources_copied CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tables/*)
 set(server_stamp ${CMAKE_BINARY_DIR}/server.copied.stamp)
 add_custom_command(
   OUTPUT ${server_stamp}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${LANEBEAT_SERVER_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/server ${LANEBEAT_SERVER_DIR}
+  # The tables' sources: the server charges the prices the game shows.
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/tables ${LANEBEAT_SERVER_DIR}/tables
   COMMAND ${CMAKE_COMMAND} -E touch ${server_stamp}
-  DEPENDS ${server_sources}
+  DEPENDS ${server_sources} ${server_table_sources_copied}
   COMMENT "Copying the local server's data")
 set(server_outputs ${server_stamp})
 
@@ -22,14 +25,6 @@ set(server_pictures
   "pictures|head|http/head/player_100x60.png"
   "pictures|item7|http/icon/item/7.png"
   "pictures|cover|http/cover/cover_1.jpg"
-  "resources|cover_first_light|http/res/song/first_light/first_light.jpg"
-  "resources|title_first_light|http/res/song/first_light/first_light_title_ipad.jpg"
-  "resources|big_first_light|http/res/song/first_light/first_light_title_140_90.jpg"
-  "resources|cover_night_lanes|http/res/song/night_lanes/night_lanes.jpg"
-  "resources|title_night_lanes|http/res/song/night_lanes/night_lanes_title_ipad.jpg"
-  "resources|big_night_lanes|http/res/song/night_lanes/night_lanes_title_140_90.jpg"
-  "resources|ipad_first_light|http/res/song/first_light/first_light_ipad.jpg"
-  "resources|ipad_night_lanes|http/res/song/night_lanes/night_lanes_ipad.jpg"
   "resources|item_2|http/res/icon/item/2.png"
   "resources|item_4|http/res/icon/item/4.png"
   "resources|item_70|http/res/icon/item/70.png"
@@ -98,41 +93,6 @@ set(server_pictures
   "pictures|race_open|http/res/race/notice_open.jpg"
   "pictures|notice_welcome|http/notice/welcome.png"
   "pictures|notice_inner|http/res/notice/weekend.png"
-  "song_pictures|cover_long_road|http/res/song/long_road/long_road.jpg"
-  "song_pictures|title_long_road|http/res/song/long_road/long_road_title_ipad.jpg"
-  "song_pictures|cover_ember_trail|http/res/song/ember_trail/ember_trail.jpg"
-  "song_pictures|title_ember_trail|http/res/song/ember_trail/ember_trail_title_ipad.jpg"
-  "song_pictures|cover_tide_gift|http/res/song/tide_gift/tide_gift.jpg"
-  "song_pictures|title_tide_gift|http/res/song/tide_gift/tide_gift_title_ipad.jpg"
-  "song_pictures|cover_shop_window|http/res/song/shop_window/shop_window.jpg"
-  "song_pictures|title_shop_window|http/res/song/shop_window/shop_window_title_ipad.jpg"
-  "song_pictures|cover_silver_member|http/res/song/silver_member/silver_member.jpg"
-  "song_pictures|title_silver_member|http/res/song/silver_member/silver_member_title_ipad.jpg"
-  "song_pictures|cover_gold_noble|http/res/song/gold_noble/gold_noble.jpg"
-  "song_pictures|title_gold_noble|http/res/song/gold_noble/gold_noble_title_ipad.jpg"
-  "song_pictures|cover_open_weekend|http/res/song/open_weekend/open_weekend.jpg"
-  "song_pictures|title_open_weekend|http/res/song/open_weekend/open_weekend_title_ipad.jpg"
-  "song_pictures|cover_festival_beat|http/res/song/festival_beat/festival_beat.jpg"
-  "song_pictures|title_festival_beat|http/res/song/festival_beat/festival_beat_title_ipad.jpg"
-  "song_pictures|cover_hd_ember_trail|http/res/song/ember_trail/ember_trail_cover_hd.jpg"
-  "song_pictures|cover_hd_tide_gift|http/res/song/tide_gift/tide_gift_cover_hd.jpg"
-  "song_pictures|cover_hd_first_light|http/res/song/first_light/first_light_cover_hd.jpg"
-  "song_pictures|cover_short_run|http/res/song/short_run/short_run.jpg"
-  "song_pictures|title_short_run|http/res/song/short_run/short_run_title_ipad.jpg"
-  "song_pictures|big_short_run|http/res/song/short_run/short_run_title_140_90.jpg"
-  "song_pictures|ipad_short_run|http/res/song/short_run/short_run_ipad.jpg"
-  "papa_pictures|big_violet_steps|http/res/song/violet_steps/violet_steps_title_140_90.jpg"
-  "papa_pictures|big_glass_orchard|http/res/song/glass_orchard/glass_orchard_title_140_90.jpg"
-  "papa_pictures|big_paper_moon|http/res/song/paper_moon/paper_moon_title_140_90.jpg"
-  "papa_pictures|big_quiet_harbor|http/res/song/quiet_harbor/quiet_harbor_title_140_90.jpg"
-  "papa_pictures|cover_violet_steps|http/res/song/violet_steps/violet_steps.jpg"
-  "papa_pictures|title_violet_steps|http/res/song/violet_steps/violet_steps_title_ipad.jpg"
-  "papa_pictures|cover_glass_orchard|http/res/song/glass_orchard/glass_orchard.jpg"
-  "papa_pictures|title_glass_orchard|http/res/song/glass_orchard/glass_orchard_title_ipad.jpg"
-  "papa_pictures|cover_paper_moon|http/res/song/paper_moon/paper_moon.jpg"
-  "papa_pictures|title_paper_moon|http/res/song/paper_moon/paper_moon_title_ipad.jpg"
-  "papa_pictures|cover_quiet_harbor|http/res/song/quiet_harbor/quiet_harbor.jpg"
-  "papa_pictures|title_quiet_harbor|http/res/song/quiet_harbor/quiet_harbor_title_ipad.jpg"
   "sdk_pictures|notice_landscape|http/sdk/notice/landscape.png"
   "sdk_pictures|ad_1|http/sdk/ad/ad_1.png"
   "sdk_pictures|ad_2|http/sdk/ad/ad_2.png"
@@ -142,36 +102,8 @@ set(server_pictures
   "short_floor_pictures|title_103|http/res/shortfloor/103.jpg"
   "short_floor_pictures|title_104|http/res/shortfloor/104.jpg"
   "pack_pictures|title_starter_pack|http/res/bagsong/starter_pack/starter_pack_title_ipad.png")
-# The song shop's covers, song titles and pack titles.
+# The song shop's pack titles.
 list(APPEND server_pictures
-  "shop_pictures|cover_harbor_dawn|http/res/song/harbor_dawn/harbor_dawn.jpg"
-  "shop_pictures|title_harbor_dawn|http/res/song/harbor_dawn/harbor_dawn_title_ipad.jpg"
-  "shop_pictures|cover_paper_kites|http/res/song/paper_kites/paper_kites.jpg"
-  "shop_pictures|title_paper_kites|http/res/song/paper_kites/paper_kites_title_ipad.jpg"
-  "shop_pictures|cover_cobalt_rain|http/res/song/cobalt_rain/cobalt_rain.jpg"
-  "shop_pictures|title_cobalt_rain|http/res/song/cobalt_rain/cobalt_rain_title_ipad.jpg"
-  "shop_pictures|cover_lantern_walk|http/res/song/lantern_walk/lantern_walk.jpg"
-  "shop_pictures|title_lantern_walk|http/res/song/lantern_walk/lantern_walk_title_ipad.jpg"
-  "shop_pictures|cover_velvet_engine|http/res/song/velvet_engine/velvet_engine.jpg"
-  "shop_pictures|title_velvet_engine|http/res/song/velvet_engine/velvet_engine_title_ipad.jpg"
-  "shop_pictures|cover_north_star_drive|http/res/song/north_star_drive/north_star_drive.jpg"
-  "shop_pictures|title_north_star_drive|http/res/song/north_star_drive/north_star_drive_title_ipad.jpg"
-  "shop_pictures|cover_midnight_ferry|http/res/song/midnight_ferry/midnight_ferry.jpg"
-  "shop_pictures|title_midnight_ferry|http/res/song/midnight_ferry/midnight_ferry_title_ipad.jpg"
-  "shop_pictures|cover_copper_sky|http/res/song/copper_sky/copper_sky.jpg"
-  "shop_pictures|title_copper_sky|http/res/song/copper_sky/copper_sky_title_ipad.jpg"
-  "shop_pictures|cover_snow_market|http/res/song/snow_market/snow_market.jpg"
-  "shop_pictures|title_snow_market|http/res/song/snow_market/snow_market_title_ipad.jpg"
-  "shop_pictures|cover_glass_river|http/res/song/glass_river/glass_river.jpg"
-  "shop_pictures|title_glass_river|http/res/song/glass_river/glass_river_title_ipad.jpg"
-  "shop_pictures|cover_neon_orchard|http/res/song/neon_orchard/neon_orchard.jpg"
-  "shop_pictures|title_neon_orchard|http/res/song/neon_orchard/neon_orchard_title_ipad.jpg"
-  "shop_pictures|cover_last_summer_fair|http/res/song/last_summer_fair/last_summer_fair.jpg"
-  "shop_pictures|title_last_summer_fair|http/res/song/last_summer_fair/last_summer_fair_title_ipad.jpg"
-  "shop_pictures|cover_clockwork_bloom|http/res/song/clockwork_bloom/clockwork_bloom.jpg"
-  "shop_pictures|title_clockwork_bloom|http/res/song/clockwork_bloom/clockwork_bloom_title_ipad.jpg"
-  "shop_pictures|cover_practice_loop|http/res/song/practice_loop/practice_loop.jpg"
-  "shop_pictures|title_practice_loop|http/res/song/practice_loop/practice_loop_title_ipad.jpg"
   "shop_pictures|title_harbor_pack|http/res/bagsong/harbor_pack/harbor_pack_title_ipad.png"
   "shop_pictures|title_kite_pack|http/res/bagsong/kite_pack/kite_pack_title_ipad.png"
   "shop_pictures|title_rain_pack|http/res/bagsong/rain_pack/rain_pack_title_ipad.png"
@@ -212,6 +144,52 @@ foreach(entry IN LISTS server_pictures)
     COMMENT "Drawing the server picture ${file}"
     VERBATIM)
   list(APPEND server_outputs ${out})
+endforeach()
+
+# Every listed song's pictures, drawn from its score by
+# scripts/gen_cover_art.py into ${CMAKE_BINARY_DIR}/art/covers (the cover's
+# and the PaPa backdrop's SVG and the description of the pictures made from
+# them) and written where the game fetches them: the cover <res>.jpg, the
+# list title <res>_title_ipad.jpg, the PaPa list's <res>_title_140_90.jpg,
+# the versus exchange's <res>_cover_hd.jpg and the PaPa backdrop
+# <res>_ipad.jpg. A listed song without a score, or a drawing that does not
+# render, stops the build naming the file.
+set(cover_tool ${CMAKE_SOURCE_DIR}/scripts/gen_cover_art.py)
+set(cover_tables --songs ${song_table} --songs ${short_song_table} --papa ${papa_table} --papa ${short_papa_table})
+set(cover_work ${CMAKE_BINARY_DIR}/art/covers)
+execute_process(
+  COMMAND ${LANEBEAT_PYTHON3} ${cover_tool} list ${cover_tables}
+  OUTPUT_VARIABLE covered_songs ERROR_VARIABLE cover_error RESULT_VARIABLE cover_rc)
+if(NOT cover_rc EQUAL 0)
+  message(FATAL_ERROR "gen_cover_art.py list failed: ${cover_error}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cover_tool})
+string(REPLACE "\n" ";" covered_songs "${covered_songs}")
+foreach(res IN LISTS covered_songs)
+  if(res STREQUAL "")
+    continue()
+  endif()
+  set(score ${CMAKE_CURRENT_SOURCE_DIR}/music/${res}/${res}.score)
+  set(score_dep)
+  if(EXISTS ${score})
+    set(score_dep ${score})
+  endif()
+  set(dir ${LANEBEAT_SERVER_DIR}/http/res/song/${res})
+  set(pictures ${dir}/${res}.jpg ${dir}/${res}_title_ipad.jpg ${dir}/${res}_title_140_90.jpg ${dir}/${res}_cover_hd.jpg
+               ${dir}/${res}_ipad.jpg)
+  add_custom_command(
+    OUTPUT ${pictures}
+    BYPRODUCTS ${cover_work}/${res}.svg ${cover_work}/${res}_backdrop.svg ${cover_work}/${res}.sprite
+    COMMAND ${LANEBEAT_PYTHON3} ${cover_tool} song ${res} --music ${CMAKE_CURRENT_SOURCE_DIR}/music --out ${cover_work}
+            ${cover_tables}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND $<TARGET_FILE:picturegen> ${cover_work}/${res}.sprite cover ${dir}/${res}.jpg title ${dir}/${res}_title_ipad.jpg
+            big ${dir}/${res}_title_140_90.jpg hd ${dir}/${res}_cover_hd.jpg ipad ${dir}/${res}_ipad.jpg
+    DEPENDS ${score_dep} ${cover_tool} ${songscore} ${song_table} ${short_song_table} ${papa_table} ${short_papa_table}
+            picturegen ${server_stamp}
+    COMMENT "Drawing the pictures of ${res} from its score"
+    VERBATIM)
+  list(APPEND server_outputs ${pictures})
 endforeach()
 
 # The MD5 digests of the pictures that the SDK server's notice and ad

@@ -1,6 +1,7 @@
 #include "bootstrap/dev_play.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -187,6 +188,20 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
     stage->SetJudgementLog(true);
   }
   if (stage->started) feeder_.Feed(stage->judgeClock, stage->clockMovedAt, *gTouchScreen, stage->clockRunning);
+}
+
+ScriptRunner::SongMoment PlaySongMoment(int32_t songMs, uint32_t* atMs) {
+  Game* game = Game::GetInstance();
+  GameStage* stage = GameStage::GetInstance();
+  if (!game || !stage || game->GetCurrentStageId() != StageId::kGame) return ScriptRunner::SongMoment::kNoPlay;
+  stage->SetJudgementLog(true);
+  // Before the music starts, and while paused, the clock stands.
+  if (!stage->started) return ScriptRunner::SongMoment::kNotYet;
+  const int32_t due = songMs + static_cast<int32_t>(std::lround(stage->judgeCentre));
+  if (due > stage->judgeClock) return ScriptRunner::SongMoment::kNotYet;
+  // The clock stood at `due` that long before it last moved.
+  if (atMs) *atMs = stage->clockMovedAt - static_cast<uint32_t>(stage->judgeClock - due);
+  return ScriptRunner::SongMoment::kReached;
 }
 
 }  // namespace GamePlay

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/event_manager.h"
+#include "bootstrap/script_runner.h"
 #include "gameplay/autoplay.h"
 #include "modes/papa/papa_autoplay.h"
 
@@ -26,6 +27,12 @@ struct DevPlayRequest {
 // "SONG_ID:KEYS:DIFFICULTY" with KEYS 4/5/6 and DIFFICULTY 0/1/2, or
 // "papa:SONG_ID:DIFFICULTY" with DIFFICULTY 1/2/3.
 bool ParseDevPlay(const std::string& text, DevPlayRequest& out);
+
+// For the script's keys played by song time: whether the running key-mode
+// play's song has reached `songMs` (a note of chart time `songMs` is at the
+// centre of its windows then), and when, on the game's clock. A play that
+// is played so logs its judgements.
+ScriptRunner::SongMoment PlaySongMoment(int32_t songMs, uint32_t* atMs);
 
 class DevPlay : public EventManagerHandler {
  public:

@@ -25,6 +25,7 @@
 #include "app/login_platform.h"
 #include "app/stage_id.h"
 #include "bootstrap/game_wiring.h"
+#include "bootstrap/keyboard_router.h"
 #include "bootstrap/script_runner.h"
 #include "devapps/dev_apps.h"
 #include "screens/login/login_stage.h"
@@ -32,6 +33,7 @@
 #include "net/game_connection.h"
 #include "net/recon_process.h"
 #include "platform/http.h"
+#include "platform/key_input.h"
 #include "platform/intake.h"
 #include "platform/late_start.h"
 #include "platform/serial_queue.h"
@@ -123,7 +125,8 @@ void PrintUsage(FILE* out) {
                "                     4 retina tablet, 5 tall phone, 6 desktop): its screen size,\n"
                "                     game area and touch mapping, as screenshots show them\n"
                "  --script FILE      run the commands of FILE between frames (wait-stage ID [MS],\n"
-               "                     press NAME, tap X Y, key NAME, text UTF8, wait MS,\n"
+               "                     press NAME, tap X Y, key NAME [down|up [SONG_MS]],\n"
+               "                     text UTF8, wait MS,\n"
                "                     screenshot FILE, quit); a wait that times out or a press\n"
                "                     with nothing to press exits with status 3\n"
                "  --bundle-dir DIR   the game's bundle folder (default: <executable dir>/bundle)\n"
@@ -211,227 +214,194 @@ bool WriteOpaqueShot(const std::string& path, bool drawNow) {
   return lb::WritePng(path, opaque);
 }
 
+// A whole decimal number from `lo` to `hi` and nothing after it.
+bool ParseWhole(const char* text, long lo, long hi, long* out) {
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || n < lo || n > hi) return false;
+  *out = n;
+  return true;
+}
+
+// "EVERY:MS" of --dev-slow-frames, each part in its range.
+bool ParseSlowFrames(const std::string& text, Options* opt) {
+  const size_t colon = text.find(':');
+  long every = 0, ms = 0;
+  if (colon == std::string::npos || !ParseWhole(text.substr(0, colon).c_str(), 1, 1000, &every) ||
+      !ParseWhole(text.c_str() + colon + 1, 1, 500, &ms))
+    return false;
+  opt->slowEvery = static_cast<int>(every);
+  opt->slowMs = static_cast<int>(ms);
+  return true;
+}
+
+// Options that are a whole number in a range; `wants` completes "--x wants ...".
+struct NumberOption {
+  const char* name;
+  long lo, hi;
+  const char* wants;
+  void (*keep)(Options*, long);
+};
+const NumberOption kNumberOptions[] = {
+    {"--frames", 1, LONG_MAX, "a positive number", [](Options* o, long n) { o->frames = n; }},
+    {"--device", lb::kDevicePhone, lb::kDeviceDesktop, "a type from 1 to 6",
+     [](Options* o, long n) { o->device = static_cast<int>(n); }},
+    {"--dev-trial", 1, 65535, "a song pack id from 1 to 65535",
+     [](Options* o, long n) { o->devTrialPack = static_cast<int>(n); }},
+    {"--dev-autoplay-skip", 2, 1000, "a count of notes from 2 to 1000",
+     [](Options* o, long n) { o->autoplaySkip = static_cast<int>(n); }},
+    {"--dev-frame-step", 1, 100, "milliseconds from 1 to 100",
+     [](Options* o, long n) { o->frameStepMs = static_cast<int>(n); }},
+    {"--dev-draw-every", 1, 1000, "a frame count from 1 to 1000",
+     [](Options* o, long n) { o->drawEvery = static_cast<int>(n); }},
+};
+
+// Options without a value.
+const struct {
+  const char* name;
+  bool Options::*field;
+} kSwitches[] = {{"--headless", &Options::headless},
+                 {"--dev-autoplay", &Options::devAutoplay},
+                 {"--dev-clock-log", &Options::devClockLog},
+                 {"--dev-frame-paced", &Options::framePaced}};
+
+// Options whose value is kept as given; the caller's relative paths are
+// made absolute, as the game runs inside its bundle folder.
+const struct {
+  const char* name;
+  std::string Options::*field;
+  bool callerPath;
+} kTexts[] = {{"--bundle-dir", &Options::bundleDir, false},
+              {"--data-dir", &Options::dataDir, false},
+              {"--screenshot", &Options::screenshot, true},
+              {"--script", &Options::script, true}};
+
+// Options whose value ParseShaped reads.
+const struct {
+  const char* name;
+} kShapedOptions[] = {{"--dev-play"},  {"--dev-stage"},    {"--dev-slow-frames"}, {"--dev-login"},
+                      {"--dev-platform"}, {"--open-url"}, {"--dev-sdk"},         {"--dev-apps"}};
+
+// The options whose value has a shape of its own; false after saying why.
+bool ParseShaped(const std::string& arg, const char* v, Options* opt) {
+  std::string why;
+  if (arg == "--dev-play") {
+    if (GamePlay::ParseDevPlay(v, opt->play)) {
+      opt->devPlay = true;
+      return true;
+    }
+    std::fprintf(stderr,
+                 "lanebeat: --dev-play wants SONG_ID:KEYS:DIFFICULTY (keys 4-6, difficulty 0-2) or "
+                 "papa:SONG_ID:DIFFICULTY (difficulty 1-3), not '%s'\n",
+                 v);
+  } else if (arg == "--dev-stage") {
+    if (GamePlay::ParseDevStage(v, opt->devStage)) return true;
+    std::fprintf(stderr, "lanebeat: --dev-stage wants a stage id, not '%s'\n", v);
+  } else if (arg == "--dev-slow-frames") {
+    if (ParseSlowFrames(v, opt)) return true;
+    std::fprintf(stderr, "lanebeat: --dev-slow-frames wants EVERY:MS (1-1000 frames, 1-500 ms), not '%s'\n", v);
+  } else if (arg == "--dev-login") {
+    const std::string login = v;
+    const size_t colon = login.find(':');
+    opt->devOpenId = login.substr(0, colon);
+    opt->devToken = colon == std::string::npos ? std::string() : login.substr(colon + 1);
+    if (!opt->devOpenId.empty() && (colon == std::string::npos || !opt->devToken.empty())) return true;
+    std::fprintf(stderr, "lanebeat: --dev-login wants OPENID[:TOKEN], both not empty\n");
+  } else if (arg == "--dev-platform") {
+    const std::string n = v;
+    if (n == "1" || n == "2") {
+      opt->devPlatform = n == "1" ? GamePlay::kPlatformPalaver : GamePlay::kPlatformLumo;
+      return true;
+    }
+    std::fprintf(stderr, "lanebeat: --dev-platform wants 1 or 2, not '%s'\n", v);
+  } else if (arg == "--open-url") {
+    opt->openUrl = v;
+    if (*v != '\0') return true;
+    std::fprintf(stderr, "lanebeat: --open-url wants a URL\n");
+  } else if (arg == "--dev-sdk") {
+    GamePlay::DevSdkCall call;
+    if (GamePlay::ParseDevSdkCall(v, &call, &why)) {
+      opt->devSdk.push_back(std::move(call));
+      return true;
+    }
+    std::fprintf(stderr, "lanebeat: --dev-sdk: %s\n", why.c_str());
+  } else if (arg == "--dev-apps") {
+    if (devapps::ParseDevApps(v, &opt->devApps, &why)) return true;
+    std::fprintf(stderr, "lanebeat: --dev-apps: %s\n", why.c_str());
+  }
+  return false;
+}
+
+// What one option needs of the others; false after saying why.
+bool OptionsAgree(Options* opt) {
+  const struct {
+    bool broken;
+    const char* why;
+  } needs[] = {
+      // A PaPa play starts with the server: without a login there is none.
+      {opt->devPlay && opt->play.papa && opt->devOpenId.empty(),
+       "--dev-play papa:SONG_ID:DIFFICULTY needs --dev-login"},
+      {opt->devTrialPack > 0 && (!opt->devPlay || opt->play.papa),
+       "--dev-trial needs a key-mode --dev-play SONG_ID:KEYS:DIFFICULTY"},
+      {opt->autoplaySkip > 0 && !opt->devAutoplay, "--dev-autoplay-skip needs --dev-autoplay"},
+      {opt->devPlatform != GamePlay::kPlatformGuest && opt->devOpenId.empty(), "--dev-platform needs --dev-login"},
+      {opt->framePaced && opt->frameStepMs == 0, "--dev-frame-paced needs --dev-frame-step"},
+      // A real-clock run is about real time: its frames keep their real cost.
+      {opt->drawEvery > 1 && opt->frameStepMs == 0, "--dev-draw-every needs --dev-frame-step"},
+  };
+  for (const auto& need : needs) {
+    if (!need.broken) continue;
+    std::fprintf(stderr, "lanebeat: %s\n", need.why);
+    return false;
+  }
+  if (!opt->devOpenId.empty() && opt->devToken.empty())
+    opt->devToken = opt->devPlatform != GamePlay::kPlatformGuest ? kDevPlatformToken : kDevLoginToken;
+  return true;
+}
+
+template <typename Table>
+auto FindByName(const Table& table, const std::string& name) -> decltype(&table[0]) {
+  for (const auto& row : table)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
 // 0 to go on, else the exit code (1 for a bad command line after printing
 // why, -1 for --help).
 int ParseOptions(int argc, char** argv, Options* opt) {
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "lanebeat: %s needs a value\n", name);
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      return -1;
-    } else if (arg == "--dev-play") {
-      const char* v = value("--dev-play");
-      if (v == nullptr) return 1;
-      if (!GamePlay::ParseDevPlay(v, opt->play)) {
-        std::fprintf(stderr,
-                     "lanebeat: --dev-play wants SONG_ID:KEYS:DIFFICULTY (keys 4-6, difficulty 0-2) or "
-                     "papa:SONG_ID:DIFFICULTY (difficulty 1-3), not '%s'\n",
-                     v);
-        return 1;
-      }
-      opt->devPlay = true;
-    } else if (arg == "--dev-trial") {
-      const char* v = value("--dev-trial");
-      if (v == nullptr) return 1;
-      char* end = nullptr;
-      errno = 0;
-      const long pack = std::strtol(v, &end, 10);
-      if (errno != 0 || end == v || *end != '\0' || pack < 1 || pack > 65535) {
-        std::fprintf(stderr, "lanebeat: --dev-trial wants a song pack id from 1 to 65535, not '%s'\n", v);
-        return 1;
-      }
-      opt->devTrialPack = static_cast<int>(pack);
-    } else if (arg == "--dev-stage") {
-      const char* v = value("--dev-stage");
-      if (v == nullptr) return 1;
-      if (!GamePlay::ParseDevStage(v, opt->devStage)) {
-        std::fprintf(stderr, "lanebeat: --dev-stage wants a stage id, not '%s'\n", v);
-        return 1;
-      }
-    } else if (arg == "--dev-autoplay") {
-      opt->devAutoplay = true;
-    } else if (arg == "--dev-autoplay-skip") {
-      const char* v = value("--dev-autoplay-skip");
-      if (v == nullptr) return 1;
-      char* end = nullptr;
-      errno = 0;
-      const long every = std::strtol(v, &end, 10);
-      if (errno != 0 || end == v || *end != '\0' || every < 2 || every > 1000) {
-        std::fprintf(stderr, "lanebeat: --dev-autoplay-skip wants a count of notes from 2 to 1000, not '%s'\n", v);
-        return 1;
-      }
-      opt->autoplaySkip = static_cast<int>(every);
-    } else if (arg == "--dev-clock-log") {
-      opt->devClockLog = true;
-    } else if (arg == "--dev-frame-step") {
-      const char* v = value("--dev-frame-step");
-      if (v == nullptr) return 1;
-      char* end = nullptr;
-      errno = 0;
-      const long ms = std::strtol(v, &end, 10);
-      if (errno != 0 || end == v || *end != '\0' || ms < 1 || ms > 100) {
-        std::fprintf(stderr, "lanebeat: --dev-frame-step wants milliseconds from 1 to 100, not '%s'\n", v);
-        return 1;
-      }
-      opt->frameStepMs = static_cast<int>(ms);
-    } else if (arg == "--dev-frame-paced") {
-      opt->framePaced = true;
-    } else if (arg == "--dev-draw-every") {
-      const char* v = value("--dev-draw-every");
-      if (v == nullptr) return 1;
-      char* end = nullptr;
-      errno = 0;
-      const long n = std::strtol(v, &end, 10);
-      if (errno != 0 || end == v || *end != '\0' || n < 1 || n > 1000) {
-        std::fprintf(stderr, "lanebeat: --dev-draw-every wants a frame count from 1 to 1000, not '%s'\n", v);
-        return 1;
-      }
-      opt->drawEvery = static_cast<int>(n);
-    } else if (arg == "--dev-slow-frames") {
-      const char* v = value("--dev-slow-frames");
-      if (v == nullptr) return 1;
-      char* end = nullptr;
-      errno = 0;
-      const long every = std::strtol(v, &end, 10);
-      long ms = 0;
-      bool ok = errno == 0 && end != v && *end == ':' && every >= 1 && every <= 1000;
-      if (ok) {
-        const char* msText = end + 1;
-        ms = std::strtol(msText, &end, 10);
-        ok = errno == 0 && end != msText && *end == '\0' && ms >= 1 && ms <= 500;
-      }
-      if (!ok) {
-        std::fprintf(stderr, "lanebeat: --dev-slow-frames wants EVERY:MS (1-1000 frames, 1-500 ms), not '%s'\n", v);
-        return 1;
-      }
-      opt->slowEvery = static_cast<int>(every);
-      opt->slowMs = static_cast<int>(ms);
-    } else if (arg == "--headless") {
-      opt->headless = true;
-    } else if (arg == "--frames") {
-      const char* v = value("--frames");
-      if (v == nullptr) return 1;
-      char* end = nullptr;
-      errno = 0;
-      long n = std::strtol(v, &end, 10);
-      if (errno != 0 || end == v || *end != '\0' || n <= 0) {
-        std::fprintf(stderr, "lanebeat: --frames wants a positive number, not '%s'\n", v);
-        return 1;
-      }
-      opt->frames = n;
-    } else if (arg == "--screenshot") {
-      const char* v = value("--screenshot");
-      if (v == nullptr) return 1;
-      // The game runs inside the bundle folder; keep the caller's meaning.
-      opt->screenshot = InCallerDir(v);
-    } else if (arg == "--script") {
-      const char* v = value("--script");
-      if (v == nullptr) return 1;
-      opt->script = InCallerDir(v);
-    } else if (arg == "--device") {
-      const char* v = value("--device");
-      if (v == nullptr) return 1;
-      char* end = nullptr;
-      long n = std::strtol(v, &end, 10);
-      if (end == v || *end != '\0' || n < lb::kDevicePhone || n > lb::kDeviceDesktop) {
-        std::fprintf(stderr, "lanebeat: --device wants a type from 1 to 6, not '%s'\n", v);
-        return 1;
-      }
-      opt->device = static_cast<int>(n);
-    } else if (arg == "--bundle-dir") {
-      const char* v = value("--bundle-dir");
-      if (v == nullptr) return 1;
-      opt->bundleDir = v;
-    } else if (arg == "--dev-login") {
-      const char* v = value("--dev-login");
-      if (v == nullptr) return 1;
-      std::string login = v;
-      size_t colon = login.find(':');
-      opt->devOpenId = login.substr(0, colon);
-      opt->devToken = colon == std::string::npos ? std::string() : login.substr(colon + 1);
-      if (opt->devOpenId.empty() || (colon != std::string::npos && opt->devToken.empty())) {
-        std::fprintf(stderr, "lanebeat: --dev-login wants OPENID[:TOKEN], both not empty\n");
-        return 1;
-      }
-    } else if (arg == "--dev-platform") {
-      const char* v = value("--dev-platform");
-      if (v == nullptr) return 1;
-      const std::string n = v;
-      if (n != "1" && n != "2") {
-        std::fprintf(stderr, "lanebeat: --dev-platform wants 1 or 2, not '%s'\n", v);
-        return 1;
-      }
-      opt->devPlatform = n == "1" ? GamePlay::kPlatformPalaver : GamePlay::kPlatformLumo;
-    } else if (arg == "--open-url") {
-      const char* v = value("--open-url");
-      if (v == nullptr) return 1;
-      if (*v == '\0') {
-        std::fprintf(stderr, "lanebeat: --open-url wants a URL\n");
-        return 1;
-      }
-      opt->openUrl = v;
-    } else if (arg == "--dev-sdk") {
-      const char* v = value("--dev-sdk");
-      if (v == nullptr) return 1;
-      GamePlay::DevSdkCall call;
-      std::string why;
-      if (!GamePlay::ParseDevSdkCall(v, &call, &why)) {
-        std::fprintf(stderr, "lanebeat: --dev-sdk: %s\n", why.c_str());
-        return 1;
-      }
-      opt->devSdk.push_back(std::move(call));
-    } else if (arg == "--dev-apps") {
-      const char* v = value("--dev-apps");
-      if (v == nullptr) return 1;
-      std::string why;
-      if (!devapps::ParseDevApps(v, &opt->devApps, &why)) {
-        std::fprintf(stderr, "lanebeat: --dev-apps: %s\n", why.c_str());
-        return 1;
-      }
-    } else if (arg == "--data-dir") {
-      const char* v = value("--data-dir");
-      if (v == nullptr) return 1;
-      opt->dataDir = v;
-    } else {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return -1;
+    if (const auto* s = FindByName(kSwitches, arg)) {
+      opt->*s->field = true;
+      continue;
+    }
+    const NumberOption* number = FindByName(kNumberOptions, arg);
+    const auto* text = FindByName(kTexts, arg);
+    if (number == nullptr && text == nullptr && FindByName(kShapedOptions, arg) == nullptr) {
       std::fprintf(stderr, "lanebeat: unknown option '%s'\n", arg.c_str());
       return 1;
     }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "lanebeat: %s needs a value\n", arg.c_str());
+      return 1;
+    }
+    const char* v = argv[++i];
+    long n = 0;
+    if (number != nullptr) {
+      if (!ParseWhole(v, number->lo, number->hi, &n)) {
+        std::fprintf(stderr, "lanebeat: %s wants %s, not '%s'\n", number->name, number->wants, v);
+        return 1;
+      }
+      number->keep(opt, n);
+    } else if (text != nullptr) {
+      opt->*text->field = text->callerPath ? InCallerDir(v) : std::string(v);
+    } else if (!ParseShaped(arg, v, opt)) {
+      return 1;
+    }
   }
-  // A PaPa play starts with the server: without a login there is none.
-  if (opt->devPlay && opt->play.papa && opt->devOpenId.empty()) {
-    std::fprintf(stderr, "lanebeat: --dev-play papa:SONG_ID:DIFFICULTY needs --dev-login\n");
-    return 1;
-  }
-  if (opt->devTrialPack > 0 && (!opt->devPlay || opt->play.papa)) {
-    std::fprintf(stderr, "lanebeat: --dev-trial needs a key-mode --dev-play SONG_ID:KEYS:DIFFICULTY\n");
-    return 1;
-  }
-  if (opt->autoplaySkip > 0 && !opt->devAutoplay) {
-    std::fprintf(stderr, "lanebeat: --dev-autoplay-skip needs --dev-autoplay\n");
-    return 1;
-  }
-  if (opt->devPlatform != GamePlay::kPlatformGuest && opt->devOpenId.empty()) {
-    std::fprintf(stderr, "lanebeat: --dev-platform needs --dev-login\n");
-    return 1;
-  }
-  if (!opt->devOpenId.empty() && opt->devToken.empty())
-    opt->devToken = opt->devPlatform != GamePlay::kPlatformGuest ? kDevPlatformToken : kDevLoginToken;
-  if (opt->framePaced && opt->frameStepMs == 0) {
-    std::fprintf(stderr, "lanebeat: --dev-frame-paced needs --dev-frame-step\n");
-    return 1;
-  }
-  // A real-clock run is about real time: its frames keep their real cost.
-  if (opt->drawEvery > 1 && opt->frameStepMs == 0) {
-    std::fprintf(stderr, "lanebeat: --dev-draw-every needs --dev-frame-step\n");
-    return 1;
-  }
-  return 0;
+  return OptionsAgree(opt) ? 0 : 1;
 }
 
 std::string Absolute(const std::string& dir) {
@@ -456,296 +426,351 @@ class ScriptStageWatch : public EventManagerHandler {
   GamePlay::ScriptRunner& script_;
 };
 
+// A fresh data folder is made here; the bundle must exist. The game runs
+// inside its bundle folder, where sprite containers and images are opened.
+bool EnterFolders(const Options& opt, std::string* bundle) {
+  *bundle = Absolute(opt.bundleDir.empty() ? ExecutableDir() + "/bundle" : opt.bundleDir);
+  if (!lb::DirExists(*bundle)) {
+    std::fprintf(stderr, "lanebeat: bundle folder '%s' not found\n", bundle->c_str());
+    return false;
+  }
+  const std::string data = opt.dataDir.empty() ? lb::DefaultDataDir() : opt.dataDir;
+  if (!lb::MakeDirs(data)) {
+    std::fprintf(stderr, "lanebeat: cannot create data folder '%s'\n", data.c_str());
+    return false;
+  }
+  lb::SetBundleDir(*bundle);
+  lb::SetDataDir(Absolute(data));
+  if (!lb::EnsureDataFolders()) return false;
+  if (chdir(bundle->c_str()) != 0) {
+    std::fprintf(stderr, "lanebeat: cannot enter '%s': %s\n", bundle->c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// The main thread's timers (a store's delayed check, the local
+// notifications' ticker) keep the game's stepped clock too: on the real one
+// they would fall behind everything they pace.
+void UseSteppedClocks() {
+  lb::UseSteppedClock();
+  const int64_t timersBase = lb::Timers::Main().Now();
+  const uint32_t stepBase = GetTimeMs();
+  lb::Timers::Main().SetClock([timersBase, stepBase] { return timersBase + (GetTimeMs() - stepBase); });
+}
+
+// One run of the game in an open window: the launch, the development
+// stand-ins, the frames and the orderly end. The members are made in the
+// order the game needs them and go in the reverse one.
+class GameRun {
+ public:
+  GameRun(const Options& opt, lb::Window& window, GamePlay::ScriptRunner& script, const std::string& bundle,
+          const std::string& callerDir);
+  // Frames until the game, the script, a stand-in, a stop signal, the
+  // window or the frame count ends them; the exit status.
+  int RunFrames(int64_t contextReadyUs);
+  // Ends the game as the system's termination would; false when the
+  // --screenshot could not be written.
+  bool End();
+
+ private:
+  void Launch(const std::string& bundle);
+  void HandDevLogin();
+  void WireWindow();
+  void WireScript(const std::string& callerDir);
+  // Waits until the next frame is due, or moves the stepped clock.
+  void AwaitFrame(bool slowFrame);
+  // The first presented frame logs the start-up and hands over --open-url.
+  void NoteFirstFrame(int64_t contextReadyUs);
+
+  const Options& opt_;
+  lb::Window& window_;
+  GamePlay::ScriptRunner& script_;
+  // Frames that leave their pixels out are not read back either: a
+  // picture draws the frame it shows when it is taken.
+  const bool drawOnDemand_;
+  GamePlay::BootFrameSteps steps_;
+  GamePlay::BootServices services_;
+  std::optional<lb::FrameDriver> driver_;
+  // The game object is made by the launch and ended by the termination.
+  std::optional<AppLifecycle> lifecycle_;
+  std::optional<devapps::DevApps> devApps_;
+  GamePlay::Game* game_ = nullptr;
+  // Ended before the game object it drives.
+  std::optional<GamePlay::DevPlay> devPlay_;
+  std::optional<GamePlay::DevStage> devStage_;
+  std::optional<GamePlay::DevSdk> devSdk_;
+  std::optional<ScriptStageWatch> stageWatch_;
+  std::optional<GamePlay::KeyboardRouter> keyboard_;
+  std::chrono::steady_clock::time_point lastStepReal_;
+};
+
+GameRun::GameRun(const Options& opt, lb::Window& window, GamePlay::ScriptRunner& script, const std::string& bundle,
+                 const std::string& callerDir)
+    : opt_(opt), window_(window), script_(script), drawOnDemand_(opt.drawEvery > 1) {
+  Launch(bundle);
+  HandDevLogin();
+  devPlay_.emplace(*game_, opt_.devPlay, opt_.play, opt_.devAutoplay, opt_.devClockLog);
+  if (!opt_.devOpenId.empty()) devPlay_->PlayAfterLogin();
+  if (opt_.devTrialPack > 0) devPlay_->PlayAsTrial(opt_.devTrialPack);
+  if (opt_.autoplaySkip > 0) devPlay_->SkipPaPaNotes(opt_.autoplaySkip);
+  devStage_.emplace(*game_, opt_.devStage);
+  devSdk_.emplace(*game_, opt_.devSdk);
+  WireWindow();
+  if (drawOnDemand_) {
+    lb::SetPictureHook([game = game_] {
+      const bool noted = lb::TakeFrameDrawn();
+      const bool skipped = lb::DrawsSkipped();
+      lb::SetDrawsSkipped(false);
+      game->DrawFrame();
+      lb::SetDrawsSkipped(skipped);
+      lb::TakeFrameDrawn();
+      if (noted) lb::NoteFrameDrawn();
+    });
+  } else if (!opt_.screenshot.empty() || script_.HasScreenshots()) {
+    lb::SetFrameCapture(true);
+  }
+  if (!opt_.script.empty()) WireScript(callerDir);
+}
+
+void GameRun::Launch(const std::string& bundle) {
+  shell::Install();
+  // The configuration download that the logo stage starts on the first
+  // frame waits for that frame to be shown: libcurl is not loaded before.
+  lb::http::HoldUntilFirstFrame();
+  shell::LaunchSteps(bundle + "/", [this] { window_.Present(); });
+  driver_.emplace(window_.RefreshRate() > 0 ? window_.RefreshRate() : 60);
+  // Nothing undefined shows before the first drawn frame, nor after the
+  // window comes back to the front.
+  driver_->SetStartHook([this] {
+    window_.MakeCurrent();
+    lb::ClearToBackground();
+  });
+  ULDelegate::SetGameSetup([this](GamePlay::Game& game) {
+    game.SetFrameSteps(&steps_);
+    game.SetServices(&services_);
+  });
+  lifecycle_.emplace();
+  lifecycle_->SetAnimationHooks([this] { driver_->Stop(); }, [this] { driver_->Start(); });
+  // URLs other applications open in the game (the stand-in apps' answers
+  // and --open-url) reach the game SDK through one entry.
+  lb::UrlRouter::SetIncomingHandler([this](const std::string& url) { return lifecycle_->OpenURL(url); });
+  // The stand-in apps start before the game SDK asks whether they exist.
+  devApps_.emplace(opt_.devApps);
+  lifecycle_->Launch();
+  game_ = gGame;
+}
+
+// What the SDK's guest login would hand the login stage. The start-up road
+// runs first; the login stage takes the identity on its entry.
+void GameRun::HandDevLogin() {
+  if (opt_.devOpenId.empty()) return;
+  services_.SetSdkLoginPlatform(opt_.devPlatform);
+  // A platform login stands for that platform's app on this machine.
+  if (opt_.devPlatform != GamePlay::kPlatformGuest) shell::SetDevInstalledPlatform(opt_.devPlatform);
+  if (auto* login = GamePlay::LoginStage::GetInstance())
+    login->SetPendingIdentity(opt_.devOpenId, opt_.devToken, opt_.devPlatform);
+}
+
+void GameRun::WireWindow() {
+  // Touches reach the touch screen in design pixels, once it exists.
+  window_.SetTouchCallback([](lb::TouchPhase phase, long id, float x, float y, uint32_t atMs) {
+    if (!gTouchScreen) return;
+    int dx = 0, dy = 0;
+    lb::WindowPixelsToDesign(x, y, &dx, &dy);
+    gTouchScreen->HandleTouch(dx, dy, phase, static_cast<int>(id), atMs);
+  });
+  // Keys: lane fingers in a play, Escape as the back key, the pause.
+  keyboard_.emplace(*game_);
+  lb::SetKeyHandler([this](const lb::KeyEvent& e) { keyboard_->OnKey(e); });
+  // The wheel stands in for a pinch, for the SDK's screens that zoom.
+  window_.SetWheelCallback([](float notches) { lb::OverlayStack::Get().Pinch(std::pow(1.1, notches)); });
+  window_.SetEventCallback([this](lb::WindowEvent e) {
+    switch (e) {
+      case lb::WindowEvent::kFocusLost: lifecycle_->FocusLost(); break;
+      case lb::WindowEvent::kFocusGained: lifecycle_->FocusGained(); break;
+      case lb::WindowEvent::kMinimised: lifecycle_->Minimised(); break;
+      case lb::WindowEvent::kRestored: lifecycle_->Restored(); break;
+      case lb::WindowEvent::kQuit: break;  // the loop ends and terminates
+    }
+  });
+}
+
+void GameRun::WireScript(const std::string& callerDir) {
+  stageWatch_.emplace(script_);
+  script_.currentStage = [game = game_] { return game->GetCurrentStageId(); };
+  script_.touch = [](int x, int y, int phase) {
+    if (gTouchScreen) gTouchScreen->HandleTouch(x, y, phase, kScriptFinger);
+  };
+  script_.findControl = [](const std::string& name, int* x, int* y) {
+    MYUI::Control* c = MYUI::FindVisibleControl(name);
+    if (c == nullptr) return false;
+    const MYUI::Point at = MYUI::ScreenCentreOf(c);
+    *x = at.x;
+    *y = at.y;
+    return true;
+  };
+  script_.key = [](int key, bool down, uint32_t atMs) {
+    if (down && GamePlay::ScriptRunner::DeliverToKeyboard(key)) return;
+    lb::DeliverKeyEvent(key, down, false, atMs);
+  };
+  script_.songMoment = GamePlay::PlaySongMoment;
+  script_.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
+  script_.screenshot = [callerDir, drawOnDemand = drawOnDemand_](const std::string& file) {
+    return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file, drawOnDemand);
+  };
+  script_.tookSomethingIn = [seen = uint64_t{0}]() mutable {
+    const uint64_t now = lb::IntakeCount();
+    const bool took = now != seen || FileDownload::Instance()->IsRunning();
+    seen = now;
+    return took;
+  };
+}
+
+void GameRun::AwaitFrame(bool slowFrame) {
+  if (opt_.frameStepMs == 0) {
+    // A frame made long on purpose (--dev-slow-frames).
+    if (slowFrame) std::this_thread::sleep_for(std::chrono::milliseconds(opt_.slowMs));
+    driver_->WaitNextFrame();
+    return;
+  }
+  lb::AdvanceSteppedClock(static_cast<uint32_t>(slowFrame ? opt_.slowMs : opt_.frameStepMs));
+  // Behind the real clock (a slow frame), the next frames run at once
+  // until it is caught up.
+  if (opt_.framePaced) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(lb::SteppedClockLeadMs()));
+  } else if (lb::http::RunningCount() > 0 || GamePlay::ReconProcess::GetInstance()->ResponseTimeoutCount() > 0 ||
+             AwaitingGameServer() || lb::SerialQueue::PendingBlocks() > 0) {
+    // Unpaced, but waiting for a peer (a download, an answer whose
+    // time-out runs) or for a worker (a page laying out, a store
+    // writing): a frame takes at least its step of real time, so
+    // neither is given less time than the game's own wait promises.
+    std::this_thread::sleep_until(lastStepReal_ + std::chrono::milliseconds(opt_.frameStepMs));
+  }
+  lastStepReal_ = std::chrono::steady_clock::now();
+}
+
+void GameRun::NoteFirstFrame(int64_t contextReadyUs) {
+  LB_LOG("start-up: first frame after %lld ms, %lld ms of it after the GL context, %lld ms of processor time",
+         static_cast<long long>(lb::MillisSinceProcessStart()),
+         static_cast<long long>((lb::MonotonicMicros() - contextReadyUs) / 1000),
+         static_cast<long long>(lb::ProcessCpuMs()));
+  if (opt_.openUrl.empty()) return;
+  // The URL may carry tokens: the SDK logs it without them.
+  const bool handled = lb::UrlRouter::HandleIncoming(opt_.openUrl);
+  LB_LOG("lanebeat: --open-url handed to the game SDK, %s", handled ? "handled" : "not handled");
+}
+
+int GameRun::RunFrames(int64_t contextReadyUs) {
+  long frames = 0, slowCount = 0, drawnFrames = 0;
+  uint32_t lastFrame = GetTimeMs();
+  using Script = GamePlay::ScriptRunner;
+  Script::Status scriptStatus = opt_.script.empty() ? Script::Status::kFinished : Script::Status::kRunning;
+  lastStepReal_ = std::chrono::steady_clock::now();
+  while (!gStopRequested && window_.PollEvents()) {
+    if (gSuspendRequested.exchange(false)) {
+      lifecycle_->Minimised();
+      // Stopped here until the terminal continues the job.
+      raise(SIGSTOP);
+      lifecycle_->Restored();
+    }
+    if (!driver_->IsRunning()) {
+      usleep(16000);
+      continue;
+    }
+    AwaitFrame(opt_.slowEvery > 0 && ++slowCount % opt_.slowEvery == 0);
+    window_.MakeCurrent();
+    lb::Timers::Main().Run();
+    const uint32_t now = GetTimeMs();
+    devPlay_->BeforeFrame(static_cast<int32_t>(now - lastFrame));
+    devSdk_->BeforeFrame();
+    devStage_->BeforeFrame();
+    devApps_->BeforeFrame();
+    lb::UrlRouter::DeliverPosted();
+    if (devStage_->ExitCode() >= 0) return devStage_->ExitCode();
+    lastFrame = now;
+    if (devPlay_->ExitCode() >= 0) return devPlay_->ExitCode();
+    game_->Update();
+    const bool pixelsLeftOut = drawOnDemand_ && drawnFrames % opt_.drawEvery != 0;
+    lb::SetDrawsSkipped(pixelsLeftOut);
+    game_->Render();
+    lb::SetDrawsSkipped(false);
+    if (game_->exitRequested) return game_->exitStatus;
+    if (lb::TakeFrameDrawn()) {
+      if (!pixelsLeftOut) window_.Present();
+      // What the first frame did not need starts now, a step a frame.
+      lb::LateStart::Main().FramePresented();
+      if (drawnFrames++ == 0) NoteFirstFrame(contextReadyUs);
+    }
+    if (scriptStatus == Script::Status::kRunning) {
+      scriptStatus = script_.Step(GetTimeMs());
+      if (scriptStatus == Script::Status::kQuit) return 0;
+      if (scriptStatus == Script::Status::kFailed) return Script::kFailedStatus;
+    }
+    if (opt_.frames > 0 && ++frames >= opt_.frames) return 0;
+  }
+  return 0;
+}
+
+bool GameRun::End() {
+  driver_->Stop();
+  lb::SetKeyHandler(nullptr);
+  const bool shot = opt_.screenshot.empty() || WriteOpaqueShot(opt_.screenshot, drawOnDemand_);
+  lb::SetPictureHook(nullptr);
+  // The game object ends its network thread before its stages go.
+  devPlay_.reset();
+  devApps_.reset();
+  lb::UrlRouter::SetIncomingHandler(nullptr);
+  lifecycle_->Terminate();
+  lb::Timers::Main().Clear();
+  // The SDKs' queued writes finish before the exit handlers destroy what
+  // they reach (the timers, the defaults, the shared locks).
+  lb::SerialQueue::DrainAll();
+  return shot;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
-  int parsed = ParseOptions(argc, argv, &opt);
-  if (parsed == -1) {
-    PrintUsage(stdout);
-    return 0;
-  }
+  const int parsed = ParseOptions(argc, argv, &opt);
   if (parsed != 0) {
-    PrintUsage(stderr);
+    PrintUsage(parsed == -1 ? stdout : stderr);
+    return parsed == -1 ? 0 : 2;
+  }
+  GamePlay::ScriptRunner script;
+  std::string why;
+  if (!opt.script.empty() && !script.LoadFile(opt.script, &why)) {
+    std::fprintf(stderr, "lanebeat: --script: %s\n", why.c_str());
     return 2;
   }
-
-  GamePlay::ScriptRunner script;
-  if (!opt.script.empty()) {
-    std::string why;
-    if (!script.LoadFile(opt.script, &why)) {
-      std::fprintf(stderr, "lanebeat: --script: %s\n", why.c_str());
-      return 2;
-    }
-  }
   const std::string callerDir = InCallerDir(".");
-
-  std::string bundle = Absolute(opt.bundleDir.empty() ? ExecutableDir() + "/bundle" : opt.bundleDir);
-  if (!lb::DirExists(bundle)) {
-    std::fprintf(stderr, "lanebeat: bundle folder '%s' not found\n", bundle.c_str());
-    return 1;
-  }
-  std::string data = opt.dataDir.empty() ? lb::DefaultDataDir() : opt.dataDir;
-  if (!lb::MakeDirs(data)) {
-    std::fprintf(stderr, "lanebeat: cannot create data folder '%s'\n", data.c_str());
-    return 1;
-  }
-  lb::SetBundleDir(bundle);
-  lb::SetDataDir(Absolute(data));
-  if (!lb::EnsureDataFolders()) return 1;
-  // Sprite containers and images are opened relative to the bundle.
-  if (chdir(bundle.c_str()) != 0) {
-    std::fprintf(stderr, "lanebeat: cannot enter '%s': %s\n", bundle.c_str(), std::strerror(errno));
-    return 1;
-  }
-
-  if (opt.frameStepMs > 0) {
-    lb::UseSteppedClock();
-    // The main thread's timers (a store's delayed check, the local
-    // notifications' ticker) keep the game's clock too: on the real one
-    // they would fall behind everything they pace.
-    const int64_t timersBase = lb::Timers::Main().Now();
-    const uint32_t stepBase = GetTimeMs();
-    lb::Timers::Main().SetClock([timersBase, stepBase] { return timersBase + (GetTimeMs() - stepBase); });
-  }
+  std::string bundle;
+  if (!EnterFolders(opt, &bundle)) return 1;
+  if (opt.frameStepMs > 0) UseSteppedClocks();
   signal(SIGINT, OnStopSignal);
   signal(SIGTERM, OnStopSignal);
   signal(SIGTSTP, OnSuspendSignal);
 
-  bool screenshotFailed = false;
-  int exitCode = 0;
   if (opt.device != 0) SetDeviceType(opt.device);
   // The window is the chosen device's screen; the game area lies in it.
   const lb::DeviceGeometry* screen = lb::GetDeviceGeometry(GetDeviceType());
   lb::Window window;
-  bool headless = opt.headless || !lb::HasDisplay();
+  const bool headless = opt.headless || !lb::HasDisplay();
   if (!window.Open(headless, screen->screen_width_px, screen->screen_height_px, "lanebeat")) return 1;
   // The game's own share of start-up is counted from here: what comes
   // before (loading, the window and the driver's context) is not ours.
-  int64_t contextReadyUs = lb::MonotonicMicros();
+  const int64_t contextReadyUs = lb::MonotonicMicros();
   LB_LOG("lanebeat: %s, bundle %s, data %s", window.IsHeadless() ? "headless" : "window", bundle.c_str(),
          lb::DataDir().c_str());
-
+  int exitCode = 0;
+  bool shotWritten = true;
   {
-    GamePlay::BootFrameSteps steps;
-    GamePlay::BootServices services;
-    shell::Install();
-    // The configuration download that the logo stage starts on the first
-    // frame waits for that frame to be shown: libcurl is not loaded before.
-    lb::http::HoldUntilFirstFrame();
-    shell::LaunchSteps(bundle + "/", [&window] { window.Present(); });
-
-    lb::FrameDriver driver(window.RefreshRate() > 0 ? window.RefreshRate() : 60);
-    // Nothing undefined shows before the first drawn frame, nor after the
-    // window comes back to the front.
-    driver.SetStartHook([&window] {
-      window.MakeCurrent();
-      lb::ClearToBackground();
-    });
-    ULDelegate::SetGameSetup([&](GamePlay::Game& game) {
-      game.SetFrameSteps(&steps);
-      game.SetServices(&services);
-    });
-    // The game object is made by the launch and ended by the termination.
-    AppLifecycle lifecycle;
-    lifecycle.SetAnimationHooks([&driver] { driver.Stop(); }, [&driver] { driver.Start(); });
-    // URLs other applications open in the game (the stand-in apps' answers
-    // and --open-url) reach the game SDK through one entry.
-    lb::UrlRouter::SetIncomingHandler([&lifecycle](const std::string& url) { return lifecycle.OpenURL(url); });
-    // The stand-in apps start before the game SDK asks whether they exist.
-    std::optional<devapps::DevApps> devApps;
-    devApps.emplace(opt.devApps);
-    lifecycle.Launch();
-    GamePlay::Game& game = *gGame;
-    if (!opt.devOpenId.empty()) {
-      // What the SDK's guest login would hand the login stage.
-      // The start-up road runs first; the login stage takes the identity
-      // on its entry.
-      services.SetSdkLoginPlatform(opt.devPlatform);
-      // A platform login stands for that platform's app on this machine.
-      if (opt.devPlatform != GamePlay::kPlatformGuest) shell::SetDevInstalledPlatform(opt.devPlatform);
-      if (auto* login = GamePlay::LoginStage::GetInstance())
-        login->SetPendingIdentity(opt.devOpenId, opt.devToken, opt.devPlatform);
-    }
-    // Ended before the game object it drives.
-    std::optional<GamePlay::DevPlay> devPlay;
-    devPlay.emplace(game, opt.devPlay, opt.play, opt.devAutoplay, opt.devClockLog);
-    if (!opt.devOpenId.empty()) devPlay->PlayAfterLogin();
-    if (opt.devTrialPack > 0) devPlay->PlayAsTrial(opt.devTrialPack);
-    if (opt.autoplaySkip > 0) devPlay->SkipPaPaNotes(opt.autoplaySkip);
-    GamePlay::DevStage devStage(game, opt.devStage);
-    GamePlay::DevSdk devSdk(game, opt.devSdk);
-    // Touches reach the touch screen in design pixels, once it exists.
-    window.SetTouchCallback([](lb::TouchPhase phase, long id, float x, float y, uint32_t atMs) {
-      if (!gTouchScreen) return;
-      int dx = 0, dy = 0;
-      lb::WindowPixelsToDesign(x, y, &dx, &dy);
-      gTouchScreen->HandleTouch(dx, dy, phase, static_cast<int>(id), atMs);
-    });
-    // The wheel stands in for a pinch, for the SDK's screens that zoom.
-    window.SetWheelCallback([](float notches) { lb::OverlayStack::Get().Pinch(std::pow(1.1, notches)); });
-    window.SetEventCallback([&lifecycle](lb::WindowEvent e) {
-      switch (e) {
-        case lb::WindowEvent::kFocusLost: lifecycle.FocusLost(); break;
-        case lb::WindowEvent::kFocusGained: lifecycle.FocusGained(); break;
-        case lb::WindowEvent::kMinimised: lifecycle.Minimised(); break;
-        case lb::WindowEvent::kRestored: lifecycle.Restored(); break;
-        case lb::WindowEvent::kQuit: break;  // the loop ends and terminates
-      }
-    });
-    // Frames that leave their pixels out are not read back either: a
-    // picture draws the frame it shows when it is taken.
-    const bool drawOnDemand = opt.drawEvery > 1;
-    if (drawOnDemand) {
-      lb::SetPictureHook([&game] {
-        const bool noted = lb::TakeFrameDrawn();
-        const bool skipped = lb::DrawsSkipped();
-        lb::SetDrawsSkipped(false);
-        game.DrawFrame();
-        lb::SetDrawsSkipped(skipped);
-        lb::TakeFrameDrawn();
-        if (noted) lb::NoteFrameDrawn();
-      });
-    } else if (!opt.screenshot.empty() || script.HasScreenshots()) {
-      lb::SetFrameCapture(true);
-    }
-    std::optional<ScriptStageWatch> stageWatch;
-    if (!opt.script.empty()) {
-      stageWatch.emplace(script);
-      script.currentStage = [&game] { return game.GetCurrentStageId(); };
-      script.touch = [](int x, int y, int phase) {
-        if (gTouchScreen) gTouchScreen->HandleTouch(x, y, phase, kScriptFinger);
-      };
-      script.findControl = [](const std::string& name, int* x, int* y) {
-        MYUI::Control* c = MYUI::FindVisibleControl(name);
-        if (c == nullptr) return false;
-        const MYUI::Point at = MYUI::ScreenCentreOf(c);
-        *x = at.x;
-        *y = at.y;
-        return true;
-      };
-      script.pressKey = [](int key) {
-        if (GamePlay::ScriptRunner::DeliverToKeyboard(key) || key > 0xFF) return;
-        MYUI::TouchProc::GetInstance()->KeyDown(0, key);
-        MYUI::TouchProc::GetInstance()->KeyUp(0, key);
-      };
-      script.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
-      script.screenshot = [&callerDir, drawOnDemand](const std::string& file) {
-        return WriteOpaqueShot(file[0] == '/' ? file : callerDir + "/" + file, drawOnDemand);
-      };
-      script.tookSomethingIn = [seen = uint64_t{0}]() mutable {
-        const uint64_t now = lb::IntakeCount();
-        const bool took = now != seen || FileDownload::Instance()->IsRunning();
-        seen = now;
-        return took;
-      };
-    }
-    long frames = 0;
-    long slowCount = 0;
-    long drawnFrames = 0;
-    uint32_t lastFrame = GetTimeMs();
-    auto lastStepReal = std::chrono::steady_clock::now();
-    GamePlay::ScriptRunner::Status scriptStatus = GamePlay::ScriptRunner::Status::kRunning;
-    while (!gStopRequested && window.PollEvents()) {
-      if (gSuspendRequested.exchange(false)) {
-        lifecycle.Minimised();
-        // Stopped here until the terminal continues the job.
-        raise(SIGSTOP);
-        lifecycle.Restored();
-      }
-      if (!driver.IsRunning()) {
-        usleep(16000);
-        continue;
-      }
-      // A frame made long on purpose (--dev-slow-frames).
-      const bool slowFrame = opt.slowEvery > 0 && ++slowCount % opt.slowEvery == 0;
-      if (slowFrame && opt.frameStepMs == 0) std::this_thread::sleep_for(std::chrono::milliseconds(opt.slowMs));
-      if (opt.frameStepMs > 0) {
-        lb::AdvanceSteppedClock(static_cast<uint32_t>(slowFrame ? opt.slowMs : opt.frameStepMs));
-        // Behind the real clock (a slow frame), the next frames run at once
-        // until it is caught up.
-        if (opt.framePaced) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(lb::SteppedClockLeadMs()));
-        } else if (lb::http::RunningCount() > 0 || GamePlay::ReconProcess::GetInstance()->ResponseTimeoutCount() > 0 ||
-                   AwaitingGameServer() || lb::SerialQueue::PendingBlocks() > 0) {
-          // Unpaced, but waiting for a peer (a download, an answer whose
-          // time-out runs) or for a worker (a page laying out, a store
-          // writing): a frame takes at least its step of real time, so
-          // neither is given less time than the game's own wait promises.
-          std::this_thread::sleep_until(lastStepReal + std::chrono::milliseconds(opt.frameStepMs));
-        }
-        lastStepReal = std::chrono::steady_clock::now();
-      } else {
-        driver.WaitNextFrame();
-      }
-      window.MakeCurrent();
-      lb::Timers::Main().Run();
-      const uint32_t now = GetTimeMs();
-      devPlay->BeforeFrame(static_cast<int32_t>(now - lastFrame));
-      devSdk.BeforeFrame();
-      devStage.BeforeFrame();
-      devApps->BeforeFrame();
-      lb::UrlRouter::DeliverPosted();
-      if (devStage.ExitCode() >= 0) {
-        exitCode = devStage.ExitCode();
-        break;
-      }
-      lastFrame = now;
-      if (devPlay->ExitCode() >= 0) {
-        exitCode = devPlay->ExitCode();
-        break;
-      }
-      game.Update();
-      const bool pixelsLeftOut = drawOnDemand && drawnFrames % opt.drawEvery != 0;
-      lb::SetDrawsSkipped(pixelsLeftOut);
-      game.Render();
-      lb::SetDrawsSkipped(false);
-      if (game.exitRequested) {
-        exitCode = game.exitStatus;
-        break;
-      }
-      if (lb::TakeFrameDrawn()) {
-        ++drawnFrames;
-        if (!pixelsLeftOut) window.Present();
-        // What the first frame did not need starts now, a step a frame.
-        lb::LateStart::Main().FramePresented();
-        if (contextReadyUs != 0) {
-          LB_LOG("start-up: first frame after %lld ms, %lld ms of it after the GL context, %lld ms of processor time",
-                 static_cast<long long>(lb::MillisSinceProcessStart()),
-                 static_cast<long long>((lb::MonotonicMicros() - contextReadyUs) / 1000),
-                 static_cast<long long>(lb::ProcessCpuMs()));
-          contextReadyUs = 0;
-          if (!opt.openUrl.empty()) {
-            // The URL may carry tokens: the SDK logs it without them.
-            const bool handled = lb::UrlRouter::HandleIncoming(opt.openUrl);
-            LB_LOG("lanebeat: --open-url handed to the game SDK, %s", handled ? "handled" : "not handled");
-          }
-        }
-      }
-      if (!opt.script.empty() && scriptStatus == GamePlay::ScriptRunner::Status::kRunning) {
-        scriptStatus = script.Step(GetTimeMs());
-        if (scriptStatus == GamePlay::ScriptRunner::Status::kQuit) break;
-        if (scriptStatus == GamePlay::ScriptRunner::Status::kFailed) {
-          exitCode = GamePlay::ScriptRunner::kFailedStatus;
-          break;
-        }
-      }
-      if (opt.frames > 0 && ++frames >= opt.frames) break;
-    }
-    driver.Stop();
-    if (!opt.screenshot.empty() && !WriteOpaqueShot(opt.screenshot, drawOnDemand)) screenshotFailed = true;
-    lb::SetPictureHook(nullptr);
-    // The game object ends its network thread before its stages go.
-    devPlay.reset();
-    devApps.reset();
-    lb::UrlRouter::SetIncomingHandler(nullptr);
-    lifecycle.Terminate();
-    lb::Timers::Main().Clear();
-    // The SDKs' queued writes finish before the exit handlers destroy what
-    // they reach (the timers, the defaults, the shared locks).
-    lb::SerialQueue::DrainAll();
+    GameRun run(opt, window, script, bundle, callerDir);
+    exitCode = run.RunFrames(contextReadyUs);
+    shotWritten = run.End();
   }
   window.Close();
   if (exitCode != 0) return exitCode;
-  return screenshotFailed ? 1 : 0;
+  return shotWritten ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The request builders' view of the layers above the connection, asked of
-// the real singletons. A holder that does not exist yet answers "nothing"
-// (the RequestSources defaults) until its issue adds it here.
+// the real singletons. What no holder answers yet keeps the RequestSources
+// default ("nothing").
 #pragma once
 
 #include "net/request_sources.h"

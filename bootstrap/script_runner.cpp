@@ -1,26 +1,21 @@
 #include "bootstrap/script_runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include <SDL_scancode.h>
+
+#include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/text_input.h"
 
 namespace GamePlay {
 
 namespace {
-
-constexpr struct {
-  const char* name;
-  int code;
-} kKeys[] = {{"Return", 13},  {"Escape", 27},  {"Backspace", 8},
-             {"Tab", 9},      {"Space", 32},   {"Delete", 127},
-             // Keys without a character: the open keyboard's editing keys.
-             {"Left", ScriptRunner::kKeyLeft}, {"Right", ScriptRunner::kKeyRight}, {"Home", ScriptRunner::kKeyHome},
-             {"End", ScriptRunner::kKeyEnd},   {"Ctrl+V", ScriptRunner::kKeyPaste}};
 
 bool ParseInt(const std::string& s, long lo, long hi, int* out) {
   if (s.empty()) return false;
@@ -90,11 +85,18 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
         return bad("drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms");
     } else if (op == "key") {
       c.kind = Command::kKey;
-      c.a = -1;
-      for (const auto& k : kKeys)
-        if (args.size() == 1 && args[0] == k.name) c.a = k.code;
-      if (c.a < 0)
-        return bad("key needs one of Return, Escape, Backspace, Tab, Space, Delete, Left, Right, Home, End, Ctrl+V");
+      const std::string usage = "key needs a key name, then down or up and a song time in ms, or nothing";
+      if (args.empty() || args.size() > 3) return bad(usage);
+      c.a = args[0] == "Ctrl+V" ? kKeyPaste : lb::KeyFromName(args[0]);
+      if (c.a == 0) return bad("no key is named \"" + args[0] + "\"");
+      if (args.size() >= 2) {
+        if (args[1] != "down" && args[1] != "up") return bad(usage);
+        c.stroke = args[1] == "down" ? Command::kDown : Command::kUp;
+      }
+      if (args.size() == 3) {
+        if (!ParseInt(args[2], 0, 3600000, &c.d)) return bad(usage);
+        c.timed = true;
+      }
     } else if (op == "text") {
       c.kind = Command::kText;
       const size_t at = raw.find("text") + 4;
@@ -119,17 +121,23 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
 bool ScriptRunner::DeliverToKeyboard(int key) {
   if (!lb::IsTextInputActive()) return false;
   switch (key) {
-    case 13: lb::DeliverKey(lb::TextKey::kReturn); break;
-    case 27: lb::DeliverKey(lb::TextKey::kEscape); break;
-    case 8: lb::DeliverKey(lb::TextKey::kBackspace); break;
-    case 127: lb::DeliverKey(lb::TextKey::kDelete); break;
-    case 32: lb::DeliverText(" "); break;
-    case kKeyLeft: lb::DeliverKey(lb::TextKey::kLeft); break;
-    case kKeyRight: lb::DeliverKey(lb::TextKey::kRight); break;
-    case kKeyHome: lb::DeliverKey(lb::TextKey::kHome); break;
-    case kKeyEnd: lb::DeliverKey(lb::TextKey::kEnd); break;
+    case SDL_SCANCODE_RETURN: lb::DeliverKey(lb::TextKey::kReturn); break;
+    case SDL_SCANCODE_ESCAPE: lb::DeliverKey(lb::TextKey::kEscape); break;
+    case SDL_SCANCODE_BACKSPACE: lb::DeliverKey(lb::TextKey::kBackspace); break;
+    case SDL_SCANCODE_DELETE: lb::DeliverKey(lb::TextKey::kDelete); break;
+    case SDL_SCANCODE_LEFT: lb::DeliverKey(lb::TextKey::kLeft); break;
+    case SDL_SCANCODE_RIGHT: lb::DeliverKey(lb::TextKey::kRight); break;
+    case SDL_SCANCODE_HOME: lb::DeliverKey(lb::TextKey::kHome); break;
+    case SDL_SCANCODE_END: lb::DeliverKey(lb::TextKey::kEnd); break;
     case kKeyPaste: lb::DeliverKey(lb::TextKey::kPaste); break;
-    default: break;  // a tab in a one-line field does nothing
+    default: {
+      // A character key types its character, as the input method would;
+      // a tab in a one-line field does nothing.
+      const std::string name = lb::KeyName(key);
+      if (key == SDL_SCANCODE_SPACE) lb::DeliverText(" ");
+      else if (name.size() == 1) lb::DeliverText(std::string(1, static_cast<char>(std::tolower(name[0]))));
+      break;
+    }
   }
   return true;
 }
@@ -263,9 +271,22 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
         dragging_ = false;
         break;
       }
-      case Command::kKey:
-        if (pressKey) pressKey(c.a);
+      case Command::kKey: {
+        uint32_t at = nowMs;
+        if (c.timed) {
+          const SongMoment moment = songMoment ? songMoment(c.d, &at) : SongMoment::kNoPlay;
+          if (moment == SongMoment::kNotYet) return Status::kRunning;
+          if (moment == SongMoment::kNoPlay) {
+            if (waited < kDefaultStageWaitMs) return Status::kRunning;
+            Fail(c, "no key-mode play ran to song time " + std::to_string(c.d) + " in " +
+                        std::to_string(kDefaultStageWaitMs) + " ms");
+            return Status::kFailed;
+          }
+        }
+        if (key && c.stroke != Command::kUp) key(c.a, true, at);
+        if (key && c.stroke != Command::kDown) key(c.a, false, at);
         break;
+      }
       case Command::kText:
         if (typeText) typeText(c.arg);
         break;

@@ -11,9 +11,15 @@
 //   tap X Y              a finger down and up at a design-space point
 //   drag X1 Y1 X2 Y2 MS  a finger down at X1 Y1, moved every frame along
 //                        the line to X2 Y2 over MS ms, lifted there
-//   key NAME             a key down and up (Return, Escape, Backspace, Tab,
-//                        Space, Delete; while an edit box has the keyboard
-//                        also Left, Right, Home, End, Ctrl+V)
+//   key NAME [down|up [AT]]
+//                        a key down and up, or only down or up, on the
+//                        keyboard's road (lb::KeyFromName's names: letters,
+//                        digits, Space, Escape, Return ...; while an edit
+//                        box has the keyboard also Ctrl+V). With AT, at AT
+//                        ms of the key-mode play's song (a note of chart
+//                        time AT is at the centre of its windows then): the
+//                        command waits for that moment and the key carries
+//                        it, so a frame later it is still judged at AT
 //   text UTF8            the rest of the line typed into the edit box that
 //                        has the keyboard
 //   wait MS              let MS milliseconds of frames pass
@@ -40,11 +46,11 @@ class ScriptRunner {
  public:
   static constexpr uint32_t kDefaultStageWaitMs = 10000;
   static constexpr int kFailedStatus = 3;
-  // Codes of the keys without a character.
-  static constexpr int kKeyLeft = 0x101, kKeyRight = 0x102, kKeyHome = 0x103, kKeyEnd = 0x104, kKeyPaste = 0x105;
+  // Ctrl+V, which is no one key.
+  static constexpr int kKeyPaste = 0x10000;
 
-  // While an edit box has the keyboard, a key is the keyboard's: true when
-  // it went there.
+  // While an edit box has the keyboard, a key (a scancode, or kKeyPaste) is
+  // the keyboard's: true when it went there.
   static bool DeliverToKeyboard(int key);
 
   enum class Status { kRunning, kFinished, kQuit, kFailed };
@@ -67,7 +73,13 @@ class ScriptRunner {
   // Design-space centre of the first visible control of that name; false
   // when none is visible.
   std::function<bool(const std::string& name, int* x, int* y)> findControl;
-  std::function<void(int key)> pressKey;
+  // A key (a scancode, or kKeyPaste) down or up, and when, on the game's
+  // clock.
+  std::function<void(int key, bool down, uint32_t atMs)> key;
+  // Whether the running key-mode play's song has reached `songMs`; when it
+  // has, `atMs` is the moment it stood there on the game's clock.
+  enum class SongMoment { kNoPlay, kNotYet, kReached };
+  std::function<SongMoment(int32_t songMs, uint32_t* atMs)> songMoment;
   std::function<void(const std::string& utf8)> typeText;
   std::function<bool(const std::string& path)> screenshot;
   // True when, since the last call, the game took something in that a
@@ -82,6 +94,9 @@ class ScriptRunner {
     std::string arg;
     int a = 0, b = 0;
     int c = 0, d = 0, ms = 0;  // a drag's end point and time
+    // A key's: down and up, down only or up only; at a song moment.
+    enum KeyStroke { kDownUp, kDown, kUp } stroke = kDownUp;
+    bool timed = false;
   };
   bool Fail(const Command& c, const std::string& why);
 

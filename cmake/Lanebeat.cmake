@@ -21,16 +21,18 @@ function(lanebeat_library target)
 endfunction()
 
 # lanebeat_test(<folder> [DEPS ...] [TIMEOUT seconds] [LABELS ...] [PROCESSORS n]
-#               [SLOW regex] [SPLIT regex])
+#               [ROAD file-pattern ...] [SLOW regex] [SPLIT regex])
 # One test executable per folder under tests/, registered with CTest. Tests
 # run from the build tree's bundle so relative resource paths resolve.
 #
 # Every test gets one of two labels: `road` when its suite lives in a source
-# that starts the real game (it includes support/game_process.h,
-# road/road_run.h or support/frame_runs.h, or runs build/lanebeat itself),
-# else `quick`. Tests whose "Suite.Name" (or, for a suite run whole, "Suite")
-# matches SLOW also get `slow`: what still needs minutes. `ctest -L quick` is
-# the developer's short loop.
+# the folder's ROAD patterns name ("*_road_test.cpp", "command_line_test.cpp":
+# the sources whose tests start the real game), else `quick`. A quick test
+# that starts the game fails and says where to declare it
+# (LANEBEAT_TEST_KIND, tests/support/game_process.h). Tests whose
+# "Suite.Name" (or, for a suite run whole, "Suite") matches SLOW also get
+# `slow`: what still needs minutes. `ctest -L quick` is the developer's
+# short loop.
 #
 # A road suite's tests are CTest tests of their own ("Suite.Name"): each
 # plays for seconds, so a parallel run spreads them. A quick suite runs
@@ -41,7 +43,7 @@ endfunction()
 # SPLIT keep a CTest test per test (long ones, so a parallel run spreads
 # them). What the source scan misses still runs, in "<folder>.Others".
 function(lanebeat_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS;SLOW;SPLIT" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS;SLOW;SPLIT" "DEPS;LABELS;ROAD" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -52,6 +54,14 @@ function(lanebeat_test name)
     list(APPEND test_properties PROCESSORS ${ARG_PROCESSORS})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(road_sources "")
+  foreach(pattern IN LISTS ARG_ROAD)
+    file(GLOB matched CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+    if(NOT matched)
+      message(FATAL_ERROR "lanebeat_test(${name}): ROAD ${pattern} names no source")
+    endif()
+    list(APPEND road_sources ${matched})
+  endforeach()
   set(road_suites "")
   set(all_suites "")
   foreach(source IN LISTS sources)
@@ -63,8 +73,7 @@ function(lanebeat_test name)
       list(APPEND suites ${suite})
     endforeach()
     list(APPEND all_suites ${suites})
-    if(text MATCHES "#include \"(support/game_process|road/road_run|support/frame_runs)\\.h\"" OR
-       text MATCHES "LANEBEAT_BINARY_DIR\\) \\+ \"/lanebeat[ \"]")
+    if(source IN_LIST road_sources)
       list(APPEND road_suites ${suites})
     endif()
   endforeach()
@@ -116,7 +125,11 @@ function(lanebeat_test name)
   # before CTest ends it (tests/support/process_logs.h).
   set(test_env "ALSOFT_DRIVERS=null;LANEBEAT_HEADLESS=1;EGL_PLATFORM=surfaceless;LANEBEAT_TEST_TIMEOUT=${ARG_TIMEOUT}")
   if(LANEBEAT_SANITIZE)
-    list(APPEND test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    # Allocation stacks unwound through the system libraries, so the
+    # suppressions name the libraries' own functions; every run says how
+    # many leaks they kept quiet.
+    list(APPEND test_env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
+         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=1"
          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
 
@@ -126,6 +139,7 @@ function(lanebeat_test name)
     set(whole_timeout 300)
   endif()
   string(REPLACE "LANEBEAT_TEST_TIMEOUT=${ARG_TIMEOUT}" "LANEBEAT_TEST_TIMEOUT=${whole_timeout}" whole_env "${test_env}")
+  list(APPEND whole_env "LANEBEAT_TEST_KIND=quick")
   set(whole_tests "")
   foreach(suite IN LISTS whole_suites)
     add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*
@@ -149,16 +163,17 @@ function(lanebeat_test name)
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_env.cmake)
   file(WRITE ${env_script}
     "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${test_env}\")\n"
     "  foreach(t IN LISTS ${target}_TESTS)\n"
-    "    set(labels quick)\n"
+    "    set(kind quick)\n"
     "    if(NOT \"${road_regex}\" STREQUAL \"\" AND t MATCHES \"^([^.]*/)?(${road_regex})\\\\.\")\n"
-    "      set(labels road)\n"
+    "      set(kind road)\n"
     "    endif()\n"
+    "    set(labels \${kind})\n"
     "    if(NOT \"${slow_regex}\" STREQUAL \"\" AND t MATCHES \"${slow_regex}\")\n"
     "      list(APPEND labels slow)\n"
     "    endif()\n"
-    "    set_tests_properties(\${t} PROPERTIES LABELS \"\${labels};${ARG_LABELS}\")\n"
+    "    set_tests_properties(\${t} PROPERTIES LABELS \"\${labels};${ARG_LABELS}\"\n"
+    "                         ENVIRONMENT \"${test_env};LANEBEAT_TEST_KIND=\${kind}\")\n"
     "  endforeach()\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
@@ -183,7 +198,7 @@ function(lanebeat_fuzz name source)
       set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS quick)
       if(LANEBEAT_SANITIZE)
         set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT
-          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+          "ASAN_OPTIONS=fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
       endif()
     endif()
   endif()

@@ -18,6 +18,7 @@
 #include "data/text_ids.h"
 #include "platform/clock.h"
 #include "platform/gaps.h"
+#include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -73,6 +74,9 @@ constexpr int32_t kDefaultDynamicLoginTrigger = 1169;
    reset, clamp}
 #define LB_FLAG(key, files, field, byDefault) \
   {Setting::kFlag, key, files, nullptr, nullptr, [](GameConfig& c) { return &c.field; }, byDefault, 0, 1, true, true}
+#define LB_LANE_KEYS(key, field, count, byDefault)                                                            \
+  {Setting::kLaneKeys, key, kKeyboard, [](GameConfig& c) { return &c.field; }, nullptr, nullptr, 0, count, count, \
+   true, false, byDefault}
 #define LB_SECONDS(key, files, field, byDefault, high)                                                     \
   {Setting::kSeconds, key, files, nullptr, [](GameConfig& c) { return &c.field; }, nullptr, byDefault, 1, high, \
    true, false}
@@ -136,12 +140,18 @@ const GameConfig::Setting GameConfig::kSettings[] = {
                kMaxTimeOutSeconds),
     LB_SECONDS("NormalTimeOutDuration", kServerFile, normalTimeOutMs_, kDefaultNormalTimeOutMs / 1000,
                kMaxTimeOutSeconds),
+    // The keyboard's lanes on a desktop: what players of lane games reach
+    // for first, the thumb's Space in the middle of five.
+    LB_LANE_KEYS("LaneKeys4", laneKeys_[0], 4, "D F J K"),
+    LB_LANE_KEYS("LaneKeys5", laneKeys_[1], 5, "D F Space J K"),
+    LB_LANE_KEYS("LaneKeys6", laneKeys_[2], 6, "S D F J K L"),
 };
 
 #undef LB_TEXT
 #undef LB_NUMBER
 #undef LB_FLAG
 #undef LB_SECONDS
+#undef LB_LANE_KEYS
 
 GameConfig* GameConfig::GetInstance() {
   static GameConfig* instance = [] {
@@ -203,6 +213,7 @@ void GameConfig::ReadEndpoints(TiXmlElement* e) {
 void GameConfig::ApplySettingDefault(const Setting& s, GameConfig& config) {
   switch (s.kind) {
     case Setting::kText: s.text(config)->clear(); break;
+    case Setting::kLaneKeys: *s.text(config) = s.textDefault; break;
     case Setting::kNumber: *s.number(config) = s.byDefault; break;
     case Setting::kFlag: *s.flag(config) = s.byDefault != 0; break;
     case Setting::kSeconds: *s.number(config) = s.byDefault * 1000; break;
@@ -217,6 +228,17 @@ void GameConfig::ReadSettings(const TiXmlElement* parent, unsigned file) {
     if (!text) continue;
     if (s.kind == Setting::kText) {
       *s.text(*this) = text;
+      continue;
+    }
+    if (s.kind == Setting::kLaneKeys) {
+      std::string why;
+      if (lb::ParseLaneKeys(text, s.low, nullptr, &why)) {
+        *s.text(*this) = text;
+      } else {
+        LB_LOG("GameConfig setting %s=\"%s\" refused (%s): \"%s\" stands", s.key, text,
+               why.c_str(), s.textDefault);
+        ApplySettingDefault(s, *this);
+      }
       continue;
     }
     int32_t v = lb::ParseLeadingInt(text);
@@ -264,6 +286,7 @@ bool GameConfig::LoadAll() {
     ReadSettings(net, kShippedFile);
     ReadEndpoints(net);
   }
+  if (TiXmlElement* keyboard = root->FirstChildElement("Keyboard")) ReadSettings(keyboard, kKeyboard);
 
   ReadUserConfig();
   ReadNotifyConfig();
@@ -272,6 +295,14 @@ bool GameConfig::LoadAll() {
   ReadNoviceFile();
   ReadHiddenSongFile();
   return true;
+}
+
+std::vector<int> GameConfig::GetLaneKeys(int laneCount) const {
+  std::vector<int> keys;
+  if (laneCount < 4 || laneCount > 6) return keys;
+  // Only a text that reads was kept; the default is one.
+  lb::ParseLaneKeys(laneKeys_[laneCount - 4], laneCount, &keys, nullptr);
+  return keys;
 }
 
 int32_t GameConfig::VersionNumberOf(const std::string& version) {

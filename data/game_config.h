@@ -54,23 +54,27 @@ struct GameInfo {
 class GameConfig {
  public:
   static GameConfig* GetInstance();
-  // One setting of "GameConfig.xml" (its Network element) or of the server
-  // settings file, declared once: the key, what kind of value it is, where
-  // it is stored, its default and the values it may take. Whether a load
-  // starts it from its default, and whether a value out of range is
-  // clamped to the nearest bound or refused (the default stands instead).
+  // One setting of "GameConfig.xml" (its Network and Keyboard elements) or
+  // of the server settings file, declared once: the key, what kind of value
+  // it is, where it is stored, its default and the values it may take.
+  // Whether a load starts it from its default, and whether a value out of
+  // range is clamped to the nearest bound or refused (the default stands
+  // instead). Lane keys are a text of `low` key names
+  // (lb::ParseLaneKeys), refused whole when one is wrong.
   struct Setting {
-    enum Kind { kText, kNumber, kFlag, kSeconds } kind;
+    enum Kind { kText, kNumber, kFlag, kSeconds, kLaneKeys } kind;
     const char* key;
-    unsigned files;  // kShippedFile | kServerFile
+    unsigned files;  // kShippedFile | kServerFile | kKeyboard
     std::string* (*text)(GameConfig&);
     int32_t* (*number)(GameConfig&);
     bool* (*flag)(GameConfig&);
     int32_t byDefault, low, high;
     bool resetOnLoad;
     bool clamp;
+    const char* textDefault = nullptr;
   };
-  static constexpr unsigned kShippedFile = 1, kServerFile = 2;
+  // kKeyboard: the Keyboard element of "GameConfig.xml".
+  static constexpr unsigned kShippedFile = 1, kServerFile = 2, kKeyboard = 4;
 
   // Numbered loading tips read at most (the count comes from a download).
   static constexpr int32_t kMaxLoadingTips = 200;
@@ -150,6 +154,9 @@ class GameConfig {
   // Values the game object reads.
   int32_t GetLoginTimeOutDuration() const { return loginTimeOutMs_; }    // ms
   int32_t GetNormalTimeOutDuration() const { return normalTimeOutMs_; }  // ms
+  // The keys of the lanes of a key-mode play of 4, 5 or 6 lanes (scancodes,
+  // platform/key_input.h), in lane order; empty for another count.
+  std::vector<int> GetLaneKeys(int laneCount) const;
   int32_t GetMinNatterTokenLength() const { return info.m_iNRCancel; }
   int32_t GetPaPaModeEnterLevel() const { return info.PaPaModeEnterLevel; }
   int32_t GetCongfigRefreshDuration() const { return info.CongfigRefreshDuration; }
@@ -388,6 +395,7 @@ class GameConfig {
   bool frontLoginControlTipEnabled_ = false;
   int32_t loginTimeOutMs_ = 0;
   int32_t normalTimeOutMs_ = 0;
+  std::string laneKeys_[3];  // 4, 5 and 6 lanes
 
   bool playMusic_ = false, shake_ = false, useDefaultNote_ = false, canAppRotate_ = false,
        previousCanAppRotate_ = false;

@@ -87,7 +87,11 @@ std::string ListPath() { return GetCachesResDir() + "MD5List.xml"; }
 void GameConfig::CheckMD5List(int32_t version) {
   TiXmlDocument first;
   bool outdated = false;
-  if (!lb::LoadXmlPath(first, ListPath())) {
+  if (!lb::IsRegularFile(ListPath())) {
+    // A first start has no list yet: it is fetched now, not an error.
+    LB_LOG("GameConfig::CheckMD5List no %s yet: fetching it", ListPath().c_str());
+    outdated = true;
+  } else if (!lb::LoadXmlPath(first, ListPath())) {
     outdated = true;
   } else {
     TiXmlDocument doc;

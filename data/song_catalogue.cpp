@@ -9,6 +9,7 @@
 #include "data/table_reader.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
 
@@ -72,7 +73,12 @@ bool SongCatalog::Load(const std::string& path, int kind) {
   int32_t count = 0;
   int32_t rc = LoadSongTable(path, rows, count);
   if (rc != 0) {
-    LB_LOG("SongCatalog::Load...failed %d: %s", rc, path.c_str());
+    const char* list = kind == 1 ? "main" : "second";
+    // The second list's table is not shipped nor served: no file is no list.
+    if (!lb::IsRegularFile(path))
+      LB_LOG("SongCatalog::Load no %s: the %s song list is empty", path.c_str(), list);
+    else
+      LB_LOG("SongCatalog::Load %s could not be read (%d): the %s song list is empty", path.c_str(), rc, list);
     return false;
   }
   for (int32_t i = 0; i < count; ++i) {

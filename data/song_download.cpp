@@ -11,7 +11,6 @@
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/text_ids.h"
-#include "platform/gaps.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -60,10 +59,9 @@ void SongDownload::Build() {
     }
     names_.push_back(name);
   };
+  // Without the PaPa mode (a test of this list alone) there are no PaPa songs.
   if (gPaPaView)
     for (const std::string& name : gPaPaView->GetPaPaSongResNames()) add(name);
-  else
-    lb::LogNotBuilt("SongDownload::Build", "the PaPa song selection (its songs are not listed)");
   SongCatalog* catalog = SongCatalog::GetInstance();
   for (const auto& song : catalog->GetSecondList()) add(song->resName);
   for (int32_t i = 0, n = catalog->GetSongCount(); i < n; ++i) add(catalog->GetSong(i)->resName);

@@ -293,7 +293,8 @@ inline constexpr int32_t kSongAudioDamagedTitle = 9002;
 inline constexpr int32_t kSongAudioDamagedText = 9003;
 // Failures of a login and of an answer, each named (9380 on): a code the
 // error table has no row for, a stored login forgotten, the sign-in
-// server's refusal of a platform login, and a download's cause.
+// server's refusal of a platform login, a download's cause, and an answer
+// whose figures cannot be true.
 inline constexpr int32_t kUnknownErrorCode = 9380;
 inline constexpr int32_t kStoredLoginExpired = 9381;
 inline constexpr int32_t kLumoSignInFailed = 9382;
@@ -304,6 +305,7 @@ inline constexpr int32_t kSongTooLarge = 9386;
 inline constexpr int32_t kDiskFull = 9387;
 inline constexpr int32_t kChartUnplayable = 9388;
 inline constexpr int32_t kPackageDamaged = 9389;
+inline constexpr int32_t kAnswerMakesNoSense = 9390;
 inline constexpr int32_t kNoblesOnly = 1087;
 inline constexpr int32_t kInSongPack = 1089;
 inline constexpr int32_t kGo = 1090;
@@ -1171,8 +1173,11 @@ inline constexpr int32_t kStarDailyToMall = 1726;
 inline constexpr int32_t kShopTitle = 907;
 inline constexpr int32_t kShopListHead = 975;
 inline constexpr int32_t kShopPackNote = 172;
-// A pack's song rows: the trial button; the pack's price caption.
+// A pack's song rows: the trial button. The pack's price caption is its
+// own text, not the buy buttons' kBuy: the popup sells nothing, it only
+// offers trials, so its price must not read as a button.
 inline constexpr int32_t kShopTrySong = 171;
+inline constexpr int32_t kShopPackPrice = 9424;
 // The top-up window: the diamond view's title and an offer's button, the
 // two header buttons, and the exchange's question (diamonds, then gold).
 inline constexpr int32_t kTopUpBuy = 1024;

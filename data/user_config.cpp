@@ -44,6 +44,10 @@ UserConfig::~UserConfig() {
 // Updated files live under Documents/Upgrade; the bundle is never written.
 std::string UserConfig::SavePath() const { return GetUpgradePath(kFileName); }
 
+// The file comes with the first save: a first start has none, which is
+// not an error.
+bool UserConfig::Exists() const { return lb::IsRegularFile(ResolveResourcePath(kFileName)); }
+
 bool UserConfig::Create() {
   lb::MakeDirs(GetDocumentsPath() + "/Upgrade");
   return lb::CreateXmlWithRoot(SavePath(), "UserConfig");
@@ -69,6 +73,10 @@ bool UserConfig::Load() {
     return false;
   }
   TiXmlDocument doc;
+  if (!Exists()) {
+    LB_LOG("UserConfig::Load no %s yet: starting with no accounts", kFileName);
+    return Create();
+  }
   if (!lb::LoadXmlFile(doc, kFileName)) return Create();
   const TiXmlElement* root = doc.RootElement();
   if (!root) return true;
@@ -99,7 +107,7 @@ bool UserConfig::Save() {
   LB_FAIL_IF(frozen_, false, "UserConfig::Save %s is damaged and could not be kept aside: not overwritten",
              SavePath().c_str());
   TiXmlDocument doc;
-  if (!lb::LoadXmlFile(doc, kFileName)) {
+  if (!Exists() || !lb::LoadXmlFile(doc, kFileName)) {
     Create();
     doc = TiXmlDocument();
     lb::LoadXmlPath(doc, SavePath());

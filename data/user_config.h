@@ -46,6 +46,8 @@ class UserConfig {
  private:
   UserConfig() = default;
   std::string SavePath() const;
+  // Whether there is a file to read, an update's or the bundle's.
+  bool Exists() const;
   // False when a damaged file could not be moved aside.
   bool KeepDamagedFile();
 

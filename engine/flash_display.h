@@ -26,10 +26,6 @@ class DisplayObject : public Object {
   virtual int GetWidth() { return width; }
   virtual int GetHeight() { return height; }
   virtual int IsVisibleInTree() { return visible; }
-  virtual int Hook14() { return 0; }
-  virtual int Hook15() { return 0; }
-  virtual int Hook16() { return 0; }
-  virtual void Hook17() {}
   virtual void Update(int elapsedMs) = 0;
   virtual void Draw() = 0;
 

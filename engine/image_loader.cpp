@@ -1,8 +1,12 @@
 #include "engine/image_loader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "platform/byte_reader.h"
 #include "platform/log.h"
@@ -17,7 +21,54 @@ bool OneOf(const std::string& ext, std::initializer_list<const char*> names) {
   return false;
 }
 
+// [SECTION] decoded pictures kept for tests
+
+struct KeptPicture {
+  int64_t size = 0, modifiedNs = 0;
+  PixelBuffer* pixels = nullptr;
+};
+struct KeptPictures {
+  std::mutex mutex;
+  bool keep = false;
+  std::map<std::string, KeptPicture> byPath;
+};
+KeptPictures& Kept() {
+  static KeptPictures kept;
+  return kept;
+}
+
+PixelBuffer* CopyOf(const PixelBuffer& p) {
+  auto* copy = new PixelBuffer(0, 0, 0, 1, 1);
+  copy->Reset(p.Width(), p.Height(), p.format, p.levelCount, p.layerCount);
+  copy->data = p.data;
+  copy->levelWidths = p.levelWidths;
+  copy->levelHeights = p.levelHeights;
+  copy->offsets = p.offsets;
+  copy->bytesPerPixel = p.bytesPerPixel;
+  if (p.palette) copy->palette = new ColorPalette(p.palette->kind, static_cast<int>(p.palette->entries.size()),
+                                                   p.palette->entries.data());
+  return copy;
+}
+
+// The file's size and time, or false when it cannot be read.
+bool Stamp(const std::string& path, int64_t* size, int64_t* modifiedNs) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  *size = st.st_size;
+  *modifiedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 }  // namespace
+
+void ImageLoader::KeepDecodedForTesting(bool keep) {
+  KeptPictures& kept = Kept();
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  kept.keep = keep;
+  if (keep) return;
+  for (auto& [path, k] : kept.byPath) ZRGL::Release(k.pixels);
+  kept.byPath.clear();
+}
 
 PixelBuffer* ImageReader::Read(File& file) {
   auto* buffer = new PixelBuffer(0, 0, 0, 1, 1);
@@ -262,6 +313,16 @@ PixelBuffer* ImageLoader::Decode(File& file) {
 
 PixelBuffer* ImageLoader::Load(const std::string& path) {
   if (!FindReader(path)) return nullptr;
+  KeptPictures& kept = Kept();
+  int64_t size = 0, modifiedNs = 0;
+  bool keep = false;
+  {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    keep = kept.keep && Stamp(path, &size, &modifiedNs);
+    const auto it = keep ? kept.byPath.find(path) : kept.byPath.end();
+    if (it != kept.byPath.end() && it->second.size == size && it->second.modifiedNs == modifiedNs)
+      return CopyOf(*it->second.pixels);
+  }
   File file;
   if (!file.Open(path, File::kRead | File::kBinary)) return nullptr;
   PixelBuffer* result = Decode(file);
@@ -269,6 +330,15 @@ PixelBuffer* ImageLoader::Load(const std::string& path) {
   if (!result) {
     LB_LOG("ImageLoader::Load cannot decode %s", path.c_str());
     if (path.find("Library/Caches/res") != std::string::npos) RemoveFile(path.c_str());
+  }
+  PixelBuffer* copy = keep && result ? CopyOf(*result) : nullptr;
+  if (copy && copy->IsValid() == result->IsValid()) {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    KeptPicture& k = kept.byPath[path];
+    ZRGL::Release(k.pixels);
+    k = {size, modifiedNs, copy};
+  } else if (copy) {
+    ZRGL::Release(copy);
   }
   return result;
 }

@@ -95,6 +95,10 @@ class ImageLoader : public ObjectRef, public Singleton<ImageLoader> {
   // Decodes bytes in memory with the reader their first bytes name.
   PixelBuffer* LoadMemory(const void* data, size_t size);
   void AddReader(ImageReader* reader);
+  // Test processes enter the same screens case after case, and decoding
+  // their sprite pages again each time was most of their time: while kept,
+  // a file of the same size and time is copied from its first decode.
+  static void KeepDecodedForTesting(bool keep);
 
  private:
   friend class Singleton<ImageLoader>;

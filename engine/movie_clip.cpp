@@ -12,11 +12,6 @@ MovieClip::MovieClip(int x, int y, int w, int h) : StageSprite(x, y, w, h) { kin
 
 MovieClip::~MovieClip() = default;
 
-void MovieClip::SetAnimationSet(const std::vector<SpriteOwned<SpriteAnimation>>* set) {
-  separateSet = set;
-  separateSetInUse = set ? 1 : 0;
-}
-
 void MovieClip::SetAnimation(int index, int loop_) {
   const std::vector<SpriteOwned<SpriteAnimation>>* source =
       separateSetInUse ? separateSet : container ? &container->animations : nullptr;

@@ -9,6 +9,7 @@ namespace ZRGL {
 ZRGL_DEFINE_CLASS(Renderer, "Renderer", ObjectRef);
 
 namespace {
+// One default object of each render property, made with the renderer.
 PropertyShade* gShade = nullptr;
 PropertyCull* gCull = nullptr;
 PropertyAlpha* gAlpha = nullptr;
@@ -24,12 +25,6 @@ Renderer::Renderer() {
   if (!gTexture) gTexture = new PropertyTexture();
   if (!gZBuffer) gZBuffer = new PropertyZBuffer();
 }
-
-PropertyShade* DefaultShadeProperty() { return gShade; }
-PropertyCull* DefaultCullProperty() { return gCull; }
-PropertyAlpha* DefaultAlphaProperty() { return gAlpha; }
-PropertyTexture* DefaultTextureProperty() { return gTexture; }
-PropertyZBuffer* DefaultZBufferProperty() { return gZBuffer; }
 
 void Renderer::Clear(uint32_t flags, uint32_t argb, float depth, int32_t stencil) {
   glClearColor(((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f, (argb & 0xff) / 255.0f,

@@ -31,11 +31,4 @@ class Renderer : public ObjectRef, public Singleton<Renderer> {
   Camera* camera_ = nullptr;
 };
 
-// The default render properties, made with the renderer.
-PropertyShade* DefaultShadeProperty();
-PropertyCull* DefaultCullProperty();
-PropertyAlpha* DefaultAlphaProperty();
-PropertyTexture* DefaultTextureProperty();
-PropertyZBuffer* DefaultZBufferProperty();
-
 }  // namespace ZRGL

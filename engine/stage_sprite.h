@@ -63,8 +63,6 @@ class StageSprite : public DisplayObjectContainer {
   // the low 10 bits.
   virtual int SetSprite(SpriteContainer* container, int frameWord);
   virtual void SetDrawMode(int outlineFlag, int outlineWidth, const uint32_t* outlineColour);
-  virtual int Hook33() { return 0; }
-  virtual int Hook34() { return 0; }
 
   // The container of the UID in bits 11-21 from the sprite resource list.
   void SetSpriteById(int packedId);
@@ -126,9 +124,6 @@ class MovieClip : public StageSprite {
   int GotoAndPlay(int frame, int index, int loop);
   void GotoAndStop(int frame, int index, int loop);
   int IsAnimationFinished() const;
-  // Plays animations of `set` instead of the container's (null: the
-  // container's again).
-  void SetAnimationSet(const std::vector<SpriteOwned<SpriteAnimation>>* set);
 
   uint8_t playing = 0;
   uint8_t animationMode = 0;

@@ -154,6 +154,15 @@ int TouchScreen::HandleTouch(int x, int y, int phase, int touchId, uint32_t atMs
   return handled;
 }
 
+int TouchScreen::HandleListenerTouch(int x, int y, int phase, int touchId, uint32_t atMs) {
+  struct Only {
+    bool& flag;
+    explicit Only(bool& f) : flag(f) { flag = true; }
+    ~Only() { flag = false; }
+  } only(listenersOnly_);
+  return HandleTouch(x, y, phase, touchId, atMs);
+}
+
 bool TouchScreen::InputTime(uint32_t* atMs) const {
   if (!stamped_) return false;
   if (atMs) *atMs = stampMs_;
@@ -166,7 +175,7 @@ void TouchScreen::Record(int kind, const short point[2], int slot) {
   in.x = point[0];
   in.y = point[1];
   in.slot = slot;
-  pending_.push_back(in);
+  if (!slots_[slot].listenersOnly) pending_.push_back(in);
   history_[historyIndex_] = in;
   historyIndex_ = (historyIndex_ + 1) % kHistory;
   historyFilled_ = std::min(historyFilled_ + 1, kHistory);
@@ -188,6 +197,7 @@ void TouchScreen::TouchBegan(const short point[2], int touchId) {
   Slot& s = slots_[slot];
   if (touchId != -1) s.touchId = touchId;
   s.active = 1;
+  s.listenersOnly = listenersOnly_ ? 1 : 0;
   slotStamped_[slot] = false;
   for (short* p : {s.start, s.previous, s.mark, s.current}) {
     p[0] = point[0];

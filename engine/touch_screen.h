@@ -52,6 +52,7 @@ class TouchScreen {
     int32_t time = 0;
     int32_t phase = kSlotBegan;
     uint8_t released = 1;
+    uint8_t listenersOnly = 0;  // a key's finger: the UI never hears it
   };
   struct Input {
     int32_t kind = 0;
@@ -98,6 +99,10 @@ class TouchScreen {
   // While the listeners hear an input that came with its time: that time.
   // False for inputs without one (and outside the listeners' calls).
   bool InputTime(uint32_t* atMs) const;
+  // A touch for the raw-touch listeners alone (a lane key's finger): it
+  // takes a slot and is judged as any other, but never reaches the touch
+  // processor, so it presses no button that lies where the lane is.
+  int HandleListenerTouch(int x, int y, int phase, int touchId, uint32_t atMs);
   void TouchBegan(const short point[2], int touchId);
   void TouchMoved(const short point[2], int touchId);
   void TouchEnded(const short point[2], int touchId);
@@ -153,6 +158,7 @@ class TouchScreen {
   uint8_t pressed_ = 0;
   ITouchProcessor* processor_ = nullptr;
   bool stamped_ = false;
+  bool listenersOnly_ = false;  // the touch being handled is a listener touch
   uint32_t stampMs_ = 0;
   // Each finger's latest stamp: its inputs may not go back in time.
   bool slotStamped_[kSlots] = {};

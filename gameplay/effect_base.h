@@ -15,11 +15,9 @@ class EffectBase {
   EffectBase() = default;
   ~EffectBase() = default;
 
-  virtual void Hook1() {}
   // Derived: the base update, then every live instance advanced and the
   // finished ones released.
   virtual void Update(int elapsedMs) { (void)elapsedMs; }
-  virtual void Hook3() {}
   // Gives the instance at poolSlot back to the pool.
   virtual void Release() {}
   // Destroys every pooled instance.

@@ -98,10 +98,9 @@ void GameBoard::SetClipRotation(float degrees) {
   clip->player->angle = degrees;
 }
 
-void GameBoard::PlayClip(int frame, int loop) {
+void GameBoard::PlayClip(int frame, int loop, int animation) {
   if (!clip) return;
-  clip->SetAnimation(0, loop);
-  clip->GotoAndPlay(frame, 0, loop);
+  clip->GotoAndPlay(frame, animation, loop);
 }
 
 void GameBoard::StopClip() {
@@ -127,11 +126,6 @@ void GameBoard::SetQuad(float tlx, float tly, float trx, float try_, float blx, 
 void GameBoard::SetCentredRect(float cx, float cy, float w, float h) {
   const float l = cx - w / 2, r = cx + w / 2, t = cy - h / 2, b = cy + h / 2;
   SetQuad(l, t, r, t, l, b, r, b);
-}
-
-void GameBoard::ClearQuad() {
-  for (auto& c : corners) c[0] = c[1] = c[2] = 0;
-  options.mode = 0;
 }
 
 void GameBoard::SetAlpha(int alpha) { SetAlphaTree(alpha); }

@@ -40,7 +40,8 @@ class GameBoard : public Flash::StageSprite {
   void SetClipScale(float sx, float sy);
   void SetClipLoop(int loop);
   void SetClipRotation(float degrees);
-  void PlayClip(int frame, int loop);
+  // Plays the clip's animation `animation` from `frame`.
+  void PlayClip(int frame, int loop, int animation = 0);
   void StopClip();
   void SetClipVisible(bool visible);
 
@@ -49,8 +50,6 @@ class GameBoard : public Flash::StageSprite {
   void SetQuad(float tlx, float tly, float trx, float try_, float blx, float bly, float brx, float bry);
   // The free quad of an upright rectangle centred on (cx, cy).
   void SetCentredRect(float cx, float cy, float width, float height);
-  // Back to drawing at the board's position (no free quad).
-  void ClearQuad();
   // Alpha 0-255 of the board (and its clip).
   void SetAlpha(int alpha);
 

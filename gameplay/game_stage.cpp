@@ -14,7 +14,9 @@
 #include "app/message_dispatcher.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
+#include "data/game_config.h"
 #include "data/table_helper.h"
+#include "engine/key_fingers.h"
 #include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
@@ -28,6 +30,7 @@
 #include "gameplay/screens/revive_ui.h"
 #include "net/protocol/message_ids.h"
 #include "platform/clock.h"
+#include "platform/key_input.h"
 #include "platform/log.h"
 #include "ui/ui_manager.h"
 
@@ -69,6 +72,7 @@ GameStage::~GameStage() {
   // test's) is forgotten by those it registered with.
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
   EventManager::GetInstance()->RemoveHandler(this);
+  KeyFingers::Get().Clear();
   boards_.ReleaseBoards();
   MYUI::RemoveControlDestroyedListener(hudDestroyedToken_);
   if (instance_ == this) instance_ = nullptr;
@@ -91,6 +95,23 @@ void GameStage::Enter() {
   boards_.CreateBoards();
   boards_.PrepareNotePool();
   AwaitStart(mode, tutorial);
+  GiveKeysTheLanes();
+}
+
+// On a desktop the keyboard's keys are the fingers: each lane's key goes
+// down at the lane's centre on the judging line, and the HUD shows which
+// key is which lane for the first seconds.
+void GameStage::GiveKeysTheLanes() {
+  const std::vector<int> keys = GameConfig::GetInstance()->GetLaneKeys(laneCount);
+  const LaneLayout& layout = LaneLayoutFor(laneCount);
+  std::vector<KeyFingers::Lane> lanes;
+  std::vector<std::string> labels;
+  for (size_t i = 0; i < keys.size() && static_cast<int>(i) < layout.count; ++i) {
+    lanes.push_back({keys[i], static_cast<short>(layout.centres[i]), static_cast<short>(kJudgeLineY)});
+    labels.push_back(lb::KeyLabel(keys[i]));
+  }
+  KeyFingers::Get().SetLanes(std::move(lanes), [this](int lane, uint32_t atMs) { return judge_.SlideFingerTo(lane, atMs); });
+  if (hud_) hud_->ShowKeyHints(labels, layout.centres);
 }
 
 // A re-entry starts clean: what the last song left is released, the
@@ -242,6 +263,7 @@ void GameStage::AwaitStart(int mode, bool tutorial) {
 }
 
 void GameStage::Leave() {
+  KeyFingers::Get().Clear();
   if (revive_) revive_->Hide();
   if (hud_) {
     hud_->SetVisible(false);
@@ -344,6 +366,7 @@ void GameStage::RunFrame(int deltaMs) {
   boards_.UpdateBeatFlash();
   boards_.UpdateProgress();
   boards_.UpdateShield(deltaMs);
+  if (hud_) hud_->AdvanceKeyHints(deltaMs);
   if (tutorial) {
     flow_.UpdateTutorial(deltaMs);
     return;

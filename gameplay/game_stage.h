@@ -76,6 +76,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void OnEvent(int id) override { flow_.OnEvent(id); }
   void OnResponseTimeout(int id, int code) override { flow_.OnResponseTimeout(id, code); }
   void StartReconnect() override { flow_.StartReconnect(); }
+  bool HoldsReconnectPrompt() override { return !itemPageShown; }
   void OnReconnectResult(int result) override { flow_.OnReconnectResult(result); }
   // The play-start request of modes 0, 1 and 8, 7, and 9.
   void SendPlayStart() { flow_.SendPlayStart(); }
@@ -130,6 +131,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
     judge_.SetNoteJudged(note, active, ticks, time);
   }
   void ShowLanePress(int lane, bool on) { boards_.ShowLanePress(lane, on); }
+  void ShowHit(int lane, int grade) { boards_.ShowHit(lane, grade); }
   void ShowJudgementText(int text, bool withCombo) { boards_.ShowJudgementText(text, withCombo); }
   // Told of every applied judgement (tests, the development log).
   void SetJudgementObserver(std::function<void(const JudgementRecord&)> observer) {
@@ -158,6 +160,8 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   GameBoard* ProgressHead() const { return boards_.progressHead_; }
   GameBoard* ProgressFill() const { return boards_.progressFill_; }
   const std::array<GameBoard*, 2>& BeatFlash() const { return boards_.beatFlash_; }
+  // A lane's hit flash, by lane.
+  const std::vector<GameBoard*>& HitFlashes() const { return boards_.hitAnims_; }
   const std::vector<GameBoard*>& Separators() const { return boards_.separators_; }
   const std::array<GameBoard*, 2>& Rails() const { return boards_.rails_; }
   const std::array<GameBoard*, 4>& JudgementTexts() const { return boards_.judgementTexts_; }
@@ -231,6 +235,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void BuildJudgeWindows();
   void ShowPlayScreen(int mode, bool tutorial);
   void AwaitStart(int mode, bool tutorial);
+  void GiveKeysTheLanes();
   // The steps of Update: what runs before the clocks move, and the frame
   // of a running song.
   bool HoldBeforeClocks(int deltaMs);

@@ -147,6 +147,7 @@ void LaneJudge::ApplyJudgement(ChartNote* note, int grade, int strictGrade, int 
     static constexpr int kTextOfGrade[6] = {3, 0, 0, 0, 1, 2};
     const bool tutorial = s_.game && s_.game->tutorialRunning;
     s_.boards_.ShowJudgementText(tutorial ? 0 : kTextOfGrade[out.finalGrade], out.finalGrade != kMiss);
+    if (out.finalGrade != kMiss) s_.boards_.ShowHit(note ? note->lane : lane, out.finalGrade);
   }
   if (out.finalGrade == kMiss) s_.boards_.OnMiss();
   const JudgementRecord record{out.finalGrade, grade, strictGrade, kind, out.hitOffset, touchTime, ordinal};
@@ -279,6 +280,51 @@ void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
     SetLaneFlag(holdGlow_, hn->lane, false);
     held->state = LiveNote::kFinished;
   }
+}
+
+int LaneJudge::SlideFingerTo(int lane, uint32_t atMs) {
+  if (lane < 0 || lane >= s_.laneCount || !AcceptsTouches()) return -1;
+  const int32_t at = s_.clockRunning ? JudgeClockAtStamp(s_.judgeClock, s_.clockMovedAt, atMs, "key judge")
+                                     : s_.judgeClock;
+  for (TouchRecord& r : touches_) {
+    if (r.released) continue;
+    if (r.held) {
+      if (SlidesTo(r, *r.held, lane, at)) return r.touchId;
+      continue;
+    }
+    if (r.judged) continue;
+    const LiveNote* next = NoteToTake(r);
+    if (!next || !SlidesTo(r, *next, lane, at)) continue;
+    JudgeTouch(r, s_.judgeClock);
+    r.judged = true;
+    if (r.held && SlidesTo(r, *r.held, lane, at)) return r.touchId;
+  }
+  return -1;
+}
+
+bool LaneJudge::SlidesTo(const TouchRecord& r, const LiveNote& held, int lane, int32_t at) const {
+  const ChartNote& n = *held.note;
+  if (held.state == LiveNote::kFinished) return false;
+  const ChartNote* slide = nullptr;
+  if (IsChainHead(n)) {
+    const LiveNote* inPlay = !r.chainQueue.empty() ? r.chainQueue.back() : r.chainCurrent ? r.chainCurrent : &held;
+    slide = inPlay->note->next;
+    if (inPlay == &held && n.IsSlide() && r.slides == 0) slide = &n;
+    if (!slide || !slide->IsSlide() || lane - slide->lane != slide->value) return false;
+  } else {
+    if (!n.IsSlide() || n.IsHold() || r.slides != 0 || lane - r.lane != n.value) return false;
+    slide = &n;
+  }
+  return GradeAgainst(s_.widened, slide->time, at) != kGradeNone;
+}
+
+LiveNote* LaneJudge::NoteToTake(const TouchRecord& r) const {
+  for (LiveNote* p : s_.boards_.liveNotes_) {
+    const ChartNote& n = *p->note;
+    if (p->state != LiveNote::kLive || n.active || n.lane != r.lane || IsChainMiddleOrTail(n)) continue;
+    if (GradeAgainst(s_.widened, n.time, r.touchTime) != kGradeNone) return p;
+  }
+  return nullptr;
 }
 
 // A finger holding a chain head: across the chain's slides, or off it.

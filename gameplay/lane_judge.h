@@ -54,6 +54,13 @@ class LaneJudge {
   // A record for a finger on `lane`, unless the finger has one; its touch
   // time is the clock of the touch.
   void AddTouch(int lane, int touchId);
+  // The slot of the finger whose slide a finger arriving on `lane` at
+  // `atMs` (the game's clock) would complete inside the slide's windows
+  // (the plain slide it holds, or the chain slide it plays next), or -1. A
+  // finger pressed since the last frame first takes its note, as a move of
+  // it would. The keyboard asks before each lane press: a press before the
+  // slide's windows open is a finger of its own.
+  int SlideFingerTo(int lane, uint32_t atMs);
   // The judge clock at the moment of the touch being handled: the clock of
   // the last frame moved on by the time since that frame (the touch screen
   // stamps every input), or the clock itself outside a touch or while the
@@ -101,6 +108,11 @@ class LaneJudge {
   void HandOver(ChartNote* note);
   void PlayAutomaticNotes();
   void TakeNote(TouchRecord& r);
+  // The note TakeNote would give a fresh record, or null.
+  LiveNote* NoteToTake(const TouchRecord& r) const;
+  // Whether a finger holding `held` with record `r` completes a slide by
+  // arriving on `lane`.
+  bool SlidesTo(const TouchRecord& r, const LiveNote& held, int lane, int32_t at) const;
   // A finger's judging at judge clock `now`: the frame's, or the moment of
   // the finger's move or lift (a hold's ticks up to then).
   void JudgeTouch(TouchRecord& r, int32_t now);

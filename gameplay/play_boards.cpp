@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/event_manager.h"
 #include "app/game.h"
@@ -324,8 +325,9 @@ void PlayBoards::CreateBoards() {
     keyImages_.push_back(key);
     GameBoard* hit = GameBoard::CreateEx(PlayArt::kHitUid, 1, 0, "", 0);
     hit->SetPosition(l.centres[k], s_.kJudgeLineY);
-    hit->SetClipScale(kEffectScale, kEffectScale);
     hit->SetClipVisible(false);
+    // Shown for each hit and gone when its flash has played.
+    if (hit->clip) hit->clip->hideWhenFinished = 1;
     hitAnims_.push_back(hit);
   }
   if (tutorial) {
@@ -822,9 +824,24 @@ void PlayBoards::UpdateShield(int deltaMs) {
 
 void PlayBoards::ShowLanePress(int lane, bool on) {
   if (lane < 0 || lane >= static_cast<int>(pressAnims_.size()) || !on) return;
-  const size_t k = static_cast<size_t>(lane);
-  pressAnims_[k]->PlayClip(0, 0);
-  hitAnims_[k]->PlayClip(0, 0);
+  pressAnims_[static_cast<size_t>(lane)]->PlayClip(0, 0);
+}
+
+void PlayBoards::ShowHit(int lane, int grade) {
+  // HitEffect's animations: 0 perfect, 1 great, 2 good; the better the hit,
+  // the larger its flash.
+  struct Flash {
+    int animation;
+    float scale;
+  };
+  static constexpr Flash kFlashOfGrade[] = {{0, 1.6f}, {1, 1.25f}, {1, 1.25f}, {1, 1.25f}, {2, 0.95f}};
+  if (lane < 0 || lane >= static_cast<int>(hitAnims_.size())) return;
+  if (grade < 0 || grade >= static_cast<int>(std::size(kFlashOfGrade))) return;
+  const Flash& flash = kFlashOfGrade[grade];
+  GameBoard* hit = hitAnims_[static_cast<size_t>(lane)];
+  hit->SetClipScale(flash.scale, flash.scale);
+  hit->SetClipVisible(true);
+  hit->PlayClip(0, 0, flash.animation);
 }
 
 }  // namespace GamePlay

@@ -60,6 +60,9 @@ class PlayBoards {
 
   // [SECTION] the frame's boards
   void ShowLanePress(int lane, bool on);
+  // The flash of a hit of `grade` (0 perfect to 4, below a miss) on the
+  // judging line of `lane`.
+  void ShowHit(int lane, int grade);
   void ShowJudgementText(int text, bool withCombo);
   void UpdateJudgementText(int deltaMs);
   void UpdateCountDown(int deltaMs);

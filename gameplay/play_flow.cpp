@@ -593,10 +593,6 @@ void PlayFlow::AnswerRefusedStart(Game* game, int result) {
   game->ChangeStage(EntryStage(game->playMode));
 }
 
-void PlayFlow::EnterEntryStage() {
-  if (s_.game) s_.game->ChangeStage(EntryStage(s_.game->playMode));
-}
-
 // ---------------------------------------------------------------------------
 // [SECTION] Tutorial play: tips, demonstration, hand and end
 

@@ -62,7 +62,6 @@ class PlayFlow {
   // Without misses the full-combo panel must be shown and done.
   bool FullComboDone();
   bool CheckEndOfChart();
-  void EnterEntryStage();
 
   // [SECTION] time-outs and reconnecting
   void OnResponseTimeout(int id, int code);

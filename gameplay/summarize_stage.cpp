@@ -16,6 +16,7 @@
 #include "data/song_catalogue.h"
 #include "data/text_ids.h"
 #include "engine/sprite_resource_list.h"
+#include "gameplay/answer_checks.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
@@ -207,7 +208,10 @@ void SummarizeStage::HanderMessage(const MessageRecord* record) {
     ReconProcess* recon = ReconProcess::GetInstance();
     recon->RemoveResponseTimeout(kResultTimeoutId, 0);
     recon->CloseWaitBox();
-    if (answer->result == 0) {
+    const std::string senseless = answer->result == 0 ? WhyResultMakesNoSense(*answer) : std::string();
+    if (!senseless.empty()) {
+      RefuseAnswer("SummarizeStage::HanderMessage", senseless);
+    } else if (answer->result == 0) {
       if (current) ShowResult(*record);
       else storedResult = std::make_unique<MessageRecord>(*record);
       resultShown = true;

@@ -13,6 +13,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "platform/log.h"
+#include "screens/kit/account_request.h"
 
 namespace GamePlay {
 
@@ -98,6 +99,8 @@ void GuildListStage::HanderMessage(const MessageRecord* record) {
       const bool apply = record->subId == SubId::kGuildApplyResponse;
       const bool accepted = apply ? Accepted<GuildApplyResponse>(record) != nullptr
                                   : Accepted<GuildApplyCancelResponse>(record) != nullptr;
+      // Told either way (the button's word or the box): it takes a press again.
+      if (ScreenShown()) ScreenKit::ReleaseAccountButtons(screen_, "ButtonApply");
       if (!accepted) break;
       // The store has taken the same answer already: the button follows it.
       if (ScreenShown()) screen_->RefreshSelectedGuild();

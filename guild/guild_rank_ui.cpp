@@ -101,8 +101,6 @@ GuildRankUIImpl* GuildRankUIImpl::Create() {
 // The rows and the drop-down are the guild list's.
 GuildRankUIImpl::GuildRankUIImpl() { AddSpriteSet("GuildList"); }
 
-int32_t GuildRankUIImpl::LastRequestOffset() { return gLastRequestOffset; }
-
 // [SECTION] showing and hiding
 
 void GuildRankUIImpl::Init() {

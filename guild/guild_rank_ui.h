@@ -90,9 +90,6 @@ class GuildRankUIImpl : public GuildRankUI {
   const GamePlay::GuildDetailInfo* GuildOfRow(const MYUI::Control* row) const;
   // The area an area row stands for; null for another control.
   const GamePlay::GuildArea* AreaOfRow(const MYUI::Control* row) const;
-  // The vertical offset of the last page asked during the current pull
-  // past the end; -1 when none. One value for the whole process.
-  static int32_t LastRequestOffset();
 
  private:
   static MYUI::Control* ItemOf(MYUI::ListBoxAdv* list, MYUI::Control* control);

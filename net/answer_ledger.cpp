@@ -12,14 +12,33 @@ struct Pair {
   int32_t request, answer;
 };
 
-// One answer each, and each changes the account: handled twice, it is
-// shown or applied twice.
+// Every claim and spend: one answer each, and each changes what the player
+// holds, so an answer handled twice is shown or applied twice. Only
+// answers that come to a request are counted here: one the server also
+// sends unasked would be dropped.
 constexpr Pair kCounted[] = {
+    // purchases and spends
     {SubId::kBuyGoodsRequest, SubId::kBuyGoodsResponse},
-    {SubId::kCreateGuildRequest, SubId::kCreateGuildResponse},
     {SubId::kKeyBuyRequest, SubId::kKeyBuyResponse},
     {SubId::kStarMallExchangeRequest, SubId::kStarMallExchangeResponse},
     {SubId::kBuySongLevelRequest, SubId::kBuySongLevelResponse},
+    {SubId::kSelectModeQueryRequest, SubId::kSelectModeQueryResponse},
+    {SubId::kPvpScoreQueryRequest, SubId::kPvpScoreQueryResponse},
+    {SubId::kOpenPvpBoxRequest, SubId::kOpenPvpBoxResponse},
+    {SubId::kRoleInfoRequest, SubId::kRoleInfoResponse},
+    {SubId::kRoleUpgradeRequest, SubId::kRoleUpgradeResponse},
+    {SubId::kPaPaRandomLuckRequest, SubId::kPaPaRandomLuckResponse},
+    {SubId::kCreateGuildRequest, SubId::kCreateGuildResponse},
+    {SubId::kGuildApplyRequest, SubId::kGuildApplyResponse},
+    // claims
+    {MsgId::kActiveLoginRequest, MsgId::kActiveLoginResponse},
+    {SubId::kMailActionRequest, SubId::kMailActionResponse},
+    {SubId::kMailOperateRequest, SubId::kMailOperateResponse},
+    {SubId::kReceiveRewardRequest, SubId::kReceiveRewardResponse},
+    {SubId::kReceiveTaskRewardRequest, SubId::kReceiveTaskRewardResponse},
+    {SubId::kReceiveListedRewardRequest, SubId::kReceiveListedRewardResponse},
+    {SubId::kReceiveQuestPrizeRequest, SubId::kReceiveQuestPrizeResponse},
+    {SubId::kReceiveNobleGiftRequest, SubId::kReceiveNobleGiftResponse},
     {SubId::kOpenFloorBoxRequest, SubId::kOpenFloorBoxResponse},
 };
 

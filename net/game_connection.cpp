@@ -89,6 +89,7 @@ void GameConnection::Install(Opening&& o) {
   m_bUseFerry = o.useFerry;
   m_bPlainFraming = o.plain;
   failAtOnce_ = o.failNow;
+  attemptRunning_ = m_pSocket != nullptr || !m_pFerrySocket.empty() || failAtOnce_;
   m_bLoggedIn = false;
   recvCount_ = 0;
   stalledMs_ = 0;
@@ -333,6 +334,7 @@ void GameConnection::CloseConnect(int reportLost) {
       s.reset();
     }
     failAtOnce_ = false;
+    attemptRunning_ = false;
     m_bConnected = false;
     m_bCloseConnect = false;
     m_bLoggedIn = false;
@@ -401,6 +403,30 @@ bool IsAnswered(int32_t requestId) {
     default:
       return true;
   }
+}
+
+// Answers that move the player to a stage. A copy of one arriving while
+// its stage is current would enter the stage again and reset what it
+// holds (a versus wait started over, a match lost); the dispatcher drops
+// it by the print of its bytes.
+struct MoveRow {
+  int32_t answer;
+  int32_t stage;
+};
+constexpr MoveRow kStageMoves[] = {
+    {SubId::kPvpEnterResponse, StageId::kPvpState},
+    {SubId::kPvpMatchFoundNotify, StageId::kPvpState},
+    {SubId::kFetchPvpResultResponse, StageId::kPvpCompare},
+};
+
+StageMove MoveOf(int32_t keyId, const uint8_t* bytes, size_t n) {
+  for (const MoveRow& row : kStageMoves) {
+    if (row.answer != keyId) continue;
+    uint64_t print = 1469598103934665603ull;  // FNV-1a
+    for (size_t i = 0; i < n; ++i) print = (print ^ bytes[i]) * 1099511628211ull;
+    return StageMove{row.stage, keyId, print};
+  }
+  return StageMove{};
 }
 
 void ForgetStaleAnswers(int64_t now) {
@@ -615,7 +641,7 @@ void GameConnection::CutFrames() {
         bool queued;
         {
           std::lock_guard<std::mutex> lock(dispatcher->GetMutex());
-          queued = dispatcher->PushMessage(msgId, std::move(record), bytes);
+          queued = dispatcher->PushMessage(msgId, std::move(record), bytes, MoveOf(keyId, message, messageLength));
         }
         if (!queued) {
           LB_LOG("GameConnection::CutFrames received queue full, closing");

@@ -135,6 +135,8 @@ class GameConnection {
   // Address of the connection that stands (the gateway that won, or the
   // direct one).
   const std::string& ServerHost() const { return serverHost_; }
+  // An open operation's sockets are trying to connect.
+  bool IsConnecting() const { return attemptRunning_ && !m_bConnected; }
   int32_t ServerPort() const { return serverPort_; }
 
   // Read across threads.
@@ -150,6 +152,7 @@ class GameConnection {
   int32_t m_connectTime = 0;
 
  private:
+  std::atomic<bool> attemptRunning_{false};
   struct Opening {
     std::unique_ptr<Socket> direct;
     std::vector<std::unique_ptr<Socket>> gateways;

@@ -5,6 +5,7 @@
 
 #include "net/message_manager.h"
 #include "platform/log.h"
+#include "platform/url_log.h"
 
 namespace GamePlay {
 
@@ -17,7 +18,7 @@ void MessageManager::SetUserInfo(const MessageRecord* record) {
   const UserInfoNotify* info = record ? record->Body<UserInfoNotify>() : nullptr;
   if (!info) return;
   userInfo_ = *info;
-  LB_LOG("user head url: %s", userInfo_.headUrl);
+  LB_LOG("user head url: %s", lb::UrlForLog(userInfo_.headUrl).c_str());
 }
 
 void MessageManager::SetLastResult(const MessageRecord* record) {

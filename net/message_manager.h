@@ -187,6 +187,7 @@ class MessageManager : public GameConnection,
 
  protected:
   bool HasKeptSongs() const override { return keptSongs_ != nullptr; }
+  bool HasLoggedIn() const override { return GetLoginResponse() != nullptr; }
 
   // Pairs from message 166 and from the kept song answer.
   std::vector<SongLevelInfo> m_ownedLevels;

@@ -197,11 +197,20 @@ void ReconProcess::StartReconnect() {
 
 // [SECTION] prompt and boxes
 
-// The prompt waits while the player is in one of the two play stages.
+// The prompt waits while a song is played in one of the two play stages;
+// their item pages before the song are menus like any other.
 void ReconProcess::CheckPrompt() {
   if (!promptPending_ || promptShown_) return;
   const int stage = CurrentStageId();
-  if (stage == StageId::kGame || stage == StageId::kPaPaGame) return;
+  // Logged out meanwhile: the login stage makes its own connection.
+  if (stage == StageId::kLogin || stage == StageId::kStartUpLogo || stage == StageId::kLogo) {
+    promptPending_ = false;
+    return;
+  }
+  if (stage == StageId::kGame || stage == StageId::kPaPaGame) {
+    ResponseTimeoutHandler* play = StageTimeoutOwner(stage);
+    if (play == nullptr || play->HoldsReconnectPrompt()) return;
+  }
   ShowReconnectPrompt(this);
   promptPending_ = false;
   promptShown_ = true;

@@ -54,6 +54,22 @@ void RequestBuilders::AddTimeout(int id, ResponseTimeoutHandler* owner, int code
 
 void RequestBuilders::ClearRequest(MessageRecord& record) { record = MessageRecord{}; }
 
+bool RequestBuilders::LineStands() {
+  if (connection_.m_bConnected) {
+    lineLossNoted_ = false;
+    return true;
+  }
+  // An open that runs reports its own outcome.
+  if (connection_.IsConnecting() || GetLoginPlatform() == 0 || !HasLoggedIn()) return false;
+  const int stage = gGame ? gGame->GetCurrentStageId() : StageId::kNone;
+  if (stage == StageId::kNone || stage == StageId::kLogin || stage == StageId::kStartUpLogo || stage == StageId::kLogo)
+    return false;
+  if (!lineLossNoted_) LB_LOG("RequestBuilders: a request on a closed line; the reconnect prompt takes over");
+  lineLossNoted_ = true;
+  Recon().OnConnectionLost();
+  return false;
+}
+
 void RequestBuilders::FillIdentityHead(MessageHead& head) {
   head.version = kRequestVersion;
   head.extraLength = 0;
@@ -123,6 +139,7 @@ void RequestBuilders::SendLoginRequest() {
 
 void RequestBuilders::SendLogout() {
   connection_.m_bLoggedIn = false;
+  // Leaving needs no line: a closed one brings no prompt here.
   if (!connection_.m_bConnected) return;
   LB_LOG("MessageManager:send logout msg!!!");
   MessageRecord& r = PrepareRequest();
@@ -135,7 +152,7 @@ void RequestBuilders::SendLogout() {
 // [SECTION] songs and play
 
 void RequestBuilders::SendFetchSongList() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   LB_LOG("MessageManager:send fetch song list msg!!!");
   MessageRecord& r = PrepareRequest();
   proto::PrepareBody<FetchSongListRequest>(r);
@@ -143,7 +160,7 @@ void RequestBuilders::SendFetchSongList() {
 }
 
 void RequestBuilders::SendFetchSongsInfo() {
-  if (!connection_.m_bConnected || HasKeptSongs()) return;
+  if (!LineStands() || HasKeptSongs()) return;
   LB_LOG("MessageManager:send fetch songs info!!!");
   MessageRecord& r = PrepareRequest();
   proto::PrepareBody<FetchSongRequest>(r).clientVersion = Services().GetVersionNumber();
@@ -152,7 +169,7 @@ void RequestBuilders::SendFetchSongsInfo() {
 
 void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, int mode, int itemCount, int modeValue2,
                                      int modeValue) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   LB_LOG("MessageManager:send play msg!!!");
   const RequestSources& sources = GetRequestSources();
   MessageRecord& r = PrepareRequest();
@@ -181,7 +198,7 @@ void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, int mode, i
 }
 
 void RequestBuilders::SendReport(int firstIndex) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   LB_LOG("MessageManager:send report msg!!!");
@@ -219,7 +236,7 @@ void RequestBuilders::SendReport(int firstIndex) {
 }
 
 void RequestBuilders::SendResult(int failed) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   LB_LOG("MessageManager:send result msg!!!");
@@ -247,7 +264,7 @@ void RequestBuilders::SendFetchPaPaRank(int songId, int levelKey, int rankKind, 
 
 void RequestBuilders::SendRankRequest(int songId, int levelKey, int rankKind, int firstIndex, int count, int value1,
                                      int value2, int value3) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   LB_LOG("MessageManager:send fetch rank msg!!!");
   MessageRecord& r = PrepareRequest();
   FetchRankRequest& b = proto::PrepareBody<FetchRankRequest>(r);
@@ -263,7 +280,7 @@ void RequestBuilders::SendRankRequest(int songId, int levelKey, int rankKind, in
 }
 
 void RequestBuilders::SendFetchSongRankDetail(const char* playerId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   MessageRecord& r = PrepareRequest();
   FetchSongRankDetailRequest& b = proto::PrepareBody<FetchSongRankDetailRequest>(r);
   b.songId = static_cast<uint16_t>(std::max(SongCatalog::GetInstance()->GetCurrentSongId(), 0));
@@ -279,7 +296,7 @@ void RequestBuilders::SendActiveLoginRequest(int day) {
 }
 
 void RequestBuilders::SendBuyJing(int a, int b, int c) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   LB_LOG("MessageManager:Send buy jing Msg ");
   MessageRecord& r = PrepareRequest();
   FetchMsgBoxPageRequest& body = proto::PrepareBody<FetchMsgBoxPageRequest>(r);
@@ -290,14 +307,14 @@ void RequestBuilders::SendBuyJing(int a, int b, int c) {
 }
 
 void RequestBuilders::SendFetchMsgBox(int kind) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   MessageRecord& r = PrepareRequest();
   proto::PrepareBody<FetchMsgBoxRequest>(r).kind = static_cast<uint8_t>(kind);
   connection_.SendMsg(r);
 }
 
 void RequestBuilders::SendFetchHeadUrl(const char* playerId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   MessageRecord& r = PrepareRequest();
   FetchHeadUrlRequest& b = proto::PrepareBody<FetchHeadUrlRequest>(r);
   b.playerCount = 1;
@@ -307,7 +324,7 @@ void RequestBuilders::SendFetchHeadUrl(const char* playerId) {
 }
 
 void RequestBuilders::SendMarkSong(int songId, int add) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   MessageRecord& r = PrepareRequest();
   MarkSongRequest& b = proto::PrepareBody<MarkSongRequest>(r);
   b.songId = static_cast<uint16_t>(songId);
@@ -317,7 +334,7 @@ void RequestBuilders::SendMarkSong(int songId, int add) {
 
 // The post request carries no platform and no identity but the hash.
 void RequestBuilders::SendFetchPost() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   MessageRecord& r = request_;
   ClearRequest(r);
   r.head.version = kRequestVersion;

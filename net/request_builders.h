@@ -193,6 +193,14 @@ class RequestBuilders {
  protected:
   // A song data answer is kept: the song list is not asked for again.
   virtual bool HasKeptSongs() const = 0;
+  // A login was accepted on some connection of this run.
+  virtual bool HasLoggedIn() const = 0;
+  // The builders' guard: true while connected. A request asked for on a
+  // closed line (no connect attempt running) after a login, outside the
+  // login and logo stages, hands the player to the reconnect prompt:
+  // dropping it silently would leave the screen waiting for an answer that
+  // cannot come.
+  bool LineStands();
   // The sub-message's record with the identity head, message 300 and the
   // sub id T carries; its body, zeroed. Only a sub-message body compiles.
   template <SubBodyType T>
@@ -210,6 +218,7 @@ class RequestBuilders {
                        int value3);
 
   ReconProcess* recon_ = nullptr;
+  bool lineLossNoted_ = false;  // logged once per closed line
   int32_t reportCounter_ = 0;
   int32_t papaReportCounter_ = 0;
 };

@@ -45,19 +45,19 @@ GameServices& Services() { return Game::CurrentServices(); }
 // [SECTION] floors, races and the shop
 
 void RequestBuilders::SendFetchFloorInfo() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchFloorInfoRequest>().floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFetchFloorState() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchFloorInfoRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFloorResult(int failed, int hp, int floorValue, int modeCode) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   FloorResultRequest& b = PrepareSub<FloorResultRequest>();
   b.gameOver = static_cast<uint8_t>(failed);
   b.hp = static_cast<uint32_t>(hp);
@@ -69,7 +69,7 @@ void RequestBuilders::SendFloorResult(int failed, int hp, int floorValue, int mo
 }
 
 void RequestBuilders::SendOpenFloorBox(int boxIndex) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   LB_LOG("send open floorbox msg!!!");
   OpenFloorBoxRequest& b = PrepareSub<OpenFloorBoxRequest>();
   b.boxIndex = static_cast<uint8_t>(boxIndex);
@@ -78,7 +78,7 @@ void RequestBuilders::SendOpenFloorBox(int boxIndex) {
 }
 
 void RequestBuilders::SendRaceApply(int raceId, int flag) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   RaceApplyRequest& b = PrepareSub<RaceApplyRequest>();
   b.raceId = static_cast<uint32_t>(raceId);
   b.division = static_cast<uint8_t>(flag);
@@ -86,13 +86,13 @@ void RequestBuilders::SendRaceApply(int raceId, int flag) {
 }
 
 void RequestBuilders::SendEnterRace(int raceId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchRaceInfoRequest>().raceId = static_cast<uint32_t>(raceId);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendGALA2013GetSong(int value) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   LB_LOG("Send MsgID_GALA2013GetSong_Request Msg ");
   PrepareSub<GALA2013GetSongRequest>().raceId = static_cast<uint32_t>(value);
   connection_.SendMsg(request_);
@@ -100,7 +100,7 @@ void RequestBuilders::SendGALA2013GetSong(int value) {
 
 void RequestBuilders::SendSummarize(int signUpState, int division, int ignored, int raceId) {
   (void)ignored;
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   RaceResultRequest& b = PrepareSub<RaceResultRequest>();
@@ -115,7 +115,7 @@ void RequestBuilders::SendSummarize(int signUpState, int division, int ignored, 
 
 // The pay token is a secret: it is sent, never logged.
 void RequestBuilders::SendBuyGoods(int goodsId, int count) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   BuyGoodsRequest& b = PrepareSub<BuyGoodsRequest>();
   b.value = static_cast<uint8_t>(count);
   b.goodsId = static_cast<uint32_t>(goodsId);
@@ -124,7 +124,7 @@ void RequestBuilders::SendBuyGoods(int goodsId, int count) {
 }
 
 void RequestBuilders::SendFetchFloorRank(int kind, int firstIndex, int count) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   FetchFloorRankRequest& b = PrepareSub<FetchFloorRankRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.start = static_cast<uint16_t>(firstIndex);
@@ -133,13 +133,13 @@ void RequestBuilders::SendFetchFloorRank(int kind, int firstIndex, int count) {
 }
 
 void RequestBuilders::SendFloorQuery() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<EnterFloorRequest>().floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendMessageBoxAction(int value, const char* mailKey) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   MailActionRequest& b = PrepareSub<MailActionRequest>();
   CopyText(b.mailKey, mailKey);
   b.action = static_cast<uint8_t>(value);
@@ -148,7 +148,7 @@ void RequestBuilders::SendMessageBoxAction(int value, const char* mailKey) {
 }
 
 void RequestBuilders::SendFetchMusicInfo(int a, int b) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   FetchMusicInfoRequest& body = PrepareSub<FetchMusicInfoRequest>();
@@ -161,13 +161,13 @@ void RequestBuilders::SendFetchMusicInfo(int a, int b) {
 }
 
 void RequestBuilders::SendFetchFriendGifts() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchFriendGiftsRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendActivityEvent(int kind, int value) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   ActivityEventRequest& b = PrepareSub<ActivityEventRequest>();
   b.kind = static_cast<uint16_t>(kind);
   b.value = static_cast<uint16_t>(value);
@@ -175,7 +175,7 @@ void RequestBuilders::SendActivityEvent(int kind, int value) {
 }
 
 void RequestBuilders::SendSelectSong(int songId, int difficulty) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   BuySongLevelRequest& b = PrepareSub<BuySongLevelRequest>();
   b.songId = static_cast<uint16_t>(songId);
   b.levelKey = static_cast<uint8_t>(GetRequestSources().ChartKeyMode() * 5 + difficulty + 1);
@@ -185,31 +185,31 @@ void RequestBuilders::SendSelectSong(int songId, int difficulty) {
 // [SECTION] play: pause, revive, the PaPa play and the results
 
 void RequestBuilders::SendGamePause() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<GamePauseRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendGameResume() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<GameResumeRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendMainPageQuery() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchShortFloorRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendResetShortFloor(int floorId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<ShortFloorActionRequest>().floorId = static_cast<uint32_t>(floorId);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendRevive(int value, int flag) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   ReviveRequest& b = PrepareSub<ReviveRequest>();
   b.songId = static_cast<uint16_t>(value);
   b.flag = static_cast<uint8_t>(flag);
@@ -218,7 +218,7 @@ void RequestBuilders::SendRevive(int value, int flag) {
 
 void RequestBuilders::SendPaPaPlay(int songId, int playedSeconds, int itemCount) {
   (void)songId;
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   LB_LOG("send play msg!!!");
   const RequestSources& sources = GetRequestSources();
   uint16_t rowSong = 0;
@@ -238,7 +238,7 @@ void RequestBuilders::SendPaPaPlay(int songId, int playedSeconds, int itemCount)
 }
 
 void RequestBuilders::SendPaPaReport(const std::vector<PaPaJudgementEntry>& judgements, int firstIndex) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   uint16_t rowSong = 0;
   uint8_t rowLevel = 0;
   if (!GetRequestSources().PaPaSongRow(rowSong, rowLevel)) return;
@@ -263,7 +263,7 @@ void RequestBuilders::SendPaPaReport(const std::vector<PaPaJudgementEntry>& judg
 }
 
 void RequestBuilders::SendPaPaResult(int flag) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   uint16_t rowSong = 0;
   uint8_t rowLevel = 0;
   if (!GetRequestSources().PaPaSongRow(rowSong, rowLevel)) return;
@@ -278,13 +278,13 @@ void RequestBuilders::SendPaPaResult(int flag) {
 }
 
 void RequestBuilders::SendPaPaLuckDraw() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<PaPaRandomLuckRequest>().flag = 0;
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendSurviveResult(int a, int b) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   LB_LOG("MessageManager:send result msg!!!");
@@ -300,7 +300,7 @@ void RequestBuilders::SendSurviveResult(int a, int b) {
 // [SECTION] pages, quests, versus, roles and settings
 
 void RequestBuilders::SendPaPaPageQuery(int kind, int firstIndex, int count) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   FetchPaPaMsgBoxRequest& b = PrepareSub<FetchPaPaMsgBoxRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.start = static_cast<uint16_t>(firstIndex);
@@ -309,25 +309,25 @@ void RequestBuilders::SendPaPaPageQuery(int kind, int firstIndex, int count) {
 }
 
 void RequestBuilders::SendFetchItems() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchItemsRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendSelectModeQuery() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<SelectModeQueryRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFetchQuests() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchQuestsRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendReceiveQuestPrize(int a, int b) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   ReceiveQuestPrizeRequest& body = PrepareSub<ReceiveQuestPrizeRequest>();
   body.value1 = static_cast<uint32_t>(b);
   body.questId = static_cast<uint32_t>(a);
@@ -335,13 +335,13 @@ void RequestBuilders::SendReceiveQuestPrize(int a, int b) {
 }
 
 void RequestBuilders::SendMainPageFlag(int value) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<MainPageFlagRequest>().flag = static_cast<uint8_t>(value);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendOperationReport(int operationId, int value) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   OperationReportRequest& b = PrepareSub<OperationReportRequest>();
   b.operationId = static_cast<uint32_t>(operationId);
   b.value = static_cast<uint32_t>(value);
@@ -350,48 +350,48 @@ void RequestBuilders::SendOperationReport(int operationId, int value) {
 }
 
 void RequestBuilders::SendPvpEnter(int roomType) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<PvpEnterRequest>().roomType = static_cast<uint32_t>(roomType);
   connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
 void RequestBuilders::SendOpenPvpBox(int value) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   LB_LOG("send open floorbox msg!!!");
   PrepareSub<OpenPvpBoxRequest>().boxId = static_cast<uint32_t>(value);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFetchPvpInfo(int kind) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchPvpInfoRequest>().kind = static_cast<uint8_t>(kind);
   connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
 void RequestBuilders::SendFetchPvpResult(uint32_t a, uint32_t b) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchPvpResultRequest>().matchId = LongId{a, b};
   connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
 void RequestBuilders::SendPvpMainQuery() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<PvpMainQueryRequest>();
   connection_.SendMsg(request_);
   Services().ShowLoading();
 }
 
 void RequestBuilders::SendFetchSurviveActInfo() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchSurviveActInfoRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendSurviveBegin(int activityId, int first, int count) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   SurviveBeginRequest& b = PrepareSub<SurviveBeginRequest>();
   b.activityId = static_cast<uint32_t>(activityId);
   b.first = static_cast<uint16_t>(first);
@@ -400,56 +400,56 @@ void RequestBuilders::SendSurviveBegin(int activityId, int first, int count) {
 }
 
 void RequestBuilders::SendFetchRoleData() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchRoleDataRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendRoleInfoRequest(int roleId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<RoleInfoRequest>().roleId = static_cast<uint16_t>(roleId);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendRoleUpgrade(int roleId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<RoleUpgradeRequest>().roleId = static_cast<uint16_t>(roleId);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendChangeRole(int roleId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<ChangeRoleRequest>().roleId = static_cast<uint16_t>(roleId);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFetchPersonalInfo(const std::string& openId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   CopyText(PrepareSub<FetchPersonalInfoRequest>().openId, openId);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendPvpScoreQuery(int value) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<PvpScoreQueryRequest>().value = static_cast<uint32_t>(value);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendSettingSwitch(int state) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<SettingSwitchRequest>().switchOn = static_cast<uint8_t>(state ^ 1);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendReceiveReward(uint32_t a, uint32_t b) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<ReceiveRewardRequest>().rewardKey = LongId{a, b};
   connection_.SendMsg(request_);
 }
 
 // The access token is a secret: it is sent, never logged.
 void RequestBuilders::SendRefreshToken() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   RefreshTokenRequest& b = PrepareSub<RefreshTokenRequest>();
   if (gGame) CopyText(b.openKey, gGame->accessToken, gGame->accessTokenLength);
   connection_.SendMsg(request_);
@@ -462,7 +462,7 @@ void RequestBuilders::SendMapEnter() {
 }
 
 void RequestBuilders::SendFriendsFloorAction(int a, int b) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   FetchFloorFriendsRequest& body = PrepareSub<FetchFloorFriendsRequest>();
   body.first = static_cast<uint16_t>(a);
   body.count = static_cast<uint16_t>(b);
@@ -470,13 +470,13 @@ void RequestBuilders::SendFriendsFloorAction(int a, int b) {
 }
 
 void RequestBuilders::SendFriendsFloorInvite(const char* friendId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   CopyText(PrepareSub<FriendsFloorInviteRequest>().friendOpenId, friendId);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFetchFriendFloorRank(int kind, int firstIndex, int count, int value) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   FetchFriendFloorRankRequest& b = PrepareSub<FetchFriendFloorRankRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.floor = static_cast<uint16_t>(value);
@@ -501,7 +501,7 @@ void CopyGuildName(char (&dst)[N], const char* name) {
 }  // namespace
 
 void RequestBuilders::SendCreateGuild(const char* name, int value) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   CreateGuildRequest& b = PrepareSub<CreateGuildRequest>();
   CopyGuildName(b.guildName, name);
   b.area = static_cast<uint8_t>(value);
@@ -509,25 +509,25 @@ void RequestBuilders::SendCreateGuild(const char* name, int value) {
 }
 
 void RequestBuilders::SendGuildApply(uint32_t a, uint32_t b) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<GuildApplyRequest>().guildId = LongId{a, b};
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendGuildListRefresh() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchAppliedGuildsRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendGuildApplyCancel(uint32_t a, uint32_t b) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<GuildApplyCancelRequest>().guildId = LongId{a, b};
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFetchMyGuildInfo() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchMyGuildInfoRequest>();
   connection_.SendMsg(request_);
 }
@@ -535,7 +535,7 @@ void RequestBuilders::SendFetchMyGuildInfo() {
 // The optional values travel as a presence byte and the value: callers
 // pass the byte and the value in order.
 void RequestBuilders::SendModifyGuild(const char* text, int a, int b) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   ModifyGuildRequest& body = PrepareSub<ModifyGuildRequest>();
   CopyGuildName(body.guildName, text);
   body.hasArea = static_cast<uint8_t>(a);
@@ -544,7 +544,7 @@ void RequestBuilders::SendModifyGuild(const char* text, int a, int b) {
 }
 
 void RequestBuilders::SendGuildJoinSetting(int a, int b, int c, const char* text) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   GuildJoinSettingRequest& body = PrepareSub<GuildJoinSettingRequest>();
   body.hasJoinSetting = static_cast<uint8_t>(a);
   body.joinSetting[0] = static_cast<uint8_t>(b);
@@ -554,19 +554,19 @@ void RequestBuilders::SendGuildJoinSetting(int a, int b, int c, const char* text
 }
 
 void RequestBuilders::SendFetchGuildList(int area) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchGuildListRequest>().area = static_cast<uint8_t>(area);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFindGuild(const char* text) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   CopyText(PrepareSub<FindGuildRequest>().text, text);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFetchGuildRank(int area, int firstIndex, int count) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   FetchGuildRankRequest& b = PrepareSub<FetchGuildRankRequest>();
   b.area = static_cast<uint8_t>(area);
   b.first = static_cast<uint16_t>(firstIndex);
@@ -576,7 +576,7 @@ void RequestBuilders::SendFetchGuildRank(int area, int firstIndex, int count) {
 
 // The chat pair's head is the message id and the open id, no more.
 bool RequestBuilders::SendGuildMsgRequest(const char* text) {
-  if (!connection_.m_bConnected || !gGame) return false;
+  if (!LineStands() || !gGame) return false;
   LB_LOG("SendGuildMsgRequest");
   ClearRequest(request_);
   CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
@@ -588,7 +588,7 @@ bool RequestBuilders::SendGuildMsgRequest(const char* text) {
 }
 
 bool RequestBuilders::SendGetGuildMsg() {
-  if (!connection_.m_bConnected || !gGame) return false;
+  if (!LineStands() || !gGame) return false;
   ClearRequest(request_);
   CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
   GetGuildMsgRequest& b = proto::PrepareBody<GetGuildMsgRequest>(request_);
@@ -599,14 +599,14 @@ bool RequestBuilders::SendGetGuildMsg() {
 }
 
 bool RequestBuilders::SendFetchGuildHeroes() {
-  if (!connection_.m_bConnected) return false;
+  if (!LineStands()) return false;
   PrepareSub<FetchGuildHeroesRequest>();
   connection_.SendMsg(request_);
   return true;
 }
 
 bool RequestBuilders::SendGuildPraise(const char* text, int value) {
-  if (!connection_.m_bConnected) return false;
+  if (!LineStands()) return false;
   GuildPraiseRequest& b = PrepareSub<GuildPraiseRequest>();
   CopyText(b.openId, text);
   b.kind = static_cast<uint8_t>(value);
@@ -615,7 +615,7 @@ bool RequestBuilders::SendGuildPraise(const char* text, int value) {
 }
 
 void RequestBuilders::SendFetchGuildPage(int a, int b, int c) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   FetchGuildPageRequest& body = PrepareSub<FetchGuildPageRequest>();
   body.kind = static_cast<uint8_t>(c);
   body.first = static_cast<uint16_t>(a);
@@ -626,13 +626,13 @@ void RequestBuilders::SendFetchGuildPage(int a, int b, int c) {
 // [SECTION] mail, daily stars, energy presents (the main page's requests)
 
 void RequestBuilders::SendFetchMailCount() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchMailListRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFetchMailPage(int kind, int firstIndex, int count) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   FetchMailPageRequest& b = PrepareSub<FetchMailPageRequest>();
   b.kind = static_cast<uint8_t>(kind);
   b.first = static_cast<uint16_t>(firstIndex);
@@ -641,37 +641,37 @@ void RequestBuilders::SendFetchMailPage(int kind, int firstIndex, int count) {
 }
 
 void RequestBuilders::SendFetchStarDaily() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchStarDailyRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendFetchPresentList() {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<FetchPresentListRequest>();
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendPresentEnergy(const char* friendOpenId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   CopyText(PrepareSub<PresentEnergyRequest>().friendOpenId, friendOpenId);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendAskEnergy(const char* friendOpenId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   CopyText(PrepareSub<AskEnergyRequest>().friendOpenId, friendOpenId);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendReceiveSwitch(int value) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<SetReceiveSwitchRequest>().value = static_cast<uint8_t>(value);
   connection_.SendMsg(request_);
 }
 
 void RequestBuilders::SendKeyBuy(int buyId) {
-  if (!connection_.m_bConnected) return;
+  if (!LineStands()) return;
   PrepareSub<KeyBuyRequest>().buyId = static_cast<uint32_t>(buyId);
   connection_.SendMsg(request_);
 }

@@ -14,6 +14,7 @@
 #include "platform/http_head.h"
 #include "platform/late_start.h"
 #include "platform/log.h"
+#include "platform/url_log.h"
 
 namespace lb::http {
 namespace {
@@ -378,7 +379,7 @@ void Pump() {
     if (!ok) {
       error = !t->abortReason.empty() ? t->abortReason
                                       : (t->errorText[0] ? t->errorText : LoadCurl()->easy_strerror(t->result));
-      LB_LOG("Http::Pump %s failed: %s", t->request.url.c_str(), error.c_str());
+      LB_LOG("Http::Pump %s failed: %s", UrlForLog(t->request.url).c_str(), error.c_str());
     }
     const Failure failure = FailureOf(t->result, t->abortReason);
     Drop(it);

@@ -39,10 +39,6 @@ void LateStart::FramePresented() {
   RunNext();
 }
 
-void LateStart::RunAll() {
-  while (next_ < steps_.size()) RunNext();
-}
-
 void LateStart::ResetForTesting() {
   steps_.clear();
   next_ = 0;

@@ -24,9 +24,6 @@ class LateStart {
   // After a presented frame: the first call marks the first frame as shown;
   // each later call runs the next waiting step and logs its cost.
   void FramePresented();
-  // Runs every waiting step now, in order (the game ends, or a test wants
-  // the whole start without frames).
-  void RunAll();
   bool FirstFrameShown() const { return firstFrameShown_; }
   size_t Waiting() const { return steps_.size() - next_; }
   // Forgets the steps and the first frame (tests).

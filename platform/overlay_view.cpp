@@ -184,12 +184,6 @@ bool OverlayStack::HasRoot(const OverlayView* root) const {
   return std::any_of(roots_.begin(), roots_.end(), [&](const Root& r) { return r.view.get() == root; });
 }
 
-int OverlayStack::LevelOf(const OverlayView* root) const {
-  for (const Root& r : roots_)
-    if (r.view.get() == root) return r.level;
-  return kLevelNormal - 1;
-}
-
 std::vector<std::shared_ptr<OverlayView>> OverlayStack::VisibleRoots() const {
   std::vector<Root> sorted;
   for (const Root& r : roots_)
@@ -244,7 +238,6 @@ OverlayHost* gHost = nullptr;
 }
 
 void SetOverlayHost(OverlayHost* host) { gHost = host; }
-OverlayHost* GetOverlayHost() { return gHost; }
 
 OverlaySize MeasureOverlayText(const std::string& text, double fontSize, double maxWidth, bool wrap) {
   if (gHost != nullptr) return gHost->MeasureText(text, fontSize, maxWidth, wrap);

@@ -212,7 +212,6 @@ class OverlayStack {
   void AddRoot(const std::shared_ptr<OverlayView>& root, int level);
   void RemoveRoot(const OverlayView* root);
   bool HasRoot(const OverlayView* root) const;
-  int LevelOf(const OverlayView* root) const;
   // Drawn roots, back to front (by level, then by age).
   std::vector<std::shared_ptr<OverlayView>> VisibleRoots() const;
   // Every root with its level.
@@ -239,7 +238,6 @@ class OverlayStack {
 };
 
 void SetOverlayHost(OverlayHost* host);
-OverlayHost* GetOverlayHost();
 // Through the host; without one an estimate (half the font size a
 // character, 1.2 times it a line) so that layout still runs.
 OverlaySize MeasureOverlayText(const std::string& text, double fontSize, double maxWidth, bool wrap);

@@ -11,7 +11,6 @@ struct State {
   int badge = 0;
   int registrations = 0;
   int categoryRegistrations = 0;
-  int unregistrations = 0;
   RemoteNotifications::TokenHandler tokenHandler;
 };
 
@@ -39,12 +38,10 @@ void RemoteNotifications::Register(int types) {
 }
 
 void RemoteNotifications::Unregister() {
-  ++S().unregistrations;
   LB_LOG("RemoteNotifications: unregistered");
 }
 
 void RemoteNotifications::SetTokenHandler(TokenHandler handler) { S().tokenHandler = std::move(handler); }
-int RemoteNotifications::Unregistrations() { return S().unregistrations; }
 
 int RemoteNotifications::Badge() { return S().badge; }
 void RemoteNotifications::SetBadge(int badge) { S().badge = badge; }

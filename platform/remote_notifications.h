@@ -35,7 +35,6 @@ class RemoteNotifications {
 
   // Tests: what was asked.
   static int Registrations();
-  static int Unregistrations();
   static int CategoryRegistrations();
   static void ResetForTesting();
 };

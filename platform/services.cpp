@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +173,21 @@ int GetReachabilityStatus() {
 }
 
 void SetReachabilityForTesting(int status) { gReachabilityOverride = status; }
+
+bool IsServerReachable(const std::string& address) {
+  const size_t scheme = address.find("://");
+  std::string host = address.substr(scheme == std::string::npos ? 0 : scheme + 3);
+  host = host.substr(0, host.find_first_of("/?#"));
+  if (host.find('@') != std::string::npos) host = host.substr(host.rfind('@') + 1);
+  if (!host.empty() && host[0] == '[') {
+    host = host.substr(1, host.find(']') == std::string::npos ? std::string::npos : host.find(']') - 1);
+  } else if (std::count(host.begin(), host.end(), ':') == 1) {
+    host = host.substr(0, host.find(':'));
+  }
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0) return true;
+  return GetReachabilityStatus() != 0;
+}
 
 bool FileExists(const char* path) {
   struct stat st {};

@@ -44,6 +44,11 @@ int GetReachabilityStatus();
 // Tests: GetReachabilityStatus answers `status` while set; -1 goes back to
 // the interfaces.
 void SetReachabilityForTesting(int status);
+// Whether the server at `address` ("host", "host:port" or an address with
+// a scheme) can be reached: one on this machine (127.x.x.x, localhost,
+// ::1) always, whatever the interfaces; any other, or none named, while
+// GetReachabilityStatus finds a network.
+bool IsServerReachable(const std::string& address);
 // A file or a folder.
 bool FileExists(const char* path);
 // Removes one file (a link itself, not what it points to); a folder is

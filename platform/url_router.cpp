@@ -91,8 +91,6 @@ size_t UrlRouter::DeliverPosted() {
   return now.size();
 }
 
-size_t UrlRouter::PostedCount() { return Posted().size(); }
-
 void UrlRouter::ResetForTesting() {
   Handlers().clear();
   Incoming() = nullptr;

@@ -45,7 +45,6 @@ class UrlRouter {
   // Hands the posted URLs to the game, in order (once a frame); URLs
   // posted meanwhile wait for the next call. Returns how many went.
   static size_t DeliverPosted();
-  static size_t PostedCount();
 
   static void ResetForTesting();
 };

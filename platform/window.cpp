@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/egl_surfaceless.h"
+#include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/text_input.h"
 
@@ -131,6 +132,17 @@ uint32_t EventTimeMs(uint32_t stamp) {
 
 }  // namespace
 
+void Window::LetGo(uint32_t atMs) {
+  // Another window has the keyboard and the mouse now: no release of what
+  // is held here will come, so nothing may stay down.
+  ReleaseAllKeys(atMs);
+  if (!mouseDown_) return;
+  mouseDown_ = false;
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  if (onTouch_) onTouch_(kPhaseEnded, kMouseTouchId, static_cast<float>(x), static_cast<float>(y), atMs);
+}
+
 void Window::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -138,6 +150,7 @@ void Window::HandleEvent(const SDL_Event& e) {
       if (onEvent_) onEvent_(WindowEvent::kQuit);
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LetGo(EventTimeMs(e.window.timestamp));
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onEvent_) onEvent_(WindowEvent::kFocusLost);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onEvent_) onEvent_(WindowEvent::kFocusGained);
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onEvent_) onEvent_(WindowEvent::kMinimised);
@@ -181,8 +194,15 @@ void Window::HandleEvent(const SDL_Event& e) {
     }
     case SDL_TEXTEDITING:
     case SDL_TEXTINPUT:
-    case SDL_KEYDOWN:
       HandleTextInputEvent(e);
+      break;
+    case SDL_KEYDOWN:
+      // An open text box keeps its editing keys (Escape closes it).
+      if (HandleTextInputEvent(e)) break;
+      DeliverKeyEvent(e.key.keysym.scancode, true, e.key.repeat != 0, EventTimeMs(e.key.timestamp));
+      break;
+    case SDL_KEYUP:
+      DeliverKeyEvent(e.key.keysym.scancode, false, false, EventTimeMs(e.key.timestamp));
       break;
     default:
       break;

@@ -1,7 +1,9 @@
 // The game's window and GL context.
 //
 // With a display: one SDL2 window with an OpenGL ES 1.1 context, mouse and
-// finger input as touches, focus and quit as lifecycle events. Headless (or
+// finger input as touches, keys to the key handler (platform/key_input.h),
+// focus and quit as lifecycle events; losing focus first lets go of every
+// key and the mouse button held. Headless (or
 // when no display can be opened and headless is allowed): an EGL pbuffer on
 // Mesa's surfaceless platform, no input.
 #pragma once
@@ -67,6 +69,7 @@ class Window {
 
  private:
   bool OpenSdl(int width, int height, const std::string& title);
+  void LetGo(uint32_t atMs);
 
   bool headless_ = false;
   bool vsync_ = false;

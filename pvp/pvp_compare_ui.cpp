@@ -369,6 +369,8 @@ void PvpCompareUIImpl::ShowCounts(int32_t songKind, const PvpCompareRecord& r) {
       const uint16_t counts[4] = {p.count4, p.count5, p.count6, p.count3};
       for (int i = 0; i < 4; ++i) SetNumber(labels[side][i], counts[i]);
       if (grade >= 1 && grade <= kGrades) Vis(grades[side][grade - 1], true);
+      LB_LOG("PvpCompareUIImpl: %s shows %u points, perfect %d great %d miss %d good %d, grade %d",
+             side == 0 ? "own" : "opponent", p.value2, counts[0], counts[1], counts[2], counts[3], grade);
     }
   }
   if (songKind == GamePlay::kGamePaPa)

@@ -14,6 +14,7 @@
 #include "platform/utf8.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
+#include "platform/url_log.h"
 
 namespace PvpKit {
 
@@ -93,7 +94,7 @@ void ShowRoleFile(int32_t pictureId, const char* kind, MYUI::Picture* picture, G
   }
   picture->SetVisible(false);
   const std::string url = Config()->GetSongResUrl() + "icon/role/" + name + ".png";
-  LB_LOG("RolePictureLoader::SetPicture.Load=%s", url.c_str());
+  LB_LOG("RolePictureLoader::SetPicture.Load=%s", lb::UrlForLog(url).c_str());
   GamePlay::DownloadManager::GetInstance()->AddRequest(url, name + ".png", "res/icon/role", listener,
                                                        kRolePicturePriority, kRoleAttempts, 0, 0);
 }

@@ -205,6 +205,7 @@ void PvpScoreUIImpl::ShowScore(int32_t score) {
     LB_LOG("PvpScoreUIImpl::ShowScore...%d is below 0: 0 shown", score);
     score = 0;
   }
+  LB_LOG("PvpScoreUIImpl::ShowScore %d", score);
   const std::string digits = std::to_string(score);
   for (int i = 0; i < kDigits; ++i) {
     MYUI::MultiPicture* digit = Digit(i);

@@ -11,6 +11,7 @@
 #include "data/song_files.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "gameplay/answer_checks.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
 #include "net/game_connection.h"
@@ -250,6 +251,14 @@ void PvpStateStage::OnEntryAnswer(const MessageRecord& record) {
       RoomType == static_cast<int32_t>(answer->roomType)) {
     LB_LOG("PvpStateStage::HanderMessage...the entry answer of room type %d came after its match: the match is kept",
            RoomType);
+    return;
+  }
+  // A room the tables do not know has no song, no cost and no screen: the
+  // wait would lead nowhere.
+  const TableReader* tables = TableReader::GetInstance();
+  if (tables == nullptr || tables->Find<RoomRow>(static_cast<int32_t>(answer->roomType)) == nullptr) {
+    RefuseAnswer("PvpStateStage::HanderMessage", "an entry into room type " + std::to_string(answer->roomType) +
+                                                     ", which no room row names");
     return;
   }
   ResetForEntry(static_cast<int32_t>(answer->roomType));

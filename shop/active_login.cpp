@@ -137,6 +137,7 @@ void ActiveLogin::OnClaimAnswer(int result) {
     if (IsPopupShown()) SetPopupShown(false);
     return;
   }
+  // The claimed button stays spent until the popup closes.
   claimed_ = true;
   if (IsPopupShown()) closeDelay_ = kCloseDelayMs;
   NobleUIManager::GetInstance()->CheckExpiry();
@@ -157,6 +158,7 @@ void ActiveLogin::OnResponseTimeout(int id, int code) {
   ReconProcess::GetInstance()->ShowReconnectPrompt(this);
   NoteLoadingTimedOut();
   HideLoading();
+  if (popup_ != nullptr) ScreenKit::ReleaseAccountButtons(popup_, "BtnAccept");
 }
 
 void ActiveLogin::StartReconnect() {

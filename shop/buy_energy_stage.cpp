@@ -1,8 +1,12 @@
 #include "shop/buy_energy_stage.h"
 
 #include "app/game.h"
+#include "app/message_dispatcher.h"
+#include "app/native_alert.h"
 #include "net/message_manager.h"
+#include "net/protocol/subs_308_348.h"
 #include "platform/log.h"
+#include "screens/kit/account_request.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "ui/control.h"
@@ -15,8 +19,10 @@ BuyEnergyStage* BuyEnergyStage::GetInstance() {
 }
 
 BuyEnergyStage::BuyEnergyStage() {
-  // It receives no server message: the purchase answer belongs to the
-  // player data and the top bar.
+  // The purchase answer belongs to the player data and the top bar; this
+  // only takes down the wait box its purchase raised.
+  m_msgIds = {MsgId::kSubMessage};
+  MessageDispatcher::GetInstance()->RegisterHandler(this);
   EventManager::GetInstance()->AddHandler(this);
   popupDestroyedToken_ = MYUI::AddControlDestroyedListener([this](MYUI::Control* c) {
     if (popup_ && c == static_cast<MYUI::Control*>(popup_)) popup_ = nullptr;
@@ -36,14 +42,24 @@ void BuyEnergyStage::ShowBuyEnergyUI() {
   if (!popup->Visible) popup->SetVisible(true);
 }
 
+// Through the account request path: the wait box (and the loading
+// watchdog's time-out message when no answer comes), one purchase per
+// press, and the same serial when the player buys again after a time-out.
 void BuyEnergyStage::SendBuyEnergy(int32_t amount) {
   MessageManager* messages = MessageManager::GetInstance();
   if (!messages->m_bLoggedIn) return;
   // The request carries the pay token; it is never logged here.
-  messages->SendBuyGoods(amount, 0);
+  ScreenKit::SendAccountRequest(popup_, [&] {
+    messages->SendBuyGoods(amount, 0);
+    purchaseOnItsWay_ = true;
+  });
 }
 
-void BuyEnergyStage::HanderMessage(const MessageRecord* record) { (void)record; }
+void BuyEnergyStage::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->subId != SubId::kBuyGoodsResponse || !purchaseOnItsWay_) return;
+  purchaseOnItsWay_ = false;
+  HideLoading();
+}
 
 void BuyEnergyStage::OnEvent(int eventId) {
   if (eventId != GameEvent::kAlertConfirmed || gGame == nullptr) return;

@@ -1,7 +1,8 @@
 // The energy purchase: owns the buy-energy popup, opens it for the top bar,
 // the floor and guild start screens, and turns a confirmed purchase alert
 // into the buy-goods request. No screen stage of its own: it listens for
-// alert confirmations only.
+// alert confirmations, and for the purchase's answer only to take its wait
+// box down.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,8 @@ class BuyEnergyStage : public MsgHander, public EventManagerHandler {
   // Creates the popup when needed, reloads its art, refreshes its prices
   // and shows it (an open popup is refreshed, not shown twice).
   void ShowBuyEnergyUI();
-  // Queues the purchase of goods `amount` (the popup's package); nothing
-  // while not logged in.
+  // Queues the purchase of goods `amount` (the popup's package) while the
+  // popup is shown; nothing while not logged in.
   void SendBuyEnergy(int32_t amount);
 
   // Tests stand in a popup of their own (null: none).
@@ -42,6 +43,7 @@ class BuyEnergyStage : public MsgHander, public EventManagerHandler {
   BuyEnergyStage();
   BuyEnergyUIImpl* popup_ = nullptr;
   int32_t popupDestroyedToken_ = 0;
+  bool purchaseOnItsWay_ = false;
 };
 
 }  // namespace GamePlay

@@ -83,7 +83,7 @@ void BuySongBagImpl::Open(int32_t packId) {
     SetLabel(lblCoin, TextUtil::IntToWString(pack_->value1));
     FillSongList(*pack_);
   }
-  ScreenKit::SetText(BugLabel, TextId::kBuy);
+  ScreenKit::SetText(BugLabel, TextId::kShopPackPrice);
   GamePlay::TestBagSongManager::GetInstance()->trialPackageId = packId;
 }
 

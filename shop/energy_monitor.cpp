@@ -50,6 +50,8 @@ void EnergyMonitor::Init() {
 void EnergyMonitor::TakeCounts(int32_t points, int32_t countdownSeconds) {
   SetEnergy(points);
   SetCountdownSeconds(countdownSeconds);
+  // What the top bar shows from now on: a road reads it here.
+  LB_LOG("EnergyMonitor: energy %d, next point in %d ms", energy, IsFull() ? 0 : countdownMs);
   PlayerDataUpdater* labels = PlayerDataUpdater::GetInstance();
   labels->RefreshLabels(PlayerDataUpdater::kEnergyCountdown);
   labels->RefreshLabels(PlayerDataUpdater::kExtraEnergy);

@@ -435,6 +435,8 @@ void ItemManager::OnOwnedItems(const MessageRecord* record) {
   ownedItems.clear();
   for (const ItemCountInfo& item : list->items) SetItemCount(item.itemId, item.count);
   lb::Log("ItemManager: %zu owned items\n", ownedItems.size());
+  // The counts the item pages show.
+  for (const ItemCountInfo& item : list->items) lb::Log("ItemManager: item %d x%d\n", int{item.itemId}, int{item.count});
 }
 
 void ItemManager::OnPriceRate(const MessageRecord* record) {

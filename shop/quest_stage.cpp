@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "app/message_dispatcher.h"
+#include "app/native_alert.h"
+#include "data/error_ids.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/shared_structs.h"
 #include "net/protocol/subs_418_450.h"
+#include "screens/kit/account_request.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "shop/quest_ui.h"
 
@@ -58,6 +63,18 @@ void QuestStage::HanderMessage(const MessageRecord* record) {
     if (const auto* a = record->Body<FetchQuestsResponse>()) StoreQuests(a->quests1, a->quests2);
   } else if (record->subId == SubId::kQuestUpdateNotify) {
     if (const auto* a = record->Body<QuestUpdateNotify>()) StoreQuests(a->quests1, a->quests2);
+  } else if (record->subId == SubId::kReceiveQuestPrizeResponse) {
+    // The prize's own wait ends here; the quest update that follows a
+    // granted prize redraws the cards. A refusal is told, and the card's
+    // button takes a press again.
+    HideLoading();
+    const auto* a = record->Body<ReceiveQuestPrizeResponse>();
+    const int32_t result = a ? static_cast<int32_t>(a->value1) : 0;
+    if (result == 0 || result == ErrorId::kTakenAlready) return;
+    const GameConfig* config = GameConfig::GetInstance();
+    ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
+    if (popup_ != nullptr) ScreenKit::ReleaseAccountButtons(popup_, "btnReceivePrize");
+    return;
   } else {
     return;
   }

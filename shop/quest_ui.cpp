@@ -1,5 +1,7 @@
 #include "shop/quest_ui.h"
 
+#include "screens/kit/account_request.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -225,7 +227,9 @@ void QuestUIImpl::OnClick(MYUI::UIEventArgs* args) {
   const GamePlay::QuestEntry* quest = GamePlay::QuestStage::GetInstance()->FindQuest(questId);
   if (quest == nullptr || !GamePlay::QuestStage::IsQuestComplete(quest) || quest->prizeTaken != 0) return;
   ScreenKit::PlayButtonSound();
-  GamePlay::MessageManager::GetInstance()->SendReceiveQuestPrize(questId, kPrizeValue);
+  if (!ScreenKit::SendAccountRequest(
+          s, [questId] { GamePlay::MessageManager::GetInstance()->SendReceiveQuestPrize(questId, kPrizeValue); }))
+    return;
   if (questId >= kFirstSpecialQuest && PicEff) {
     PicEff->SetLoopAnimOption(1);
     if (!PicEff->Visible) PicEff->SetVisible(true);

@@ -1,5 +1,7 @@
 #include "shop/star_daily_ui.h"
 
+#include "screens/kit/account_request.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -256,7 +258,8 @@ void StarDailyUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   } else if (sender->name == "ButtonGoto") {
     const DailyTask* task = stars->FindTask(sender->UserValue);
     if (task != nullptr && task->Progress >= task->Target) {
-      if (task->Received == 0) stars->SendReceiveTaskReward(task->Id);
+      const int32_t id = task->Id;
+      if (task->Received == 0) ScreenKit::SendAccountRequest(sender, [stars, id] { stars->SendReceiveTaskReward(id); });
     } else if (task != nullptr && task->Received == 0) {
       GamePlay::ActionRouter::GetInstance()->DoAction(task->GotoAction);
       Hide();

@@ -222,6 +222,7 @@ void StarManager::OnSub(const MessageRecord& record) {
       if (a == nullptr) return;
       DailyStars = static_cast<int32_t>(a->dailyStars);
       Stars = static_cast<int32_t>(a->mallStars);
+      LB_LOG("StarManager: %d stars today, %d to spend", DailyStars, Stars);
       RefreshPopupStars();
       return;
     }
@@ -276,6 +277,8 @@ void StarManager::OnSub(const MessageRecord& record) {
       HideLoading();
       if (a->result != 0) {
         ShowErrorBox(a->result);
+        // The task stays as it was: its button takes a press again.
+        RefreshPopupTasks();
         return;
       }
       auto task = std::find_if(Tasks.begin(), Tasks.end(),

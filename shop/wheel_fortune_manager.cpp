@@ -30,6 +30,7 @@
 #include "shop/key_buy_manager.h"
 #include "screens/kit/screen_links.h"
 #include "ui/control.h"
+#include "platform/url_log.h"
 
 namespace GamePlay {
 
@@ -397,7 +398,7 @@ void WheelFortuneManager::LoadRewardIcon(const std::string& group, const std::st
     return;
   }
   const std::string url = Config()->GetSongResUrl() + folder + "/" + name + extension;
-  lb::Log("WheelFortuneManager Icon Path=%s\n", url.c_str());
+  lb::Log("WheelFortuneManager Icon Path=%s\n", lb::UrlForLog(url).c_str());
   pendingResultName_ = name;
   pendingResultPath_ = path;
   pendingResultGroup_ = group;
@@ -418,7 +419,7 @@ void WheelFortuneManager::RefreshSlotIcons() {
       continue;
     }
     const std::string url = Config()->GetSongResUrl() + "icon/luckyturn/" + icon + ".png";
-    lb::Log("WheelFortuneManager Icon Path=%s\n", url.c_str());
+    lb::Log("WheelFortuneManager Icon Path=%s\n", lb::UrlForLog(url).c_str());
     pendingSlots_.emplace(icon, PendingSlotIcon{slot, icon, path});
     DownloadManager::GetInstance()->AddRequest(url, icon + ".png", "res/icon/luckyturn", this, kIconPriority,
                                                kIconAttempts, 0, 0);

@@ -17,6 +17,7 @@
 #include "net/request_fields.h"
 #include "platform/log.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/account_request.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "social/new_message_box_ui.h"
 
@@ -75,6 +76,11 @@ void NewMessageBoxStage::Update(int elapsedMs) {
 }
 
 bool NewMessageBoxStage::ScreenVisible() const { return screen_ != nullptr && screen_->Visible; }
+
+// A refused receipt leaves its mail: its button takes a press again.
+void NewMessageBoxStage::ReleaseReceiveButtons() {
+  if (screen_) ScreenKit::ReleaseAccountButtons(screen_, "btnReceivePrize");
+}
 
 void NewMessageBoxStage::RefreshBadges() {
   if (screen_) screen_->SetBadges(energyCount_, systemCount_);
@@ -188,7 +194,10 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       }
       // A receipt resent after a time-out whose first copy was granted.
       if (result == ErrorId::kTakenAlready) result = 0;
-      if (result != 0) return ShowError(result);
+      if (result != 0) {
+        ReleaseReceiveButtons();
+        return ShowError(result);
+      }
       receivedMails_.push_back(mailId);
       systemCount_ = Lowered(systemCount_);
       if (ScreenVisible()) {
@@ -209,7 +218,10 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
         return;
       }
       // A receipt resent after a time-out whose first copy was granted.
-      if (a->result != 0 && a->result != ErrorId::kTakenAlready) return ShowError(a->result);
+      if (a->result != 0 && a->result != ErrorId::kTakenAlready) {
+        ReleaseReceiveButtons();
+        return ShowError(a->result);
+      }
       receivedPrizes_.push_back(a->rewardKey);
       systemCount_ = Lowered(systemCount_);
       if (ScreenVisible()) {

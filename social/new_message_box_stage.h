@@ -52,6 +52,7 @@ class NewMessageBoxStage : public IStage {
 
  private:
   bool ScreenVisible() const;
+  void ReleaseReceiveButtons();
   void RefreshBadges();
   // Counts never go below 0: an answer that lowers a count already at 0
   // (the wheel's reward arrives before its count request is answered)

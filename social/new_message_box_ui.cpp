@@ -64,8 +64,6 @@ const MYUI::ControlBinding<NewMessageBox> kBindings[] = {
     LB_BIND_CONTROL(NewMessageBox, lblNoEnergyTips), LB_BIND_CONTROL(NewMessageBox, PicBG),
 };
 
-GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
-
 using ScreenKit::SetText;
 
 // A row's part by name, anywhere below it; a template that lacks it is

@@ -4,6 +4,9 @@
 #include "ui/ui_manager.h"
 
 #include <algorithm>
+#include <sstream>
+
+#include "ui/window.h"
 
 namespace MYUI {
 
@@ -446,6 +449,46 @@ Control* FindVisibleControl(const std::string& name) {
   if (root == nullptr) return nullptr;
   for (Control* window : root->ZOrder)
     if (Control* hit = FindVisibleIn(window, name)) return hit;
+  return nullptr;
+}
+
+namespace {
+
+// The names the layouts give their back, home, close and cancel buttons,
+// then the cancel buttons of the game SDK's own views. A layout whose back
+// has another name says so (`CancelButton`).
+constexpr const char* kBackNames[] = {"btnBack",     "ButtonBack", "BtnBack",   "btnHome",       "btnCancel",
+                                      "btnClose",    "ButtonClose", "BtnClose", "BtnReturn",     "btnReturn",
+                                      "ReturnBtn",   "AHAlertCancel", "btnNoticeClose", "BtnHeadCancel"};
+
+Control* BackControlIn(Control* window) {
+  if (const Window* w = ControlAs<Window>(window); w && !w->CancelButton.empty()) {
+    std::istringstream names(w->CancelButton);
+    for (std::string name; std::getline(names, name, ',');)
+      if (Control* c = FindVisibleIn(window, name)) return c;
+  }
+  for (const char* name : kBackNames)
+    if (Control* c = FindVisibleIn(window, name)) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+Control* FindBackControl() {
+  UIManager* root = UIManager::GetInstance();
+  if (root == nullptr) return nullptr;
+  if (!root->modalList.empty()) {
+    // The modal the finger meets (HitRoot's choice).
+    Control* modal = root->modalList.back();
+    for (auto it = root->modalList.rbegin(); it != root->modalList.rend(); ++it)
+      if ((*it)->KeepFront) {
+        modal = *it;
+        break;
+      }
+    return BackControlIn(modal);
+  }
+  for (Control* window : root->ZOrder)
+    if (Control* c = window->Visible ? BackControlIn(window) : nullptr) return c;
   return nullptr;
 }
 

@@ -130,6 +130,13 @@ class UIManager : public Panel, public ManagerLink {
 Control* FindVisibleControl(const std::string& name);
 // The centre of a control in design-space (screen) coordinates.
 Point ScreenCentreOf(Control* control);
+// What the back key presses: in the window a finger meets first (the modal
+// in front, else each visible window from the front), the first visible of
+// the controls its `CancelButton` names (comma-separated), else the first
+// visible control named as the layouts name a back, close or cancel
+// button. Null when there is none: a modal without a way back keeps the
+// key, and a screen without one does nothing.
+Control* FindBackControl();
 
 // Between the touch screen and the UI manager: one touch at a time.
 class TouchProc : public ITouchProcessor, public ZRGL::ObjectRef, public ZRGL::Singleton<TouchProc> {

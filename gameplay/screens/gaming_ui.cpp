@@ -95,6 +95,10 @@ constexpr MYUI::ControlBinding<GamingUI> kControls[] = {
     LB_BIND_CONTROL(GamingUI, LabelLearnTip2), LB_BIND_CONTROL(GamingUI, PanelSurvivePassFriend),
     LB_BIND_CONTROL(GamingUI, Label6), LB_BIND_CONTROL(GamingUI, Label2),
     LB_BIND_CONTROL(GamingUI, Picture35), LB_BIND_CONTROL(GamingUI, Picture33),
+    LB_BIND_CONTROL(GamingUI, pnlKeys), LB_BIND_CONTROL(GamingUI, lblKey1),
+    LB_BIND_CONTROL(GamingUI, lblKey2), LB_BIND_CONTROL(GamingUI, lblKey3),
+    LB_BIND_CONTROL(GamingUI, lblKey4), LB_BIND_CONTROL(GamingUI, lblKey5),
+    LB_BIND_CONTROL(GamingUI, lblKey6),
 };
 static_assert(std::size(kControls) == GamingUI::kControlCount, "every control of the layout is bound");
 
@@ -197,6 +201,39 @@ void GamingUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   if (!args || args->Sender == nullptr || args->Sender != ButtonPause) return;
   Game* game = Game::GetInstance();
   if (game && game->playMode != kPlayTrial) game->PauseGameplay(0);
+}
+
+void GamingUIImpl::ShowKeyHints(const std::vector<std::string>& labels, const float* centres) {
+  MYUI::Label* const keys[] = {lblKey1, lblKey2, lblKey3, lblKey4, lblKey5, lblKey6};
+  keyHintMs_ = 0;
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    MYUI::Label* key = keys[i];
+    if (!key) continue;
+    const bool used = i < labels.size() && centres;
+    key->SetVisible(used);
+    if (!used) continue;
+    key->SetText(Utf8ToWString(labels[i]));
+    ScreenKit::SetControlX(key, static_cast<int32_t>(centres[i]) - key->CurrentSize.width / 2);
+  }
+  if (pnlKeys) {
+    pnlKeys->Alpha = 1.0f;
+    pnlKeys->InvalidateVisibleTree();
+    pnlKeys->SetVisible(!labels.empty());
+  }
+}
+
+void GamingUIImpl::AdvanceKeyHints(int deltaMs) {
+  if (!pnlKeys || !pnlKeys->Visible) return;
+  keyHintMs_ += deltaMs;
+  const int32_t fading = keyHintMs_ - kKeyHintWholeMs;
+  if (fading >= kKeyHintFadeMs) {
+    pnlKeys->SetVisible(false);
+    return;
+  }
+  const float alpha = fading <= 0 ? 1.0f : 1.0f - static_cast<float>(fading) / kKeyHintFadeMs;
+  if (alpha == pnlKeys->Alpha) return;
+  pnlKeys->Alpha = alpha;
+  pnlKeys->InvalidateVisibleTree();
 }
 
 void GamingUIImpl::ResetForPlay() {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/down_result_handler.h"
 #include "ui/window.h"
@@ -38,7 +39,7 @@ class GamingUIImpl;
 class GamingUI : public MYUI::FixedWindow {
  public:
   static constexpr const char* kLayout = "Tap/Gaming.uilayout";
-  static constexpr int kControlCount = 103;
+  static constexpr int kControlCount = 110;
 
   GamingUI() = default;
   ~GamingUI() override = default;
@@ -151,6 +152,14 @@ class GamingUI : public MYUI::FixedWindow {
   MYUI::Label* Label2 = nullptr;
   MYUI::Picture* Picture35 = nullptr;
   MYUI::Picture* Picture33 = nullptr;
+  // The lanes' keys, under the lanes for the first seconds of a play.
+  MYUI::Panel* pnlKeys = nullptr;
+  MYUI::Label* lblKey1 = nullptr;
+  MYUI::Label* lblKey2 = nullptr;
+  MYUI::Label* lblKey3 = nullptr;
+  MYUI::Label* lblKey4 = nullptr;
+  MYUI::Label* lblKey5 = nullptr;
+  MYUI::Label* lblKey6 = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -249,6 +258,13 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   void PlayMissToGreatEffect();
   void PlayGreatToPerfectEffect();
   void PlayMissToPerfectEffect();
+  // The keys of the lanes, each centred under its lane (`centres`, one per
+  // label): shown whole for the first kKeyHintWholeMs of running play,
+  // then fading out over kKeyHintFadeMs. No labels hide them.
+  static constexpr int kKeyHintWholeMs = 3000, kKeyHintFadeMs = 1000;
+  void ShowKeyHints(const std::vector<std::string>& labels, const float* centres);
+  // Running play time: the hints fade and go.
+  void AdvanceKeyHints(int deltaMs);
   // The pause popup over the play (the play stage asks when it pauses).
   void ShowPausePopup();
   void HidePausePopup();
@@ -266,6 +282,7 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   GameBoard* intro_ = nullptr;
   GamePauseUIImpl* pause_ = nullptr;  // made on the first pause, owned by the UI
   int32_t shownCooldown_ = -1;  // the seconds the timed skill's label shows
+  int32_t keyHintMs_ = 0;       // running play since the hints showed
 };
 
 }  // namespace GamePlay

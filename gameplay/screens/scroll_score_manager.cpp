@@ -14,8 +14,6 @@ constexpr int kTickSound = 11;
 constexpr int kGhostAlpha = 128, kRollAlpha = 200, kFullAlpha = 255;
 }  // namespace
 
-int DigitFrame(int digit) { return digit >= 0 && digit <= 9 ? kDigitFrames[digit] : -1; }
-
 void RollingScore::Restart(bool roll) {
   elapsed = roll ? 0 : 2000;
   rollTimer = settleTimer = 0;

@@ -17,8 +17,6 @@ inline constexpr int32_t kRollingMs = 1800;
 inline constexpr int32_t kRerollMs = 40;
 inline constexpr float kDigitStep = 48.0f;
 
-// Key frame of sprite 61 for a digit 0-9 (7 is 48), or -1.
-int DigitFrame(int digit);
 
 struct RollingScore {
   // One column of ten boards per digit (a score of nine or ten digits

@@ -63,6 +63,7 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void OnResponseTimeout(int id, int code) override;
   void OnReconnectResult(int result) override;
   void StartReconnect() override;
+  bool HoldsReconnectPrompt() override { return !itemPageShown; }
 
   // `force` pauses again a stage already paused; `showPopup` 0 is the
   // stage's own pause before the revive offer.

@@ -28,6 +28,7 @@
 #include "ui/tween.h"
 #include "ui/ui_manager.h"
 #include "ui/window_kit.h"
+#include "platform/url_log.h"
 
 // ---------------------------------------------------------------------------
 // [SECTION] PaPaGamingUI (layout class)
@@ -367,7 +368,7 @@ void PaPaGameUIImpl::SetItemImage(int32_t iconId, bool mayDownload) {
   // drop other screens' downloads and every icon but the last.
   LB_LOG("FloorRewardBoxImpl::SetItemIamge=%d.ExistFile=False", iconId);
   const std::string url = GamePlay::GameConfig::GetInstance()->GetSongResUrl() + "icon/item/" + id + ".png";
-  LB_LOG("FloorRewardBoxImpl::SetItemIamge.Path=%s", url.c_str());
+  LB_LOG("FloorRewardBoxImpl::SetItemIamge.Path=%s", lb::UrlForLog(url).c_str());
   GamePlay::DownloadManager::GetInstance()->AddRequest(url, id + ".png", "res/icon/item", this, kIconPriority,
                                                        kIconAttempts, 0, 0);
 }

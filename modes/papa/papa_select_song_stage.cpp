@@ -267,6 +267,8 @@ void PaPaSelectSongStage::OnRecordsAnswer(const MessageRecord& record) {
     item->stars = std::max<int32_t>(item->stars, row.flag3);
     item->RaiseBestScore(Reported(row.value5));
     item->topScore = std::max(item->topScore, Reported(row.value6));
+    LB_LOG("PaPaSelectSongStage: song %u/%u shows %d stars, best %d", row.value1, static_cast<unsigned>(row.flag2),
+           item->stars, static_cast<int>(item->bestScore));
     screen->RefreshSongItem(*item);
   }
   PlayerDataHelper::GetInstance()->RequestPendingHeads();

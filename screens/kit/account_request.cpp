@@ -123,7 +123,13 @@ bool IsOnShownScreen(const MYUI::Control* control) {
   return false;
 }
 
-bool SendAccountRequest(const MYUI::Control* button, const std::function<void()>& send) {
+void ReleaseAccountButtons(MYUI::Control* root, const char* name) {
+  if (root == nullptr || name == nullptr) return;
+  if (root->name.rfind(name, 0) == 0 && !root->Enable) root->SetEnabled(true);
+  for (MYUI::Control* child : root->Children) ReleaseAccountButtons(child, name);
+}
+
+bool SendAccountRequest(MYUI::Control* button, const std::function<void()>& send) {
   if (!IsOnShownScreen(button)) {
     LB_LOG("ScreenKit::SendAccountRequest %s: its screen is no longer shown; the press is ignored",
            button ? button->name.c_str() : "(none)");
@@ -140,6 +146,7 @@ bool SendAccountRequest(const MYUI::Control* button, const std::function<void()>
     send();
     server->SetSerialChooser(nullptr);
   }
+  button->SetEnabled(false);
   ShowLoading();
   WaitBoxBlocker::Raise();
   return true;

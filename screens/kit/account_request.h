@@ -3,9 +3,13 @@
 //
 // `send` runs only when `button` still stands on a shown screen (a press
 // that arrives after the answer replaced the screen is ignored) and no such
-// request is on its way; then the wait box goes up, and while it is up the
-// screens below take no touch (a clear modal in front of them, under the
-// alerts). The screen's answer handler takes the wait box down with
+// request is on its way; then the button is spent (disabled) and the wait
+// box goes up, and while it is up the screens below take no touch (a clear
+// modal in front of them, under the alerts). The button stays spent after
+// the answer came, until its screen has shown the result: the screen gives
+// it back (ReleaseAccountButtons) where a further press means something (a
+// refusal, a purchase that may be repeated), so a second tap in the moment
+// between an answer and its screen's change never sends a second claim. The screen's answer handler takes the wait box down with
 // HideLoading; without an answer the frame loop's time-out does. Each
 // request sent carries a serial in its head's word0: the same request sent
 // again after a time-out carries the first one's, so the server grants or
@@ -28,7 +32,10 @@ class Control;
 namespace ScreenKit {
 
 // True when `send` ran.
-bool SendAccountRequest(const MYUI::Control* button, const std::function<void()>& send);
+bool SendAccountRequest(MYUI::Control* button, const std::function<void()>& send);
+// Gives the spent buttons whose names begin with `name` inside `root` (and
+// `root` itself when its name does) back to the player.
+void ReleaseAccountButtons(MYUI::Control* root, const char* name);
 // The serial for the head's word0 of an account request about to be sent:
 // the last one's again when this is the same request sent after its wait
 // timed out, else a new one (never 0).

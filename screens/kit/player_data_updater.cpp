@@ -12,6 +12,7 @@
 #include "app/shell_bridge.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
+#include "gameplay/answer_checks.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
@@ -193,6 +194,11 @@ void PlayerDataUpdater::HanderMessage(const MessageRecord* record) {
       break;
     case MsgId::kPlayerValuesNotify:
       if (const auto* n = record->Body<PlayerValuesNotify>()) {
+        if (!IsBalanceSensible(n->balance1) || !IsBalanceSensible(n->balance2)) {
+          LogRefusedAnswer("PlayerDataUpdater", "balances " + std::to_string(n->balance1) + " and " +
+                                                    std::to_string(n->balance2) + " (below 0 as the game keeps them)");
+          break;
+        }
         PlayerBalance* balance = PlayerBalance::GetInstance();
         balance->coin = int32_t(n->balance1);
         balance->diamond = int32_t(n->balance2);
@@ -270,6 +276,10 @@ void PlayerDataUpdater::OnBalance(const MessageRecord* record) {
     return;
   }
   if (a->result != 0) return;
+  if (!IsBalanceSensible(a->balance)) {
+    LogRefusedAnswer("PlayerDataUpdater", "balance " + std::to_string(a->balance) + " (below 0 as the game keeps it)");
+    return;
+  }
   PlayerBalance* balance = PlayerBalance::GetInstance();
   LB_LOG("PlayerDataUpdater: balance %u is %u", static_cast<unsigned>(a->balanceKind), a->balance);
   if (a->balanceKind == 1) {

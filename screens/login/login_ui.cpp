@@ -94,8 +94,6 @@ LoginUIImpl::LoginUIImpl() {
   AddSpriteSet("Login_2");
 }
 
-int32_t LoginUIImpl::LoginAnswerNumber() { return gLoginAnswerNumber; }
-
 // [SECTION] Entry state and tick
 
 void LoginUIImpl::Reset() {

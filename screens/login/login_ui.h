@@ -107,7 +107,6 @@ class LoginUIImpl : public LoginUI, public GamePlay::DownResultHandler {
   void OnFileError(const std::string& name) override;
 
   int32_t WaitingIndex() const { return waitingIndex_; }
-  static int32_t LoginAnswerNumber();
 
  private:
   std::string VersionText() const;

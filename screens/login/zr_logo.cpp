@@ -27,14 +27,7 @@ void ShowFatalAlert(const char* textKey) {
 
 // Reachability counts the loopback as no network; a game whose server is on
 // this machine (the local server, CI sandboxes) has one all the same.
-bool NetworkReachable() {
-  if (GetReachabilityStatus() != 0) return true;
-  const std::string url = GameConfig::GetInstance()->GetHttpURL();
-  for (const char* host : {"http://127.", "https://127.", "http://localhost", "https://localhost", "http://[::1]",
-                           "https://[::1]"})
-    if (url.rfind(host, 0) == 0) return true;
-  return false;
-}
+bool NetworkReachable() { return IsServerReachable(GameConfig::GetInstance()->GetHttpURL()); }
 
 // The update page, opened only as an http or https address.
 void OpenUpdatePage() { OpenUrl(GameConfig::GetInstance()->info.IOSUpdateURL.c_str()); }

@@ -243,6 +243,7 @@ void SelectSongUIImpl::AddSongRow(SongRecord* s, int32_t index, bool add) {
     eval->SetCanPress(false);
     const ChartRecordInfo* record = Connection()->FindSongRecord(s->songId);
     const int32_t grade = record ? record->grade : 0;
+    LB_LOG("SelectSongUIImpl: song %d shows grade %d, best %u", s->songId, grade, record ? record->score : 0u);
     if (grade >= 1 && grade <= 7) {
       SetMarkState(eval, static_cast<uint32_t>(grade - 1));
     } else {

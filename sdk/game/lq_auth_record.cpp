@@ -14,6 +14,7 @@
 #include "sdk/game/openapi_common.h"
 #include "sdk/game/orvik_logger.h"
 #include "sdk/push/hv_push.h"
+#include "platform/url_log.h"
 
 using nlohmann::json;
 
@@ -68,13 +69,7 @@ void SetItemText(const std::string& identifier, const char* field, const std::st
   item.setObject(text, field);
 }
 
-bool NamesSecret(const std::string& name) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* word : {"token", "key", "code", "secret", "pass"})
-    if (lower.find(word) != std::string::npos) return true;
-  return false;
-}
+bool NamesSecret(const std::string& name) { return lb::IsSecretParameter(name); }
 
 size_t LengthOf(const json& value) {
   if (value.is_string()) return value.get_ref<const std::string&>().size();
@@ -120,27 +115,7 @@ std::string DescribeIdForLog(const std::string& id) {
   return out;
 }
 
-std::string DescribeUrlForLog(const std::string& url) {
-  const size_t query = url.find('?');
-  std::string out = url.substr(0, query);
-  if (query == std::string::npos) return out;
-  out += "?";
-  size_t at = query + 1;
-  bool first = true;
-  while (at <= url.size()) {
-    size_t end = url.find('&', at);
-    if (end == std::string::npos) end = url.size();
-    const std::string pair = url.substr(at, end - at);
-    const size_t eq = pair.find('=');
-    const std::string name = pair.substr(0, eq);
-    if (!first) out += "&";
-    first = false;
-    out += name;
-    if (eq != std::string::npos && NamesSecret(name)) out += "(" + std::to_string(pair.size() - eq - 1) + " bytes)";
-    at = end + 1;
-  }
-  return out;
-}
+std::string DescribeUrlForLog(const std::string& url) { return lb::UrlForLog(url); }
 
 // [SECTION] stored logins
 

@@ -72,9 +72,8 @@ const char* LoginTypeName(int platform);
 // length of every value whose key names a token, a key or a code (and
 // nothing of the other values).
 std::string DescribeKeysForLog(const nlohmann::json& dict);
-// A URL as a log line may show it: up to its query, then the parameter
-// names, with the length of the values of those that name a token, a key
-// or a code.
+// A URL as a log line may show it (lb::UrlForLog): the values of its
+// secret parameters as their lengths.
 std::string DescribeUrlForLog(const std::string& url);
 // An id from outside as a log line may show it: printable ASCII kept, every
 // other byte "?", cut at 64 bytes with "..." (so no id can forge a line).

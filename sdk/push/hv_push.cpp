@@ -62,8 +62,9 @@ std::string HexOf(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
+// The copy's own push server, which may well be on this machine.
 bool Reachable(const HVPushRoute& r) {
-  if (GetReachabilityStatus() != 0) return true;
+  if (IsServerReachable(r.server())) return true;
   LB_LOG("%s]no network", P(r));
   return false;
 }

@@ -180,7 +180,7 @@ bool KarvaneOAuth::authorizeWithKarvaneAppAuthInBrowser(bool, const std::vector<
 
 bool KarvaneOAuth::StartNotifyNetWork() {
   StopNotifyNetWork();
-  if (GetReachabilityStatus() == 0) return false;
+  if (!IsServerReachable(LumoServers::OpenApiBase())) return false;
   std::weak_ptr<bool> alive = alive_;
   netTimer_ = lb::Timers::Main().Every(
       1000,
@@ -199,7 +199,7 @@ void KarvaneOAuth::StopNotifyNetWork() {
 
 void KarvaneOAuth::onTimer() {
   // One alert for each time the network goes away, not one a second.
-  if (GetReachabilityStatus() != 0) {
+  if (IsServerReachable(LumoServers::OpenApiBase())) {
     netAlertShown_ = false;
     return;
   }

@@ -16,6 +16,7 @@
 #include "sdk/social1/lumo_sdk.h"
 #include "sdk/social1/lumo_servers.h"
 #include "sdk/social1/url_escape.h"
+#include "platform/url_log.h"
 
 using Json = nlohmann::json;
 
@@ -31,8 +32,8 @@ std::set<std::shared_ptr<KarvaneRequest>>& Running() {
   return *running;
 }
 
-// Scheme, host and path of an address: what a log line may show of it.
-std::string ForLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+// What a log line may show of an address: its secrets as their lengths.
+std::string ForLog(const std::string& url) { return lb::UrlForLog(url); }
 
 std::optional<std::string> FromGb18030(const std::string& s) {
   iconv_t cd = iconv_open("UTF-8", "GB18030");

@@ -13,6 +13,7 @@
 #include "sdk/social1/lumo_policy.h"
 #include "sdk/social1/rw_api_tool.h"
 #include "sdk/social1/url_escape.h"
+#include "platform/url_log.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ bool OpenApi::openLumoWithCommand(int command, const std::string&, const Json& d
   const std::string url = std::string(kSsoScheme) + "://" + kSsoHost + "/" + lumourl::EscapeLoose(S().appScheme) +
                           "/" + lumourl::EscapeLoose(board) + "?generalpastboard=" + (general ? "1" : "0");
   const bool opened = lb::UrlRouter::Open(url);
-  LB_LOG("OpenApi::openLumoWithCommand: %s %s", opened ? "opened" : "could not open", url.c_str());
+  LB_LOG("OpenApi::openLumoWithCommand: %s %s", opened ? "opened" : "could not open", lb::UrlForLog(url).c_str());
   return opened;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/note_center.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "sdk/social1/lumo_servers.h"
 #include "platform/timers.h"
 #include "sdk/social1/lumo_policy.h"
 #include "sdk/social1/rw_web_view_kit.h"
@@ -303,7 +304,7 @@ void SetHeadImageViewController::selectBtnClick() {
 void SetHeadImageViewController::onTimer() {
   timer_ = 0;
   isSetUserPic_ = true;
-  if (GetReachabilityStatus() == 0) {
+  if (!IsServerReachable(LumoServers::OpenApiBase())) {
     selectBtn_->userInteraction = true;
     isCancelled_ = false;
     isSetUserPic_ = false;

@@ -42,6 +42,7 @@
 #include "ui/text_util.h"
 #include "ui/tween.h"
 #include "ui/window_kit.h"
+#include "platform/url_log.h"
 
 namespace GamePlay {
 
@@ -452,7 +453,7 @@ void ItemPageNewUIImpl::SetItemImage(int32_t iconId, bool mayDownload) {
   // address, and songs and other icons keep their place.
   LB_LOG("FloorRewardBoxImpl::SetItemIamge=%d.ExistFile=False", iconId);
   const std::string url = GameConfig::GetInstance()->GetSongResUrl() + "icon/item/" + name + ".png";
-  LB_LOG("FloorRewardBoxImpl::SetItemIamge.Path=%s", url.c_str());
+  LB_LOG("FloorRewardBoxImpl::SetItemIamge.Path=%s", lb::UrlForLog(url).c_str());
   DownloadManager::GetInstance()->AddRequest(url, name + ".png", "res/icon/item", this, kIconPriority, kIconAttempts,
                                              0, 0);
 }
@@ -565,6 +566,8 @@ void ItemPageNewUIImpl::HanderMessage(const MessageRecord* record) {
   if (buyOnItsWay_) {
     buyOnItsWay_ = false;
     HideLoading();
+    // The page shows the purchase where it stands: another may follow.
+    ScreenKit::ReleaseAccountButtons(lstItem, "btnBuy");
   }
   if (answer == nullptr || answer->result == 0) return;
   // A refused purchase is never answered again: its entry would otherwise

@@ -254,6 +254,8 @@ void ActiveLoginUIImpl::Refresh(int32_t day, int32_t memberFlag) {
     ScreenKit::SetShown(c.taken, past);
     ScreenKit::SetShown(c.caption, now);
     ScreenKit::SetShown(c.accept, now);
+    // A fresh showing takes a claim again.
+    if (c.accept) c.accept->SetEnabled(true);
     ScreenKit::SetShown(c.member, now && member);
     if (now) ScreenKit::SetText(c.caption, TextId::kLoginRewardAccept);
     SetColour(c.name, past ? kPastColour : now ? kTodayColour : kFutureColour);

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/game.h"
+#include "fakes/recording_game.h"
 #include "net/message_record.h"
 #include "platform/log.h"
 
@@ -194,6 +196,40 @@ TEST_F(MessageDispatcherTest, QueueRefusesPastItsBoundsAndDeliversTheQueuedRecor
   d->UnregisterHandler(&watch);
   EXPECT_EQ(seen, first.get());
   EXPECT_EQ(log, (std::vector<std::string>{"a:7"}));
+}
+
+// An answer that moves the player to a stage: its copy while the stage is
+// current is dropped; a different one, or one while another stage is
+// current, goes through.
+TEST_F(MessageDispatcherTest, ACopyOfAStageMovingAnswerWhileItsStageIsCurrentIsDropped) {
+  lbtest::CallLog calls;
+  lbtest::RecordingSteps steps{calls};
+  lbtest::RecordingServices services{calls};
+  GamePlay::Game game;
+  game.SetFrameSteps(&steps);
+  game.SetServices(&services);
+  for (int id : {44, 46}) game.AddStage(new lbtest::RecordingStage(&game, id, calls));
+  game.ChangeStage(44);
+  Handler& entry = Make("entry", {300});
+  Register(entry);
+  auto push = [&](int tag, uint64_t print) {
+    std::lock_guard<std::mutex> lock(d->GetMutex());
+    auto record = std::make_shared<MessageRecord>();
+    record->head.msgId = 300;
+    record->subId = tag;
+    d->PushMessage(300, std::move(record), 0, GamePlay::StageMove{46, 435, print});
+  };
+  push(1, 7);  // moves the player on 44: handled
+  d->DispatchOne();
+  game.ChangeStage(46);
+  for (int copy = 2; copy <= 5; ++copy) push(copy, 7);
+  push(6, 8);  // another entry: handled
+  push(7, 8);  // its copy: dropped
+  for (int i = 0; i < 6; ++i) d->DispatchOne();
+  game.ChangeStage(44);
+  push(8, 8);  // the same print, but the stage was left: handled
+  d->DispatchOne();
+  EXPECT_EQ(log, (std::vector<std::string>{"entry:1", "entry:6", "entry:8"}));
 }
 
 }  // namespace

@@ -8,19 +8,15 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using lbtest::Count;
+using lbtest::Has;
+
 constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n";
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(AnswerFailureRoad, AnUnknownErrorCodeIsNamedInItsAlert) {
   lbtest::LocalServerProcess server({"--answer", "308=9999"});

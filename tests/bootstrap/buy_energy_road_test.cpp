@@ -6,19 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "platform/glview.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
-
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::ScreenPath;
+using lbtest::kSkipTutorial;
 
 bool IsEnergyGreen(uint32_t rgba) {
   const int r = rgba >> 24, g = rgba >> 16 & 0xFF, b = rgba >> 8 & 0xFF;
@@ -45,13 +44,7 @@ int CountdownChange(const lb::FrameImage& a, const lb::FrameImage& b) {
 TEST(BuyEnergyRoad, TheTopBarsPlusSellsAnEnergyPackage) {
   // The built server folder with the player's energy below full.
   lbtest::TempDir data;
-  const std::string built = std::string(LANEBEAT_BINARY_DIR) + "/server/";
-  for (const auto& entry : std::filesystem::directory_iterator(built)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "player.txt") continue;
-    std::filesystem::create_symlink(entry.path(), data.path() + "/" + name);
-  }
-  data.Write("player.txt", lbtest::ReadFile(built + "player.txt") + "energy 3 590\n");
+  lbtest::ServerDataWith(data, "player.txt", lbtest::BuiltServerFile("player.txt") + "energy 3 590\n");
   lbtest::LocalServerProcess server({"--data", data.path(), "--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
 

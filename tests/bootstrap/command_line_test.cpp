@@ -11,26 +11,13 @@
 #include "gameplay/chart/song_chart.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-};
-
-Outcome RunGame(const std::string& args) {
-  std::string cmd = std::string(LANEBEAT_BINARY_DIR) + "/lanebeat " + args + " 2>&1";
-  Outcome run{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) run.out.append(buf, n);
-  run.status = pclose(p);
-  return run;
-}
+using Outcome = lbtest::CommandOutcome;
+constexpr auto RunGame = lbtest::RunLanebeat;
 
 TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
   lbtest::TempDir data;
@@ -72,7 +59,13 @@ TEST(CommandLine, HeadlessFramesHelpAndBadOptions) {
              {"--dev-platform 2 --frames 1"}, {"--dev-login me --dev-platform 5 --frames 1"},
              {"--dev-autoplay --dev-autoplay-skip 1 --frames 1"},
              {"--dev-autoplay --dev-autoplay-skip 1001 --frames 1"},
-             {"--dev-autoplay --dev-autoplay-skip 3x --frames 1"}, {"--dev-autoplay-skip 3 --frames 1"}};
+             {"--dev-autoplay --dev-autoplay-skip 3x --frames 1"}, {"--dev-autoplay-skip 3 --frames 1"},
+             {"--frames 99999999999999999999"}, {"--device 99999999999999999999"}, {"--frames -5"},
+             {"--dev-frame-step 16 --dev-slow-frames 0:5 --frames 1"},
+             {"--dev-frame-step 16 --dev-slow-frames 3:501 --frames 1"},
+             {"--dev-frame-step 16 --dev-slow-frames 3 --frames 1"},
+             {"--dev-frame-step 16 --dev-slow-frames 3:5x --frames 1"}, {"--dev-play 1:4:0 --dev-trial 65536"},
+             {"--dev-frame-step"}};
   for (const Bad& b : bad) EXPECT_NE(RunGame(b.args).status, 0) << b.args;
 
   // A platform login: 1 or 2 only, and only for a --dev-login identity.

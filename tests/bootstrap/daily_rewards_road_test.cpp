@@ -5,18 +5,20 @@
 // to the quests by another task.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <string>
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 TEST(DailyRewardsRoad, ANewPlayersLoginRewardAndDailyTasks) {
   lbtest::TempDir dir;
@@ -36,10 +38,15 @@ TEST(DailyRewardsRoad, ANewPlayersLoginRewardAndDailyTasks) {
 
 // The first row's task is done (its reward is taken), the second's goes
 // to the quests (its button's centre lies one 70-pixel row below the
-// first's), where the complete quest's prize is taken.
+// first's), where the complete quest's prize is taken. The player has done
+// the first task and quest 9999 (a new player has done neither).
 TEST(DailyRewardsRoad, TheDailyStarsPopupTakesARewardAndLeadsToTheQuests) {
   lbtest::TempDir dir;
-  lbtest::LocalServerProcess server({"--dump"});
+  const std::string data = dir.path() + "/server";
+  std::filesystem::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", data, std::filesystem::copy_options::recursive);
+  dir.Write("server/rewards.txt",
+            lbtest::ReadFile(data + "/rewards.txt") + "progress task 1 3\nprogress quest 9999 3\n");
+  lbtest::LocalServerProcess server({"--dump", "--data", data});
   ASSERT_TRUE(server.Ready()) << server.Output();
   const std::string popup = ScreenPath("star_daily_road.png"), claimed = ScreenPath("star_daily_claimed_road.png"),
                     quests = ScreenPath("quests_from_tasks_road.png"), prized = ScreenPath("quest_prize_road.png");

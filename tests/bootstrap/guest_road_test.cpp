@@ -16,15 +16,12 @@
 #include "sdk/game/db_helper.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
+using lbtest::Count;
 
 // Pages through the tutorial of a fresh data folder when it shows, then
 // presses the guest button and waits for the main page, staying there

@@ -6,18 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 // Every block of the dump that a received `line` opens, up to the next
 // line of the server's own.
@@ -35,17 +34,11 @@ std::string AllReceived(const std::string& dump, const std::string& line) {
 class GuildMatchRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string built = std::string(LANEBEAT_BINARY_DIR) + "/server/";
-    for (const auto& entry : std::filesystem::directory_iterator(built)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "main_page.txt") continue;
-      std::filesystem::create_symlink(entry.path(), data.path() + "/" + name);
-    }
-    std::string page = lbtest::ReadFile(built + "main_page.txt");
+    std::string page = lbtest::BuiltServerFile("main_page.txt");
     const size_t first = page.find("\nnotice ");
     ASSERT_NE(first, std::string::npos);
     page.insert(first + 1, "notice 25 - Guild match week: tap to play for your guild\n");
-    data.Write("main_page.txt", page);
+    lbtest::ServerDataWith(data, "main_page.txt", page);
   }
 
   std::string Run(const std::string& name, const std::string& steps, std::string* dump) {

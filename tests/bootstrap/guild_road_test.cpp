@@ -11,19 +11,14 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-std::string TutorialSeen(lbtest::TempDir& dir) {
-  dir.Write("data/Documents/publicconfig.xml",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><PublicConfig><IsLearn value=\"True\"/></PublicConfig>");
-  return dir.path() + "/data";
-}
+using lbtest::Has;
+using lbtest::ScreenPath;
+using lbtest::TutorialSeen;
 
 // 25 -> 60 (528, 506) -> apply (504) -> create (502) -> 61.
 TEST(GuildRoad, ApplyThenCreateAGuildAndReachIt) {

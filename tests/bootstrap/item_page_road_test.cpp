@@ -9,17 +9,13 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
+using lbtest::Count;
+using lbtest::ScreenPath;
 
 TEST(ItemPageRoad, AGoldNobleBuysAnItemAndStarts) {
   lbtest::LocalServerProcess server({"--dump", "--noble", "2:90000"});

@@ -16,9 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using lbtest::Count;
 
 // Waits for `done` (bounded: the machine may be slow, never the test).
 bool WaitFor(const std::function<bool()>& done, int seconds = 60) {
@@ -34,12 +37,6 @@ char ProcessState(pid_t pid) {
   std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   size_t close = all.rfind(')');
   return close == std::string::npos || close + 2 >= all.size() ? '?' : all[close + 2];
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 TEST(LifecycleSignals, StopContinueAndTerminateInOrder) {

@@ -10,12 +10,13 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 TEST(LoginRewardRoad, ANewPlayerClaimsTheDaysRewardAndSeesTheExpiryTip) {
   lbtest::LocalServerProcess server({"--dump", "--login-reward", "--noble", "2:90000"});

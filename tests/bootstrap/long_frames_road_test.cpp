@@ -19,16 +19,16 @@
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/play_result_line.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// A fresh data folder's first main page offers the tutorial first.
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
+using lbtest::Has;
+using lbtest::kSkipTutorial;
+
 // Every fourth frame lasts 120 ms of the game's clock.
 constexpr const char* kSlowFrames = "4:120";
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 // The first number after `prefix` in `text`, or `fallback`.
 int NumberAfter(const std::string& text, const std::string& prefix, int fallback) {

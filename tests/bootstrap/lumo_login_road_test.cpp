@@ -13,11 +13,13 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 // A fresh data folder pages through the tutorial first; then the Lumo
 // button, `until`, the picture and the end.
@@ -28,8 +30,6 @@ std::string LumoScript(const std::string& until, const std::string& shot, bool t
               "wait 900\npress Click\n";
   return script + "wait 1500\npress BtnLumoLoginMask\n" + until + "screenshot " + shot + "\nquit\n";
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // No token of the Lumo stand-in in either program's output.
 void ExpectNoTokens(const std::string& text) {

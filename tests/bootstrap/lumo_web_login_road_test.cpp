@@ -12,11 +12,13 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 // A fresh data folder pages through the tutorial first; then the Lumo
 // button, `until`, the picture and the end.
@@ -25,8 +27,6 @@ std::string LumoScript(const std::string& until, const std::string& shot) {
          "tap 480 320\nwait 900\npress Click\nwait 1500\npress BtnLumoLoginMask\n" +
          until + "screenshot " + shot + "\nquit\n";
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 void ExpectNoTokens(const std::string& text) {
   for (const char* prefix : {"lumoat_", "lumopt_", "lumoet_"}) EXPECT_FALSE(Has(text, prefix)) << prefix << "\n" << text;

@@ -149,7 +149,7 @@ TEST(NetRoad, APlaysRequestsFromTheRealBuildersAndTheirAnswers) {
   const GameScoreResponse* score = inbox.got[4].Body<GameScoreResponse>();
   ASSERT_NE(score, nullptr);
   EXPECT_EQ(score->result, 0);
-  EXPECT_EQ(score->bestScore, 61000) << "song 1's easy four-lane chart in songs.txt";
+  EXPECT_EQ(score->bestScore, 0) << "a new player's first play of the chart: no best before it";
   EXPECT_EQ(score->missCount, 177) << "every seventh judgement missed";
   EXPECT_GT(score->score, 0);
   EXPECT_NE(server.Output().find("game received MsgID_GameScore_Request"), std::string::npos) << server.Output();

@@ -13,9 +13,12 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using lbtest::Has;
 
 // Pages through the tutorial of a fresh data folder, presses the NR
 // button, then waits for `until` before a picture and the end. Without
@@ -27,8 +30,6 @@ std::string NrScript(const std::string& until, const std::string& shot, bool sho
          "wait 900\npress Click\nwait 1500\n" +
          (shotFirst ? picture : "") + "press BtnPalaverLoginMask\n" + until + (shotFirst ? "" : picture) + "quit\n";
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(NrLoginRoad, TheNrAppGrantsByEitherRoadAndTheGameEntersTheMainPage) {
   const struct {

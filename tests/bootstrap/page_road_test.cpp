@@ -20,19 +20,14 @@
 #include "platform/glview.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using lbtest::Count;
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 // Pixels near a colour inside a rectangle of the shot.
 int Near(const lb::FrameImage& shot, int left, int top, int right, int bottom, uint32_t rgb, int tolerance) {

@@ -12,11 +12,12 @@
 #include "platform/paths.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::ScreenPath;
 
 // The SDK's own notices stay away: only one SDK window is up at a time.
 const char* kNoNotices = "<key>NeedNotice</key><false/>";

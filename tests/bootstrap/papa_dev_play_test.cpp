@@ -18,13 +18,13 @@
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/play_result_line.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 #include "tools/chartpack/papa_text.h"
 
 namespace {
 
-// A fresh data folder's first main page offers the tutorial first.
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
+using lbtest::kSkipTutorial;
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -264,14 +264,8 @@ TEST(PaPaDevPlay, RefusedWithoutALoginOrWithoutATableRow) {
   lbtest::TempDir data;
   const std::string folders = std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
   const auto run = [](const std::string& args) {
-    std::string out;
-    FILE* p = popen((std::string(LANEBEAT_BINARY_DIR) + "/lanebeat " + args + " 2>&1").c_str(), "r");
-    if (!p) return std::pair{-1, out};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = pclose(p);
-    return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const lbtest::CommandOutcome ran = lbtest::RunLanebeat(args);
+    return std::pair{WIFEXITED(ran.status) ? WEXITSTATUS(ran.status) : -1, ran.out};
   };
   for (const char* bad : {"--dev-play papa:1:1", "--dev-play papa:1:0 --dev-login x", "--dev-play papa:1:4 --dev-login x",
                           "--dev-play papa:0:1 --dev-login x", "--dev-play papa:1 --dev-login x"}) {

@@ -7,27 +7,35 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::ScreenPath;
 
 // From a fresh data folder: the main page's tutorial skipped, the PaPa
 // panel unlocked and chosen, the PaPa tutorial skipped, the first song's
 // information, its start, the item page's start.
-const char* kToThePlay =
-    "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
-    "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
-    "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
-    "press PanelMode3 5000\nwait-stage 34 5000\n"
+const std::string kToThePlay = std::string(lbtest::kToThePaPaPanel) +
+    "wait-stage 34 5000\n"
     "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
     "press btnSelection 5000\nwait-stage 38 5000\nwait 1000\n"
     "press BtnStart 5000\nwait-stage 33 60000\npress btnStart 20000\n";
+
+// The built server data with a player whose gold pays the PaPa mode's
+// unlock (1000) and still a draw (300).
+std::string RichData(lbtest::TempDir& dir) {
+  const std::string data = dir.path() + "/server";
+  std::filesystem::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", data, std::filesystem::copy_options::recursive);
+  dir.Write("server/player.txt", "balance 0 2500\nbalance 1 35\nbalance 2 500\nenergy 5\n");
+  return data;
+}
 
 // Where each of the received requests first shows in the server's dump.
 size_t Received(const std::string& said, const char* name) {
@@ -35,14 +43,15 @@ size_t Received(const std::string& said, const char* name) {
 }
 
 TEST(PaPaLuckRoad, ADrawAfterTheSongShowsItsRewardThenTheSummary) {
-  lbtest::LocalServerProcess server({"--dump"});
+  lbtest::TempDir data;
+  lbtest::LocalServerProcess server({"--dump", "--data", RichData(data)});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const std::string window = ScreenPath("walk_papa_luck.png");
   const std::string reward = ScreenPath("walk_papa_luck_reward.png");
   for (const std::string& f : {window, reward}) std::remove(f.c_str());
   const std::string script = scripts.Write(
-      "luck.script", std::string(kToThePlay) +
+      "luck.script", kToThePlay +
                          "press btnShare 120000\nwait 300\nscreenshot " + window + "\n"
                          "wait 3500\nscreenshot " + reward + "\n"
                          "press Button1 5000\nwait-stage 37 10000\nwait 500\nquit\n");
@@ -70,13 +79,14 @@ TEST(PaPaLuckRoad, ADrawAfterTheSongShowsItsRewardThenTheSummary) {
 // --answer 409=1008: the draw is refused; the alert's cancel leaves the
 // window with its draw and skip buttons, and the skip goes on.
 TEST(PaPaLuckRoad, ARefusedDrawOffersTheButtonsAgain) {
-  lbtest::LocalServerProcess server({"--dump", "--answer", "409=1008"});
+  lbtest::TempDir data;
+  lbtest::LocalServerProcess server({"--dump", "--answer", "409=1008", "--data", RichData(data)});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const std::string shot = ScreenPath("walk_papa_luck_refused.png");
   std::remove(shot.c_str());
   const std::string script = scripts.Write(
-      "luck_refused.script", std::string(kToThePlay) +
+      "luck_refused.script", kToThePlay +
                                  "press btnShare 120000\npress btnCancel 10000\nwait 300\nscreenshot " + shot + "\n"
                                  "press btnOpenEx 5000\nwait-stage 37 10000\nwait 300\nquit\n");
   lbtest::GameProcess game({"--dev-login", "luck-refused", "--dev-autoplay", "--dev-frame-step", "17",
@@ -102,10 +112,7 @@ TEST(PaPaLuckRoad, TheTutorialsHandsShowWhereToTouch) {
   for (const std::string& f : {tap, hold}) std::remove(f.c_str());
   const std::string script = scripts.Write(
       "hands.script",
-      "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
-      "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
-      "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
-      "press PanelMode3 5000\nwait-stage 11 10000\nwait 500\n"
+      std::string(lbtest::kToThePaPaPanel) + "wait-stage 11 10000\nwait 500\n"
       "press btnStartLearn 5000\npress btnGoNext 5000\npress btnGoNext 5000\n"
       "wait-stage 33 60000\nwait 2300\nscreenshot " + tap + "\n"
       "wait 24500\nscreenshot " + hold + "\nquit\n");

@@ -12,25 +12,18 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using lbtest::Count;
+using lbtest::ScreenPath;
 
 // From a fresh data folder: the main page's tutorial skipped, mode
 // selection, the PaPa panel unlocked and chosen, its tutorial skipped.
-const char* kToThePaPaSongs =
-    "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
-    "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
-    "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
-    "press PanelMode3 5000\nwait-stage 34 5000\n"
+const std::string kToThePaPaSongs = std::string(lbtest::kToThePaPaPanel) +
+    "wait-stage 34 5000\n"
     "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n";
 
 TEST(PaPaRankRoad, ThePlatformPlayerReachesTheRankingAndTheMessages) {
@@ -41,7 +34,7 @@ TEST(PaPaRankRoad, ThePlatformPlayerReachesTheRankingAndTheMessages) {
   const std::string messages = ScreenPath("walk_papa_messages.png");
   for (const std::string& f : {ranking, messages}) std::remove(f.c_str());
   const std::string script = scripts.Write(
-      "papa_rank.script", std::string(kToThePaPaSongs) +
+      "papa_rank.script", kToThePaPaSongs +
                               "press btnRank 5000\nwait-stage 40 5000\nwait 2500\n"
                               "screenshot " + ranking + "\n"
                               "press btnHome 5000\nwait-stage 34 5000\nwait 500\n"
@@ -63,12 +56,12 @@ TEST(PaPaRankRoad, ThePlatformPlayerReachesTheRankingAndTheMessages) {
   ASSERT_NE(list, std::string::npos) << out;
   EXPECT_NE(out.find("Game::ChangeStage 39 -> 9", list), std::string::npos) << out;
 
-  // The ranking asked for its first page of kind 16 and the champion; the
-  // server placed the caller at its own rank among 60.
+  // The ranking asked for its first page of kind 16 and the champion; a
+  // player without a PaPa play is not among the 59 ranked.
   const size_t page = said.find("received MsgID_FetchRank_Request");
   ASSERT_NE(page, std::string::npos) << said;
   EXPECT_NE(said.find("rankKind 16", page), std::string::npos) << said.substr(page, 400);
-  EXPECT_NE(said.find("localserver: PaPa ranking from 0: 25 of 60 players"), std::string::npos) << said;
+  EXPECT_NE(said.find("localserver: PaPa ranking from 0: 25 of 59 players"), std::string::npos) << said;
   EXPECT_GE(Count(said, "received MsgID_FetchPaPaPlayer_Request"), 2u) << "the selection's and the ranking's";
   // The message list asked for the PaPa overview and the first page.
   EXPECT_NE(said.find("received MsgID_FetchMsgBox_Request"), std::string::npos) << said;

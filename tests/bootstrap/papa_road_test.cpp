@@ -13,34 +13,16 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::Count;
+using lbtest::ScreenPath;
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-// From a fresh data folder: the main page's tutorial skipped, mode
-// selection, the PaPa panel unlocked (420) and its alert confirmed, the
-// panel chosen.
-const char* kToThePaPaPanel =
-    "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
-    "press BtnMore 20000\nwait-stage 4 10000\nwait 500\n"
-    "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
-    "press PanelMode3 5000\nwait-stage 34 5000\n";
-
-bool WaitForServer(const lbtest::LocalServerProcess& server, const std::string& what, size_t count) {
-  for (int waited = 0; waited < 10000; waited += 20) {
-    if (Count(server.Output(), what) >= count) return true;
-    ::usleep(20000);
-  }
-  return false;
-}
+// The PaPa panel unlocked (420) and chosen: the PaPa songs.
+const std::string kToThePaPaSongs = std::string(lbtest::kToThePaPaPanel) + "wait-stage 34 5000\n";
 
 TEST(PaPaRoad, TheFirstVisitIsTheTutorialThenTheSelectionAsksForTheChampion) {
   lbtest::LocalServerProcess server({"--dump"});
@@ -49,7 +31,7 @@ TEST(PaPaRoad, TheFirstVisitIsTheTutorialThenTheSelectionAsksForTheChampion) {
   const std::string shot = ScreenPath("walk_papa_select.png");
   std::remove(shot.c_str());
   const std::string script = scripts.Write(
-      "papa.script", std::string(kToThePaPaPanel) +
+      "papa.script", kToThePaPaSongs +
                          "wait-stage 11 5000\nwait 500\n"
                          "press btnSkip 10000\nwait-stage 34 5000\nwait 2000\n"
                          "screenshot " + shot + "\n"
@@ -74,7 +56,7 @@ TEST(PaPaRoad, TheFirstVisitIsTheTutorialThenTheSelectionAsksForTheChampion) {
   EXPECT_NE(out.find("Game::ChangeStage 34 -> 38"), std::string::npos) << out;
   // Each visit after the tutorial asks for the champion and for the results
   // of the listed songs.
-  ASSERT_TRUE(WaitForServer(server, "sent MsgID_FetchPaPaPlayer_Response", 2)) << server.Output();
+  ASSERT_TRUE(server.WaitFor("sent MsgID_FetchPaPaPlayer_Response", 2)) << server.Output();
   EXPECT_EQ(Count(server.Output(), "received MsgID_FetchPaPaPlayer_Request"), 2u) << server.Output();
   EXPECT_GE(Count(server.Output(), "received MsgID_FetchPaPaRecords_Request"), 1u) << server.Output();
   EXPECT_NE(server.Output().find("localserver: PaPa records of 10 songs"), std::string::npos) << server.Output();
@@ -93,7 +75,7 @@ TEST(PaPaRoad, ABusyChampionAnswerIsNotAskedAgainForAGuest) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const std::string script = scripts.Write(
-      "papa_busy.script", std::string(kToThePaPaPanel) +
+      "papa_busy.script", kToThePaPaSongs +
                               "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 2500\nquit\n");
   lbtest::GameProcess game({"--dev-login", "papa-busy", "--script", script}, server.GamePort(), server.NotifyPort(),
                            server.HttpPort());
@@ -119,7 +101,7 @@ TEST(PaPaRoad, TheSongInformationStartsThroughItsCover) {
   const std::string flying = ScreenPath("walk_papa_music_info_start.png");
   for (const std::string& f : {shot, flying}) std::remove(f.c_str());
   const std::string script = scripts.Write(
-      "papa_info.script", std::string(kToThePaPaPanel) +
+      "papa_info.script", kToThePaPaSongs +
                               "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
                               "press btnSelection 5000\nwait-stage 38 5000\nwait 1500\n"
                               "screenshot " + shot + "\n"
@@ -155,7 +137,7 @@ TEST(PaPaRoad, TheLoadingFetchesTheSongAndStartsThePlay) {
   const std::string shot = ScreenPath("walk_papa_loading.png");
   std::remove(shot.c_str());
   const std::string script = scripts.Write(
-      "papa_loading.script", std::string(kToThePaPaPanel) +
+      "papa_loading.script", kToThePaPaSongs +
                                  "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
                                  "press btnSelection 5000\nwait-stage 38 5000\nwait 1000\n"
                                  "press BtnStart 5000\nwait-stage 35 15000\nscreenshot " + shot + "\n"
@@ -191,7 +173,7 @@ TEST(PaPaRoad, GivingUpTheReviveEndsTheSongIntoTheGameOver) {
                     back = ScreenPath("walk_papa_after_game_over.png");
   for (const std::string& file : {offer, over, back}) std::remove(file.c_str());
   const std::string script = scripts.Write(
-      "papa_lost.script", std::string(kToThePaPaPanel) +
+      "papa_lost.script", kToThePaPaSongs +
                               "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
                               "press btnSelection 5000\nwait-stage 38 5000\nwait 1000\n"
                               "press BtnStart 5000\nwait-stage 33 45000\npress btnStart 20000\n"

@@ -7,26 +7,19 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/picture_codec.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// A fresh data folder's first main page offers the tutorial first.
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
-
-// The server's output once it holds `what`, or after the bound.
-std::string ServerSaid(const lbtest::LocalServerProcess& server, const std::string& what, int boundMs = 10000) {
-  for (int waited = 0; waited < boundMs && server.Output().find(what) == std::string::npos; waited += 20)
-    ::usleep(20000);
-  return server.Output();
-}
+using lbtest::Count;
+using lbtest::kSkipTutorial;
 
 // Pixels of a saved screen tinted green (green well above red and blue),
 // as the revive's life glow tints the whole play.
@@ -39,12 +32,6 @@ int GreenPixels(const std::string& png) {
     const int r = p.rgba[i], g = p.rgba[i + 1], b = p.rgba[i + 2];
     if (g > r + 40 && g > b + 25) ++n;
   }
-  return n;
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
@@ -73,7 +60,8 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> 6", 150000)) << game.Output() << server.Output();
   // The final report leaves with the change to the result; the result's
   // own button goes back to song selection.
-  const std::string said = ServerSaid(server, "localserver: result of song");
+  server.WaitFor("localserver: result of song");
+  const std::string said = server.Output();
   EXPECT_TRUE(game.WaitFor("Game::ChangeStage 6 -> 7", 20000)) << game.Output();
   EXPECT_EQ(game.Stop(), 0);
   const std::string out = game.Output();
@@ -201,13 +189,7 @@ TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
 TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
   // The built server folder, with two lines more in its play terms.
   lbtest::TempDir data;
-  const std::string built = std::string(LANEBEAT_BINARY_DIR) + "/server/";
-  for (const auto& entry : std::filesystem::directory_iterator(built)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "play.txt") continue;
-    std::filesystem::create_symlink(entry.path(), data.path() + "/" + name);
-  }
-  data.Write("play.txt", lbtest::ReadFile(built + "play.txt") + "rank-change 3 1\nlevel-up 5 -3 200 2 250\n");
+  lbtest::ServerDataWith(data, "play.txt", lbtest::BuiltServerFile("play.txt") + "rank-change 3 1\nlevel-up 5 -3 200 2 250\n");
   lbtest::LocalServerProcess server({"--data", data.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;

@@ -13,20 +13,15 @@
 #include "sdk/push/hv_store.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using lbtest::Count;
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 std::string PushServer(int port) {
   return "<key>HVPushServer</key><string>127.0.0.1:" + std::to_string(port) + "</string>";

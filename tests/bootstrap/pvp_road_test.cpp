@@ -12,18 +12,18 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 // A match plays a whole song, and the match, not the judging, is what these
 // walks are about: 33 ms a frame halves the frames of the song. The server's
 // opponent comes in real time; the stepped game keeps to real time while it
 // waits for one, so its own 25 s wait does not run out first.
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
   // The opponent comes 800 real ms after the entry: the waiting screen is

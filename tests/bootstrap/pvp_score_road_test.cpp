@@ -10,13 +10,13 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 TEST(PvpScoreRoad, AnExchangeIntoTheBoxAndAScoreOfferBought) {
   lbtest::LocalServerProcess server({"--dump"});
@@ -46,7 +46,8 @@ TEST(PvpScoreRoad, AnExchangeIntoTheBoxAndAScoreOfferBought) {
   for (const char* received : {"subId 418\n", "subId 438\n", "subId 470\n"})
     EXPECT_TRUE(Has(dump, received)) << received << dump;
   for (const char* said : {"localserver: versus score exchange 1: 300 spent, 1200 left",
-                           "localserver: versus score offer 1: 500 added, 1700 now"})
+                           "localserver: the versus score offer: 600 gold paid",
+                           "localserver: versus score offer 1: 500 score and song 4 for 30 days, 1700 now"})
     EXPECT_TRUE(Has(dump, said)) << said << "\n" << dump;
   EXPECT_TRUE(Has(out, "PvpScoreUIImpl::OnFinish=ember_trail_cover_hd.png")) << out;
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;

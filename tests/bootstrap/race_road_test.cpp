@@ -12,28 +12,15 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-// The dump's block of the first received message with that sub id (or
-// message id), up to the next message.
-std::string Received(const std::string& dump, const std::string& idLine) {
-  const size_t at = dump.find(idLine);
-  if (at == std::string::npos) return {};
-  const size_t end = dump.find("localserver: ", at);
-  return dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
+using lbtest::Count;
+using lbtest::Has;
+using lbtest::Received;
+using lbtest::ScreenPath;
 
 // From a fresh start to the race notices, then `nexts` pages on.
 std::string ToNoticePage(int nexts) {

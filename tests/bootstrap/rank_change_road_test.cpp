@@ -6,36 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-// The dump's block of the first received message holding `line`, up to the
-// next message.
-std::string Received(const std::string& dump, const std::string& line) {
-  const size_t at = dump.find(line);
-  if (at == std::string::npos) return {};
-  const size_t end = dump.find("localserver: ", at);
-  return dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
+using lbtest::Received;
+using lbtest::ScreenPath;
 
 // 25 -> 2 -> 6 -> 28 -> 6.
 TEST(RankChangeRoad, AResultThatPassedAPlayerShowsTheChangeChallengesAndReturns) {
   lbtest::TempDir data;
-  const std::string built = std::string(LANEBEAT_BINARY_DIR) + "/server/";
-  for (const auto& entry : std::filesystem::directory_iterator(built)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "play.txt") continue;
-    std::filesystem::create_symlink(entry.path(), data.path() + "/" + name);
-  }
-  data.Write("play.txt", lbtest::ReadFile(built + "play.txt") + "rank-change 3 1\n");
+  lbtest::ServerDataWith(data, "play.txt", lbtest::BuiltServerFile("play.txt") + "rank-change 3 1\n");
   lbtest::LocalServerProcess server({"--data", data.path(), "--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;

@@ -4,19 +4,21 @@
 // the song information.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 // The dump's blocks of every received message with that id line, each up
 // to the next message.
@@ -35,9 +37,15 @@ bool AskedFor(const std::string& dump, const std::string& kind) {
   return false;
 }
 
-// 25 -> 4 -> 7 -> 15 -> 9 -> 15.
+// 25 -> 4 -> 7 -> 15 -> 9 -> 15. The ranks open for a song the player
+// has a score on: this player played First Light's four-lane easy before.
 TEST(RankRoad, ASongsRanksTheirDetailAndTheGlobalTab) {
-  lbtest::LocalServerProcess server({"--dump"});
+  lbtest::TempDir data;
+  const std::string server_data = data.path() + "/server";
+  std::filesystem::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", server_data,
+                        std::filesystem::copy_options::recursive);
+  data.Write("server/songs.txt", lbtest::ReadFile(server_data + "/songs.txt") + "song 1 3 1:5:61000\n");
+  lbtest::LocalServerProcess server({"--dump", "--data", server_data});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const auto shots = {"rank_road_list.png", "rank_road_detail.png", "rank_road_global.png"};

@@ -10,17 +10,13 @@
 #include "platform/paths.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using lbtest::Count;
+using lbtest::kSkipTutorial;
 
 TEST(RoleRoad, TheMainPageShowsTheCurrentRolesPicture) {
   lbtest::LocalServerProcess server({"--dump"});

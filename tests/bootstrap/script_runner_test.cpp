@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_input.h"
 #include "platform/text_input.h"
 
 #include <string>
@@ -26,7 +27,15 @@ class ScriptRunnerTest : public ::testing::Test {
       *y = 500;
       return true;
     };
-    runner.pressKey = [this](int key) { log.push_back("key " + std::to_string(key)); };
+    runner.key = [this](int key, bool down, uint32_t at) {
+      log.push_back("key " + lb::KeyName(key) + (down ? " down " : " up ") + std::to_string(at));
+    };
+    runner.songMoment = [this](int32_t songMs, uint32_t* at) {
+      if (songNow < 0) return ScriptRunner::SongMoment::kNoPlay;
+      if (songNow < songMs) return ScriptRunner::SongMoment::kNotYet;
+      *at = songStampBase + static_cast<uint32_t>(songMs);
+      return ScriptRunner::SongMoment::kReached;
+    };
     runner.typeText = [this](const std::string& t) { log.push_back("text " + t); };
     runner.screenshot = [this](const std::string& f) {
       log.push_back("shot " + f);
@@ -41,6 +50,8 @@ class ScriptRunnerTest : public ::testing::Test {
 
   ScriptRunner runner;
   int stage = 13;
+  int32_t songNow = -1;  // the play's song time; -1 no play
+  uint32_t songStampBase = 0;
   std::vector<std::string> log;
 };
 
@@ -60,7 +71,8 @@ TEST_F(ScriptRunnerTest, RunsBetweenFramesAndWaitsOnGameTime) {
   EXPECT_EQ(runner.Step(6163), Status::kRunning);
   EXPECT_EQ(runner.Step(6164), Status::kQuit);
   EXPECT_EQ(log, (std::vector<std::string>{"shot login.png", "touch 300,500 0", "touch 300,500 2", "touch 10,20 0",
-                                           "touch 10,20 2", "key 13", "text First Light"}));
+                                           "touch 10,20 2", "key Return down 6064", "key Return up 6064",
+                                           "text First Light"}));
 }
 
 // A drag moves the finger every frame along its line on the game's time,
@@ -182,7 +194,11 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
       {"wait-stage", "line 1: wait-stage needs a stage id and an optional time in ms"},
       {"wait-stage 0 x", "line 1: wait-stage needs a stage id and an optional time in ms"},
       {"\ntap 10 700", "line 2: tap needs x and y inside 960 x 640"},
-      {"key F13", "line 1: key needs one of Return, Escape, Backspace, Tab, Space, Delete, Left, Right, Home, End, Ctrl+V"},
+      {"key F13", "line 1: no key is named \"F13\""},
+      {"key", "line 1: key needs a key name, then down or up and a song time in ms, or nothing"},
+      {"key D press", "line 1: key needs a key name, then down or up and a song time in ms, or nothing"},
+      {"key D down -5", "line 1: key needs a key name, then down or up and a song time in ms, or nothing"},
+      {"key D down 5 6", "line 1: key needs a key name, then down or up and a song time in ms, or nothing"},
       {"press a b", "line 1: press needs one control name and an optional time in ms"},
       {"wait -5", "line 1: wait needs a time in ms"},
       {"wait-quiet 0", "line 1: wait-quiet needs a count of frames and an optional time in ms"},
@@ -199,6 +215,34 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
   }
 }
 
+// Keys down and up by the play's song time: each waits for its moment and
+// carries it; several due at once go in one step, in script order; a play
+// that never comes ends the run.
+TEST_F(ScriptRunnerTest, KeysBySongTimeWaitForTheirMomentAndCarryIt) {
+  Load("key D down 1000\nkey K down 1000\nkey D up 1050\nkey K up 1060\nkey Escape\nkey J down 99\n");
+  EXPECT_EQ(runner.Step(100), Status::kRunning) << "no play yet";
+  songNow = 990;
+  songStampBase = 70000;
+  EXPECT_EQ(runner.Step(116), Status::kRunning);
+  EXPECT_TRUE(log.empty());
+  songNow = 1055;  // a frame later than the first two, before the last
+  EXPECT_EQ(runner.Step(132), Status::kRunning);
+  EXPECT_EQ(log, (std::vector<std::string>{"key D down 71000", "key K down 71000", "key D up 71050"}));
+  songNow = 1070;
+  EXPECT_EQ(runner.Step(148), Status::kFinished);
+  EXPECT_EQ(log, (std::vector<std::string>{"key D down 71000", "key K down 71000", "key D up 71050",
+                                           "key K up 71060", "key Escape down 148", "key Escape up 148",
+                                           "key J down 70099"}));
+
+  log.clear();
+  Load("key D down 500\n");
+  songNow = -1;
+  EXPECT_EQ(runner.Step(1000), Status::kRunning);
+  EXPECT_EQ(runner.Step(1000 + ScriptRunner::kDefaultStageWaitMs), Status::kFailed);
+  EXPECT_EQ(runner.Failure(), "script line 1: no key-mode play ran to song time 500 in 10000 ms");
+  EXPECT_TRUE(log.empty());
+}
+
 // While an edit box has the keyboard, the script's keys are the keyboard's.
 TEST(ScriptKeys, GoToTheOpenKeyboard) {
   struct Sink : lb::TextInputSink {
@@ -209,16 +253,17 @@ TEST(ScriptKeys, GoToTheOpenKeyboard) {
     std::vector<std::string> got;
   } sink;
   lb::TextInputSink* game = lb::SetTextInputSink(&sink);
-  EXPECT_FALSE(ScriptRunner::DeliverToKeyboard(13)) << "no keyboard: the toolkit's key";
+  EXPECT_FALSE(ScriptRunner::DeliverToKeyboard(lb::KeyFromName("Return"))) << "no keyboard: the key's own road";
   lb::StartTextInput();
-  for (int key : {13, 27, 8, 127, 32, 9, ScriptRunner::kKeyLeft, ScriptRunner::kKeyEnd})
-    EXPECT_TRUE(ScriptRunner::DeliverToKeyboard(key)) << key;
+  for (const char* name : {"Return", "Escape", "Backspace", "Delete", "Space", "Tab", "Left", "End", "Q"})
+    EXPECT_TRUE(ScriptRunner::DeliverToKeyboard(lb::KeyFromName(name))) << name;
   lb::StopTextInput();
   lb::SetTextInputSink(game);
   using K = lb::TextKey;
   auto key = [](K k) { return "key " + std::to_string(int(k)); };
   EXPECT_EQ(sink.got, (std::vector<std::string>{key(K::kReturn), key(K::kEscape), key(K::kBackspace),
-                                                key(K::kDelete), "text  ", key(K::kLeft), key(K::kEnd)}));
+                                                key(K::kDelete), "text  ", key(K::kLeft), key(K::kEnd),
+                                                "text q"}));
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
+using lbtest::ScreenPath;
+using lbtest::kSkipTutorial;
 
 struct Kind {
   const char* kind;

@@ -1,26 +1,27 @@
 // A request that changes the player's account goes out once per press: two
 // presses 30 ms apart on the login reward's accept, a mail's receive, the
-// wheel's spin, an item's buy and a guild application reach the local
-// server as one request each, and the player sees no error box. The server
-// leaves the request unanswered (`--ignore ID`), so the second press always
-// meets the request on its way, whatever the machine's speed; the game runs
-// on the stepped clock, the second press two frames after the first.
+// wheel's spin, an item's buy, a guild application, a daily task's reward
+// and a quest's prize reach the local server as one request each, and the
+// player sees no error box. The server leaves the request unanswered
+// (`--ignore ID`), so the second press always meets the request on its way,
+// whatever the machine's speed; the game runs on the stepped clock, the
+// second press two frames after the first. A press after the answer came,
+// while its screen still shows the claim, sends nothing either: the button
+// is spent until the screen has shown the result.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
+using lbtest::Count;
 
 std::string TwoPresses(const std::string& name) { return "press " + name + "\nwait 30\npress " + name + "\n"; }
 
@@ -52,6 +53,17 @@ TEST(SendOnceRoad, TwoQuickPressesSendOneRequestAndShowNoError) {
        "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 2 90000\nwait-shown lstItem 20000\nwait 2500\n" +
            TwoPresses("btnBuy") + "wait 1500\nquit\n",
        "received MsgID_BuyGoods_Request"},
+      {"the login reward's accept, pressed again after its answer", {"--login-reward"}, {}, false,
+       toMain + "wait-shown BtnAccept 10000\nwait 500\npress BtnAccept\nwait 150\ntap 150 386\nwait 1500\nquit\n",
+       "received MsgID_ActiveLogin_Request"},
+      {"a daily task's reward", {"EARNED", "--ignore", "559"}, {}, false,
+       toMain + "press BtnDailyActivity 10000\nwait-shown ButtonGoto 5000\nwait 2000\n" + TwoPresses("ButtonGoto") +
+           "wait 1500\nquit\n",
+       "received MsgID_ReceiveTaskReward_Request"},
+      {"a quest's prize", {"EARNED", "--ignore", "425"}, {}, false,
+       toMain + "press BtnDailyActivity 10000\nwait-shown ButtonGoto 5000\nwait 2000\ntap 745 205\n"
+                "wait-stage 12 5000\nwait 1500\n" + TwoPresses("btnReceivePrize") + "wait 1500\nquit\n",
+       "received MsgID_ReceiveQuestPrize_Request"},
       {"a guild application", {"--ignore", "504"}, {}, true,
        "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 60 5000\nwait 1500\n"
        "press LabelName 5000\nwait 300\n" + TwoPresses("ButtonApply") + "wait 1500\nquit\n",
@@ -61,8 +73,19 @@ TEST(SendOnceRoad, TwoQuickPressesSendOneRequestAndShowNoError) {
     SCOPED_TRACE(c.what);
     lbtest::TempDir dir;
     std::vector<std::string> serverArgs = {"--dump"};
-    for (const std::string& a : c.serverArgs)
+    for (const std::string& a : c.serverArgs) {
+      if (a == "EARNED") {
+        // A new player with the first daily task and quest 9999 done.
+        const std::string data = dir.path() + "/server";
+        std::filesystem::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", data,
+                              std::filesystem::copy_options::recursive);
+        dir.Write("server/rewards.txt",
+                  lbtest::ReadFile(data + "/rewards.txt") + "progress task 1 3\nprogress quest 9999 3\n");
+        serverArgs.insert(serverArgs.end(), {"--data", data});
+        continue;
+      }
       serverArgs.push_back(a == "AFTER" ? dir.Write("after.txt", "mail 6\n") : a);
+    }
     lbtest::LocalServerProcess server(serverArgs);
     ASSERT_TRUE(server.Ready()) << server.Output();
     std::vector<std::string> args = {"--dev-login", "double-presser", "--dev-frame-step", "16",
@@ -83,6 +106,7 @@ TEST(SendOnceRoad, TwoQuickPressesSendOneRequestAndShowNoError) {
     const size_t pressed = out.find("ScriptRunner: press");
     const std::string after = pressed == std::string::npos ? out : out.substr(pressed);
     EXPECT_EQ(Count(after, "Something went wrong on the server"), 0u) << after;
+    EXPECT_EQ(Count(after, "You have received this already."), 0u) << after;
   }
 }
 

@@ -10,22 +10,14 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-// The dump's block of the first received message with that sub id, up to
-// the next message.
-std::string Received(const std::string& dump, const std::string& idLine) {
-  const size_t at = dump.find(idLine);
-  if (at == std::string::npos) return {};
-  const size_t end = dump.find("localserver: ", at);
-  return dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
+using lbtest::Has;
+using lbtest::Received;
+using lbtest::ScreenPath;
 
 TEST(ShortFloorRoad, TheListItsRanksAndAFloorEntered) {
   lbtest::LocalServerProcess server({"--dump"});

@@ -11,13 +11,13 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 // Runs the game with `args` on a fresh data folder against the server and
 // checks it ends well and passed every stage change of `steps`.
@@ -67,23 +67,6 @@ TEST(SideScreensRoad, ATrialPlayEndsOnItsGameOverAndLeadsToTheShop) {
        "trial_game_over.png");
 }
 
-struct Outcome {
-  int status;
-  std::string out;
-};
-
-Outcome RunGame(const std::string& args) {
-  const std::string cmd = std::string(LANEBEAT_BINARY_DIR) + "/lanebeat --headless " + args + " 2>&1";
-  Outcome run{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) run.out.append(buf, n);
-  run.status = pclose(p);
-  return run;
-}
-
 TEST(SideScreensRoad, BadStageAndTrialOptionsEndWithStatusTwo) {
   lbtest::TempDir data;
   const std::string folders = std::string(" --bundle-dir ") + LANEBEAT_BUNDLE_DIR + " --data-dir " + data.path();
@@ -100,7 +83,7 @@ TEST(SideScreensRoad, BadStageAndTrialOptionsEndWithStatusTwo) {
       {"--frames 1 --dev-login a --dev-trial 1 --dev-play papa:1:1", "--dev-trial needs a key-mode --dev-play"},
   };
   for (const auto& c : cases) {
-    const Outcome run = RunGame(c.args + folders);
+    const lbtest::CommandOutcome run = lbtest::RunLanebeat(std::string("--headless ") + c.args + folders);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 2) << c.args << "\n" << run.out;
     EXPECT_TRUE(Has(run.out, c.says)) << c.args << "\n" << run.out;
   }

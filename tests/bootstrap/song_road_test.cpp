@@ -10,11 +10,13 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::Has;
+using lbtest::ScreenPath;
 
 // From a fresh data folder: the tutorial that the first main page offers,
 // skipped, then its "more" button; the 4-key panel; a list that has drawn
@@ -25,8 +27,6 @@ std::string ToSongSelection(const std::string& modeShot, const std::string& song
          ScreenPath(modeShot) +
          "\npress PanelMode0\nwait-stage 7 5000\nwait 1500\nscreenshot " + ScreenPath(songShot) + "\n";
 }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 void ExpectPictures(std::initializer_list<const char*> shots) {
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;

@@ -16,15 +16,12 @@
 #include "platform/glview.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using lbtest::Count;
 
 // The lines the game writes when each late service starts.
 const char* const kLateLines[] = {

@@ -7,11 +7,12 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::ScreenPath;
 
 TEST(StartUpRoad, LogoThenTutorialThenLoginScreen) {
   lbtest::LocalServerProcess server;

@@ -139,6 +139,20 @@ TEST_F(SystemAlerts, TwoButtonAlertAnswersCancelAndConfirm) {
   EXPECT_EQ(answers_.got, (Got{{2, 27}, {1, 27}}));
 }
 
+// The back key on an alert answers as its cancel: the cancel button of
+// two, the lone button of one (which answers at the cancel's place).
+TEST_F(SystemAlerts, TheBackKeyPressesTheCancelOrTheOneButton) {
+  ShowConfirmAlert(27, "Another account", "Log in with the other account?", "Switch", "Stay");
+  AlertFrame();
+  EXPECT_EQ(MYUI::FindBackControl(), Newest()->btnCancel);
+  Tap(MYUI::FindBackControl());
+  ShowMessageBox("", "The connection to the server was lost.", "Close");
+  AlertFrame();
+  EXPECT_EQ(MYUI::FindBackControl(), Newest()->btnConfirm);
+  Tap(MYUI::FindBackControl());
+  EXPECT_EQ(answers_.got, (Got{{2, 27}, {1, 0}}));
+}
+
 TEST_F(SystemAlerts, TheNewestIsOnTopAndStaysInFrontOfLaterScreens) {
   ShowAlertWithId(5, "", "five", "");
   SystemAlertWindow* five = Newest();

@@ -10,13 +10,13 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
-
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+using lbtest::ScreenPath;
+using lbtest::kSkipTutorial;
 
 size_t CountOf(const std::string& text, const std::string& what) {
   size_t n = 0;

@@ -15,21 +15,14 @@
 #include "app/picture_codec.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-// A data folder whose tutorial was offered already: the main page opens
-// at once after the login.
-std::string TutorialSeen(lbtest::TempDir& dir) {
-  dir.Write("data/Documents/publicconfig.xml",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><PublicConfig><IsLearn value=\"True\"/></PublicConfig>");
-  return dir.path() + "/data";
-}
+using lbtest::Has;
+using lbtest::ScreenPath;
+using lbtest::TutorialSeen;
 
 // Pixels of a saved screen that are nearly white inside a rectangle.
 int WhitePixels(const std::string& png, int x0, int y0, int x1, int y1) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -74,20 +76,25 @@ TEST_F(LayerCheck, TheCopyPassesAndEveryPlantedCaseFails) {
       // An id table that starts to depend on the product.
       {"data/text_ids.h", "#pragma once\n#include \"platform/log.h\"\n", "data/text_ids.h"},
   };
+  // All planted at once: the check reports every finding on a line that
+  // begins with what it names, so one run shows each plant failing on its
+  // own account.
+  std::vector<std::pair<fs::path, std::string>> replaced;
   for (const Plant& p : plants) {
     const fs::path file = fs::path(dir_.path()) / p.file;
-    const bool existed = fs::exists(file);
-    const std::string before = existed ? lbtest::ReadFile(file.string()) : std::string();
+    if (fs::exists(file)) replaced.emplace_back(file, lbtest::ReadFile(file.string()));
     dir_.Write(p.file, p.text);
-    EXPECT_NE(RunCheck(), 0) << p.file << " passed:\n" << output_;
-    EXPECT_NE(output_.find(p.named), std::string::npos) << p.file << ":\n" << output_;
-    if (existed) {
-      dir_.Write(p.file, before);
-    } else {
-      fs::remove(file);
-      if (fs::is_empty(file.parent_path())) fs::remove(file.parent_path());
-    }
   }
+  EXPECT_NE(RunCheck(), 0) << output_;
+  EXPECT_NE(output_.find(std::to_string(std::size(plants)) + " finding(s)"), std::string::npos) << output_;
+  for (const Plant& p : plants)
+    EXPECT_NE(output_.find(std::string(p.named) + ":"), std::string::npos) << p.file << ":\n" << output_;
+  for (const Plant& p : plants) {
+    const fs::path file = fs::path(dir_.path()) / p.file;
+    fs::remove(file);
+    if (fs::is_empty(file.parent_path())) fs::remove(file.parent_path());
+  }
+  for (const auto& [file, text] : replaced) dir_.Write(fs::relative(file, dir_.path()).string(), text);
 
   // Every layer may include the id tables.
   dir_.Write("app/uses_ids.cpp", "#include \"net/protocol/message_ids.h\"\n#include \"data/text_ids.h\"\n");

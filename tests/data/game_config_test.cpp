@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/key_input.h"
 #include "platform/log.h"
 
 #include "data/table_reader.h"
@@ -226,6 +227,35 @@ TEST_F(GameConfigTest, SettingsOutOfRangeAreClampedOrRefused) {
   EXPECT_EQ(testing::internal::GetCapturedStdout().find("GameConfig setting"), std::string::npos);
   EXPECT_EQ(config_->GetServerPort(kPlatformLumo), 65535);
   EXPECT_EQ(config_->GetLoginTimeOutDuration(), 600000);
+}
+
+TEST_F(GameConfigTest, LaneKeysComeFromTheKeyboardSectionOrFallBackWithALine) {
+  auto names = [this](int lanes) {
+    std::string out;
+    for (int k : config_->GetLaneKeys(lanes)) out += (out.empty() ? "" : " ") + lb::KeyName(k);
+    return out;
+  };
+  ASSERT_TRUE(LoadBundle(""));
+  EXPECT_EQ(names(4), "D F J K");
+  EXPECT_EQ(names(5), "D F Space J K");
+  EXPECT_EQ(names(6), "S D F J K L");
+  EXPECT_EQ(names(7), "");
+
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(LoadBundle("<Keyboard><LaneKeys4>a s Semicolon l</LaneKeys4>"
+                         "<LaneKeys5>D F D J K</LaneKeys5><LaneKeys6>S D F J K Ell</LaneKeys6></Keyboard>"));
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(names(4), "A S Semicolon L");
+  EXPECT_EQ(names(5), "D F Space J K") << "a key named twice";
+  EXPECT_EQ(names(6), "S D F J K L") << "an unknown name";
+  EXPECT_NE(log.find("GameConfig setting LaneKeys5=\"D F D J K\" refused (D is named twice): \"D F Space J K\" stands"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("GameConfig setting LaneKeys6="), std::string::npos) << log;
+  EXPECT_EQ(log.find("LaneKeys4"), std::string::npos) << log;
+  // The next load starts from the defaults again.
+  ASSERT_TRUE(LoadBundle(""));
+  EXPECT_EQ(names(4), "D F J K");
 }
 
 TEST_F(GameConfigTest, FrontLoginControlClosesAndReopens) {

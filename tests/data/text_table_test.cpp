@@ -212,8 +212,9 @@ TEST(TextTable, ShippedTextsReadAsSentences) {
     EXPECT_FALSE(std::regex_search(r[1], platformCode)) << r[0] << ": " << r[1];
     EXPECT_EQ(r[1].find("(s)"), std::string::npos) << r[0] << ": " << r[1];
     const size_t first = r[1].find_first_not_of(' '), last = r[1].find_last_not_of(' ');
-    if (first != std::string::npos)
+    if (first != std::string::npos) {
       EXPECT_EQ(r[1].substr(first, last - first + 1).find("  "), std::string::npos) << r[0] << ": " << r[1];
+    }
   }
   EXPECT_GT(read, 500u);
 }

@@ -124,8 +124,9 @@ TEST(DocsTest, EveryRelativeLinkResolves) {
       const fs::path resolved = file.empty() ? page : page.parent_path() / file;
       SCOPED_TRACE(page.string() + ": " + target);
       ASSERT_TRUE(fs::exists(resolved)) << resolved;
-      if (hash != std::string::npos)
+      if (hash != std::string::npos) {
         EXPECT_TRUE(AnchorsOf(ReadText(resolved)).count(target.substr(hash + 1))) << "no such heading";
+      }
     }
   }
   EXPECT_GT(links, 20);

@@ -203,6 +203,9 @@ class WaitingStage : public RecordingStage, public ::ResponseTimeoutHandler {
   void OnReconnectPopup(int state) override {
     log_.push_back("OnReconnectPopup " + std::to_string(id_) + " " + std::to_string(state));
   }
+  bool HoldsReconnectPrompt() override { return holdsPrompt; }
+  // As a play stage answers while its song runs; false: its item page.
+  bool holdsPrompt = true;
 
  private:
   int id_;

@@ -32,6 +32,9 @@
 #include "support/temp_dir.h"
 #include "ui/bundle_screen.h"
 #include "ui/button.h"
+#include "ui/font.h"
+#include "ui/label.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -395,6 +398,60 @@ TEST_F(PlayScreen, ThePlayScreenBindsEveryControlOfItsLayout) {
   EXPECT_FALSE(hud->Visible);
 }
 
+// The lanes' keys on a desktop (screens play_keys_<n>k): a key cap under
+// each lane, its name whole in its box, shown whole for the first seconds
+// of running play, then fading out and gone.
+TEST_F(PlayScreen, TheLanesKeysShowUnderTheirLanesThenFade) {
+  const struct {
+    int lanes;
+    std::vector<std::wstring> names;
+  } cases[] = {{4, {L"D", L"F", L"J", L"K"}}, {5, {L"D", L"F", L"Space", L"J", L"K"}},
+               {6, {L"S", L"D", L"F", L"J", L"K", L"L"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lanes);
+    lbtest::LoadChartText("lanes " + std::to_string(c.lanes) + "\nlength 20000\ntempo 0 120\n1000 0 tap\n",
+                          c.lanes - 4);
+    StartAt(2000);
+    GamePlay::GamingUIImpl* hud = stage_->GetHud();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->pnlKeys, nullptr);
+    EXPECT_TRUE(hud->pnlKeys->Visible);
+    EXPECT_EQ(hud->pnlKeys->Alpha, 1.0f);
+    MYUI::Label* const keys[] = {hud->lblKey1, hud->lblKey2, hud->lblKey3, hud->lblKey4, hud->lblKey5, hud->lblKey6};
+    const GamePlay::LaneLayout& lanes = GamePlay::LaneLayoutFor(c.lanes);
+    for (int i = 0; i < 6; ++i) {
+      MYUI::Label* key = keys[i];
+      ASSERT_NE(key, nullptr);
+      EXPECT_EQ(key->Visible, i < c.lanes) << i;
+      if (i >= c.lanes) continue;
+      EXPECT_EQ(key->Text, c.names[static_cast<size_t>(i)]);
+      EXPECT_NEAR(MYUI::ScreenCentreOf(key).x, lanes.centres[i], 1.0f) << i;
+      EXPECT_GT(MYUI::ScreenCentreOf(key).y, GameStage::kJudgeLineY + 20) << "under the judging line";
+      EXPECT_LE(MYUI::FontImpl::GetInstance()->GetTextWidth(key->Text, key->TextFont, key->BackTextDetail),
+                key->CurrentSize.width - 16)
+          << "the name fits its cap";
+    }
+    Draw();
+    SaveScreen("play_keys_" + std::to_string(c.lanes) + "k");
+    // The cap is drawn: its middle is the secondary button's dark slate,
+    // not the lane art, with the white name on it.
+    const MYUI::Point cap = MYUI::ScreenCentreOf(keys[0]);
+    EXPECT_TRUE(lbtest::Near(PixelAt(cap.x - 30, cap.y), 0x2a3340, 24));
+
+    // 3 s of running play from the start (600 ms so far), then a second of
+    // fading.
+    auto runFor = [&](int32_t ms) {
+      for (const int32_t to = stage_->judgeClock + ms; stage_->judgeClock < to;) stage_->Update(16);
+    };
+    runFor(2700);
+    EXPECT_LT(hud->pnlKeys->Alpha, 1.0f);
+    EXPECT_GT(hud->pnlKeys->Alpha, 0.0f);
+    runFor(800);
+    EXPECT_FALSE(hud->pnlKeys->Visible);
+    stage_->Leave();
+  }
+}
+
 TEST_F(PlayScreen, RoleNotePicturesNeedAllThreeFilesElseThePadsStay) {
   lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n1000 1 tap\n");
   game_.playMode = GamePlay::kPlayNormal;
@@ -601,6 +658,65 @@ TEST_F(PlayScreen, TheTutorialsFirstTipAndTheHandOnTheFirstTap) {
   EXPECT_NEAR(hand->corners[0][1], 558, 0.5f);
   Draw();
   SaveScreen("tutorial_tip1");
+}
+
+// Each hit's flash is its grade's animation of HitEffect, larger the better
+// the hit (perfect, great, good on lanes 0 to 2 here; lane 3 none), and
+// it is gone once played.
+TEST_F(PlayScreen, AHitFlashIsItsGradesBurstAndGoesOncePlayed) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n15000 3 tap\n");
+  StartAt(6000);
+  const auto& flashes = stage_->HitFlashes();
+  ASSERT_EQ(flashes.size(), 4u);
+  auto frame = [&](int ms) {
+    stage_->Update(ms);
+    FlashLayerManager::GetInstance()->Update(ms);
+  };
+  // The lightness round each lane's point on the judging line.
+  auto around = [&](const GamePlay::GameBoard* flash) {
+    std::vector<int> out;
+    for (int y = flash->clip->localY - 60; y <= flash->clip->localY + 60; ++y)
+      for (int x = flash->clip->localX - 60; x <= flash->clip->localX + 60; ++x) {
+        const uint32_t c = PixelAt(x, y);
+        out.push_back(int(c >> 24) + int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF));
+      }
+    return out;
+  };
+  Draw();
+  std::vector<std::vector<int>> before;
+  for (const GamePlay::GameBoard* flash : flashes) before.push_back(around(flash));
+  const struct {
+    int grade, animation;
+    float scale;
+  } grades[] = {{0, 0, 1.6f}, {1, 1, 1.25f}, {4, 2, 0.95f}};
+  for (int lane = 0; lane < 3; ++lane) stage_->ShowHit(lane, grades[lane].grade);
+  frame(34);
+  Draw();
+  SaveScreen("play_hit_flash");
+  // Pixels the flash lit: much lighter than before it.
+  auto lit = [&](size_t lane) {
+    const std::vector<int> now = around(flashes[lane]);
+    int n = 0;
+    for (size_t i = 0; i < now.size(); ++i) n += now[i] > before[lane][i] + 120;
+    return n;
+  };
+  int previous = 1 << 30;
+  for (int lane = 0; lane < 3; ++lane) {
+    const Flash::MovieClip* clip = flashes[size_t(lane)]->clip;
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->player, nullptr);
+    EXPECT_TRUE(clip->visible);
+    EXPECT_EQ(clip->player->animation, clip->container->animations[size_t(grades[lane].animation)].get()) << lane;
+    EXPECT_FLOAT_EQ(clip->scaleX, grades[lane].scale) << lane;
+    const int n = lit(size_t(lane));
+    EXPECT_LT(n, previous) << "lane " << lane << ": a lesser hit flashes smaller";
+    previous = n;
+  }
+  EXPECT_GT(previous, 40) << "the good hit's flash shows";
+  EXPECT_FALSE(flashes[3]->clip->visible);
+  EXPECT_EQ(lit(3), 0) << "no flash where nothing was hit";
+  for (int i = 0; i < 40; ++i) frame(16);
+  for (const GamePlay::GameBoard* flash : flashes) EXPECT_FALSE(flash->clip->visible) << "played and gone";
 }
 
 }  // namespace

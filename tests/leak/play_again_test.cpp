@@ -7,6 +7,8 @@
 // at each stage change must come back to the same counts as well.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,9 +55,13 @@ std::vector<StageFigures> EntriesOf(const std::string& log, int stage) {
 
 TEST(PlayAgain, TenPlaysInARowEndWhereTheSecondEnded) {
   SKIP_UNDER_ASAN();
-  lbtest::LocalServerProcess server;
-  ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
+  // Every play takes an energy point: a player with enough for all ten.
+  const std::string data = dir.path() + "/server";
+  std::filesystem::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", data, std::filesystem::copy_options::recursive);
+  dir.Write("server/player.txt", "balance 0 1200\nbalance 1 35\nenergy 20\n");
+  lbtest::LocalServerProcess server({"--data", data});
+  ASSERT_TRUE(server.Ready()) << server.Output();
   // A fresh data folder's first main page offers the tutorial first.
   std::string script = "wait-stage 11 60000\npress btnSkip 10000\n";
   for (int play = 1; play <= kPlays; ++play) {

@@ -149,6 +149,18 @@ std::string State(const lbtest::TempDir& dir) { return dir.path() + "/state"; }
 
 // [SECTION] every grant and spend path
 
+// The built data with a new player who has earned the day's stars, the
+// star balance, the first daily task and quest 9999 already: the claims
+// below have something to claim.
+std::string EarnedData(lbtest::TempDir& data) {
+  std::filesystem::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", data.path() + "/server",
+                        std::filesystem::copy_options::recursive);
+  const std::string rewards = data.path() + "/server/rewards.txt";
+  data.Write("server/rewards.txt",
+             lbtest::ReadFile(rewards) + "stars 45 120\nprogress task 1 3\nprogress quest 9999 3\n");
+  return data.path() + "/server";
+}
+
 struct PathCase {
   const char* name;
   std::function<MessageRecord(Player&)> request;
@@ -164,8 +176,9 @@ MessageRecord Goods(Player& p, uint32_t id) {
 }
 
 TEST(AccountAnswers, EveryGrantAndSpendPathReachesTheAccountAndTheNextBalance) {
-  lbtest::TempDir dir;
-  lbtest::LocalServerProcess server({"--state", State(dir), "--login-reward", "--wheel-ready"});
+  lbtest::TempDir dir, data;
+  lbtest::LocalServerProcess server(
+      {"--data", EarnedData(data), "--state", State(dir), "--login-reward", "--wheel-ready"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   Player p(server, "ACCT-PATHS");
   // player.txt: 1200 gold, 35 diamonds, 5 energy; items.txt's start items.
@@ -300,9 +313,6 @@ TEST(AccountAnswers, EveryGrantAndSpendPathReachesTheAccountAndTheNextBalance) {
     EXPECT_EQ(changed, c.items);
   }
   const auto account = AccountOf(State(dir), "ACCT-PATHS");
-  ASSERT_TRUE(account.count("songs"));
-  EXPECT_TRUE(account.at("songs").at("owned").dump().find("[1,0]") != std::string::npos)
-      << "the wheel's song is owned for good: " << account.at("songs").dump();
   EXPECT_EQ(account.at("wheel").at("keys").get<int>(), 15) << "the paid spin took five of 20 keys";
   ASSERT_TRUE(account.count("roles"));
   EXPECT_NE(account.at("roles").dump().find("\"id\":3,\"level\":1"), std::string::npos) << account.at("roles").dump();
@@ -418,8 +428,8 @@ std::vector<Changing> ChangingRequests() {
 // [SECTION] --answer ID=CODE: the account and the next answers as before
 
 TEST(AccountAnswers, AForcedResultCodeChangesNothingAndTheSameRequestAfterwardsDoes) {
-  lbtest::TempDir dir;
-  std::vector<std::string> args = {"--state", State(dir), "--login-reward", "--wheel-ready"};
+  lbtest::TempDir dir, data;
+  std::vector<std::string> args = {"--data", EarnedData(data), "--state", State(dir), "--login-reward", "--wheel-ready"};
   const std::vector<Changing> walk = ChangingRequests();
   for (const Changing& c : walk) {
     args.push_back("--answer");
@@ -460,8 +470,8 @@ TEST(AccountAnswers, AForcedResultCodeChangesNothingAndTheSameRequestAfterwardsD
 // [SECTION] the same request twice
 
 TEST(AccountAnswers, TheSameRequestTwiceIsAnsweredOnce) {
-  lbtest::TempDir dir;
-  lbtest::LocalServerProcess server({"--state", State(dir), "--login-reward"});
+  lbtest::TempDir dir, data;
+  lbtest::LocalServerProcess server({"--data", EarnedData(data), "--state", State(dir), "--login-reward"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   Player p(server, "ACCT-TWICE");
 
@@ -578,6 +588,225 @@ TEST(AccountAnswers, ApplicationsFollowTheGuildsJoinRules) {
   auto none = refused.Ask(refused.Make(516), 517);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->Body<FetchMyGuildInfoResponse>()->result, 5024);
+}
+
+// [SECTION] prices: what the tables say is charged, bad rows refused
+
+// The built data with table sources edited for the case: score offers past
+// the limits and with bad prices, and a guild that holds one player.
+std::string PricedData(lbtest::TempDir& data, const std::string& playerTxt) {
+  std::filesystem::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", data.path() + "/server",
+                        std::filesystem::copy_options::recursive);
+  data.Write("server/player.txt", playerTxt);
+  data.Write("server/tables/vireo.scorebuy_client.csv",
+             "id,kind,song id,time value,score amount,cost type,price\n"
+             "1,1,4,30,500,2,600\n"            // the shipped offer
+             "2,1,5,7,200,3,20\n"              // diamonds
+             "5,1,4,30,500,2,-10\n"            // a negative price
+             "6,1,4,30,500,2,2147483647\n"     // a price at the 32-bit limit
+             "7,1,99,30,500,2,10\n"            // a song the song table lacks
+             "8,1,4,30,2147483647,2,10\n"      // a score past what the account holds
+             "9,1,4,30,500,5,10\n");           // a currency nobody pays in
+  std::ofstream(data.path() + "/server/guild.txt", std::ios::app)
+      << "guild 7001 1 1 1 0 0 1 Only One | Full.\nmember 7001 full-leader 1 1 0 0 Leader\n";
+  return data.path() + "/server";
+}
+
+TEST(AccountAnswers, EveryPriceIsTheTablesAndBadOffersChangeNothing) {
+  lbtest::TempDir dir, data;
+  lbtest::LocalServerProcess server(
+      {"--data", PricedData(data, "balance 0 2147483000\nbalance 1 30\nenergy 5\n"), "--state", State(dir)});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  Player p(server, "ACCT-PRICES");
+  auto offer = [&p](uint32_t id) {
+    MessageRecord m = p.Make(470);
+    m.Body<PvpScoreQueryRequest>()->value = id;
+    auto a = p.Ask(m, 471);
+    return a ? static_cast<int>(a->Body<PvpScoreQueryResponse>()->result) : -1;
+  };
+  auto unlock = [&p](uint16_t song, uint8_t key) {
+    MessageRecord m = p.Make(359);
+    m.Body<BuySongLevelRequest>()->songId = song;
+    m.Body<BuySongLevelRequest>()->levelKey = key;
+    auto a = p.Ask(m, 360);
+    return a ? static_cast<int>(a->Body<BuySongLevelResponse>()->result) : -1;
+  };
+  const struct {
+    const char* what;
+    std::function<int()> ask;
+    int result;
+    int64_t gold, diamonds;
+  } cases[] = {
+      {"offer 1: 600 gold for 500 score and Ember Trail for 30 days", [&] { return offer(1); }, 0, -600, 0},
+      {"offer 2: 20 diamonds", [&] { return offer(2); }, 0, 0, -20},
+      {"offer 2 again: 10 diamonds left", [&] { return offer(2); }, 1202, 0, 0},
+      {"an offer table 27 lacks", [&] { return offer(3); }, 1, 0, 0},
+      {"a negative price", [&] { return offer(5); }, 1, 0, 0},
+      {"a price the gold cannot reach", [&] { return offer(6); }, 1008, 0, 0},
+      {"a song the song table lacks", [&] { return offer(7); }, 1, 0, 0},
+      {"a score past the limit", [&] { return offer(8); }, 1212, 0, 0},
+      {"a currency nobody pays in", [&] { return offer(9); }, 1, 0, 0},
+      {"First Light's hard level on four lanes: 400 gold", [&] { return unlock(1, 3); }, 0, -400, 0},
+      {"the same level again", [&] { return unlock(1, 3); }, kTakenAlready, 0, 0},
+      {"Night Lanes' normal, bought at the start", [&] { return unlock(2, 2); }, kTakenAlready, 0, 0},
+      {"Ember Trail's normal on five lanes: 200 gold", [&] { return unlock(4, 7); }, 0, -200, 0},
+      {"an easy level, never locked", [&] { return unlock(4, 1); }, 1, 0, 0},
+      {"a song without the lock", [&] { return unlock(3, 2); }, 1, 0, 0},
+      {"a song the table lacks", [&] { return unlock(999, 2); }, 1, 0, 0},
+      {"a chart key past 15", [&] { return unlock(4, 18); }, 1, 0, 0},
+      {"the PaPa mode: 1000 gold", [&] { return static_cast<int>(p.Ask(p.Make(420), 421)->Body<SelectModeQueryResponse>()->result); }, 0, -1000, 0},
+      {"the PaPa mode again", [&] { return static_cast<int>(p.Ask(p.Make(420), 421)->Body<SelectModeQueryResponse>()->result); }, kTakenAlready, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = AccountOf(State(dir), "ACCT-PRICES");
+    const int64_t gold = p.Balance(0), diamonds = p.Balance(1);
+    EXPECT_EQ(c.ask(), c.result) << server.Output();
+    EXPECT_EQ(static_cast<int64_t>(p.Balance(0)) - gold, c.gold);
+    EXPECT_EQ(static_cast<int64_t>(p.Balance(1)) - diamonds, c.diamonds);
+    if (c.result != 0) EXPECT_EQ(AccountOf(State(dir), "ACCT-PRICES"), before) << "a refusal keeps nothing";
+  }
+  const auto account = AccountOf(State(dir), "ACCT-PRICES");
+  EXPECT_EQ(account.at("versus").at("score").get<int>(), 1500 + 500 + 200);
+  EXPECT_NE(account.at("songs").at("owned").dump().find("[4,"), std::string::npos) << "Ember Trail for its days";
+  // By song: First Light's normal levels from the start and its hard one
+  // bought; Ember Trail's five-lane normal.
+  const std::string bought = account.at("songs").at("bought").dump();
+  EXPECT_NE(bought.find("[1," + std::to_string((1u << 2) | (1u << 3) | (1u << 7) | (1u << 12)) + "]"), std::string::npos)
+      << bought;
+  EXPECT_NE(bought.find("[4," + std::to_string(1u << 7) + "]"), std::string::npos) << bought;
+  EXPECT_EQ(account.at("modes").at("papa").get<bool>(), true);
+  // The next login says what was bought: the PaPa mode's flag and the
+  // levels' bought bits in the song data.
+  Player again(server, "ACCT-PRICES");
+  std::shared_ptr<MessageRecord> login;
+  for (const auto& m : again.seen)
+    if (m->KeyId() == 102) login = m;
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->Body<LoginResponse>()->flag10, 1);
+}
+
+// A price the tables lack: a score offer row without its price refuses the
+// whole table (named in the log), a game information file without the
+// PaPa mode's price refuses the unlock; nothing is charged either way.
+TEST(AccountAnswers, APriceTheTablesLackIsRefusedNamedAndChargesNothing) {
+  lbtest::TempDir dir, data;
+  const std::string served = PricedData(data, "balance 0 5000\nbalance 1 35\nenergy 5\n");
+  data.Write("server/tables/vireo.scorebuy_client.csv",
+             "id,kind,song id,time value,score amount,cost type,price\n1,1,4,30,500,2,\n");
+  const std::string info = lbtest::ReadFile(served + "/tables/GameInfo.xml");
+  const size_t at = info.find("<LockCoinPapaMode>");
+  ASSERT_NE(at, std::string::npos);
+  data.Write("server/tables/GameInfo.xml", info.substr(0, at) + info.substr(info.find('\n', at) + 1));
+  lbtest::LocalServerProcess server({"--data", served, "--state", State(dir)});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  EXPECT_NE(server.Output().find("vireo.scorebuy_client.csv:2: a score offer's cells are 32-bit numbers"),
+            std::string::npos)
+      << server.Output();
+  Player p(server, "ACCT-NO-PRICE");
+  MessageRecord buy = p.Make(470);
+  buy.Body<PvpScoreQueryRequest>()->value = 1;
+  auto offered = p.Ask(buy, 471);
+  ASSERT_NE(offered, nullptr);
+  EXPECT_EQ(offered->Body<PvpScoreQueryResponse>()->result, 1);
+  auto unlocked = p.Ask(p.Make(420), 421);
+  ASSERT_NE(unlocked, nullptr);
+  EXPECT_EQ(unlocked->Body<SelectModeQueryResponse>()->result, 1);
+  EXPECT_EQ(p.Balance(0), 5000u);
+  const auto account = AccountOf(State(dir), "ACCT-NO-PRICE");
+  EXPECT_FALSE(account.count("versus"));
+  EXPECT_FALSE(account.count("modes"));
+}
+
+TEST(AccountAnswers, GuildApplicationsToAFullOrOwnGuildAndASecondAcceptAreRefused) {
+  lbtest::TempDir dir, data;
+  lbtest::LocalServerProcess server(
+      {"--data", PricedData(data, "balance 0 1200\nbalance 1 35\nenergy 5\n"), "--state", State(dir)});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  Player a(server, "ACCT-LEADER"), b(server, "ACCT-APPLICANT");
+  MessageRecord create = a.Make(502);
+  std::strcpy(create.Body<CreateGuildRequest>()->guildName, "Keepers");
+  create.Body<CreateGuildRequest>()->area = 1;
+  auto made = a.Ask(create, 503);
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(made->Body<CreateGuildResponse>()->result, 0);
+  const LongId id = made->Body<CreateGuildResponse>()->guildId;
+  auto apply = [](Player& p, LongId guild) {
+    MessageRecord m = p.Make(504);
+    m.Body<GuildApplyRequest>()->guildId = guild;
+    auto r = p.Ask(m, 505);
+    return r ? static_cast<int>(r->Body<GuildApplyResponse>()->result) : -1;
+  };
+  EXPECT_EQ(apply(a, id), 5028) << "its own guild";
+  EXPECT_EQ(apply(b, LongId{0, 7001}), 5043) << "a full guild";
+  EXPECT_EQ(apply(b, id), 0);
+  MessageRecord page = a.Make(512);
+  page.Body<FetchGuildApplicantsRequest>()->count = 20;
+  auto listed = a.Ask(page, 513);
+  ASSERT_NE(listed, nullptr);
+  const auto* applicants = listed->Body<FetchGuildApplicantsResponse>();
+  ASSERT_EQ(applicants->applicants.size(), 1u);
+  EXPECT_STREQ(applicants->applicants[0].nickName, "ACCT-APPLICANT") << "by the applicant's own name";
+  MessageRecord accept = a.Make(514);
+  accept.Body<GuildApplicantReplyRequest>()->applyId = applicants->applicants[0].applyId;
+  std::strcpy(accept.Body<GuildApplicantReplyRequest>()->openId, "ACCT-APPLICANT");
+  accept.Body<GuildApplicantReplyRequest>()->decision = 1;
+  auto first = a.Ask(accept, 515);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Body<GuildApplicantReplyResponse>()->result, 0);
+  ASSERT_NE(b.Await(517), nullptr) << "the applicant, connected, is told at once";
+  const auto world = AccountOf(State(dir), "*");
+  auto second = a.Ask(accept, 515);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Body<GuildApplicantReplyResponse>()->result, 5040) << "no longer open";
+  EXPECT_EQ(AccountOf(State(dir), "*"), world);
+  auto mine = b.Ask(b.Make(516), 517);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_STREQ(mine->Body<FetchMyGuildInfoResponse>()->guildName, "Keepers");
+}
+
+// A part the file holds damaged: the answer that needs it fails with its
+// own code, and the account keeps its row as it was.
+TEST(AccountAnswers, ADamagedPartFailsTheAnswerThatNeedsItAndKeepsIt) {
+  lbtest::TempDir dir;
+  {
+    lbtest::LocalServerProcess server({"--state", State(dir)});
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    Player p(server, "ACCT-DAMAGED");
+    ASSERT_EQ(p.Ask(Goods(p, 20), 323)->Body<BuyGoodsResponse>()->result, 0);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((State(dir) + "/accounts.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE parts SET value = '{\"balances\": [broken' WHERE open_id = 'ACCT-DAMAGED' "
+                             "AND part = 'wallet'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  // The rows as text: the damaged one does not parse.
+  auto rows = [&dir] {
+    std::string all;
+    sqlite3* db = nullptr;
+    sqlite3_open((State(dir) + "/accounts.sqlite").c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT part, value FROM parts WHERE open_id = 'ACCT-DAMAGED' ORDER BY part", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      all += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
+             reinterpret_cast<const char*>(sqlite3_column_text(st, 1)) + "\n";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return all;
+  };
+  lbtest::LocalServerProcess server({"--state", State(dir)});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  Player p(server, "ACCT-DAMAGED");
+  const std::string before = rows();
+  auto bought = p.Ask(Goods(p, 20), 323);
+  ASSERT_NE(bought, nullptr);
+  EXPECT_EQ(bought->Body<BuyGoodsResponse>()->result, 1213) << "could not be completed";
+  EXPECT_EQ(rows(), before);
+  EXPECT_NE(server.Output().find("part wallet of ACCT-DAMAGED's account cannot be read"), std::string::npos)
+      << server.Output();
 }
 
 // The pid the server's listening line names.

@@ -2,11 +2,13 @@
 // the song rank notice 216 after each successful one (its change byte as
 // play.txt says), the experience parts of a song played to its end, the
 // level-up 384 when play.txt asks for it, the race's
-// 321, and result codes asked for on the command line.
+// 321, and result codes asked for on the command line; the player's own
+// bests kept by chart, and each connection's PaPa play counted apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
 #include "support/local_server.h"
 #include "support/temp_dir.h"
 #include "tests/net/loopback_peer.h"
@@ -188,4 +191,139 @@ TEST(LocalServerResult, ReportsAreScoredByTheGamesRules) {
     EXPECT_EQ(a->greatCount, 0);
     EXPECT_EQ(a->missCount, c.miss);
   }
+}
+
+// A player's own records by chart: a play's score and grade are kept when
+// they beat the best, a worse play after them changes neither, and the song
+// data (168) carries them, with the marks earned, after the server starts
+// anew on the same account file.
+TEST(LocalServerResult, ABetterPlayReplacesTheBestAndAWorseOneDoesNotAlsoAfterARestart) {
+  const std::string chart = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_nm.imd";
+  const std::string digest = MD5::OfFile(chart);
+  std::vector<uint8_t> perfect(272, 5), someMissed(perfect);
+  for (size_t i = 0; i < someMissed.size(); i += 7) someMissed[i] = 10;
+  lbtest::TempDir dir;
+  const std::vector<std::string> args = {"--data", std::string(LANEBEAT_BINARY_DIR) + "/server", "--state",
+                                         dir.path() + "/state"};
+  // The next message of that key id, the others passed over.
+  auto next = [](nettest::RawClient& client, int32_t keyId, MessageRecord& got) {
+    for (int i = 0; i < 20; ++i)
+      if (!client.Receive(got) || got.KeyId() == keyId) return got.KeyId() == keyId;
+    return false;
+  };
+  auto play = [&](nettest::RawClient& client, const std::vector<uint8_t>& codes) {
+    MessageRecord start = nettest::Request(107);
+    start.Body<PlayRequest>()->songId = 1;
+    start.Body<PlayRequest>()->levelKey = 2;
+    std::memcpy(start.Body<PlayRequest>()->songName, digest.data(), sizeof start.Body<PlayRequest>()->songName);
+    client.Send(nettest::Frame(start));
+    MessageRecord got;
+    EXPECT_TRUE(next(client, 108, got));
+    MessageRecord report = nettest::Request(109);
+    ReportRequest* r = report.Body<ReportRequest>();
+    for (size_t i = 0; i < codes.size(); ++i) r->notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(i), codes[i]});
+    r->noteCount = static_cast<uint16_t>(r->notes.size());
+    client.Send(nettest::Frame(report));
+    EXPECT_TRUE(next(client, 110, got));
+    MessageRecord result = Result(false);
+    result.Body<GameScoreRequest>()->modeKey = 2;
+    client.Send(nettest::Frame(result));
+    GameScoreResponse answer;
+    if (next(client, 215, got)) answer = *got.Body<GameScoreResponse>();
+    return answer;
+  };
+  auto record = [&](nettest::RawClient& client) {
+    client.Send(nettest::Frame(nettest::Request(167)));
+    MessageRecord got;
+    ChartRecordInfo found;
+    if (!next(client, 168, got)) return found;
+    for (const SongRecordInfo& s : got.Body<FetchSongResponse>()->songRecords.songs)
+      for (uint8_t i = 0; s.songId == 1 && i < s.chartCount; ++i)
+        if (s.charts[i].modeKey == 2) found = s.charts[i];
+    return found;
+  };
+  int32_t best = 0;
+  {
+    lbtest::LocalServerProcess server(args);
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    nettest::RawClient client(server.GamePort());
+    ASSERT_TRUE(client.Connected());
+    const GameScoreResponse first = play(client, someMissed);
+    EXPECT_EQ(first.bestScore, 0) << "nothing played before";
+    const GameScoreResponse better = play(client, perfect);
+    EXPECT_EQ(better.bestScore, first.score) << "the best before it";
+    EXPECT_GT(better.score, first.score);
+    EXPECT_EQ(better.grade, 7);
+    const GameScoreResponse worse = play(client, someMissed);
+    EXPECT_EQ(worse.bestScore, better.score);
+    best = better.score;
+    const ChartRecordInfo kept = record(client);
+    EXPECT_EQ(kept.score, static_cast<uint32_t>(best));
+    EXPECT_EQ(kept.grade, 7);
+  }
+  lbtest::LocalServerProcess server(args);
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  nettest::RawClient client(server.GamePort());
+  ASSERT_TRUE(client.Connected());
+  const ChartRecordInfo kept = record(client);
+  EXPECT_EQ(kept.score, static_cast<uint32_t>(best));
+  EXPECT_EQ(kept.grade, 7);
+  EXPECT_EQ(kept.flag & 3, 3) << "the marks of a play without a miss and of an SSS";
+}
+
+// Two PaPa plays on one server at once: each connection's reports make its
+// own result, whatever the other reported meanwhile.
+TEST(LocalServerResult, TwoPaPaPlaysInterleavedEachGetTheirOwnScore) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  nettest::RawClient a(server.GamePort()), b(server.GamePort());
+  ASSERT_TRUE(a.Connected());
+  ASSERT_TRUE(b.Connected());
+  auto send = [](nettest::RawClient& c, int32_t subId, const std::function<void(MessageRecord&)>& fill) {
+    MessageRecord m = nettest::Request(kSubMessageId);
+    m.subId = subId;
+    proto::PrepareBody(m, kSubMessageId, subId);
+    fill(m);
+    c.Send(nettest::Frame(m));
+  };
+  auto next = [](nettest::RawClient& c, int32_t keyId, MessageRecord& got) {
+    for (int i = 0; i < 20; ++i)
+      if (!c.Receive(got) || got.KeyId() == keyId) return got.KeyId() == keyId;
+    return false;
+  };
+  auto report = [&](nettest::RawClient& c, std::vector<uint8_t> grades) {
+    send(c, 389, [&](MessageRecord& m) {
+      auto* r = m.Body<PaPaReportRequest>();
+      for (size_t i = 0; i < grades.size(); ++i) r->notes.push_back(PaPaNoteJudgement{static_cast<uint16_t>(i), grades[i]});
+      r->noteCount = static_cast<uint16_t>(r->notes.size());
+    });
+  };
+  MessageRecord got;
+  for (nettest::RawClient* c : {&a, &b}) {
+    send(*c, 387, [](MessageRecord& m) {
+      m.Body<PaPaPlayRequest>()->songId = 1;
+      m.Body<PaPaPlayRequest>()->difficulty = 1;
+    });
+    ASSERT_TRUE(next(*c, 388, got));
+  }
+  // The wire's judgement is the grade + 1: a's four perfect notes, b's two
+  // misses, each reported between the other's.
+  report(a, {1, 1});
+  report(b, {4});
+  report(a, {1, 1, 1, 1});
+  report(b, {4, 4});
+  ASSERT_TRUE(next(a, 390, got));
+  ASSERT_TRUE(next(b, 390, got));
+  for (nettest::RawClient* c : {&a, &b})
+    send(*c, 391, [](MessageRecord& m) {
+      m.Body<PaPaResultRequest>()->songId = 1;
+      m.Body<PaPaResultRequest>()->difficulty = 1;
+    });
+  ASSERT_TRUE(next(a, 392, got));
+  EXPECT_EQ(got.Body<PaPaResultResponse>()->value1, 4u * 12) << "a's own four perfect notes";
+  EXPECT_EQ(got.Body<PaPaResultResponse>()->value9, 4);
+  EXPECT_EQ(got.Body<PaPaResultResponse>()->value12, 0);
+  ASSERT_TRUE(next(b, 392, got));
+  EXPECT_EQ(got.Body<PaPaResultResponse>()->value1, 0u) << "b's own two misses";
+  EXPECT_EQ(got.Body<PaPaResultResponse>()->value12, 2);
 }

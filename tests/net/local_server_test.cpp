@@ -106,8 +106,14 @@ TEST(LocalServerRoad, ConnectLogInAndReceiveTheSongList) {
   ASSERT_TRUE(tickUntil([&] { return inbox.got.size() == 2; }));
   const FetchSongResponse* songs = inbox.got[1]->Body<FetchSongResponse>();
   ASSERT_NE(songs, nullptr);
-  ASSERT_EQ(songs->songRecords.songCount, 6);
-  EXPECT_EQ(songs->songRecords.songs[0].charts[0].score, 61000u);
+  // A new player has played nothing: the records carry only the normal
+  // levels bought from the start, no chart, grade or score.
+  ASSERT_EQ(songs->songRecords.songCount, 2);
+  for (const SongRecordInfo& s : songs->songRecords.songs) {
+    EXPECT_EQ(s.chartCount, 0) << s.songId;
+    EXPECT_EQ(s.playCount, 0) << s.songId;
+    EXPECT_EQ(s.boughtMask, (1u << 2) | (1u << 7) | (1u << 12)) << s.songId;
+  }
   EXPECT_EQ(songs->markedSongs.songCount, 0) << "a new player's song list is empty";
   EXPECT_EQ(songs->levelCount, 2);
 
@@ -188,10 +194,12 @@ TEST(LocalServerData, ABadLineRefusesTheFileNamingFileAndLine) {
       {"after.txt", "chart 1 2\n", "after.txt:1: chart wants"},
       {"after.txt", "levels 1:2 3\n", "after.txt:1: levels wants"},
       {"after.txt", "notice T|M|https://a.test/a-link-longer-than-the-field\n", "after.txt:1: a notice text is longer"},
-      {"papa.txt", "record 1 1 3 0 100 200\n", "papa.txt:1: record wants"},
-      {"papa.txt", "record 1 300 3 0 100 200 -\n", "papa.txt:1: record wants"},
+      {"songs.txt", "bought 1 16\n", "songs.txt:1: bought wants a song id and chart keys 1 to 15"},
+      {"songs.txt", "owned 1 x\n", "songs.txt:1: owned wants song ids above 0"},
+      {"papa.txt", "song-top 1 1 100\n", "papa.txt:1: song-top wants"},
+      {"papa.txt", "song-top 1 300 100 -\n", "papa.txt:1: song-top wants"},
       {"papa.txt", "champion only-an-id\n", "papa.txt:1: champion wants"},
-      {"papa.txt", "own-rank -1\n", "papa.txt:1: own-rank wants a number"},
+      {"papa.txt", "own-rank 3\n", "papa.txt:1: unknown line"},
       {"papa.txt", "luck 5 3 100\n", "papa.txt:1: luck wants a reward row, then its kind"},
       {"papa.txt", "luck 5 1\n", "papa.txt:1: luck wants a reward row, then its kind"},
       {"guild.txt", "guild 7 1 4 1 0 0 20 Name | Notice\n", "guild.txt:1: join rule 1, 2 or 3"},

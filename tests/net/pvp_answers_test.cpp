@@ -35,7 +35,10 @@ TEST(PvpAnswers, ListedMatchesAndTheirComparisons) {
   EXPECT_EQ(first.outcome, 1u);
   EXPECT_EQ(first.flag, 0) << "one unseen result opens the reward summary";
   EXPECT_EQ(first.value5, 3) << "badge level";
-  EXPECT_EQ(first.value10, 182400u);
+  // The listed score is a play's on the room's chart (four lanes, easy:
+  // at most 85260), the one nearest below pvp.txt's 82400.
+  EXPECT_LE(first.value10, 82400u);
+  EXPECT_GT(first.value10, 80000u);
   EXPECT_FALSE(first.matchId == entries->records[1].matchId);
   EXPECT_EQ(entries->records[3].outcome, 4u);
 
@@ -45,10 +48,18 @@ TEST(PvpAnswers, ListedMatchesAndTheirComparisons) {
   const auto* match = compare->Body<FetchPvpResultResponse>();
   EXPECT_EQ(match->result, 0);
   EXPECT_EQ(match->roomType, 1u);
-  EXPECT_EQ(match->playResult1.value2, 182400u);
-  EXPECT_EQ(match->playResult2.value2, 91200u);
-  EXPECT_GE(match->playResult1.flag8, 1);
-  EXPECT_LE(match->playResult1.flag8, 7) << "a key-mode grade";
+  EXPECT_EQ(match->playResult1.value2, first.value10) << "the list and the comparison agree";
+  EXPECT_LE(match->playResult2.value2, 41200u);
+  // Both plays count every judge point of the room's chart, by the game's
+  // own rules: perfect, great and miss (it judges no "good").
+  for (const PvpPlayResultInfo* p : {&match->playResult1, &match->playResult2}) {
+    EXPECT_EQ(p->count3, 0);
+    EXPECT_EQ(p->count4 + p->count5 + p->count6, match->playResult1.count4 + match->playResult1.count5 +
+                                                     match->playResult1.count6);
+    EXPECT_GE(p->flag8, 1);
+    EXPECT_LE(p->flag8, 7) << "a key-mode grade";
+  }
+  EXPECT_GT(match->playResult1.flag8, match->playResult2.flag8) << "fewer misses, a better grade";
   EXPECT_STREQ(match->nickName, "Rival");
 
   client.Ask<FetchPvpResultRequest>(300, 442).matchId = LongId{1, 2};

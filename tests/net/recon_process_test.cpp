@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,18 @@ TEST(ConnectionLost, ThePromptWaitsOutsidePlayAndIsDroppedOnceConnected) {
     EXPECT_EQ(rig.Count(prompt), 1u);
     EXPECT_TRUE(rig.recon.IsWaitBoxShown());
   }
+  // Before the song, on the play stage's item page, the player is at a
+  // menu: the prompt comes at once.
+  for (int playStage : {StageId::kGame, StageId::kPaPaGame}) {
+    SCOPED_TRACE(playStage);
+    lbtest::NetRig rig(ClosedPort());
+    rig.AddStages({playStage});
+    dynamic_cast<lbtest::WaitingStage*>(rig.Waiting(playStage))->holdsPrompt = false;
+    rig.game.SetReloginPending(true);
+    rig.Frame(16);
+    rig.Frame(16);
+    EXPECT_EQ(rig.Count(prompt), 1u);
+  }
   // A reconnect that sees the connection first drops the pending prompt.
   LoopbackPeer peer;
   lbtest::NetRig rig(peer.port());
@@ -221,6 +234,17 @@ TEST(ConnectionLost, LoginAndLogoStagesAlertAndLogOut) {
     EXPECT_FALSE(rig.recon.IsPromptPending());
     EXPECT_FALSE(rig.services.boxShown);
   }
+  // A prompt held back by a song is dropped once the player is logged out
+  // to the login stage, which makes its own connection.
+  lbtest::NetRig rig(ClosedPort());
+  rig.AddStages({StageId::kGame, StageId::kLogin});
+  rig.recon.OnConnectionLost();
+  rig.Frame(16);
+  ASSERT_TRUE(rig.recon.IsPromptPending());
+  rig.game.ChangeStage(StageId::kLogin);
+  rig.Frame(16);
+  EXPECT_FALSE(rig.recon.IsPromptPending());
+  EXPECT_FALSE(rig.services.boxShown);
 }
 
 TEST(ConnectionLost, PromptButtonsAndTheResultStagesHooks) {
@@ -291,4 +315,63 @@ TEST(ConnectionLost, OnePromptWhileOneWaits) {
   rig.services.HideGameBox();
   rig.recon.ShowReconnectPrompt(nullptr);
   EXPECT_EQ(rig.Count(prompt), 3u);
+}
+
+// A request asked for on a closed line after a login takes the player to
+// the prompt instead of going nowhere; not before a login, not on the login
+// stage, and not while a connect attempt runs (its outcome is reported).
+TEST(ConnectionLost, ARequestOnAClosedLineBringsThePrompt) {
+  lbtest::ScopedLogMute mute;
+  const std::string prompt = "ShowGameBox 520 519 521 522";
+  struct Case {
+    const char* name;
+    int stage;
+    bool loggedIn, connecting, prompted;
+  } cases[] = {
+      {"main page after a login", StageId::kMainPage, true, false, true},
+      {"item page of a play", StageId::kGame, true, false, true},
+      {"never logged in", StageId::kMainPage, false, false, false},
+      {"login stage", StageId::kLogin, true, false, false},
+      {"a connect attempt runs", StageId::kMainPage, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackPeer peer;
+    lbtest::NetRig rig(peer.port());
+    rig.AddStages({c.stage});
+    if (auto* play = dynamic_cast<lbtest::WaitingStage*>(rig.Waiting(StageId::kGame))) play->holdsPrompt = false;
+    if (c.loggedIn) rig.mgr.SetLoginResponse(LoginAnswer(0));
+    if (c.connecting) rig.mgr.OpenConnectFerry(GamePlay::kPlatformGuest);
+    rig.mgr.SendFetchFriendGifts();
+    rig.mgr.SendFetchFriendGifts();
+    rig.Frame(16);
+    EXPECT_EQ(rig.Count(prompt), c.prompted ? 1u : 0u);
+    EXPECT_EQ(rig.mgr.SendQueueSize(), 0u) << "nothing is queued for a line that is not there";
+  }
+}
+
+// A line that ends after the login, whole or in the middle of a frame,
+// ends in the prompt, never in a wait that lasts.
+TEST(ConnectionLost, ALineThatEndsAfterTheLoginEndsInThePrompt) {
+  lbtest::ScopedLogMute mute;
+  const std::string prompt = "ShowGameBox 520 519 521 522";
+  for (bool halfFrame : {false, true}) {
+    SCOPED_TRACE(halfFrame ? "in the middle of a frame" : "after the login answer");
+    auto peer = std::make_unique<LoopbackPeer>();
+    lbtest::NetRig rig(peer->port());
+    rig.AddStages({StageId::kMainPage});
+    rig.recon.ReqReconnect(rig.Waiting(StageId::kMainPage), ReconProcess::kReconnectLimitMs);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.mgr.m_bConnected && rig.mgr.SendQueueSize() == 0; }, 4000, 0));
+    ASSERT_TRUE(peer->Accept());
+    peer->ReadFrame();
+    peer->Send(Frame(LoginAnswer(0)));
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Logged("OnReconnectResult 25 0"); }));
+    if (halfFrame) {
+      const std::vector<uint8_t> next = Frame(LoginAnswer(0));
+      peer->Send(std::vector<uint8_t>(next.begin(), next.begin() + static_cast<long>(next.size() / 2)));
+    }
+    peer.reset();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Logged(prompt); })) << ::testing::PrintToString(rig.log);
+    EXPECT_EQ(rig.Count(prompt), 1u);
+  }
 }

@@ -79,7 +79,7 @@ TEST_F(SongRecords, BoughtChartsAndTheDifficultyLock) {
     for (int d = 0; d < 3; ++d) EXPECT_EQ(rig.mgr.IsSongLevelLocked(2, d), c.locked[d]) << "difficulty " << d;
   }
   sources.keyMode = 0;
-  EXPECT_FALSE(rig.mgr.IsSongLevelLocked(1, 1)) << "no tag";
+  EXPECT_FALSE(rig.mgr.IsSongLevelLocked(3, 1)) << "no tag";
   EXPECT_FALSE(rig.mgr.IsSongLevelLocked(999, 1)) << "not in the catalogue";
 
   // Buying a chart of a song without a record makes one.

@@ -109,16 +109,19 @@ TEST(SongRoadAnswers, TheServerAnswersThePaPaSelection) {
   ASSERT_EQ(r->result, 0);
   ASSERT_EQ(r->recordCount, 3);
   ASSERT_EQ(r->records.size(), 3u);
+  // A new player has played nothing: no stars, mark or best of its own;
+  // the other players' top and its holder stand.
   EXPECT_EQ(r->records[0].value1, 2u);
-  EXPECT_EQ(r->records[0].flag3, 5) << "stars";
-  EXPECT_EQ(r->records[0].value4, 2u) << "all perfect";
-  EXPECT_EQ(r->records[0].value5, 690000u);
+  EXPECT_EQ(r->records[0].flag3, 0) << "stars";
+  EXPECT_EQ(r->records[0].value4, 0u) << "all perfect";
+  EXPECT_EQ(r->records[0].value5, 0u);
+  EXPECT_EQ(r->records[0].value6, 600u);
   EXPECT_STREQ(r->records[0].text7, "road-tester");
   EXPECT_EQ(r->records[1].value1, 7u) << "a song without a record: never played";
   EXPECT_EQ(r->records[1].flag2, 2);
   EXPECT_EQ(r->records[1].value5, 0u);
   EXPECT_STREQ(r->records[1].text7, "");
-  EXPECT_EQ(r->records[2].value6, 655000u) << "top score";
+  EXPECT_EQ(r->records[2].value6, 520u) << "top score";
   EXPECT_STREQ(r->records[2].text7, "friend-mira");
 
   client.Ask<FetchPaPaPlayerRequest>(300, 405);
@@ -130,7 +133,7 @@ TEST(SongRoadAnswers, TheServerAnswersThePaPaSelection) {
   EXPECT_EQ(c->result, 0);
   EXPECT_STREQ(c->openId, "friend-mira");
   EXPECT_STREQ(c->nickName, "Mira");
-  EXPECT_EQ(c->value2, 17u) << "the own rank";
+  EXPECT_EQ(c->value2, 0u) << "no PaPa play yet: not ranked";
 }
 
 // A PaPa song's rank list (kind 15) comes from papa.txt's top lines of that
@@ -219,7 +222,7 @@ TEST(SongRoadAnswers, APaPaResultIsFollowedByItsRankAndLevelUp) {
   const auto* r = answer->Body<PaPaResultResponse>();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->value1, 12u * 3 + 10 + 5) << "the play's own count: 12, 10 and 5 a hit";
-  EXPECT_EQ(r->bestValue, 412000u) << "the best before this play";
+  EXPECT_EQ(r->bestValue, 0u) << "the best before this play: none yet";
   EXPECT_EQ(r->value2, 3u) << "the longest run without a miss";
   EXPECT_EQ((std::vector<uint32_t>{r->value3, r->value4, r->value5}), (std::vector<uint32_t>{900, 300, 1200}));
   EXPECT_EQ((std::vector<uint32_t>{r->value6, r->value7, r->value8}), (std::vector<uint32_t>{30, 10, 5}));

@@ -88,12 +88,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
     if (game->currentStage) game->currentStage->Update(ms);
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
     layers->Update(ms);
-    lbtest::SetPendingDraw(nullptr);  // this frame is drawn here
-    display_->BeginFrame();
-    layers->BeginRender();
-    manager_->Render();
-    layers->EndRender();
-    display_->EndFrame();
+    RenderWithBoards();
   }
   void LoseFloorPlay(int mode) {
     game->playMode = mode;

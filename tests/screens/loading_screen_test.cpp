@@ -190,9 +190,10 @@ TEST_F(LoadingScreenTest, Picture) {
   Enter(GamePlay::kPlayNormal);
   screen->SetProgressText("45 %");
   for (int i = 0; i < 2; ++i) DrawWithBoards();
-  // The cover, twice its size: its moon, and its title band below it.
-  EXPECT_TRUE(lbtest::Near(PixelAt(576, 237), 0xfff1b0, 40)) << "the cover's moon";
-  EXPECT_TRUE(lbtest::Near(PixelAt(680, 380), 0x285f99, 40)) << "the cover's title band";
+  // The cover, twice its size: First Light's rising sun, and the lit edge
+  // of its title band across the width below it.
+  EXPECT_TRUE(lbtest::Near(PixelAt(545, 268), 0xfff6d8, 40)) << "the cover's sun";
+  for (int x : {300, 600, 700}) EXPECT_TRUE(lbtest::Near(PixelAt(x, 352), 0x98ae9f, 40)) << "the band's edge at " << x;
   SaveScreen("loading");
 }
 

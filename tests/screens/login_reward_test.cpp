@@ -166,13 +166,17 @@ TEST_F(LoginRewardTest, TodaysAcceptClaimsAndNothingElseDoes) {
   EXPECT_EQ(Sounds(), std::vector<int>{2});
   EXPECT_TRUE(popup->Visible) << "the stage closes it once answered";
 
-  // A second press while the claim is on its way sends nothing; once the
-  // wait box went (the claim's time-out) the popup claims again.
+  // A second press while the claim is on its way sends nothing, nor one
+  // after the wait box went while the popup has shown no result; the popup
+  // shown afresh (after the claim's time-out, or the next day) claims again.
   ClearRecords();
   ASSERT_TRUE(Press("BtnAccept4"));
   EXPECT_TRUE(RequestIds().empty()) << "the wait box takes the press";
   HideLoading();
   Frames(3);
+  Press("BtnAccept4");
+  EXPECT_TRUE(RequestIds().empty()) << "the button is spent until the result shows";
+  Show(4, 0);
   ASSERT_TRUE(Press("BtnAccept4"));
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{MsgId::kActiveLoginRequest});
 

@@ -122,12 +122,7 @@ class PaPaHud : public lbtest::ScreenTest {
     if (game->currentStage) game->currentStage->Update(ms);
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
     layers->Update(ms);
-    lbtest::SetPendingDraw(nullptr);  // this frame is drawn here
-    display_->BeginFrame();
-    layers->BeginRender();
-    manager_->Render();
-    layers->EndRender();
-    display_->EndFrame();
+    RenderWithBoards();
   }
   int Pauses() const {
     int n = 0;

@@ -504,7 +504,9 @@ void PaPaStampGrades::CheckKinds(std::initializer_list<Kind> kinds) {
         ASSERT_FALSE(grades.empty());
         EXPECT_EQ(grades[0], gradeOf(d));
         // A hold's judge points carry its head's grade.
-        if (hold && grades[0] != 3) EXPECT_EQ(grades, std::vector<int>(3, grades[0]));
+        if (hold && grades[0] != 3) {
+          EXPECT_EQ(grades, std::vector<int>(3, grades[0]));
+        }
         stage_->Leave();
         game->currentStage = nullptr;
         screen_.ClearTouches();

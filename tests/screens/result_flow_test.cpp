@@ -114,12 +114,7 @@ class ResultFlow : public lbtest::ScreenTest {
     if (game->currentStage) game->currentStage->Update(ms);
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
     layers->Update(ms);
-    lbtest::SetPendingDraw(nullptr);  // this frame is drawn here
-    display_->BeginFrame();
-    layers->BeginRender();
-    manager_->Render();
-    layers->EndRender();
-    display_->EndFrame();
+    RenderWithBoards();
   }
   void Judged(int n) {
     auto* play = GamePlay::PlayResult::GetInstance();

@@ -17,7 +17,7 @@ namespace {
 
 using GamePlay::GameConfig;
 
-class SettingsTest : public lbtest::ScreenTest {
+class SettingsScreenTest : public lbtest::ScreenTest {
  protected:
   void SetUp() override {
     lbtest::ScreenTest::SetUp();
@@ -44,7 +44,7 @@ class SettingsTest : public lbtest::ScreenTest {
   SettingImpl* screen_ = nullptr;
 };
 
-TEST_F(SettingsTest, TheVersionTextKeepsTheFirstShowingsLoginNumbers) {
+TEST_F(SettingsScreenTest, TheVersionTextKeepsTheFirstShowingsLoginNumbers) {
   game->versionTextNumbers[0] = 7;
   game->versionTextNumbers[1] = 9;
   SettingImpl* s = Open();
@@ -62,7 +62,7 @@ TEST_F(SettingsTest, TheVersionTextKeepsTheFirstShowingsLoginNumbers) {
   EXPECT_EQ(s->LabelVersion->Text, expected) << "a later login does not change it";
 }
 
-TEST_F(SettingsTest, TheLoginPlatformTextOnEveryShowing) {
+TEST_F(SettingsScreenTest, TheLoginPlatformTextOnEveryShowing) {
   const struct {
     int platform;
     int text;  // 0: empty
@@ -74,7 +74,7 @@ TEST_F(SettingsTest, TheLoginPlatformTextOnEveryShowing) {
   }
 }
 
-TEST_F(SettingsTest, SwitchesInvertTheirValueWriteItAndClick) {
+TEST_F(SettingsScreenTest, SwitchesInvertTheirValueWriteItAndClick) {
   GameConfig* config = GameConfig::GetInstance();
   SettingImpl* s = Open();
   const bool music = config->IsPlayMusic();
@@ -100,7 +100,7 @@ TEST_F(SettingsTest, SwitchesInvertTheirValueWriteItAndClick) {
   }
 }
 
-TEST_F(SettingsTest, TheUseRoleSwitchSendsStoresAndStaysSilent) {
+TEST_F(SettingsScreenTest, TheUseRoleSwitchSendsStoresAndStaysSilent) {
   SetConnected(true);
   GameConfig* config = GameConfig::GetInstance();
   config->SetServerSkillSwitch(true);
@@ -113,7 +113,7 @@ TEST_F(SettingsTest, TheUseRoleSwitchSendsStoresAndStaysSilent) {
   EXPECT_TRUE(Sounds().empty());
 }
 
-TEST_F(SettingsTest, PagesTutorialsDownloadsAndLogout) {
+TEST_F(SettingsScreenTest, PagesTutorialsDownloadsAndLogout) {
   std::string host = GameConfig::GetInstance()->GetWebPageHost();
   ASSERT_EQ(host.rfind("http", 0), 0u) << "the shipped configuration names a page host";
   while (!host.empty() && host.back() == '/') host.pop_back();
@@ -154,7 +154,7 @@ TEST_F(SettingsTest, PagesTutorialsDownloadsAndLogout) {
   EXPECT_EQ(Sounds(), (std::vector<int>{2}));
 }
 
-TEST_F(SettingsTest, TheSettingsScreen) {
+TEST_F(SettingsScreenTest, TheSettingsScreen) {
   services.loginPlatform = 2;
   Open();
   Frames(1);

@@ -4,6 +4,8 @@
 // head-picture screen's geometry, its upload and its result; bad answers.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -28,6 +30,7 @@
 #include "sdk/social1/lumo_policy.h"
 #include "sdk/social1/open_api.h"
 #include "support/scoped_state.h"
+#include "support/process_logs.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -271,6 +274,37 @@ TEST_F(LumoOpenApiTest, UserInfoKeepsTheNicknameWithEscapesUndone) {
   ASSERT_TRUE(login_->getUserInfo());
   ASSERT_TRUE(PumpUntil([&] { return !session_.got.empty(); }));
   EXPECT_EQ(login_->userNick(), "a<b> \"c\" 'd' &amp;e");
+}
+
+// The open-API server does not take the connection: the call fails, and
+// every line about it shows the address with the token as a length.
+TEST_F(LumoOpenApiTest, ACallThatFailsOnItsWayLogsItsTokenAsALength) {
+  const std::string token = "lumoat_0123456789abcdef0123456789abcdef";
+  login_->setAccessToken(token);
+  // Bound and never listened on: a connection to it is refused.
+  const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&a), &length), 0);
+  const int closed = ntohs(a.sin_port);
+  dir_.Write("bundle/Info.xml", "<plist><dict><key>LumoOpenApiURL</key><string>http://127.0.0.1:" +
+                                    std::to_string(closed) + "/lumo</string></dict></plist>");
+  testing::internal::CaptureStdout();
+  const bool muted = lb::SetLogMuted(false);
+  ASSERT_TRUE(login_->getUserInfo());
+  const bool answered = PumpUntil([&] { return !session_.got.empty(); });
+  lb::SetLogMuted(muted);
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(answered);
+  EXPECT_NE(session_.got[0].second.retCode, 0) << "the call failed";
+  const size_t line = log.find("Http::Pump http://127.0.0.1:" + std::to_string(closed) + "/lumo/user/get_simple_userinfo?");
+  ASSERT_NE(line, std::string::npos) << log;
+  EXPECT_NE(log.find("access_token=(" + std::to_string(token.size()) + " bytes)", line), std::string::npos) << log;
+  EXPECT_EQ(lbtest::SecretsIn(log, {token}), "") << log;
+  ::close(held);
 }
 
 TEST_F(LumoOpenApiTest, BadAnswersFailTheCall) {
@@ -573,12 +607,19 @@ TEST_F(LumoOpenApiTest, AFailedUploadLeavesTheScreenWithRetry) {
   EXPECT_EQ(sent->width, 478);
   EXPECT_EQ(upload.files.find("picture")->second.filename, "mine.png");
 
-  // No network: nothing is handed over.
+  // No network to a platform server elsewhere: nothing is handed over.
+  const std::string info = lbtest::ReadFile(dir_.path() + "/bundle/Info.xml");
+  const std::string key = "<key>LumoOpenApiURL</key><string>";
+  std::string far = info;
+  far.replace(far.find(key) + key.size(), far.find("</string>", far.find(key)) - far.find(key) - key.size(),
+              "https://lumo.example/lumo");
+  dir_.Write("bundle/Info.xml", far);
   SetReachabilityForTesting(0);
   screen->selectBtn()->Press();
   ASSERT_TRUE(PumpUntil([&] { return screen->notifyText() == SetHeadImageViewController::NetworkText(); }));
   Settle();
   EXPECT_EQ(SeenAt("/lumo/user/set_user_face").size(), 1u);
+  dir_.Write("bundle/Info.xml", info);
   SetReachabilityForTesting(-1);
   Settle();
   EXPECT_TRUE(kit->hasWindow()) << "a failure leaves it open";

@@ -81,8 +81,9 @@ class LumoSsoTest : public ::testing::Test {
     lb::AppInfo::SetSystemVersionForRun("");
     SetReachabilityForTesting(-1);
   }
-  void Info(const std::string& more) {
-    const std::string base = peer_.Url("/lumo");
+  // `openApi`: the platform's open-API server elsewhere than the peer.
+  void Info(const std::string& more, const std::string& openApi = "") {
+    const std::string base = openApi.empty() ? peer_.Url("/lumo") : openApi;
     dir_.Write("bundle/Info.xml",
                "<plist><dict>" + more + "<key>LumoOpenApiURL</key><string>" + base +
                    "</string><key>LumoReportURL</key><string>" + base +
@@ -303,6 +304,9 @@ TEST_F(LumoSsoTest, WithoutAUsableAppTheLoginTakesTheWebRoad) {
     if (c.app) InstallApp(c.general);
     lb::AppInfo::SetSystemVersionForRun(c.system);
     SetReachabilityForTesting(c.network ? 1 : 0);
+    // Without a network the platform is elsewhere: one on this machine is
+    // always reachable.
+    if (!c.network) Info("", "https://lumo.example/lumo");
     KarvaneOAuth& login = Login();
     EXPECT_TRUE(login.authorize({"get_user_info"}, true)) << "the browser flag changes nothing";
     EXPECT_TRUE(opened_.empty());
@@ -310,6 +314,7 @@ TEST_F(LumoSsoTest, WithoutAUsableAppTheLoginTakesTheWebRoad) {
     if (!c.network) {
       EXPECT_EQ(session_.events, std::vector<std::string>{"no network"});
       EXPECT_EQ(OpenApi::karvaneAuhorizeState(), 0);
+      Info("");
       continue;
     }
     // The page is up; the player closes it.

@@ -435,6 +435,9 @@ TEST_F(LumoWebLoginObject, LosingTheNetworkDuringTheLoginWarnsOnceAnOutage) {
   lb::Notif::SetPresenter([&](const std::string& title, const std::string& text, const std::string& button) {
     alerts.push_back(title + "|" + text + "|" + button);
   });
+  // The platform's login page on this machine: no interface but the
+  // loopback is no outage.
+  SetReachabilityForTesting(0);
   login_ = std::make_unique<KarvaneOAuth>(kAppId, &session_);
   ASSERT_TRUE(login_->authorize({"get_user_info"}, false));
   auto second = [&] {
@@ -442,9 +445,13 @@ TEST_F(LumoWebLoginObject, LosingTheNetworkDuringTheLoginWarnsOnceAnOutage) {
     lb::Timers::Main().Run();
   };
   second();
-  EXPECT_TRUE(alerts.empty());
-  SetReachabilityForTesting(0);
   second();
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_TRUE(session_.events.empty()) << "the login goes on";
+  // The same platform elsewhere: now the network counts.
+  dir_.Write("bundle/Info.xml", "<plist><dict><key>LumoOpenApiURL</key><string>https://lumo.example/lumo"
+                                "</string><key>LumoWebURL</key><string>http://127.0.0.1:9/lumo/</string>"
+                                "</dict></plist>");
   second();
   EXPECT_EQ(alerts, std::vector<std::string>{"Network error|No network connection.|Got it"});
   SetReachabilityForTesting(1);

@@ -172,6 +172,8 @@ TEST_F(PushFacade, ClickTypesAndBadPayloads) {
 TEST_F(PushFacade, UnregisterWithoutNetworkStillStoresItsState) {
   HVPush::startApp(2290000001u, "KEY");
   Register();
+  // A push server elsewhere and no interface but the loopback.
+  dir_.Write("bundle/Info.xml", "<plist><dict><key>HVPushServer</key><string>push.example:8080</string></dict></plist>");
   SetReachabilityForTesting(0);
   HVPush::unRegisterDevice();
   Settle();
@@ -243,6 +245,15 @@ TEST_F(PushFacade, LocalNotificationsByTheirUserInfo) {
   EXPECT_EQ(lb::Notif::Scheduled()[0].alertBody, "gift");
   HVPush::clearLocalNotifications();
   EXPECT_EQ(HVPush::PendingLocalNotifications(), 0u);
+}
+
+// The push server on this machine is reachable with no interface but the
+// loopback: a machine like that registers as any other.
+TEST_F(PushFacade, ALocalPushServerCountsAsReachableWithoutAnyInterface) {
+  SetReachabilityForTesting(0);
+  HVPush::startApp(2290000001u, "KEY");
+  Register();
+  EXPECT_EQ(Registrations(), 1);
 }
 
 }  // namespace

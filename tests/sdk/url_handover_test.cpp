@@ -320,7 +320,7 @@ TEST_F(UrlTest, LogLinesNameSecretsOnlyByTheirLength) {
   const std::string log = lbtest::ReadFile(OrvikLogger::LogPath());
   for (const char* line : {"urlPath:", "!!insert login ==", "query dict =="})
     EXPECT_NE(log.find(line), std::string::npos) << line;
-  EXPECT_NE(log.find("atoken(10 bytes)"), std::string::npos) << log;
+  EXPECT_NE(log.find("atoken=(10 bytes)"), std::string::npos) << log;
   EXPECT_NE(log.find("pfKey(10 bytes)"), std::string::npos) << log;
   EXPECT_EQ(log.find("SECRET"), std::string::npos) << log;
 }

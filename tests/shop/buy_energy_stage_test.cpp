@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/native_alert.h"
 #include "net/protocol/subs_308_348.h"
 #include "platform/log.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "support/screen_test.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ class BuyEnergyStageTest : public lbtest::ScreenTest {
   }
   void TearDown() override {
     if (!IsSkipped()) {
+      HideLoading();
       stage->SetPopupForTesting(nullptr);
       delete popup;
     }
@@ -46,9 +49,12 @@ class BuyEnergyStageTest : public lbtest::ScreenTest {
 
   // A popup of the test's, with a package tapped, standing in for the one
   // the stage would create.
+  // It stands on screen: a purchase goes out only from a shown popup.
   BuyEnergyUIImpl* Popup(int32_t goodsId) {
     popup = new BuyEnergyUIImpl();
     popup->selectedGoodsId = goodsId;
+    MYUI::UIManager::GetInstance()->AddChild(popup, 0);
+    popup->SetVisible(true);
     stage->SetPopupForTesting(popup);
     return popup;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/native_alert.h"
 #include "data/download_manager.h"
 #include "fakes/fake_platform_downloader.h"
 #include "net/protocol/core_bodies.h"
@@ -158,7 +159,12 @@ TEST_F(QuestPopupTest, APrizeIsAskedForOnlyForACompleteQuestNotYetTaken) {
   EXPECT_FALSE(popup_->PicEff->Visible) << "a daily quest plays no effect";
   EXPECT_TRUE(Shown(Card(0), "btnReceivePrize")) << "the card waits for the server's list";
   ClearRecords();
+  Touch(Part(Card(1), "btnReceivePrize"));
+  EXPECT_TRUE(Requests().empty()) << "one prize on its way at a time";
 
+  // The first prize's answer came (its wait box went).
+  HideLoading();
+  Frames(2);
   Touch(Part(Card(1), "btnReceivePrize"));
   EXPECT_EQ(RequestIds(), (std::vector<int32_t>{SubId::kReceiveQuestPrizeRequest}));
   EXPECT_TRUE(popup_->PicEff->Visible) << "a special quest's effect";

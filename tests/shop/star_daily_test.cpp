@@ -206,7 +206,15 @@ TEST_F(StarDailyTest, AGotoClaimsAFinishedTaskOrGoesToAnUnfinishedOne) {
   EXPECT_TRUE(popup_->Visible) << "a claim leaves the popup open";
   EXPECT_EQ(lbtest::HeardSounds(), (std::vector<int>{2}));
   ClearRecords();
+  Touch(ScreenKit::Child(Row(1), "ButtonGoto"));
+  EXPECT_TRUE(Requests().empty()) << "one claim on its way: the popup takes no press";
 
+  // The claim's answer came (its wait box went); the claimed button stays
+  // spent until the popup shows the task taken.
+  HideLoading();
+  Frames(2);
+  Touch(ScreenKit::Child(Row(1), "ButtonGoto"));
+  EXPECT_TRUE(Requests().empty()) << "the claimed button is spent";
   Touch(ScreenKit::Child(Row(3), "ButtonGoto"));
   EXPECT_TRUE(Requests().empty()) << "a taken reward's button is disabled";
   EXPECT_TRUE(router.actions.empty());

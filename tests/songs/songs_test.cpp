@@ -125,6 +125,10 @@ Music Decode(const std::string& path) {
   if (mpg123_getformat(h.get(), &m.rate, &channels, &encoding) != MPG123_OK || channels < 1) return m;
   mpg123_format_none(h.get());
   mpg123_format(h.get(), m.rate, channels, MPG123_ENC_SIGNED_16);
+  // Sized once: grown by doubling through a song, the samples' fresh pages
+  // took a fifth of the time.
+  if (mpg123_scan(h.get()) == MPG123_OK && mpg123_length(h.get()) > 0)
+    m.samples.reserve(static_cast<size_t>(mpg123_length(h.get())));
   std::vector<unsigned char> buf(1 << 16);
   size_t done = 0;
   int rc = MPG123_OK;
@@ -140,6 +144,22 @@ Music Decode(const std::string& path) {
   }
   mpg123_close(h.get());
   return m;
+}
+
+// The length (s) of the music as the decoder would give it, from the frame
+// headers alone.
+double Seconds(const std::string& path) {
+  static const int init = mpg123_init();
+  (void)init;
+  int err = 0;
+  std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> h(mpg123_new(nullptr, &err), mpg123_delete);
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  if (!h || mpg123_open(h.get(), path.c_str()) != MPG123_OK) return 0;
+  if (mpg123_getformat(h.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0) return 0;
+  const off_t samples = mpg123_scan(h.get()) == MPG123_OK ? mpg123_length(h.get()) : off_t{-1};
+  mpg123_close(h.get());
+  return samples > 0 ? double(samples) / rate : 0;
 }
 
 // A second-order filter section (the usual cookbook forms).
@@ -236,8 +256,7 @@ TEST(Songs, EveryListedSongHasItsMusicChartsAndCover) {
   ASSERT_GE(songs.size(), 28u);
   for (const Song& song : songs) {
     const std::string folder = kServed + song.res + "/";
-    const Music music = Decode(folder + song.res + ".mp3");
-    EXPECT_NEAR(music.Seconds(), song.seconds, 1.0) << song.res << ": the table's length";
+    EXPECT_NEAR(Seconds(folder + song.res + ".mp3"), song.seconds, 1.0) << song.res << ": the table's length";
     EXPECT_TRUE(lb::IsRegularFile(folder + song.res + ".jpg")) << song.res << ": its cover";
     EXPECT_TRUE(lb::IsRegularFile(folder + song.res + "_title_ipad.jpg")) << song.res << ": its title";
     EXPECT_FALSE(song.charts.empty()) << song.res;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
@@ -52,6 +55,22 @@ TEST(BundleArt, DefaultGroupAndCommonWindowArtLoad) {
   mgr->Clear();
 }
 
+// A description without its drawing statements: the pages, modules, key
+// frames and animations as declared, on blank pages. (The build draws the
+// shapes; drawing them here again was most of the check's time.)
+std::string LayoutOf(std::istream& in) {
+  static const std::set<std::string> kDrawing = {"fill",  "border",  "disc",     "glow", "round",
+                                                 "rborder", "gradient", "text", "ctext", "svg"};
+  std::string layout;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string op;
+    words >> op;
+    if (!kDrawing.count(op)) layout += line + "\n";
+  }
+  return layout;
+}
+
 // A shape drawn for one module lands inside any other module that shares
 // its pixels: a badge's disc once showed as a stray corner on a nine-part
 // well. Every module of a page keeps its own rectangle.
@@ -61,11 +80,9 @@ TEST(BundleArt, ModulesOfAPageNeverShareAPixel) {
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(std::string(LANEBEAT_SOURCE_DIR) + "/assets")) {
     if (e.path().extension() != ".sprite") continue;
     std::ifstream in(e.path());
-    std::stringstream text;
-    text << in.rdbuf();
     spritepack::Sheet sheet;
     std::string why;
-    ASSERT_TRUE(spritepack::ParseDescription(text.str(), e.path().parent_path().string(), &sheet, &why))
+    ASSERT_TRUE(spritepack::ParseDescription(LayoutOf(in), e.path().parent_path().string(), &sheet, &why))
         << e.path() << ": " << why;
     ++sheets;
     const std::vector<bsprite::Module>& m = sheet.file.modules;
@@ -250,6 +267,86 @@ TEST(BundleArt, RolePortraitsDifferPairwise) {
         }
       EXPECT_GT(differ * 10, p.width() * p.height() * 3) << "roles " << roles[a].first << " and " << roles[b].first;
     }
+}
+
+// Where a glyph or a letter once stood for a mark (the main page's tiles
+// and buttons, the mode cards, the share targets, the login buttons, the
+// role list's closing card) every mark is drawn: no text statement of
+// those descriptions sets a lone character other than a digit.
+TEST(BundleArt, NoGlyphOrLetterStandsForAMark) {
+  for (const char* set : {"MainPage", "SelectLine", "ShareBoard", "Login_1", "RoleMainUI"}) {
+    const std::string source = std::string(LANEBEAT_SOURCE_DIR) + "/assets/sprites/bundle/data/res/ui/" + set + ".sprite";
+    std::ifstream in(source);
+    ASSERT_TRUE(in) << source;
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++n;
+      std::istringstream words(line);
+      std::string op, x, y, size, colour, text, more;
+      words >> op;
+      if (op != "text" && op != "ctext") continue;
+      words >> x >> y >> size >> colour >> text;
+      const bool lone = !(words >> more) && !text.empty() && (text.size() == 1 ? !std::isdigit(uint8_t(text[0]))
+                                                                              : uint8_t(text[0]) >= 0x80 &&
+                                                                                    text.size() <= 4);
+      EXPECT_FALSE(lone) << set << ".sprite:" << n << ": \"" << text << "\" stands for a mark";
+    }
+  }
+}
+
+// The contact sheet's look at the characters and the marks: every role in
+// every state the screens use (build/screens/art_roles.png) and every
+// drawn mark, hit flash and tutorial picture (art_marks.png), each a
+// picture and not a flat shape.
+TEST(BundleArt, TheRolesAndMarksSheets) {
+  namespace fs = std::filesystem;
+  auto sheet = [](const std::string& name, const std::vector<spritepack::PageImage>& pictures, int columns, int cell) {
+    const int gap = 8, rows = (int(pictures.size()) + columns - 1) / columns;
+    spritepack::PageImage page(columns * (cell + gap) + gap, rows * (cell + gap) + gap, 0x303030ff);
+    for (size_t k = 0; k < pictures.size(); ++k) {
+      const spritepack::PageImage& p = pictures[k];
+      const int x = gap + int(k % size_t(columns)) * (cell + gap) + (cell - p.width()) / 2;
+      const int y = gap + int(k / size_t(columns)) * (cell + gap) + (cell - p.height()) / 2;
+      page.Blit(p, x, y);
+    }
+    std::string why;
+    fs::create_directories(std::string(LANEBEAT_BINARY_DIR) + "/screens");
+    EXPECT_TRUE(page.WritePng(std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name + ".png", &why)) << why;
+  };
+  std::vector<spritepack::PageImage> roles;
+  for (const char* state : {"_hd", "_head", "_cry", "_score", "_hd_unopen"})
+    for (int id = 1; id <= 7; ++id) {
+      spritepack::PageImage img;
+      std::string why;
+      const std::string path =
+          std::string(LANEBEAT_SOURCE_DIR) + "/assets/art/roles/role_" + std::to_string(id) + state + ".svg";
+      ASSERT_TRUE(img.RenderSvg(path, 0, 0, &why)) << why;
+      if (img.width() > 200) ASSERT_TRUE(img.RenderSvg(path, 180, 240, &why)) << why;
+      EXPECT_GE(MainColours(img), 5) << path;
+      roles.push_back(std::move(img));
+    }
+  sheet("art_roles", roles, 7, 240);
+  std::vector<spritepack::PageImage> marks;
+  std::vector<std::string> files;
+  for (const char* dir : {"marks", "tutorial", "play"})
+    for (const fs::directory_entry& e : fs::directory_iterator(std::string(LANEBEAT_SOURCE_DIR) + "/assets/art/" + dir))
+      if (e.path().extension() == ".svg" && (std::string(dir) != "play" || e.path().filename().string().rfind("hit_", 0) == 0))
+        files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  for (const std::string& path : files) {
+    spritepack::PageImage img;
+    std::string why;
+    ASSERT_TRUE(img.RenderSvg(path, 0, 0, &why)) << why;
+    if (img.width() > 120 || img.height() > 120) {
+      const double s = 120.0 / std::max(img.width(), img.height());
+      ASSERT_TRUE(img.RenderSvg(path, int(img.width() * s), int(img.height() * s), &why)) << why;
+    }
+    // The flashes fade out by design; the marks and pages are solid.
+    if (path.find("/play/") == std::string::npos) EXPECT_GE(MainColours(img), 2) << path << " is one flat shape";
+    marks.push_back(std::move(img));
+  }
+  EXPECT_GT(marks.size(), 50u);
+  sheet("art_marks", marks, 10, 120);
 }
 
 }  // namespace

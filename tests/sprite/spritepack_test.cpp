@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "engine/image_loader.h"
@@ -259,13 +260,49 @@ TEST(SpritePack, SvgPicturesAreDrawnAndTheirMistakesNameTheFile) {
       {"page p 16 16\nsvg 0 0 half.svg 32 8", "line 2: SVG half.svg (32 x 8 at 0, 0) is larger than its page \"p\""},
       {"page p 16 16\nsvg -1 0 half.svg", "line 2: SVG half.svg (8 x 8 at -1, 0) is larger than its page \"p\""},
       {"svg 0 0 half.svg", "line 1: svg before any page"},
-      {"page p 16 16\nsvg 0 0", "line 2: svg needs x y, a file and optionally w h"},
+      {"page p 16 16\nsvg 0 0", "line 2: svg needs x y, a file and optionally w h (and \"cover\")"},
+      {"page p 16 16\nsvg 0 0 half.svg 8 8 squeeze", "line 2: svg needs x y, a file and optionally w h (and \"cover\")"},
   };
   for (const auto& c : cases) {
     spritepack::Sheet bad;
     EXPECT_FALSE(spritepack::ParseDescription(c.text, dir.path(), &bad, &why)) << c.text;
     EXPECT_EQ(why, c.message) << c.text;
   }
+}
+
+// "cover" keeps a drawing's proportions: it is scaled to cover the size
+// asked and its middle kept, never squeezed; a tool drawing some pages of a
+// description leaves the others empty.
+TEST(SpritePack, ACoverCropKeepsTheMiddleAndOnlyAskedPagesAreDrawn) {
+  lbtest::TempDir dir;
+  // 16 x 8: red, green, blue across.
+  dir.Write("wide.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="8">)"
+                        R"(<rect width="4" height="8" fill="#ff0000"/><rect x="4" width="8" height="8" fill="#00ff00"/>)"
+                        R"(<rect x="12" width="4" height="8" fill="#0000ff"/></svg>)");
+  dir.Write("sizeless.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 8"><rect width="16" height="8"/></svg>)");
+  spritepack::Sheet sheet;
+  std::string why;
+  ASSERT_TRUE(spritepack::ParseDescription("page square 8 8\nsvg 0 0 wide.svg 8 8 cover\n"
+                                           "page strip 32 8\nsvg 0 0 wide.svg 32 8 cover\n",
+                                           dir.path(), &sheet, &why))
+      << why;
+  const spritepack::PageImage& square = sheet.pages[0].image;
+  for (int x : {0, 7}) EXPECT_EQ(square.At(x, 4), 0x00ff00ffu) << "the middle of the drawing, x " << x;
+  const spritepack::PageImage& strip = sheet.pages[1].image;
+  EXPECT_EQ(strip.At(0, 0), 0xff0000ffu);
+  EXPECT_EQ(strip.At(16, 0), 0x00ff00ffu);
+  EXPECT_EQ(strip.At(31, 7), 0x0000ffffu);
+
+  EXPECT_FALSE(spritepack::ParseDescription("page p 8 8\nsvg 0 0 sizeless.svg 8 8 cover\n", dir.path(), &sheet, &why));
+  EXPECT_NE(why.find("sizeless.svg has no width and height"), std::string::npos) << why;
+
+  const std::set<std::string> only = {"strip"};
+  ASSERT_TRUE(spritepack::ParseDescription("page square 8 8\nsvg 0 0 broken.svg\npage strip 32 8\n"
+                                           "svg 0 0 wide.svg 32 8 cover\n",
+                                           dir.path(), &sheet, &why, &only))
+      << why << ": the page not asked for is not drawn";
+  EXPECT_EQ(sheet.pages[0].image.At(4, 4), 0u);
+  EXPECT_EQ(sheet.pages[1].image.At(0, 0), 0xff0000ffu);
 }
 
 }  // namespace

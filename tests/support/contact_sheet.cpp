@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace lbtest {
@@ -37,11 +38,33 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-// The test sources, read once: a picture without a note is traced to the
-// first test whose body names it.
+// The test sources, read once, with where each picture name is first
+// mentioned: a picture is traced to the first test whose body names it.
+// Every process that saved a picture writes the sheet again, so the names
+// are indexed once rather than searched for picture by picture.
 struct Source {
   std::string file, text;
+  // The first position of `"name"` (a literal that is the whole name) and
+  // of `name.png` (also inside a longer name, as a search would find it).
+  std::unordered_map<std::string, size_t> quoted, png;
+  // Where each literal starts, for names built from a prefix.
+  std::vector<size_t> literals;
 };
+
+void Index(Source& s) {
+  const std::string& t = s.text;
+  for (size_t at = t.find('"'); at != std::string::npos; at = t.find('"', at + 1)) {
+    s.literals.push_back(at);
+    const size_t end = t.find_first_of("\"\n", at + 1);
+    if (end != std::string::npos && t[end] == '"') s.quoted.emplace(t.substr(at + 1, end - at - 1), at);
+  }
+  for (size_t dot = t.find(".png"); dot != std::string::npos; dot = t.find(".png", dot + 1)) {
+    // Every ending of the name before ".png" is a name that would be found there.
+    for (size_t from = dot; from > 0 && dot - from < 128 && t[from - 1] != '"' && t[from - 1] != '\n'; --from)
+      s.png.emplace(t.substr(from - 1, dot - from + 1), from - 1);
+  }
+}
+
 const std::vector<Source>& TestSources() {
   static const std::vector<Source> sources = [] {
     std::vector<Source> out;
@@ -50,39 +73,40 @@ const std::vector<Source>& TestSources() {
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
       if (it->path().extension() != ".cpp") continue;
-      out.push_back({fs::relative(it->path(), LANEBEAT_SOURCE_DIR).string(), ReadAll(it->path())});
+      out.push_back({fs::relative(it->path(), LANEBEAT_SOURCE_DIR).string(), ReadAll(it->path()), {}, {}, {}});
+      Index(out.back());
     }
     return out;
   }();
   return sources;
 }
 
+// The test whose opening comes last before `at` in `s`.
+std::string TestAround(const Source& s, size_t at) {
+  size_t open = std::string::npos;
+  for (const char* macro : {"TEST_F(", "TEST(", "TEST_P("}) {
+    const size_t m = s.text.rfind(macro, at);
+    if (m != std::string::npos && (open == std::string::npos || m > open)) open = m;
+  }
+  if (open == std::string::npos) return s.file;
+  const size_t args = s.text.find('(', open) + 1;
+  const size_t close = s.text.find(')', args);
+  std::string name = s.text.substr(args, close - args);
+  name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+  std::replace(name.begin(), name.end(), ',', '.');
+  return name + " (" + s.file + ")";
+}
+
 std::string TracedTest(const std::string& stem) {
   // The whole name first (in any source), then a name that starts so (one
   // built from a prefix and a number).
-  const std::vector<std::string> whole = {"\"" + stem + "\"", stem + ".png"};
-  const std::vector<std::string> prefix = {"\"" + stem};
-  for (const auto* patterns : {&whole, &prefix}) {
-    for (const Source& s : TestSources()) {
-      size_t at = std::string::npos;
-      for (const std::string& p : *patterns)
-        if (at == std::string::npos) at = s.text.find(p);
-      if (at == std::string::npos) continue;
-      // The nearest test opening before the mention.
-      size_t open = std::string::npos;
-      for (const char* macro : {"TEST_F(", "TEST(", "TEST_P("}) {
-        const size_t m = s.text.rfind(macro, at);
-        if (m != std::string::npos && (open == std::string::npos || m > open)) open = m;
-      }
-      if (open == std::string::npos) return s.file;
-      const size_t args = s.text.find('(', open) + 1;
-      const size_t close = s.text.find(')', args);
-      std::string name = s.text.substr(args, close - args);
-      name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-      std::replace(name.begin(), name.end(), ',', '.');
-      return name + " (" + s.file + ")";
-    }
+  for (const Source& s : TestSources()) {
+    if (const auto q = s.quoted.find(stem); q != s.quoted.end()) return TestAround(s, q->second);
+    if (const auto p = s.png.find(stem); p != s.png.end()) return TestAround(s, p->second);
   }
+  for (const Source& s : TestSources())
+    for (size_t at : s.literals)
+      if (s.text.compare(at + 1, stem.size(), stem) == 0) return TestAround(s, at);
   return "";
 }
 

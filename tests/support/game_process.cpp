@@ -2,6 +2,8 @@
 
 #include "support/child_process.h"
 
+#include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -50,9 +52,17 @@ int HoldClosedPort(int* port) {
 
 }  // namespace
 
+void ExpectRoadTest() {
+  const char* kind = std::getenv("LANEBEAT_TEST_KIND");
+  if (kind != nullptr && std::string(kind) == "quick")
+    ADD_FAILURE() << "this test starts the game, so it is a road test: name its source under ROAD in its folder's "
+                     "lanebeat_test(...) (tests/<folder>/CMakeLists.txt)";
+}
+
 GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort, int notifyPort, int httpPort,
                          const std::string& dataDir, const std::string& infoEntries, const std::string& executable)
     : dataDir_(dataDir.empty() ? dir_.path() + "/data" : dataDir) {
+  ExpectRoadTest();
   outPath_ = dir_.path() + "/game.out";
   const std::string bundle = std::string(LANEBEAT_BINARY_DIR) + "/bundle";
   const std::string upgrade = dataDir_ + "/Documents/Upgrade";
@@ -83,7 +93,11 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
   std::vector<std::string> args = {executable.empty() ? std::string(LANEBEAT_BINARY_DIR) + "/lanebeat" : executable,
                                    "--headless", "--bundle-dir", bundle, "--data-dir", dataDir_};
   bool realClock = false, stepped = false, everyFrame = false, drawEvery = false;
-  for (const std::string& a : extraArgs) {
+  for (size_t i = 0; i < extraArgs.size(); ++i) {
+    const std::string& a = extraArgs[i];
+    // --dev-login OPENID:TOKEN: the token is the login's secret.
+    if (a == "--dev-login" && i + 1 < extraArgs.size() && extraArgs[i + 1].find(':') != std::string::npos)
+      secrets_.push_back(extraArgs[i + 1].substr(extraArgs[i + 1].find(':') + 1));
     if (a == kRealClock) {
       realClock = true;
       continue;
@@ -109,6 +123,7 @@ GameProcess::GameProcess(const std::vector<std::string>& extraArgs, int gamePort
 
 GameProcess::~GameProcess() {
   Stop();
+  ExpectNoSecrets("game", Output(), secrets_);
   ForgetLog(this);
   if (closedPortFd_ >= 0) ::close(closedPortFd_);
 }

@@ -29,6 +29,11 @@ inline constexpr const char* kRealClock = "--test-real-clock";
 inline constexpr const char* kDrawEvery = "1000";
 inline constexpr const char* kEveryFrame = "--test-every-frame";
 
+// A test that starts the game is a road test. Under CTest a test labelled
+// quick (LANEBEAT_TEST_KIND=quick) that starts it fails here, naming where
+// its folder declares its road sources; GameProcess and RunLanebeat call it.
+void ExpectRoadTest();
+
 class GameProcess {
  public:
   // Starts build/lanebeat --headless with the built bundle, a fresh data
@@ -79,6 +84,7 @@ class GameProcess {
   std::string outPath_;
   pid_t pid_ = -1;
   int closedPortFd_ = -1;
+  std::vector<std::string> secrets_;  // the login's own, checked against the log
   bool exited_ = false;
   int status_ = -1;
 };

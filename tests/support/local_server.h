@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,30 @@ class LocalServerProcess {
   // The bundle's GameConfig.xml with its HttpURL pointing at this server:
   // a test writes it to Documents/Upgrade so the game finds the server.
   std::string GameConfigXml(const std::string& bundleDir) const;
-  // Everything the server has printed so far.
+  // Everything the server has printed so far (since its last start).
   std::string Output() const;
+  // Ends the server at once (SIGKILL, as a crash would: no line is closed
+  // politely); the ports stay the test's.
+  void Kill();
+  // Kill, then the same server again on the same four ports and the same
+  // accounts; true once it listens. The output so far is kept (Earlier).
+  bool Restart();
+  // What the servers before the last Restart printed.
+  const std::string& Earlier() const { return earlier_; }
+  // The tokens, codes and keys this server has issued so far, one a line.
+  std::string IssuedSecrets() const { return ReadFile(secretsPath_); }
+  // Waits until the output holds `text` `times` times (not overlapping), or
+  // the bound (only there so a broken road fails instead of hanging) runs
+  // out; true when it does.
+  bool WaitFor(const std::string& text, size_t times = 1, int boundMs = 10000) const;
 
  private:
+  void Start(const std::vector<std::string>& args);
+
   TempDir dir_;
+  std::vector<std::string> args_;
+  std::string earlier_;
+  std::string secretsPath_;
   std::string outPath_;
   pid_t pid_ = -1;
   int gamePort_ = 0;

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <set>
+
 #include "support/temp_dir.h"
 
 namespace lbtest {
@@ -30,7 +34,77 @@ std::vector<Watched>& WatchList() {
   return list;
 }
 
+struct SecretFile {
+  const void* owner;
+  std::string path;
+};
+
+std::vector<SecretFile>& SecretFiles() {
+  static std::vector<SecretFile> files;
+  return files;
+}
+
+// Those of servers that ended.
+std::set<std::string>& KeptSecrets() {
+  static std::set<std::string> kept;
+  return kept;
+}
+
+void AddLines(const std::string& text, std::set<std::string>& out) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.insert(text.substr(at, end - at));
+    at = end + 1;
+  }
+}
+
 }  // namespace
+
+void WatchSecrets(const void* owner, const std::string& path) {
+  std::lock_guard<std::mutex> lock(WatchMutex());
+  SecretFiles().push_back({owner, path});
+}
+
+void ForgetSecrets(const void* owner) {
+  std::lock_guard<std::mutex> lock(WatchMutex());
+  auto& files = SecretFiles();
+  for (size_t i = files.size(); i-- > 0;) {
+    if (files[i].owner != owner) continue;
+    AddLines(ReadFile(files[i].path), KeptSecrets());
+    files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+std::string SecretsIn(const std::string& log, const std::vector<std::string>& extra) {
+  std::set<std::string> secrets(extra.begin(), extra.end());
+  {
+    std::lock_guard<std::mutex> lock(WatchMutex());
+    secrets.insert(KeptSecrets().begin(), KeptSecrets().end());
+    for (const SecretFile& f : SecretFiles()) AddLines(ReadFile(f.path), secrets);
+  }
+  size_t found = 0;
+  std::string first;
+  for (const std::string& secret : secrets) {
+    // A value this short could stand in a log by chance.
+    if (secret.size() < 8) continue;
+    const size_t at = log.find(secret);
+    if (at == std::string::npos) continue;
+    if (found++ == 0) {
+      const size_t line = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
+      const size_t from = at - line > 80 ? at - 80 : line;
+      first = "a secret of " + std::to_string(secret.size()) + " bytes (" + secret.substr(0, 4) + "...) after \"" +
+              log.substr(from, at - from) + "\"";
+    }
+  }
+  return found == 0 ? std::string() : std::to_string(found) + " issued secrets in the log; " + first;
+}
+
+void ExpectNoSecrets(const std::string& what, const std::string& log, const std::vector<std::string>& extra) {
+  const std::string found = SecretsIn(log, extra);
+  if (!found.empty()) ADD_FAILURE() << "the " << what << "'s log: " << found;
+}
 
 void WatchLog(const void* owner, const std::string& name, const std::string& path) {
   std::lock_guard<std::mutex> lock(WatchMutex());

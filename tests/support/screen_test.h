@@ -1,8 +1,8 @@
 // A screen as the player meets it, headless: the built bundle (layouts,
 // sprite sets, tables), the real font rasteriser and renderer on the shared
 // EGL context, touches through the real touch screen, one received
-// message and the queued events delivered each frame. Every screen issue
-// tests its screen with this fixture:
+// message and the queued events delivered each frame. A screen is tested
+// with this fixture:
 //
 //   class LoginScreen : public lbtest::ScreenTest {};
 //   TEST_F(LoginScreen, GuestButtonLogsIn) {

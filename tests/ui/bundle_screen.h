@@ -10,10 +10,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/flash_display.h"
 #include "engine/game_display.h"
+#include "engine/image_loader.h"
 #include "engine/sprite_container_mgr.h"
 #include "engine/touch_screen.h"
 #include "platform/glview.h"
@@ -47,6 +49,8 @@ class BundleScreen : public GlTest {
     GlTest::SetUp();
     if (IsSkipped()) return;
     display_ = SharedGameDisplay();
+    // The screens' sprite pages are decoded once per process, not per case.
+    ZRGL::ImageLoader::KeepDecodedForTesting(true);
     savedBundle_ = lb::BundleDir();
     lb::SetBundleDir(LANEBEAT_BUNDLE_DIR);
     MYUI::FontImpl::GetInstance()->SetCreator(nullptr);  // the real rasteriser
@@ -95,32 +99,23 @@ class BundleScreen : public GlTest {
   // The windows' drawing of a frame; its pixels wait for the first read
   // when frames leave them out (gl_fixture.h).
   void RenderFrame() {
-    const auto draw = [this] {
-      display_->BeginFrame();
-      manager_->Render();
-      display_->EndFrame();
-    };
-    if (!FramesLeaveOutPixels()) {
-      draw();
-      return;
-    }
-    lb::SetDrawsSkipped(true);
-    draw();
-    lb::SetDrawsSkipped(false);
-    SetPendingDraw(draw);
+    Render([this] { manager_->Render(); });
   }
-  // A frame's drawing with the display list (the boards screens put there)
-  // under the windows, as the game draws it.
-  void DrawWithBoards() {
-    SetPendingDraw(nullptr);
+  // The same with the display list (the boards screens put there) under
+  // the windows, as the game draws a frame.
+  void RenderWithBoards() {
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
-    layers->Update(0);
+    Render([this, layers] {
+      layers->BeginRender();
+      manager_->Render();
+      layers->EndRender();
+    });
+  }
+  // A frame of the windows and the boards: their update, then the drawing.
+  void DrawWithBoards() {
+    FlashLayerManager::GetInstance()->Update(0);
     manager_->Update(0.016f);
-    display_->BeginFrame();
-    layers->BeginRender();
-    manager_->Render();
-    layers->EndRender();
-    display_->EndFrame();
+    RenderWithBoards();
   }
   void Touch(int x, int y, int phase) {
     screen_.HandleTouch(x, y, phase, 1);
@@ -143,6 +138,25 @@ class BundleScreen : public GlTest {
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);
     EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
+  }
+
+  // Runs `body` as one frame's drawing: at once, or without its GL draws
+  // and kept to be drawn by the first read.
+  void Render(const std::function<void()>& body) {
+    const auto draw = [this, body] {
+      display_->BeginFrame();
+      body();
+      display_->EndFrame();
+    };
+    if (!FramesLeaveOutPixels()) {
+      SetPendingDraw(nullptr);
+      draw();
+      return;
+    }
+    lb::SetDrawsSkipped(true);
+    draw();
+    lb::SetDrawsSkipped(false);
+    SetPendingDraw(draw);
   }
 
   GameDisplay* display_ = nullptr;

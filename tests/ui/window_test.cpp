@@ -221,6 +221,46 @@ TEST_F(Popups, KeysCharactersAndWheelReachTheirTargets) {
                         {"down", 0x41}, {"char", 127}, {"wheel", -1}, {"wheel", 2}}));
 }
 
+// What the back key presses: the cancel of the modal a finger would meet,
+// else the back of the first window from the front that has one; a
+// window's own CancelButton names come first, in their order, and only
+// visible controls count.
+TEST_F(Popups, TheBackKeyFindsTheBackOfWhatIsInFront) {
+  auto* screenWindow = AddWindow();
+  Button* screenBack = Add<Button>(screenWindow, "btnBack", {10, 10}, {44, 44});
+  auto* bar = AddWindow();  // a bar in front: its back is hidden here
+  bar->BringToFront();
+  Button* barBack = Add<Button>(bar, "btnBack", {10, 10}, {44, 44});
+  barBack->Visible = false;
+  EXPECT_EQ(MYUI::FindBackControl(), screenBack);
+  barBack->Visible = true;
+  EXPECT_EQ(MYUI::FindBackControl(), barBack) << "the front window's";
+
+  // A popup that names its back: the first of its names that shows.
+  PopupWindow* popup = AddPopup(false);
+  popup->AcceptRisen = true;  // shown in front, as the game's popups are
+  popup->CancelButton = "Button1,btnOK";
+  Button* resume = Add<Button>(popup, "Button1", {10, 10}, {100, 40});
+  Button* ok = Add<Button>(popup, "btnOK", {10, 60}, {100, 40});
+  Add<Button>(popup, "btnClose", {10, 110}, {40, 40});
+  popup->SetVisible(true);
+  EXPECT_EQ(MYUI::FindBackControl(), resume);
+  resume->Visible = false;
+  EXPECT_EQ(MYUI::FindBackControl(), ok);
+  popup->SetVisible(false);
+
+  // A modal keeps the key: its cancel, or nothing at all.
+  PopupWindow* modal = AddPopup(true);
+  Button* cancel = Add<Button>(modal, "btnCancel", {10, 10}, {100, 40});
+  modal->SetVisible(true);
+  Frame();
+  EXPECT_EQ(MYUI::FindBackControl(), cancel);
+  cancel->Visible = false;
+  EXPECT_EQ(MYUI::FindBackControl(), nullptr) << "not the back of the screen under it";
+  modal->SetVisible(false);
+  EXPECT_EQ(MYUI::FindBackControl(), barBack);
+}
+
 TEST_F(Popups, DeleteCommandForARemovedControl) {
   auto* w = AddWindow();
   Button* b = Add<MYUI::Button>(w, "b", {0, 0}, {100, 100});

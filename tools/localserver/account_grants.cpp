@@ -26,4 +26,23 @@ bool GrantReward(uint32_t type, uint32_t id, uint32_t count) {
   return ok;
 }
 
+uint16_t Charge(int32_t costType, int64_t price, const char* what) {
+  constexpr uint16_t kGoldShort = 1008, kDiamondsShort = 1202, kBadOffer = 1;
+  const bool gold = costType == 1 || costType == 2;
+  const bool diamonds = costType == 3 || costType == 7;
+  if ((!gold && !diamonds) || price < 0 || price > kAccountLimit) {
+    std::printf("localserver: %s: cost type %d and price %lld are not a price; nothing charged\n", what, costType,
+                static_cast<long long>(price));
+    return kBadOffer;
+  }
+  const uint8_t kind = gold ? 0 : 1;
+  if (!SpendBalance(kind, static_cast<uint32_t>(price))) {
+    std::printf("localserver: %s costs %lld %s, the player has %u\n", what, static_cast<long long>(price),
+                gold ? "gold" : "diamonds", Balance(kind));
+    return gold ? kGoldShort : kDiamondsShort;
+  }
+  std::printf("localserver: %s: %lld %s paid\n", what, static_cast<long long>(price), gold ? "gold" : "diamonds");
+  return 0;
+}
+
 }  // namespace localserver

@@ -48,6 +48,7 @@ struct Store {
   std::string path;
   bool inAnswer = false;
   bool refused = false;
+  bool damaged = false;  // the answer read a part that cannot be read
   std::string player;
   std::map<std::string, Cached> parts;
   std::string serial;  // the request's "<key id>:<serial>", empty when none
@@ -213,6 +214,7 @@ bool BeginAccountAnswer(const MessageRecord& req, bool changes) {
   s.player.assign(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
   s.parts.clear();
   s.refused = false;
+  s.damaged = false;
   s.serial.clear();
   if (!s.db) return true;
   s.inAnswer = Exec("BEGIN IMMEDIATE");
@@ -229,6 +231,8 @@ bool BeginAccountAnswer(const MessageRecord& req, bool changes) {
 }
 
 void RefuseAccountChanges() { S().refused = true; }
+
+bool AccountDamaged() { return S().damaged; }
 
 bool EndAccountAnswer(bool keep) {
   Store& s = S();
@@ -282,9 +286,9 @@ bool ChangesAccount(int32_t keyId) {
   // Claims, purchases, spins, exchanges, guild actions and the plays that
   // spend items or record progress.
   static const std::set<int32_t> kChanging = {
-      107, 120, 214, 310, 312, 314, 320, 322, 326, 329, 332, 371, 375, 385, 387, 391, 403, 409, 425, 438,
-      445, 454, 461, 463, 465, 470, 482, 486, 490, 502, 504, 508, 510, 514, 518, 520, 524, 526, 540, 545,
-      555, 559, 561};
+      107, 120, 214, 310, 312, 314, 320, 322, 326, 329, 332, 359, 371, 375, 385, 387, 391, 403, 409, 420,
+      425, 438, 445, 454, 461, 463, 465, 470, 482, 486, 490, 502, 504, 508, 510, 514, 518, 520, 524, 526,
+      540, 545, 555, 559, 561};
   return kChanging.count(keyId) != 0;
 }
 
@@ -310,6 +314,7 @@ void KeepPart(const std::string& part, std::shared_ptr<void> object, std::string
     std::printf("localserver: part %s of %s's account cannot be read; the answer keeps nothing\n", part.c_str(),
                 S().player.c_str());
     S().refused = true;
+    S().damaged = true;
   }
   S().parts[part] = Cached{std::move(object), std::move(stored), std::move(dump), damaged};
 }

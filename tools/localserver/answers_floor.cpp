@@ -263,9 +263,9 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   const uint32_t shortFloorId = ask ? ask->floorId : 0;
   MessageRecord a = Sub(req, 327);
   EnterFloorResponse& r = a.SetBody<EnterFloorResponse>();
-  // The client takes the energy of this answer; the countdown runs on.
+  // The client takes the energy of this answer and its countdown.
   r.energy = static_cast<uint32_t>(PlayerEnergy());
-  r.nextEnergyTime = static_cast<uint32_t>(-1);
+  r.nextEnergyTime = static_cast<uint32_t>(PlayerEnergyCountdown());
   if (shortFloorId != 0) {
     ShortFloor* f = FindShort(req, shortFloorId);
     if (f == nullptr) {
@@ -287,6 +287,7 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   // two notices that come with a pass still pass.
   const bool passes = ctx.resultCode <= 0 || ctx.resultCode == 1205 || ctx.resultCode == 5003;
   if (passes) {
+    CountProgress(Progress::kFloorFinished);
     ++tower.floor;
     if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
   }
@@ -384,10 +385,12 @@ void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
   r.value12 = best;
   r.value13 = static_cast<uint16_t>(passes ? 20 : 5);
   if (passes) {
+    CountProgress(Progress::kFloorFinished);
     ++tower.floor;
     if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
   }
-  if (!lost && ctx.resultCode <= 0) RecordScore(node.songId, node.key, r.value3);
+  // The floor's figures (100 a hit) are not the song's score: the song's
+  // best stays what its own plays scored.
   r.flag2 = passes ? 1 : 0;
   r.flag3 = passes && tower.box ? 1 : 0;
   std::printf("localserver: floor result %s, grade %u, score %u (best %u), now floor %d%s\n",

@@ -127,7 +127,7 @@ const Friend* FindFriend(const std::string& id) {
   return nullptr;
 }
 
-std::string NicknameOf(const std::string& id) {
+std::string FriendName(const std::string& id) {
   const Friend* f = FindFriend(id);
   return f ? f->nickname : id;
 }
@@ -175,6 +175,7 @@ void AnswerPresent(Context& ctx, const MessageRecord& req) {
     mail.presentedAt[id] = static_cast<uint32_t>(Now());
     // The friend gives one back the next day.
     mail.gifts.push_back(Gift{id, 1, Now() + kDay});
+    CountProgress(Progress::kEnergySent);
     std::printf("localserver: energy presented to %s\n", id.c_str());
   }
   Reply(ctx, a);
@@ -211,7 +212,7 @@ void AnswerGifts(Context& ctx, const MessageRecord& req) {
     if (g.availableAt > Now() || r.gifts.size() >= limit) continue;
     FriendInfo e;
     Put(e.openId, g.from);
-    Put(e.nickName, NicknameOf(g.from));
+    Put(e.nickName, FriendName(g.from));
     e.value3 = static_cast<uint32_t>(g.availableAt);
     e.value4 = g.count;
     r.gifts.push_back(e);
@@ -344,7 +345,7 @@ void AnswerFriendMessages(Context& ctx, const MessageRecord& req) {
   for (size_t i = ask->first; i < mail.messages.size() && r.mails.size() < limit; ++i) {
     const Message& m = mail.messages[i];
     MailEntryInfo e;
-    Put(e.senderName, NicknameOf(m.from));
+    Put(e.senderName, FriendName(m.from));
     Put(e.content, m.text);
     Put(e.senderOpenId, m.from);
     e.value4 = m.action;
@@ -465,7 +466,7 @@ void FriendsAfterLoginSent(const MessageRecord& login, MessageRecord& m) {
   if (m.subId == SubId::kFriendInfo) {
     if (FriendInfo* gift = m.Body<FriendInfo>()) {
       const std::string id = Text(gift->openId);
-      Put(gift->nickName, NicknameOf(id));
+      Put(gift->nickName, FriendName(id));
       mail.gifts.push_back(Gift{id, 1, 0});
     }
   } else if (m.subId == SubId::kMailNoticeNotify) {

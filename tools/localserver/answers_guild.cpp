@@ -314,7 +314,7 @@ constexpr uint32_t kLeaderAccepts = 1;
 SimMember JoiningLine(const std::string& openId) {
   SimMember m;
   m.openId = openId;
-  m.nickname = PlayerNickname();
+  m.nickname = NicknameOf(openId);
   m.role = 3;
   m.level = 1;
   return m;
@@ -335,6 +335,55 @@ void SendMyGuild(Context& ctx, const MessageRecord& req) {
   MessageRecord m = SubAnswer(req, 517);
   FillMyGuild(req, m.SetBody<FetchMyGuildInfoResponse>(), g, role);
   Send(ctx.client, m);
+}
+
+// A message head for another player than the one asking.
+MessageRecord HeadFor(const std::string& openId) {
+  MessageRecord m;
+  m.head.msgId = kSubMessageId;
+  Put(m.head.openId, openId);
+  return m;
+}
+
+// A leader's decision on another player's application, told to that
+// player at once when connected, else after its next login: taken in, its
+// guild (517); turned down, the withdrawal answer with that result (509).
+void TellApplicant(const std::string& openId, uint64_t guildId, bool accepted) {
+  MessageRecord head = HeadFor(openId);
+  MessageRecord m;
+  if (accepted) {
+    uint32_t role = 0;
+    const SimGuild* g = GuildOf(openId, &role);
+    m = SubAnswer(head, 517);
+    FillMyGuild(head, m.SetBody<FetchMyGuildInfoResponse>(), g, role);
+  } else {
+    m = SubAnswer(head, 509);
+    GuildApplyCancelResponse& r = m.SetBody<GuildApplyCancelResponse>();
+    r.result = kGuildRefusedYou;
+    r.guildId = WireId(guildId);
+  }
+  if (SendToPlayer(openId, m)) {
+    std::printf("localserver: %s told of the guild's decision\n", openId.c_str());
+    return;
+  }
+  if (!accepted) World().refusals[openId].push_back(guildId);
+}
+
+// The players (not guild.txt's applicants) whose application to the guild
+// is open, oldest first.
+std::vector<std::string> PlayerApplicants(uint64_t guildId) {
+  std::vector<std::string> out;
+  for (const auto& [openId, ids] : World().applied)
+    if (std::find(ids.begin(), ids.end(), guildId) != ids.end()) out.push_back(openId);
+  return out;
+}
+
+// A player's application key: the same for the same player and guild, and
+// apart from guild.txt's applicants' (which count from 7001).
+uint32_t PlayerApplyKey(const std::string& openId, uint64_t guildId) {
+  uint32_t h = 2166136261u;
+  for (char c : openId + "#" + std::to_string(guildId)) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return 0x10000000u | (h & 0x0FFFFFFFu);
 }
 
 // The simulated leader's decision on the application of `req` (504), if
@@ -381,7 +430,7 @@ void AnswerApplication(Context& ctx, const MessageRecord& req, bool apply) {
     r.result = kGuildAlreadyMember;
   } else if (apply && g->joinRule == kJoinClosed) {
     r.result = kGuildClosed;
-  } else if (apply && g->joinRule == kJoinOpen && g->MemberCount() >= g->capacity) {
+  } else if (apply && g->MemberCount() >= g->capacity) {
     r.result = kGuildFull;
   } else if (apply && g->joinRule == kJoinOpen) {
     Join(*g, openId);
@@ -840,16 +889,21 @@ void AnswerApplications(Context& ctx, const MessageRecord& req) {
   MessageRecord a = SubAnswer(req, 513);
   FetchGuildApplicantsResponse& r = a.SetBody<FetchGuildApplicantsResponse>();
   uint32_t role = 0;
-  GuildSocial* g = SocialOf(req, &role);
+  SimGuild* guild = nullptr;
+  GuildSocial* g = SocialOf(req, &role, &guild);
   if (g == nullptr) {
     r.result = kGuildNoGuild;
   } else if (role != 1 && role != 2) {
     r.result = kGuildNotAllowed;
   } else {
-    const size_t from = std::min<size_t>(ask ? ask->cursor : 0, g->applicants.size());
+    // guild.txt's applicants, then the players who applied, oldest first.
+    std::vector<SimApplicant> all = g->applicants;
+    for (const std::string& openId : PlayerApplicants(guild->id))
+      all.push_back(SimApplicant{openId, NicknameOf(openId), 1, PlayerApplyKey(openId, guild->id)});
+    const size_t from = std::min<size_t>(ask ? ask->cursor : 0, all.size());
     const size_t count = std::min<size_t>(ask ? ask->count : 0, kApplicationsPerPage);
-    for (size_t i = from; i < g->applicants.size() && r.applicants.size() < count; ++i) {
-      const SimApplicant& s = g->applicants[i];
+    for (size_t i = from; i < all.size() && r.applicants.size() < count; ++i) {
+      const SimApplicant& s = all[i];
       GuildApplicantInfo& e = r.applicants.emplace_back();
       Put(e.openId, s.openId);
       Put(e.nickName, s.nickname);
@@ -857,8 +911,8 @@ void AnswerApplications(Context& ctx, const MessageRecord& req) {
       e.applyId = s.key;
     }
     r.cursor = static_cast<uint32_t>(from + r.applicants.size());
-    r.noMore = r.cursor >= g->applicants.size() ? 1 : 0;
-    r.value1 = static_cast<uint32_t>(g->applicants.size());
+    r.noMore = r.cursor >= all.size() ? 1 : 0;
+    r.value1 = static_cast<uint32_t>(all.size());
   }
   r.applicantCount = static_cast<uint32_t>(r.applicants.size());
   std::printf("localserver: guild applications from %u: %u of %u\n", ask ? ask->cursor : 0, r.applicantCount, r.value1);
@@ -877,10 +931,30 @@ void AnswerApplicationDecision(Context& ctx, const MessageRecord& req) {
   auto it = g ? std::find_if(g->applicants.begin(), g->applicants.end(),
                              [&](const SimApplicant& s) { return s.openId == target && s.key == ask->applyId; })
               : std::vector<SimApplicant>::iterator();
+  // A player's own application, by its key.
+  const std::vector<std::string> players = guild ? PlayerApplicants(guild->id) : std::vector<std::string>();
+  const bool player = ask && std::find(players.begin(), players.end(), target) != players.end() &&
+                      ask->applyId == PlayerApplyKey(target, guild->id);
+  const bool accept = ask && ask->decision == 1;
   if (g == nullptr) {
     r.result = kGuildNoGuild;
   } else if (role != 1 && role != 2) {
     r.result = kGuildNotAllowed;
+  } else if (player) {
+    std::vector<uint64_t>& applied = World().applied[target];
+    if (accept && GuildOf(target, nullptr) != nullptr) {
+      // Taken in elsewhere meanwhile: the application is over.
+      applied.clear();
+      r.result = kGuildApplicationGone;
+    } else if (accept && guild->MemberCount() >= guild->capacity) {
+      r.result = kGuildFull;
+    } else if (accept) {
+      Join(*guild, target);
+      TellApplicant(target, guild->id, true);
+    } else {
+      applied.erase(std::find(applied.begin(), applied.end(), guild->id));
+      TellApplicant(target, guild->id, false);
+    }
   } else if (it == g->applicants.end()) {
     r.result = kGuildApplicationGone;
   } else {
@@ -1160,7 +1234,10 @@ std::vector<SimGuild>& FileGuilds() {
 
 nlohmann::json SaveGuildWorld() {
   const GuildWorld& w = World();
-  nlohmann::json j = {{"guilds", w.guilds}, {"memberships", nlohmann::json::object()}, {"applied", w.applied}};
+  nlohmann::json j = {{"guilds", w.guilds},
+                      {"memberships", nlohmann::json::object()},
+                      {"applied", w.applied},
+                      {"refusals", w.refusals}};
   for (const auto& [openId, m] : w.memberships) j["memberships"][openId] = {m.guildId, m.role};
   return j;
 }
@@ -1186,9 +1263,23 @@ void LoadGuildWorld(const nlohmann::json& j) {
   for (const auto& [openId, m] : j.at("memberships").items())
     w.memberships[openId] = {m.at(0).get<uint64_t>(), m.at(1).get<uint32_t>()};
   w.applied = j.at("applied").get<std::map<std::string, std::vector<uint64_t>>>();
+  w.refusals = j.value("refusals", std::map<std::string, std::vector<uint64_t>>{});
 }
 
 }  // namespace
+
+void SendGuildRefusals(Context& ctx, const MessageRecord& login) {
+  auto it = World().refusals.find(OpenIdOf(login));
+  if (it == World().refusals.end()) return;
+  for (uint64_t id : it->second) {
+    MessageRecord m = SubAnswer(login, 509);
+    GuildApplyCancelResponse& r = m.SetBody<GuildApplyCancelResponse>();
+    r.result = kGuildRefusedYou;
+    r.guildId = WireId(id);
+    Send(ctx.client, m);
+  }
+  World().refusals.erase(it);
+}
 
 bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;

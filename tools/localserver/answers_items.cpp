@@ -110,7 +110,7 @@ void SendPlayerValues(Context& ctx, const MessageRecord& req) {
   v.balance2 = Balance(1);
   v.level = 1;  // every player's level here (the login answer's, at least 1)
   v.energy = PlayerEnergy();
-  v.energyWait = -1;  // the countdown runs on
+  v.energyWait = PlayerEnergyCountdown();  // -1 at five or more: no countdown
   Send(ctx.client, values);
 }
 

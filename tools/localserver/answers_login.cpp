@@ -48,9 +48,8 @@ std::map<uint8_t, uint32_t>& Balances() {
   return balances;
 }
 
-// The player's nickname (113) and energy (the login answer) from player.txt.
+// A new player's energy (the login answer) from player.txt.
 struct PlayerData {
-  std::string nickname;
   int32_t energy = -1;
   int32_t energyCountdown = -1;  // seconds; -1: a whole interval below five
 };
@@ -63,12 +62,18 @@ PlayerData& Player() {
 }
 
 // The account's balances and energy ("wallet"), from player.txt at first.
+// Below five points the refill clock runs from `energySince`, the second
+// its running point began; a new wallet's clock starts at its first read.
 struct Wallet {
   std::map<uint8_t, int64_t> balances;
   int64_t energy = -1;  // -1: player.txt names none (the login answer says so)
+  int64_t energySince = -1;
   int64_t experience = 0;
+  std::string nickname;  // empty until the first login names the player
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Wallet, balances, energy, experience)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Wallet, balances, energy, energySince, experience, nickname)
+
+int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 Wallet& WalletOf() {
   static const Wallet fresh = [] {
@@ -77,7 +82,51 @@ Wallet& WalletOf() {
     w.energy = Player().energy;
     return w;
   }();
-  return AccountPart("wallet", fresh);
+  Wallet& w = AccountPart("wallet", fresh);
+  if (w.energySince < 0 && w.energy >= 0 && w.energy < kFullEnergy) {
+    const int32_t left = Player().energyCountdown;
+    w.energySince = Now() - (left >= 0 && left < kEnergyIntervalSeconds ? kEnergyIntervalSeconds - left : 0);
+  }
+  // The points the clock gave since the account was last read; the part
+  // of a running interval is kept. A full player's clock stands (it starts
+  // when a point is spent below five).
+  if (w.energy >= 0 && w.energy < kFullEnergy) {
+    const int64_t elapsed = std::max<int64_t>(0, Now() - w.energySince);
+    const int64_t gained = std::min<int64_t>(elapsed / kEnergyIntervalSeconds, kFullEnergy - w.energy);
+    if (gained > 0) {
+      w.energy += gained;
+      w.energySince += gained * kEnergyIntervalSeconds;
+    }
+  }
+  return w;
+}
+
+std::string& DataDir() {
+  static std::string dir;
+  return dir;
+}
+
+// The names players hold, so no two players share one: a name taken by
+// another open id gets a number after it.
+std::map<std::string, std::string>& Names() {
+  static std::map<std::string, std::string> names;  // nickname -> open id
+  return names;
+}
+
+std::string TakeName(std::string name, const std::string& openId) {
+  constexpr size_t kRoom = sizeof UserInfoNotify::text2 - 1;
+  // Cut on a character boundary, with room for a number.
+  auto cut = [](std::string text, size_t room) {
+    if (text.size() <= room) return text;
+    size_t at = room;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return text.substr(0, at);
+  };
+  const std::string base = cut(name, kRoom - 4);
+  name = cut(name, kRoom);
+  for (int n = 2; Names().count(name) && Names()[name] != openId; ++n) name = base + " " + std::to_string(n);
+  Names()[name] = openId;
+  return name;
 }
 
 // Seconds from `now` to the next Monday 00:00 of the server's local time,
@@ -98,25 +147,32 @@ uint32_t SecondsToWeeklyRenewal(std::time_t now) {
 namespace {
 
 void AnswerLogin(Context& ctx, const MessageRecord& req) {
+  const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+  // What the player is called until a name is kept: a guest of the SDK
+  // after its guest id, a platform's player after what the platform
+  // answered for it, a development login after the name it gave.
+  std::string name = id;
   if (req.head.platform == kGuestPlatform) {
-    const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
-    lb::Log("localserver: game login of guest %s: token %s by the SDK\n", id.c_str(),
-                SdkIssuedGuestToken(id, token) ? "issued" : "not issued");
+    const bool issued = SdkIssuedGuestToken(id, token);
+    lb::Log("localserver: game login of guest %s: token %s by the SDK\n", id.c_str(), issued ? "issued" : "not issued");
+    if (issued) name = "Guest " + (id.size() > 1 ? id.substr(1) : id);
   } else if (req.head.platform == kNrPlatform) {
-    const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
-    lb::Log("localserver: game login of nr %s: token %s by the platform\n", id.c_str(),
-            NrIssuedAccessToken(id, token) ? "issued" : "not issued");
+    const bool issued = NrIssuedAccessToken(id, token);
+    lb::Log("localserver: game login of nr %s: token %s by the platform\n", id.c_str(), issued ? "issued" : "not issued");
+    if (issued) name = "NR " + (id.size() > 6 ? id.substr(id.size() - 6) : id);
   } else if (req.head.platform == kLumoPlatform) {
-    const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
     lb::Log("localserver: game login of lumo %s: token %s by the platform\n", id.c_str(),
             LumoIssuedToken(id, token) ? "issued" : "not issued");
+    const std::string account = LumoAccountOf(id, DataDir());
+    if (!account.empty()) name = account;
   } else {
-    const std::string id(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
     lb::Log("localserver: game login of %s on platform %u\n", id.c_str(), static_cast<unsigned>(req.head.platform));
   }
+  if (ctx.resultCode <= 0 && WalletOf().nickname.empty()) WalletOf().nickname = TakeName(name, id);
+  ctx.client.openId = id;
   MessageRecord a = AnswerTo(req, 102);
   LoginResponse& r = a.SetBody<LoginResponse>();
   r.result = 0;
@@ -130,9 +186,8 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   FillLoginRewards(req, r);
   r.player.energyInterval = kEnergyIntervalSeconds;
   r.rankRenewSeconds = SecondsToWeeklyRenewal(std::time(nullptr));
-  // Below five the countdown runs: the file's seconds, else a whole interval.
-  if (WalletOf().energy >= 0 && WalletOf().energy < kFullEnergy)
-    r.player.energyCountdown = Player().energyCountdown >= 0 ? Player().energyCountdown : kEnergyIntervalSeconds;
+  if (PlayerEnergyCountdown() >= 0) r.player.energyCountdown = PlayerEnergyCountdown();
+  r.flag10 = PaPaModeUnlocked() ? 1 : 0;
   r.mapLevel = MapLevel();
   r.guildValue = GuildSongId();
   r.versusValue1 = static_cast<uint32_t>(PvpRankLevel());
@@ -143,16 +198,18 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   ctx.client.haveKey = true;
   Reply(ctx, a);
   if (ctx.resultCode > 0) return;
-  if (!Player().nickname.empty()) {
+  {
     MessageRecord info = AnswerTo(req, 113);
     UserInfoNotify& u = info.SetBody<UserInfoNotify>();
-    std::copy(Player().nickname.begin(), Player().nickname.end(), u.text2);
+    const std::string nickname = PlayerNickname();
+    std::copy_n(nickname.begin(), std::min(nickname.size(), sizeof u.text2 - 1), u.text2);
     Send(ctx.client, info);
   }
   SendMessageCount(ctx, req);
   SendPaPaMessageCount(ctx, req);
   SendPvpScore(ctx, req);
   SendGuildMatchNotice(ctx, req);
+  SendGuildRefusals(ctx, req);
   SendNobles(ctx, req);
   for (MessageRecord m : AfterLogin()) {
     MessageRecord out = AnswerTo(req, m.head.msgId);
@@ -306,20 +363,13 @@ bool LoadAfterLoginFile(const std::string& path) {
   });
 }
 
-// Lines: "balance <kind> <amount>", "nickname <text>",
-// "energy <count> [<countdown s>]".
+// Lines: "balance <kind> <amount>", "energy <count> [<countdown s>]".
 bool LoadBalances(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
       [&](const std::string& kind, std::istringstream& s, std::string& why) {
         uint8_t which = 0;
         uint32_t amount = 0;
-        if (kind == "nickname") {
-          std::string& name = Player().nickname;
-          std::getline(s >> std::ws, name);
-          if (name.empty() || name.size() >= sizeof UserInfoNotify::text2) return Refuse(why, "nickname empty or too long");
-          return true;
-        }
         if (kind == "energy") {
           uint16_t energy = 0;
           if (!ReadNumber(s, energy)) return Refuse(why, "energy wants a count and an optional countdown in seconds");
@@ -345,7 +395,16 @@ bool LoadBalances(const std::string& path, bool* missing) {
 
 }  // namespace
 
-std::string PlayerNickname() { return Player().nickname.empty() ? "Player" : Player().nickname; }
+std::string NicknameOf(const std::string& openId) {
+  for (const auto& [name, id] : Names())
+    if (id == openId) return name;
+  return openId;
+}
+
+std::string PlayerNickname() {
+  const std::string& kept = WalletOf().nickname;
+  return kept.empty() ? AccountPlayer() : kept;
+}
 
 bool LoadAfterLogin(const std::string& path) { return LoadAfterLoginFile(path); }
 
@@ -357,14 +416,35 @@ uint32_t Balance(uint8_t kind) {
 
 int32_t PlayerEnergy() { return static_cast<int32_t>(std::clamp<int64_t>(WalletOf().energy, 0, kAccountLimit)); }
 
+int32_t PlayerEnergyCountdown() {
+  const Wallet& w = WalletOf();
+  if (w.energy < 0 || w.energy >= kFullEnergy) return -1;
+  return static_cast<int32_t>(std::clamp<int64_t>(kEnergyIntervalSeconds - (Now() - w.energySince), 0,
+                                                  kEnergyIntervalSeconds));
+}
+
 bool AddPlayerEnergy(int32_t points) {
   const int64_t now = static_cast<int64_t>(PlayerEnergy()) + points;
   if (now < 0 || now > kAccountLimit) {
     std::printf("localserver: energy %d %+d refused: past the limit\n", PlayerEnergy(), points);
     return false;
   }
-  WalletOf().energy = now;
+  Wallet& w = WalletOf();
+  // Below five the clock runs from the moment the player fell below it.
+  if (w.energy >= kFullEnergy && now < kFullEnergy) w.energySince = Now();
+  w.energy = now;
   return true;
+}
+
+uint16_t SpendPlayEnergy(const char* what) {
+  constexpr uint16_t kNoEnergy = 1203;
+  if (WalletOf().energy < 0) return 0;  // player.txt names no energy: plays are free
+  if (!AddPlayerEnergy(-1)) {
+    std::printf("localserver: %s refused: no energy left\n", what);
+    return kNoEnergy;
+  }
+  std::printf("localserver: %s spends one energy, %d left\n", what, PlayerEnergy());
+  return 0;
 }
 
 bool SpendBalance(uint8_t kind, uint32_t amount) {
@@ -403,12 +483,15 @@ void SendWalletFigures(Context& ctx, const MessageRecord& req) {
   EnergyStateNotify& n = e.SetBody<EnergyStateNotify>();
   n.refillSeconds = kEnergyIntervalSeconds;
   n.energy = static_cast<uint32_t>(PlayerEnergy());
-  n.nextEnergyTime = static_cast<uint32_t>(-1);  // the countdown runs on
+  n.nextEnergyTime = static_cast<uint32_t>(PlayerEnergyCountdown());  // -1: full, no countdown
   Send(ctx.client, e);
   EndAccountAnswer(false);
 }
 
 bool AddLoginAnswers(AnswerTable& table, const std::string& dataDir) {
+  DataDir() = dataDir;
+  KeepWorldState("names", [] { return nlohmann::json(Names()); },
+                 [](const nlohmann::json& j) { Names() = j.get<std::map<std::string, std::string>>(); });
   bool missing = false;
   if (!LoadBalances(dataDir + "/player.txt", &missing)) {
     if (!missing) return false;

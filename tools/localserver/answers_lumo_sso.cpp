@@ -170,6 +170,7 @@ bool IssueLumoGrant(const std::string& dataDir, const std::string& appId, LumoGr
   g.access = "lumoat_" + RandomHex(s.rng, 32);
   g.pay = "lumopt_" + RandomHex(s.rng, 32);
   g.encrypted = "lumoet_" + RandomHex(s.rng, 32);
+  for (const std::string* secret : {&g.access, &g.pay, &g.encrypted}) NoteIssuedSecret(*secret);
   g.expires = PlatformNow() + kLifetimeSeconds;
   while (s.grants.size() >= kMaxGrants) s.grants.erase(s.grants.begin());
   s.grants.push_back(g);

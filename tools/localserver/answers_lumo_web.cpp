@@ -205,6 +205,7 @@ void Authorize(const std::string& dataDir, const httplib::Request& req, httplib:
       return;
     }
     const std::string token = browser ? Guard(grant.access, key) : grant.access;
+    NoteIssuedSecret(token);
     to = redirect + (browser ? "?" : "#") + "access_token=" + token + "&openid=" + grant.openId +
          "&expires_in=" + std::to_string(grant.lifetime) + "&pay_token=" + grant.pay + "&state=" + state +
          (browser ? "&serial=" + serial : std::string());
@@ -258,6 +259,7 @@ void Login(const std::string& dataDir, const httplib::Request& req, httplib::Res
     std::lock_guard<std::mutex> lock(codes.mutex);
     static const char* d = "0123456789abcdef";
     for (int i = 0; i < 24; ++i) code += d[codes.rng() & 15];
+    NoteIssuedSecret(code);
     while (codes.byValue.size() >= kMaxCodes) codes.byValue.erase(codes.byValue.begin());
     codes.byValue[code] = Code{appId, account, redirect, state,
                                std::chrono::steady_clock::now() + std::chrono::seconds(kCodeSeconds)};

@@ -1,6 +1,6 @@
 // The map: the map level the login answer names and the answer to the map
 // being opened (490 -> 491: the steps passed, whose heads they show, and the
-// star count), from DATA/map.txt.
+// star count), the account's; DATA/map.txt says where a new player starts.
 #include <algorithm>
 #include <cstdio>
 
@@ -53,18 +53,29 @@ bool LoadMap(const std::string& path, MapData& out, bool* missing) {
   return read;
 }
 
+// The player's progress on the map: the steps passed (whose heads they
+// show) and the stars, the account's "map" part; map.txt's at first.
+struct MapProgress {
+  int32_t passed = 0;
+  uint32_t stars = 0;
+  std::vector<std::string> heads;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MapProgress, passed, stars, heads)
+
 void AnswerMapEnter(Context& ctx, const MessageRecord& req) {
+  const MapProgress& p = AccountPart("map", MapProgress{Data().passed, Data().stars, Data().heads});
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 491;
   MapEnterResponse& r = a.SetBody<MapEnterResponse>();
   r.result = 0;
-  r.entryCount = Data().passed;
-  for (const std::string& head : Data().heads) {
+  r.entryCount = p.passed;
+  for (const std::string& head : p.heads) {
     MapEntryInfo e;
-    std::copy(head.begin(), head.end(), e.openId);
+    std::copy_n(head.begin(), std::min(head.size(), sizeof e.openId - 1), e.openId);
     r.entries.push_back(e);
   }
-  r.starCount = Data().stars;
+  r.starCount = p.stars;
+  std::printf("localserver: map: %d steps passed, %u stars\n", p.passed, p.stars);
   Reply(ctx, a);
 }
 

@@ -53,6 +53,7 @@ void IssueCode(const httplib::Request& req, httplib::Response& res) {
   }
   while (s.codes.size() >= kMaxWaitingCodes) s.codes.erase(s.codes.begin());
   const std::string code = "nrc" + RandomHex(s.rng, 29);
+  NoteIssuedSecret(code);
   s.codes[code] = PlatformNow() + kCodeLifetimeSeconds;
   res.set_content(Json{{"code", code}}.dump(), "application/json");
   lb::Log("localserver: nr /nr/oauth/code for %s: code %zu bytes -> 200\n", appId.c_str(), code.size());
@@ -78,11 +79,13 @@ Json NrFirstLoginAnswer(const Json& body, std::string& what) {
   const std::string access = "nrat_" + RandomHex(s.rng, 32);
   const std::string refresh = "nrrt_" + RandomHex(s.rng, 32);
   s.accessByOpenId[openId] = access;
+  const std::string pfKey = "pfk_" + RandomHex(s.rng, 32);
+  for (const std::string* secret : {&access, &refresh, &pfKey}) NoteIssuedSecret(*secret);
   what = "nrfirst_login: code " + std::to_string(code.size()) + " bytes taken, openid " + openId + " access " +
          std::to_string(access.size()) + " bytes refresh " + std::to_string(refresh.size()) + " bytes";
   return {{"ret", 0},           {"msg", "success"},          {"openid", openId},
           {"accessToken", access}, {"refreshToken", refresh}, {"expired", kAccessLifetimeSeconds},
-          {"regChannel", "9528"}, {"pf", "lb-9528-nr"},        {"pfKey", "pfk_" + RandomHex(s.rng, 32)}};
+          {"regChannel", "9528"}, {"pf", "lb-9528-nr"},        {"pfKey", pfKey}};
 }
 
 bool NrIssuedAccessToken(const std::string& openId, const std::string& token) {

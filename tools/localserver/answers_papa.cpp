@@ -31,13 +31,45 @@
 namespace localserver {
 namespace {
 
-struct SongResult {
-  uint8_t stars = 0;
-  uint32_t achievement = 0;
-  uint32_t best = 0;
+// The other players' best of a song and difficulty and who holds it.
+struct SongTop {
   uint32_t top = 0;
   std::string champion;  // empty: nobody holds the song
 };
+
+// The player's own result of a song and difficulty, kept in the account.
+struct OwnResult {
+  uint8_t stars = 0;
+  uint32_t achievement = 0;  // 1 all combo, 2 all perfect
+  uint32_t best = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnResult, stars, achievement, best)
+
+// The account's "papa" part: results by "<song>:<difficulty>".
+struct OwnPaPa {
+  std::map<std::string, OwnResult> results;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnPaPa, results)
+
+OwnPaPa& Own() { return AccountPart("papa", OwnPaPa{}); }
+
+std::string ResultKey(uint32_t songId, uint8_t difficulty) {
+  return std::to_string(songId) + ":" + std::to_string(difficulty);
+}
+
+OwnResult OwnResultOf(uint32_t songId, uint8_t difficulty) {
+  auto it = Own().results.find(ResultKey(songId, difficulty));
+  return it == Own().results.end() ? OwnResult{} : it->second;
+}
+
+uint32_t OwnTotal() {
+  uint64_t total = 0;
+  for (const auto& [key, r] : Own().results) total += r.best;
+  return static_cast<uint32_t>(std::min<uint64_t>(total, INT32_MAX));
+}
+
+// The place the own total earns among the ranking lines; 0: not ranked.
+uint32_t OwnRank();
 
 // One line of a song's rank list, as answered to a rank request of kind 15.
 struct TopEntry {
@@ -52,22 +84,18 @@ struct PaPaMessage {
 };
 
 struct PaPaData {
-  std::map<std::pair<uint32_t, uint8_t>, SongResult> results;  // by song id and difficulty
+  std::map<std::pair<uint32_t, uint8_t>, SongTop> tops1;  // by song id and difficulty
   std::map<std::pair<uint32_t, uint8_t>, std::vector<TopEntry>> tops;  // in file order
   std::vector<TopEntry> ranking;  // the other players of the PaPa ranking, best first
   std::vector<MsgBoxTabInfo> messageKinds;
   std::vector<PaPaMessage> messages;
   std::string champion, championName;
-  uint32_t ownRank = 0;
   uint16_t messageCount = 0;
   // The play-start answer's terms.
   uint32_t randomNotes = 0;
   uint32_t revivePrices[5] = {10, 20, 30, 40, 50};
   uint32_t protectSeconds = 3;
   uint16_t freeRevives = 0;
-  // Judgements reported since the last play start: the grade (0 to 3) by
-  // note index, so a report sent again counts once.
-  std::map<uint16_t, uint8_t> reported;
   // The rewards a draw gives (rows of the reward table, from 1), in turn,
   // each with what the row grants (its kind and amount; kind 0: nothing).
   struct LuckDraw {
@@ -113,16 +141,15 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
   return ReadDataFile(
       path,
       [&](const std::string& kind, std::istringstream& s, std::string& why) {
-        if (kind == "record") {
+        if (kind == "song-top") {
           uint32_t song = 0;
           uint8_t difficulty = 0;
-          SongResult r;
-          if (!ReadNumber(s, song) || !ReadNumber(s, difficulty) || !ReadNumber(s, r.stars) ||
-              !ReadNumber(s, r.achievement) || !ReadNumber(s, r.best) || !ReadNumber(s, r.top) || !(s >> r.champion))
-            return Refuse(why, "record wants song id, difficulty, stars, achievement, best, top and champion (- for none)");
-          if (r.champion == "-") r.champion.clear();
-          if (!FitsField<sizeof(PaPaEntryInfo::text7)>(r.champion)) return Refuse(why, "champion open id too long");
-          out.results[{song, difficulty}] = r;
+          SongTop t;
+          if (!ReadNumber(s, song) || !ReadNumber(s, difficulty) || !ReadNumber(s, t.top) || !(s >> t.champion))
+            return Refuse(why, "song-top wants song id, difficulty, the top score and its holder (- for none)");
+          if (t.champion == "-") t.champion.clear();
+          if (!FitsField<sizeof(PaPaEntryInfo::text7)>(t.champion)) return Refuse(why, "champion open id too long");
+          out.tops1[{song, difficulty}] = t;
           return true;
         }
         if (kind == "top") {
@@ -186,7 +213,6 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
             return Refuse(why, "champion open id or nickname too long");
           return true;
         }
-        if (kind == "own-rank") return ReadNumber(s, out.ownRank) || Refuse(why, "own-rank wants a number");
         if (kind == "message-count")
           return ReadNumber(s, out.messageCount) || Refuse(why, "message-count wants a number up to 65535");
         if (kind == "random-notes") return ReadNumber(s, out.randomNotes) || Refuse(why, "random-notes wants a count");
@@ -251,17 +277,21 @@ void AnswerRecords(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 402;
   FetchPaPaRecordsResponse& r = a.SetBody<FetchPaPaRecordsResponse>();
+  const std::string self = AccountPlayer();
   for (const ValueFlagInfo& pair : asked->songs) {
-    SongResult result;
-    if (auto it = Data().results.find({pair.songId, pair.difficulty}); it != Data().results.end()) result = it->second;
+    SongTop top;
+    if (auto it = Data().tops1.find({pair.songId, pair.difficulty}); it != Data().tops1.end()) top = it->second;
+    const OwnResult own = OwnResultOf(pair.songId, pair.difficulty);
+    // The player who beat the other players' best holds the song.
+    if (own.best > top.top) top = SongTop{own.best, self};
     PaPaEntryInfo e;
     e.value1 = pair.songId;
     e.flag2 = pair.difficulty;
-    e.flag3 = result.stars;
-    e.value4 = result.achievement;
-    e.value5 = result.best;
-    e.value6 = result.top;
-    std::memcpy(e.text7, result.champion.data(), result.champion.size());
+    e.flag3 = own.stars;
+    e.value4 = own.achievement;
+    e.value5 = own.best;
+    e.value6 = top.top;
+    Put(e.text7, top.champion);
     r.records.push_back(e);
   }
   r.recordCount = static_cast<int32_t>(r.records.size());
@@ -276,7 +306,7 @@ void AnswerChampion(Context& ctx, const MessageRecord& req) {
   const PaPaData& d = Data();
   std::memcpy(r.openId, d.champion.data(), d.champion.size());
   std::memcpy(r.nickName, d.championName.data(), d.championName.size());
-  r.value2 = d.ownRank;
+  r.value2 = OwnRank();
   Reply(ctx, a);
 }
 
@@ -286,17 +316,23 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   const auto* asked = req.Body<PaPaPlayRequest>();
   if (asked == nullptr) return;
   PaPaData& d = Data();
-  d.reported.clear();
+  MessageRecord a = AnswerTo(req, kSubMessageId);
+  a.subId = 388;
+  PaPaPlayResponse& r = a.SetBody<PaPaPlayResponse>();
+  // A versus match's play costs nothing; the client takes the energy of
+  // this answer and its countdown.
+  if (asked->roomId.IsZero()) r.result = SpendPlayEnergy("the PaPa play start");
+  r.energy = static_cast<uint32_t>(PlayerEnergy());
+  r.nextEnergyTime = static_cast<uint32_t>(PlayerEnergyCountdown());
+  if (r.result != 0) {
+    Reply(ctx, a);
+    return;
+  }
+  ctx.client.papaReported.clear();
   // A start in a versus room makes its result the match's.
   ctx.client.playRoom = asked->roomId;
   ctx.client.playSongId = asked->songId;
   ctx.client.playLevelKey = asked->difficulty;
-  MessageRecord a = AnswerTo(req, kSubMessageId);
-  a.subId = 388;
-  PaPaPlayResponse& r = a.SetBody<PaPaPlayResponse>();
-  // The client takes the energy of this answer; the countdown runs on.
-  r.energy = static_cast<uint32_t>(PlayerEnergy());
-  r.nextEnergyTime = static_cast<uint32_t>(-1);
   r.randomNoteCount = d.randomNotes;
   std::copy(std::begin(d.revivePrices), std::end(d.revivePrices), r.rewardValues);
   r.timeLimit = d.protectSeconds;
@@ -314,7 +350,7 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   if (report == nullptr) return;
   // The wire carries grade + 1.
   for (const PaPaNoteJudgement& j : report->notes)
-    if (j.judgement >= 1 && j.judgement <= 4) Data().reported[j.noteIndex] = static_cast<uint8_t>(j.judgement - 1);
+    if (j.judgement >= 1 && j.judgement <= 4) ctx.client.papaReported[j.noteIndex] = static_cast<uint8_t>(j.judgement - 1);
   std::printf("localserver: PaPa report of %zu judgements\n", report->notes.size());
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 390;
@@ -359,27 +395,28 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
     return;
   }
   PaPaData& d = Data();
-  uint32_t g[4] = {};
+  std::vector<uint8_t> grades;
   // The longest run without a miss, in note order.
   uint32_t run = 0, longestRun = 0;
-  for (const auto& [index, grade] : d.reported) {
-    ++g[grade];
+  for (const auto& [index, grade] : ctx.client.papaReported) {
+    grades.push_back(grade);
     run = grade == 3 ? 0 : run + 1;
     longestRun = std::max(longestRun, run);
   }
-  const uint32_t total = g[0] + g[1] + g[2] + g[3];
-  // The play's own rule, so the answer carries the score the play counted.
-  uint32_t score = 0;
-  for (int grade = 0; grade < 3; ++grade)
-    score += g[grade] * static_cast<uint32_t>(GamePlay::PaPaPlayState::ScoreOfGrade(grade));
-  const uint8_t stars = total == 0 ? 0 : static_cast<uint8_t>((5ull * (3ull * g[0] + 2ull * g[1] + g[2])) / (3ull * total));
+  const PaPaFigures figures = PaPaFiguresOf(grades);
+  const uint32_t* g = figures.counts;
+  const uint32_t total = static_cast<uint32_t>(grades.size());
+  const uint32_t score = figures.score;
+  const uint8_t stars = figures.stars;
   const uint8_t achievement = total == 0 || g[3] != 0 ? 0 : g[0] == total ? 2 : 1;
-  SongResult& kept = d.results[{result->songId, result->difficulty}];
+  OwnResult& kept = Own().results[ResultKey(result->songId, result->difficulty)];
   const uint32_t previousBest = kept.best;
-  kept.stars = std::max(kept.stars, stars);
-  kept.achievement = std::max<uint32_t>(kept.achievement, achievement);
-  kept.best = std::max(kept.best, score);
-  kept.top = std::max(kept.top, kept.best);
+  if (ctx.resultCode <= 0) {
+    kept.stars = std::max(kept.stars, stars);
+    kept.achievement = std::max<uint32_t>(kept.achievement, achievement);
+    kept.best = std::max(kept.best, score);
+    CountProgress(Progress::kPaPaPlayed);
+  }
   std::printf("localserver: PaPa result of song %u difficulty %u: score %u stars %u grades %u,%u,%u,%u\n",
               result->songId, result->difficulty, score, stars, g[0], g[1], g[2], g[3]);
   MessageRecord a = AnswerTo(req, kSubMessageId);
@@ -437,19 +474,19 @@ void AnswerLuck(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// The ranking lines with the caller at its own rank (none at own rank 0),
-// between the scores of its neighbours.
+// The ranking lines with the caller at the place its own total (the sum
+// of its best PaPa scores) earns; a player without a PaPa play is not
+// ranked.
 std::vector<TopEntry> RankingWith(const std::string& callerId) {
-  const PaPaData& d = Data();
-  std::vector<TopEntry> list = d.ranking;
-  if (d.ownRank == 0) return list;
-  const size_t at = std::min<size_t>(d.ownRank - 1, list.size());
+  std::vector<TopEntry> list = Data().ranking;
+  const uint32_t total = OwnTotal();
+  if (total == 0) return list;
   TopEntry self;
   self.openId = callerId;
   self.nickname = PlayerNickname();
-  const uint32_t below = at < list.size() ? list[at].score : 0;
-  self.score = at > 0 ? below + (list[at - 1].score - below) / 2 : below + 1000;
-  list.insert(list.begin() + static_cast<ptrdiff_t>(at), self);
+  self.score = total;
+  auto at = std::find_if(list.begin(), list.end(), [total](const TopEntry& e) { return e.score < total; });
+  list.insert(at, self);
   return list;
 }
 
@@ -461,7 +498,7 @@ void AnswerRanking(Context& ctx, const MessageRecord& req, const FetchRankReques
   r.rankKind = ask.rankKind;
   r.value8 = static_cast<uint16_t>(list.size());
   r.value9 = ask.firstIndex;
-  r.value12 = Data().ownRank == 0 ? 0 : static_cast<uint32_t>(std::min<size_t>(Data().ownRank, list.size()));
+  r.value12 = OwnRank();
   const size_t room = std::min<size_t>(ask.count, std::size(r.entries));
   for (size_t i = ask.firstIndex; i < list.size() && r.wM_ushNumber < room; ++i) {
     RankPlayerInfo& row = r.entries[r.wM_ushNumber++];
@@ -496,7 +533,29 @@ void AnswerMessagePage(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+uint32_t OwnRank() {
+  const uint32_t total = OwnTotal();
+  if (total == 0) return 0;
+  uint32_t rank = 1;
+  for (const TopEntry& e : Data().ranking)
+    if (e.score >= total) ++rank;
+  return rank;
+}
+
 }  // namespace
+
+// The play's own rule, so an answer carries the score the play counted;
+// stars by the share of the best grades.
+PaPaFigures PaPaFiguresOf(const std::vector<uint8_t>& grades) {
+  PaPaFigures f;
+  for (uint8_t grade : grades) ++f.counts[std::min<uint8_t>(grade, 3)];
+  for (int grade = 0; grade < 3; ++grade)
+    f.score += f.counts[grade] * static_cast<uint32_t>(GamePlay::PaPaPlayState::ScoreOfGrade(grade));
+  const uint64_t total = grades.size();
+  const uint32_t* g = f.counts;
+  f.stars = total == 0 ? 0 : static_cast<uint8_t>((5ull * (3ull * g[0] + 2ull * g[1] + g[2])) / (3ull * total));
+  return f;
+}
 
 void AnswerPaPaMessageKinds(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, 138);
@@ -521,16 +580,23 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req) {
   r.value3 = ask->levelKey;
   r.rankKind = ask->rankKind;
   uint16_t n = 0;
-  if (auto it = Data().tops.find({ask->songId, ask->levelKey}); it != Data().tops.end()) {
-    for (const TopEntry& e : it->second) {
+  std::vector<TopEntry> list;
+  if (auto it = Data().tops.find({ask->songId, ask->levelKey}); it != Data().tops.end()) list = it->second;
+  // The player stands on the song's list by its own best.
+  if (const uint32_t best = OwnResultOf(ask->songId, ask->levelKey).best; best > 0) {
+    auto at = std::find_if(list.begin(), list.end(), [best](const TopEntry& e) { return e.score < best; });
+    list.insert(at, TopEntry{AccountPlayer(), PlayerNickname(), best});
+  }
+  {
+    for (const TopEntry& e : list) {
       if (n < ask->firstIndex) {
         ++n;
         continue;
       }
       if (r.wM_ushNumber >= ask->count) break;
       RankPlayerInfo& row = r.entries[r.wM_ushNumber++];
-      std::memcpy(row.openId, e.openId.data(), e.openId.size());
-      std::memcpy(row.nickName, e.nickname.data(), e.nickname.size());
+      Put(row.openId, e.openId);
+      Put(row.nickName, e.nickname);
       row.score = e.score;
       ++n;
     }

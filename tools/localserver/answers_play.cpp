@@ -33,7 +33,6 @@ struct PlayTerms {
   uint8_t currency = 0;  // 7: diamonds, anything else gold
   int32_t shieldSeconds = 3;
   uint16_t freeRevives = 0;
-  int32_t energy = 5;
   // The song rank notice after each result: the position it names and its
   // change byte (0: the client shows no rank change).
   uint32_t rankPosition = 1;
@@ -103,7 +102,7 @@ int32_t JudgePointsOfPlay(const PlayRequest& play) {
 }
 
 // Lines: "revive <p1> .. <p5>", "currency <byte>", "shield <seconds>",
-// "free-revives <count>", "energy <count>", "rank-change <position> <byte>",
+// "free-revives <count>", "rank-change <position> <byte>",
 // "level-up <level> <signed amount> <amount> <song id> <rate>",
 // "result-experience <first> <second> <third>".
 bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
@@ -120,8 +119,6 @@ bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
     } else if (kind == "free-revives") {
       if (!(s >> v) || v < 0 || v > 65535) return Refuse(why, "free-revives wants a count");
       t.freeRevives = static_cast<uint16_t>(v);
-    } else if (kind == "energy") {
-      if (!(s >> t.energy) || t.energy < 0) return Refuse(why, "energy wants a count");
     } else if (kind == "rank-change") {
       long changed = 0;
       if (!(s >> v >> changed) || v < 0 || v > 0x7FFFFFFF || changed < 0 || changed > 255)
@@ -147,18 +144,31 @@ bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
   }, missing);
 }
 
+// The plays whose start screens take an energy point: every play mode but
+// the tutorial (2), a trial song (4), PaPa's tutorial (6) and the novice
+// play (10), and never a versus match's play (its start names a room).
+bool CostsEnergy(uint8_t mode, const LongId& room) {
+  return room.IsZero() && mode != 2 && mode != 4 && mode != 6 && mode != 10;
+}
+
 void AnswerPlay(Context& ctx, const MessageRecord& req) {
   const PlayRequest* play = req.Body<PlayRequest>();
   const PlayTerms& t = Terms();
+  MessageRecord a = AnswerTo(req, 108);
+  PlayResponse& r = a.SetBody<PlayResponse>();
+  if (play && CostsEnergy(play->mode, play->roomId)) r.result = SpendPlayEnergy("the play start");
+  r.energy = PlayerEnergy();
+  r.energyCountdown = PlayerEnergyCountdown();
+  if (r.result != 0) {
+    Reply(ctx, a);
+    return;
+  }
   ctx.client.playSongId = play ? play->songId : 0;
   ctx.client.playLevelKey = play ? play->levelKey : 0;
   ctx.client.reportedGrades.clear();
   ctx.client.playJudgePoints = play ? JudgePointsOfPlay(*play) : 0;
   ctx.client.freeRevivesLeft = t.freeRevives;
   ctx.client.playRoom = play ? play->roomId : LongId{};
-  MessageRecord a = AnswerTo(req, 108);
-  PlayResponse& r = a.SetBody<PlayResponse>();
-  r.energy = t.energy;
   std::copy(std::begin(t.revivePrices), std::end(t.revivePrices), r.rewardValues);
   r.protectSeconds = t.shieldSeconds;
   r.modeFlag = t.currency;
@@ -183,38 +193,81 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-struct Scored {
-  int32_t score = 0;
-  uint8_t grade = 1;
-  uint16_t maxCombo = 0, perfect = 0, great = 0, miss = 0;
-};
-
-// Report grades 5 to 9 are the final grades 0 to 4 (hits), 10 a miss,
-// counted in judgement order as the play counted them; the grade (1 D to
-// 7 SSS) is the play's rank on the chart's judge points.
-Scored ScoreReports(const Client& client) {
-  Scored out;
-  int32_t score = 0, combo = 0, maxCombo = 0, hits = 0, misses = 0;
+// Report grades 5 to 9 are the final grades 0 to 4 (hits), 10 a miss.
+std::vector<int> ReportedGrades(const Client& client) {
+  std::vector<int> grades;
   for (const auto& [index, code] : client.reportedGrades) {
     (void)index;
-    const int finalGrade = code >= 5 && code <= 9 ? code - 5 : GamePlay::kGradeMiss;
-    if (finalGrade == GamePlay::kGradeMiss) {
+    grades.push_back(code >= 5 && code <= 9 ? code - 5 : GamePlay::kGradeMiss);
+  }
+  return grades;
+}
+
+}  // namespace
+
+// Counted in judgement order as the play counted them: the perfect tiers
+// (0 to 3) are perfect, the lesser hit great; the grade (1 D to 7 SSS) is
+// the play's rank on the chart's judge points.
+PlayFigures FiguresOf(const std::vector<int>& finalGrades, int32_t judgePoints) {
+  PlayFigures out;
+  int32_t score = 0, combo = 0, maxCombo = 0, hits = 0, greats = 0, misses = 0;
+  for (int finalGrade : finalGrades) {
+    if (finalGrade < 0 || finalGrade >= GamePlay::kGradeMiss) {
       combo = 0;
       ++misses;
       continue;
     }
     GamePlay::ScoreCalculator::CountHit(score, combo, maxCombo, finalGrade);
     if (finalGrade < GamePlay::kGradeLesserHit) ++hits;
+    else ++greats;
   }
-  const int32_t judgements = static_cast<int32_t>(client.reportedGrades.size());
+  const int32_t judgements = static_cast<int32_t>(finalGrades.size());
   out.score = score;
+  out.judgements = judgements;
   out.maxCombo = static_cast<uint16_t>(std::min<int32_t>(maxCombo, 0xFFFF));
   out.perfect = static_cast<uint16_t>(std::min<int32_t>(hits, 0xFFFF));
-  out.great = static_cast<uint16_t>(std::min<int32_t>(judgements - hits - misses, 0xFFFF));
+  out.great = static_cast<uint16_t>(std::min<int32_t>(greats, 0xFFFF));
   out.miss = static_cast<uint16_t>(std::min<int32_t>(misses, 0xFFFF));
-  out.grade = static_cast<uint8_t>(7 - GamePlay::ScoreCalculator::RankOf(client.playJudgePoints, hits, misses, judgements));
+  out.grade = static_cast<uint8_t>(7 - GamePlay::ScoreCalculator::RankOf(judgePoints, hits, misses, judgements));
   return out;
 }
+
+PlayFigures ReportedFigures(const Client& client) { return FiguresOf(ReportedGrades(client), client.playJudgePoints); }
+
+std::vector<int> SpreadPlay(int32_t judgements, int32_t misses, int32_t greats) {
+  std::vector<int> grades(static_cast<size_t>(std::max(judgements, 0)), 0);
+  auto spread = [&grades](int32_t count, int grade) {
+    const size_t n = grades.size();
+    for (int32_t i = 0, placed = 0; placed < count && n > 0 && i < static_cast<int32_t>(n) * 2; ++i) {
+      // Every (n / count)-th note, skipping one already changed.
+      size_t at = static_cast<size_t>((static_cast<int64_t>(placed) * static_cast<int64_t>(n)) / count + i / 2) % n;
+      if (grades[at] != 0) continue;
+      grades[at] = grade;
+      ++placed;
+    }
+  };
+  spread(std::clamp(misses, 0, judgements), GamePlay::kGradeMiss);
+  spread(std::clamp(greats, 0, judgements - std::clamp(misses, 0, judgements)), GamePlay::kGradeLesserHit);
+  return grades;
+}
+
+int32_t ChartJudgePoints(uint16_t songId, uint8_t levelKey) {
+  const TableSong* song = FindTableSong(songId);
+  if (song == nullptr || levelKey < 1 || levelKey > 15 || (levelKey - 1) % 5 > 2) return 0;
+  static const char* kLanes[] = {"4k", "5k", "6k"};
+  static const char* kLevels[] = {"ez", "nm", "hd"};
+  const std::string path = SongsDir() + "/" + song->resName + "/" + song->resName + "_" + kLanes[(levelKey - 1) / 5] +
+                           "_" + kLevels[(levelKey - 1) % 5] + ".imd";
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  chart->mirror = false;
+  chart->keyMode = (levelKey - 1) / 5;
+  if (!chart->Load(path)) return 0;
+  const int32_t points = GamePlay::CountJudgePoints(*chart);
+  chart->Reset();
+  return points;
+}
+
+namespace {
 
 // What follows a successful result: the song rank notice, and the level-up
 // when play.txt asks for one.
@@ -252,7 +305,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   const GameScoreRequest* score = req.Body<GameScoreRequest>();
   MessageRecord a = AnswerTo(req, 215);
   GameScoreResponse& r = a.SetBody<GameScoreResponse>();
-  const Scored scored = ScoreReports(ctx.client);
+  const PlayFigures scored = ReportedFigures(ctx.client);
   r.score = scored.score;
   r.grade = scored.grade;
   r.maxCombo = scored.maxCombo;
@@ -264,8 +317,9 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   r.bestScore = static_cast<int32_t>(BestScore(songId, levelKey));
   // A failed song earns no experience.
   const bool finished = score && score->gameOver == 0;
-  if (finished) {
-    RecordScore(songId, levelKey, static_cast<uint32_t>(r.score));
+  if (finished && ctx.resultCode <= 0) {
+    RecordScore(songId, levelKey, static_cast<uint32_t>(r.score), r.grade, scored.miss == 0);
+    CountProgress(Progress::kSongPlayed);
     r.expPart1 = Terms().experience[0];
     r.expPart2 = Terms().experience[1];
     r.expPart3 = Terms().experience[2];
@@ -285,7 +339,7 @@ void AnswerRaceResult(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 321;
   RaceResultResponse& r = a.SetBody<RaceResultResponse>();
-  const Scored scored = ScoreReports(ctx.client);
+  const PlayFigures scored = ReportedFigures(ctx.client);
   r.value3 = static_cast<uint32_t>(scored.score);
   r.flag4 = scored.grade;
   r.value5 = static_cast<uint32_t>(scored.score);

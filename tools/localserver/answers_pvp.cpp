@@ -6,7 +6,8 @@
 // moves (477 before its 437), the result list (440 -> 441), the comparison
 // of a listed or played match (442 -> 443) and the reward summary
 // (445 -> 446). The versus score: told after the login (447), spent on an
-// exchange (438 -> 447, 439) and raised by a score offer (470 -> 447, 471).
+// exchange (438 -> 447, 439) and raised by a score offer of table 27
+// (470 -> 471, 447), paid at the offer's price.
 // The list of kind 1 holds the player's guild matches of guild.txt instead.
 // The owned items (the lottery ticket 402 among them) are items.txt's.
 #include <algorithm>
@@ -75,7 +76,6 @@ struct PvpData {
   std::map<std::pair<uint32_t, uint32_t>, PvpMatchResultNotify> played;  // by room id
   int32_t score = 0;
   std::map<uint32_t, int32_t> exchangeCosts;  // by exchange id
-  std::map<uint32_t, int32_t> offerScores;    // by offer id
 };
 
 PvpData& Data() {
@@ -179,12 +179,12 @@ bool LoadPvp(const std::string& path, PvpData& out, bool* missing) {
           if (!ReadNumber(s, out.score) || out.score < 0) return Refuse(why, "score wants a versus score of 0 or more");
           return true;
         }
-        if (kind == "exchange" || kind == "offer") {
+        if (kind == "exchange") {
           uint32_t id = 0;
           int32_t value = 0;
           if (!ReadNumber(s, id) || id == 0 || !ReadNumber(s, value) || value < 0)
-            return Refuse(why, "exchange and offer want an id above 0 and a score of 0 or more");
-          (kind == "exchange" ? out.exchangeCosts : out.offerScores)[id] = value;
+            return Refuse(why, "exchange wants an id above 0 and a score of 0 or more");
+          out.exchangeCosts[id] = value;
           return true;
         }
         return Refuse(why, "unknown line");
@@ -214,7 +214,7 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
   MessageRecord found = Sub(req, 436);
   PvpMatchFoundNotify& n = found.SetBody<PvpMatchFoundNotify>();
   std::memcpy(n.player1.openId, req.head.openId, std::min(sizeof n.player1.openId - 1, sizeof req.head.openId));
-  std::snprintf(n.player1.nickName, sizeof n.player1.nickName, "%s", "You");
+  std::snprintf(n.player1.nickName, sizeof n.player1.nickName, "%s", PlayerNickname().c_str());
   std::snprintf(n.player2.openId, sizeof n.player2.openId, "%s", d.opponent.openId.c_str());
   std::snprintf(n.player2.nickName, sizeof n.player2.nickName, "%s", d.opponent.nickname.c_str());
   n.player2.value1 = d.opponent.rankLevel;
@@ -239,6 +239,8 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
   Reply(ctx, found);
   Reply(ctx, a);
 }
+
+PvpPlayResultInfo ListedRecord(uint32_t target, uint32_t roomType, uint32_t reward);
 
 void AnswerResultList(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchPvpInfoRequest>();
@@ -272,7 +274,8 @@ void AnswerResultList(Context& ctx, const MessageRecord& req) {
     e.outcome = row.state;
     e.flag = row.flag;
     e.value5 = row.badge;
-    e.value10 = row.ownScore;
+    // The score its comparison shows.
+    e.value10 = ListedRecord(row.ownScore, row.roomType, 0).value2;
     std::snprintf(e.nickName, sizeof e.nickName, "%s", row.nickname.c_str());
     r.records.push_back(e);
   }
@@ -280,20 +283,115 @@ void AnswerResultList(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// A play record the comparison shows: counts that add up to a full chart,
-// a grade (key mode 1-7, PaPa stars 0-5) and the reward amount.
-PvpPlayResultInfo PlayRecord(uint32_t score, bool papa, uint32_t reward) {
+// The play records the comparison shows. A key-mode record's counts are
+// perfect (count4), great (count5) and miss (count6); this game judges no
+// "good" (count3 stays 0); the grade is the rank rule's 1 to 7. A PaPa
+// record's are amazing (count7), perfect, great and miss by the PaPa
+// grades 0 to 3, its grade the stars 0 to 5.
+PvpPlayResultInfo KeyRecord(const PlayFigures& f, uint32_t reward) {
   PvpPlayResultInfo p;
-  p.value2 = score;
-  p.count3 = static_cast<uint16_t>(score % 7);
-  p.count4 = static_cast<uint16_t>(200 + score % 97);
-  p.count5 = static_cast<uint16_t>(30 + score % 13);
-  p.count6 = static_cast<uint16_t>(score % 11);
-  p.count7 = papa ? static_cast<uint16_t>(40 + score % 17) : 0;
-  const uint32_t tier = score / 40000;
-  p.flag8 = static_cast<uint8_t>(papa ? std::min<uint32_t>(tier, 5) : std::min<uint32_t>(tier + 1, 7));
+  p.value2 = static_cast<uint32_t>(std::max(f.score, 0));
+  p.count4 = f.perfect;
+  p.count5 = f.great;
+  p.count6 = f.miss;
+  p.flag8 = f.grade;
   p.value10 = reward;
   return p;
+}
+
+PvpPlayResultInfo PaPaRecord(const PaPaFigures& f, uint32_t reward) {
+  PvpPlayResultInfo p;
+  p.value2 = f.score;
+  const auto count = [](uint32_t n) { return static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF)); };
+  p.count7 = count(f.counts[0]);
+  p.count4 = count(f.counts[1]);
+  p.count5 = count(f.counts[2]);
+  p.count6 = count(f.counts[3]);
+  p.flag8 = f.stars;
+  p.value10 = reward;
+  return p;
+}
+
+std::vector<uint8_t> SpreadPaPa(size_t notes, size_t misses) {
+  std::vector<int> keyMode = SpreadPlay(static_cast<int32_t>(notes), static_cast<int32_t>(misses), 0);
+  std::vector<uint8_t> out;
+  for (int g : keyMode) out.push_back(g == 0 ? 0 : 3);
+  return out;
+}
+
+// The simulated opponent plays the player's chart, as many notes, by the
+// same rules: to lose it misses until it scores below the player, to win
+// it misses fewer until it scores above (all perfect at best), to draw it
+// plays as the player did.
+PlayFigures KeyOpponent(const std::vector<int>& own, int32_t judgePoints, int32_t outcome) {
+  const int32_t notes = own.empty() ? judgePoints : static_cast<int32_t>(own.size());
+  const PlayFigures mine = FiguresOf(own, judgePoints);
+  if (outcome == kDraw) return mine;
+  if (outcome == kWin) {
+    for (int32_t k = 1; k <= notes; ++k) {
+      PlayFigures f = FiguresOf(SpreadPlay(notes, k, 0), judgePoints);
+      if (f.score < mine.score) return f;
+    }
+    return FiguresOf(SpreadPlay(notes, notes, 0), judgePoints);
+  }
+  for (int32_t k = std::min<int32_t>(mine.miss, notes); k >= 0; --k) {
+    PlayFigures f = FiguresOf(SpreadPlay(notes, k, 0), judgePoints);
+    if (f.score > mine.score) return f;
+  }
+  return FiguresOf(SpreadPlay(notes, 0, 0), judgePoints);
+}
+
+PaPaFigures PaPaOpponent(const std::vector<uint8_t>& own, int32_t outcome) {
+  const PaPaFigures mine = PaPaFiguresOf(own);
+  if (outcome == kDraw) return mine;
+  const size_t notes = own.size();
+  if (outcome == kWin) {
+    for (size_t k = 1; k <= notes; ++k) {
+      PaPaFigures f = PaPaFiguresOf(SpreadPaPa(notes, k));
+      if (f.score < mine.score) return f;
+    }
+    return PaPaFiguresOf(SpreadPaPa(notes, notes));
+  }
+  for (size_t k = std::min<size_t>(mine.counts[3], notes) + 1; k-- > 0;) {
+    PaPaFigures f = PaPaFiguresOf(SpreadPaPa(notes, k));
+    if (f.score > mine.score) return f;
+  }
+  return PaPaFiguresOf(SpreadPaPa(notes, 0));
+}
+
+// A listed match's play (pvp.txt's result lines, guild.txt's match lines)
+// by the same rules: the play on the room's chart whose score comes
+// nearest to the line's without passing it. A PaPa room's play counts a
+// chart of 60 notes.
+constexpr size_t kListedPaPaNotes = 60;
+PvpPlayResultInfo ListedRecord(uint32_t target, uint32_t roomType, uint32_t reward) {
+  const auto song = Data().songs.find(roomType);
+  if (roomType == kPaPaRoom) {
+    for (size_t k = 0; k <= kListedPaPaNotes; ++k) {
+      const PaPaFigures f = PaPaFiguresOf(SpreadPaPa(kListedPaPaNotes, k));
+      if (f.score <= target) return PaPaRecord(f, reward);
+    }
+    return PaPaRecord(PaPaFigures{}, reward);
+  }
+  const int32_t points = song == Data().songs.end() ? 0 : ChartJudgePoints(song->second.songId, song->second.difficulty);
+  auto play = [points](int32_t misses, int32_t greats) { return FiguresOf(SpreadPlay(points, misses, greats), points); };
+  PlayFigures best = play(points, 0);
+  // More misses or more greats never score more: for each miss count the
+  // fewest greats that bring the play under the line, while a play with
+  // that many misses can still beat the best found.
+  for (int32_t k = 0; k <= points; ++k) {
+    if (play(k, 0).score <= best.score) break;
+    int32_t lo = 0, hi = points - k;
+    if (static_cast<uint32_t>(play(k, hi).score) > target) continue;
+    while (lo < hi) {
+      const int32_t mid = (lo + hi) / 2;
+      if (static_cast<uint32_t>(play(k, mid).score) <= target) hi = mid;
+      else lo = mid + 1;
+    }
+    const PlayFigures f = play(k, lo);
+    if (f.score > best.score) best = f;
+  }
+  return KeyRecord(best, reward);
 }
 
 void AnswerCompare(Context& ctx, const MessageRecord& req) {
@@ -326,11 +424,11 @@ void AnswerCompare(Context& ctx, const MessageRecord& req) {
       r.room.levelKey = song->second.difficulty;
     }
     const bool won = m.ownScore > m.theirScore;
-    r.playResult1 = PlayRecord(m.ownScore, false, won ? m.reward : 0);
-    r.playResult2 = PlayRecord(m.theirScore, false, won ? 0 : m.reward);
+    r.playResult1 = ListedRecord(m.ownScore, m.room, won ? m.reward : 0);
+    r.playResult2 = ListedRecord(m.theirScore, m.room, won ? 0 : m.reward);
     std::snprintf(r.openId, sizeof r.openId, "%s", m.openId.c_str());
     std::snprintf(r.nickName, sizeof r.nickName, "%s", m.nickname.c_str());
-    r.value2 = m.ownScore / 100;
+    r.value2 = r.playResult1.value2 / 100;
     std::printf("localserver: guild match comparison of %u/%u\n", id.word1, id.word2);
     Reply(ctx, a);
     return;
@@ -351,13 +449,12 @@ void AnswerCompare(Context& ctx, const MessageRecord& req) {
     r.room.songId = song->second.songId;
     r.room.levelKey = song->second.difficulty;
   }
-  const bool papa = row.roomType == kPaPaRoom;
   const bool won = row.ownScore > row.opponentScore;
-  r.playResult1 = PlayRecord(row.ownScore, papa, won ? 120 : 20);
-  r.playResult2 = PlayRecord(row.opponentScore, papa, won ? 20 : 120);
+  r.playResult1 = ListedRecord(row.ownScore, row.roomType, won ? 120 : 20);
+  r.playResult2 = ListedRecord(row.opponentScore, row.roomType, won ? 20 : 120);
   std::snprintf(r.openId, sizeof r.openId, "%s", d.opponent.openId.c_str());
   std::snprintf(r.nickName, sizeof r.nickName, "%s", row.nickname.c_str());
-  r.value2 = row.ownScore / 100;
+  r.value2 = r.playResult1.value2 / 100;
   r.value3 = d.opponent.noble;
   Reply(ctx, a);
 }
@@ -400,22 +497,33 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   n.room.songId = c.playSongId;
   n.room.levelKey = c.playLevelKey;
   const int32_t own = std::max(score, 0);
-  const int32_t other = d.outcome == kWin ? own / 2 : d.outcome == kLose ? own + 12345 : own;
   n.roomType = c.pvpRoomType;
-  n.players[0].playResult = PlayRecord(static_cast<uint32_t>(own), c.pvpRoomType == kPaPaRoom, d.outcome == kWin ? 120 : 0);
+  const uint32_t ownReward = d.outcome == kWin ? 120 : 0, theirReward = d.outcome == kLose ? 120 : 0;
+  if (c.pvpRoomType == kPaPaRoom) {
+    std::vector<uint8_t> grades;
+    for (const auto& [index, grade] : c.papaReported) grades.push_back(grade);
+    n.players[0].playResult = PaPaRecord(PaPaFiguresOf(grades), ownReward);
+    n.players[1].playResult = PaPaRecord(PaPaOpponent(grades, d.outcome), theirReward);
+  } else {
+    std::vector<int> grades;
+    for (const auto& [index, code] : c.reportedGrades) grades.push_back(code >= 5 && code <= 9 ? code - 5 : 5);
+    n.players[0].playResult = KeyRecord(FiguresOf(grades, c.playJudgePoints), ownReward);
+    n.players[1].playResult = KeyRecord(KeyOpponent(grades, c.playJudgePoints, d.outcome), theirReward);
+  }
+  const int32_t other = static_cast<int32_t>(n.players[1].playResult.value2);
   std::memcpy(n.players[0].openId, result.head.openId,
               std::min(sizeof n.players[0].openId - 1, sizeof result.head.openId));
-  std::snprintf(n.players[0].nickName, sizeof n.players[0].nickName, "%s", "You");
+  std::snprintf(n.players[0].nickName, sizeof n.players[0].nickName, "%s", PlayerNickname().c_str());
   std::snprintf(n.players[1].openId, sizeof n.players[1].openId, "%s", d.opponent.openId.c_str());
   std::snprintf(n.players[1].nickName, sizeof n.players[1].nickName, "%s", d.opponent.nickname.c_str());
   n.players[1].value1 = static_cast<uint16_t>(d.opponent.rankLevel);
   n.players[1].value4 = d.opponent.noble;
-  n.players[1].playResult = PlayRecord(static_cast<uint32_t>(other), c.pvpRoomType == kPaPaRoom, d.outcome == kLose ? 120 : 0);
   std::printf("localserver: versus result of room %u/%u: %d against %d\n", c.pvpRoom.word1, c.pvpRoom.word2, own,
               other);
   d.played[{c.pvpRoom.word1, c.pvpRoom.word2}] = n;
   c.pvpRoom = LongId{};
   c.playRoom = LongId{};
+  CountProgress(Progress::kVersusPlayed);
   const int32_t level = std::clamp(Account().rankLevel + d.rankStep[d.outcome], 1, 7);
   if (level != Account().rankLevel) {
     Account().rankLevel = level;
@@ -458,24 +566,38 @@ void AnswerExchange(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// A score offer of table 27: paid at its price in its currency, it brings
+// what its row shows, its score and its song for its days; an offer the
+// table lacks, or whose song the song table lacks (the game does not list
+// it), is refused.
 void AnswerScoreBuy(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<PvpScoreQueryRequest>();
   const uint32_t id = ask ? ask->value : 0;
-  PvpData& d = Data();
   MessageRecord a = Sub(req, 471);
-  a.SetBody<PvpScoreQueryResponse>().value1 = id;
-  auto offer = d.offerScores.find(id);
-  if (offer == d.offerScores.end()) {
-    std::printf("localserver: versus score offer %u is not in pvp.txt: nothing added\n", id);
-  } else if (static_cast<int64_t>(Account().score) + offer->second > kAccountLimit) {
+  PvpScoreQueryResponse& r = a.SetBody<PvpScoreQueryResponse>();
+  r.value1 = id;
+  constexpr uint16_t kNoSuchOffer = 1;
+  const ScoreOffer* offer = id <= INT32_MAX ? FindScoreOffer(static_cast<int32_t>(id)) : nullptr;
+  const bool songListed = offer && offer->songId > 0 && offer->songId <= 0xFFFF &&
+                          FindTableSong(static_cast<uint16_t>(offer->songId)) != nullptr;
+  if (offer == nullptr || !songListed || offer->score < 0 || offer->days < 0) {
+    std::printf("localserver: versus score offer %u is not an offer of table 27: nothing charged\n", id);
+    r.result = kNoSuchOffer;
+  } else if (static_cast<int64_t>(Account().score) + offer->score > kAccountLimit) {
     std::printf("localserver: versus score offer %u: past the limit\n", id);
-    a.Body<PvpScoreQueryResponse>()->result = kPastLimit;
-  } else if (ctx.resultCode <= 0) {
-    Account().score += offer->second;
-    std::printf("localserver: versus score offer %u: %d added, %d now\n", id, offer->second, Account().score);
-    Send(ctx.client, ScoreNotice(req, Account().score));
+    r.result = kPastLimit;
+  } else if ((r.result = Charge(offer->costType, offer->price, "the versus score offer")) == 0) {
+    if (!GrantSong(static_cast<uint16_t>(offer->songId), static_cast<uint32_t>(offer->days))) {
+      r.result = kPastLimit;
+      RefuseAccountChanges();
+    } else {
+      Account().score += offer->score;
+      std::printf("localserver: versus score offer %u: %d score and song %d for %d days, %d now\n", id, offer->score,
+                  offer->songId, offer->days, Account().score);
+    }
   }
   Reply(ctx, a);
+  if (r.result == 0 && ctx.resultCode <= 0) Send(ctx.client, ScoreNotice(req, Account().score));
 }
 
 }  // namespace

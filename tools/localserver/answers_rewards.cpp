@@ -35,6 +35,7 @@ struct Task {
   uint32_t stars = 0;
   uint8_t progress = 0;
   uint8_t received = 0;
+  Progress counts = Progress::kSongPlayed;
 };
 
 struct Chest {
@@ -63,7 +64,23 @@ struct Quest {
   uint32_t target = 0;
   uint8_t received = 0;
   Prize prize;
+  Progress counts = Progress::kSongPlayed;
 };
+
+// The words rewards.txt names a task's or quest's progress with.
+bool ReadProgressKind(std::istream& in, Progress& out) {
+  static const std::pair<const char*, Progress> kWords[] = {
+      {"song", Progress::kSongPlayed},   {"floor", Progress::kFloorFinished}, {"versus", Progress::kVersusPlayed},
+      {"present", Progress::kEnergySent}, {"quests", Progress::kQuestsSeen},  {"papa", Progress::kPaPaPlayed}};
+  std::string word;
+  if (!(in >> word)) return false;
+  for (const auto& [name, kind] : kWords)
+    if (word == name) {
+      out = kind;
+      return true;
+    }
+  return false;
+}
 
 // What rewards.txt gives a new player.
 struct Rewards {
@@ -344,8 +361,9 @@ bool LoadRewards(const std::string& path, bool* missing) {
         } else if (kind == "task") {
           Task t;
           if (!ReadNumber(s, t.id) || !ReadNumber(s, t.target) || !ReadNumber(s, t.stars) ||
-              !ReadNumber(s, t.progress) || !ReadNumber(s, t.received) || (s >> extra))
-            return Refuse(why, "task wants an id, the target, the stars, the progress and the received flag");
+              !ReadProgressKind(s, t.counts) || (s >> extra))
+            return Refuse(why, "task wants an id, the target, the stars and what it counts (song, floor, versus, "
+                               "present, quests or papa)");
           if (r.tasks.size() >= kMaxTasks) return Refuse(why, "at most 20 tasks");
           r.tasks.push_back(t);
         } else if (kind == "chest") {
@@ -366,6 +384,20 @@ bool LoadRewards(const std::string& path, bool* missing) {
           if (!ReadNumber(s, day) || day < 1 || day > 7 || !ReadPrize(s, p) || p.type == 0)
             return Refuse(why, "login-reward wants a day 1 to 7 and a prize's type, id and count");
           r.loginPrizes[day] = p;
+        } else if (kind == "progress") {
+          // What a new player starts with done (a test's data; none shipped).
+          std::string which;
+          uint32_t id = 0, n = 0;
+          if (!(s >> which) || !ReadNumber(s, id) || !ReadNumber(s, n) || (s >> extra))
+            return Refuse(why, "progress wants task or quest, its id and the progress");
+          bool found = false;
+          if (which == "task")
+            for (Task& t : r.tasks)
+              if (t.id == id) t.progress = static_cast<uint8_t>(std::min<uint32_t>(n, t.target)), found = true;
+          if (which == "quest")
+            for (Quest& q : r.quests)
+              if (q.id == id) q.progress = std::min(n, q.target), found = true;
+          if (!found) return Refuse(why, "progress names no task or quest line above");
         } else if (kind == "exchanged") {
           uint32_t id = 0;
           if (!ReadNumber(s, id) || (s >> extra)) return Refuse(why, "exchanged wants an item id");
@@ -373,10 +405,10 @@ bool LoadRewards(const std::string& path, bool* missing) {
           r.exchanged.push_back(id);
         } else if (kind == "quest") {
           Quest q;
-          if (!ReadNumber(s, q.id) || !ReadNumber(s, q.progress) || !ReadNumber(s, q.target) ||
-              !ReadNumber(s, q.received) || !ReadPrize(s, q.prize))
-            return Refuse(why, "quest wants an id, the progress, the target, the received flag and a prize's type, id "
-                               "and count");
+          if (!ReadNumber(s, q.id) || !ReadNumber(s, q.target) || !ReadProgressKind(s, q.counts) ||
+              !ReadPrize(s, q.prize))
+            return Refuse(why, "quest wants an id, the target, what it counts (song, floor, versus, present, quests or "
+                               "papa) and a prize's type, id and count");
           if (r.quests.size() >= 2 * kQuestsPerList) return Refuse(why, "at most 4 quests");
           r.quests.push_back(q);
         } else {
@@ -390,6 +422,14 @@ bool LoadRewards(const std::string& path, bool* missing) {
 }  // namespace
 
 void OfferLoginReward() { gOfferLoginReward = true; }
+
+void CountProgress(Progress kind) {
+  Rewards& r = Of(MessageRecord{});
+  for (Task& t : r.tasks)
+    if (t.counts == kind && t.progress < t.target && t.progress < 0xFF) ++t.progress;
+  for (Quest& q : r.quests)
+    if (q.counts == kind && q.progress < q.target) ++q.progress;
+}
 
 void FillLoginRewards(const MessageRecord& req, LoginResponse& answer) {
   const Rewards& r = Of(req);

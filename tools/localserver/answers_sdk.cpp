@@ -218,6 +218,7 @@ Answer Register(State& s, const Json& body) {
   Guest& guest = s.guests[id];
   guest.reqid = reqid;
   guest.token = "gtok_" + RandomHex(s.rng, 16);
+  NoteIssuedSecret(guest.token);
   guest.expiration = Now() + kGuestLifetimeSeconds;
   return {200, GuestAnswer(id, guest), "register " + Lengths(id, guest)};
 }
@@ -240,6 +241,7 @@ Answer Login(State& s, const Json& body) {
   }
   Guest& guest = known->second;
   guest.token = "gtok_" + RandomHex(s.rng, 16);
+  NoteIssuedSecret(guest.token);
   guest.expiration = Now() + kGuestLifetimeSeconds;
   return {200, GuestAnswer(id, guest), how + " " + Lengths(id, guest)};
 }
@@ -261,6 +263,7 @@ Answer LoginInfo(State& s, const Json& body) {
     return {200, {{"ret", -1}, {"msg", "token not issued"}},
             "getlogin_info: lumo " + userid + " token " + std::to_string(token.size()) + " bytes not issued"};
   const std::string pfKey = "pfk_" + RandomHex(s.rng, 16);
+  NoteIssuedSecret(pfKey);
   Json answer = {{"ret", 0}, {"msg", "success"}, {"pf", std::string("lb-") + kRegisterChannel + "-" + kind},
                  {"pfKey", pfKey}, {"regChannel", kRegisterChannel}};
   // A Lumo player may share to the Lumo app (the SDK asks before a news share).

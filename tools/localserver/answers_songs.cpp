@@ -1,7 +1,9 @@
-// Songs: the song-data answer, from the song list of DATA/songs.txt, and
-// the best scores that the result answers compare with. What a player
-// gained (best scores beaten, songs granted for good or for days) is the
-// account's "songs" part, over the file's.
+// Songs: the song-data answer (167 -> 168) and the best scores that the
+// result answers compare with. DATA/songs.txt says what a new player starts
+// with (the songs owned, the difficulties bought); what a player earned or
+// bought since (best scores and grades by chart, plays, songs granted for
+// good or for days, difficulties bought) is the account's "songs" part,
+// and the song-data answer is made from both.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -16,7 +18,9 @@ namespace localserver {
 namespace {
 
 struct SongData {
-  std::vector<SongRecordInfo> songs;
+  std::vector<SongRecordInfo> songs;  // records a new player starts with (none shipped)
+  std::vector<uint16_t> owned;        // songs a new player owns
+  std::map<uint16_t, uint32_t> bought;  // chart keys a new player has bought, by song
   std::vector<uint16_t> marked;
   std::vector<SongLevelInfo> levels;
 };
@@ -28,7 +32,8 @@ SongData& Songs() {
 
 bool gShortSong = false;
 
-// Lines: "song <id> <playCount> [<modeKey>:<grade>:<score> ...]",
+// Lines: "song <id> <playCount> [<modeKey>:<grade>:<score> ...]" (a record
+// a new player starts with), "owned <id> ...", "bought <id> <modeKey> ...",
 // "marked <id> ...", "level <songId> <level>". A list past the limit of the
 // answer's description is refused rather than cut.
 bool LoadSongs(const std::string& path, SongData& out, bool* missing) {
@@ -54,9 +59,31 @@ bool LoadSongs(const std::string& path, SongData& out, bool* missing) {
             c.modeKey = static_cast<uint8_t>(key);
             c.grade = static_cast<uint8_t>(grade);
             c.score = score;
-            r.boughtMask |= 1u << key;
           }
           out.songs.push_back(r);
+          return true;
+        }
+        if (kind == "owned" || kind == "bought") {
+          uint16_t id = 0;
+          if (!ReadNumber(s, id) || id == 0) return Refuse(why, "owned and bought want a song id above 0");
+          if (kind == "owned") {
+            out.owned.push_back(id);
+            for (std::string more; s >> more;) {
+              std::istringstream one(more);
+              if (!ReadNumber(one, id) || id == 0 || !one.eof()) return Refuse(why, "owned wants song ids above 0");
+              out.owned.push_back(id);
+            }
+            return true;
+          }
+          uint32_t& mask = out.bought[id];
+          for (std::string key; s >> key;) {
+            std::istringstream one(key);
+            unsigned k = 0;
+            if (!ReadNumber(one, k) || !one.eof() || k < 1 || k > 15)
+              return Refuse(why, "bought wants a song id and chart keys 1 to 15");
+            mask |= 1u << k;
+          }
+          if (mask == 0) return Refuse(why, "bought wants a song id and chart keys 1 to 15");
           return true;
         }
         if (kind == "marked") {
@@ -82,19 +109,6 @@ bool LoadSongs(const std::string& path, SongData& out, bool* missing) {
       missing);
 }
 
-void AnswerFetchSongs(Context& ctx, const MessageRecord& req) {
-  const SongData& songs = Songs();
-  MessageRecord a = AnswerTo(req, 168);
-  FetchSongResponse& r = a.SetBody<FetchSongResponse>();
-  r.songRecords.songCount = static_cast<uint16_t>(songs.songs.size());
-  r.songRecords.songs = songs.songs;
-  r.markedSongs.songCount = static_cast<uint16_t>(songs.marked.size());
-  std::copy(songs.marked.begin(), songs.marked.end(), r.markedSongs.songIds);
-  r.levelCount = static_cast<uint16_t>(songs.levels.size());
-  r.levels = songs.levels;
-  Reply(ctx, a);
-}
-
 // The song list answer ranks songs for the main page's slots. This server
 // ranks none, but answers, so a game waiting on it goes on at once.
 void AnswerFetchSongList(Context& ctx, const MessageRecord& req) {
@@ -105,15 +119,31 @@ void AnswerFetchSongList(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// The account's songs: bests by "<song>:<level key>", songs owned by id
-// with the second they run out (0: for good).
+// The account's songs: bests and grades by "<song>:<chart key>", plays by
+// song, songs owned by id with the second they run out (0: for good), the
+// chart keys bought by song (a bit per key).
 struct OwnedSongs {
   std::map<std::string, uint32_t> best;
+  std::map<std::string, uint8_t> grade;
+  std::map<std::string, uint32_t> bestAt;  // when the best was played, seconds since 1970
+  // The song information's marks earned: bit 0 a play without a miss, bit 1
+  // a play graded SSS.
+  std::map<std::string, uint8_t> marks;
+  std::map<uint16_t, uint32_t> plays;
   std::map<uint16_t, int64_t> owned;
+  std::map<uint16_t, uint32_t> bought;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnedSongs, best, owned)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnedSongs, best, grade, bestAt, marks, plays, owned, bought)
 
-OwnedSongs& Account() { return AccountPart("songs", OwnedSongs{}); }
+OwnedSongs& Account() {
+  static const OwnedSongs fresh = [] {
+    OwnedSongs o;
+    for (uint16_t id : Songs().owned) o.owned[id] = 0;
+    o.bought = Songs().bought;
+    return o;
+  }();
+  return AccountPart("songs", fresh);
+}
 
 std::string ChartKey(uint16_t songId, uint8_t levelKey) {
   return std::to_string(songId) + ":" + std::to_string(levelKey);
@@ -128,6 +158,62 @@ ChartRecordInfo* FindChart(uint16_t songId, uint8_t levelKey) {
   return nullptr;
 }
 
+// The song records the answer carries: the file's start and the account's
+// plays, bests, grades and bought charts, one record per song.
+std::vector<SongRecordInfo> PlayerRecords() {
+  std::map<uint16_t, SongRecordInfo> bySong;
+  for (const SongRecordInfo& r : Songs().songs) bySong[r.songId] = r;
+  const OwnedSongs& a = Account();
+  auto record = [&](uint16_t id) -> SongRecordInfo& {
+    SongRecordInfo& r = bySong[id];
+    r.songId = id;
+    return r;
+  };
+  for (const auto& [id, plays] : a.plays) {
+    SongRecordInfo& r = record(id);
+    r.playCount = static_cast<uint16_t>(std::min<uint32_t>(r.playCount + plays, 0xFFFF));
+  }
+  for (const auto& [id, mask] : a.bought) record(id).boughtMask |= mask;
+  for (const auto& [key, score] : a.best) {
+    unsigned song = 0, chart = 0;
+    if (std::sscanf(key.c_str(), "%u:%u", &song, &chart) != 2 || song > 0xFFFF || chart >= 32) continue;
+    SongRecordInfo& r = record(static_cast<uint16_t>(song));
+    ChartRecordInfo* c = nullptr;
+    for (uint8_t i = 0; i < r.chartCount; ++i)
+      if (r.charts[i].modeKey == chart) c = &r.charts[i];
+    if (c == nullptr) {
+      if (r.chartCount >= std::size(r.charts)) continue;
+      c = &r.charts[r.chartCount++];
+      c->modeKey = static_cast<uint8_t>(chart);
+    }
+    c->score = std::max(c->score, score);
+    auto grade = a.grade.find(key);
+    if (grade != a.grade.end()) c->grade = std::max(c->grade, grade->second);
+    auto at = a.bestAt.find(key);
+    if (at != a.bestAt.end()) c->recordTime = at->second;
+    auto marks = a.marks.find(key);
+    if (marks != a.marks.end()) c->flag |= marks->second;
+  }
+  std::vector<SongRecordInfo> out;
+  for (auto& [id, r] : bySong) out.push_back(r);
+  return out;
+}
+
+void AnswerFetchSongs(Context& ctx, const MessageRecord& req) {
+  const SongData& songs = Songs();
+  MessageRecord a = AnswerTo(req, 168);
+  FetchSongResponse& r = a.SetBody<FetchSongResponse>();
+  r.songRecords.songs = PlayerRecords();
+  const size_t room = proto::ListLimit(SongRecordList::Desc(), "songs");
+  if (r.songRecords.songs.size() > room) r.songRecords.songs.resize(room);
+  r.songRecords.songCount = static_cast<uint16_t>(r.songRecords.songs.size());
+  r.markedSongs.songCount = static_cast<uint16_t>(songs.marked.size());
+  std::copy(songs.marked.begin(), songs.marked.end(), r.markedSongs.songIds);
+  r.levelCount = static_cast<uint16_t>(songs.levels.size());
+  r.levels = songs.levels;
+  Reply(ctx, a);
+}
+
 }  // namespace
 
 uint32_t BestScore(uint16_t songId, uint8_t levelKey) {
@@ -137,9 +223,35 @@ uint32_t BestScore(uint16_t songId, uint8_t levelKey) {
   return std::max(c ? c->score : 0u, it == best.end() ? 0u : it->second);
 }
 
-void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score) {
-  if (FindChart(songId, levelKey) == nullptr || score <= BestScore(songId, levelKey)) return;
-  Account().best[ChartKey(songId, levelKey)] = score;
+uint8_t BestGrade(uint16_t songId, uint8_t levelKey) {
+  const ChartRecordInfo* c = FindChart(songId, levelKey);
+  const auto& grades = Account().grade;
+  auto it = grades.find(ChartKey(songId, levelKey));
+  return std::max<uint8_t>(c ? c->grade : 0, it == grades.end() ? 0 : it->second);
+}
+
+void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade, bool noMiss) {
+  OwnedSongs& a = Account();
+  uint32_t& plays = a.plays[songId];
+  if (plays < 0xFFFF) ++plays;
+  const std::string key = ChartKey(songId, levelKey);
+  const uint8_t marks = static_cast<uint8_t>((noMiss && score > 0 ? 1 : 0) | (grade == 7 ? 2 : 0));
+  if (marks != 0) a.marks[key] |= marks;
+  if (grade > BestGrade(songId, levelKey)) a.grade[key] = grade;
+  if (score <= BestScore(songId, levelKey)) return;
+  a.best[key] = score;
+  a.bestAt[key] = static_cast<uint32_t>(std::time(nullptr));
+}
+
+bool IsChartBought(uint16_t songId, uint8_t levelKey) {
+  auto it = Account().bought.find(songId);
+  return levelKey < 32 && it != Account().bought.end() && (it->second >> levelKey & 1u) != 0;
+}
+
+bool BuyChart(uint16_t songId, uint8_t levelKey) {
+  if (levelKey < 1 || levelKey > 15) return false;
+  Account().bought[songId] |= 1u << levelKey;
+  return true;
 }
 
 void FillBoughtSongs(SongIdList& out) {
@@ -148,8 +260,6 @@ void FillBoughtSongs(SongIdList& out) {
     if (out.songCount >= std::size(out.songIds) || std::count(out.songIds, out.songIds + out.songCount, id)) return;
     out.songIds[out.songCount++] = id;
   };
-  for (const SongRecordInfo& s : Songs().songs)
-    if (s.boughtMask != 0) add(s.songId);
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   for (const auto& [id, until] : Account().owned)
     if (until == 0 || until > now) add(id);

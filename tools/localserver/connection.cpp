@@ -32,8 +32,33 @@ int Listen(int& port) {
   return fd;
 }
 
+namespace {
+std::string gRecordPath;
+
+// One answer as the answer fuzz target reads it: its key (the message id,
+// or the sub id inside 300), the body's length, the body at the newest
+// version.
+void Record(const MessageRecord& message) {
+  if (gRecordPath.empty() || message.body.Desc() == nullptr) return;
+  std::vector<uint8_t> body(65535);
+  proto::PackBuffer b{body.data(), 0, body.size()};
+  if (proto::PackStruct(*message.body.Desc(), message.body.Data(), b, proto::kNewestVersion) != 0) return;
+  const uint16_t key = static_cast<uint16_t>(message.KeyId());
+  const uint8_t head[4] = {static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key),
+                           static_cast<uint8_t>(b.used >> 8), static_cast<uint8_t>(b.used)};
+  if (FILE* f = std::fopen(gRecordPath.c_str(), "ab")) {
+    std::fwrite(head, 1, sizeof head, f);
+    std::fwrite(body.data(), 1, b.used, f);
+    std::fclose(f);
+  }
+}
+}  // namespace
+
+void RecordAnswersTo(const std::string& path) { gRecordPath = path; }
+
 void Send(Client& c, const MessageRecord& message) {
   const std::string name = proto::MessageName(message.head.msgId, message.subId);
+  Record(message);
   std::vector<uint8_t> frame(65535);
   size_t length = 0;
   // Answers travel unencrypted; the client decrypts only flagged frames.
@@ -44,6 +69,23 @@ void Send(Client& c, const MessageRecord& message) {
   }
   c.out.insert(c.out.end(), frame.begin(), frame.begin() + static_cast<long>(length));
   std::printf("localserver: sent %s\n", name.c_str());
+}
+
+namespace {
+std::vector<Client>* gLive = nullptr;
+}  // namespace
+
+void SetLiveClients(std::vector<Client>* clients) { gLive = clients; }
+
+bool SendToPlayer(const std::string& openId, const MessageRecord& message) {
+  bool sent = false;
+  if (gLive == nullptr || openId.empty()) return false;
+  for (Client& c : *gLive)
+    if (c.fd >= 0 && c.game && c.openId == openId) {
+      Send(c, message);
+      sent = true;
+    }
+  return sent;
 }
 
 void SendLater(Client& c, int32_t ms, const MessageRecord& message) {
@@ -93,13 +135,21 @@ int32_t SendDue(Client& c) {
 
 namespace {
 
-// Writes `code` into the answer's "result" field, whatever its width.
+// The field that carries an answer's result where the codec's name for it
+// is not "result": the mail receipt (372) puts the mail id first.
+const char* ResultFieldOf(const MessageRecord& answer) {
+  if (answer.head.msgId == kSubMessageId && answer.subId == 372) return "mailIndex";
+  return "result";
+}
+
+// Writes `code` into the answer's result field, whatever its width.
 bool SetResultCode(MessageRecord& answer, int32_t code) {
   const proto::StructDesc* d = answer.body.Desc();
   if (!d || !answer.body.Data()) return false;
+  const char* field = ResultFieldOf(answer);
   for (size_t i = 0; i < d->fieldCount; ++i) {
     const proto::FieldDesc& f = d->fields[i];
-    if (std::strcmp(f.name, "result") != 0) continue;
+    if (std::strcmp(f.name, field) != 0) continue;
     uint8_t* p = static_cast<uint8_t*>(answer.body.Data()) + f.offset;
     switch (f.kind) {
       case proto::Kind::U8: case proto::Kind::I8: *p = static_cast<uint8_t>(code); return true;
@@ -118,6 +168,9 @@ bool SetResultCode(MessageRecord& answer, int32_t code) {
 }  // namespace
 
 void Reply(Context& ctx, MessageRecord& answer) {
+  // An answer built on an account part that could not be read kept
+  // nothing; it must not tell the player otherwise.
+  if (ctx.resultCode < 0 && AccountDamaged()) ctx.resultCode = kNotCompleted;
   if (ctx.resultCode >= 0) {
     if (SetResultCode(answer, ctx.resultCode))
       std::printf("localserver: answering with result %d\n", ctx.resultCode);
@@ -126,10 +179,12 @@ void Reply(Context& ctx, MessageRecord& answer) {
                   proto::MessageName(answer.head.msgId, answer.subId).c_str());
   }
   Send(ctx.client, answer);
-  if (ctx.twice) {
+  if (ctx.copies == 2)
     std::printf("localserver: %s sent twice\n", proto::MessageName(answer.head.msgId, answer.subId).c_str());
-    Send(ctx.client, answer);
-  }
+  else if (ctx.copies > 2)
+    std::printf("localserver: %s sent %d times\n", proto::MessageName(answer.head.msgId, answer.subId).c_str(),
+                ctx.copies);
+  for (int32_t i = 1; i < ctx.copies; ++i) Send(ctx.client, answer);
 }
 
 MessageRecord AnswerTo(const MessageRecord& req, uint32_t msgId) {
@@ -175,7 +230,7 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
           std::printf("localserver: ignoring %d\n", id);
         } else if (AnswerFn answer = answers.Find(req)) {
           Context context{c, rng};
-          context.twice = sw.twice.count(id) != 0;
+          if (auto copies = sw.copies.find(id); copies != sw.copies.end()) context.copies = copies->second;
           auto code = sw.answerCodes.find(id);
           if (code != sw.answerCodes.end() && !code->second.empty()) {
             context.resultCode = code->second.front();
@@ -187,7 +242,8 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
           answer(context, req);
           EndAccountAnswer(context.resultCode <= 0);
           const bool wallet = AccountPartWritten("wallet"), items = AccountPartWritten("items");
-          if (id != 101 && wallet) SendWalletFigures(context, req);
+          // A play start's answer carries the energy it took.
+          if (id != 101 && id != 107 && id != 387 && wallet) SendWalletFigures(context, req);
           // A play start takes its items and says which: the game asks for
           // the rest itself.
           if (id != 418 && id != 107 && id != 387 && items) SendOwnedItems(context, req);

@@ -1,6 +1,6 @@
 // localserver: the test peer that lets the client run whole on one machine.
 //
-//   localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE]
+//   localserver [--port N | --ports G,N,H,P] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE]
 //               [--close-after ID] [--after-login FILE] [--info FILE]
 //               [--sdk-answer PATH=STATUS] [--floor-start FLOOR[:box]]
 //               [--push-answer CMD=RESULT] [--push-split] [--push-silent CMD]
@@ -8,7 +8,8 @@
 // Listens on 127.0.0.1 only: the game connection on N (default 39100), the
 // notify connection on N + 1, HTTP on N + 2 (the files of DIR/http, see
 // http.cpp) and the push server on N + 3. With --port 0 all four are free
-// ports chosen by the system;
+// ports chosen by the system; --ports names each of the four (a server
+// started again on the ports of one that was killed);
 // the "listening" line names them, so tests that run side by side never
 // race for a port. It speaks the game's own framing and
 // codecs (net/framing.h) and logs every message it receives by name. The
@@ -31,6 +32,10 @@
 //   --answer ID=CODE   the next answer to ID carries result CODE
 //   --close-after ID   close the connection when ID next arrives, unanswered
 //   --twice ID         every answer to ID is sent twice (a repeated answer)
+//   --times ID=N       every answer to ID is sent N times (2 to 20)
+//   --record-answers FILE
+//                      every message sent to the game is appended to FILE
+//                      as the answer fuzz target reads it
 //   --after-login FILE after every accepted login, send the messages of FILE
 //                      (notices, chart flags, owned levels, song changes;
 //                      answers_login.cpp names its lines)
@@ -104,6 +109,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,6 +133,7 @@ std::string DefaultInfoPath() {
 
 int main(int argc, char** argv) {
   int port = kDefaultPort;
+  int ports[4] = {-1, -1, -1, -1};  // --ports: game, notify, HTTP, push
   std::string dataDir = "build/server";
   Switches switches;
   SdkSwitches sdk;
@@ -149,6 +156,9 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (a == "--port" && hasValue) {
       port = std::atoi(argv[++i]);
+    } else if (a == "--ports" && hasValue) {
+      ok = std::sscanf(argv[++i], "%d,%d,%d,%d", &ports[0], &ports[1], &ports[2], &ports[3]) == 4 &&
+           std::all_of(std::begin(ports), std::end(ports), [](int p) { return p > 0 && p <= 65535; });
     } else if (a == "--data" && hasValue) {
       dataDir = argv[++i];
     } else if (a == "--after-login" && hasValue) {
@@ -158,9 +168,16 @@ int main(int argc, char** argv) {
     } else if (a == "--ignore" && hasValue) {
       ok = number(argv[++i], id);
       if (ok) switches.ignore.insert(id);
+    } else if (a == "--record-answers" && hasValue) {
+      RecordAnswersTo(argv[++i]);
     } else if (a == "--twice" && hasValue) {
       ok = number(argv[++i], id);
-      if (ok) switches.twice.insert(id);
+      if (ok) switches.copies[id] = 2;
+    } else if (a == "--times" && hasValue) {
+      const char* v = argv[++i];
+      const char* eq = std::strchr(v, '=');
+      ok = eq && number(v, id) && number(eq + 1, code) && code >= 2 && code <= 20;
+      if (ok) switches.copies[id] = code;
     } else if (a == "--close-after" && hasValue) {
       ok = number(argv[++i], id);
       if (ok) switches.closeAfter.insert(id);
@@ -262,8 +279,8 @@ int main(int argc, char** argv) {
     }
     if (!ok) {
       std::fprintf(stderr,
-                   "usage: localserver [--port N] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
-                   "[--close-after ID] [--twice ID] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
+                   "usage: localserver [--port N] [--ports G,N,H,P] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
+                   "[--close-after ID] [--twice ID] [--times ID=N] [--record-answers FILE] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-found-first] [--match-wait MS] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] [--sdk-notice-page] "
                    "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--short-song] [--wheel-ready]"
@@ -280,6 +297,7 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
   ::signal(SIGPIPE, SIG_IGN);
   AnswerTable answers;
+  LoadWorldTables(dataDir);
   for (auto add : {&AddLoginAnswers, &AddSongAnswers, &AddPlayAnswers, &AddPlayerAnswers, &AddMainPageAnswers,
                    &AddRoadAnswers, &AddRankAnswers, &AddMessageAnswers, &AddMapAnswers, &AddFloorAnswers,
                    &AddPaPaAnswers, &AddPvpAnswers, &AddRaceAnswers, &AddSurvivalAnswers, &AddRoleAnswers,
@@ -304,8 +322,11 @@ int main(int argc, char** argv) {
     accounts.stateDir = dataDir;
   }
   if (!OpenAccounts(accounts)) return 1;
+  SetIssuedSecretsFolder(accounts.stateDir);
 
-  int gamePort = port, notifyPort = port == 0 ? 0 : port + 1;
+  // Each port from --ports, else N, N + 1, N + 2, N + 3 (all 0: free ports).
+  auto portOf = [&](int i) { return ports[i] > 0 ? ports[i] : port == 0 ? 0 : port + i; };
+  int gamePort = portOf(0), notifyPort = portOf(1);
   int gameFd = Listen(gamePort), notifyFd = Listen(notifyPort);
   if (gameFd < 0 || notifyFd < 0) {
     std::fprintf(stderr, "localserver: cannot listen on 127.0.0.1:%d/%d: %s\n", gamePort, notifyPort,
@@ -313,14 +334,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetServedPorts(gamePort, notifyPort);
-  const int httpPort = StartHttp(port == 0 ? 0 : port + 2, dataDir, sdk);
+  const int httpPort = StartHttp(portOf(2), dataDir, sdk);
   if (httpPort < 0) {
-    std::fprintf(stderr, "localserver: cannot serve HTTP on 127.0.0.1:%d\n", port == 0 ? 0 : port + 2);
+    std::fprintf(stderr, "localserver: cannot serve HTTP on 127.0.0.1:%d\n", portOf(2));
     return 1;
   }
-  const int pushPort = StartPushPeer(port == 0 ? 0 : port + 3, push, sdk.infoPath);
+  const int pushPort = StartPushPeer(portOf(3), push, sdk.infoPath);
   if (pushPort < 0) {
-    std::fprintf(stderr, "localserver: cannot serve push on 127.0.0.1:%d\n", port == 0 ? 0 : port + 3);
+    std::fprintf(stderr, "localserver: cannot serve push on 127.0.0.1:%d\n", portOf(3));
     return 1;
   }
   // The pid lets a test kill this very process at a moment it picks.
@@ -328,6 +349,7 @@ int main(int argc, char** argv) {
               gamePort, notifyPort, httpPort, pushPort, static_cast<int>(::getpid()));
   std::mt19937 rng{std::random_device{}()};
   std::vector<Client> clients;
+  SetLiveClients(&clients);
   for (;;) {
     std::vector<pollfd> fds{{gameFd, POLLIN, 0}, {notifyFd, POLLIN, 0}};
     int32_t wait = 1000;

@@ -43,7 +43,7 @@ struct Switches {
   std::set<int32_t> ignore;                             // logged, never answered
   std::map<int32_t, std::deque<int32_t>> answerCodes;   // the next answers carry these result codes
   std::set<int32_t> closeAfter;                         // once: close instead of answering
-  std::set<int32_t> twice;                              // every answer sent twice, as a network may repeat it
+  std::map<int32_t, int32_t> copies;                    // --twice, --times: every answer sent this often, as a network may repeat it
   bool dump = false;                                    // every received message field by field
 };
 
@@ -62,7 +62,11 @@ struct Client {
   uint8_t playLevelKey = 0;
   int32_t playJudgePoints = 0;  // of the chart the play start named
   std::map<uint16_t, uint8_t> reportedGrades;
+  // The running PaPa play's judgements (0 to 3) by note index, likewise.
+  std::map<uint16_t, uint8_t> papaReported;
   uint16_t freeRevivesLeft = 0;
+  // The open id the connection logged in with (empty before a login).
+  std::string openId;
   // The versus room the server matched this player into, and the room
   // the running play's start named (both words 0: none).
   LongId pvpRoom;
@@ -82,7 +86,7 @@ struct Context {
   Client& client;
   std::mt19937& rng;
   int32_t resultCode = -1;
-  bool twice = false;  // --twice: every message of the answer goes twice
+  int32_t copies = 1;  // --twice, --times: every message of the answer goes this often
 };
 
 using AnswerFn = void (*)(Context& context, const MessageRecord& request);
@@ -110,6 +114,12 @@ class AnswerTable {
 int Listen(int& port);
 // Frames and queues a message for the client; logged by name.
 void Send(Client& client, const MessageRecord& message);
+// The main loop's connections, for messages to another player than the
+// one whose request is answered.
+void SetLiveClients(std::vector<Client>* clients);
+// Queues a message on every game connection that player logged in on;
+// false when the player is not connected.
+bool SendToPlayer(const std::string& openId, const MessageRecord& message);
 // Queues a message to be sent `ms` from now (the main loop sends it).
 void SendLater(Client& client, int32_t ms, const MessageRecord& message);
 // Answers `request` with `answer` `ms` from now, in an account
@@ -143,6 +153,15 @@ struct AccountSwitches {
 // Opens or makes the file; false, with a line naming the file, when it is
 // damaged or not this server's (it is then left as it is).
 bool OpenAccounts(const AccountSwitches& switches);
+// The secrets this server issues (tokens, codes, keys) are appended to
+// FOLDER/issued_secrets.txt as they are made (issued_secrets.cpp): the
+// tests' log scan looks for each of them.
+void SetIssuedSecretsFolder(const std::string& folder);
+// --record-answers FILE: every message sent on the game and notify
+// connections is appended to FILE as the answer fuzz target reads it
+// (tests/fuzz/answer_handlers.cpp); scripts/answer_seeds makes its seeds so.
+void RecordAnswersTo(const std::string& path);
+void NoteIssuedSecret(const std::string& value);
 // Around every answer: `changes` says whether the request may change an
 // account; false when it carries a serial (the head's word0, not 0)
 // already answered for its player.
@@ -152,6 +171,10 @@ bool BeginAccountAnswer(const MessageRecord& request, bool changes);
 bool EndAccountAnswer(bool keep);
 // The answer refused after it changed a part: nothing it did is kept.
 void RefuseAccountChanges();
+// Whether the answer read a part of the account that cannot be read: it
+// keeps nothing, and Reply turns its result into kNotCompleted, so the
+// player is never told of a change the account does not hold.
+bool AccountDamaged();
 // The open id whose request is being answered.
 const std::string& AccountPlayer();
 // Whether the answer that ended last wrote that part.
@@ -176,6 +199,8 @@ bool ChangesAccount(int32_t keyId);
 // a grant or count past what an account holds.
 inline constexpr uint16_t kTakenAlready = 1163;
 inline constexpr uint16_t kPastLimit = 1212;
+// The result of an answer whose account could not be read or written.
+inline constexpr uint16_t kNotCompleted = 1213;
 // The highest count an account holds of anything (a grant past it is
 // refused).
 inline constexpr int64_t kAccountLimit = 0x7fffffff;
@@ -248,6 +273,35 @@ inline bool Refuse(std::string& why, const char* text) {
   why = text;
   return false;
 }
+
+// [SECTION] the game's data tables (world_tables.cpp)
+//
+// The readable sources of the game's tables under DATA/tables/ (copied
+// from assets/tables/ when the server's data are built): what the game
+// shows as a price is what the server charges. A missing source is logged
+// and leaves the answers that need it refusing.
+bool LoadWorldTables(const std::string& dataDir);
+// A value of the game information file (GameInfo.xml); false when it is
+// missing or not a whole number.
+bool GameInfoNumber(const std::string& name, int64_t& out);
+// A row of the score offers (table 27) with an id of 1 or more.
+struct ScoreOffer {
+  int32_t id = 0, songId = 0, days = 0, score = 0, costType = 0, price = 0;
+};
+const ScoreOffer* FindScoreOffer(int32_t id);
+// A row of the song table: whether it carries the difficulty lock's tag.
+struct TableSong {
+  uint16_t id = 0;
+  bool lockTag = false;
+  std::string name, resName;
+};
+const TableSong* FindTableSong(uint16_t id);
+// Takes `price` of the balance a cost type names (1 or 2 gold, 3 or 7
+// diamonds, as the game's tables write them) from the current player;
+// 0 when paid, else the refusal the game shows: 1008 or 1202 when the
+// balance is short, 1 for a cost type, a price below 0 or past
+// kAccountLimit that no offer can carry (login answers and shops log it).
+uint16_t Charge(int32_t costType, int64_t price, const char* what);
 
 // [SECTION] HTTP (http.cpp) and the SDK server on it (answers_sdk.cpp)
 
@@ -351,8 +405,10 @@ bool SpendBalance(uint8_t kind, uint32_t amount);
 // nothing, past kAccountLimit.
 bool AddBalance(uint8_t kind, uint32_t amount);
 bool AddExperience(uint32_t points);
-// The player's nickname (player.txt; "Player" without one).
+// The current player's nickname, kept in the account from its first login
+// (its open id until then); NicknameOf gives any player's.
 std::string PlayerNickname();
+std::string NicknameOf(const std::string& openId);
 // The player's balance of that kind (the account; player.txt's at first).
 uint32_t Balance(uint8_t kind);
 // The player's energy as the login answer gives it (the account;
@@ -360,6 +416,12 @@ uint32_t Balance(uint8_t kind);
 // the energy would go below 0 or past kAccountLimit.
 int32_t PlayerEnergy();
 bool AddPlayerEnergy(int32_t points);
+// Seconds to the next point of the refill clock (one point every 600 s
+// below five), from the account; -1 at five or more, where it stands.
+int32_t PlayerEnergyCountdown();
+// A play start takes one point: 0, or 1203 (no energy left), taking
+// nothing; `what` names the play in the log.
+uint16_t SpendPlayEnergy(const char* what);
 bool AddSongAnswers(AnswerTable& table, const std::string& dataDir);
 // --short-song: the song data and the table update also carry the short
 // song of the road tests (DATA/short_song/: its songs.txt lines, and the
@@ -385,6 +447,9 @@ uint16_t FriendCount();
 // The main page's friends' rank page (499 of kind 18).
 void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req);
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
+// Whether the player bought the PaPa mode's unlock (the login answer's
+// mode flag).
+bool PaPaModeUnlocked();
 // A rank request of a PaPa kind answered from papa.txt: a song's top lines
 // (15) or the PaPa ranking (16); false, answering nothing, for any other
 // kind.
@@ -455,9 +520,38 @@ int32_t PvpRankPoints();
 // The player's versus score (pvp.txt's score line, moved by exchanges and
 // score offers), told after every login (447).
 void SendPvpScore(Context& context, const MessageRecord& login);
-// After a play's result (214): the match result (437) when the play's start
-// named the room of the player's match.
+// After a play's result (214 or the PaPa 391): the match result (437) when
+// the play's start named the room of the player's match, the player's
+// figures from the reports the server scored.
 void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);
+
+// [SECTION] a play's figures by the game's own rules (answers_play.cpp,
+// answers_papa.cpp)
+
+// A key-mode play: its score, counts and grade (1 D to 7 SSS) from its
+// final grades in judgement order (0 to 3 perfect, 4 great, 5 a miss).
+struct PlayFigures {
+  int32_t score = 0, judgements = 0;
+  uint16_t perfect = 0, great = 0, miss = 0, maxCombo = 0;
+  uint8_t grade = 0;
+};
+PlayFigures FiguresOf(const std::vector<int>& finalGrades, int32_t judgePoints);
+// The running play's, from the reports the client sent.
+PlayFigures ReportedFigures(const Client& client);
+// A play of that many judgements with misses and greats spread evenly, the
+// rest perfect: what the simulated players play.
+std::vector<int> SpreadPlay(int32_t judgements, int32_t misses, int32_t greats);
+// The judge points of a song's chart (its key 1 to 15) as the server
+// serves it; 0 when there is none.
+int32_t ChartJudgePoints(uint16_t songId, uint8_t levelKey);
+// A PaPa play: its score, counts by grade (0 to 2 hits, 3 a miss) and
+// stars, from its grades in note order.
+struct PaPaFigures {
+  uint32_t score = 0;
+  uint32_t counts[4] = {};
+  uint8_t stars = 0;
+};
+PaPaFigures PaPaFiguresOf(const std::vector<uint8_t>& grades);
 // The new-message count (139) the server tells a player after the login.
 void SendMessageCount(Context& context, const MessageRecord& login);
 // The PaPa message count (411) told after the login (papa.txt).
@@ -530,6 +624,7 @@ inline constexpr uint16_t kGuildApplicationGone = 5040;     // no open applicati
 inline constexpr uint16_t kGuildNoPraiseLeft = 5041;        // the player's praises are used up
 inline constexpr uint16_t kGuildClosed = 5042;              // the join rule lets nobody in
 inline constexpr uint16_t kGuildFull = 5043;
+inline constexpr uint16_t kGuildRefusedYou = 5044;     // the leader turned the application down
 struct SimMember {
   std::string openId;
   std::string nickname;
@@ -573,8 +668,13 @@ struct GuildWorld {
   std::map<std::string, GuildMembership> memberships;
   // Guild ids each open id has applied to, oldest first.
   std::map<std::string, std::vector<uint64_t>> applied;
+  // Guilds whose leader turned an open id's application down while it was
+  // away: told after its next login.
+  std::map<std::string, std::vector<uint64_t>> refusals;
 };
 bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir);
+// The guild refusals kept for the player of `login` (509 with 5044 each).
+void SendGuildRefusals(Context& context, const MessageRecord& login);
 
 // [SECTION] the week's winners (answers_winners.cpp)
 
@@ -624,6 +724,15 @@ bool AddRewardAnswers(AnswerTable& table, const std::string& dataDir);
 void FillLoginRewards(const MessageRecord& login, LoginResponse& answer);
 // A new player meets the login reward unclaimed; else it counts as taken.
 void OfferLoginReward();
+// What a player did that daily tasks and quests count (rewards.txt names
+// the kind each counts): a key-mode song played to its end, a floor
+// finished, a versus match played, energy sent to a friend, a PaPa song
+// played to its end. The quests looked at cannot be told from the main
+// page's own quest list request, so nothing counts them here.
+enum class Progress { kSongPlayed, kFloorFinished, kVersusPlayed, kEnergySent, kQuestsSeen, kPaPaPlayed };
+// Moves the current player's tasks and quests of that kind one step on
+// (up to their targets).
+void CountProgress(Progress kind);
 
 // The wheel of fortune (wheel.txt, answers_wheel.cpp): its state, spins
 // and rewards. Added after the floors and the mail, whose answers to 312
@@ -635,12 +744,19 @@ void SetWheelReady();
 // The messages sent unasked after every accepted login (--after-login).
 bool LoadAfterLogin(const std::string& path);
 
-// The songs' best scores by chart (songs.txt), kept up to date by the
-// results the server scores.
+// The player's best score and grade (1 D to 7 SSS) of a chart (the
+// account's, over songs.txt's start), kept by the results the server
+// scores: RecordScore counts a finished play and keeps what beats the best
+// and the song information's marks it earned (no miss, SSS).
 uint32_t BestScore(uint16_t songId, uint8_t levelKey);
-void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score);
-// The songs the player owns, for the login answer: those of songs.txt
-// with a chart (its bought bit).
+uint8_t BestGrade(uint16_t songId, uint8_t levelKey);
+void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade, bool noMiss);
+// Whether the player bought a chart (its key 1 to 15) of a song; BuyChart
+// marks it bought (false for a key out of range).
+bool IsChartBought(uint16_t songId, uint8_t levelKey);
+bool BuyChart(uint16_t songId, uint8_t levelKey);
+// The songs the player owns, for the login answer: songs.txt's owned
+// songs and those the account was granted.
 void FillBoughtSongs(SongIdList& out);
 // The account owns the song (for `days` days, 0: for good).
 bool GrantSong(uint16_t songId, uint32_t days);

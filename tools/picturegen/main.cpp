@@ -1,15 +1,18 @@
-// picturegen DESCRIPTION PAGE OUT
+// picturegen DESCRIPTION PAGE OUT [PAGE OUT...]
 //
-// Draws the sprite description (the language of tools/spritepack) and
-// writes its page PAGE as OUT: a PNG when OUT ends in ".png", a JPEG
-// (quality 90, no alpha) when it ends in ".jpg".
+// Draws the named pages of the sprite description (the language of
+// tools/spritepack) and writes each PAGE as its OUT: a PNG when OUT ends in
+// ".png", a JPEG (quality 90, no alpha) when it ends in ".jpg". The other
+// pages of the description are not drawn.
 #include <cstddef>
 #include <cstdio>
 
 #include <jpeglib.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/spritepack/description.h"
@@ -53,11 +56,17 @@ bool WriteJpeg(const spritepack::PageImage& page, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: picturegen DESCRIPTION PAGE OUT.png|OUT.jpg\n");
+  if (argc < 4 || argc % 2 != 0) {
+    std::fprintf(stderr, "usage: picturegen DESCRIPTION PAGE OUT.png|OUT.jpg [PAGE OUT...]\n");
     return 2;
   }
-  const std::string source = argv[1], pageName = argv[2], out = argv[3];
+  const std::string source = argv[1];
+  std::vector<std::pair<std::string, std::string>> wanted;
+  std::set<std::string> names;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    wanted.emplace_back(argv[i], argv[i + 1]);
+    names.insert(argv[i]);
+  }
   std::ifstream in(source);
   if (!in) {
     std::fprintf(stderr, "picturegen: cannot read %s\n", source.c_str());
@@ -67,22 +76,27 @@ int main(int argc, char** argv) {
   const size_t slash = source.rfind('/');
   spritepack::Sheet sheet;
   std::string why;
-  if (!spritepack::ParseDescription(text, slash == std::string::npos ? "." : source.substr(0, slash), &sheet, &why)) {
+  if (!spritepack::ParseDescription(text, slash == std::string::npos ? "." : source.substr(0, slash), &sheet, &why,
+                                    &names)) {
     std::fprintf(stderr, "picturegen: %s: %s\n", source.c_str(), why.c_str());
     return 1;
   }
-  for (const spritepack::Page& page : sheet.pages) {
-    if (page.name != pageName) continue;
+  for (const auto& [pageName, out] : wanted) {
+    const spritepack::Page* page = nullptr;
+    for (const spritepack::Page& p : sheet.pages)
+      if (p.name == pageName) page = &p;
+    if (page == nullptr) {
+      std::fprintf(stderr, "picturegen: %s has no page %s\n", source.c_str(), pageName.c_str());
+      return 1;
+    }
     bool ok = false;
-    if (EndsWith(out, ".png")) ok = page.image.WritePng(out, &why);
-    else if (EndsWith(out, ".jpg")) ok = WriteJpeg(page.image, out);
+    if (EndsWith(out, ".png")) ok = page->image.WritePng(out, &why);
+    else if (EndsWith(out, ".jpg")) ok = WriteJpeg(page->image, out);
     else why = "OUT must end in .png or .jpg";
     if (!ok) {
       std::fprintf(stderr, "picturegen: %s: %s\n", out.c_str(), why.c_str());
       return 1;
     }
-    return 0;
   }
-  std::fprintf(stderr, "picturegen: %s has no page %s\n", source.c_str(), pageName.c_str());
-  return 1;
+  return 0;
 }

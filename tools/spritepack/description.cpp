@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace spritepack {
@@ -13,7 +14,8 @@ namespace {
 
 class LineParser {
  public:
-  LineParser(Sheet* sheet, const std::string& baseDir) : s_(sheet), baseDir_(baseDir) {}
+  LineParser(Sheet* sheet, const std::string& baseDir, const std::set<std::string>* drawn)
+      : s_(sheet), baseDir_(baseDir), drawn_(drawn) {}
 
   bool Line(const std::string& raw, std::string* why) {
     std::istringstream in(raw);
@@ -25,6 +27,10 @@ class LineParser {
     if (t.empty()) return true;
     const std::string& op = t[0];
     if (op == "page") return Page(t, why);
+    // Pages nobody asked for keep their size but are not drawn.
+    if (skipping_ && (op == "fill" || op == "border" || op == "disc" || op == "text" || op == "ctext" ||
+                      op == "glow" || op == "round" || op == "rborder" || op == "gradient" || op == "svg"))
+      return true;
     if (op == "fill" || op == "border" || op == "disc" || op == "text" || op == "ctext")
       return Draw(t, raw, why);
     if (op == "glow") return DrawGlow(t, why);
@@ -111,10 +117,11 @@ class LineParser {
     if (t.size() < 3) return Err(why, "page needs a name and a size or a file");
     spritepack::Page page;
     page.name = t[1];
+    skipping_ = drawn_ != nullptr && drawn_->count(page.name) == 0;
     if (t[2] == "file") {
       if (t.size() != 4) return Err(why, "page file needs one PNG path");
       const std::string path = t[3][0] == '/' ? t[3] : baseDir_ + "/" + t[3];
-      if (!page.image.ReadPng(path, why)) return false;
+      if (!skipping_ && !page.image.ReadPng(path, why)) return false;
     } else {
       std::vector<long> v;
       if (!Ints(t, 2, 2, 1, 4096, &v, why)) return false;
@@ -196,18 +203,21 @@ class LineParser {
     return true;
   }
 
-  // svg x y file [w h]: the picture drawn from a vector source, at its own
-  // size or at w x h, blended over the page. A picture that would leave the
+  // svg x y file [w h [cover]]: the picture drawn from a vector source, at
+  // its own size or at w x h (with "cover" cropped to w x h in its own
+  // proportions), blended over the page. A picture that would leave the
   // page stops the build rather than being cut.
   bool Svg(const std::vector<std::string>& t, std::string* why) {
     if (s_->pages.empty()) return Err(why, "svg before any page");
-    if (t.size() != 4 && t.size() != 6) return Err(why, "svg needs x y, a file and optionally w h");
+    const bool cover = t.size() == 7 && t[6] == "cover";
+    if (t.size() != 4 && t.size() != 6 && !cover)
+      return Err(why, "svg needs x y, a file and optionally w h (and \"cover\")");
     std::vector<long> at, size;
     if (!Ints(t, 1, 2, -4096, 4096, &at, why)) return false;
-    if (t.size() == 6 && !Ints(t, 4, 2, 1, 4096, &size, why)) return false;
+    if (t.size() >= 6 && !Ints(t, 4, 2, 1, 4096, &size, why)) return false;
     const std::string path = t[3][0] == '/' ? t[3] : baseDir_ + "/" + t[3];
     PageImage picture;
-    if (!picture.RenderSvg(path, size.empty() ? 0 : int(size[0]), size.empty() ? 0 : int(size[1]), why))
+    if (!picture.RenderSvg(path, size.empty() ? 0 : int(size[0]), size.empty() ? 0 : int(size[1]), why, cover))
       return false;
     PageImage& img = s_->pages.back().image;
     if (at[0] < 0 || at[1] < 0 || at[0] + picture.width() > img.width() || at[1] + picture.height() > img.height())
@@ -323,15 +333,17 @@ class LineParser {
 
   Sheet* s_;
   std::string baseDir_;
+  const std::set<std::string>* drawn_;
+  bool skipping_ = false;
   bool inFrame_ = false, explicitBounds_ = false, inAnim_ = false;
 };
 
 }  // namespace
 
 bool ParseDescription(const std::string& text, const std::string& baseDir, Sheet* out,
-                      std::string* why) {
+                      std::string* why, const std::set<std::string>* drawnPages) {
   *out = Sheet();
-  LineParser parser(out, baseDir);
+  LineParser parser(out, baseDir, drawnPages);
   std::istringstream in(text);
   int n = 0;
   for (std::string line; std::getline(in, line);) {

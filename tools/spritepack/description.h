@@ -25,9 +25,11 @@
 //   text <x> <baseline> <size> <colour> <words...>
 //   ctext <cx> <baseline> <size> <colour> <words...>   the letters centred
 //                                             on cx
-//   svg <x> <y> <file.svg> [<w> <h>]          a vector picture rendered by
+//   svg <x> <y> <file.svg> [<w> <h> [cover]]  a vector picture rendered by
 //                                             rsvg-convert (path relative to
-//                                             the description), blended
+//                                             the description), blended;
+//                                             "cover" crops it to w x h in
+//                                             its own proportions
 //   module <name> <x> <y> <w> <h>             a piece of the current page
 //   keyframe <name> [bounds <x> <y> <w> <h>]  start a key frame; bounds
 //                                             default to the placed modules
@@ -40,6 +42,7 @@
 // their indices in the order they are declared.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,9 +64,12 @@ struct Sheet {
   std::vector<std::string> modules, keyFrames, animations;
 };
 
-// False with `why` ("line N: ...") on the first error.
+// False with `why` ("line N: ...") on the first error. With `drawnPages`
+// only the pages named there are drawn; the others keep their size and
+// stay empty (a tool that writes one picture of a long description need
+// not render the rest).
 bool ParseDescription(const std::string& text, const std::string& baseDir, Sheet* out,
-                      std::string* why);
+                      std::string* why, const std::set<std::string>* drawnPages = nullptr);
 
 // Writes <outDir>/<container>.bsprite and one <outDir>/<page>.png per page.
 bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string& container,

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/jpeg_writer.h"
 
@@ -321,7 +323,53 @@ void PageImage::Blit(const PageImage& src, int x, int y) {
     }
 }
 
-bool PageImage::RenderSvg(const std::string& path, int w, int h, std::string* why) {
+namespace {
+
+// The width and height the root element of an SVG file gives (numbers,
+// "px" allowed); false when either is missing.
+bool SvgSize(const std::string& path, double* w, double* h) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::string head(4096, '\0');
+  head.resize(std::fread(head.data(), 1, head.size(), f));
+  std::fclose(f);
+  const size_t root = head.find("<svg");
+  if (root == std::string::npos) return false;
+  const size_t end = head.find('>', root);
+  const std::string tag = head.substr(root, end == std::string::npos ? std::string::npos : end - root);
+  auto number = [&tag](const char* name, double* out) {
+    const std::string key = std::string(" ") + name + "=\"";
+    const size_t at = tag.find(key);
+    if (at == std::string::npos) return false;
+    char* stop = nullptr;
+    const char* begin = tag.c_str() + at + key.size();
+    *out = std::strtod(begin, &stop);
+    return stop != begin && (*stop == '"' || std::strncmp(stop, "px\"", 3) == 0) && *out > 0;
+  };
+  return number("width", w) && number("height", h);
+}
+
+}  // namespace
+
+bool PageImage::RenderSvg(const std::string& path, int w, int h, std::string* why, bool cover) {
+  if (cover) {
+    double iw = 0, ih = 0;
+    if (w <= 0 || h <= 0 || !SvgSize(path, &iw, &ih)) {
+      *why = "SVG " + path + " has no width and height to crop from";
+      return false;
+    }
+    const double scale = std::max(w / iw, h / ih);
+    const int rw = std::max(w, static_cast<int>(std::ceil(iw * scale - 0.01)));
+    const int rh = std::max(h, static_cast<int>(std::ceil(ih * scale - 0.01)));
+    PageImage whole;
+    if (!whole.RenderSvg(path, rw, rh, why)) return false;
+    *this = PageImage(w, h, 0);
+    const int left = (whole.width() - w) / 2, top = (whole.height() - h) / 2;
+    for (int y = 0; y < h; ++y)
+      std::copy_n(whole.pixels_.begin() + (static_cast<ptrdiff_t>(y + top) * whole.width() + left) * 4, w * 4,
+                  pixels_.begin() + static_cast<ptrdiff_t>(y) * w * 4);
+    return true;
+  }
   // rsvg-convert is run without a shell, writing to a file of our own, so
   // a path never reaches a command line as text.
   char tmpl[] = "/tmp/spritepack-svg-XXXXXX";

@@ -53,9 +53,11 @@ class PageImage {
   // `src` blended over the page with its top-left corner at (x, y).
   void Blit(const PageImage& src, int x, int y);
   // Renders the SVG file at `path` with rsvg-convert, at its own size or,
-  // when `w` and `h` are positive, scaled to that size. False with `why`
-  // naming the file when it does not parse.
-  bool RenderSvg(const std::string& path, int w, int h, std::string* why);
+  // when `w` and `h` are positive, scaled to that size. With `cover` the
+  // picture keeps its own proportions: it is scaled to cover w x h and its
+  // middle is kept (a drawing of another shape is cropped, never
+  // squeezed). False with `why` naming the file when it does not parse.
+  bool RenderSvg(const std::string& path, int w, int h, std::string* why, bool cover = false);
 
  private:
   void Put(int x, int y, Rgba colour);

@@ -1,0 +1,263 @@
+// The desktop keyboard in the real game against the real local server,
+// driven by the script's `key` command on the keyboard's own road:
+// - hard charts played by keys alone, each key pressed and released at its
+//   note's song time, chords, holds, slides and chains included, score the
+//   chart's maximum;
+// - Escape goes back or cancels as the back control in front would, and
+//   does nothing on the main page; Escape or P pause a play.
+//
+// [SECTION] keys from a chart
+// [SECTION] plays by keys
+// [SECTION] the back key
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/temp_dir.h"
+#include "tools/chartpack/chart_text.h"
+
+namespace {
+
+constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
+
+std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
+bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// [SECTION] keys from a chart
+
+constexpr uint16_t kSlide = 0x01, kHold = 0x02, kChain = 0x20, kChainTail = 0x80;
+
+struct Stroke {
+  int32_t at;  // song time
+  int lane;
+  bool down;
+};
+
+// A player's keys for a chart, as a finger plays it: a tap pressed at its
+// time and let go 50 ms later; a hold let go 34 ms after its end; a slide
+// pressed 100 ms early and the next lane's key pressed at its time (the
+// sliding key let go 10 ms later); a chain held along, each slide the next
+// lane's key. `error` names a key wanted down while it is still down.
+std::vector<Stroke> StrokesOf(const chartpack::Chart& chart, std::string& error) {
+  std::vector<Stroke> s;
+  const std::vector<chartpack::Note>& notes = chart.notes;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const chartpack::Note& n = notes[i];
+    if (n.flags & kChain) {
+      int lane = n.lane;
+      s.push_back({n.time - ((n.flags & kSlide) ? 100 : 0), lane, true});
+      size_t j = i;
+      for (;; ++j) {
+        const chartpack::Note& e = notes[j];
+        if (e.flags & kSlide) {
+          const int target = e.lane + e.value;
+          s.push_back({e.time, target, true});
+          s.push_back({e.time + 10, lane, false});
+          lane = target;
+        }
+        if ((e.flags & kChainTail) || j + 1 == notes.size()) break;
+      }
+      const chartpack::Note& last = notes[j];
+      s.push_back({(last.flags & kHold) ? last.time + last.value + 34 : last.time + 50, lane, false});
+      i = j;
+    } else if (n.flags & kSlide) {
+      s.push_back({n.time - 100, n.lane, true});
+      s.push_back({n.time, n.lane + n.value, true});
+      s.push_back({n.time + 10, n.lane, false});
+      s.push_back({n.time + 50, n.lane + n.value, false});
+    } else if (n.flags & kHold) {
+      s.push_back({n.time, n.lane, true});
+      s.push_back({n.time + n.value + 34, n.lane, false});
+    } else {
+      s.push_back({n.time, n.lane, true});
+      s.push_back({n.time + 50, n.lane, false});
+    }
+  }
+  std::stable_sort(s.begin(), s.end(), [](const Stroke& a, const Stroke& b) {
+    return a.at != b.at ? a.at < b.at : (!a.down && b.down);
+  });
+  std::vector<bool> down(static_cast<size_t>(chart.lanes), false);
+  for (const Stroke& k : s) {
+    if (k.lane < 0 || k.lane >= chart.lanes || down[static_cast<size_t>(k.lane)] == k.down) {
+      error = "lane " + std::to_string(k.lane) + (k.down ? " pressed again" : " let go again") + " at " +
+              std::to_string(k.at);
+      return {};
+    }
+    down[static_cast<size_t>(k.lane)] = k.down;
+  }
+  return s;
+}
+
+// [SECTION] plays by keys
+
+// The first judgements of the log that are not the best, to say where a
+// play by keys went wrong.
+std::string FirstMisses(const std::string& log) {
+  std::string lines;
+  int n = 0;
+  for (size_t at = log.find("judge ordinal="); at != std::string::npos && n < 10;
+       at = log.find("judge ordinal=", at + 1)) {
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    if (!Has(line, " final=0 ")) {
+      lines += "  " + line + "\n";
+      ++n;
+    }
+  }
+  return lines;
+}
+
+struct KeyPlay {
+  const char* name;
+  const char* devPlay;
+  std::string chartPath;
+  std::vector<const char*> keys;  // the settings' defaults for its lanes
+};
+
+void PlayByKeys(const KeyPlay& p) {
+  chartpack::Chart chart;
+  std::string error;
+  ASSERT_TRUE(chartpack::ParseChartText(lbtest::ReadFile(p.chartPath), chart, error)) << p.chartPath << ": " << error;
+  const std::vector<Stroke> strokes = StrokesOf(chart, error);
+  ASSERT_FALSE(strokes.empty()) << error;
+  ASSERT_EQ(chart.lanes, static_cast<int>(p.keys.size()));
+
+  std::string script = std::string(kSkipTutorial) + "wait-stage 2 60000\npress btnStart 20000\n";
+  bool shot = false;
+  for (const Stroke& k : strokes) {
+    // One picture in the first seconds, while the keys show under the lanes.
+    if (!shot && k.at >= 1500) {
+      script += "screenshot " + ScreenPath(std::string("keys_") + p.name + ".png") + "\n";
+      shot = true;
+    }
+    script += std::string("key ") + p.keys[static_cast<size_t>(k.lane)] + (k.down ? " down " : " up ") +
+              std::to_string(k.at) + "\n";
+  }
+  script += "wait-stage 6 120000\nquit\n";
+
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  lbtest::GameProcess game({"--dev-login", std::string("keys-") + p.name, "--dev-play", p.devPlay, "--device", "1",
+                            "--script", dir.Write("keys.script", script)},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  // A song of two and a half minutes on the stepped clock; the bound only
+  // stops a game that hangs. A play lost on the way is over at once.
+  ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> ", 280000)) << server.Output();
+  const bool result = game.WaitFor("Game::ChangeStage 2 -> 6", 1000);
+  game.Stop();
+  const std::string out = game.Output();
+  ASSERT_TRUE(result) << "the play did not reach its result:\n" << FirstMisses(out);
+  const size_t logged = out.find("PlayResult score=");
+  ASSERT_NE(logged, std::string::npos) << out;
+  long long score = -1, maxScore = -2;
+  int g[6] = {};
+  ASSERT_EQ(std::sscanf(out.c_str() + logged, "PlayResult score=%lld maxScore=%lld grades=%d,%d,%d,%d,%d,%d", &score,
+                        &maxScore, &g[0], &g[1], &g[2], &g[3], &g[4], &g[5]),
+            8);
+  std::printf("%s by keys: %zu strokes, %s\n", p.name, strokes.size(),
+              out.substr(logged, out.find('\n', logged) - logged).c_str());
+  EXPECT_GT(score, 0);
+  EXPECT_EQ(score, maxScore);
+  EXPECT_EQ(g[1] + g[2] + g[3] + g[4] + g[5], 0)
+      << "grades " << g[0] << "," << g[1] << "," << g[2] << "," << g[3] << "," << g[4] << "," << g[5] << "\n"
+      << FirstMisses(out);
+  // Every judgement once: the log's lines are the result's count.
+  EXPECT_EQ(static_cast<int>(Count(out, "judge ordinal=")), g[0]);
+  EXPECT_FALSE(Has(out, "judged at the frame's clock")) << "every key came with its own moment";
+  EXPECT_GT(lbtest::ReadFile(ScreenPath(std::string("keys_") + p.name + ".png")).size(), 1000u);
+}
+
+TEST(KeyboardRoad, ShopWindowFourLanesHardByKeysScoresItsMaximum) {
+  PlayByKeys({"shop_window_4k_hd", "6:4:2",
+              std::string(LANEBEAT_BINARY_DIR) + "/placed_charts/shop_window/shop_window_4k_hd.chart",
+              {"D", "F", "J", "K"}});
+}
+
+TEST(KeyboardRoad, NightLanesSixLanesHardByKeysScoresItsMaximum) {
+  PlayByKeys({"night_lanes_6k_hd", "2:6:2",
+              std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/night_lanes/night_lanes_6k_hd.chart",
+              {"S", "D", "F", "J", "K", "L"}});
+}
+
+// [SECTION] the back key
+
+// Escape where a player meets it: an SDK alert over the main page, the
+// main page itself and the settings over it, the floor start with its
+// rules popup, song selection with its search box.
+TEST(KeyboardRoad, EscapeCancelsOrGoesBackAndTheMainPageKeepsIt) {
+  lbtest::LocalServerProcess server({"--floor-start", "4"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write(
+      "escape.script",
+      std::string(kSkipTutorial) +
+          // The alert the SDK shows over the main page: its cancel.
+          "wait-stage 25 60000\nwait-shown AHAlertCancel 10000\nwait 500\nkey Escape\nwait 800\n"
+          // The main page: nothing, asked or done; the settings opened
+          // over it close.
+          "key Escape\nwait 800\nscreenshot " + ScreenPath("escape_main_page.png") +
+          "\npress BtnSetting 5000\nwait 800\nkey Escape\nwait 800\nkey Escape\nwait 300\n"
+          // The floor start: its rules popup closes, then back to the main page.
+          "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\npress Button2\nwait 1500\n"
+          "key Escape\nwait 800\nscreenshot " + ScreenPath("escape_floor_rules_closed.png") +
+          "\nkey Escape\nwait-stage 25 5000\nwait 1500\n"
+          // Song selection: Escape first closes the search box's keyboard,
+          // then goes back to mode selection.
+          "press BtnMore 20000\nwait-stage 4 20000\nwait 1000\npress PanelMode0 10000\nwait-stage 7 20000\n"
+          "wait 1500\npress EditBoxSearch 10000\ntext Night\nkey Escape\nwait 300\n"
+          "key Escape\nwait-stage 4 5000\nwait 500\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "escape-walker", "--script", script, "--dev-sdk", "show-alert:text"},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitForExit(180000)) << server.Output();
+  const std::string out = game.Output();
+  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses AHAlertCancel on stage 25")) << out;
+  EXPECT_TRUE(Has(out, "lanebeat: --dev-sdk show-alert: the cancel block ran")) << out;
+  EXPECT_EQ(Count(out, "keyboard: Escape on stage 25: nothing to go back with"), 2u) << out;
+  EXPECT_EQ(Count(out, "keyboard: Escape presses BtnBack on stage 25"), 1u) << "the settings closed" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses btnClose on stage 16")) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses btnBack on stage 16")) << out;
+  EXPECT_TRUE(Has(out, "Game::ChangeStage 16 -> 25")) << out;
+  EXPECT_TRUE(Has(out, "Game::ChangeStage 7 -> 4")) << out;
+  // The search box's Escape was the box's: one back press on stage 7, the
+  // screen's own back button.
+  EXPECT_EQ(Count(out, "keyboard: Escape presses Button1 on stage 7"), 1u) << out;
+  // Only the scripted changes (the tutorial's offer, the floor, the modes):
+  // the main page's Escape went nowhere.
+  EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 3u) << out;
+}
+
+// During a play P and Escape press the play screen's pause; over the pause
+// popup Escape is its resume and P does nothing.
+TEST(KeyboardRoad, EscapeOrPPausesAPlayAndEscapeResumesIt) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write(
+      "pause.script", std::string(kSkipTutorial) +
+                          "wait-stage 2 60000\npress btnStart 20000\nwait 5000\n"
+                          "key P\nwait-shown Button1 3000\nwait 300\nscreenshot " + ScreenPath("keys_pause.png") +
+                          "\nkey P\nwait 300\nkey Escape\nwait 4000\nkey Escape\nwait-shown Button1 3000\n"
+                          "wait 300\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "pause-walker", "--dev-play", "2:4:0", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitForExit(120000)) << server.Output();
+  const std::string out = game.Output();
+  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
+  EXPECT_EQ(Count(out, "keyboard: P presses ButtonPause on stage 2"), 1u) << out;
+  EXPECT_EQ(Count(out, "keyboard: Escape presses Button1 on stage 2"), 1u) << "resume" << out;
+  EXPECT_EQ(Count(out, "keyboard: Escape presses ButtonPause on stage 2"), 1u) << out;
+  EXPECT_FALSE(Has(out, "keyboard: P on stage 2")) << "P over the popup does nothing, silently";
+}
+
+}  // namespace

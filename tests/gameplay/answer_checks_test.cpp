@@ -1,0 +1,60 @@
+// Result answers that cannot be true for the chart just played are found
+// out before anything is shown.
+#include "gameplay/answer_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/play/score_calculator.h"
+#include "net/protocol/bodies_161_216.h"
+
+namespace {
+
+TEST(AnswerChecks, AResultThatCannotBeTrueForThePlayedChartIsNamed) {
+  GamePlay::ScoreCalculator* chart = GamePlay::ScoreCalculator::GetInstance();
+  const int32_t oldMax = chart->maxScore, oldPoints = chart->judgePoints;
+  chart->maxScore = 31668;
+  chart->judgePoints = 88;
+  struct Case {
+    const char* name;
+    void (*change)(GameScoreResponse&);
+    const char* why;  // a part of the reason, or "" for a sensible answer
+  } cases[] = {
+      {"a full play", [](GameScoreResponse&) {}, ""},
+      {"a new best", [](GameScoreResponse& a) { a.bestScore = 100; }, ""},
+      {"score above the maximum", [](GameScoreResponse& a) { a.score = 31669; }, "score 31669"},
+      {"a negative score, shown as 0", [](GameScoreResponse& a) { a.score = -1; }, ""},
+      {"best above the maximum", [](GameScoreResponse& a) { a.bestScore = 40000; }, "best 40000"},
+      {"more judgements than points", [](GameScoreResponse& a) { a.missCount = 1; }, "89 judgements"},
+      {"a combo longer than the chart", [](GameScoreResponse& a) { a.maxCombo = 89; }, "combo of 89"},
+      {"the best grade", [](GameScoreResponse& a) { a.grade = 7; }, ""},
+      {"an unknown grade", [](GameScoreResponse& a) { a.grade = 8; }, "grade 8"},
+  };
+  for (const Case& c : cases) {
+    GameScoreResponse a;
+    a.score = 31668;
+    a.bestScore = 31668;
+    a.perfectCount = 80;
+    a.greatCount = 8;
+    a.maxCombo = 88;
+    c.change(a);
+    const std::string why = GamePlay::WhyResultMakesNoSense(a);
+    if (std::string(c.why).empty()) EXPECT_EQ(why, "") << c.name;
+    else EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+  }
+  // Without a chart's figures only the signs are checked.
+  chart->maxScore = 0;
+  chart->judgePoints = 0;
+  GameScoreResponse big;
+  big.score = 1000000;
+  big.perfectCount = 5000;
+  EXPECT_EQ(GamePlay::WhyResultMakesNoSense(big), "");
+  chart->maxScore = oldMax;
+  chart->judgePoints = oldPoints;
+  EXPECT_FALSE(GamePlay::IsBalanceSensible(-1));
+  EXPECT_FALSE(GamePlay::IsBalanceSensible(0x80000000ll));
+  EXPECT_TRUE(GamePlay::IsBalanceSensible(0x7fffffff));
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "support/road_text.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "support/game_process.h"
+
+namespace lbtest {
+
+std::string Received(const std::string& dump, const std::string& idLine) {
+  const size_t at = dump.find(idLine);
+  if (at == std::string::npos) return {};
+  const size_t end = dump.find("localserver: ", at);
+  return dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+std::string TutorialSeen(const TempDir& dir) {
+  dir.Write("data/Documents/publicconfig.xml",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><PublicConfig><IsLearn value=\"True\"/></PublicConfig>");
+  return dir.path() + "/data";
+}
+
+std::string BuiltServerFile(const std::string& name) {
+  return ReadFile(std::string(LANEBEAT_BINARY_DIR) + "/server/" + name);
+}
+
+void ServerDataWith(const TempDir& dir, const std::string& file, const std::string& text) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(LANEBEAT_BINARY_DIR) + "/server/")) {
+    const std::string name = entry.path().filename().string();
+    if (name != file) std::filesystem::create_symlink(entry.path(), dir.path() + "/" + name);
+  }
+  dir.Write(file, text);
+}
+
+CommandOutcome RunLanebeat(const std::string& args) {
+  ExpectRoadTest();
+  const std::string cmd = std::string(LANEBEAT_BINARY_DIR) + "/lanebeat " + args + " 2>&1";
+  CommandOutcome run{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) run.out.append(buf, n);
+  run.status = pclose(p);
+  return run;
+}
+
+}  // namespace lbtest

@@ -1,0 +1,185 @@
+// What the game's own data tables say the world offers, read from their
+// readable sources (DATA/tables/, copied from assets/tables/ at build time):
+// the game information file's unlock prices, the score offers of table 27
+// and the song table's lock tags. The server charges what the game shows,
+// so both read the same rows.
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/localserver/server.h"
+
+namespace localserver {
+namespace {
+
+struct Tables {
+  bool gameInfoRead = false;
+  std::map<std::string, std::string> gameInfo;
+  bool offersRead = false;
+  std::map<int32_t, ScoreOffer> offers;
+  bool songsRead = false;
+  std::map<uint16_t, TableSong> songs;
+};
+
+Tables& T() {
+  static Tables tables;
+  return tables;
+}
+
+// The cells of one CSV line: commas split, double quotes hold commas.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) cells.emplace_back();
+    else if (c != '\r') cells.back() += c;
+  }
+  return cells;
+}
+
+// A whole decimal number of the signed 64-bit range; false for anything
+// else (an empty cell among them).
+bool Number(const std::string& text, int64_t& out) {
+  if (text.empty()) return false;
+  size_t used = 0;
+  try {
+    const long long v = std::stoll(text, &used, 10);
+    out = v;
+  } catch (...) {
+    return false;
+  }
+  return used == text.size();
+}
+
+// Rows of a table source by column name; false (with the file named) when
+// it cannot be read or lacks a column. `row` answers false, with why, for
+// a row it refuses: the whole table is then refused.
+bool ReadCsv(const std::string& path, const std::vector<std::string>& columns,
+             const std::function<bool(const std::vector<std::string>& cells, std::string& why)>& row, bool* missing) {
+  std::ifstream in(path);
+  *missing = !in;
+  if (!in) return false;
+  std::string line;
+  std::vector<size_t> at;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> cells = Cells(line);
+    if (at.empty()) {
+      for (const std::string& name : columns) {
+        size_t i = 0;
+        while (i < cells.size() && cells[i] != name) ++i;
+        if (i == cells.size()) {
+          std::printf("localserver: %s has no column \"%s\"\n", path.c_str(), name.c_str());
+          return false;
+        }
+        at.push_back(i);
+      }
+      continue;
+    }
+    std::vector<std::string> picked;
+    for (size_t i : at) picked.push_back(i < cells.size() ? cells[i] : std::string());
+    std::string why;
+    if (!row(picked, why)) {
+      std::printf("localserver: %s:%d: %s\n", path.c_str(), number, why.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadGameInfo(const std::string& path, bool* missing) {
+  std::ifstream in(path);
+  *missing = !in;
+  if (!in) return false;
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  // Flat <Name>value</Name> elements: nothing here nests.
+  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    const size_t close = text.find('>', at);
+    if (close == std::string::npos) break;
+    const std::string name = text.substr(at + 1, close - at - 1);
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) continue;
+    const size_t end = text.find("</" + name + ">", close);
+    if (end == std::string::npos || text.find('<', close) != end) continue;
+    T().gameInfo[name] = text.substr(close + 1, end - close - 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadWorldTables(const std::string& dataDir) {
+  Tables& t = T();
+  const std::string dir = dataDir + "/tables";
+  bool missing = false;
+  t.gameInfoRead = ReadGameInfo(dir + "/GameInfo.xml", &missing);
+  if (!t.gameInfoRead) std::printf("localserver: no game information file in %s: unlocks are refused\n", dir.c_str());
+  t.offersRead = ReadCsv(
+      dir + "/vireo.scorebuy_client.csv", {"id", "song id", "time value", "score amount", "cost type", "price"},
+      [&](const std::vector<std::string>& c, std::string& why) {
+        int64_t v[6] = {};
+        for (size_t i = 0; i < 6; ++i)
+          if (!Number(c[i], v[i]) || v[i] < std::numeric_limits<int32_t>::min() ||
+              v[i] > std::numeric_limits<int32_t>::max())
+            return Refuse(why, "a score offer's cells are 32-bit numbers");
+        // Rows the game does not list (ids below 1) are not offers.
+        if (v[0] < 1) return true;
+        ScoreOffer o;
+        o.id = static_cast<int32_t>(v[0]);
+        o.songId = static_cast<int32_t>(v[1]);
+        o.days = static_cast<int32_t>(v[2]);
+        o.score = static_cast<int32_t>(v[3]);
+        o.costType = static_cast<int32_t>(v[4]);
+        o.price = static_cast<int32_t>(v[5]);
+        t.offers[o.id] = o;
+        return true;
+      },
+      &missing);
+  if (!t.offersRead) {
+    t.offers.clear();
+    std::printf("localserver: no score offers (table 27) in %s: score offers are refused\n", dir.c_str());
+  }
+  t.songsRead = ReadCsv(
+      dir + "/vireo_song_client.csv", {"songId", "extraText", "name", "resName"},
+      [&](const std::vector<std::string>& c, std::string& why) {
+        int64_t id = 0;
+        if (!Number(c[0], id) || id < 0 || id > 0xffff) return Refuse(why, "a song id is 0 to 65535");
+        TableSong s;
+        s.id = static_cast<uint16_t>(id);
+        s.lockTag = !c[1].empty();
+        s.name = c[2];
+        // One path component: the chart files live under it.
+        if (c[3].find('/') == std::string::npos && c[3] != ".." && c[3] != ".") s.resName = c[3];
+        t.songs[s.id] = s;
+        return true;
+      },
+      &missing);
+  if (!t.songsRead) {
+    t.songs.clear();
+    std::printf("localserver: no song table in %s: song unlocks are refused\n", dir.c_str());
+  }
+  return true;
+}
+
+bool GameInfoNumber(const std::string& name, int64_t& out) {
+  auto it = T().gameInfo.find(name);
+  return it != T().gameInfo.end() && Number(it->second, out);
+}
+
+const ScoreOffer* FindScoreOffer(int32_t id) {
+  auto it = T().offers.find(id);
+  return it == T().offers.end() ? nullptr : &it->second;
+}
+
+const TableSong* FindTableSong(uint16_t id) {
+  auto it = T().songs.find(id);
+  return it == T().songs.end() ? nullptr : &it->second;
+}
+
+}  // namespace localserver
