@@ -12,7 +12,8 @@
 // inputs (PageScriptHarness) and a run has a short budget, and the share
 // picture is a strip of the page. Every input allocates and frees a lot
 // (the layout's tree, the script heap): the sanitizer's quarantine of
-// freed memory is kept small, so the target stays well under 256 MB.
+// freed memory and its allocation stacks are kept small, so the target
+// stays well under 256 MB.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,10 +42,15 @@ size_t Touch(const lb::page::PageLayout& layout) {
 }  // namespace
 
 // Read by the address sanitizer at start (a build without it never calls
-// it): a small quarantine, short allocation stacks (every distinct stack
-// is kept for good) and freed memory given back.
+// it): a small quarantine, freed memory given back, and allocation stacks
+// of two frames. The quick unwinder cannot see past the caller in code
+// built without frame pointers (the libraries, the optimised build), and
+// every distinct stack is kept for good: deeper, the garbage frames it
+// reads grew the sanitizer's stack store past 256 MB within minutes. A
+// finding is replayed with full stacks:
+//   ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=30 fuzz_page_html <input>
 extern "C" const char* __asan_default_options() {
-  return "quarantine_size_mb=32:malloc_context_size=8:allocator_release_to_os_interval_ms=500";
+  return "quarantine_size_mb=16:malloc_context_size=2:allocator_release_to_os_interval_ms=500";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
