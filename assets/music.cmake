@@ -147,3 +147,28 @@ endforeach()
 add_custom_target(lanebeat_placed_charts DEPENDS ${placed_chart_outputs})
 add_dependencies(lanebeat_bundle lanebeat_placed_charts)
 list(APPEND chart_outputs ${placed_chart_outputs})
+
+# Every chart the tables list, hand-written or placed, against the rules
+# across charts (tools/chartpack/chart_check.h: the song's length, levels
+# and their density bands, every lane used, holds that blank no notes): a
+# broken rule stops the build naming the chart and the note.
+set(listed_chart_texts)
+foreach(src IN LISTS chart_sources)
+  file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR}/charts ${src})
+  if(rel MATCHES "/" AND NOT rel MATCHES "^bench/")
+    list(APPEND listed_chart_texts ${src})
+  endif()
+endforeach()
+foreach(res IN LISTS placed_texts_by_res)
+  list(APPEND listed_chart_texts ${placed_${res}})
+endforeach()
+set(chart_check_stamp ${CMAKE_BINARY_DIR}/charts_checked.stamp)
+add_custom_command(
+  OUTPUT ${chart_check_stamp}
+  COMMAND $<TARGET_FILE:chartpack> check --stamp ${chart_check_stamp} --tables ${song_table} ${papa_table}
+          --tables ${short_song_table} ${short_papa_table} ${listed_chart_texts}
+  DEPENDS chartpack ${listed_chart_texts} ${song_table} ${papa_table} ${short_song_table} ${short_papa_table}
+  COMMENT "Checking every listed chart against the rules across charts"
+  VERBATIM)
+add_custom_target(lanebeat_chart_check DEPENDS ${chart_check_stamp})
+add_dependencies(lanebeat_bundle lanebeat_chart_check)

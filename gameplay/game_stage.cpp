@@ -183,6 +183,8 @@ void GameStage::StartClocks(bool tutorial) {
                     : 0;
   judgeClock -= judgeOffset;
   spawnClock -= judgeOffset;
+  // The music starts where the judge clock stands now.
+  flow_.music_.Begin(judgeClock);
 }
 
 // The lanes of the chart's key mode, the fall that brings a note to the
@@ -285,6 +287,7 @@ void GameStage::ApplyJudgeOffset(int ms) {
   judgeOffset = next;
   judgeClock -= diff;
   spawnClock -= diff;
+  flow_.music_.Shift(-diff);
 }
 
 // ---------------------------------------------------------------------------
@@ -346,8 +349,10 @@ void GameStage::RunFrame(int deltaMs) {
     else if (mode == kPlayGuildSong)
       hud_->ShowGuildCondition();
   }
-  judgeClock += deltaMs;
-  spawnClock += deltaMs;
+  // Both clocks step alike: the frame's time, held to the music heard.
+  const int32_t step = flow_.ClockStep(deltaMs);
+  judgeClock += step;
+  spawnClock += step;
   clockMovedAt = GetTimeMs();
   clockRunning = true;
   if (startDelay > 0) startDelay -= deltaMs;

@@ -224,16 +224,14 @@ void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
   }
   TouchRecord* r = RecordOf(slot);
   if (!r) return;
-  if (!r->judged) {
-    // Pressed and moved between two frames: the press takes its note
-    // first, as the frame would have before the move.
-    JudgeTouch(*r, s_.judgeClock);
-    r->judged = true;
-  } else if (r->held) {
-    // What the finger earned up to this moment (a hold's ticks) counts
-    // before the move changes what it holds.
-    JudgeTouch(*r, std::max(ClockOfTouch(), s_.judgeClock));
-  }
+  // Pressed and moved between two frames: the press takes its note first,
+  // as the frame would have before the move, and so do the presses before
+  // it, in their order: a finger pressed early for a slide must not take
+  // the tap another finger pressed for.
+  if (!r->judged) JudgePressesUpTo(*r);
+  // What the finger earned up to this moment (a hold's ticks) counts
+  // before the move changes what it holds.
+  if (r->held) JudgeTouch(*r, std::max(ClockOfTouch(), s_.judgeClock));
   r->x = point[0];
   r->y = point[1];
   LiveNote* held = r->held;
@@ -426,8 +424,10 @@ void LaneJudge::OnTouchEnded(int slot, const short point[2]) {
   TouchRecord* r = RecordOf(slot);
   if (!r) return;
   if (!r->judged) {
-    // Down and up between two frames: the frame judges the press first.
+    // Down and up between two frames: the frame judges the press first,
+    // and what it held up to this moment.
     r->released = true;
+    r->releaseTime = ClockOfTouch();
     return;
   }
   // The ticks a hold earned up to the lift count before the lift.
@@ -538,7 +538,8 @@ void LaneJudge::JudgeFrame() {
   PlayAutomaticNotes();
   for (size_t i = 0; i < touches_.size();) {
     TouchRecord& r = touches_[i];
-    JudgeTouch(r, s_.judgeClock);
+    // A finger that rose before this frame holds nothing after it rose.
+    JudgeTouch(r, r.released && !r.judged ? std::max(r.releaseTime, r.touchTime) : s_.judgeClock);
     r.judged = true;
     if (r.released) {
       ReleaseTouch(r);
@@ -580,6 +581,16 @@ void LaneJudge::TakeNote(TouchRecord& r) {
     for (FingerEffect& e : fingerEffects_)
       if (e.touchId == r.touchId) EndFingerEffect(e);
     return;
+  }
+}
+
+void LaneJudge::JudgePressesUpTo(TouchRecord& r) {
+  for (TouchRecord& t : touches_) {
+    if (!t.judged) {
+      JudgeTouch(t, s_.judgeClock);
+      t.judged = true;
+    }
+    if (&t == &r) return;
   }
 }
 

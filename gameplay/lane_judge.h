@@ -116,6 +116,8 @@ class LaneJudge {
   // A finger's judging at judge clock `now`: the frame's, or the moment of
   // the finger's move or lift (a hold's ticks up to then).
   void JudgeTouch(TouchRecord& r, int32_t now);
+  // The presses not yet judged, in their order, up to and with `r`'s.
+  void JudgePressesUpTo(TouchRecord& r);
   void ReleaseTouch(TouchRecord& r);
   void ReleaseChain(TouchRecord& r, ChartNote& head);
   void StartFingerEffect(const TouchRecord& r);

@@ -10,6 +10,7 @@
 // [SECTION] Tutorial play: tips, demonstration, hand and end
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "app/game.h"
 #include "app/native_alert.h"
@@ -73,10 +74,13 @@ bool TakesStartAnswer(int mode) {
 
 void StopMusic() { SoundManager::GetInstance()->StopBackgroundMusic(); }
 void StartSongMusic() { SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic); }
-// What was heard of the song; -1 without one.
+// What was heard of the song (as the device says when it does); -1
+// without one.
 int32_t SongMusicPositionMs() {
   SoundPlayer* player = SoundPlayer::Instance();
-  return player->HasTrack() ? static_cast<int32_t>(player->CurrentTime() * 1000.0) : -1;
+  if (!player->HasTrack()) return -1;
+  const std::optional<double> heard = player->HeardPositionMs();
+  return static_cast<int32_t>(heard ? *heard : player->CurrentTime() * 1000.0);
 }
 
 void PlayTitleMusic() {
@@ -181,11 +185,15 @@ void PlayFlow::StartMusic() {
   lastMusicLog_ = s_.judgeClock - std::max(clockLogEveryMs_, 0);
 }
 
+int32_t PlayFlow::ClockStep(int32_t deltaMs) {
+  return music_.Step(s_.judgeClock, deltaMs, SoundPlayer::Instance()->HeardPositionMs());
+}
+
 void PlayFlow::LogClock() {
   if (clockLogEveryMs_ < 0) return;
   if (clockLogEveryMs_ > 0 && s_.judgeClock - lastMusicLog_ < clockLogEveryMs_) return;
   lastMusicLog_ = s_.judgeClock;
-  LB_LOG("clock judge=%d music=%d", s_.judgeClock, SongMusicPositionMs());
+  LB_LOG("clock judge=%d music=%d designed=%d", s_.judgeClock, SongMusicPositionMs(), music_.Origin());
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/sound/music_clock.h"
 #include "gameplay/autoplay.h"
 #include "gameplay/play_records.h"
 
@@ -33,6 +34,8 @@ class PlayFlow {
   void Resume();
   void StartMusic();
   void LogClock();
+  // How far the play's clocks move this frame (app/sound/music_clock.h).
+  int32_t ClockStep(int32_t deltaMs);
 
   // [SECTION] messages and events
   void HanderMessage(const MessageRecord* record);
@@ -83,6 +86,7 @@ class PlayFlow {
   TouchFeeder demonstration_;
   int32_t lastMusicLog_ = 0;
   int32_t clockLogEveryMs_ = -1;
+  MusicClock music_;
 };
 
 }  // namespace GamePlay

@@ -75,6 +75,7 @@ struct TouchRecord {
   int32_t slides = 0;
   bool judged = false;    // a running frame has looked at it
   bool released = false;  // the finger rose before that frame
+  int32_t releaseTime = 0;  // the judge clock of that moment
   float x = 0, y = 0;     // where the finger is
 };
 

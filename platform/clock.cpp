@@ -62,6 +62,8 @@ uint32_t SteppedClockLeadMs() {
   return lead > 0 ? static_cast<uint32_t>(lead) : 0u;
 }
 
+bool IsClockReal() { return !gStepped && !gHasTestSource; }
+
 void SetTimeSourceForTesting(std::function<uint32_t()> source) {
   std::lock_guard<std::mutex> lock(TestSourceMutex());
   gHasTestSource = static_cast<bool>(source);

@@ -41,5 +41,9 @@ void AdvanceSteppedClock(uint32_t ms);
 // not stepped). A run that waits this out before each frame never gives a
 // peer less real time than the game's own waits promise it.
 uint32_t SteppedClockLeadMs();
+// False while GetTimeMs is not the time that really passes (stepped, or a
+// test's source): what runs on its own time, a sound device, cannot be
+// compared with it.
+bool IsClockReal();
 
 }  // namespace lb

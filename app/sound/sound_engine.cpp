@@ -1,6 +1,7 @@
 #include "app/sound/sound_engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -14,6 +15,8 @@ namespace {
 // While the device is lost, the frame loop tries to open a device again
 // this often (in frames).
 constexpr int kReopenRetryFrames = 300;
+// What OpenAL Soft calls its null output (ALSOFT_DRIVERS=null).
+constexpr const char* kSilentDeviceName = "No Output";
 
 std::string InBundle(const std::string& path) {
   if (path.empty() || path.front() == '/') return path;
@@ -73,6 +76,10 @@ bool SoundEngine::OpenDevice() {
     return fail("no context");
   }
   alcMakeContextCurrent(context_);
+  const ALCchar* opened = alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT")
+                              ? alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER)
+                              : alcGetString(device_, ALC_DEVICE_SPECIFIER);
+  silentDevice_ = opened != nullptr && std::strcmp(opened, kSilentDeviceName) == 0;
   alGetError();
   alGenBuffers(kMusicBuffers, musicBuffers_);
   alGenSources(1, &musicSource_);

@@ -80,6 +80,9 @@ class SoundEngine {
   void Shutdown();
 
   bool IsOpen() const { return context_ != nullptr; }
+  // The open device plays to no one (OpenAL Soft's null output): what it
+  // says it played is a timer of its own, not sound anyone hears.
+  bool IsSilentDevice() const { return silentDevice_; }
   bool IsChannelBusy(int channel) const;
   int BusyChannelCount() const;
   // How often a sound file was read into memory (tests).
@@ -124,6 +127,7 @@ class SoundEngine {
   bool interrupted_ = false;
   bool shutDown_ = false;
   bool noDeviceLogged_ = false;
+  bool silentDevice_ = false;
   bool firstOpenPending_ = true;
   int reopenCountdown_ = 0;
   int fileReads_ = 0;

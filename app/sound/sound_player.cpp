@@ -1,10 +1,12 @@
 #include "app/sound/sound_player.h"
 
 #include <AL/al.h>
+#include <AL/alext.h>
 #include <mpg123.h>
 
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -282,6 +284,34 @@ double SoundPlayer::CurrentTime() {
   return static_cast<double>(HeardFrame()) / rate_;
 }
 
+std::optional<double> SoundPlayer::HeardPositionMs() {
+  if (!streaming_ || source_ == 0 || rate_ <= 0 || !EngineOpen()) return std::nullopt;
+  if (SoundEngine::GetInstance()->IsSilentDevice()) {
+    if (!silentLogged_) LB_LOG("SoundPlayer: the null sound output is heard by no one; the play clocks keep the frames' time");
+    silentLogged_ = true;
+    return std::nullopt;
+  }
+  if (!lb::IsClockReal()) {
+    if (!unrealClockLogged_) LB_LOG("SoundPlayer: the game's clock is not the real one; the play clocks keep the frames' time");
+    unrealClockLogged_ = true;
+    return std::nullopt;
+  }
+  ALint state = AL_STOPPED;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (state != AL_PLAYING) return std::nullopt;
+  double ms = static_cast<double>(HeardFrame()) * 1000.0 / rate_;
+  // Mixed is not yet heard: the device's queue lies between.
+  static const auto getSourcedv = alIsExtensionPresent("AL_SOFT_source_latency")
+                                      ? reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"))
+                                      : nullptr;
+  if (getSourcedv) {
+    ALdouble offsetAndLatency[2] = {0, 0};
+    getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, offsetAndLatency);
+    if (alGetError() == AL_NO_ERROR && offsetAndLatency[1] > 0) ms -= offsetAndLatency[1] * 1000.0;
+  }
+  return ms;
+}
+
 void SoundPlayer::Update() {
   if (!streaming_ || source_ == 0) return;
   ALint processed = 0;
@@ -298,7 +328,9 @@ void SoundPlayer::Update() {
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   if (state == AL_PLAYING) return;
   if (!queue_.empty()) {
-    // The frame loop was late and the source ran dry: go on.
+    // The frame loop was late and the source ran dry: go on. The music is
+    // heard that much later; the play clocks follow it.
+    LB_LOG("SoundPlayer: the music ran dry (the frames came late) and goes on");
     alSourcePlay(source_);
     return;
   }

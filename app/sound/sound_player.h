@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ typedef struct mpg123_handle_struct mpg123_handle;
 
 class SoundPlayer : public SoundDeviceListener {
  public:
-  static constexpr int kBuffers = 4;
+  // Some 1.5 s of a 44.1 kHz track queued: a frame as long as a touch's
+  // stamp may be old (1 s) leaves the source playing, so the music is not
+  // heard late after a stall of the frame loop.
+  static constexpr int kBuffers = 8;
   static constexpr int kBufferFrames = 8192;
 
   static SoundPlayer* Instance();
@@ -42,6 +46,11 @@ class SoundPlayer : public SoundDeviceListener {
 
   // Seconds of the track that were heard (the played time).
   double CurrentTime();
+  // Milliseconds of the track heard now, less the device's latency where it
+  // says it, while the track plays on a device that reports where it is;
+  // nothing on the null output, on a game clock that is not the real one
+  // (each reason logged once), or while nothing plays.
+  std::optional<double> HeardPositionMs();
   // Per frame: refills the source, loops, notices the end.
   void Update();
 
@@ -130,6 +139,8 @@ class SoundPlayer : public SoundDeviceListener {
   bool wantPlaying_ = false;
   bool streaming_ = false;
   int openCount_ = 0;
+  bool silentLogged_ = false;
+  bool unrealClockLogged_ = false;
 };
 
 // The interruption flag the key-mode game stage reads and clears.

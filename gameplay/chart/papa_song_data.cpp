@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "gameplay/papa/note_hold.h"
 #include "platform/log.h"
@@ -46,6 +48,7 @@ void SongData::Reset() {
   ClearNotes();
   mCanvasSize = {3840.0f, 2560.0f};
   mCamList.clear();
+  damaged = false;
 }
 
 void SongData::ClearNotes() { mNotes.clear(); }
@@ -143,6 +146,13 @@ bool SongData::Read(const TiXmlDocument& document) {
     }
   }
 
+  if (const std::string why = Damage(); !why.empty()) {
+    Reset();
+    damaged = true;
+    LB_LOG("SongData::Read...refused %s: %s", document.Value(), why.c_str());
+    return false;
+  }
+
   if (const TiXmlElement* list = lb::FindXmlChild(stream, "mCamList")) {
     NoteCamData key;
     for (const TiXmlElement* e = list->FirstChildElement("CNoteCamData"); e;
@@ -152,6 +162,25 @@ bool SongData::Read(const TiXmlDocument& document) {
     }
   }
   return true;
+}
+
+std::string SongData::Damage() const {
+  const float songMs = mLength * 1000.0f;
+  // Where each place was last taken, and until when: one touch there would
+  // take two notes.
+  std::map<std::pair<float, float>, std::pair<int32_t, int32_t>> taken;
+  for (const std::unique_ptr<NoteBase>& n : mNotes) {
+    const auto* hold = dynamic_cast<const NoteHoldBase*>(n.get());
+    const std::string note = "note " + std::to_string(n->mIdx) + " at " + std::to_string(n->mTick) + " ms ";
+    if (hold && hold->endedBeforeItsTick) return note + "is a hold that ends before it starts";
+    if (mLength > 0.0f && static_cast<float>(n->GetEndTick()) > songMs) return note + "lies past the song's end";
+    auto [place, fresh] = taken.try_emplace({n->mPos.x, n->mPos.y}, n->mIdx, n->GetEndTick());
+    if (fresh) continue;
+    if (n->mTick <= place->second.second)
+      return note + "overlaps note " + std::to_string(place->second.first) + " at the same place";
+    place->second = {n->mIdx, n->GetEndTick()};
+  }
+  return {};
 }
 
 // [SECTION] random marks

@@ -76,7 +76,13 @@ class SongData {
 
   // Notes of one kind (NoteKind).
   int32_t CountNotes(int32_t kind) const;
+  // Why the notes read cannot be played (a note past the song's end, a
+  // hold that ends before it starts, two notes at one place at once),
+  // naming the note; empty when they can.
+  std::string Damage() const;
 
+  // The last Read refused the chart as damaged (Damage).
+  bool damaged = false;
   float mLength = 0.0f;        // s
   std::string mSongName;
   float mStartDelay = 0.0f;    // s, the first beat

@@ -26,6 +26,39 @@ bool IsUsableTempo(double bpm) {
   return sixteenth >= 1.0 && sixteenth <= static_cast<double>(std::numeric_limits<int32_t>::max());
 }
 
+// Why the notes cannot be played as the song runs, naming the note in
+// `at`; null when they can. A note past the song's end is never reached; in
+// a lane, a note that starts before the one ahead of it there has ended
+// would be taken by the same finger (only a chain goes on from where its
+// hold ends). A chain is written whole, so each lane is taken by time.
+const char* Damage(const std::vector<ChartNote>& notes, int32_t songLength, size_t& at) {
+  const auto endOf = [&](size_t i) {
+    const ChartNote& n = notes[i];
+    return n.IsHold() ? int64_t{n.time} + n.value : int64_t{n.time};
+  };
+  std::vector<size_t> order(notes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return notes[a].lane != notes[b].lane ? notes[a].lane < notes[b].lane : notes[a].time < notes[b].time;
+  });
+  size_t longest = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const size_t i = order[k];
+    const ChartNote& n = notes[i];
+    at = i;
+    if (endOf(i) > songLength) return "lies past the song's end";
+    if (k == 0 || notes[order[k - 1]].lane != n.lane) {
+      longest = i;
+      continue;
+    }
+    const int64_t end = endOf(longest);
+    const bool chained = notes[longest].IsHold() && n.IsChainMember() && !(n.flags & kNoteChainHead) && longest + 1 == i;
+    if (n.time < end || (n.time == end && !chained)) return "overlaps another note of its lane";
+    if (endOf(i) >= end) longest = i;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 SongChart* SongChart::GetInstance() {
@@ -121,6 +154,13 @@ bool SongChart::LoadFromMemory(const uint8_t* data, size_t size, const char* wha
       n.lane = static_cast<uint8_t>(lanes - 1 - n.lane);
     }
     notes.push_back(n);
+  }
+  size_t damaged = 0;
+  if (const char* why = Damage(notes, songLength, damaged)) {
+    LB_LOG("SongChart::Load...refused %s: note %zu at %d ms in lane %d %s", what, damaged, notes[damaged].time,
+           notes[damaged].lane, why);
+    Reset();
+    return false;
   }
 
   // Chains are linked by file order; the ends of the list link nowhere.

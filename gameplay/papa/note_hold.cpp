@@ -34,6 +34,7 @@ void NoteHoldBase::ReadProperties(const TiXmlElement* element) {
   ChartXml::ReadBool(element, "mIsCircleClockwise", mIsCircleClockwise);
   if (!std::isfinite(pathLength)) pathLength = 0.0f;
   headPos = tailEndPos = mPos;
+  endedBeforeItsTick = mEndTick < mTick;
   MendTiming();
   BuildPath();
 }

@@ -67,6 +67,8 @@ class NoteHoldBase : public NoteBase {
   int32_t mEndTick = 0;
   int32_t mJudgeCnt = 0;
   int32_t judgedPoints = 0;
+  // The chart had it end before its tick (mEndTick is mended all the same).
+  bool endedBeforeItsTick = false;
 
  protected:
   int32_t MarkerEndTick() const override { return mEndTick; }

@@ -147,7 +147,10 @@ void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
       const int32_t kind = note->GetKind();
       if ((kind == kNoteSlide) != slides || kind < kNoteSingle || kind > kNoteLongSlide) continue;
       if (note->touchState != kNoteUntouched || note->autoHoldMode != 0 || pressed_.count(note)) continue;
-      if (note->mTick > now || int64_t{now} - note->mTick > NoteBase::kLateWindow) continue;
+      // A note that fell due during a long frame is touched at its moment
+      // all the same, as a finger then would have been: the stage judges
+      // the touch by its stamp, heard however late within the stamp limit.
+      if (note->mTick > now || int64_t{now} - note->mTick > kTouchStampLimitMs) continue;
       if (skipEvery_ > 0 && (int64_t{note->mIdx} + 1) % skipEvery_ == 0) {
         // Marked as pressed so that it is counted once; no finger goes down.
         pressed_.insert(note);

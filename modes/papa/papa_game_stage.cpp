@@ -8,6 +8,7 @@
 #include "app/message_dispatcher.h"
 #include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "app/sound/sound_player.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
@@ -85,6 +86,8 @@ void PaPaGameStage::Enter() {
   roleCountdownRunning = false;
   SkillEffectState::GetInstance()->BeginSong();
   playClock = kStartClock;
+  // The music starts where the play clock stands now.
+  music_.Begin(playClock);
   clockRunning = false;
   paused = false;
   reviveCount = 0;
@@ -181,8 +184,12 @@ void PaPaGameStage::Update(int elapsedMs) {
   UpdateProtection(elapsedMs);
   PaPaPlayState::GetInstance()->ResetFreeLanes();
   if (!game->tutorialRunning) {
-    MissUntouchedNotes();
+    // The touches in hand are judged before a note is given up as missed:
+    // a finger that landed during a long frame is only heard after the
+    // clock moved past the note's window, yet it came at its own moment.
     SpawnNotes();
+    JudgeTouches();
+    MissUntouchedNotes();
     RetireExpiredNote();
   } else {
     SpawnNotes();
@@ -190,10 +197,12 @@ void PaPaGameStage::Update(int elapsedMs) {
     // Guiding may drop records of the list it walks: walk a copy.
     const std::vector<NoteBase*> notes = activeNotes;
     for (NoteBase* note : notes) GuideNote(note);
+    JudgeTouches();
   }
-  JudgeTouches();
+  AutoHoldStep();
   RefreshLayer(elapsedMs);
-  playClock += elapsedMs;
+  // The frame's time, held to the music heard.
+  playClock += music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardPositionMs());
   clockMovedAt = GetTimeMs();
   clockRunning = true;
   scene.ShowJudgeEffects();
@@ -388,8 +397,11 @@ void PaPaGameStage::EndGame() {
 bool PaPaGameStage::RefuseEmptyPlay() {
   const bool noRow = !game->tutorialRunning && SelectedPaPaSongRow() == nullptr;
   if (!noRow && !songData.mNotes.empty()) return false;
-  LB_LOG("PaPaGameStage: %s; nothing sent", noRow ? "no song selected" : "the chart holds no notes");
-  ShowMessageBox("", TableText(TextId::kChartHasNoNotes), TableText(TextId::kMessageOk));
+  const bool damaged = !noRow && songData.damaged;
+  LB_LOG("PaPaGameStage: %s; nothing sent",
+         noRow ? "no song selected" : damaged ? "the chart is damaged" : "the chart holds no notes");
+  ShowMessageBox("", TableText(damaged ? TextId::kChartUnplayable : TextId::kChartHasNoNotes),
+                 TableText(TextId::kMessageOk));
   game->ChangeStage(StageId::kPaPaSelectSong);
   return true;
 }

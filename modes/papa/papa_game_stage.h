@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/response_timeout_handler.h"
+#include "app/sound/music_clock.h"
 #include "app/stage.h"
 #include "gameplay/chart/papa_song_data.h"
 #include "gameplay/papa/scene_view.h"
@@ -79,12 +80,15 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void RefreshLayer(int elapsedMs);
   PaPaGameUILayer* GetLayer() const { return layer_.get(); }
 
-  // Note steps of the frame, in their order.
-  void MissUntouchedNotes();
+  // Note steps of the frame (Update gives their order).
   void SpawnNotes();
+  void JudgeTouches();
+  void MissUntouchedNotes();
   void RetireExpiredNote();
   void GuideNote(NoteBase* note);
-  void JudgeTouches();
+  // Holds that a role skill completes: their judge points as the clock
+  // passes them.
+  void AutoHoldStep();
   void ApplyJudgement(int32_t touchId, NoteBase* note, int grade, int strictGrade, int first, int32_t offset);
 
   bool IsWaiting() const { return waiting; }
@@ -153,7 +157,6 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void GrabNote(PaPaTouchRecord& r, NoteBase* note, int32_t at);
   void ReleaseTouch(PaPaTouchRecord& r);
   void JudgeSwipe(PaPaTouchRecord& r);
-  void AutoHoldStep();
   void EnterAutoHold(NoteHoldBase* hold, int mode);
   bool HasHoldSaveCharge() const;
   int32_t NextSyntheticId();
@@ -163,6 +166,7 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
 
   // Made on the first entry and kept; the stage lives until the process ends.
   std::unique_ptr<PaPaGameUILayer> layer_;
+  MusicClock music_;
   bool resultLogged_ = false;
 };
 

@@ -14,6 +14,7 @@
 // (its last input or the frame's clock) waits for a later frame or the
 // lift, so the grade depends on the stamps only, whatever the frames.
 #include <algorithm>
+#include <limits>
 
 #include "app/game.h"
 #include "gameplay/papa/note_hold.h"
@@ -71,6 +72,11 @@ int32_t PaPaGameStage::KnownUntil(const PaPaTouchRecord& r) const {
 bool PaPaGameStage::TapMoment(const PaPaTouchRecord& r, const NoteBase* note, int32_t& at) const {
   if (r.note || !r.live) return false;
   const int32_t opens = WindowOpensAt(note);
+  // An untouched note is given up as missed once its late window has
+  // passed: a finger landing after that, heard in the same long frame,
+  // finds it gone, as it would have between short frames.
+  const int64_t closes = note->touchState == kNoteUntouched ? int64_t{note->mTick} + NoteBase::kLateWindow
+                                                            : std::numeric_limits<int64_t>::max();
   const int64_t lastFresh = int64_t{r.downTime} + PaPaTouchRecord::kNewTapMs - 1;
   const int32_t known = KnownUntil(r);
   const bool anywhere = note->GetKind() == kNoteSlide;
@@ -79,7 +85,7 @@ bool PaPaGameStage::TapMoment(const PaPaTouchRecord& r, const NoteBase* note, in
     const PaPaTouchRecord::Step& step = r.path[i];
     const int32_t t = std::max(step.at, opens);
     if (i + 1 < r.pathCount && r.path[i + 1].at <= t) continue;
-    if (t > lastFresh || t > known) return false;
+    if (t > lastFresh || t > known || t > closes) return false;
     const short point[2] = {step.x, step.y};
     if (anywhere || note->HitTest(point)) {
       at = t;
@@ -274,15 +280,22 @@ void PaPaGameStage::JudgeTouches() {
     if (!tapRecords[i].live && !tapRecords[i].note) continue;
     JudgeRecord(tapRecords[i]);
   }
-  AutoHoldStep();
 }
 
 void PaPaGameStage::JudgeRecord(PaPaTouchRecord& r) {
-  for (size_t k = 0; k < activeNotes.size() && r.live; ++k) {
-    NoteBase* note = activeNotes[k];
-    if (note->autoHoldMode != kAutoHoldNone || playClock < note->mShowNoteTick) continue;
-    if (note->touchState == kNoteFinished) continue;
-    JudgeByKind(r, note);
+  // A fresh finger joins a hold another finger holds only when no note
+  // that waits for a touch lies under it: a tap beside a held hold is the
+  // tap's, not a second finger on the hold.
+  for (const bool joinHeld : {false, true}) {
+    for (size_t k = 0; k < activeNotes.size() && r.live; ++k) {
+      NoteBase* note = activeNotes[k];
+      if (note->autoHoldMode != kAutoHoldNone || playClock < note->mShowNoteTick) continue;
+      if (note->touchState == kNoteFinished) continue;
+      const bool heldByAnother = note->touchState == kNoteHeld && r.note != note;
+      if (heldByAnother != joinHeld) continue;
+      JudgeByKind(r, note);
+    }
+    if (r.note || !r.live) return;
   }
 }
 
@@ -328,12 +341,15 @@ void PaPaGameStage::JudgeByKind(PaPaTouchRecord& r, NoteBase* note) {
       const int a = hold->GetJudgeIndex(playClock);
       const int c = hold->mJudgeCnt;
       if (note->HitTest(at)) {
-        if (a > 0 && a <= c - 1 && a > hold->judgedPoints) {
+        // A long frame may carry the clock past the last judge point at
+        // once: the points the finger held through count all the same.
+        const int passed = std::min(a, c - 1);
+        if (passed > 0 && passed > hold->judgedPoints) {
           const int grade = note->JudgeWidened(r.grab);
           const int strict = note->JudgeStrict(r.grab);
-          for (int idx = std::max(hold->judgedPoints, 0); idx < a; ++idx)
+          for (int idx = std::max(hold->judgedPoints, 0); idx < passed; ++idx)
             ApplyJudgement(r.touchId, note, grade, strict, 0, r.grab - note->mTick);
-          hold->judgedPoints = a;
+          hold->judgedPoints = passed;
         }
         // Held past its last judge point: the hold is over, finger or not.
         if (a > c - 1) ReleaseTouch(r);
@@ -356,9 +372,10 @@ void PaPaGameStage::AutoHoldStep() {
   for (NoteBase* note : activeNotes) {
     NoteHoldBase* hold = AsHold(note);
     if (!hold || hold->autoHoldMode == kAutoHoldNone || hold->touchState == kNoteFinished) continue;
-    const int a = hold->GetJudgeIndex(playClock);
     const int c = hold->mJudgeCnt;
-    if (a < 1 || a > c - 1 || a <= hold->judgedPoints) continue;
+    // The points a long frame carries the clock past all count.
+    const int a = std::min(hold->GetJudgeIndex(playClock), c - 1);
+    if (a < 1 || a <= hold->judgedPoints) continue;
     for (int idx = std::max(hold->judgedPoints, 0); idx < a; ++idx) {
       if (hold->autoHoldMode == kAutoHoldSave && !SkillEffectState::GetInstance()->UseHoldSave()) continue;
       ApplyJudgement(-1, note, 1, 2, 0, playClock - note->mTick);

@@ -297,10 +297,10 @@ void LoadingStage::UpdateTutorial(int elapsedMs) {
     sounds->PlaySound(kStartMusicSound);
   }
   elapsedAfterReady += elapsedMs;
-  if (elapsedAfterReady < kReadyDelayMs)
-    sounds->StopBackgroundMusic();
-  else
-    game->ChangeStage(StageId::kGame);
+  // Primed, never heard here, however long the frame that primed it: the
+  // play starts the music with its clocks.
+  sounds->StopBackgroundMusic();
+  if (elapsedAfterReady >= kReadyDelayMs) game->ChangeStage(StageId::kGame);
 }
 
 void LoadingStage::Update(int elapsedMs) {
@@ -318,10 +318,10 @@ void LoadingStage::Update(int elapsedMs) {
       }
     }
     elapsedAfterReady += elapsedMs;
-    // Primed, not heard: the play starts the music on its first running
-    // frame.
-    if (elapsedAfterReady < kReadyDelayMs) SoundManager::GetInstance()->StopBackgroundMusic();
-    else if (!requestSent && StartPlay()) return;
+    // Primed, not heard, however long the frame that primed it: the play
+    // starts the music on its first running frame, with its clocks.
+    SoundManager::GetInstance()->StopBackgroundMusic();
+    if (elapsedAfterReady >= kReadyDelayMs && !requestSent && StartPlay()) return;
   }
   // The race's start waits while the logo stage swaps the server settings.
   const auto* logo = dynamic_cast<ZRLogo*>(game->FindStage(ZRLogo::kStageId));

@@ -185,7 +185,7 @@ TEST(KeyboardRoad, ShopWindowFourLanesHardByKeysScoresItsMaximum) {
 
 TEST(KeyboardRoad, NightLanesSixLanesHardByKeysScoresItsMaximum) {
   PlayByKeys({"night_lanes_6k_hd", "2:6:2",
-              std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/night_lanes/night_lanes_6k_hd.chart",
+              std::string(LANEBEAT_BINARY_DIR) + "/placed_charts/night_lanes/night_lanes_6k_hd.chart",
               {"S", "D", "F", "J", "K", "L"}});
 }
 

@@ -41,8 +41,6 @@ TEST_F(EveryChart, AutoplayScoresEveryServedChartsMaximum) {
   GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
   size_t played = 0, judged = 0;
   for (const std::string& path : charts) {
-    // The dense chart of the frame benchmark is no song's play.
-    if (path.find("ember_trail_4k_ez") != std::string::npos) continue;
     const size_t k = path.rfind("k_");
     ASSERT_NE(k, std::string::npos) << path;
     const int lanes = path[k - 1] - '0';

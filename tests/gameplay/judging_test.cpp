@@ -476,22 +476,26 @@ TEST_F(Judging, AutoplayTouchesFedLateAreJudgedWhenDue) {
 // The autoplay between frames of any length: what is due by the moment the
 // next frame starts goes before it, stamped when it was due, so taps,
 // holds, slides and chains all play best, and a hold's last ticks count up
-// to its lift even when the lift and the ticks fall in one long frame.
+// to its lift even when the lift and the ticks fall in one long frame. A
+// slide pressed early on the lane of a tap just pressed leaves the tap to
+// its own finger, and a chain pressed, held and slid within one frame
+// earns its hold's ticks.
 TEST_F(Judging, AutoplayPlaysBestOnFramesOfAnyLength) {
   LoadChartText(std::string(kFourLanes) +
                 "3000 0 tap\n3100 1 hold 875\n3200 2 slide +1\n3600 3 tap\n"
                 "chain\n  4200 0 hold 250\n  4450 0 slide +1\n  4700 1 hold 250\nend\n"
-                "5200 2 tap\nchain\n  5400 3 hold 500\n  5900 3 slide -1\nend\n");
+                "5200 2 tap\nchain\n  5400 3 hold 500\n  5900 3 slide -1\nend\n"
+                "6000 2 tap\n6125 2 slide +1\nchain\n  6500 1 hold 125\n  6625 1 slide +1\nend\n");
   uint32_t now = 300000;
   lb::SetTimeSourceForTesting([&] { return now; });
   std::vector<int> best;
-  for (const int32_t frame : {16, 50, 120, 250}) {
+  for (const int32_t frame : {16, 50, 120, 250, 300}) {
     SCOPED_TRACE(frame);
     harness_->judgements.clear();
     Start();
     GamePlay::TouchFeeder feeder;
     feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
-    while (stage_->judgeClock < 5900 + C + 1000) {
+    while (stage_->judgeClock < 6625 + C + 1000) {
       now += static_cast<uint32_t>(frame);
       feeder.Feed(stage_->judgeClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
       stage_->Update(frame);

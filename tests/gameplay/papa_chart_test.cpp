@@ -63,11 +63,14 @@ TEST(PaPaChart, ATempoAloneAndTheDefaults) {
 
 TEST(PaPaChart, NotesByTypeAndTheLastEndTick) {
   SongData song;
+  // Each at a place of its own: notes at one place at once would be a
+  // damaged chart.
+  const auto at = [](int x) { return "<mPos><x>" + std::to_string(x) + "</x><y>0</y></mPos>"; };
   const std::string notes = Note("CNoteSingle", 1000) +
-                            Note("CNoteLong", 3000, "<mEndTick>5200</mEndTick><mJudgeCnt>3</mJudgeCnt>") +
+                            Note("CNoteLong", 3000, "<mEndTick>5200</mEndTick><mJudgeCnt>3</mJudgeCnt>" + at(1)) +
                             Note("CNoteWobble", 9000) + "<CNoteBase><mTick>9500</mTick></CNoteBase>" +
-                            Note("CNoteSlide", 3000, "<mSlideDirection>UpLeft</mSlideDirection>") +
-                            Note("CNoteLongSlide", 4000, "<mEndTick>4500</mEndTick><mJudgeCnt>2</mJudgeCnt>");
+                            Note("CNoteSlide", 3000, "<mSlideDirection>UpLeft</mSlideDirection>" + at(2)) +
+                            Note("CNoteLongSlide", 4000, "<mEndTick>4500</mEndTick><mJudgeCnt>2</mJudgeCnt>" + at(3));
   ASSERT_TRUE(LoadMde(song, Mde("<mNotes>" + notes + "</mNotes>")));
   ASSERT_EQ(song.mNotes.size(), 4u) << "the unknown type and the note without one are skipped";
   EXPECT_EQ(song.mNotes[0]->GetKind(), GamePlay::kNoteSingle);
@@ -233,6 +236,47 @@ TEST(PaPaChart, ADamagedFileLeavesTheSongDataReset) {
   EXPECT_TRUE(song.Load(dir.path() + "/chart.mde"));
 }
 
+// A chart the game cannot play as the song runs is refused, naming the
+// note: one past the song's end, a hold that ends before it starts, two
+// notes at one place at once. A hold that ends where it starts is mended,
+// and a place taken again once the note there has passed is a new note.
+TEST(PaPaChart, ADamagedChartIsRefusedNamingItsNote) {
+  const std::string hold = "<mEndTick>900</mEndTick><mJudgeCnt>2</mJudgeCnt><mPoints><Vector2><x>0</x><y>0</y>"
+                           "</Vector2><Vector2><x>9</x><y>9</y></Vector2></mPoints>";
+  const struct {
+    const char* what;
+    std::string body;
+    const char* named;  // null: the chart plays
+  } cases[] = {
+      {"a note past the song's end", "<mLength>1</mLength><mNotes>" + Note("CNoteSingle", 1500) + "</mNotes>",
+       "note 0 at 1500 ms lies past the song's end"},
+      {"a hold that ends before it starts", "<mNotes>" + Note("CNoteLong", 1000, hold) + "</mNotes>",
+       "note 0 at 1000 ms is a hold that ends before it starts"},
+      {"two notes at one place at once",
+       "<mNotes>" + Note("CNoteSingle", 800, "<mIdx>0</mIdx>") + Note("CNoteSingle", 800, "<mIdx>1</mIdx>") +
+           "</mNotes>",
+       "note 1 at 800 ms overlaps note 0 at the same place"},
+      {"a hold that ends where it starts", "<mNotes>" + Note("CNoteLong", 900, hold) + "</mNotes>", nullptr},
+      {"one place taken again later",
+       "<mLength>2</mLength><mNotes>" + Note("CNoteSingle", 800) + Note("CNoteSingle", 801) + "</mNotes>", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SongData song;
+    const bool muted = lb::SetLogMuted(false);
+    testing::internal::CaptureStdout();
+    const bool loaded = LoadMde(song, Mde(c.body));
+    const std::string said = testing::internal::GetCapturedStdout();
+    lb::SetLogMuted(muted);
+    EXPECT_EQ(loaded, c.named == nullptr);
+    EXPECT_EQ(song.damaged, c.named != nullptr);
+    if (c.named) {
+      EXPECT_TRUE(song.mNotes.empty());
+      EXPECT_NE(said.find(c.named), std::string::npos) << said;
+    }
+  }
+}
+
 TEST(PaPaChart, NumbersThatAreNotNumbers) {
   lbtest::ScopedLogMute mute;
   SongData song;
@@ -271,7 +315,11 @@ TEST(PaPaChartText, BadTextsAreRefusedWithTheirLine) {
       {"hold 1000 1,1 2000 3 path 0,0 nan,1\n", "line 1: bad tail point nan,1"},
       {"holdslide 1000 1,1 2000 3 follow path 0,0 9,9\n", "line 1: a holdslide's head always follows"},
       {"tap 1000 1,1 path 0,0 9,9\n", "line 1: only holds take a path"},
-      {"length 1\ntap 1500 1,1\n", "line 2: a note ends after the song"},
+      {"length 1\ntap 1500 1,1\n", "line 2: note 0 at 1500 ms: ends after the song"},
+      {"length 1\nhold 500 1,1 1001 2 path 0,0 9,9\n", "line 2: note 0 at 500 ms: ends after the song"},
+      {"tap 1000 1,1\ntap 1000 1,1\n", "line 2: note 1 at 1000 ms: overlaps note 0 at the same place"},
+      {"hold 1000 1,1 2000 3 path 1,1 9,9\ntap 1500 5,5\ntap 2000 1,1\n",
+       "line 3: note 2 at 2000 ms: overlaps note 0 at the same place, which lasts to 2000 ms"},
       {"tempo 0 120\ntempo 0 130\n", "line 2: tempo entries must be in tick order"},
       {"camera 0 1,1 0\n", "line 1: a camera's size must be above 0"},
       {"camera 10 1,1 320\ncamera 5 1,1 320\n", "line 2: camera keys must be in tick order"},

@@ -55,7 +55,7 @@ const char kSample[] =
     "length 20000\n"
     "tempo 0 120\n"
     "tempo 10000 150  # faster from 10 s\n"
-    "2000 3 hold 3000\n"
+    "2000 0 hold 3000\n"
     "1000 0 tap\n"  // written out of order: packed by time
     "chain\n"
     "  4000 1 hold 250\n"
@@ -80,7 +80,7 @@ TEST_F(ChartTest, PackedChartLoadsNotesChainsAndEndTime) {
 
   struct Want { int index; uint16_t flags; int lane; int value; int time; };
   const Want want[] = {
-      {0, 0x00, 0, 0, 1000},   {1, 0x02, 3, 3000, 2000}, {2, 0x62, 1, 250, 4000},
+      {0, 0x00, 0, 0, 1000},   {1, 0x02, 0, 3000, 2000}, {2, 0x62, 1, 250, 4000},
       {3, 0x21, 1, 2, 4250},   {4, 0xA2, 3, 500, 4500},  {5, 0x01, 2, -2, 6000},
       {6, 0x04, 0, 3, 7000},
   };
@@ -113,7 +113,7 @@ TEST_F(ChartTest, MirrorFlipsLanesAndNegatesSlideAndMarkedValues) {
   const auto& notes = Notes();
   ASSERT_EQ(notes.size(), 7u);
   struct Want { int lane; int value; };
-  const Want want[] = {{3, 0}, {0, 3000}, {2, 250}, {2, -2}, {0, 500}, {1, 2}, {3, -3}};
+  const Want want[] = {{3, 0}, {3, 3000}, {2, 250}, {2, -2}, {0, 500}, {1, 2}, {3, -3}};
   for (size_t i = 0; i < notes.size(); ++i) {
     EXPECT_EQ(notes[i].lane, want[i].lane) << i;
     EXPECT_EQ(notes[i].value, want[i].value) << i;
@@ -211,7 +211,7 @@ Imd Head(double bpm = 120.0) { return std::move(Imd().I32(9000).I32(1).I32(0).F6
 
 // A chart of `count` taps one a millisecond, every byte of them present.
 std::vector<uint8_t> Taps(int32_t count) {
-  Imd imd = Head().U8(1).U8(1).I32(count);
+  Imd imd = Imd().I32(count).I32(1).I32(0).F64(120.0).U8(1).U8(1).I32(count);
   for (int32_t i = 0; i < count; ++i) imd.Note(0, i, static_cast<uint8_t>(i % 4), 0);
   return std::move(imd.b);
 }
@@ -239,6 +239,17 @@ TEST_F(ChartTest, RefusesBrokenFilesAndLeavesTheChartReset) {
       {"lane outside four lanes", Head().U8(1).U8(1).I32(1).Note(0, 100, 4, 0).b},
       {"one note over the limit, all of them in the file", Taps(GamePlay::SongChart::kMaxNotes + 1)},
       {"hold of negative length", Head().U8(1).U8(1).I32(2).Note(0, 100, 0, 0).Note(GamePlay::kNoteHold, 200, 1, -5).b},
+      {"a note past the song's end", Head().U8(1).U8(1).I32(2).Note(0, 100, 0, 0).Note(0, 9001, 1, 0).b},
+      {"a hold ending past the song's end", Head().U8(1).U8(1).I32(1).Note(GamePlay::kNoteHold, 8000, 1, 1001).b},
+      {"two notes of a lane at once", Head().U8(1).U8(1).I32(2).Note(0, 100, 2, 0).Note(0, 100, 2, 0).b},
+      {"a tap inside a hold of its lane",
+       Head().U8(1).U8(1).I32(2).Note(GamePlay::kNoteHold, 100, 0, 400).Note(0, 300, 0, 0).b},
+      {"a tap at a hold's end outside its chain",
+       Head().U8(1).U8(1).I32(2).Note(GamePlay::kNoteHold, 100, 0, 400).Note(0, 500, 0, 0).b},
+      // A chain is written whole: its later hold lies after a tap that
+      // follows the chain in the file, in the tap's lane.
+      {"a tap inside a chain's later hold",
+       Head().U8(1).U8(1).I32(3).Note(0x62, 100, 0, 100).Note(0xA2, 300, 1, 400).Note(0, 500, 1, 0).b},
   };
   // A good chart first, so a refusal visibly empties it.
   for (const Case& c : cases) {
@@ -285,6 +296,13 @@ TEST_F(ChartTest, AcceptsWhatTheFormatAllows) {
   EXPECT_EQ(chart_->GetNoteCount(), 1);
   EXPECT_EQ(chart_->length, 9000);
 
+  // A chain goes on from where its hold ends, in the same lane; notes of
+  // other lanes and a note after a hold has ended stand as they are.
+  Imd chained = Head().U8(1).U8(1).I32(5).Note(0x62, 100, 0, 400).Note(0xA1, 500, 0, 1).Note(0, 500, 1, 0)
+                    .Note(0, 501, 0, 0).Note(GamePlay::kNoteHold, 8000, 2, 1000);
+  ASSERT_TRUE(chart_->LoadFromMemory(chained.b.data(), chained.b.size()));
+  EXPECT_EQ(chart_->GetNoteCount(), 5);
+
   const std::vector<uint8_t> most = Taps(GamePlay::SongChart::kMaxNotes);
   ASSERT_TRUE(chart_->LoadFromMemory(most.data(), most.size()));
   EXPECT_EQ(chart_->GetNoteCount(), GamePlay::SongChart::kMaxNotes);
@@ -292,9 +310,11 @@ TEST_F(ChartTest, AcceptsWhatTheFormatAllows) {
 
 TEST_F(ChartTest, LongestHoldAtTheFastestTempoCountsWithoutOverflow) {
   // 15000 bpm makes the shortest usable sixteenth: 1 ms.
-  Imd longest = Head(15000.0).U8(1).U8(1).I32(2).Note(GamePlay::kNoteHold, 100, 0, INT32_MAX).Note(0, 200, 1, 0);
+  // The song as long as a chart can say, the hold to its very end.
+  Imd longest = Imd().I32(INT32_MAX).I32(1).I32(0).F64(15000.0).U8(1).U8(1).I32(2)
+                    .Note(GamePlay::kNoteHold, 0, 0, INT32_MAX).Note(0, 200, 1, 0);
   ASSERT_TRUE(chart_->LoadFromMemory(longest.b.data(), longest.b.size()));
-  ASSERT_EQ(chart_->GetSixteenthLength(100), 1);
+  ASSERT_EQ(chart_->GetSixteenthLength(0), 1);
   EXPECT_EQ(GamePlay::JudgePointsOf(Notes()[0], *chart_), INT32_MAX) << "saturates";
   EXPECT_EQ(GamePlay::CountJudgePoints(*chart_), INT32_MAX);
 }
@@ -314,6 +334,11 @@ TEST(ChartText, RefusesMistakesWithTheirLine) {
       {"end\n", "line 4: end without a block"},
       {"repeat 3 5000\n0 0 tap\nend\n", "line 5: note time outside the song"},
       {"tempo 0 0\n", "line 4: tempo must be above 0 and at most 15000 bpm"},
+      {"9000 0 hold 1001\n", "line 4: note 0 at 9000 ms in lane 0: ends after the song's end at 10000"},
+      {"100 1 tap\n100 1 tap\n", "line 5: note 1 at 100 ms in lane 1: overlaps note 0 at 100 ms, which lasts to 100 ms"},
+      {"100 0 hold 400\n300 0 tap\n", "line 5: note 1 at 300 ms in lane 0: overlaps note 0 at 100 ms, which lasts to 500 ms"},
+      {"chain\n100 0 hold 100\n200 0 slide +1\n300 1 hold 400\nend\n500 1 tap\n",
+       "line 9: note 3 at 500 ms in lane 1: overlaps note 2 at 300 ms, which lasts to 700 ms"},
   };
   for (const Case& c : cases) {
     chartpack::Chart out;

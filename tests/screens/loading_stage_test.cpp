@@ -16,6 +16,7 @@
 
 #include "app/file_download.h"
 #include "app/native_alert.h"
+#include "app/sound/sound_player.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/md5.h"
@@ -342,6 +343,22 @@ TEST_F(LoadingStageTest, ThePlayByModeAfterTheWait) {
   Step(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kGame);
   EXPECT_EQ(GamePlay::MessageManager::GetInstance()->PlayKey(), 77);
+}
+
+// The song is primed, never heard while loading, however long the frame
+// that primes it: the play starts it with its clocks, from its start.
+TEST_F(LoadingStageTest, ALongFrameLeavesTheSongPrimedNotPlaying) {
+  PutAudio();
+  for (const int frame : {16, 300}) {
+    SCOPED_TRACE(frame);
+    Load(GamePlay::kPlayNovice, false);
+    Serve({{kChart, ServedSongFile(kChart)}});
+    ASSERT_TRUE(stage_->ready);
+    for (int i = 0; i < 20 && game->GetCurrentStageId() == StageId::kLoading; ++i) Step(frame);
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kGame);
+    EXPECT_FALSE(SoundPlayer::Instance()->IsPlaying());
+    EXPECT_LT(SoundPlayer::Instance()->CurrentTime(), 0.05);
+  }
 }
 
 TEST_F(LoadingStageTest, PlayAnswerRefusalsOnlyWhileLoading) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "net/recon_process.h"
 #include "net/request_sources.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/touch_phase.h"
 #include "support/scoped_state.h"
 #include "support/screen_test.h"
@@ -427,11 +429,69 @@ TEST_F(PaPaPlay, ASlideTakesAnyFreshTouchAndAQuickSwipeMisses) {
   }
 }
 
+// A second finger that lands on a tap within reach of a hold another
+// finger holds takes the tap; it joins the hold only when no note waits
+// under it.
+TEST_F(PaPaPlay, AFreshFingerTakesTheTapBesideAHeldHold) {
+  Start("hold 1000 1920,1280 2000 6 path 1920,1280 2000,1280\ntap 1500 1980,1280\n");
+  NoteBase* hold = Note(0);
+  NoteBase* tap = Note(1);
+  const std::array<short, 2> h = At(hold), t = At(tap);
+  ASSERT_LT(std::hypot(h[0] - t[0], h[1] - t[1]), NoteBase::kHitRadius) << "the tap lies within the hold's reach";
+  RunTo(1000);
+  Down(0, h);
+  RunTo(1500);
+  Down(1, t);
+  RunTo(2100);
+  Up(1, t);
+  Up(0, h);
+  EXPECT_EQ(Grades(), std::vector<int>(7, 0)) << "the hold's six points and the tap, all best";
+  EXPECT_EQ(tap->touchState, GamePlay::kNoteFinished);
+}
+
+// Two fingers heard in one long frame: one landing on a slide's moment
+// near a tap 250 ms older than it, which had been given up as missed by
+// then, and the tap's own, heard after it and still down when the frame
+// judges them. Each takes its own note.
+TEST_F(PaPaPlay, AFingerLateForATapLeavesItToItsOwnFinger) {
+  uint32_t clock = 800000;
+  lb::SetTimeSourceForTesting([&] { return clock; });
+  screen_.AddListener(stage_);
+  Start("tap 1000 1920,1280\nslide 1250 1940,1280 Up\n");
+  const std::array<short, 2> tap = At(Note(0)), slide = At(Note(1));
+  while (stage_->playClock < 990) {
+    clock += 10;
+    Step(10);
+  }
+  // A frame of 300 ms passes; the fingers are heard after it.
+  clock += 300;
+  Step(300);
+  const auto stamp = [&](int32_t t) { return stage_->clockMovedAt - static_cast<uint32_t>(stage_->playClock - t); };
+  screen_.HandleTouch(slide[0], slide[1], lb::kPhaseBegan, 2, stamp(1250));
+  screen_.HandleTouch(tap[0], tap[1], lb::kPhaseBegan, 1, stamp(1000));
+  clock += 10;
+  Step(10);
+  screen_.HandleTouch(tap[0], tap[1], lb::kPhaseEnded, 1, clock);
+  clock += 40;
+  screen_.HandleTouch(slide[0], slide[1] - 120, lb::kPhaseMoved, 2, clock);
+  screen_.HandleTouch(slide[0], slide[1] - 120, lb::kPhaseEnded, 2, clock);
+  for (int i = 0; i < 30; ++i) {
+    clock += 10;
+    Step(10);
+  }
+  std::vector<int> grades = Grades();
+  std::sort(grades.begin(), grades.end());
+  EXPECT_EQ(grades, (std::vector<int>{0, 0}));
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
 // Every kind of note graded by the stamps of its touches alone: the same
 // touches, between frames of 16, 50, 120 and 250 ms, earn the grade of
-// their moments at each window's edges. A touch before the widest window
-// takes the note as the window opens while it is still fresh (49 ms), not
-// once it is 50 ms old.
+// their moments at each window's edges, whether each is heard while the
+// frame before its moment waits or only after a long frame has moved the
+// clock past it (a finger that landed while the frame ran). A touch before
+// the widest window takes the note as the window opens while it is still
+// fresh (49 ms), not once it is 50 ms old.
 class PaPaStampGrades : public PaPaPlay {
  protected:
   struct Kind {
@@ -470,8 +530,10 @@ void PaPaStampGrades::CheckKinds(std::initializer_list<Kind> kinds) {
   };
   for (const auto& kind : kinds) {
     for (const int32_t frame : {16, 50, 120, 250}) {
+     for (const bool heardLate : {false, true}) {
       for (const int32_t d : offsets) {
-        SCOPED_TRACE(std::string(kind.kind) + " frame " + std::to_string(frame) + " touch at " + std::to_string(d));
+        SCOPED_TRACE(std::string(kind.kind) + " frame " + std::to_string(frame) + " touch at " + std::to_string(d) +
+                     (heardLate ? ", heard after the frame that passed it" : ""));
         Start(kind.chart);
         NoteBase* n = Note(0);
         const bool slide = n->GetKind() == GamePlay::kNoteSlide, hold = !slide && n->GetKind() != GamePlay::kNoteSingle;
@@ -489,6 +551,11 @@ void PaPaStampGrades::CheckKinds(std::initializer_list<Kind> kinds) {
         // An input at play clock `t`: it arrives while the frame before it
         // waits, stamped with its own moment.
         const auto input = [&](int32_t t, int phase, std::array<short, 2> p) {
+          if (heardLate) {
+            while (!stage_->clockRunning || stage_->playClock < t) runFrame();
+            screen_.HandleTouch(p[0], p[1], phase, 1, stage_->clockMovedAt - static_cast<uint32_t>(stage_->playClock - t));
+            return;
+          }
           while (!stage_->clockRunning || stage_->playClock + frame < t) runFrame();
           clock = frameAt + static_cast<uint32_t>(frame);
           screen_.HandleTouch(p[0], p[1], phase, 1, stage_->clockMovedAt + static_cast<uint32_t>(t - stage_->playClock));
@@ -511,6 +578,7 @@ void PaPaStampGrades::CheckKinds(std::initializer_list<Kind> kinds) {
         game->currentStage = nullptr;
         screen_.ClearTouches();
       }
+     }
     }
   }
   lb::SetTimeSourceForTesting(nullptr);
@@ -734,25 +802,47 @@ TEST_F(PaPaPlay, TimeOutsReconnectAndSendAgain) {
 // Refusals and bad input
 
 TEST_F(PaPaPlay, NothingToPlayShowsABoxAndSendsNothing) {
+  // Two taps at one place at once: the chart tool refuses to write it, so
+  // it is written here as a damaged download would arrive.
+  chartpack::PaPaChart damaged;
+  damaged.length = 10;
+  for (int i = 0; i < 2; ++i) {
+    chartpack::PaPaNote n;
+    n.type = "CNoteSingle";
+    n.idx = i;
+    n.tick = 1000;
+    n.showTick = 0;
+    n.pos = n.startPos = {1920, 1280};
+    damaged.notes.push_back(n);
+  }
   const struct {
     const char* what;
     int32_t song;
-    bool chart;
-  } cases[] = {{"no selected row", 99, true}, {"a chart without notes", 1, false}};
+    const char* chart;  // null: the damaged one
+    const char* said;   // the box's text is table 2's text 1520, or 9388 for a damaged chart
+  } cases[] = {{"no selected row", 99, "tap 1000 1920,1280\n", "no song selected"},
+               {"a chart without notes", 1, "", "the chart holds no notes"},
+               {"a damaged chart", 1, nullptr, "the chart is damaged"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->songId = c.song;
     if (c.chart) {
-      WriteChart("tap 1000 1920,1280\n");
+      WriteChart(c.chart);
     } else {
-      WriteChart("");
+      data_.Write("Library/Caches/res/song/first_light/first_light_Papa_Easy.mde",
+                  chartpack::EncodeBase64(chartpack::PaPaXml(damaged)));
     }
     game->ChangeStage(StageId::kPaPaGame);
     alerts.shown.clear();
     sent_.clear();
+    const bool muted = lb::SetLogMuted(false);
+    testing::internal::CaptureStdout();
     stage_->SendPlayRequest();
+    const std::string said = testing::internal::GetCapturedStdout();
+    lb::SetLogMuted(muted);
     EXPECT_TRUE(sent_.empty());
     EXPECT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(said.find(std::string("PaPaGameStage: ") + c.said), std::string::npos) << said;
     EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSelectSong);
   }
 }

@@ -308,28 +308,24 @@ TEST(Songs, TheMusicIsMusic) {
 TEST(Songs, ChartsFollowTheMusic) {
   if (!HaveOnsetDetector()) GTEST_SKIP() << "aubioonset (Debian aubio-tools) is not installed";
   for (const Song& song : ListedSongs()) {
-    // The hardest chart: the four-lane hard one where it is listed.
-    const ChartWant* hard = nullptr;
-    for (const ChartWant& c : song.charts) {
-      auto rank = [](const ChartWant& w) { return (w.lanes == 4 ? 100 : w.lanes) + w.difficulty * 1000; };
-      if (hard == nullptr || rank(c) > rank(*hard)) hard = &c;
-    }
-    ASSERT_NE(hard, nullptr) << song.res;
-    const std::vector<double> notes = NoteTimes(song, *hard);
     const std::vector<double> onsets = Onsets(kServed + song.res + "/" + song.res + ".mp3");
-    ASSERT_FALSE(notes.empty()) << hard->file;
     ASSERT_FALSE(onsets.empty()) << song.res;
-    size_t near = 0;
-    for (double t : notes) {
-      auto it = std::lower_bound(onsets.begin(), onsets.end(), t);
-      double best = 1e9;
-      if (it != onsets.end()) best = *it - t;
-      if (it != onsets.begin()) best = std::min(best, t - *(it - 1));
-      near += best <= 30.0;
+    // Every chart the song lists, the easiest as much as the hardest.
+    for (const ChartWant& want : song.charts) {
+      const std::vector<double> notes = NoteTimes(song, want);
+      ASSERT_FALSE(notes.empty()) << want.file;
+      size_t near = 0;
+      for (double t : notes) {
+        auto it = std::lower_bound(onsets.begin(), onsets.end(), t);
+        double best = 1e9;
+        if (it != onsets.end()) best = *it - t;
+        if (it != onsets.begin()) best = std::min(best, t - *(it - 1));
+        near += best <= 30.0;
+      }
+      const double share = 100.0 * near / notes.size();
+      std::printf("%-18s %-26s %4zu of %4zu notes within 30 ms of an onset (%.1f %%)\n", song.res.c_str(),
+                  want.file.c_str(), near, notes.size(), share);
+      EXPECT_GE(share, 90.0) << want.file;
     }
-    const double share = 100.0 * near / notes.size();
-    std::printf("%-18s %-26s %4zu of %4zu notes within 30 ms of an onset (%.1f %%)\n", song.res.c_str(),
-                hard->file.c_str(), near, notes.size(), share);
-    EXPECT_GE(share, 90.0) << hard->file;
   }
 }

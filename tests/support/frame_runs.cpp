@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "support/child_process.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/temp_dir.h"
+#include "support/zip_writer.h"
 
 namespace lbtest {
 
@@ -26,6 +28,31 @@ constexpr const char* kToMainPage = "wait-stage 11 60000\npress btnSkip 10000\nw
 // text, a face for its script) is load, not a steady frame. The window is
 // every frame from there on, so what any later frame allocates still counts.
 constexpr const char* kSettle = "wait-quiet 30 120000\n";
+
+// The dense play's chart: no song's own, so the benchmark serves it
+// itself, from a copy of the server's tree, as the song's easy chart, with
+// a digest list that names no file (every one then passes).
+constexpr const char* kDenseChart = "bench_charts/bench_rain_20k_4k.imd";
+constexpr const char* kDenseSongChart = "http/res/song/ember_trail/ember_trail_4k_ez.imd";
+
+bool ServeDenseChart(const std::string& tree, std::string& failure) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::copy(std::string(LANEBEAT_BINARY_DIR) + "/server", tree, fs::copy_options::recursive, ec);
+  if (!ec) fs::copy_file(std::string(LANEBEAT_BINARY_DIR) + "/" + kDenseChart, tree + "/" + kDenseSongChart,
+                         fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    failure = "the server's tree with the dense chart cannot be made: " + ec.message() + " (" + kDenseChart +
+              " comes with the benchmarks)";
+    return false;
+  }
+  if (!MakeZip(tree + "/http/res/MD5List.zip",
+               {{"MD5List.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MD5>\n  <_md5version_ value=\"1\" />\n</MD5>\n"}})) {
+    failure = "the dense play's digest list cannot be written";
+    return false;
+  }
+  return true;
+}
 
 struct Plan {
   std::vector<std::string> args;
@@ -58,7 +85,8 @@ Plan PlanOf(Screen screen) {
     }
     case Screen::kDensePlay:
       // Without a login the play is a novice's: no start answer, no
-      // reports, no revive; every note in reach of the autoplay. The
+      // reports, no revive; every note in reach of the autoplay. Song 4's
+      // easy chart is the benchmark's own rain (ServeDenseChart). The
       // window counts some 350 frames of the rain (judge clock 4 s to
       // 10 s): every kind of note has come and gone many times by then,
       // and each frame of the rain costs as much as any later one.
@@ -107,12 +135,18 @@ FrameRun RunScreen(Screen screen) {
     run.failure = counted + " is not built (it comes with the benchmarks)";
     return run;
   }
-  LocalServerProcess server;
+  TempDir dir;
+  std::vector<std::string> serverArgs;
+  if (screen == Screen::kDensePlay || screen == Screen::kDensePlaySlow) {
+    const std::string tree = dir.path() + "/server";
+    if (!ServeDenseChart(tree, run.failure)) return run;
+    serverArgs = {"--data", tree};
+  }
+  LocalServerProcess server(serverArgs);
   if (!server.Ready()) {
     run.failure = "the local server did not start:\n" + server.Output();
     return run;
   }
-  TempDir dir;
   const Plan plan = PlanOf(screen);
   const std::string stats = dir.path() + "/frames.txt";
   std::vector<std::string> args = plan.args;

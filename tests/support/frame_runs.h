@@ -35,7 +35,7 @@ struct CountedFrame {
 enum class Screen {
   kMainPage,   // the main page after its requests are answered
   kSongList,   // the song list scrolled up and down by a finger
-  kDensePlay,  // the key-mode play of Ember Trail: 20,000 notes, 1,000 a second
+  kDensePlay,  // a key-mode play of 20,000 notes, 1,000 a second (the benchmark's own chart)
   // The same play on a loaded machine: every 20th frame lasts 200 ms; the
   // window runs from the play's second frame.
   kDensePlaySlow,

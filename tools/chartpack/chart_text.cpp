@@ -131,7 +131,7 @@ class Parser {
       return a.notes.front().time < b.notes.front().time;
     });
     for (const Group& g : groups) out_.notes.insert(out_.notes.end(), g.notes.begin(), g.notes.end());
-    return true;
+    return CheckLanes(error);
   }
 
  private:
@@ -189,6 +189,47 @@ class Parser {
     return true;
   }
 
+  bool FailNote(std::string& error, size_t index, const std::string& why) {
+    const Note& n = out_.notes[index];
+    line_ = n.line;
+    return Fail(error, "note " + std::to_string(index) + " at " + std::to_string(n.time) + " ms in lane " +
+                           std::to_string(n.lane) + ": " + why);
+  }
+
+  // In each lane by time (a chain is written whole, so the file's order
+  // is not each lane's), every note against the longest-lasting one before
+  // it there.
+  bool CheckLanes(std::string& error) {
+    std::vector<size_t> order(out_.notes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      const Note &x = out_.notes[a], &y = out_.notes[b];
+      return x.lane != y.lane ? x.lane < y.lane : x.time < y.time;
+    });
+    const auto endOf = [&](size_t i) {
+      const Note& n = out_.notes[i];
+      return (n.flags & kHold) ? int64_t{n.time} + n.value : int64_t{n.time};
+    };
+    for (size_t k = 0; k < order.size(); ++k) {
+      const size_t i = order[k];
+      const Note& n = out_.notes[i];
+      if (endOf(i) > out_.length) return FailNote(error, i, "ends after the song's end at " + std::to_string(out_.length));
+      if (k == 0 || out_.notes[order[k - 1]].lane != n.lane) {
+        longest_ = i;
+        continue;
+      }
+      const Note& before = out_.notes[longest_];
+      const int64_t end = endOf(longest_);
+      // Only a chain goes on from where its hold ends.
+      const bool chained = (before.flags & kHold) && (n.flags & kChain) && !(n.flags & kHead) && longest_ + 1 == i;
+      if (n.time < end || (n.time == end && !chained))
+        return FailNote(error, i, "overlaps note " + std::to_string(longest_) + " at " + std::to_string(before.time) +
+                                      " ms, which lasts to " + std::to_string(end) + " ms");
+      if (endOf(i) >= end) longest_ = i;
+    }
+    return true;
+  }
+
   bool Expand(const Block& b, int64_t base, std::vector<Group>& groups, std::string& error) {
     for (long i = 0; i < b.count; ++i) {
       int64_t at = base + int64_t{b.step} * i;
@@ -205,6 +246,7 @@ class Parser {
           return Fail(error, "note time outside the song");
         }
         n.time = static_cast<int32_t>(t);
+        n.line = item.line;
         if (!CheckNote(n, item.line, error)) return false;
         if (++emitted_ > kMaxNotes) return Fail(error, "too many notes");
         if (b.kind == Block::kChain) {
@@ -235,6 +277,7 @@ class Parser {
   Block top_;
   int line_ = 0;
   size_t emitted_ = 0;
+  size_t longest_ = 0;
 };
 
 }  // namespace

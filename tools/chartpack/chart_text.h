@@ -21,6 +21,12 @@
 // Blocks nest (a chain inside a repeat, a repeat inside a repeat; nothing
 // inside a chain but notes). Notes are written in time order whatever the
 // order of the text, each chain kept whole and placed by its first note.
+//
+// A chart the game would refuse as damaged is refused here, naming the
+// note: one that starts or (a hold) ends past the length, and one that
+// starts in its lane before the note ahead of it there has ended (a tap
+// ends where it starts; only the next note of the same chain may start
+// exactly where a hold of it ends).
 #pragma once
 
 #include <cstddef>
@@ -35,6 +41,7 @@ struct Note {
   int32_t time = 0;
   uint8_t lane = 0;
   int32_t value = 0;
+  int line = 0;  // of the text, for messages
 };
 
 struct Tempo {

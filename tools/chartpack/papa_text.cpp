@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -306,6 +307,9 @@ class Parser {
 
   bool Resolve(std::vector<NoteItem>& items, std::string& error) {
     const int32_t count = static_cast<int32_t>(items.size());
+    // Where each place was last taken, and until when: one touch there
+    // would take two notes.
+    std::map<std::pair<float, float>, std::pair<int32_t, int32_t>> taken;
     for (int32_t i = 0; i < count; ++i) {
       NoteItem& item = items[static_cast<size_t>(i)];
       PaPaNote& n = item.note;
@@ -335,9 +339,17 @@ class Parser {
         return Fail(error, "samepos must name an earlier note or be -1");
       }
       const int32_t last = n.IsHold() ? n.endTick : n.tick;
+      const std::string note = "note " + std::to_string(i) + " at " + std::to_string(n.tick) + " ms: ";
       if (out_.length > 0.0f && static_cast<float>(last) > out_.length * 1000.0f)
-        return Fail(error, "a note ends after the song");
+        return Fail(error, note + "ends after the song");
       if (n.IsHold() && !CheckHold(item, error)) return false;
+      auto [place, fresh] = taken.try_emplace({n.pos.x, n.pos.y}, i, last);
+      if (!fresh) {
+        if (n.tick <= place->second.second)
+          return Fail(error, note + "overlaps note " + std::to_string(place->second.first) + " at the same place, which lasts to " +
+                                 std::to_string(place->second.second) + " ms");
+        place->second = {i, last};
+      }
       out_.notes.push_back(n);
     }
     return true;

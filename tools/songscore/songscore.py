@@ -586,9 +586,11 @@ def write_midi(score, events, form_bars, tm, out):
 
 # ---- charts -------------------------------------------------------------
 
-def density(level):
-    """Notes a second the chart of a level aims at."""
-    return 0.7 + 0.5 * level
+def density(level, papa=False):
+    """Notes a second the chart of a level aims at: the middle of the level's
+    band (assets/music/README.md), which tools/chartpack checks every listed
+    chart against. A PaPa note is a place to reach, not a lane to press."""
+    return 0.3 * level + 0.25 if papa else 0.65 * level
 
 
 def onsets(score, events, tm):
@@ -616,8 +618,24 @@ def onsets(score, events, tm):
     return out
 
 
-def select_times(score, events, tm, end_ms, level):
-    """The moments a chart of this level puts notes on, with what sounds there."""
+def spread_order(n):
+    """0..n-1 in an order whose every prefix is spread evenly over the range
+    (bit-reversed positions)."""
+    bits = max(1, (n - 1).bit_length())
+    order = []
+    for k in range(1 << bits):
+        r = int(format(k, "0%db" % bits)[::-1], 2)
+        if r < n:
+            order.append(r)
+    return order
+
+
+def select_times(score, events, tm, end_ms, count):
+    """The `count` moments (or as many as the score sounds) a chart puts
+    notes on, with what sounds there. The moments come in one order of
+    preference for the whole song, melody and beats first, each tier spread
+    over the song, so a chart of a higher level holds every moment of a
+    lower one: its holds never stand where the easier chart has notes."""
     by_time = {}
     for ms, tier, part, pitch, length, label in onsets(score, events, tm):
         key = int(round(ms))
@@ -631,36 +649,36 @@ def select_times(score, events, tm, end_ms, level):
             slot["drum"] = label
         elif part == "comp":
             slot["comp"] = max(slot["comp"], length)
-    target = density(level) * (end_ms / 1000.0)
-    chosen = []
+    preferred = []
     for tier in range(4):
         tier_times = sorted(t for t, s in by_time.items() if s["tier"] == tier)
-        if len(chosen) + len(tier_times) <= target:
-            chosen += tier_times
-            continue
-        room = int(target - len(chosen))
-        if room > 0 and tier_times:
-            stride = len(tier_times) / room
-            chosen += [tier_times[int(i * stride)] for i in range(room)]
-        break
-    chosen.sort()
-    # Never closer than a 32nd apart at the tempo there.
-    out = []
-    for t in chosen:
-        if out and t - out[-1] < 60:
-            continue
-        out.append(t)
-    return [(t, by_time[t]) for t in out]
+        preferred += [tier_times[k] for k in spread_order(len(tier_times))] if tier_times else []
+    # Never closer than a 32nd apart at the tempo there: a moment too near
+    # one preferred before it is left out.
+    taken = []
+    for t in preferred:
+        if len(taken) == count:
+            break
+        if all(abs(t - u) >= 60 for u in taken):
+            taken.append(t)
+    taken.sort()
+    return [(t, by_time[t]) for t in taken]
 
 
 def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
-    times = select_times(score, events, tm, end_ms, level)
+    budget = int(round(density(level) * score.length))
+    # Hard charts double some moments (below): those notes come out of the
+    # same budget.
+    times = select_times(score, events, tm, end_ms, int(budget * 0.9) if diff == "hd" else budget)
     beat_ms = 60000.0 / tm.segments[0][2]
     lines = ["# %s, %d lanes, %s: placed by tools/songscore on the score's events" % (title, lanes, diff),
              "lanes %d" % lanes, "length %d" % (score.length * 1000)]
     for tick, ms, bpm in tm.segments:
         lines.append("tempo %d %s" % (int(round(ms)), ("%g" % bpm)))
     busy = [0] * lanes  # ms until which each lane is taken
+    doubles_wanted = max(0, budget - len(times))
+    doubled = 0
+    used = [0] * lanes  # notes each lane holds so far
     lane = 0
     last_pitch = None
     notes = []
@@ -676,6 +694,10 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
         # The lane follows the melody's contour, the drums' sides otherwise.
         if s["lead"] is not None and last_pitch is not None:
             step = 1 if s["lead"] > last_pitch else -1 if s["lead"] < last_pitch else 0
+            if step == 0:
+                # A repeated note goes where the chart has been least, so
+                # every lane has its notes.
+                lane = min(range(lanes), key=lambda l: (used[l], abs(l - lane)))
             lane = lane + step
             if lane < 0 or lane >= lanes:
                 lane = lanes - 1 - (lane % lanes) if lane >= lanes else 1 % lanes
@@ -706,6 +728,7 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
             notes.append("  %d %d hold %d" % (t, lane, nxt - t))
             notes.append("  %d %d slide %+d" % (nxt, lane, direction))
             notes.append("end")
+            used[lane] += 2
             busy[lane] = nxt + 1
             busy[lane + direction] = max(busy[lane + direction], nxt + 1)
             lane = lane + direction
@@ -716,6 +739,7 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
         if s["comp"] >= beat_ms * 0.9 and t - last_hold >= holds_every * bar_ms:
             length = int(min(s["comp"], 2 * beat_ms))
             notes.append("%d %d hold %d" % (t, lane, length))
+            used[lane] += 1
             busy[lane] = t + length + 1
             last_hold = t
             i += 1
@@ -729,24 +753,34 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
                 if not 0 <= lane + direction < lanes:
                     direction = -direction
                 notes.append("%d %d slide %+d" % (t, lane, direction))
+                used[lane] += 1
                 busy[lane] = t + 1
                 last_slide = t
                 i += 1
                 continue
         notes.append("%d %d tap" % (t, lane))
+        used[lane] += 1
         busy[lane] = t + 1
-        # Hard charts double the downbeats where the drums and the melody meet.
-        if diff == "hd" and s["lead"] is not None and s["drum"] == "kick":
+        # Hard charts double the downbeats where the drums and the melody
+        # meet; a chart whose score sounds fewer moments than its level asks
+        # doubles its beats (any drum or melody note) for the rest. Either
+        # is paced over the song within the chart's budget.
+        short = budget - len(times) > 0 and (s["drum"] is not None or s["lead"] is not None)
+        wanted = doubles_wanted * (i + 1) / max(len(times), 1)
+        if ((diff == "hd" and s["lead"] is not None and s["drum"] == "kick") or short) and doubled < wanted:
             other = [l for l in range(lanes) if busy[l] <= t - 40 and abs(l - lane) >= 2]
             if other:
+                other.sort(key=lambda l: used[l])
                 notes.append("%d %d tap" % (t, other[0]))
+                used[other[0]] += 1
                 busy[other[0]] = t + 1
+                doubled += 1
         i += 1
     return "\n".join(lines + [""] + notes) + "\n"
 
 
 def papa_chart(score, events, tm, end_ms, difficulty, name, level, title):
-    times = select_times(score, events, tm, end_ms, level)
+    times = select_times(score, events, tm, end_ms, int(round(density(level, papa=True) * score.length)))
     beat_ms = 60000.0 / tm.segments[0][2]
     lines = ["# %s, PaPa, %s: placed by tools/songscore on the score's events" % (title, name.lower()),
              "length %d" % score.length, "name %s" % title, "delay 0",
@@ -764,29 +798,22 @@ def papa_chart(score, events, tm, end_ms, difficulty, name, level, title):
     dirs = ["Up", "Right", "Down", "Left"]
     hold_every = {1: 8, 2: 4, 3: 2}[difficulty] * beat_ms * score.meter
     last_hold = -1e9
-    busy_until = -1e9
-    k = 0
     slides = 0
-    i = 0
-    while i < len(times):
-        t, s = times[i]
-        if t <= busy_until:
-            i += 1
-            continue
-        x, y = ring[k % len(ring)]
-        k += 1
-        if s["comp"] >= beat_ms * 0.9 and t - last_hold >= hold_every:
-            end = t + int(min(s["comp"], 2 * beat_ms))
+    for i, (t, s) in enumerate(times):
+        x, y = ring[i % len(ring)]
+        nxt = times[i + 1][0] if i + 1 < len(times) else end_ms
+        # A hold on a held chord ends a quarter beat before the next note:
+        # it never takes the place of the notes that follow it.
+        end = t + int(min(s["comp"], 2 * beat_ms, nxt - t - beat_ms / 4))
+        if s["comp"] >= beat_ms * 0.9 and t - last_hold >= hold_every and end - t >= beat_ms * 0.75:
             judges = max(2, min(end - t + 1, int((end - t) / (beat_ms / 2)) + 1))
             lines.append("hold %d %d,%d %d %d path %d,%d %d,%d" % (t, x, y, end, judges, x, y, x + 160, y))
             last_hold = t
-            busy_until = end + 50
         elif s["drum"] == "snare" and s["lead"] is None or (i % 9 == 4):
             lines.append("slide %d %d,%d %s" % (t, x, y, dirs[slides % 4]))
             slides += 1
         else:
             lines.append("tap %d %d,%d" % (t, x, y))
-        i += 1
     return "\n".join(lines) + "\n"
 
 

@@ -1,0 +1,59 @@
+// A play clock held to the music that is heard.
+//
+// A play stage moves its clock by the frame's time. The song, though, runs
+// on the sound device's own clock: a device that starts late, a mixer
+// starved on a loaded machine, an underrun or a reset would leave the
+// notes and the music apart by more and more. So each frame the clock's
+// step is the frame's time bent toward where the music is heard: by a
+// smoothed estimate of the gap (the device reports its position in steps
+// of a mixing period, some 20 ms), at most kMaxSlewMs a frame, and never
+// below zero, so the clock never jumps and never runs back. The gap the
+// stage designed (its clock at the music's start) stays as it is; what is
+// taken out is drift.
+//
+// Without a position (no device that reports one, the music not playing)
+// the frame's time is the step. A position that stands still while time
+// passes (a device starting late, a stalled mixer) is not followed until it
+// moves again; then the clock waits for it, slewed. A device whose position
+// never moves is left alone, logged once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+class MusicClock {
+ public:
+  // The most a frame's step differs from the frame's time.
+  static constexpr double kMaxSlewMs = 3.0;
+  // A position unchanged for this much frame time has stalled.
+  static constexpr int32_t kStallMs = 100;
+  // A position that has not moved for this long since the music started
+  // is taken as a device that reports none.
+  static constexpr int32_t kSilentDeviceMs = 1000;
+
+  // Following starts: `clockAtMusicStart` is the clock's value when the
+  // music is at its start.
+  void Begin(int32_t clockAtMusicStart);
+  // The clock was moved by `ms` on purpose (a new judgement offset): the
+  // music's place on it moves alike.
+  void Shift(int32_t ms) { origin_ += ms; }
+  // How far the clock moves this frame: `frameMs` of frame time, the clock
+  // where the last frame left it, and the music's heard position (ms of the
+  // track) when the device reports one.
+  int32_t Step(int32_t clock, int32_t frameMs, std::optional<double> heardMs);
+
+  // The clock's value when the music is at its start: the gap between the
+  // clock and the music as the play was designed.
+  int32_t Origin() const { return static_cast<int32_t>(origin_); }
+
+ private:
+  double origin_ = 0;
+  double estimate_ = 0;  // smoothed (music's place on the clock) - clock
+  bool haveEstimate_ = false;
+  double carry_ = 0;  // the fraction of a ms not yet stepped
+  std::optional<double> lastHeard_;
+  int32_t stillMs_ = 0;
+  bool everMoved_ = false;
+  int32_t sinceBeginMs_ = 0;
+  bool silentLogged_ = false;
+};
