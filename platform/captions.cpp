@@ -63,6 +63,7 @@ constexpr std::array<Row, static_cast<size_t>(Caption::kCount)> kRows = {{
     {"Accept", "\xE6\x8E\xA5\xE5\x8F\x97"},  // 接受
     {"Resume", "\xE7\xBB\xA7\xE7\xBB\xAD\xE6\xB8\xB8\xE6\x88\x8F"},  // 继续游戏
     {"Quit", "\xE9\x80\x80\xE5\x87\xBA"},  // 退出
+    {"The page could not be loaded:", "\xE7\xBD\x91\xE9\xA1\xB5\xE6\x97\xA0\xE6\xB3\x95\xE5\x8A\xA0\xE8\xBD\xBD\xEF\xBC\x9A"},  // 网页无法加载：
 }};
 
 // -1 until the locale was read.

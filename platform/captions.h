@@ -58,6 +58,7 @@ enum class Caption : int {
   kAccept,              // the invitation notification's action
   kResumeGame,          // the advertisement buttons tagged AD_RESUME and AD_EXIT
   kQuit,
+  kPageCouldNotLoad,    // a page that failed, before its reason
   kCount
 };
 

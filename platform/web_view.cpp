@@ -10,6 +10,8 @@
 
 #include "platform/http.h"
 #include "platform/log.h"
+#include "platform/page/page_document.h"
+#include "platform/page/page_script.h"
 #include "platform/paths.h"
 #include "platform/timers.h"
 
@@ -18,6 +20,8 @@ namespace lb {
 namespace {
 
 constexpr int kMaxRedirects = 10;
+// Evaluations waiting for a page; older ones go past this.
+constexpr size_t kMaxWaitingEvaluations = 16;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -55,16 +59,21 @@ std::string HostOf(const std::string& url) {
 }
 
 // The Linux form: pages fetched over lb::http, one at a time.
-class HttpWebView final : public WebView, public http::Listener {
+class HttpWebView final : public WebView, public http::Listener, public page::PageScriptClient {
  public:
   ~HttpWebView() override {
     *alive_ = false;
     if (transfer_ != 0) http::Cancel(transfer_);
+    DropScripts();
   }
 
   void Load(const std::string& url) override { Begin(url, WebNavigation::kOther, Step::kPush); }
 
-  void OpenFromPage(const std::string& url, WebNavigation type) override { Begin(url, type, Step::kPush); }
+  void OpenFromPage(const std::string& url, WebNavigation type) override {
+    // A "javascript:" link is the page's own script, run in the page.
+    if (SchemeOf(url) == "javascript") return RunLink(url);
+    Begin(url, type, Step::kPush);
+  }
 
   void SubmitForm(const std::string& url, const std::string& body, bool post) override {
     Begin(url, WebNavigation::kFormSubmitted, Step::kPush, post ? &body : nullptr);
@@ -75,6 +84,7 @@ class HttpWebView final : public WebView, public http::Listener {
     transfer_ = 0;
     if (!loading_) return;
     loading_ = false;
+    RunWaiting();
     if (delegate_ != nullptr) delegate_->DidFailLoad(*this, "cancelled");
   }
 
@@ -102,20 +112,72 @@ class HttpWebView final : public WebView, public http::Listener {
     return body_.empty() ? 0.1 : 0.5;
   }
 
-  std::string EvaluateScript(const std::string& script) override {
-    Log("WebView::EvaluateScript: no script engine; %zu bytes of script not run", script.size());
-    return {};
+  void EvaluateScript(const std::string& script, std::function<void(const std::string&)> done) override {
+    if (asking_ || loading_ || current_.empty()) {
+      if (waiting_.size() >= kMaxWaitingEvaluations) {
+        Log("WebView: an evaluation waiting for a page was dropped (%zu wait)", waiting_.size());
+        Answer(std::move(waiting_.front().done));
+        waiting_.erase(waiting_.begin());
+      }
+      waiting_.push_back({script, std::move(done)});
+      return;
+    }
+    Script().Evaluate(script, std::move(done));
+  }
+
+  void CallScriptHandler(const std::string& name, const std::string& data,
+                         std::function<void(const std::string&)> done) override {
+    if (!script_) {
+      if (done) done(std::string());
+      return;
+    }
+    script_->CallHandler(name, data, std::move(done));
+  }
+
+  // page::PageScriptClient
+  void OnScriptDocument(const std::string& html, const std::string& title) override {
+    html_ = html;
+    title_ = title;
+    if (delegate_ != nullptr) delegate_->DidChangeDocument(*this);
+  }
+  void OnScriptNavigate(const std::string& url) override {
+    if (current_.empty()) return;
+    OpenFromPage(ResolveUrl(current_, url), WebNavigation::kOther);
+  }
+  void OnScriptMessage(int call, const std::string& handler, const std::string& data) override {
+    page::PageScript* asked = script_.get();
+    std::shared_ptr<bool> alive = alive_;
+    const std::optional<std::string> answer = bridge_.Deliver(handler, data);
+    // A handler may close the page (and its window) or load another.
+    if (!*alive || script_.get() != asked || !script_) return;
+    if (!answer) {
+      Log("WebView: a bridge message for %s has no handler", handler.empty() ? "(the default)" : handler.c_str());
+      script_->Answer(call, "no handler takes this message", true);
+      return;
+    }
+    script_->Answer(call, *answer);
   }
 
   // http::Listener
-  void OnResponse(int, const http::Response& response) override {
+  void OnResponse(int transfer, const http::Response& response) override {
+    if (transfer != transfer_) {
+      if (auto it = scriptFetches_.find(transfer); it != scriptFetches_.end()) it->second.status = response.status;
+      return;
+    }
     status_ = response.status;
     location_ = response.Header("Location");
     expected_ = response.contentLength;
     KeepCookie(response.Header("Set-Cookie"));
   }
-  void OnData(int, const char* data, size_t size) override { body_.append(data, size); }
-  void OnDone(int, bool ok, const std::string& error) override {
+  void OnData(int transfer, const char* data, size_t size) override {
+    if (transfer != transfer_) {
+      if (auto it = scriptFetches_.find(transfer); it != scriptFetches_.end()) it->second.bytes.append(data, size);
+      return;
+    }
+    body_.append(data, size);
+  }
+  void OnDone(int transfer, bool ok, const std::string& error) override {
+    if (transfer != transfer_) return ScriptArrived(transfer, ok, error);
     transfer_ = 0;
     if (!ok) return Fail("fetch failed: " + error);
     const bool redirect = status_ == 301 || status_ == 302 || status_ == 303 || status_ == 307 || status_ == 308;
@@ -146,9 +208,15 @@ class HttpWebView final : public WebView, public http::Listener {
   bool Ask(const std::string& url, WebNavigation type) {
     if (delegate_ == nullptr) return true;
     std::shared_ptr<bool> alive = alive_;
+    asking_ = true;
     const bool go = delegate_->ShouldStartLoad(*this, url, type);
     if (!*alive) return false;
-    if (!go) Log("WebView: a %s address on %s was not followed", SchemeOf(url).c_str(), HostOf(url).c_str());
+    asking_ = false;
+    if (!go) {
+      Log("WebView: a %s address on %s was not followed", SchemeOf(url).c_str(), HostOf(url).c_str());
+      // What was asked to run meanwhile runs where the view stays.
+      if (!loading_) RunWaiting();
+    }
     return go;
   }
 
@@ -214,14 +282,147 @@ class HttpWebView final : public WebView, public http::Listener {
       case Step::kStay: break;
     }
     loading_ = false;
+    // The page that was shown takes its scripts with it.
+    DropScripts();
+    const std::vector<page::PageScriptSource> sources = page::ExtractScripts(html_);
+    if (!sources.empty() || !waiting_.empty()) Script();
+    RunWaiting();
+    std::shared_ptr<bool> alive = alive_;
+    const uint64_t serial = pageSerial_;
     if (delegate_ != nullptr) delegate_->DidFinishLoad(*this);
+    // The page is with its owner (and being laid out): its scripts now.
+    if (*alive && serial == pageSerial_) FetchScripts(sources);
   }
 
   void Fail(const std::string& why) {
     body_.clear();
     if (!loading_) return;
     loading_ = false;
+    RunWaiting();
     if (delegate_ != nullptr) delegate_->DidFailLoad(*this, why);
+  }
+
+  // ---- the page's scripts
+
+  void RunLink(const std::string& url) {
+    if (current_.empty() || url.size() > page::kMaxScriptBytes) return;
+    std::string code;
+    const std::string text = url.substr(url.find(':') + 1);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+        code += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        code += text[i];
+      }
+    }
+    Script().Evaluate(code);
+  }
+
+  page::PageScript& Script() {
+    if (!script_) script_ = std::make_unique<page::PageScript>(this, current_, html_, title_);
+    return *script_;
+  }
+
+  void DropScripts() {
+    ++pageSerial_;
+    for (const auto& [id, fetch] : scriptFetches_) http::Cancel(id);
+    scriptFetches_.clear();
+    sources_.clear();
+    script_.reset();
+  }
+
+  static void Answer(std::function<void(const std::string&)> done) {
+    if (done) done(std::string());
+  }
+
+  // Evaluations that waited: into the shown page, or answered empty when
+  // there is none.
+  void RunWaiting() {
+    if (waiting_.empty()) return;
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (Waiting& w : waiting) {
+      if (current_.empty()) {
+        Answer(std::move(w.done));
+      } else {
+        Script().Evaluate(w.script, std::move(w.done));
+      }
+    }
+  }
+
+  void FetchScripts(const std::vector<page::PageScriptSource>& sources) {
+    if (sources.empty()) return;
+    sources_.clear();
+    for (size_t i = 0; i < sources.size(); ++i) {
+      Source s;
+      s.name = "script " + std::to_string(i + 1);
+      if (sources[i].src.empty()) {
+        s.text = sources[i].text;
+        s.ready = true;
+      } else {
+        s.url = ResolveUrl(current_, sources[i].src);
+      }
+      sources_.push_back(std::move(s));
+    }
+    for (size_t i = 0; i < sources_.size(); ++i) {
+      Source& s = sources_[i];
+      if (s.ready) continue;
+      if (const std::optional<std::string> file = BundleFileOfUrl(s.url)) {
+        if (!ReadWholeFile(*file, &s.text, page::kMaxScriptBytes)) {
+          Log("WebView: a linked script of the bundle could not be read");
+          s.text.clear();
+        }
+        s.ready = true;
+        continue;
+      }
+      if (!http::IsHttpUrl(s.url)) {
+        Log("WebView: a linked script of a %s address is not fetched", SchemeOf(s.url).c_str());
+        s.ready = true;
+        continue;
+      }
+      http::Request request;
+      request.url = s.url;
+      request.maxBodyBytes = page::kMaxScriptBytes;
+      request.idleTimeoutSeconds = kTimeoutSeconds;
+      request.wholeTimeoutSeconds = kTimeoutSeconds;
+      const int id = http::Start(request, this);
+      if (id == 0) {
+        s.ready = true;
+        continue;
+      }
+      scriptFetches_[id] = ScriptFetch{i, {}, 0};
+    }
+    RunScriptsWhenReady();
+  }
+
+  void ScriptArrived(int transfer, bool ok, const std::string& error) {
+    auto it = scriptFetches_.find(transfer);
+    if (it == scriptFetches_.end()) return;
+    ScriptFetch fetch = std::move(it->second);
+    scriptFetches_.erase(it);
+    if (fetch.index >= sources_.size()) return;
+    Source& s = sources_[fetch.index];
+    s.ready = true;
+    if (!ok || fetch.status < 200 || fetch.status > 299) {
+      Log("WebView: a linked script on %s did not arrive (%s)", HostOf(s.url).c_str(),
+          ok ? ("HTTP " + std::to_string(fetch.status)).c_str() : error.c_str());
+    } else {
+      s.text = std::move(fetch.bytes);
+    }
+    RunScriptsWhenReady();
+  }
+
+  void RunScriptsWhenReady() {
+    for (const Source& s : sources_)
+      if (!s.ready) return;
+    if (sources_.empty()) return;
+    std::vector<page::PageScript::Source> run;
+    for (Source& s : sources_)
+      if (!s.text.empty()) run.push_back({s.name, std::move(s.text)});
+    sources_.clear();
+    Script().Run(std::move(run));
   }
 
   // A failure found inside Load reaches the delegate from the next turn of
@@ -272,7 +473,27 @@ class HttpWebView final : public WebView, public http::Listener {
     return out;
   }
 
+  struct Waiting {
+    std::string script;
+    std::function<void(const std::string&)> done;
+  };
+  struct Source {
+    std::string name, url, text;
+    bool ready = false;
+  };
+  struct ScriptFetch {
+    size_t index = 0;
+    std::string bytes;
+    long status = 0;
+  };
+
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::unique_ptr<page::PageScript> script_;
+  std::vector<Waiting> waiting_;
+  std::vector<Source> sources_;
+  std::map<int, ScriptFetch> scriptFetches_;
+  uint64_t pageSerial_ = 0;
+  bool asking_ = false;
   int transfer_ = 0;
   int loadSerial_ = 0;
   bool loading_ = false;

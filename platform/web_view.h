@@ -6,8 +6,18 @@
 // app schemes are seen by the delegate and never fetched), keeps the
 // cookies its pages set (its own, per view), and takes the title from the
 // page's <title>. A page whose <meta http-equiv="refresh"> names an
-// address moves on to it at once, as a redirect (counted with them). Scripts never run: evaluation answers nothing, and
-// the script bridge hears a page only when a test double delivers to it.
+// address moves on to it at once, as a redirect (counted with them).
+//
+// A shown page's scripts run in its own bounded context
+// (platform/page/page_script.h): inline and linked ones (http, https or
+// the bundle's), in document order, once the page has been handed to the
+// delegate; what they change of the document (its title, an element's
+// text or display) comes back through DidChangeDocument, a `location.href`
+// they set is a navigation put to ShouldStartLoad, and their bridge
+// messages reach bridge()'s handlers, whose answers go back to the page.
+// EvaluateScript runs in the shown page; asked while a load is being
+// decided or is under way, or before any page, it waits for the coming
+// page and runs there first, before that page's own scripts.
 //
 // Main thread only; outcomes arrive through the delegate from lb::http's
 // pump, never from inside Load itself.
@@ -45,6 +55,8 @@ class WebViewDelegate {
   virtual void DidStartLoad(WebView& view) { (void)view; }
   virtual void DidFinishLoad(WebView& view) { (void)view; }
   virtual void DidFailLoad(WebView& view, const std::string& error) { (void)view, (void)error; }
+  // The page's scripts changed its document: Html() and Title() are new.
+  virtual void DidChangeDocument(WebView& view) { (void)view; }
 };
 
 // Messages a page's scripts send to the program, by handler name, each
@@ -93,9 +105,18 @@ class WebView {
   // The address of the page shown (after redirects); empty before one.
   virtual std::string CurrentUrl() const = 0;
   virtual std::string Title() const = 0;
-  // What the page's script gives back; here always empty (logged by length).
-  virtual std::string EvaluateScript(const std::string& script) = 0;
-  // The text of the page shown (empty before one, and for test doubles).
+  // Runs `script` in the page's context; `done` gets its value as text
+  // ("" for none, for an error, or when the page's scripts are off).
+  virtual void EvaluateScript(const std::string& script, std::function<void(const std::string&)> done = nullptr) = 0;
+  // Calls a handler the page registered with its bridge; `done` gets the
+  // page's response ("" when there is none).
+  virtual void CallScriptHandler(const std::string& name, const std::string& data,
+                                 std::function<void(const std::string&)> done) {
+    (void)name, (void)data;
+    if (done) done(std::string());
+  }
+  // The text of the page shown, as its scripts left it (empty before one,
+  // and for test doubles).
   virtual std::string Html() const { return {}; }
   // How far the load under way is, 0 to 1 (1 when none is).
   virtual double Progress() const { return IsLoading() ? 0.0 : 1.0; }

@@ -37,8 +37,11 @@ MYUI::FontDesc FontOf(double size) {
 // A page's text run in the game's fonts: glyph by glyph, each its advance
 // and the font's spacing wide; bold is the run drawn twice a pixel apart
 // (the game's fonts have no bold face), and the measurer counts that pixel.
+// Italic has no face of its own either: each glyph is drawn in three
+// bands, the upper ones moved right (`screen` places the bands' clips).
 int32_t DrawPageText(MYUI::IRenderer* r, const std::string& text, int32_t x, int32_t y, int size, uint32_t argb,
-                     bool bold, bool underline) {
+                     bool bold, bool underline, bool italic = false, bool strike = false,
+                     const MYUI::Point& screen = MYUI::Point{0, 0}) {
   MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
   const MYUI::FontDesc desc = FontOf(size);
   const int32_t start = x;
@@ -47,11 +50,26 @@ int32_t DrawPageText(MYUI::IRenderer* r, const std::string& text, int32_t x, int
     MYUI::Glyph* g = fonts->GetGlyph(desc, int32_t(wc));
     if (g == nullptr) continue;
     const int32_t w = g->Width(), h = g->Height();
-    r->DrawGlyph(MYUI::Rect{x, y, x + w, y + h}, argb, *g);
-    if (bold) r->DrawGlyph(MYUI::Rect{x + 1, y, x + 1 + w, y + h}, argb, *g);
+    for (int32_t pass = 0; pass < (bold ? 2 : 1); ++pass) {
+      if (!italic) {
+        r->DrawGlyph(MYUI::Rect{x + pass, y, x + pass + w, y + h}, argb, *g);
+        continue;
+      }
+      for (int32_t band = 0; band < 3; ++band) {
+        const int32_t top = y + band * h / 3, bottom = y + (band + 1) * h / 3;
+        const int32_t shift = 2 - band;
+        r->PushClip(MYUI::Rect{x + pass + shift, top, x + pass + shift + w, bottom}.Offset(screen.x, screen.y));
+        r->DrawGlyph(MYUI::Rect{x + pass + shift, y, x + pass + shift + w, y + h}, argb, *g);
+        r->PopClip();
+      }
+    }
     x += w + 1 + (bold ? 1 : 0);
   }
   if (underline) r->FillRect(MYUI::Rect{start, y + desc.size + 1, x, y + desc.size + 2}, argb);
+  if (strike) {
+    const int32_t mid = y + desc.size * 3 / 5;
+    r->FillRect(MYUI::Rect{start, mid, x, mid + std::max(1, desc.size / 12)}, argb);
+  }
   return x;
 }
 
@@ -92,7 +110,7 @@ void DrawPage(MYUI::IRenderer* r, const MYUI::Rect& rect, const MYUI::Point& scr
       case lb::page::PaintItem::kFill: r->FillRect(onScreen(item.box), WithAlpha(item.argb, alpha)); break;
       case lb::page::PaintItem::kText:
         DrawPageText(r, item.text, item.box.x + dx, item.box.y + dy, item.fontSize, WithAlpha(item.argb, alpha),
-                     item.bold, item.underline);
+                     item.bold, item.underline, item.italic, item.strike, screen);
         break;
       case lb::page::PaintItem::kPicture: {
         const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(item.text);
@@ -428,6 +446,26 @@ class GamePageFonts final : public lb::page::PageFonts {
     for (wchar_t wc : Utf8ToWString(utf8))
       if (int32_t(wc) >= 32) w += Advance(std::clamp(size, 1, 255), int32_t(wc)) + 1 + (bold ? 1 : 0);
     return w;
+  }
+  bool DrawText(const std::string& utf8, int size, bool bold, const Plot& plot) override {
+    const int s = std::clamp(size, 1, 255);
+    const MYUI::FontDesc desc = FontOf(s);
+    const int cell = 2 * s;
+    int x = 0;
+    for (wchar_t wc : Utf8ToWString(utf8)) {
+      if (int32_t(wc) < 32) continue;
+      const uint16_t* cells = creator_.CreateGlyph(desc, int32_t(wc));
+      const MYUI::FontCreator::GlyphSize size2 = creator_.GetGlyphSize(desc, int32_t(wc));
+      if (cells != nullptr) {
+        for (int gy = 0; gy < size2.height; ++gy)
+          for (int gx = 0; gx < size2.width; ++gx) {
+            const uint8_t coverage = static_cast<uint8_t>((cells[size_t(gy) * cell + gx] & 0xF) * 17);
+            if (coverage != 0) plot(x + gx, gy, coverage);
+          }
+      }
+      x += (cells != nullptr ? size2.width : 0) + 1 + (bold ? 1 : 0);
+    }
+    return true;
   }
   int LineHeight(int size) override {
     const int s = std::clamp(size, 1, 255);

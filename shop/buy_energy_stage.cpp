@@ -39,6 +39,9 @@ void BuyEnergyStage::ShowBuyEnergyUI() {
   if (popup == nullptr) return;
   popup->LoadSpriteSets();
   popup->Refresh();
+  // A purchase whose answer never came leaves its button spent until the
+  // window shows again.
+  ScreenKit::ReleaseAccountButtons(popup, "btnBuy");
   if (!popup->Visible) popup->SetVisible(true);
 }
 
@@ -48,8 +51,12 @@ void BuyEnergyStage::ShowBuyEnergyUI() {
 void BuyEnergyStage::SendBuyEnergy(int32_t amount) {
   MessageManager* messages = MessageManager::GetInstance();
   if (!messages->m_bLoggedIn) return;
+  // The package's own Buy button is the one spent while the answer is on
+  // its way; spending the whole window would draw it disabled, without its
+  // panel, under the confirmation.
+  MYUI::Control* button = popup_ ? popup_->BuyButtonOf(popup_->selectedGoodsId) : nullptr;
   // The request carries the pay token; it is never logged here.
-  ScreenKit::SendAccountRequest(popup_, [&] {
+  ScreenKit::SendAccountRequest(button, [&] {
     messages->SendBuyGoods(amount, 0);
     purchaseOnItsWay_ = true;
   });
@@ -59,6 +66,7 @@ void BuyEnergyStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || record->subId != SubId::kBuyGoodsResponse || !purchaseOnItsWay_) return;
   purchaseOnItsWay_ = false;
   HideLoading();
+  if (popup_) ScreenKit::ReleaseAccountButtons(popup_, "btnBuy");
 }
 
 void BuyEnergyStage::OnEvent(int eventId) {

@@ -59,6 +59,9 @@ void InnerPublicNotifyManager::LoadNotices() {
     notice.title = row->t16.str();
     notice.content = row->t316.str();
     notice.link = row->t616.str();
+    // A page's link may name a path of the game's page host, so the table
+    // works whatever server serves the pages.
+    if (notice.jumpAction == kOpenLink) notice.link = LinkAddress(notice.link);
     notice.popupFlag = row->f916;
     if (notice.popupFlag != 0) popupPending = true;
     // Before the first of a greater order: equal orders keep table order.
@@ -111,6 +114,19 @@ std::string InnerPublicNotifyManager::PictureName(int position) {
   char name[40];
   std::snprintf(name, sizeof name, "innerpublicnotify%d.png", position);
   return name;
+}
+
+std::string InnerPublicNotifyManager::LinkAddress(const std::string& link) {
+  if (link.empty() || NoticePager::IsWebAddress(link)) return link;
+  // A page's path ("pages/x.html"): whole components, no way up, a file
+  // name with its kind; anything else is left for the router to judge.
+  const size_t name = link.find_last_of('/') + 1;
+  const bool page = link.size() < 300 && link.find(':') == std::string::npos &&
+                    link.find('.', name) != std::string::npos && lb::IsSafeRelativePath(link);
+  if (!page) return link;
+  const std::string address = GameConfig::WebAddress(GameConfig::GetInstance()->GetWebPageHost(), "/" + link);
+  if (address.empty()) LB_LOG("InnerPublicNotifyManager::LinkAddress...no page host (WebPageHost) for %s", link.c_str());
+  return address.empty() ? link : address;
 }
 
 std::string InnerPublicNotifyManager::PictureUrl(const std::string& content) {

@@ -81,6 +81,10 @@ class InnerPublicNotifyManager : public MsgHander,
   // The download address of a picture notice's content, or empty when the
   // content is no address the game may fetch (logged).
   static std::string PictureUrl(const std::string& content);
+  // The address a link notice opens: a page's path ("pages/x.html") below
+  // the game's page host ("WebPageHost") made whole; anything else as it
+  // is.
+  static std::string LinkAddress(const std::string& link);
 
   std::vector<InnerNotice> notices;
   bool downloadFlag = false;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/log.h"
+#include "platform/page/page_document.h"
 #include "platform/utf8.h"
 #include "platform/web_view.h"
 
@@ -23,7 +24,7 @@ html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, framese
 noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav, aside, main, figure,
 figcaption, details, summary { display: block; }
 li { display: list-item; }
-head, script, style, title, meta, link, base, template { display: none; }
+head, script, style, title, meta, link, base, template, noscript { display: none; }
 table { display: table; border-collapse: separate; border-spacing: 2px; }
 tr { display: table-row; }
 thead { display: table-header-group; }
@@ -86,21 +87,9 @@ std::string LowerAscii(std::string_view s) {
   return out;
 }
 
-// The end of a tag starting at `at` ('<'), quotes respected; npos if open.
-size_t TagEnd(const std::string& s, size_t at) {
-  char quote = 0;
-  for (size_t i = at + 1; i < s.size(); ++i) {
-    const char c = s[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      return i;
-    }
-  }
-  return std::string::npos;
-}
+// The '>' of a tag starting at `at` ('<'), as the page's parser finds it;
+// npos if it never closes.
+size_t TagEnd(const std::string& s, size_t at) { return HtmlTagEnd(s, at); }
 
 size_t FindNoCase(const std::string& s, std::string_view needle, size_t from) {
   auto it = std::search(s.begin() + static_cast<std::ptrdiff_t>(std::min(from, s.size())), s.end(), needle.begin(),
@@ -123,19 +112,21 @@ class Container final : public litehtml::document_container {
   std::vector<std::string> missing;
   std::vector<std::string> missingSheets;
 
-  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style,
+  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style style,
                                  unsigned int decoration, litehtml::font_metrics* fm) override {
     auto f = std::make_unique<Font>();
     f->size = std::clamp(size, 1, 255);
     f->bold = weight >= 600;
     f->underline = (decoration & litehtml::font_decoration_underline) != 0;
+    f->strike = (decoration & litehtml::font_decoration_linethrough) != 0;
+    f->italic = style == litehtml::fontStyleItalic;
     f->height = std::max(1, fonts_.LineHeight(f->size));
     if (fm != nullptr) {
       fm->height = f->height;
       fm->ascent = f->height * 4 / 5;
       fm->descent = f->height - fm->ascent;
       fm->x_height = std::max(1, f->size / 2);
-      fm->draw_spaces = f->underline;
+      fm->draw_spaces = f->underline || f->strike;
     }
     Font* raw = f.get();
     made_.push_back(std::move(f));
@@ -154,7 +145,7 @@ class Container final : public litehtml::document_container {
     const Font* f = reinterpret_cast<const Font*>(hFont);
     if (f == nullptr || text == nullptr || color.alpha == 0) return;
     std::string_view t(text);
-    if (t.find_first_not_of(" \t\r\n") == std::string_view::npos && !f->underline) return;
+    if (t.find_first_not_of(" \t\r\n") == std::string_view::npos && !f->underline && !f->strike) return;
     PaintItem item;
     item.kind = PaintItem::kText;
     item.box = {pos.x, pos.y, text_width(text, hFont), f->height};
@@ -163,6 +154,8 @@ class Container final : public litehtml::document_container {
     item.fontSize = f->size;
     item.bold = f->bold;
     item.underline = f->underline;
+    item.italic = f->italic;
+    item.strike = f->strike;
     out_.items.push_back(std::move(item));
   }
 
@@ -267,7 +260,7 @@ class Container final : public litehtml::document_container {
     const std::string resolved = Resolve(href.c_str(), baseurl.c_str());
     auto it = in_.styleSheets.find(resolved);
     if (it != in_.styleSheets.end()) {
-      text = it->second;
+      text = TameCss(it->second);
       // The sheet's own addresses (its imports and pictures) resolve
       // against the sheet.
       baseurl = resolved;
@@ -337,7 +330,7 @@ class Container final : public litehtml::document_container {
  private:
   struct Font {
     int size = 16;
-    bool bold = false, underline = false;
+    bool bold = false, underline = false, italic = false, strike = false;
     int height = 19;
   };
 
@@ -381,7 +374,7 @@ class Container final : public litehtml::document_container {
 // Links, fields and forms, found by walking the laid-out tree.
 class Collector {
  public:
-  explicit Collector(PageLayout& out) : out_(out) {}
+  Collector(PageLayout& out, PageFonts& fonts) : out_(out), fonts_(fonts) {}
 
   void Walk(const litehtml::element::ptr& el, int form, int depth) {
     if (!el || depth > kMaxDepth + 16) return;
@@ -416,6 +409,13 @@ class Collector {
         return;
       }
       Add(el, field, form, Attr(el, "value"));
+      // An input button has no text of its own in the layout: its value
+      // (or a submit button's usual word) is its caption.
+      if (field.kind == PageField::kSubmit) {
+        std::string caption = out_.fields.back().value;
+        if (caption.empty() && type == "submit") caption = "Submit";
+        Caption(out_.fields.back().box, caption, el);
+      }
       return;
     } else if (tag == "button") {
       PageField field;
@@ -451,6 +451,21 @@ class Collector {
     return v == nullptr ? std::string() : std::string(v);
   }
 
+  void Caption(const Box& box, const std::string& text, const litehtml::element::ptr& el) {
+    if (text.empty() || box.width <= 0 || box.height <= 0) return;
+    const int size = std::clamp(box.height - 14, 10, 16);
+    PaintItem item;
+    item.kind = PaintItem::kText;
+    const int w = std::min(box.width - 4, fonts_.TextWidth(text, size, false));
+    const int h = fonts_.LineHeight(size);
+    item.box = {box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
+    const litehtml::web_color c = el->get_color("color", true, litehtml::web_color(0, 0, 0));
+    item.argb = Argb(c) | 0xFF000000u;
+    item.text = text;
+    item.fontSize = size;
+    out_.items.push_back(std::move(item));
+  }
+
   void Add(const litehtml::element::ptr& el, PageField field, int form, const std::string& value) {
     // The border box: a tap on the padding is a tap on the field.
     const litehtml::position p = el->get_placement();
@@ -474,6 +489,7 @@ class Collector {
   }
 
   PageLayout& out_;
+  PageFonts& fonts_;
 };
 
 }  // namespace
@@ -488,19 +504,27 @@ static bool ClampSpans(std::string& tag) {
     const size_t len = std::strlen(attr);
     for (size_t at = lower.find(attr); at != std::string::npos; at = lower.find(attr, at + len)) {
       // A whole attribute name only ("span" inside "colspan" is not one).
-      if (at == 0 || !std::isspace(static_cast<unsigned char>(lower[at - 1]))) continue;
+      // An attribute starts after a blank or a '/' ("<td/colspan=9>").
+      if (at == 0 || (!std::isspace(static_cast<unsigned char>(lower[at - 1])) && lower[at - 1] != '/')) continue;
       size_t v = at + len;
       while (v < lower.size() && std::isspace(static_cast<unsigned char>(lower[v]))) ++v;
       if (v >= lower.size() || lower[v] != '=') continue;
       ++v;
       while (v < lower.size() && (std::isspace(static_cast<unsigned char>(lower[v])) || lower[v] == '"' || lower[v] == '\'')) ++v;
-      size_t digitsEnd = v;
+      // A sign is part of the number: a negative span is read as a huge
+      // one, so it becomes 1.
+      const bool negative = v < lower.size() && lower[v] == '-';
+      size_t digitsStart = v + ((negative || (v < lower.size() && lower[v] == '+')) ? 1 : 0);
+      size_t digitsEnd = digitsStart;
       while (digitsEnd < lower.size() && std::isdigit(static_cast<unsigned char>(lower[digitsEnd]))) ++digitsEnd;
-      if (digitsEnd == v) continue;
-      const std::string_view digits(lower.data() + v, digitsEnd - v);
-      if (digits.size() <= 2 && std::stol(std::string(digits)) <= kMaxSpan) continue;
-      const std::string bound = std::to_string(kMaxSpan);
-      tag.replace(v, digitsEnd - v, bound);
+      if (digitsEnd == digitsStart) continue;
+      const std::string_view digits(lower.data() + digitsStart, digitsEnd - digitsStart);
+      if (!negative && digitsStart == v && digits.size() <= 2 && std::stol(std::string(digits)) <= kMaxSpan) continue;
+      const std::string bound = negative ? std::string("1") : std::to_string(kMaxSpan);
+      const std::string kept = !negative && digits.size() <= 2 && std::stol(std::string(digits)) <= kMaxSpan
+                                   ? std::string(digits)
+                                   : bound;
+      tag.replace(v, digitsEnd - v, kept);
       clamped = true;
       return ClampSpans(tag) || clamped;  // offsets moved: look again
     }
@@ -508,8 +532,56 @@ static bool ClampSpans(std::string& tag) {
   return clamped;
 }
 
+// A cell's span as the layout reads it (1 when it gives none or a bad one).
+static long SpanValue(std::string_view tag, const char* attr) {
+  const std::string lower = LowerAscii(tag);
+  const size_t len = std::strlen(attr);
+  for (size_t at = lower.find(attr); at != std::string::npos; at = lower.find(attr, at + len)) {
+    if (at == 0 || (!std::isspace(static_cast<unsigned char>(lower[at - 1])) && lower[at - 1] != '/')) continue;
+    size_t v = at + len;
+    while (v < lower.size() && std::isspace(static_cast<unsigned char>(lower[v]))) ++v;
+    if (v >= lower.size() || lower[v] != '=') continue;
+    ++v;
+    while (v < lower.size() && (std::isspace(static_cast<unsigned char>(lower[v])) || lower[v] == '"' || lower[v] == '\'')) ++v;
+    long n = 0;
+    while (v < lower.size() && std::isdigit(static_cast<unsigned char>(lower[v])) && n <= kMaxSpan) n = n * 10 + (lower[v++] - '0');
+    return std::clamp(n, 1L, kMaxSpan);
+  }
+  return 1;
+}
+
+std::string TameCss(const std::string& css) {
+  // A selector longer than this is no page's: the layout's selector
+  // parser copies what remains at each combinator, so a long chain costs
+  // it the square of its length.
+  constexpr size_t kMaxSelectorBytes = 1024;
+  std::string out;
+  out.reserve(css.size());
+  size_t start = 0;
+  while (start < css.size()) {
+    const size_t open = css.find('{', start);
+    const size_t selectorEnd = open == std::string::npos ? css.size() : open;
+    if (selectorEnd - start > kMaxSelectorBytes) out += "x-cut ";
+    else out.append(css, start, selectorEnd - start);
+    if (open == std::string::npos) break;
+    const size_t close = css.find('}', open);
+    const size_t blockEnd = close == std::string::npos ? css.size() : close + 1;
+    out.append(css, open, blockEnd - open);
+    start = blockEnd;
+  }
+  return out;
+}
+
 std::string Tame(const std::string& html, bool* trimmed) {
   bool cut = false;
+  // The grid each open table will need (rows by the widest row): the
+  // layout keeps a cell for every place of it, so rows and cells past
+  // kMaxGridCells are left out (their words join the cell before).
+  struct Grid {
+    long row = 0, rows = 0, width = 0, widest = 0;
+  };
+  std::vector<Grid> grids;
+  bool gridLogged = false;
   std::string in = html;
   if (in.size() > kMaxBytes) {
     in.resize(kMaxBytes);
@@ -533,6 +605,23 @@ std::string Tame(const std::string& html, bool* trimmed) {
       i = end == std::string::npos ? in.size() : end + 3;  // comments are dropped
       continue;
     }
+    // Read as the page's parser reads it: "<" that starts no tag is text,
+    // and "<!" or "<?" ends at the first ">" whatever quotes it holds; so
+    // every tag the layout sees passes through here.
+    const unsigned char after = i + 1 < in.size() ? static_cast<unsigned char>(in[i + 1]) : 0;
+    const unsigned char afterSlash = i + 2 < in.size() ? static_cast<unsigned char>(in[i + 2]) : 0;
+    if (!std::isalpha(after) && after != '!' && after != '?' && !(after == '/' && std::isalpha(afterSlash))) {
+      out += "&lt;";
+      ++i;
+      continue;
+    }
+    if (after == '!' || after == '?') {
+      const size_t close = in.find('>', i);
+      const size_t stop = close == std::string::npos ? in.size() : close + 1;
+      out.append(in, i, stop - i);
+      i = stop;
+      continue;
+    }
     const size_t end = TagEnd(in, i);
     if (end == std::string::npos) {
       out += "&lt;";
@@ -542,7 +631,9 @@ std::string Tame(const std::string& html, bool* trimmed) {
     const bool closing = i + 1 < in.size() && in[i + 1] == '/';
     size_t nameAt = i + (closing ? 2 : 1);
     size_t nameEnd = nameAt;
-    while (nameEnd < end && (std::isalnum(static_cast<unsigned char>(in[nameEnd])) || in[nameEnd] == '-')) ++nameEnd;
+    // The name runs to a blank, '/' or '>' (as the parser reads it: "title=x"
+    // is a tag of that name, no title).
+    while (nameEnd < end && !std::isspace(static_cast<unsigned char>(in[nameEnd])) && in[nameEnd] != '/') ++nameEnd;
     const std::string name = LowerAscii(std::string_view(in).substr(nameAt, nameEnd - nameAt));
     if (name.empty()) {  // <!DOCTYPE>, <?xml ?> and stray brackets pass as they are
       out.append(in, i, end + 1 - i);
@@ -550,7 +641,7 @@ std::string Tame(const std::string& html, bool* trimmed) {
       continue;
     }
     if (!closing && name == "script") {
-      // No script engine: the script and its text go.
+      // Scripts run in their own context, not in the layout.
       const size_t close = FindNoCase(in, "</script", end + 1);
       const size_t closeEnd = close == std::string::npos ? std::string::npos : in.find('>', close);
       i = closeEnd == std::string::npos ? in.size() : closeEnd + 1;
@@ -559,23 +650,67 @@ std::string Tame(const std::string& html, bool* trimmed) {
     if (!closing && (name == "style" || name == "textarea" || name == "title")) {
       // Raw text up to its end tag, whatever it holds.
       const size_t close = FindNoCase(in, "</" + name, end + 1);
-      const size_t stop = close == std::string::npos ? in.size() : close;
-      if (depth < kMaxDepth) out.append(in, i, stop - i);
-      else if (name != "style") out.append(in, end + 1, stop - end - 1);
+      size_t stop = close == std::string::npos ? in.size() : close;
+      // A title is a line: what goes past kMaxTitleBytes is no title (the
+      // layout would make an element of every word of it).
+      if (name == "title" && stop - (end + 1) > kMaxTitleBytes) {
+        stop = end + 1 + kMaxTitleBytes;
+        while (stop > end + 1 && (static_cast<unsigned char>(in[stop]) & 0xC0) == 0x80) --stop;
+        cut = true;
+      }
+      if (depth < kMaxDepth && name == "style") {
+        out.append(in, i, end + 1 - i);
+        out += TameCss(in.substr(end + 1, stop - end - 1));
+      } else if (depth < kMaxDepth) {
+        out.append(in, i, stop - i);
+      } else if (name == "textarea") {
+        // Too deep for its tag: its words stay, as words (never as tags).
+        out += EscapeHtml(in.substr(end + 1, stop - end - 1));
+      }
+      if (name == "title" && stop != (close == std::string::npos ? in.size() : close) && depth < kMaxDepth)
+        out += "</title>";
       const size_t closeEnd = close == std::string::npos ? std::string::npos : in.find('>', close);
       if (close != std::string::npos && depth < kMaxDepth) out.append(in, close, (closeEnd == std::string::npos ? in.size() : closeEnd + 1) - close);
       i = closeEnd == std::string::npos ? in.size() : closeEnd + 1;
       continue;
     }
-    std::string tag = in.substr(i, end + 1 - i);
-    if (name == "noscript") {
-      // Shown: the page's words for a reader without scripts.
-      tag = closing ? "</div>" : "<div" + in.substr(nameEnd, end + 1 - nameEnd);
+    // The tag as written, unless a span in it had to be held.
+    std::string_view tag(in.data() + i, end + 1 - i);
+    std::string held;
+    if (!closing && (name == "td" || name == "th" || name == "col" || name == "colgroup")) {
+      held.assign(tag);
+      if (ClampSpans(held)) {
+        Log("page: a table %s's span was held to %ld", name.c_str(), kMaxSpan);
+        tag = held;
+      }
     }
-    if (!closing && (name == "td" || name == "th" || name == "col" || name == "colgroup") && ClampSpans(tag))
-      Log("page: a table %s's span was held to %ld", name.c_str(), kMaxSpan);
     const bool selfClosing = !closing && end > i && in[end - 1] == '/';
     i = end + 1;
+    if (depth < kMaxDepth && name == "table") {
+      if (!closing) grids.emplace_back();
+      else if (!grids.empty()) grids.pop_back();
+    }
+    if (!closing && !grids.empty() && depth < kMaxDepth && (name == "tr" || name == "td" || name == "th")) {
+      Grid& g = grids.back();
+      Grid next = g;
+      if (name == "tr") {
+        next.row += 1;
+        next.width = 0;
+      } else {
+        next.row = std::max(next.row, 1L);
+        next.width += SpanValue(tag, "colspan");
+        next.widest = std::max(next.widest, next.width);
+        next.rows = std::max(next.rows, next.row + SpanValue(tag, "rowspan") - 1);
+      }
+      next.rows = std::max(next.rows, next.row);
+      if (next.rows * std::max(next.widest, 1L) > kMaxGridCells) {
+        if (!gridLogged) Log("page: a table's grid went past %ld cells; what follows joins the cells before", kMaxGridCells);
+        gridLogged = true;
+        cut = true;
+        continue;
+      }
+      g = next;
+    }
     if (IsVoid(name) || selfClosing || ClosesBySibling(name)) {
       if (depth < kMaxDepth) out += tag;
       continue;
@@ -611,18 +746,21 @@ std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fo
   out->trimmed = trimmed;
   if (trimmed) Log("page: a page of %zu bytes was cut to be shown (too long or nested too deep)", input.html.size());
 
-  static const std::string master = kMasterCss;
-  litehtml::context context;
-  context.load_master_stylesheet(master.c_str());
+  // The master sheet is parsed once for each thread that lays out pages.
+  static thread_local std::unique_ptr<litehtml::context> context;
+  if (!context) {
+    context = std::make_unique<litehtml::context>();
+    context->load_master_stylesheet(kMasterCss);
+  }
   Container container(input, fonts, *out);
-  litehtml::document::ptr doc = litehtml::document::createFromUTF8(html.c_str(), &container, &context);
+  litehtml::document::ptr doc = litehtml::document::createFromUTF8(html.c_str(), &container, context.get());
   if (!doc) return out;
   doc->render(out->width);
   out->height = std::clamp(doc->height(), 0, kMaxHeight);
   container.ResetBase();
   litehtml::position clip(0, 0, std::max(out->width, doc->width()), out->height);
   doc->draw(0, 0, 0, &clip);
-  Collector collect(*out);
+  Collector collect(*out, fonts);
   collect.Walk(doc->root(), -1, 0);
   int form = -1;
   collect.WalkHidden(doc->root(), form, 0);

@@ -3,8 +3,9 @@
 // LayOut is a plain function of its inputs, run on a page worker (never
 // on the frame). The page text is made safe for the layout's recursion
 // first: nesting deeper than kMaxDepth keeps its text but loses its tags,
-// and a page longer than kMaxBytes is cut. Scripts are dropped and
-// <noscript> is shown, as there is no script engine. Linked style sheets
+// and a page longer than kMaxBytes is cut. Scripts are left out (they run
+// in the page's own script context, page_script.h) and <noscript> is not
+// shown. Linked style sheets
 // and @import come from the input; those it lacks are named in the
 // layout for the window to fetch.
 #pragma once
@@ -19,12 +20,16 @@
 
 namespace lb::page {
 
-inline constexpr int kMaxDepth = 128;
+inline constexpr int kMaxDepth = 64;
 inline constexpr size_t kMaxBytes = 1u << 20;
 // The widest colspan/rowspan/span kept; larger ones are held to it.
 inline constexpr long kMaxSpan = 64;
+// The most places a table's grid may have (its rows by its widest row).
+inline constexpr long kMaxGridCells = 16384;
 // The tallest page laid out; what lies below is not shown.
 inline constexpr int kMaxHeight = 1 << 16;
+// The longest title kept.
+inline constexpr size_t kMaxTitleBytes = 1024;
 
 struct LayoutInput {
   std::string html;
@@ -46,5 +51,8 @@ std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fo
 
 // The page text the layout sees (exposed for tests).
 std::string Tame(const std::string& html, bool* trimmed);
+// A style sheet as the layout sees it: selectors past a bound are dropped
+// (their rules then match nothing).
+std::string TameCss(const std::string& css);
 
 }  // namespace lb::page

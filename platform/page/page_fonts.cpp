@@ -40,6 +40,19 @@ int EstimatedFonts::TextWidth(const std::string& utf8, int size, bool bold) {
 
 int EstimatedFonts::LineHeight(int size) { return (size * 6 + 4) / 5; }
 
+bool EstimatedFonts::DrawText(const std::string& utf8, int size, bool bold, const Plot& plot) {
+  int x = 0;
+  const int top = size / 4, bottom = size;
+  for (wchar_t c : Utf8ToWString(utf8)) {
+    const int w = IsWide(static_cast<uint32_t>(c)) ? size : (size + 1) / 2;
+    if (c != L' ')
+      for (int y = top; y < bottom; ++y)
+        for (int i = 1; i < w - 1; ++i) plot(x + i, y, 255);
+    x += w + (bold ? 1 : 0);
+  }
+  return true;
+}
+
 void SetFontsFactory(FontsFactory factory) {
   std::lock_guard<std::mutex> lock(FactoryLock());
   Factory() = std::move(factory);

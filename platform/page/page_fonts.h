@@ -5,6 +5,7 @@
 // estimate keeps layout running (tests of the layout alone, tools).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,14 @@ class PageFonts {
   virtual int TextWidth(const std::string& utf8, int size, bool bold) = 0;
   // The height of a line at a pixel size.
   virtual int LineHeight(int size) = 0;
+  // Draws one line of text (a page's picture, page_raster.h): `plot` gets
+  // each covered pixel from the line's top left with its coverage (1 to
+  // 255). False when this measurer draws no glyphs.
+  using Plot = std::function<void(int x, int y, uint8_t coverage)>;
+  virtual bool DrawText(const std::string& utf8, int size, bool bold, const Plot& plot) {
+    (void)utf8, (void)size, (void)bold, (void)plot;
+    return false;
+  }
 };
 
 // Half the size for a narrow character, the size for a wide one, one pixel
@@ -26,6 +35,8 @@ class EstimatedFonts : public PageFonts {
  public:
   int TextWidth(const std::string& utf8, int size, bool bold) override;
   int LineHeight(int size) override;
+  // A block where each glyph would stand (its place, not its shape).
+  bool DrawText(const std::string& utf8, int size, bool bold, const Plot& plot) override;
 };
 
 using FontsFactory = std::function<std::unique_ptr<PageFonts>()>;

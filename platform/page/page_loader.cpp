@@ -3,6 +3,15 @@
 
 namespace lb::page {
 
+std::string FailureText(const std::string& error) {
+  std::string reason = error;
+  static const std::string kFetch = "fetch failed: ";
+  if (reason.rfind(kFetch, 0) == 0) reason = reason.substr(kFetch.size());
+  const std::string& head = CaptionText(Caption::kPageCouldNotLoad);
+  const bool chinese = !head.empty() && static_cast<unsigned char>(head.back()) >= 0x80;
+  return reason.empty() ? head : head + (chinese ? "" : " ") + reason;
+}
+
 PageLoader::PageLoader(OverlayRect frame)
     : web_(WebView::Create()), page_(std::make_unique<PageView>(frame)) {
   web_->SetDelegate(this);
@@ -35,6 +44,7 @@ bool PageLoader::ShouldStartLoad(WebView&, const std::string& url, WebNavigation
 }
 
 void PageLoader::DidStartLoad(WebView&) {
+  failed_ = false;
   if (onStart) onStart();
 }
 
@@ -43,12 +53,18 @@ void PageLoader::DidFinishLoad(WebView& view) {
   if (onFinish) onFinish();
 }
 
+void PageLoader::DidChangeDocument(WebView& view) {
+  page_->Update(view.Html());
+  if (onChange) onChange();
+}
+
 void PageLoader::DidFailLoad(WebView&, const std::string& error) {
   if (error == "cancelled" || error == "redirect not followed") return;
+  failed_ = true;
   if (onFail)
     onFail(error);
   else
-    page_->ShowFailure(CaptionText(Caption::kPageLoadFailed));
+    page_->ShowFailure(FailureText(error));
 }
 
 }  // namespace lb::page

@@ -33,6 +33,8 @@ struct PaintItem {
   int fontSize = 16;
   bool bold = false;
   bool underline = false;
+  bool italic = false;
+  bool strike = false;  // a line through the text's middle
 };
 
 // A link's box; an inline link that wraps has one box per piece.

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/page/page_engine.h"
 #include "platform/page/page_fonts.h"
+#include "platform/page/page_raster.h"
 #include "platform/paths.h"
 #include "platform/picture_codec.h"
 #include "platform/serial_queue.h"
@@ -51,7 +52,9 @@ std::string Trim(const std::string& s) {
 }
 
 // The picture's decoded size and the cache file the host draws, made on
-// the worker; an empty path when the bytes do not decode.
+// the worker; an empty path when the bytes do not decode. The file is
+// always 8-bit RGBA PNG, whatever the page sent (16-bit, grey, grey with
+// alpha, JPEG): the host's loader then reads every picture a page shows.
 PagePicture Store(const std::string& url, const std::string& bytes) {
   PagePicture p;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -59,14 +62,15 @@ PagePicture Store(const std::string& url, const std::string& bytes) {
   if (!rgba || rgba->width <= 0 || rgba->height <= 0) return p;
   p.width = rgba->width;
   p.height = rgba->height;
-  const bool png = bytes.size() > 4 && bytes.compare(1, 3, "PNG") == 0;
+  const std::optional<std::vector<uint8_t>> png = picture::EncodePng(*rgba);
+  if (!png) return p;
   uint64_t hash = 1469598103934665603ull;
   for (unsigned char c : url) hash = (hash ^ c) * 1099511628211ull;
   char name[40];
-  std::snprintf(name, sizeof name, "%016llx.%s", static_cast<unsigned long long>(hash), png ? "png" : "jpg");
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(hash));
   const std::string dir = GetCachesPath() + "/pages";
   const std::string path = dir + "/" + name;
-  if (MakeDirs(dir) && WriteWholeFile(path, bytes.data(), bytes.size())) p.path = path;
+  if (MakeDirs(dir) && WriteWholeFile(path, png->data(), png->size())) p.path = path;
   return p;
 }
 
@@ -78,7 +82,14 @@ PageView::PageView(OverlayRect frame) {
   view_->clipsToBounds = true;
   std::weak_ptr<bool> alive = alive_;
   view_->onDrag = [this, alive](double, double dy) {
-    if (!alive.expired()) ScrollBy(-dy);
+    if (alive.expired()) return;
+    const int64_t now = Timers::Main().Now();
+    const bool begins = now - lastDragMs_ > kDragRestMs;
+    lastDragMs_ = now;
+    if (begins && onScrollBegin) onScrollBegin();
+    if (alive.expired()) return;
+    ScrollBy(-dy);
+    if (onScroll) onScroll(view_->offsetY);
   };
   view_->onTap = [this, alive](double x, double y) {
     if (!alive.expired()) Tap(x, y);
@@ -107,6 +118,12 @@ void PageView::Show(const std::string& html, const std::string& url) {
   url_ = url;
   if (failure_) failure_->hidden = true;
   Relayout(false);
+}
+
+void PageView::Update(const std::string& html) {
+  if (html == html_ || ShowsFailure()) return;
+  html_ = html;
+  Relayout(true);
 }
 
 void PageView::Clear() {
@@ -154,6 +171,8 @@ void PageView::ShowFailure(const std::string& text) {
 }
 
 bool PageView::ShowsFailure() const { return failure_ && !failure_->hidden; }
+
+std::string PageView::FailureText() const { return failureLbl_ ? failureLbl_->text : std::string(); }
 
 void PageView::Relayout(bool keepScroll) {
   const uint64_t generation = ++generation_;
@@ -290,6 +309,20 @@ void PageView::PictureArrived(const std::string& url, const std::string& bytes) 
       if (generation == generation_ && fetches_.empty() && layingOut_ == 0) Relayout(true);
     });
   });
+}
+
+picture::Rgba PageView::Snapshot() const {
+  const int w = std::max(1, static_cast<int>(view_->frame.width)), h = std::max(1, static_cast<int>(view_->frame.height));
+  const std::shared_ptr<const PageLayout> layout = view_->layout;
+  std::unique_ptr<PageFonts> fonts = MakeFonts();
+  if (!layout || ShowsFailure()) return RenderPage(PageLayout{}, 0, w, h, *fonts, {}, kPageBackground);
+  return RenderPage(*layout, view_->offsetY, w, h, *fonts, view_->fieldTexts, kPageBackground);
+}
+
+void PageView::Resize(double height) {
+  view_->frame.height = std::max(0.0, height);
+  marks_->frame = view_->bounds();
+  ScrollTo(view_->offsetY);
 }
 
 void PageView::ScrollTo(double y) {

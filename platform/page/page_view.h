@@ -28,6 +28,7 @@
 #include "platform/http.h"
 #include "platform/overlay_view.h"
 #include "platform/page/page_paint.h"
+#include "platform/picture_codec.h"
 #include "platform/text_input.h"
 
 namespace lb::page {
@@ -49,11 +50,16 @@ class PageView : public TextInputSink, public http::Listener {
   // Lays out a page's text (its address resolves links and pictures); the
   // page shown stays until the new layout arrives.
   void Show(const std::string& html, const std::string& url);
+  // The same page changed by its scripts: laid out again where it is
+  // scrolled to, with what was typed into its fields kept.
+  void Update(const std::string& html);
   // Empties the page area.
   void Clear();
   // The failed state: the reason and a retry button ("btnPageRetry").
   void ShowFailure(const std::string& text);
   bool ShowsFailure() const;
+  // The failed state's text (empty before one was shown).
+  std::string FailureText() const;
 
   // A tapped link, resolved against the page's address.
   std::function<void(const std::string& url)> onLink;
@@ -62,6 +68,15 @@ class PageView : public TextInputSink, public http::Listener {
   std::function<void()> onRetry;
   // A layout arrived or a picture came in (title and progress may change).
   std::function<void()> onChange;
+  // A drag began (its first move after a rest), and each move of it with
+  // the offset the page reached.
+  std::function<void()> onScrollBegin;
+  std::function<void(double offsetY)> onScroll;
+  static constexpr int64_t kDragRestMs = 150;
+
+  // The part of the page the area shows, drawn into pixels (the page's
+  // share picture); a blank page of the area's size before a layout.
+  picture::Rgba Snapshot() const;
 
   // Whether a layout is under way, and how many pictures and style sheets
   // are still coming.
@@ -71,6 +86,9 @@ class PageView : public TextInputSink, public http::Listener {
   const std::string& url() const { return url_; }
 
   double offsetY() const { return view_->offsetY; }
+  // The area grows or shrinks in height (its bars hid or showed); the page
+  // keeps its width and its place.
+  void Resize(double height);
   void ScrollTo(double y);
   void ScrollBy(double dy) { ScrollTo(view_->offsetY + dy); }
   // A tap at a point of the page area (the view's own points).
@@ -123,6 +141,7 @@ class PageView : public TextInputSink, public http::Listener {
   int focused_ = -1;
   TextInputSink* previousSink_ = nullptr;
   int layingOut_ = 0;
+  int64_t lastDragMs_ = -1000000;
   uint64_t generation_ = 0;
   bool relayoutWanted_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

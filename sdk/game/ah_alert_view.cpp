@@ -392,7 +392,8 @@ std::string AHAlertView::handleScriptMessage(const std::string& name, const std:
     }
     return "";
   }
-  LB_LOG("Received message from javascript: %s", data.c_str());
+  // The page's data, cut: a page may send a lot.
+  LB_LOG("Received message from javascript: %s%s", data.substr(0, 200).c_str(), data.size() > 200 ? "..." : "");
   return "Right back atcha";
 }
 

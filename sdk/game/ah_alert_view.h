@@ -18,6 +18,7 @@
 
 #include "platform/captions.h"
 #include "platform/overlay_view.h"
+#include "platform/page/page_loader.h"
 #include "platform/web_view.h"
 #include "sdk/game/announcement_config.h"
 #include "sdk/game/push_message_data_model.h"
@@ -198,6 +199,9 @@ class AHAlertView : public lb::OverlayView {
 class AnnouncementAlertView : public AHAlertView {
  public:
   std::optional<PushMessageDataModel> model;
+  // A web-page notice's page (its web view is contentPage), kept while the
+  // alert's content is rebuilt.
+  std::shared_ptr<lb::page::PageLoader> contentLoader;
   std::string cancelTitle, confirmTitle;
   AlertBlock cancelBlock, confirmBlock;
   int style = 0;

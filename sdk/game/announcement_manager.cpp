@@ -355,7 +355,12 @@ std::shared_ptr<CustomizeView> AnnouncementManager::getContentViewbyConfig(const
   view->contentType = model.contentType;
   if (model.contentType == 2) {
     view->frame = portrait ? config.webViewVerticalViewFrame : config.webViewHorizontalViewFrame;
-    view->showPage(model.contentUrl);
+    view->showPage(model.contentUrl, alert.contentLoader);
+    // The page is the content of both the view and the alert: its script
+    // bridge (made when the alert first shows) reaches the alert.
+    alert.contentLoader = view->pageLoader;
+    alert.contentPage = std::shared_ptr<lb::WebView>(view->pageLoader, &view->pageLoader->web());
+    alert.contentWebView = view->contentWebView;
   } else if (model.contentType == 1) {
     view->frame = portrait ? config.verticalViewFrame : config.horizontalViewFrame;
     const int wanted = portrait ? 1 : 2;

@@ -4,7 +4,9 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "sdk/game/announcement_manager.h"
+#include "sdk/game/game_web_present_view_controller.h"
 
 CustomizeView::CustomizeView(lb::OverlayRect f, int position, int styleValue) : lb::OverlayView(f), style(styleValue) {
   const std::optional<std::string> suffix = getSubfixPathByPos(position);
@@ -103,30 +105,96 @@ void CustomizeView::setLabel(const std::shared_ptr<lb::OverlayLabel>& label,
   scroll->contentSize = {label->frame.width, label->frame.height};
 }
 
-void CustomizeView::showPage(const std::string& address) {
-  currentReq = address;
-  if (!pageLoader) {
-    pageLoader = std::make_unique<lb::page::PageLoader>(bounds());
-    AddSubview(pageLoader->page().view());
-    pageLoader->onFinish = [this] {
-      if (loadingView) loadingView->hidden = true;
-    };
-    pageLoader->onFail = [this](const std::string& error) {
-      LB_LOG("CustomizeView: the notice's page did not load (%s)", error.c_str());
-      if (loadingView) {
-        loadingView->hidden = false;
-        loadingView->showRefresh();
-      }
-    };
-  }
+void CustomizeView::showPage(const std::string& address, std::shared_ptr<lb::page::PageLoader> reuse) {
   if (!loadingView) {
     loadingView = std::make_shared<CustomizeLoadingView>(bounds(), style);
-    loadingView->needRefresh = [this] { needRefresh(); };
+    std::weak_ptr<lb::OverlayView> weak = weak_from_this();
+    loadingView->needRefresh = [weak] {
+      if (auto self = weak.lock()) static_cast<CustomizeView*>(self.get())->needRefresh();
+    };
   }
+  if (reuse) {
+    pageLoader = std::move(reuse);
+    TakePage();
+    // A page that is shown, or on its way, stays as it is.
+    if (!pageLoader->Failed()) {
+      loadingView->hidden = pageLoader->web().IsLoading() ? false : true;
+      if (!loadingView->hidden) AddSubview(loadingView);
+      return;
+    }
+  } else {
+    pageLoader = std::make_shared<lb::page::PageLoader>(bounds());
+    TakePage();
+  }
+  currentReq = address;
   AddSubview(loadingView);  // in front
   loadingView->hidden = false;
   loadingView->showLoadingTips();
   pageLoader->Load(address);
+}
+
+void CustomizeView::TakePage() {
+  const std::shared_ptr<lb::OverlayPage>& page = pageLoader->page().view();
+  page->RemoveFromSuperview();
+  AddSubview(page);
+  contentWebView = page;
+  std::weak_ptr<lb::OverlayView> weak = weak_from_this();
+  auto self = [weak]() -> CustomizeView* {
+    std::shared_ptr<lb::OverlayView> v = weak.lock();
+    return static_cast<CustomizeView*>(v.get());
+  };
+  pageLoader->shouldStart = [self](const std::string& url, lb::WebNavigation) {
+    CustomizeView* view = self();
+    if (view == nullptr) return true;
+    view->currentReq = url;
+    if (GameWebPresentViewController::IsStoreLink(url)) {
+      view->openApp(url);
+      return false;
+    }
+    return true;
+  };
+  pageLoader->onStart = [self] {
+    CustomizeView* view = self();
+    if (view == nullptr) return;
+    view->contentWebView->hidden = true;
+    if (!view->loadingView) return;
+    view->AddSubview(view->loadingView);
+    view->loadingView->hidden = false;
+    view->loadingView->showLoadingTips();
+  };
+  pageLoader->onFinish = [self] {
+    CustomizeView* view = self();
+    if (view == nullptr) return;
+    view->contentWebView->hidden = false;
+    if (view->loadingView) view->loadingView->hidden = true;
+  };
+  pageLoader->onFail = [self](const std::string& error) {
+    CustomizeView* view = self();
+    if (view == nullptr) return;
+    if (view->openAppHanded) {
+      // The failure of the refused store link: the page comes back.
+      view->openAppHanded = false;
+      view->contentWebView->hidden = false;
+      if (view->loadingView) view->loadingView->hidden = true;
+      LB_LOG("CustomizeView: the load after a store link failed (%s); the page stays", error.c_str());
+      return;
+    }
+    LB_LOG("CustomizeView: the notice's page did not load (%s)", error.c_str());
+    view->contentWebView->hidden = true;
+    if (view->loadingView) {
+      view->AddSubview(view->loadingView);
+      view->loadingView->hidden = false;
+      view->loadingView->showRefresh();
+    }
+  };
+}
+
+void CustomizeView::openApp(const std::string& url) {
+  if (url.empty()) return;
+  openAppHanded = true;
+  // No store runs here: the desktop's handler gets the link (logged).
+  LB_LOG("CustomizeView: an application store link is handed to the desktop, not loaded");
+  ::OpenUrl(url.c_str());
 }
 
 bool CustomizeView::showPicture(const std::string& path) {
@@ -146,5 +214,8 @@ bool CustomizeView::showPicture(const std::string& path) {
 void CustomizeView::needRefresh() {
   if (!pageLoader) return;
   if (loadingView) loadingView->showLoadingTips();
-  pageLoader->Reload();
+  if (!currentReq.empty() && !GameWebPresentViewController::IsStoreLink(currentReq))
+    pageLoader->Load(currentReq);
+  else
+    pageLoader->Reload();
 }

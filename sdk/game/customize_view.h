@@ -3,6 +3,11 @@
 // a text label (in a scroll view when the text is too tall), a picture, or
 // a page drawn by the page library, under the loading and retry overlay
 // while it loads or when it failed.
+//
+// Every address the page would load is kept as the current request; an
+// address of the application store's web host is never loaded: it is
+// handed to the desktop (openApp), and the failure that follows shows the
+// page again instead of the retry overlay.
 #pragma once
 
 #include <memory>
@@ -38,8 +43,12 @@ class CustomizeView : public lb::OverlayView {
   void setLabel(const std::shared_ptr<lb::OverlayLabel>& label, const AHAlertView::TextAttributes& attributes);
 
   // Loads a page into the view: the loading overlay until it is drawn, the
-  // retry overlay when it fails.
-  void showPage(const std::string& address);
+  // retry overlay when it fails. A loader given (the alert's page, kept
+  // while the alert is rebuilt) moves into this view as it is, loaded
+  // again only when its last load failed.
+  void showPage(const std::string& address, std::shared_ptr<lb::page::PageLoader> reuse = nullptr);
+  // A store link: to the desktop, and the next load failure is no failure.
+  void openApp(const std::string& url);
   // Shows a picture file fitted to the view; false (nothing shown) when it
   // does not decode.
   bool showPicture(const std::string& path);
@@ -58,9 +67,11 @@ class CustomizeView : public lb::OverlayView {
   // What shows a picture notice's picture.
   std::shared_ptr<lb::OverlayView> contentWebView;
   std::string currentReq;
-  std::unique_ptr<lb::page::PageLoader> pageLoader;
+  bool openAppHanded = false;  // a store link went to the desktop
+  std::shared_ptr<lb::page::PageLoader> pageLoader;
 
  private:
   void Background(const std::optional<std::string>& left, const std::optional<std::string>& mid,
                   const std::optional<std::string>& right);
+  void TakePage();
 };

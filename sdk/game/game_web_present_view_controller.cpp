@@ -3,8 +3,33 @@
 #include <cctype>
 #include <regex>
 
+#include "platform/app_info.h"
 #include "platform/log.h"
 #include "platform/services.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+bool GameWebPresentViewController::IsStoreLink(const std::string& url) {
+  const std::string lower = Lower(url);
+  size_t start = 0;
+  if (lower.rfind("http://", 0) == 0) start = 7;
+  else if (lower.rfind("https://", 0) == 0) start = 8;
+  else return false;
+  const size_t end = lower.find_first_of("/?#", start);
+  std::string authority = lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const size_t at = authority.rfind('@');
+  if (at != std::string::npos) authority = authority.substr(at + 1);
+  const std::string host = authority.substr(0, authority.find(':'));
+  const std::string store = Lower(lb::AppInfo::StringOr(kStoreHostKey, kDefaultStoreHost));
+  return !host.empty() && host == store;
+}
 
 std::string GameWebPresentViewController::ItemIdOf(const std::string& link) {
   static const std::regex kPattern("id(\\d{8,20})", std::regex::icase);

@@ -7,8 +7,14 @@
 
 class GameWebPresentViewController {
  public:
+  // Information-file key of the application store's web host.
+  static constexpr const char* kStoreHostKey = "StoreWebHost";
+  static constexpr const char* kDefaultStoreHost = "store.lanebeat.example";
   // Whether the system offers a store product page to present.
   static bool Available() { return false; }
+  // Whether an address is an http or https page of the store's web host:
+  // such a link is never loaded as a page but handed on.
+  static bool IsStoreLink(const std::string& url);
   // The store item a link names: the digits of its first "id" followed by
   // 8 to 20 digits (any case); empty when there is none.
   static std::string ItemIdOf(const std::string& link);

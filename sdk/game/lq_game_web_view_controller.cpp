@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +11,7 @@
 #include "platform/captions.h"
 #include "platform/jpeg_writer.h"
 #include "platform/log.h"
+#include "platform/page/page_loader.h"
 #include "platform/note_center.h"
 #include "platform/services.h"
 #include "platform/timers.h"
@@ -225,6 +228,11 @@ LQGameWebViewController::LQGameWebViewController() {
     OrvikLogf("%s*** Received message from javascript: %zu bytes", kName, data.size());
     return std::string("Right back atcha");
   });
+  // A page's test message: logged (by size: it is the page's) and answered.
+  webView->bridge().RegisterHandler("testObjcCallback", [](const std::string& data) {
+    OrvikLogf("%s*** testObjcCallback called: %zu bytes", kName, data.size());
+    return std::string("Response from testObjcCallback");
+  });
   webView->bridge().RegisterHandler("getInstallState", [page](const std::string& data) {
     if (!IsFirstPartyPage(page->CurrentUrl())) {
       LB_LOG("LQGameWebViewController: getInstallState refused to a page of %s", HostOf(page->CurrentUrl()).c_str());
@@ -294,8 +302,10 @@ void LQGameWebViewController::BuildViews() {
   browserBtn = Button("btnBrowser", browserTitle.c_str(), {140, 6, browserWidth, 44}, kSecondary);
   browserBtn->action = [this] { openInBrowser(); };
   titleBar->AddSubview(browserBtn);
-  const double titleX = std::max(300.0, browserBtn->frame.MaxX() + 10);
-  titleLbl->frame = {titleX, 0, std::max(0.0, W - 2 * titleX), kBarHeight};
+  // The title takes the whole free span between the left buttons and the
+  // close button.
+  const double titleX = browserBtn->frame.MaxX() + 10;
+  titleLbl->frame = {titleX, 0, std::max(0.0, closeBtn->frame.x - 10 - titleX), kBarHeight};
   progressBar = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, kBarHeight - 3, 0, 3});
   progressBar->backgroundColor = kAccent;
   progressBar->userInteraction = false;
@@ -321,6 +331,12 @@ void LQGameWebViewController::BuildViews() {
   };
   page->onChange = [this, alive] {
     if (!alive.expired()) UpdateProgress();
+  };
+  page->onScrollBegin = [this, alive] {
+    if (!alive.expired()) lastPositionY = page->offsetY();
+  };
+  page->onScroll = [this, alive](double offsetY) {
+    if (!alive.expired()) scrollViewDidScroll(offsetY);
   };
   pageView->AddSubview(page->view());
   addressLbl = std::make_shared<lb::OverlayLabel>();  // the address is the title's fallback only
@@ -450,7 +466,13 @@ std::string LQGameWebViewController::PageAddress() const {
 
 void LQGameWebViewController::ShowPageFacts() {
   const std::string title = webView->Title();
-  titleLbl->text = title.empty() ? (isLoading ? lb::CaptionText(lb::Caption::kLoading) : ShareTitleFallback()) : title;
+  // A page without a title (or one that failed before any page was shown)
+  // is named by where it is; the share text is for shares only.
+  const std::string address = PageAddress();
+  const std::string host = HostOf(address);
+  titleLbl->text = !title.empty() ? title
+                   : isLoading    ? lb::CaptionText(lb::Caption::kLoading)
+                                  : (host.empty() ? address : host);
   addressLbl->text = PageAddress();
   UpdateProgress();
 }
@@ -571,10 +593,7 @@ void LQGameWebViewController::openInBrowser() {
 }
 
 bool LQGameWebViewController::ShouldStartLoad(lb::WebView&, const std::string& url, lb::WebNavigation type) {
-  const std::string store = Lower(lb::AppInfo::StringOr(kStoreHostKey, kDefaultStoreHost));
-  const std::string lower = Lower(url);
-  const bool storeLink = (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) && HostOf(url) == store;
-  if (storeLink) {
+  if (GameWebPresentViewController::IsStoreLink(url)) {
     if (isPrensenting) {
       std::weak_ptr<bool> alive = alive_;
       lb::Timers::Main().After(kStoreDelayMs, [this, alive, url] {
@@ -609,11 +628,16 @@ void LQGameWebViewController::DidFinishLoad(lb::WebView&) {
   ShowPageFacts();
 }
 
+void LQGameWebViewController::DidChangeDocument(lb::WebView&) {
+  if (page) page->Update(webView->Html());
+  ShowPageFacts();
+}
+
 void LQGameWebViewController::DidFailLoad(lb::WebView&, const std::string& error) {
   OrvikLogf("%s*** Load failed,reson:%s", "-[LQGameWebViewController webView:didFailLoadWithError:]", error.c_str());
   isLoading = false;
   // A load stopped for the next one is no failure to show.
-  if (page && error != "cancelled" && error != "redirect not followed") page->ShowFailure(LoadFailedText());
+  if (page && error != "cancelled" && error != "redirect not followed") page->ShowFailure(lb::page::FailureText(error));
   UpdateBars();
   ShowPageFacts();
 }
@@ -685,18 +709,29 @@ std::shared_ptr<AWActionSheetCell> LQGameWebViewController::cellForActionAtIndex
 }
 
 ActionSheetDict LQGameWebViewController::shareDictionary() {
-  // No page is drawn here: the picture is the page area's plain back, at
-  // the window's size, shrunk as a drawn page would be.
-  const lb::OverlaySize screen = lb::OverlayStack::Get().ScreenSize();
+  // The page as the page area shows it, at the area's size, shrunk by the
+  // steps of ShrinkJpeg.
+  lb::picture::Rgba shown;
+  if (page) {
+    shown = page->Snapshot();
+  } else {
+    shown.width = shown.height = 1;
+    shown.pixels.assign(4, 0xFF);
+  }
+  // A picture of one colour would mean the page was not drawn: the log
+  // line says how many it has.
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < shown.pixels.size() && colours.size() <= 1000; i += 4)
+    colours.insert(uint32_t(shown.pixels[i]) << 16 | uint32_t(shown.pixels[i + 1]) << 8 | shown.pixels[i + 2]);
+  LB_LOG("LQGameWebViewController: share picture of the page %dx%d, %s%zu colours", shown.width, shown.height,
+         colours.size() > 1000 ? "over " : "", std::min<size_t>(colours.size(), 1000));
   auto encode = [&](double scale, double quality) {
-    const int w = std::max(1, static_cast<int>(screen.width * scale));
-    const int h = std::max(1, static_cast<int>(screen.height * scale));
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-      rgba[i] = 0x11, rgba[i + 1] = 0x16, rgba[i + 2] = 0x1d, rgba[i + 3] = 0xff;
-    }
+    const int w = std::max(1, static_cast<int>(shown.width * scale));
+    const int h = std::max(1, static_cast<int>(shown.height * scale));
+    const lb::picture::Rgba scaled = scale >= 1 ? shown : lb::picture::ScaleTo(shown, w, h);
     std::vector<uint8_t> out;
-    if (!lb::EncodeJpeg(rgba.data(), w, h, static_cast<int>(quality * 100), &out)) return std::string();
+    if (!lb::EncodeJpeg(scaled.pixels.data(), scaled.width, scaled.height, static_cast<int>(quality * 100), &out))
+      return std::string();
     return std::string(out.begin(), out.end());
   };
   std::string title = webView->Title();
@@ -711,6 +746,54 @@ void LQGameWebViewController::DidTapOnItemAtIndex(int index) {
   const std::shared_ptr<ActionSheetItem> item = moreItemList[index];
   if (!item->block) return;
   item->block(shareDictionary());
+}
+
+void LQGameWebViewController::scrollViewDidScroll(double offsetY) {
+  if (IsPortrait(StatusBarOrientation())) {
+    showTabBar(true, true);
+    return;
+  }
+  if (std::abs(offsetY - lastPositionY) <= kBarsMoveThreshold) return;
+  showTabBar(offsetY <= lastPositionY, true);
+}
+
+void LQGameWebViewController::showTabBar(bool show, bool animated) {
+  if (!view) return;
+  const double H = view->frame.height;
+  const double titleH = titleBar->frame.height, toolH = toolBar->frame.height;
+  // 0: the bars shown, 1: hidden.
+  const double from = barsHidden_;
+  const double to = show ? 0.0 : 1.0;
+  if (show ? titleBar->frame.y >= 0 : titleBar->frame.y < 0) return;
+  auto place = [this, H, titleH, toolH](double t) {
+    barsHidden_ = t;
+    titleBar->frame.y = -titleH * t;
+    toolBar->frame.y = H - toolH * (1 - t);
+    pageView->frame.y = titleH * (1 - t);
+    pageView->frame.height = H - (titleH + toolH) * (1 - t);
+    if (page) page->Resize(pageView->frame.height);
+  };
+  view->RemoveAllAnimations();
+  if (!animated) {
+    place(to);
+    return;
+  }
+  // The end state is set at once (the bars' tests and a second scroll see
+  // it); the frames between are drawn by the animation.
+  titleBar->frame.y = show ? 0 : -titleH;
+  lb::OverlayAnimation move;
+  move.property = lb::OverlayAnimation::kCustom;
+  move.from = from;
+  move.to = to;
+  move.durationMs = kBarsAnimationMs;
+  std::weak_ptr<bool> alive = alive_;
+  move.onValue = [alive, place](double t) {
+    if (!alive.expired()) place(t);
+  };
+  move.completion = [alive, place, to](bool) {
+    if (!alive.expired()) place(to);
+  };
+  view->Animate(std::move(move));
 }
 
 void LQGameWebViewController::sheetBeginPop() {

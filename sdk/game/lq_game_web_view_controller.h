@@ -49,10 +49,13 @@ class LQGameWebViewController : public lb::WebViewDelegate,
   static constexpr int64_t kStoreDelayMs = 1000;
   static constexpr int64_t kShareDebounceMs = 300;
   static constexpr uint32_t kPresentMs = 300;
-  // Information-file keys: the store's web host, and further first-party
-  // page hosts (the SDK server's and the activity centre's always count).
-  static constexpr const char* kStoreHostKey = "StoreWebHost";
-  static constexpr const char* kDefaultStoreHost = "store.lanebeat.example";
+  // The bars hide (landscape) once a scroll has moved this far from where
+  // its drag began, in this time.
+  static constexpr double kBarsMoveThreshold = 5;
+  static constexpr uint32_t kBarsAnimationMs = 300;
+  // Information-file key of further first-party page hosts (the SDK
+  // server's and the activity centre's always count); the store's web
+  // host is GameWebPresentViewController's.
   static constexpr const char* kLoginHostsKey = "WebLoginHosts";
 
   // [SECTION] addresses
@@ -106,6 +109,13 @@ class LQGameWebViewController : public lb::WebViewDelegate,
   void DidStartLoad(lb::WebView& view) override;
   void DidFinishLoad(lb::WebView& view) override;
   void DidFailLoad(lb::WebView& view, const std::string& error) override;
+  void DidChangeDocument(lb::WebView& view) override;
+  // The page scrolled to `offsetY`: in portrait the bars show; in
+  // landscape a move of more than kBarsMoveThreshold from where the drag
+  // began shows them (back toward the top) or hides them.
+  void scrollViewDidScroll(double offsetY);
+  void showTabBar(bool show, bool animated);
+  double lastPositionY = 0;
 
   // [SECTION] sharing
   void showMore();
@@ -155,6 +165,7 @@ class LQGameWebViewController : public lb::WebViewDelegate,
   std::shared_ptr<LQGameWebViewController> self_;  // alive from show to dismiss
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int tipTimer_ = 0;
+  double barsHidden_ = 0;
   int progressTimer_ = 0;
   bool closed_ = false;
 };

@@ -130,6 +130,14 @@ std::vector<std::string> DeclaredSchemes() {
 
 }  // namespace
 
+std::optional<nlohmann::json> RwApiTool::getAppDefinePath() {
+  const std::optional<Json> info = lb::ReadPlistFile(lb::AppInfo::PathOf(lb::AppInfo::kMainFile));
+  if (!info || !info->is_object()) return std::nullopt;
+  const auto settings = info->find("karvaneSDKResource");
+  if (settings == info->end() || !settings->is_object()) return std::nullopt;
+  return *settings;
+}
+
 void RwApiTool::MoveAllWindowOutOfScreen(const std::vector<RwWindow*>& windows,
                                          const std::vector<const RwWindow*>& keep, bool animation,
                                          double screenWidth) {

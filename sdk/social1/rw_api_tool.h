@@ -100,6 +100,10 @@ class RwApiTool {
   static bool isRegistSchemeInfoPlistFile(const std::optional<std::string>& scheme);
   // "sdkv", "sdkp", "status_os", "status_machine", "status_version".
   static RwParams SDKInfo();
+  // The information file's "karvaneSDKResource" dictionary (the SDK's
+  // resource settings, such as "NavigationBar"); none when it is missing
+  // or not a dictionary.
+  static std::optional<nlohmann::json> getAppDefinePath();
   // The kernel's machine text, "i386" when it is empty.
   static std::string RWOSDKdeviceMachine();
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/captions.h"
+#include "platform/page/page_loader.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/timers.h"
@@ -26,6 +27,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 // ---------------------------------------------------------------- [SECTION] RWWebViewController
 
 RWWebViewController::~RWWebViewController() {
+  *alive_ = false;
   if (webview) {
     webview->SetDelegate(nullptr);
     webview->Stop();
@@ -147,8 +149,20 @@ void RWWebViewController::DidStartLoad(lb::WebView&) { SpinnerOn(true); }
 
 void RWWebViewController::DidFinishLoad(lb::WebView& shown) {
   SpinnerOn(false);
-  if (!webTitle) webTitle = shown.Title();
   if (page) page->Show(shown.Html(), shown.CurrentUrl());
+  ShowPageFacts();
+  if (webTitle) return;
+  // Without a title of its own, the window takes the document's.
+  std::weak_ptr<bool> alive = alive_;
+  shown.EvaluateScript("document.title", [this, alive](const std::string& title) {
+    if (alive.expired() || webTitle) return;
+    webTitle = title;
+    ShowPageFacts();
+  });
+}
+
+void RWWebViewController::DidChangeDocument(lb::WebView& shown) {
+  if (page) page->Update(shown.Html());
   ShowPageFacts();
 }
 
@@ -156,12 +170,28 @@ void RWWebViewController::DidFailLoad(lb::WebView&, const std::string& failure) 
   SpinnerOn(false);
   error = ErrorOfLoad(failure);
   // A load stopped or turned away by the watchers is no failure to show.
-  if (page && error->code != kCancelledCode && error->code != kInterruptedCode) page->ShowFailure(lb::CaptionText(lb::Caption::kPageLoadFailed));
+  if (page && error->code != kCancelledCode && error->code != kInterruptedCode) page->ShowFailure(lb::page::FailureText(failure));
   ShowPageFacts();
   if (RWWebViewControllerDelegate* d = delegate_.get()) d->webViewControllerDidFailLoadWithError(this, *error);
 }
 
 // ---------------------------------------------------------------- [SECTION] RWWebNavigationController
+
+std::optional<std::string> RWWebNavigationController::BarPicture() {
+  const std::optional<nlohmann::json> settings = RwApiTool::getAppDefinePath();
+  if (!settings) return std::nullopt;
+  auto it = settings->find("NavigationBar");
+  if (it == settings->end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+  const std::string name = it->get<std::string>();
+  // A name of the bundle's own files only: one relative path, never up.
+  if (!lb::IsSafeRelativePath(name)) {
+    LB_LOG("RWWebNavigationController: the NavigationBar setting is no bundle file; the plain bar stays");
+    return std::nullopt;
+  }
+  const std::string path = lb::BundleDir() + "/" + name;
+  if (!lb::IsRegularFile(path)) return std::nullopt;
+  return path;
+}
 
 RWWebNavigationController::RWWebNavigationController(std::shared_ptr<RWWebViewController> root)
     : rootViewController(std::move(root)) {}
@@ -176,6 +206,17 @@ void RWWebNavigationController::viewDidLoad(lb::OverlaySize size) {
   }
   navigationBar = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, size.width, kBarHeight});
   navigationBar->backgroundColor = kBar;
+  if (const std::optional<std::string> picture = BarPicture()) {
+    // Stretchable with the bar's own width and height as its caps: a
+    // picture smaller than the bar stretches its last column and row.
+    barPicture = std::make_shared<lb::OverlayImage>(navigationBar->bounds());
+    barPicture->picturePath = *picture;
+    barPicture->stretch = true;
+    barPicture->capLeft = static_cast<int>(size.width);
+    barPicture->capTop = static_cast<int>(kBarHeight);
+    barPicture->userInteraction = false;
+    navigationBar->AddSubview(barPicture);
+  }
   titleLabel = std::make_shared<lb::OverlayLabel>(lb::OverlayRect{150, 0, size.width - 300, kBarHeight});
   titleLabel->fontSize = 24;
   titleLabel->textColor = kWhite;

@@ -20,6 +20,7 @@
 // [SECTION] RWWebViewKit
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,7 @@ class RWWebViewController : public lb::WebViewDelegate {
   void DidStartLoad(lb::WebView& view) override;
   void DidFinishLoad(lb::WebView& view) override;
   void DidFailLoad(lb::WebView& view, const std::string& failure) override;
+  void DidChangeDocument(lb::WebView& view) override;
 
   void setDelegate(RWWebViewControllerDelegate* delegate) { delegate_ = delegate; }
   RWWebViewControllerDelegate* delegate() const { return delegate_.get(); }
@@ -133,6 +135,7 @@ class RWWebViewController : public lb::WebViewDelegate {
   void ShowPageFacts();
   void SpinnerOn(bool on);
   KarvaneWeak<RWWebViewControllerDelegate> delegate_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // [SECTION] RWWebNavigationController
@@ -149,6 +152,10 @@ class RWWebNavigationController {
   // bar's picture is the "NavigationBar" picture the SDK resource settings
   // name, when it exists.
   void viewDidLoad(lb::OverlaySize size);
+  // That picture's file: the "NavigationBar" text of
+  // RwApiTool::getAppDefinePath, a path in the bundle ("x.bundle/y.png" or
+  // a file name); none without the setting or the file.
+  static std::optional<std::string> BarPicture();
 
   std::shared_ptr<RWWebViewController> rootViewController;
   std::shared_ptr<lb::OverlayView> view, navigationBar;

@@ -4,9 +4,11 @@
 //
 // The page is the site's own and reached only over https or on this
 // machine; the values enter the script as JSON literals, never spliced
-// into quotes. Pages are fetched and scripts never run here: the script is
-// handed to the web view, which logs it by length. Failures only drop the
-// hidden page.
+// into quotes. The script is handed to the web view each time a load is
+// about to start: it runs in the page that comes (before the page's own
+// scripts), so the token lands in that origin's local storage. Finishing
+// or failing drops the hidden page; the page's script context finishes
+// what it was given first.
 //
 // Main thread only.
 #pragma once

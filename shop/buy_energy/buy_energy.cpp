@@ -118,6 +118,17 @@ void BuyEnergyUIImpl::BuildList() {
   }
 }
 
+MYUI::Control* BuyEnergyUIImpl::BuyButtonOf(int32_t goodsId) const {
+  if (lstBuyEnergy == nullptr || goodsId == 0) return nullptr;
+  auto find = [goodsId](auto& self, MYUI::Control* c) -> MYUI::Control* {
+    if (c->name == "btnBuy" && c->UserValue == goodsId) return c;
+    for (MYUI::Control* child : c->Children)
+      if (MYUI::Control* found = child ? self(self, child) : nullptr) return found;
+    return nullptr;
+  };
+  return find(find, lstBuyEnergy);
+}
+
 std::string BuyEnergyUIImpl::BuildConfirmText(MYUI::Control* button) const {
   if (button == nullptr || lstBuyEnergy == nullptr || !lstBuyEnergy->ContainsDescendant(button)) return {};
   MYUI::Control* item = button;

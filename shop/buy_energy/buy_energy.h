@@ -67,4 +67,8 @@ class BuyEnergyUIImpl : public BuyEnergy {
   // The goods id of the package whose buy button was pressed last; 0
   // before any. The energy purchase sends it once confirmed.
   int32_t selectedGoodsId = 0;
+
+  // The Buy button of the package `goodsId` in the list; nullptr when the
+  // list has none.
+  MYUI::Control* BuyButtonOf(int32_t goodsId) const;
 };

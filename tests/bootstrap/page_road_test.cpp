@@ -1,15 +1,20 @@
 // Pages drawn in the SDK's page windows, through real programs: the main
 // page's activity button opens the local server's activity page in the
-// SDK browser (its title in the bar, its text and picture on the page), a
-// tap on its second link loads the next page and Back returns; and with
-// `--lumo-page page` the player signs in on the Lumo login page's form,
-// whose code comes back through the redirect the login watches; and a
-// notice of the web-page kind shows its page over the main page.
+// SDK browser (its title in the bar, its text and picture on the page, the
+// answer the game gave its script, its share picture, its bars hidden by
+// a drag), a tap on its second link loads the next page and Back returns;
+// with `--lumo-page page` the player signs in on the Lumo login page's
+// form, whose code comes back through the redirect the login watches; a
+// notice of the web-page kind shows its page over the main page, hands
+// its store link on and closes itself through the alert's bridge; and
+// the token a Lumo login stores in the Lumo site is read back by that
+// site's front page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "platform/glview.h"
@@ -41,13 +46,17 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
-  const std::string shot = ScreenPath("page_activity.png"), next = ScreenPath("page_activity_next.png");
-  for (const std::string& s : {shot, next}) std::remove(s.c_str());
+  const std::string shot = ScreenPath("page_activity.png"), next = ScreenPath("page_activity_next.png"),
+                    scrolled = ScreenPath("page_activity_scrolled.png");
+  for (const std::string& s : {shot, next, scrolled}) std::remove(s.c_str());
   const std::string script = dir.Write("page.script",
                                        "wait-stage 11 60000\npress btnSkip 10000\n"
                                        "wait-stage 25 60000\nwait 1000\npress ButtonActivity 10000\nwait 500\npress BtnFete 10000\n"
-                                       "wait-shown pageHref:activity2.html 20000\nwait 500\n"
+                                       "wait-shown pageHref:activity2.html 20000\nwait 1500\n"
                                        "screenshot " + shot + "\n"
+                                       "press btnShare\nwait 800\npress shareCell0\nwait 800\n"
+                                       "drag 480 500 480 200 400\nwait 800\nscreenshot " + scrolled + "\n"
+                                       "drag 480 200 480 560 400\nwait 800\n"
                                        "press pageLink2\nwait-shown pageHref:activity.html 20000\nwait 300\n"
                                        "screenshot " + next + "\n"
                                        "press btnBack\nwait-shown pageHref:activity2.html 20000\n"
@@ -62,6 +71,13 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   EXPECT_TRUE(Has(said, "http GET /fete/gac/activity2.html 200")) << said;
   EXPECT_EQ(Count(out, "LQGameWebViewController: page \"Spring Rhythm Challenge\" loaded"), 2u) << out;
   EXPECT_EQ(Count(out, "LQGameWebViewController: page \"Ranking rewards\" loaded"), 1u) << out;
+  // The page's script asked the window's handler and shows its answer.
+  EXPECT_TRUE(Has(out, "activity page: the game answered \"Response from testObjcCallback\"")) << out;
+  // The share picture is the page as drawn: far more than one colour.
+  std::smatch colours;
+  ASSERT_TRUE(std::regex_search(out, colours, std::regex("share picture of the page 960x528, (over )?([0-9]+) colours")))
+      << out;
+  EXPECT_GT(std::stoi(colours[2]), 50) << out;
 
   lb::FrameImage page;
   ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
@@ -93,13 +109,25 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   lb::FrameImage second;
   ASSERT_TRUE(lb::ReadPng(next, &second)) << out;
   EXPECT_GT(Near(second, 0, 56, 960, 140, 0x5A2436, 6), 20000) << "the next page's head band";
+  // The game's answer, in the prize colour, in its box under the links
+  // (the page's own prize words stand above them).
+  EXPECT_GT(Near(page, 0, 440, 960, 584, 0xB8461B, 40), 200) << "the answer is shown";
+  // Dragged down the page in landscape: the bars are gone, the page fills
+  // the window (its cream ground where the tool bar was).
+  lb::FrameImage moved;
+  ASSERT_TRUE(lb::ReadPng(scrolled, &moved)) << out;
+  EXPECT_LT(Near(page, 0, 600, 960, 640, 0xF4F1EA, 6), 1000) << "the tool bar before";
+  EXPECT_GT(Near(moved, 0, 600, 960, 640, 0xF4F1EA, 6) + Near(moved, 0, 600, 960, 640, 0xFFFFFF, 6), 20000)
+      << "the page where the tool bar was";
 }
 
 // A notice of the web-page kind: a first guest run stores the SDK server's
 // one notice (its server switch keeps the other notice tests' lists as they
-// are); the second run shows it over the main page with its page drawn, and
-// its close button closes it.
-TEST(PageRoad, AWebPageNoticeShowsItsPageOverTheMainPageAndItsCloseButtonClosesIt) {
+// are); the second run shows it over the main page with its page drawn;
+// its store link is handed to the desktop, never loaded; its "Close" link
+// asks the alert to close through the bridge ("closeAlert"), and the main
+// page is usable again.
+TEST(PageRoad, AWebPageNoticeShowsItsPageAndItsCloseLinkClosesItThroughTheBridge) {
   lbtest::LocalServerProcess server({"--sdk-notice-page"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
@@ -115,13 +143,18 @@ TEST(PageRoad, AWebPageNoticeShowsItsPageOverTheMainPageAndItsCloseButtonClosesI
 
   const std::string shown = ScreenPath("page_notice.png"), closed = ScreenPath("page_notice_closed.png");
   for (const std::string& s : {shown, closed}) std::remove(s.c_str());
+  const std::string store = "https://store.lanebeat.example/app/id1234567890";
   lbtest::GameProcess again({"--dev-frame-step", "16", "--dev-sdk", "show-notices:1:12", "--script",
                              dir.Write("second.script", "wait-stage 0 30000\nwait 1500\npress BtnGuestMask\n"
                                                         "wait-stage 25 60000\nwait-shown btnNoticeClose 10000\n"
-                                                        "wait-shown pageHref:../index.html 20000\nwait 500\n"
+                                                        "wait-shown pageHref:javascript:closeNotice() 20000\nwait 500\n"
                                                         "screenshot " + shown + "\n"
-                                                        "press btnNoticeClose\nwait 1000\n"
-                                                        "screenshot " + closed + "\nquit\n")},
+                                                        "press pageHref:" + store + "\nwait 500\n"
+                                                        "press pageHref:javascript:closeNotice()\nwait 1000\n"
+                                                        "screenshot " + closed + "\n"
+                                                        "press ButtonActivity 10000\nwait 500\npress BtnFete 10000\n"
+                                                        "wait-shown pageHref:activity2.html 20000\n"
+                                                        "press btnClose\nwait 500\nquit\n")},
                             server.GamePort(), server.NotifyPort(), server.HttpPort(), first.DataDir());
   ASSERT_TRUE(again.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << again.Output() << server.Output();
   EXPECT_EQ(again.Stop(), 0) << again.Output();
@@ -129,6 +162,15 @@ TEST(PageRoad, AWebPageNoticeShowsItsPageOverTheMainPageAndItsCloseButtonClosesI
   EXPECT_TRUE(Has(out, "AnnouncementManager: notice n_page style 3 (0 waiting)")) << out;
   EXPECT_TRUE(Has(said, "http GET /pages/web_notice.html 200")) << said;
   EXPECT_FALSE(Has(out, "CustomizeView: the notice's page did not load")) << out;
+  // The store link: refused by the page's hook, handed to the desktop
+  // (none headless), never fetched.
+  EXPECT_TRUE(Has(out, "WebView: a https address on store.lanebeat.example was not followed")) << out;
+  EXPECT_TRUE(Has(out, "CustomizeView: an application store link is handed to the desktop, not loaded")) << out;
+  EXPECT_TRUE(Has(out, "OpenUrl no desktop to open " + store)) << out;
+  // "Close" on the page: the bridge message, the cancel button's way out.
+  EXPECT_TRUE(Has(out, "AHAlertView: the page asked to close the alert")) << out;
+  EXPECT_EQ(Count(out, "LQGameWebViewController: page \"Spring Rhythm Challenge\" loaded"), 1u)
+      << "the main page answers again\n" << out;
 
   lb::FrameImage page;
   ASSERT_TRUE(lb::ReadPng(shown, &page)) << out;
@@ -139,6 +181,31 @@ TEST(PageRoad, AWebPageNoticeShowsItsPageOverTheMainPageAndItsCloseButtonClosesI
   lb::FrameImage after;
   ASSERT_TRUE(lb::ReadPng(closed, &after)) << out;
   EXPECT_LT(Near(after, 0, 0, 960, 640, 0xFFFFFF, 4), 4000) << "the notice is gone";
+}
+
+// The in-game notice's "Continue" opens the page its table row names, a
+// page of the game's page host: the local server serves it.
+TEST(PageRoad, TheInGameNoticesContinueOpensItsPage) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shot = ScreenPath("page_notice_continue.png");
+  std::remove(shot.c_str());
+  const std::string script = dir.Write("continue.script",
+                                       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
+                                       "press BtnNotice 10000\nwait-shown btnClose 5000\nwait 1000\n"
+                                       "tap 480 456\nwait-shown pageHref:../index.html 20000\nwait 500\n"
+                                       "screenshot " + shot + "\npress btnClose\nwait 500\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "notice-reader", "--dev-frame-step", "16", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  EXPECT_TRUE(Has(said, "http GET /pages/season_two.html 200")) << said;
+  EXPECT_TRUE(Has(out, "LQGameWebViewController: page \"Season two is live\" loaded")) << out;
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
+  EXPECT_GT(Near(page, 0, 56, 960, 140, 0x5A2436, 6), 20000) << "the season page's head band";
 }
 
 // The tutorial's pages first, then the Lumo button.
@@ -171,6 +238,46 @@ TEST(PageRoad, ThePlayerSignsInOnTheLumoLoginPageAndTheGameLogsIn) {
   lb::FrameImage page;
   ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
   EXPECT_GT(Near(page, 0, 56, 960, 120, 0x1AAD6E, 8), 10000) << "the login page's head band";
+}
+
+// The Lumo login through the stand-in app hands its encrypted token to
+// the Lumo site: the site's front page is loaded out of sight and the
+// login's script stores the token in that origin's storage. Opened in the
+// SDK's page window afterwards, the front page's own script reads it back
+// and shows its length (never the token).
+TEST(PageRoad, TheTokenALumoLoginStoresInTheLumoSiteIsReadBackByItsFrontPage) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shot = ScreenPath("page_lumo_site_token.png");
+  std::remove(shot.c_str());
+  const std::string front = "http://127.0.0.1:" + std::to_string(server.HttpPort()) + "/";
+  lbtest::GameProcess game({"--dev-apps", "lumo", "--dev-sdk", "open-page:" + front, "--script",
+                            dir.Write("lumo.script", std::string(kToLumo) +
+                                                         "wait-stage 25 60000\npress btnSkip 10000\n"
+                                                         "wait-shown pageHref:pages/season_two.html 20000\nwait 1000\n"
+                                                         // Read again, in case the window was quicker than the
+                                                         // page out of sight.
+                                                         "press btnRefresh\nwait 500\n"
+                                                         "wait-shown pageHref:pages/season_two.html 20000\nwait 1500\n"
+                                                         "screenshot " + shot + "\npress btnClose\nwait 500\nquit\n")},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  EXPECT_TRUE(Has(out, "RWWebViewLoadJs::loadJS: hands a token of")) << out;
+  // The hidden page and then the window: the front page twice.
+  EXPECT_GE(Count(said, "http GET / 200"), 2u) << said;
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_search(out, kept, std::regex("events page: Lumo sign-in kept for (lumo[0-9a-f]{16})_100000001: "
+                                                      "([0-9]+) characters")))
+      << out;
+  EXPECT_GT(std::stoi(kept[2]), 0);
+  EXPECT_TRUE(Has(said, "account " + kept[1].str()) || Has(said, kept[1].str())) << said;
+  for (const char* prefix : {"lumoat_", "lumoet_"}) EXPECT_FALSE(Has(out, prefix)) << "no token in the log";
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
+  EXPECT_GT(Near(page, 0, 56, 960, 140, 0x2F7DD1, 6), 10000) << "the front page's head band";
 }
 
 }  // namespace

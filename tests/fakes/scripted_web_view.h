@@ -7,6 +7,7 @@
 // goes; Last() is the newest one.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,9 +75,9 @@ class ScriptedWebView : public lb::WebView {
   bool HasRequest() const override { return !loads.empty(); }
   std::string CurrentUrl() const override { return current_; }
   std::string Title() const override { return title_; }
-  std::string EvaluateScript(const std::string& script) override {
+  void EvaluateScript(const std::string& script, std::function<void(const std::string&)> done) override {
     scripts.push_back(script);
-    return script == "document.title" ? title_ : std::string();
+    if (done) done(script == "document.title" ? title_ : std::string());
   }
 
   // The page being loaded arrives with this title.

@@ -86,7 +86,6 @@ TEST_F(WebViewPeer, ThePageArrivesWithItsTitleAndEntersTheHistory) {
   EXPECT_EQ(view->Title(), "Lanes & Notes");
   EXPECT_EQ(view->CurrentUrl(), peer.Url("/"));
   EXPECT_FALSE(view->CanGoBack());
-  EXPECT_EQ(view->EvaluateScript("document.title"), "");
 
   view->Load(peer.Url("/second"));
   RunUntilIdle(*view, rec);

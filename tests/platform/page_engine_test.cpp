@@ -8,11 +8,15 @@
 #include <string>
 #include <thread>
 
+#include <png.h>
+
 #include "platform/page/page_engine.h"
 #include "platform/page/page_fonts.h"
 #include "platform/page/page_view.h"
 #include "platform/text_input.h"
 #include "platform/timers.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -172,13 +176,14 @@ TEST(PageEngine, StyleSheetsAreNamedUntilGivenThenApply) {
   EXPECT_EQ(texts[0]->argb, 0xFF00FF00u);
 }
 
-TEST(PageEngine, NoScriptRunsAndNoscriptIsShown) {
+TEST(PageEngine, ScriptsAndNoscriptAreLeftOutOfTheLayout) {
   std::shared_ptr<const PageLayout> l =
-      Lay("<script>document.write('<p>written</p>')</script><noscript><p>plain words</p></noscript>", 400);
+      Lay("<p>shown</p><script>var x = '<p>written</p>';</script><noscript><p>plain words</p></noscript>", 400);
   std::string all;
   for (const PaintItem* t : Items(*l, PaintItem::kText)) all += t->text + " ";
   EXPECT_EQ(all.find("written"), std::string::npos);
-  EXPECT_NE(all.find("plain"), std::string::npos);
+  EXPECT_EQ(all.find("plain"), std::string::npos);
+  EXPECT_NE(all.find("shown"), std::string::npos);
 }
 
 // Pages built to hurt: each lays out, shows what it can and comes back.
@@ -209,6 +214,18 @@ TEST(PageEngine, HostilePagesAreShownAsFarAsTheyCanBe) {
 
 // The layout keeps a grid cell for every column and row a span covers, so a
 // span is held to a bound before the page is laid out.
+TEST(PageEngine, ASelectorTooLongForAnyPageIsDroppedAndTheRestApplies) {
+  std::string chain;
+  for (int i = 0; i < 3000; ++i) chain += "div>";
+  const std::string css = chain + "p { color: #ff0000 } p { color: #00ff00 }";
+  const std::string tamed = lb::page::TameCss(css);
+  EXPECT_EQ(tamed.find("div>div"), std::string::npos);
+  EXPECT_NE(tamed.find("p { color: #00ff00 }"), std::string::npos);
+  std::shared_ptr<const PageLayout> l = Lay("<style>" + css + "</style><p>shown</p>", 400);
+  ASSERT_EQ(Items(*l, PaintItem::kText).size(), 1u);
+  EXPECT_EQ(Items(*l, PaintItem::kText)[0]->argb, 0xFF00FF00u) << "the rule after it applies";
+}
+
 TEST(PageEngine, TableSpansAreHeldToABound) {
   const std::string bound = std::to_string(lb::page::kMaxSpan);
   struct Case {
@@ -228,6 +245,84 @@ TEST(PageEngine, TableSpansAreHeldToABound) {
   }
   // Spans a page may mean are left as written.
   EXPECT_NE(lb::page::Tame("<td colspan=3 rowspan=12>", nullptr).find("colspan=3 rowspan=12"), std::string::npos);
+  // A negative span is one; a tag behind a bracket that starts no tag (the
+  // parser reads that bracket as text, and a quote in it as nothing) is
+  // held like any other.
+  const struct {
+    const char* page;
+    const char* wanted;
+  } more[] = {
+      {"<table><tr><td rowspan=-1 colspan=+9>z</table>", "rowspan=1 colspan=9"},
+      {"<table><tr><td>x<\b td style=\"w><tr><td colspan=99999>y</table>", "colspan=64"},
+      {"<table><!x\"><tr><td colspan=99999>y</table>", "colspan=64"},
+      {"<table><tr><td/colspan=99999>y</table>", "colspan=64"},
+  };
+  // A table's grid (its rows by its widest row) is bounded: rows and cells
+  // past the bound are left out, whatever the spans.
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  std::string wide = "<table>", tall = "<table>";
+  for (int r = 0; r < 1000; ++r) wide += "<tr><td colspan=64>x";
+  for (int r = 0; r < 600; ++r) tall += "<tr><td>x";
+  tall += "<tr>";
+  for (int c = 0; c < 600; ++c) tall += "<td>y";
+  for (const std::string* page : {&wide, &tall}) {
+    bool cut = false;
+    const std::string tamed = lb::page::Tame(*page + "</table>", &cut);
+    EXPECT_TRUE(cut);
+    const size_t rows = count(tamed, "<tr"), cells = count(tamed, "<td");
+    EXPECT_GT(rows, 0u);
+    EXPECT_LE(rows * std::max<size_t>(1, page == &wide ? 64 : cells - rows + 1), static_cast<size_t>(lb::page::kMaxGridCells));
+  }
+  EXPECT_EQ(count(lb::page::Tame(wide, nullptr), "<tr"), static_cast<size_t>(lb::page::kMaxGridCells / 64));
+
+  // Raw text too deep for its tag is never read as tags.
+  std::string deep;
+  for (int i = 0; i < lb::page::kMaxDepth + 4; ++i) deep += "<div>";
+  for (const char* raw : {"title", "textarea", "style"}) {
+    const std::string tamed =
+        lb::page::Tame(deep + "<" + raw + "><table><tr><td colspan=99999>x</" + raw + ">", nullptr);
+    EXPECT_EQ(tamed.find("<td"), std::string::npos) << raw;
+  }
+  for (const auto& c : more) {
+    SCOPED_TRACE(c.page);
+    const std::string tamed = lb::page::Tame(c.page, nullptr);
+    EXPECT_NE(tamed.find(c.wanted), std::string::npos) << tamed;
+    EXPECT_EQ(tamed.find("99999"), std::string::npos) << tamed;
+  }
+}
+
+TEST(PageEngine, InputButtonsShowTheirCaptionsAndItalicAndStruckTextAreMarked) {
+  std::shared_ptr<const PageLayout> l =
+      Lay("<form><input type=submit value='Send it'><input type=button value=Other><input type=submit>"
+          "<input type=text value=typed></form><p><i>slanted</i> <s>struck</s> <em><del>both</del></em></p>",
+          500);
+  auto text = [&](const std::string& t) -> const PaintItem* {
+    for (const PaintItem* i : Items(*l, PaintItem::kText))
+      if (i->text == t) return i;
+    return nullptr;
+  };
+  ASSERT_EQ(l->fields.size(), 4u);
+  const char* captions[] = {"Send it", "Other", "Submit"};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(captions[i]);
+    const PaintItem* caption = text(captions[i]);
+    ASSERT_NE(caption, nullptr);
+    const Box& box = l->fields[i].box;
+    EXPECT_TRUE(box.Contains(caption->box.x, caption->box.y) && box.Contains(caption->box.Right() - 1, caption->box.Bottom() - 1));
+    EXPECT_NEAR(caption->box.x + caption->box.width / 2.0, box.x + box.width / 2.0, 1.0) << "centred";
+  }
+  EXPECT_EQ(text("typed"), nullptr) << "a text field's value is the window's to draw";
+  ASSERT_NE(text("slanted"), nullptr);
+  EXPECT_TRUE(text("slanted")->italic);
+  EXPECT_FALSE(text("slanted")->strike);
+  ASSERT_NE(text("struck"), nullptr);
+  EXPECT_TRUE(text("struck")->strike);
+  ASSERT_NE(text("both"), nullptr);
+  EXPECT_TRUE(text("both")->italic && text("both")->strike);
 }
 
 // The page view on the main thread, its layouts coming back from the worker.
@@ -248,6 +343,83 @@ class PageViewTest : public ::testing::Test {
     return nullptr;
   }
 };
+
+// A 4 x 4 picture in libpng's `format` from 8-bit RGBA pixels of one colour.
+std::string Png(uint32_t format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 4;
+  image.height = 4;
+  image.format = format;
+  const bool linear = (format & PNG_FORMAT_FLAG_LINEAR) != 0;
+  const size_t channels = PNG_IMAGE_SAMPLE_CHANNELS(format);
+  std::vector<uint16_t> wide;
+  std::vector<uint8_t> narrow;
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t rgba[4] = {r, g, b, a};
+    const uint8_t grey[2] = {r, a};
+    const uint8_t* src = channels <= 2 ? grey : rgba;
+    for (size_t c = 0; c < channels; ++c) {
+      narrow.push_back(src[c]);
+      wide.push_back(static_cast<uint16_t>(src[c] * 257));
+    }
+  }
+  const void* pixels = linear ? static_cast<const void*>(wide.data()) : static_cast<const void*>(narrow.data());
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) return {};
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+// Pictures of the kinds the host's loader never read (16-bit, grey, grey
+// with alpha) are kept as 8-bit RGBA, so they are drawn, with their pixels.
+TEST_F(PageViewTest, PicturesOfEveryPngKindAreKeptAsPixelsTheHostDraws) {
+  lbtest::TempDir dir;
+  lbtest::ScopedFolders folders(dir.path() + "/bundle", dir.path() + "/data");
+  const struct {
+    const char* name;
+    uint32_t format;
+    uint8_t r, g, b, a;
+    uint32_t shown;  // the pixel on the white page, 0xRRGGBB
+  } cases[] = {
+      {"rgba16", PNG_FORMAT_LINEAR_RGB_ALPHA, 255, 0, 0, 255, 0xFF0000},
+      {"rgb16", PNG_FORMAT_LINEAR_RGB, 0, 0, 255, 255, 0x0000FF},
+      {"grey", PNG_FORMAT_GRAY, 128, 128, 128, 255, 0x808080},
+      {"grey_alpha", PNG_FORMAT_GA, 40, 40, 40, 255, 0x282828},
+      {"grey_clear", PNG_FORMAT_GA, 40, 40, 40, 0, 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = Png(c.format, c.r, c.g, c.b, c.a);
+    ASSERT_FALSE(bytes.empty());
+    dir.Write(std::string("bundle/") + c.name + ".png", bytes);
+    lb::page::PageView view({0, 0, 200, 100});
+    const std::string base = "file://" + dir.path() + "/bundle/";
+    view.Show("<body style='margin:0'><img src='" + std::string(c.name) + ".png' width=40 height=40></body>",
+              base + "page.html");
+    Settle(view);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Items(*view.layout(), PaintItem::kPicture).empty() && std::chrono::steady_clock::now() < end) {
+      lb::Timers::Main().Run();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Settle(view);
+    const std::vector<const PaintItem*> pictures = Items(*view.layout(), PaintItem::kPicture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->box, (Box{0, 0, 40, 40}));
+    // The kept file: PNG, 8 bits a sample, RGBA (colour type 6).
+    const std::string kept = lbtest::ReadFile(pictures[0]->text);
+    ASSERT_GT(kept.size(), 26u);
+    EXPECT_EQ(kept.compare(1, 3, "PNG"), 0);
+    EXPECT_EQ(static_cast<int>(kept[24]), 8);
+    EXPECT_EQ(static_cast<int>(kept[25]), 6);
+    const lb::picture::Rgba drawn = view.Snapshot();
+    const uint8_t* px = &drawn.pixels[(20 * static_cast<size_t>(drawn.width) + 20) * 4];
+    EXPECT_EQ((uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2]), c.shown);
+  }
+}
 
 TEST_F(PageViewTest, ADragScrollsALongPageWithinItsLength) {
   lb::page::PageView view({0, 0, 600, 300});

@@ -486,7 +486,14 @@ TEST_F(InnerNotices, OpeningRecordsTheSeenIdsAndThePopupFlagQueuesOnce) {
 TEST_F(InnerNotices, JumpsOpenLinksOrLeadIntoTheGameAndLetTheQueueGoOn) {
   Table({{"1", "1", "1", "1", "Short", "text", "abc", "0", "1"},
          {"2", "2", "1", "1", "Web", "text", "http", "0", "1"},
-         {"3", "3", "16", "1", "Mail", "text", "mail", "0", "1"}});
+         {"3", "3", "16", "1", "Mail", "text", "mail", "0", "1"},
+         {"4", "4", "1", "1", "Page", "text", "pages/season_two.html", "0", "1"},
+         {"5", "5", "1", "1", "Up", "text", "../etc/x.html", "0", "1"}});
+  // A page's path is a page of the game's page host; a way up is no path.
+  const std::string page = GameConfig::WebAddress(Config()->GetWebPageHost(), "/pages/season_two.html");
+  ASSERT_FALSE(page.empty()) << "the bundle names a page host";
+  EXPECT_EQ(inner()->notices.at(3).link, page);
+  EXPECT_EQ(inner()->notices.at(4).link, "../etc/x.html");
   InnerPublicNotifyImpl* p = Open();
   ASSERT_NE(p, nullptr);
   PopupQueue::GetInstance()->Add(inner());

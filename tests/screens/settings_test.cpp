@@ -114,8 +114,9 @@ TEST_F(SettingsScreenTest, TheUseRoleSwitchSendsStoresAndStaysSilent) {
 }
 
 TEST_F(SettingsScreenTest, PagesTutorialsDownloadsAndLogout) {
-  const std::string host = GameConfig::GetInstance()->GetWebPageHost();
+  std::string host = GameConfig::GetInstance()->GetWebPageHost();
   ASSERT_EQ(host.rfind("http", 0), 0u) << "the shipped configuration names a page host";
+  while (!host.empty() && host.back() == '/') host.pop_back();
   const struct {
     const char* control;
     std::vector<std::string> actions;

@@ -13,6 +13,7 @@
 #include "sdk/social1/rw_web_view_kit.h"
 #include "sdk/social1/ui_notify_view.h"
 #include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -168,6 +169,42 @@ TEST_F(WebWindow, APageWithoutATitleGivesItsOwnAndTheBarKeepsTheGivenOne) {
   EXPECT_EQ(titled.webViewController()->webTitle, std::optional<std::string>("给定"));
   EXPECT_EQ(titled.navigationController()->titleLabel->text, "给定");
   EXPECT_EQ(titled.webViewController()->addressLabel->text, "https://example.test/b") << "no query on screen";
+}
+
+// The bar's picture is the file the information file's SDK resource
+// settings name as "NavigationBar", inside the bundle; anything else leaves
+// the plain bar.
+TEST_F(WebWindow, TheBarShowsTheNavigationBarPictureTheSettingsName) {
+  lbtest::TempDir dir;
+  lbtest::ScopedFolders folders(dir.path() + "/bundle", dir.path() + "/data");
+  dir.Write("bundle/Sdk.bundle/bar.png", "picture bytes");
+  const struct {
+    const char* settings;
+    const char* picture;  // the bar's picture under the bundle, "" for none
+  } cases[] = {
+      {"<key>karvaneSDKResource</key><dict><key>NavigationBar</key><string>Sdk.bundle/bar.png</string></dict>",
+       "Sdk.bundle/bar.png"},
+      {"<key>karvaneSDKResource</key><dict><key>NavigationBar</key><string>Sdk.bundle/none.png</string></dict>", ""},
+      {"<key>karvaneSDKResource</key><dict><key>NavigationBar</key><integer>3</integer></dict>", ""},
+      {"<key>karvaneSDKResource</key><dict><key>NavigationBar</key><string>../data/bar.png</string></dict>", ""},
+      {"<key>karvaneSDKResource</key><string>Sdk.bundle/bar.png</string>", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    dir.Write("bundle/Info.xml", std::string("<plist><dict>") + c.settings + "</dict></plist>");
+    RWWebViewKit kit("https://example.test/a", std::string("T"), nullptr);
+    kit.open();
+    const auto& bar = kit.navigationController()->barPicture;
+    if (*c.picture == 0) {
+      EXPECT_EQ(bar, nullptr);
+    } else {
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->picturePath, dir.path() + "/bundle/" + c.picture);
+      EXPECT_EQ(bar->frame, kit.navigationController()->navigationBar->bounds());
+    }
+    kit.doCloseWithNotAnimation();
+  }
 }
 
 // ---------------------------------------------------------------- the panel

@@ -14,7 +14,9 @@
 #include "platform/overlay_view.h"
 #include "platform/plist_file.h"
 #include "sdk/game/announcement_manager.h"
+#include "sdk/game/customize_view.h"
 #include "support/temp_dir.h"
+#include "fakes/scripted_web_view.h"
 
 namespace {
 
@@ -294,6 +296,55 @@ TEST_F(NoticeViews, BadLayoutsLeaveOutOrHoldWhatDoesNotRead) {
   manager()->showAlertWithModel(picture, false);
   EXPECT_EQ(manager()->alertView()->ViewWithTag(AnnouncementManager::kContentTag)->subviews().size(), 1u);
   lb::SetLogMuted(was);
+}
+
+// A web-page notice: its page is the alert's content page, kept (not
+// loaded again) while the alert is rebuilt on showing; the page's
+// "closeAlert" presses the alert's close. A store link of its page is
+// never loaded: it goes to the desktop, and the failure that follows
+// leaves the page shown; the next failure is a failure again.
+TEST_F(NoticeViews, AWebPageNoticesPageIsTheAlertsPageAndItsStoreLinkIsHandedOn) {
+  std::unique_ptr<lbtest::ScriptedWebView::Guard> pages = lbtest::ScriptedWebView::Install();
+  PushMessageDataModel m = Notice("n_page");
+  m.contentType = 2;
+  m.contentUrl = "http://127.0.0.1:1/notice.html";
+  manager()->showAlertWithModel(m, false);
+  ASSERT_EQ(lbtest::ScriptedWebView::Views().size(), 1u) << "one page, kept through the rebuild on showing";
+  lbtest::ScriptedWebView* page = lbtest::ScriptedWebView::Last();
+  EXPECT_EQ(page->loads, std::vector<std::string>{m.contentUrl});
+  page->FinishLoad("Notice");
+  auto* alert = AHAlertView::getPopedView();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->contentPage.get(), page);
+  auto* content = dynamic_cast<CustomizeView*>(alert->ViewWithTag(6002));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(alert->contentWebView, content->contentWebView);
+  EXPECT_FALSE(content->contentWebView->hidden);
+
+  const std::string store = "https://store.lanebeat.example/app/id1234567890";
+  EXPECT_FALSE(page->Navigate(store, lb::WebNavigation::kLinkClicked));
+  EXPECT_TRUE(content->openAppHanded);
+  EXPECT_EQ(content->currentReq, store);
+  EXPECT_EQ(page->loads.size(), 1u) << "the store address is not loaded";
+  page->FailLoad("redirect refused");
+  EXPECT_FALSE(content->openAppHanded) << "the failure after the store link clears the mark";
+  EXPECT_FALSE(content->contentWebView->hidden);
+  EXPECT_FALSE(content->loadingView->retrying());
+  ASSERT_TRUE(page->Navigate("http://127.0.0.1:1/gone.html", lb::WebNavigation::kLinkClicked));
+  page->FailLoad("fetch failed: refused");
+  EXPECT_TRUE(content->loadingView->retrying()) << "any later failure shows the retry overlay";
+
+  EXPECT_EQ(page->PageMessage("", "{\"a\":1}"), std::optional<std::string>("Right back atcha"));
+  int closes = 0;
+  const int watch = lb::NoteCenter::Default().Add(kNoteAlertCanShowNext, [&](const std::string&) { ++closes; });
+  page->PageMessage("closeAlert", "null");
+  lb::NoteCenter::Default().Remove(watch);
+  EXPECT_EQ(closes, 1) << "the page pressed the alert's close";
+  now_ += 50;
+  lb::OverlayStack::Get().Tick(now_);
+  now_ += AHAlertView::kDismissMs;
+  lb::OverlayStack::Get().Tick(now_);
+  EXPECT_FALSE(AHAlertView::alreadyPopover());
 }
 
 TEST(PlistFile, NestedDictionariesArraysAndNumbersReadWhatDoesNotIsLeftOut) {

@@ -4,12 +4,17 @@
 // puts in place while open, its navigation policy, and its share sheet.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <optional>
+#include <set>
+#include <thread>
 
 #include "fakes/scripted_web_view.h"
 #include "platform/captions.h"
 #include "platform/note_center.h"
 #include "platform/overlay_view.h"
+#include "platform/picture_codec.h"
 #include "platform/timers.h"
 #include "platform/url_router.h"
 #include "sdk/game/aw_action_sheet.h"
@@ -201,11 +206,13 @@ TEST_F(PageWindowTest, OnlyOurOwnPagesHearTheBridge) {
   EXPECT_EQ(page->PageMessage("getInstallState", R"({"packageUrl": "other://"})"), "get_install_state:no");
   EXPECT_EQ(page->PageMessage("getInstallState", "not json"), "get_install_state:no");
   EXPECT_EQ(page->PageMessage("", "hello"), "Right back atcha");
-  EXPECT_EQ(page->PageMessage("testObjcCallback", "x"), std::nullopt);
+  EXPECT_EQ(page->PageMessage("testObjcCallback", "{}"), "Response from testObjcCallback");
   ASSERT_TRUE(page->Navigate("https://elsewhere.example/", lb::WebNavigation::kLinkClicked));
   page->FinishLoad("Elsewhere");
   EXPECT_EQ(page->PageMessage("getInstallState", probe), "");
   EXPECT_EQ(page->PageMessage("", "hello"), "");
+  EXPECT_EQ(page->PageMessage("testObjcCallback", "{}"), "Response from testObjcCallback")
+      << "the test handler tells nothing of the player";
   lb::UrlRouter::Register("palaver", nullptr);
 }
 
@@ -256,6 +263,77 @@ TEST_F(PageWindowTest, ThePageIsSharedUnderItsTitleWithoutTheLogin) {
   EXPECT_EQ(stubborn.size(), 40000u);
   Controller::ShrinkJpeg([](double s, double) { return std::string(s < 0.45 ? 100 : 40000, 'x'); }, &encodes);
   EXPECT_EQ(encodes, 3);
+}
+
+// Lays a page out in the window's page area as its web view would have
+// it shown.
+void ShowPage(Controller& c, const std::string& html) {
+  c.page->Show(html, "http://127.0.0.1:1/page.html");
+  for (int i = 0; i < 2000 && (c.page->IsLayingOut() || !c.page->layout()); ++i) {
+    lb::Timers::Main().Run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(c.page->layout(), nullptr);
+}
+
+int Colours(const std::string& jpeg) {
+  std::optional<lb::picture::Rgba> picture =
+      lb::picture::Decode(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size());
+  if (!picture) return 0;
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < picture->pixels.size(); i += 4)
+    colours.insert(uint32_t(picture->pixels[i]) << 16 | uint32_t(picture->pixels[i + 1]) << 8 | picture->pixels[i + 2]);
+  return static_cast<int>(colours.size());
+}
+
+TEST_F(PageWindowTest, TheSharePictureIsThePageAsDrawn) {
+  auto c = Open("http://127.0.0.1:1/page.html");
+  lbtest::ScriptedWebView::Last()->FinishLoad("Colours");
+  ShowPage(*c, "<body style='margin:0'><div style='background-color:#2f7dd1;height:120px'>Lanes</div>"
+               "<p style='color:#b8461b'>Every note waits for a finger that reaches it on the line.</p>"
+               "<div style='background-color:#39b54a;height:80px;width:300px'></div></body>");
+  const std::string drawn = c->shareDictionary()["data"];
+  EXPECT_LE(drawn.size(), Controller::kShareJpegLimit);
+  EXPECT_GT(Colours(drawn), 50) << "the page's boxes and text, not one colour";
+  const lb::picture::Rgba shown = c->page->Snapshot();
+  ASSERT_EQ(shown.width, static_cast<int>(c->pageView->frame.width));
+  const uint8_t* px = &shown.pixels[(100 * static_cast<size_t>(shown.width) + 500) * 4];
+  EXPECT_EQ((uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2]), 0x2F7DD1u) << "the page's first box";
+}
+
+// Landscape only here (the window never turns): a scroll more than five
+// points from where its drag began hides the bars going down the page and
+// shows them going back up; five points or less change nothing.
+TEST_F(PageWindowTest, InLandscapeAScrollOfMoreThanFivePointsHidesOrShowsTheBars) {
+  auto c = Open("http://127.0.0.1:1/page.html");
+  const double H = c->view->frame.height, bar = c->titleBar->frame.height, tool = c->toolBar->frame.height;
+  const struct {
+    double from, to;
+    bool hidden;
+  } steps[] = {{0, 5, false}, {0, 6, true}, {6, 40, true}, {40, 35, true}, {40, 34, false}, {34, 34, false}};
+  for (const auto& step : steps) {
+    c->lastPositionY = step.from;
+    c->scrollViewDidScroll(step.to);
+    c->view->StepAnimations(Controller::kBarsAnimationMs);
+    SCOPED_TRACE(std::to_string(step.from) + " -> " + std::to_string(step.to));
+    EXPECT_EQ(c->titleBar->frame.y, step.hidden ? -bar : 0);
+    EXPECT_EQ(c->toolBar->frame.y, step.hidden ? H : H - tool);
+    EXPECT_EQ(c->pageView->frame.y, step.hidden ? 0 : bar);
+    EXPECT_EQ(c->pageView->frame.height, step.hidden ? H : H - bar - tool);
+    EXPECT_EQ(c->page->view()->frame.height, c->pageView->frame.height) << "the page area follows";
+  }
+}
+
+TEST_F(PageWindowTest, AFailedPageSaysWhyAndKeepsATitleOfItsOwn) {
+  lbtest::ScopedCaptionLanguage english(lb::CaptionLanguage::kEnglish);
+  auto c = Open("http://127.0.0.1:1/big.html");
+  lbtest::ScriptedWebView::Last()->FailLoad("the body is larger than 1048576 bytes");
+  EXPECT_TRUE(c->page->ShowsFailure());
+  EXPECT_EQ(c->page->FailureText(), "The page could not be loaded: the body is larger than 1048576 bytes");
+  EXPECT_EQ(c->titleLbl->text, "127.0.0.1") << "where the page is, not the share text";
+  // The title takes the bar's free width between its buttons.
+  EXPECT_EQ(c->titleLbl->frame.x, c->browserBtn->frame.MaxX() + 10);
+  EXPECT_EQ(c->titleLbl->frame.MaxX(), c->closeBtn->frame.x - 10);
 }
 
 // ---------------------------------------------------------------- share sheet

@@ -4,13 +4,23 @@
 //     button opens, for either platform;
 //   GET /fete/gac/banner.png: the activity page's picture, drawn here;
 //   GET /pages/broken.png: bytes that are no picture (a page's broken
-//     picture).
-// The other pages are plain files under http/ (index.html is the SDK
-// browser's home, pages/web_notice.html the web-page notice).
+//     picture);
+//   GET /contract.shtml, /en-us/zc/privacypolicy.shtml,
+//     /en-us/zc/termsofservice.shtml: the settings screen's help pages
+//     (http/help/contract.html, privacy.html, terms.html).
+// The other pages are plain files under http/: index.html is the site's
+// front page (the SDK browser's home, and the Lumo site's root, whose
+// script shows what the Lumo sign-in stored there), pages/web_notice.html
+// the web-page notice (its "Close" asks the alert to close through the
+// bridge; one of its links is an application-store address),
+// pages/season_two.html the in-game notice's "Continue", fete/gac/ the
+// activity pages (the first asks the game through the bridge and shows
+// its answer).
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <httplib.h>
@@ -62,6 +72,22 @@ void AddPageAnswers(httplib::Server& server, const std::string& dataDir) {
     static const std::string banner = Banner();
     res.set_content(banner, "image/png");
   });
+  const std::pair<const char*, const char*> help[] = {{"/contract.shtml", "contract.html"},
+                                                      {"/en-us/zc/privacypolicy.shtml", "privacy.html"},
+                                                      {"/en-us/zc/termsofservice.shtml", "terms.html"}};
+  for (const auto& [path, file] : help) {
+    const std::string page = dataDir + "/http/help/" + file;
+    server.Get(path, [page](const httplib::Request&, httplib::Response& res) {
+      std::ifstream in(page, std::ios::binary);
+      if (!in) {
+        res.status = 404;
+        res.set_content("not found\n", "text/plain");
+        return;
+      }
+      res.set_content(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                      "text/html; charset=utf-8");
+    });
+  }
   server.Get("/pages/broken.png", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string("\x89PNG\r\n\x1a\n this is no picture", 28), "image/png");
   });

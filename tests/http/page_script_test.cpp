@@ -1,0 +1,304 @@
+// Pages' scripts through the platform web view and the page view, on
+// fixture pages a peer serves: the title a script sets reaches the bar,
+// elements it changes are laid out again, local storage lasts and is kept
+// per origin and bounded, timers run on the game's clock, the bridge
+// reaches the owner's handlers, and scripts that loop, recurse, grow,
+// throw or flood are stopped or refused while the page stays usable.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "http_peer.h"
+#include "platform/http.h"
+#include "platform/log.h"
+#include "platform/page/page_loader.h"
+#include "platform/page/page_script.h"
+#include "platform/page/page_storage.h"
+#include "platform/page/script_engine.h"
+#include "platform/paths.h"
+#include "platform/timers.h"
+#include "platform/web_view.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using lb::page::PageStorage;
+using lb::page::ScriptEngine;
+
+// Pumps the main loop until `done` holds or the bound runs out.
+bool PumpUntil(const std::function<bool()>& done, int boundMs = 15000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    lb::http::Pump();
+    lb::Timers::Main().Run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Lets the page's runs given so far finish and their outcomes arrive.
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    lb::page::PageScript::DrainForTesting();
+    lb::Timers::Main().Run();
+  }
+}
+
+std::string PageText(const lb::page::PageView& page) {
+  std::string all;
+  if (auto layout = page.layout())
+    for (const auto& item : layout->items)
+      if (item.kind == lb::page::PaintItem::kText) all += item.text + " ";
+  return all;
+}
+
+class PageScripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousDataDir = lb::DataDir();
+    lb::SetDataDir(data.path());
+    PageStorage::ForgetLoaded();
+    for (lbtest::HttpPeer* peer : {&peer, &other}) {
+      peer->server().Get(R"(/page/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+        auto it = pages.find(req.matches[1]);
+        res.set_content(it == pages.end() ? std::string("<title>none</title>") : it->second, "text/html");
+      });
+      peer->server().Get("/lib.js", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("var fromLib = 'linked';", "application/javascript");
+      });
+      ASSERT_TRUE(peer->Start());
+    }
+    loader = std::make_unique<lb::page::PageLoader>(lb::OverlayRect{0, 0, 480, 300});
+    loader->shouldStart = [this](const std::string& url, lb::WebNavigation type) {
+      asked.push_back(url);
+      types.push_back(type);
+      return true;
+    };
+    loader->onFinish = [this] { ++finished; };
+    loader->onChange = [this] { ++changed; };
+    loader->web().bridge().SetDefaultHandler([this](const std::string& data) {
+      messages.push_back(data);
+      return std::string("Right back");
+    });
+  }
+  void TearDown() override {
+    loader.reset();
+    Settle();
+    PageStorage::ForgetLoaded();
+    lb::SetDataDir(previousDataDir);
+    lb::Timers::Main().SetClock(nullptr);
+  }
+
+  // Loads a page and waits until it is shown; with `run`, until its
+  // scripts have run and what they changed is laid out too.
+  void Open(const std::string& name, lbtest::HttpPeer* from = nullptr, bool run = true) {
+    const int before = finished;
+    loader->Load((from != nullptr ? *from : peer).Url("/page/" + name));
+    ASSERT_TRUE(PumpUntil([&] { return finished > before && loader->page().layout() != nullptr; }));
+    if (run) Settle();
+    ASSERT_TRUE(PumpUntil([&] { return !loader->page().IsLayingOut(); }));
+  }
+
+  std::string Title() { return loader->web().Title(); }
+
+  lbtest::TempDir data;
+  std::string previousDataDir;
+  lbtest::HttpPeer peer, other;
+  std::map<std::string, std::string> pages;
+  std::unique_ptr<lb::page::PageLoader> loader;
+  std::vector<std::string> asked, messages;
+  std::vector<lb::WebNavigation> types;
+  int finished = 0, changed = 0;
+};
+
+TEST_F(PageScripts, WhatAScriptChangesReachesTheTitleAndTheLaidOutPage) {
+  pages["doc"] = "<title>Before</title><p id='out'>waiting</p><p id='gone'>hidden soon</p>"
+                 "<script src='/lib.js'></script>"
+                 "<script>document.title = 'After ' + fromLib;"
+                 "document.getElementById('out').textContent = 'done <b>' + (document.getElementById('none') === null);"
+                 "document.getElementById('gone').style.display = 'none';</script>";
+  Open("doc");
+  ASSERT_TRUE(PumpUntil([&] {
+    Settle();
+    return Title() != "Before" && !loader->page().IsLayingOut();
+  }));
+  EXPECT_EQ(Title(), "After linked") << "the linked script ran before the inline one";
+  EXPECT_GE(changed, 1);
+  const std::string text = PageText(loader->page());
+  EXPECT_NE(text.find("done <b>true"), std::string::npos) << text;
+  EXPECT_EQ(text.find("waiting"), std::string::npos) << text;
+  EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
+
+  std::string answer;
+  loader->web().EvaluateScript("document.title + '/' + document.getElementById('out').textContent",
+                               [&](const std::string& r) { answer = r; });
+  ASSERT_TRUE(PumpUntil([&] { return !answer.empty(); }));
+  EXPECT_EQ(answer, "After linked/done <b>true");
+}
+
+TEST_F(PageScripts, LocalStorageLastsAcrossReloadsAndRestartsApartPerOriginAndBounded) {
+  pages["count"] =
+      "<title>-</title><p id='q'>none</p><script>"
+      "var n = Number(localStorage.getItem('count') || 0) + 1; localStorage['count'] = String(n);"
+      "document.title = 'count ' + n + ' keys ' + localStorage.length;"
+      "var refused = [];"
+      "try { localStorage.big = new Array(PageStorage_kMaxValue + 2).join('x'); } catch (e) { refused.push(e.name); }"
+      "try { localStorage.setItem(new Array(PageStorage_kMaxKey + 2).join('k'), '1'); } catch (e) { refused.push(e.name); }"
+      "document.getElementById('q').textContent = refused.join(',');</script>";
+  std::string& page = pages["count"];
+  for (auto [name, value] : {std::pair<std::string, size_t>{"PageStorage_kMaxValue", PageStorage::kMaxValueBytes},
+                             {"PageStorage_kMaxKey", PageStorage::kMaxKeyBytes}})
+    page.replace(page.find(name), name.size(), std::to_string(value));
+  Open("count");
+  EXPECT_EQ(Title(), "count 1 keys 1");
+  EXPECT_NE(PageText(loader->page()).find("QuotaExceededError,QuotaExceededError"), std::string::npos);
+  Open("count");
+  EXPECT_EQ(Title(), "count 2 keys 1") << "a reload reads what the page wrote";
+  PageStorage::ForgetLoaded();  // as after a restart: only the file is left
+  Open("count");
+  EXPECT_EQ(Title(), "count 3 keys 1");
+  Open("count", &other);
+  EXPECT_EQ(Title(), "count 1 keys 1") << "another origin has its own storage";
+  EXPECT_EQ(PageStorage::Get(PageStorage::OriginOf(peer.Url("/")), "count"), "3");
+}
+
+TEST_F(PageScripts, TimersRunOnTheGamesClock) {
+  int64_t now = 1000000;
+  lb::Timers::Main().SetClock([&] { return now; });
+  pages["later"] = "<title>early</title><script>"
+                   "setTimeout(function (a) { document.title = 'later ' + a; }, 5000, 'on time');"
+                   "var gone = setTimeout(function () { document.title = 'cleared'; }, 100); clearTimeout(gone);"
+                   "</script>";
+  Open("later");
+  now += 4990;
+  PumpUntil([] { return false; }, 100);
+  Settle();
+  EXPECT_EQ(Title(), "early") << "10 ms of the game's clock still to go";
+  now += 10;
+  ASSERT_TRUE(PumpUntil([&] {
+    Settle();
+    return Title() != "early";
+  }));
+  EXPECT_EQ(Title(), "later on time");
+}
+
+TEST_F(PageScripts, TheBridgeReachesTheOwnersHandlersAndTheirAnswersComeBack) {
+  loader->web().bridge().RegisterHandler("named", [](const std::string& data) { return "named got " + data; });
+  pages["bridge"] =
+      "<title>-</title><p id='a'>.</p><p id='b'>.</p><p id='c'>.</p><p id='d'>.</p><script>"
+      "function show(id) { return function (r) {"
+      "  document.getElementById(id).textContent = typeof r === 'string' ? r : 'error: ' + r.error; }; }"
+      "sdkBridge.send({hello: 1}, show('a'));"
+      "sdkBridge.callHandler('named', [1, 2], show('b'));"
+      "sdkBridge.callHandler('nobody', null, show('c'));"
+      "var loop = {}; loop.self = loop; sdkBridge.send(loop, show('d'));"
+      "sdkBridge.registerHandler('fromHost', function (data, respond) { respond('page saw ' + data.n); });"
+      "</script>";
+  Open("bridge");
+  ASSERT_TRUE(PumpUntil([&] {
+    Settle();
+    return PageText(loader->page()).find("page saw") == std::string::npos &&
+           PageText(loader->page()).find("named got") != std::string::npos &&
+           PageText(loader->page()).find("no handler") != std::string::npos;
+  }));
+  const std::string text = PageText(loader->page());
+  EXPECT_NE(text.find("Right back"), std::string::npos) << text;
+  EXPECT_NE(text.find("named got [1,2]"), std::string::npos) << text;
+  EXPECT_NE(text.find("error: no handler takes this message"), std::string::npos) << text;
+  EXPECT_NE(text.find("error: the message is not valid data"), std::string::npos) << text;
+  EXPECT_EQ(messages, std::vector<std::string>{"{\"hello\":1}"});
+
+  std::string response;
+  loader->web().CallScriptHandler("fromHost", "{\"n\":7}", [&](const std::string& r) { response = r; });
+  ASSERT_TRUE(PumpUntil([&] { return !response.empty(); }));
+  EXPECT_EQ(response, "page saw 7");
+}
+
+TEST_F(PageScripts, AScriptSetsLocationAndTheOwnerIsAskedFirst) {
+  pages["go"] = "<title>go</title><script>location.href = '/page/there?x=1';</script>";
+  pages["there"] = "<title>There</title>";
+  Open("go");
+  ASSERT_TRUE(PumpUntil([&] { return Title() == "There"; }));
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked.back(), peer.Url("/page/there?x=1"));
+  EXPECT_EQ(types.back(), lb::WebNavigation::kOther);
+}
+
+// Each bad script is stopped or refused with a log line, the page is shown,
+// and the script after it (or the page's links and scrolling) still work.
+TEST_F(PageScripts, BadScriptsAreStoppedOrRefusedAndThePageStaysUsable) {
+  std::string tall = "<title>bad</title><p><a href='/page/next'>next page</a></p>";
+  for (int i = 0; i < 40; ++i) tall += "<p>line " + std::to_string(i) + "</p>";
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* logged;
+    bool nextRuns;  // the page's next script still runs
+  };
+  const Case cases[] = {
+      {"loop", "for (;;) {}", "ran past its budget", false},
+      {"recursion", "function f() { return f() + 1; } f();", "RangeError", true},
+      {"growth", "var s = 'x', keep = []; for (;;) { s = s + s; keep.push(s); }", "alloc failed", true},
+      {"throw", "throw new Error('broken on purpose');", "Error: broken on purpose", true},
+      {"flood", "for (var i = 0; i < 3000; i++) sdkBridge.send({i: i});", "bridge messages of", true},
+      {"domain", "document.domain = 'lanebeat.example';", "document.domain \"lanebeat.example\": refused", true},
+      {"engine", "Duktape.gc();", "ReferenceError", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pages[c.name] = tall + "<script>" + c.script + "</script><script>document.title = 'next ran';</script>";
+    messages.clear();
+    testing::internal::CaptureStdout();
+    const auto start = std::chrono::steady_clock::now();
+    Open(c.name, nullptr, false);
+    // Usable while (or after) its scripts run: it scrolls, and its link is
+    // put to the owner.
+    loader->page().ScrollBy(200);
+    EXPECT_GT(loader->page().offsetY(), 0);
+    loader->page().ScrollTo(0);
+    const size_t before = asked.size();
+    const auto& links = loader->page().layout()->links;
+    ASSERT_FALSE(links.empty());
+    loader->page().Tap(links[0].box.x + 2, links[0].box.y + 2);
+    ASSERT_EQ(asked.size(), before + 1);
+    EXPECT_EQ(asked.back(), peer.Url("/page/next"));
+    loader->web().Stop();
+    Settle();
+    PumpUntil([&] { return Title() == "next ran"; }, 300);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.logged), std::string::npos) << out;
+    EXPECT_EQ(Title() == "next ran", c.nextRuns) << out;
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_LE(messages.size(), static_cast<size_t>(lb::page::PageScript::kBridgeBurst + 2));
+  }
+}
+
+// The engine on its own: the budget cuts a run wherever it is, the heap
+// cap holds, and a context made afterwards on the same thread runs.
+TEST(ScriptEngine, TheBudgetAndTheHeapCapHoldAndTheThreadGoesOn) {
+  const bool muted = lb::SetLogMuted(true);
+  for (const char* endless : {"for (;;) {}", "var d = 0; for (;;) { d += new Date(2020, 1, 1).getTime(); }",
+                              "var s = ''; for (;;) { s = JSON.stringify({a: [s.length]}); }"}) {
+    SCOPED_TRACE(endless);
+    ScriptEngine engine(1u << 20, 50);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(engine.Run(endless, "endless").kind, ScriptEngine::Outcome::kStopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(engine.Alive());
+    EXPECT_EQ(engine.Run("1", "after").kind, ScriptEngine::Outcome::kDead);
+  }
+  ScriptEngine small(1u << 20, 2000);
+  const ScriptEngine::Outcome grown = small.Run("var a = []; for (var i = 0; i < 1e7; i++) a.push('x' + i);", "grow");
+  EXPECT_EQ(grown.kind, ScriptEngine::Outcome::kError);
+  EXPECT_LE(small.HeapUsed(), 1u << 20);
+  ScriptEngine fresh;
+  EXPECT_EQ(fresh.Run("encodeURIComponent('a b') + typeof Duktape", "fresh").result, "a%20bundefined");
+  lb::SetLogMuted(muted);
+}
+
+}  // namespace
