@@ -17,21 +17,17 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using lbtest::Count;
+using lbtest::Has;
+using lbtest::kSkipTutorial;
+using lbtest::ScreenPath;
+
 using Json = nlohmann::json;
-
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
 
 // The number after the last `prefix` in `text`; -1 when there is none.
 long long LastNumberAfter(const std::string& text, const std::string& prefix) {
