@@ -18,6 +18,22 @@ int HexDigitValue(char c) {
   return -1;
 }
 
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string PercentEscape(std::string_view text, const char* alsoKept) {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;

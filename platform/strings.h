@@ -16,6 +16,9 @@ void SplitString(std::vector<std::string>& out, std::string_view text, char sepa
 // Percent escapes (upper-case hex) of every byte but letters, digits, the
 // unreserved "-._~" and the bytes of `alsoKept`.
 std::string PercentEscape(std::string_view text, const char* alsoKept = "");
+// Text as HTML text or an attribute value: the five characters that mean
+// markup escaped.
+std::string EscapeHtml(std::string_view text);
 // The value of a hex digit of either case; -1 for any other character.
 int HexDigitValue(char c);
 

@@ -1,4 +1,5 @@
 #include "platform/page/page_document.h"
+#include "platform/strings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -296,22 +297,6 @@ std::string TextOfElement(const std::string& html, const ElementSpan& span) {
     i = std::min(next, span.contentEnd);
   }
   return DecodeEntities(text);
-}
-
-std::string EscapeHtml(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 std::string ApplyEdits(const std::string& html, const DocumentEdits& edits) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/strings.h"
+
 namespace lb::page {
 
 // The most scripts a page runs, and the longest one taken.
@@ -58,7 +60,7 @@ std::string ApplyEdits(const std::string& html, const DocumentEdits& edits);
 // "="; an unquoted value ends at a blank or '>'); npos when it never ends.
 size_t HtmlTagEnd(const std::string& html, size_t at);
 
-// Text as HTML text (the five characters that mean markup escaped).
-std::string EscapeHtml(const std::string& text);
+// Text as HTML text: lb::EscapeHtml (platform/strings.h).
+using lb::EscapeHtml;
 
 }  // namespace lb::page

@@ -15,23 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "support/account_parts.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using lbtest::Count;
+using lbtest::Has;
+using lbtest::kSkipTutorial;
+using lbtest::ScreenPath;
+
 using Json = nlohmann::json;
-
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
 
 // The number after the last `prefix` in `text`; -1 when there is none.
 long long LastNumberAfter(const std::string& text, const std::string& prefix) {
@@ -40,24 +37,7 @@ long long LastNumberAfter(const std::string& text, const std::string& prefix) {
   return std::atoll(text.c_str() + at + prefix.size());
 }
 
-// One player's account as the server's file holds it, part by part.
-std::map<std::string, Json> AccountOf(const std::string& stateDir, const std::string& openId) {
-  std::map<std::string, Json> parts;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2((stateDir + "/accounts.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return parts;
-  }
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT part, value FROM parts WHERE open_id = ?", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, openId.c_str(), -1, SQLITE_TRANSIENT);
-  while (sqlite3_step(st) == SQLITE_ROW)
-    parts[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-        Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return parts;
-}
+using lbtest::AccountOf;
 
 // A figure of the account: the value at a JSON pointer of a part, `fresh`
 // while the part holds none (the data files' start). A map the part keeps

@@ -18,15 +18,16 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 #include "tools/chartpack/chart_text.h"
 
 namespace {
 
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
+using lbtest::Has;
+using lbtest::kSkipTutorial;
+using lbtest::ScreenPath;
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

@@ -17,25 +17,16 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ScreenPath(const std::string& name) { return std::string(LANEBEAT_BINARY_DIR) + "/screens/" + name; }
-
-bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
-std::string TutorialSeen(lbtest::TempDir& dir) {
-  dir.Write("data/Documents/publicconfig.xml",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><PublicConfig><IsLearn value=\"True\"/></PublicConfig>");
-  return dir.path() + "/data";
-}
+using lbtest::Count;
+using lbtest::Has;
+using lbtest::kSkipTutorial;
+using lbtest::ScreenPath;
+using lbtest::TutorialSeen;
 
 constexpr const char* kPrompt = "MessageBox: title 520 message 519 buttons 521 522";
 constexpr const char* kTooSlow = "The server is taking too long to answer.";

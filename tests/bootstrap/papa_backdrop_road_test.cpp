@@ -11,6 +11,7 @@
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/temp_dir.h"
+#include "tools/tablepack/csv_cells.h"
 
 namespace {
 
@@ -19,18 +20,14 @@ struct PaPaSong {
   std::string res;
 };
 
-// One entry a song id, as table 17 lists them.
+// One entry a song id, as the PaPa song table lists them.
 std::vector<PaPaSong> PaPaSongs() {
   std::ifstream in(std::string(LANEBEAT_SOURCE_DIR) + "/assets/tables/vireo_papasong_client.csv");
   std::vector<std::string> header;
   std::map<int, std::string> byId;
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> cells(1);
-    for (char c : line) {
-      if (c == ',') cells.emplace_back();
-      else cells.back() += c;
-    }
+    const std::vector<std::string> cells = tablepack::CsvCells(line);
     if (header.empty()) {
       header = cells;
       continue;

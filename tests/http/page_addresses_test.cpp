@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/local_server.h"
+#include "tools/tablepack/csv_cells.h"
 
 namespace {
 
@@ -25,15 +26,7 @@ std::vector<std::string> NoticeLinks() {
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#' || line.rfind("id,", 0) == 0) continue;
-    std::vector<std::string> cells;
-    std::string cell;
-    bool quoted = false;
-    for (char c : line) {
-      if (c == '"') quoted = !quoted;
-      else if (c == ',' && !quoted) cells.push_back(std::move(cell)), cell.clear();
-      else cell += c;
-    }
-    cells.push_back(cell);
+    const std::vector<std::string> cells = tablepack::CsvCells(line);
     if (cells.size() > 6 && cells[2] == "1" && !cells[6].empty()) links.push_back(cells[6]);
   }
   return links;

@@ -33,6 +33,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "raw_client.h"
+#include "support/account_parts.h"
 #include "support/child_process.h"
 #include "support/local_server.h"
 #include "support/temp_dir.h"
@@ -109,24 +110,7 @@ class Player {
   size_t next_ = 0;
 };
 
-// The account's parts as the file holds them ("part" -> JSON).
-std::map<std::string, nlohmann::json> AccountOf(const std::string& stateDir, const std::string& openId) {
-  std::map<std::string, nlohmann::json> parts;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2((stateDir + "/accounts.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return parts;
-  }
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT part, value FROM parts WHERE open_id = ?", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, openId.c_str(), -1, SQLITE_TRANSIENT);
-  while (sqlite3_step(st) == SQLITE_ROW)
-    parts[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-        nlohmann::json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return parts;
-}
+using lbtest::AccountOf;
 
 // What the player sees: gold, diamonds, energy (the account's, which the
 // next login answer carries) and the items of the next list.

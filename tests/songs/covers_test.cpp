@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/picture_codec.h"
 #include "support/temp_dir.h"
+#include "tools/tablepack/csv_cells.h"
 
 namespace {
 
@@ -39,13 +40,7 @@ std::vector<Listed> ListedSongs() {
     std::vector<std::string> header;
     for (std::string line; std::getline(in, line);) {
       if (line.empty() || line[0] == '#') continue;
-      std::vector<std::string> cells(1);
-      bool quoted = false;
-      for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) cells.emplace_back();
-        else cells.back() += c;
-      }
+      const std::vector<std::string> cells = tablepack::CsvCells(line);
       if (header.empty()) {
         header = cells;
         continue;

@@ -18,6 +18,7 @@
 
 #include "gameplay/chart/song_chart.h"
 #include "platform/paths.h"
+#include "tools/tablepack/csv_cells.h"
 
 // papa_times.cpp
 std::vector<double> PaPaNoteTimes(const std::string& mde);
@@ -38,13 +39,7 @@ std::vector<Row> ReadTable(const std::string& name) {
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (char c : line) {
-      if (c == '"') quoted = !quoted;
-      else if (c == ',' && !quoted) cells.emplace_back();
-      else cells.back() += c;
-    }
+    const std::vector<std::string> cells = tablepack::CsvCells(line);
     if (header.empty()) {
       header = cells;
       continue;

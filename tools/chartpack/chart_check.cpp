@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include "tools/tablepack/csv_cells.h"
 
 namespace chartpack {
 namespace {
@@ -23,13 +24,7 @@ bool ReadCsv(const std::string& path, std::vector<std::pair<int, std::map<std::s
   std::string line;
   for (int n = 1; std::getline(in, line); ++n) {
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (char c : line) {
-      if (c == '"') quoted = !quoted;
-      else if (c == ',' && !quoted) cells.emplace_back();
-      else if (c != '\r') cells.back() += c;
-    }
+    const std::vector<std::string> cells = tablepack::CsvCells(line);
     if (header.empty()) {
       header = cells;
       continue;

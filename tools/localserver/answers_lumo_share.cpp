@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include "platform/log.h"
+#include "platform/strings.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -19,7 +20,7 @@ namespace {
 
 constexpr size_t kMaxShown = 256;
 
-std::string Html(const std::string& text) { return HtmlEscape(text.substr(0, kMaxShown)); }
+std::string Html(const std::string& text) { return lb::EscapeHtml(text.substr(0, kMaxShown)); }
 
 bool Digits(const std::string& s) { return !s.empty() && s.size() <= 10 && s.find_first_not_of("0123456789") == std::string::npos; }
 

@@ -62,21 +62,6 @@ Codes& IssuedCodes() {
 
 }  // namespace
 
-std::string HtmlEscape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 namespace {
 
 // Whether DIR/lumo_accounts.txt lists the account ("account <name>" lines).
@@ -102,11 +87,11 @@ std::string LoginPage(const std::string& appId, const std::string& redirect, con
       "button { background-color: #1aad6e; color: #ffffff; font-size: 20px; padding: 6px 36px; border: 1px solid #138a57; }"
       "</style></head><body><div class=\"head\">Lumo sign-in</div><div class=\"form\">"
       "<p>Lanebeat asks to sign in with your Lumo account.</p>";
-  if (!problem.empty()) html += "<p class=\"problem\">" + HtmlEscape(problem) + "</p>";
+  if (!problem.empty()) html += "<p class=\"problem\">" + lb::EscapeHtml(problem) + "</p>";
   html += "<form method=\"post\" action=\"/lumo/oauth2.0/m_login\">"
-          "<input type=\"hidden\" name=\"client_id\" value=\"" + HtmlEscape(appId) + "\">"
-          "<input type=\"hidden\" name=\"redirect_uri\" value=\"" + HtmlEscape(redirect) + "\">"
-          "<input type=\"hidden\" name=\"state\" value=\"" + HtmlEscape(state) + "\">"
+          "<input type=\"hidden\" name=\"client_id\" value=\"" + lb::EscapeHtml(appId) + "\">"
+          "<input type=\"hidden\" name=\"redirect_uri\" value=\"" + lb::EscapeHtml(redirect) + "\">"
+          "<input type=\"hidden\" name=\"state\" value=\"" + lb::EscapeHtml(state) + "\">"
           "<p>Account <input type=\"text\" name=\"account\"></p>"
           "<p>Password <input type=\"password\" name=\"password\"></p>"
           "<p><button type=\"submit\" name=\"allow\" value=\"1\">Allow</button></p>"

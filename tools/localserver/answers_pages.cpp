@@ -54,19 +54,24 @@ std::string Banner() {
   return png ? std::string(png->begin(), png->end()) : std::string();
 }
 
+// A page of the data folder as it is; 404 when it is not there.
+void SendPageFile(const std::string& path, httplib::Response& res) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    res.status = 404;
+    res.set_content("not found\n", "text/plain");
+    return;
+  }
+  res.set_content(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                  "text/html; charset=utf-8");
+}
+
 }  // namespace
 
 void AddPageAnswers(httplib::Server& server, const std::string& dataDir) {
   const std::string activity = dataDir + "/http/fete/gac/activity.html";
   server.Get(R"(/fete/gac/da_gc(lumo|palaver)\.html)", [activity](const httplib::Request&, httplib::Response& res) {
-    std::ifstream in(activity, std::ios::binary);
-    if (!in) {
-      res.status = 404;
-      res.set_content("not found\n", "text/plain");
-      return;
-    }
-    res.set_content(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-                    "text/html; charset=utf-8");
+    SendPageFile(activity, res);
   });
   server.Get("/fete/gac/banner.png", [](const httplib::Request&, httplib::Response& res) {
     static const std::string banner = Banner();
@@ -78,14 +83,7 @@ void AddPageAnswers(httplib::Server& server, const std::string& dataDir) {
   for (const auto& [path, file] : help) {
     const std::string page = dataDir + "/http/help/" + file;
     server.Get(path, [page](const httplib::Request&, httplib::Response& res) {
-      std::ifstream in(page, std::ios::binary);
-      if (!in) {
-        res.status = 404;
-        res.set_content("not found\n", "text/plain");
-        return;
-      }
-      res.set_content(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-                      "text/html; charset=utf-8");
+      SendPageFile(page, res);
     });
   }
   server.Get("/pages/broken.png", [](const httplib::Request&, httplib::Response& res) {

@@ -188,8 +188,6 @@ void SendWalletFigures(Context& context, const MessageRecord& request);
 void SendOwnedItems(Context& context, const MessageRecord& request);
 // The gold and diamond balances (352 of each), as the account holds them.
 void SendBalances(Context& context, const MessageRecord& request);
-// A text made safe inside an HTML page or attribute value.
-std::string HtmlEscape(const std::string& text);
 // Every part of an account, "part=json" lines (for logs and tests).
 std::string DescribeAccount(const std::string& openId);
 // Whether a request of this key id may change an account (its serial is

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/localserver/server.h"
+#include "tools/tablepack/csv_cells.h"
 
 namespace localserver {
 namespace {
@@ -28,18 +29,6 @@ struct Tables {
 Tables& T() {
   static Tables tables;
   return tables;
-}
-
-// The cells of one CSV line: commas split, double quotes hold commas.
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells(1);
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) cells.emplace_back();
-    else if (c != '\r') cells.back() += c;
-  }
-  return cells;
 }
 
 // A whole decimal number of the signed 64-bit range; false for anything
@@ -68,7 +57,7 @@ bool ReadCsv(const std::string& path, const std::vector<std::string>& columns,
   std::vector<size_t> at;
   for (int number = 1; std::getline(in, line); ++number) {
     if (line.empty() || line[0] == '#') continue;
-    const std::vector<std::string> cells = Cells(line);
+    const std::vector<std::string> cells = tablepack::CsvCells(line);
     if (at.empty()) {
       for (const std::string& name : columns) {
         size_t i = 0;
