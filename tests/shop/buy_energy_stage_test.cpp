@@ -14,6 +14,8 @@
 #include "platform/log.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "support/screen_test.h"
+#include "ui/button.h"
+#include "ui/list_box.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -53,6 +55,13 @@ class BuyEnergyStageTest : public lbtest::ScreenTest {
   BuyEnergyUIImpl* Popup(int32_t goodsId) {
     popup = new BuyEnergyUIImpl();
     popup->selectedGoodsId = goodsId;
+    // The tapped package's row: its Buy button is what the purchase spends.
+    popup->lstBuyEnergy = new MYUI::ListBoxAdv();
+    popup->AddChild(popup->lstBuyEnergy, 0);
+    auto* buy = new MYUI::Button();
+    buy->name = "btnBuy";
+    buy->UserValue = goodsId;
+    popup->lstBuyEnergy->AddChild(buy, 0);
     MYUI::UIManager::GetInstance()->AddChild(popup, 0);
     popup->SetVisible(true);
     stage->SetPopupForTesting(popup);
@@ -79,6 +88,8 @@ TEST_F(BuyEnergyStageTest, ConfirmingAlertFiveBuysTheTappedPackageOnce) {
   const std::string out = testing::internal::GetCapturedStdout();
 
   ASSERT_EQ(sent.size(), 1u);
+  EXPECT_FALSE(popup->BuyButtonOf(102)->Enable) << "the package's button is spent while the answer is on its way";
+  EXPECT_TRUE(popup->Enable) << "the window itself stays drawn as it was";
   EXPECT_EQ(sent[0].value, 0) << "flag";
   EXPECT_EQ(sent[0].goodsId, 102u);
   EXPECT_STREQ(sent[0].payToken, kPayToken);
