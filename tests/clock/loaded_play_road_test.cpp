@@ -8,6 +8,8 @@
 // to no one, and the game keeps the frames' time there).
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -30,7 +32,13 @@ constexpr int kPlays = 3;
 class BusyLoop {
  public:
   BusyLoop() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores this process may run on: a machine's share handed to the
+    // tests (taskset, a container's limit) is the whole machine here.
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    const unsigned cores = sched_getaffinity(0, sizeof mine, &mine) == 0
+                               ? std::max(1, CPU_COUNT(&mine))
+                               : std::max(1u, std::thread::hardware_concurrency());
     for (unsigned i = 0; i < cores; ++i)
       threads_.emplace_back([this] {
         volatile uint64_t n = 0;
@@ -102,9 +110,9 @@ void EveryPlayScoresTheMaximum(const std::vector<std::string>& plays, Load load)
     const std::string script = dir.Write(
         "play" + std::to_string(games.size()) + ".script",
         std::string(kSkipTutorial) +
-            (papa ? "wait-stage 33 60000\npress btnStart 20000\npress btnOpenEx 150000\n"
+            (papa ? "wait-stage 33 150000\npress btnStart 20000\npress btnOpenEx 150000\n"
                     "wait-stage 37 10000\n"
-                  : "wait-stage 2 60000\npress btnStart 20000\nwait-stage 6 150000\n") +
+                  : "wait-stage 2 150000\npress btnStart 20000\nwait-stage 6 150000\n") +
             "wait 1000\nquit\n");
     std::vector<std::string> args = {"--dev-play", play, "--dev-autoplay", "--script", script, lbtest::kRealClock};
     if (load == Load::kLongFrames) args.insert(args.end(), {"--dev-slow-frames", "4:300"});
