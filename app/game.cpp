@@ -6,17 +6,19 @@
 #include <cstring>
 #include <system_error>
 
-#include "app/event_manager.h"
 #include "app/frame_steps.h"
-#include "app/game_services.h"
-#include "app/login_platform.h"
-#include "engine/touch_screen.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
-#include "app/stage.h"
-#include "app/stage_id.h"
+#include "app/sound/sound_manager.h"
+#include "app/wakeup_record.h"
+#include "core/event_manager.h"
+#include "core/game_services.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
+#include "core/stage.h"
+#include "core/stage_id.h"
 #include "data/text_ids.h"
 #include "engine/gl_objects.h"
+#include "engine/touch_screen.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/process_stats.h"
@@ -66,7 +68,6 @@ Game::~Game() {
 
 Game* Game::GetInstance() { return gGame; }
 
-GameServices& Game::CurrentServices() { return gGame ? gGame->Services() : NoServices(); }
 
 void Game::SetFrameSteps(FrameSteps* steps) { steps_ = steps ? steps : &NoSteps(); }
 void Game::SetServices(GameServices* services) { services_ = services ? services : &NoServices(); }
@@ -203,11 +204,6 @@ void Game::SetLoginIdentity(int openIdLen, const char* openIdBytes, int accessTo
   }
 }
 
-int GetLoginPlatform() {
-  if (gGame == nullptr) return 0;
-  return gGame->loginPlatform != 0 ? gGame->loginPlatform : gGame->Services().GetLoginPlatform();
-}
-
 uint32_t Game::HashOpenId(const char (&id)[kOpenIdSize]) {
   size_t n = strnlen(id, kOpenIdSize);
   size_t k = std::min<size_t>(n + 1, kOpenIdSize);
@@ -277,6 +273,18 @@ int TravelTimeAt(int speedPercent) {
 int Game::GetNoteTravelTime() { return TravelTimeAt(playSpeed * 100 + services_->GetSpeedBonus()); }
 
 int Game::GetPlainNoteTravelTime() { return TravelTimeAt(playSpeed * 100); }
+
+void Game::PlaySound(int soundId) { SoundManager::GetInstance()->PlaySound(soundId); }
+
+void Game::RestartTitleMusic() { SoundManager::GetInstance()->RestartTitleMusic(); }
+
+void Game::CheckHandedOverAccount() {
+  WakeupRecord* wakeup = WakeupRecord::GetInstance();
+  wakeup->Check();
+  wakeup->Clear();
+}
+
+void Game::ClearHandedOverAccount() { WakeupRecord::GetInstance()->Clear(); }
 
 void Game::SetElapsedSeconds(int seconds) {
   elapsedSeconds = seconds;

@@ -16,17 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include "core/session.h"
+
 namespace GamePlay {
 
 class IStage;
 class FrameSteps;
 class GameServices;
 
-class Game {
+class Game : public Session {
  public:
-  static constexpr int kOpenIdSize = 64;
-  static constexpr int kTokenSize = 256;
-  static constexpr uint32_t kInitialOpenIdHash = 9998;
   static constexpr uint32_t kNetworkIntervalMs = 50;
 
   Game();
@@ -45,10 +44,7 @@ class Game {
   // false ends the thread (the watchdog then starts a new one).
   void SetNetworkTick(std::function<bool()> tick, uint32_t intervalMs = kNetworkIntervalMs);
   FrameSteps& Steps() { return *steps_; }
-  GameServices& Services() { return *services_; }
-  // The game object's services, or the do-nothing ones when there is no
-  // game object.
-  static GameServices& CurrentServices();
+  GameServices& Services() override { return *services_; }
 
   void InitEngine();
   void InitResources();
@@ -60,11 +56,12 @@ class Game {
 
   // Sends event 25 (new id), leaves the current stage, releases its
   // textures, enters the new one and posts event 24.
-  void ChangeStage(int id);
+  void ChangeStage(int id) override;
   IStage* FindStage(int id) const;
-  IStage* GetStage(int id) const { return FindStage(id); }
+  IStage* GetStage(int id) const override { return FindStage(id); }
+  IStage* CurrentStage() const override { return currentStage; }
   // -1 when no stage is current.
-  int GetCurrentStageId() const;
+  int GetCurrentStageId() const override;
   // 0 when there is no previous stage.
   int GetPreviousStageId() const;
   // Takes ownership.
@@ -80,7 +77,7 @@ class Game {
   void UpdateOpenIdHash();
   // Hash of a zero-terminated open id held in a 64-byte field.
   static uint32_t HashOpenId(const char (&id)[kOpenIdSize]);
-  void Logout();
+  void Logout() override;
   void UpdateNatterToken(const std::string& token);
   void UpdatePushTags(int platform);
   void SetPlaySpeed(int speed);
@@ -89,8 +86,11 @@ class Game {
   int GetNoteTravelTime();
   // The same without the speed bonus.
   int GetPlainNoteTravelTime();
-  void SetReloginPending(bool pending) { reloginPending.store(pending); }
-  void SetElapsedSeconds(int seconds);
+  void SetElapsedSeconds(int seconds) override;
+  void PlaySound(int soundId) override;
+  void RestartTitleMusic() override;
+  void CheckHandedOverAccount() override;
+  void ClearHandedOverAccount() override;
   void PauseGameplay(int reason);
   void ResumeGameplay();
   void RelayoutGameBoard();
@@ -114,19 +114,14 @@ class Game {
   void StopNetworkThread();
 
   // Fields.
-  int32_t currentAlertId = 0;
-  // The current race. The race answers (315, 317, 319) write it; every race
-  // request carries the division id.
-  int32_t raceId = 0;           // the player's division id (a table-6 key), sent by 314 to 320 and 338
+  // The current race, beside the session's raceId. The race answers (315,
+  // 317, 319) write it.
   int32_t raceDivisionKey = 0;  // the race row's key in table 5: raceDivision + 10 x raceId
   int32_t raceDivision = 0;     // the race phase (0-255)
   std::vector<int32_t> raceDivisionIds;  // table-5 keys of the current race's rows, in table order
   int32_t raceDivisionStep = 0;
   int32_t raceAccountFlag = 0;  // the sign-up state: 0 not signed up, else the option taken
-  uint32_t loadingShownTime = 0;
-  uint32_t loginRequestTime = 0;
   bool loginNotified = false;
-  int32_t loginPlatform = 0;
   uint32_t now = 0;
   uint32_t previousFrameTime = 0;
   int32_t elapsedSeconds = 0;
@@ -136,26 +131,13 @@ class Game {
   std::vector<IStage*> stages;
   IStage* currentStage = nullptr;
   IStage* previousStage = nullptr;
-  int32_t playSpeed = 1;
-  bool loginRefusedNotice = false;
-  // Written by the network thread.
-  std::atomic<bool> reloginPending{false};
-  bool loggingIn = false;
   bool tutorialRunning = false;
   bool papaTutorial = false;
   // Written by the key-mode stage while the tutorial plays its chart.
   bool tutorialNotes = false;
   int32_t playMode = 0;
-  uint32_t openIdHash = kInitialOpenIdHash;
-  int32_t openIdLength = 0;
-  char openId[kOpenIdSize] = {};
-  int32_t accessTokenLength = 0;
-  char accessToken[kTokenSize] = {};
-  int32_t payTokenLength = 0;
-  char payToken[kTokenSize] = {};
   bool logoDone = false;
   bool noticesFetched = false;
-  int32_t versionTextNumbers[2] = {0, 0};
   // While set, the two play stages ignore touches (the touch screen asks).
   bool inputBlocked = false;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/picture_codec.h"
+#include "core/picture_codec.h"
 #include "platform/http.h"
 
 namespace ZRGL {

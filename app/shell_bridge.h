@@ -56,7 +56,7 @@ void ShotScreen();
 void ShareWithPhoto(int shareId, int target);
 void ShareWithContent(int shareId, int target, const std::string& content);
 // The platform the SDK glue reports (the stored login's). The game asks
-// GamePlay::GetLoginPlatform (app/login_platform.h), which prefers the game
+// GamePlay::GetLoginPlatform (core/login_platform.h), which prefers the game
 // object's platform and reaches this one through the game's services.
 int GetSdkLoginPlatform();
 // False for the guest platform (5).

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "app/game.h"
-#include "app/game_services.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
+#include "core/game_services.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/text_ids.h"
 #include "platform/log.h"
 

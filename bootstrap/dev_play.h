@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/event_manager.h"
 #include "bootstrap/script_runner.h"
+#include "core/event_manager.h"
 #include "gameplay/autoplay.h"
 #include "modes/papa/papa_autoplay.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "platform/captions.h"
 #include "platform/log.h"
 #include "platform/notif.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "platform/log.h"
 
 namespace GamePlay {

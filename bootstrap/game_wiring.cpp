@@ -4,12 +4,9 @@
 #include <unordered_map>
 #include <string>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/game_timer.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
 #include "app/sound/sound_engine.h"
 #include "app/sound/sound_manager.h"
@@ -19,6 +16,9 @@
 #include "bootstrap/screen_links_wiring.h"
 #include "bootstrap/stage_registry.h"
 #include "bootstrap/system_alert_view.h"
+#include "core/event_manager.h"
+#include "core/game_timer.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

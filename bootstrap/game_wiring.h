@@ -7,7 +7,7 @@
 #pragma once
 
 #include "app/frame_steps.h"
-#include "app/game_services.h"
+#include "core/game_services.h"
 
 namespace GamePlay {
 

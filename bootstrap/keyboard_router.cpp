@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "app/game.h"
-#include "app/stage.h"
-#include "app/stage_id.h"
+#include "core/stage.h"
+#include "core/stage_id.h"
 #include "engine/key_fingers.h"
 #include "engine/touch_screen.h"
 #include "platform/log.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "platform/activity_indicator.h"
 #include "ui/window.h"
 

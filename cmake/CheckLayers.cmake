@@ -7,7 +7,10 @@
 # lowest first. A unit may include its own files and every unit of a lower
 # level; units of one level are independent of each other (ui and net; each
 # mode and each feature). Tables and downloads (data) stand below the
-# controls (ui): what shows a download in a control is screenbase's. The SDK units depend on platform and net only,
+# controls (ui): what shows a download in a control is screenbase's. The
+# game object (app) stands above the connection (net): net reaches it only
+# through the session and the services of core. The SDK units depend on
+# platform and net only,
 # except sdk/game, which also drives the other SDKs, and sdk/social1, which
 # carries the second analytics SDK as its own statistics. tests and bench may
 # include anything, and nothing of the product includes them.
@@ -20,9 +23,10 @@
 set(levels
   "platform"
   "engine"
-  "app"
+  "core"
   "data"
   "ui net"
+  "app"
   "screenbase"
   "gameplay"
   "screens"

@@ -1,6 +1,6 @@
 #include "data/download_file.h"
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/md5.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/down_result_handler.h"
-#include "app/file_download.h"
+#include "core/down_result_handler.h"
+#include "core/file_download.h"
 
 namespace GamePlay {
 

@@ -9,10 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game.h"
-#include "app/game_services.h"
-#include "app/game_timer.h"
-#include "app/sound/sound_manager.h"
+#include "core/game_services.h"
+#include "core/game_timer.h"
+#include "core/session.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
@@ -423,14 +422,14 @@ int32_t GameConfig::GetNoticeIndex(int32_t noticeId) const {
 
 int32_t GameConfig::LoginPlatform() const {
   if (identityOverride_) return testPlatform_;
-  Game* game = Game::GetInstance();
+  Session* game = gSession;
   if (!game) return 0;
   return game->loginPlatform ? game->loginPlatform : game->Services().GetLoginPlatform();
 }
 
 std::string GameConfig::OpenId() const {
   if (identityOverride_) return testOpenId_;
-  Game* game = Game::GetInstance();
+  Session* game = gSession;
   if (!game) return std::string();
   return std::string(game->openId, strnlen(game->openId, sizeof game->openId));
 }
@@ -676,7 +675,7 @@ bool GameConfig::ReadUserConfig() {
     WriteUserConfigValue("Shake", shake_ ? "1" : "0");
     WriteUserConfigValue("UseDefaultNote", useDefaultNote_ ? "1" : "0");
     WriteUserConfigValue("PlaySpeed", "2");
-    if (Game* game = Game::GetInstance()) game->playSpeed = 2;
+    if (Session* game = gSession) game->playSpeed = 2;
     WriteUserConfigValue("UpdatePromptDate", updatePromptDate_);
     return true;
   }
@@ -694,10 +693,10 @@ bool GameConfig::ReadUserConfig() {
   if (value("Shake", v)) SetShake(v == 1);
   if (value("UseDefaultNote", v)) SetUseDefaultNote(v == 1);
   if (value("PlaySpeed", v)) {
-    if (Game* game = Game::GetInstance()) game->playSpeed = v;
+    if (Session* game = gSession) game->playSpeed = v;
   } else {
     WriteUserConfigValue("PlaySpeed", "2");
-    if (Game* game = Game::GetInstance()) game->playSpeed = 2;
+    if (Session* game = gSession) game->playSpeed = 2;
   }
   if (TiXmlElement* e = root->FirstChildElement("UpdatePromptDate"); e && e->Attribute("value"))
     SetUpdatePromptDate(e->Attribute("value"));
@@ -712,7 +711,7 @@ bool GameConfig::SetPlayMusic(bool on) {
   playMusic_ = on;
   // The menu music follows the switch at once (it does nothing before any
   // music started, which is the case during the start-up load).
-  SoundManager::GetInstance()->RestartTitleMusic();
+  if (gSession) gSession->RestartTitleMusic();
   return WriteUserConfigValue("PlayMusic", on ? "1" : "0");
 }
 

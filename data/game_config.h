@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/login_platform.h"
+#include "core/login_platform.h"
 
 class TiXmlDocument;
 class TiXmlElement;

@@ -8,8 +8,8 @@
 #include <istream>
 #include <string>
 
-#include "app/down_result_handler.h"
-#include "app/msg_hander.h"
+#include "core/down_result_handler.h"
+#include "core/msg_hander.h"
 
 typedef struct evp_md_ctx_st EVP_MD_CTX;
 

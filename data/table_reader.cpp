@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/res_table.h"

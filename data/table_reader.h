@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "data/table_layout.h"
 #include "data/table_records.h"
 

@@ -1,6 +1,6 @@
 #include "gameplay/answer_checks.h"
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/play/score_calculator.h"

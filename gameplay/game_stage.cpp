@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/message_dispatcher.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "engine/key_fingers.h"

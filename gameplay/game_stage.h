@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "app/response_timeout_handler.h"
-#include "app/stage.h"
+#include "core/response_timeout_handler.h"
+#include "core/stage.h"
 #include "gameplay/lane_judge.h"
 #include "gameplay/play_boards.h"
 #include "gameplay/play_flow.h"

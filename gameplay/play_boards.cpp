@@ -11,11 +11,11 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/message_dispatcher.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
 #include "data/table_helper.h"

@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -27,11 +27,11 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
-#include "gameplay/play_flow.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/play_flow.h"
 #include "gameplay/screens/gaming_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "net/message_manager.h"

@@ -1,7 +1,7 @@
 #include "guild/guild_creat_ui.h"
 
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_areas.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/table_helper.h"
 #include "net/message_record.h"

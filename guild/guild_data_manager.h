@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
 #include "gameplay/play/play_context.h"
 #include "guild/guild_records.h"
 

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "data/game_config.h"
 #include "guild/guild_im_ui.h"
 #include "guild/my_guild_stage.h"

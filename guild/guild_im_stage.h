@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class GuildIMUIImpl;
 

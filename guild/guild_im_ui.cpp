@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "app/stage.h"
+#include "core/native_alert.h"
+#include "core/stage.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_data_manager.h"

@@ -5,7 +5,7 @@
 // goes on to their guild's screen (stage 61) when the guild is told.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class GuildListUIImpl;
 class GuildCreatUIImpl;

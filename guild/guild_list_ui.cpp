@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_areas.h"
@@ -14,7 +15,6 @@
 #include "net/message_manager.h"
 #include "net/protocol/subs_526_562.h"
 #include "platform/utf8.h"
-#include "app/sound/sound_manager.h"
 #include "screens/kit/account_request.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"

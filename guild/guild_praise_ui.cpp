@@ -1,6 +1,6 @@
 #include "guild/guild_praise_ui.h"
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"

@@ -1,10 +1,10 @@
 #include "guild/guild_pvp_stage.h"
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_pvp_list_ui.h"

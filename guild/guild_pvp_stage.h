@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class GuildPvpUIImpl;
 class GuildPvpListUIImpl;

@@ -3,7 +3,7 @@
 // is settled for it yet. Only the guild song start leads here.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 namespace GamePlay {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class GuildSongStartUIImpl;
 

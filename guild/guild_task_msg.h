@@ -2,7 +2,7 @@
 // data: a receiver tells them apart by type name and reads the guild store.
 #pragma once
 
-#include "app/task_msg.h"
+#include "core/task_msg.h"
 
 namespace GamePlay {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
-#include "app/stage.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
+#include "core/stage.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

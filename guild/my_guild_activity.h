@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 #include "guild/my_guild_panels.h"
 
 namespace MYUI {

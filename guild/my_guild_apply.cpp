@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/event_manager.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_data_manager.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
-#include "app/stage.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
+#include "core/stage.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

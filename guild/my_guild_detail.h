@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "app/msg_hander.h"
-#include "app/task_msg.h"
+#include "core/msg_hander.h"
+#include "core/task_msg.h"
 #include "guild/my_guild_panels.h"
 
 namespace MYUI {

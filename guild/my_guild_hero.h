@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 #include "guild/my_guild_panels.h"
 
 namespace MYUI {

@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
-#include "app/task_msg.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
+#include "core/task_msg.h"
 #include "guild/my_guild_panels.h"
 
 namespace MYUI {

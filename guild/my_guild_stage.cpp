@@ -1,6 +1,6 @@
 #include "guild/my_guild_stage.h"
 
-#include "app/event_manager.h"
+#include "core/event_manager.h"
 #include "guild/my_guild_activity.h"
 #include "guild/my_guild_apply.h"
 #include "guild/my_guild_detail.h"

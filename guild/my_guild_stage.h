@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "guild/my_guild_panels.h"
 
 class MyGuildUIImpl;

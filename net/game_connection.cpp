@@ -18,10 +18,10 @@
 #include <cstring>
 #include <thread>
 
-#include "app/game.h"
-#include "app/game_services.h"
-#include "app/message_dispatcher.h"
-#include "app/stage_id.h"
+#include "core/game_services.h"
+#include "core/message_dispatcher.h"
+#include "core/session.h"
+#include "core/stage_id.h"
 #include "net/framing.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/message_ids.h"
@@ -38,13 +38,13 @@ constexpr int kPackVersion = 155;
 
 GameConnection::GameConnection() {
   reportLost_ = [](bool lost) {
-    if (gGame) gGame->SetReloginPending(lost);
+    if (gSession) gSession->SetReloginPending(lost);
   };
   unknownPlatform_ = [] {
-    if (!gGame) return;
-    gGame->Services().HideLoading();
-    gGame->Logout();
-    gGame->ChangeStage(StageId::kLogin);
+    if (!gSession) return;
+    gSession->Services().HideLoading();
+    gSession->Logout();
+    gSession->ChangeStage(StageId::kLogin);
   };
 }
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "app/game.h"
-#include "app/game_services.h"
-#include "app/message_dispatcher.h"
-#include "app/stage_id.h"
+#include "core/game_services.h"
+#include "core/message_dispatcher.h"
+#include "core/session.h"
+#include "core/stage_id.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/message_ids.h"
@@ -50,8 +50,8 @@ void MessageManager::Init() {
 
 void MessageManager::OnResponseTimeout(int id, int code) {
   (void)code;
-  if (id == kLoginTimeoutId && gGame && gGame->GetCurrentStageId() != StageId::kLogin)
-    gGame->ChangeStage(StageId::kLogin);
+  if (id == kLoginTimeoutId && gSession && gSession->GetCurrentStageId() != StageId::kLogin)
+    gSession->ChangeStage(StageId::kLogin);
 }
 
 }  // namespace GamePlay

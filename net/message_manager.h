@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
-#include "app/response_timeout_handler.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
+#include "core/response_timeout_handler.h"
 #include "data/song_catalogue.h"
 #include "net/game_connection.h"
 #include "net/message_record.h"

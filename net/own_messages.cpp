@@ -7,12 +7,11 @@
 // [SECTION] notices and follow-ups
 #include <cstring>
 
-#include "app/event_manager.h"
-#include "app/game.h"
-#include "app/game_services.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
-#include "app/wakeup_record.h"
+#include "core/event_manager.h"
+#include "core/game_services.h"
+#include "core/native_alert.h"
+#include "core/session.h"
+#include "core/stage_id.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -35,7 +34,7 @@ constexpr int kAlertLoginRefused = 26;
 constexpr int kAlertNotice = 36;
 constexpr int kNoticeAlertKind = 2;
 
-GameServices& Services() { return Game::CurrentServices(); }
+GameServices& Services() { return Session::CurrentServices(); }
 
 std::string Text(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
@@ -90,17 +89,17 @@ void MessageManager::HanderMessage(const MessageRecord* record) {
 void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginResponse& answer) {
   Recon().RemoveResponseTimeout(kLoginTimeoutId, 0);
   LB_LOG("LoginResponse::Result=%d\n", answer.result);
-  if (gGame) {
-    gGame->loginRequestTime = 0;
-    gGame->loggingIn = false;
+  if (gSession) {
+    gSession->loginRequestTime = 0;
+    gSession->loggingIn = false;
   }
   if (answer.result != 0) {
     m_bLoggedIn = false;
-    WakeupRecord::GetInstance()->Clear();
-    if (gGame && gGame->GetCurrentStageId() == StageId::kLogin)
+    if (gSession) gSession->ClearHandedOverAccount();
+    if (gSession && gSession->GetCurrentStageId() == StageId::kLogin)
       Services().SetLoginVersionText(static_cast<int>(answer.serverVersion1), static_cast<int>(answer.serverVersion2));
     if (answer.result == ErrorId::kLoginRefused) {
-      if (gGame) gGame->loginRefusedNotice = true;
+      if (gSession) gSession->loginRefusedNotice = true;
     } else if (answer.result == ErrorId::kLoginNeedsUpdate) {
       ShowConfirmAlert(0, "", Text(TextId::kLoginOfferUpdate), Text(TextId::kGo), Text(TextId::kNotNow));
     } else {
@@ -109,10 +108,10 @@ void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginR
     }
     return;
   }
-  if (gGame) {
-    gGame->versionTextNumbers[0] = static_cast<int32_t>(answer.serverVersion1);
-    gGame->versionTextNumbers[1] = static_cast<int32_t>(answer.serverVersion2);
-    gGame->SetElapsedSeconds(answer.player.elapsedSeconds);
+  if (gSession) {
+    gSession->versionTextNumbers[0] = static_cast<int32_t>(answer.serverVersion1);
+    gSession->versionTextNumbers[1] = static_cast<int32_t>(answer.serverVersion2);
+    gSession->SetElapsedSeconds(answer.player.elapsedSeconds);
   }
   MapProgress::GetInstance()->SetLevel(static_cast<int32_t>(answer.mapLevel));
   Services().SetGuildValue(static_cast<int>(answer.guildValue));
@@ -121,9 +120,7 @@ void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginR
   GameConfig::GetInstance()->SetServerSkillSwitch(answer.settingFlag == 0);
   if (keptSongs_) Services().HideLoading();
   // An account handed over by another application may differ.
-  WakeupRecord* wakeup = WakeupRecord::GetInstance();
-  wakeup->Check();
-  wakeup->Clear();
+  if (gSession) gSession->CheckHandedOverAccount();
   SendFollowUps();
 }
 
@@ -175,8 +172,8 @@ void MessageManager::HandleSubMessage(const MessageRecord& record) {
 
 // The link is server text: only web addresses are opened.
 void MessageManager::OnEvent(int eventId) {
-  if (eventId != GameEvent::kAlertConfirmed || !gGame || gGame->currentAlertId != kAlertNotice) return;
-  gGame->currentAlertId = 0;
+  if (eventId != GameEvent::kAlertConfirmed || !gSession || gSession->currentAlertId != kAlertNotice) return;
+  gSession->currentAlertId = 0;
   if (noticeLinks_.empty()) return;
   const std::string link = noticeLinks_.back();
   noticeLinks_.pop_back();
@@ -192,7 +189,7 @@ void MessageManager::OnEvent(int eventId) {
 void MessageManager::SendFollowUps() {
   for (uint8_t kind : {uint8_t{0}, uint8_t{1}}) {
     FetchBalanceRequest& b = PrepareSub<FetchBalanceRequest>();
-    if (gGame) CopyText(b.payToken, gGame->payToken, gGame->payTokenLength);
+    if (gSession) CopyText(b.payToken, gSession->payToken, gSession->payTokenLength);
     b.balanceKind = kind;
     SendMsg(request_);
   }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/game.h"
-#include "app/game_services.h"
-#include "app/login_platform.h"
-#include "app/message_dispatcher.h"
-#include "app/stage.h"
-#include "app/stage_id.h"
+#include "core/game_services.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
+#include "core/session.h"
+#include "core/stage.h"
+#include "core/stage_id.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "net/protocol/core_bodies.h"
@@ -20,14 +20,14 @@ namespace {
 
 // Text ids of the text table.
 
-GameServices& Services() { return Game::CurrentServices(); }
+GameServices& Services() { return Session::CurrentServices(); }
 
-int CurrentStageId() { return gGame ? gGame->GetCurrentStageId() : StageId::kNone; }
+int CurrentStageId() { return gSession ? gSession->GetCurrentStageId() : StageId::kNone; }
 
 }  // namespace
 
 ResponseTimeoutHandler* StageTimeoutOwner(int stageId) {
-  return gGame ? dynamic_cast<ResponseTimeoutHandler*>(gGame->GetStage(stageId)) : nullptr;
+  return gSession ? dynamic_cast<ResponseTimeoutHandler*>(gSession->GetStage(stageId)) : nullptr;
 }
 
 // [SECTION] lifecycle
@@ -294,15 +294,15 @@ void ReconProcess::CloseWaitBox() {
 }
 
 void ReconProcess::PauseGamingStages(bool opened) {
-  if (!gGame || !gGame->currentStage) return;
-  const int stage = gGame->GetCurrentStageId();
+  if (!gSession || !gSession->CurrentStage()) return;
+  const int stage = gSession->GetCurrentStageId();
   const bool toldOnOpen = stage == StageId::kSummarize || stage == StageId::kFloorSum ||
                           stage == StageId::kFloorGameOver || stage == StageId::kPaPaGameOver ||
                           stage == StageId::kPaPaSummarize || stage == StageId::kGameOver;
   const bool toldOnClose = stage == StageId::kSummarize || stage == StageId::kFloorSum ||
                            stage == StageId::kFloorGameOver || stage == StageId::kPaPaGameOver;
   if (opened ? !toldOnOpen : !toldOnClose) return;
-  if (auto* hook = dynamic_cast<ResponseTimeoutHandler*>(gGame->currentStage)) hook->OnReconnectPopup(opened ? 0 : 1);
+  if (auto* hook = dynamic_cast<ResponseTimeoutHandler*>(gSession->CurrentStage())) hook->OnReconnectPopup(opened ? 0 : 1);
 }
 
 }  // namespace GamePlay

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/game_services.h"
-#include "app/msg_hander.h"
-#include "app/response_timeout_handler.h"
+#include "core/event_manager.h"
+#include "core/game_services.h"
+#include "core/msg_hander.h"
+#include "core/response_timeout_handler.h"
 
 namespace GamePlay {
 

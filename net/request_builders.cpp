@@ -9,21 +9,21 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/game.h"
-#include "app/game_services.h"
-#include "app/login_platform.h"
-#include "app/stage.h"
-#include "app/stage_id.h"
+#include "core/game_services.h"
+#include "core/login_platform.h"
+#include "core/session.h"
+#include "core/stage.h"
+#include "core/stage_id.h"
 #include "data/song_catalogue.h"
 #include "data/text_ids.h"
 #include "net/game_connection.h"
-#include "net/request_builders.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/recon_process.h"
+#include "net/request_builders.h"
 #include "net/request_fields.h"
 #include "net/request_sources.h"
 #include "platform/clock.h"
@@ -40,7 +40,7 @@ constexpr int kPlayTimeoutMs = 8000;
 constexpr int kReportTimeoutMs = 15000;
 constexpr size_t kReportSpanRoom = std::size(ReportRequest{}.spans);
 
-GameServices& Services() { return Game::CurrentServices(); }
+GameServices& Services() { return Session::CurrentServices(); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ bool RequestBuilders::LineStands() {
   }
   // An open that runs reports its own outcome.
   if (connection_.IsConnecting() || GetLoginPlatform() == 0 || !HasLoggedIn()) return false;
-  const int stage = gGame ? gGame->GetCurrentStageId() : StageId::kNone;
+  const int stage = gSession ? gSession->GetCurrentStageId() : StageId::kNone;
   if (stage == StageId::kNone || stage == StageId::kLogin || stage == StageId::kStartUpLogo || stage == StageId::kLogo)
     return false;
   if (!lineLossNoted_) LB_LOG("RequestBuilders: a request on a closed line; the reconnect prompt takes over");
@@ -74,10 +74,10 @@ void RequestBuilders::FillIdentityHead(MessageHead& head) {
   head.version = kRequestVersion;
   head.extraLength = 0;
   head.platform = static_cast<uint8_t>(GetLoginPlatform());
-  if (!gGame) return;
-  head.openIdHash = gGame->openIdHash;
-  CopyText(head.openId, gGame->openId, gGame->openIdLength);
-  CopyText(head.openKey, gGame->accessToken, gGame->accessTokenLength);
+  if (!gSession) return;
+  head.openIdHash = gSession->openIdHash;
+  CopyText(head.openId, gSession->openId, gSession->openIdLength);
+  CopyText(head.openKey, gSession->accessToken, gSession->accessTokenLength);
 }
 
 MessageRecord& RequestBuilders::PrepareRequest() {
@@ -117,14 +117,14 @@ void RequestBuilders::SendLoginRequest() {
   // Tokens are secrets: only their lengths reach the log.
   LB_LOG("send openId %s\n", r.head.openId);
   LB_LOG("send openkey (%zu bytes)\n", strnlen(r.head.openKey, sizeof r.head.openKey));
-  const long payLength = gGame ? gGame->payTokenLength : 0;
+  const long payLength = gSession ? gSession->payTokenLength : 0;
   LB_LOG("send paytoken (%ld bytes)\n", payLength);
 
   b.deviceType = static_cast<uint8_t>(GetDeviceKind());
   b.netStatus = static_cast<uint8_t>(services.GetReachabilityStatus());
   b.value2 = 2;
   b.clientVersion = services.GetVersionNumber();
-  if (gGame) CopyText(b.payToken, gGame->payToken, gGame->payTokenLength);
+  if (gSession) CopyText(b.payToken, gSession->payToken, gSession->payTokenLength);
   CopyText(b.channelId, GetPayChannelID());
   CopyText(b.machineName, GetMachineName());
   b.screenWidth = GetScreenWidth();
@@ -133,7 +133,7 @@ void RequestBuilders::SendLoginRequest() {
   AddTimeout(kLoginTimeoutId, &loginTimeouts_, 0, kLoginTimeoutMs);
   b.relogin = connection_.m_bFirstLogin ? 0 : 1;
   connection_.SendMsg(r);
-  if (gGame) gGame->loginRequestTime = GetTimeMs();
+  if (gSession) gSession->loginRequestTime = GetTimeMs();
   connection_.m_bFirstLogin = false;
 }
 
@@ -144,7 +144,7 @@ void RequestBuilders::SendLogout() {
   LB_LOG("MessageManager:send logout msg!!!");
   MessageRecord& r = PrepareRequest();
   LogoutRequest& b = proto::PrepareBody<LogoutRequest>(r);
-  if (gGame) CopyText(b.openId, gGame->openId, gGame->openIdLength);
+  if (gSession) CopyText(b.openId, gSession->openId, gSession->openIdLength);
   connection_.SendMsg(r);
   connection_.m_bLogoutSent = true;
 }
@@ -188,7 +188,7 @@ void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, int mode, i
     b.modeValue = static_cast<uint32_t>(modeValue);
   }
   b.startTime = static_cast<int32_t>(std::time(nullptr));
-  b.playSpeed = static_cast<uint8_t>(gGame ? gGame->playSpeed : 0);
+  b.playSpeed = static_cast<uint8_t>(gSession ? gSession->playSpeed : 0);
   b.flag = 1;
   b.roomId = sources.MatchRoomId();
   CopyBytes(b.songName, sources.ChartSongName());
@@ -245,7 +245,7 @@ void RequestBuilders::SendResult(int failed) {
   b.songId = static_cast<uint16_t>(song->songId);
   b.modeKey = static_cast<uint8_t>(MatchLevelKey());
   b.gameOver = static_cast<uint8_t>(failed);
-  b.playSpeed = static_cast<uint8_t>(gGame ? gGame->playSpeed : 0);
+  b.playSpeed = static_cast<uint8_t>(gSession ? gSession->playSpeed : 0);
   GetRequestSources().FillStatistics(StatsProfile::GameScore, &b.stats);
   connection_.SendMsg(r);
 }
@@ -338,7 +338,7 @@ void RequestBuilders::SendFetchPost() {
   MessageRecord& r = request_;
   ClearRequest(r);
   r.head.version = kRequestVersion;
-  if (gGame) r.head.openIdHash = gGame->openIdHash;
+  if (gSession) r.head.openIdHash = gSession->openIdHash;
   proto::PrepareBody<YARN_FetchPostRequest>(r).flag = 1;
   connection_.SendMsg(r);
 }

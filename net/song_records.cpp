@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/game.h"
-#include "app/game_services.h"
-#include "app/native_alert.h"
-#include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
+#include "core/game_services.h"
+#include "core/native_alert.h"
+#include "core/session.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/text_ids.h"
@@ -26,7 +25,7 @@ namespace {
 
 constexpr int kUnlockSound = 14;
 
-GameServices& Services() { return Game::CurrentServices(); }
+GameServices& Services() { return Session::CurrentServices(); }
 
 int ModeKeyOf(int difficulty) { return GetRequestSources().ChartKeyMode() * 5 + difficulty + 1; }
 
@@ -37,7 +36,7 @@ void SortByPlayCount(SongRecordList& list) {
 }
 
 void ShowChartAlert() {
-  if (gGame && gGame->GetCurrentStageId() == StageId::kFloorSum) return;
+  if (gSession && gSession->GetCurrentStageId() == StageId::kFloorSum) return;
   GameConfig* config = GameConfig::GetInstance();
   ShowMessageBox("", config->GetTableText(TextId::kChartUnlocked), config->GetTableText(TextId::kMessageOk));
 }
@@ -210,7 +209,7 @@ void MessageManager::OnSongRecordUpdate(const ChartStateChangeNotify& update) {
   if (!c) c = AppendChart(*song, update.modeKey);
   if (!c) return;
   c->flag = update.flag;
-  SoundManager::GetInstance()->PlaySound(kUnlockSound);
+  if (gSession) gSession->PlaySound(kUnlockSound);
   ShowChartAlert();
 }
 
@@ -290,7 +289,7 @@ void MessageManager::SetSongList(const MessageRecord& answer) {
   AppendOwnedLevels(keptSongs_->levels, keptSongs_->levelCount);
   UpdateTotals();
   SortByPlayCount(keptSongs_->songRecords);
-  if (gGame) gGame->ChangeStage(StageId::kMainPage);
+  if (gSession) gSession->ChangeStage(StageId::kMainPage);
   Services().OnSongListChanged();
 }
 

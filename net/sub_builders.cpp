@@ -11,12 +11,11 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/game.h"
-#include "app/game_services.h"
-#include "app/stage_id.h"
+#include "core/game_services.h"
+#include "core/session.h"
+#include "core/stage_id.h"
 #include "data/song_catalogue.h"
 #include "net/game_connection.h"
-#include "net/request_builders.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
@@ -25,6 +24,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "net/recon_process.h"
+#include "net/request_builders.h"
 #include "net/request_fields.h"
 #include "net/request_sources.h"
 #include "platform/log.h"
@@ -37,7 +37,7 @@ namespace {
 constexpr int kPaPaPlayTimeoutMs = 8000;
 constexpr int kPaPaResultTimeoutMs = 6000;
 
-GameServices& Services() { return Game::CurrentServices(); }
+GameServices& Services() { return Session::CurrentServices(); }
 
 
 }  // namespace
@@ -119,7 +119,7 @@ void RequestBuilders::SendBuyGoods(int goodsId, int count) {
   BuyGoodsRequest& b = PrepareSub<BuyGoodsRequest>();
   b.value = static_cast<uint8_t>(count);
   b.goodsId = static_cast<uint32_t>(goodsId);
-  if (gGame) CopyText(b.payToken, gGame->payToken, gGame->payTokenLength);
+  if (gSession) CopyText(b.payToken, gSession->payToken, gSession->payTokenLength);
   connection_.SendMsg(request_);
 }
 
@@ -152,7 +152,7 @@ void RequestBuilders::SendFetchMusicInfo(int a, int b) {
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   if (!song) return;
   FetchMusicInfoRequest& body = PrepareSub<FetchMusicInfoRequest>();
-  body.raceId = static_cast<uint32_t>(gGame ? gGame->raceId : 0);
+  body.raceId = static_cast<uint32_t>(gSession ? gSession->raceId : 0);
   body.signUpState = static_cast<uint8_t>(a);
   body.division = static_cast<uint8_t>(b);
   body.songId = static_cast<uint16_t>(song->songId);
@@ -451,7 +451,7 @@ void RequestBuilders::SendReceiveReward(uint32_t a, uint32_t b) {
 void RequestBuilders::SendRefreshToken() {
   if (!LineStands()) return;
   RefreshTokenRequest& b = PrepareSub<RefreshTokenRequest>();
-  if (gGame) CopyText(b.openKey, gGame->accessToken, gGame->accessTokenLength);
+  if (gSession) CopyText(b.openKey, gSession->accessToken, gSession->accessTokenLength);
   connection_.SendMsg(request_);
 }
 
@@ -576,10 +576,10 @@ void RequestBuilders::SendFetchGuildRank(int area, int firstIndex, int count) {
 
 // The chat pair's head is the message id and the open id, no more.
 bool RequestBuilders::SendGuildMsgRequest(const char* text) {
-  if (!LineStands() || !gGame) return false;
+  if (!LineStands() || !gSession) return false;
   LB_LOG("SendGuildMsgRequest");
   ClearRequest(request_);
-  CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
+  CopyText(request_.head.openId, gSession->openId, gSession->openIdLength);
   GuildMsgRequest& b = proto::PrepareBody<GuildMsgRequest>(request_);
   b.guildId = GetRequestSources().GuildId();
   CopyText(b.text, text);
@@ -588,9 +588,9 @@ bool RequestBuilders::SendGuildMsgRequest(const char* text) {
 }
 
 bool RequestBuilders::SendGetGuildMsg() {
-  if (!LineStands() || !gGame) return false;
+  if (!LineStands() || !gSession) return false;
   ClearRequest(request_);
-  CopyText(request_.head.openId, gGame->openId, gGame->openIdLength);
+  CopyText(request_.head.openId, gSession->openId, gSession->openIdLength);
   GetGuildMsgRequest& b = proto::PrepareBody<GetGuildMsgRequest>(request_);
   b.guildId = GetRequestSources().GuildId();
   b.msgCursor = static_cast<uint32_t>(guildChatMarker);

@@ -1,7 +1,7 @@
 #include "pvp/pvp_compare_stage.h"
 
 #include "app/game.h"
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_record.h"

@@ -4,7 +4,7 @@
 // result it keeps. Back returns to whichever stage came before.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 struct PvpMatchResultNotify;
 class PvpCompareUIImpl;

@@ -1,6 +1,6 @@
 #include "pvp/pvp_kit.h"
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
@@ -11,10 +11,10 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
+#include "platform/url_log.h"
 #include "platform/utf8.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
-#include "platform/url_log.h"
 
 namespace PvpKit {
 

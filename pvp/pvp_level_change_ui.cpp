@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/event_manager.h"
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "app/down_result_handler.h"
 #include "app/share_handler.h"
+#include "core/down_result_handler.h"
 #include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"

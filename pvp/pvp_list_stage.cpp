@@ -1,6 +1,6 @@
 #include "pvp/pvp_list_stage.h"
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_418_450.h"

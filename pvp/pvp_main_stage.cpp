@@ -1,8 +1,8 @@
 #include "pvp/pvp_main_stage.h"
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"

@@ -3,7 +3,7 @@
 // message manager keeps from the login answer and the level notice.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class PvpRankLevelUIImpl;
 

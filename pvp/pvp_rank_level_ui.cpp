@@ -1,7 +1,7 @@
 #include "pvp/pvp_rank_level_ui.h"
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "screens/kit/player_data_helper.h"

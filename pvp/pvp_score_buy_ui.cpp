@@ -1,7 +1,7 @@
 #include "pvp/pvp_score_buy_ui.h"
 
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

@@ -1,8 +1,8 @@
 #include "pvp/pvp_score_stage.h"
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class PvpScoreUIImpl;
 class PvpScoreBuyUIImpl;

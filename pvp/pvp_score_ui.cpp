@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "app/game.h"
-#include "app/game_timer.h"
-#include "app/native_alert.h"
+#include "core/game_timer.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

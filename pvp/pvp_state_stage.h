@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "gameplay/play/play_context.h"
 #include "net/protocol/shared_structs.h"
 

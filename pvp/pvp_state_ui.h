@@ -12,8 +12,8 @@
 #include <span>
 #include <string>
 
-#include "app/down_result_handler.h"
 #include "app/share_handler.h"
+#include "core/down_result_handler.h"
 #include "net/protocol/subs_418_450.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/control_binding.h"

@@ -6,9 +6,9 @@
 #include <span>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "ranks/last_week_rank_ui.h"
 #include "ranks/rank_stage.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
 #include "app/sound/sound_manager.h"
+#include "core/message_dispatcher.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"

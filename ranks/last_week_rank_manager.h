@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/down_result_handler.h"
-#include "app/msg_hander.h"
+#include "core/down_result_handler.h"
+#include "core/msg_hander.h"
 #include "net/protocol/subs_488_525.h"
 #include "ranks/last_week_rank_ui.h"
 #include "screens/popup_queue.h"

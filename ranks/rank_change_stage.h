@@ -5,7 +5,7 @@
 // challenge the popup sends.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "gameplay/play/rank_change_records.h"
 
 class RankChangeImpl;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
 #include "app/sound/sound_manager.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"

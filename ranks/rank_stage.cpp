@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/download_file.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
@@ -21,11 +21,11 @@
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
+#include "net/request_fields.h"
 #include "platform/log.h"
 #include "ranks/rank_ui.h"
 #include "screens/kit/screen_links.h"
 #include "screens/loading/loading_stage.h"
-#include "net/request_fields.h"
 
 namespace GamePlay {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "net/protocol/shared_structs.h"
 
 struct FetchRankResponse;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"

@@ -3,17 +3,17 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
+#include "net/request_fields.h"
 #include "platform/log.h"
 #include "ranks/week_rank_sum_ui.h"
 #include "ui/control.h"
-#include "net/request_fields.h"
 
 namespace GamePlay {
 

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "platform/text_format.h"

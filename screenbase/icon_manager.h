@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 #include "ui/weak_control.h"
 
 namespace MYUI {

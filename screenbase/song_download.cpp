@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/game.h"
-#include "app/game_services.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/game_services.h"
+#include "core/native_alert.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/down_result_handler.h"
-#include "app/event_manager.h"
+#include "core/down_result_handler.h"
+#include "core/event_manager.h"
 #include "ui/weak_control.h"
 #include "ui/window.h"
 #include "ui/window_kit.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class LevelUpImpl;
 

@@ -6,7 +6,7 @@
 // answered here: confirming opens the friends' floor invitations.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class MapUIImpl;
 

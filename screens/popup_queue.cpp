@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 
 PopupQueue* PopupQueue::GetInstance() {
   static PopupQueue* instance = new PopupQueue();

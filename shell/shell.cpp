@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/game_services.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/game_services.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "platform/app_info.h"
 #include "platform/frame_driver.h"
 #include "platform/glview.h"
@@ -20,7 +20,6 @@
 #include "platform/paths.h"
 #include "platform/remote_notifications.h"
 #include "platform/timers.h"
-#include "ui/ui_manager.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/login/logo_ui.h"
 #include "sdk/game/announcement_manager.h"
@@ -31,6 +30,7 @@
 #include "shell/sdk_overlay.h"
 #include "shell/shell_action_router.h"
 #include "social/share_log.h"
+#include "ui/ui_manager.h"
 
 namespace shell {
 

@@ -1,9 +1,9 @@
 #include "shell/shell_action_router.h"
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

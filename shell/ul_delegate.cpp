@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/game_services.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
 #include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/game_services.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "gameplay/play/play_result.h"
 #include "net/message_manager.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

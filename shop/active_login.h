@@ -5,8 +5,8 @@
 // through the reconnect prompt and claims again once logged in.
 #pragma once
 
-#include "app/response_timeout_handler.h"
-#include "app/stage.h"
+#include "core/response_timeout_handler.h"
+#include "core/stage.h"
 #include "screens/popup_queue.h"
 
 class ActiveLoginUIImpl;

@@ -1,8 +1,8 @@
 #include "shop/buy_energy_stage.h"
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "net/message_manager.h"
 #include "net/protocol/subs_308_348.h"
 #include "platform/log.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

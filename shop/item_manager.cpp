@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"

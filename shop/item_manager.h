@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 #include "gameplay/play/play_context.h"
 
 namespace GamePlay {

@@ -1,8 +1,8 @@
 #include "shop/key_buy_manager.h"
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/message_dispatcher.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
 #include "data/table_helper.h"
 #include "data/table_records.h"
 #include "net/message_manager.h"

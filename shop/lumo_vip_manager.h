@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
 #include "shop/rewards/lumo_vip_ui.h"
 
 namespace GamePlay {

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/game_timer.h"
-#include "app/login_platform.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/game_timer.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
 
 namespace GamePlay {
 

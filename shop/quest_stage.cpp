@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
-#include "data/text_ids.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
+#include "data/text_ids.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/shared_structs.h"

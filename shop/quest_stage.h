@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class QuestUIImpl;
 struct QuestStateInfo;

@@ -1,7 +1,7 @@
 #include "shop/shopping_stage.h"
 
 #include "app/game.h"
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"

@@ -7,8 +7,8 @@
 
 #include "app/action_router.h"
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 

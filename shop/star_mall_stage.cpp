@@ -1,6 +1,6 @@
 #include "shop/star_mall_stage.h"
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_526_562.h"

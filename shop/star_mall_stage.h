@@ -3,7 +3,7 @@
 // star manager has already applied.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class StarMallUIImpl;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 
 class StarDailyUIImpl;
 

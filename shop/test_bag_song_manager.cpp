@@ -1,7 +1,7 @@
 #include "shop/test_bag_song_manager.h"
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "gameplay/play/play_context.h"
 
 namespace GamePlay {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/game.h"
-#include "app/game_timer.h"
-#include "app/message_dispatcher.h"
 #include "app/shell_bridge.h"
-#include "app/stage_id.h"
+#include "core/game_timer.h"
+#include "core/message_dispatcher.h"
+#include "core/stage_id.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"

@@ -12,10 +12,10 @@
 #include <map>
 #include <string>
 
-#include "app/down_result_handler.h"
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
-#include "app/response_timeout_handler.h"
+#include "core/down_result_handler.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
+#include "core/response_timeout_handler.h"
 #include "screens/popup_queue.h"
 #include "shop/rewards/wheel_fortune.h"
 

@@ -1,7 +1,7 @@
 #include "social/floor_sum_share_ui.h"
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/text_ids.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
@@ -16,8 +16,8 @@
 #include "net/protocol/subs_451_487.h"
 #include "net/request_fields.h"
 #include "platform/log.h"
-#include "screens/kit/player_data_helper.h"
 #include "screens/kit/account_request.h"
+#include "screens/kit/player_data_helper.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "social/new_message_box_ui.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "net/protocol/subs_418_450.h"
 
 class NewMessageBoxUIImpl;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/action_router.h"
-#include "app/game_timer.h"
-#include "app/native_alert.h"
+#include "core/game_timer.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
@@ -27,10 +27,10 @@
 #include "platform/log_text.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
-#include "screens/kit/player_data_helper.h"
 #include "screens/kit/account_request.h"
-#include "screens/kit/screen_kit.h"
 #include "screens/kit/friend_energy_present.h"
+#include "screens/kit/player_data_helper.h"
+#include "screens/kit/screen_kit.h"
 #include "social/new_message_box_stage.h"
 #include "social/role_data_manager.h"
 #include "ui/button.h"

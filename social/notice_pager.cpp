@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "engine/sprite_container_mgr.h"
 #include "platform/log.h"
 #include "platform/paths.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/game_services.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/game_services.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"

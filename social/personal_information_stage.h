@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
 
 class PersonalInformationUIImpl;
 

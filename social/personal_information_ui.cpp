@@ -8,8 +8,8 @@
 #include <initializer_list>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"

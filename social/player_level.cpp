@@ -1,6 +1,6 @@
 #include "social/player_level.h"
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "net/message_record.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"

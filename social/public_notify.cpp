@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

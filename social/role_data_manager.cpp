@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/message_dispatcher.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"

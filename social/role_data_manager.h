@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 #include "gameplay/play/play_context.h"
 #include "screenbase/icon_manager.h"
 #include "social/role_detail_info.h"

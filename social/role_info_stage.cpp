@@ -1,9 +1,9 @@
 #include "social/role_info_stage.h"
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"

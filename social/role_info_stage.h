@@ -4,7 +4,7 @@
 // role data's event 23, which redraws the role looked up again by its id.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "social/role_data_manager.h"
 
 class RoleInfoUIImpl;

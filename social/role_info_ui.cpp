@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "app/game.h"
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"

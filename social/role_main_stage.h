@@ -3,7 +3,7 @@
 // refused choice shows why, a new current role, list or price redraws them.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class RoleMainUIImpl;
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "app/game.h"
-#include "app/game_timer.h"
+#include "core/game_timer.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"

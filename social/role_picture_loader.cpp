@@ -3,7 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "platform/log.h"

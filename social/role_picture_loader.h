@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 
 namespace MYUI {
 class Control;

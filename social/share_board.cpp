@@ -1,9 +1,9 @@
 #include "social/share_board.h"
 
-#include "app/event_manager.h"
-#include "app/login_platform.h"
 #include "app/shell_bridge.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "core/login_platform.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/event_manager.h"
+#include "core/event_manager.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 

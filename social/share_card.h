@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 #include "platform/member_of.h"
 #include "ui/control_binding.h"
 #include "ui/weak_control.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
 #include "app/share_handler.h"
 #include "app/shell_bridge.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"

@@ -1,7 +1,7 @@
 #include "social/summarize_share_ui.h"
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/song_catalogue.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"

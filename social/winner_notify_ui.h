@@ -8,7 +8,7 @@
 #include <span>
 
 #include "app/share_handler.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 

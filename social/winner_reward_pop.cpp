@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_record.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/stage.h"
+#include "core/event_manager.h"
+#include "core/stage.h"
 #include "platform/log.h"
 
 namespace {

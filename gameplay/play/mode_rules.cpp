@@ -1,6 +1,6 @@
 #include "gameplay/play/mode_rules.h"
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "gameplay/play/play_context.h"
 
 namespace GamePlay {

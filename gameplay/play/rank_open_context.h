@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/subs_391_417.h"
 

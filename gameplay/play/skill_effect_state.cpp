@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "app/event_manager.h"
+#include "core/event_manager.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/game_stage.h"

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "app/event_manager.h"
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 #include "ui/window.h"
 
 namespace MYUI {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/down_result_handler.h"
 #include "app/share_handler.h"
+#include "core/down_result_handler.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 

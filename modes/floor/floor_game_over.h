@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "app/response_timeout_handler.h"
-#include "app/stage.h"
+#include "core/response_timeout_handler.h"
+#include "core/stage.h"
 #include "gameplay/game_over_fade.h"
 
 class FloorGameOverImpl;

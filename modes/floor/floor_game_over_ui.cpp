@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"

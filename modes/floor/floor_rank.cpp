@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/table_helper.h"

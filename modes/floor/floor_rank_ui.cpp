@@ -3,9 +3,9 @@
 #include "modes/floor/floor_rank_ui.h"
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "modes/floor/floor_rank.h"

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "data/table_records.h"
 #include "gameplay/play/play_context.h"
 #include "net/protocol/subs_308_348.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

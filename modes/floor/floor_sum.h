@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "app/response_timeout_handler.h"
-#include "app/stage.h"
+#include "core/response_timeout_handler.h"
+#include "core/stage.h"
 #include "gameplay/screens/scroll_score_manager.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/subs_308_348.h"

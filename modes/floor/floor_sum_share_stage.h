@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 namespace MYUI {
 class Control;

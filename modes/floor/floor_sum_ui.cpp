@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/game_services.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
-#include "app/stage_id.h"
+#include "core/game_services.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/share_handler.h"
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 #include "net/protocol/subs_308_348.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
 #include "ui/window.h"

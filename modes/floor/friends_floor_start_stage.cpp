@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"

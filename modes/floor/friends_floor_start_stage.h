@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class FriendsFloorStartUIImpl;
 

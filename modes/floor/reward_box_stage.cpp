@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "app/response_timeout_handler.h"
-#include "app/stage.h"
+#include "core/response_timeout_handler.h"
+#include "core/stage.h"
 
 class RewardBoxUIImpl;
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
@@ -25,12 +25,12 @@
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/recon_process.h"
+#include "net/request_fields.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
-#include "net/request_fields.h"
 
 namespace GamePlay {
 

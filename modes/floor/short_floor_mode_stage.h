@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/response_timeout_handler.h"
-#include "app/stage.h"
+#include "core/response_timeout_handler.h"
+#include "core/stage.h"
 #include "net/protocol/subs_349_390.h"
 
 class ShortFloorModeImpl;

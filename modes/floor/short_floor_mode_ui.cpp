@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "app/game.h"
-#include "app/game_timer.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
+#include "core/game_timer.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"

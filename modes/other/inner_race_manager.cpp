@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/event_manager.h"
+#include "core/event_manager.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/down_result_handler.h"
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
+#include "core/down_result_handler.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
 
 namespace MYUI {
 class Control;

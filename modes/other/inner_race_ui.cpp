@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class LearnUIImpl;
 

@@ -1,8 +1,8 @@
 #include "modes/other/learn_ui.h"
 
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"

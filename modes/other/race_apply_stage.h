@@ -2,7 +2,7 @@
 // is current it also takes the sign-up answer (315).
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class RaceApplyUIImpl;
 

@@ -1,7 +1,7 @@
 #include "modes/other/race_apply_ui.h"
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

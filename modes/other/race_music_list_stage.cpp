@@ -1,9 +1,9 @@
 #include "modes/other/race_music_list_stage.h"
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/song_catalogue.h"

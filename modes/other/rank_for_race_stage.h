@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "net/protocol/shared_structs.h"
 
 class RankForRaceUIImpl;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/stage_id.h"
+#include "core/message_dispatcher.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

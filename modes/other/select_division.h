@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/window.h"
 

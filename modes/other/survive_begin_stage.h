@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class SurviveBeginUIImpl;
 

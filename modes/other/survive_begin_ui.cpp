@@ -4,9 +4,9 @@
 
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

@@ -2,12 +2,12 @@
 // rolling and the rank change | reconnection
 #include "modes/other/survive_end_stage.h"
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/game_stage.h"

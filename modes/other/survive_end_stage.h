@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "app/response_timeout_handler.h"
-#include "app/stage.h"
+#include "core/response_timeout_handler.h"
+#include "core/stage.h"
 #include "gameplay/screens/scroll_score_manager.h"
 #include "net/protocol/subs_451_487.h"
 

@@ -2,7 +2,7 @@
 // names the tried pack and leads to it in the shop.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class TestGameOverImpl;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_files.h"
 #include "data/song_package.h"

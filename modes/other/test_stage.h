@@ -2,7 +2,7 @@
 // changes to it.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class TestUIImpl;
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/response_timeout_handler.h"
 #include "app/sound/music_clock.h"
-#include "app/stage.h"
+#include "core/response_timeout_handler.h"
+#include "core/stage.h"
 #include "gameplay/chart/papa_song_data.h"
 #include "gameplay/papa/scene_view.h"
 #include "modes/papa/tap_record.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/stage_id.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 

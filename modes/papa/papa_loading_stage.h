@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class PaPaLoadingUIImpl;
 

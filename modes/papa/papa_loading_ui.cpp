@@ -1,7 +1,7 @@
 #include "modes/papa/papa_loading_ui.h"
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

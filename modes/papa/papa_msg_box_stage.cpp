@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "modes/papa/papa_msg_box_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "net/protocol/subs_391_417.h"
 
 struct FetchMsgBoxResponse;

@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/play/rank_open_context.h"
 #include "modes/papa/papa_msg_box_stage.h"
 #include "modes/papa/select_song_info.h"
+#include "net/request_fields.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
@@ -21,7 +22,6 @@
 #include "ui/list_box.h"
 #include "ui/text_util.h"
 #include "ui/window_kit.h"
-#include "net/request_fields.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_files.h"

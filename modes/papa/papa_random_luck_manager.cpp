@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 
 class PaPaRandomLuckyImpl;
 

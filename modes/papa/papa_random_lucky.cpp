@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
@@ -17,8 +17,8 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_391_417.h"
-#include "platform/log.h"
 #include "net/request_fields.h"
+#include "platform/log.h"
 
 namespace GamePlay {
 

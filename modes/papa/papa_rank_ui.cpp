@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/game_timer.h"
-#include "app/login_platform.h"
-#include "app/stage_id.h"
+#include "core/game_timer.h"
+#include "core/login_platform.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "modes/papa/papa_rank_stage.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/stage_id.h"
+#include "core/login_platform.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "modes/papa/papa_select_song_stage.h"

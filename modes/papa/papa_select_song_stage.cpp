@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
-#include "data/error_ids.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/select_song_info.h"
 #include "net/message_manager.h"
@@ -20,9 +20,9 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_391_417.h"
+#include "net/request_fields.h"
 #include "platform/log.h"
 #include "screens/kit/player_data_helper.h"
-#include "net/request_fields.h"
 
 namespace GamePlay {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/papa/papa_summarize_ui.h"

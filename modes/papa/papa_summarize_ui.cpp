@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_files.h"
 #include "data/table_records.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "net/message_manager.h"
 #include "net/protocol/message_codec.h"
 #include "platform/log.h"

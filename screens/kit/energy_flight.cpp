@@ -1,8 +1,8 @@
 #include "screens/kit/energy_flight.h"
 #include "screens/kit/energy_port.h"
 
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "engine/flash_display.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/game_timer.h"
+#include "core/game_timer.h"
 #include "platform/log.h"
 #include "platform/log_text.h"
 #include "ui/control.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
 
 namespace MYUI {
 class Label;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/game_timer.h"
 #include "app/sound/sound_manager.h"
+#include "core/game_timer.h"
 #include "data/game_config.h"
 #include "engine/sprite_animation.h"
 #include "engine/sprite_container_mgr.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

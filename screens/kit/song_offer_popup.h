@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 #include "platform/text_format.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"

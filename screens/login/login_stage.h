@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class LoginUIImpl;
 

@@ -1,9 +1,9 @@
 #include "screens/login/login_ui.h"
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"

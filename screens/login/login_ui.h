@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/label.h"
 #include "ui/window.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"

@@ -1,11 +1,11 @@
 #include "screens/main_page/fete_manager.h"
 
-#include "app/login_platform.h"
 #include "app/shell_bridge.h"
+#include "core/login_platform.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
-#include "data/table_records.h"
 #include "data/table_reader.h"
+#include "data/table_records.h"
 #include "platform/log.h"
 #include "screens/main_page/main_page_stage.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/action_router.h"
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "app/game.h"
-#include "app/login_platform.h"
+#include "core/login_platform.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
@@ -24,6 +24,7 @@
 #include "net/protocol/subs_451_487.h"
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
+#include "net/request_fields.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -32,7 +33,6 @@
 #include "screens/main_page/main_page.h"
 #include "screens/popup_queue.h"
 #include "screens/top_bar/top_bar_stage.h"
-#include "net/request_fields.h"
 
 namespace GamePlay {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class MainPageUIImpl;
 

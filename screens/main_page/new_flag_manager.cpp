@@ -1,6 +1,6 @@
 #include "screens/main_page/new_flag_manager.h"
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "data/game_config.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"

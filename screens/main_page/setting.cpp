@@ -2,8 +2,8 @@
 
 #include "app/action_router.h"
 #include "app/game.h"
-#include "app/login_platform.h"
 #include "app/shell_bridge.h"
+#include "core/login_platform.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"

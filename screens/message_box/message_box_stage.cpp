@@ -1,6 +1,6 @@
 #include "screens/message_box/message_box_stage.h"
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "screens/message_box/message_box.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 
 class MessageBoxUIImpl;
 

@@ -3,20 +3,20 @@
 #include <cstring>
 
 #include "app/game.h"
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
-#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/rank_open_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "platform/log.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/main_page/fete_manager.h"
 #include "screens/kit/screen_links.h"
+#include "screens/main_page/fete_manager.h"
 #include "screens/messages/msg_box_ui.h"
 
 namespace GamePlay {

@@ -5,19 +5,19 @@
 #include <ctime>
 
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "data/text_ids.h"
-#include "platform/log.h"
-#include "screens/kit/player_data_updater.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
+#include "data/text_ids.h"
+#include "net/request_fields.h"
+#include "platform/log.h"
 #include "platform/text_format.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_data_updater.h"
 #include "screens/messages/msg_box_stage.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
-#include "net/request_fields.h"
 
 namespace {
 

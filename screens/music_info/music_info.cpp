@@ -3,10 +3,10 @@
 #include "screens/music_info/music_info.h"
 
 #include "app/game.h"
-#include "app/game_services.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
+#include "core/game_services.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"

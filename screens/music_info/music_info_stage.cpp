@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 namespace GamePlay {
 

@@ -2,7 +2,7 @@
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"

@@ -1,8 +1,8 @@
 #include "screens/song_select/select_mode_stage.h"
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

@@ -2,7 +2,7 @@
 // answers the PaPa unlock (421) and the alert that reports it.
 #pragma once
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 class SelectModeUIImpl;
 

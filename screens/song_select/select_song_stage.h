@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage.h"
+#include "core/stage.h"
 
 namespace GamePlay {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "app/game.h"
-#include "app/game_timer.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
+#include "core/game_timer.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

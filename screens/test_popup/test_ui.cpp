@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "platform/log.h"

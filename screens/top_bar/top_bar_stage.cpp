@@ -1,7 +1,7 @@
 #include "screens/top_bar/top_bar_stage.h"
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/down_result_handler.h"
-#include "app/msg_hander.h"
+#include "core/down_result_handler.h"
+#include "core/msg_hander.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/login_platform.h"
 #include "app/sound/sound_manager.h"
+#include "core/login_platform.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "app/down_result_handler.h"
-#include "app/event_manager.h"
+#include "core/down_result_handler.h"
+#include "core/event_manager.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/down_result_handler.h"
+#include "core/down_result_handler.h"
 
 class ActiveLoginUIImpl;
 

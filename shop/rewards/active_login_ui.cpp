@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"

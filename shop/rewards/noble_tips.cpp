@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/game_timer.h"
+#include "core/game_timer.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "platform/text_format.h"

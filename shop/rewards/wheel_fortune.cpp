@@ -4,10 +4,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
-#include "data/game_config.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
+#include "data/game_config.h"
 #include "data/text_ids.h"
 #include "platform/log.h"
 #include "platform/utf8.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"

@@ -1,4 +1,4 @@
-#include "app/event_manager.h"
+#include "core/event_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "app/event_manager.h"
-#include "app/message_dispatcher.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
 #include "fakes/recording_game.h"
-#include "platform/clock.h"
 #include "net/message_record.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace {

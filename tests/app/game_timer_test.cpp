@@ -1,4 +1,4 @@
-#include "app/game_timer.h"
+#include "core/game_timer.h"
 
 #include <gtest/gtest.h>
 

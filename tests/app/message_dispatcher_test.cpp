@@ -1,4 +1,4 @@
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Alerts through a recording presenter (the drawn popups are the
 // bootstrap tests'), the loading count and the message helpers.
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "app/event_manager.h"
 #include "app/game.h"
+#include "core/event_manager.h"
 #include "fakes/recording_game.h"
 #include "fakes/recording_presenter.h"
 #include "platform/captions.h"

@@ -1,4 +1,4 @@
-#include "app/task_msg.h"
+#include "core/task_msg.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // login and the top bar use to reach the stage.
 #include <gtest/gtest.h>
 
-#include "app/event_manager.h"
-#include "app/message_dispatcher.h"
 #include "bootstrap/request_sources.h"
 #include "bootstrap/screen_links_wiring.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
 #include "gameplay/play/play_context.h"
 #include "modes/floor/floor_start.h"
 

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/message_dispatcher.h"
-#include "app/stage_id.h"
 #include "bootstrap/request_sources.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/song_catalogue.h"
 #include "fakes/fake_request_sources.h"
 #include "gameplay/chart/song_chart.h"
@@ -19,7 +20,6 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
-#include "app/native_alert.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/net_rig.h"

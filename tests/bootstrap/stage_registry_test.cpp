@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/stage.h"
+#include "core/stage.h"
 #include "fakes/recording_game.h"
 #include "platform/log.h"
 #include "support/scoped_state.h"

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/game_timer.h"
-#include "app/native_alert.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/system_alert_view.h"
+#include "core/event_manager.h"
+#include "core/game_timer.h"
+#include "core/native_alert.h"
 #include "gameplay/screens/game_pause_ui.h"
 #include "gameplay/screens/pause_choice.h"
 #include "net/message_record.h"

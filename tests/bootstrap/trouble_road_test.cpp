@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/picture_codec.h"
+#include "core/picture_codec.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/road_text.h"

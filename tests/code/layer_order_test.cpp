@@ -72,7 +72,9 @@ TEST_F(LayerCheck, TheCopyPassesAndEveryPlantedCaseFails) {
       // A new mode folder nobody placed.
       {"modes/quiz/quiz.cpp", "#include \"screens/kit/screen_kit.h\"\n", "modes/quiz/"},
       // The oldest rule: a low layer including a high one.
-      {"app/planted.cpp", "#include \"net/message_manager.h\"\n", "app/planted.cpp"},
+      {"core/planted.cpp", "#include \"net/message_manager.h\"\n", "core/planted.cpp"},
+      // The connection showing alerts or changing stages behind the game's back.
+      {"net/planted.cpp", "#include \"app/game.h\"\n", "net/planted.cpp"},
       // Tables and downloads showing themselves in a control.
       {"data/planted.cpp", "#include \"ui/control.h\"\n", "data/planted.cpp"},
       // An id table that starts to depend on the product.
@@ -99,7 +101,7 @@ TEST_F(LayerCheck, TheCopyPassesAndEveryPlantedCaseFails) {
   for (const auto& [file, text] : replaced) dir_.Write(fs::relative(file, dir_.path()).string(), text);
 
   // Every layer may include the id tables.
-  dir_.Write("app/uses_ids.cpp", "#include \"net/protocol/message_ids.h\"\n#include \"data/text_ids.h\"\n");
+  dir_.Write("core/uses_ids.cpp", "#include \"net/protocol/message_ids.h\"\n#include \"data/text_ids.h\"\n");
   EXPECT_EQ(RunCheck(), 0) << output_;
 }
 

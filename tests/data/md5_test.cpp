@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "engine/stream.h"

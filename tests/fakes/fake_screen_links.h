@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "gameplay/play/rank_change_records.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/papa_play_port.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
+#include "core/event_manager.h"
 #include "data/table_records.h"
 #include "gameplay/play/play_context.h"
 

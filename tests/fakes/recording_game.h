@@ -10,9 +10,9 @@
 
 #include "app/frame_steps.h"
 #include "app/game.h"
-#include "app/game_services.h"
-#include "app/response_timeout_handler.h"
-#include "app/stage.h"
+#include "core/game_services.h"
+#include "core/response_timeout_handler.h"
+#include "core/stage.h"
 
 namespace lbtest {
 

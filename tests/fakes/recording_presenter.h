@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 
 namespace lbtest {
 

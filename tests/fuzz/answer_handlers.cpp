@@ -36,10 +36,10 @@
 
 #include "answer_fill.h"
 #include "app/game.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/system_alert_view.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "net/answer_ledger.h"
 #include "net/framing.h"
 #include "net/message_manager.h"

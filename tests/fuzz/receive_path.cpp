@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "net/message_manager.h"
 #include "net/protocol/core_bodies.h"
 #include "platform/log.h"

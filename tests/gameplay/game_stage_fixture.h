@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_services.h"
+#include "core/game_services.h"
 #include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "fakes/recording_game.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "data/error_ids.h"
 #include "fakes/recording_presenter.h"
 #include "guild/guild_data_manager.h"

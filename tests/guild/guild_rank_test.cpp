@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_data_manager.h"

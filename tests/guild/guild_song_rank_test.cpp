@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_data_manager.h"

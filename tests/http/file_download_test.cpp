@@ -1,6 +1,6 @@
 // The platform file download against a cpp-httplib peer: what is written
 // to the caches folder, and the one outcome each transfer reports.
-#include "app/file_download.h"
+#include "core/file_download.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/picture_codec.h"
+#include "core/picture_codec.h"
 #include "http_peer.h"
 #include "platform/http.h"
 #include "platform/log.h"

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <thread>
 
-#include "app/file_download.h"
-#include "app/message_dispatcher.h"
+#include "core/file_download.h"
+#include "core/message_dispatcher.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "net/message_manager.h"

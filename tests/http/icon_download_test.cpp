@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/event_manager.h"
-#include "app/file_download.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/file_download.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

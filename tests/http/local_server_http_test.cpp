@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/file_download.h"
+#include "core/file_download.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/paths.h"

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <thread>
 
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
-#include "app/event_manager.h"
 #include "data/table_reader.h"
 #include "platform/http.h"
 #include "platform/log.h"

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/event_manager.h"
 #include "app/game.h"
-#include "app/message_dispatcher.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
 #include "fakes/recording_game.h"
 #include "net/message_manager.h"
 #include "net/protocol/core_bodies.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "net/message_manager.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
 #include "app/sound/sound_manager.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "fakes/fake_request_sources.h"

@@ -3,7 +3,7 @@
 // changes, the survival entry and the switch.
 #include <gtest/gtest.h>
 
-#include "app/event_manager.h"
+#include "core/event_manager.h"
 #include "data/table_helper.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/subs_308_348.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "net/protocol/core_bodies.h"
 #include "net/recon_process.h"
 #include "support/net_rig.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/song_catalogue.h"
 #include "fakes/fake_request_sources.h"
 #include "net/protocol/bodies_116_160.h"

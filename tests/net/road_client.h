@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "net/message_manager.h"
 #include "net/protocol/message_codec.h"
 #include "support/local_server.h"

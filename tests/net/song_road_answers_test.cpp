@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "net/message_manager.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/core_bodies.h"

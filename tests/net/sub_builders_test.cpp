@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"

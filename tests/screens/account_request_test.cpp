@@ -4,7 +4,7 @@
 // gets a new one, never 0.
 #include <gtest/gtest.h>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "net/message_record.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "net/protocol/subs_308_348.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "shop/energy_monitor.h"

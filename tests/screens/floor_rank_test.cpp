@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/login_platform.h"
-#include "app/stage_id.h"
+#include "core/login_platform.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"

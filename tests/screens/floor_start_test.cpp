@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
@@ -21,9 +21,9 @@
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "platform/utf8.h"
+#include "screens/floor_detail/floor_detail.h"
 #include "screens/level_up/level_up_ui.h"
 #include "screens/level_up_stage.h"
-#include "screens/floor_detail/floor_detail.h"
 #include "song_screens.h"
 #include "support/scoped_state.h"
 #include "ui/button.h"

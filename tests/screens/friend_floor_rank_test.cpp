@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/login_platform.h"
-#include "app/stage_id.h"
+#include "core/login_platform.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/protocol/core_bodies.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/login_platform.h"
-#include "app/stage_id.h"
+#include "core/login_platform.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"

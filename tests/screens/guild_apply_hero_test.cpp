@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/task_msg.h"
+#include "core/event_manager.h"
+#include "core/task_msg.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "guild/guild_data_manager.h"
@@ -22,10 +22,10 @@
 #include "guild/my_guild_stage.h"
 #include "guild/my_guild_ui.h"
 #include "net/protocol/message_codec.h"
-#include "platform/text_format.h"
-#include "platform/utf8.h"
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
+#include "platform/text_format.h"
+#include "platform/utf8.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/list_box.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
+#include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
-#include "data/game_config.h"
 #include "fakes/fake_platform_downloader.h"
 #include "fakes/recording_presenter.h"
 #include "gameplay/chart/song_chart.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "net/protocol/subs_349_390.h"
 #include "screens/level_up/level_up_ui.h"
 #include "screens/level_up_stage.h"
-#include "net/protocol/subs_349_390.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 

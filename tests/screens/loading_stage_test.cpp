@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/file_download.h"
-#include "app/native_alert.h"
 #include "app/sound/sound_player.h"
+#include "core/file_download.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/md5.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
-#include "app/stage_id.h"
-#include "data/text_ids.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
+#include "data/text_ids.h"
 #include "fakes/fake_popup_owner.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/core_bodies.h"

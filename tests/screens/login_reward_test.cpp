@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/login_platform.h"
-#include "app/native_alert.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
 #include "net/recon_process.h"
+#include "screens/kit/account_request.h"
 #include "shop/noble_data_manager.h"
 #include "shop/noble_ui_manager.h"
 #include "shop/rewards/active_login_ui.h"
 #include "shop/rewards/lumo_vip_ui.h"
 #include "shop/rewards/noble_tips.h"
 #include "shop/rewards/wheel_fortune.h"
-#include "screens/kit/account_request.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/label.h"

@@ -4,9 +4,9 @@
 
 #include <regex>
 
-#include "app/event_manager.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "gameplay/play/play_context.h"

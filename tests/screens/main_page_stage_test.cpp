@@ -8,8 +8,8 @@
 #include <limits>
 #include <optional>
 
-#include "app/event_manager.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "fakes/fake_popup_owner.h"
 #include "net/protocol/core_bodies.h"

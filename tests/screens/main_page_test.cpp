@@ -2,7 +2,7 @@
 // activity drop-down, the notice ticker, the buttons and the invitation.
 #include <gtest/gtest.h>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "screens/main_page/main_page.h"

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
+#include "engine/sprite_animation_obj.h"
 #include "net/protocol/subs_488_525.h"
 #include "screens/floor_detail/floor_detail.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/map/map_ui.h"
 #include "screens/map_stage.h"
 #include "support/screen_test.h"
-#include "engine/sprite_animation_obj.h"
 #include "ui/animation_ref.h"
 #include "ui/button.h"
 #include "ui/scroll.h"

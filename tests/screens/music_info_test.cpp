@@ -6,15 +6,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "engine/flash_display.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
-#include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_style.h"
+#include "gameplay/play/rank_open_context.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/subs_308_348.h"
 #include "screens/music_info/music_info.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/task_msg.h"
+#include "core/task_msg.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

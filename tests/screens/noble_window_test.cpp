@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/message_dispatcher.h"
-#include "app/login_platform.h"
+#include "core/event_manager.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
 #include "data/download_manager.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "engine/sprite_resource_list.h"
 #include "fakes/fake_request_sources.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"

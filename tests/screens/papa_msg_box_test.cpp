@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/play/rank_open_context.h"

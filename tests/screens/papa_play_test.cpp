@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
+#include "core/event_manager.h"
 #include "engine/sprite_resource_list.h"
 #include "fakes/fake_request_sources.h"
 #include "fakes/play_views.h"

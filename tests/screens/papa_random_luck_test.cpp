@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/table_file.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_timer.h"
-#include "app/stage_id.h"
+#include "core/game_timer.h"
+#include "core/stage_id.h"
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/song_files.h"
 #include "fakes/play_views.h"
@@ -23,8 +23,8 @@
 #include "modes/papa/papa_summarize_stage.h"
 #include "modes/papa/papa_summarize_ui.h"
 #include "modes/papa/select_song_info.h"
-#include "net/protocol/subs_349_390.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
 #include "platform/glview.h"
 #include "support/screen_test.h"

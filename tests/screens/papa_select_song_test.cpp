@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_select_song_stage.h"
@@ -22,8 +22,8 @@
 #include "modes/papa/select_song_info.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_391_417.h"
-#include "support/screen_test.h"
 #include "platform/paths.h"
+#include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "fakes/recording_presenter.h"
 #include "gameplay/play/play_context.h"

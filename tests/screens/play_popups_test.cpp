@@ -3,7 +3,8 @@
 // screen's layout class.
 #include <gtest/gtest.h>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
+#include "fakes/recording_presenter.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
@@ -11,7 +12,6 @@
 #include "gameplay/screens/revive_ui.h"
 #include "gameplay/screens/summarize_ui.h"
 #include "net/protocol/subs_349_390.h"
-#include "fakes/recording_presenter.h"
 #include "support/screen_test.h"
 #include "tools/chartpack/chart_text.h"
 #include "ui/button.h"

@@ -3,8 +3,8 @@
 // confirmations it acts on.
 #include <gtest/gtest.h>
 
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "fakes/recording_presenter.h"
 #include "gameplay/game_stage.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "fakes/fake_popup_owner.h"
 #include "fakes/recording_game.h"
 

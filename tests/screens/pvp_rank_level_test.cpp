@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "net/message_manager.h"
 #include "pvp/pvp_rank_level_stage.h"

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "fakes/play_views.h"
 #include "gameplay/play/play_context.h"
 #include "modes/papa/select_song_info.h"
 #include "net/protocol/subs_418_450.h"
@@ -25,7 +26,6 @@
 #include "pvp/pvp_main_stage.h"
 #include "pvp/pvp_reward_ui.h"
 #include "song_screens.h"
-#include "fakes/play_views.h"
 #include "ui/button.h"
 #include "ui/text_fit.h"
 #include "ui/text_util.h"

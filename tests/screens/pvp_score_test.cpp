@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"

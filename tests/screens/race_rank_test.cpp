@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/song_catalogue.h"
 #include "engine/flash_display.h"
 #include "engine/sprite_resource_list.h"
 #include "fakes/fake_platform_downloader.h"
 #include "fakes/recording_presenter.h"
-#include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_over_stage.h"
@@ -26,9 +26,9 @@
 #include "gameplay/screens/scroll_score_manager.h"
 #include "gameplay/screens/summarize_ui.h"
 #include "gameplay/summarize_stage.h"
-#include "net/recon_process.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/recon_process.h"
 #include "platform/utf8.h"
 #include "support/longest_texts.h"
 #include "support/screen_test.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/login_platform.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/login_platform.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/protocol/shared_structs.h"

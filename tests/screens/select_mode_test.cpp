@@ -1,7 +1,7 @@
 // Mode selection through its real layout, art, touches and messages.
 #include <gtest/gtest.h>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"

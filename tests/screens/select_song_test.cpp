@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
-#include "data/text_ids.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/score_calculator.h"
 #include "net/protocol/bodies_116_160.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -36,9 +36,9 @@
 #include "song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/layout_values.h"
 #include "ui/text_util.h"
 #include "ui/tween.h"
-#include "ui/layout_values.h"
 
 namespace {
 

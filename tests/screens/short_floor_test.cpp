@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/game_timer.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/game_timer.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"

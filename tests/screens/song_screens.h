@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "engine/flash_display.h"

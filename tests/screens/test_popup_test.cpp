@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "modes/other/test_stage.h"
 #include "screens/test_popup/test_ui.h"

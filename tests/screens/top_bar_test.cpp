@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <set>
 
-#include "app/event_manager.h"
-#include "app/native_alert.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
+#include "core/stage_id.h"
 #include "gameplay/play/play_context.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_308_348.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/protocol/subs_308_348.h"

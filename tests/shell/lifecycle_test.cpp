@@ -8,8 +8,9 @@
 #include <cstring>
 #include <functional>
 
-#include "app/event_manager.h"
 #include "app/sound/sound_manager.h"
+#include "core/event_manager.h"
+#include "gameplay/play/play_result.h"
 #include "net/message_manager.h"
 #include "platform/note_center.h"
 #include "platform/services.h"
@@ -19,7 +20,6 @@
 #include "shell_fixture.h"
 #include "shop/energy_monitor.h"
 #include "support/temp_dir.h"
-#include "gameplay/play/play_result.h"
 
 namespace shelltest {
 namespace {

@@ -1,9 +1,9 @@
 // The action router's targets.
 #include "app/action_router.h"
+#include "core/message_dispatcher.h"
+#include "data/game_config.h"
 #include "gameplay/chart/song_chart.h"
 #include "guild/guild_data_manager.h"
-#include "app/message_dispatcher.h"
-#include "data/game_config.h"
 #include "modes/floor/floor_start.h"
 #include "modes/papa/select_song_info.h"
 #include "shell_fixture.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/stage_id.h"
+#include "core/event_manager.h"
+#include "core/stage_id.h"
+#include "platform/glview.h"
 #include "platform/note_center.h"
 #include "platform/overlay_view.h"
 #include "platform/timers.h"
 #include "platform/touch_phase.h"
-#include "platform/glview.h"
 #include "sdk/game/advertisement_alert_view.h"
 #include "sdk/game/ah_alert_view.h"
 #include "sdk/game/announcement_manager.h"

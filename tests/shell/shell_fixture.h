@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/native_alert.h"
 #include "app/shell_bridge.h"
 #include "app/wakeup_record.h"
+#include "core/native_alert.h"
 #include "fakes/recording_game.h"
 #include "fakes/recording_lq_platform.h"
 #include "platform/timers.h"

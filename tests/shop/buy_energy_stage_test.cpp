@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "net/protocol/subs_308_348.h"
 #include "platform/log.h"
 #include "shop/buy_energy/buy_energy.h"

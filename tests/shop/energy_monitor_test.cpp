@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/message_dispatcher.h"
-#include "app/native_alert.h"
+#include "core/message_dispatcher.h"
+#include "core/native_alert.h"
 #include "fakes/recording_presenter.h"
 #include "net/message_record.h"
 #include "net/protocol/bodies_161_216.h"

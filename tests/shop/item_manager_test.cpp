@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stage_id.h"
+#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/game_stage.h"
@@ -18,10 +18,10 @@
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_statistics.h"
 #include "net/protocol/core_bodies.h"
-#include "net/recon_process.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
+#include "net/recon_process.h"
 #include "platform/clock.h"
 #include "support/screen_test.h"
 

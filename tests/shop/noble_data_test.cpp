@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
-#include "app/native_alert.h"
+#include "core/event_manager.h"
+#include "core/native_alert.h"
 #include "data/table_reader.h"
 #include "fakes/recording_presenter.h"
 #include "net/message_manager.h"

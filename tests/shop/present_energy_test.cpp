@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_timer.h"
-#include "app/login_platform.h"
-#include "app/native_alert.h"
+#include "core/game_timer.h"
+#include "core/login_platform.h"
+#include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/protocol/core_bodies.h"

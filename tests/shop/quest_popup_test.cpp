@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "fakes/fake_platform_downloader.h"
 #include "net/protocol/core_bodies.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 #include "data/download_manager.h"
 #include "fakes/fake_platform_downloader.h"
 #include "net/protocol/subs_526_562.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
 #include "app/game.h"
+#include "core/event_manager.h"
 #include "data/table_reader.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"

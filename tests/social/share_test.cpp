@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event_manager.h"
 #include "app/share_handler.h"
+#include "core/event_manager.h"
 #include "data/game_config.h"
 #include "net/message_manager.h"
 #include "net/protocol/subs_349_390.h"

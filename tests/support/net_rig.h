@@ -15,8 +15,8 @@
 
 #include "app/frame_steps.h"
 #include "app/game.h"
-#include "app/login_platform.h"
-#include "app/message_dispatcher.h"
+#include "core/login_platform.h"
+#include "core/message_dispatcher.h"
 #include "fakes/recording_game.h"
 #include "net/message_manager.h"
 #include "net/recon_process.h"

@@ -10,10 +10,10 @@
 // a later message or event.
 #pragma once
 
-#include "app/down_result_handler.h"
-#include "app/event_manager.h"
-#include "app/msg_hander.h"
-#include "app/stage_id.h"
+#include "core/down_result_handler.h"
+#include "core/event_manager.h"
+#include "core/msg_hander.h"
+#include "core/stage_id.h"
 #include "engine/touch_event_handler.h"
 
 namespace MYUI {

@@ -1,4 +1,4 @@
-#include "app/event_manager.h"
+#include "core/event_manager.h"
 
 EventManager* EventManager::GetInstance() {
   static EventManager* instance = new EventManager();

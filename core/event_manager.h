@@ -17,7 +17,7 @@
 // reach OnEventParam with their parameter. A tween given a completion id
 // posts that id, whatever it is.
 namespace GameEvent {
-inline constexpr int kAlertConfirmed = 1;       // the alert's id is in gGame->currentAlertId
+inline constexpr int kAlertConfirmed = 1;       // the alert's id is in gSession->currentAlertId
 inline constexpr int kAlertCancelled = 2;       // likewise
 inline constexpr int kAppInactive = 3;
 inline constexpr int kAppActive = 4;

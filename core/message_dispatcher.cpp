@@ -1,6 +1,6 @@
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 
-#include "app/game.h"
+#include "core/session.h"
 #include "platform/intake.h"
 #include "platform/log.h"
 
@@ -56,7 +56,7 @@ bool MessageDispatcher::IsRepeatedMove(const StageMove& move) {
     last->second = move.print;
     return false;
   }
-  return gGame != nullptr && gGame->GetCurrentStageId() == move.stage;
+  return gSession != nullptr && gSession->GetCurrentStageId() == move.stage;
 }
 
 void MessageDispatcher::ClearQueue() {

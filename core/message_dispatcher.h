@@ -15,7 +15,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 #include "platform/delivery_list.h"
 
 namespace GamePlay {

@@ -4,7 +4,7 @@
 //
 // An alert is identified by a small id the caller chooses. The answer comes
 // back as event 1 (confirmed) or 2 (cancelled) with the id in
-// gGame->currentAlertId; the owner acts on its id and sets it back to 0.
+// gSession->currentAlertId; the owner acts on its id and sets it back to 0.
 // Alerts stack with the newest on top, so answers are taken newest first.
 //
 // Drawing belongs to the shell: bootstrap installs an AlertPresenter that
@@ -84,7 +84,7 @@ void ShowSystemAlertTwoButtons(const std::string& title, const std::string& mess
                                const std::string& confirmText, const std::string& cancelText);
 
 // The loading indicator: up once however often it is shown; one hide takes
-// it down. Showing stamps gGame->loadingShownTime for the frame loop's
+// it down. Showing stamps gSession->loadingShownTime for the frame loop's
 // watchdog; hiding clears it.
 void ShowLoading(bool flag = false);
 void HideLoading();

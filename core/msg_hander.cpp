@@ -1,4 +1,4 @@
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "app/native_alert.h"
+#include "core/native_alert.h"
 
-#include "app/event_manager.h"
-#include "app/game.h"
-#include "app/game_services.h"
+#include "core/event_manager.h"
+#include "core/game_services.h"
+#include "core/session.h"
 #include "data/text_ids.h"
 #include "platform/captions.h"
 #include "platform/clock.h"
@@ -30,7 +30,7 @@ AlertState& State() {
 
 }  // namespace
 
-std::string TableText(int id) { return gGame ? gGame->Services().GetTableText(id) : std::string(); }
+std::string TableText(int id) { return gSession ? gSession->Services().GetTableText(id) : std::string(); }
 
 void SetAlertPresenter(AlertPresenter* presenter) { State().presenter = presenter; }
 
@@ -75,7 +75,7 @@ void NativeAlert::OnMsgBoxClick(int buttonIndex) {
   int32_t kind = s.kinds.back();
   s.ids.pop_back();
   s.kinds.pop_back();
-  if (gGame) gGame->currentAlertId = id;
+  if (gSession) gSession->currentAlertId = id;
   bool confirmed = kind == kOneButton || (kind == kTwoButtons && buttonIndex == 1);
   LB_LOG("OnMsgBoxClick %d %d", buttonIndex, confirmed ? 1 : 0);
   EventManager::GetInstance()->PostEvent(confirmed ? GameEvent::kAlertConfirmed
@@ -118,7 +118,7 @@ void ShowOkAlert(const std::string& title, const std::string& message) {
 }
 
 void ShowSystemAlertOneButton(const std::string& title, const std::string& message, const std::string& button) {
-  if (gGame) gGame->currentAlertId = 0;
+  if (gSession) gSession->currentAlertId = 0;
   const std::string text = button.empty() ? lb::CaptionText(lb::Caption::kOk) : button;
   LB_LOG("Alert: [%s] %s (%s)", title.c_str(), message.c_str(), text.c_str());
   if (AlertPresenter* p = State().presenter) p->ShowAlert(title, message, {text});
@@ -126,7 +126,7 @@ void ShowSystemAlertOneButton(const std::string& title, const std::string& messa
 
 void ShowSystemAlertTwoButtons(const std::string& title, const std::string& message, const std::string& confirmText,
                                const std::string& cancelText) {
-  if (gGame) gGame->currentAlertId = 0;
+  if (gSession) gSession->currentAlertId = 0;
   const std::string cancel = cancelText.empty() ? lb::CaptionText(lb::Caption::kCancel) : cancelText;
   const std::string confirm = confirmText.empty() ? lb::CaptionText(lb::Caption::kOk) : confirmText;
   LB_LOG("Alert: [%s] %s (%s | %s)", title.c_str(), message.c_str(), cancel.c_str(), confirm.c_str());
@@ -141,16 +141,16 @@ void ShowLoading(bool flag) {
   s.loadingFlag = flag;
   if (s.loadingCount == 0 && s.presenter) s.presenter->ShowLoadingIndicator();
   s.loadingCount = 1;
-  if (gGame) {
+  if (gSession) {
     // 0 means "not shown" to the watchdog.
     uint32_t now = GetTimeMs();
-    gGame->loadingShownTime = now != 0 ? now : 1;
+    gSession->loadingShownTime = now != 0 ? now : 1;
   }
 }
 
 void HideLoading() {
   AlertState& s = State();
-  if (gGame) gGame->loadingShownTime = 0;
+  if (gSession) gSession->loadingShownTime = 0;
   if (s.loadingCount == 0) return;
   s.loadingFlag = false;
   if (--s.loadingCount == 0 && s.presenter) s.presenter->HideLoadingIndicator();

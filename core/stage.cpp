@@ -1,6 +1,6 @@
-#include "app/stage.h"
+#include "core/stage.h"
 
-#include "app/message_dispatcher.h"
+#include "core/message_dispatcher.h"
 
 namespace GamePlay {
 

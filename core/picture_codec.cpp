@@ -1,4 +1,4 @@
-#include "app/picture_codec.h"
+#include "core/picture_codec.h"
 
 #include <jpeglib.h>
 #include <png.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/msg_hander.h"
+#include "core/msg_hander.h"
 
 namespace GamePlay {
 

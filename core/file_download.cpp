@@ -1,11 +1,11 @@
-#include "app/file_download.h"
+#include "core/file_download.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
-#include "app/picture_codec.h"
+#include "core/picture_codec.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/url_log.h"

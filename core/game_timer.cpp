@@ -1,10 +1,10 @@
-#include "app/game_timer.h"
+#include "core/game_timer.h"
 
 #include <cstdio>
 
-#include "app/game.h"
-#include "app/game_services.h"
-#include "app/message_dispatcher.h"
+#include "core/game_services.h"
+#include "core/message_dispatcher.h"
+#include "core/session.h"
 #include "net/protocol/message_ids.h"
 #include "platform/clock.h"
 #include "platform/utf8.h"
@@ -83,7 +83,7 @@ std::string (*gTimeUnitTextSource)(int32_t id) = nullptr;
 
 std::string TimeUnitText(int32_t id) {
   if (gTimeUnitTextSource != nullptr) return gTimeUnitTextSource(id);
-  return gGame ? gGame->Services().GetTableText(id) : std::string();
+  return gSession ? gSession->Services().GetTableText(id) : std::string();
 }
 }  // namespace
 
