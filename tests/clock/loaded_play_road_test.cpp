@@ -1,7 +1,8 @@
 // The autoplay scores a chart's maximum on a loaded machine: PaPa song 1's
 // easy and hard charts, and First Light's four-lane easy and six-lane hard
-// charts, three plays of each: all twelve at once with every fourth frame
-// 300 ms long, or a chart's three at once under a busy loop on every core. These are correctness tests, not speed tests:
+// charts, three plays of each, all twelve at once: with every fourth frame
+// 300 ms long, and under a busy loop on every core the tests may use.
+// These are correctness tests, not speed tests:
 // whatever the frames, every touch is judged at its own moment, and the
 // play clocks follow the music as the sound device plays it (OpenAL Soft's
 // wave writer, which plays in real time into a file; the null output plays
@@ -146,12 +147,6 @@ void EveryPlayScoresTheMaximum(const std::vector<std::string>& plays, Load load)
 const std::vector<std::string> kCharts = {"papa:1:1", "papa:1:3", "1:4:0", "1:6:2"};
 
 TEST(LoadedPlay, EveryChartOnLongFrames) { EveryPlayScoresTheMaximum(kCharts, Load::kLongFrames); }
-// Under the busy loop a chart's three plays run on their own: twelve
-// games and a spinning thread a core starve the sound device's mixer, and
-// a mixer that falls behind real time is not what these tests are about.
-TEST(LoadedPlay, PaPaSongOneEasyUnderABusyLoop) { EveryPlayScoresTheMaximum({kCharts[0]}, Load::kBusyLoop); }
-TEST(LoadedPlay, PaPaSongOneHardUnderABusyLoop) { EveryPlayScoresTheMaximum({kCharts[1]}, Load::kBusyLoop); }
-TEST(LoadedPlay, FourKeyEasyUnderABusyLoop) { EveryPlayScoresTheMaximum({kCharts[2]}, Load::kBusyLoop); }
-TEST(LoadedPlay, SixKeyHardUnderABusyLoop) { EveryPlayScoresTheMaximum({kCharts[3]}, Load::kBusyLoop); }
+TEST(LoadedPlay, EveryChartUnderABusyLoop) { EveryPlayScoresTheMaximum(kCharts, Load::kBusyLoop); }
 
 }  // namespace
