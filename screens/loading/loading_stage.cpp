@@ -144,7 +144,7 @@ int LoadingStage::EntryStage(int mode) {
 
 void LoadingStage::Enter() {
   elapsed = elapsedAfterReady = 0;
-  ready = startAllowed = requestSent = false;
+  ready = startAllowed = requestSent = songLoaded = false;
   SetCurrentGameKind(kGameKeyMode);
   ScreenKit::EnterScreen(window, &LoadingUI::Create);
   if (LoadingUIImpl* screen = GetWindow()) {
@@ -284,7 +284,8 @@ bool LoadingStage::LoadSong() {
 // check, and no server to ask.
 void LoadingStage::UpdateTutorial(int elapsedMs) {
   SoundManager* sounds = SoundManager::GetInstance();
-  if (elapsedAfterReady == 0) {
+  if (!songLoaded) {
+    songLoaded = true;
     SongChart* chart = SongChart::GetInstance();
     chart->mirror = false;
     chart->keyMode = 0;
@@ -312,8 +313,9 @@ void LoadingStage::Update(int elapsedMs) {
   }
   elapsed += elapsedMs;
   if (ready) {
-    if (elapsedAfterReady == 0) {
+    if (!songLoaded) {
       if (CurrentSong() == nullptr) return;
+      songLoaded = true;
       if (!LoadSong()) {
         ready = false;
         return;

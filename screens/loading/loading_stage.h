@@ -90,6 +90,9 @@ class LoadingStage : public IStage {
   const ResLoadingList& GetList() const { return resList; }
 
   int32_t elapsedAfterReady = 0;
+  // The chart is read once after ready, and its file goes with the read: a
+  // frame of 0 ms must not read it again.
+  bool songLoaded = false;
   bool ready = false;
   bool startAllowed = false;
   bool requestSent = false;

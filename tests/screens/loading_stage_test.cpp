@@ -361,6 +361,22 @@ TEST_F(LoadingStageTest, ALongFrameLeavesTheSongPrimedNotPlaying) {
   }
 }
 
+// Reading the chart deletes its file: frames that take no time (two in the
+// same millisecond on a busy machine) must not read it a second time and
+// call the song damaged.
+TEST_F(LoadingStageTest, FramesOfNoTimeReadTheChartOnce) {
+  PutAudio();
+  Load(GamePlay::kPlayNovice, false);
+  Serve({{kChart, ServedSongFile(kChart)}});
+  ASSERT_TRUE(stage_->ready);
+  Step(0);
+  Step(0);
+  for (int i = 0; i < 20 && game->GetCurrentStageId() == StageId::kLoading; ++i) Step(16);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kGame);
+  EXPECT_TRUE(alerts.shown.empty()) << alerts.shown[0];
+  EXPECT_GT(GamePlay::SongChart::GetInstance()->GetNoteCount(), 0);
+}
+
 TEST_F(LoadingStageTest, PlayAnswerRefusalsOnlyWhileLoading) {
   struct Case {
     int mode;
