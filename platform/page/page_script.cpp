@@ -551,8 +551,10 @@ PageScript::PageScript(PageScriptClient* client, const std::string& url, const s
   state_->domain = state_->host;
   state_->html = html;
   state_->title = title;
+  // Made even when the page is already gone: what was asked of it before
+  // it went (a token written into its storage as it closes) still runs,
+  // and the destructor's reset, queued after, ends it.
   Worker().Async([s = state_] {
-    if (s->closed) return;
     s->engine = std::make_unique<ScriptEngine>();
     if (!s->engine->Alive()) return Stop(*s, "no context");
     DefineHost(s);

@@ -166,6 +166,22 @@ TEST_F(PageScripts, LocalStorageLastsAcrossReloadsAndRestartsApartPerOriginAndBo
   EXPECT_EQ(PageStorage::Get(PageStorage::OriginOf(peer.Url("/")), "count"), "3");
 }
 
+// A hidden page that hands a value to its site's storage is often dropped
+// the moment it loads, before the script thread has got to it.
+TEST_F(PageScripts, AnEvaluationAskedBeforeThePageIsDroppedStillRuns) {
+  const std::string url = peer.Url("/page/handed");
+  {
+    // Holds the script thread, so the next page is dropped before its
+    // context is made.
+    lb::page::PageScript busy(nullptr, url, "<title>busy</title>", "busy");
+    busy.Evaluate("var t = Date.now(); while (Date.now() - t < 150) {}");
+    lb::page::PageScript handed(nullptr, url, "<title>handed</title>", "handed");
+    handed.Evaluate("localStorage['token'] = 'kept';");
+  }
+  Settle();
+  EXPECT_EQ(PageStorage::Get(PageStorage::OriginOf(url), "token"), "kept");
+}
+
 TEST_F(PageScripts, TimersRunOnTheGamesClock) {
   int64_t now = 1000000;
   lb::Timers::Main().SetClock([&] { return now; });
