@@ -29,6 +29,7 @@
 #include "ranks/rank_change_stage.h"
 #include "screenbase/pic_download.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/rank_change_facts.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
@@ -216,61 +217,32 @@ void RankChangeImpl::Update(int32_t deltaMs) {
 // [SECTION] filling
 
 void RankChangeImpl::SetSongData(const SongRankChangeRecord& record) {
-  const SongRankChangeNotify& b = record.body;
   Card card;
   card.kind = kKindSong;
-  card.roleId = b.value12;
   card.returnStage = record.returnStage;
-  card.opponentId = FieldText(b.text7);
-  card.opponentName = FieldText(b.text8);
-  if (GamePlay::CurrentPlayMode() == GamePlay::kPlayFriendsFloor) {
-    card.ownScore = b.value13;
-  } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
-    if (const ChartRecordInfo* best = GamePlay::MessageManager::GetInstance()->FindSongRecord(song->songId))
-      card.ownScore = best->score;
-  }
-  card.ownRank = static_cast<int32_t>(b.rankPosition);
-  card.opponentScore = static_cast<int32_t>(b.value10);
-  card.opponentRank = static_cast<int32_t>(b.value11);
+  card.facts = ScreenKit::FactsOf(record);
   card.titleState = 1;
   card.captionText = TextId::kRankChangeSongScore;
   Fill(card);
 }
 
 void RankChangeImpl::SetFloorData(const FloorRankChangeRecord& record) {
-  const FloorPlayerInfoNotify& b = record.body;
   Card card;
   card.kind = kKindFloor;
-  card.roleId = b.value7;
   card.returnStage = record.returnStage;
-  card.opponentId = FieldText(b.openId);
-  card.opponentName = FieldText(b.nickName);
-  card.ownScore = static_cast<int32_t>(b.value3);
-  card.ownRank = b.value2;
-  card.opponentScore = static_cast<int32_t>(b.value5);
-  card.opponentRank = static_cast<int32_t>(b.value6);
+  card.facts = ScreenKit::FactsOf(record);
   card.titleState = 0;
   card.captionText = TextId::kRankChangeFloorScore;
   card.rightAligned = true;
   Fill(card);
-  ownFloorValue_ = static_cast<int32_t>(b.value3);
+  ownFloorValue_ = static_cast<int32_t>(card.facts.ownScore);
 }
 
-// Both PaPa variants; the own score is the player's best on the selected
-// PaPa song.
 RankChangeImpl::Card RankChangeImpl::PaPaCard(const PaPaRankChangeRecord& record) {
-  const PaPaPlayerInfoNotify& b = record.body;
   Card card;
   card.kind = kKindPaPa;
-  card.roleId = b.value5;
   card.returnStage = record.returnStage;
-  card.opponentId = FieldText(b.openId);
-  card.opponentName = FieldText(b.nickName);
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  card.ownScore = std::max(links.GetPaPaBestScore(links.GetSelectedSongId(), links.GetSelectedDifficulty()), 0);
-  card.ownRank = static_cast<int32_t>(b.value1);
-  card.opponentScore = static_cast<int32_t>(b.value3);
-  card.opponentRank = static_cast<int32_t>(b.value4);
+  card.facts = ScreenKit::FactsOf(record);
   card.titleState = 1;
   card.captionText = TextId::kRankChangeSongScore;
   return card;
@@ -288,31 +260,24 @@ void RankChangeImpl::SetPaPaFlaggedData(const PaPaRankChangeRecord& record) {
 }
 
 void RankChangeImpl::SetSurviveData(const SurviveRankChangeRecord& record) {
-  const SurviveRecordNotify& b = record.body;
   Card card;
   card.kind = kKindSurvive;
-  card.roleId = b.value11;
   card.returnStage = record.returnStage;
-  card.opponentId = FieldText(b.openId);
-  card.opponentName = FieldText(b.nickName);
-  card.ownScore = static_cast<int32_t>(b.value10);
-  card.ownRank = static_cast<int32_t>(b.value4);
-  card.opponentScore = static_cast<int32_t>(b.value7);
-  card.opponentRank = static_cast<int32_t>(b.value8);
+  card.facts = ScreenKit::FactsOf(record);
   card.titleState = 1;
   card.captionText = TextId::kRankChangeSurviveValue;
   card.rightAligned = true;
   Fill(card);
-  ownSurviveValue_ = static_cast<int32_t>(b.value10);
+  ownSurviveValue_ = static_cast<int32_t>(card.facts.ownScore);
 }
 
 void RankChangeImpl::Fill(const Card& card) {
   kind_ = card.kind;
   scoreCaptions_ = card.captions;
   UpdateScoreCaptions();
-  SetRolePictures(card.roleId);
+  SetRolePictures(card.facts.rivalRole);
   returnStage_ = card.returnStage;
-  opponentOpenId_ = card.opponentId;
+  opponentOpenId_ = card.facts.rivalId;
   if (kind_ == kKindSong || kind_ == kKindPaPa) {
     ShowSongInfo(true);
   } else {
@@ -326,14 +291,14 @@ void RankChangeImpl::Fill(const Card& card) {
 
   Heads()->SetSelfName(userName, kNameWidth);
   Heads()->SetSelfHead(titlePic);
-  SetNumber(userScore, card.ownScore);
-  SetNumber(Label2, card.ownRank);
+  SetNumber(userScore, card.facts.ownScore);
+  SetNumber(Label2, card.facts.ownRank);
 
-  if (Label18) Heads()->SetName(Label18, card.opponentName.c_str(), kNameWidth);
+  if (Label18) Heads()->SetName(Label18, card.facts.rivalName.c_str(), kNameWidth);
   Heads()->SetHeadPicture(opponentOpenId_, Picture57, 0);
   Heads()->RequestPendingHeads();
-  SetNumber(Label20, card.opponentScore);
-  SetNumber(Label1, card.opponentRank);
+  SetNumber(Label20, card.facts.rivalScore);
+  SetNumber(Label1, card.facts.rivalRank);
   PlaceNumbers(card.rightAligned);
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/share_handler.h"
 #include "gameplay/play/rank_change_records.h"
+#include "screens/kit/rank_change_facts.h"
 #include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
@@ -121,10 +122,8 @@ class RankChangeImpl : public RankChangeUI, public ScreenKit::ShareToggle {
   struct Card {
     int32_t kind = kKindNone;
     bool captions = true;
-    int32_t roleId = 0;
     int32_t returnStage = 0;
-    std::string opponentId, opponentName;
-    long long ownScore = 0, ownRank = 0, opponentScore = 0, opponentRank = 0;
+    ScreenKit::RankChangeFacts facts;
     int32_t titleState = 0;
     int32_t captionText = 0;
     bool rightAligned = false;
