@@ -18,6 +18,7 @@
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/energy_rank_row.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
@@ -577,26 +578,8 @@ void ShortFloorModeImpl::AddRankRow(int32_t rank, const std::string& openId, con
   if (lstTotalRank == nullptr) return;
   MYUI::ListBoxAdvItem* row = lstTotalRank->AddItem();
   if (row == nullptr) return;
-  GamePlay::ScreenLinks& links = Links();
-  row->UserString = openId;
-  links.AddEnergyRow(row);
   const bool own = IsOwn(openId);
-  ShowIn(row, "picSelfBG", own);
-  ShowIn(row, "picBG", !own);
-  if (own) {
-    for (const char* name : {"btnPresentEnergy", "btnRefusePresent", "btnAskForEnergy"}) ShowIn(row, name, false);
-    const bool receive = links.IsEnergyReceiveOn();
-    ShowIn(row, "btnReceiveSwitchOn", receive);
-    ShowIn(row, "btnReceiveSwitchOff", !receive);
-  } else {
-    ShowIn(row, "btnReceiveSwitchOn", false);
-    ShowIn(row, "btnReceiveSwitchOff", false);
-    if (MYUI::Control* present = Find(row, "btnPresentEnergy")) present->UserString = openId;
-    if (!notPresented) {
-      ShowIn(row, "btnRefusePresent", true);
-      links.SetEnergyPresented(openId);
-    }
-  }
+  ScreenKit::ShowEnergyRowButtons(row, openId, own, !notPresented);
 
   if (auto* name = Find<MYUI::Label>(row, "userName")) {
     TextUtil::GetInstance()->FitText(name, nickname.c_str(), kNameWidth);
