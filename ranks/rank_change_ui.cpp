@@ -217,67 +217,36 @@ void RankChangeImpl::Update(int32_t deltaMs) {
 // [SECTION] filling
 
 void RankChangeImpl::SetSongData(const SongRankChangeRecord& record) {
-  Card card;
-  card.kind = kKindSong;
-  card.returnStage = record.returnStage;
-  card.facts = ScreenKit::FactsOf(record);
-  card.titleState = 1;
-  card.captionText = TextId::kRankChangeSongScore;
-  Fill(card);
+  Fill({kKindSong, true, 1, TextId::kRankChangeSongScore, false}, record.returnStage, ScreenKit::FactsOf(record));
 }
 
 void RankChangeImpl::SetFloorData(const FloorRankChangeRecord& record) {
-  Card card;
-  card.kind = kKindFloor;
-  card.returnStage = record.returnStage;
-  card.facts = ScreenKit::FactsOf(record);
-  card.titleState = 0;
-  card.captionText = TextId::kRankChangeFloorScore;
-  card.rightAligned = true;
-  Fill(card);
-  ownFloorValue_ = static_cast<int32_t>(card.facts.ownScore);
+  const ScreenKit::RankChangeFacts facts = ScreenKit::FactsOf(record);
+  Fill({kKindFloor, true, 0, TextId::kRankChangeFloorScore, true}, record.returnStage, facts);
+  ownFloorValue_ = static_cast<int32_t>(facts.ownScore);
 }
 
-RankChangeImpl::Card RankChangeImpl::PaPaCard(const PaPaRankChangeRecord& record) {
-  Card card;
-  card.kind = kKindPaPa;
-  card.returnStage = record.returnStage;
-  card.facts = ScreenKit::FactsOf(record);
-  card.titleState = 1;
-  card.captionText = TextId::kRankChangeSongScore;
-  return card;
+void RankChangeImpl::SetPaPaData(const PaPaRankChangeRecord& record) {
+  Fill({kKindPaPa, true, 1, TextId::kRankChangeSongScore, false}, record.returnStage, ScreenKit::FactsOf(record));
 }
-
-void RankChangeImpl::SetPaPaData(const PaPaRankChangeRecord& record) { Fill(PaPaCard(record)); }
 
 void RankChangeImpl::SetPaPaFlaggedData(const PaPaRankChangeRecord& record) {
-  Card card = PaPaCard(record);
-  card.captions = false;
-  card.titleState = 3;
-  card.captionText = TextId::kRankChangeFloorScore;
-  card.rightAligned = true;
-  Fill(card);
+  Fill({kKindPaPa, false, 3, TextId::kRankChangeFloorScore, true}, record.returnStage, ScreenKit::FactsOf(record));
 }
 
 void RankChangeImpl::SetSurviveData(const SurviveRankChangeRecord& record) {
-  Card card;
-  card.kind = kKindSurvive;
-  card.returnStage = record.returnStage;
-  card.facts = ScreenKit::FactsOf(record);
-  card.titleState = 1;
-  card.captionText = TextId::kRankChangeSurviveValue;
-  card.rightAligned = true;
-  Fill(card);
-  ownSurviveValue_ = static_cast<int32_t>(card.facts.ownScore);
+  const ScreenKit::RankChangeFacts facts = ScreenKit::FactsOf(record);
+  Fill({kKindSurvive, true, 1, TextId::kRankChangeSurviveValue, true}, record.returnStage, facts);
+  ownSurviveValue_ = static_cast<int32_t>(facts.ownScore);
 }
 
-void RankChangeImpl::Fill(const Card& card) {
-  kind_ = card.kind;
-  scoreCaptions_ = card.captions;
+void RankChangeImpl::Fill(const Look& look, int32_t returnStage, const ScreenKit::RankChangeFacts& facts) {
+  kind_ = look.kind;
+  scoreCaptions_ = look.captions;
   UpdateScoreCaptions();
-  SetRolePictures(card.facts.rivalRole);
-  returnStage_ = card.returnStage;
-  opponentOpenId_ = card.facts.rivalId;
+  SetRolePictures(facts.rivalRole);
+  returnStage_ = returnStage;
+  opponentOpenId_ = facts.rivalId;
   if (kind_ == kKindSong || kind_ == kKindPaPa) {
     ShowSongInfo(true);
   } else {
@@ -285,21 +254,21 @@ void RankChangeImpl::Fill(const Card& card) {
     for (MYUI::Panel* p : {Panel2, Panel22}) Vis(p, false);
     Vis(pnlSurviveTop, kind_ == kKindSurvive);
   }
-  if (MultiPicture5) MultiPicture5->SetState(static_cast<uint32_t>(card.titleState));
-  SetCaption(userScoreTxt, card.captionText);
-  SetCaption(Label19, card.captionText);
+  if (MultiPicture5) MultiPicture5->SetState(static_cast<uint32_t>(look.titleState));
+  SetCaption(userScoreTxt, look.captionText);
+  SetCaption(Label19, look.captionText);
 
   Heads()->SetSelfName(userName, kNameWidth);
   Heads()->SetSelfHead(titlePic);
-  SetNumber(userScore, card.facts.ownScore);
-  SetNumber(Label2, card.facts.ownRank);
+  SetNumber(userScore, facts.ownScore);
+  SetNumber(Label2, facts.ownRank);
 
-  if (Label18) Heads()->SetName(Label18, card.facts.rivalName.c_str(), kNameWidth);
+  if (Label18) Heads()->SetName(Label18, facts.rivalName.c_str(), kNameWidth);
   Heads()->SetHeadPicture(opponentOpenId_, Picture57, 0);
   Heads()->RequestPendingHeads();
-  SetNumber(Label20, card.facts.rivalScore);
-  SetNumber(Label1, card.facts.rivalRank);
-  PlaceNumbers(card.rightAligned);
+  SetNumber(Label20, facts.rivalScore);
+  SetNumber(Label1, facts.rivalRank);
+  PlaceNumbers(look.rightAligned);
 }
 
 void RankChangeImpl::UpdateScoreCaptions() {
