@@ -1,3 +1,4 @@
+#include "screens/kit/direct_child.h"
 #include "social/notice_pager.h"
 
 #include <vector>
@@ -162,10 +163,7 @@ void NoticePager::OnPageChanged(int page) {
 }
 
 MYUI::Control* NoticePager::Child(MYUI::Control* page, const char* name) {
-  if (page == nullptr) return nullptr;
-  for (MYUI::Control* c : page->Children)
-    if (c->name == name) return c;
-  return nullptr;
+  return ScreenKit::DirectChild(page, name);
 }
 
 void NoticePager::SetPageText(MYUI::Control* page, const std::string& text, bool takesPresses) {
