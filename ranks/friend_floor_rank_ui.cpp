@@ -50,10 +50,8 @@ const MYUI::ControlBinding<FriendFloorRankUI> kBindings[] = {
 };
 
 constexpr int kTabSound = 7;
-constexpr int32_t kSelfNameWidth = 115;
 // Rows drawn around the visible ones while scrolling.
 constexpr int32_t kRowsAround = 5;
-constexpr float kListInertia = 3.0f;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
@@ -101,22 +99,10 @@ void FriendFloorRankUIImpl::Open() {
   ClearList();
   GamePlay::Shares().ResetShareState(kShareId);
   ShowShareControlsIfAllowed();
-  SetText(Label12, TextId::kNotRanked);
-  SetText(Label10, TextId::kOwnRankBefore);
-  SetText(Label15, TextId::kOwnRankAfter);
+  ScreenKit::OpenFloorRankCorner(Corner(), ListBoxAdv1, Label2, Picture1);
   SetText(Label3, TextId::kBack);
   if (Button7) Button7->SetText(Config()->GetTableTextW(TextId::kFriendFloorRankFriendsTab));
   if (btnGlobalRank) btnGlobalRank->SetText(Config()->GetTableTextW(TextId::kFriendFloorRankGlobalTab));
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label12, Label10, Label15, MultiPicture1, MultiPicture2,
-                                                                MultiPicture3, MultiPicture4})
-    SetShown(c, false);
-  if (ListBoxAdv1) {
-    ListBoxAdv1->SetDragScrollY(true);
-    ListBoxAdv1->SetInertiaY(kListInertia);
-  }
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  heads->SetSelfName(Label2, kSelfNameWidth);
-  heads->SetSelfHead(Picture1);
   for (MYUI::Control* c : {Picture32, Picture31, Picture30}) ScreenKit::PlayLoopAnimation(c);
   ShowTabButtons(stage ? stage->CurrentTab() : 0);
   if (!Visible) SetVisible(true);
@@ -187,9 +173,13 @@ void FriendFloorRankUIImpl::AddRow(const FriendFloorRankRowInfo& info, int32_t s
 
 // [SECTION] own rank
 
+ScreenKit::OwnFloorRank FriendFloorRankUIImpl::Corner() const {
+  return {Label12, Label10, Label15, {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4}};
+}
+
 void FriendFloorRankUIImpl::SetSelfRank(int32_t rank) {
   ShowShareControlsIfAllowed();
-  ScreenKit::ShowOwnFloorRank({Label12, Label10, Label15, {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4}},
+  ScreenKit::ShowOwnFloorRank(Corner(),
                               {Picture2, Picture6, Button5, Picture8, Picture32, Label2, Picture1}, rank);
 }
 

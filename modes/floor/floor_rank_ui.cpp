@@ -44,10 +44,8 @@ const MYUI::ControlBinding<FloorRankUI> kBindings[] = {
 };
 
 constexpr int kTabSound = 7;
-constexpr int32_t kSelfNameWidth = 115;
 // Rows drawn around the visible ones while scrolling.
 constexpr int32_t kRowsAround = 5;
-constexpr float kListInertia = 3.0f;
 
 using ScreenKit::SetText;
 
@@ -83,22 +81,10 @@ void FloorRankImpl::Init() {
   ClearRankList();
   GamePlay::Shares().ResetShareState(kShareId);
   ShowShareControlsIfAllowed();
-  SetText(Label12, TextId::kNotRanked);
-  SetText(Label10, TextId::kOwnRankBefore);
-  SetText(Label15, TextId::kOwnRankAfter);
+  ScreenKit::OpenFloorRankCorner(Corner(), ListBoxAdv1, Label2, Picture1);
   SetText(lblOnceMore, TextId::kFloorRetryCaption);
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label12, Label10, Label15, MultiPicture1, MultiPicture2,
-                                                                MultiPicture3, MultiPicture4})
-    SetShown(c, false);
   ScreenKit::SetPressable(lblOnceMore, false);
   SetText(Label3, TextId::kBack);
-  if (ListBoxAdv1) {
-    ListBoxAdv1->SetDragScrollY(true);
-    ListBoxAdv1->SetInertiaY(kListInertia);
-  }
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  heads->SetSelfName(Label2, kSelfNameWidth);
-  heads->SetSelfHead(Picture1);
   for (MYUI::Control* c : {Picture32, Picture31, Picture30}) ScreenKit::PlayLoopAnimation(c);
 
   const int32_t tab = stage ? stage->tab : 0;
@@ -201,9 +187,13 @@ void FloorRankImpl::FillFriendRankList(const std::vector<GamePlay::FloorRankEntr
 
 // [SECTION] own rank
 
+ScreenKit::OwnFloorRank FloorRankImpl::Corner() const {
+  return {Label12, Label10, Label15, {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4}};
+}
+
 void FloorRankImpl::SetSelfRank(int32_t rank) {
   ShowShareControlsIfAllowed();
-  ScreenKit::ShowOwnFloorRank({Label12, Label10, Label15, {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4}},
+  ScreenKit::ShowOwnFloorRank(Corner(),
                               {Picture2, Picture6, Button5, Picture8, Picture32, Label2, Picture1}, rank);
 }
 

@@ -34,6 +34,30 @@ void FillFloorRankRow(MYUI::ListBoxAdvItem* row, const std::string& openId, cons
   SetShown(Child(row, "BtnSendInfo"), false);
 }
 
+namespace {
+
+constexpr int32_t kSelfNameWidth = 115;
+constexpr float kListInertia = 3.0f;
+
+}  // namespace
+
+void OpenFloorRankCorner(const OwnFloorRank& own, MYUI::ListBoxAdv* list, MYUI::Label* selfName,
+                         MYUI::Picture* selfHead) {
+  SetText(own.notRanked, TextId::kNotRanked);
+  SetText(own.before, TextId::kOwnRankBefore);
+  SetText(own.after, TextId::kOwnRankAfter);
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{own.notRanked, own.before, own.after})
+    SetShown(c, false);
+  for (MYUI::MultiPicture* d : own.digits) SetShown(d, false);
+  if (list) {
+    list->SetDragScrollY(true);
+    list->SetInertiaY(kListInertia);
+  }
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  heads->SetSelfName(selfName, kSelfNameWidth);
+  heads->SetSelfHead(selfHead);
+}
+
 void ShowOwnFloorRank(const OwnFloorRank& own, std::initializer_list<MYUI::Control*> frame, int32_t rank) {
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{own.before, own.after, own.notRanked})
     SetShown(c, false);

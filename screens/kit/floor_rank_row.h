@@ -9,8 +9,10 @@
 namespace MYUI {
 class Control;
 class Label;
+class ListBoxAdv;
 class ListBoxAdvItem;
 class MultiPicture;
+class Picture;
 }  // namespace MYUI
 
 namespace ScreenKit {
@@ -31,6 +33,11 @@ struct OwnFloorRank {
   MYUI::Label* after = nullptr;
   MYUI::MultiPicture* digits[4] = {};
 };
+// Opening a floor rank screen: the corner's words set and hidden, with its
+// digits, until the own rank comes; the list dragged with inertia; the
+// player's own name and head.
+void OpenFloorRankCorner(const OwnFloorRank& own, MYUI::ListBoxAdv* list, MYUI::Label* selfName,
+                         MYUI::Picture* selfHead);
 // Rank 0 says "not ranked"; a negative rank shows nothing; else the digits
 // between their words. `frame` (the corner's pictures, head and name, the
 // jump button) shows in every case.
