@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/server_error.h"
@@ -160,9 +161,8 @@ void MyGuidApplyUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 }
 
 void MyGuidApplyUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
-  if (args == nullptr || ListBoxAdvApply == nullptr || args->Sender != ListBoxAdvApply) return;
-  ListBoxAdvApply->ShowVisibleItems(kRowHeight, kRowsInView, 0);
-  if (ListBoxAdvApply->ScrollY + kNearEnd >= ListBoxAdvApply->MaxScrollY && listener_) listener_->RequestNextPage();
+  if (ScreenKit::ScrolledNearEnd(ListBoxAdvApply, args, kRowHeight, kRowsInView) && listener_)
+    listener_->RequestNextPage();
 }
 
 // [SECTION] the manager
