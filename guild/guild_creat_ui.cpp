@@ -8,6 +8,7 @@
 #include "guild/guild_data_manager.h"
 #include "net/message_manager.h"
 #include "platform/utf8.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"
@@ -43,13 +44,6 @@ std::string Text(int32_t id) { return Config()->GetTableText(id); }
 
 void SetLabel(MYUI::Label* label, const std::wstring& text) {
   if (label) label->SetText(text);
-}
-
-MYUI::Control* ItemPart(MYUI::Control* item, const char* name) {
-  if (item == nullptr) return nullptr;
-  for (MYUI::Control* c : item->Children)
-    if (c->name == name) return c;
-  return nullptr;
 }
 
 void Refuse(int32_t textId) { ShowMessageBox("", Text(textId), Text(TextId::kMessageOk)); }
@@ -121,14 +115,14 @@ MYUI::Control* GuildCreatUIImpl::AddAreaItem(int32_t areaId, const char* areaNam
   MYUI::Control* item = ListBoxAdvArea->AddItem();
   if (item == nullptr) return nullptr;
   item->UserValue = areaId;
-  SetLabel(dynamic_cast<MYUI::Label*>(ItemPart(item, "LabelArea")), Utf8ToWString(areaName ? areaName : ""));
-  SetShown(ItemPart(item, "PictureSelect"), false);
+  SetLabel(dynamic_cast<MYUI::Label*>(ScreenKit::DirectChild(item, "LabelArea")), Utf8ToWString(areaName ? areaName : ""));
+  SetShown(ScreenKit::DirectChild(item, "PictureSelect"), false);
   return item;
 }
 
 void GuildCreatUIImpl::HighlightAreaItem(MYUI::Control* item) {
   if (ListBoxAdvArea == nullptr) return;
-  for (MYUI::Control* area : ListBoxAdvArea->Items) SetShown(ItemPart(area, "PictureSelect"), area == item);
+  for (MYUI::Control* area : ListBoxAdvArea->Items) SetShown(ScreenKit::DirectChild(area, "PictureSelect"), area == item);
 }
 
 std::string GuildCreatUIImpl::TypedName() const {

@@ -14,6 +14,7 @@
 #include "net/protocol/subs_526_562.h"
 #include "platform/log.h"
 #include "screens/kit/account_request.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -29,7 +30,7 @@ const Body* Accepted(const MessageRecord* record) {
   const Body* body = record->Body<Body>();
   if (body == nullptr) return nullptr;
   if (body->result != 0) {
-    ShowMessageBox("", Config()->GetErrorText(body->result), Config()->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(body->result);
     return nullptr;
   }
   return body;

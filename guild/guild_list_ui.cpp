@@ -16,6 +16,7 @@
 #include "net/protocol/subs_526_562.h"
 #include "platform/utf8.h"
 #include "screens/kit/account_request.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"
@@ -62,17 +63,6 @@ void SetLabel(MYUI::Label* label, const std::wstring& text) {
   if (label) label->SetText(text);
 }
 
-// A direct child of a list item, by name.
-MYUI::Control* ItemPart(MYUI::Control* item, const char* name) {
-  if (item == nullptr) return nullptr;
-  for (MYUI::Control* c : item->Children)
-    if (c->name == name) return c;
-  return nullptr;
-}
-
-MYUI::Label* ItemLabel(MYUI::Control* item, const char* name) {
-  return dynamic_cast<MYUI::Label*>(ItemPart(item, name));
-}
 
 }  // namespace
 
@@ -165,17 +155,17 @@ MYUI::Control* GuildListUIImpl::AddGuildRow(const GuildDetailInfo* guild) {
   if (row == nullptr) return nullptr;
   row->UserValue = kEmptyRow;
   const char* const texts[] = {"LabelName", "LabelActive", "LabelLevel", "LabelNum"};
-  for (const char* name : texts) SetShown(ItemPart(row, name), guild != nullptr);
-  for (const char* name : {"MPTop3", "MPRank0", "MPRank1", "MPRank2"}) SetShown(ItemPart(row, name), false);
-  SetShown(ItemPart(row, "PictureBG0"), true);
-  SetShown(ItemPart(row, "PictureBG1"), false);
+  for (const char* name : texts) SetShown(ScreenKit::DirectChild(row, name), guild != nullptr);
+  for (const char* name : {"MPTop3", "MPRank0", "MPRank1", "MPRank2"}) SetShown(ScreenKit::DirectChild(row, name), false);
+  SetShown(ScreenKit::DirectChild(row, "PictureBG0"), true);
+  SetShown(ScreenKit::DirectChild(row, "PictureBG1"), false);
   if (guild == nullptr) return row;
   row->UserValue = static_cast<int32_t>(rowGuilds_.size());
   rowGuilds_.push_back(*guild);
-  SetLabel(ItemLabel(row, "LabelName"), Utf8ToWString(guild->name));
-  SetLabel(ItemLabel(row, "LabelActive"), TextUtil::IntToWString(guild->activity));
-  SetLabel(ItemLabel(row, "LabelLevel"), TextUtil::IntToWString(guild->level));
-  SetLabel(ItemLabel(row, "LabelNum"), TextUtil::IntToWString(guild->memberCount) + L"/" +
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(row, "LabelName"), Utf8ToWString(guild->name));
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(row, "LabelActive"), TextUtil::IntToWString(guild->activity));
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(row, "LabelLevel"), TextUtil::IntToWString(guild->level));
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(row, "LabelNum"), TextUtil::IntToWString(guild->memberCount) + L"/" +
                                            TextUtil::IntToWString(guild->memberMax));
   return row;
 }
@@ -185,8 +175,8 @@ MYUI::Control* GuildListUIImpl::AddAreaItem(int32_t areaId, const char* areaName
   MYUI::Control* item = ListBoxAdvArea->AddItem();
   if (item == nullptr) return nullptr;
   item->UserValue = areaId;
-  SetLabel(ItemLabel(item, "LabelArea"), Utf8ToWString(areaName ? areaName : ""));
-  SetShown(ItemPart(item, "PictureSelect"), false);
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(item, "LabelArea"), Utf8ToWString(areaName ? areaName : ""));
+  SetShown(ScreenKit::DirectChild(item, "PictureSelect"), false);
   return item;
 }
 
@@ -199,8 +189,8 @@ const GuildDetailInfo* GuildListUIImpl::GuildOfRow(const MYUI::Control* row) con
 void GuildListUIImpl::SelectGuildRow(MYUI::Control* row) {
   if (ListBoxGuild) {
     for (MYUI::Control* item : ListBoxGuild->Items) {
-      SetShown(ItemPart(item, "PictureBG1"), item == row);
-      SetShown(ItemPart(item, "PictureBG0"), item != row);
+      SetShown(ScreenKit::DirectChild(item, "PictureBG1"), item == row);
+      SetShown(ScreenKit::DirectChild(item, "PictureBG0"), item != row);
     }
   }
   ShowGuildDetails(GuildOfRow(row));
@@ -208,7 +198,7 @@ void GuildListUIImpl::SelectGuildRow(MYUI::Control* row) {
 
 void GuildListUIImpl::HighlightAreaItem(MYUI::Control* item) {
   if (ListBoxAdvArea == nullptr) return;
-  for (MYUI::Control* area : ListBoxAdvArea->Items) SetShown(ItemPart(area, "PictureSelect"), area == item);
+  for (MYUI::Control* area : ListBoxAdvArea->Items) SetShown(ScreenKit::DirectChild(area, "PictureSelect"), area == item);
 }
 
 void GuildListUIImpl::ShowGuildDetails(const GuildDetailInfo* guild) {

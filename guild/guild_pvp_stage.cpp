@@ -17,6 +17,7 @@
 #include "net/request_fields.h"
 #include "platform/log.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -116,7 +117,7 @@ void GuildPvpStage::OnWeekRankPage(const MessageRecord* record) {
   if (page == nullptr || page->kind != kWeekRankKind) return;
   if (page->result != 0) {
     pendingStart_ = -1;
-    ShowMessageBox("", Config()->GetErrorText(page->result), Config()->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(page->result);
     return;
   }
   const int32_t start = page->first;

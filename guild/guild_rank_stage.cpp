@@ -11,6 +11,7 @@
 #include "net/message_record.h"
 #include "net/protocol/subs_526_562.h"
 #include "platform/log.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -68,10 +69,9 @@ void GuildRankStage::HanderMessage(const MessageRecord* record) {
   if (game->GetCurrentStageId() != kStageId || screen_ == nullptr) return;
   const auto* a = record->Body<FetchGuildRankResponse>();
   if (a == nullptr) return;
-  const GameConfig* config = GameConfig::GetInstance();
   if (a->result != 0) {
     LB_LOG("GuildRankStage::HanderMessage...rank refused: %d", a->result);
-    ShowMessageBox("", config->GetErrorText(a->result), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(a->result);
     return;
   }
   total_ = a->total;

@@ -16,6 +16,7 @@
 #include "net/message_manager.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -62,14 +63,6 @@ void SetLabel(MYUI::Label* label, const std::wstring& text) {
 }
 
 void SetText(MYUI::Label* label, int32_t textId) { SetLabel(label, Config()->GetTableTextW(textId)); }
-
-template <class T = MYUI::Control>
-T* Part(MYUI::Control* row, const char* name) {
-  if (row == nullptr) return nullptr;
-  for (MYUI::Control* c : row->Children)
-    if (c->name == name) return MYUI::ControlAs<T>(c);
-  return nullptr;
-}
 
 void PlayPickSound() { SoundManager::GetInstance()->PlaySound(ScreenKit::kBackSound); }
 
@@ -162,24 +155,24 @@ MYUI::Control* GuildRankUIImpl::AddGuildRow(const GuildDetailInfo& guild, int32_
   if (row == nullptr) return nullptr;
   row->UserValue = static_cast<int32_t>(rowGuilds_.size());
   rowGuilds_.push_back(guild);
-  SetLabel(Part<MYUI::Label>(row, "LabelName"), Utf8ToWString(guild.name));
-  SetLabel(Part<MYUI::Label>(row, "LabelActive"), lb::FormatTextW("%d", {guild.activity}));
-  SetLabel(Part<MYUI::Label>(row, "LabelLevel"), lb::FormatTextW("LV%d", {guild.level}));
-  SetLabel(Part<MYUI::Label>(row, "LabelNum"), lb::FormatTextW("%d/%d", {guild.memberCount, guild.memberMax}));
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(row, "LabelName"), Utf8ToWString(guild.name));
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(row, "LabelActive"), lb::FormatTextW("%d", {guild.activity}));
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(row, "LabelLevel"), lb::FormatTextW("LV%d", {guild.level}));
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(row, "LabelNum"), lb::FormatTextW("%d/%d", {guild.memberCount, guild.memberMax}));
   const bool top = rank >= 1 && rank <= 3;
-  auto* medal = Part<MYUI::MultiPicture>(row, "MPTop3");
+  auto* medal = ScreenKit::DirectChild<MYUI::MultiPicture>(row, "MPTop3");
   SetShown(medal, top);
   if (medal && top) medal->SetState(static_cast<uint32_t>(rank - 1));
   // Every later rank shows three places, the hundreds first; the places
   // above them do not show.
   const int32_t places[3] = {rank / 100 % 10, rank / 10 % 10, rank % 10};
   for (int i = 0; i < 3; ++i) {
-    auto* digit = Part<MYUI::MultiPicture>(row, kRankDigits[i]);
+    auto* digit = ScreenKit::DirectChild<MYUI::MultiPicture>(row, kRankDigits[i]);
     SetShown(digit, !top);
     if (digit && !top) digit->SetState(static_cast<uint32_t>(places[i] < 0 ? 0 : places[i]));
   }
-  SetShown(Part(row, "PictureBG0"), true);
-  SetShown(Part(row, "PictureBG1"), false);
+  SetShown(ScreenKit::DirectChild(row, "PictureBG0"), true);
+  SetShown(ScreenKit::DirectChild(row, "PictureBG1"), false);
   ListBoxGuild->InvalidateLayout();
   return row;
 }
@@ -191,14 +184,14 @@ MYUI::Control* GuildRankUIImpl::AddAreaRow(const GuildArea& area) {
   item->UserValue = kNoRecord;
   for (size_t i = 0; i < areas_.size(); ++i)
     if (&areas_[i] == &area) item->UserValue = static_cast<int32_t>(i);
-  SetLabel(Part<MYUI::Label>(item, "LabelArea"), Utf8ToWString(area.name));
-  SetShown(Part(item, "PictureSelect"), false);
+  SetLabel(ScreenKit::DirectChild<MYUI::Label>(item, "LabelArea"), Utf8ToWString(area.name));
+  SetShown(ScreenKit::DirectChild(item, "PictureSelect"), false);
   return item;
 }
 
 void GuildRankUIImpl::HighlightAreaRow(MYUI::Control* row) {
   if (ListBoxAdvArea == nullptr) return;
-  for (MYUI::Control* item : ListBoxAdvArea->Items) SetShown(Part(item, "PictureSelect"), item == row);
+  for (MYUI::Control* item : ListBoxAdvArea->Items) SetShown(ScreenKit::DirectChild(item, "PictureSelect"), item == row);
 }
 
 const GuildDetailInfo* GuildRankUIImpl::GuildOfRow(const MYUI::Control* row) const {
@@ -216,8 +209,8 @@ const GuildArea* GuildRankUIImpl::AreaOfRow(const MYUI::Control* row) const {
 void GuildRankUIImpl::SelectGuildRow(MYUI::Control* row) {
   if (ListBoxGuild) {
     for (MYUI::Control* item : ListBoxGuild->Items) {
-      SetShown(Part(item, "PictureBG0"), item != row);
-      SetShown(Part(item, "PictureBG1"), item == row);
+      SetShown(ScreenKit::DirectChild(item, "PictureBG0"), item != row);
+      SetShown(ScreenKit::DirectChild(item, "PictureBG1"), item == row);
     }
   }
   const GuildDetailInfo* guild = GuildOfRow(row);

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
@@ -174,7 +175,5 @@ void GuildPvpUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 
 void GuildPvpUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
   GuildWeekRankUI::OnScrollY(args);
-  if (ListTotalRank == nullptr || args == nullptr || args->Sender != ListTotalRank) return;
-  ListTotalRank->ShowVisibleItems(kRowHeight, kRowsAround, 0);
-  if (ListTotalRank->ScrollY >= ListTotalRank->MaxScrollY - kLoadMoreMargin && listener_) listener_->OnLoadMore();
+  if (ScreenKit::ScrolledNearEnd(ListTotalRank, args, kRowHeight, kRowsAround) && listener_) listener_->OnLoadMore();
 }

@@ -53,8 +53,6 @@ class GuildPvpUIImpl : public GuildWeekRankUI {
  public:
   static constexpr int32_t kRowHeight = 105;
   static constexpr int32_t kRowsAround = 5;
-  // How near the end of the list a scroll asks for the next page.
-  static constexpr int32_t kLoadMoreMargin = 100;
   // The badge sits this far left of where the count would put it.
   static constexpr int32_t kBadgeShift = -10;
 

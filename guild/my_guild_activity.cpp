@@ -20,6 +20,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "platform/utf8.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -214,8 +215,7 @@ void MyGuildActivityManager::HanderMessage(const MessageRecord* record) {
   HideLoading();
   if (answer->result != 0) {
     // The popup stays open with what the player typed, for another try.
-    ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(answer->result),
-                   GameConfig::GetInstance()->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(answer->result);
     return;
   }
   if (modify_ == nullptr || !modify_->Visible) return;

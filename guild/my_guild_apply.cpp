@@ -20,8 +20,10 @@
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -60,10 +62,6 @@ const GuildApplyInfo* FindApplication(const GuildDetailInfo& details, const std:
 template <size_t N>
 std::string FieldText(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
-}
-
-void ShowError(int32_t result) {
-  ShowMessageBox("", Config()->GetErrorText(result), Config()->GetTableText(TextId::kMessageOk));
 }
 
 }  // namespace
@@ -163,9 +161,8 @@ void MyGuidApplyUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 }
 
 void MyGuidApplyUIImpl::OnScrollY(MYUI::UIEventArgs* args) {
-  if (args == nullptr || ListBoxAdvApply == nullptr || args->Sender != ListBoxAdvApply) return;
-  ListBoxAdvApply->ShowVisibleItems(kRowHeight, kRowsInView, 0);
-  if (ListBoxAdvApply->ScrollY + kNearEnd >= ListBoxAdvApply->MaxScrollY && listener_) listener_->RequestNextPage();
+  if (ScreenKit::ScrolledNearEnd(ListBoxAdvApply, args, kRowHeight, kRowsInView) && listener_)
+    listener_->RequestNextPage();
 }
 
 // [SECTION] the manager
@@ -293,7 +290,7 @@ void MyGuildApplyManager::HanderMessage(const MessageRecord* record) {
       const std::string openId = FieldText(answer->openId);
       pending_.erase(openId);
       if (answer->result != 0) {
-        ShowError(answer->result);
+        ScreenKit::ShowServerError(answer->result);
         return;
       }
       auto gone = std::find_if(details.applications.begin(), details.applications.end(),
@@ -320,7 +317,7 @@ void MyGuildApplyManager::HanderMessage(const MessageRecord* record) {
         }
         return;
       }
-      ShowError(answer->result);
+      ScreenKit::ShowServerError(answer->result);
       // Without the popup open the change came from the notice box, which
       // gets the stored notice back.
       if (!fromPopup) EventManager::GetInstance()->PostEvent(GameEvent::kGuildApplication);

@@ -39,8 +39,6 @@ class IMyGuildApplyEvent {
 
 class MyGuidApplyUIImpl {
  public:
-  // A scroll this close to the list's end asks for the next page.
-  static constexpr int32_t kNearEnd = 100;
   static constexpr int32_t kRowHeight = 100;
   static constexpr int32_t kRowsInView = 5;
 

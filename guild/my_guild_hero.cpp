@@ -20,6 +20,7 @@
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -219,7 +220,7 @@ void MyGuildHeroManager::HanderMessage(const MessageRecord* record) {
     const auto* answer = record->Body<FetchGuildHeroesResponse>();
     if (answer == nullptr) return;
     if (answer->result != 0) {
-      ShowBox(config->GetErrorText(answer->result));
+      ScreenKit::ShowServerError(answer->result);
       return;
     }
     // The store already holds this answer's heroes.
@@ -242,7 +243,7 @@ void MyGuildHeroManager::HanderMessage(const MessageRecord* record) {
     net->SendFetchGuildHeroes();
     net->SendFetchMyGuildInfo();
   } else {
-    ShowBox(config->GetErrorText(answer->result));
+    ScreenKit::ShowServerError(answer->result);
   }
   if (praise_ && praise_->Visible) praise_->Hide();
 }

@@ -25,6 +25,7 @@
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -341,11 +342,18 @@ void MyGuildMemberManager::ShowMembers() {
   if (panel_) panel_->SetMembers(Details());
 }
 
-void MyGuildMemberManager::ShowError(int32_t result) {
-  ShowMessageBox("", Config()->GetErrorText(result), Config()->GetTableText(TextId::kMessageOk));
-}
-
 // [SECTION] answers
+
+std::optional<int32_t> MyGuildMemberManager::AnsweredAction(const std::string& openId, int32_t result) {
+  auto entry = pending_.find(openId);
+  if (result != 0) {
+    if (entry != pending_.end()) pending_.erase(entry);
+    ScreenKit::ShowServerError(result);
+    return std::nullopt;
+  }
+  if (entry == pending_.end()) return std::nullopt;
+  return entry->second;
+}
 
 void MyGuildMemberManager::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || record->head.msgId != kSubMessageId || !OnMyGuildStage()) return;
@@ -364,14 +372,9 @@ void MyGuildMemberManager::HanderMessage(const MessageRecord* record) {
       const auto* answer = record->Body<SetGuildMemberPositionResponse>();
       if (answer == nullptr) return;
       const std::string openId = FieldText(answer->openId, sizeof answer->openId);
-      auto entry = pending_.find(openId);
-      if (answer->result != 0) {
-        if (entry != pending_.end()) pending_.erase(entry);
-        ShowError(answer->result);
-        return;
-      }
-      if (entry == pending_.end()) return;
-      const int32_t role = entry->second;
+      const std::optional<int32_t> action = AnsweredAction(openId, answer->result);
+      if (!action) return;
+      const int32_t role = *action;
       if (GuildMemberInfo* member = FindMember(details, openId)) {
         member->role = static_cast<uint32_t>(role);
         if (role == kLeader) {
@@ -393,13 +396,8 @@ void MyGuildMemberManager::HanderMessage(const MessageRecord* record) {
       const auto* answer = record->Body<RemoveGuildMemberResponse>();
       if (answer == nullptr) return;
       const std::string openId = FieldText(answer->openId, sizeof answer->openId);
-      auto entry = pending_.find(openId);
-      if (answer->result != 0) {
-        if (entry != pending_.end()) pending_.erase(entry);
-        ShowError(answer->result);
-        return;
-      }
-      if (entry == pending_.end()) return;
+      const std::optional<int32_t> action = AnsweredAction(openId, answer->result);
+      if (!action) return;
       auto gone = std::find_if(details.members.begin(), details.members.end(),
                                [&](const GuildMemberInfo& m) { return m.openId == openId; });
       if (gone != details.members.end()) {
@@ -419,7 +417,7 @@ void MyGuildMemberManager::HanderMessage(const MessageRecord* record) {
       pending_.erase(OwnOpenId());
       pending_.erase(targetOpenId_);
       if (answer->result != 0) {
-        ShowError(answer->result);
+        ScreenKit::ShowServerError(answer->result);
         return;
       }
       details.Clear();

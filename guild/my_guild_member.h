@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/event_manager.h"
@@ -126,7 +127,11 @@ class MyGuildMemberManager : public IMyGuildMutexPanel,
  private:
   bool CanSend(const std::string& openId) const;
   void ShowMembers();
-  static void ShowError(int32_t result);
+
+  // The pending action on `openId` an answer ends; none (the action
+  // forgotten and the refusal shown) when the server refused it, or when
+  // nothing was pending for that member.
+  std::optional<int32_t> AnsweredAction(const std::string& openId, int32_t result);
 
   std::map<std::string, int32_t> pending_;
   MyGuildMemberUIImpl* panel_ = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "pvp/pvp_compare_ui.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -41,8 +42,7 @@ void PvpCompareStage::HanderMessage(const MessageRecord* record) {
   if (answer->result != 0) {
     // An error body carries no match: say why and stay where the player is.
     LB_LOG("PvpCompareStage::HanderMessage...result %u", static_cast<unsigned>(answer->result));
-    GameConfig* config = GameConfig::GetInstance();
-    ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(answer->result);
     return;
   }
   game->ChangeStage(kStageId);

@@ -16,16 +16,12 @@
 #include "pvp/pvp_score_buy_ui.h"
 #include "pvp/pvp_score_ui.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "screens/top_bar/top_bar_stage.h"
 
 namespace GamePlay {
 
 namespace {
-
-void ShowFailure(int32_t result) {
-  GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
-}
 
 }  // namespace
 
@@ -76,7 +72,7 @@ void PvpScoreStage::HanderMessage(const MessageRecord* record) {
       const auto* answer = record->Body<PvpScoreQueryResponse>();
       if (answer == nullptr) return;
       if (answer->result != 0) {
-        ShowFailure(answer->result);
+        ScreenKit::ShowServerError(answer->result);
       } else if (buyPopup_ != nullptr && buyPopup_->Visible) {
         buyPopup_->ShowBuyResult(static_cast<int32_t>(answer->value1));
       }
@@ -86,7 +82,7 @@ void PvpScoreStage::HanderMessage(const MessageRecord* record) {
       const auto* answer = record->Body<OpenPvpBoxResponse>();
       if (answer == nullptr) return;
       if (answer->result != 0) {
-        ShowFailure(answer->result);
+        ScreenKit::ShowServerError(answer->result);
       } else {
         const TableReader* tables = TableReader::GetInstance();
         const ScoreExchangeRow* row =

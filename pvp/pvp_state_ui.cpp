@@ -843,17 +843,9 @@ void PvpStateUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   }
 }
 
-void PvpStateUIImpl::OnShareBoardOpen() {
-  Vis(ShareBtn, false);
-  Vis(btnConfirm, false);
-}
+PvpStateUIImpl::ShareParts PvpStateUIImpl::PartsOfShare() { return {{btnConfirm}, kShareId}; }
 
-void PvpStateUIImpl::OnShareBoardClose() {
-  Vis(btnConfirm, true);
-  Vis(ShareBtn, GamePlay::Shares().CanShare(kShareId));
-}
-
-void PvpStateUIImpl::OnShareEnd() { Vis(ShareBtn, GamePlay::Shares().CanShare(kShareId)); }
+void PvpStateUIImpl::ShowShareControls(bool shown) { Vis(ShareBtn, shown); }
 
 void PvpStateUIImpl::OnFinish(const std::string& name) {
   const bool blocked = SkillsBlocked();

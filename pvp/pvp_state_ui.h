@@ -16,6 +16,7 @@
 #include "core/down_result_handler.h"
 #include "net/protocol/subs_418_450.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -141,7 +142,7 @@ class PvpStateUI : public MYUI::FixedWindow {
 
 // [SECTION] behaviour class
 
-class PvpStateUIImpl : public PvpStateUI, public GamePlay::IShareHandler, public GamePlay::DownResultHandler {
+class PvpStateUIImpl : public PvpStateUI, public ScreenKit::ShareToggle, public GamePlay::DownResultHandler {
  public:
   static constexpr int32_t kShareId = 104;
   static constexpr int32_t kOutcomeSoundDelayMs = 2000;
@@ -160,9 +161,6 @@ class PvpStateUIImpl : public PvpStateUI, public GamePlay::IShareHandler, public
   void ShowCover();
 
   void OnTouchUp(MYUI::UIEventArgs* args) override;
-  void OnShareBoardOpen() override;
-  void OnShareBoardClose() override;
-  void OnShareEnd() override;
   void OnFinish(const std::string& name) override;
   void OnError(const std::string& name) override;
   void OnFileError(const std::string& name) override;
@@ -185,6 +183,8 @@ class PvpStateUIImpl : public PvpStateUI, public GamePlay::IShareHandler, public
   bool hasResult = false;
 
  private:
+  ShareParts PartsOfShare() override;
+  void ShowShareControls(bool shown) override;
   void ShowNoblePanels(int32_t phase);
   void ShowConfirmButton();
   void ShowShareButton();

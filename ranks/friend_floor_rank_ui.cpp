@@ -15,6 +15,7 @@
 #include "net/request_fields.h"
 #include "platform/text_format.h"
 #include "ranks/friend_floor_rank.h"
+#include "screens/kit/floor_rank_row.h"
 #include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
@@ -49,11 +50,8 @@ const MYUI::ControlBinding<FriendFloorRankUI> kBindings[] = {
 };
 
 constexpr int kTabSound = 7;
-constexpr int32_t kSelfNameWidth = 115;
-constexpr int32_t kRowNameWidth = 200;
 // Rows drawn around the visible ones while scrolling.
 constexpr int32_t kRowsAround = 5;
-constexpr float kListInertia = 3.0f;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
@@ -101,22 +99,10 @@ void FriendFloorRankUIImpl::Open() {
   ClearList();
   GamePlay::Shares().ResetShareState(kShareId);
   ShowShareControlsIfAllowed();
-  SetText(Label12, TextId::kNotRanked);
-  SetText(Label10, TextId::kOwnRankBefore);
-  SetText(Label15, TextId::kOwnRankAfter);
+  ScreenKit::OpenFloorRankCorner(Corner(), ListBoxAdv1, Label2, Picture1);
   SetText(Label3, TextId::kBack);
   if (Button7) Button7->SetText(Config()->GetTableTextW(TextId::kFriendFloorRankFriendsTab));
   if (btnGlobalRank) btnGlobalRank->SetText(Config()->GetTableTextW(TextId::kFriendFloorRankGlobalTab));
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label12, Label10, Label15, MultiPicture1, MultiPicture2,
-                                                                MultiPicture3, MultiPicture4})
-    SetShown(c, false);
-  if (ListBoxAdv1) {
-    ListBoxAdv1->SetDragScrollY(true);
-    ListBoxAdv1->SetInertiaY(kListInertia);
-  }
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  heads->SetSelfName(Label2, kSelfNameWidth);
-  heads->SetSelfHead(Picture1);
   for (MYUI::Control* c : {Picture32, Picture31, Picture30}) ScreenKit::PlayLoopAnimation(c);
   ShowTabButtons(stage ? stage->CurrentTab() : 0);
   if (!Visible) SetVisible(true);
@@ -141,11 +127,7 @@ void FriendFloorRankUIImpl::ShowTabButtons(int32_t tab) {
 
 void FriendFloorRankUIImpl::ClearList() {
   rows.clear();
-  if (ListBoxAdv1 == nullptr) return;
-  GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(ListBoxAdv1, 1);
-  for (MYUI::Control* row : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(row, 1);
-  ListBoxAdv1->InvalidateLayout();
-  ListBoxAdv1->SetScrollY(0);
+  ClearRankRows(ListBoxAdv1);
 }
 
 void FriendFloorRankUIImpl::FillFriendList(std::span<const FriendFloorRankEntry> entries, int32_t first) {
@@ -179,54 +161,26 @@ void FriendFloorRankUIImpl::AddRow(const FriendFloorRankRowInfo& info, int32_t s
   MYUI::ListBoxAdvItem* row = ListBoxAdv1->AddItem();
   if (row == nullptr) return;
   row->UserString = info.openId;
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
   if (MYUI::Control* back = Child(row, "bgImg4")) {
     rows[back] = info;
     back->AcceptInput = true;
     back->SetCanPress(true);
     back->SetVisible(true);
   }
-  SetText(Child<MYUI::Label>(row, "userScoreTxt"), TextId::kFriendFloorRankScore);
-  SetText(Child<MYUI::Label>(row, "userRankTxt"), TextId::kRankCaption);
-  if (auto* name = Child<MYUI::Label>(row, "userName")) {
-    name->SetVisible(true);
-    heads->SetName(name, info.nickname.c_str(), kRowNameWidth);
-    name->SetCanPress(false);
-  }
-  heads->SetHeadPicture(info.openId, Child(row, "titlePic"), 0);
-  if (auto* label = Child<MYUI::Label>(row, "userScore")) {
-    label->SetVisible(true);
-    label->SetText(lb::FormatTextW("%d", {score}));
-    label->SetCanPress(false);
-  }
-  MYUI::MultiPicture* const digits[4] = {
-      Child<MYUI::MultiPicture>(row, "MultiPicture1"), Child<MYUI::MultiPicture>(row, "MultiPicture2"),
-      Child<MYUI::MultiPicture>(row, "MultiPicture3"), Child<MYUI::MultiPicture>(row, "MultiPicture4")};
-  SetRankDigits(digits, rankIndex + 1);
-  for (MYUI::MultiPicture* d : digits) ScreenKit::SetPressable(d, false);
-  SetShown(Child(row, "BtnSendInfo"), false);
+  ScreenKit::FillFloorRankRow(row, info.openId, info.nickname, score, TextId::kFriendFloorRankScore, rankIndex);
   ListBoxAdv1->InvalidateLayout();
 }
 
 // [SECTION] own rank
 
+ScreenKit::OwnFloorRank FriendFloorRankUIImpl::Corner() const {
+  return {Label12, Label10, Label15, {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4}};
+}
+
 void FriendFloorRankUIImpl::SetSelfRank(int32_t rank) {
-  MYUI::MultiPicture* const digits[4] = {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4};
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label10, Label15, Label12}) SetShown(c, false);
-  for (MYUI::MultiPicture* d : digits) SetShown(d, false);
-  for (MYUI::Control* c :
-       std::initializer_list<MYUI::Control*>{Picture2, Picture6, Button5, Picture8, Picture32, Label2, Picture1})
-    SetShown(c, true);
   ShowShareControlsIfAllowed();
-  if (rank == 0) {
-    SetText(Label12, TextId::kNotRanked);
-    SetShown(Label12, true);
-    return;
-  }
-  // A negative rank is no place on the list: nothing is shown for it.
-  if (!SetRankDigits(digits, rank)) return;
-  SetShown(Label10, true);
-  SetShown(Label15, true);
+  ScreenKit::ShowOwnFloorRank(Corner(),
+                              {Picture2, Picture6, Button5, Picture8, Picture32, Label2, Picture1}, rank);
 }
 
 // [SECTION] touches and scrolling

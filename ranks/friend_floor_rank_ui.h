@@ -15,6 +15,7 @@
 #include "app/share_handler.h"
 #include "ranks/last_week_rank_ui.h"
 #include "ranks/rank_stage.h"
+#include "screens/kit/floor_rank_row.h"
 #include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
@@ -104,6 +105,8 @@ class FriendFloorRankUIImpl : public FriendFloorRankUI, public ScreenKit::ShareT
   std::map<const MYUI::Control*, FriendFloorRankRowInfo> rows;
 
  private:
+  // The own-rank corner's controls.
+  ScreenKit::OwnFloorRank Corner() const;
   ShareParts PartsOfShare() override;
   void ShowShareControls(bool shown) override;
   void ShowTabButtons(int32_t tab);

@@ -29,6 +29,7 @@
 #include "ranks/rank_change_stage.h"
 #include "screenbase/pic_download.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/rank_change_facts.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
@@ -216,103 +217,36 @@ void RankChangeImpl::Update(int32_t deltaMs) {
 // [SECTION] filling
 
 void RankChangeImpl::SetSongData(const SongRankChangeRecord& record) {
-  const SongRankChangeNotify& b = record.body;
-  Card card;
-  card.kind = kKindSong;
-  card.roleId = b.value12;
-  card.returnStage = record.returnStage;
-  card.opponentId = FieldText(b.text7);
-  card.opponentName = FieldText(b.text8);
-  if (GamePlay::CurrentPlayMode() == GamePlay::kPlayFriendsFloor) {
-    card.ownScore = b.value13;
-  } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
-    if (const ChartRecordInfo* best = GamePlay::MessageManager::GetInstance()->FindSongRecord(song->songId))
-      card.ownScore = best->score;
-  }
-  card.ownRank = static_cast<int32_t>(b.rankPosition);
-  card.opponentScore = static_cast<int32_t>(b.value10);
-  card.opponentRank = static_cast<int32_t>(b.value11);
-  card.titleState = 1;
-  card.captionText = TextId::kRankChangeSongScore;
-  Fill(card);
+  Fill({kKindSong, true, 1, TextId::kRankChangeSongScore, false}, record.returnStage, ScreenKit::FactsOf(record));
 }
 
 void RankChangeImpl::SetFloorData(const FloorRankChangeRecord& record) {
-  const FloorPlayerInfoNotify& b = record.body;
-  Card card;
-  card.kind = kKindFloor;
-  card.roleId = b.value7;
-  card.returnStage = record.returnStage;
-  card.opponentId = FieldText(b.openId);
-  card.opponentName = FieldText(b.nickName);
-  card.ownScore = static_cast<int32_t>(b.value3);
-  card.ownRank = b.value2;
-  card.opponentScore = static_cast<int32_t>(b.value5);
-  card.opponentRank = static_cast<int32_t>(b.value6);
-  card.titleState = 0;
-  card.captionText = TextId::kRankChangeFloorScore;
-  card.rightAligned = true;
-  Fill(card);
-  ownFloorValue_ = static_cast<int32_t>(b.value3);
+  const ScreenKit::RankChangeFacts facts = ScreenKit::FactsOf(record);
+  Fill({kKindFloor, true, 0, TextId::kRankChangeFloorScore, true}, record.returnStage, facts);
+  ownFloorValue_ = static_cast<int32_t>(facts.ownScore);
 }
 
-// Both PaPa variants; the own score is the player's best on the selected
-// PaPa song.
-RankChangeImpl::Card RankChangeImpl::PaPaCard(const PaPaRankChangeRecord& record) {
-  const PaPaPlayerInfoNotify& b = record.body;
-  Card card;
-  card.kind = kKindPaPa;
-  card.roleId = b.value5;
-  card.returnStage = record.returnStage;
-  card.opponentId = FieldText(b.openId);
-  card.opponentName = FieldText(b.nickName);
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  card.ownScore = std::max(links.GetPaPaBestScore(links.GetSelectedSongId(), links.GetSelectedDifficulty()), 0);
-  card.ownRank = static_cast<int32_t>(b.value1);
-  card.opponentScore = static_cast<int32_t>(b.value3);
-  card.opponentRank = static_cast<int32_t>(b.value4);
-  card.titleState = 1;
-  card.captionText = TextId::kRankChangeSongScore;
-  return card;
+void RankChangeImpl::SetPaPaData(const PaPaRankChangeRecord& record) {
+  Fill({kKindPaPa, true, 1, TextId::kRankChangeSongScore, false}, record.returnStage, ScreenKit::FactsOf(record));
 }
-
-void RankChangeImpl::SetPaPaData(const PaPaRankChangeRecord& record) { Fill(PaPaCard(record)); }
 
 void RankChangeImpl::SetPaPaFlaggedData(const PaPaRankChangeRecord& record) {
-  Card card = PaPaCard(record);
-  card.captions = false;
-  card.titleState = 3;
-  card.captionText = TextId::kRankChangeFloorScore;
-  card.rightAligned = true;
-  Fill(card);
+  Fill({kKindPaPa, false, 3, TextId::kRankChangeFloorScore, true}, record.returnStage, ScreenKit::FactsOf(record));
 }
 
 void RankChangeImpl::SetSurviveData(const SurviveRankChangeRecord& record) {
-  const SurviveRecordNotify& b = record.body;
-  Card card;
-  card.kind = kKindSurvive;
-  card.roleId = b.value11;
-  card.returnStage = record.returnStage;
-  card.opponentId = FieldText(b.openId);
-  card.opponentName = FieldText(b.nickName);
-  card.ownScore = static_cast<int32_t>(b.value10);
-  card.ownRank = static_cast<int32_t>(b.value4);
-  card.opponentScore = static_cast<int32_t>(b.value7);
-  card.opponentRank = static_cast<int32_t>(b.value8);
-  card.titleState = 1;
-  card.captionText = TextId::kRankChangeSurviveValue;
-  card.rightAligned = true;
-  Fill(card);
-  ownSurviveValue_ = static_cast<int32_t>(b.value10);
+  const ScreenKit::RankChangeFacts facts = ScreenKit::FactsOf(record);
+  Fill({kKindSurvive, true, 1, TextId::kRankChangeSurviveValue, true}, record.returnStage, facts);
+  ownSurviveValue_ = static_cast<int32_t>(facts.ownScore);
 }
 
-void RankChangeImpl::Fill(const Card& card) {
-  kind_ = card.kind;
-  scoreCaptions_ = card.captions;
+void RankChangeImpl::Fill(const Look& look, int32_t returnStage, const ScreenKit::RankChangeFacts& facts) {
+  kind_ = look.kind;
+  scoreCaptions_ = look.captions;
   UpdateScoreCaptions();
-  SetRolePictures(card.roleId);
-  returnStage_ = card.returnStage;
-  opponentOpenId_ = card.opponentId;
+  SetRolePictures(facts.rivalRole);
+  returnStage_ = returnStage;
+  opponentOpenId_ = facts.rivalId;
   if (kind_ == kKindSong || kind_ == kKindPaPa) {
     ShowSongInfo(true);
   } else {
@@ -320,21 +254,21 @@ void RankChangeImpl::Fill(const Card& card) {
     for (MYUI::Panel* p : {Panel2, Panel22}) Vis(p, false);
     Vis(pnlSurviveTop, kind_ == kKindSurvive);
   }
-  if (MultiPicture5) MultiPicture5->SetState(static_cast<uint32_t>(card.titleState));
-  SetCaption(userScoreTxt, card.captionText);
-  SetCaption(Label19, card.captionText);
+  if (MultiPicture5) MultiPicture5->SetState(static_cast<uint32_t>(look.titleState));
+  SetCaption(userScoreTxt, look.captionText);
+  SetCaption(Label19, look.captionText);
 
   Heads()->SetSelfName(userName, kNameWidth);
   Heads()->SetSelfHead(titlePic);
-  SetNumber(userScore, card.ownScore);
-  SetNumber(Label2, card.ownRank);
+  SetNumber(userScore, facts.ownScore);
+  SetNumber(Label2, facts.ownRank);
 
-  if (Label18) Heads()->SetName(Label18, card.opponentName.c_str(), kNameWidth);
+  if (Label18) Heads()->SetName(Label18, facts.rivalName.c_str(), kNameWidth);
   Heads()->SetHeadPicture(opponentOpenId_, Picture57, 0);
   Heads()->RequestPendingHeads();
-  SetNumber(Label20, card.opponentScore);
-  SetNumber(Label1, card.opponentRank);
-  PlaceNumbers(card.rightAligned);
+  SetNumber(Label20, facts.rivalScore);
+  SetNumber(Label1, facts.rivalRank);
+  PlaceNumbers(look.rightAligned);
 }
 
 void RankChangeImpl::UpdateScoreCaptions() {

@@ -15,6 +15,7 @@
 
 #include "app/share_handler.h"
 #include "gameplay/play/rank_change_records.h"
+#include "screens/kit/rank_change_facts.h"
 #include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
@@ -117,20 +118,17 @@ class RankChangeImpl : public RankChangeUI, public ScreenKit::ShareToggle {
   const std::string& opponentOpenId() const { return opponentOpenId_; }
 
  private:
-  // What every kind fills the same way.
-  struct Card {
+  // How a kind of notice looks: its title picture, the caption over both
+  // scores (hidden for a flagged PaPa notice) and where the numbers stand.
+  struct Look {
     int32_t kind = kKindNone;
     bool captions = true;
-    int32_t roleId = 0;
-    int32_t returnStage = 0;
-    std::string opponentId, opponentName;
-    long long ownScore = 0, ownRank = 0, opponentScore = 0, opponentRank = 0;
     int32_t titleState = 0;
     int32_t captionText = 0;
     bool rightAligned = false;
   };
-  Card PaPaCard(const GamePlay::PaPaRankChangeRecord& record);
-  void Fill(const Card& card);
+  // What every kind fills the same way.
+  void Fill(const Look& look, int32_t returnStage, const ScreenKit::RankChangeFacts& facts);
   void UpdateScoreCaptions();
   void SetRolePictures(int32_t opponentRoleId);
   void ShowSongInfo(bool visible);

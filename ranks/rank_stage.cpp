@@ -25,6 +25,7 @@
 #include "platform/log.h"
 #include "ranks/rank_ui.h"
 #include "screens/kit/screen_links.h"
+#include "screens/kit/server_error.h"
 #include "screens/loading/loading_stage.h"
 
 namespace GamePlay {
@@ -339,7 +340,7 @@ void RankStage::OnSongRankDetail(const MessageRecord& record) {
   if (answer == nullptr) return;
   HideLoading();
   if (answer->value1 != 0) {
-    ShowMessageBox("", Config()->GetErrorText(answer->value1), Config()->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(answer->value1);
     return;
   }
   MessageManager::GetInstance()->SendFetchHeadUrl(CurrentRankOpen().playerKey);

@@ -132,16 +132,7 @@ void FloorSumShareUIImpl::Show() {
   StartEffect(PicBGEffect, 1);
   StartEffect(PicturePassEffect, 0);
   StartEffect(PicturePassEffectAdd, 1);
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  heads->SetSelfName(LabelPlayerName, kNameWidth);
-  heads->SetSelfHead(PictureIcon);
-  if (GamePlay::SkillEffectState::GetInstance()->IsSkillMode()) {
-    if (roleLoader_ == nullptr) roleLoader_ = RolePictureLoader::Construct();
-    if (PictureRole)
-      roleLoader_->SetRolePicture(PictureRole, GamePlay::RoleDataManager::GetInstance()->GetCurrentRole().get());
-  } else {
-    ScreenKit::SetShown(PictureRole, false);
-  }
+  ShareCard::ShowPlayer({LabelPlayerName, PictureIcon, PictureRole, kNameWidth}, roleLoader_);
   ShowSongInfo();
 }
 
@@ -152,8 +143,8 @@ void FloorSumShareUIImpl::Hide() {
 }
 
 void FloorSumShareUIImpl::ShowSongInfo() {
-  if (!ShareCard::FillSongFields({LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff})) return;
-  cover_.Load(PictureCover, GamePlay::SongCatalog::GetInstance()->GetCurrentSong()->resName, true);
+  ShareCard::ShowCurrentSong({LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff}, cover_,
+                             PictureCover);
 }
 
 void FloorSumShareUIImpl::ShowScore(int32_t score) {

@@ -91,15 +91,7 @@ void InnerPublicNotifyImpl::LayoutPage(MYUI::Control* page, InnerNotice& notice,
     NoticePager::SetPageText(page, notice.content, true);
     manager->popupPending = false;
     NoticePager::SetPageTitle(page, notice.title);
-    MYUI::Control* link = NoticePager::Child(page, "Button2");
-    if (notice.link.empty()) {
-      SetShown(link, false);
-    } else if (link) {
-      SetShown(link, true);
-      if (auto* label = MYUI::ControlAs<MYUI::Label>(link))
-        label->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kNoticeLink));
-      notice.itemButton2 = link;
-    }
+    if (MYUI::Control* link = NoticePager::ShowPageLink(page, !notice.link.empty())) notice.itemButton2 = link;
     SetShown(NoticePager::Child(page, "Picture2"), true);
   } else {
     auto* picture = MYUI::ControlAs<MYUI::Picture>(NoticePager::Child(page, "Picture1"));

@@ -1,3 +1,4 @@
+#include "screens/kit/server_error.h"
 #include "social/new_message_box_stage.h"
 
 #include <algorithm>
@@ -29,10 +30,6 @@ NewMessageBoxStage* gInstance = nullptr;
 
 const GameConfig* Config() { return GameConfig::GetInstance(); }
 bool Connected() { return MessageManager::GetInstance()->m_bConnected; }
-
-void ShowError(int32_t code) {
-  ShowMessageBox("", Config()->GetErrorText(code), Config()->GetTableText(TextId::kMessageOk));
-}
 
 void ShowReceived() {
   ShowMessageBox("", Config()->GetTableText(TextId::kMailReceived), Config()->GetTableText(TextId::kMessageOk));
@@ -123,7 +120,7 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       HideLoading();
       const auto* a = record->Body<FetchMailPageResponse>();
       if (a == nullptr) return;
-      if (a->result != 0 || a->kind != kFriendMessageKind) return ShowError(a->result);
+      if (a->result != 0 || a->kind != kFriendMessageKind) return ScreenKit::ShowServerError(a->result);
       // The codec refuses a longer list; the cut keeps the screen's bound
       // whatever a later codec allows.
       const size_t n = std::min<size_t>(a->mails.size(), kMaxFriendMessages);
@@ -139,7 +136,7 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       HideLoading();
       const auto* a = record->Body<MailActionResponse>();
       if (a == nullptr) return;
-      if (a->result != 0) return ShowError(a->result);
+      if (a->result != 0) return ScreenKit::ShowServerError(a->result);
       energyCount_ = a->clearAll ? 0 : Lowered(energyCount_);
       if (!ScreenVisible()) return;
       RefreshBadges();
@@ -150,7 +147,7 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
     case SubId::kFetchFriendGiftsResponse: {
       const auto* a = record->Body<FetchFriendGiftsResponse>();
       if (a == nullptr) return;
-      if (a->result != 0) return ShowError(a->result);
+      if (a->result != 0) return ScreenKit::ShowServerError(a->result);
       energyCount_ = a->giftCount;
       if (!ScreenVisible()) return;
       RefreshBadges();
@@ -169,7 +166,7 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       HideLoading();
       const auto* a = record->Body<FetchMailListResponse>();
       if (a == nullptr) return;
-      if (a->result != 0) return ShowError(a->result);
+      if (a->result != 0) return ScreenKit::ShowServerError(a->result);
       const uint16_t ids = std::min<uint16_t>(a->idCount, static_cast<uint16_t>(std::size(a->ids)));
       systemCount_ = ids + static_cast<int32_t>(a->mails.size());
       if (!ScreenVisible()) return;
@@ -196,7 +193,7 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       if (result == ErrorId::kTakenAlready) result = 0;
       if (result != 0) {
         ReleaseReceiveButtons();
-        return ShowError(result);
+        return ScreenKit::ShowServerError(result);
       }
       receivedMails_.push_back(mailId);
       systemCount_ = Lowered(systemCount_);
@@ -220,7 +217,7 @@ void NewMessageBoxStage::HanderMessage(const MessageRecord* record) {
       // A receipt resent after a time-out whose first copy was granted.
       if (a->result != 0 && a->result != ErrorId::kTakenAlready) {
         ReleaseReceiveButtons();
-        return ShowError(a->result);
+        return ScreenKit::ShowServerError(a->result);
       }
       receivedPrizes_.push_back(a->rewardKey);
       systemCount_ = Lowered(systemCount_);

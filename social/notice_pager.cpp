@@ -1,8 +1,11 @@
+#include "screens/kit/direct_child.h"
 #include "social/notice_pager.h"
 
 #include <vector>
 
 #include "core/native_alert.h"
+#include "data/game_config.h"
+#include "data/text_ids.h"
 #include "engine/sprite_container_mgr.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -160,10 +163,7 @@ void NoticePager::OnPageChanged(int page) {
 }
 
 MYUI::Control* NoticePager::Child(MYUI::Control* page, const char* name) {
-  if (page == nullptr) return nullptr;
-  for (MYUI::Control* c : page->Children)
-    if (c->name == name) return c;
-  return nullptr;
+  return ScreenKit::DirectChild(page, name);
 }
 
 void NoticePager::SetPageText(MYUI::Control* page, const std::string& text, bool takesPresses) {
@@ -183,6 +183,19 @@ void NoticePager::SetPageTitle(MYUI::Control* page, const std::string& title) {
   if (title.empty()) return;
   SetShown(c, true);
   if (auto* label = MYUI::ControlAs<MYUI::Label>(c)) label->SetText(Utf8ToWString(title));
+}
+
+MYUI::Control* NoticePager::ShowPageLink(MYUI::Control* page, bool hasLink) {
+  MYUI::Control* link = Child(page, "Button2");
+  if (!hasLink) {
+    SetShown(link, false);
+    return nullptr;
+  }
+  if (link == nullptr) return nullptr;
+  SetShown(link, true);
+  if (auto* label = MYUI::ControlAs<MYUI::Label>(link))
+    label->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kNoticeLink));
+  return link;
 }
 
 bool NoticePager::SetNoticePicture(MYUI::Picture* picture, const std::string& name) {

@@ -72,6 +72,9 @@ class NoticePager {
   // hides its label).
   static void SetPageText(MYUI::Control* page, const std::string& text, bool takesPresses);
   static void SetPageTitle(MYUI::Control* page, const std::string& title);
+  // The text page's link button ("Button2") with its caption when the
+  // notice has a link (returned, for the page's touches), else hidden (null).
+  static MYUI::Control* ShowPageLink(MYUI::Control* page, bool hasLink);
   // Puts the picture file `name` of the caches resource folder on the
   // picture; false (the picture unchanged) when the file is missing or does
   // not decode.

@@ -1,3 +1,4 @@
+#include "screens/kit/server_error.h"
 #include "social/personal_information_stage.h"
 
 #include <cstring>
@@ -76,8 +77,7 @@ void PersonalInformationStage::HanderMessage(const MessageRecord* record) {
   const auto* answer = record->Body<FetchPersonalInfoResponse>();
   if (answer == nullptr) return;
   if (answer->result != 0) {
-    GameConfig* config = GameConfig::GetInstance();
-    ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(answer->result);
     return;
   }
   auto v = [](uint32_t x) { return static_cast<int32_t>(x); };

@@ -147,15 +147,7 @@ void PublicNotifyImpl::LayoutPage(MYUI::Control* page, PublicNotice& notice, int
   if (notice.contentKind == PublicNotice::kTextNotice) {
     NoticePager::SetPageText(page, notice.content, false);
     NoticePager::SetPageTitle(page, notice.title);
-    MYUI::Control* link = NoticePager::Child(page, "Button2");
-    if (notice.link.empty()) {
-      SetShown(link, false);
-    } else if (link) {
-      SetShown(link, true);
-      if (auto* label = MYUI::ControlAs<MYUI::Label>(link))
-        label->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kNoticeLink));
-      notice.itemButton2 = link;
-    }
+    if (MYUI::Control* link = NoticePager::ShowPageLink(page, !notice.link.empty())) notice.itemButton2 = link;
     SetShown(NoticePager::Child(page, "Picture2"), true);
   } else {
     NoticePager::SetNoticePicture(MYUI::ControlAs<MYUI::Picture>(NoticePager::Child(page, "Picture1")),

@@ -1,3 +1,4 @@
+#include "screens/kit/server_error.h"
 #include "social/public_notify_manager.h"
 
 #include <algorithm>
@@ -225,12 +226,11 @@ void PublicNotifyManager::OnRaceInformation(const MessageRecord* record) {
   const auto* answer = record->Body<FetchRaceInfoResponse>();
   Game* game = Game::GetInstance();
   if (answer == nullptr || game == nullptr) return;
-  GameConfig* config = GameConfig::GetInstance();
   if (answer->result != 0) {
     // The race held before is not the one asked about: an error signs up
     // for nothing.
     if (game->GetCurrentStageId() != StageId::kMainPage) game->ChangeStage(StageId::kMainPage);
-    ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(answer->result);
     return;
   }
   game->raceDivision = answer->division;

@@ -14,6 +14,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/rank_change_facts.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
 #include "social/role_data_manager.h"
@@ -108,9 +109,9 @@ void RankChangeShareUIImpl::SetKind(int32_t kind, bool winner) {
   Vis(PanelDown, true);
 }
 
-void RankChangeShareUIImpl::FillRows(const Rows& rows) {
-  SetNumber(userScore, rows.ownScore);
-  SetNumber(Label2, rows.ownRank);
+void RankChangeShareUIImpl::FillRows(const ScreenKit::RankChangeFacts& rows) {
+  SetNumber(userScore, static_cast<int32_t>(rows.ownScore));
+  SetNumber(Label2, static_cast<int32_t>(rows.ownRank));
   if (Label18) TextUtil::GetInstance()->FitText(Label18, rows.rivalName.c_str(), kRivalNameWidth);
   GamePlay::PlayerDataHelper::GetInstance()->SetHeadPicture(rows.rivalId, Picture57, 0);
   if (SkillMode()) {
@@ -122,80 +123,28 @@ void RankChangeShareUIImpl::FillRows(const Rows& rows) {
   } else {
     Vis(PictureRoleDown, false);
   }
-  SetNumber(Label20, rows.rivalScore);
-  SetNumber(Label1, rows.rivalRank);
+  SetNumber(Label20, static_cast<int32_t>(rows.rivalScore));
+  SetNumber(Label1, static_cast<int32_t>(rows.rivalRank));
 }
 
 void RankChangeShareUIImpl::SetSongData(GamePlay::SongRankChangeRecord record) {
-  const SongRankChangeNotify& b = record.body;
   SetKind(kKindSong, false);
-  Rows rows;
-  if (GamePlay::CurrentPlayMode() == GamePlay::kPlayFriendsFloor) {
-    rows.ownScore = static_cast<int32_t>(b.value13);
-  } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
-    if (const ChartRecordInfo* best = GamePlay::MessageManager::GetInstance()->FindSongRecord(song->songId))
-      rows.ownScore = static_cast<int32_t>(best->score);
-  }
-  rows.ownRank = static_cast<int32_t>(b.rankPosition);
-  rows.rivalId = GamePlay::FieldText(b.text7);
-  rows.rivalName = GamePlay::FieldText(b.text8);
-  rows.rivalScore = static_cast<int32_t>(b.value10);
-  rows.rivalRank = static_cast<int32_t>(b.value11);
-  rows.rivalRole = b.value12;
-  FillRows(rows);
+  FillRows(ScreenKit::FactsOf(record));
 }
 
 void RankChangeShareUIImpl::SetFloorData(GamePlay::FloorRankChangeRecord record) {
-  const FloorPlayerInfoNotify& b = record.body;
   SetKind(kKindFloor, false);
-  Rows rows;
-  rows.ownScore = static_cast<int32_t>(b.value3);
-  rows.ownRank = b.value2;
-  rows.rivalId = GamePlay::FieldText(b.openId);
-  rows.rivalName = GamePlay::FieldText(b.nickName);
-  rows.rivalScore = static_cast<int32_t>(b.value5);
-  rows.rivalRank = static_cast<int32_t>(b.value6);
-  rows.rivalRole = b.value7;
-  FillRows(rows);
+  FillRows(ScreenKit::FactsOf(record));
 }
 
 void RankChangeShareUIImpl::SetSurviveData(GamePlay::SurviveRankChangeRecord record) {
-  const SurviveRecordNotify& b = record.body;
   SetKind(kKindSurvive, false);
-  Rows rows;
-  rows.ownScore = static_cast<int32_t>(b.value10);
-  rows.ownRank = static_cast<int32_t>(b.value4);
-  rows.rivalId = GamePlay::FieldText(b.openId);
-  rows.rivalName = GamePlay::FieldText(b.nickName);
-  rows.rivalScore = static_cast<int32_t>(b.value7);
-  rows.rivalRank = static_cast<int32_t>(b.value8);
-  rows.rivalRole = b.value11;
-  FillRows(rows);
+  FillRows(ScreenKit::FactsOf(record));
 }
-
-namespace {
-
-// Both PaPa variants: the record carries no own score, so the player's best
-// on the selected PaPa song stands for it.
-void PaPaRows(const PaPaPlayerInfoNotify& b, int32_t& ownScore, int32_t& ownRank) {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  ownScore = std::max(links.GetPaPaBestScore(links.GetSelectedSongId(), links.GetSelectedDifficulty()), 0);
-  ownRank = static_cast<int32_t>(b.value1);
-}
-
-}  // namespace
 
 void RankChangeShareUIImpl::SetPaPaData(GamePlay::PaPaRankChangeRecord record) {
-  const PaPaPlayerInfoNotify& b = record.body;
   SetKind(kKindPaPa, false);
-  Rows rows;
-  PaPaRows(b, rows.ownScore, rows.ownRank);
-  rows.rivalId = GamePlay::FieldText(b.openId);
-  rows.rivalName = GamePlay::FieldText(b.nickName);
-  rows.rivalScore = static_cast<int32_t>(b.value3);
-  rows.rivalRank = static_cast<int32_t>(b.value4);
-  rows.rivalRole = b.value5;
-  FillRows(rows);
+  FillRows(ScreenKit::FactsOf(record));
 }
 
 void RankChangeShareUIImpl::SetPaPaFlaggedData(GamePlay::PaPaRankChangeRecord record) {
@@ -226,17 +175,8 @@ void RankChangeShareUIImpl::Hide() {
 }
 
 void RankChangeShareUIImpl::FillPlayer() {
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  heads->SetSelfName(userName, kOwnNameWidth);
-  heads->SetSelfHead(titlePic);
-  if (SkillMode()) {
-    if (roleLoader_ == nullptr) roleLoader_ = RolePictureLoader::Construct();
-    Vis(PictureRoleUp, true);
-    if (PictureRoleUp)
-      roleLoader_->SetRolePicture(PictureRoleUp, GamePlay::RoleDataManager::GetInstance()->GetCurrentRole().get());
-  } else {
-    Vis(PictureRoleUp, false);
-  }
+  if (SkillMode()) Vis(PictureRoleUp, true);
+  ShareCard::ShowPlayer({userName, titlePic, PictureRoleUp, kOwnNameWidth}, roleLoader_);
 }
 
 void RankChangeShareUIImpl::FillSong() {

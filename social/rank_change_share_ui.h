@@ -12,6 +12,7 @@
 
 #include "app/share_handler.h"
 #include "gameplay/play/rank_change_records.h"
+#include "screens/kit/rank_change_facts.h"
 #include "social/share_card.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
@@ -99,12 +100,8 @@ class RankChangeShareUIImpl : public GamePlay::IShareHandler,
  private:
   // What the five fills share: the header's visibility by kind, the
   // captions, then the rows.
-  struct Rows {
-    int32_t ownScore = 0, ownRank = 0, rivalScore = 0, rivalRank = 0, rivalRole = 0;
-    std::string rivalId, rivalName;
-  };
   void SetKind(int32_t kind, bool winner);
-  void FillRows(const Rows& rows);
+  void FillRows(const ScreenKit::RankChangeFacts& rows);
   void FillPlayer();
   void FillSong();
 

@@ -1,3 +1,4 @@
+#include "screens/kit/server_error.h"
 #include "social/role_info_stage.h"
 
 #include "app/game.h"
@@ -16,11 +17,6 @@
 namespace GamePlay {
 
 namespace {
-
-void ShowFailure(int32_t result) {
-  GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
-}
 
 }  // namespace
 
@@ -59,7 +55,7 @@ void RoleInfoStage::HanderMessage(const MessageRecord* record) {
       const auto* answer = record->Body<RoleUpgradeResponse>();
       if (answer == nullptr) return;
       if (answer->result != 0) {
-        ShowFailure(answer->result);
+        ScreenKit::ShowServerError(answer->result);
       } else if (screen) {
         SoundManager::GetInstance()->PlaySound(RoleInfoUIImpl::kUpgradeSound);
         screen->PlayUpgradeEffect();
@@ -71,7 +67,7 @@ void RoleInfoStage::HanderMessage(const MessageRecord* record) {
       const auto* answer = record->Body<RoleInfoResponse>();
       if (answer == nullptr) return;
       if (answer->result != 0) {
-        ShowFailure(answer->result);
+        ScreenKit::ShowServerError(answer->result);
       } else if (screen) {
         screen->PlayUpgradeEffect();
         screen->PlayPropertyEffects();

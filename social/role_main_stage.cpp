@@ -1,3 +1,4 @@
+#include "screens/kit/server_error.h"
 #include "social/role_main_stage.h"
 
 #include "app/game.h"
@@ -42,8 +43,7 @@ void RoleMainStage::HanderMessage(const MessageRecord* record) {
       const auto* answer = record->Body<ChangeRoleResponse>();
       if (answer == nullptr) return;
       if (answer->result != 0) {
-        GameConfig* config = GameConfig::GetInstance();
-        ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+        ScreenKit::ShowServerError(answer->result);
         return;
       }
       if (screen) screen->Refresh();

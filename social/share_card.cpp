@@ -9,11 +9,15 @@
 #include "data/song_files.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
+#include "gameplay/play/skill_effect_state.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
 #include "screenbase/song_pictures.h"
+#include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
+#include "social/role_data_manager.h"
+#include "social/role_picture_loader.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
@@ -127,6 +131,24 @@ void CoverLoader::OnFinish(const std::string& fileName) {
   const std::string stem = fileName.substr(0, fileName.find('.'));
   if (name_.empty() || stem != name_) return;
   Load(nullptr, name_, false);
+}
+
+void ShowPlayer(const CardPlayer& player, RolePictureLoader*& loader) {
+  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
+  heads->SetSelfName(player.name, player.nameWidth);
+  heads->SetSelfHead(player.head);
+  if (GamePlay::SkillEffectState::GetInstance()->IsSkillMode()) {
+    if (loader == nullptr) loader = RolePictureLoader::Construct();
+    if (player.role)
+      loader->SetRolePicture(player.role, GamePlay::RoleDataManager::GetInstance()->GetCurrentRole().get());
+  } else {
+    ScreenKit::SetShown(player.role, false);
+  }
+}
+
+void ShowCurrentSong(const SongFields& fields, CoverLoader& cover, MYUI::Picture* picture) {
+  if (!FillSongFields(fields)) return;
+  cover.Load(picture, GamePlay::SongCatalog::GetInstance()->GetCurrentSong()->resName, true);
 }
 
 }  // namespace ShareCard

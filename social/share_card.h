@@ -25,6 +25,7 @@ class Picture;
 namespace GamePlay {
 struct SongRecord;
 }
+class RolePictureLoader;
 
 namespace ShareCard {
 
@@ -95,5 +96,20 @@ class CoverLoader : public GamePlay::DownResultHandler {
   MYUI::WeakControl picture_;  // tests rebuild the UI tree
   std::string name_;
 };
+
+// The sharing player: the name fitted to `nameWidth`, the head and, where
+// role skills apply, the current role (`loader` made on first use);
+// elsewhere the role is hidden.
+struct CardPlayer {
+  MYUI::Label* name = nullptr;
+  MYUI::Picture* head = nullptr;
+  MYUI::Picture* role = nullptr;
+  int32_t nameWidth = 0;
+};
+void ShowPlayer(const CardPlayer& player, RolePictureLoader*& loader);
+
+// The current song's fields, then its cover (downloaded when missing);
+// nothing without a current song.
+void ShowCurrentSong(const SongFields& fields, CoverLoader& cover, MYUI::Picture* picture);
 
 }  // namespace ShareCard

@@ -86,15 +86,7 @@ void SummarizeShareUIImpl::Show() {
     PicBGEffect->SetLoopAnimPlaying(true);
     PicBGEffect->RestartLoopAnim();
   }
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  heads->SetSelfName(LabelPlayerName, kNameWidth);
-  heads->SetSelfHead(PictureIcon);
-  if (GamePlay::SkillEffectState::GetInstance()->IsSkillMode()) {
-    if (roleLoader_ == nullptr) roleLoader_ = RolePictureLoader::Construct();
-    if (PictureRole) roleLoader_->SetRolePicture(PictureRole, GamePlay::RoleDataManager::GetInstance()->GetCurrentRole().get());
-  } else {
-    ScreenKit::SetShown(PictureRole, false);
-  }
+  ShareCard::ShowPlayer({LabelPlayerName, PictureIcon, PictureRole, kNameWidth}, roleLoader_);
   ShowSongInfo();
 }
 
@@ -104,10 +96,8 @@ void SummarizeShareUIImpl::Hide() {
 }
 
 void SummarizeShareUIImpl::ShowSongInfo() {
-  if (!ShareCard::FillSongFields({LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff}))
-    return;
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
-  cover_.Load(PictureCover, song->resName, true);
+  ShareCard::ShowCurrentSong({LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff}, cover_,
+                             PictureCover);
 }
 
 void SummarizeShareUIImpl::ShowScore(int32_t score) { ShareCard::ShowScore(PanelScore, MultiPicScore, PictureScoreUnit, score); }

@@ -10,6 +10,7 @@
 #include "data/text_ids.h"
 #include "modes/floor/floor_rank.h"
 #include "platform/text_format.h"
+#include "screens/kit/floor_rank_row.h"
 #include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
@@ -43,11 +44,8 @@ const MYUI::ControlBinding<FloorRankUI> kBindings[] = {
 };
 
 constexpr int kTabSound = 7;
-constexpr int32_t kSelfNameWidth = 115;
-constexpr int32_t kRowNameWidth = 200;
 // Rows drawn around the visible ones while scrolling.
 constexpr int32_t kRowsAround = 5;
-constexpr float kListInertia = 3.0f;
 
 using ScreenKit::SetText;
 
@@ -83,22 +81,10 @@ void FloorRankImpl::Init() {
   ClearRankList();
   GamePlay::Shares().ResetShareState(kShareId);
   ShowShareControlsIfAllowed();
-  SetText(Label12, TextId::kNotRanked);
-  SetText(Label10, TextId::kOwnRankBefore);
-  SetText(Label15, TextId::kOwnRankAfter);
+  ScreenKit::OpenFloorRankCorner(Corner(), ListBoxAdv1, Label2, Picture1);
   SetText(lblOnceMore, TextId::kFloorRetryCaption);
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label12, Label10, Label15, MultiPicture1, MultiPicture2,
-                                                                MultiPicture3, MultiPicture4})
-    SetShown(c, false);
   ScreenKit::SetPressable(lblOnceMore, false);
   SetText(Label3, TextId::kBack);
-  if (ListBoxAdv1) {
-    ListBoxAdv1->SetDragScrollY(true);
-    ListBoxAdv1->SetInertiaY(kListInertia);
-  }
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
-  heads->SetSelfName(Label2, kSelfNameWidth);
-  heads->SetSelfHead(Picture1);
   for (MYUI::Control* c : {Picture32, Picture31, Picture30}) ScreenKit::PlayLoopAnimation(c);
 
   const int32_t tab = stage ? stage->tab : 0;
@@ -161,14 +147,7 @@ void FloorRankImpl::ShowGuestTip() {
 // [SECTION] rows
 
 void FloorRankImpl::ClearRankList() {
-  if (ListBoxAdv1 == nullptr) {
-    rowIndex.clear();
-    return;
-  }
-  GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(ListBoxAdv1, 1);
-  for (MYUI::Control* row : std::vector<MYUI::Control*>(ListBoxAdv1->Items)) ListBoxAdv1->RemoveChild(row, 1);
-  ListBoxAdv1->InvalidateLayout();
-  ListBoxAdv1->SetScrollY(0);
+  ClearRankRows(ListBoxAdv1);
   rowIndex.clear();
 }
 
@@ -176,7 +155,6 @@ void FloorRankImpl::AddRows(const std::vector<GamePlay::FloorRankEntry>& entries
   SetShown(ListBoxAdv1, true);
   HideLoading();
   if (ListBoxAdv1 == nullptr) return;
-  GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();
   for (size_t i = 0; i < entries.size(); ++i) {
     const GamePlay::FloorRankEntry& e = entries[i];
     const int32_t index = first + static_cast<int32_t>(i);
@@ -188,29 +166,10 @@ void FloorRankImpl::AddRows(const std::vector<GamePlay::FloorRankEntry>& entries
       back->SetCanPress(false);
       back->SetVisible(true);
     }
-    SetText(Child<MYUI::Label>(row, "userScoreTxt"), scoreText);
-    SetText(Child<MYUI::Label>(row, "userRankTxt"), TextId::kRankCaption);
-    if (auto* name = Child<MYUI::Label>(row, "userName")) {
-      name->SetVisible(true);
-      heads->SetName(name, e.nickname.c_str(), kRowNameWidth);
-      name->SetCanPress(false);
-    }
-    heads->SetHeadPicture(e.openId, Child(row, "titlePic"), 0);
-    if (auto* score = Child<MYUI::Label>(row, "userScore")) {
-      score->SetVisible(true);
-      score->SetText(lb::FormatTextW("%d", {static_cast<long long>(e.score)}));
-      score->SetCanPress(false);
-    }
-    MYUI::MultiPicture* digits[4] = {Child<MYUI::MultiPicture>(row, "MultiPicture1"),
-                                     Child<MYUI::MultiPicture>(row, "MultiPicture2"),
-                                     Child<MYUI::MultiPicture>(row, "MultiPicture3"),
-                                     Child<MYUI::MultiPicture>(row, "MultiPicture4")};
-    SetRankDigits(digits, index + 1);
-    for (MYUI::MultiPicture* d : digits) ScreenKit::SetPressable(d, false);
-    SetShown(Child(row, "BtnSendInfo"), false);
+    ScreenKit::FillFloorRankRow(row, e.openId, e.nickname, static_cast<long long>(e.score), scoreText, index);
   }
   ListBoxAdv1->InvalidateLayout();
-  heads->RequestPendingHeads();
+  GamePlay::PlayerDataHelper::GetInstance()->RequestPendingHeads();
 }
 
 void FloorRankImpl::FillRankList(const std::vector<GamePlay::FloorRankEntry>& entries, int32_t first, int32_t ownRank,
@@ -228,22 +187,14 @@ void FloorRankImpl::FillFriendRankList(const std::vector<GamePlay::FloorRankEntr
 
 // [SECTION] own rank
 
+ScreenKit::OwnFloorRank FloorRankImpl::Corner() const {
+  return {Label12, Label10, Label15, {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4}};
+}
+
 void FloorRankImpl::SetSelfRank(int32_t rank) {
-  MYUI::MultiPicture* digits[4] = {MultiPicture1, MultiPicture2, MultiPicture3, MultiPicture4};
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label10, Label15, Label12}) SetShown(c, false);
-  for (MYUI::MultiPicture* d : digits) SetShown(d, false);
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Picture2, Picture6, Button5}) SetShown(c, true);
   ShowShareControlsIfAllowed();
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Picture8, Picture32, Label2, Picture1}) SetShown(c, true);
-  if (rank == 0) {
-    SetText(Label12, TextId::kNotRanked);
-    SetShown(Label12, true);
-    return;
-  }
-  // A negative rank is no place on the list: nothing is shown for it.
-  if (!SetRankDigits(digits, rank)) return;
-  SetShown(Label10, true);
-  SetShown(Label15, true);
+  ScreenKit::ShowOwnFloorRank(Corner(),
+                              {Picture2, Picture6, Button5, Picture8, Picture32, Label2, Picture1}, rank);
 }
 
 // [SECTION] touches and scrolling

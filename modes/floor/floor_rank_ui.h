@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/share_handler.h"
+#include "screens/kit/floor_rank_row.h"
 #include "screens/kit/share_toggle.h"
 #include "ui/control_binding.h"
 #include "ui/label.h"
@@ -95,6 +96,8 @@ class FloorRankImpl : public FloorRankUI, public ScreenKit::ShareToggle {
   std::map<const MYUI::Control*, int32_t> rowIndex;
 
  private:
+  // The own-rank corner's controls.
+  ScreenKit::OwnFloorRank Corner() const;
   void AddRows(const std::vector<GamePlay::FloorRankEntry>& entries, int32_t first, int32_t scoreText);
   ShareParts PartsOfShare() override;
   void ShowShareControls(bool shown) override;

@@ -18,6 +18,8 @@
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/direct_child.h"
+#include "screens/kit/energy_rank_row.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
@@ -114,15 +116,6 @@ void SetText(MYUI::Label* label, const std::wstring& text) {
 }
 
 void SetTableText(MYUI::Label* label, int32_t textId) { SetText(label, Config()->GetTableTextW(textId)); }
-
-// The floor rows' controls are the item's own children.
-template <class T = MYUI::Control>
-T* RowChild(MYUI::Control* row, const char* name) {
-  if (row == nullptr) return nullptr;
-  for (MYUI::Control* c : row->Children)
-    if (c->name == name) return MYUI::ControlAs<T>(c);
-  return nullptr;
-}
 
 // The rank rows' controls may sit anywhere below the row.
 template <class T = MYUI::Control>
@@ -312,14 +305,14 @@ void ShortFloorModeImpl::AddFloorItem(int32_t index, const ShortFloorEntry& entr
   GameConfig* config = Config();
   TextUtil* text = TextUtil::GetInstance();
 
-  SetText(RowChild<MYUI::Label>(item, "floorname"), Utf8ToWString(row.name.view()));
+  SetText(ScreenKit::DirectChild<MYUI::Label>(item, "floorname"), Utf8ToWString(row.name.view()));
   const int64_t passed = std::clamp<int64_t>(progress - 1, 0, count);
-  SetText(RowChild<MYUI::Label>(item, "lblfloor"),
+  SetText(ScreenKit::DirectChild<MYUI::Label>(item, "lblfloor"),
           lb::FormatTextW("%d/%d%s", {passed, count, config->GetTableText(TextId::kShortFloorProgressWord)}));
 
-  auto* day = RowChild<MYUI::Label>(item, "lblDay");
-  auto* unit = RowChild<MYUI::Label>(item, "lblDayTxt");
-  auto* left = RowChild<MYUI::Label>(item, "lblLeftTxt");
+  auto* day = ScreenKit::DirectChild<MYUI::Label>(item, "lblDay");
+  auto* unit = ScreenKit::DirectChild<MYUI::Label>(item, "lblDayTxt");
+  auto* left = ScreenKit::DirectChild<MYUI::Label>(item, "lblLeftTxt");
   SetTableText(left, TextId::kShortFloorClosesIn);
   if (seconds == 0) {
     SetShown(day, false);
@@ -353,28 +346,28 @@ void ShortFloorModeImpl::AddFloorItem(int32_t index, const ShortFloorEntry& entr
   }
 
   for (const char* name : {"btnBGBlue", "picLvlBlue", "picBoarderBlue", "picFloorBlue"})
-    SetShown(RowChild(item, name), blue);
+    SetShown(ScreenKit::DirectChild(item, name), blue);
   for (const char* name : {"btnBGYellow", "picLvlYellow", "picBoarderYellow", "picFloorYellow"})
-    SetShown(RowChild(item, name), !blue);
+    SetShown(ScreenKit::DirectChild(item, name), !blue);
   for (const char* name : {"btnBGBlue", "btnBGYellow"})
-    if (MYUI::Control* c = RowChild(item, name)) c->UserValue = index;
+    if (MYUI::Control* c = ScreenKit::DirectChild(item, name)) c->UserValue = index;
 
-  SetShown(RowChild(item, "picSongReward"), !blue && !finished && !ready);
-  SetShown(RowChild(item, "picGift"), blue && !finished && !ready);
-  SetShown(RowChild(item, "picGiftOpened"), finished && !ready);
+  SetShown(ScreenKit::DirectChild(item, "picSongReward"), !blue && !finished && !ready);
+  SetShown(ScreenKit::DirectChild(item, "picGift"), blue && !finished && !ready);
+  SetShown(ScreenKit::DirectChild(item, "picGiftOpened"), finished && !ready);
 
-  if (auto* reset = RowChild<MYUI::Label>(item, "btnReset")) {
+  if (auto* reset = ScreenKit::DirectChild<MYUI::Label>(item, "btnReset")) {
     SetTableText(reset, TextId::kShortFloorReset);
     reset->SetVisible(blue && finished);
     reset->UserValue = index;
   }
-  if (auto* enter = RowChild<MYUI::Label>(item, "btnEnter")) {
+  if (auto* enter = ScreenKit::DirectChild<MYUI::Label>(item, "btnEnter")) {
     SetTableText(enter, TextId::kShortFloorEnter);
     enter->SetVisible(!finished);
     enter->UserValue = static_cast<int32_t>(entry.info.floorId);
   }
 
-  if (auto* easy = RowChild<MYUI::Label>(item, "lblEasy")) {
+  if (auto* easy = ScreenKit::DirectChild<MYUI::Label>(item, "lblEasy")) {
     SetText(easy, Utf8ToWString(row.difficultyLabel.view()));
     MYUI::FontStyle style = easy->BackTextDetail;
     style.textColor = ParseHexColour(row.difficultyColour.view());
@@ -385,24 +378,24 @@ void ShortFloorModeImpl::AddFloorItem(int32_t index, const ShortFloorEntry& entr
   }
 
   const bool seen = config->GetPublicConfig(lb::FormatText("ShortFloorNew%d", {row.id})) == "True";
-  SetShown(RowChild(item, "picNew"), !seen && row.newFlag != 0);
-  SetShown(RowChild(item, "picFinish"), finished);
+  SetShown(ScreenKit::DirectChild(item, "picNew"), !seen && row.newFlag != 0);
+  SetShown(ScreenKit::DirectChild(item, "picFinish"), finished);
 
-  if (MYUI::Control* effect = RowChild(item, "picEffOpenBoxAddSfx")) {
+  if (MYUI::Control* effect = ScreenKit::DirectChild(item, "picEffOpenBoxAddSfx")) {
     effect->SetVisible(ready);
     effect->SetCanPress(false);
     effect->SetLoopAnimOption(1);
     effect->SetLoopAnimPlaying(ready);
     effect->SetLoopAnimScale(kRowEffectScale);
   }
-  if (MYUI::Control* holder = RowChild(item, "btnHolder")) {
+  if (MYUI::Control* holder = ScreenKit::DirectChild(item, "btnHolder")) {
     holder->SetVisible(ready);
     holder->TouchMarginX = kTouchMargin;
     holder->TouchMarginY = kTouchMargin;
     holder->UserValue = index;
   }
 
-  if (auto* title = RowChild<MYUI::Picture>(item, "titlePic")) {
+  if (auto* title = ScreenKit::DirectChild<MYUI::Picture>(item, "titlePic")) {
     waitingTitles.try_emplace(title, row.titlePictureId);
     const std::string path = ShortFloorModeStage::TitlePicturePath(row.titlePictureId);
     if (lb::IsRegularFile(path)) {
@@ -577,26 +570,8 @@ void ShortFloorModeImpl::AddRankRow(int32_t rank, const std::string& openId, con
   if (lstTotalRank == nullptr) return;
   MYUI::ListBoxAdvItem* row = lstTotalRank->AddItem();
   if (row == nullptr) return;
-  GamePlay::ScreenLinks& links = Links();
-  row->UserString = openId;
-  links.AddEnergyRow(row);
   const bool own = IsOwn(openId);
-  ShowIn(row, "picSelfBG", own);
-  ShowIn(row, "picBG", !own);
-  if (own) {
-    for (const char* name : {"btnPresentEnergy", "btnRefusePresent", "btnAskForEnergy"}) ShowIn(row, name, false);
-    const bool receive = links.IsEnergyReceiveOn();
-    ShowIn(row, "btnReceiveSwitchOn", receive);
-    ShowIn(row, "btnReceiveSwitchOff", !receive);
-  } else {
-    ShowIn(row, "btnReceiveSwitchOn", false);
-    ShowIn(row, "btnReceiveSwitchOff", false);
-    if (MYUI::Control* present = Find(row, "btnPresentEnergy")) present->UserString = openId;
-    if (!notPresented) {
-      ShowIn(row, "btnRefusePresent", true);
-      links.SetEnergyPresented(openId);
-    }
-  }
+  ScreenKit::ShowEnergyRowButtons(row, openId, own, !notPresented);
 
   if (auto* name = Find<MYUI::Label>(row, "userName")) {
     TextUtil::GetInstance()->FitText(name, nickname.c_str(), kNameWidth);

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/energy_rank_row.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
@@ -190,25 +191,8 @@ void MainPageUIImpl::AddRankRow(int32_t tab, int32_t rank, const MainPageRankEnt
   MYUI::ListBoxAdvItem* row = list->AddItem();
   if (row == nullptr) return;
   ScreenLinks& links = Links();
-  row->UserString = e.openId;
-  links.AddEnergyRow(row);
   const bool own = IsOwnRow(e.openId);
-  ShowIn(row, "picSelfBG", own);
-  ShowIn(row, "picBG", !own);
-  if (own) {
-    for (const char* name : {"btnPresentEnergy", "btnRefusePresent", "btnAskForEnergy"}) ShowIn(row, name, false);
-    const bool receive = links.IsEnergyReceiveOn();
-    ShowIn(row, "btnReceiveSwitchOn", receive);
-    ShowIn(row, "btnReceiveSwitchOff", !receive);
-  } else {
-    ShowIn(row, "btnReceiveSwitchOn", false);
-    ShowIn(row, "btnReceiveSwitchOff", false);
-    if (MYUI::Control* present = Child(row, "btnPresentEnergy")) present->UserString = e.openId;
-    if (e.presented) {
-      ShowIn(row, "btnRefusePresent", true);
-      links.SetEnergyPresented(e.openId);
-    }
-  }
+  ScreenKit::ShowEnergyRowButtons(row, e.openId, own, e.presented);
 
   TextUtil* text = TextUtil::GetInstance();
   auto* name = Child<MYUI::Label>(row, "userName");
