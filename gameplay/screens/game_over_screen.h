@@ -19,8 +19,9 @@ class Picture;
 }  // namespace MYUI
 
 namespace GamePlay {
-// "5KEY    HARD": the key mode (0-2) and the difficulty (0-2) of a chart;
-// an unknown part adds nothing.
+// "5KEY    HARD", the chart line of the key-mode game-over and result
+// screens: the key mode (0-2) and the difficulty (0-2) of a chart; an
+// unknown part adds nothing.
 std::wstring KeyAndDifficultyText(int keyMode, int difficulty);
 // Text id of the comment on an accuracy below 1, or 0 at 1 or more (the
 // label keeps what it had).

@@ -9,6 +9,7 @@
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
+#include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -94,8 +95,7 @@ void GameOverUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
       if (GamePlay::CurrentShopView().GetEnergy() < 1) {
         ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
                          TextA(TextId::kConfirmCancel));
-        game->ChangeStage(mode == GamePlay::kPlaySurvival ? GamePlay::StageId::kSurviveBegin
-                                                          : GamePlay::StageId::kMusicInfo);
+        game->ChangeStage(GamePlay::RulesOf(mode).startStage);
       } else {
         game->playMode = mode;
         game->ChangeStage(GamePlay::StageId::kLoading);

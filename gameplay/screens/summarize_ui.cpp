@@ -15,9 +15,11 @@
 #include "data/song_files.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
+#include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/game_over_screen.h"
 #include "gameplay/screens/result_skill_rows.h"
 #include "gameplay/summarize_stage.h"
 #include "net/message_manager.h"
@@ -240,13 +242,7 @@ void SummarizeUIImpl::SetRaceValue(int32_t value) {
 
 void SummarizeUIImpl::SetModeLabel(int32_t keyMode) {
   if (!Label14) return;
-  static const char* const kKeys[3] = {"4KEY  ", "5KEY  ", "6KEY  "};
-  static const char* const kLevels[3] = {"  EASY", "  NORMAL", "  HARD"};
-  const int difficulty = SongChart::GetInstance()->difficulty;
-  std::string text;
-  if (keyMode >= 0 && keyMode < 3) text += kKeys[keyMode];
-  if (difficulty >= 0 && difficulty < 3) text += kLevels[difficulty];
-  Label14->SetText(Utf8ToWString(text));
+  Label14->SetText(KeyAndDifficultyText(keyMode, SongChart::GetInstance()->difficulty));
   Label14->SetVisible(true);
 }
 
@@ -375,7 +371,7 @@ void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     } else if ((mode == kPlayNormal || mode == kPlaySurvival) && CurrentShopView().GetEnergy() < 1) {
       ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
                        TextA(TextId::kConfirmCancel));
-      game->ChangeStage(mode == kPlaySurvival ? StageId::kSurviveBegin : StageId::kMusicInfo);
+      game->ChangeStage(RulesOf(mode).startStage);
     } else {
       game->ChangeStage(StageId::kLoading);
     }
