@@ -32,15 +32,6 @@ void Shown(MYUI::Control* c, bool shown) { ScreenKit::SetShown(c, shown); }
 
 std::string TextA(int id) { return GamePlay::GameConfig::GetInstance()->GetTableText(id); }
 
-const wchar_t* DifficultyWord(int32_t difficulty) {
-  switch (difficulty) {
-    case 1: return L"EASY";
-    case 2: return L"NORMAL";
-    case 3: return L"HARD";
-    default: return L"";
-  }
-}
-
 }  // namespace
 
 PaPaGameOverImpl* PaPaGameOverUI::Create() {
@@ -87,7 +78,7 @@ void PaPaGameOverImpl::SetRevealProgress(float progress) {
   Shown(BtnRetry, true);
   Shown(EnergyIcon, false);
   const GamePlay::PapaSongRow* row = GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->GetSelectedSongRow();
-  RevealFade(progress, accuracy, DifficultyWord(row ? row->difficulty : 0), {Label2, Label3, BtnReturn, BtnRetry});
+  RevealFade(progress, accuracy, GamePlay::PaPaGaming::ResultDifficultyWord(row ? row->difficulty : 0), {Label2, Label3, BtnReturn, BtnRetry});
 }
 
 void PaPaGameOverImpl::OnTouchUp(MYUI::UIEventArgs* args) {

@@ -123,15 +123,6 @@ const PaPaResultResponse& Record() { return GamePlay::MessageManager::GetInstanc
 
 GamePlay::PaPaGaming::SelectSongInfo* Selection() { return GamePlay::PaPaGaming::SelectSongInfo::GetInstance(); }
 
-const wchar_t* DifficultyWord(int32_t difficulty) {
-  switch (difficulty) {
-    case 1: return L"EASY";
-    case 2: return L"NORMAL";
-    case 3: return L"HARD";
-    default: return L"";
-  }
-}
-
 }  // namespace
 
 int32_t PaPaSummarizeUIImpl::ResultStars() { return std::min<int32_t>(Record().flag1, kStarCount); }
@@ -227,7 +218,7 @@ void PaPaSummarizeUIImpl::ShowButtons() {
 void PaPaSummarizeUIImpl::ShowDifficulty() {
   if (!Label14) return;
   const GamePlay::PapaSongRow* row = Selection()->GetSelectedSongRow();
-  Label14->SetText(DifficultyWord(row ? row->difficulty : 0));
+  Label14->SetText(GamePlay::PaPaGaming::ResultDifficultyWord(row ? row->difficulty : 0));
   Label14->SetVisible(true);
 }
 
