@@ -10,19 +10,17 @@
 
 #include <span>
 
+#include "gameplay/screens/game_over_screen.h"
 #include "ui/control_binding.h"
-#include "ui/window.h"
 
 namespace MYUI {
 class Button;
-class Label;
-class Panel;
 class Picture;
 }  // namespace MYUI
 
 class GameOverUIImpl;
 
-class GameOverUI : public MYUI::FixedWindow {
+class GameOverUI : public GameOverScreenUI {
  public:
   static constexpr const char* kScreen = "GameOver";
 
@@ -30,17 +28,9 @@ class GameOverUI : public MYUI::FixedWindow {
   void OnLoaded() override;
   static std::span<const MYUI::ControlBinding<GameOverUI>> Bindings();
 
-  MYUI::Label* Label4 = nullptr;
-  MYUI::Label* Label5 = nullptr;
-  MYUI::Panel* Panel1 = nullptr;
-  MYUI::Label* Label3 = nullptr;
-  MYUI::Label* Label2 = nullptr;
-  MYUI::Label* Label1 = nullptr;
   MYUI::Button* Button3 = nullptr;
   MYUI::Button* btnOnceMore = nullptr;
   MYUI::Picture* picEnergyIcon = nullptr;
-  MYUI::Picture* Picture4 = nullptr;
-  MYUI::Picture* Picture1 = nullptr;
 };
 
 class GameOverUIImpl : public GameOverUI {

@@ -129,11 +129,6 @@ constexpr float kStartPanelIn = 244, kStartPanelOut = -800, kStartPanelY = 236;
 constexpr int kSlideMs = 500, kOutcomeMs = 1000;
 // Target text colours by requirement status.
 constexpr uint32_t kTargetColours[] = {0xFFFFC573, 0xFF00FF00, 0xFFFF0000};
-// Skills shown in the slots are the role's properties of group 2; the
-// timed skill shows a cooldown instead of charges.
-constexpr int32_t kSkillGroup = 2;
-constexpr int32_t kSlotSkills[] = {kSkillMissToGreat, kSkillGreatToPerfect, kSkillAutoHit,
-                                   kSkillMissToGreatLate, kSkillTimed, kSkillMissToPerfect};
 // Item slot ids, in slot-id order (the counters follow this order).
 constexpr int32_t kItemIds[] = {1, 6, 9};
 constexpr int32_t kSurvivalItemIds[] = {301, 303, 306};
@@ -185,6 +180,7 @@ GamingUIImpl* GamingUIImpl::Create() {
 }
 
 GamingUIImpl::GamingUIImpl() {
+  slotLogName_ = "GamingUI";
   AddSpriteSet("ItemPage");
   AddSpriteSet("Gaming");
   AddSpriteSet("Gaming_2");
@@ -312,24 +308,7 @@ void GamingUIImpl::ShowStartPanel(bool show, bool withRole, bool slideIn, bool p
   if (!show) return;
   TweenManager* tweens = TweenManager::GetInstance();
   if (withRole) {
-    const PlayRoleView& role = CurrentRoleView();
-    // The links keep one role picture loader per control, so a late
-    // download still lands in this panel only.
-    if (Picture36) CurrentResultLinks().ShowRolePicture(Picture36);
-    if (Label7) Label7->SetText(role.GetCurrentRoleName());
-    SetShown(Panel2, true);
-    int first = 0, second = 0;
-    SkillEffectState::GetInstance()->GetShownSkills(first, second);
-    auto fill = [&](int skill, MYUI::Label* name, MYUI::Label* value) {
-      std::wstring n, v;
-      const bool has = skill != 0 && role.GetPropertyTexts(skill, n, v);
-      if (has && name) name->SetText(n + L" ");
-      if (has && value) value->SetText(v);
-      SetShown(name, has);
-      SetShown(value, has);
-    };
-    fill(first, Label8, Label9);
-    fill(second, Label11, Label10);
+    FillRoleCard();
     if (Panel1) {
       const float from = slideIn ? kStartPanelOut : kStartPanelIn, to = slideIn ? kStartPanelIn : kStartPanelOut;
       Panel1->Position = {static_cast<int32_t>(from), static_cast<int32_t>(kStartPanelY)};
@@ -609,107 +588,12 @@ bool GamingUIImpl::IsIntroPlaying() const { return intro_ && intro_->clip && int
 
 namespace {
 
-struct SkillSlot {
-  MYUI::Picture* picture;
-  MYUI::Button* count;
-  MYUI::Picture* shade;
-  MYUI::Label* cooldown;
-};
-
-std::array<SkillSlot, 3> SkillSlotsOf(const GamingUI& ui) {
-  return {{{ui.m_picSkill1, ui.m_pBtnSkillNum1, ui.m_shade1, ui.m_lblCD1},
-           {ui.m_picSkill2, ui.m_pBtnSkillNum2, ui.m_shade2, ui.m_lblCD2},
-           {ui.m_picSkill3, ui.m_pBtnSkillNum3, ui.m_shade3, ui.m_lblCD3}}};
-}
-
 struct ItemSlot {
   MYUI::Picture* picture;
   MYUI::Button* count;
 };
 
-bool IsSlotSkill(int32_t type) { return std::find(std::begin(kSlotSkills), std::end(kSlotSkills), type) != std::end(kSlotSkills); }
-
-// The icon number of what a slot holds: the buy-list row of its item, the
-// catalogue row of its skill; -1 when there is no row.
-int32_t ItemIconOf(int32_t itemId) {
-  const BuyNewRow* row = TableHelper::GetInstance()->FindBuyNewByItem(itemId);
-  return row ? row->iconId : -1;
-}
-int32_t SkillIconOf(int32_t type) {
-  const CharacterPropertyRow* row = TableHelper::GetInstance()->FindCharacterProperty(type);
-  return row ? row->displayId : -1;
-}
-
-// "<digits>.png" gives the icon number; anything else -1.
-int32_t IconIdOfFile(const std::string& name) {
-  constexpr size_t kSuffix = 4, kMaxDigits = 9;
-  if (name.size() <= kSuffix || name.size() - kSuffix > kMaxDigits || name.compare(name.size() - kSuffix, kSuffix, ".png") != 0)
-    return -1;
-  int32_t id = 0;
-  for (size_t i = 0; i + kSuffix < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return -1;
-    id = id * 10 + (name[i] - '0');
-  }
-  return id;
-}
-
 }  // namespace
-
-void GamingUIImpl::RefreshSkillSlots() {
-  const std::array<SkillSlot, 3> slots = SkillSlotsOf(*this);
-  for (const SkillSlot& slot : slots) {
-    if (slot.picture) {
-      slot.picture->SetVisible(false);
-      slot.picture->UserValue = 0;
-    }
-    SetShown(slot.count, false);
-    SetShown(slot.shade, false);
-    SetShown(slot.cooldown, false);
-  }
-  shownCooldown_ = -1;  // the timed skill may land in another slot's label
-  const SkillEffectState* skills = SkillEffectState::GetInstance();
-  if (!skills->IsSkillMode() || skills->IsPvpRoomSkillBlocked() || !HasCurrentRole()) return;
-  size_t next = 0;
-  for (const int32_t type : CurrentRoleView().GetPropertyTypes(kSkillGroup)) {
-    if (next == std::size(slots)) break;
-    if (!IsSlotSkill(type) || (type != kSkillTimed && skills->GetSkillCharges(type) == 0)) continue;
-    const SkillSlot& slot = slots[next++];
-    LB_LOG("GamingUI skill slot %d", type);
-    if (slot.picture) {
-      slot.picture->UserValue = type;
-      slot.picture->SetVisible(true);
-    }
-    if (type == kSkillTimed) {
-      // The cooldown label itself appears with the next frame's update.
-      if (const int32_t seconds = skills->GetTimedSkillSeconds(); seconds > 0) {
-        if (slot.cooldown) slot.cooldown->SetText(std::to_wstring(seconds));
-        shownCooldown_ = seconds;
-        SetShown(slot.shade, true);
-      }
-    } else {
-      SetCountBadge(slot.count, skills->GetSkillCharges(type), 2, 0);
-    }
-    if (const int32_t icon = SkillIconOf(type); icon >= 0) SetSlotIcon(icon, true);
-  }
-}
-
-void GamingUIImpl::UpdateTimedSkillCooldown() {
-  const std::array<SkillSlot, 3> slots = SkillSlotsOf(*this);
-  for (const SkillSlot& slot : slots) {
-    if (!slot.picture || slot.picture->UserValue != kSkillTimed) continue;
-    const int32_t seconds = SkillEffectState::GetInstance()->GetTimedSkillSeconds();
-    const bool cooling = seconds >= 1;
-    // Set only when the second changes: no text is built on the other
-    // frames, and a label redraws its text on every set.
-    if (cooling && slot.cooldown && seconds != shownCooldown_) {
-      slot.cooldown->SetText(std::to_wstring(seconds));
-      shownCooldown_ = seconds;
-    }
-    if (Shown(slot.cooldown) != cooling) SetShown(slot.cooldown, cooling);
-    if (Shown(slot.shade) != cooling) SetShown(slot.shade, cooling);
-    return;
-  }
-}
 
 void GamingUIImpl::PlaySkillUsedEffect(int skillType) {
   const std::array<std::pair<MYUI::Picture*, MYUI::Picture*>, 3> slots = {

@@ -17,15 +17,11 @@
 #include <vector>
 
 #include "core/down_result_handler.h"
-#include "ui/window.h"
+#include "gameplay/screens/play_hud.h"
 
 namespace MYUI {
-class Button;
-class Label;
-class Panel;
-class Picture;
 class ProgressBar;
-}  // namespace MYUI
+}
 
 class GamePauseUIImpl;
 
@@ -36,7 +32,7 @@ class GamingUIImpl;
 // ---------------------------------------------------------------------------
 // [SECTION] GamingUI (layout class)
 
-class GamingUI : public MYUI::FixedWindow {
+class GamingUI : public PlayHudUI {
  public:
   static constexpr const char* kLayout = "Tap/Gaming.uilayout";
   static constexpr int kControlCount = 110;
@@ -73,16 +69,7 @@ class GamingUI : public MYUI::FixedWindow {
   MYUI::Picture* Picture29 = nullptr;
   MYUI::Picture* Picture30 = nullptr;
   MYUI::Picture* PictureMask = nullptr;
-  MYUI::Panel* Panel1 = nullptr;
-  MYUI::Picture* Picture36 = nullptr;
-  MYUI::Panel* Panel2 = nullptr;
-  MYUI::Label* Label11 = nullptr;
-  MYUI::Label* Label10 = nullptr;
-  MYUI::Label* Label9 = nullptr;
-  MYUI::Label* Label8 = nullptr;
-  MYUI::Label* Label7 = nullptr;
   MYUI::Button* ButtonPause = nullptr;
-  MYUI::Panel* PanelAllCombo = nullptr;
   MYUI::Picture* Picture44 = nullptr;
   MYUI::Picture* Picture45 = nullptr;
   MYUI::Picture* Picture43 = nullptr;
@@ -96,33 +83,9 @@ class GamingUI : public MYUI::FixedWindow {
   MYUI::Button* ButtonUseSuperTime = nullptr;
   MYUI::ProgressBar* ProgressBarSuperTime = nullptr;
   MYUI::Picture* PictureSuperTimeBarBG = nullptr;
-  MYUI::Picture* m_pItemShade3 = nullptr;
-  MYUI::Picture* m_pItemShade2 = nullptr;
-  MYUI::Picture* m_picEffectItem3 = nullptr;
-  MYUI::Picture* m_picEffectItem2 = nullptr;
-  MYUI::Picture* m_picItem3 = nullptr;
   MYUI::Button* Button6 = nullptr;
-  MYUI::Picture* m_picItem2 = nullptr;
   MYUI::Button* Button5 = nullptr;
-  MYUI::Picture* m_picEffectItem1 = nullptr;
-  MYUI::Picture* m_pItemShade1 = nullptr;
-  MYUI::Picture* m_picItem1 = nullptr;
   MYUI::Button* Button4 = nullptr;
-  MYUI::Label* m_lblCD3 = nullptr;
-  MYUI::Label* m_lblCD2 = nullptr;
-  MYUI::Label* m_lblCD1 = nullptr;
-  MYUI::Picture* m_picEffectSkill2 = nullptr;
-  MYUI::Picture* m_shade3 = nullptr;
-  MYUI::Picture* m_shade2 = nullptr;
-  MYUI::Picture* m_picEffectSkill3 = nullptr;
-  MYUI::Picture* m_picSkill2 = nullptr;
-  MYUI::Button* m_pBtnSkillNum2 = nullptr;
-  MYUI::Picture* m_picSkill3 = nullptr;
-  MYUI::Button* m_pBtnSkillNum3 = nullptr;
-  MYUI::Picture* m_picEffectSkill1 = nullptr;
-  MYUI::Picture* m_shade1 = nullptr;
-  MYUI::Picture* m_picSkill1 = nullptr;
-  MYUI::Button* m_pBtnSkillNum1 = nullptr;
   MYUI::Picture* PictureSkillEff = nullptr;
   MYUI::Label* LabelTimeTxt = nullptr;
   MYUI::Picture* PictureEffectBlood = nullptr;
@@ -233,13 +196,12 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   bool IsIntroPlaying() const;
 
   // Skill, item and life controls.
-  void RefreshSkillSlots();
   void PlaySkillUsedEffect(int skillType);
   void RefreshItemSlots();
   void PlayItemUsedEffect(int itemId);
   // Shows the stored icon in the first slot whose row names it; without
   // the file, asks for it when allowed.
-  void SetSlotIcon(int32_t iconId, bool downloadAllowed);
+  void SetSlotIcon(int32_t iconId, bool downloadAllowed) override;
   // Super time: the gauge, the hand button and the effects.
   void UpdateSuperTime();
   void ShowSuperTimeReadyEffects();
@@ -273,7 +235,6 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
 
  private:
   void SetTargetText(const std::wstring& text, int status);
-  void UpdateTimedSkillCooldown();
   void HideFriendPastItsTime();
 
   std::array<GameBoard*, kHpSegments> hpSegments_{};
@@ -281,7 +242,6 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   GameBoard* shield_ = nullptr;
   GameBoard* intro_ = nullptr;
   GamePauseUIImpl* pause_ = nullptr;  // made on the first pause, owned by the UI
-  int32_t shownCooldown_ = -1;  // the seconds the timed skill's label shows
   int32_t keyHintMs_ = 0;       // running play since the hints showed
 };
 

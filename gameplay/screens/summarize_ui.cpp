@@ -15,9 +15,11 @@
 #include "data/song_files.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
+#include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/game_over_screen.h"
 #include "gameplay/screens/result_skill_rows.h"
 #include "gameplay/summarize_stage.h"
 #include "net/message_manager.h"
@@ -132,14 +134,7 @@ void SummarizeUIImpl::Reset(bool versus, bool skillsBlocked) {
   roleSkillsBlocked = skillsBlocked;
   if (ModeLogo) ModeLogo->SetState(versus && skillsBlocked ? 1 : 0);
   const int mode = CurrentPlayMode();
-  if (Label15) Label15->SetText(Text(mode == kPlayRace ? TextId::kRaceResult : TextId::kSongCleared));
-  if (Label11) Label11->SetText(Text(TextId::kBackToSongs));
-  if (Label7) Label7->SetText(Text(TextId::kShare));
-  if (Label16) Label16->SetText(Text(TextId::kRanks));
-  for (MYUI::Control* c : {static_cast<MYUI::Control*>(Label11), static_cast<MYUI::Control*>(Label8),
-                           static_cast<MYUI::Control*>(Label16)})
-    NotPressable(c);
-  if (Label10) Label10->SetText(L"");
+  WriteCaptions(mode);
   if (Label13) Label13->SetText(L"");
   if (Picture33) {
     Picture33->SetCanPress(false);
@@ -247,13 +242,7 @@ void SummarizeUIImpl::SetRaceValue(int32_t value) {
 
 void SummarizeUIImpl::SetModeLabel(int32_t keyMode) {
   if (!Label14) return;
-  static const char* const kKeys[3] = {"4KEY  ", "5KEY  ", "6KEY  "};
-  static const char* const kLevels[3] = {"  EASY", "  NORMAL", "  HARD"};
-  const int difficulty = SongChart::GetInstance()->difficulty;
-  std::string text;
-  if (keyMode >= 0 && keyMode < 3) text += kKeys[keyMode];
-  if (difficulty >= 0 && difficulty < 3) text += kLevels[difficulty];
-  Label14->SetText(Utf8ToWString(text));
+  Label14->SetText(KeyAndDifficultyText(keyMode, SongChart::GetInstance()->difficulty));
   Label14->SetVisible(true);
 }
 
@@ -293,10 +282,7 @@ void SummarizeUIImpl::SetExperience(int32_t value) {
 }
 
 void SummarizeUIImpl::SetSkillList(int32_t score, int32_t experience) {
-  SkillEffectState* skills = SkillEffectState::GetInstance();
-  std::vector<ResultSkillEntry> list;
-  if (skills->IsSkillMode() && !roleSkillsBlocked) skills->BuildResultSkillList(list, score, experience);
-  Shown(PanelRoleTip, FillResultSkillRows(ListBoxAdvProperty, list));
+  ShowSkillEffects(SkillEffectState::GetInstance()->IsSkillMode() && !roleSkillsBlocked, score, experience);
 }
 
 void SummarizeUIImpl::SetNewRecordMark(bool on) { Loop(Picture33, on); }
@@ -320,11 +306,7 @@ void SummarizeUIImpl::ShowGradeEffect(int32_t k) {
   effect->RestartLoopAnim();
 }
 
-void SummarizeUIImpl::RefreshShareButton() {
-  const bool can = CanShowShare();
-  Shown(Button3, can);
-  Shown(Label7, can);
-}
+void SummarizeUIImpl::RefreshShareButton() { ShowShareButton(CanShowShare()); }
 
 bool SummarizeUIImpl::IsShareButtonVisible() const { return Button3 && Button3->Visible; }
 
@@ -363,20 +345,13 @@ void SummarizeUIImpl::ShowUnlockNotice(int32_t level) {
   ShowMessageBox("", TextA(kUnlockTexts[level]), TextA(TextId::kMessageOk));
 }
 
-void SummarizeUIImpl::SetShareMode(bool sharing) {
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button2, Label11, Button1, Label16})
-    Shown(c, !sharing && !inVersusRoom);
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{btnOnceMore, Label8, PictureShareSfx, Label7, Button3})
-    Shown(c, !sharing);
-}
+void SummarizeUIImpl::SetShareMode(bool sharing) { ShowWaysOut(!sharing, inVersusRoom); }
 
 void SummarizeUIImpl::OnShareBoardOpen() { SetShareMode(true); }
 
 void SummarizeUIImpl::OnShareBoardClose() {
   SetShareMode(false);
-  const bool can = CurrentResultLinks().CanShare(SummarizeUI::kShareKind);
-  Shown(Button3, can);
-  Shown(Label7, can);
+  ShowShareButton(CurrentResultLinks().CanShare(SummarizeUI::kShareKind));
 }
 
 void SummarizeUIImpl::OnShareEnd() {
@@ -396,7 +371,7 @@ void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     } else if ((mode == kPlayNormal || mode == kPlaySurvival) && CurrentShopView().GetEnergy() < 1) {
       ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
                        TextA(TextId::kConfirmCancel));
-      game->ChangeStage(mode == kPlaySurvival ? StageId::kSurviveBegin : StageId::kMusicInfo);
+      game->ChangeStage(RulesOf(mode).startStage);
     } else {
       game->ChangeStage(StageId::kLoading);
     }

@@ -11,8 +11,8 @@
 
 #include "app/share_handler.h"
 #include "core/down_result_handler.h"
+#include "gameplay/screens/result_screen.h"
 #include "ui/control_binding.h"
-#include "ui/window.h"
 
 namespace MYUI {
 class Button;
@@ -27,7 +27,7 @@ namespace GamePlay {
 class SummarizeUIImpl;
 }
 
-class SummarizeUI : public MYUI::FixedWindow {
+class SummarizeUI : public ResultScreenUI {
  public:
   static constexpr const char* kScreen = "Summarize";
   // The share board's kind for a key-mode result; the stage resets it.
@@ -41,56 +41,8 @@ class SummarizeUI : public MYUI::FixedWindow {
   static std::span<const MYUI::ControlBinding<SummarizeUI>> Bindings();
 
   MYUI::MultiPicture* ModeLogo = nullptr;
-  MYUI::Button* btnExp = nullptr;
   MYUI::Label* lblExp = nullptr;
-  MYUI::Button* btnLevel = nullptr;
-  MYUI::Picture* PictureShareSfx = nullptr;
-  MYUI::Picture* Picture32 = nullptr;
-  MYUI::Picture* Picture33 = nullptr;
-  MYUI::Picture* Picture31 = nullptr;
-  MYUI::Picture* Picture27 = nullptr;
-  MYUI::Picture* Picture26 = nullptr;
-  MYUI::Picture* Picture25 = nullptr;
-  MYUI::Picture* Picture24 = nullptr;
-  MYUI::Picture* Picture23 = nullptr;
-  MYUI::Picture* Picture20 = nullptr;
-  MYUI::Picture* Picture19 = nullptr;
-  MYUI::Picture* Picture12 = nullptr;
-  MYUI::Picture* Picture7 = nullptr;
-  MYUI::Picture* Picture4 = nullptr;
-  MYUI::Picture* Picture3 = nullptr;
-  MYUI::Picture* Picture34 = nullptr;
-  MYUI::Label* Label14 = nullptr;
-  MYUI::Label* Label13 = nullptr;
-  MYUI::Label* Label10 = nullptr;
-  MYUI::Label* Label12 = nullptr;
-  MYUI::Label* Label1 = nullptr;
-  MYUI::Label* Label2 = nullptr;
-  MYUI::Button* Button3 = nullptr;
-  MYUI::Label* Label3 = nullptr;
-  MYUI::Label* Label4 = nullptr;
-  MYUI::Label* Label5 = nullptr;
-  MYUI::Label* Label6 = nullptr;
-  MYUI::Label* Label9 = nullptr;
-  MYUI::Picture* Picture1 = nullptr;
-  MYUI::Picture* Picture5 = nullptr;
-  MYUI::Picture* Picture6 = nullptr;
-  MYUI::Label* Label15 = nullptr;
-  MYUI::Label* Label8 = nullptr;
-  MYUI::Label* Label11 = nullptr;
-  MYUI::Label* Label16 = nullptr;
-  MYUI::Button* Button1 = nullptr;
-  MYUI::Button* btnOnceMore = nullptr;
-  MYUI::Picture* picEnergyIcon = nullptr;
-  MYUI::Button* Button2 = nullptr;
-  MYUI::Label* Label7 = nullptr;
-  MYUI::Panel* Panel1 = nullptr;
-  MYUI::Picture* Picture22 = nullptr;
-  MYUI::Panel* PanelRoleTip = nullptr;
-  MYUI::ListBoxAdv* ListBoxAdvProperty = nullptr;
   MYUI::Picture* PictureRole = nullptr;
-  MYUI::Panel* Panel2 = nullptr;
-  MYUI::Picture* picBGEffect = nullptr;
 };
 
 namespace GamePlay {

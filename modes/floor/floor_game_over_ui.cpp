@@ -10,10 +10,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
-#include "gameplay/play/play_result.h"
 #include "modes/floor/floor_start.h"
-#include "platform/text_format.h"
-#include "platform/utf8.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/screen_links.h"
@@ -36,43 +33,9 @@ constexpr int kNoEnergyAlert = 8;
 
 using ScreenKit::SetShown;
 
-std::wstring Text(int id) { return GamePlay::GameConfig::GetInstance()->GetTableTextW(id); }
 std::string TextA(int id) { return GamePlay::GameConfig::GetInstance()->GetTableText(id); }
 
-// A control whose alpha changes is redrawn with its visible children.
-void SetAlpha(MYUI::Control* c, float a) {
-  if (!c || c->Alpha == a) return;
-  c->Alpha = a;
-  c->InvalidateVisibleTree();
-}
-
-float Accuracy() {
-  GamePlay::PlayResult* result = GamePlay::PlayResult::GetInstance();
-  result->ComputeRank();
-  return result->accuracy;
-}
-
 }  // namespace
-
-namespace GamePlay {
-
-std::wstring KeyAndDifficultyText(int keyMode, int difficulty) {
-  static const char* const kKeys[3] = {"4KEY  ", "5KEY  ", "6KEY  "};
-  static const char* const kLevels[3] = {"  EASY", "  NORMAL", "  HARD"};
-  std::string text;
-  if (keyMode >= 0 && keyMode < 3) text += kKeys[keyMode];
-  if (difficulty >= 0 && difficulty < 3) text += kLevels[difficulty];
-  return Utf8ToWString(text);
-}
-
-int32_t AccuracyCommentText(float accuracy) {
-  constexpr float kBands[5] = {0.5f, 0.6f, 0.8f, 0.9f, 1.0f};
-  for (int i = 0; i < 5; ++i)
-    if (accuracy < kBands[i]) return TextId::kGameOverComment + i;
-  return 0;
-}
-
-}  // namespace GamePlay
 
 FloorGameOverImpl* FloorGameOverUI::Create() {
   return static_cast<FloorGameOverImpl*>(ScreenKit::CreateScreen<FloorGameOverImpl>(kScreen));
@@ -94,49 +57,17 @@ FloorGameOverImpl::FloorGameOverImpl() { AddSpriteSet(kScreen); }
 
 void FloorGameOverImpl::Init() {
   if (Picture1) Picture1->SetLoopAnimPlaying(true);
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{RetryBtn, Button4, RetryPic, Label3, Label2})
-    SetShown(c, false);
-  if (Label3) {
-    Label3->SetText(Text(TextId::kSettingsBack));
-    Label3->SetCanPress(false);
-  }
-  if (Label2) {
-    Label2->SetText(Text(TextId::kFloorRetryCaption));
-    Label2->SetCanPress(false);
-  }
-  if (Label4) {
-    Label4->SetVisible(false);
-    std::wstring text;
-    FormatWString(text, "%s %.f%%", {TextA(TextId::kAccuracy), static_cast<double>(Accuracy()) * 100.0});
-    Label4->SetText(text);
-  }
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label5, Panel1, Picture4, Label1}) SetShown(c, false);
+  SetCaption(Label3, TextId::kSettingsBack);
+  SetCaption(Label2, TextId::kFloorRetryCaption);
+  PrepareFade(GamePlay::KeyPlayAccuracy(), {RetryBtn, Button4, RetryPic, Label3, Label2});
 }
 
 void FloorGameOverImpl::ShowProgress(float t) {
-  const float o = t > 0 ? t : 1.0f;
-  SetShown(Picture1, false);
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label3, Label2, RetryBtn, Button4, Label4})
-    SetShown(c, true);
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label3, Label2, RetryBtn, Button4}) SetShown(c, true);
   SetShown(RetryPic, GamePlay::Energy().IsEnergyCharged());
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label2, Label3, Label4, Button4, RetryBtn})
-    SetAlpha(c, o);
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label1, Picture4}) {
-    SetShown(c, true);
-    SetAlpha(c, o);
-  }
-  if (Label5) {
-    const GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
-    Label5->SetVisible(true);
-    Label5->SetText(GamePlay::KeyAndDifficultyText(chart->keyMode, chart->difficulty));
-  }
-  if (const int32_t comment = GamePlay::AccuracyCommentText(Accuracy()); comment != 0 && Label1)
-    Label1->SetText(Text(comment));
-  if (Panel1) {
-    Panel1->SetVisible(true);
-    SetAlpha(Panel1, o);
-  }
-  SetShown(Picture1, true);
+  const GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  RevealFade(t, GamePlay::KeyPlayAccuracy(), GamePlay::KeyAndDifficultyText(chart->keyMode, chart->difficulty),
+             {Label2, Label3, Button4, RetryBtn});
 }
 
 void FloorGameOverImpl::OnTouchUp(MYUI::UIEventArgs* args) {

@@ -6,20 +6,18 @@
 
 #include <span>
 
+#include "gameplay/screens/game_over_screen.h"
 #include "ui/control_binding.h"
-#include "ui/window.h"
 
 namespace MYUI {
 class Button;
-class Label;
-class Panel;
 class Picture;
 }  // namespace MYUI
 
 class PaPaGameOverImpl;
 
 // Layout class of "Tap/PaPaGameOver.uilayout".
-class PaPaGameOverUI : public MYUI::FixedWindow {
+class PaPaGameOverUI : public GameOverScreenUI {
  public:
   static constexpr const char* kScreen = "PaPaGameOver";
 
@@ -27,17 +25,9 @@ class PaPaGameOverUI : public MYUI::FixedWindow {
   void OnLoaded() override;
   static std::span<const MYUI::ControlBinding<PaPaGameOverUI>> Bindings();
 
-  MYUI::Label* Label4 = nullptr;
-  MYUI::Label* Label5 = nullptr;
-  MYUI::Panel* Panel1 = nullptr;
-  MYUI::Label* Label3 = nullptr;
-  MYUI::Label* Label2 = nullptr;
-  MYUI::Label* Label1 = nullptr;
   MYUI::Picture* EnergyIcon = nullptr;
   MYUI::Button* BtnRetry = nullptr;
   MYUI::Button* BtnReturn = nullptr;
-  MYUI::Picture* Picture4 = nullptr;
-  MYUI::Picture* Picture1 = nullptr;
 };
 
 class PaPaGameOverImpl : public PaPaGameOverUI {

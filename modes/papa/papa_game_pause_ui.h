@@ -11,12 +11,6 @@
 #include "gameplay/screens/pause_choice.h"
 #include "ui/control_binding.h"
 
-namespace MYUI {
-class Button;
-class Label;
-class Picture;
-}  // namespace MYUI
-
 class PaPaGamePauseUIImpl;
 
 class PaPaGamePauseUI : public PausePopupUI {

@@ -378,7 +378,7 @@ void PaPaGameUILayer::PlaySkillEffect(int type) {
   if (gamingScreen_) gamingScreen_->PlaySkillEffect(type);
 }
 void PaPaGameUILayer::RefreshSkills() {
-  if (gamingScreen_) gamingScreen_->RefreshSkills();
+  if (gamingScreen_) gamingScreen_->RefreshSkillSlots();
 }
 void PaPaGameUILayer::ShowRolePanel(bool shown, bool slideIn) {
   if (gamingScreen_) gamingScreen_->ShowRolePanel(shown, slideIn);

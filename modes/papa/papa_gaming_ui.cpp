@@ -91,10 +91,6 @@ namespace {
 
 using GamePlay::SkillEffectState;
 
-constexpr int32_t kSkillGroup = 2;
-constexpr int32_t kShownSkills[] = {GamePlay::kSkillMissToGreat, GamePlay::kSkillGreatToPerfect,
-                                    GamePlay::kSkillAutoHit,     GamePlay::kSkillMissToGreatLate,
-                                    GamePlay::kSkillTimed,       GamePlay::kSkillMissToPerfect};
 // The item slots' items, in the order of the item manager's play counters;
 // the third is a flag, never counted on a badge.
 constexpr int32_t kSlotItems[] = {101, 102, 122};
@@ -149,29 +145,8 @@ void MoveTo(MYUI::Control* c, int32_t x, int32_t y) {
 
 std::wstring Text(int id) { return GamePlay::GameConfig::GetInstance()->GetTableTextW(id); }
 
-int32_t ItemIconOf(int32_t itemId) {
-  const GamePlay::BuyNewRow* row = GamePlay::TableHelper::GetInstance()->FindBuyNewByItem(itemId);
-  return row ? row->iconId : -1;
-}
-
-int32_t SkillIconOf(int32_t type) {
-  const GamePlay::CharacterPropertyRow* row = GamePlay::TableHelper::GetInstance()->FindCharacterProperty(type);
-  return row ? row->displayId : -1;
-}
-
-// "<digits>.png" gives the icon id; anything else -1.
-int32_t IconIdOfFile(const std::string& name) {
-  constexpr size_t kSuffix = 4, kMaxDigits = 9;
-  if (name.size() <= kSuffix || name.size() - kSuffix > kMaxDigits ||
-      name.compare(name.size() - kSuffix, kSuffix, ".png") != 0)
-    return -1;
-  int32_t id = 0;
-  for (size_t i = 0; i + kSuffix < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return -1;
-    id = id * 10 + (name[i] - '0');
-  }
-  return id;
-}
+using GamePlay::ItemIconOf;
+using GamePlay::SkillIconOf;
 
 GamePlay::PaPaGameStage* CurrentPaPaStage() {
   GamePlay::Game* game = GamePlay::Game::GetInstance();
@@ -254,9 +229,8 @@ void PaPaGameUIImpl::ResetScreen() {
   }
   for (MYUI::Picture* p : {m_shade1, m_shade2, m_shade3, m_pItemShade1, m_pItemShade2, m_pItemShade3})
     SetShown(p, false);
-  shownCooldown_ = -1;
   RefreshItems();
-  RefreshSkills();
+  RefreshSkillSlots();
 }
 
 void PaPaGameUIImpl::RefreshItems() {
@@ -289,56 +263,7 @@ void PaPaGameUIImpl::RefreshItems() {
     }
   }
   for (size_t k = 0; k < next; ++k)
-    if (const int32_t icon = ItemIconOf(placed[k]); icon >= 0) SetItemImage(icon, true);
-}
-
-void PaPaGameUIImpl::RefreshSkills() {
-  struct Slot {
-    MYUI::Picture* picture;
-    MYUI::Button* badge;
-    MYUI::Picture* shade;
-    MYUI::Label* cooldown;
-  };
-  const Slot slots[] = {{m_picSkill1, m_pBtnSkillNum1, m_shade1, m_lblCD1},
-                        {m_picSkill2, m_pBtnSkillNum2, m_shade2, m_lblCD2},
-                        {m_picSkill3, m_pBtnSkillNum3, m_shade3, m_lblCD3}};
-  for (const Slot& s : slots) {
-    if (s.picture) {
-      SetShown(s.picture, false);
-      s.picture->UserValue = 0;
-    }
-    SetShown(s.badge, false);
-    SetShown(s.shade, false);
-    SetShown(s.cooldown, false);
-  }
-  shownCooldown_ = -1;
-  const SkillEffectState* skills = SkillEffectState::GetInstance();
-  if (!skills->IsSkillMode() || skills->IsPvpRoomSkillBlocked() || !GamePlay::HasCurrentRole()) return;
-  size_t next = 0;
-  for (const int32_t type : GamePlay::CurrentRoleView().GetPropertyTypes(kSkillGroup)) {
-    if (next == std::size(slots)) break;
-    const bool showable = std::find(std::begin(kShownSkills), std::end(kShownSkills), type) != std::end(kShownSkills);
-    const bool timed = type == GamePlay::kSkillTimed;
-    const int32_t value = timed ? 0 : skills->GetSkillCharges(type);
-    if (!showable || (value == 0 && !timed)) continue;
-    const Slot& s = slots[next++];
-    if (s.picture) {
-      s.picture->UserValue = type;
-      SetShown(s.picture, true);
-    }
-    if (timed) {
-      // The number itself appears with the next frame's update.
-      if (const int32_t seconds = skills->GetTimedSkillSeconds(); seconds > 0) {
-        if (s.cooldown) s.cooldown->SetText(std::to_wstring(seconds));
-        shownCooldown_ = seconds;
-        SetShown(s.shade, true);
-      }
-    } else if (s.badge) {
-      SetShown(s.badge, true);
-      SetCountBadge(s.badge, value, 2, 0);
-    }
-    if (const int32_t icon = SkillIconOf(type); icon >= 0) SetItemImage(icon, true);
-  }
+    if (const int32_t icon = ItemIconOf(placed[k]); icon >= 0) SetSlotIcon(icon, true);
 }
 
 void PaPaGameUIImpl::ClearItemSlots() {
@@ -346,7 +271,7 @@ void PaPaGameUIImpl::ClearItemSlots() {
     if (p) p->UserValue = 0;
 }
 
-void PaPaGameUIImpl::SetItemImage(int32_t iconId, bool mayDownload) {
+void PaPaGameUIImpl::SetSlotIcon(int32_t iconId, bool mayDownload) {
   if (iconId < 0) return;
   const std::string id = std::to_string(iconId);
   const std::string path = GamePlay::DownloadFile::CachesResRoot() + "/icon/item/" + id + ".png";
@@ -375,13 +300,13 @@ void PaPaGameUIImpl::SetItemImage(int32_t iconId, bool mayDownload) {
 
 void PaPaGameUIImpl::OnFinish(const std::string& name) {
   LB_LOG("FloorRewardBoxImpl::OnFinish=%s", name.c_str());
-  const int32_t iconId = IconIdOfFile(name);
+  const int32_t iconId = GamePlay::IconIdOfFile(name);
   if (iconId < 0) {
     LB_LOG("PaPaGameUIImpl::OnFinish \"%s\" is not an icon file; ignored", name.c_str());
     return;
   }
   // Never asks again: a file that arrived but cannot be shown stays so.
-  SetItemImage(iconId, false);
+  SetSlotIcon(iconId, false);
 }
 
 void PaPaGameUIImpl::OnError(const std::string& name) { LB_LOG("FloorRewardBoxImpl::OnError=%s", name.c_str()); }
@@ -405,22 +330,7 @@ void PaPaGameUIImpl::Update(int elapsedMs) {
     p->SetLoopAnimPlaying(true);
     MoveTo(p, r.x, r.y);
   }
-  const std::array<std::pair<MYUI::Picture*, MYUI::Picture*>, 3> shades = {
-      {{m_picSkill1, m_shade1}, {m_picSkill2, m_shade2}, {m_picSkill3, m_shade3}}};
-  MYUI::Label* const labels[] = {m_lblCD1, m_lblCD2, m_lblCD3};
-  const int32_t seconds = SkillEffectState::GetInstance()->GetTimedSkillSeconds();
-  for (size_t i = 0; i < shades.size(); ++i) {
-    if (!shades[i].first || shades[i].first->UserValue != GamePlay::kSkillTimed) continue;
-    const bool cooling = seconds >= 1;
-    // A label redraws its text on every set: only when the second changes.
-    if (cooling && labels[i] && seconds != shownCooldown_) {
-      labels[i]->SetText(std::to_wstring(seconds));
-      shownCooldown_ = seconds;
-    }
-    SetShown(labels[i], cooling);
-    SetShown(shades[i].second, cooling);
-    return;
-  }
+  UpdateTimedSkillCooldown();
 }
 
 // --- life and stars ---
@@ -633,8 +543,6 @@ void PaPaGameUIImpl::ShowLearnTip(bool shown, int tip, float alpha) {
 void PaPaGameUIImpl::ShowRolePanel(bool shown, bool slideIn) {
   SetShown(picMask, shown);
   if (!shown) return;
-  const GamePlay::PlayRoleView& role = GamePlay::CurrentRoleView();
-  if (Picture36) GamePlay::CurrentResultLinks().ShowRolePicture(Picture36);
   if (Panel1) {
     const int32_t from = slideIn ? kRolePanelOutX : kRolePanelX, to = slideIn ? kRolePanelX : kRolePanelOutX;
     MoveTo(Panel1, from, kRolePanelY);
@@ -642,20 +550,7 @@ void PaPaGameUIImpl::ShowRolePanel(bool shown, bool slideIn) {
                                                static_cast<float>(kRolePanelY),
                                                slideIn ? GameEvent::kStartPanelIn : GameEvent::kStartPanelOut);
   }
-  if (Label7) Label7->SetText(role.GetCurrentRoleName());
-  SetShown(Panel2, true);
-  int first = 0, second = 0;
-  SkillEffectState::GetInstance()->GetShownSkills(first, second);
-  auto fill = [&](int type, MYUI::Label* name, MYUI::Label* value) {
-    std::wstring n, v;
-    const bool has = type != 0 && role.GetPropertyTexts(type, n, v);
-    if (has && name) name->SetText(n + L" ");
-    if (has && value) value->SetText(v);
-    SetShown(name, has);
-    SetShown(value, has);
-  };
-  fill(first, Label8, Label9);
-  fill(second, Label11, Label10);
+  FillRoleCard();
 }
 
 void PaPaGameUIImpl::OnItemUsed(int32_t itemId) { (void)itemId; }

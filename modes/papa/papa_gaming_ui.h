@@ -19,22 +19,15 @@
 #include <vector>
 
 #include "core/down_result_handler.h"
+#include "gameplay/screens/play_hud.h"
 #include "ui/control_binding.h"
-#include "ui/window.h"
-
-namespace MYUI {
-class Button;
-class Label;
-class Panel;
-class Picture;
-}  // namespace MYUI
 
 class PaPaGameUIImpl;
 
 // ---------------------------------------------------------------------------
 // [SECTION] PaPaGamingUI (layout class)
 
-class PaPaGamingUI : public MYUI::FixedWindow {
+class PaPaGamingUI : public PlayHudUI {
  public:
   static constexpr const char* kLayout = "Tap/PaPaGaming.uilayout";
   static constexpr int kControlCount = 100;
@@ -49,35 +42,14 @@ class PaPaGamingUI : public MYUI::FixedWindow {
   static std::span<const MYUI::ControlBinding<PaPaGamingUI>> Bindings();
 
   MYUI::Picture* PictureStartEffect = nullptr;
-  MYUI::Label* m_lblCD3 = nullptr;
-  MYUI::Label* m_lblCD2 = nullptr;
-  MYUI::Label* m_lblCD1 = nullptr;
   MYUI::Picture* m_picEffectItemLoop3 = nullptr;
   MYUI::Picture* m_picEffectItemLoop2 = nullptr;
   MYUI::Picture* m_picEffectItemLoop1 = nullptr;
-  MYUI::Picture* m_picItem3 = nullptr;
   MYUI::Button* m_pBtnItenNum3 = nullptr;
-  MYUI::Picture* m_pItemShade3 = nullptr;
-  MYUI::Picture* m_pItemShade2 = nullptr;
-  MYUI::Picture* m_picEffectItem3 = nullptr;
-  MYUI::Picture* m_picEffectItem2 = nullptr;
-  MYUI::Picture* m_picEffectItem1 = nullptr;
-  MYUI::Picture* m_pItemShade1 = nullptr;
-  MYUI::Picture* m_picItem2 = nullptr;
   MYUI::Button* m_pBtnItenNum2 = nullptr;
-  MYUI::Picture* m_picItem1 = nullptr;
   MYUI::Button* m_pBtnItenNum1 = nullptr;
   MYUI::Picture* picMask = nullptr;
-  MYUI::Panel* Panel1 = nullptr;
-  MYUI::Picture* Picture36 = nullptr;
-  MYUI::Panel* Panel2 = nullptr;
-  MYUI::Label* Label11 = nullptr;
-  MYUI::Label* Label10 = nullptr;
-  MYUI::Label* Label9 = nullptr;
-  MYUI::Label* Label8 = nullptr;
-  MYUI::Label* Label7 = nullptr;
   MYUI::Picture* picEffectBlood = nullptr;
-  MYUI::Panel* PanelAllCombo = nullptr;
   MYUI::Picture* EffectAllComboAdd2 = nullptr;
   MYUI::Picture* EffectAllComboText = nullptr;
   MYUI::Picture* EffectAllComboAdd1 = nullptr;
@@ -130,24 +102,12 @@ class PaPaGamingUI : public MYUI::FixedWindow {
   MYUI::Picture* PicLife2 = nullptr;
   MYUI::Picture* PicLife1 = nullptr;
   MYUI::Picture* PicLife0 = nullptr;
-  MYUI::Picture* m_picEffectSkill3 = nullptr;
-  MYUI::Picture* m_picEffectSkill2 = nullptr;
   MYUI::Picture* m_picEffectSkillLoop3 = nullptr;
   MYUI::Picture* m_picEffectSkillLoop2 = nullptr;
   MYUI::Picture* m_picEffectSkillLoop1 = nullptr;
-  MYUI::Picture* m_picEffectSkill1 = nullptr;
-  MYUI::Picture* m_shade3 = nullptr;
-  MYUI::Picture* m_shade2 = nullptr;
-  MYUI::Picture* m_shade1 = nullptr;
   MYUI::Button* BtnPause = nullptr;
   MYUI::Label* LearnTip1 = nullptr;
   MYUI::Label* LearnTip2 = nullptr;
-  MYUI::Picture* m_picSkill1 = nullptr;
-  MYUI::Button* m_pBtnSkillNum1 = nullptr;
-  MYUI::Picture* m_picSkill2 = nullptr;
-  MYUI::Button* m_pBtnSkillNum2 = nullptr;
-  MYUI::Picture* m_picSkill3 = nullptr;
-  MYUI::Button* m_pBtnSkillNum3 = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -177,11 +137,10 @@ class PaPaGameUIImpl : public PaPaGamingUI, public GamePlay::DownResultHandler {
   // Every control in its start state, the item and skill slots filled.
   void ResetScreen();
   void RefreshItems();
-  void RefreshSkills();
   void ClearItemSlots();
   // Shows the stored icon in the slot whose content has it; without the
   // file, queues its download when allowed.
-  void SetItemImage(int32_t iconId, bool mayDownload);
+  void SetSlotIcon(int32_t iconId, bool mayDownload) override;
   // Per frame while the PaPa play is current: the finger effects and the
   // timed skill's cool-down.
   void Update(int elapsedMs);
@@ -232,5 +191,4 @@ class PaPaGameUIImpl : public PaPaGamingUI, public GamePlay::DownResultHandler {
 
  private:
   void ShowJudgeChange(MYUI::Picture* effect, MYUI::Picture* text, float x, float y);
-  int32_t shownCooldown_ = -1;
 };

@@ -59,7 +59,7 @@ const ScreenKit::ControlBinding<PaPaMusicInfoUI> kBindings[] = {
     Bind<&PaPaMusicInfoUI::PicStars4>("PicStars4"),
     Bind<&PaPaMusicInfoUI::PicStars5>("PicStars5"),
     Bind<&PaPaMusicInfoUI::PicLevel>("PicLevel"),
-    Bind<&PaPaMusicInfoUI::Picture27>("Picture27"),
+    LB_BIND_CONTROL(PaPaMusicInfoUI, Picture27),
     Bind<&PaPaMusicInfoUI::LabelDiff>("LabelDiff"),
     Bind<&PaPaMusicInfoUI::LabelNote>("LabelNote"),
     Bind<&PaPaMusicInfoUI::LabelSongTime>("LabelSongTime"),
@@ -68,15 +68,14 @@ const ScreenKit::ControlBinding<PaPaMusicInfoUI> kBindings[] = {
     Bind<&PaPaMusicInfoUI::LabelMoreRank>("LabelMoreRank"),
     Bind<&PaPaMusicInfoUI::BtnStart>("BtnStart"),
     Bind<&PaPaMusicInfoUI::BtnMoreRank>("BtnMoreRank"),
-    Bind<&PaPaMusicInfoUI::picStartSfxLoop>("picStartSfxLoop"),
-    Bind<&PaPaMusicInfoUI::picStartSfx>("picStartSfx"),
-    Bind<&PaPaMusicInfoUI::Picture7>("Picture7"),
-    Bind<&PaPaMusicInfoUI::Picture30>("Picture30"),
-    Bind<&PaPaMusicInfoUI::Picture22>("Picture22"),
+    LB_BIND_CONTROL(PaPaMusicInfoUI, picStartSfxLoop),
+    LB_BIND_CONTROL(PaPaMusicInfoUI, picStartSfx),
+    LB_BIND_CONTROL(PaPaMusicInfoUI, Picture7),
+    LB_BIND_CONTROL(PaPaMusicInfoUI, Picture30),
+    LB_BIND_CONTROL(PaPaMusicInfoUI, Picture22),
 };
 
 constexpr int kSoundButton = 2;
-constexpr int kSoundArrived = 5;
 constexpr int kSoundStart = 8;
 constexpr int32_t kDifficultyTexts[3] = {TextId::kEasyTab, TextId::kNormalTab, TextId::kHardTab};
 
@@ -132,33 +131,11 @@ void PaPaMusicInfoImpl::Prepare() {
       savedRankPictures[i] = RankPicture(i) ? RankPicture(i)->BackImageA : MYUI::ImageRef();
     rankPicturesSaved = true;
   }
-  readyToStart = false;
-  if (Picture7 && !Picture7->KeepBack && Picture7->Parent) {
-    Picture7->KeepBack = true;
-    Picture7->Parent->RemoveZOrder(Picture7);
-    Picture7->Parent->InsertZOrder(Picture7, 1);
-  }
+  PrepareStart();
   if (LabelMoreRank) {
     LabelMoreRank->SetText(Config()->GetTableTextW(TextId::kMoreRanks));
     LabelMoreRank->SetCanPress(false);
   }
-  if (Picture30) {
-    Picture30->SetLoopAnimPlaying(true);
-    Picture30->SetCanPress(false);
-    Picture30->SetLoopAnimOption(1);
-  }
-  if (picStartSfxLoop) {
-    picStartSfxLoop->SetLoopAnimPlaying(true);
-    picStartSfxLoop->SetLoopAnimOption(1);
-  }
-  if (buyGoldWindow == nullptr) buyGoldWindow = Links().CreateBuyGold();
-  if (buyGoldWindow) Links().RefreshBuyGold(buyGoldWindow);
-  startLocked = false;
-  startLockTime = 0;
-  flight.time = ScreenKit::EnergyFlight::kIdle;
-  energyBoard = ScreenKit::RemakeEnergyBoard(energyBoard);
-  energyBoard->scaleX = energyBoard->scaleY = 1.0f;
-  energyBoard->SetVisible(0);
 }
 
 // [SECTION] the song
@@ -269,32 +246,11 @@ void PaPaMusicInfoImpl::ShowRankName(int32_t index, const std::string& nickname,
   }
 }
 
-// [SECTION] energy flight
-
-void PaPaMusicInfoImpl::Update(int32_t elapsedMs) {
-  if (!readyToStart) ApplyFlight(ScreenKit::AdvanceEnergyFlight(flight, elapsedMs));
-  if (startLocked && lb::ElapsedMs(startLockTime, GetTimeMs()) > kStartLockMs) startLocked = false;
-}
-
-void PaPaMusicInfoImpl::ApplyFlight(const ScreenKit::EnergyFlightStep& step) {
-  if (!step.moved) return;
-  ScreenKit::PlaceEnergyBoard(energyBoard, step);
-  if (step.firstFrame) ScreenKit::PlayEnergyTakeOff(kSoundStart);
-  if (step.landed) {
-    ScreenKit::PlayStartLanding(picStartSfx, kSoundArrived);
-    ShowLoading(false);
-  }
-  if (step.done) {
-    readyToStart = true;
-    ShowLoading(false);
-  }
-}
-
 // [SECTION] touches
 
 void PaPaMusicInfoImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
-  if (s == nullptr || startLocked || songRow == nullptr) return;
+  if (s == nullptr || IsStartLocked() || songRow == nullptr) return;
   if (s == BtnMoreRank) OnMoreRank();
   else if (s == BtnStart) OnStart();
 }
@@ -315,36 +271,15 @@ void PaPaMusicInfoImpl::OnMoreRank() {
 
 void PaPaMusicInfoImpl::OnStart() {
   SoundManager::GetInstance()->PlaySound(kSoundStart);
-  Game* game = Game::GetInstance();
-  switch (ScreenKit::SpendStartUnit(flight, kFlightEndX, kFlightEndY)) {
-    case ScreenKit::StartSpend::kFree:
-      readyToStart = true;
-      game->playMode = kPlayPaPa;
-      return;
-    case ScreenKit::StartSpend::kNoEnergy: return;
-    case ScreenKit::StartSpend::kFlying: break;
-  }
-  startLocked = true;
-  startLockTime = GetTimeMs();
-  game->playMode = kPlayPaPa;
+  if (SpendForStart() != ScreenKit::StartSpend::kNoEnergy) Game::GetInstance()->playMode = kPlayPaPa;
 }
 
 // [SECTION] leaving
 
 void PaPaMusicInfoImpl::Cleanup() {
-  PlayerDataUpdater::GetInstance()->ClearPendingAmount();
-  if (energyBoard) {
-    energyBoard->SetVisible(0);
-    FlashLayerManager::GetInstance()->RemoveLayer(energyBoard);
-    energyBoard = nullptr;
-  }
-  if (buyGoldWindow) {
-    if (buyGoldWindow->Visible) buyGoldWindow->SetVisible(false);
-    buyGoldWindow->ReleaseSpriteSets();
-  }
   if (Picture30) Picture30->SetLoopAnimPlaying(false);
   if (picStartSfxLoop) picStartSfxLoop->SetLoopAnimPlaying(false);
-  SetShown(Picture27, false);
+  LeaveStart();
 }
 
 }  // namespace GamePlay

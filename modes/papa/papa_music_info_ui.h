@@ -14,10 +14,9 @@
 #include <span>
 #include <string>
 
-#include "screens/kit/energy_flight.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/song_info_screen.h"
 #include "ui/image_ref.h"
-#include "ui/window.h"
 
 namespace MYUI {
 class Button;
@@ -27,14 +26,13 @@ class Picture;
 }  // namespace MYUI
 
 namespace GamePlay {
-class GameBoard;
 struct PapaSongRow;
 }  // namespace GamePlay
 
 // [SECTION] layout class
 
 // Layout class of "Tap/PaPaMusicInfo.uilayout".
-class PaPaMusicInfoUI : public MYUI::FixedWindow {
+class PaPaMusicInfoUI : public SongInfoScreenUI {
  public:
   static constexpr const char* kScreen = "PaPaMusicInfo";
   // The key-mode information screen's sprite set serves this layout too.
@@ -57,7 +55,6 @@ class PaPaMusicInfoUI : public MYUI::FixedWindow {
   MYUI::MultiPicture* PicStars4 = nullptr;
   MYUI::MultiPicture* PicStars5 = nullptr;
   MYUI::MultiPicture* PicLevel = nullptr;
-  MYUI::Picture* Picture27 = nullptr;
   MYUI::Label* LabelDiff = nullptr;
   MYUI::Label* LabelNote = nullptr;
   MYUI::Label* LabelSongTime = nullptr;
@@ -66,11 +63,6 @@ class PaPaMusicInfoUI : public MYUI::FixedWindow {
   MYUI::Label* LabelMoreRank = nullptr;
   MYUI::Button* BtnStart = nullptr;
   MYUI::Button* BtnMoreRank = nullptr;
-  MYUI::Picture* picStartSfxLoop = nullptr;
-  MYUI::Picture* picStartSfx = nullptr;
-  MYUI::Picture* Picture7 = nullptr;
-  MYUI::Picture* Picture30 = nullptr;
-  MYUI::Picture* Picture22 = nullptr;
 
   void OnLoaded() override;
   static std::span<const ScreenKit::ControlBinding<PaPaMusicInfoUI>> Bindings();
@@ -84,9 +76,6 @@ namespace GamePlay {
 
 class PaPaMusicInfoImpl : public PaPaMusicInfoUI {
  public:
-  static constexpr int32_t kFlightEndX = 710;
-  static constexpr int32_t kFlightEndY = 510;
-  static constexpr uint32_t kStartLockMs = 3000;
   static constexpr int32_t kNameWidth = 170;
   static constexpr int32_t kRankRows = 4;
   static constexpr int32_t kSelfRow = 3;
@@ -110,36 +99,22 @@ class PaPaMusicInfoImpl : public PaPaMusicInfoUI {
   void SetRankRow(int32_t index, const std::string& openId, const std::string& nickname, int32_t score);
   // Shows the title picture if its file is there now.
   void ApplyTitlePicture();
-  void Update(int32_t elapsedMs);
-  using PaPaMusicInfoUI::Update;
   void Cleanup();
   void OnTouchUp(MYUI::UIEventArgs* args) override;
 
   // "m:ss" of a length in seconds; nothing below 0:00.
   static std::string FormatSongTime(int32_t seconds);
 
-  bool IsReadyToStart() const { return readyToStart; }
-  void ClearReadyToStart() { readyToStart = false; }
   const PapaSongRow* ShownRow() const { return songRow; }
-  const ScreenKit::EnergyFlight& Flight() const { return flight; }
-  bool IsStartLocked() const { return startLocked; }
-  GameBoard* EnergyBoard() const { return energyBoard; }
 
  private:
   void OnStart();
   void OnMoreRank();
-  void ApplyFlight(const ScreenKit::EnergyFlightStep& step);
   void ShowRankName(int32_t index, const std::string& nickname, bool ranked);
   MYUI::Picture* RankPicture(int32_t index) const;
   MYUI::Label* RankLabel(int32_t index) const;
 
   const PapaSongRow* songRow = nullptr;  // not owned: table 17's
-  bool readyToStart = false;
-  ScreenKit::EnergyFlight flight;
-  GameBoard* energyBoard = nullptr;
-  bool startLocked = false;
-  uint32_t startLockTime = 0;
-  MYUI::Window* buyGoldWindow = nullptr;
   std::array<MYUI::ImageRef, kRankRows> savedRankPictures{};
   bool rankPicturesSaved = false;
 };

@@ -123,15 +123,6 @@ const PaPaResultResponse& Record() { return GamePlay::MessageManager::GetInstanc
 
 GamePlay::PaPaGaming::SelectSongInfo* Selection() { return GamePlay::PaPaGaming::SelectSongInfo::GetInstance(); }
 
-const wchar_t* DifficultyWord(int32_t difficulty) {
-  switch (difficulty) {
-    case 1: return L"EASY";
-    case 2: return L"NORMAL";
-    case 3: return L"HARD";
-    default: return L"";
-  }
-}
-
 }  // namespace
 
 int32_t PaPaSummarizeUIImpl::ResultStars() { return std::min<int32_t>(Record().flag1, kStarCount); }
@@ -147,15 +138,10 @@ void PaPaSummarizeUIImpl::Init(bool match, bool blocked) {
   starSoundsPlayed = 0;
   const GamePlay::Game* game = GamePlay::Game::GetInstance();
   const int mode = game ? game->playMode : 0;
-  if (Label15) Label15->SetText(Text(mode == GamePlay::kPlayRace ? TextId::kRaceResult : TextId::kSongCleared));
+  WriteCaptions(mode);
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button1, Label16, Button2, Label11, picEnergyIcon})
     Shown(c, !match);
   if (Label8) Label8->SetText(Text(match ? TextId::kBackToMatch : TextId::kPlayAgain));
-  if (Label11) Label11->SetText(Text(TextId::kBackToSongs));
-  if (Label7) Label7->SetText(Text(TextId::kShare));
-  if (Label16) Label16->SetText(Text(TextId::kRanks));
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Label11, Label8, Label16}) NotPressable(c);
-  if (Label10) Label10->SetText(L"");
   if (Picture33) {
     Picture33->SetVisible(false);
     Picture33->SetCanPress(false);
@@ -232,7 +218,7 @@ void PaPaSummarizeUIImpl::ShowButtons() {
 void PaPaSummarizeUIImpl::ShowDifficulty() {
   if (!Label14) return;
   const GamePlay::PapaSongRow* row = Selection()->GetSelectedSongRow();
-  Label14->SetText(DifficultyWord(row ? row->difficulty : 0));
+  Label14->SetText(GamePlay::PaPaGaming::ResultDifficultyWord(row ? row->difficulty : 0));
   Label14->SetVisible(true);
 }
 
@@ -261,11 +247,7 @@ void PaPaSummarizeUIImpl::ShowNewBest(bool on) {
 
 void PaPaSummarizeUIImpl::SetShareGlow(bool on) { Loop(PictureShareSfx, on); }
 
-void PaPaSummarizeUIImpl::RefreshShareButton() {
-  const bool can = CanShareResult();
-  Shown(Button3, can);
-  Shown(Label7, can);
-}
+void PaPaSummarizeUIImpl::RefreshShareButton() { ShowShareButton(CanShareResult()); }
 
 bool PaPaSummarizeUIImpl::IsShareButtonShown() const { return Button3 && Button3->Visible; }
 
@@ -335,9 +317,7 @@ void PaPaSummarizeUIImpl::ShowExperience(int32_t sum) {
 }
 
 void PaPaSummarizeUIImpl::ShowSkillList(int32_t score, int32_t experience) {
-  std::vector<GamePlay::ResultSkillEntry> list;
-  if (!skillsBlocked) GamePlay::SkillEffectState::GetInstance()->BuildResultSkillList(list, score, experience);
-  Shown(PanelRoleTip, GamePlay::FillResultSkillRows(ListBoxAdvProperty, list));
+  ShowSkillEffects(!skillsBlocked, score, experience);
 }
 
 // [SECTION] Stars
@@ -409,13 +389,7 @@ bool PaPaSummarizeUIImpl::CanShareResult() const {
   return stars >= least;
 }
 
-void PaPaSummarizeUIImpl::HideButtons(bool hide) {
-  const bool v = !hide;
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button3, btnOnceMore, Label8, PictureShareSfx, Label7})
-    Shown(c, v);
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button2, Label11, Button1, Label16})
-    Shown(c, v && !inMatch);
-}
+void PaPaSummarizeUIImpl::HideButtons(bool hide) { ShowWaysOut(!hide, inMatch); }
 
 void PaPaSummarizeUIImpl::OnClick(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
@@ -464,5 +438,6 @@ void PaPaSummarizeUIImpl::AfterShareBoard() {
   const bool can = GamePlay::Shares().CanShare(kShareId);
   SetShareGlow(can);
   HideButtons(false);
-  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{Button3, PictureShareSfx, Label7}) Shown(c, can);
+  ShowShareButton(can);
+  Shown(PictureShareSfx, can);
 }

@@ -203,4 +203,13 @@ std::string SelectSongInfo::GetDifficultyText() const {
   return text + DifficultyWord(chart->difficulty + 1);
 }
 
+const wchar_t* ResultDifficultyWord(int32_t difficulty) {
+  switch (difficulty) {
+    case 1: return L"EASY";
+    case 2: return L"NORMAL";
+    case 3: return L"HARD";
+    default: return L"";
+  }
+}
+
 }  // namespace GamePlay::PaPaGaming

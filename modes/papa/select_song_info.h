@@ -121,4 +121,8 @@ class SelectSongInfo : public SongSelectionView {
   SelectSongInfo() = default;
 };
 
+// The difficulty (1-3) as the PaPa result and game over print it, "EASY",
+// "NORMAL" or "HARD"; empty for any other.
+const wchar_t* ResultDifficultyWord(int32_t difficulty);
+
 }  // namespace GamePlay::PaPaGaming

@@ -48,21 +48,20 @@ const ScreenKit::ControlBinding<MusicInfo> kBindings[] = {
     Bind<&MusicInfo::Label19>("Label19"),           Bind<&MusicInfo::Label18>("Label18"),
     Bind<&MusicInfo::Label17>("Label17"),           Bind<&MusicInfo::Label16>("Label16"),
     Bind<&MusicInfo::Label15>("Label15"),           Bind<&MusicInfo::Label14>("Label14"),
-    Bind<&MusicInfo::Label13>("Label13"),           Bind<&MusicInfo::Picture22>("Picture22"),
-    Bind<&MusicInfo::Picture27>("Picture27"),       Bind<&MusicInfo::Label12>("Label12"),
+    Bind<&MusicInfo::Label13>("Label13"),           LB_BIND_CONTROL(MusicInfo, Picture22),
+    LB_BIND_CONTROL(MusicInfo, Picture27),       Bind<&MusicInfo::Label12>("Label12"),
     Bind<&MusicInfo::Label11>("Label11"),           Bind<&MusicInfo::Label10>("Label10"),
     Bind<&MusicInfo::Label9>("Label9"),             Bind<&MusicInfo::Label8>("Label8"),
     Bind<&MusicInfo::Label7>("Label7"),             Bind<&MusicInfo::Label6>("Label6"),
     Bind<&MusicInfo::Label5>("Label5"),             Bind<&MusicInfo::Label4>("Label4"),
     Bind<&MusicInfo::Label2>("Label2"),             Bind<&MusicInfo::btnStart>("btnStart"),
-    Bind<&MusicInfo::picStartSfxLoop>("picStartSfxLoop"), Bind<&MusicInfo::picStartSfx>("picStartSfx"),
-    Bind<&MusicInfo::Button2>("Button2"),           Bind<&MusicInfo::Picture7>("Picture7"),
-    Bind<&MusicInfo::Picture30>("Picture30"),
+    LB_BIND_CONTROL(MusicInfo, picStartSfxLoop), LB_BIND_CONTROL(MusicInfo, picStartSfx),
+    Bind<&MusicInfo::Button2>("Button2"),           LB_BIND_CONTROL(MusicInfo, Picture7),
+    LB_BIND_CONTROL(MusicInfo, Picture30),
 };
 
 constexpr int32_t kDifficultyTexts[3] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
 constexpr int kSoundStart = 8;
-constexpr int kSoundArrived = 5;
 constexpr int32_t kLabelWidth = 170;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
@@ -104,12 +103,7 @@ MusicInfoImpl::MusicInfoImpl() { AddSpriteSet("MusicInfo"); }
 // [SECTION] refresh
 
 void MusicInfoImpl::Refresh() {
-  startRequested_ = false;
-  if (Picture7 && !Picture7->KeepBack && Picture7->Parent) {
-    Picture7->KeepBack = true;
-    Picture7->Parent->RemoveZOrder(Picture7);
-    Picture7->Parent->InsertZOrder(Picture7, 1);
-  }
+  PrepareStart();
   RefreshMarkButtons();
   SongRecord* song = CurrentSong();
   SongChart* chart = SongChart::GetInstance();
@@ -178,24 +172,6 @@ void MusicInfoImpl::Refresh() {
   SetText(LabelEffect, Config()->GetTableTextW(TextId::kNoteEffect));
   SetText(LabelMirror, Config()->GetTableTextW(TextId::kMirror));
   if (multilevel) multilevel->SetState(static_cast<uint32_t>(SongCatalog::GetInstance()->GetSongLevel(song) - 1));
-  if (Picture30) {
-    Picture30->SetLoopAnimPlaying(true);
-    Picture30->SetCanPress(false);
-    Picture30->SetLoopAnimOption(1);
-  }
-  if (picStartSfxLoop) {
-    picStartSfxLoop->SetLoopAnimPlaying(true);
-    picStartSfxLoop->SetLoopAnimOption(1);
-  }
-  if (buyGold_ == nullptr) buyGold_ = Links().CreateBuyGold();
-  if (buyGold_) Links().RefreshBuyGold(buyGold_);
-  clickLocked_ = false;
-  clickLockTime_ = 0;
-  flight_.time = ScreenKit::EnergyFlight::kIdle;
-  energyIcon_ = ScreenKit::RemakeEnergyBoard(energyIcon_);
-  energyIcon_->scaleX = 1.0f;
-  energyIcon_->scaleY = 1.0f;
-  energyIcon_->SetVisible(0);
 }
 
 void MusicInfoImpl::RefreshMarkButtons() {
@@ -211,47 +187,17 @@ void MusicInfoImpl::RefreshMarkButtons() {
   SetShown(Button4, !marked);
 }
 
-// [SECTION] energy flight
-
-void MusicInfoImpl::Update(int32_t elapsedMs) {
-  if (!startRequested_) ApplyFlight(ScreenKit::AdvanceEnergyFlight(flight_, elapsedMs));
-  if (clickLocked_ && lb::ElapsedMs(clickLockTime_, GetTimeMs()) > kClickLockMs) clickLocked_ = false;
-}
-
-void MusicInfoImpl::ApplyFlight(const ScreenKit::EnergyFlightStep& step) {
-  if (!step.moved) return;
-  ScreenKit::PlaceEnergyBoard(energyIcon_, step);
-  if (step.firstFrame && energyIcon_) ScreenKit::PlayEnergyTakeOff(kSoundStart);
-  if (step.landed) {
-    ScreenKit::PlayStartLanding(picStartSfx, kSoundArrived);
-    ShowLoading(false);
-  }
-  if (step.done) {
-    startRequested_ = true;
-    ShowLoading(false);
-  }
-}
-
 // [SECTION] touches
 
 void MusicInfoImpl::OnStart() {
-  Game* game = Game::GetInstance();
-  if (game->playMode != kPlayNormal) {
-    startRequested_ = true;
-    return;
-  }
-  switch (ScreenKit::SpendStartUnit(flight_, kEndX, kEndY)) {
-    case ScreenKit::StartSpend::kFree: startRequested_ = true; return;
-    case ScreenKit::StartSpend::kNoEnergy: return;
-    case ScreenKit::StartSpend::kFlying: break;
-  }
-  clickLocked_ = true;
-  clickLockTime_ = GetTimeMs();
+  // Only the normal play costs a unit here.
+  if (Game::GetInstance()->playMode != kPlayNormal) StartNow();
+  else SpendForStart();
 }
 
 void MusicInfoImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
-  if (s == nullptr || clickLocked_) return;
+  if (s == nullptr || IsStartLocked()) return;
   Game* game = Game::GetInstance();
   SongRecord* song = CurrentSong();
   MusicInfoStage* stage = CurrentMusicInfoStage();
@@ -319,18 +265,6 @@ void MusicInfoImpl::ShowTitlePicture() {
                          {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "MusicInfoImpl::ShowTitlePicture"});
 }
 
-void MusicInfoImpl::OnLeave() {
-  PlayerDataUpdater::GetInstance()->ClearPendingAmount();
-  if (energyIcon_) {
-    energyIcon_->SetVisible(0);
-    FlashLayerManager::GetInstance()->RemoveLayer(energyIcon_);
-    energyIcon_ = nullptr;
-  }
-  if (buyGold_) {
-    if (buyGold_->Visible) buyGold_->SetVisible(false);
-    buyGold_->ReleaseSpriteSets();
-  }
-  SetShown(Picture27, false);
-}
+void MusicInfoImpl::OnLeave() { LeaveStart(); }
 
 }  // namespace GamePlay

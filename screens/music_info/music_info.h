@@ -11,23 +11,18 @@
 #include <span>
 #include <string>
 
-#include "screens/kit/energy_flight.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/song_info_screen.h"
 #include "ui/label.h"
-#include "ui/window.h"
 
 namespace MYUI {
 class Button;
 }
 
-namespace GamePlay {
-class GameBoard;
-}
-
 // [SECTION] layout class
 
 // Layout class of "Tap/MusicInfo.uilayout".
-class MusicInfo : public MYUI::FixedWindow {
+class MusicInfo : public SongInfoScreenUI {
  public:
   MYUI::Picture* PicACGrey = nullptr;
   MYUI::Picture* PicSSSGrey = nullptr;
@@ -52,8 +47,6 @@ class MusicInfo : public MYUI::FixedWindow {
   MYUI::Label* Label15 = nullptr;
   MYUI::Label* Label14 = nullptr;
   MYUI::Label* Label13 = nullptr;
-  MYUI::Picture* Picture22 = nullptr;
-  MYUI::Picture* Picture27 = nullptr;
   MYUI::Label* Label12 = nullptr;
   MYUI::Label* Label11 = nullptr;
   MYUI::Label* Label10 = nullptr;
@@ -65,11 +58,7 @@ class MusicInfo : public MYUI::FixedWindow {
   MYUI::Label* Label4 = nullptr;
   MYUI::Label* Label2 = nullptr;
   MYUI::Button* btnStart = nullptr;
-  MYUI::Picture* picStartSfxLoop = nullptr;
-  MYUI::Picture* picStartSfx = nullptr;
   MYUI::Button* Button2 = nullptr;
-  MYUI::Picture* Picture7 = nullptr;
-  MYUI::Picture* Picture30 = nullptr;
 
   void OnLoaded() override;
   static std::span<const ScreenKit::ControlBinding<MusicInfo>> Bindings();
@@ -82,18 +71,12 @@ namespace GamePlay {
 
 class MusicInfoImpl : public MusicInfo {
  public:
-  // The flying energy icon: frame 22 of sprite 63.
-  static constexpr int32_t kEndX = 710;
-  static constexpr int32_t kEndY = 510;
-  static constexpr uint32_t kClickLockMs = 3000;
   static constexpr int32_t kRankNameWidth = 160;
 
   static MusicInfoImpl* Create();
   MusicInfoImpl();
 
   void Refresh() override;
-  void Update(int32_t elapsedMs);
-  using MusicInfo::Update;
   void OnTouchUp(MYUI::UIEventArgs* args) override;
   void RefreshMarkButtons();
   void SetRankTexts(const std::wstring names[4], const std::wstring scores[4]);
@@ -102,24 +85,11 @@ class MusicInfoImpl : public MusicInfo {
   void ShowTitlePicture();
   void OnLeave();
 
-  bool IsStartRequested() const { return startRequested_; }
-  void ClearStartRequested() { startRequested_ = false; }
-  bool IsClickLocked() const { return clickLocked_; }
-  int32_t FlightTime() const { return flight_.time; }
-  GameBoard* EnergyIcon() const { return energyIcon_; }
-  int32_t StartX() const { return flight_.fromX; }
-  int32_t StartY() const { return flight_.fromY; }
+  // The top bar's links ask under this name.
+  bool IsClickLocked() const { return IsStartLocked(); }
 
  private:
   void OnStart();
-  void ApplyFlight(const ScreenKit::EnergyFlightStep& step);
-
-  bool startRequested_ = false;
-  ScreenKit::EnergyFlight flight_;
-  GameBoard* energyIcon_ = nullptr;
-  bool clickLocked_ = false;
-  uint32_t clickLockTime_ = 0;
-  MYUI::Window* buyGold_ = nullptr;
 };
 
 }  // namespace GamePlay

@@ -91,7 +91,7 @@ void MusicInfoStage::Update(int elapsedMs) {
   MusicInfoImpl* w = GetWindow();
   if (w) w->Update(elapsedMs);
   SongRecord* song = CurrentSong();
-  if (song == nullptr || w == nullptr || !w->IsStartRequested()) {
+  if (song == nullptr || w == nullptr || !w->IsReadyToStart()) {
     if (game->GetPreviousStageId() == StageId::kMsgBox && song && !TitleExists(song) && !titleRequested_) {
       DownloadManager::GetInstance()->CancelAll();
       LB_LOG("Call ClearAllDown");
@@ -185,10 +185,10 @@ void MusicInfoStage::OnEventParam(int eventId, int param) {
 
 void MusicInfoStage::OnAppActive() {
   MusicInfoImpl* w = GetWindow();
-  if (w == nullptr || !w->IsStartRequested()) return;
+  if (w == nullptr || !w->IsReadyToStart()) return;
   coverRequested_ = false;
   titleRequested_ = false;
-  w->ClearStartRequested();
+  w->ClearReadyToStart();
 }
 
 void MusicInfoStage::OnFinish(const std::string& name) {

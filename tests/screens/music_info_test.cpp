@@ -77,7 +77,7 @@ class MusicInfoTest : public lbtest::SongScreensTest {
       GameFrame();
     }
   }
-  GamePlay::GameBoard* Icon() { return Screen()->EnergyIcon(); }
+  GamePlay::GameBoard* Icon() { return Screen()->EnergyBoard(); }
 
   MusicInfoStage* stage = nullptr;
 };
@@ -179,14 +179,14 @@ TEST_F(MusicInfoTest, TheEnergyFliesFromItsUnitToTheStart) {
     EnterFrom(StageId::kSelectSong);  // leaving gives the last start's energy back
     links.energy = energy;
     ASSERT_TRUE(Press("btnStart"));
-    EXPECT_EQ(Screen()->StartX(), x) << energy;
-    EXPECT_EQ(Screen()->StartY(), 52);
+    EXPECT_EQ(Screen()->Flight().fromX, x) << energy;
+    EXPECT_EQ(Screen()->Flight().fromY, 52);
     EXPECT_EQ(links.energy, energy - 1);
     EXPECT_TRUE(links.energySpent);
-    EXPECT_FALSE(Screen()->IsStartRequested());
+    EXPECT_FALSE(Screen()->IsReadyToStart());
   }
   // The flight of the last start, 50 ms a frame.
-  EXPECT_EQ(Screen()->FlightTime(), 1000);
+  EXPECT_EQ(Screen()->Flight().time, 1000);
   Step(50);
   EXPECT_TRUE(Icon()->IsVisible());
   EXPECT_FLOAT_EQ(Icon()->scaleX, 1.5f);
@@ -210,9 +210,9 @@ TEST_F(MusicInfoTest, TheEnergyFliesFromItsUnitToTheStart) {
   ASSERT_TRUE(Press("MPicMirror"));
   EXPECT_EQ(GamePlay::PlayStyle::GetInstance()->GetMirror(), 0) << "clicks wait out the lock";
   Step(50, 4);
-  EXPECT_FALSE(Screen()->IsStartRequested());
+  EXPECT_FALSE(Screen()->IsReadyToStart());
   Step(50);
-  EXPECT_TRUE(Screen()->IsStartRequested()) << "at 0 ms left";
+  EXPECT_TRUE(Screen()->IsReadyToStart()) << "at 0 ms left";
 }
 
 TEST_F(MusicInfoTest, NoEnergyAlertsAndOtherModesStartAtOnce) {
@@ -220,16 +220,16 @@ TEST_F(MusicInfoTest, NoEnergyAlertsAndOtherModesStartAtOnce) {
   EnterFrom(StageId::kSelectSong);
   ASSERT_TRUE(Press("btnStart"));
   EXPECT_EQ(AnswerAlert(1), 8);
-  EXPECT_FALSE(Screen()->IsStartRequested());
+  EXPECT_FALSE(Screen()->IsReadyToStart());
   EXPECT_FALSE(Screen()->IsClickLocked());
   links.energyCharged = false;
   ASSERT_TRUE(Press("btnStart"));
-  EXPECT_TRUE(Screen()->IsStartRequested());
+  EXPECT_TRUE(Screen()->IsReadyToStart());
   links.energyCharged = true;
   game->playMode = GamePlay::kPlayFloor;
   EnterFrom(StageId::kSelectSong);
   ASSERT_TRUE(Press("btnStart"));
-  EXPECT_TRUE(Screen()->IsStartRequested());
+  EXPECT_TRUE(Screen()->IsReadyToStart());
   EXPECT_EQ(links.energy, 0);
   game->playMode = GamePlay::kPlayNormal;
 }
@@ -294,7 +294,7 @@ TEST_F(MusicInfoTest, ACoverFailureGivesTheEnergyBackAndATitleFailureOnlyLogs) {
   EnterFrom(StageId::kSelectSong);
   ASSERT_TRUE(Press("btnStart"));
   Step(50, 21);
-  ASSERT_TRUE(Screen()->IsStartRequested());
+  ASSERT_TRUE(Screen()->IsReadyToStart());
   EXPECT_EQ(links.energy, 4);
   stage->OnError("first_light_title_ipad.png");
   EXPECT_EQ(game->GetCurrentStageId(), MusicInfoStage::kStageId);

@@ -226,8 +226,8 @@ TEST_F(PaPaHud, ALayoutWithoutControlsBreaksNothing) {
   PaPaGameUIImpl* s = Screen();
   EXPECT_EQ(MYUI::UnboundNames<PaPaGamingUI>(*s, PaPaGamingUI::Bindings()).size(), 100u);
   s->RefreshItems();
-  s->RefreshSkills();
-  s->SetItemImage(11, false);
+  s->RefreshSkillSlots();
+  s->SetSlotIcon(11, false);
   s->Update(16);
   s->ShowLife();
   s->ShowStars(5);
@@ -302,7 +302,7 @@ TEST_F(PaPaHud, SkillSlotsTheirCoolDownAndTheCrossedEffects) {
   skills->greatToPerfect = skills->missToGreat = skills->autoHit = skills->missToGreatLate = 0;
   role_.skillTypes = {9, 16, 8};
   skills->timedSkillPeriod = 0;
-  s->RefreshSkills();
+  s->RefreshSkillSlots();
   EXPECT_EQ(s->m_picSkill1->UserValue, 16);
   EXPECT_FALSE(s->m_picSkill2->Visible);
   EXPECT_FALSE(s->m_shade1->Visible);
@@ -312,7 +312,7 @@ TEST_F(PaPaHud, SkillSlotsTheirCoolDownAndTheCrossedEffects) {
   skills->timedSkillPeriod = 5;
   skills->timedSkillLast = 0;
   skills->clock = 4000;
-  s->RefreshSkills();
+  s->RefreshSkillSlots();
   EXPECT_TRUE(s->m_shade1->Visible);
   EXPECT_FALSE(s->m_lblCD1->Visible) << "the number waits for the frame";
   game->currentStage = stage_;
@@ -333,7 +333,7 @@ TEST_F(PaPaHud, NoSkillsOutsideTheSkillModeOrWithoutARole) {
   EXPECT_FALSE(s->m_picSkill1->Visible) << "no role";
   role_.has = true;
   GamePlay::SkillEffectState::GetInstance()->playMode = GamePlay::kPlayPaPaTutorial;
-  s->RefreshSkills();
+  s->RefreshSkillSlots();
   EXPECT_FALSE(s->m_picSkill1->Visible) << "not the skill mode";
 }
 
