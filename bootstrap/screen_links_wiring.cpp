@@ -89,19 +89,19 @@ bool BootEnergy::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energy
 void BootEnergy::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstance()->SetEnergy(energy); }
 bool BootEnergy::IsEnergySpent() { return EnergyMonitor::GetInstance()->IsEnergySpent(); }
 void BootEnergy::SetEnergySpent(bool spent) { EnergyMonitor::GetInstance()->SetEnergySpent(spent); }
-std::wstring BootScreenLinks::GetFloorGoalText() {
+std::wstring BootFloors::GetFloorGoalText() {
   const FloorStart* floor = FloorStart::Current();
   return floor ? floor->GetNodeGoalText() : std::wstring();
 }
 // Backing out of a trial's loading reopens the tried pack in the shop.
-void BootScreenLinks::SetTrialSongBackedOut() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
-int32_t BootScreenLinks::GetTrialPackageId() { return TestBagSongManager::GetInstance()->trialPackageId; }
-void BootScreenLinks::RequestShopForTrialPack() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
-void BootScreenLinks::RefreshBuyGold(MYUI::Window* buyGold) {
+void BootItems::SetTrialSongBackedOut() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
+int32_t BootItems::GetTrialPackageId() { return TestBagSongManager::GetInstance()->trialPackageId; }
+void BootItems::RequestShopForTrialPack() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
+void BootTopUp::RefreshBuyGold(MYUI::Window* buyGold) {
   if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Refresh();
 }
 
-bool BootScreenLinks::IsClickLocked(int32_t stageId) {
+bool BootStartLocks::IsClickLocked(int32_t stageId) {
   if (stageId == StageId::kFriendsFloorStart) {
     const FriendsFloorStartStage* stage = FriendsFloorStartStage::GetInstance();
     return stage && stage->IsBusy();
@@ -125,48 +125,48 @@ bool BootScreenLinks::IsClickLocked(int32_t stageId) {
   // The other screens have no start to wait for.
   return false;
 }
-bool BootScreenLinks::IsShortFloorStart() {
+bool BootFloors::IsShortFloorStart() {
   const FloorStart* floor = FloorStart::Current();
   return floor && floor->shortFloorId != 0;
 }
-void BootScreenLinks::ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) {
+void BootRanks::ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) {
   if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
     stage->ShowFloorRankChange(change, returnStage);
 }
-void BootScreenLinks::ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) {
+void BootRanks::ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) {
   if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
     stage->ShowSurviveRankChange(change, returnStage);
 }
-void BootScreenLinks::ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
+void BootRanks::ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
   if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
     stage->ShowPaPaRankChange(change, returnStage);
 }
-void BootScreenLinks::ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
+void BootRanks::ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
   auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr);
   if (stage == nullptr) return;
   stage->ShowPaPaFlaggedRankChange(change, returnStage);
   stage->SetPaPaMark();
 }
-void BootScreenLinks::ShowWinnerNotice(int32_t score, int32_t returnStage) {
+void BootRanks::ShowWinnerNotice(int32_t score, int32_t returnStage) {
   if (auto* stage = dynamic_cast<WinnerNotifyStage*>(gGame ? gGame->FindStage(WinnerNotifyStage::kStageId) : nullptr))
     stage->ShowNotice(score, returnStage);
 }
-int32_t BootScreenLinks::GetOwnedItemCount(int32_t itemId) {
+int32_t BootItems::GetOwnedItemCount(int32_t itemId) {
   const ItemManager::OwnedItem* item = ItemManager::GetInstance()->FindItem(itemId);
   return item ? item->count : 0;
 }
-int32_t BootScreenLinks::GetItemCountByType(int32_t type) { return ItemManager::GetInstance()->GetItemCountByType(type); }
-void BootScreenLinks::ShowVipUI() { LumoVIPManager::GetInstance()->ShowVIPUI(); }
-void BootScreenLinks::ClearLifeRecoverType() { ItemManager::GetInstance()->lifeRecoverType = 0; }
+int32_t BootItems::GetItemCountByType(int32_t type) { return ItemManager::GetInstance()->GetItemCountByType(type); }
+void BootPrivileges::ShowVipUI() { LumoVIPManager::GetInstance()->ShowVIPUI(); }
+void BootItems::ClearLifeRecoverType() { ItemManager::GetInstance()->lifeRecoverType = 0; }
 
-int32_t BootScreenLinks::GetBestPrivilegeNobleLevel(int32_t privilegeType) {
+int32_t BootPrivileges::GetBestPrivilegeNobleLevel(int32_t privilegeType) {
   int32_t level = 0;
   NobleDataManager::GetInstance()->GetBestPrivilege(privilegeType, &level);
   return level;
 }
 
-MYUI::Window* BootScreenLinks::CreateBuyGold() { return BuyGold::Create(); }
-void BootScreenLinks::OpenBuyGold(MYUI::Window* buyGold, int32_t tab) {
+MYUI::Window* BootTopUp::CreateBuyGold() { return BuyGold::Create(); }
+void BootTopUp::OpenBuyGold(MYUI::Window* buyGold, int32_t tab) {
   if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Open(tab);
 }
 void BootEnergy::ShowBuyEnergy() { BuyEnergyStage::GetInstance()->ShowBuyEnergyUI(); }
@@ -178,7 +178,7 @@ void BootScreenLinks::ShowOwnProfile() { PersonalInformationStage::GetInstance()
 void BootShares::ClearShareRecords() { ShareLog::GetInstance()->Clear(); }
 void BootShares::SendShareReport() { ShareLog::GetInstance()->SendShareReport(); }
 void BootScreenLinks::ResetGuildData() { GuildDataManager::GetInstance()->Reset(); }
-void BootScreenLinks::SetFloorRefetch(bool refetch) {
+void BootFloors::SetFloorRefetch(bool refetch) {
   if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = refetch;
 }
 void BootScreenLinks::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->source = kind; }
@@ -220,7 +220,7 @@ void BootShares::ResetShareState(int32_t shareId) { ShareLog::GetInstance()->Res
 void BootShares::OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) {
   ShareLog::GetInstance()->OpenShareBoard(shareId, handler, target);
 }
-void BootScreenLinks::ShowFriendsFloorInvite() { FriendsFloorInviteManager::GetInstance()->ShowInvitePopup(); }
+void BootFloors::ShowFriendsFloorInvite() { FriendsFloorInviteManager::GetInstance()->ShowInvitePopup(); }
 
 bool BootRoles::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) {
   RoleDataManager* roles = RoleDataManager::GetInstance();
@@ -230,23 +230,23 @@ bool BootRoles::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* de
   loader->SetRolePictureWithOwner(picture, defaultPicture, role.get());
   return true;
 }
-void BootScreenLinks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
-void BootScreenLinks::ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+void BootRanks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
+void BootRanks::ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
                                           int32_t ownValue) {
   std::vector<WeekRankSumManager::Place> filled;
   for (const SummaryPlace& p : places) filled.push_back({p.openId, p.nickname, p.value});
   WeekRankSumManager::GetInstance()->ShowFilled(kind, filled, ownRank, ownValue);
 }
-void BootScreenLinks::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
+void BootRanks::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
 bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->newFlag; }
 bool BootScreenLinks::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
 MYUI::Window* BootScreenLinks::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }
-bool BootScreenLinks::IsNobleEnabled() { return NobleDataManager::GetInstance()->IsNobleEnabled(); }
-bool BootScreenLinks::HasUnreceivedNobleGift() { return NobleDataManager::GetInstance()->HasUnreceivedGift(); }
-void BootScreenLinks::ShowNobleUI() { NobleUIManager::GetInstance()->ShowNobleUI(); }
+bool BootPrivileges::IsNobleEnabled() { return NobleDataManager::GetInstance()->IsNobleEnabled(); }
+bool BootPrivileges::HasUnreceivedNobleGift() { return NobleDataManager::GetInstance()->HasUnreceivedGift(); }
+void BootPrivileges::ShowNobleUI() { NobleUIManager::GetInstance()->ShowNobleUI(); }
 int32_t BootScreenLinks::CountReceivableStarTasks() { return StarManager::GetInstance()->CountReceivableTasks(); }
 void BootScreenLinks::ShowStarDailyUI() { StarManager::GetInstance()->ShowStarDailyUI(); }
-int32_t BootScreenLinks::CountMarkedItems() {
+int32_t BootItems::CountMarkedItems() {
   constexpr int32_t kMarkedItem = 402;
   ItemManager* items = ItemManager::GetInstance();
   int32_t sum = 0;
@@ -269,7 +269,7 @@ void BootScreenLinks::CloseMainPagePopups() {
   StarManager::GetInstance()->HideStarDailyUI();
   InnerPublicNotifyManager::GetInstance()->Close();
 }
-void BootScreenLinks::SetFloorClosed(bool closed) {
+void BootFloors::SetFloorClosed(bool closed) {
   if (FloorStart* floor = FloorStart::Current()) floor->floorClosed = closed;
 }
 void BootScreenLinks::EnsurePresentEnergy() { PresentEnergyStage::GetInstance(); }
@@ -317,7 +317,7 @@ int32_t BootRoles::GetOwnedRoleLevel(int32_t roleId) {
   const RolePtr role = RoleDataManager::GetInstance()->FindRole(roleId);
   return role ? role->Level : 0;
 }
-void BootScreenLinks::OpenVersusRewardBox() {
+void BootFloors::OpenVersusRewardBox() {
   Game* game = Game::GetInstance();
   if (game == nullptr) return;
   if (auto* box = dynamic_cast<RewardBoxStage*>(game->FindStage(StageId::kRewardBox)))
@@ -325,8 +325,8 @@ void BootScreenLinks::OpenVersusRewardBox() {
   game->ChangeStage(StageId::kRewardBox);
 }
 bool BootScreenLinks::IsEnergyReceiveOn() { return EnergyMonitor::GetInstance()->presentReceivingOn; }
-bool BootScreenLinks::VipSignsOn() { return LumoVIPManager::GetInstance()->IsMembershipEnabled(); }
-int32_t BootScreenLinks::GetOwnVipKind() { return LumoVIPManager::GetInstance()->GetVipLevel(); }
+bool BootPrivileges::VipSignsOn() { return LumoVIPManager::GetInstance()->IsMembershipEnabled(); }
+int32_t BootPrivileges::GetOwnVipKind() { return LumoVIPManager::GetInstance()->GetVipLevel(); }
 void BootScreenLinks::AddEnergyRow(MYUI::Control* row) { FriendEnergyPresent::GetInstance()->AddRow(row); }
 void BootScreenLinks::RemoveEnergyRowsOf(MYUI::Control* list) { FriendEnergyPresent::GetInstance()->RemoveRowsOf(list); }
 void BootScreenLinks::SetEnergyPresented(const std::string& openId) {
@@ -357,6 +357,18 @@ void InstallScreenLinks() {
   SetPaPaPlayPort(&papaPlay);
   static BootRoles roles;
   SetRolePort(&roles);
+  static BootStartLocks startlock;
+  SetStartLockPort(&startlock);
+  static BootFloors floor;
+  SetFloorPort(&floor);
+  static BootItems item;
+  SetItemPort(&item);
+  static BootPrivileges privilege;
+  SetPrivilegePort(&privilege);
+  static BootTopUp topup;
+  SetTopUpPort(&topup);
+  static BootRanks rank;
+  SetRankPort(&rank);
 }
 
 void BootScreenLinks::SendFetchMessageCount() { NewMessageBoxStage::GetInstance()->SendFetchMessageCount(); }

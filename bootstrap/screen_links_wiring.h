@@ -3,6 +3,12 @@
 #pragma once
 
 #include "screens/kit/energy_port.h"
+#include "screens/kit/start_lock_port.h"
+#include "screens/kit/floor_port.h"
+#include "screens/kit/item_port.h"
+#include "screens/kit/privilege_port.h"
+#include "screens/kit/top_up_port.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/papa_play_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
@@ -39,54 +45,22 @@ class BootShares : public SharePort {
 class BootScreenLinks : public ScreenLinks {
  public:
   int32_t GetPlayerLevel() override;
-  std::wstring GetFloorGoalText() override;
-  void SetTrialSongBackedOut() override;
-  int32_t GetTrialPackageId() override;
-  void RequestShopForTrialPack() override;
-  void RefreshBuyGold(MYUI::Window* buyGold) override;
-  bool IsClickLocked(int32_t stageId) override;
-  bool IsShortFloorStart() override;
-  void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) override;
-  void ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) override;
-  void ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) override;
-  void ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) override;
-  void ShowWinnerNotice(int32_t score, int32_t returnStage) override;
-  int32_t GetOwnedItemCount(int32_t itemId) override;
-  int32_t GetItemCountByType(int32_t type) override;
-  void ShowVipUI() override;
-  void ClearLifeRecoverType() override;
-  int32_t GetBestPrivilegeNobleLevel(int32_t privilegeType) override;
-  MYUI::Window* CreateBuyGold() override;
-  void OpenBuyGold(MYUI::Window* buyGold, int32_t tab) override;
   void RefreshActiveLoginPopup() override;
   void ShowOwnProfile() override;
   void ResetGuildData() override;
-  void SetFloorRefetch(bool refetch) override;
-  void HideWeekRankSummary() override;
-  void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
-                           int32_t ownValue) override;
-  void ShowWinnerRewardDesc() override;
   bool HasNewInnerNotices() override;
   bool HasRaceNotices() override;
   MYUI::Window* GetRaceNoticeWindow() override;
-  bool IsNobleEnabled() override;
-  bool HasUnreceivedNobleGift() override;
-  void ShowNobleUI() override;
   int32_t CountReceivableStarTasks() override;
   void ShowStarDailyUI() override;
-  int32_t CountMarkedItems() override;
   void EnterWheelFortune() override;
   bool HasGuild() override;
   MYUI::Window* GetPublicNoticeWindow() override;
   bool IsWheelFortuneOpen() override;
   bool IsWheelFortuneReady() override;
   void CloseMainPagePopups() override;
-  void SetFloorClosed(bool closed) override;
   void EnsurePresentEnergy() override;
-  void OpenVersusRewardBox() override;
   bool IsEnergyReceiveOn() override;
-  bool VipSignsOn() override;
-  int32_t GetOwnVipKind() override;
   void AddEnergyRow(MYUI::Control* row) override;
   void RemoveEnergyRowsOf(MYUI::Control* list) override;
   void SetEnergyPresented(const std::string& openId) override;
@@ -105,7 +79,6 @@ class BootScreenLinks : public ScreenLinks {
   std::wstring GetSelectedSingerNameW() override;
   std::string GetSelectedSongResName() override;
   int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty) override;
-  void ShowFriendsFloorInvite() override;
   void SendFetchMessageCount() override;
 };
 
@@ -135,6 +108,69 @@ class BootPaPaPlay : public PaPaPlayPort {
   void OnPaPaItemUsed(int32_t itemId, bool refreshSlots) override;
   void PlayPaPaStartEffect() override;
   void PlayPaPaBloodEffect() override;
+};
+
+// Each start stage's lock, asked of the stage the id names.
+class BootStartLocks : public StartLockPort {
+ public:
+  bool IsClickLocked(int32_t stageId) override;
+};
+
+// The floor start stage, the friends' floor invitations and the reward box stage.
+class BootFloors : public FloorPort {
+ public:
+  bool IsShortFloorStart() override;
+  std::wstring GetFloorGoalText() override;
+  void SetFloorRefetch(bool refetch) override;
+  void SetFloorClosed(bool closed) override;
+  void ShowFriendsFloorInvite() override;
+  void OpenVersusRewardBox() override;
+};
+
+// The item manager and the trial-song manager.
+class BootItems : public ItemPort {
+ public:
+  int32_t GetOwnedItemCount(int32_t itemId) override;
+  int32_t GetItemCountByType(int32_t type) override;
+  int32_t CountMarkedItems() override;
+  void ClearLifeRecoverType() override;
+  void SetTrialSongBackedOut() override;
+  int32_t GetTrialPackageId() override;
+  void RequestShopForTrialPack() override;
+};
+
+// The membership manager and the noble data and windows.
+class BootPrivileges : public PrivilegePort {
+ public:
+  void ShowVipUI() override;
+  bool VipSignsOn() override;
+  int32_t GetOwnVipKind() override;
+  int32_t GetBestPrivilegeNobleLevel(int32_t privilegeType) override;
+  bool IsNobleEnabled() override;
+  bool HasUnreceivedNobleGift() override;
+  void ShowNobleUI() override;
+};
+
+// The shop's top-up window.
+class BootTopUp : public TopUpPort {
+ public:
+  MYUI::Window* CreateBuyGold() override;
+  void OpenBuyGold(MYUI::Window* buyGold, int32_t tab) override;
+  void RefreshBuyGold(MYUI::Window* buyGold) override;
+};
+
+// The rank-change and winner notice stages and the weekly summary popups.
+class BootRanks : public RankPort {
+ public:
+  void ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) override;
+  void ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) override;
+  void ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) override;
+  void ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) override;
+  void ShowWinnerNotice(int32_t score, int32_t returnStage) override;
+  void HideWeekRankSummary() override;
+  void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                           int32_t ownValue) override;
+  void ShowWinnerRewardDesc() override;
 };
 
 // Installs the links and the energy, share, role and PaPa play ports

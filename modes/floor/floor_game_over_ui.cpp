@@ -16,7 +16,6 @@
 #include "platform/utf8.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/window_kit.h"

@@ -28,7 +28,7 @@
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/top_up_port.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/button.h"
@@ -151,8 +151,8 @@ void PaPaMusicInfoImpl::Prepare() {
     picStartSfxLoop->SetLoopAnimPlaying(true);
     picStartSfxLoop->SetLoopAnimOption(1);
   }
-  if (buyGoldWindow == nullptr) buyGoldWindow = Links().CreateBuyGold();
-  if (buyGoldWindow) Links().RefreshBuyGold(buyGoldWindow);
+  if (buyGoldWindow == nullptr) buyGoldWindow = TopUp().CreateBuyGold();
+  if (buyGoldWindow) TopUp().RefreshBuyGold(buyGoldWindow);
   startLocked = false;
   startLockTime = 0;
   flight.time = ScreenKit::EnergyFlight::kIdle;

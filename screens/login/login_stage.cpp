@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "screens/kit/floor_port.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "screens/login/login_ui.h"
@@ -155,7 +156,7 @@ void LoginStage::HanderMessage(const MessageRecord* record) {
   }
   Shares().SendShareReport();
   MessageManager::GetInstance()->SendFetchSongsInfo();
-  Links().SetFloorRefetch(true);
+  Floors().SetFloorRefetch(true);
 }
 
 void LoginStage::OnEvent(int eventId) {

@@ -10,7 +10,10 @@
 #include "data/table_helper.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/privilege_port.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
@@ -144,7 +147,7 @@ void MainPageUIImpl::Refresh() {
   InvalidateRowPictures();
   ScreenLinks& links = Links();
   SetShown(NoticeNew, links.HasNewInnerNotices());
-  links.HideWeekRankSummary();
+  GamePlay::Ranks().HideWeekRankSummary();
   SetShown(BtnMatch, links.HasRaceNotices());
   LayoutActivity();
   tickerIndex_ = tickerStep_ = tickerElapsed_ = 0;
@@ -152,7 +155,7 @@ void MainPageUIImpl::Refresh() {
   RefreshRolePicture();
   RefreshModeNew();
   LayoutActivity();
-  const bool noble = !IsGuest() && links.IsNobleEnabled();
+  const bool noble = !IsGuest() && GamePlay::Privileges().IsNobleEnabled();
   SetShown(ButtonNoble, noble);
   if (ButtonNoble) ButtonNoble->SetCanPress(noble);
   if (noble) RefreshNobleGift();
@@ -413,7 +416,7 @@ void MainPageUIImpl::LayoutTileRow() {
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }
 
-void MainPageUIImpl::RefreshNobleGift() { SetShown(ButtonNobleRed, Links().HasUnreceivedNobleGift()); }
+void MainPageUIImpl::RefreshNobleGift() { SetShown(ButtonNobleRed, Privileges().HasUnreceivedNobleGift()); }
 
 void MainPageUIImpl::RefreshDailyStars() {
   const int32_t n = Links().CountReceivableStarTasks();
@@ -427,7 +430,7 @@ void MainPageUIImpl::RefreshDailyStars() {
 }
 
 void MainPageUIImpl::RefreshItemMarker() {
-  const bool owned = Links().CountMarkedItems() > 0;
+  const bool owned = Items().CountMarkedItems() > 0;
   if (owned) ScreenKit::SetControlWidth(BtnItemNum, kMarkerWidth);
   SetShown(BtnItemNum, owned);
 }
@@ -458,7 +461,7 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     ScreenKit::PlayButtonSound();
     router->DoAction(kFloorAction);
   } else if (s == ButtonNoble) {
-    links.ShowNobleUI();
+    GamePlay::Privileges().ShowNobleUI();
     ScreenKit::PlayButtonSound();
   } else if (s == PictureRole || s == ButtonRole) {
     ScreenKit::PlayButtonSound();

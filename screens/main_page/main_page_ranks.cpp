@@ -16,6 +16,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/privilege_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
 #include "screens/main_page/main_page.h"
@@ -168,7 +169,7 @@ void MainPageUIImpl::TakeRankPage(int32_t tab, int32_t total, int32_t start,
            GetRankRowCount(tab));
     return;
   }
-  const bool vipSigns = Links().VipSignsOn();
+  const bool vipSigns = Privileges().VipSignsOn();
   int32_t rank = start;
   for (MainPageRankEntry entry : entries) {
     if (!vipSigns) entry.vip = 0;
@@ -224,9 +225,9 @@ void MainPageUIImpl::AddRankRow(int32_t tab, int32_t rank, const MainPageRankEnt
   int32_t noble = e.noble, vip = e.vip;
   bool nobleShown = false;
   if (own) {
-    noble = links.GetBestPrivilegeNobleLevel(kOwnNoblePrivilege);
+    noble = GamePlay::Privileges().GetBestPrivilegeNobleLevel(kOwnNoblePrivilege);
     nobleShown = noble > 0;
-    vip = links.GetOwnVipKind();
+    vip = GamePlay::Privileges().GetOwnVipKind();
   } else {
     nobleShown = noble == 1 || noble == 2;
   }

@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "screens/kit/floor_port.h"
 #include "screens/kit/screen_links.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/main_page/main_page.h"
@@ -349,10 +350,10 @@ void MainPageStage::HandleSubMessage(const MessageRecord* record) {
       if (!current) break;
       if (const auto* a = record->Body<FetchFloorInfoResponse>()) {
         if (a->result == 0) {
-          Links().SetFloorClosed(false);
+          Floors().SetFloorClosed(false);
           HideLoading();
         } else if (a->result == ErrorId::kFloorNotOpen) {
-          Links().SetFloorClosed(true);
+          Floors().SetFloorClosed(true);
         } else if (a->result != ErrorId::kFloorUnchanged) {
           ShowErrorBox(a->result);
         }

@@ -23,7 +23,7 @@
 #include "screens/kit/energy_flight.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/top_up_port.h"
 #include "screens/music_info/music_info_stage.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
@@ -187,8 +187,8 @@ void MusicInfoImpl::Refresh() {
     picStartSfxLoop->SetLoopAnimPlaying(true);
     picStartSfxLoop->SetLoopAnimOption(1);
   }
-  if (buyGold_ == nullptr) buyGold_ = Links().CreateBuyGold();
-  if (buyGold_) Links().RefreshBuyGold(buyGold_);
+  if (buyGold_ == nullptr) buyGold_ = TopUp().CreateBuyGold();
+  if (buyGold_) TopUp().RefreshBuyGold(buyGold_);
   clickLocked_ = false;
   clickLockTime_ = 0;
   flight_.time = ScreenKit::EnergyFlight::kIdle;

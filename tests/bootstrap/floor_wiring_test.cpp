@@ -12,7 +12,7 @@
 
 TEST(FloorWiring, TheFloorRequestsAndTheLinksReachTheStage) {
   GamePlay::BootRequestSources sources;
-  GamePlay::BootScreenLinks links;
+  GamePlay::BootFloors links;
   EXPECT_EQ(sources.FloorNodeId(), 0) << "no stage: the tower";
   {
     GamePlay::FloorStart floor(nullptr);

@@ -11,6 +11,12 @@
 #include "core/stage_id.h"
 #include "gameplay/play/rank_change_records.h"
 #include "screens/kit/energy_port.h"
+#include "screens/kit/start_lock_port.h"
+#include "screens/kit/floor_port.h"
+#include "screens/kit/item_port.h"
+#include "screens/kit/privilege_port.h"
+#include "screens/kit/top_up_port.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/papa_play_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_links.h"
@@ -68,7 +74,13 @@ class FakeScreenLinks : public GamePlay::ScreenLinks,
                         public GamePlay::EnergyPort,
                         public GamePlay::SharePort,
                         public GamePlay::RolePort,
-                        public GamePlay::PaPaPlayPort {
+                        public GamePlay::PaPaPlayPort,
+                        public GamePlay::StartLockPort,
+                        public GamePlay::FloorPort,
+                        public GamePlay::ItemPort,
+                        public GamePlay::PrivilegePort,
+                        public GamePlay::TopUpPort,
+                        public GamePlay::RankPort {
  public:
   int32_t GetEnergyCount() override { return energy; }
   std::wstring GetExtraEnergyText() override { return energy > 5 ? std::to_wstring(energy - 5) : L""; }

@@ -48,7 +48,6 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "tools/tablepack/table_pack.h"
@@ -93,6 +92,12 @@ class ScreenTest : public BundleScreen {
     GamePlay::SetSharePort(&links);
     GamePlay::SetRolePort(&links);
     GamePlay::SetPaPaPlayPort(&links);
+    GamePlay::SetStartLockPort(&links);
+    GamePlay::SetFloorPort(&links);
+    GamePlay::SetItemPort(&links);
+    GamePlay::SetPrivilegePort(&links);
+    GamePlay::SetTopUpPort(&links);
+    GamePlay::SetRankPort(&links);
     SetShellBridge(&shell);
     GamePlay::ActionRouter::SetInstance(&router);
     SetAlertPresenter(&alerts);
@@ -111,6 +116,12 @@ class ScreenTest : public BundleScreen {
       GamePlay::SetSharePort(nullptr);
       GamePlay::SetRolePort(nullptr);
       GamePlay::SetPaPaPlayPort(nullptr);
+      GamePlay::SetStartLockPort(nullptr);
+      GamePlay::SetFloorPort(nullptr);
+      GamePlay::SetItemPort(nullptr);
+      GamePlay::SetPrivilegePort(nullptr);
+      GamePlay::SetTopUpPort(nullptr);
+      GamePlay::SetRankPort(nullptr);
       SetShellBridge(nullptr);
       GamePlay::ActionRouter::SetInstance(nullptr);
       SetAlertPresenter(nullptr);
