@@ -59,7 +59,7 @@ std::wstring BootEnergy::GetExtraEnergyText() { return EnergyMonitor::GetInstanc
 const std::wstring& BootEnergy::GetEnergyCountdownText() {
   return EnergyMonitor::GetInstance()->GetCountdownText();
 }
-int32_t BootScreenLinks::GetPlayerLevel() { return PlayerLevel::GetInstance()->Level; }
+int32_t BootPlayers::GetPlayerLevel() { return PlayerLevel::GetInstance()->Level; }
 bool BootPaPaPlay::IsPaPaItemPageShown() {
   const auto* papa = gGame ? dynamic_cast<const PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
   return papa && papa->itemPageShown;
@@ -170,37 +170,37 @@ void BootTopUp::OpenBuyGold(MYUI::Window* buyGold, int32_t tab) {
   if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Open(tab);
 }
 void BootEnergy::ShowBuyEnergy() { BuyEnergyStage::GetInstance()->ShowBuyEnergyUI(); }
-void BootScreenLinks::RefreshActiveLoginPopup() {
+void BootPopups::RefreshActiveLoginPopup() {
   if (ActiveLogin* stage = ActiveLogin::GetInstance()) stage->RefreshPopup();
 }
-void BootScreenLinks::ShowOwnProfile() { PersonalInformationStage::GetInstance()->ShowOwnInformation(); }
+void BootPlayers::ShowOwnProfile() { PersonalInformationStage::GetInstance()->ShowOwnInformation(); }
 
 void BootShares::ClearShareRecords() { ShareLog::GetInstance()->Clear(); }
 void BootShares::SendShareReport() { ShareLog::GetInstance()->SendShareReport(); }
-void BootScreenLinks::ResetGuildData() { GuildDataManager::GetInstance()->Reset(); }
+void BootGuild::ResetGuildData() { GuildDataManager::GetInstance()->Reset(); }
 void BootFloors::SetFloorRefetch(bool refetch) {
   if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = refetch;
 }
-void BootScreenLinks::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->source = kind; }
-int32_t BootScreenLinks::GetSelectedSongId() { return PaPaGaming::SelectSongInfo::GetInstance()->GetSongId(); }
-int32_t BootScreenLinks::GetSelectedDifficulty() { return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficulty(); }
-std::string BootScreenLinks::GetSelectedDifficultyText() {
+void BootSongSelection::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->source = kind; }
+int32_t BootSongSelection::GetSelectedSongId() { return PaPaGaming::SelectSongInfo::GetInstance()->GetSongId(); }
+int32_t BootSongSelection::GetSelectedDifficulty() { return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficulty(); }
+std::string BootSongSelection::GetSelectedDifficultyText() {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficultyText();
 }
-std::string BootScreenLinks::GetSelectedShortSongName() {
+std::string BootSongSelection::GetSelectedShortSongName() {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetShortSongName();
 }
-int32_t BootScreenLinks::GetSelectedSongSource() { return PaPaGaming::SelectSongInfo::GetInstance()->source; }
-std::wstring BootScreenLinks::GetSelectedSongNameW() {
+int32_t BootSongSelection::GetSelectedSongSource() { return PaPaGaming::SelectSongInfo::GetInstance()->source; }
+std::wstring BootSongSelection::GetSelectedSongNameW() {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetSongNameW();
 }
-std::wstring BootScreenLinks::GetSelectedSingerNameW() {
+std::wstring BootSongSelection::GetSelectedSingerNameW() {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetSingerNameW();
 }
-std::string BootScreenLinks::GetSelectedSongResName() {
+std::string BootSongSelection::GetSelectedSongResName() {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetSongResName();
 }
-int32_t BootScreenLinks::GetPaPaBestScore(int32_t songId, int32_t difficulty) {
+int32_t BootSongSelection::GetPaPaBestScore(int32_t songId, int32_t difficulty) {
   const PaPaGaming::PaPaSongItem* item = PaPaGaming::SelectSongInfo::GetInstance()->FindItem(songId, difficulty);
   return item && item->bestScore > 0 ? item->bestScore : 0;
 }
@@ -212,7 +212,7 @@ FloorSumShareView* BootShares::CreateFloorSumShare() {
   if (card) card->SetTexts();
   return card;
 }
-bool BootScreenLinks::TryEnterPaPaLoading() {
+bool BootSongSelection::TryEnterPaPaLoading() {
   auto* loading = dynamic_cast<PaPaLoadingStage*>(Game::GetInstance()->FindStage(StageId::kPaPaLoading));
   return loading != nullptr && loading->TryEnter() == 1;
 }
@@ -238,14 +238,14 @@ void BootRanks::ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace
   WeekRankSumManager::GetInstance()->ShowFilled(kind, filled, ownRank, ownValue);
 }
 void BootRanks::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
-bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->newFlag; }
-bool BootScreenLinks::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
-MYUI::Window* BootScreenLinks::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }
+bool BootPopups::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->newFlag; }
+bool BootPopups::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
+MYUI::Window* BootPopups::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }
 bool BootPrivileges::IsNobleEnabled() { return NobleDataManager::GetInstance()->IsNobleEnabled(); }
 bool BootPrivileges::HasUnreceivedNobleGift() { return NobleDataManager::GetInstance()->HasUnreceivedGift(); }
 void BootPrivileges::ShowNobleUI() { NobleUIManager::GetInstance()->ShowNobleUI(); }
-int32_t BootScreenLinks::CountReceivableStarTasks() { return StarManager::GetInstance()->CountReceivableTasks(); }
-void BootScreenLinks::ShowStarDailyUI() { StarManager::GetInstance()->ShowStarDailyUI(); }
+int32_t BootPopups::CountReceivableStarTasks() { return StarManager::GetInstance()->CountReceivableTasks(); }
+void BootPopups::ShowStarDailyUI() { StarManager::GetInstance()->ShowStarDailyUI(); }
 int32_t BootItems::CountMarkedItems() {
   constexpr int32_t kMarkedItem = 402;
   ItemManager* items = ItemManager::GetInstance();
@@ -254,16 +254,16 @@ int32_t BootItems::CountMarkedItems() {
   if (const ItemManager::OwnedItem* item = items->FindItem(kMarkedItem)) sum += item->count;
   return sum;
 }
-void BootScreenLinks::EnterWheelFortune() { WheelFortuneManager::GetInstance()->Enter(); }
-bool BootScreenLinks::HasGuild() { return GuildDataManager::GetInstance()->HasGuild(); }
+void BootPopups::EnterWheelFortune() { WheelFortuneManager::GetInstance()->Enter(); }
+bool BootGuild::HasGuild() { return GuildDataManager::GetInstance()->HasGuild(); }
 bool BootShares::CanShare(int32_t shareId) { return ShareLog::GetInstance()->CanShare(shareId); }
 void BootShares::ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) {
   ShareLog::GetInstance()->ShareFromMainPage(shareId, target, text);
 }
-MYUI::Window* BootScreenLinks::GetPublicNoticeWindow() { return PublicNotifyManager::GetInstance()->GetWindow(); }
-bool BootScreenLinks::IsWheelFortuneOpen() { return WheelFortuneManager::GetInstance()->IsOpen(); }
-bool BootScreenLinks::IsWheelFortuneReady() { return WheelFortuneManager::GetInstance()->IsReady(); }
-void BootScreenLinks::CloseMainPagePopups() {
+MYUI::Window* BootPopups::GetPublicNoticeWindow() { return PublicNotifyManager::GetInstance()->GetWindow(); }
+bool BootPopups::IsWheelFortuneOpen() { return WheelFortuneManager::GetInstance()->IsOpen(); }
+bool BootPopups::IsWheelFortuneReady() { return WheelFortuneManager::GetInstance()->IsReady(); }
+void BootPopups::CloseMainPagePopups() {
   WheelFortuneManager::GetInstance()->Close();
   LastWeekRankManager::GetInstance()->ClosePopup();
   StarManager::GetInstance()->HideStarDailyUI();
@@ -272,7 +272,7 @@ void BootScreenLinks::CloseMainPagePopups() {
 void BootFloors::SetFloorClosed(bool closed) {
   if (FloorStart* floor = FloorStart::Current()) floor->floorClosed = closed;
 }
-void BootScreenLinks::EnsurePresentEnergy() { PresentEnergyStage::GetInstance(); }
+void BootEnergyPresents::EnsurePresentEnergy() { PresentEnergyStage::GetInstance(); }
 
 int32_t BootRoles::GetRolePictureId(int32_t roleId) { return RoleDataManager::GetInstance()->GetRolePictureId(roleId); }
 bool BootRoles::HasCurrentRole() { return RoleDataManager::GetInstance()->HasCurrentRole(); }
@@ -324,53 +324,61 @@ void BootFloors::OpenVersusRewardBox() {
     box->SetBoxType(RewardBoxStage::kVersusBox);
   game->ChangeStage(StageId::kRewardBox);
 }
-bool BootScreenLinks::IsEnergyReceiveOn() { return EnergyMonitor::GetInstance()->presentReceivingOn; }
+bool BootEnergyPresents::IsEnergyReceiveOn() { return EnergyMonitor::GetInstance()->presentReceivingOn; }
 bool BootPrivileges::VipSignsOn() { return LumoVIPManager::GetInstance()->IsMembershipEnabled(); }
 int32_t BootPrivileges::GetOwnVipKind() { return LumoVIPManager::GetInstance()->GetVipLevel(); }
-void BootScreenLinks::AddEnergyRow(MYUI::Control* row) { FriendEnergyPresent::GetInstance()->AddRow(row); }
-void BootScreenLinks::RemoveEnergyRowsOf(MYUI::Control* list) { FriendEnergyPresent::GetInstance()->RemoveRowsOf(list); }
-void BootScreenLinks::SetEnergyPresented(const std::string& openId) {
+void BootEnergyPresents::AddEnergyRow(MYUI::Control* row) { FriendEnergyPresent::GetInstance()->AddRow(row); }
+void BootEnergyPresents::RemoveEnergyRowsOf(MYUI::Control* list) { FriendEnergyPresent::GetInstance()->RemoveRowsOf(list); }
+void BootEnergyPresents::SetEnergyPresented(const std::string& openId) {
   FriendEnergyPresent::GetInstance()->SetPresented(openId);
 }
-void BootScreenLinks::PresentEnergyTo(const std::string& openId) {
+void BootEnergyPresents::PresentEnergyTo(const std::string& openId) {
   FriendEnergyPresent::GetInstance()->PresentTarget = openId;
   PresentEnergyStage::GetInstance()->SendPresentEnergy(openId.c_str());
 }
-void BootScreenLinks::AskEnergyFrom(const std::string& openId) {
+void BootEnergyPresents::AskEnergyFrom(const std::string& openId) {
   FriendEnergyPresent::GetInstance()->AskTarget = openId;
   PresentEnergyStage::GetInstance()->SendAskForEnergy(openId.c_str());
 }
-void BootScreenLinks::SendFetchPresentList() { PresentEnergyStage::GetInstance()->SendFetchPresentList(); }
-void BootScreenLinks::ShowPlayerInformation(const PlayerCard& card) {
+void BootEnergyPresents::SendFetchPresentList() { PresentEnergyStage::GetInstance()->SendFetchPresentList(); }
+void BootPlayers::ShowPlayerInformation(const PlayerCard& card) {
   PersonalInformationStage::GetInstance()->ShowPlayerInformation(card.openId, card.level, card.nickname,
                                                                   card.rolePictureId, card.pvpLevel, card.noble, card.vip);
 }
 
 void InstallScreenLinks() {
-  static BootScreenLinks links;
-  SetScreenLinks(&links);
   static BootEnergy energy;
   SetEnergyPort(&energy);
+  static BootEnergyPresents energyPresents;
+  SetEnergyPresentPort(&energyPresents);
   static BootShares shares;
   SetSharePort(&shares);
-  static BootPaPaPlay papaPlay;
-  SetPaPaPlayPort(&papaPlay);
   static BootRoles roles;
   SetRolePort(&roles);
-  static BootStartLocks startlock;
-  SetStartLockPort(&startlock);
-  static BootFloors floor;
-  SetFloorPort(&floor);
-  static BootItems item;
-  SetItemPort(&item);
-  static BootPrivileges privilege;
-  SetPrivilegePort(&privilege);
-  static BootTopUp topup;
-  SetTopUpPort(&topup);
-  static BootRanks rank;
-  SetRankPort(&rank);
+  static BootPlayers players;
+  SetPlayerPort(&players);
+  static BootPaPaPlay papaPlay;
+  SetPaPaPlayPort(&papaPlay);
+  static BootSongSelection songSelection;
+  SetSongSelectionPort(&songSelection);
+  static BootStartLocks startLocks;
+  SetStartLockPort(&startLocks);
+  static BootFloors floors;
+  SetFloorPort(&floors);
+  static BootRanks ranks;
+  SetRankPort(&ranks);
+  static BootItems items;
+  SetItemPort(&items);
+  static BootPrivileges privileges;
+  SetPrivilegePort(&privileges);
+  static BootTopUp topUp;
+  SetTopUpPort(&topUp);
+  static BootPopups popups;
+  SetPopupPort(&popups);
+  static BootGuild guild;
+  SetGuildPort(&guild);
 }
 
-void BootScreenLinks::SendFetchMessageCount() { NewMessageBoxStage::GetInstance()->SendFetchMessageCount(); }
+void BootPopups::SendFetchMessageCount() { NewMessageBoxStage::GetInstance()->SendFetchMessageCount(); }
 
 }  // namespace GamePlay

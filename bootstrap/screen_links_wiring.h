@@ -1,18 +1,22 @@
-// The screens' links to the features above them, wired to the real
+// The screens' ports to the features above them, wired to the real
 // singletons (or marked where the owner is not built yet).
 #pragma once
 
 #include "screens/kit/energy_port.h"
-#include "screens/kit/start_lock_port.h"
+#include "screens/kit/energy_present_port.h"
 #include "screens/kit/floor_port.h"
+#include "screens/kit/guild_port.h"
 #include "screens/kit/item_port.h"
-#include "screens/kit/privilege_port.h"
-#include "screens/kit/top_up_port.h"
-#include "screens/kit/rank_port.h"
 #include "screens/kit/papa_play_port.h"
+#include "screens/kit/player_port.h"
+#include "screens/kit/popup_port.h"
+#include "screens/kit/privilege_port.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/role_port.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
+#include "screens/kit/song_selection_port.h"
+#include "screens/kit/start_lock_port.h"
+#include "screens/kit/top_up_port.h"
 
 namespace GamePlay {
 
@@ -42,45 +46,6 @@ class BootShares : public SharePort {
   FloorSumShareView* CreateFloorSumShare() override;
 };
 
-class BootScreenLinks : public ScreenLinks {
- public:
-  int32_t GetPlayerLevel() override;
-  void RefreshActiveLoginPopup() override;
-  void ShowOwnProfile() override;
-  void ResetGuildData() override;
-  bool HasNewInnerNotices() override;
-  bool HasRaceNotices() override;
-  MYUI::Window* GetRaceNoticeWindow() override;
-  int32_t CountReceivableStarTasks() override;
-  void ShowStarDailyUI() override;
-  void EnterWheelFortune() override;
-  bool HasGuild() override;
-  MYUI::Window* GetPublicNoticeWindow() override;
-  bool IsWheelFortuneOpen() override;
-  bool IsWheelFortuneReady() override;
-  void CloseMainPagePopups() override;
-  void EnsurePresentEnergy() override;
-  bool IsEnergyReceiveOn() override;
-  void AddEnergyRow(MYUI::Control* row) override;
-  void RemoveEnergyRowsOf(MYUI::Control* list) override;
-  void SetEnergyPresented(const std::string& openId) override;
-  void PresentEnergyTo(const std::string& openId) override;
-  void AskEnergyFrom(const std::string& openId) override;
-  void SendFetchPresentList() override;
-  void ShowPlayerInformation(const PlayerCard& card) override;
-  void SetSongSelectionKind(int32_t kind) override;
-  int32_t GetSelectedSongId() override;
-  int32_t GetSelectedDifficulty() override;
-  std::string GetSelectedDifficultyText() override;
-  std::string GetSelectedShortSongName() override;
-  bool TryEnterPaPaLoading() override;
-  int32_t GetSelectedSongSource() override;
-  std::wstring GetSelectedSongNameW() override;
-  std::wstring GetSelectedSingerNameW() override;
-  std::string GetSelectedSongResName() override;
-  int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty) override;
-  void SendFetchMessageCount() override;
-};
 
 // The role data and its pictures.
 class BootRoles : public RolePort {
@@ -173,8 +138,68 @@ class BootRanks : public RankPort {
   void ShowWinnerRewardDesc() override;
 };
 
-// Installs the links and the energy, share, role and PaPa play ports
-// (start-up).
+// The notice, race, star, wheel, login-reward and mail box managers.
+class BootPopups : public PopupPort {
+ public:
+  bool HasNewInnerNotices() override;
+  bool HasRaceNotices() override;
+  MYUI::Window* GetRaceNoticeWindow() override;
+  MYUI::Window* GetPublicNoticeWindow() override;
+  int32_t CountReceivableStarTasks() override;
+  void ShowStarDailyUI() override;
+  void EnterWheelFortune() override;
+  bool IsWheelFortuneOpen() override;
+  bool IsWheelFortuneReady() override;
+  void CloseMainPagePopups() override;
+  void RefreshActiveLoginPopup() override;
+  void SendFetchMessageCount() override;
+};
+
+// The guild data manager.
+class BootGuild : public GuildPort {
+ public:
+  void ResetGuildData() override;
+  bool HasGuild() override;
+};
+
+// The PaPa mode's song selection record and its loading stage.
+class BootSongSelection : public SongSelectionPort {
+ public:
+  void SetSongSelectionKind(int32_t kind) override;
+  int32_t GetSelectedSongId() override;
+  int32_t GetSelectedDifficulty() override;
+  std::string GetSelectedDifficultyText() override;
+  std::string GetSelectedShortSongName() override;
+  bool TryEnterPaPaLoading() override;
+  int32_t GetSelectedSongSource() override;
+  std::wstring GetSelectedSongNameW() override;
+  std::wstring GetSelectedSingerNameW() override;
+  std::string GetSelectedSongResName() override;
+  int32_t GetPaPaBestScore(int32_t songId, int32_t difficulty) override;
+};
+
+// The energy-present stage and the friend rows' present buttons.
+class BootEnergyPresents : public EnergyPresentPort {
+ public:
+  bool IsEnergyReceiveOn() override;
+  void EnsurePresentEnergy() override;
+  void AddEnergyRow(MYUI::Control* row) override;
+  void RemoveEnergyRowsOf(MYUI::Control* list) override;
+  void SetEnergyPresented(const std::string& openId) override;
+  void PresentEnergyTo(const std::string& openId) override;
+  void AskEnergyFrom(const std::string& openId) override;
+  void SendFetchPresentList() override;
+};
+
+// The player level and the personal information popups.
+class BootPlayers : public PlayerPort {
+ public:
+  int32_t GetPlayerLevel() override;
+  void ShowOwnProfile() override;
+  void ShowPlayerInformation(const PlayerCard& card) override;
+};
+
+// Installs every port of the screens (start-up).
 void InstallScreenLinks();
 
 }  // namespace GamePlay

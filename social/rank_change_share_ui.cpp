@@ -15,7 +15,7 @@
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/song_selection_port.h"
 #include "social/role_data_manager.h"
 #include "social/role_picture_loader.h"
 #include "social/share_log.h"
@@ -178,8 +178,7 @@ namespace {
 // Both PaPa variants: the record carries no own score, so the player's best
 // on the selected PaPa song stands for it.
 void PaPaRows(const PaPaPlayerInfoNotify& b, int32_t& ownScore, int32_t& ownRank) {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  ownScore = std::max(links.GetPaPaBestScore(links.GetSelectedSongId(), links.GetSelectedDifficulty()), 0);
+  ownScore = std::max(GamePlay::SongSelection().GetPaPaBestScore(GamePlay::SongSelection().GetSelectedSongId(), GamePlay::SongSelection().GetSelectedDifficulty()), 0);
   ownRank = static_cast<int32_t>(b.value1);
 }
 
@@ -247,9 +246,8 @@ void RankChangeShareUIImpl::FillSong() {
     if (row == nullptr) return;
     if (LabelDiff) LabelDiff->SetText(ShareCard::PaPaDifficultyText(row->difficulty));
     if (MultiPictureLevel) MultiPictureLevel->SetState(row->level > 0 ? row->level - 1u : 0u);
-    GamePlay::ScreenLinks& links = GamePlay::Links();
-    if (LabelSongName) fit->FitWText(LabelSongName, links.GetSelectedSongNameW(), kSongTextWidth);
-    if (LabelSingerName) fit->FitWTextToBox(LabelSingerName, links.GetSelectedSingerNameW());
+    if (LabelSongName) fit->FitWText(LabelSongName, GamePlay::SongSelection().GetSelectedSongNameW(), kSongTextWidth);
+    if (LabelSingerName) fit->FitWTextToBox(LabelSingerName, GamePlay::SongSelection().GetSelectedSingerNameW());
     coverName = row->resName.str();
   } else {
     ShareCard::SongFields fields{LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff};

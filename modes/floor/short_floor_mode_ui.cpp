@@ -18,10 +18,11 @@
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/energy_present_port.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
@@ -30,7 +31,6 @@
 #include "ui/window_kit.h"
 
 using GamePlay::GameConfig;
-using GamePlay::Links;
 using GamePlay::Roles;
 using GamePlay::Shares;
 using GamePlay::MissionRow;
@@ -577,15 +577,14 @@ void ShortFloorModeImpl::AddRankRow(int32_t rank, const std::string& openId, con
   if (lstTotalRank == nullptr) return;
   MYUI::ListBoxAdvItem* row = lstTotalRank->AddItem();
   if (row == nullptr) return;
-  GamePlay::ScreenLinks& links = Links();
   row->UserString = openId;
-  links.AddEnergyRow(row);
+  GamePlay::EnergyPresents().AddEnergyRow(row);
   const bool own = IsOwn(openId);
   ShowIn(row, "picSelfBG", own);
   ShowIn(row, "picBG", !own);
   if (own) {
     for (const char* name : {"btnPresentEnergy", "btnRefusePresent", "btnAskForEnergy"}) ShowIn(row, name, false);
-    const bool receive = links.IsEnergyReceiveOn();
+    const bool receive = GamePlay::EnergyPresents().IsEnergyReceiveOn();
     ShowIn(row, "btnReceiveSwitchOn", receive);
     ShowIn(row, "btnReceiveSwitchOff", !receive);
   } else {
@@ -594,7 +593,7 @@ void ShortFloorModeImpl::AddRankRow(int32_t rank, const std::string& openId, con
     if (MYUI::Control* present = Find(row, "btnPresentEnergy")) present->UserString = openId;
     if (!notPresented) {
       ShowIn(row, "btnRefusePresent", true);
-      links.SetEnergyPresented(openId);
+      GamePlay::EnergyPresents().SetEnergyPresented(openId);
     }
   }
 
@@ -634,8 +633,7 @@ void ShortFloorModeImpl::AddRankRow(int32_t rank, const std::string& openId, con
 void ShortFloorModeImpl::ClearRankList() {
   if (lstTotalRank == nullptr) return;
   GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(lstTotalRank, 1);
-  GamePlay::ScreenLinks& links = Links();
-  links.RemoveEnergyRowsOf(lstTotalRank);
+  GamePlay::EnergyPresents().RemoveEnergyRowsOf(lstTotalRank);
   for (MYUI::Control* row : lstTotalRank->Items)
     if (auto* picture = Find<MYUI::Picture>(row, "PictureRole")) {
       GamePlay::Roles().ResetRoleHead(picture);
@@ -685,23 +683,22 @@ void ShortFloorModeImpl::OnRankRowClick(MYUI::Control* s) {
   while (row && row->Parent != lstTotalRank) row = row->Parent;
   if (row == nullptr || row->UserString.empty()) return;
   const std::string& openId = row->UserString;
-  GamePlay::ScreenLinks& links = Links();
   if (name == "pnlNormal") {
     if (IsOwn(openId)) {
-      links.ShowOwnProfile();
+      GamePlay::Players().ShowOwnProfile();
       return;
     }
-    GamePlay::ScreenLinks::PlayerCard card;
+    GamePlay::PlayerPort::PlayerCard card;
     card.openId = openId;
     card.level = ValueIn(row, "lblScoreTxt");
     if (MYUI::Control* nick = Find(row, "userName")) card.nickname = nick->UserString;
     card.rolePictureId = ValueIn(row, "PictureRole");
     card.pvpLevel = ValueIn(row, "MultiPicturePvpLevel");
-    links.ShowPlayerInformation(card);
+    GamePlay::Players().ShowPlayerInformation(card);
   } else if (name == "btnPresentEnergy") {
-    links.PresentEnergyTo(openId);
+    GamePlay::EnergyPresents().PresentEnergyTo(openId);
   } else if (name == "btnAskForEnergy") {
-    links.AskEnergyFrom(openId);
+    GamePlay::EnergyPresents().AskEnergyFrom(openId);
   }
 }
 

@@ -10,12 +10,14 @@
 #include "data/table_helper.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
+#include "screens/kit/guild_port.h"
 #include "screens/kit/item_port.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_port.h"
+#include "screens/kit/popup_port.h"
 #include "screens/kit/privilege_port.h"
 #include "screens/kit/rank_port.h"
 #include "screens/kit/role_port.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/main_page/new_flag_manager.h"
@@ -145,10 +147,9 @@ void MainPageUIImpl::Refresh() {
     EnsureRankList(GetCurrentRankTab());
   }
   InvalidateRowPictures();
-  ScreenLinks& links = Links();
-  SetShown(NoticeNew, links.HasNewInnerNotices());
+  SetShown(NoticeNew, GamePlay::Popups().HasNewInnerNotices());
   GamePlay::Ranks().HideWeekRankSummary();
-  SetShown(BtnMatch, links.HasRaceNotices());
+  SetShown(BtnMatch, GamePlay::Popups().HasRaceNotices());
   LayoutActivity();
   tickerIndex_ = tickerStep_ = tickerElapsed_ = 0;
   ShowCurrentNotices();
@@ -180,7 +181,7 @@ void MainPageUIImpl::ShowRankTip() {
 }
 
 void MainPageUIImpl::RefreshIcons() {
-  const bool pvpLocked = Links().GetPlayerLevel() < GameConfig::GetInstance()->info.PvpEnterLevel;
+  const bool pvpLocked = Players().GetPlayerLevel() < GameConfig::GetInstance()->info.PvpEnterLevel;
   SetShown(PictureLock, pvpLocked);
   PlayEffect(PvpIconEffect, 0, !pvpLocked);
   PlayEffect(PvpIconAddEffect, 1, !pvpLocked);
@@ -203,7 +204,7 @@ void MainPageUIImpl::SetUpOnce() {
   if (LabelScroll0 && LabelScroll1) tickerSpacing_ = LabelScroll1->Position.y - tickerBaseY_;
   if (settings_ == nullptr) settings_ = static_cast<SettingImpl*>(Setting::Create());
   if (settings_) settings_->Close();
-  if (publicNotice_ == nullptr) publicNotice_ = Links().GetPublicNoticeWindow();
+  if (publicNotice_ == nullptr) publicNotice_ = Popups().GetPublicNoticeWindow();
   if (publicNotice_) {
     if (publicNotice_->Visible) publicNotice_->SetVisible(false);
     publicNotice_->ReleaseSpriteSets();
@@ -419,7 +420,7 @@ void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetIns
 void MainPageUIImpl::RefreshNobleGift() { SetShown(ButtonNobleRed, Privileges().HasUnreceivedNobleGift()); }
 
 void MainPageUIImpl::RefreshDailyStars() {
-  const int32_t n = Links().CountReceivableStarTasks();
+  const int32_t n = Popups().CountReceivableStarTasks();
   if (n < 1) {
     SetShown(ButtonQuestNum, false);
     return;
@@ -441,12 +442,11 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
   if (s == nullptr) return;
   ActionRouter* router = ActionRouter::GetInstance();
-  ScreenLinks& links = Links();
   if (s == BtnMore) {
     ScreenKit::PlayButtonSound();
     router->DoAction(kModeAction);
   } else if (s == ButtonGuild) {
-    gGame->ChangeStage(links.HasGuild() ? StageId::kMyGuild : StageId::kGuildList);
+    gGame->ChangeStage(GamePlay::Guild().HasGuild() ? StageId::kMyGuild : StageId::kGuildList);
     ScreenKit::PlayButtonSound();
   } else if (s == ButtonActivity) {
     if (activityCount_ < 1) {
@@ -468,9 +468,9 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     gGame->ChangeStage(StageId::kRoleMain);
   } else if (s == BtnDailyActivity) {
     ScreenKit::PlayButtonSound();
-    links.ShowStarDailyUI();
+    GamePlay::Popups().ShowStarDailyUI();
   } else if (s == BtnPvp) {
-    if (links.GetPlayerLevel() >= GameConfig::GetInstance()->info.PvpEnterLevel) {
+    if (GamePlay::Players().GetPlayerLevel() >= GameConfig::GetInstance()->info.PvpEnterLevel) {
       ScreenKit::PlayButtonSound();
       gGame->ChangeStage(StageId::kPvpMain);
     } else {
@@ -504,7 +504,7 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     Invite();
   } else if (s == BtnWheelFortune) {
     SetShown(PanelActivity, false);
-    links.EnterWheelFortune();
+    GamePlay::Popups().EnterWheelFortune();
     ScreenKit::PlayButtonSound();
   } else if (s == BtnMap) {
     gGame->ChangeStage(StageId::kMap);
@@ -516,9 +516,8 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 
 void MainPageUIImpl::Invite() {
   ScreenKit::PlayButtonSound();
-  ScreenLinks& links = Links();
   if (!Shares().CanShare(kInviteShareId)) {
-    links.ShowOwnProfile();
+    GamePlay::Players().ShowOwnProfile();
     return;
   }
   GameConfig* config = GameConfig::GetInstance();

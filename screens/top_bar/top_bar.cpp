@@ -14,9 +14,9 @@
 #include "screens/kit/floor_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/player_port.h"
 #include "screens/kit/privilege_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/start_lock_port.h"
 #include "screens/kit/top_up_port.h"
 #include "ui/button.h"
@@ -226,7 +226,7 @@ void TopBarUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (target >= 0 && gGame) gGame->ChangeStage(target);
   } else if (s == pnlPlayer || s == MPicPlayerProfileBG) {
     ScreenKit::PlayButtonSound();
-    Links().ShowOwnProfile();
+    Players().ShowOwnProfile();
   } else if (s == btnAddEnergy) {
     ScreenKit::PlayButtonSound();
     Energy().ShowBuyEnergy();

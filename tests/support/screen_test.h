@@ -15,7 +15,7 @@
 //   }
 //
 // The game object runs with recording doubles (CallLog `log`), the shell's
-// bridge is `shell`, the screens' links to the features above them are
+// bridge is `shell`, the one double behind every port of the screens is
 // `links`, the action router `router`, the alert presenter `alerts`, the
 // sounds asked for are Sounds(), the requests queued are Requests(). The data folder is a fresh
 // temporary one, so a test may put a layout under Documents/Upgrade or a
@@ -87,17 +87,7 @@ class ScreenTest : public BundleScreen {
     game = std::make_unique<GamePlay::Game>();
     game->SetFrameSteps(&steps_);
     game->SetServices(&services);
-    GamePlay::SetScreenLinks(&links);
-    GamePlay::SetEnergyPort(&links);
-    GamePlay::SetSharePort(&links);
-    GamePlay::SetRolePort(&links);
-    GamePlay::SetPaPaPlayPort(&links);
-    GamePlay::SetStartLockPort(&links);
-    GamePlay::SetFloorPort(&links);
-    GamePlay::SetItemPort(&links);
-    GamePlay::SetPrivilegePort(&links);
-    GamePlay::SetTopUpPort(&links);
-    GamePlay::SetRankPort(&links);
+    links.Install();
     SetShellBridge(&shell);
     GamePlay::ActionRouter::SetInstance(&router);
     SetAlertPresenter(&alerts);
@@ -111,17 +101,7 @@ class ScreenTest : public BundleScreen {
     if (!IsSkipped()) {
       GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);
       SoundManager::SetPlayObserver(nullptr);
-      GamePlay::SetScreenLinks(nullptr);
-      GamePlay::SetEnergyPort(nullptr);
-      GamePlay::SetSharePort(nullptr);
-      GamePlay::SetRolePort(nullptr);
-      GamePlay::SetPaPaPlayPort(nullptr);
-      GamePlay::SetStartLockPort(nullptr);
-      GamePlay::SetFloorPort(nullptr);
-      GamePlay::SetItemPort(nullptr);
-      GamePlay::SetPrivilegePort(nullptr);
-      GamePlay::SetTopUpPort(nullptr);
-      GamePlay::SetRankPort(nullptr);
+      FakeScreenLinks::Uninstall();
       SetShellBridge(nullptr);
       GamePlay::ActionRouter::SetInstance(nullptr);
       SetAlertPresenter(nullptr);
