@@ -1,6 +1,7 @@
 #include "screens/kit/energy_present_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -17,11 +18,10 @@ void EnergyPresentPort::AskEnergyFrom(const std::string&) { lb::LogUnwired("Ener
 void EnergyPresentPort::SendFetchPresentList() { lb::LogUnwired("EnergyPresentPort::SendFetchPresentList"); }
 
 namespace {
-EnergyPresentPort gDefaults;
-EnergyPresentPort* gPort = &gDefaults;
+constinit PortSlot<EnergyPresentPort> gSlot;
 }  // namespace
 
-void SetEnergyPresentPort(EnergyPresentPort* port) { gPort = port ? port : &gDefaults; }
-EnergyPresentPort& EnergyPresents() { return *gPort; }
+void SetEnergyPresentPort(EnergyPresentPort* port) { gSlot.Set(port); }
+EnergyPresentPort& EnergyPresents() { return gSlot.Get(); }
 
 }  // namespace GamePlay

@@ -1,6 +1,7 @@
 #include "screens/kit/floor_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -18,11 +19,10 @@ void FloorPort::ShowFriendsFloorInvite() { lb::LogUnwired("FloorPort::ShowFriend
 void FloorPort::OpenVersusRewardBox() { lb::LogUnwired("FloorPort::OpenVersusRewardBox"); }
 
 namespace {
-FloorPort gDefaults;
-FloorPort* gPort = &gDefaults;
+constinit PortSlot<FloorPort> gSlot;
 }  // namespace
 
-void SetFloorPort(FloorPort* port) { gPort = port ? port : &gDefaults; }
-FloorPort& Floors() { return *gPort; }
+void SetFloorPort(FloorPort* port) { gSlot.Set(port); }
+FloorPort& Floors() { return gSlot.Get(); }
 
 }  // namespace GamePlay

@@ -1,6 +1,7 @@
 #include "screens/kit/guild_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -11,11 +12,10 @@ bool GuildPort::HasGuild() {
 }
 
 namespace {
-GuildPort gDefaults;
-GuildPort* gPort = &gDefaults;
+constinit PortSlot<GuildPort> gSlot;
 }  // namespace
 
-void SetGuildPort(GuildPort* port) { gPort = port ? port : &gDefaults; }
-GuildPort& Guild() { return *gPort; }
+void SetGuildPort(GuildPort* port) { gSlot.Set(port); }
+GuildPort& Guild() { return gSlot.Get(); }
 
 }  // namespace GamePlay

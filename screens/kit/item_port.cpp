@@ -1,6 +1,7 @@
 #include "screens/kit/item_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -25,11 +26,10 @@ int32_t ItemPort::GetTrialPackageId() {
 void ItemPort::RequestShopForTrialPack() { lb::LogUnwired("ItemPort::RequestShopForTrialPack"); }
 
 namespace {
-ItemPort gDefaults;
-ItemPort* gPort = &gDefaults;
+constinit PortSlot<ItemPort> gSlot;
 }  // namespace
 
-void SetItemPort(ItemPort* port) { gPort = port ? port : &gDefaults; }
-ItemPort& Items() { return *gPort; }
+void SetItemPort(ItemPort* port) { gSlot.Set(port); }
+ItemPort& Items() { return gSlot.Get(); }
 
 }  // namespace GamePlay

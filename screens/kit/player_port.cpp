@@ -1,6 +1,7 @@
 #include "screens/kit/player_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -12,11 +13,10 @@ void PlayerPort::ShowOwnProfile() { lb::LogUnwired("PlayerPort::ShowOwnProfile")
 void PlayerPort::ShowPlayerInformation(const PlayerCard&) { lb::LogUnwired("PlayerPort::ShowPlayerInformation"); }
 
 namespace {
-PlayerPort gDefaults;
-PlayerPort* gPort = &gDefaults;
+constinit PortSlot<PlayerPort> gSlot;
 }  // namespace
 
-void SetPlayerPort(PlayerPort* port) { gPort = port ? port : &gDefaults; }
-PlayerPort& Players() { return *gPort; }
+void SetPlayerPort(PlayerPort* port) { gSlot.Set(port); }
+PlayerPort& Players() { return gSlot.Get(); }
 
 }  // namespace GamePlay

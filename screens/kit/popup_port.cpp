@@ -1,6 +1,7 @@
 #include "screens/kit/popup_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -39,11 +40,10 @@ void PopupPort::RefreshActiveLoginPopup() { lb::LogUnwired("PopupPort::RefreshAc
 void PopupPort::SendFetchMessageCount() { lb::LogUnwired("PopupPort::SendFetchMessageCount"); }
 
 namespace {
-PopupPort gDefaults;
-PopupPort* gPort = &gDefaults;
+constinit PortSlot<PopupPort> gSlot;
 }  // namespace
 
-void SetPopupPort(PopupPort* port) { gPort = port ? port : &gDefaults; }
-PopupPort& Popups() { return *gPort; }
+void SetPopupPort(PopupPort* port) { gSlot.Set(port); }
+PopupPort& Popups() { return gSlot.Get(); }
 
 }  // namespace GamePlay

@@ -1,6 +1,7 @@
 #include "screens/kit/privilege_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -28,11 +29,10 @@ bool PrivilegePort::HasUnreceivedNobleGift() {
 void PrivilegePort::ShowNobleUI() { lb::LogUnwired("PrivilegePort::ShowNobleUI"); }
 
 namespace {
-PrivilegePort gDefaults;
-PrivilegePort* gPort = &gDefaults;
+constinit PortSlot<PrivilegePort> gSlot;
 }  // namespace
 
-void SetPrivilegePort(PrivilegePort* port) { gPort = port ? port : &gDefaults; }
-PrivilegePort& Privileges() { return *gPort; }
+void SetPrivilegePort(PrivilegePort* port) { gSlot.Set(port); }
+PrivilegePort& Privileges() { return gSlot.Get(); }
 
 }  // namespace GamePlay

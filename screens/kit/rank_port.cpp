@@ -1,6 +1,7 @@
 #include "screens/kit/rank_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -24,11 +25,10 @@ void RankPort::ShowWeekRankSummary(int32_t, const std::vector<SummaryPlace>&, in
 void RankPort::ShowWinnerRewardDesc() { lb::LogUnwired("RankPort::ShowWinnerRewardDesc"); }
 
 namespace {
-RankPort gDefaults;
-RankPort* gPort = &gDefaults;
+constinit PortSlot<RankPort> gSlot;
 }  // namespace
 
-void SetRankPort(RankPort* port) { gPort = port ? port : &gDefaults; }
-RankPort& Ranks() { return *gPort; }
+void SetRankPort(RankPort* port) { gSlot.Set(port); }
+RankPort& Ranks() { return gSlot.Get(); }
 
 }  // namespace GamePlay

@@ -1,6 +1,7 @@
 #include "screens/kit/song_selection_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -47,11 +48,10 @@ int32_t SongSelectionPort::GetPaPaBestScore(int32_t, int32_t) {
 }
 
 namespace {
-SongSelectionPort gDefaults;
-SongSelectionPort* gPort = &gDefaults;
+constinit PortSlot<SongSelectionPort> gSlot;
 }  // namespace
 
-void SetSongSelectionPort(SongSelectionPort* port) { gPort = port ? port : &gDefaults; }
-SongSelectionPort& SongSelection() { return *gPort; }
+void SetSongSelectionPort(SongSelectionPort* port) { gSlot.Set(port); }
+SongSelectionPort& SongSelection() { return gSlot.Get(); }
 
 }  // namespace GamePlay

@@ -1,6 +1,7 @@
 #include "screens/kit/start_lock_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -10,11 +11,10 @@ bool StartLockPort::IsClickLocked(int32_t) {
 }
 
 namespace {
-StartLockPort gDefaults;
-StartLockPort* gPort = &gDefaults;
+constinit PortSlot<StartLockPort> gSlot;
 }  // namespace
 
-void SetStartLockPort(StartLockPort* port) { gPort = port ? port : &gDefaults; }
-StartLockPort& StartLocks() { return *gPort; }
+void SetStartLockPort(StartLockPort* port) { gSlot.Set(port); }
+StartLockPort& StartLocks() { return gSlot.Get(); }
 
 }  // namespace GamePlay

@@ -1,6 +1,7 @@
 #include "screens/kit/top_up_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -12,11 +13,10 @@ void TopUpPort::OpenBuyGold(MYUI::Window*, int32_t) { lb::LogUnwired("TopUpPort:
 void TopUpPort::RefreshBuyGold(MYUI::Window*) { lb::LogUnwired("TopUpPort::RefreshBuyGold"); }
 
 namespace {
-TopUpPort gDefaults;
-TopUpPort* gPort = &gDefaults;
+constinit PortSlot<TopUpPort> gSlot;
 }  // namespace
 
-void SetTopUpPort(TopUpPort* port) { gPort = port ? port : &gDefaults; }
-TopUpPort& TopUp() { return *gPort; }
+void SetTopUpPort(TopUpPort* port) { gSlot.Set(port); }
+TopUpPort& TopUp() { return gSlot.Get(); }
 
 }  // namespace GamePlay
