@@ -59,151 +59,14 @@ std::wstring BootEnergy::GetExtraEnergyText() { return EnergyMonitor::GetInstanc
 const std::wstring& BootEnergy::GetEnergyCountdownText() {
   return EnergyMonitor::GetInstance()->GetCountdownText();
 }
-int32_t BootScreenLinks::GetPlayerLevel() { return PlayerLevel::GetInstance()->Level; }
-bool BootPaPaPlay::IsPaPaItemPageShown() {
-  const auto* papa = gGame ? dynamic_cast<const PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
-  return papa && papa->itemPageShown;
-}
-void BootPaPaPlay::SendPaPaPlayRequest() {
-  if (auto* papa = gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr)
-    papa->SendPlayRequest();
-}
-namespace {
-PaPaGameStage* PaPaStage() {
-  return gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
-}
-}  // namespace
-void BootPaPaPlay::OnPaPaItemUsed(int32_t itemId, bool refreshSlots) {
-  PaPaGameStage* papa = PaPaStage();
-  if (papa == nullptr) return;
-  papa->OnItemUsed(itemId);
-  if (refreshSlots && papa->GetLayer()) papa->GetLayer()->RefreshItems();
-}
-void BootPaPaPlay::PlayPaPaStartEffect() {
-  if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayStartEffect();
-}
-void BootPaPaPlay::PlayPaPaBloodEffect() {
-  if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayBloodEffect();
-}
 bool BootEnergy::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energyCostOn; }
 void BootEnergy::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstance()->SetEnergy(energy); }
 bool BootEnergy::IsEnergySpent() { return EnergyMonitor::GetInstance()->IsEnergySpent(); }
 void BootEnergy::SetEnergySpent(bool spent) { EnergyMonitor::GetInstance()->SetEnergySpent(spent); }
-std::wstring BootScreenLinks::GetFloorGoalText() {
-  const FloorStart* floor = FloorStart::Current();
-  return floor ? floor->GetNodeGoalText() : std::wstring();
-}
-// Backing out of a trial's loading reopens the tried pack in the shop.
-void BootScreenLinks::SetTrialSongBackedOut() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
-int32_t BootScreenLinks::GetTrialPackageId() { return TestBagSongManager::GetInstance()->trialPackageId; }
-void BootScreenLinks::RequestShopForTrialPack() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
-void BootScreenLinks::RefreshBuyGold(MYUI::Window* buyGold) {
-  if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Refresh();
-}
-
-bool BootScreenLinks::IsClickLocked(int32_t stageId) {
-  if (stageId == StageId::kFriendsFloorStart) {
-    const FriendsFloorStartStage* stage = FriendsFloorStartStage::GetInstance();
-    return stage && stage->IsBusy();
-  }
-  if (stageId == StageId::kGuildSongStart) {
-    const GuildSongStartStage* stage = GuildSongStartStage::GetInstance();
-    return stage && stage->IsStarting();
-  }
-  if (stageId == StageId::kMusicInfo) {
-    const auto* stage = dynamic_cast<MusicInfoStage*>(gGame ? gGame->FindStage(stageId) : nullptr);
-    return stage && stage->GetWindow() && stage->GetWindow()->IsClickLocked();
-  }
-  if (stageId == StageId::kFloorStart) {
-    const FloorStart* floor = FloorStart::Current();
-    return floor && floor->GetWindow() && floor->GetWindow()->startLocked;
-  }
-  if (stageId == StageId::kPaPaMusicInfo) {
-    const auto* stage = dynamic_cast<PaPaMusicInfoStage*>(gGame ? gGame->FindStage(stageId) : nullptr);
-    return stage && stage->GetWindow() && stage->GetWindow()->IsStartLocked();
-  }
-  // The other screens have no start to wait for.
-  return false;
-}
-bool BootScreenLinks::IsShortFloorStart() {
-  const FloorStart* floor = FloorStart::Current();
-  return floor && floor->shortFloorId != 0;
-}
-void BootScreenLinks::ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) {
-  if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
-    stage->ShowFloorRankChange(change, returnStage);
-}
-void BootScreenLinks::ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) {
-  if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
-    stage->ShowSurviveRankChange(change, returnStage);
-}
-void BootScreenLinks::ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
-  if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
-    stage->ShowPaPaRankChange(change, returnStage);
-}
-void BootScreenLinks::ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
-  auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr);
-  if (stage == nullptr) return;
-  stage->ShowPaPaFlaggedRankChange(change, returnStage);
-  stage->SetPaPaMark();
-}
-void BootScreenLinks::ShowWinnerNotice(int32_t score, int32_t returnStage) {
-  if (auto* stage = dynamic_cast<WinnerNotifyStage*>(gGame ? gGame->FindStage(WinnerNotifyStage::kStageId) : nullptr))
-    stage->ShowNotice(score, returnStage);
-}
-int32_t BootScreenLinks::GetOwnedItemCount(int32_t itemId) {
-  const ItemManager::OwnedItem* item = ItemManager::GetInstance()->FindItem(itemId);
-  return item ? item->count : 0;
-}
-int32_t BootScreenLinks::GetItemCountByType(int32_t type) { return ItemManager::GetInstance()->GetItemCountByType(type); }
-void BootScreenLinks::ShowVipUI() { LumoVIPManager::GetInstance()->ShowVIPUI(); }
-void BootScreenLinks::ClearLifeRecoverType() { ItemManager::GetInstance()->lifeRecoverType = 0; }
-
-int32_t BootScreenLinks::GetBestPrivilegeNobleLevel(int32_t privilegeType) {
-  int32_t level = 0;
-  NobleDataManager::GetInstance()->GetBestPrivilege(privilegeType, &level);
-  return level;
-}
-
-MYUI::Window* BootScreenLinks::CreateBuyGold() { return BuyGold::Create(); }
-void BootScreenLinks::OpenBuyGold(MYUI::Window* buyGold, int32_t tab) {
-  if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Open(tab);
-}
 void BootEnergy::ShowBuyEnergy() { BuyEnergyStage::GetInstance()->ShowBuyEnergyUI(); }
-void BootScreenLinks::RefreshActiveLoginPopup() {
-  if (ActiveLogin* stage = ActiveLogin::GetInstance()) stage->RefreshPopup();
-}
-void BootScreenLinks::ShowOwnProfile() { PersonalInformationStage::GetInstance()->ShowOwnInformation(); }
 
 void BootShares::ClearShareRecords() { ShareLog::GetInstance()->Clear(); }
 void BootShares::SendShareReport() { ShareLog::GetInstance()->SendShareReport(); }
-void BootScreenLinks::ResetGuildData() { GuildDataManager::GetInstance()->Reset(); }
-void BootScreenLinks::SetFloorRefetch(bool refetch) {
-  if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = refetch;
-}
-void BootScreenLinks::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->source = kind; }
-int32_t BootScreenLinks::GetSelectedSongId() { return PaPaGaming::SelectSongInfo::GetInstance()->GetSongId(); }
-int32_t BootScreenLinks::GetSelectedDifficulty() { return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficulty(); }
-std::string BootScreenLinks::GetSelectedDifficultyText() {
-  return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficultyText();
-}
-std::string BootScreenLinks::GetSelectedShortSongName() {
-  return PaPaGaming::SelectSongInfo::GetInstance()->GetShortSongName();
-}
-int32_t BootScreenLinks::GetSelectedSongSource() { return PaPaGaming::SelectSongInfo::GetInstance()->source; }
-std::wstring BootScreenLinks::GetSelectedSongNameW() {
-  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongNameW();
-}
-std::wstring BootScreenLinks::GetSelectedSingerNameW() {
-  return PaPaGaming::SelectSongInfo::GetInstance()->GetSingerNameW();
-}
-std::string BootScreenLinks::GetSelectedSongResName() {
-  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongResName();
-}
-int32_t BootScreenLinks::GetPaPaBestScore(int32_t songId, int32_t difficulty) {
-  const PaPaGaming::PaPaSongItem* item = PaPaGaming::SelectSongInfo::GetInstance()->FindItem(songId, difficulty);
-  return item && item->bestScore > 0 ? item->bestScore : 0;
-}
 RankChangeShareView* BootShares::CreateRankChangeShare() {
   return RankChangeShareUIImpl::Of(RankChangeShareUI::Create());
 }
@@ -212,15 +75,14 @@ FloorSumShareView* BootShares::CreateFloorSumShare() {
   if (card) card->SetTexts();
   return card;
 }
-bool BootScreenLinks::TryEnterPaPaLoading() {
-  auto* loading = dynamic_cast<PaPaLoadingStage*>(Game::GetInstance()->FindStage(StageId::kPaPaLoading));
-  return loading != nullptr && loading->TryEnter() == 1;
-}
 void BootShares::ResetShareState(int32_t shareId) { ShareLog::GetInstance()->ResetShareState(shareId); }
 void BootShares::OpenShareBoard(int32_t shareId, IShareHandler* handler, int32_t target) {
   ShareLog::GetInstance()->OpenShareBoard(shareId, handler, target);
 }
-void BootScreenLinks::ShowFriendsFloorInvite() { FriendsFloorInviteManager::GetInstance()->ShowInvitePopup(); }
+bool BootShares::CanShare(int32_t shareId) { return ShareLog::GetInstance()->CanShare(shareId); }
+void BootShares::ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) {
+  ShareLog::GetInstance()->ShareFromMainPage(shareId, target, text);
+}
 
 bool BootRoles::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* defaultPicture) {
   RoleDataManager* roles = RoleDataManager::GetInstance();
@@ -230,61 +92,15 @@ bool BootRoles::ShowCurrentRolePicture(MYUI::Picture* picture, MYUI::Picture* de
   loader->SetRolePictureWithOwner(picture, defaultPicture, role.get());
   return true;
 }
-void BootScreenLinks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
-void BootScreenLinks::ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
-                                          int32_t ownValue) {
-  std::vector<WeekRankSumManager::Place> filled;
-  for (const SummaryPlace& p : places) filled.push_back({p.openId, p.nickname, p.value});
-  WeekRankSumManager::GetInstance()->ShowFilled(kind, filled, ownRank, ownValue);
-}
-void BootScreenLinks::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
-bool BootScreenLinks::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->newFlag; }
-bool BootScreenLinks::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
-MYUI::Window* BootScreenLinks::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }
-bool BootScreenLinks::IsNobleEnabled() { return NobleDataManager::GetInstance()->IsNobleEnabled(); }
-bool BootScreenLinks::HasUnreceivedNobleGift() { return NobleDataManager::GetInstance()->HasUnreceivedGift(); }
-void BootScreenLinks::ShowNobleUI() { NobleUIManager::GetInstance()->ShowNobleUI(); }
-int32_t BootScreenLinks::CountReceivableStarTasks() { return StarManager::GetInstance()->CountReceivableTasks(); }
-void BootScreenLinks::ShowStarDailyUI() { StarManager::GetInstance()->ShowStarDailyUI(); }
-int32_t BootScreenLinks::CountMarkedItems() {
-  constexpr int32_t kMarkedItem = 402;
-  ItemManager* items = ItemManager::GetInstance();
-  int32_t sum = 0;
-  for (int32_t type = 1; type <= 10; ++type) sum += items->GetItemCountByType(type);
-  if (const ItemManager::OwnedItem* item = items->FindItem(kMarkedItem)) sum += item->count;
-  return sum;
-}
-void BootScreenLinks::EnterWheelFortune() { WheelFortuneManager::GetInstance()->Enter(); }
-bool BootScreenLinks::HasGuild() { return GuildDataManager::GetInstance()->HasGuild(); }
-bool BootShares::CanShare(int32_t shareId) { return ShareLog::GetInstance()->CanShare(shareId); }
-void BootShares::ShareFromMainPage(int32_t shareId, int32_t target, const std::string& text) {
-  ShareLog::GetInstance()->ShareFromMainPage(shareId, target, text);
-}
-MYUI::Window* BootScreenLinks::GetPublicNoticeWindow() { return PublicNotifyManager::GetInstance()->GetWindow(); }
-bool BootScreenLinks::IsWheelFortuneOpen() { return WheelFortuneManager::GetInstance()->IsOpen(); }
-bool BootScreenLinks::IsWheelFortuneReady() { return WheelFortuneManager::GetInstance()->IsReady(); }
-void BootScreenLinks::CloseMainPagePopups() {
-  WheelFortuneManager::GetInstance()->Close();
-  LastWeekRankManager::GetInstance()->ClosePopup();
-  StarManager::GetInstance()->HideStarDailyUI();
-  InnerPublicNotifyManager::GetInstance()->Close();
-}
-void BootScreenLinks::SetFloorClosed(bool closed) {
-  if (FloorStart* floor = FloorStart::Current()) floor->floorClosed = closed;
-}
-void BootScreenLinks::EnsurePresentEnergy() { PresentEnergyStage::GetInstance(); }
-
 int32_t BootRoles::GetRolePictureId(int32_t roleId) { return RoleDataManager::GetInstance()->GetRolePictureId(roleId); }
 bool BootRoles::HasCurrentRole() { return RoleDataManager::GetInstance()->HasCurrentRole(); }
 int32_t BootRoles::GetCurrentRolePictureId() {
   return RoleDataManager::GetInstance()->GetCurrentRolePictureId();
 }
 int32_t BootRoles::GetCurrentRoleLevel() { return RoleDataManager::GetInstance()->GetCurrentRoleLevel(); }
-
 namespace {
 RolePictureLoader* LoaderOf(MYUI::Picture* picture) { return RolePictureLoader::ForPicture(picture); }
 }  // namespace
-
 void BootRoles::ShowRoleHead(MYUI::Picture* picture, int32_t pictureId) {
   LoaderOf(picture)->SetPictureById(picture, pictureId, "head", "RoleHead");
 }
@@ -317,48 +133,257 @@ int32_t BootRoles::GetOwnedRoleLevel(int32_t roleId) {
   const RolePtr role = RoleDataManager::GetInstance()->FindRole(roleId);
   return role ? role->Level : 0;
 }
-void BootScreenLinks::OpenVersusRewardBox() {
+
+bool BootPaPaPlay::IsPaPaItemPageShown() {
+  const auto* papa = gGame ? dynamic_cast<const PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
+  return papa && papa->itemPageShown;
+}
+void BootPaPaPlay::SendPaPaPlayRequest() {
+  if (auto* papa = gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr)
+    papa->SendPlayRequest();
+}
+namespace {
+PaPaGameStage* PaPaStage() {
+  return gGame ? dynamic_cast<PaPaGameStage*>(gGame->FindStage(PaPaGameStage::kStageId)) : nullptr;
+}
+}  // namespace
+void BootPaPaPlay::OnPaPaItemUsed(int32_t itemId, bool refreshSlots) {
+  PaPaGameStage* papa = PaPaStage();
+  if (papa == nullptr) return;
+  papa->OnItemUsed(itemId);
+  if (refreshSlots && papa->GetLayer()) papa->GetLayer()->RefreshItems();
+}
+void BootPaPaPlay::PlayPaPaStartEffect() {
+  if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayStartEffect();
+}
+void BootPaPaPlay::PlayPaPaBloodEffect() {
+  if (PaPaGameStage* papa = PaPaStage(); papa && papa->GetLayer()) papa->GetLayer()->PlayBloodEffect();
+}
+
+bool BootStartLocks::IsClickLocked(int32_t stageId) {
+  if (stageId == StageId::kFriendsFloorStart) {
+    const FriendsFloorStartStage* stage = FriendsFloorStartStage::GetInstance();
+    return stage && stage->IsBusy();
+  }
+  if (stageId == StageId::kGuildSongStart) {
+    const GuildSongStartStage* stage = GuildSongStartStage::GetInstance();
+    return stage && stage->IsStarting();
+  }
+  if (stageId == StageId::kMusicInfo) {
+    const auto* stage = dynamic_cast<MusicInfoStage*>(gGame ? gGame->FindStage(stageId) : nullptr);
+    return stage && stage->GetWindow() && stage->GetWindow()->IsClickLocked();
+  }
+  if (stageId == StageId::kFloorStart) {
+    const FloorStart* floor = FloorStart::Current();
+    return floor && floor->GetWindow() && floor->GetWindow()->startLocked;
+  }
+  if (stageId == StageId::kPaPaMusicInfo) {
+    const auto* stage = dynamic_cast<PaPaMusicInfoStage*>(gGame ? gGame->FindStage(stageId) : nullptr);
+    return stage && stage->GetWindow() && stage->GetWindow()->IsStartLocked();
+  }
+  // The other screens have no start to wait for.
+  return false;
+}
+
+std::wstring BootFloors::GetFloorGoalText() {
+  const FloorStart* floor = FloorStart::Current();
+  return floor ? floor->GetNodeGoalText() : std::wstring();
+}
+bool BootFloors::IsShortFloorStart() {
+  const FloorStart* floor = FloorStart::Current();
+  return floor && floor->shortFloorId != 0;
+}
+void BootFloors::SetFloorRefetch(bool refetch) {
+  if (FloorStart* floor = FloorStart::Current()) floor->fetchOnEnter = refetch;
+}
+void BootFloors::ShowFriendsFloorInvite() { FriendsFloorInviteManager::GetInstance()->ShowInvitePopup(); }
+void BootFloors::SetFloorClosed(bool closed) {
+  if (FloorStart* floor = FloorStart::Current()) floor->floorClosed = closed;
+}
+void BootFloors::OpenVersusRewardBox() {
   Game* game = Game::GetInstance();
   if (game == nullptr) return;
   if (auto* box = dynamic_cast<RewardBoxStage*>(game->FindStage(StageId::kRewardBox)))
     box->SetBoxType(RewardBoxStage::kVersusBox);
   game->ChangeStage(StageId::kRewardBox);
 }
-bool BootScreenLinks::IsEnergyReceiveOn() { return EnergyMonitor::GetInstance()->presentReceivingOn; }
-bool BootScreenLinks::VipSignsOn() { return LumoVIPManager::GetInstance()->IsMembershipEnabled(); }
-int32_t BootScreenLinks::GetOwnVipKind() { return LumoVIPManager::GetInstance()->GetVipLevel(); }
-void BootScreenLinks::AddEnergyRow(MYUI::Control* row) { FriendEnergyPresent::GetInstance()->AddRow(row); }
-void BootScreenLinks::RemoveEnergyRowsOf(MYUI::Control* list) { FriendEnergyPresent::GetInstance()->RemoveRowsOf(list); }
-void BootScreenLinks::SetEnergyPresented(const std::string& openId) {
+
+// Backing out of a trial's loading reopens the tried pack in the shop.
+void BootItems::SetTrialSongBackedOut() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
+int32_t BootItems::GetTrialPackageId() { return TestBagSongManager::GetInstance()->trialPackageId; }
+void BootItems::RequestShopForTrialPack() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
+int32_t BootItems::GetOwnedItemCount(int32_t itemId) {
+  const ItemManager::OwnedItem* item = ItemManager::GetInstance()->FindItem(itemId);
+  return item ? item->count : 0;
+}
+int32_t BootItems::GetItemCountByType(int32_t type) { return ItemManager::GetInstance()->GetItemCountByType(type); }
+void BootItems::ClearLifeRecoverType() { ItemManager::GetInstance()->lifeRecoverType = 0; }
+int32_t BootItems::CountMarkedItems() {
+  constexpr int32_t kMarkedItem = 402;
+  ItemManager* items = ItemManager::GetInstance();
+  int32_t sum = 0;
+  for (int32_t type = 1; type <= 10; ++type) sum += items->GetItemCountByType(type);
+  if (const ItemManager::OwnedItem* item = items->FindItem(kMarkedItem)) sum += item->count;
+  return sum;
+}
+
+void BootPrivileges::ShowVipUI() { LumoVIPManager::GetInstance()->ShowVIPUI(); }
+int32_t BootPrivileges::GetBestPrivilegeNobleLevel(int32_t privilegeType) {
+  int32_t level = 0;
+  NobleDataManager::GetInstance()->GetBestPrivilege(privilegeType, &level);
+  return level;
+}
+bool BootPrivileges::IsNobleEnabled() { return NobleDataManager::GetInstance()->IsNobleEnabled(); }
+bool BootPrivileges::HasUnreceivedNobleGift() { return NobleDataManager::GetInstance()->HasUnreceivedGift(); }
+void BootPrivileges::ShowNobleUI() { NobleUIManager::GetInstance()->ShowNobleUI(); }
+bool BootPrivileges::VipSignsOn() { return LumoVIPManager::GetInstance()->IsMembershipEnabled(); }
+int32_t BootPrivileges::GetOwnVipKind() { return LumoVIPManager::GetInstance()->GetVipLevel(); }
+
+void BootTopUp::RefreshBuyGold(MYUI::Window* buyGold) {
+  if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Refresh();
+}
+MYUI::Window* BootTopUp::CreateBuyGold() { return BuyGold::Create(); }
+void BootTopUp::OpenBuyGold(MYUI::Window* buyGold, int32_t tab) {
+  if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Open(tab);
+}
+
+void BootRanks::ShowFloorRankChange(const FloorPlayerInfoNotify& change, int32_t returnStage) {
+  if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
+    stage->ShowFloorRankChange(change, returnStage);
+}
+void BootRanks::ShowSurviveRankChange(const SurviveRecordNotify& change, int32_t returnStage) {
+  if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
+    stage->ShowSurviveRankChange(change, returnStage);
+}
+void BootRanks::ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
+  if (auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr))
+    stage->ShowPaPaRankChange(change, returnStage);
+}
+void BootRanks::ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage) {
+  auto* stage = dynamic_cast<RankChangeStage*>(gGame ? gGame->FindStage(RankChangeStage::kStageId) : nullptr);
+  if (stage == nullptr) return;
+  stage->ShowPaPaFlaggedRankChange(change, returnStage);
+  stage->SetPaPaMark();
+}
+void BootRanks::ShowWinnerNotice(int32_t score, int32_t returnStage) {
+  if (auto* stage = dynamic_cast<WinnerNotifyStage*>(gGame ? gGame->FindStage(WinnerNotifyStage::kStageId) : nullptr))
+    stage->ShowNotice(score, returnStage);
+}
+void BootRanks::HideWeekRankSummary() { WeekRankSumManager::GetInstance()->HideSummary(); }
+void BootRanks::ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
+                                          int32_t ownValue) {
+  std::vector<WeekRankSumManager::Place> filled;
+  for (const SummaryPlace& p : places) filled.push_back({p.openId, p.nickname, p.value});
+  WeekRankSumManager::GetInstance()->ShowFilled(kind, filled, ownRank, ownValue);
+}
+void BootRanks::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
+
+void BootPopups::RefreshActiveLoginPopup() {
+  if (ActiveLogin* stage = ActiveLogin::GetInstance()) stage->RefreshPopup();
+}
+bool BootPopups::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->newFlag; }
+bool BootPopups::HasRaceNotices() { return InnerRaceManager::GetInstance()->HasNotices(); }
+MYUI::Window* BootPopups::GetRaceNoticeWindow() { return InnerRaceManager::GetInstance()->GetRaceWindow(); }
+int32_t BootPopups::CountReceivableStarTasks() { return StarManager::GetInstance()->CountReceivableTasks(); }
+void BootPopups::ShowStarDailyUI() { StarManager::GetInstance()->ShowStarDailyUI(); }
+void BootPopups::EnterWheelFortune() { WheelFortuneManager::GetInstance()->Enter(); }
+MYUI::Window* BootPopups::GetPublicNoticeWindow() { return PublicNotifyManager::GetInstance()->GetWindow(); }
+bool BootPopups::IsWheelFortuneOpen() { return WheelFortuneManager::GetInstance()->IsOpen(); }
+bool BootPopups::IsWheelFortuneReady() { return WheelFortuneManager::GetInstance()->IsReady(); }
+void BootPopups::CloseMainPagePopups() {
+  WheelFortuneManager::GetInstance()->Close();
+  LastWeekRankManager::GetInstance()->ClosePopup();
+  StarManager::GetInstance()->HideStarDailyUI();
+  InnerPublicNotifyManager::GetInstance()->Close();
+}
+void BootPopups::SendFetchMessageCount() { NewMessageBoxStage::GetInstance()->SendFetchMessageCount(); }
+
+void BootGuild::ResetGuildData() { GuildDataManager::GetInstance()->Reset(); }
+bool BootGuild::HasGuild() { return GuildDataManager::GetInstance()->HasGuild(); }
+
+void BootSongSelection::SetSongSelectionKind(int32_t kind) { PaPaGaming::SelectSongInfo::GetInstance()->source = kind; }
+int32_t BootSongSelection::GetSelectedSongId() { return PaPaGaming::SelectSongInfo::GetInstance()->GetSongId(); }
+int32_t BootSongSelection::GetSelectedDifficulty() { return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficulty(); }
+std::string BootSongSelection::GetSelectedDifficultyText() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficultyText();
+}
+std::string BootSongSelection::GetSelectedShortSongName() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetShortSongName();
+}
+int32_t BootSongSelection::GetSelectedSongSource() { return PaPaGaming::SelectSongInfo::GetInstance()->source; }
+std::wstring BootSongSelection::GetSelectedSongNameW() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongNameW();
+}
+std::wstring BootSongSelection::GetSelectedSingerNameW() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSingerNameW();
+}
+std::string BootSongSelection::GetSelectedSongResName() {
+  return PaPaGaming::SelectSongInfo::GetInstance()->GetSongResName();
+}
+int32_t BootSongSelection::GetPaPaBestScore(int32_t songId, int32_t difficulty) {
+  const PaPaGaming::PaPaSongItem* item = PaPaGaming::SelectSongInfo::GetInstance()->FindItem(songId, difficulty);
+  return item && item->bestScore > 0 ? item->bestScore : 0;
+}
+bool BootSongSelection::TryEnterPaPaLoading() {
+  auto* loading = dynamic_cast<PaPaLoadingStage*>(Game::GetInstance()->FindStage(StageId::kPaPaLoading));
+  return loading != nullptr && loading->TryEnter() == 1;
+}
+
+void BootEnergyPresents::EnsurePresentEnergy() { PresentEnergyStage::GetInstance(); }
+bool BootEnergyPresents::IsEnergyReceiveOn() { return EnergyMonitor::GetInstance()->presentReceivingOn; }
+void BootEnergyPresents::AddEnergyRow(MYUI::Control* row) { FriendEnergyPresent::GetInstance()->AddRow(row); }
+void BootEnergyPresents::RemoveEnergyRowsOf(MYUI::Control* list) { FriendEnergyPresent::GetInstance()->RemoveRowsOf(list); }
+void BootEnergyPresents::SetEnergyPresented(const std::string& openId) {
   FriendEnergyPresent::GetInstance()->SetPresented(openId);
 }
-void BootScreenLinks::PresentEnergyTo(const std::string& openId) {
+void BootEnergyPresents::PresentEnergyTo(const std::string& openId) {
   FriendEnergyPresent::GetInstance()->PresentTarget = openId;
   PresentEnergyStage::GetInstance()->SendPresentEnergy(openId.c_str());
 }
-void BootScreenLinks::AskEnergyFrom(const std::string& openId) {
+void BootEnergyPresents::AskEnergyFrom(const std::string& openId) {
   FriendEnergyPresent::GetInstance()->AskTarget = openId;
   PresentEnergyStage::GetInstance()->SendAskForEnergy(openId.c_str());
 }
-void BootScreenLinks::SendFetchPresentList() { PresentEnergyStage::GetInstance()->SendFetchPresentList(); }
-void BootScreenLinks::ShowPlayerInformation(const PlayerCard& card) {
+void BootEnergyPresents::SendFetchPresentList() { PresentEnergyStage::GetInstance()->SendFetchPresentList(); }
+
+int32_t BootPlayers::GetPlayerLevel() { return PlayerLevel::GetInstance()->Level; }
+void BootPlayers::ShowOwnProfile() { PersonalInformationStage::GetInstance()->ShowOwnInformation(); }
+void BootPlayers::ShowPlayerInformation(const PlayerCard& card) {
   PersonalInformationStage::GetInstance()->ShowPlayerInformation(card.openId, card.level, card.nickname,
                                                                   card.rolePictureId, card.pvpLevel, card.noble, card.vip);
 }
 
 void InstallScreenLinks() {
-  static BootScreenLinks links;
-  SetScreenLinks(&links);
   static BootEnergy energy;
   SetEnergyPort(&energy);
+  static BootEnergyPresents energyPresents;
+  SetEnergyPresentPort(&energyPresents);
   static BootShares shares;
   SetSharePort(&shares);
-  static BootPaPaPlay papaPlay;
-  SetPaPaPlayPort(&papaPlay);
   static BootRoles roles;
   SetRolePort(&roles);
+  static BootPlayers players;
+  SetPlayerPort(&players);
+  static BootPaPaPlay papaPlay;
+  SetPaPaPlayPort(&papaPlay);
+  static BootSongSelection songSelection;
+  SetSongSelectionPort(&songSelection);
+  static BootStartLocks startLocks;
+  SetStartLockPort(&startLocks);
+  static BootFloors floors;
+  SetFloorPort(&floors);
+  static BootRanks ranks;
+  SetRankPort(&ranks);
+  static BootItems items;
+  SetItemPort(&items);
+  static BootPrivileges privileges;
+  SetPrivilegePort(&privileges);
+  static BootTopUp topUp;
+  SetTopUpPort(&topUp);
+  static BootPopups popups;
+  SetPopupPort(&popups);
+  static BootGuild guild;
+  SetGuildPort(&guild);
 }
-
-void BootScreenLinks::SendFetchMessageCount() { NewMessageBoxStage::GetInstance()->SendFetchMessageCount(); }
 
 }  // namespace GamePlay

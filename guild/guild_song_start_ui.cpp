@@ -23,8 +23,8 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/song_start.h"
+#include "screens/kit/top_up_port.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/button.h"
@@ -131,7 +131,7 @@ void GuildSongStartUIImpl::Close() {
   ScreenKit::CloseSongStart(goldExchange, energyBoard);
 }
 
-void GuildSongStartUIImpl::OpenGoldExchange() { GamePlay::Links().OpenBuyGold(goldExchange, kGoldExchangeTab); }
+void GuildSongStartUIImpl::OpenGoldExchange() { GamePlay::TopUp().OpenBuyGold(goldExchange, kGoldExchangeTab); }
 
 // [SECTION] the song
 

@@ -13,7 +13,6 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/button.h"
 #include "ui/label.h"

@@ -22,8 +22,8 @@
 #include "pvp/pvp_state_stage.h"
 #include "screenbase/pic_download.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/privilege_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
@@ -315,7 +315,7 @@ void PvpCompareUIImpl::ShowNames(const PvpCompareRecord& r) {
   };
   badgeAfter(LabelNameSelf, MultiPictureNoble, own);
   badgeAfter(LabelNameEnemy, MultiPictureNoble2, r.opponentNickname);
-  const int32_t ownNoble = GamePlay::Links().GetBestPrivilegeNobleLevel(kOwnNoblePrivilege);
+  const int32_t ownNoble = GamePlay::Privileges().GetBestPrivilegeNobleLevel(kOwnNoblePrivilege);
   if (ownNoble >= 1) SetState(MultiPictureNoble, static_cast<uint32_t>(ownNoble));
   Vis(MultiPictureNoble, ownNoble >= 1);
   GamePlay::PlayerDataHelper* heads = GamePlay::PlayerDataHelper::GetInstance();

@@ -17,7 +17,6 @@
 #include "pvp/pvp_kit.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/tween.h"

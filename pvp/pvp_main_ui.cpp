@@ -18,8 +18,8 @@
 #include "platform/utf8.h"
 #include "pvp/pvp_kit.h"
 #include "screens/kit/energy_port.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
 #include "ui/window_kit.h"
@@ -165,7 +165,6 @@ void PvpMainUIImpl::FillRoomList() {
   ListBoxAdv1->RemoveAllChildren(1);
   ListBoxAdv1->InvalidateLayout();
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   GamePlay::PlayShopView& shop = GamePlay::CurrentShopView();
   const int32_t nobleRate = shop.GetMaxPrivilegeValue(kNobleScorePrivilege);
   // A noble level without a versus bonus gets no "+0" on every room.
@@ -196,7 +195,7 @@ void PvpMainUIImpl::FillRoomList() {
       SetState(child("picTicketType"), room->costKind == kDiamonds ? 0 : 1);
     SetText(child("lblTicketNum"), Number(room->cost));
     SetText(child("btnEnter"), Spaced(kTextEnter));
-    const int32_t tickets = links.GetItemCountByType(room->roomId);
+    const int32_t tickets = GamePlay::Items().GetItemCountByType(room->roomId);
     MYUI::Control* ticketBadge = child("btnTicketNum");
     if (tickets >= 1) {
       Vis(child("picTicketType"), false);
@@ -218,7 +217,7 @@ void PvpMainUIImpl::FillRoomList() {
   }
   // The lottery marker carries its caption, so the player knows the mark.
   MYUI::Control* lotteryCaption = FindControlByName("LabelLottery");
-  if (links.GetOwnedItemCount(kLotteryItem) >= 1) {
+  if (GamePlay::Items().GetOwnedItemCount(kLotteryItem) >= 1) {
     Vis(BtnLotteryNum, true);
     ScreenKit::SetControlWidth(BtnLotteryNum, kLotteryWidth);
     SetTextId(lotteryCaption, TextId::kVersusLotteryTicket);
@@ -252,7 +251,7 @@ void PvpMainUIImpl::EnterRoom(int32_t roomType) {
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   const RoomRow* room = tables ? tables->Find<RoomRow>(roomType) : nullptr;
   if (room == nullptr) return;
-  const int32_t tickets = GamePlay::Links().GetItemCountByType(roomType);
+  const int32_t tickets = GamePlay::Items().GetItemCountByType(roomType);
   if (tickets == 0 && room->costKind == kDiamonds && shop.GetDiamonds() < room->cost) {
     ShowConfirmAlert(kDiamondAlert, "", Config()->GetTableText(kTextNoDiamonds), Config()->GetTableText(kTextYes),
                      Config()->GetTableText(kTextNo));

@@ -24,10 +24,11 @@
 #include "pvp/pvp_kit.h"
 #include "pvp/pvp_score_stage.h"
 #include "screenbase/song_pictures.h"
+#include "screens/kit/floor_port.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/text_util.h"
@@ -219,7 +220,7 @@ void PvpScoreUIImpl::ShowScore(int32_t score) {
 }
 
 void PvpScoreUIImpl::RefreshLottery() {
-  const int32_t tickets = GamePlay::Links().GetOwnedItemCount(kLotteryItem);
+  const int32_t tickets = GamePlay::Items().GetOwnedItemCount(kLotteryItem);
   if (tickets > 0) {
     Vis(ButtonLotteryNum, true);
     if (auto* badge = MYUI::ControlAs<MYUI::Label>(ButtonLotteryNum))
@@ -438,9 +439,9 @@ void PvpScoreUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args->Sender;
   if (s == ButtonReward) {
     ScreenKit::PlayButtonSound();
-    if (GamePlay::Links().GetOwnedItemCount(kLotteryItem) >= 1 ||
+    if (GamePlay::Items().GetOwnedItemCount(kLotteryItem) >= 1 ||
         Score() >= Config()->info.PvpScoreRewardNeedScoreNum) {
-      GamePlay::Links().OpenVersusRewardBox();
+      GamePlay::Floors().OpenVersusRewardBox();
     } else {
       AskMoreScore();
     }

@@ -31,7 +31,6 @@
 #include "screenbase/song_pictures.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"

@@ -18,9 +18,9 @@
 #include "screens/kit/floor_rank_row.h"
 #include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -218,18 +218,17 @@ void FriendFloorRankUIImpl::OnClick(MYUI::UIEventArgs* args) {
   if (it == rows.end()) return;
   ScreenKit::PlayButtonSound();
   const FriendFloorRankRowInfo& info = it->second;
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   if (info.openId == OwnOpenId()) {
-    links.ShowOwnProfile();
+    GamePlay::Players().ShowOwnProfile();
     return;
   }
-  GamePlay::ScreenLinks::PlayerCard card;
+  GamePlay::PlayerPort::PlayerCard card;
   card.openId = info.openId;
   card.nickname = info.nickname;
   card.level = info.level;
   card.rolePictureId = info.rolePictureId;
   card.noble = info.noble;
-  links.ShowPlayerInformation(card);
+  GamePlay::Players().ShowPlayerInformation(card);
 }
 
 void FriendFloorRankUIImpl::OnScrollY(MYUI::UIEventArgs* args) {

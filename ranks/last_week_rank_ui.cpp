@@ -15,7 +15,6 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"

@@ -9,7 +9,6 @@
 #include "net/protocol/subs_349_390.h"
 #include "platform/log.h"
 #include "ranks/rank_change_ui.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 
 namespace GamePlay {

@@ -32,8 +32,8 @@
 #include "screens/kit/rank_change_facts.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
+#include "screens/kit/song_selection_port.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
 #include "ui/window_kit.h"
@@ -306,7 +306,6 @@ void RankChangeImpl::PlaceNumbers(bool rightAligned) {
 // [SECTION] the song panels
 
 void RankChangeImpl::ShowSongInfo(bool visible) {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   TextUtil* text = TextUtil::GetInstance();
   Vis(pnlSurviveTop, false);
   if (kind_ == kKindSong || kind_ == kKindFloor) {
@@ -332,17 +331,16 @@ void RankChangeImpl::ShowSongInfo(bool visible) {
   Vis(Panel22, visible);
   for (MYUI::Label* l : {Label102, SongName2, ArtistName2}) ClearText(l);
   if (!visible) return;
-  if (Label102) Label102->SetText(lb::FormatTextW("%s", {links.GetSelectedDifficultyText()}));
+  if (Label102) Label102->SetText(lb::FormatTextW("%s", {GamePlay::SongSelection().GetSelectedDifficultyText()}));
   LoadSongCover();
-  if (SongName2) text->FitWText(SongName2, links.GetSelectedSongNameW(), kSongTextWidth);
-  if (ArtistName2) text->FitWTextToBox(ArtistName2, links.GetSelectedSingerNameW());
+  if (SongName2) text->FitWText(SongName2, GamePlay::SongSelection().GetSelectedSongNameW(), kSongTextWidth);
+  if (ArtistName2) text->FitWTextToBox(ArtistName2, GamePlay::SongSelection().GetSelectedSingerNameW());
 }
 
 void RankChangeImpl::LoadSongCover() {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  const std::string name = links.GetSelectedSongResName();
+  const std::string name = GamePlay::SongSelection().GetSelectedSongResName();
   if (name.empty()) return;
-  MYUI::Picture* target = links.GetSelectedSongSource() == GamePlay::kGameKeyMode ? Picture9 : Picture92;
+  MYUI::Picture* target = GamePlay::SongSelection().GetSelectedSongSource() == GamePlay::kGameKeyMode ? Picture9 : Picture92;
   if (target == nullptr) return;
   Heads()->QueuePicture(GamePlay::PicDownload(GamePlay::PicDownload::kSongTitle, name, target), 1);
 }
@@ -378,13 +376,12 @@ void RankChangeImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 // [SECTION] the challenge
 
 std::string RankChangeImpl::ChallengeText(const std::string& format) const {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   std::string text;
   // The row comes from a downloadable table: filled only when its
   // placeholders are exactly the kind's, else sent as written.
   if (kind_ == kKindSong || kind_ == kKindPaPa) {
-    const std::string difficulty = links.GetSelectedDifficultyText();
-    const std::string name = links.GetSelectedShortSongName();
+    const std::string difficulty = GamePlay::SongSelection().GetSelectedDifficultyText();
+    const std::string name = GamePlay::SongSelection().GetSelectedShortSongName();
     text = lb::FormatTextIfKinds(format, "ss", {difficulty, name});
   } else {
     const long long value = kind_ == kKindFloor ? ownFloorValue_ : ownSurviveValue_;
@@ -400,7 +397,6 @@ void RankChangeImpl::SendChallenge() {
   const GamePlay::ShareRow* row = GamePlay::TableHelper::GetInstance()->FindShare(kChallengeRows[kind_]);
   if (row == nullptr) return;
   std::string text = ChallengeText(row->t8.str());
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   GamePlay::MessageManager* manager = GamePlay::MessageManager::GetInstance();
   MessageRecord& r = manager->PrepareRequest();
   FriendNoticeRequest& body = proto::PrepareBody<FriendNoticeRequest>(r);
@@ -410,8 +406,8 @@ void RankChangeImpl::SendChallenge() {
   lb::CutUtf8(text, sizeof body.text - 1);
   std::memcpy(body.text, text.data(), text.size());
   body.kind = kChallengeTypes[kind_];
-  body.songId = static_cast<uint16_t>(links.GetSelectedSongId());
-  body.difficulty = static_cast<uint8_t>(links.GetSelectedDifficulty());
+  body.songId = static_cast<uint16_t>(GamePlay::SongSelection().GetSelectedSongId());
+  body.difficulty = static_cast<uint8_t>(GamePlay::SongSelection().GetSelectedDifficulty());
   manager->SendMsg(r);
   ShowLoading();
 }

@@ -24,8 +24,8 @@
 #include "net/request_fields.h"
 #include "platform/log.h"
 #include "ranks/rank_ui.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/server_error.h"
+#include "screens/kit/song_selection_port.h"
 #include "screens/loading/loading_stage.h"
 
 namespace GamePlay {
@@ -126,7 +126,7 @@ void RankStage::Update(int elapsedMs) {
   }
   if (!replay_) return;
   if (IsPaPaSong()) {
-    if (Links().TryEnterPaPaLoading()) replay_ = false;
+    if (SongSelection().TryEnterPaPaLoading()) replay_ = false;
   } else if (auto* loading = dynamic_cast<LoadingStage*>(game->FindStage(StageId::kLoading))) {
     if (loading->LoadCoverForRank()) replay_ = false;
   }
@@ -230,11 +230,10 @@ void RankStage::OnEntryClicked(uint32_t index) {
 bool RankStage::SendPaPaDetailRequest(const char* playerId, uint8_t flag) {
   MessageManager* manager = MessageManager::GetInstance();
   if (!manager->m_bConnected || playerId == nullptr) return false;
-  ScreenLinks& links = Links();
   MessageRecord& r = manager->PrepareRequest();
   FetchRankDetailRequest& body = proto::PrepareBody<FetchRankDetailRequest>(r);
-  body.songId = static_cast<uint16_t>(links.GetSelectedSongId());
-  body.value1 = static_cast<uint8_t>(links.GetSelectedDifficulty());
+  body.songId = static_cast<uint16_t>(GamePlay::SongSelection().GetSelectedSongId());
+  body.value1 = static_cast<uint8_t>(GamePlay::SongSelection().GetSelectedDifficulty());
   body.kind = flag;
   std::memcpy(body.openId, playerId, strnlen(playerId, sizeof body.openId - 1));
   manager->SendMsg(r);

@@ -35,8 +35,8 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
+#include "screens/kit/song_selection_port.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"
 #include "ui/button.h"
@@ -271,7 +271,7 @@ void RankUIImpl::Setup() {
     cover = row->resName.str();
     ShowAll({Picture5, Picture18, Label9, Label5, ModeLogo}, false);
     ShowAll({Picture19, mpicDifficultyBG, lblDifficulty, picLevelBG, mpicLevel}, true);
-    lblDifficulty->SetText(Utf8ToWString(GamePlay::Links().GetSelectedDifficultyText()));
+    lblDifficulty->SetText(Utf8ToWString(GamePlay::SongSelection().GetSelectedDifficultyText()));
     mpicLevel->SetState(static_cast<uint32_t>(std::max(row->level - 1, 0)));
   } else {
     ShowAll({mpicDifficultyBG, lblDifficulty, picLevelBG, mpicLevel}, false);
@@ -642,10 +642,9 @@ void RankUIImpl::AskChallenge() {
   const GamePlay::ShareRow* row =
       GamePlay::TableHelper::GetInstance()->FindShare(papa ? kChallengeSharePaPa : kChallengeShareKeyMode);
   if (row == nullptr) return;
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   // The row comes from a downloadable table: filled, never a format.
   std::string text =
-      lb::FormatText(row->t8.view(), {links.GetSelectedDifficultyText(), links.GetSelectedShortSongName()});
+      lb::FormatText(row->t8.view(), {GamePlay::SongSelection().GetSelectedDifficultyText(), GamePlay::SongSelection().GetSelectedShortSongName()});
   lb::CutUtf8(text, kChallengeTextBytes);
   MessageBoxParams params;
   params.owner = this;
@@ -669,7 +668,6 @@ void RankUIImpl::SendChallenge(const std::string& playerId, const std::string& t
   if (!Connected()) return;
   Button6->SetVisible(false);
   btnShareKarvaneBrume->SetVisible(false);
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   GamePlay::MessageManager* manager = GamePlay::MessageManager::GetInstance();
   MessageRecord& r = manager->PrepareRequest();
   FriendNoticeRequest& body = proto::PrepareBody<FriendNoticeRequest>(r);
@@ -679,8 +677,8 @@ void RankUIImpl::SendChallenge(const std::string& playerId, const std::string& t
   lb::CutUtf8(cut, sizeof body.text - 1);
   std::memcpy(body.text, cut.data(), cut.size());
   body.kind = RankStage::IsPaPaSong() ? kChallengePaPa : kChallengeKeyMode;
-  body.songId = static_cast<uint16_t>(links.GetSelectedSongId());
-  body.difficulty = static_cast<uint8_t>(links.GetSelectedDifficulty());
+  body.songId = static_cast<uint16_t>(GamePlay::SongSelection().GetSelectedSongId());
+  body.difficulty = static_cast<uint8_t>(GamePlay::SongSelection().GetSelectedDifficulty());
   manager->SendMsg(r);
   ShowLoading();
 }

@@ -16,8 +16,8 @@
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_488_525.h"
 #include "platform/log.h"
+#include "screens/kit/floor_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/map/map_ui.h"
 
 namespace GamePlay {
@@ -95,7 +95,7 @@ void MapStage::OnEvent(int eventId) {
     return;
   game->currentAlertId = 0;
   ScreenKit::PlayButtonSound();
-  Links().ShowFriendsFloorInvite();
+  Floors().ShowFriendsFloorInvite();
 }
 
 }  // namespace GamePlay

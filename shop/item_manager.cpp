@@ -25,7 +25,6 @@
 #include "net/protocol/subs_418_450.h"
 #include "platform/log.h"
 #include "screens/kit/papa_play_port.h"
-#include "screens/kit/screen_links.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "shop/buy_energy_stage.h"
 #include "shop/item_page/item_page_new.h"

@@ -22,8 +22,8 @@
 #include "platform/utf8.h"
 #include "screens/floor_detail/floor_detail.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/privilege_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "social/personal_information_stage.h"
 #include "social/player_level.h"
 #include "social/role_data_manager.h"
@@ -128,11 +128,10 @@ PersonalInformationUIImpl::~PersonalInformationUIImpl() {
 // [SECTION] filling
 
 void PersonalInformationUIImpl::ShowOwnInfo() {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   GamePlay::MessageManager* messages = GamePlay::MessageManager::GetInstance();
   SetInfo(OwnOpenId(), GamePlay::PlayerLevel::GetInstance()->Level, messages->GetNickname(),
           GamePlay::RoleDataManager::GetInstance()->GetCurrentRolePictureId(), messages->PvpRankLevel(),
-          links.GetBestPrivilegeNobleLevel(kBadgePrivilege), links.GetOwnVipKind());
+          GamePlay::Privileges().GetBestPrivilegeNobleLevel(kBadgePrivilege), GamePlay::Privileges().GetOwnVipKind());
 }
 
 int32_t PersonalInformationUIImpl::GetNextUnlockLevel(int32_t level) {
@@ -178,8 +177,7 @@ void PersonalInformationUIImpl::SetInfo(const std::string& openId, int32_t level
   SetState(MultiPicture2, rankLevel < 1 ? 0 : rankLevel - 1);
   SetState(MultiPicture1, rankLevel < 1 ? 0 : rankLevel - 1);
 
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  const bool membership = GamePlay::GetLoginPlatform() == kMembershipPlatform && links.VipSignsOn();
+  const bool membership = GamePlay::GetLoginPlatform() == kMembershipPlatform && GamePlay::Privileges().VipSignsOn();
   SetShown(MPLumoVip, membership);
   SetShown(LabelLumoVip, membership);
   if (membership) {
@@ -371,7 +369,6 @@ void PersonalInformationUIImpl::OnFinish(const std::string& fileName) {
 void PersonalInformationUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
   if (s == nullptr) return;
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   if (s == PictureMask || s == btnClose) {
     ScreenKit::PlayBackSound();
     Close();
@@ -381,10 +378,10 @@ void PersonalInformationUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (ListBoxGuild == nullptr || width <= 0) return;
     ScrollHonourList(ListBoxGuild->ScrollX / width + (s == ButtonLeft ? -1 : 1));
   } else if (s == MPLumoVip) {
-    if (!links.VipSignsOn()) return;
+    if (!GamePlay::Privileges().VipSignsOn()) return;
     ScreenKit::PlayButtonSound();
     Close();
-    links.ShowVipUI();
+    GamePlay::Privileges().ShowVipUI();
   } else if (s == ButtonHelp) {
     ScreenKit::PlayButtonSound();
     if (HelpPopup == nullptr) HelpPopup = static_cast<FloorDetailUIImpl*>(FloorDetail::Create());

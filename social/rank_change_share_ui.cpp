@@ -16,7 +16,7 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/rank_change_facts.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/song_selection_port.h"
 #include "social/role_data_manager.h"
 #include "social/role_picture_loader.h"
 #include "social/share_log.h"
@@ -187,9 +187,8 @@ void RankChangeShareUIImpl::FillSong() {
     if (row == nullptr) return;
     if (LabelDiff) LabelDiff->SetText(ShareCard::PaPaDifficultyText(row->difficulty));
     if (MultiPictureLevel) MultiPictureLevel->SetState(row->level > 0 ? row->level - 1u : 0u);
-    GamePlay::ScreenLinks& links = GamePlay::Links();
-    if (LabelSongName) fit->FitWText(LabelSongName, links.GetSelectedSongNameW(), kSongTextWidth);
-    if (LabelSingerName) fit->FitWTextToBox(LabelSingerName, links.GetSelectedSingerNameW());
+    if (LabelSongName) fit->FitWText(LabelSongName, GamePlay::SongSelection().GetSelectedSongNameW(), kSongTextWidth);
+    if (LabelSingerName) fit->FitWTextToBox(LabelSingerName, GamePlay::SongSelection().GetSelectedSingerNameW());
     coverName = row->resName.str();
   } else {
     ShareCard::SongFields fields{LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff};

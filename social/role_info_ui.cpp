@@ -18,8 +18,8 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/privilege_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "social/role_picture_loader.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -169,7 +169,7 @@ void RoleInfoUIImpl::Init() {
     if (list) list->SetDragScrollY(false);
   const GamePlay::NobleRow* noble = AdvertisedNobleRow();
   SetText(LabelNobleName, noble ? std::string(noble->name.c_str()) : std::string());
-  SetShown(PanelNoble, GamePlay::Links().IsNobleEnabled());
+  SetShown(PanelNoble, GamePlay::Privileges().IsNobleEnabled());
 }
 
 void RoleInfoUIImpl::Show() {
@@ -379,7 +379,7 @@ void RoleInfoUIImpl::AddSpecialRow(const RolePropertyInfo* p) {
 // [SECTION] noble panel
 
 void RoleInfoUIImpl::ShowNoblePanel() {
-  if (role_ == nullptr || !GamePlay::Links().IsNobleEnabled()) {
+  if (role_ == nullptr || !GamePlay::Privileges().IsNobleEnabled()) {
     SetShown(PanelNoble, false);
     SetShown(PanelPrice, false);
     return;

@@ -12,8 +12,8 @@
 #include "net/request_fields.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
@@ -100,12 +100,12 @@ void WinnerRewardPop::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   if (const auto* list = record->Body<WinnerListNotify>()) {
     if (record->KeyId() != SubId::kWinnerListNotify || list->winnerCount == 0) return;
-    std::vector<ScreenLinks::SummaryPlace> places;
+    std::vector<RankPort::SummaryPlace> places;
     for (const RankPlayerInfo& w : list->winners)
       places.push_back({FieldText(w.openId), FieldText(w.nickName), static_cast<int32_t>(w.score)});
     ownRank_ = static_cast<int32_t>(list->value2);
     LB_LOG("WinnerRewardPop::HanderMessage...%zu winners, own rank %d", places.size(), ownRank_);
-    Links().ShowWeekRankSummary(kWinnerKind, places, ownRank_, static_cast<int32_t>(list->value3));
+    Ranks().ShowWeekRankSummary(kWinnerKind, places, ownRank_, static_cast<int32_t>(list->value3));
     return;
   }
   if (const auto* reward = record->Body<WinnerRewardNotify>()) {

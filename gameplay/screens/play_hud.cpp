@@ -69,7 +69,7 @@ int32_t IconIdOfFile(const std::string& name) {
 
 void PlayHudUI::FillRoleCard() {
   const GamePlay::PlayRoleView& role = GamePlay::CurrentRoleView();
-  // The links keep one role picture loader per control, so a late
+  // The result links keep one role picture loader per control, so a late
   // download still lands in this card only.
   if (Picture36) GamePlay::CurrentResultLinks().ShowRolePicture(Picture36);
   if (Label7) Label7->SetText(role.GetCurrentRoleName());

@@ -13,7 +13,6 @@
 #include "modes/floor/floor_start.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/window_kit.h"

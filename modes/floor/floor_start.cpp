@@ -31,9 +31,11 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/energy_port.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/privilege_port.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/level_up_stage.h"
 #include "screens/top_bar/top_bar_stage.h"
 
@@ -142,7 +144,7 @@ void FloorStart::Enter() {
   if (rankChangePending) {
     HideLoading();
     game->ChangeStage(StageId::kRankChange);
-    Links().ShowFloorRankChange(rankChange, kStageId);
+    Ranks().ShowFloorRankChange(rankChange, kStageId);
     rankChangePending = false;
     fetchOnEnter = true;
   }
@@ -397,7 +399,7 @@ void FloorStart::OnRankChange(const MessageRecord& record) {
   rankChange = *change;
   if (!rankChangePending || game->GetCurrentStageId() != kStageId) return;
   game->ChangeStage(StageId::kRankChange);
-  Links().ShowFloorRankChange(rankChange, kStageId);
+  Ranks().ShowFloorRankChange(rankChange, kStageId);
   rankChangePending = false;
 }
 
@@ -508,7 +510,7 @@ void FloorStart::OnPassOffer(const MessageRecord& record) {
   const int32_t count = offer->value1;
   const int32_t amount = static_cast<int32_t>(offer->value2);
   const int32_t kind = offer->flag;
-  if (Links().GetOwnedItemCount(kPassItem) > 0) {
+  if (Items().GetOwnedItemCount(kPassItem) > 0) {
     ConfirmAlert(kPassOfferAlert, Config()->GetTableText(TextId::kFloorUsePassItem));
   } else if (amount == 10 && kind == 1) {
     NativeAlert::ShowConfirm(kPassOfferAlert, Config()->GetTableText(TextId::kFloorPassFor10Diamonds));
@@ -544,7 +546,7 @@ void FloorStart::OnEvent(int eventId) {
   const bool current = game->GetCurrentStageId() == kStageId;
   switch (eventId) {
     case GameEvent::kMembershipChanged:
-      if (current && GetWindow()) GetWindow()->ShowVipMark(Links().GetOwnVipKind());
+      if (current && GetWindow()) GetWindow()->ShowVipMark(Privileges().GetOwnVipKind());
       return;
     case GameEvent::kAppActive:
       if (current) MessageManager::GetInstance()->SendFetchFloorInfo();

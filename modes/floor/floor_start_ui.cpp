@@ -28,8 +28,10 @@
 #include "platform/utf8.h"
 #include "screenbase/song_pictures.h"
 #include "screens/floor_detail/floor_detail.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/privilege_port.h"
+#include "screens/kit/top_up_port.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/button.h"
@@ -118,9 +120,8 @@ FloorStartImpl::FloorStartImpl() { AddSpriteSet("FloorStart"); }
 // [SECTION] entry
 
 void FloorStartImpl::Init() {
-  ScreenLinks& links = Links();
-  if (buyGold == nullptr) buyGold = links.CreateBuyGold();
-  if (buyGold) links.RefreshBuyGold(buyGold);
+  if (buyGold == nullptr) buyGold = GamePlay::TopUp().CreateBuyGold();
+  if (buyGold) GamePlay::TopUp().RefreshBuyGold(buyGold);
   StartLoop(StartSfxLoop);
   blinkTime = kBlinkMs;
   startLocked = false;
@@ -141,7 +142,7 @@ void FloorStartImpl::Init() {
   energyBoard->scaleX = energyBoard->scaleY = 1.0f;
   energyBoard->SetVisible(0);
   StartLoop(picBGEffect);
-  links.ClearLifeRecoverType();
+  GamePlay::Items().ClearLifeRecoverType();
   SetShown(PictureSfxHide, Config()->FloorHelpPending);
   SetShown(PictureSfxShow, false);
   ScreenKit::SetPressable(PictureSfxHide, false);
@@ -154,7 +155,7 @@ void FloorStartImpl::Init() {
   }
   SetShown(picFloorBlue, shortFloor != 0);
   RefreshPassItems();
-  if (btnLumoVip) ShowVipMark(links.GetOwnVipKind());
+  if (btnLumoVip) ShowVipMark(GamePlay::Privileges().GetOwnVipKind());
 }
 
 void FloorStartImpl::SetSpeed(int32_t value) {
@@ -253,7 +254,7 @@ void FloorStartImpl::ShowNodeMissing(int32_t nodeId) {
 }
 
 void FloorStartImpl::RefreshPassItems() {
-  const int32_t count = Links().GetOwnedItemCount(kPassItem);
+  const int32_t count = Items().GetOwnedItemCount(kPassItem);
   if (count > 0) {
     SetCountBadge(btnPasstNum, count, 0, -20);
     SetShown(btnPasstNum, true);
@@ -268,11 +269,11 @@ void FloorStartImpl::RefreshPassItems() {
 
 void FloorStartImpl::ShowVipMark(int32_t level) {
   if (btnLumoVip == nullptr || mpicLumoVip == nullptr) return;
-  btnLumoVip->SetVisible(Links().VipSignsOn());
+  btnLumoVip->SetVisible(Privileges().VipSignsOn());
   mpicLumoVip->SetState(static_cast<uint32_t>(level));
 }
 
-void FloorStartImpl::OpenGoldExchange() { Links().OpenBuyGold(buyGold, kGoldExchangeTab); }
+void FloorStartImpl::OpenGoldExchange() { TopUp().OpenBuyGold(buyGold, kGoldExchangeTab); }
 
 // [SECTION] energy flight
 
@@ -459,7 +460,7 @@ void FloorStartImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (rulesPopup) rulesPopup->Show(FloorDetailUIImpl::kFloors);
     SetShown(PictureSfxHide, false);
   } else if (s == btnLumoVip || s == mpicLumoVip) {
-    Links().ShowVipUI();
+    Privileges().ShowVipUI();
   }
 }
 

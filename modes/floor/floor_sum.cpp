@@ -29,7 +29,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/recon_process.h"
 #include "screens/kit/energy_port.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/share_port.h"
 
 namespace GamePlay {
@@ -326,7 +326,7 @@ bool FloorSum::OpenNextPopup() {
     if (lastFloorRankChange.flag != 0) {
       ClearBoards();
       ChangeStageKeepingBox(StageId::kRankChange);
-      Links().ShowFloorRankChange(lastFloorRankChange, kStageId);
+      Ranks().ShowFloorRankChange(lastFloorRankChange, kStageId);
       return true;
     }
   }

@@ -2,7 +2,6 @@
 
 #include "app/game.h"
 #include "platform/log.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/control.h"
 

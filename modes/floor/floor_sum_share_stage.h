@@ -1,6 +1,6 @@
 // Stage 59: a floor result as a card for the share board. The floor result
 // changes here and hands over the result; the card (a sharing screen,
-// reached through the links) opens the board, whose close leads back to
+// reached through the share port) opens the board, whose close leads back to
 // the result. A board that does not open leads back as well.
 #pragma once
 

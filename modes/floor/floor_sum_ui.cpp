@@ -29,7 +29,6 @@
 #include "screenbase/song_pictures.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/font.h"

@@ -21,7 +21,6 @@
 #include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/list_box.h"

@@ -33,7 +33,6 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar_stage.h"
 
 namespace GamePlay {

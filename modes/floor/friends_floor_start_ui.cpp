@@ -25,9 +25,9 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "screens/kit/song_start.h"
+#include "screens/kit/top_up_port.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/button.h"
@@ -136,7 +136,7 @@ void FriendsFloorStartUIImpl::Hide() {
   ScreenKit::CloseSongStart(buyGold, energyBoard);
 }
 
-void FriendsFloorStartUIImpl::OpenBuyGold(int32_t tab) { GamePlay::Links().OpenBuyGold(buyGold, tab); }
+void FriendsFloorStartUIImpl::OpenBuyGold(int32_t tab) { GamePlay::TopUp().OpenBuyGold(buyGold, tab); }
 
 // [SECTION] the step
 

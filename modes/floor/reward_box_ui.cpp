@@ -32,7 +32,6 @@
 #include "screenbase/song_pictures.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "screens/message_box/message_box.h"
 #include "screens/message_box/message_box_stage.h"

@@ -29,8 +29,9 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
+#include "screens/kit/energy_present_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/song_selection_port.h"
 
 namespace GamePlay {
 
@@ -76,7 +77,7 @@ ShortFloorModeStage* ShortFloorModeStage::GetInstance() { return gShortFloorStag
 ShortFloorModeImpl* ShortFloorModeStage::GetWindow() const { return static_cast<ShortFloorModeImpl*>(window); }
 
 void ShortFloorModeStage::Enter() {
-  Links().SetSongSelectionKind(kGameKeyMode);
+  SongSelection().SetSongSelectionKind(kGameKeyMode);
   ScreenKit::EnterScreen(window, &ShortFloorMode::Create);
   if (ShortFloorModeImpl* w = GetWindow()) w->Refresh();
   ShowLoading(false);
@@ -262,7 +263,7 @@ void ShortFloorModeStage::OnRankPage(const MessageRecord& record) {
                   static_cast<int32_t>(e.value6), e.flag5 == 0, static_cast<int32_t>(e.score),
                   static_cast<int32_t>(e.value9), e.value7, e.value8);
   }
-  Links().SendFetchPresentList();
+  EnergyPresents().SendFetchPresentList();
 }
 
 void ShortFloorModeStage::RequestRankPage() {

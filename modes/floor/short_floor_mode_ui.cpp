@@ -19,11 +19,12 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "screens/kit/direct_child.h"
+#include "screens/kit/energy_present_port.h"
 #include "screens/kit/energy_rank_row.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
@@ -32,7 +33,6 @@
 #include "ui/window_kit.h"
 
 using GamePlay::GameConfig;
-using GamePlay::Links;
 using GamePlay::Roles;
 using GamePlay::Shares;
 using GamePlay::MissionRow;
@@ -609,8 +609,7 @@ void ShortFloorModeImpl::AddRankRow(int32_t rank, const std::string& openId, con
 void ShortFloorModeImpl::ClearRankList() {
   if (lstTotalRank == nullptr) return;
   GamePlay::PlayerDataHelper::GetInstance()->CancelPicture(lstTotalRank, 1);
-  GamePlay::ScreenLinks& links = Links();
-  links.RemoveEnergyRowsOf(lstTotalRank);
+  GamePlay::EnergyPresents().RemoveEnergyRowsOf(lstTotalRank);
   for (MYUI::Control* row : lstTotalRank->Items)
     if (auto* picture = Find<MYUI::Picture>(row, "PictureRole")) {
       GamePlay::Roles().ResetRoleHead(picture);
@@ -660,23 +659,22 @@ void ShortFloorModeImpl::OnRankRowClick(MYUI::Control* s) {
   while (row && row->Parent != lstTotalRank) row = row->Parent;
   if (row == nullptr || row->UserString.empty()) return;
   const std::string& openId = row->UserString;
-  GamePlay::ScreenLinks& links = Links();
   if (name == "pnlNormal") {
     if (IsOwn(openId)) {
-      links.ShowOwnProfile();
+      GamePlay::Players().ShowOwnProfile();
       return;
     }
-    GamePlay::ScreenLinks::PlayerCard card;
+    GamePlay::PlayerPort::PlayerCard card;
     card.openId = openId;
     card.level = ValueIn(row, "lblScoreTxt");
     if (MYUI::Control* nick = Find(row, "userName")) card.nickname = nick->UserString;
     card.rolePictureId = ValueIn(row, "PictureRole");
     card.pvpLevel = ValueIn(row, "MultiPicturePvpLevel");
-    links.ShowPlayerInformation(card);
+    GamePlay::Players().ShowPlayerInformation(card);
   } else if (name == "btnPresentEnergy") {
-    links.PresentEnergyTo(openId);
+    GamePlay::EnergyPresents().PresentEnergyTo(openId);
   } else if (name == "btnAskForEnergy") {
-    links.AskEnergyFrom(openId);
+    GamePlay::EnergyPresents().AskEnergyFrom(openId);
   }
 }
 

@@ -7,7 +7,8 @@
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/player_port.h"
+#include "screens/kit/song_selection_port.h"
 #include "ui/button.h"
 
 using GamePlay::GameConfig;
@@ -138,7 +139,7 @@ void LearnUIImpl::Leave(MYUI::Control* sender) {
     game->ChangeStage(GamePlay::StageId::kMainPage);
     return;
   }
-  const bool locked = GamePlay::Links().GetPlayerLevel() < GameConfig::GetInstance()->GetPaPaModeEnterLevel() &&
+  const bool locked = GamePlay::Players().GetPlayerLevel() < GameConfig::GetInstance()->GetPaPaModeEnterLevel() &&
                       !GamePlay::MessageManager::GetInstance()->IsModeUnlocked();
   if (locked && sender == btnStartGame) {
     ShowMessageBox("", GameConfig::GetInstance()->GetTableText(TextId::kModeLocked),
@@ -158,7 +159,7 @@ void LearnUIImpl::StartGame() {
   GamePlay::Game* game = GamePlay::Game::GetInstance();
   if (!game) return;
   game->tutorialRunning = true;
-  GamePlay::Links().SetSongSelectionKind(papa ? kPaPaSongKind : kKeySongKind);
+  GamePlay::SongSelection().SetSongSelectionKind(papa ? kPaPaSongKind : kKeySongKind);
   game->playMode = papa ? GamePlay::kPlayPaPaTutorial : GamePlay::kPlayTutorial;
   game->ChangeStage(papa ? GamePlay::StageId::kPaPaLoading : GamePlay::StageId::kLoading);
 }

@@ -24,7 +24,6 @@
 #include "platform/services.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/image_ref.h"
 

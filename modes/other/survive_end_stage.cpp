@@ -20,7 +20,7 @@
 #include "net/recon_process.h"
 #include "platform/clock.h"
 #include "platform/log.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/rank_port.h"
 
 namespace GamePlay {
 
@@ -165,7 +165,7 @@ void SurviveEndStage::Update(int elapsedMs) {
   rankChangeHandled_ = true;
   if (rankChange_.value5 == 0) return;
   game->ChangeStage(StageId::kRankChange);
-  Links().ShowSurviveRankChange(rankChange_, kStageId);
+  Ranks().ShowSurviveRankChange(rankChange_, kStageId);
 }
 
 // [SECTION] reconnection

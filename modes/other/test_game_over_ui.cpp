@@ -12,8 +12,8 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "screenbase/song_pictures.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 
@@ -68,7 +68,7 @@ void TestGameOverImpl::Refresh() {
       picSong->SetVisible(layoutPictureShown_);
     }
   }
-  const int32_t packId = GamePlay::Links().GetTrialPackageId();
+  const int32_t packId = GamePlay::Items().GetTrialPackageId();
   if (const GamePlay::PackageRecord* pack = GamePlay::SongPackageList::GetInstance()->FindById(packId)) {
     // The name is cut at its field's end by the table; a character cut in
     // two there is dropped by the conversion.
@@ -96,6 +96,6 @@ void TestGameOverImpl::SetPackagePicture(const GamePlay::PackageRecord& record) 
 void TestGameOverImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MYUI::Control* sender = args ? args->Sender : nullptr;
   if (sender == nullptr || sender != btnGotoShop) return;
-  GamePlay::Links().RequestShopForTrialPack();
+  GamePlay::Items().RequestShopForTrialPack();
   if (GamePlay::Game* game = GamePlay::Game::GetInstance()) game->ChangeStage(GamePlay::StageId::kShopping);
 }

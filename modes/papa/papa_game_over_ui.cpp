@@ -12,7 +12,6 @@
 #include "modes/papa/select_song_info.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/window.h"

@@ -17,7 +17,6 @@
 #include "screens/kit/energy_port.h"
 #include "screens/kit/loading_parts.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/label.h"
 

@@ -28,7 +28,6 @@
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/button.h"

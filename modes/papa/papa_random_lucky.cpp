@@ -14,9 +14,9 @@
 #include "platform/log.h"
 #include "platform/utf8.h"
 #include "platform/util.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/button.h"
@@ -133,7 +133,7 @@ void PaPaRandomLuckyImpl::Start() {
   Shown(pnlExp, true);
   Shown(lblExp, false);
   SetDrawButtonsShown(true);
-  const int32_t owned = GamePlay::Links().GetOwnedItemCount(kLuckItem);
+  const int32_t owned = GamePlay::Items().GetOwnedItemCount(kLuckItem);
   if (owned >= 1) {
     SetCountBadge(Button10, owned, 0, 0);
     Shown(Button10, true);
@@ -207,7 +207,7 @@ void PaPaRandomLuckyImpl::ShowResult() {
 }
 
 bool PaPaRandomLuckyImpl::CanPayDraw() const {
-  if (GamePlay::Links().GetOwnedItemCount(kLuckItem) >= 1) return true;
+  if (GamePlay::Items().GetOwnedItemCount(kLuckItem) >= 1) return true;
   return GamePlay::PlayerDataUpdater::GetInstance()->GetValue(GamePlay::PlayerDataUpdater::kGold) >= kDrawPrice;
 }
 

@@ -16,7 +16,6 @@
 #include "screens/floor_detail/floor_detail.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/label.h"

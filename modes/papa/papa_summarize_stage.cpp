@@ -19,7 +19,7 @@
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_349_390.h"
 #include "platform/log.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/share_port.h"
 
 namespace GamePlay {
@@ -163,16 +163,16 @@ void PaPaSummarizeStage::StartFollowUp() {
     // empty, and nothing past the record is read.
     if (rankRecord.openId[0] != '\0') {
       game->ChangeStage(StageId::kRankChange);
-      Links().ShowPaPaFlaggedRankChange(rankRecord, from);
+      Ranks().ShowPaPaFlaggedRankChange(rankRecord, from);
     } else {
       game->ChangeStage(StageId::kWinnerNotify);
-      Links().ShowWinnerNotice(score, from);
+      Ranks().ShowWinnerNotice(score, from);
     }
     return;
   }
   ScrollScoreManager::GetInstance()->Setup(0);
   game->ChangeStage(StageId::kRankChange);
-  Links().ShowPaPaRankChange(rankRecord, kStageId);
+  Ranks().ShowPaPaRankChange(rankRecord, kStageId);
 }
 
 // [SECTION] Answers and events

@@ -36,7 +36,6 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"

@@ -10,9 +10,9 @@
 #include "data/text_ids.h"
 #include "platform/log.h"
 #include "screenbase/pic_download.h"
+#include "screens/kit/floor_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -153,7 +153,7 @@ void FloorDetailUIImpl::FillDescriptions() {
   const KindTexts* texts = TextsOf(kind);
   if (texts == nullptr) return;
   int32_t first = texts->firstLine;
-  if (kind == kFloors && GamePlay::Links().IsShortFloorStart()) {
+  if (kind == kFloors && GamePlay::Floors().IsShortFloorStart()) {
     first = kShortFloorFirstLine;
     SetShown(btnTab2, false);
   }

@@ -8,7 +8,6 @@
 #include "engine/flash_display.h"
 #include "gameplay/game_board.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/label.h"

@@ -1,6 +1,7 @@
 #include "screens/kit/energy_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -37,11 +38,10 @@ bool EnergyPort::GiveBackSpentEnergy() {
 }
 
 namespace {
-EnergyPort gDefaults;
-EnergyPort* gPort = &gDefaults;
+constinit PortSlot<EnergyPort> gSlot;
 }  // namespace
 
-void SetEnergyPort(EnergyPort* port) { gPort = port ? port : &gDefaults; }
-EnergyPort& Energy() { return *gPort; }
+void SetEnergyPort(EnergyPort* port) { gSlot.Set(port); }
+EnergyPort& Energy() { return gSlot.Get(); }
 
 }  // namespace GamePlay

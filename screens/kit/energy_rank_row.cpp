@@ -1,7 +1,7 @@
 #include "screens/kit/energy_rank_row.h"
 
+#include "screens/kit/energy_present_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "ui/list_box.h"
 
 namespace ScreenKit {
@@ -14,14 +14,13 @@ void ShowIn(MYUI::Control* row, const char* name, bool shown) { SetShown(Child(r
 
 void ShowEnergyRowButtons(MYUI::ListBoxAdvItem* row, const std::string& openId, bool own, bool presented) {
   if (row == nullptr) return;
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   row->UserString = openId;
-  links.AddEnergyRow(row);
+  GamePlay::EnergyPresents().AddEnergyRow(row);
   ShowIn(row, "picSelfBG", own);
   ShowIn(row, "picBG", !own);
   if (own) {
     for (const char* name : {"btnPresentEnergy", "btnRefusePresent", "btnAskForEnergy"}) ShowIn(row, name, false);
-    const bool receive = links.IsEnergyReceiveOn();
+    const bool receive = GamePlay::EnergyPresents().IsEnergyReceiveOn();
     ShowIn(row, "btnReceiveSwitchOn", receive);
     ShowIn(row, "btnReceiveSwitchOff", !receive);
     return;
@@ -31,7 +30,7 @@ void ShowEnergyRowButtons(MYUI::ListBoxAdvItem* row, const std::string& openId, 
   if (MYUI::Control* present = Child(row, "btnPresentEnergy")) present->UserString = openId;
   if (presented) {
     ShowIn(row, "btnRefusePresent", true);
-    links.SetEnergyPresented(openId);
+    GamePlay::EnergyPresents().SetEnergyPresented(openId);
   }
 }
 

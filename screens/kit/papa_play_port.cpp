@@ -1,6 +1,7 @@
 #include "screens/kit/papa_play_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -14,11 +15,10 @@ void PaPaPlayPort::PlayPaPaStartEffect() { lb::LogUnwired("PaPaPlayPort::PlayPaP
 void PaPaPlayPort::PlayPaPaBloodEffect() { lb::LogUnwired("PaPaPlayPort::PlayPaPaBloodEffect"); }
 
 namespace {
-PaPaPlayPort gDefaults;
-PaPaPlayPort* gPort = &gDefaults;
+constinit PortSlot<PaPaPlayPort> gSlot;
 }  // namespace
 
-void SetPaPaPlayPort(PaPaPlayPort* port) { gPort = port ? port : &gDefaults; }
-PaPaPlayPort& PaPaPlay() { return *gPort; }
+void SetPaPaPlayPort(PaPaPlayPort* port) { gSlot.Set(port); }
+PaPaPlayPort& PaPaPlay() { return gSlot.Get(); }
 
 }  // namespace GamePlay

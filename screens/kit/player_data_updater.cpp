@@ -29,7 +29,7 @@
 #include "platform/log.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/papa_play_port.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/player_port.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
 
@@ -121,7 +121,7 @@ int32_t PlayerDataUpdater::GetValue(int32_t type) {
   switch (type) {
     case kGold: return PlayerBalance::GetInstance()->coin - pendingAmount;
     case kExtraEnergy: return std::max(Energy().GetEnergyCount() - 5, 0);
-    case kLevel: return Links().GetPlayerLevel();
+    case kLevel: return Players().GetPlayerLevel();
     case kDiamonds: return PlayerBalance::GetInstance()->diamond;
     case kVersusValue: return versusValue;
     default: return -1;  // the countdown and unknown types have no number

@@ -14,7 +14,7 @@
 // of some system alerts (log out, log in again, forget the guest account).
 //
 // It sits with the screens: the energy and the level belong to features
-// above them and are asked through the screen links; the game object
+// above them and are asked through their ports; the game object
 // creates and ticks it through its frame steps.
 #pragma once
 

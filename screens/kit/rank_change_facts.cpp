@@ -6,7 +6,7 @@
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "net/request_fields.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/song_selection_port.h"
 
 namespace ScreenKit {
 
@@ -59,8 +59,7 @@ RankChangeFacts FactsOf(const GamePlay::SurviveRankChangeRecord& record) {
 RankChangeFacts FactsOf(const GamePlay::PaPaRankChangeRecord& record) {
   const PaPaPlayerInfoNotify& b = record.body;
   RankChangeFacts f;
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  f.ownScore = std::max(links.GetPaPaBestScore(links.GetSelectedSongId(), links.GetSelectedDifficulty()), 0);
+  f.ownScore = std::max(GamePlay::SongSelection().GetPaPaBestScore(GamePlay::SongSelection().GetSelectedSongId(), GamePlay::SongSelection().GetSelectedDifficulty()), 0);
   f.ownRank = static_cast<int32_t>(b.value1);
   f.rivalId = FieldText(b.openId);
   f.rivalName = FieldText(b.nickName);

@@ -1,6 +1,7 @@
 #include "screens/kit/role_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -46,11 +47,10 @@ int32_t RolePort::GetOwnedRoleLevel(int32_t) {
 }
 
 namespace {
-RolePort gDefaults;
-RolePort* gPort = &gDefaults;
+constinit PortSlot<RolePort> gSlot;
 }  // namespace
 
-void SetRolePort(RolePort* port) { gPort = port ? port : &gDefaults; }
-RolePort& Roles() { return *gPort; }
+void SetRolePort(RolePort* port) { gSlot.Set(port); }
+RolePort& Roles() { return gSlot.Get(); }
 
 }  // namespace GamePlay

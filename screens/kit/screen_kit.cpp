@@ -16,7 +16,6 @@
 #include "platform/utf8.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
-#include "screens/kit/screen_links.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"

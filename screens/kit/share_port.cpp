@@ -1,6 +1,7 @@
 #include "screens/kit/share_port.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/port_slot.h"
 
 namespace GamePlay {
 
@@ -25,11 +26,10 @@ FloorSumShareView* SharePort::CreateFloorSumShare() {
 }
 
 namespace {
-SharePort gDefaults;
-SharePort* gPort = &gDefaults;
+constinit PortSlot<SharePort> gSlot;
 }  // namespace
 
-void SetSharePort(SharePort* port) { gPort = port ? port : &gDefaults; }
-SharePort& Shares() { return *gPort; }
+void SetSharePort(SharePort* port) { gSlot.Set(port); }
+SharePort& Shares() { return gSlot.Get(); }
 
 }  // namespace GamePlay

@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/top_up_port.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ void SongInfoScreenUI::PrepareStart() {
     picStartSfxLoop->SetLoopAnimPlaying(true);
     picStartSfxLoop->SetLoopAnimOption(1);
   }
-  if (buyGold_ == nullptr) buyGold_ = GamePlay::Links().CreateBuyGold();
-  if (buyGold_) GamePlay::Links().RefreshBuyGold(buyGold_);
+  if (buyGold_ == nullptr) buyGold_ = GamePlay::TopUp().CreateBuyGold();
+  if (buyGold_) GamePlay::TopUp().RefreshBuyGold(buyGold_);
   startLocked_ = false;
   startLockTime_ = 0;
   flight_.time = ScreenKit::EnergyFlight::kIdle;

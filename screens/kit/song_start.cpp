@@ -5,7 +5,7 @@
 #include "engine/flash_display.h"
 #include "gameplay/game_board.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/top_up_port.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
 
@@ -19,10 +19,9 @@ constexpr const wchar_t* kKeys[3] = {L"4KEY", L"5KEY", L"6KEY"};
 
 void OpenSongStart(const SongStartSide& side, MYUI::Window*& buyGold, EnergyFlight& flight,
                    GamePlay::GameBoard*& energyBoard) {
-  GamePlay::ScreenLinks& links = GamePlay::Links();
   if (buyGold == nullptr) {
-    buyGold = links.CreateBuyGold();
-    if (buyGold) links.RefreshBuyGold(buyGold);
+    buyGold = GamePlay::TopUp().CreateBuyGold();
+    if (buyGold) GamePlay::TopUp().RefreshBuyGold(buyGold);
   }
   flight = EnergyFlight{};
   PlayLoopAnimation(side.startLoop);

@@ -8,7 +8,7 @@
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/text_ids.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/floor_port.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 
@@ -174,7 +174,7 @@ void LevelUpImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     ScreenKit::PlayButtonSound();
     GamePlay::Shares().OpenShareBoard(kShareId, this, -1);
   } else if (s == btnShare) {
-    GamePlay::Links().SetFloorRefetch(true);
+    GamePlay::Floors().SetFloorRefetch(true);
     ScreenKit::PlayButtonSound();
     // A popup entered without a caller's word has nowhere to return to;
     // the main page is always a way on, the login screen (stage 0) is not.

@@ -28,7 +28,6 @@
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/loading/loading_ui.h"
 #include "screens/login/zr_logo.h"
 

@@ -23,9 +23,10 @@
 #include "platform/utf8.h"
 #include "platform/util.h"
 #include "screens/kit/energy_port.h"
+#include "screens/kit/floor_port.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/loading_parts.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
 #include "ui/button.h"
 
 namespace {
@@ -108,7 +109,7 @@ void LoadingUIImpl::ShowGoal(MYUI::Label* tip) {
         GamePlay::ScoreCalculator::GetInstance()->FormatRequirement(goal, row->GoalKind(), row->GoalValue());
       break;
     default:
-      goal = GamePlay::Links().GetFloorGoalText();
+      goal = GamePlay::Floors().GetFloorGoalText();
       break;
   }
   FloorTip->SetText(goal);
@@ -141,8 +142,7 @@ void LoadingUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   GamePlay::DownloadManager::GetInstance()->CancelAll();
   const int mode = GamePlay::CurrentPlayMode();
   const GamePlay::ModeRules& rules = GamePlay::RulesOf(mode);
-  GamePlay::ScreenLinks& links = GamePlay::Links();
-  if (mode == GamePlay::kPlayTrial) links.SetTrialSongBackedOut();
+  if (mode == GamePlay::kPlayTrial) GamePlay::Items().SetTrialSongBackedOut();
   if (rules.costsEnergy) GamePlay::Energy().GiveBackSpentEnergy();
   GamePlay::PlayerDataUpdater::GetInstance()->RefreshLabels(GamePlay::PlayerDataUpdater::kExtraEnergy);
   GamePlay::Game::GetInstance()->ChangeStage(rules.startStage);

@@ -18,7 +18,8 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/floor_port.h"
+#include "screens/kit/guild_port.h"
 #include "screens/kit/share_port.h"
 #include "screens/login/login_ui.h"
 
@@ -66,7 +67,7 @@ void LoginStage::Enter() {
   SoundManager::GetInstance()->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
   SoundManager::GetInstance()->PlaySound(SoundManager::kMenuMusic);
   Shares().ClearShareRecords();
-  Links().ResetGuildData();
+  Guild().ResetGuildData();
   if (config->info.LoginTag != 0) DownloadBanner(kBanner);
   else if (screen) screen->HideEventPanel();
   if (game->logoDone) {
@@ -155,7 +156,7 @@ void LoginStage::HanderMessage(const MessageRecord* record) {
   }
   Shares().SendShareReport();
   MessageManager::GetInstance()->SendFetchSongsInfo();
-  Links().SetFloorRefetch(true);
+  Floors().SetFloorRefetch(true);
 }
 
 void LoginStage::OnEvent(int eventId) {

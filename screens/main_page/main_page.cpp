@@ -10,9 +10,14 @@
 #include "data/table_helper.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
+#include "screens/kit/guild_port.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_port.h"
+#include "screens/kit/popup_port.h"
+#include "screens/kit/privilege_port.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/role_port.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/main_page/new_flag_manager.h"
@@ -142,17 +147,16 @@ void MainPageUIImpl::Refresh() {
     EnsureRankList(GetCurrentRankTab());
   }
   InvalidateRowPictures();
-  ScreenLinks& links = Links();
-  SetShown(NoticeNew, links.HasNewInnerNotices());
-  links.HideWeekRankSummary();
-  SetShown(BtnMatch, links.HasRaceNotices());
+  SetShown(NoticeNew, GamePlay::Popups().HasNewInnerNotices());
+  GamePlay::Ranks().HideWeekRankSummary();
+  SetShown(BtnMatch, GamePlay::Popups().HasRaceNotices());
   LayoutActivity();
   tickerIndex_ = tickerStep_ = tickerElapsed_ = 0;
   ShowCurrentNotices();
   RefreshRolePicture();
   RefreshModeNew();
   LayoutActivity();
-  const bool noble = !IsGuest() && links.IsNobleEnabled();
+  const bool noble = !IsGuest() && GamePlay::Privileges().IsNobleEnabled();
   SetShown(ButtonNoble, noble);
   if (ButtonNoble) ButtonNoble->SetCanPress(noble);
   if (noble) RefreshNobleGift();
@@ -177,7 +181,7 @@ void MainPageUIImpl::ShowRankTip() {
 }
 
 void MainPageUIImpl::RefreshIcons() {
-  const bool pvpLocked = Links().GetPlayerLevel() < GameConfig::GetInstance()->info.PvpEnterLevel;
+  const bool pvpLocked = Players().GetPlayerLevel() < GameConfig::GetInstance()->info.PvpEnterLevel;
   SetShown(PictureLock, pvpLocked);
   PlayEffect(PvpIconEffect, 0, !pvpLocked);
   PlayEffect(PvpIconAddEffect, 1, !pvpLocked);
@@ -200,7 +204,7 @@ void MainPageUIImpl::SetUpOnce() {
   if (LabelScroll0 && LabelScroll1) tickerSpacing_ = LabelScroll1->Position.y - tickerBaseY_;
   if (settings_ == nullptr) settings_ = static_cast<SettingImpl*>(Setting::Create());
   if (settings_) settings_->Close();
-  if (publicNotice_ == nullptr) publicNotice_ = Links().GetPublicNoticeWindow();
+  if (publicNotice_ == nullptr) publicNotice_ = Popups().GetPublicNoticeWindow();
   if (publicNotice_) {
     if (publicNotice_->Visible) publicNotice_->SetVisible(false);
     publicNotice_->ReleaseSpriteSets();
@@ -413,10 +417,10 @@ void MainPageUIImpl::LayoutTileRow() {
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }
 
-void MainPageUIImpl::RefreshNobleGift() { SetShown(ButtonNobleRed, Links().HasUnreceivedNobleGift()); }
+void MainPageUIImpl::RefreshNobleGift() { SetShown(ButtonNobleRed, Privileges().HasUnreceivedNobleGift()); }
 
 void MainPageUIImpl::RefreshDailyStars() {
-  const int32_t n = Links().CountReceivableStarTasks();
+  const int32_t n = Popups().CountReceivableStarTasks();
   if (n < 1) {
     SetShown(ButtonQuestNum, false);
     return;
@@ -427,7 +431,7 @@ void MainPageUIImpl::RefreshDailyStars() {
 }
 
 void MainPageUIImpl::RefreshItemMarker() {
-  const bool owned = Links().CountMarkedItems() > 0;
+  const bool owned = Items().CountMarkedItems() > 0;
   if (owned) ScreenKit::SetControlWidth(BtnItemNum, kMarkerWidth);
   SetShown(BtnItemNum, owned);
 }
@@ -438,12 +442,11 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
   if (s == nullptr) return;
   ActionRouter* router = ActionRouter::GetInstance();
-  ScreenLinks& links = Links();
   if (s == BtnMore) {
     ScreenKit::PlayButtonSound();
     router->DoAction(kModeAction);
   } else if (s == ButtonGuild) {
-    gGame->ChangeStage(links.HasGuild() ? StageId::kMyGuild : StageId::kGuildList);
+    gGame->ChangeStage(GamePlay::Guild().HasGuild() ? StageId::kMyGuild : StageId::kGuildList);
     ScreenKit::PlayButtonSound();
   } else if (s == ButtonActivity) {
     if (activityCount_ < 1) {
@@ -458,16 +461,16 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     ScreenKit::PlayButtonSound();
     router->DoAction(kFloorAction);
   } else if (s == ButtonNoble) {
-    links.ShowNobleUI();
+    GamePlay::Privileges().ShowNobleUI();
     ScreenKit::PlayButtonSound();
   } else if (s == PictureRole || s == ButtonRole) {
     ScreenKit::PlayButtonSound();
     gGame->ChangeStage(StageId::kRoleMain);
   } else if (s == BtnDailyActivity) {
     ScreenKit::PlayButtonSound();
-    links.ShowStarDailyUI();
+    GamePlay::Popups().ShowStarDailyUI();
   } else if (s == BtnPvp) {
-    if (links.GetPlayerLevel() >= GameConfig::GetInstance()->info.PvpEnterLevel) {
+    if (GamePlay::Players().GetPlayerLevel() >= GameConfig::GetInstance()->info.PvpEnterLevel) {
       ScreenKit::PlayButtonSound();
       gGame->ChangeStage(StageId::kPvpMain);
     } else {
@@ -501,7 +504,7 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     Invite();
   } else if (s == BtnWheelFortune) {
     SetShown(PanelActivity, false);
-    links.EnterWheelFortune();
+    GamePlay::Popups().EnterWheelFortune();
     ScreenKit::PlayButtonSound();
   } else if (s == BtnMap) {
     gGame->ChangeStage(StageId::kMap);
@@ -513,9 +516,8 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
 
 void MainPageUIImpl::Invite() {
   ScreenKit::PlayButtonSound();
-  ScreenLinks& links = Links();
   if (!Shares().CanShare(kInviteShareId)) {
-    links.ShowOwnProfile();
+    GamePlay::Players().ShowOwnProfile();
     return;
   }
   GameConfig* config = GameConfig::GetInstance();

@@ -15,10 +15,12 @@
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/energy_present_port.h"
 #include "screens/kit/energy_rank_row.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/player_port.h"
+#include "screens/kit/privilege_port.h"
 #include "screens/kit/role_port.h"
-#include "screens/kit/screen_links.h"
 #include "screens/main_page/main_page.h"
 #include "screens/main_page/main_page_stage.h"
 #include "ui/button.h"
@@ -140,14 +142,13 @@ void MainPageUIImpl::ClearRankList(int32_t tab) {
   MYUI::ListBoxAdv* list = RankList(tab);
   RankListState* state = RankState(tab);
   if (list == nullptr || state == nullptr) return;
-  ScreenLinks& links = Links();
   for (MYUI::Control* row : list->Items)
     if (auto* picture = Child<MYUI::Picture>(row, "PictureRole")) {
       Roles().ResetRoleHead(picture);
       picture->UserValue = 0;
     }
   PlayerDataHelper::GetInstance()->CancelPicture(list, 1);
-  links.RemoveEnergyRowsOf(list);
+  GamePlay::EnergyPresents().RemoveEnergyRowsOf(list);
   for (MYUI::Control* row : std::vector<MYUI::Control*>(list->Items)) list->RemoveChild(row, 1);
   list->InvalidateLayout();
   list->SetScrollY(0);
@@ -169,7 +170,7 @@ void MainPageUIImpl::TakeRankPage(int32_t tab, int32_t total, int32_t start,
            GetRankRowCount(tab));
     return;
   }
-  const bool vipSigns = Links().VipSignsOn();
+  const bool vipSigns = Privileges().VipSignsOn();
   int32_t rank = start;
   for (MainPageRankEntry entry : entries) {
     if (!vipSigns) entry.vip = 0;
@@ -179,7 +180,7 @@ void MainPageUIImpl::TakeRankPage(int32_t tab, int32_t total, int32_t start,
   if (total <= start + static_cast<int32_t>(entries.size())) SetRankListComplete(tab);
   ShowRankTip();
   PlayerDataHelper::GetInstance()->RequestPendingHeads();
-  Links().SendFetchPresentList();
+  EnergyPresents().SendFetchPresentList();
 }
 
 // [SECTION] Rows
@@ -190,7 +191,6 @@ void MainPageUIImpl::AddRankRow(int32_t tab, int32_t rank, const MainPageRankEnt
   if (list == nullptr || state == nullptr) return;
   MYUI::ListBoxAdvItem* row = list->AddItem();
   if (row == nullptr) return;
-  ScreenLinks& links = Links();
   const bool own = IsOwnRow(e.openId);
   ScreenKit::ShowEnergyRowButtons(row, e.openId, own, e.presented);
 
@@ -208,9 +208,9 @@ void MainPageUIImpl::AddRankRow(int32_t tab, int32_t rank, const MainPageRankEnt
   int32_t noble = e.noble, vip = e.vip;
   bool nobleShown = false;
   if (own) {
-    noble = links.GetBestPrivilegeNobleLevel(kOwnNoblePrivilege);
+    noble = GamePlay::Privileges().GetBestPrivilegeNobleLevel(kOwnNoblePrivilege);
     nobleShown = noble > 0;
-    vip = links.GetOwnVipKind();
+    vip = GamePlay::Privileges().GetOwnVipKind();
   } else {
     nobleShown = noble == 1 || noble == 2;
   }
@@ -329,10 +329,9 @@ void MainPageUIImpl::OnClick(MYUI::UIEventArgs* args) {
   while (row && row->Parent != list) row = row->Parent;
   if (row == nullptr || row->UserString.empty()) return;
   const std::string& openId = row->UserString;
-  ScreenLinks& links = Links();
   if (s->name == "pnlNormal") {
     ScreenKit::PlayButtonSound();
-    ScreenLinks::PlayerCard card;
+    PlayerPort::PlayerCard card;
     card.openId = openId;
     card.level = ValueIn(row, "MPicPlayerProfileBG");
     if (auto* name = Child(row, "userName")) card.nickname = name->UserString;
@@ -340,13 +339,13 @@ void MainPageUIImpl::OnClick(MYUI::UIEventArgs* args) {
     card.pvpLevel = ValueIn(row, "MultiPicture25");
     card.noble = ValueIn(row, "MultiPictureNoble");
     card.vip = ValueIn(row, "MultiPictureLumoVip");
-    links.ShowPlayerInformation(card);
+    GamePlay::Players().ShowPlayerInformation(card);
   } else if (s->name == "btnPresentEnergy") {
     ScreenKit::PlayButtonSound();
-    links.PresentEnergyTo(openId);
+    GamePlay::EnergyPresents().PresentEnergyTo(openId);
   } else if (s->name == "btnAskForEnergy") {
     ScreenKit::PlayButtonSound();
-    links.AskEnergyFrom(openId);
+    GamePlay::EnergyPresents().AskEnergyFrom(openId);
   } else if (s->name == "btnReceiveSwitchOn" || s->name == "btnReceiveSwitchOff") {
     ScreenKit::PlayButtonSound();
     SendReceiveSwitch(s->name == "btnReceiveSwitchOn" ? 1 : 0);

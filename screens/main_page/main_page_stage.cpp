@@ -28,7 +28,9 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/energy_present_port.h"
+#include "screens/kit/floor_port.h"
+#include "screens/kit/popup_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/main_page/main_page.h"
 #include "screens/popup_queue.h"
@@ -113,14 +115,13 @@ void MainPageStage::Enter() {
     return;
   }
   if (game->GetPreviousStageId() == 0) ShowSdkNotice(0, "12");
-  ScreenLinks& links = Links();
-  links.EnsurePresentEnergy();
+  GamePlay::EnergyPresents().EnsurePresentEnergy();
   TopBarStage::GetInstance()->Show(false);
   ScreenKit::EnterScreen(window, &MainPage::Create);
   MainPageUIImpl* screen = GetWindow();
   if (screen) screen->Refresh();
   UpdateMailBadge();
-  if (screen) screen->SetWheelFortuneIcon(links.IsWheelFortuneOpen(), links.IsWheelFortuneReady());
+  if (screen) screen->SetWheelFortuneIcon(GamePlay::Popups().IsWheelFortuneOpen(), GamePlay::Popups().IsWheelFortuneReady());
   MessageManager* manager = MessageManager::GetInstance();
   manager->SendFetchFloorState();
   manager->SendFetchStarDaily();
@@ -138,7 +139,7 @@ void MainPageStage::Leave() {
   screen->HideSettings();
   ScreenKit::LeaveScreen(screen);
   TopBarStage::GetInstance()->Hide();
-  Links().CloseMainPagePopups();
+  Popups().CloseMainPagePopups();
 }
 
 void MainPageStage::Update(int elapsedMs) {
@@ -349,10 +350,10 @@ void MainPageStage::HandleSubMessage(const MessageRecord* record) {
       if (!current) break;
       if (const auto* a = record->Body<FetchFloorInfoResponse>()) {
         if (a->result == 0) {
-          Links().SetFloorClosed(false);
+          Floors().SetFloorClosed(false);
           HideLoading();
         } else if (a->result == ErrorId::kFloorNotOpen) {
-          Links().SetFloorClosed(true);
+          Floors().SetFloorClosed(true);
         } else if (a->result != ErrorId::kFloorUnchanged) {
           ShowErrorBox(a->result);
         }

@@ -19,7 +19,6 @@
 #include "platform/utf8.h"
 #include "screens/floor_detail/floor_detail.h"
 #include "screens/kit/player_data_helper.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"

@@ -15,7 +15,7 @@
 #include "net/protocol/message_ids.h"
 #include "platform/log.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/song_selection_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/messages/msg_box_ui.h"
 
@@ -202,7 +202,7 @@ void MsgBoxStage::OpenMessage(int32_t index) {
 
   MessageManager* connection = MessageManager::GetInstance();
   if (connection->FindSongRecord(song->songId)) {
-    Links().SetSongSelectionKind(kGameKeyMode);
+    SongSelection().SetSongSelectionKind(kGameKeyMode);
     game->ChangeStage(StageId::kRank);
     return;
   }

@@ -23,7 +23,6 @@
 #include "screens/kit/energy_flight.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
 #include "screens/music_info/music_info_stage.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"

@@ -25,7 +25,6 @@
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "screens/music_info/music_info.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/text_util.h"

@@ -9,7 +9,8 @@
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "platform/text_format.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/player_port.h"
+#include "screens/kit/song_selection_port.h"
 #include "screens/main_page/new_flag_manager.h"
 #include "ui/button.h"
 
@@ -231,7 +232,7 @@ void SelectModeUIImpl::RefreshLocks() {
 
 bool SelectModeUIImpl::IsModeLocked(int32_t mode) const {
   if (mode != kPaPaMode) return false;
-  const int32_t level = GamePlay::Links().GetPlayerLevel();
+  const int32_t level = GamePlay::Players().GetPlayerLevel();
   return level < GamePlay::GameConfig::GetInstance()->info.PaPaModeEnterLevel &&
          !GamePlay::MessageManager::GetInstance()->IsModeUnlocked();
 }
@@ -266,7 +267,7 @@ void SelectModeUIImpl::EnterMode(int32_t mode) {
     case 0:
     case 1:
     case 2:
-      GamePlay::Links().SetSongSelectionKind(GamePlay::kGameKeyMode);
+      GamePlay::SongSelection().SetSongSelectionKind(GamePlay::kGameKeyMode);
       GamePlay::SongChart::GetInstance()->keyMode = mode;
       game->ChangeStage(GamePlay::StageId::kSelectSong);
       break;

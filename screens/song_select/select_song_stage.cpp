@@ -22,7 +22,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/song_selection_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/messages/msg_box_stage.h"
 #include "screens/song_select/select_song_ui.h"
@@ -68,7 +68,7 @@ SelectSongStage* SelectSongStage::GetInstance() { return gInstance; }
 SelectSongUIImpl* SelectSongStage::GetWindow() const { return static_cast<SelectSongUIImpl*>(window); }
 
 void SelectSongStage::Enter() {
-  Links().SetSongSelectionKind(kGameKeyMode);
+  SongSelection().SetSongSelectionKind(kGameKeyMode);
   game->playMode = kPlayNormal;
   updated_ = false;
   LB_LOG("SelectSongStage.Enter");

@@ -11,10 +11,14 @@
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "screens/kit/energy_port.h"
+#include "screens/kit/floor_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/player_port.h"
+#include "screens/kit/privilege_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/start_lock_port.h"
+#include "screens/kit/top_up_port.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
 
@@ -98,7 +102,7 @@ void TopBarUIImpl::InitOnce() {
   updater->BindLabel(PlayerDataUpdater::kEnergyCountdown, lblEnergyRecoverColdDown);
   updater->BindLabel(PlayerDataUpdater::kExtraEnergy, lblExtraEnergy);
   updater->BindLabel(PlayerDataUpdater::kLevel, btnLevel);
-  if (buyGold_ == nullptr) buyGold_ = Links().CreateBuyGold();
+  if (buyGold_ == nullptr) buyGold_ = TopUp().CreateBuyGold();
   if (buyGold_) buyGold_->ReleaseSpriteSets();
   for (MYUI::Control* effect : {picEffEnergyIncreaseArrive, picEffEnergyIncrease, picCostEnergySfx})
     if (effect) effect->SetLoopAnimOption(1);
@@ -124,7 +128,7 @@ void TopBarUIImpl::RefreshNoble() {
     const int32_t width = TextUtil::GetInstance()->MeasureText(lblPlayerName, name.c_str());
     ScreenKit::SetControlX(MPicNoble, lblPlayerName->Position.x + (width <= kNameWidth ? width + 10 : 110));
   }
-  const int32_t level = Links().GetBestPrivilegeNobleLevel(kNoblePrivilegeType);
+  const int32_t level = Privileges().GetBestPrivilegeNobleLevel(kNoblePrivilegeType);
   TableHelper* params = TableHelper::GetInstance();
   if (MPicNoble) {
     const bool shown = level > 0 || params->GetSysParam(kNobleShownParam) != 0;
@@ -173,15 +177,14 @@ void TopBarUIImpl::PlayEnergyCostEffect() {
 bool TopBarUIImpl::IsBuyGoldOpen() const { return buyGold_ && buyGold_->Visible; }
 
 void TopBarUIImpl::OpenBuyGold(int32_t tab) {
-  if (buyGold_ == nullptr) buyGold_ = Links().CreateBuyGold();
-  if (buyGold_) Links().OpenBuyGold(buyGold_, tab);
+  if (buyGold_ == nullptr) buyGold_ = TopUp().CreateBuyGold();
+  if (buyGold_) TopUp().OpenBuyGold(buyGold_, tab);
 }
 
 int32_t TopBarUIImpl::BackTarget() {
   if (gGame == nullptr) return -1;
-  ScreenLinks& links = Links();
   const int32_t current = gGame->GetCurrentStageId();
-  const bool locked = links.IsClickLocked(current);
+  const bool locked = GamePlay::StartLocks().IsClickLocked(current);
   switch (current) {
     case StageId::kQuest:
       return StageId::kMainPage;
@@ -191,7 +194,7 @@ int32_t TopBarUIImpl::BackTarget() {
       return gGame->playMode == kPlayRace ? StageId::kRaceMusicList : StageId::kSelectSong;
     case StageId::kFloorStart:
       if (locked) return -1;
-      return links.IsShortFloorStart() ? StageId::kShortFloorMode : StageId::kMainPage;
+      return GamePlay::Floors().IsShortFloorStart() ? StageId::kShortFloorMode : StageId::kMainPage;
     case StageId::kPaPaMusicInfo:
       return locked ? -1 : StageId::kPaPaSelectSong;
     case StageId::kNewMessageBox:
@@ -223,7 +226,7 @@ void TopBarUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     if (target >= 0 && gGame) gGame->ChangeStage(target);
   } else if (s == pnlPlayer || s == MPicPlayerProfileBG) {
     ScreenKit::PlayButtonSound();
-    Links().ShowOwnProfile();
+    Players().ShowOwnProfile();
   } else if (s == btnAddEnergy) {
     ScreenKit::PlayButtonSound();
     Energy().ShowBuyEnergy();

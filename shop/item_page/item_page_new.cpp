@@ -34,7 +34,6 @@
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "shop/item_manager.h"
 #include "shop/noble_data_manager.h"
 #include "ui/button.h"

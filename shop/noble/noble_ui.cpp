@@ -21,7 +21,6 @@
 #include "screenbase/pic_download.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "shop/noble_data_manager.h"
 #include "ui/button.h"
 #include "ui/label.h"

@@ -1,5 +1,5 @@
 // What the floor start stage shares through the shipped wiring: the short
-// floor id the floor requests carry, and the links the main page, the
+// floor id the floor requests carry, and the floor port the main page, the
 // login and the top bar use to reach the stage.
 #include <gtest/gtest.h>
 
@@ -12,23 +12,23 @@
 
 TEST(FloorWiring, TheFloorRequestsAndTheLinksReachTheStage) {
   GamePlay::BootRequestSources sources;
-  GamePlay::BootScreenLinks links;
+  GamePlay::BootFloors floors;
   EXPECT_EQ(sources.FloorNodeId(), 0) << "no stage: the tower";
   {
     GamePlay::FloorStart floor(nullptr);
     floor.shortFloorId = 7;
     EXPECT_EQ(sources.FloorNodeId(), 7);
-    EXPECT_TRUE(links.IsShortFloorStart());
+    EXPECT_TRUE(floors.IsShortFloorStart());
     EXPECT_EQ(GamePlay::CurrentFloorView().GetChallengeId(), 7) << "installed as the play's floor view";
     floor.shortFloorId = 0;
-    EXPECT_FALSE(links.IsShortFloorStart());
+    EXPECT_FALSE(floors.IsShortFloorStart());
 
     floor.fetchOnEnter = false;
-    links.SetFloorRefetch(true);
+    floors.SetFloorRefetch(true);
     EXPECT_TRUE(floor.fetchOnEnter);
-    links.SetFloorClosed(true);
+    floors.SetFloorClosed(true);
     EXPECT_TRUE(floor.floorClosed);
-    EXPECT_EQ(links.GetFloorGoalText(), L"") << "no node yet";
+    EXPECT_EQ(floors.GetFloorGoalText(), L"") << "no node yet";
     GamePlay::MessageDispatcher::GetInstance()->UnregisterHandler(&floor);
     EventManager::GetInstance()->RemoveHandler(&floor);
   }

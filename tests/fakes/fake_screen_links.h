@@ -11,10 +11,20 @@
 #include "core/stage_id.h"
 #include "gameplay/play/rank_change_records.h"
 #include "screens/kit/energy_port.h"
+#include "screens/kit/energy_present_port.h"
+#include "screens/kit/floor_port.h"
+#include "screens/kit/guild_port.h"
+#include "screens/kit/item_port.h"
 #include "screens/kit/papa_play_port.h"
+#include "screens/kit/player_port.h"
+#include "screens/kit/popup_port.h"
+#include "screens/kit/privilege_port.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/role_port.h"
-#include "screens/kit/screen_links.h"
 #include "screens/kit/share_port.h"
+#include "screens/kit/song_selection_port.h"
+#include "screens/kit/start_lock_port.h"
+#include "screens/kit/top_up_port.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
 
@@ -64,12 +74,58 @@ class RecordingRankChangeShare : public GamePlay::RankChangeShareView {
 
 // Every port of the screens: a screen test sets them all on the one
 // double.
-class FakeScreenLinks : public GamePlay::ScreenLinks,
-                        public GamePlay::EnergyPort,
+class FakeScreenLinks : public GamePlay::EnergyPort,
                         public GamePlay::SharePort,
                         public GamePlay::RolePort,
-                        public GamePlay::PaPaPlayPort {
+                        public GamePlay::PaPaPlayPort,
+                        public GamePlay::StartLockPort,
+                        public GamePlay::FloorPort,
+                        public GamePlay::ItemPort,
+                        public GamePlay::PrivilegePort,
+                        public GamePlay::TopUpPort,
+                        public GamePlay::RankPort,
+                        public GamePlay::PopupPort,
+                        public GamePlay::GuildPort,
+                        public GamePlay::SongSelectionPort,
+                        public GamePlay::EnergyPresentPort,
+                        public GamePlay::PlayerPort {
  public:
+  // Answers for every port; Uninstall restores the defaults.
+  void Install() {
+    GamePlay::SetEnergyPort(this);
+    GamePlay::SetSharePort(this);
+    GamePlay::SetRolePort(this);
+    GamePlay::SetPaPaPlayPort(this);
+    GamePlay::SetStartLockPort(this);
+    GamePlay::SetFloorPort(this);
+    GamePlay::SetItemPort(this);
+    GamePlay::SetPrivilegePort(this);
+    GamePlay::SetTopUpPort(this);
+    GamePlay::SetRankPort(this);
+    GamePlay::SetPopupPort(this);
+    GamePlay::SetGuildPort(this);
+    GamePlay::SetSongSelectionPort(this);
+    GamePlay::SetEnergyPresentPort(this);
+    GamePlay::SetPlayerPort(this);
+  }
+  static void Uninstall() {
+    GamePlay::SetEnergyPort(nullptr);
+    GamePlay::SetSharePort(nullptr);
+    GamePlay::SetRolePort(nullptr);
+    GamePlay::SetPaPaPlayPort(nullptr);
+    GamePlay::SetStartLockPort(nullptr);
+    GamePlay::SetFloorPort(nullptr);
+    GamePlay::SetItemPort(nullptr);
+    GamePlay::SetPrivilegePort(nullptr);
+    GamePlay::SetTopUpPort(nullptr);
+    GamePlay::SetRankPort(nullptr);
+    GamePlay::SetPopupPort(nullptr);
+    GamePlay::SetGuildPort(nullptr);
+    GamePlay::SetSongSelectionPort(nullptr);
+    GamePlay::SetEnergyPresentPort(nullptr);
+    GamePlay::SetPlayerPort(nullptr);
+  }
+
   int32_t GetEnergyCount() override { return energy; }
   std::wstring GetExtraEnergyText() override { return energy > 5 ? std::to_wstring(energy - 5) : L""; }
   const std::wstring& GetEnergyCountdownText() override { return energy >= 5 ? none_ : countdownText; }

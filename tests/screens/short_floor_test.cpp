@@ -27,6 +27,7 @@
 #include "net/recon_process.h"
 #include "platform/services.h"
 #include "platform/utf8.h"
+#include "screens/kit/floor_port.h"
 #include "song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"

@@ -8,29 +8,29 @@
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/kit/screen_links.h"
+#include "screens/kit/player_port.h"
 #include "ui/label.h"
 
 namespace {
 
 using GamePlay::PlayerLevel;
 
-// The labels read the level through the screens' links, as in the game.
-struct LevelLinks : GamePlay::ScreenLinks {
+// The labels read the level through the player port, as in the game.
+struct LevelLinks : GamePlay::PlayerPort {
   int32_t GetPlayerLevel() override { return PlayerLevel::GetInstance()->Level; }
 };
 
 class PlayerLevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GamePlay::SetScreenLinks(&links);
+    GamePlay::SetPlayerPort(&links);
     // Never released: the updater keeps its bindings for the whole process.
     label = new MYUI::Label();
     GamePlay::PlayerDataUpdater::GetInstance()->BindLabel(GamePlay::PlayerDataUpdater::kLevel, label);
   }
   void TearDown() override {
     level->Level = level->Exp = level->LevelUpExp = 0;
-    GamePlay::SetScreenLinks(nullptr);
+    GamePlay::SetPlayerPort(nullptr);
   }
   static MessageRecord Login(uint16_t result, int32_t lv, int32_t exp, int32_t levelUpExp) {
     MessageRecord m;

@@ -15,7 +15,7 @@
 //   }
 //
 // The game object runs with recording doubles (CallLog `log`), the shell's
-// bridge is `shell`, the screens' links to the features above them are
+// bridge is `shell`, the one double behind every port of the screens is
 // `links`, the action router `router`, the alert presenter `alerts`, the
 // sounds asked for are Sounds(), the requests queued are Requests(). The data folder is a fresh
 // temporary one, so a test may put a layout under Documents/Upgrade or a
@@ -48,7 +48,6 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
-#include "screens/kit/screen_links.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "tools/tablepack/table_pack.h"
@@ -88,11 +87,7 @@ class ScreenTest : public BundleScreen {
     game = std::make_unique<GamePlay::Game>();
     game->SetFrameSteps(&steps_);
     game->SetServices(&services);
-    GamePlay::SetScreenLinks(&links);
-    GamePlay::SetEnergyPort(&links);
-    GamePlay::SetSharePort(&links);
-    GamePlay::SetRolePort(&links);
-    GamePlay::SetPaPaPlayPort(&links);
+    links.Install();
     SetShellBridge(&shell);
     GamePlay::ActionRouter::SetInstance(&router);
     SetAlertPresenter(&alerts);
@@ -106,11 +101,7 @@ class ScreenTest : public BundleScreen {
     if (!IsSkipped()) {
       GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);
       SoundManager::SetPlayObserver(nullptr);
-      GamePlay::SetScreenLinks(nullptr);
-      GamePlay::SetEnergyPort(nullptr);
-      GamePlay::SetSharePort(nullptr);
-      GamePlay::SetRolePort(nullptr);
-      GamePlay::SetPaPaPlayPort(nullptr);
+      FakeScreenLinks::Uninstall();
       SetShellBridge(nullptr);
       GamePlay::ActionRouter::SetInstance(nullptr);
       SetAlertPresenter(nullptr);
