@@ -144,9 +144,10 @@ void PaPaSummarizeUIImpl::Init(bool match, bool blocked) {
   if (Picture33) {
     Picture33->SetVisible(false);
     Picture33->SetCanPress(false);
-    // Right of the title, clear of its song line and mode line.
-    ScreenKit::SetControlX(Picture33, 700);
-    ScreenKit::SetControlY(Picture33, 40);
+    // Left of the score, clear of the title's lines and of the player's
+    // name in the top band (the band's right end is the name's).
+    ScreenKit::SetControlX(Picture33, 306);
+    ScreenKit::SetControlY(Picture33, 300);
   }
   Shown(PanelRoleTip, false);
   for (MYUI::Control* c : {Picture6, Picture79, Picture78, Picture77, Picture43}) Shown(c, false);

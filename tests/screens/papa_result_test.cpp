@@ -175,6 +175,13 @@ TEST_F(PaPaResultTest, ANewBestShowsItsMarkAndSoundsOnlyAfterThePlay) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(stage_->newBest, c.newBest) << c.score << " over " << c.best;
     EXPECT_EQ(w->Picture33->Visible, c.newBest) << c.score << " over " << c.best;
+    // The badge keeps clear of the player's name in the top band.
+    ASSERT_NE(w->Label12, nullptr);
+    EXPECT_TRUE(lbtest::KeepsClearWhileGrowing(*w->Picture33, *w->Label12))
+        << "badge at " << w->Picture33->GetScreenPosition().x << "," << w->Picture33->GetScreenPosition().y << " "
+        << w->Picture33->CurrentSize.width << "x" << w->Picture33->CurrentSize.height << ", name at "
+        << w->Label12->GetScreenPosition().x << "," << w->Label12->GetScreenPosition().y << " "
+        << w->Label12->CurrentSize.width << "x" << w->Label12->CurrentSize.height;
     EXPECT_EQ(Count(PaPaSummarizeStage::kNewBestSound), c.sounds) << c.score << " from " << c.from;
     EXPECT_EQ(w->Label9->Text, std::to_wstring(std::max(std::max(c.score, 0), c.best)));
   }

@@ -268,11 +268,7 @@ TEST_F(ResultFlow, EvaluationAnswersByCode) {
     MYUI::Control* badge = Screen()->Picture33;
     MYUI::Control* name = Screen()->Label12;
     ASSERT_TRUE(badge && name);
-    const MYUI::Point b = badge->GetScreenPosition(), n = name->GetScreenPosition();
-    const int grow = badge->CurrentSize.width / 20 + 1, growY = badge->CurrentSize.height / 20 + 1;
-    const bool apart = b.x + badge->CurrentSize.width + grow <= n.x || n.x + name->CurrentSize.width <= b.x - grow ||
-                       b.y + badge->CurrentSize.height + growY <= n.y || n.y + name->CurrentSize.height <= b.y - growY;
-    EXPECT_TRUE(apart) << "badge at " << b.x << "," << b.y << ", name at " << n.x << "," << n.y;
+    EXPECT_TRUE(lbtest::KeepsClearWhileGrowing(*badge, *name));
   }
   EXPECT_EQ(stage_->rolling.digits, std::vector<int32_t>{0});
   stage_->resultShown = false;

@@ -315,4 +315,13 @@ class ScreenTest : public BundleScreen {
   std::vector<Request> requests_;
 };
 
+// Whether `grows`, drawn up to 1.1 times its size by a loop animation,
+// keeps clear of `other` on the screen.
+inline bool KeepsClearWhileGrowing(MYUI::Control& grows, MYUI::Control& other) {
+  const MYUI::Point b = grows.GetScreenPosition(), n = other.GetScreenPosition();
+  const int grow = grows.CurrentSize.width / 20 + 1, growY = grows.CurrentSize.height / 20 + 1;
+  return b.x + grows.CurrentSize.width + grow <= n.x || n.x + other.CurrentSize.width <= b.x - grow ||
+         b.y + grows.CurrentSize.height + growY <= n.y || n.y + other.CurrentSize.height <= b.y - growY;
+}
+
 }  // namespace lbtest
