@@ -163,13 +163,14 @@ void ExpectAllPerfect(const road::RoadRun& run) {
 }
 
 // Sound in nearly every 100 ms of the middle half of the play, found by
-// when this test saw the changes to stage 2 and to stage 6 appear (the
-// play's own change to 2, after the song information; the first run's
-// tutorial game comes earlier).
+// when this test saw the play asked for (after the play screen's change
+// to stage 2 and its start button) and the change to stage 6, placed in
+// the capture by when it saw the sound device open.
 void ExpectMusic(const road::RoadRun& run) {
-  const double play = run.SecondsUntil("1 -> 2", run.SecondsUntil("15 -> 1"));
-  const double result = run.SecondsUntil("2 -> 6");
-  ASSERT_GT(play, 0) << run.Failure("no change to the play seen");
+  const double play =
+      run.CaptureSeconds(run.SecondsUntil("send play msg", run.SecondsUntil("1 -> 2", run.SecondsUntil("15 -> 1"))));
+  const double result = run.CaptureSeconds(run.SecondsUntil("2 -> 6"));
+  ASSERT_GT(play, 0) << run.Failure("no change to the play seen after the sound device opened");
   ASSERT_GT(result, play) << run.Failure("no change to the result seen");
   road::Wave wave;
   std::string error;
@@ -179,7 +180,8 @@ void ExpectMusic(const road::RoadRun& run) {
   const std::vector<double> levels = road::WindowLevels(wave, play + quarter, result - quarter);
   std::printf("road (%s): play %.2f s to %.2f s, %zu windows in its middle\n", run.Name().c_str(), play, result,
               levels.size());
-  ASSERT_GT(levels.size(), 50u) << run.Failure("the capture ends at " +
+  // The short song is ten seconds long: its middle half holds about 50.
+  ASSERT_GT(levels.size(), 40u) << run.Failure("the capture ends at " +
                                                std::to_string(double(wave.samples.size()) / wave.rate) +
                                                " s, before the middle of the play");
   const auto loud = std::count_if(levels.begin(), levels.end(), [](double db) { return db > -50.0; });

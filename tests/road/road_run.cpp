@@ -21,6 +21,10 @@ namespace road {
 namespace {
 
 constexpr size_t kTailLines = 40;
+constexpr const char* kDeviceOpened = "SoundEngine: the sound device opened";
+// The play screen waits for its start button; the song begins when the
+// server has answered this request.
+constexpr const char* kPlayAsked = "MessageManager:send play msg";
 
 void Save(const std::string& path, const std::string& text) { lb::WriteWholeFile(path, text.data(), text.size()); }
 
@@ -96,7 +100,8 @@ bool RoadRun::Start(const std::vector<std::string>& args) {
   const std::string conf = KeptDir() + "/" + name_ + ".alsoft.conf";
   std::remove(CapturePath().c_str());
   // The wave writer mixes in real time from the moment the device opens,
-  // so a place in the capture is a time since the game's start.
+  // which is on the game's first sound, not its start: CaptureSeconds()
+  // turns a stamp into a place in the capture.
   Save(conf, "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
                           "[wave]\nfile = " + CapturePath() + "\n");
   ::setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -115,7 +120,8 @@ void RoadRun::Stamp() {
   if (end == std::string::npos || end + 1 <= stamped_) return;
   std::istringstream in(log.substr(stamped_, end + 1 - stamped_));
   for (std::string line; std::getline(in, line);)
-    if (line.find("Game::ChangeStage ") != std::string::npos) stamps_.emplace(line, now);
+    for (const char* marker : {"Game::ChangeStage ", kDeviceOpened, kPlayAsked})
+      if (line.find(marker) != std::string::npos) stamps_.emplace(line, now);
   stamped_ = end + 1;
 }
 
@@ -140,6 +146,11 @@ double RoadRun::SecondsUntil(const std::string& text, double from) const {
   for (const auto& [line, at] : stamps_)
     if (at >= from && line.find(text) != std::string::npos && (first < 0 || at < first)) first = at;
   return first;
+}
+
+double RoadRun::CaptureSeconds(double at) const {
+  const double opened = SecondsUntil(kDeviceOpened);
+  return opened < 0 || at < 0 ? -1 : at - opened;
 }
 
 std::string RoadRun::ServerSaid() const {

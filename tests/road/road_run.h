@@ -64,8 +64,9 @@ class RoadRun {
   static void WipeData();
   // Starts the game with `args`; the capture goes to build/road/<name>.wav.
   bool Start(const std::vector<std::string>& args);
-  // Waits until the game exits (or the bound), stamping each stage change
-  // as it appears; the exit status, or -1 when the bound ran out.
+  // Waits until the game exits (or the bound), stamping each stage change,
+  // the sound device's opening and each play request as it appears; the
+  // exit status, or -1 when the bound ran out.
   int WaitForExit(int boundMs);
 
   const std::string& Name() const { return name_; }
@@ -76,6 +77,10 @@ class RoadRun {
   double SecondsUntil(const std::string& text) const;
   // The same for the first such line seen at `from` seconds or later.
   double SecondsUntil(const std::string& text, double from) const;
+  // Where a time given as above falls in the capture, which starts when
+  // the game opens its sound device (on its first sound, late on a busy
+  // machine); negative when the device never opened.
+  double CaptureSeconds(double at) const;
   // What the server said since this run started.
   std::string ServerSaid() const;
 
@@ -92,7 +97,8 @@ class RoadRun {
   size_t serverFrom_ = 0;
   std::unique_ptr<lbtest::GameProcess> game_;
   std::chrono::steady_clock::time_point started_;
-  // Stage-change line -> seconds; a change seen again is stamped again.
+  // Stage-change, device-open and play-request line -> seconds; a line
+  // seen again is stamped again.
   std::multimap<std::string, double> stamps_;
   size_t stamped_ = 0;                    // bytes of the log already stamped
   int status_ = -1;
