@@ -24,16 +24,19 @@ TEST(NoticesRoad, TheNoticesBeforeTheLoginThenTheInGameNotices) {
   lbtest::LocalServerProcess server({"--dump", "--notices", notices});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
-  const auto shots = {"public_notice.png", "public_notice_next.png", "inner_notice.png", "inner_notice_picture.png"};
+  // Named apart from the notice screen tests' own pictures.
+  const auto shots = {"notices_road_public_notice.png", "notices_road_public_notice_next.png",
+                      "notices_road_inner_notice.png", "notices_road_inner_notice_picture.png"};
   for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
   const std::string script = scripts.Write(
       "notices.script",
-      "wait-shown btnClose 30000\nwait 1000\nscreenshot " + ScreenPath("public_notice.png") +
+      "wait-shown btnClose 30000\nwait 1000\nscreenshot " + ScreenPath("notices_road_public_notice.png") +
           // The popup's own next arrow: a text page's link button is a "Button2" too.
-          "\npress Button3\nwait 800\nscreenshot " + ScreenPath("public_notice_next.png") +
+          "\npress Button3\nwait 800\nscreenshot " + ScreenPath("notices_road_public_notice_next.png") +
           "\npress btnClose\nwait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\nwait 1500\n"
-          "press BtnNotice 10000\nwait-shown btnClose 5000\nwait 1000\nscreenshot " + ScreenPath("inner_notice.png") +
-          "\npress Button3\nwait 1500\nscreenshot " + ScreenPath("inner_notice_picture.png") +
+          "press BtnNotice 10000\nwait-shown btnClose 5000\nwait 1000\nscreenshot " +
+          ScreenPath("notices_road_inner_notice.png") +
+          "\npress Button3\nwait 1500\nscreenshot " + ScreenPath("notices_road_inner_notice_picture.png") +
           "\npress btnClose\nwait 500\nquit\n");
   lbtest::GameProcess game({"--dev-login", "notice-reader", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
