@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "screens/kit/floor_port.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "screens/map/map_ui.h"
 
 namespace GamePlay {
@@ -67,8 +68,7 @@ void MapStage::HanderMessage(const MessageRecord* record) {
   if (answer == nullptr) return;
   HideLoading();
   if (answer->result != 0) {
-    GameConfig* config = GameConfig::GetInstance();
-    ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(answer->result);
     // Only the map itself backs out of a failed answer; one that comes
     // after the player left must not move them from where they are now.
     if (game != nullptr && game->GetCurrentStageId() == kStageId) game->ChangeStage(game->GetPreviousStageId());

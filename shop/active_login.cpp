@@ -16,6 +16,7 @@
 #include "net/recon_process.h"
 #include "platform/log.h"
 #include "screens/kit/account_request.h"
+#include "screens/kit/server_error.h"
 #include "shop/lumo_vip_manager.h"
 #include "shop/noble_ui_manager.h"
 #include "shop/rewards/active_login_ui.h"
@@ -132,8 +133,7 @@ void ActiveLogin::OnClaimAnswer(int result) {
     result = 0;
   }
   if (result != 0) {
-    const GameConfig* config = GameConfig::GetInstance();
-    ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(result);
     if (IsPopupShown()) SetPopupShown(false);
     return;
   }

@@ -18,6 +18,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "platform/log.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -108,8 +109,7 @@ void EnergyMonitor::HandleSubMessage(const MessageRecord* record) {
       if (const auto* a = record->Body<FetchEnergyResponse>()) {
         if (a->result != 0) {
           // The player asked for this one: say why it was refused.
-          const GameConfig* config = GameConfig::GetInstance();
-          ShowMessageBox("", config->GetErrorText(a->result), config->GetTableText(TextId::kMessageOk));
+          ScreenKit::ShowServerError(a->result);
         } else {
           TakeCounts(Signed(a->energy), Signed(a->nextEnergyTime));
         }

@@ -25,6 +25,7 @@
 #include "net/protocol/subs_418_450.h"
 #include "platform/log.h"
 #include "screens/kit/papa_play_port.h"
+#include "screens/kit/server_error.h"
 #include "shop/buy_energy/buy_energy.h"
 #include "shop/buy_energy_stage.h"
 #include "shop/item_page/item_page_new.h"
@@ -393,8 +394,7 @@ const ItemManager::OwnedItem* ItemManager::FindRangedItem() const {
 }
 
 void ItemManager::ShowError(int32_t result) {
-  GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
+  ScreenKit::ShowServerError(result);
 }
 
 void ItemManager::HanderMessage(const MessageRecord* record) {

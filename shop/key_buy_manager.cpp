@@ -10,6 +10,7 @@
 #include "net/message_record.h"
 #include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
+#include "screens/kit/server_error.h"
 #include "shop/key_buy_ui.h"
 #include "shop/wheel_fortune_manager.h"
 #include "ui/control.h"
@@ -63,7 +64,7 @@ void KeyBuyManager::HanderMessage(const MessageRecord* record) {
                        config->GetTableText(TextId::kConfirmOk), config->GetTableText(TextId::kConfirmCancel));
       break;
     default:
-      ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+      ScreenKit::ShowServerError(answer->result);
       break;
   }
 }

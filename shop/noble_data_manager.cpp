@@ -13,6 +13,7 @@
 #include "net/message_record.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -203,7 +204,7 @@ void NobleDataManager::OnGiftCollected(const MessageRecord& record) {
   if (answer == nullptr) return;
   GameConfig* config = GameConfig::GetInstance();
   if (answer->result != 0) {
-    ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(answer->result);
     return;
   }
   ShowMessageBox("", config->GetTableText(TextId::kNobleGiftCollected), config->GetTableText(TextId::kBoxOk));

@@ -21,6 +21,7 @@
 #include "platform/log_text.h"
 #include "platform/utf8.h"
 #include "screens/kit/friend_energy_present.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -29,10 +30,6 @@ namespace {
 const GameConfig* Config() { return GameConfig::GetInstance(); }
 FriendEnergyPresent* Presents() { return FriendEnergyPresent::GetInstance(); }
 bool LoggedIn() { return MessageManager::GetInstance()->m_bConnected; }
-
-void ShowError(int32_t code) {
-  ShowMessageBox("", Config()->GetErrorText(code), Config()->GetTableText(TextId::kMessageOk));
-}
 
 // A friend id may come from a server answer: it never reaches a record or
 // the wire unless it is whole UTF-8.
@@ -114,7 +111,7 @@ void PresentEnergyStage::HanderMessage(const MessageRecord* record) {
     case SubId::kFetchPresentListResponse: {
       const auto* a = record->Body<FetchPresentListResponse>();
       if (a == nullptr) return;
-      if (a->result != 0) return ShowError(a->result);
+      if (a->result != 0) return ScreenKit::ShowServerError(a->result);
       presents->ClearReplyFlags();
       for (const OpenIdInfo& e : a->asked)
         if (PresentState* s = presents->GetState(FieldText(e.openId))) s->Reply = 1;
@@ -134,7 +131,7 @@ void PresentEnergyStage::HanderMessage(const MessageRecord* record) {
       HideLoading();
       const auto* a = record->Body<PresentEnergyResponse>();
       if (a == nullptr) return;
-      if (a->result != 0) return ShowError(a->result);
+      if (a->result != 0) return ScreenKit::ShowServerError(a->result);
       presents->SetPresentTime(presents->PresentTarget, ServerSeconds());
       OfferNotify(kPresentAlert, TextId::kPresentNotifyLumo, TextId::kPresentNotifyPalaver);
       break;
@@ -143,7 +140,7 @@ void PresentEnergyStage::HanderMessage(const MessageRecord* record) {
       HideLoading();
       const auto* a = record->Body<AskEnergyResponse>();
       if (a == nullptr) return;
-      if (a->result != 0) return ShowError(a->result);
+      if (a->result != 0) return ScreenKit::ShowServerError(a->result);
       PresentState* s = presents->GetState(presents->AskTarget);
       if (s == nullptr) return;
       s->Asked = 1;
@@ -154,7 +151,7 @@ void PresentEnergyStage::HanderMessage(const MessageRecord* record) {
     case SubId::kSetReceiveSwitchResponse: {
       const auto* a = record->Body<SetReceiveSwitchResponse>();
       if (a == nullptr) return;
-      if (a->result != 0) return ShowError(a->result);
+      if (a->result != 0) return ScreenKit::ShowServerError(a->result);
       presents->SetReceiveSwitch(a->value == 0);
       break;
     }

@@ -14,6 +14,7 @@
 #include "net/protocol/shared_structs.h"
 #include "net/protocol/subs_418_450.h"
 #include "screens/kit/account_request.h"
+#include "screens/kit/server_error.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "shop/quest_ui.h"
 
@@ -71,8 +72,7 @@ void QuestStage::HanderMessage(const MessageRecord* record) {
     const auto* a = record->Body<ReceiveQuestPrizeResponse>();
     const int32_t result = a ? static_cast<int32_t>(a->value1) : 0;
     if (result == 0 || result == ErrorId::kTakenAlready) return;
-    const GameConfig* config = GameConfig::GetInstance();
-    ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(result);
     if (popup_ != nullptr) ScreenKit::ReleaseAccountButtons(popup_, "btnReceivePrize");
     return;
   } else {

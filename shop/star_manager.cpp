@@ -18,6 +18,7 @@
 #include "platform/byte_reader.h"
 #include "platform/gaps.h"
 #include "platform/log.h"
+#include "screens/kit/server_error.h"
 #include "shop/star_daily_ui.h"
 #include "ui/control.h"
 
@@ -26,10 +27,6 @@ namespace GamePlay {
 namespace {
 
 GameConfig* Config() { return GameConfig::GetInstance(); }
-
-void ShowErrorBox(int32_t result) {
-  ShowMessageBox("", Config()->GetErrorText(result), Config()->GetTableText(TextId::kMessageOk));
-}
 
 // Queues the filled request; true when it goes out on a live connection,
 // so that an answer (which hides a loading indicator) can come.
@@ -250,7 +247,7 @@ void StarManager::OnSub(const MessageRecord& record) {
         Period = period;
         Exchanged.clear();
       }
-      ShowErrorBox(a->result);
+      ScreenKit::ShowServerError(a->result);
       return;
     }
     case SubId::kFetchStarDailyResponse: {
@@ -276,7 +273,7 @@ void StarManager::OnSub(const MessageRecord& record) {
       if (a == nullptr) return;
       HideLoading();
       if (a->result != 0) {
-        ShowErrorBox(a->result);
+        ScreenKit::ShowServerError(a->result);
         // The task stays as it was: its button takes a press again.
         RefreshPopupTasks();
         return;
@@ -293,7 +290,7 @@ void StarManager::OnSub(const MessageRecord& record) {
       if (a == nullptr) return;
       HideLoading();
       if (a->result != 0) {
-        ShowErrorBox(a->result);
+        ScreenKit::ShowServerError(a->result);
         return;
       }
       for (StarStep& s : Steps) {

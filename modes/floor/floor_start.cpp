@@ -36,6 +36,7 @@
 #include "screens/kit/privilege_port.h"
 #include "screens/kit/rank_port.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "screens/level_up_stage.h"
 #include "screens/top_bar/top_bar_stage.h"
 
@@ -44,7 +45,6 @@ namespace GamePlay {
 namespace {
 
 FloorStart* gFloorStart = nullptr;
-
 
 // Result codes of the floor answers.
 constexpr int32_t kNoGold = 1008;
@@ -59,7 +59,6 @@ constexpr int32_t kEnergyAlert = 8;
 constexpr int32_t kFloorsClosedAlert = 17;
 constexpr int32_t kPassNoticeAlert = 43;
 
-
 constexpr int kSoundTitleMusic = 15;
 // A pass offer's text fills a buffer of this size on the wire's side.
 constexpr size_t kOfferTextBytes = 128;
@@ -69,8 +68,6 @@ constexpr int32_t kBoxEvery = 5;
 constexpr int32_t kPicturePriority = 1;
 
 GameConfig* Config() { return GameConfig::GetInstance(); }
-
-void ShowErrorBox(int32_t code) { ShowMessageBox("", Config()->GetErrorText(code), Config()->GetTableText(TextId::kMessageOk)); }
 
 void ConfirmAlert(int32_t id, const std::string& message) {
   ShowConfirmAlert(id, "", message, Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
@@ -414,12 +411,12 @@ void FloorStart::OnFloorInfo(const MessageRecord& record) {
   if (result != 0) {
     HideLoading();
     if (result == ErrorId::kPlayClosed || result == ErrorId::kPlayFull) {
-      ShowErrorBox(result);
+      ScreenKit::ShowServerError(result);
       game->ChangeStage(StageId::kShortFloorMode);
     } else if (result == ErrorId::kFloorNotOpen) {
       ShowAlertWithId(kFloorsClosedAlert, "", Config()->GetErrorText(result), Config()->GetTableText(TextId::kMessageOk));
     } else if (result != ErrorId::kFloorUnchanged) {
-      ShowErrorBox(result);
+      ScreenKit::ShowServerError(result);
     }
     return;
   }
@@ -477,7 +474,7 @@ void FloorStart::OnPassAnswer(const MessageRecord& record) {
       break;
     default:
       HideLoading();
-      ShowErrorBox(result);
+      ScreenKit::ShowServerError(result);
       return;
   }
   const int32_t next = static_cast<int32_t>(answer->value2);
@@ -504,7 +501,7 @@ void FloorStart::OnPassOffer(const MessageRecord& record) {
     return;
   }
   if (offer->result != 0) {
-    ShowErrorBox(offer->result);
+    ScreenKit::ShowServerError(offer->result);
     return;
   }
   const int32_t count = offer->value1;

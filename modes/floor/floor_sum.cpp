@@ -30,6 +30,7 @@
 #include "net/recon_process.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/rank_port.h"
+#include "screens/kit/server_error.h"
 #include "screens/kit/share_port.h"
 
 namespace GamePlay {
@@ -243,7 +244,7 @@ void FloorSum::OnFloorResult(const FloorResultResponse& answer) {
     ShowConfirmAlert(kRefusedAlert, "", GameConfig::GetInstance()->GetErrorText(answer.result),
                      TableText(TextId::kMatchContinue), TableText(TextId::kMatchBack));
   } else if (!ok) {
-    ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(answer.result), TableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(answer.result);
   }
   lastResult = answer;
   hasResult = true;

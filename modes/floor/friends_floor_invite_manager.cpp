@@ -21,6 +21,7 @@
 #include "screens/kit/paged_list.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "screens/kit/share_port.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
@@ -271,7 +272,7 @@ void FriendsFloorInviteManager::HanderMessage(const MessageRecord* record) {
   const auto* a = record->Body<FetchFloorFriendsResponse>();
   if (a == nullptr) return;
   if (a->result != 0)
-    ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(a->result), GameConfig::GetInstance()->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(a->result);
   // No popup was ever opened: nothing asked for this list.
   if (popup_ == nullptr) return;
   if (a->first == 0) popup_->ClearFriendList();

@@ -33,6 +33,7 @@
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "screens/top_bar/top_bar_stage.h"
 
 namespace GamePlay {
@@ -249,7 +250,7 @@ void FriendsFloorStartStage::OnFriendRanks(const MessageRecord& record) {
   if (a->result == ErrorId::kRankNotReady) return;
   if (a->result != 0) {
     LB_LOG("FriendsFloorStartStage::HanderMessage...friend ranks refused: %d", a->result);
-    ShowMessageBox("", Config()->GetErrorText(a->result), Config()->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(a->result);
     return;
   }
   if (a->first == 0) w->ClearRankList();

@@ -31,6 +31,7 @@
 #include "platform/text_format.h"
 #include "screens/kit/energy_present_port.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "screens/kit/song_selection_port.h"
 
 namespace GamePlay {
@@ -42,10 +43,6 @@ ShortFloorModeStage* gShortFloorStage = nullptr;
 GameConfig* Config() { return GameConfig::GetInstance(); }
 
 using GamePlay::FieldText;
-
-void ShowErrorBox(int32_t code) {
-  ShowMessageBox("", Config()->GetErrorText(code), Config()->GetTableText(TextId::kMessageOk));
-}
 
 bool IsGuest() { return GetLoginPlatform() == kPlatformGuest; }
 
@@ -155,7 +152,7 @@ void ShortFloorModeStage::OnFloorList(const MessageRecord& record) {
     return;
   }
   if (answer->result != 0) {
-    ShowErrorBox(static_cast<int16_t>(answer->result));
+    ScreenKit::ShowServerError(static_cast<int16_t>(answer->result));
     return;
   }
   collected_ = static_cast<int32_t>(answer->collected);
@@ -192,7 +189,7 @@ void ShortFloorModeStage::OnResetAnswer(const MessageRecord& record) {
     return;
   }
   if (result != 0) {
-    ShowErrorBox(result);
+    ScreenKit::ShowServerError(result);
     return;
   }
   auto it = std::find_if(floors_.begin(), floors_.end(),
@@ -241,7 +238,7 @@ void ShortFloorModeStage::OnRankPage(const MessageRecord& record) {
   const auto result = static_cast<int16_t>(page->result);
   if (result == ErrorId::kRankNotReady) return;
   if (result != 0) {
-    ShowErrorBox(result);
+    ScreenKit::ShowServerError(result);
     return;
   }
   ShortFloorModeImpl* w = GetWindow();

@@ -17,6 +17,7 @@
 #include "net/protocol/subs_308_348.h"
 #include "platform/log.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "screens/login/zr_logo.h"
 
 namespace GamePlay {
@@ -26,10 +27,6 @@ namespace {
 constexpr int kAutomaticSignUp = 1;
 
 std::string Text(int id) { return GameConfig::GetInstance()->GetTableText(id); }
-
-void ShowError(int32_t result) {
-  ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(result), Text(TextId::kMessageOk));
-}
 
 const MatchRow* FindRaceRow(int32_t key) {
   const TableReader* tables = TableReader::GetInstance();
@@ -85,7 +82,7 @@ void MusicRaceStage::OnSignUpAnswer(const MessageRecord* record) {
                      Text(TextId::kMatchContinue), Text(TextId::kMatchBack));
     return;
   }
-  if (answer->result != 0) return ShowError(answer->result);
+  if (answer->result != 0) return ScreenKit::ShowServerError(answer->result);
   game->raceAccountFlag = answer->signUpState;
   SelectDivisionStage::GetInstance()->Hide();
   const MatchRow* row = FindRaceRow(game->raceDivisionKey);
@@ -106,7 +103,7 @@ void MusicRaceStage::OnSignUpAnswer(const MessageRecord* record) {
 void MusicRaceStage::OnSongsAnswer(const MessageRecord* record) {
   const auto* answer = record->Body<GALA2013GetSongResponse>();
   if (answer == nullptr) return;
-  if (answer->result != 0) return ShowError(answer->result);
+  if (answer->result != 0) return ScreenKit::ShowServerError(answer->result);
   if (answer->signUpState == 0) {
     ShowMessageBox("", Text(TextId::kRaceNotSignedUp), Text(TextId::kMessageOk));
   } else if (answer->songCount == 0 || answer->flag == 0) {

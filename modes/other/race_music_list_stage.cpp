@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -97,9 +98,8 @@ void RaceMusicListStage::HanderMessage(const MessageRecord* record) {
   if (game->GetCurrentStageId() != kStageId) return;
   const auto* answer = record->Body<GALA2013GetSongResponse>();
   if (answer == nullptr) return;
-  GameConfig* config = GameConfig::GetInstance();
   if (answer->result != 0) {
-    ShowMessageBox("", config->GetErrorText(answer->result), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(answer->result);
     return;
   }
   raceSongs_.clear();

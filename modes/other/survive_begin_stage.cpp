@@ -24,6 +24,7 @@
 #include "platform/services.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/server_error.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "ui/image_ref.h"
 
@@ -215,7 +216,7 @@ void SurviveBeginStage::HanderMessage(const MessageRecord* record) {
     return;
   }
   if (page->result != 0) {
-    ShowMessageBox("", Config()->GetErrorText(page->result), Config()->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(page->result);
     return;
   }
   if (window_) window_->SetRankPage(*page);

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "screens/kit/rank_port.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -134,7 +135,7 @@ void SurviveEndStage::OnResult(const SurviveResultResponse& result) {
   // An error answer carries no figures: it is shown as the error it is.
   if (result.result != 0) {
     LB_LOG("SurviveEndStage::HanderMessage...the survival result was refused (%u)", result.result);
-    ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(result.result), TableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(result.result);
     return;
   }
   int32_t value = static_cast<int32_t>(result.shownNumber);

@@ -33,6 +33,7 @@
 #include "net/recon_process.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 namespace {
@@ -471,7 +472,7 @@ void PaPaGameStage::OnPlayAnswer(const MessageRecord& record) {
       game->ChangeStage(StageId::kPvpMain);
       match.ClearRoomId();
     }
-    ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(a->result), TableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(a->result);
     return;
   }
   waiting = false;

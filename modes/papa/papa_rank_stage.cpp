@@ -19,17 +19,13 @@
 #include "net/protocol/subs_391_417.h"
 #include "net/request_fields.h"
 #include "platform/log.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
 namespace {
 
 using GamePlay::FieldText;
-
-void ShowErrorBox(int32_t result) {
-  GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
-}
 
 // The kinds of 414 that change what the ranking holds.
 bool ChangesRanking(uint8_t kind) { return kind == 1 || kind == 2; }
@@ -148,7 +144,7 @@ void PaPaRankStage::OnRankPage(const MessageRecord& record) {
   }
   pageRetries = kRetries;
   if (result != 0) {
-    if (result != ErrorId::kRankClosed && result != ErrorId::kRankNotReady) ShowErrorBox(result);
+    if (result != ErrorId::kRankClosed && result != ErrorId::kRankNotReady) ScreenKit::ShowServerError(result);
     return;
   }
   PaPaRankImpl* screen = GetWindow();
@@ -182,7 +178,7 @@ void PaPaRankStage::OnChampionAnswer(const MessageRecord& record) {
   }
   championRetries = kRetries;
   if (result != 0) {
-    ShowErrorBox(result);
+    ScreenKit::ShowServerError(result);
     return;
   }
   GetWindow()->SetChampionCount(static_cast<int32_t>(answer->value2));

@@ -23,6 +23,7 @@
 #include "net/request_fields.h"
 #include "platform/log.h"
 #include "screens/kit/player_data_helper.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -42,11 +43,6 @@ int32_t Reported(uint32_t value) {
 }
 
 using GamePlay::FieldText;
-
-void ShowErrorBox(int32_t result) {
-  GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
-}
 
 // A busy answer spends one repeat; true while one is left.
 bool SpendRetry(int32_t& counter) { return --counter >= 0; }
@@ -226,7 +222,7 @@ void PaPaSelectSongStage::OnChampionAnswer(const MessageRecord& record) {
   }
   championRetries = kRetries;
   if (answer->result != 0) {
-    ShowErrorBox(answer->result);
+    ScreenKit::ShowServerError(answer->result);
     return;
   }
   PaPaSelectSongUIImpl* screen = GetWindow();
@@ -244,7 +240,7 @@ void PaPaSelectSongStage::OnRecordsAnswer(const MessageRecord& record) {
   }
   songRanksRetries = kRetries;
   if (answer->result != 0) {
-    ShowErrorBox(answer->result);
+    ScreenKit::ShowServerError(answer->result);
     return;
   }
   PaPaSelectSongUIImpl* screen = GetWindow();

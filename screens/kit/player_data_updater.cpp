@@ -30,6 +30,7 @@
 #include "screens/kit/energy_port.h"
 #include "screens/kit/papa_play_port.h"
 #include "screens/kit/player_port.h"
+#include "screens/kit/server_error.h"
 #include "ui/label.h"
 #include "ui/text_util.h"
 
@@ -265,7 +266,7 @@ void PlayerDataUpdater::OnItemPurchase(const MessageRecord* record) {
                        Text(TextId::kConfirmCancel));
       break;
     default:
-      ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(a->result), Text(TextId::kMessageOk));
+      ScreenKit::ShowServerError(a->result);
       break;
   }
 }

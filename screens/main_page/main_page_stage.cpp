@@ -31,6 +31,7 @@
 #include "screens/kit/energy_present_port.h"
 #include "screens/kit/floor_port.h"
 #include "screens/kit/popup_port.h"
+#include "screens/kit/server_error.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/main_page/main_page.h"
 #include "screens/popup_queue.h"
@@ -44,11 +45,6 @@ constexpr int kMailPageKind = 7, kMailPageCount = 30;
 constexpr size_t kMaxNotices = 15;
 constexpr const char* kLearnKey = "IsLearn";
 MainPageStage* gMainPage = nullptr;
-
-void ShowErrorBox(int32_t result) {
-  GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetErrorText(result), config->GetTableText(TextId::kMessageOk));
-}
 
 using GamePlay::FieldText;
 
@@ -329,7 +325,7 @@ void MainPageStage::HandleSubMessage(const MessageRecord* record) {
       HideLoading();
       if (const auto* a = record->Body<FetchFriendFloorRankResponse>()) {
         if (a->result != 0) {
-          if (a->result != ErrorId::kRankNotReady) ShowErrorBox(a->result);
+          if (a->result != ErrorId::kRankNotReady) ScreenKit::ShowServerError(a->result);
         } else if (screen) {
           screen->TakeRankPage(1, a->total, a->first, RankEntries(a->entries));
         }
@@ -340,7 +336,7 @@ void MainPageStage::HandleSubMessage(const MessageRecord* record) {
       HideLoading();
       if (const auto* a = record->Body<FetchFloorRankResponse>()) {
         if (a->result != 0) {
-          if (a->result != ErrorId::kRankNotReady) ShowErrorBox(a->result);
+          if (a->result != ErrorId::kRankNotReady) ScreenKit::ShowServerError(a->result);
         } else if (screen) {
           screen->TakeRankPage(2, a->total, a->start, RankEntries(a->entries));
         }
@@ -355,7 +351,7 @@ void MainPageStage::HandleSubMessage(const MessageRecord* record) {
         } else if (a->result == ErrorId::kFloorNotOpen) {
           Floors().SetFloorClosed(true);
         } else if (a->result != ErrorId::kFloorUnchanged) {
-          ShowErrorBox(a->result);
+          ScreenKit::ShowServerError(a->result);
         }
       }
       break;

@@ -11,6 +11,7 @@
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_418_450.h"
+#include "screens/kit/server_error.h"
 #include "screens/song_select/select_mode.h"
 
 namespace GamePlay {
@@ -65,7 +66,7 @@ void SelectModeStage::HanderMessage(const MessageRecord* record) {
     ShowConfirmAlert(kNoGoldAlertId, "", config->GetTableText(TextId::kNotEnoughGold),
                      config->GetTableText(TextId::kConfirmOk), config->GetTableText(TextId::kConfirmCancel));
   } else {
-    ShowMessageBox("", config->GetErrorText(code), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(code);
   }
 }
 
@@ -83,6 +84,5 @@ void SelectModeStage::OnEvent(int eventId) {
 void SelectModeStage::OnAppActive() {
   if (SelectModeUIImpl* w = GetWindow()) w->ResetSelection();
 }
-
 
 }  // namespace GamePlay

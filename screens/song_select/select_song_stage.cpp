@@ -29,6 +29,7 @@
 #include "ui/list_box.h"
 
 #include "platform/gaps.h"
+#include "screens/kit/server_error.h"
 
 namespace GamePlay {
 
@@ -161,7 +162,7 @@ void SelectSongStage::HandleUnlockAnswer(const MessageRecord& record) {
     return;
   }
   if (code != 0) {
-    ShowMessageBox("", config->GetErrorText(code), config->GetTableText(TextId::kMessageOk));
+    ScreenKit::ShowServerError(code);
     return;
   }
   // The key becomes an array index and a bit shift: only the nine charts.

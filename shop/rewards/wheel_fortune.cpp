@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/utf8.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/server_error.h"
 #include "screens/popup_queue.h"
 #include "ui/button.h"
 #include "ui/font.h"
@@ -381,10 +382,10 @@ void WheelFortuneImpl::ShowError(int32_t code) {
                        Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
       break;
     case 3:
-      ShowMessageBox("", Config()->GetErrorText(ErrorId::kWheelBusy), Config()->GetTableText(TextId::kMessageOk));
+      ScreenKit::ShowServerError(ErrorId::kWheelBusy);
       break;
     case 4:
-      ShowMessageBox("", Config()->GetErrorText(ErrorId::kWheelClosed), Config()->GetTableText(TextId::kMessageOk));
+      ScreenKit::ShowServerError(ErrorId::kWheelClosed);
       break;
     default:
       break;
