@@ -13,7 +13,7 @@
 #include "app/sound/sound_player.h"
 #include "bootstrap/novice_controller.h"
 #include "bootstrap/request_sources.h"
-#include "bootstrap/screen_links_wiring.h"
+#include "bootstrap/screen_ports_wiring.h"
 #include "bootstrap/stage_registry.h"
 #include "bootstrap/system_alert_view.h"
 #include "core/event_manager.h"
@@ -345,7 +345,7 @@ void InstallResultLinks() {
 }
 
 void BootServices::CreateManagers() {
-  InstallScreenLinks();
+  InstallScreenPorts();
   GameTimer::SetLoginAnswerReader(&ReadLoginAnswer);
   GameTimer::GetInstance();
   ItemManager::GetInstance()->Init();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bootstrap/request_sources.h"
-#include "bootstrap/screen_links_wiring.h"
+#include "bootstrap/screen_ports_wiring.h"
 #include "core/event_manager.h"
 #include "core/message_dispatcher.h"
 #include "gameplay/play/play_context.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bootstrap/screen_links_wiring.h"
+#include "bootstrap/screen_ports_wiring.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool Shipped(Port& port) {
 
 TEST(ScreenPorts, StartUpWiresEveryPortAndNullRestoresTheDefaults) {
   using namespace GamePlay;
-  InstallScreenLinks();
+  InstallScreenPorts();
   const std::vector<std::pair<std::string, bool>> wired = {
       {"energy", Shipped<BootEnergy>(Energy())},
       {"energy presents", Shipped<BootEnergyPresents>(EnergyPresents())},
@@ -40,7 +40,7 @@ TEST(ScreenPorts, StartUpWiresEveryPortAndNullRestoresTheDefaults) {
 
   SetGuildPort(nullptr);
   EXPECT_FALSE(Shipped<BootGuild>(Guild()));
-  InstallScreenLinks();
+  InstallScreenPorts();
   EXPECT_TRUE(Shipped<BootGuild>(Guild())) << "installing again puts it back";
 }
 

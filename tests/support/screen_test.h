@@ -37,7 +37,7 @@
 #include "core/event_manager.h"
 #include "core/message_dispatcher.h"
 #include "data/table_reader.h"
-#include "fakes/fake_screen_links.h"
+#include "fakes/fake_screen_ports.h"
 #include "fakes/recording_action_router.h"
 #include "fakes/recording_game.h"
 #include "fakes/recording_presenter.h"
@@ -101,7 +101,7 @@ class ScreenTest : public BundleScreen {
     if (!IsSkipped()) {
       GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);
       SoundManager::SetPlayObserver(nullptr);
-      FakeScreenLinks::Uninstall();
+      FakeScreenPorts::Uninstall();
       SetShellBridge(nullptr);
       GamePlay::ActionRouter::SetInstance(nullptr);
       SetAlertPresenter(nullptr);
@@ -298,7 +298,7 @@ class ScreenTest : public BundleScreen {
 
   CallLog log;
   RecordingServices services{log};
-  FakeScreenLinks links;
+  FakeScreenPorts links;
   RecordingShellBridge shell;
   // The actions the screens asked the router for; the alerts shown.
   RecordingActionRouter router;

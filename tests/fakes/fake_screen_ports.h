@@ -74,7 +74,7 @@ class RecordingRankChangeShare : public GamePlay::RankChangeShareView {
 
 // Every port of the screens: a screen test sets them all on the one
 // double.
-class FakeScreenLinks : public GamePlay::EnergyPort,
+class FakeScreenPorts : public GamePlay::EnergyPort,
                         public GamePlay::SharePort,
                         public GamePlay::RolePort,
                         public GamePlay::PaPaPlayPort,

@@ -1,4 +1,4 @@
-#include "bootstrap/screen_links_wiring.h"
+#include "bootstrap/screen_ports_wiring.h"
 
 #include <cstdlib>
 #include <unordered_map>
@@ -353,7 +353,7 @@ void BootPlayers::ShowPlayerInformation(const PlayerCard& card) {
                                                                   card.rolePictureId, card.pvpLevel, card.noble, card.vip);
 }
 
-void InstallScreenLinks() {
+void InstallScreenPorts() {
   static BootEnergy energy;
   SetEnergyPort(&energy);
   static BootEnergyPresents energyPresents;

@@ -200,6 +200,6 @@ class BootPlayers : public PlayerPort {
 };
 
 // Installs every port of the screens (start-up).
-void InstallScreenLinks();
+void InstallScreenPorts();
 
 }  // namespace GamePlay
