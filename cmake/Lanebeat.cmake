@@ -128,7 +128,11 @@ function(lanebeat_test name)
     # Allocation stacks unwound through the system libraries, so the
     # suppressions name the libraries' own functions; every run says how
     # many leaks they kept quiet.
-    list(APPEND test_env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
+    # The full unwinds deadlock in llvmpipe: its compiler registers each
+    # shader's unwind tables under the unwinder's lock and allocates while
+    # holding it, and the allocation's unwind waits for that lock. softpipe
+    # compiles nothing.
+    list(APPEND test_env "GALLIUM_DRIVER=softpipe" "ASAN_OPTIONS=fast_unwind_on_malloc=0"
          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=1"
          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
