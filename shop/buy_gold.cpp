@@ -13,6 +13,7 @@
 #include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
@@ -59,11 +60,7 @@ const char* const kOfferParts[] = {"picSC1", "picSC2", "picPresentDiamond", "pic
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
-MYUI::Control* DirectChild(MYUI::Control* item, const char* name) {
-  for (MYUI::Control* child : item->Children)
-    if (child != nullptr && child->name == name) return child;
-  return nullptr;
-}
+using ScreenKit::DirectChild;
 
 void MoveX(MYUI::Control* c, int32_t x) {
   if (c == nullptr || c->Position.x == x) return;

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "screenbase/song_pictures.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/screen_kit.h"
 #include "shop/shopping_stage.h"
 #include "shop/test_bag_song_manager.h"
@@ -38,12 +39,7 @@ const MYUI::ControlBinding<BuySongBag> kBindings[] = {
 
 constexpr float kListInertia = 3.0f;
 
-MYUI::Control* DirectChild(MYUI::Control* row, const char* name) {
-  if (row == nullptr) return nullptr;
-  for (MYUI::Control* child : row->Children)
-    if (child != nullptr && child->name == name) return child;
-  return nullptr;
-}
+using ScreenKit::DirectChild;
 
 void SetLabel(MYUI::Control* c, const std::wstring& text) {
   if (auto* label = MYUI::ControlAs<MYUI::Label>(c)) label->SetText(text);

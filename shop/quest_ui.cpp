@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
 #include "shop/noble_data_manager.h"
@@ -46,14 +47,6 @@ GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
 void SetCardText(MYUI::Control* card, const char* name, std::string_view text) {
   if (auto* label = ScreenKit::Child<MYUI::Label>(card, name)) label->SetText(Utf8ToWString(text));
-}
-
-// A control of that name among the panel's own children.
-MYUI::Label* DirectLabel(MYUI::Control* panel, const char* name) {
-  if (panel == nullptr) return nullptr;
-  for (MYUI::Control* child : panel->Children)
-    if (child != nullptr && child->name == name) return MYUI::ControlAs<MYUI::Label>(child);
-  return nullptr;
 }
 
 }  // namespace
@@ -121,8 +114,8 @@ void QuestUIImpl::Refresh() {
   } else {
     ScreenKit::SetShown(pnlNoble, false);
     ScreenKit::SetShown(pnlNotNoble, true);
-    MYUI::Label* first = DirectLabel(pnlNotNoble, "lblNotNoble1");
-    MYUI::Label* third = DirectLabel(pnlNotNoble, "lblNotNoble3");
+    MYUI::Label* first = ScreenKit::DirectChild<MYUI::Label>(pnlNotNoble, "lblNotNoble1");
+    MYUI::Label* third = ScreenKit::DirectChild<MYUI::Label>(pnlNotNoble, "lblNotNoble3");
     if (first == nullptr || third == nullptr || lblNotNoble2 == nullptr) {
       LB_LOG("QuestUIImpl::Refresh...the noble advert lacks a line: no cards\n");
       return;

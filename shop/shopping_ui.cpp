@@ -16,6 +16,7 @@
 #include "screenbase/song_pictures.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/screen_kit.h"
 #include "shop/buy_song_bag.h"
 #include "shop/shopping_stage.h"
@@ -78,12 +79,7 @@ GamePlay::ShoppingStage* ShopStage() {
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 
-MYUI::Control* DirectChild(MYUI::Control* row, const char* name) {
-  if (row == nullptr) return nullptr;
-  for (MYUI::Control* child : row->Children)
-    if (child != nullptr && child->name == name) return child;
-  return nullptr;
-}
+using ScreenKit::DirectChild;
 
 // A row's text: shown, and never taking a touch meant for the row.
 void ShowText(MYUI::Control* c, const std::wstring& text) {

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
+#include "screens/kit/direct_child.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
@@ -36,15 +37,6 @@ const MYUI::ControlBinding<InnerRace> kBindings[] = {
 // Vertical scrolling is off; the list's own item size for the rare call.
 constexpr int32_t kItemHeight = 105;
 constexpr int32_t kItemsInView = 5;
-
-// A child of the row by name, not searched deeper: a notice's text could
-// hold controls of its own one day.
-MYUI::Control* Child(MYUI::Control* row, const char* name) {
-  if (row == nullptr) return nullptr;
-  for (MYUI::Control* c : row->Children)
-    if (c->name == name) return c;
-  return nullptr;
-}
 
 void MoveX(MYUI::Control* c, int32_t x) {
   if (c == nullptr || c->Position.x == x) return;
@@ -140,16 +132,16 @@ void InnerRaceImpl::BuildNoticeList() {
     if (notice.kind == InnerRaceManager::kTextNotice) {
       SetNoticeText(row, notice.content);
       SetNoticeTitle(row, notice.title);
-      if (MYUI::Control* enter = Child(row, "Button2")) {
+      if (MYUI::Control* enter = ScreenKit::DirectChild(row, "Button2")) {
         SetShown(enter, true);
         if (auto* label = MYUI::ControlAs<MYUI::Label>(enter))
           label->SetText(GamePlay::GameConfig::GetInstance()->GetTableTextW(TextId::kRaceNoticeEnter));
         notice.secondButton = enter;
       }
-      SetShown(Child(row, "Picture2"), true);
+      SetShown(ScreenKit::DirectChild(row, "Picture2"), true);
     } else {
       if (!manager->newNotice) {
-        SetNoticePicture(MYUI::ControlAs<MYUI::Picture>(Child(row, "Picture1")), file);
+        SetNoticePicture(ScreenKit::DirectChild<MYUI::Picture>(row, "Picture1"), file);
       } else {
         const std::string url = InnerRaceManager::PictureUrl(notice.content);
         if (!url.empty()) {
@@ -157,10 +149,10 @@ void InnerRaceImpl::BuildNoticeList() {
           GamePlay::DownloadManager::GetInstance()->AddRequest(url, file, "res", manager, 1, 2, 0, 0);
         }
       }
-      for (const char* name : {"Picture2", "Label1", "Button2", "LabelTitle"}) SetShown(Child(row, name), false);
+      for (const char* name : {"Picture2", "Label1", "Button2", "LabelTitle"}) SetShown(ScreenKit::DirectChild(row, name), false);
     }
     row->UserValue = notice.id;
-    notice.firstButton = Child(row, "Button1");
+    notice.firstButton = ScreenKit::DirectChild(row, "Button1");
   }
   dragged = false;
   if (n == 1) {
@@ -285,7 +277,7 @@ void InnerRaceImpl::Update(int frameMs) {
 }
 
 void InnerRaceImpl::SetNoticeText(MYUI::Control* row, const std::string& text) {
-  auto* label = MYUI::ControlAs<MYUI::Label>(Child(row, "Label1"));
+  auto* label = ScreenKit::DirectChild<MYUI::Label>(row, "Label1");
   if (label == nullptr) return;
   SetShown(label, true);
   label->LineSpacing = 15;
@@ -293,14 +285,14 @@ void InnerRaceImpl::SetNoticeText(MYUI::Control* row, const std::string& text) {
 }
 
 void InnerRaceImpl::SetNoticeTitle(MYUI::Control* row, const std::string& title) {
-  MYUI::Control* c = Child(row, "LabelTitle");
+  MYUI::Control* c = ScreenKit::DirectChild(row, "LabelTitle");
   SetShown(c, false);
   if (title.empty()) return;
   SetShown(c, true);
   if (auto* label = MYUI::ControlAs<MYUI::Label>(c)) label->SetText(Utf8ToWString(title));
 }
 
-void InnerRaceImpl::SetRowTextVisible(MYUI::Control* row, bool visible) { SetShown(Child(row, "Label1"), visible); }
+void InnerRaceImpl::SetRowTextVisible(MYUI::Control* row, bool visible) { SetShown(ScreenKit::DirectChild(row, "Label1"), visible); }
 
 void InnerRaceImpl::SetNoticePicture(MYUI::Picture* picture, const std::string& fileName) {
   if (picture == nullptr) return;
@@ -322,5 +314,5 @@ void InnerRaceImpl::SetNoticePicture(MYUI::Picture* picture, const std::string& 
 }
 
 void InnerRaceImpl::SetRowPicture(MYUI::Control* row, const std::string& fileName) {
-  if (auto* picture = MYUI::ControlAs<MYUI::Picture>(Child(row, "Picture1"))) SetNoticePicture(picture, fileName);
+  if (auto* picture = ScreenKit::DirectChild<MYUI::Picture>(row, "Picture1")) SetNoticePicture(picture, fileName);
 }

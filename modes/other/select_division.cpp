@@ -16,6 +16,7 @@
 #include "net/protocol/message_ids.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
+#include "screens/kit/direct_child.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -31,13 +32,6 @@ constexpr int32_t kKeysPerDivision = 10;
 constexpr int32_t kRaceRankTab = 4;
 
 GamePlay::Game* TheGame() { return GamePlay::Game::GetInstance(); }
-
-MYUI::Button* ItemButton(MYUI::Control* item) {
-  if (item == nullptr) return nullptr;
-  for (MYUI::Control* child : item->Children)
-    if (child->name == kItemButton) return MYUI::ControlAs<MYUI::Button>(child);
-  return nullptr;
-}
 
 }  // namespace
 
@@ -169,7 +163,7 @@ void SelectDivisionUIImpl::Refresh() {
   selectedGroup_ = selectedDivision_ = nullptr;
   if (lstSort1 == nullptr) return;
   for (const auto& [group, entries] : groups_) {
-    MYUI::Button* button = ItemButton(lstSort1->AddItem());
+    MYUI::Button* button = ScreenKit::DirectChild<MYUI::Button>(lstSort1->AddItem(), kItemButton);
     if (button == nullptr) {
       LB_LOG("SelectDivisionUIImpl::Refresh...a group item could not be made: the list ends here");
       break;
@@ -212,7 +206,7 @@ void SelectDivisionUIImpl::FillDivisions(const std::wstring& group) {
   auto it = groups_.find(group);
   if (lstSort2 == nullptr || it == groups_.end()) return;
   for (const Entry& e : it->second) {
-    MYUI::Button* button = ItemButton(lstSort2->AddItem());
+    MYUI::Button* button = ScreenKit::DirectChild<MYUI::Button>(lstSort2->AddItem(), kItemButton);
     if (button == nullptr) {
       LB_LOG("SelectDivisionUIImpl::FillDivisions...a division item could not be made: the list ends here");
       break;
@@ -236,7 +230,7 @@ void SelectDivisionUIImpl::SelectItemByText(MYUI::ListBoxAdv* list, MYUI::Button
                                             const std::wstring& text) {
   if (list == nullptr) return;
   for (MYUI::Control* item : list->Items) {
-    MYUI::Button* button = ItemButton(item);
+    MYUI::Button* button = ScreenKit::DirectChild<MYUI::Button>(item, kItemButton);
     if (button && button->Text == text) {
       Select(selection, button);
       return;

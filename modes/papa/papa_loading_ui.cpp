@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "platform/util.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/loading_parts.h"
 #include "screens/kit/player_data_updater.h"
@@ -57,7 +58,7 @@ void PaPaLoadingUIImpl::SetProgressText(const std::string& utf8) {
   ScreenKit::ShowLoadingProgress(Label1, Label3, utf8);
 }
 
-MYUI::Label* PaPaLoadingUIImpl::TipLabel() const { return ScreenKit::DirectChildLabel(*this, "Label2"); }
+MYUI::Label* PaPaLoadingUIImpl::TipLabel() const { return ScreenKit::DirectChild<MYUI::Label>(this, "Label2"); }
 
 void PaPaLoadingUIImpl::Reset() {
   ScreenKit::PrepareLoadingBack(Button1, Label3, Picture2);

@@ -14,6 +14,7 @@
 #include "net/request_fields.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
@@ -38,18 +39,6 @@ const MYUI::ControlBinding<PaPaMsgBoxUI> kBindings[] = {
 constexpr int32_t kTagBase = 10;
 
 using GamePlay::FieldText;
-
-// A direct child of a row, by name.
-MYUI::Control* RowPart(const MYUI::Control* row, const char* name) {
-  if (row == nullptr) return nullptr;
-  for (MYUI::Control* c : row->Children)
-    if (c->name == name) return c;
-  return nullptr;
-}
-
-MYUI::Label* RowLabel(const MYUI::Control* row, const char* name) {
-  return MYUI::ControlAs<MYUI::Label>(RowPart(row, name));
-}
 
 // The label sized to its text and `gap` more; that width.
 int32_t FitToText(MYUI::Label* label, int32_t gap) {
@@ -122,10 +111,10 @@ void PaPaMsgBoxUIImpl::AddEntries(const std::vector<PaPaMsgEntry>& entries) {
     if (row == nullptr) break;
     row->UserValue = static_cast<int32_t>(entry.value2) * kTagBase + entry.flag;
     SetRowPressed(row, false);
-    SetShown(RowPart(row, "Label20"), false);
-    SetShown(RowPart(row, "Picture30"), false);
-    MYUI::Label* name = RowLabel(row, "UserNameTxt");
-    MYUI::Label* text = RowLabel(row, "InfoTxt");
+    SetShown(ScreenKit::DirectChild(row, "Label20"), false);
+    SetShown(ScreenKit::DirectChild(row, "Picture30"), false);
+    MYUI::Label* name = ScreenKit::DirectChild<MYUI::Label>(row, "UserNameTxt");
+    MYUI::Label* text = ScreenKit::DirectChild<MYUI::Label>(row, "InfoTxt");
     int32_t nameWidth = 0, textWidth = 0;
     // Both labels take the width of their text, so the message follows
     // the name whatever their layout sizes.
@@ -147,7 +136,7 @@ void PaPaMsgBoxUIImpl::AddEntries(const std::vector<PaPaMsgEntry>& entries) {
       nameWidth = FitToText(name, kNameGap);
     }
     if (name && text) ScreenKit::SetControlX(text, name->Position.x + nameWidth);
-    if (MYUI::Label* time = RowLabel(row, "TimeTxt")) {
+    if (MYUI::Label* time = ScreenKit::DirectChild<MYUI::Label>(row, "TimeTxt")) {
       time->SetCanPress(false);
       time->SetText(FormatDay(static_cast<int32_t>(entry.value1)));
     }
@@ -161,8 +150,8 @@ void PaPaMsgBoxUIImpl::ShowNewMarks(int32_t count, bool show) {
   if (MsgListBoxAdv == nullptr) return;
   const size_t marked = std::min(static_cast<size_t>(std::max(count, 0)), MsgListBoxAdv->Items.size());
   for (size_t i = 0; i < marked; ++i) {
-    SetShown(RowPart(MsgListBoxAdv->Items[i], "Label20"), show);
-    SetShown(RowPart(MsgListBoxAdv->Items[i], "Picture30"), show);
+    SetShown(ScreenKit::DirectChild(MsgListBoxAdv->Items[i], "Label20"), show);
+    SetShown(ScreenKit::DirectChild(MsgListBoxAdv->Items[i], "Picture30"), show);
   }
 }
 
@@ -170,7 +159,7 @@ MYUI::Control* PaPaMsgBoxUIImpl::FindRowOfButton(const MYUI::Control* control, i
   if (control == nullptr || MsgListBoxAdv == nullptr) return nullptr;
   const std::vector<MYUI::Control*>& rows = MsgListBoxAdv->Items;
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (RowPart(rows[i], "SelectBtn") != control) continue;
+    if (ScreenKit::DirectChild(rows[i], "SelectBtn") != control) continue;
     if (index) *index = static_cast<int32_t>(i);
     return rows[i];
   }
@@ -178,10 +167,10 @@ MYUI::Control* PaPaMsgBoxUIImpl::FindRowOfButton(const MYUI::Control* control, i
 }
 
 void PaPaMsgBoxUIImpl::SetRowPressed(MYUI::Control* row, bool pressed) {
-  SetShown(RowPart(row, "Picture1"), !pressed);
-  SetShown(RowPart(row, "Picture2"), !pressed);
-  SetShown(RowPart(row, "Picture3"), pressed);
-  SetShown(RowPart(row, "Picture4"), pressed);
+  SetShown(ScreenKit::DirectChild(row, "Picture1"), !pressed);
+  SetShown(ScreenKit::DirectChild(row, "Picture2"), !pressed);
+  SetShown(ScreenKit::DirectChild(row, "Picture3"), pressed);
+  SetShown(ScreenKit::DirectChild(row, "Picture4"), pressed);
 }
 
 // [SECTION] Touches and scrolling

@@ -9,12 +9,12 @@
 namespace ScreenKit {
 
 // Null for a null parent, no direct child of that name, or a child of
-// another type.
+// another type. A null slot among the children is passed over.
 template <class T = MYUI::Control>
 T* DirectChild(const MYUI::Control* parent, const char* name) {
   if (parent == nullptr) return nullptr;
   for (MYUI::Control* c : parent->Children)
-    if (c->name == name) return MYUI::ControlAs<T>(c);
+    if (c != nullptr && c->name == name) return MYUI::ControlAs<T>(c);
   return nullptr;
 }
 

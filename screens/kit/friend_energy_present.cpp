@@ -5,6 +5,7 @@
 #include "core/game_timer.h"
 #include "platform/log.h"
 #include "platform/log_text.h"
+#include "screens/kit/direct_child.h"
 #include "ui/control.h"
 
 namespace {
@@ -15,11 +16,10 @@ MYUI::Control* Part(const MYUI::Control* row, const char* name) {
   return found;
 }
 
-MYUI::Control* DirectChild(const MYUI::Control* parent, const char* name) {
-  for (MYUI::Control* c : parent->Children)
-    if (c->name == name) return c;
-  LB_LOG("FriendEnergyPresent: %s has no %s", lb::EscapeLogText(parent->name).c_str(), name);
-  return nullptr;
+MYUI::Control* Icon(const MYUI::Control* button, const char* name) {
+  MYUI::Control* found = ScreenKit::DirectChild(button, name);
+  if (found == nullptr) LB_LOG("FriendEnergyPresent: %s has no %s", lb::EscapeLogText(button->name).c_str(), name);
+  return found;
 }
 
 bool ShownIn(const MYUI::Control* row, const char* name) {
@@ -180,9 +180,9 @@ void FriendEnergyPresent::RefreshRow(MYUI::Control* row) {
   if (button != nullptr) {
     button->SetVisible(!(presented && mayAsk));
     button->SetEnabled(!presented);
-    MYUI::Control* first = DirectChild(button, "picPresentEnergyIcon");
-    MYUI::Control* reply = DirectChild(button, "picReplyPresentEnergyIcon");
-    MYUI::Control* done = DirectChild(button, "picPresentEnergyDiableIcon");
+    MYUI::Control* first = Icon(button, "picPresentEnergyIcon");
+    MYUI::Control* reply = Icon(button, "picReplyPresentEnergyIcon");
+    MYUI::Control* done = Icon(button, "picPresentEnergyDiableIcon");
     for (MYUI::Control* p : {first, reply, done})
       if (p) p->SetEnabled(true);
     Show(first, !presented && !s->Reply);

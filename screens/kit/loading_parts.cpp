@@ -41,12 +41,6 @@ void SetLoadingBackPressable(MYUI::Control* button, MYUI::Control* caption, bool
     if (c) c->SetCanPress(pressable);
 }
 
-MYUI::Label* DirectChildLabel(const MYUI::Window& window, const char* name) {
-  for (MYUI::Control* c : window.Children)
-    if (c->name == name) return MYUI::ControlAs<MYUI::Label>(c);
-  return nullptr;
-}
-
 GamePlay::GameBoard* ShowLoadingCover(const std::string& path, const char* who) {
   if (!lb::IsRegularFile(path)) return nullptr;
   // The file holds the server's JPEG bytes; one that does not decode (cut,

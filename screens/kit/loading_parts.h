@@ -15,7 +15,6 @@ namespace MYUI {
 class Control;
 class Label;
 class Picture;
-class Window;
 }  // namespace MYUI
 
 namespace ScreenKit {
@@ -37,9 +36,6 @@ void PrepareLoadingBack(MYUI::Control* button, MYUI::Control* caption, MYUI::Pic
 // Whether the back button and its caption take presses (not once the
 // server has accepted the play).
 void SetLoadingBackPressable(MYUI::Control* button, MYUI::Control* caption, bool pressable);
-// A label among the window's direct children (a nested one of the same
-// name is another control); null without one.
-MYUI::Label* DirectChildLabel(const MYUI::Window& window, const char* name);
 // The cover file at `path` as a board on the display list; null (with a
 // log line naming `who` when the file is there) for a file that is
 // missing or does not decode: no blank board.

@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "platform/util.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/floor_port.h"
 #include "screens/kit/item_port.h"
@@ -68,7 +69,7 @@ LoadingUIImpl::LoadingUIImpl() {
 
 void LoadingUIImpl::SetProgressText(const std::string& utf8) { ScreenKit::ShowLoadingProgress(Label1, Label3, utf8); }
 
-MYUI::Label* LoadingUIImpl::TipLabel() const { return ScreenKit::DirectChildLabel(*this, "Label2"); }
+MYUI::Label* LoadingUIImpl::TipLabel() const { return ScreenKit::DirectChild<MYUI::Label>(this, "Label2"); }
 
 void LoadingUIImpl::Refresh() {
   ScreenKit::PrepareLoadingBack(Button1, Label3, Picture2);

@@ -12,6 +12,7 @@
 #include "net/request_fields.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/messages/msg_box_stage.h"
@@ -59,14 +60,6 @@ constexpr int32_t kNameGap = 12;
 constexpr int64_t kZoneSeconds = 8 * 3600;
 
 using GamePlay::FieldText;
-
-// A direct child of a row, by name.
-MYUI::Control* RowPart(MYUI::Control* row, const char* name) {
-  if (row == nullptr) return nullptr;
-  for (MYUI::Control* c : row->Children)
-    if (c->name == name) return c;
-  return nullptr;
-}
 
 void SetShown(MYUI::Control* c, bool shown) {
   if (c) c->SetVisible(shown);
@@ -180,10 +173,10 @@ std::wstring MsgBoxUIImpl::FormatTime(uint32_t unixSeconds) {
 }
 
 void MsgBoxUIImpl::FillRow(MYUI::Control* row, const MsgBoxEntryInfo& message) {
-  for (const char* normal : {"Picture1", "Picture2"}) SetShown(RowPart(row, normal), true);
-  for (const char* lit : {"Picture3", "Picture4", "Label20", "Picture30"}) SetShown(RowPart(row, lit), false);
-  auto* name = MYUI::ControlAs<MYUI::Label>(RowPart(row, "UserNameTxt"));
-  auto* text = MYUI::ControlAs<MYUI::Label>(RowPart(row, "InfoTxt"));
+  for (const char* normal : {"Picture1", "Picture2"}) SetShown(ScreenKit::DirectChild(row, normal), true);
+  for (const char* lit : {"Picture3", "Picture4", "Label20", "Picture30"}) SetShown(ScreenKit::DirectChild(row, lit), false);
+  auto* name = ScreenKit::DirectChild<MYUI::Label>(row, "UserNameTxt");
+  auto* text = ScreenKit::DirectChild<MYUI::Label>(row, "InfoTxt");
   TextUtil* util = TextUtil::GetInstance();
   const std::string nameText = FieldText(message.senderName);
   const std::string bodyText = FieldText(message.text);
@@ -207,7 +200,7 @@ void MsgBoxUIImpl::FillRow(MYUI::Control* row, const MsgBoxEntryInfo& message) {
     ScreenKit::SetControlWidth(name, nameWidth);
   }
   if (name && text) ScreenKit::SetControlX(text, name->Position.x + name->CurrentSize.width);
-  if (auto* time = MYUI::ControlAs<MYUI::Label>(RowPart(row, "TimeTxt"))) {
+  if (auto* time = ScreenKit::DirectChild<MYUI::Label>(row, "TimeTxt")) {
     time->SetText(FormatTime(message.time));
     time->SetCanPress(false);
   }
@@ -219,7 +212,7 @@ void MsgBoxUIImpl::FillList(const std::vector<MsgBoxEntryInfo>& messages, int32_
   for (size_t i = 0; i < messages.size(); ++i) {
     MYUI::Control* row = InfoListBoxAdv->AddItem();
     if (row == nullptr) break;
-    if (MYUI::Control* button = RowPart(row, "SelectBtn"))
+    if (MYUI::Control* button = ScreenKit::DirectChild(row, "SelectBtn"))
       rowMessages_[button] = firstIndex + static_cast<int32_t>(i);
     FillRow(row, messages[i]);
   }
@@ -232,17 +225,17 @@ void MsgBoxUIImpl::MarkNew(int32_t count, bool visible) {
   const size_t marked = std::min(static_cast<size_t>(std::max(count, 0)), InfoListBoxAdv->Items.size());
   for (size_t i = 0; i < marked; ++i) {
     MYUI::Control* row = InfoListBoxAdv->Items[i];
-    SetShown(RowPart(row, "Label20"), visible);
-    SetShown(RowPart(row, "Picture30"), visible);
+    SetShown(ScreenKit::DirectChild(row, "Label20"), visible);
+    SetShown(ScreenKit::DirectChild(row, "Picture30"), visible);
   }
 }
 
 void MsgBoxUIImpl::SetHighlightedRow(MYUI::Control* row) {
   auto look = [](MYUI::Control* r, bool lit) {
-    SetShown(RowPart(r, "Picture1"), !lit);
-    SetShown(RowPart(r, "Picture2"), !lit);
-    SetShown(RowPart(r, "Picture3"), lit);
-    SetShown(RowPart(r, "Picture4"), lit);
+    SetShown(ScreenKit::DirectChild(r, "Picture1"), !lit);
+    SetShown(ScreenKit::DirectChild(r, "Picture2"), !lit);
+    SetShown(ScreenKit::DirectChild(r, "Picture3"), lit);
+    SetShown(ScreenKit::DirectChild(r, "Picture4"), lit);
   };
   if (highlighted_) look(highlighted_, false);
   highlighted_ = row;

@@ -9,6 +9,7 @@
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "platform/log.h"
+#include "screens/kit/direct_child.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/tween.h"
@@ -57,9 +58,7 @@ void TestUIImpl::FillButtons() {
   for (int32_t i = 0; i < kEntries; ++i) {
     MYUI::ListBoxAdvItem* item = lst->AddItem();
     if (item == nullptr) return;
-    MYUI::Control* button = nullptr;
-    for (MYUI::Control* child : item->Children)
-      if (child->name == "btnItem") button = child;
+    MYUI::Control* button = ScreenKit::DirectChild(item, "btnItem");
     if (button == nullptr) {
       LB_LOG("TestUIImpl::FillButtons: the list's item has no btnItem; entry %d has no caption", i);
       continue;

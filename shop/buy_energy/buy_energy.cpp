@@ -11,6 +11,7 @@
 #include "data/text_ids.h"
 #include "platform/byte_reader.h"
 #include "platform/log.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
 #include "shop/item_manager.h"
@@ -40,14 +41,7 @@ Package PackageOf(const GamePlay::BuyNewRow& row) {
   return {values.I32At(0), values.I32At(4)};
 }
 
-
-// A control of that name and class among the item's own children.
-template <class T>
-T* DirectChild(MYUI::Control* item, const char* name) {
-  for (MYUI::Control* child : item->Children)
-    if (child != nullptr && child->name == name) return MYUI::ControlAs<T>(child);
-  return nullptr;
-}
+using ScreenKit::DirectChild;
 
 }  // namespace
 

@@ -31,6 +31,7 @@
 #include "platform/url_log.h"
 #include "platform/utf8.h"
 #include "screens/kit/account_request.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
@@ -126,16 +127,7 @@ const BuyNewRow* RowOf(const MYUI::Control* item) {
 
 // Row parts are looked up among the direct children only: a template may
 // reuse a name inside a part.
-MYUI::Control* Child(MYUI::Control* parent, const char* name) {
-  if (parent == nullptr) return nullptr;
-  for (MYUI::Control* c : parent->Children)
-    if (c && c->name == name) return c;
-  return nullptr;
-}
-template <class C>
-C* ChildAs(MYUI::Control* parent, const char* name) {
-  return MYUI::ControlAs<C>(Child(parent, name));
-}
+using ScreenKit::DirectChild;
 
 std::wstring Text(int32_t id) { return GameConfig::GetInstance()->GetTableTextW(id); }
 
@@ -270,7 +262,7 @@ MYUI::Control* ItemPageNewUIImpl::FindRowByIcon(int32_t iconId) const {
 }
 
 void ItemPageNewUIImpl::RefreshBadge(MYUI::Control* item, const BuyNewRow& row) {
-  auto* badge = ChildAs<MYUI::Label>(Child(item, "picItem"), "btnItemNum");
+  auto* badge = DirectChild<MYUI::Label>(DirectChild(item, "picItem"), "btnItemNum");
   if (badge == nullptr) return;
   const ItemManager::OwnedItem* owned = ItemManager::GetInstance()->FindItem(row.itemId);
   if (owned && owned->count >= 1) {
@@ -292,7 +284,7 @@ void ItemPageNewUIImpl::AddItemRow(const BuyNewRow* row) {
   if (item == nullptr) return;
   item->UserValue = row->entryId;
 
-  if (auto* desc = ChildAs<MYUI::Label>(item, "lblDesc")) {
+  if (auto* desc = DirectChild<MYUI::Label>(item, "lblDesc")) {
     desc->SetVisible(true);
     desc->LineSpacing = kDescLineSpacing;
     desc->SetText(Utf8ToWString(std::string(row->t151.view())));
@@ -300,22 +292,22 @@ void ItemPageNewUIImpl::AddItemRow(const BuyNewRow* row) {
   SetItemImage(row->iconId, true);
   RefreshBadge(item, *row);
 
-  MYUI::Control* coin = Child(item, "pnlCoin");
-  MYUI::Control* coinOld = Child(item, "pnlCoinOld");
-  auto* price = ChildAs<MYUI::Label>(coin, "lblCoin");
+  MYUI::Control* coin = DirectChild(item, "pnlCoin");
+  MYUI::Control* coinOld = DirectChild(item, "pnlCoinOld");
+  auto* price = DirectChild<MYUI::Label>(coin, "lblCoin");
   if (coin == nullptr || coinOld == nullptr || price == nullptr) return;
   price->SetVisible(true);
   ItemPrice p;
   ComputeItemPrice(row, &p);
   const bool gold = p.currency == kCurrencyGold;
-  SetShown(Child(coin, "picCoin"), gold);
-  SetShown(Child(coinOld, "picCoinOld"), gold);
-  SetShown(Child(coin, "picDiamond"), !gold);
-  SetShown(Child(coinOld, "picDiamondOld"), !gold);
+  SetShown(DirectChild(coin, "picCoin"), gold);
+  SetShown(DirectChild(coinOld, "picCoinOld"), gold);
+  SetShown(DirectChild(coin, "picDiamond"), !gold);
+  SetShown(DirectChild(coinOld, "picDiamondOld"), !gold);
 
-  auto* buy = ChildAs<MYUI::Button>(item, "btnBuy");
-  auto* ribbon = ChildAs<MYUI::MultiPicture>(buy, "MultiPicture1");
-  auto* buyText = ChildAs<MYUI::Label>(buy, "lblBtnText");
+  auto* buy = DirectChild<MYUI::Button>(item, "btnBuy");
+  auto* ribbon = DirectChild<MYUI::MultiPicture>(buy, "MultiPicture1");
+  auto* buyText = DirectChild<MYUI::Label>(buy, "lblBtnText");
   int32_t level = 0;
   const int32_t discount = NobleDataManager::GetInstance()->GetBestPrivilege(kDiscountPrivilege, &level);
   if (discount <= 0) {
@@ -327,12 +319,12 @@ void ItemPageNewUIImpl::AddItemRow(const BuyNewRow* row) {
     buyText->SetVisible(false);
   } else {
     coinOld->SetVisible(true);
-    if (auto* old = ChildAs<MYUI::Label>(coinOld, "lblCoinOld")) old->SetText(TextUtil::IntToWString(p.oldPrice));
+    if (auto* old = DirectChild<MYUI::Label>(coinOld, "lblCoinOld")) old->SetText(TextUtil::IntToWString(p.oldPrice));
     if (ribbon == nullptr) return;
     if (level == kGoldLevel) {
       ribbon->SetVisible(true);
       ribbon->SetState(0);
-      auto* free = ChildAs<MYUI::Label>(item, "btnFreeNum");
+      auto* free = DirectChild<MYUI::Label>(item, "btnFreeNum");
       if (free == nullptr) return;
       free->SetVisible(p.freeCount >= 1);
       SetCountBadge(free, p.freeCount, 0, kFreeBadgeOffset);
@@ -344,7 +336,7 @@ void ItemPageNewUIImpl::AddItemRow(const BuyNewRow* row) {
     if (buyText == nullptr) return;
     buyText->SetText(Text(TextId::kBuy));
     buyText->SetVisible(true);
-    auto* tips = ChildAs<MYUI::Label>(coinOld, "lblTips");
+    auto* tips = DirectChild<MYUI::Label>(coinOld, "lblTips");
     if (tips == nullptr) return;
     tips->SetText(Text(TextId::kNoblePriceTip));
   }
@@ -424,7 +416,7 @@ void ItemPageNewUIImpl::RefreshNoblePanel() {
 }
 
 void ItemPageNewUIImpl::ShowIcon(MYUI::Control* item, const std::string& path) {
-  auto* picture = Child(item, "picItem");
+  auto* picture = DirectChild(item, "picItem");
   if (picture == nullptr) return;
   const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
   if (image.IsEmpty()) return;  // does not decode: the template's picture stays
