@@ -645,6 +645,11 @@ void GameRun::WireScript(const std::string& callerDir) {
     seen = now;
     return took;
   };
+  script_.wallMs = [] {
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+  };
 }
 
 void GameRun::AwaitFrame(bool slowFrame) {

@@ -183,14 +183,23 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
     if (!waiting_) {
       waiting_ = true;
       startedMs_ = nowMs;
+      startedWallMs_ = wallMs ? wallMs() : 0;
       quietFrames_ = -1;
     }
     const uint32_t waited = nowMs - startedMs_;  // wrap-safe
+    // A bound on something outside the game (a server's answer) is passed
+    // only once the wall clock has passed it too: on the stepped clock, fast
+    // frames would otherwise run out a bound while a slow peer is still
+    // answering.
+    const auto passed = [&](int boundMs) {
+      const uint32_t bound = static_cast<uint32_t>(boundMs);
+      return waited >= bound && (!wallMs || wallMs() - startedWallMs_ >= bound);
+    };
     switch (c.kind) {
       case Command::kWaitStage: {
         if (currentStage && currentStage() == c.a) break;
         if (std::find(changedTo_.begin(), changedTo_.end(), c.a) != changedTo_.end()) break;
-        if (waited >= static_cast<uint32_t>(c.b)) {
+        if (passed(c.b)) {
           Fail(c, "stage " + std::to_string(c.a) + " not reached in " + std::to_string(c.b) + " ms (stage " +
                       std::to_string(currentStage ? currentStage() : -1) + ")");
           return Status::kFailed;
@@ -200,7 +209,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
       case Command::kWaitShown: {
         int x = 0, y = 0;
         if (findControl && findControl(c.arg, &x, &y)) break;
-        if (waited >= static_cast<uint32_t>(c.b)) {
+        if (passed(c.b)) {
           Fail(c, "no visible control \"" + c.arg + "\" in " + std::to_string(c.b) + " ms");
           return Status::kFailed;
         }
@@ -221,7 +230,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
           LB_LOG("ScriptRunner: quiet from game ms %u (%d frames took nothing in)", quietFromMs_, quietFrames_);
           break;
         }
-        if (waited >= static_cast<uint32_t>(c.b)) {
+        if (passed(c.b)) {
           Fail(c, "no " + std::to_string(c.a) + " quiet frames in a row in " + std::to_string(c.b) + " ms");
           return Status::kFailed;
         }
@@ -233,7 +242,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
       case Command::kPress: {
         int x = 0, y = 0;
         if (!findControl || !findControl(c.arg, &x, &y)) {
-          if (waited < static_cast<uint32_t>(c.b)) return Status::kRunning;
+          if (!passed(c.b)) return Status::kRunning;
           Fail(c, "no visible control \"" + c.arg + "\" to press");
           return Status::kFailed;
         }
@@ -277,7 +286,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
           const SongMoment moment = songMoment ? songMoment(c.d, &at) : SongMoment::kNoPlay;
           if (moment == SongMoment::kNotYet) return Status::kRunning;
           if (moment == SongMoment::kNoPlay) {
-            if (waited < kDefaultStageWaitMs) return Status::kRunning;
+            if (!passed(kDefaultStageWaitMs)) return Status::kRunning;
             Fail(c, "no key-mode play ran to song time " + std::to_string(c.d) + " in " +
                         std::to_string(kDefaultStageWaitMs) + " ms");
             return Status::kFailed;

@@ -86,6 +86,10 @@ class ScriptRunner {
   // frame after it may first draw (a server message, a font face) or is
   // still taking it in (a download).
   std::function<bool()> tookSomethingIn;
+  // Milliseconds on the wall clock; when set, a wait's bound has passed
+  // only once both clocks have passed it. Unset, the game's clock alone
+  // counts.
+  std::function<uint32_t()> wallMs;
 
  private:
   struct Command {
@@ -104,6 +108,7 @@ class ScriptRunner {
   size_t next_ = 0;
   bool waiting_ = false;  // the current command has started
   uint32_t startedMs_ = 0;
+  uint32_t startedWallMs_ = 0;
   int liftX_ = -1, liftY_ = -1;  // a press's finger, lifted on the next step
   bool dragging_ = false;        // a drag's finger is down
   int quietFrames_ = 0;          // of a wait-quiet: frames in a row that took nothing in (-1 before its first)

@@ -114,6 +114,41 @@ TEST_F(ScriptRunnerTest, TimeOutsAndMissingControlsFail) {
   EXPECT_EQ(done.Step(0), Status::kFinished) << "the game goes on after the script";
 }
 
+// With a wall clock, a bound on something outside the game runs out only
+// when both clocks have passed it: fast stepped frames do not run it out
+// while a slow server is still answering, nor a slow wall clock alone.
+TEST_F(ScriptRunnerTest, AWaitsBoundNeedsBothClocksWhenThereIsAWallClock) {
+  for (const char* script : {"wait-stage 25 300\n", "wait-shown btnLater 300\n", "press btnLater 300\n",
+                             "wait-quiet 1000 300\n"}) {
+    ScriptRunner r = runner;
+    uint32_t wall = 5000;
+    r.wallMs = [&wall] { return wall; };
+    std::string why;
+    ASSERT_TRUE(r.Load(script, &why)) << why;
+    EXPECT_EQ(r.Step(0), Status::kRunning) << script;
+    EXPECT_EQ(r.Step(10000), Status::kRunning) << script << "the game's clock alone";
+    wall += 299;
+    EXPECT_EQ(r.Step(10016), Status::kRunning) << script;
+    wall += 1;
+    EXPECT_EQ(r.Step(10032), Status::kFailed) << script << "both clocks";
+
+    ScriptRunner slowFrames = runner;
+    slowFrames.wallMs = [&wall] { return wall; };
+    ASSERT_TRUE(slowFrames.Load(script, &why)) << why;
+    EXPECT_EQ(slowFrames.Step(0), Status::kRunning) << script;
+    wall += 100000;
+    EXPECT_EQ(slowFrames.Step(299), Status::kRunning) << script << "the wall clock alone";
+    EXPECT_EQ(slowFrames.Step(300), Status::kFailed) << script;
+  }
+  // A plain wait is the game's time only.
+  ScriptRunner waiting = runner;
+  waiting.wallMs = [] { return 0u; };
+  std::string why;
+  ASSERT_TRUE(waiting.Load("wait 100\n", &why));
+  EXPECT_EQ(waiting.Step(0), Status::kRunning);
+  EXPECT_EQ(waiting.Step(100), Status::kFinished);
+}
+
 // A press with a time waits for its control to show.
 TEST_F(ScriptRunnerTest, APressMayWaitForItsControl) {
   bool shown = false;
