@@ -28,6 +28,11 @@ struct KeptPicture {
   PixelBuffer* pixels = nullptr;
 };
 struct KeptPictures {
+  // The map goes with the process's statics, before the leak check at exit
+  // looks: the pictures go with it.
+  ~KeptPictures() {
+    for (auto& [path, k] : byPath) ZRGL::Release(k.pixels);
+  }
   std::mutex mutex;
   bool keep = false;
   std::map<std::string, KeptPicture> byPath;
