@@ -86,11 +86,12 @@ class PageScripts : public ::testing::Test {
     });
   }
   void TearDown() override {
+    // A test's clock reads its own locals, gone by now.
+    lb::Timers::Main().SetClock(nullptr);
     loader.reset();
     Settle();
     PageStorage::ForgetLoaded();
     lb::SetDataDir(previousDataDir);
-    lb::Timers::Main().SetClock(nullptr);
   }
 
   // Loads a page and waits until it is shown; with `run`, until its
