@@ -393,10 +393,6 @@ const ItemManager::OwnedItem* ItemManager::FindRangedItem() const {
   return nullptr;
 }
 
-void ItemManager::ShowError(int32_t result) {
-  ScreenKit::ShowServerError(result);
-}
-
 void ItemManager::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   if (record->head.msgId == MsgId::kLoginResponse) {
@@ -417,7 +413,7 @@ void ItemManager::HanderMessage(const MessageRecord* record) {
       OnPriceRate(record);
       break;
     case SubId::kQuery343Response:
-      if (const auto* a = record->Body<Query343Response>(); a && a->result != 0) ShowError(a->result);
+      if (const auto* a = record->Body<Query343Response>(); a && a->result != 0) ScreenKit::ShowServerError(a->result);
       break;
     default:
       break;
@@ -429,7 +425,7 @@ void ItemManager::OnOwnedItems(const MessageRecord* record) {
   if (list == nullptr) return;
   if (list->result != 0) {
     lb::Log("ItemManager: the owned-item list was refused (%d); the old list stays\n", list->result);
-    ShowError(list->result);
+    ScreenKit::ShowServerError(list->result);
     return;
   }
   ownedItems.clear();

@@ -108,8 +108,6 @@ class ItemManager : public PlayItemView, public MsgHander {
   void EndTimedEffect();
   void OnOwnedItems(const MessageRecord* record);
   void OnPriceRate(const MessageRecord* record);
-  // The one-button box with the error text of `result`.
-  static void ShowError(int32_t result);
   // The HUD's answer to a used item, when the key-mode play is current.
   void ShowUsedItem(int32_t itemId, bool refreshSlots);
 
