@@ -50,16 +50,21 @@ struct Control {
   volatile sig_atomic_t active = 0;   // a guarded run is under way
   volatile sig_atomic_t inHost = 0;   // depth of host code (functions, allocator)
   volatile sig_atomic_t pending = 0;  // the budget ran out while in host code
-  int64_t deadlineNs = 0;
+  int64_t cpuDeadlineNs = 0;   // on this thread's processor-time clock
+  int64_t wallDeadlineNs = 0;  // on the monotonic clock
   sigjmp_buf jump;
-  timer_t timer{};
+  timer_t timer{};      // fires when the thread has spent its budget
+  timer_t wallTimer{};  // fires when a stalled thread has held the run too long
   bool haveTimer = false;
   ScriptEngine* engine = nullptr;
   std::vector<HostArg> args;
   HostValue result;
 
   ~Control() {
-    if (haveTimer) timer_delete(timer);
+    if (haveTimer) {
+      timer_delete(timer);
+      timer_delete(wallTimer);
+    }
   }
 };
 
@@ -68,26 +73,44 @@ Control& Ctl() {
   return control;
 }
 
-int64_t NowNs() {
+int64_t ClockNs(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(clock, &ts);
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
+int64_t NowNs() { return ClockNs(CLOCK_MONOTONIC); }
+int64_t ThreadCpuNs() { return ClockNs(CLOCK_THREAD_CPUTIME_ID); }
 
-void Arm(Control& c, int64_t ns) {
-  if (!c.haveTimer) return;
+// A run's budget is processor time, so a busy machine slows a script down
+// without cutting it short; the wall bound only catches a thread that
+// stopped getting the processor at all.
+int64_t WallBoundNs(int64_t budgetNs) {
+  constexpr int64_t kFloorNs = 2000000000;
+  return budgetNs * 20 > kFloorNs ? budgetNs * 20 : kFloorNs;
+}
+
+void ArmOne(timer_t timer, int64_t ns) {
   itimerspec t{};
   t.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
   t.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
   if (t.it_value.tv_sec == 0 && t.it_value.tv_nsec == 0) t.it_value.tv_nsec = 1;
-  timer_settime(c.timer, 0, &t, nullptr);
+  timer_settime(timer, 0, &t, nullptr);
+}
+
+void Arm(Control& c, int64_t cpuNs, int64_t wallNs) {
+  if (!c.haveTimer) return;
+  ArmOne(c.timer, cpuNs);
+  ArmOne(c.wallTimer, wallNs);
 }
 
 void Disarm(Control& c) {
   if (!c.haveTimer) return;
   itimerspec t{};
   timer_settime(c.timer, 0, &t, nullptr);
+  timer_settime(c.wallTimer, 0, &t, nullptr);
 }
+
+bool Overrun(const Control& c) { return ThreadCpuNs() >= c.cpuDeadlineNs || NowNs() >= c.wallDeadlineNs; }
 
 bool InEngine(void* context) {
   if (gEngineLo == 0) return true;  // the engine was linked in: only host code is guarded
@@ -106,12 +129,12 @@ bool InEngine(void* context) {
 void OnBudget(int, siginfo_t*, void* context) {
   const int saved = errno;
   Control& c = Ctl();
-  if (c.active && NowNs() >= c.deadlineNs) {
+  if (c.active && Overrun(c)) {
     if (c.inHost > 0 || !InEngine(context)) {
       // Not a place to leave: try again in a moment (host code looks at
       // `pending` on its way back into the engine).
       c.pending = 1;
-      Arm(c, 1000000);
+      ArmOne(c.wallTimer, 1000000);
     } else {
       c.active = 0;
       errno = saved;
@@ -137,7 +160,11 @@ void Prepare(Control& c) {
   ev.sigev_notify = SIGEV_THREAD_ID;
   ev.sigev_signo = BudgetSignal();
   ev.sigev_notify_thread_id = static_cast<pid_t>(syscall(SYS_gettid));
-  c.haveTimer = timer_create(CLOCK_MONOTONIC, &ev, &c.timer) == 0;
+  c.haveTimer = timer_create(CLOCK_THREAD_CPUTIME_ID, &ev, &c.timer) == 0;
+  if (c.haveTimer && timer_create(CLOCK_MONOTONIC, &ev, &c.wallTimer) != 0) {
+    timer_delete(c.timer);
+    c.haveTimer = false;
+  }
   if (!c.haveTimer) Log("page: no budget timer for this thread (%s); scripts run unbounded", std::strerror(errno));
 }
 
@@ -159,9 +186,11 @@ __attribute__((noinline)) int Jumping(Control& c, int64_t budgetNs, int (*body)(
     return -1;
   }
   c.pending = 0;
-  c.deadlineNs = NowNs() + budgetNs;
+  const int64_t wallNs = WallBoundNs(budgetNs);
+  c.cpuDeadlineNs = ThreadCpuNs() + budgetNs;
+  c.wallDeadlineNs = NowNs() + wallNs;
   c.active = 1;
-  Arm(c, budgetNs);
+  Arm(c, budgetNs, wallNs);
   const int rc = body(ctx, arg);
   c.active = 0;
   Disarm(c);
@@ -435,6 +464,15 @@ int DestroyBody(void* ctx, void*) {
   return 0;
 }
 
+// Making, dropping and collecting a context is the engine's own work, not a
+// page's: it gets a bound of its own, never a script's budget, so a busy
+// machine cannot leave a page without a context.
+int64_t HousekeepingNs(int budgetMs) {
+  constexpr int64_t kFloorNs = 5000000000;
+  const int64_t budgetNs = int64_t(budgetMs) * 1000000;
+  return budgetNs > kFloorNs ? budgetNs : kFloorNs;
+}
+
 }  // namespace
 
 ScriptEngine::ScriptEngine(size_t heapBytes, int budgetMs) : heap_(std::make_unique<Heap>()), budgetMs_(budgetMs) {
@@ -445,7 +483,7 @@ ScriptEngine::ScriptEngine(size_t heapBytes, int budgetMs) : heap_(std::make_uni
   setup.heap = heap_.get();
   ScriptEngine* previous = c.engine;
   c.engine = this;
-  const int rc = Jumping(c, int64_t(budgetMs_) * 1000000, MakeHeap, nullptr, &setup);
+  const int rc = Jumping(c, HousekeepingNs(budgetMs_), MakeHeap, nullptr, &setup);
   c.engine = previous;
   if (rc == 0) {
     ctx_ = setup.ctx;
@@ -463,7 +501,7 @@ void ScriptEngine::Drop(bool abandoned) {
     Control& c = Ctl();
     ScriptEngine* previous = c.engine;
     c.engine = this;
-    if (Jumping(c, int64_t(budgetMs_) * 1000000, DestroyBody, ctx_, nullptr) != 0)
+    if (Jumping(c, HousekeepingNs(budgetMs_), DestroyBody, ctx_, nullptr) != 0)
       Log("page: a script context was cut while it was being dropped");
     c.engine = previous;
   }
@@ -480,7 +518,7 @@ void ScriptEngine::CollectGarbage() {
   Control& c = Ctl();
   ScriptEngine* previous = c.engine;
   c.engine = this;
-  const int rc = Jumping(c, int64_t(budgetMs_) * 1000000, CollectBody, ctx_, nullptr);
+  const int rc = Jumping(c, HousekeepingNs(budgetMs_), CollectBody, ctx_, nullptr);
   c.engine = previous;
   if (rc != 0) Drop(true);
 }
@@ -492,7 +530,7 @@ void ScriptEngine::Define(const std::string& name, HostFunction fn) {
   Control& c = Ctl();
   ScriptEngine* previous = c.engine;
   c.engine = this;
-  const int rc = Jumping(c, int64_t(budgetMs_) * 1000000, DefineBody, ctx_, &job);
+  const int rc = Jumping(c, HousekeepingNs(budgetMs_), DefineBody, ctx_, &job);
   c.engine = previous;
   if (rc < 0) Drop(true);
 }

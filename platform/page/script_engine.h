@@ -1,6 +1,7 @@
 // One bounded ECMAScript context (Duktape) for a page's scripts.
 //
-// Every run has a time budget: a run that goes past it is stopped and the
+// Every run has a budget of the thread's processor time (with a wider
+// wall-clock bound for a thread that stalls): a run past it is stopped and the
 // context is dropped whole (the engine has no hook of its own to stop a
 // run, so a thread timer interrupts it at a point where only the engine's
 // own code is running and the run unwinds to its start; the heap it was
