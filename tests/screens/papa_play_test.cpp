@@ -716,6 +716,8 @@ TEST_F(PaPaPlay, EveryHoldEndsJudgedWithOrWithoutAnAutoHitCharge) {
       if (c.touched) {
         while (stage_->playClock < 1000) step(std::min(10, 1000 - stage_->playClock));
         Down(0, At(hold));
+        // A frame grabs the head, the next judges the point at the head.
+        step(10);
         step(10);
         // The lift comes 100 ms after the head, heard before the next frame.
         clock = stage_->clockMovedAt + static_cast<uint32_t>(1100 - stage_->playClock);
