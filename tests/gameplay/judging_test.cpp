@@ -529,8 +529,8 @@ TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
   LoadChartText(chart);
   const int points = GamePlay::CountJudgePoints(*GamePlay::SongChart::GetInstance());
   ASSERT_EQ(points, 33);
-  std::vector<int> sounds;
-  SoundManager::SetPlayObserver([&](int id) { sounds.push_back(id); });
+  static std::vector<int> sounds;
+  SoundManager::SetPlayObserver([](int id) { sounds.push_back(id); });
   uint32_t now = 400000;
   lb::SetTimeSourceForTesting([&] { return now; });
   for (const int32_t frozen : {1600, 3000}) {

@@ -763,7 +763,11 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
             i += 1
             continue
         # A slide where the melody runs on.
+        # Its finger lands from above the lane: the lane's note before it is
+        # half a beat gone, or the two fingers meet (a tap a sixteenth
+        # before a slide in its lane cannot both be played clean).
         if (s["lead"] is not None and i + 2 < len(times) and t - last_slide >= holds_every * bar_ms / 2
+                and busy[lane] <= t - beat_ms / 2
                 and times[i + 1][1]["lead"] is not None and times[i + 2][1]["lead"] is not None):
             a, b, c = s["lead"], times[i + 1][1]["lead"], times[i + 2][1]["lead"]
             if (a < b < c) or (a > b > c):
