@@ -310,14 +310,16 @@ struct AgainstChance {
   double shift = 0;  // the same, for the shifted notes
   double grid = 0;   // the same, for the notes at random on the grid
   int steps = 0;
-  // A clear margin over both: a chart placed on the music's events is near
-  // its onsets where a shift of a fraction of a beat leaves only chance
-  // coincidences (every shipped chart stands 38 points or more above
-  // that), and more often than notes at random on the same grid (10 points
-  // or more; a random grid chart stands within a few points of it). Where
-  // the music strikes on nearly every position of the chart's grid (90 %
-  // or more), chance and music are one there: such a grid is music
-  // whatever falls on it, and the shift alone tells.
+  // A clear margin over both. Shifted by a fraction of a beat, a chart
+  // placed on the music's events keeps only chance coincidences: 25 points
+  // (every shipped chart stands 37 or more above its shift). At random on
+  // its own grid, the same count of notes lands on onsets as often as the
+  // grid's positions sound: 8 points (a chart of random sixteenths stands
+  // within 5 points of its grid's chance, every shipped chart 9.5 or more
+  // above it). Where the music strikes on nearly every position of the
+  // chart's grid (90 % or more: bass or chords on every eighth), chance and
+  // music are one: whatever falls on such a grid falls on the music, and
+  // the shift alone tells.
   static constexpr double kFullBar = 90, kShiftMargin = 25, kGridMargin = 8, kGridSaturated = 90;
   bool Keeps() const {
     return full >= kFullBar && low - shift >= kShiftMargin && (grid >= kGridSaturated || low - grid >= kGridMargin);
@@ -471,8 +473,14 @@ TEST(Songs, ChartsFollowTheMusic) {
       songTempos = tempos;
     }
     // A chart of random sixteenths over the same span, as dense as a hard
-    // chart: told from the music.
+    // chart: told from the music. A few bars (the road tests' short song)
+    // hold too few sixteenths for chance to be measured on them.
     std::vector<double> planted = Grid(3500, last, 4, songTempos);
+    if (planted.size() < 100) {
+      std::printf("%-18s %-26s %4zu sixteenths: too few to tell chance from music on\n", song.res.c_str(),
+                  "(random sixteenths)", planted.size());
+      continue;
+    }
     std::shuffle(planted.begin(), planted.end(), rng);
     planted.resize(planted.size() * 45 / 100);
     std::sort(planted.begin(), planted.end());
