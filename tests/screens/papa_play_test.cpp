@@ -115,10 +115,10 @@ class PaPaPlay : public lbtest::ScreenTest {
   }
 
   // The chart of song 1, easy, as the download leaves it.
-  void WriteChart(const std::string& notes) {
+  void WriteChart(const std::string& notes, const std::string& head = kChartHead) {
     chartpack::PaPaChart chart;
     std::string error;
-    ASSERT_TRUE(chartpack::ParsePaPaText(kChartHead + notes, chart, error)) << error;
+    ASSERT_TRUE(chartpack::ParsePaPaText(head + notes, chart, error)) << error;
     data_.Write("Library/Caches/res/song/first_light/first_light_Papa_Easy.mde",
                 chartpack::EncodeBase64(chartpack::PaPaXml(chart)));
   }
@@ -145,8 +145,8 @@ class PaPaPlay : public lbtest::ScreenTest {
     return SubMessage(SubId::kPaPaPlayResponse, a);
   }
   // Enter, the server's go, the three frames and the music: notes run.
-  void Start(const std::string& notes) {
-    WriteChart(notes);
+  void Start(const std::string& notes, const std::string& head = kChartHead) {
+    WriteChart(notes, head);
     game->ChangeStage(StageId::kPaPaGame);
     ASSERT_FALSE(stage_->songData.mNotes.empty());
     Deliver(PlayAnswer());
@@ -821,6 +821,21 @@ TEST_F(PaPaPlay, AllComboThenTheResultHandOverAtTheRowsLength) {
   PaPaResultResponse done;
   Deliver(SubMessage(SubId::kPaPaResultResponse, done));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSummarize);
+}
+
+// A chart whose last hold outlasts its song's row (48 s) is played out: the
+// skill that took the untouched hold judges all its points before the
+// result, a second after the hold's end.
+TEST_F(PaPaPlay, AHoldOutlastingTheSongsRowIsJudgedWholeBeforeTheEnd) {
+  Start("hold 47000 1920,1280 52000 6 path 1920,1280 2100,1280\n",
+        "length 60\nbpm 120\ncanvas 3840,2560\ncamera 0 1920,1280 320\n");
+  GamePlay::SkillEffectState::GetInstance()->autoHit = 1;
+  while (stage_->playClock < 52900 && !stage_->finished) Step(100);
+  EXPECT_FALSE(stage_->finished) << "not with the hold half done";
+  EXPECT_EQ(Grades(), std::vector<int>(6, 1));
+  // The all-combo plays out first.
+  for (int i = 0; i < 300 && !stage_->finished; ++i) Step(10);
+  EXPECT_TRUE(stage_->finished);
 }
 
 // A row without a length: the song ends a second after its last note.
