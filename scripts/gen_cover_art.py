@@ -1376,21 +1376,21 @@ def backdrop(s, palette, scene):
     a.defs = list(defs)
     hue, (top, bottom) = palette
     acc = s.accent(hue)
-    # The cover is 480 x 300: scaled to the backdrop's height it is a little
-    # wider than the field, and its middle is kept.
-    k = h / float(H)
+    # The scene above the band (480 x 216) fills the backdrop's height; its
+    # middle, where the cover keeps its subject, is kept across the width.
+    k = h / float(BAND_TOP)
     a.add('<g transform="translate(%s 0) scale(%s)">' % (f((w - W * k) / 2), f(k)))
     a.body.extend(body)
     a.add('</g>')
     deep = darker(bottom, 0.6)
-    a.rect(0, 0, w, h, deep, ' opacity="0.38"')
-    a.rect(0, h * 0.55, w, h * 0.45, a.lin([(0, deep, 0), (1, darker(top, 0.7), 0.55)]))
+    a.rect(0, 0, w, h, deep, ' opacity="0.1"')
+    a.rect(0, h * 0.6, w, h * 0.4, a.lin([(0, deep, 0), (1, darker(top, 0.7), 0.4)]))
     # Soft lights floating at several depths, smaller the farther.
     for _ in range(int(6 + 8 * s.energy)):
         depth = s.rng.random()
         x, y = s.rng.uniform(0, w), s.rng.uniform(h * 0.08, h * 0.7)
         a.glow(x, y, 10 + 40 * depth, hsl(acc + s.rng.uniform(-30, 30), 0.7, 0.65), 0.1 + 0.25 * depth)
-    a.rect(0, 0, w, h, a.rad(w / 2, h / 2, w * 0.75, [(0.55, "#000000", 0), (1, "#000000", 0.55)]))
+    a.rect(0, 0, w, h, a.rad(w / 2, h / 2, w * 0.75, [(0.6, "#000000", 0), (1, "#000000", 0.4)]))
     return a.svg("The PaPa backdrop of %s, drawn from %s by scripts/gen_cover_art.py." %
                  (escape(s.title), os.path.basename(s.path)))
 
