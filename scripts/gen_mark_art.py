@@ -703,7 +703,7 @@ def message_badge(kind):
     bar and dot), a question (a green disc with a hooked stroke)."""
     p = Pic(64, 64)
     if kind == "warning":
-        p.add(f'<path d="M32 5 L60 56 L4 56 Z" fill="{p.lit(ORANGE)}" stroke="{LINE}" stroke-width="2.5" '
+        p.add(f'<path d="M32 5 L60 56 L4 56 Z" fill="{p.lit(WARN)}" stroke="{LINE}" stroke-width="2.5" '
               'stroke-linejoin="round"/>')
         p.add('<path d="M14 48 L30 14" stroke="#ffffff" stroke-opacity="0.4" stroke-width="2.5" stroke-linecap="round"/>')
         p.shadowed(f'<path d="M29 22 L35 22 L33.5 40 L30.5 40 Z" fill="#ffffff"{o(1.5)}/>'
