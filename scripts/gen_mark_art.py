@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the screens' drawn marks as SVG sources: into assets/art/marks/
 the main page's tile and button icons, the mode cards' faces and lock, the
-share targets' and login buttons' platform marks; into assets/art/tutorial/
+share targets' and login buttons' platform marks, and the windows' marks
+(the one back and close mark, help, share, home, hearts, crowns, notes,
+arrows, checks and the default player picture); into assets/art/tutorial/
 the pictures of the tutorial's pages; into assets/art/play/ the hit flash
 frames of the judging line. The SVG files are committed and drawn by the
 sprite descriptions under assets/sprites/bundle/; run this again only to
