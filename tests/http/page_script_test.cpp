@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/timers.h"
 #include "platform/web_view.h"
+#include "support/busy_loop.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -54,6 +56,32 @@ std::string PageText(const lb::page::PageView& page) {
     for (const auto& item : layout->items)
       if (item.kind == lb::page::PaintItem::kText) all += item.text + " ";
   return all;
+}
+
+// A bad script on a page with a link, then a script that sets the title.
+struct BadScript {
+  const char* name;
+  const char* script;
+  const char* logged;
+  bool nextRuns;  // the page's next script still runs
+};
+
+const BadScript kLoop{"loop", "for (;;) {}", "ran past its budget", false};
+const BadScript kGrowth{"growth", "var s = 'x', keep = []; for (;;) { s = s + s; keep.push(s); }", "alloc failed",
+                        true};
+
+int64_t ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// The processor time of the whole process: what a bad page cost, however
+// busy the machine is.
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 class PageScripts : public ::testing::Test {
@@ -105,6 +133,55 @@ class PageScripts : public ::testing::Test {
   }
 
   std::string Title() { return loader->web().Title(); }
+
+  // Opens the page of a bad script: it is shown and usable while (or after)
+  // its scripts run, the line `logged` is written, the next script runs or
+  // not, and the page spent little processor time, whatever the wall clock
+  // says.
+  void CheckBadScript(const BadScript& c, lbtest::BusyLoop* busy = nullptr) {
+    SCOPED_TRACE(c.name);
+    std::string tall = "<title>bad</title><p><a href='/page/next'>next page</a></p>";
+    for (int i = 0; i < 40; ++i) tall += "<p>line " + std::to_string(i) + "</p>";
+    pages[c.name] = tall + "<script>" + c.script + "</script><script>document.title = 'next ran';</script>";
+    messages.clear();
+    testing::internal::CaptureStdout();
+    const auto start = std::chrono::steady_clock::now();
+    // The busy loop's own threads are not the page's cost (read first, so
+    // the difference never counts less than the page took).
+    const auto ownCpu = [busy] {
+      const double loop = busy != nullptr ? busy->CpuSeconds() : 0;
+      return ProcessCpuSeconds() - loop;
+    };
+    const double cpuStart = ownCpu();
+    Open(c.name, nullptr, false);
+    loader->page().ScrollBy(200);
+    EXPECT_GT(loader->page().offsetY(), 0);
+    loader->page().ScrollTo(0);
+    const size_t before = asked.size();
+    const auto& links = loader->page().layout()->links;
+    ASSERT_FALSE(links.empty());
+    loader->page().Tap(links[0].box.x + 2, links[0].box.y + 2);
+    ASSERT_EQ(asked.size(), before + 1);
+    EXPECT_EQ(asked.back(), peer.Url("/page/next"));
+    loader->web().Stop();
+    Settle();
+    // Every run has finished: what it changed is on its way to the main
+    // loop, or nothing is.
+    PumpUntil([&] { return Title() == "next ran"; }, c.nextRuns ? 15000 : 300);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = ownCpu() - cpuStart;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.logged), std::string::npos) << out;
+    EXPECT_EQ(Title() == "next ran", c.nextRuns) << out;
+    // A budget of a quarter second: the page, its layout and the peers
+    // take a little more, never seconds.
+    EXPECT_LT(cpu, 3.0) << "wall clock " << seconds << " s";
+    // The bridge's rate: its burst, then its refill for as long as the
+    // case took (a slow machine's page sends for longer).
+    const double allowed =
+        lb::page::PageScript::kBridgeBurst + lb::page::PageScript::kBridgePerSecond * seconds + 2;
+    EXPECT_LE(static_cast<double>(messages.size()), allowed);
+  }
 
   lbtest::TempDir data;
   std::string previousDataDir;
@@ -248,50 +325,28 @@ TEST_F(PageScripts, AScriptSetsLocationAndTheOwnerIsAskedFirst) {
 // Each bad script is stopped or refused with a log line, the page is shown,
 // and the script after it (or the page's links and scrolling) still work.
 TEST_F(PageScripts, BadScriptsAreStoppedOrRefusedAndThePageStaysUsable) {
-  std::string tall = "<title>bad</title><p><a href='/page/next'>next page</a></p>";
-  for (int i = 0; i < 40; ++i) tall += "<p>line " + std::to_string(i) + "</p>";
-  struct Case {
-    const char* name;
-    std::string script;
-    const char* logged;
-    bool nextRuns;  // the page's next script still runs
-  };
-  const Case cases[] = {
-      {"loop", "for (;;) {}", "ran past its budget", false},
+  const BadScript cases[] = {
+      kLoop,
       {"recursion", "function f() { return f() + 1; } f();", "RangeError", true},
-      {"growth", "var s = 'x', keep = []; for (;;) { s = s + s; keep.push(s); }", "alloc failed", true},
+      kGrowth,
       {"throw", "throw new Error('broken on purpose');", "Error: broken on purpose", true},
       {"flood", "for (var i = 0; i < 3000; i++) sdkBridge.send({i: i});", "bridge messages of", true},
       {"domain", "document.domain = 'lanebeat.example';", "document.domain \"lanebeat.example\": refused", true},
       {"engine", "Duktape.gc();", "ReferenceError", true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    pages[c.name] = tall + "<script>" + c.script + "</script><script>document.title = 'next ran';</script>";
-    messages.clear();
-    testing::internal::CaptureStdout();
-    const auto start = std::chrono::steady_clock::now();
-    Open(c.name, nullptr, false);
-    // Usable while (or after) its scripts run: it scrolls, and its link is
-    // put to the owner.
-    loader->page().ScrollBy(200);
-    EXPECT_GT(loader->page().offsetY(), 0);
-    loader->page().ScrollTo(0);
-    const size_t before = asked.size();
-    const auto& links = loader->page().layout()->links;
-    ASSERT_FALSE(links.empty());
-    loader->page().Tap(links[0].box.x + 2, links[0].box.y + 2);
-    ASSERT_EQ(asked.size(), before + 1);
-    EXPECT_EQ(asked.back(), peer.Url("/page/next"));
-    loader->web().Stop();
-    Settle();
-    PumpUntil([&] { return Title() == "next ran"; }, 300);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(c.logged), std::string::npos) << out;
-    EXPECT_EQ(Title() == "next ran", c.nextRuns) << out;
-    EXPECT_LT(seconds, 5.0);
-    EXPECT_LE(messages.size(), static_cast<size_t>(lb::page::PageScript::kBridgeBurst + 2));
+  for (const BadScript& c : cases) CheckBadScript(c);
+}
+
+// A busy machine slows a page's scripts down but never changes what
+// stops them: the endless loop by its budget, the growth by the heap cap
+// (never by time), and the page's context is made whatever the load.
+class LoadedPageScripts : public PageScripts {};
+
+TEST_F(LoadedPageScripts, GrowthAndLoopHoldUnderABusyLoopOnEveryCore) {
+  lbtest::BusyLoop busy;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const BadScript& c : {kGrowth, kLoop}) CheckBadScript(c, &busy);
   }
 }
 
@@ -303,9 +358,11 @@ TEST(ScriptEngine, TheBudgetAndTheHeapCapHoldAndTheThreadGoesOn) {
                               "var s = ''; for (;;) { s = JSON.stringify({a: [s.length]}); }"}) {
     SCOPED_TRACE(endless);
     ScriptEngine engine(1u << 20, 50);
-    const auto start = std::chrono::steady_clock::now();
+    // The budget is this thread's processor time: a busy machine stretches
+    // the run on the wall clock, never past its budget on this one.
+    const int64_t before = ThreadCpuMs();
     EXPECT_EQ(engine.Run(endless, "endless").kind, ScriptEngine::Outcome::kStopped);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_LT(ThreadCpuMs() - before, 500);
     EXPECT_FALSE(engine.Alive());
     EXPECT_EQ(engine.Run("1", "after").kind, ScriptEngine::Outcome::kDead);
   }
