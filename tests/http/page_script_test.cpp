@@ -6,6 +6,8 @@
 // throw or flood are stopped or refused while the page stays usable.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -15,11 +17,13 @@
 #include "http_peer.h"
 #include "platform/http.h"
 #include "platform/log.h"
+#include "platform/page/page_engine.h"
 #include "platform/page/page_loader.h"
 #include "platform/page/page_script.h"
 #include "platform/page/page_storage.h"
 #include "platform/page/script_engine.h"
 #include "platform/paths.h"
+#include "platform/serial_queue.h"
 #include "platform/timers.h"
 #include "platform/web_view.h"
 #include "support/busy_loop.h"
@@ -57,6 +61,12 @@ std::string PageText(const lb::page::PageView& page) {
       if (item.kind == lb::page::PaintItem::kText) all += item.text + " ";
   return all;
 }
+
+// What a page window may hold on top of the process, whatever its page
+// does (docs/SDK.md): its text and a few copies of it, the layout drawn
+// and the one being made (most of it: a page of the largest size takes
+// well over a hundred megabytes while it is laid out), its script context.
+constexpr size_t kWindowHeapBound = 256u << 20;
 
 // A bad script on a page with a link, then a script that sets the title.
 struct BadScript {
@@ -100,6 +110,9 @@ class PageScripts : public ::testing::Test {
       });
       ASSERT_TRUE(peer->Start());
     }
+    MakeLoader();
+  }
+  void MakeLoader() {
     loader = std::make_unique<lb::page::PageLoader>(lb::OverlayRect{0, 0, 480, 300});
     loader->shouldStart = [this](const std::string& url, lb::WebNavigation type) {
       asked.push_back(url);
@@ -373,6 +386,154 @@ TEST(ScriptEngine, TheBudgetAndTheHeapCapHoldAndTheThreadGoesOn) {
   ScriptEngine fresh;
   EXPECT_EQ(fresh.Run("encodeURIComponent('a b') + typeof Duktape", "fresh").result, "a%20bundefined");
   lb::SetLogMuted(muted);
+}
+
+// The bytes the process's allocator holds now.
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A page's text padded to about `bytes` with plain lines, a changing
+// element first.
+std::string Padded(const std::string& head, size_t bytes) {
+  std::string html = "<title>hostile</title><p id='c'>start</p>" + head;
+  for (int i = 0; html.size() < bytes; ++i)
+    html += "<p>line " + std::to_string(i) + " of a long page that someone wrote</p>";
+  return html;
+}
+
+// Pages that spend without end: each is drawn (what it changes too), and
+// what it makes the window spend stays under the window's bounds however
+// long it runs: the waiting work, the memory, the log, the disk, the
+// reloads; and the end of the process leaves it at once, busy as it is.
+TEST_F(PageScripts, HostilePagesAreDrawnBoundedAndNeverHoldTheExit) {
+  using lb::page::PageScript;
+  using lb::page::PageStorage;
+  const std::string everyFrame =
+      "<script>var n = 0; function tick() { document.getElementById('c').textContent = 'changed ' + (++n);"
+      " requestAnimationFrame(tick); } requestAnimationFrame(tick);</script>";
+  struct Case {
+    const char* name;
+    std::string html;
+    const char* drawn;  // text the page shows once its scripts ran
+  };
+  const Case cases[] = {
+      {"framesmall", Padded(everyFrame, 107u << 10), "changed "},
+      {"framelarge", Padded(everyFrame, 900u << 10), "changed "},
+      {"counter",
+       Padded("<script>var n = 0; setInterval(function () {"
+              " document.getElementById('c').textContent = 'changed ' + (++n); }, 1000);</script>",
+              900u << 10),
+       "changed 1"},
+      {"console",
+       Padded("<script>function f() { for (var i = 0; i < 500; i++) console.log('line ' + i); setTimeout(f, 0); }"
+              " f(); document.getElementById('c').textContent = 'changed';</script>",
+              4096),
+       "changed"},
+      {"storage",
+       Padded("<script>var n = 0; function f() { for (var i = 0; i < 50; i++)"
+              " localStorage.setItem('k' + (n++ % 40), new Array(1000).join('x') + n); setTimeout(f, 0); }"
+              " f(); document.getElementById('c').textContent = 'changed';</script>",
+              4096),
+       "changed"},
+      {"reload", Padded("<script>location.reload();</script>", 4096), "start"},
+      {"timers",
+       Padded("<script>document.getElementById('c').textContent = 'changed';"
+              " setInterval(function () { var t = Date.now(); while (Date.now() - t < 40) {} }, 0);"
+              " for (var i = 0; i < 20000; i++) setTimeout(function () {}, 0);</script>",
+              4096),
+       "changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pages[c.name] = c.html;
+    const size_t heapBefore = HeapInUse();
+    const uint64_t writesBefore = PageStorage::FileWrites();
+    const size_t servedBefore = Count([&] {
+      std::string all;
+      for (const auto& seen : peer.seen()) all += seen.path + "\n";
+      return all;
+    }(), std::string("/page/") + c.name + "\n");
+    testing::internal::CaptureStdout();
+    const auto start = std::chrono::steady_clock::now();
+    // Shown: its first layout is drawn however busy the page keeps the
+    // next ones.
+    const int before = finished;
+    loader->Load(peer.Url("/page/" + std::string(c.name)));
+    const bool shownAtAll = PumpUntil([&] { return finished > before && loader->page().layout() != nullptr; }, 60000);
+    // Drawn: what its scripts changed is laid out and shown.
+    size_t mostWaiting = 0, heapPeak = 0;
+    const auto watch = [&] {
+      mostWaiting = std::max(mostWaiting, lb::SerialQueue::PendingBlocks());
+      heapPeak = std::max(heapPeak, HeapInUse());
+    };
+    const auto drawFrom = std::chrono::steady_clock::now();
+    const bool drawn = PumpUntil([&] {
+      watch();
+      return PageText(loader->page()).find(c.drawn) != std::string::npos;
+    }, 60000);
+    const double drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - drawFrom).count();
+    const std::string shown = PageText(loader->page()).substr(0, 200);
+    // A while of it: the bounds hold however long it goes on.
+    const uint64_t layoutsBefore = loader->page().LayoutsStarted();
+    const auto busyFrom = std::chrono::steady_clock::now();
+    const double busyCpuFrom = ProcessCpuSeconds();
+    PumpUntil([&] {
+      watch();
+      return std::chrono::steady_clock::now() - busyFrom > std::chrono::milliseconds(1500);
+    });
+    const double busySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - busyFrom).count();
+    const double busyCpu = ProcessCpuSeconds() - busyCpuFrom;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (c.drawn == std::string("changed ")) {
+      EXPECT_GT(loader->page().LayoutsStarted(), layoutsBefore) << "drawn anew";
+    }
+    // The end of the process with the page still busy: the work waiting
+    // is left, so the drain costs at most what is under way.
+    const double cpuBefore = ProcessCpuSeconds();
+    lb::Timers::Main().Clear();
+    lb::page::AbandonLayouts();
+    PageScript::AbandonAll();
+    lb::SerialQueue::DrainAll();
+    const double exitCpu = ProcessCpuSeconds() - cpuBefore;
+    const std::string out = testing::internal::GetCapturedStdout();
+    loader.reset();
+    Settle();
+    lb::page::ResumeLayoutsForTesting();
+    PageScript::ResumeForTesting();
+    MakeLoader();
+
+    EXPECT_TRUE(shownAtAll);
+    EXPECT_TRUE(drawn) << shown;
+    EXPECT_LT(exitCpu, 1.0);
+    // Timers that would take a core get their share of a second.
+    if (c.name == std::string("timers")) {
+      EXPECT_LT(busyCpu, busySeconds * (PageScript::kCpuMsPerSecond / 1000.0 + 0.3) + 0.3);
+    }
+    // One layout under way and one waiting, the page's timers that fell
+    // due together: never a queue of every change.
+    EXPECT_LE(mostWaiting, static_cast<size_t>(PageScript::kMaxTimers) + 8);
+    EXPECT_LT(heapPeak - std::min(heapPeak, heapBefore), size_t(kWindowHeapBound)) << "bytes";
+    std::printf("%s: drawn in %.1f s, %.1f s, %zu waiting at most, heap +%.1f MB, exit %.2f s of processor time\n", c.name, drawSeconds, seconds,
+                mostWaiting, (heapPeak - std::min(heapPeak, heapBefore)) / 1048576.0, exitCpu);
+    const double allowedLines = PageScript::kMaxLogLinesPerSecond * (seconds + 1) + seconds + 1;
+    EXPECT_LE(static_cast<double>(Count(out, "page: console of")), allowedLines);
+    EXPECT_LE(static_cast<double>(Count(out, "page: ")), 3 * allowedLines) << out.substr(0, 4000);
+    const double allowedWrites = seconds * 1000.0 / PageStorage::kWriteGapMs + 2;
+    EXPECT_LE(static_cast<double>(PageStorage::FileWrites() - writesBefore), allowedWrites);
+    std::string served;
+    for (const auto& seen : peer.seen()) served += seen.path + "\n";
+    const size_t loads = Count(served, std::string("/page/") + c.name + "\n") - servedBefore;
+    EXPECT_LE(static_cast<double>(loads),
+              1 + lb::WebView::kScriptNavigationBurst + lb::WebView::kScriptNavigationsPerSecond * seconds + 1);
+  }
 }
 
 }  // namespace
