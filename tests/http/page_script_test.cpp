@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -73,7 +74,8 @@ struct BadScript {
   const char* name;
   const char* script;
   const char* logged;
-  bool nextRuns;  // the page's next script still runs
+  bool nextRuns;      // the page's next script still runs
+  std::string body = {};  // markup after the page's link and lines
 };
 
 const BadScript kLoop{"loop", "for (;;) {}", "ran past its budget", false};
@@ -155,7 +157,7 @@ class PageScripts : public ::testing::Test {
     SCOPED_TRACE(c.name);
     std::string tall = "<title>bad</title><p><a href='/page/next'>next page</a></p>";
     for (int i = 0; i < 40; ++i) tall += "<p>line " + std::to_string(i) + "</p>";
-    pages[c.name] = tall + "<script>" + c.script + "</script><script>document.title = 'next ran';</script>";
+    pages[c.name] = tall + c.body + "<script>" + c.script + "</script><script>document.title = 'next ran';</script>";
     messages.clear();
     testing::internal::CaptureStdout();
     const auto start = std::chrono::steady_clock::now();
@@ -257,6 +259,114 @@ TEST_F(PageScripts, LocalStorageLastsAcrossReloadsAndRestartsApartPerOriginAndBo
   EXPECT_EQ(PageStorage::Get(PageStorage::OriginOf(peer.Url("/")), "count"), "3");
 }
 
+// The timers page authors expect: an interval runs until it is cleared
+// (inside its own callback too), animation frames come with the game's
+// frames and their time, and a page that reloads itself is asked again
+// as a reload that adds no step back.
+TEST_F(PageScripts, IntervalsAnimationFramesAndReloadsWork) {
+  pages["timers"] =
+      "<title>-</title><script>"
+      "var ticks = 0, frames = 0, stamps = [];"
+      "var iv = setInterval(function (what) { if (++ticks === 3) { clearInterval(iv);"
+      "  document.title = what + ' ' + ticks + ' frames ' + frames; } }, 20, 'ticks');"
+      "function f(t) { frames++; stamps.push(typeof t); if (frames < 3) requestAnimationFrame(f); }"
+      "requestAnimationFrame(f); var gone = requestAnimationFrame(function () { frames = -100; });"
+      "cancelAnimationFrame(gone);"
+      "</script>";
+  Open("timers");
+  ASSERT_TRUE(PumpUntil([&] {
+    Settle();
+    return Title() != "-";
+  }));
+  EXPECT_EQ(Title(), "ticks 3 frames 3");
+  PumpUntil([] { return false; }, 200);
+  Settle();
+  std::string answer;
+  loader->web().EvaluateScript("ticks + ' ' + frames + ' ' + stamps.join(',')", [&](const std::string& r) { answer = r; });
+  ASSERT_TRUE(PumpUntil([&] { return !answer.empty(); }));
+  EXPECT_EQ(answer, "3 3 number,number,number") << "a cleared interval stays cleared";
+
+  pages["again"] = "<title>-</title><script>var n = Number(localStorage.getItem('loads') || 0) + 1;"
+                   "localStorage.setItem('loads', String(n)); document.title = 'load ' + n;"
+                   "if (n < 3) location.reload();</script>";
+  asked.clear();
+  types.clear();
+  Open("again");
+  ASSERT_TRUE(PumpUntil([&] {
+    Settle();
+    return Title() == "load 3";
+  }));
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[1], peer.Url("/page/again"));
+  EXPECT_EQ(types[1], lb::WebNavigation::kReload);
+  EXPECT_EQ(types[2], lb::WebNavigation::kReload);
+  EXPECT_TRUE(loader->web().CanGoBack()) << "the page before (timers)";
+  loader->web().GoBack();
+  ASSERT_TRUE(PumpUntil([&] { return Title() != "load 3"; }));
+  EXPECT_FALSE(loader->web().CanGoBack()) << "the reloads added no steps";
+}
+
+// Local storage keeps whatever a page gave it, lone surrogates and NUL
+// and "../" included, in its own files only; writes are gathered (a page
+// writing without pause rewrites its file a few times a second at most,
+// and the newest is what is read); a new origin past the bound takes the
+// place of the one used longest ago, never of one a page holds.
+TEST_F(PageScripts, StorageKeepsAnyTextGathersWritesAndMakesRoomByTheOldest) {
+  pages["odd"] = "<title>-</title><script>"
+                 "if (localStorage.getItem('\\uD800') === null) {"
+                 "  localStorage.setItem('\\uD800', 'x\\uDC00y'); localStorage.setItem('a\\u0000b', '\\u0000');"
+                 "  localStorage.setItem('../../escape', 'k'); document.title = 'written';"
+                 "} else {"
+                 "  document.title = (localStorage.getItem('\\uD800') === 'x\\uDC00y') + ' ' +"
+                 "    (localStorage.getItem('a\\u0000b') === '\\u0000') + ' ' + localStorage.length + ' ' +"
+                 "    (localStorage.key(0) + localStorage.key(1) + localStorage.key(2)).length;"
+                 "}</script>";
+  Open("odd");
+  ASSERT_EQ(Title(), "written");
+  PageStorage::ForgetLoaded();  // a restart: only the files are left
+  Open("odd");
+  EXPECT_EQ(Title(), "true true 3 16") << "every text as it was written";
+  // Nothing outside the storage folder, and no file named by a key.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path())) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    EXPECT_EQ(entry.path().parent_path().filename(), "LocalStorage") << entry.path();
+  }
+  EXPECT_EQ(files, 1u);
+  const std::string origin = PageStorage::OriginOf(peer.Url("/"));
+  EXPECT_EQ(PageStorage::Set(origin, std::string(1u << 20, 'k'), "v"), PageStorage::Write::kTooLarge);
+
+  // Gathered: a burst of writes is one or two files, the newest kept.
+  const uint64_t before = PageStorage::FileWrites();
+  for (int i = 0; i < 200; ++i) PageStorage::Set(origin, "burst", std::to_string(i));
+  EXPECT_LE(PageStorage::FileWrites() - before, 2u);
+  PageStorage::ForgetLoaded();
+  EXPECT_EQ(PageStorage::Get(origin, "burst"), "199");
+
+  // The bound of origins: the oldest goes, unless a page holds it.
+  const auto site = [](int i) { return "http://site" + std::to_string(i) + ".test"; };
+  // The page's origin and 63 more: the bound.
+  for (int i = 0; i + 1 < static_cast<int>(PageStorage::kMaxOrigins); ++i)
+    ASSERT_EQ(PageStorage::Set(site(i), "k", "v"), PageStorage::Write::kDone) << i;
+  PageStorage::ForgetLoaded();  // earlier runs' files, ordered by when they were written
+  PageStorage::Hold(origin);    // the oldest of all, in use
+  EXPECT_EQ(PageStorage::Set(site(1000), "k", "v"), PageStorage::Write::kDone);
+  EXPECT_EQ(PageStorage::Get(origin, "burst"), "199") << "held: never evicted";
+  EXPECT_EQ(PageStorage::Get(site(0), "k"), std::nullopt) << "the oldest not held went";
+  EXPECT_EQ(PageStorage::Get(site(1), "k"), "v");
+  EXPECT_EQ(PageStorage::Get(site(1000), "k"), "v");
+  PageStorage::Release(origin);
+  // Every other origin held: no room, nothing dropped.
+  for (int i = 1; i < static_cast<int>(PageStorage::kMaxOrigins) - 1; ++i) PageStorage::Hold(site(i));
+  PageStorage::Hold(site(1000));
+  PageStorage::Hold(origin);
+  EXPECT_EQ(PageStorage::Set(site(2000), "k", "v"), PageStorage::Write::kNoRoom);
+  for (int i = 1; i < static_cast<int>(PageStorage::kMaxOrigins) - 1; ++i) PageStorage::Release(site(i));
+  PageStorage::Release(site(1000));
+  PageStorage::Release(origin);
+}
+
 // A hidden page that hands a value to its site's storage is often dropped
 // the moment it loads, before the script thread has got to it.
 TEST_F(PageScripts, AnEvaluationAskedBeforeThePageIsDroppedStillRuns) {
@@ -303,7 +413,7 @@ TEST_F(PageScripts, TheBridgeReachesTheOwnersHandlersAndTheirAnswersComeBack) {
       "sdkBridge.callHandler('named', [1, 2], show('b'));"
       "sdkBridge.callHandler('nobody', null, show('c'));"
       "var loop = {}; loop.self = loop; sdkBridge.send(loop, show('d'));"
-      "sdkBridge.registerHandler('fromHost', function (data, respond) { respond('page saw ' + data.n); });"
+      "sdkBridge.registerHandler('fromHost', function (data, respond) { respond('page saw ' + (data && data.n)); });"
       "</script>";
   Open("bridge");
   ASSERT_TRUE(PumpUntil([&] {
@@ -323,6 +433,13 @@ TEST_F(PageScripts, TheBridgeReachesTheOwnersHandlersAndTheirAnswersComeBack) {
   loader->web().CallScriptHandler("fromHost", "{\"n\":7}", [&](const std::string& r) { response = r; });
   ASSERT_TRUE(PumpUntil([&] { return !response.empty(); }));
   EXPECT_EQ(response, "page saw 7");
+  // What the owner hands over past the bound is never parsed: the page
+  // gets nothing of it.
+  response.clear();
+  loader->web().CallScriptHandler("fromHost", "{\"n\":\"" + std::string(10u << 20, 'x') + "\"}",
+                                  [&](const std::string& r) { response = r; });
+  ASSERT_TRUE(PumpUntil([&] { return !response.empty(); }));
+  EXPECT_EQ(response, "page saw null");
 }
 
 TEST_F(PageScripts, AScriptSetsLocationAndTheOwnerIsAskedFirst) {
@@ -346,6 +463,24 @@ TEST_F(PageScripts, BadScriptsAreStoppedOrRefusedAndThePageStaysUsable) {
       {"flood", "for (var i = 0; i < 3000; i++) sdkBridge.send({i: i});", "bridge messages of", true},
       {"domain", "document.domain = 'lanebeat.example';", "document.domain \"lanebeat.example\": refused", true},
       {"engine", "Duktape.gc();", "ReferenceError", true},
+      // Bad input: whatever a page hands over is measured before it is used.
+      {"bridge", "var s = 'x'; while (s.length < (1 << 20)) s += s; sdkBridge.send(s);",
+       "was refused (the message is too large)", true},
+      // Ten megabytes and their JSON text do not fit the page's heap.
+      {"bridge10mb", "var s = 'x'; while (s.length < (8 << 20)) s += s; sdkBridge.send(s + s.substring(0, 2 << 20));",
+       "alloc failed", true},
+      {"storagekey", "var k = 'k'; while (k.length < (1 << 20)) k += k; localStorage.setItem(k, 'v');",
+       "was refused (a key or value over the bound)", true},
+      {"nested",
+       "var n = 0; function f() { document.getElementById('deep').textContent = 'frame ' + (++n);"
+       " requestAnimationFrame(f); } requestAnimationFrame(f);",
+       "nested too deep", true, [] {
+         std::string deep;
+         for (int i = 0; i < 10000; ++i) deep += "<div>";
+         deep += "<span id='deep'>bottom</span>";
+         for (int i = 0; i < 10000; ++i) deep += "</div>";
+         return deep;
+       }()},
   };
   for (const BadScript& c : cases) CheckBadScript(c);
 }
