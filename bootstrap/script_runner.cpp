@@ -208,7 +208,9 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
       }
       case Command::kWaitShown: {
         int x = 0, y = 0;
-        if (findControl && findControl(c.arg, &x, &y)) break;
+        // Shown means where a finger could reach it: a window still sliding
+        // in has not shown its controls yet.
+        if (findControl && findControl(c.arg, &x, &y) && OnScreen(x, y)) break;
         if (passed(c.b)) {
           Fail(c, "no visible control \"" + c.arg + "\" in " + std::to_string(c.b) + " ms");
           return Status::kFailed;
@@ -246,7 +248,7 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
           Fail(c, "no visible control \"" + c.arg + "\" to press");
           return Status::kFailed;
         }
-        if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight) {
+        if (!OnScreen(x, y)) {
           // It may come on screen (bars sliding back): wait like for one
           // not shown, saying so once.
           if (!offScreenSaid_) {

@@ -76,6 +76,7 @@ class ScriptRunner {
   // The design space: a control whose centre lies outside it is not
   // pressed (a finger could not reach it).
   int screenWidth = 960, screenHeight = 640;
+  bool OnScreen(int x, int y) const { return x >= 0 && y >= 0 && x < screenWidth && y < screenHeight; }
   // A key (a scancode, or kKeyPaste) down or up, and when, on the game's
   // clock.
   std::function<void(int key, bool down, uint32_t atMs)> key;

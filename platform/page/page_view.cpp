@@ -368,13 +368,23 @@ void PageView::PlaceMarks() {
     v->hidden = mid < 0 || mid >= height;
     marks_->AddSubview(v);
   };
+  // One mark an address, on the first of its links in sight (a page that
+  // repeats a link down its length is pressed where it is scrolled to).
+  const auto inSight = [&](const Box& box) {
+    const double mid = box.y - top + box.height / 2.0;
+    return mid >= 0 && mid < height;
+  };
   std::vector<std::string> seen;
   int n = 0;
-  for (const PageLink& link : layout->links) {
+  for (size_t i = 0; i < layout->links.size(); ++i) {
+    const PageLink& link = layout->links[i];
     if (std::find(seen.begin(), seen.end(), link.href) != seen.end()) continue;
     seen.push_back(link.href);
-    mark(link.box, "pageLink" + std::to_string(++n));
-    if (link.href.size() <= 200) mark(link.box, "pageHref:" + link.href);
+    const PageLink* shown = &link;
+    for (size_t j = i; j < layout->links.size() && !inSight(shown->box); ++j)
+      if (layout->links[j].href == link.href && inSight(layout->links[j].box)) shown = &layout->links[j];
+    mark(shown->box, "pageLink" + std::to_string(++n));
+    if (link.href.size() <= 200) mark(shown->box, "pageHref:" + link.href);
   }
   n = 0;
   for (const PageField& field : layout->fields)

@@ -14,7 +14,8 @@
 // Each link and field is also marked by a clear, touch-through view named
 // "pageLink<N>" / "pageField<N>" (from 1, in page order) over its box, and
 // each link once more as "pageHref:<href as written>", so scripts can wait
-// for a page and press its parts like any other control.
+// for a page and press its parts like any other control (an address linked
+// more than once is marked on the first of its links in sight).
 //
 // Main thread only.
 #pragma once

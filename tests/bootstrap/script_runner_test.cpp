@@ -167,8 +167,9 @@ TEST_F(ScriptRunnerTest, APressMayWaitForItsControl) {
   EXPECT_EQ(log, (std::vector<std::string>{"touch 40,60 0", "touch 40,60 2"}));
 }
 
-// A control whose centre lies off the screen (a bar slid away) is never
-// pressed: the press waits for it to come back, and fails naming it.
+// A control whose centre lies off the screen (a bar slid away) is neither
+// shown nor pressed: a wait or a press waits for it to come back, and a
+// press fails naming it.
 TEST_F(ScriptRunnerTest, AControlOffTheScreenIsNotPressed) {
   int y = -28;
   runner.findControl = [&y](const std::string&, int* x, int* cy) {
@@ -176,12 +177,12 @@ TEST_F(ScriptRunnerTest, AControlOffTheScreenIsNotPressed) {
     *cy = y;
     return true;
   };
-  Load("press btnClose 1000\npress btnClose 1000\n");
-  EXPECT_EQ(runner.Step(0), Status::kRunning);
+  Load("wait-shown btnClose 1000\npress btnClose 1000\n");
+  EXPECT_EQ(runner.Step(0), Status::kRunning) << "not shown while off the screen";
   EXPECT_TRUE(log.empty());
   y = 28;  // the bar came back
   EXPECT_EQ(runner.Step(500), Status::kRunning);
-  EXPECT_EQ(runner.Step(516), Status::kRunning);
+  EXPECT_EQ(runner.Step(516), Status::kFinished);
   EXPECT_EQ(log, (std::vector<std::string>{"touch 888,28 0", "touch 888,28 2"}));
   for (int off : {-1, 640}) {
     y = off;
