@@ -345,15 +345,19 @@ void Post(const std::shared_ptr<State>& s, std::function<void(State&)> call) {
 // A line of the log on behalf of a page: at most kMaxLogLinesPerSecond a
 // second, then one line with how many were left out.
 void PageLog(State& s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void SayLeftOut(State& s) {
+  if (s.logDropped > 0)
+    Log("page: %d log lines of %s were left out (more than %d a second)", s.logDropped, s.origin.c_str(),
+        PageScript::kMaxLogLinesPerSecond);
+  s.logDropped = 0;
+}
+
 void PageLog(State& s, const char* fmt, ...) {
   const int64_t now = SteadyMs();
   if (now - s.logSecondMs >= 1000) {
-    if (s.logDropped > 0)
-      Log("page: %d log lines of %s were left out (more than %d a second)", s.logDropped, s.origin.c_str(),
-          PageScript::kMaxLogLinesPerSecond);
+    SayLeftOut(s);
     s.logSecondMs = now;
     s.logLines = 0;
-    s.logDropped = 0;
   }
   if (s.logLines >= PageScript::kMaxLogLinesPerSecond) {
     ++s.logDropped;
@@ -785,6 +789,7 @@ PageScript::~PageScript() {
   // what the page stored reaches its file.
   Worker().Async([s = state_] {
     s->engine.reset();
+    SayLeftOut(*s);
     PageStorage::Release(s->origin);
   });
 }
