@@ -71,7 +71,8 @@ struct Quest {
 bool ReadProgressKind(std::istream& in, Progress& out) {
   static const std::pair<const char*, Progress> kWords[] = {
       {"song", Progress::kSongPlayed},   {"floor", Progress::kFloorFinished}, {"versus", Progress::kVersusPlayed},
-      {"present", Progress::kEnergySent}, {"quests", Progress::kQuestsSeen},  {"papa", Progress::kPaPaPlayed}};
+      {"present", Progress::kEnergySent}, {"quests", Progress::kQuestsSeen},  {"papa", Progress::kPaPaPlayed},
+      {"floor-combo", Progress::kFloorFullCombo}};
   std::string word;
   if (!(in >> word)) return false;
   for (const auto& [name, kind] : kWords)

@@ -280,6 +280,25 @@ bool GrantSong(uint16_t songId, uint32_t days) {
   return true;
 }
 
+SongTally OwnSongTally() {
+  SongTally t;
+  for (const SongRecordInfo& r : PlayerRecords())
+    for (uint8_t i = 0; i < r.chartCount && i < std::size(r.charts); ++i) {
+      const ChartRecordInfo& c = r.charts[i];
+      if (c.score == 0 && c.grade == 0) continue;
+      ++t.played;
+      if (c.grade >= 7) ++t.sss;
+      if ((c.flag & 1) != 0) ++t.noMiss;
+      t.stars += c.grade > 2 ? c.grade - 2u : 0u;
+    }
+  return t;
+}
+
+bool OwnsSongForGood(uint16_t songId) {
+  auto it = Account().owned.find(songId);
+  return it != Account().owned.end() && it->second == 0;
+}
+
 void ServeShortSong() { gShortSong = true; }
 bool ServesShortSong() { return gShortSong; }
 
