@@ -108,7 +108,7 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
     }
     // A failed play ranks nothing and earns no experience: the race answer
     // is the next message.
-    ASSERT_EQ(SendResult(client, true, &answer), 0);
+    ASSERT_EQ(SendResult(client, true, &answer), 0) << server.Output();
     EXPECT_EQ(answer.expPart1 + answer.expPart2 + answer.expPart3, 0);
     client.Send(nettest::Frame(RaceResult()));
     ASSERT_TRUE(client.Receive(got)) << server.Output();

@@ -226,6 +226,12 @@ TEST(OwnFigures, AVersusEntryWithoutEnoughIsRefusedAndATicketPays) {
 
 // [SECTION] experience and levels
 
+// The account's level part; empty while the player has gathered none.
+Json LevelPart(const std::string& state, const std::string& player) {
+  const auto account = lbtest::AccountOf(state, player);
+  return account.count("level") ? account.at("level") : Json::object();
+}
+
 // A data folder of the built data whose player level table is `levels`.
 std::string WithLevels(lbtest::TempDir& dir, const std::string& levels, const std::string& experience) {
   namespace fs = std::filesystem;
@@ -292,9 +298,9 @@ TEST(OwnFigures, ExperienceRaisesTheLevelByTheTableAndABadTableAddsNothing) {
         EXPECT_EQ(values->Body<PlayerValuesNotify>()->level, 2u);
       }
     }
-    const auto wallet = lbtest::AccountOf(state.path(), player).at("wallet");
-    EXPECT_EQ(wallet.value("level", 1), k.level);
-    EXPECT_EQ(wallet.value("experience", int64_t{0}), k.experience);
+    const Json level = LevelPart(state.path(), player);
+    EXPECT_EQ(level.value("level", 1), k.level);
+    EXPECT_EQ(level.value("experience", int64_t{0}), k.experience);
     RoadClient again(server, player.c_str());
     const auto* login = again.Find(102)->Body<LoginResponse>();
     EXPECT_EQ(login->player.value5, k.level);
@@ -306,13 +312,13 @@ TEST(OwnFigures, ExperienceRaisesTheLevelByTheTableAndABadTableAddsNothing) {
   lbtest::LocalServerProcess server({"--data", WithLevels(data, "1,100,0,0,0,0\n", "50 15 5"), "--state", kept.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
-  const auto before = lbtest::AccountOf(kept.path(), "climber").at("wallet");
+  const Json before = LevelPart(kept.path(), "climber");
   RoadClient c(server, "climber");
   auto played = Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(272, kPerfect));
   ASSERT_NE(played, nullptr);
   const auto* r = played->Body<GameScoreResponse>();
   EXPECT_EQ(r->expPart1 + r->expPart2 + r->expPart3, 0);
-  const auto after = lbtest::AccountOf(kept.path(), "climber").at("wallet");
+  const Json after = LevelPart(kept.path(), "climber");
   EXPECT_EQ(after.value("level", 0), before.value("level", -1));
   EXPECT_EQ(after.value("experience", 0), before.value("experience", -1));
   EXPECT_NE(server.Output().find("past the level table's last row"), std::string::npos) << server.Output();

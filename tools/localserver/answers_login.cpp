@@ -68,11 +68,20 @@ struct Wallet {
   std::map<uint8_t, int64_t> balances;
   int64_t energy = -1;  // -1: player.txt names none (the login answer says so)
   int64_t energySince = -1;
-  int64_t experience = 0;  // gathered inside the current level
-  int64_t level = 1;
   std::string nickname;  // empty until the first login names the player
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Wallet, balances, energy, energySince, experience, level, nickname)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Wallet, balances, energy, energySince, nickname)
+
+// The player level and the experience gathered inside it ("level"): a part
+// of its own, so a result that adds experience changes no balance the top
+// bar is told of.
+struct Level {
+  int64_t level = 1;
+  int64_t experience = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Level, level, experience)
+
+Level& LevelOf() { return AccountPart("level", Level{}); }
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -189,7 +198,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   r.rankRenewSeconds = SecondsToWeeklyRenewal(std::time(nullptr));
   if (PlayerEnergyCountdown() >= 0) r.player.energyCountdown = PlayerEnergyCountdown();
   r.player.value5 = PlayerLevelNow();
-  r.player.value6 = static_cast<int32_t>(std::clamp<int64_t>(WalletOf().experience, 0, kAccountLimit));
+  r.player.value6 = static_cast<int32_t>(std::clamp<int64_t>(LevelOf().experience, 0, kAccountLimit));
   r.player.value7 = PlayerLevelThreshold();
   r.flag10 = PaPaModeUnlocked() ? 1 : 0;
   r.mapLevel = MapLevel();
@@ -474,7 +483,7 @@ bool AddBalance(uint8_t kind, uint32_t amount) {
 bool AddExperience(uint32_t points, int32_t* levelsGained, uint32_t* added) {
   if (levelsGained) *levelsGained = 0;
   if (added) *added = 0;
-  Wallet& w = WalletOf();
+  Level& w = LevelOf();
   const int64_t before = std::max<int64_t>(w.experience, 0);
   int64_t level = std::max<int64_t>(w.level, 1), experience = before;
   if (experience + static_cast<int64_t>(points) > kAccountLimit) {
@@ -520,7 +529,7 @@ bool AddExperience(uint32_t points, int32_t* levelsGained, uint32_t* added) {
   return true;
 }
 
-int32_t PlayerLevelNow() { return static_cast<int32_t>(std::clamp<int64_t>(WalletOf().level, 1, kAccountLimit)); }
+int32_t PlayerLevelNow() { return static_cast<int32_t>(std::clamp<int64_t>(LevelOf().level, 1, kAccountLimit)); }
 
 int32_t PlayerLevelThreshold() {
   int64_t needed = 0;
@@ -559,7 +568,7 @@ void SendPlayerValues(Context& ctx, const MessageRecord& req) {
   v.balance1 = Balance(0);
   v.balance2 = Balance(1);
   v.level = static_cast<uint32_t>(PlayerLevelNow());
-  v.experience = static_cast<uint32_t>(std::clamp<int64_t>(WalletOf().experience, 0, kAccountLimit));
+  v.experience = static_cast<uint32_t>(std::clamp<int64_t>(LevelOf().experience, 0, kAccountLimit));
   v.levelExperience = static_cast<uint32_t>(PlayerLevelThreshold());
   v.energy = PlayerEnergy();
   v.energyWait = PlayerEnergyCountdown();  // -1 at five or more: no countdown
