@@ -191,6 +191,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   for (uint8_t& b : r.sessionKey.key) b = static_cast<uint8_t>(ctx.rng());
   r.player.energy = static_cast<int32_t>(WalletOf().energy);
   FillBoughtSongs(r.player.boughtSongs);
+  FillHiddenSongs(r.hiddenSongs);
   r.activity.energyPriceRate = EnergyPriceRate();
   r.activity.itemPriceRate = ItemPriceRate();
   FillLoginRewards(req, r);

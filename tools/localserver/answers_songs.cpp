@@ -299,6 +299,20 @@ bool OwnsSongForGood(uint16_t songId) {
   return it != Account().owned.end() && it->second == 0;
 }
 
+void FillHiddenSongs(HiddenSongsInfo& out) {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  for (const auto& [id, until] : Account().owned) {
+    const TableSong* song = FindTableSong(id);
+    if (song == nullptr || !song->limited) continue;
+    if (until == 0 && out.hiddenCount < std::size(out.hiddenSongs)) {
+      out.hiddenSongs[out.hiddenCount++] = id;
+    } else if (until > now && out.limitCount < std::size(out.limitSongs)) {
+      out.limitSongs[out.limitCount++] =
+          LimitTimeSongInfo{id, static_cast<uint32_t>(std::min<int64_t>(until - now, INT32_MAX))};
+    }
+  }
+}
+
 void ServeShortSong() { gShortSong = true; }
 bool ServesShortSong() { return gShortSong; }
 

@@ -28,6 +28,7 @@
 #include "net/protocol/shared_structs.h"
 
 struct FetchGuildPageResponse;
+struct HiddenSongsInfo;
 struct LoginResponse;
 
 namespace httplib {
@@ -291,6 +292,9 @@ const ScoreOffer* FindScoreOffer(int32_t id);
 struct TableSong {
   uint16_t id = 0;
   bool lockTag = false;
+  // One of the limit flags (hidden1 to hidden3): the game lists the song
+  // only once the login answer unlocks it or gives it a time.
+  bool limited = false;
   std::string name, resName;
 };
 const TableSong* FindTableSong(uint16_t id);
@@ -811,6 +815,9 @@ void FillBoughtSongs(SongIdList& out);
 // The account owns the song (for `days` days, 0: for good).
 bool GrantSong(uint16_t songId, uint32_t days);
 bool OwnsSongForGood(uint16_t songId);
+// The login answer's unlocked songs: every limited song (see TableSong)
+// the player owns for good, and the time left of those it owns for days.
+void FillHiddenSongs(HiddenSongsInfo& out);
 // The player's key-mode charts with a result: how many, how many graded
 // SSS, how many played without a miss, and the stars their best grades
 // give (grade less 2: SSS 5 down to B 1).

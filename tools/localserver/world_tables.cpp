@@ -141,13 +141,14 @@ bool LoadWorldTables(const std::string& dataDir) {
     std::printf("localserver: no score offers (table 27) in %s: score offers are refused\n", dir.c_str());
   }
   t.songsRead = ReadCsv(
-      dir + "/vireo_song_client.csv", {"songId", "extraText", "name", "resName"},
+      dir + "/vireo_song_client.csv", {"songId", "extraText", "name", "resName", "hidden1", "hidden2", "hidden3"},
       [&](const std::vector<std::string>& c, std::string& why) {
         int64_t id = 0;
         if (!Number(c[0], id) || id < 0 || id > 0xffff) return Refuse(why, "a song id is 0 to 65535");
         TableSong s;
         s.id = static_cast<uint16_t>(id);
         s.lockTag = !c[1].empty();
+        for (size_t i = 4; i < 7; ++i) s.limited = s.limited || (!c[i].empty() && c[i] != "0");
         s.name = c[2];
         // One path component: the chart files live under it.
         if (c[3].find('/') == std::string::npos && c[3] != ".." && c[3] != ".") s.resName = c[3];
