@@ -269,7 +269,7 @@ TEST_F(PvpScoreTest, RowsShowWhatThePlayerOwnsAndWhatEachCosts) {
     bool button, owned;
     std::wstring name, singer;
   };
-  for (const Case& c : std::vector<Case>{{1, true, false, L"Ember Trail", L"Cinder Works"},
+  for (const Case& c : std::vector<Case>{{1, true, false, L"Festival Beat", L"Cinder Works"},
                                          {5, false, true, L"First Light", L"Lanebeat Studio"},
                                          {3, true, false, L"", L""},
                                          {4, true, false, L"Wren", L"Lv3 （7" + Text(TextId::kDays) + L"）"}}) {
@@ -332,19 +332,19 @@ TEST_F(PvpScoreTest, CoversOnDiskShowMissingOnesAreFetchedAndBrokenOnesAskedAgai
   downloads.log.clear();
   const std::string out = Logged([&] { Enter(); });
   EXPECT_NE(out.find("PvpScoreUIImpl::SetCoverHD=first_light_cover_hd.ExistFile=True"), std::string::npos) << out;
-  EXPECT_NE(out.find("PvpScoreUIImpl::SetCoverHD=ember_trail_cover_hd.ExistFile=False"), std::string::npos) << out;
+  EXPECT_NE(out.find("PvpScoreUIImpl::SetCoverHD=festival_beat_cover_hd.ExistFile=False"), std::string::npos) << out;
   EXPECT_TRUE(Child(Row(5), "PicCover")->Visible);
   MYUI::Control* missing = Child(Row(1), "PicCover");
   EXPECT_FALSE(missing->Visible);
   RunDownloads(false);
   bool asked = false;
   for (const std::string& line : downloads.log)
-    asked = asked || line.find("res/song/ember_trail/ember_trail_cover_hd.png") != std::string::npos;
+    asked = asked || line.find("res/song/festival_beat/festival_beat_cover_hd.png") != std::string::npos;
   EXPECT_TRUE(asked) << ::testing::PrintToString(downloads.log);
 
   // The cover arrives: only the rows of that song show it.
-  WriteCover("ember_trail", "ember_trail_cover_hd.png", ServerSongPicture("night_lanes/night_lanes.jpg"));
-  Screen()->OnFinish("ember_trail_cover_hd.png");
+  WriteCover("festival_beat", "festival_beat_cover_hd.png", ServerSongPicture("night_lanes/night_lanes.jpg"));
+  Screen()->OnFinish("festival_beat_cover_hd.png");
   EXPECT_TRUE(missing->Visible);
 
   // A cover that does not decode stays hidden, is dropped and is fetched
