@@ -484,4 +484,30 @@ TEST(OwnFigures, TheQuestsLookedAtMoveTheirDailyTask) {
   EXPECT_EQ(progress(), 1u);
 }
 
+// A quest the game has no row for: a rewards.txt line naming one, or one
+// whose target is not its row's, stops the server, named; a prize asked
+// for such an id is refused and keeps nothing.
+TEST(OwnFigures, AQuestWithoutATableRowIsRefused) {
+  for (const char* line : {"quest 4242 1 song 1 0 10\n", "quest 9999 5 song 1 0 150\n"}) {
+    SCOPED_TRACE(line);
+    lbtest::TempDir data;
+    lbtest::ServerDataWith(data, "rewards.txt", lbtest::BuiltServerFile("rewards.txt") + line);
+    lbtest::LocalServerProcess server({"--data", data.path()});
+    EXPECT_FALSE(server.Ready());
+    EXPECT_NE(server.Output().find("rewards.txt"), std::string::npos) << server.Output();
+    EXPECT_NE(server.Output().find("quest table (19)"), std::string::npos) << server.Output();
+  }
+  lbtest::TempDir state;
+  lbtest::LocalServerProcess server({"--state", state.path()});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient c(server, "quest-asker");
+  const auto before = lbtest::AccountOf(state.path(), "quest-asker");
+  c.Ask<ReceiveQuestPrizeRequest>(300, 425).questId = 4242;
+  auto a = Answer(c, 426);
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a->Body<ReceiveQuestPrizeResponse>()->value1, 0u);
+  EXPECT_EQ(lbtest::AccountOf(state.path(), "quest-asker"), before);
+}
+
 }  // namespace

@@ -312,6 +312,10 @@ const RoomRow* FindRoomRow(int32_t type);
 bool LevelThreshold(int32_t level, int64_t& needed, std::string& why);
 // The level of the table's last row (0 without a table): the top level.
 int32_t TopLevel();
+// The quest table (19): whether it was read, and a quest's target (false
+// for a quest id it has no row for).
+bool QuestTableRead();
+bool QuestTarget(uint32_t questId, int64_t& target);
 // Takes `price` of the balance a cost type names (1 or 2 gold, 3 or 7
 // diamonds, as the game's tables write them) from the current player;
 // 0 when paid, else the refusal the game shows: 1008 or 1202 when the

@@ -30,6 +30,8 @@ struct Tables {
   std::map<int32_t, RoomRow> rooms;
   bool levelsRead = false;
   std::map<int64_t, int64_t> levels;  // level -> the experience completing it
+  bool questsRead = false;
+  std::map<int64_t, int64_t> questTargets;  // quest id -> target
 };
 
 Tables& T() {
@@ -202,6 +204,19 @@ bool LoadWorldTables(const std::string& dataDir) {
     t.levels.clear();
     std::printf("localserver: no player levels (table 15) in %s: no experience is added\n", dir.c_str());
   }
+  t.questsRead = ReadCsv(
+      dir + "/vireo_questconfig_client.csv", {"questId", "target"},
+      [&](const std::vector<std::string>& c, std::string& why) {
+        int64_t id = 0, target = 0;
+        if (!Number(c[0], id) || !Number(c[1], target)) return Refuse(why, "a quest row's id and target are numbers");
+        t.questTargets[id] = target;
+        return true;
+      },
+      &missing);
+  if (!t.questsRead) {
+    t.questTargets.clear();
+    std::printf("localserver: no quest table (19) in %s: quests are not checked against it\n", dir.c_str());
+  }
   return true;
 }
 
@@ -251,6 +266,15 @@ bool LevelThreshold(int32_t level, int64_t& needed, std::string& why) {
     return false;
   }
   needed = it->second;
+  return true;
+}
+
+bool QuestTableRead() { return T().questsRead; }
+
+bool QuestTarget(uint32_t questId, int64_t& target) {
+  auto it = T().questTargets.find(questId);
+  if (it == T().questTargets.end()) return false;
+  target = it->second;
   return true;
 }
 
