@@ -318,6 +318,8 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
           Fail(c, "no screenshot written to " + c.arg);
           return Status::kFailed;
         }
+        // A road places what the game logged before and after a picture.
+        LB_LOG("ScriptRunner: screenshot %s", c.arg.c_str());
         break;
       case Command::kQuit:
         return Status::kQuit;
