@@ -138,12 +138,12 @@ TEST(LocalServerResult, ResultCodesAskedOnTheCommandLineAndNoNoticeAfterThem) {
 // The reports are counted by the game's own rules: each hit's points with
 // the combo bonus, a miss ending the combo, and the rank on the judge
 // points of the chart the play start named by its digest (First Light,
-// four lanes, normal: 272 points, 140460 at most).
+// four lanes, normal: 253 points, 129060 at most).
 TEST(LocalServerResult, ReportsAreScoredByTheGamesRules) {
   const std::string chart = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_nm.imd";
   const std::string digest = MD5::OfFile(chart);
   ASSERT_EQ(digest.size(), 32u);
-  std::vector<uint8_t> perfect(272, 5), missFirst(perfect), missed(272, 10);
+  std::vector<uint8_t> perfect(253, 5), missFirst(perfect), missed(253, 10);
   missFirst[0] = 10;
   struct Case {
     const char* what;
@@ -153,10 +153,10 @@ TEST(LocalServerResult, ReportsAreScoredByTheGamesRules) {
     uint8_t grade;
     uint16_t maxCombo, perfect, miss;
   } cases[] = {
-      {"every note perfect", perfect, digest, 140460, 7, 272, 272, 0},
-      {"a miss first: the combo starts after it", missFirst, digest, 139860, 5, 271, 271, 1},
-      {"every note missed", missed, digest, 0, 1, 0, 0, 272},
-      {"a chart the server does not have: no rank", perfect, std::string(32, 'f'), 140460, 1, 272, 272, 0},
+      {"every note perfect", perfect, digest, 129060, 7, 253, 253, 0},
+      {"a miss first: the combo starts after it", missFirst, digest, 128460, 5, 252, 252, 1},
+      {"every note missed", missed, digest, 0, 1, 0, 0, 253},
+      {"a chart the server does not have: no rank", perfect, std::string(32, 'f'), 129060, 1, 253, 253, 0},
   };
   lbtest::LocalServerProcess server({"--data", std::string(LANEBEAT_BINARY_DIR) + "/server"});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -204,7 +204,7 @@ TEST(LocalServerResult, ReportsAreScoredByTheGamesRules) {
 TEST(LocalServerResult, ABetterPlayReplacesTheBestAndAWorseOneDoesNotAlsoAfterARestart) {
   const std::string chart = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_nm.imd";
   const std::string digest = MD5::OfFile(chart);
-  std::vector<uint8_t> perfect(272, 5), someMissed(perfect);
+  std::vector<uint8_t> perfect(253, 5), someMissed(perfect);
   for (size_t i = 0; i < someMissed.size(); i += 7) someMissed[i] = 10;
   lbtest::TempDir dir;
   const std::vector<std::string> args = {"--data", std::string(LANEBEAT_BINARY_DIR) + "/server", "--state",

@@ -280,9 +280,9 @@ TEST(OwnFigures, ExperienceRaisesTheLevelByTheTableAndABadTableAddsNothing) {
     const std::string player = "climber";
     {
       RoadClient c(server, player.c_str());
-      ASSERT_NE(Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(272, kPerfect)), nullptr);
+      ASSERT_NE(Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(253, kPerfect)), nullptr);
       const size_t before = c.ReceivedCount();
-      auto second = Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(272, kPerfect));
+      auto second = Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(253, kPerfect));
       ASSERT_NE(second, nullptr);
       const auto* r = second->Body<GameScoreResponse>();
       EXPECT_EQ(r->expPart1 + r->expPart2 + r->expPart3, k.shown);
@@ -314,7 +314,7 @@ TEST(OwnFigures, ExperienceRaisesTheLevelByTheTableAndABadTableAddsNothing) {
   lbtest::ScopedLogMute mute;
   const Json before = LevelPart(kept.path(), "climber");
   RoadClient c(server, "climber");
-  auto played = Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(272, kPerfect));
+  auto played = Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(253, kPerfect));
   ASSERT_NE(played, nullptr);
   const auto* r = played->Body<GameScoreResponse>();
   EXPECT_EQ(r->expPart1 + r->expPart2 + r->expPart3, 0);
@@ -378,7 +378,7 @@ TEST(OwnFigures, TheOwnProfileAndFriendsRankAreTheAccountsFigures) {
   RoadClient c(server, "profiled");
   EXPECT_EQ(OwnProfile(c, "profiled"), std::vector<uint32_t>(10, 0));
 
-  ASSERT_NE(Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(272, kPerfect)), nullptr);
+  ASSERT_NE(Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(253, kPerfect)), nullptr);
   c.Ask<PaPaPlayRequest>(300, 387).songId = 1;
   ASSERT_NE(c.Answer(388), nullptr);
   auto& report = c.Ask<PaPaReportRequest>(300, 389);
@@ -426,8 +426,8 @@ TEST(OwnFigures, AFloorResultGradesAsTheSongResultAndItsComboIsTheLongestRun) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
-  std::vector<uint8_t> codes(272, kPerfect);
-  for (size_t i = 0; i < codes.size(); i += 27) codes[i] = kMiss;  // 11 misses, a longest run of 26
+  std::vector<uint8_t> codes(253, kPerfect);
+  for (size_t i = 0; i < codes.size(); i += 27) codes[i] = kMiss;  // 10 misses, a longest run of 26
   RoadClient song(server, "song-grader");
   auto songResult = Play(song, 1, 2, "first_light/first_light_4k_nm.imd", codes);
   ASSERT_NE(songResult, nullptr) << server.Output();
@@ -445,8 +445,8 @@ TEST(OwnFigures, AFloorResultGradesAsTheSongResultAndItsComboIsTheLongestRun) {
   report.noteCount = static_cast<uint16_t>(report.notes.size());
   ASSERT_NE(Answer(floor, 110), nullptr);
   FloorResultRequest& result = floor.Ask<FloorResultRequest>(300, 310);
-  result.stats.hitCount = 261;
-  result.stats.missCount = 11;
+  result.stats.hitCount = 243;
+  result.stats.missCount = 10;
   auto answer = Answer(floor, 311);
   ASSERT_NE(answer, nullptr);
   const auto* f = answer->Body<FloorResultResponse>();
@@ -454,8 +454,8 @@ TEST(OwnFigures, AFloorResultGradesAsTheSongResultAndItsComboIsTheLongestRun) {
   EXPECT_EQ(f->flag1, s->grade);
   EXPECT_EQ(f->value3, static_cast<uint32_t>(s->score));
   EXPECT_EQ(f->value4, 26u) << "the longest run, not the hits";
-  EXPECT_EQ(f->value5, 261u);
-  EXPECT_EQ(f->value7, 11u);
+  EXPECT_EQ(f->value5, 243u);
+  EXPECT_EQ(f->value7, 10u);
 }
 
 // A visit of the quests (the quest stage's operation report) moves the
