@@ -467,7 +467,7 @@ TEST(AccountFigures, AnAllPerfectMatchComparesAllPerfectAndTheTopGrade) {
   const std::string out = game.Output();
   const size_t own = out.find("PvpCompareUIImpl: own shows ");
   ASSERT_NE(own, std::string::npos) << out;
-  EXPECT_NE(out.find("perfect 180 great 0 miss 0 good 0, grade 7", own), std::string::npos) << out.substr(own, 200);
+  EXPECT_NE(out.find("perfect 177 great 0 miss 0 good 0, grade 7", own), std::string::npos) << out.substr(own, 200);
   EXPECT_TRUE(Has(out, "PvpCompareUIImpl: opponent shows ")) << out;
   EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
 }

@@ -69,11 +69,11 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   const size_t start = said.find("MsgID_Play_Request");
   ASSERT_NE(start, std::string::npos) << said;
   EXPECT_LT(out.find("ScriptRunner: press btnStart"), out.find("MessageManager:send play msg!!!"));
-  // 540 judge points: a report at the 501st judgement, the rest at the end.
+  // 527 judge points: a report at the 501st judgement, the rest at the end.
   EXPECT_NE(said.find("localserver: report 1 with 500 notes"), std::string::npos) << said;
-  EXPECT_NE(said.find("localserver: report 2 with 40 notes"), std::string::npos) << said;
+  EXPECT_NE(said.find("localserver: report 2 with 27 notes"), std::string::npos) << said;
   EXPECT_EQ(Count(said, "localserver: report "), 2u);
-  EXPECT_EQ(Count(out, "judge ordinal="), 540u);
+  EXPECT_EQ(Count(out, "judge ordinal="), 527u);
   // The result stage logs the play once, as the game judged it: every
   // touch on its note's frame, all perfect, the maximum score.
   EXPECT_EQ(Count(out, "PlayResult score="), 1u);
@@ -83,7 +83,7 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   ASSERT_EQ(std::sscanf(out.c_str() + logged, "PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d,%d,%d", &score,
                         &maxScore, &g[0], &g[1], &g[2], &g[3], &g[4], &g[5]),
             8);
-  EXPECT_EQ(g[0], 540) << "grades " << g[1] << "," << g[2] << "," << g[3] << "," << g[4] << "," << g[5];
+  EXPECT_EQ(g[0], 527) << "grades " << g[1] << "," << g[2] << "," << g[3] << "," << g[4] << "," << g[5];
   EXPECT_GT(score, 0);
   EXPECT_EQ(score, maxScore);
   EXPECT_NE(said.find("MsgID_GameScore_Request"), std::string::npos) << said;
@@ -168,7 +168,7 @@ TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
   const size_t screen = out.find("SummarizeStage::ShowResult score=");
   ASSERT_NE(screen, std::string::npos) << out;
   ASSERT_EQ(std::sscanf(out.c_str() + screen, "SummarizeStage::ShowResult score=%d", &shown), 1);
-  EXPECT_EQ(played, 140460) << "every note perfect on song 1, four lanes, normal";
+  EXPECT_EQ(played, 129060) << "every note perfect on song 1, four lanes, normal";
   EXPECT_EQ(played, maxScore);
   EXPECT_EQ(scored, played);
   EXPECT_EQ(shown, played);

@@ -27,10 +27,13 @@ namespace {
 
 const std::string kShippedData = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
 
-// A data folder like the shipped one with `playExtra` after its play.txt.
+// A data folder like the shipped one with `playExtra` after its play.txt,
+// and the player levels the experience is added by.
 std::string DataWith(const lbtest::TempDir& dir, const std::string& playExtra) {
   for (const char* name : {"songs.txt", "player.txt"}) dir.Write(name, lbtest::ReadFile(kShippedData + name));
   dir.Write("play.txt", lbtest::ReadFile(kShippedData + "play.txt") + playExtra);
+  dir.Write("tables/vireo_level_client.csv",
+            lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/tables/vireo_level_client.csv"));
   return dir.path();
 }
 
@@ -73,8 +76,9 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
   };
   const Case cases[] = {
       {"shipped", "", 1, 0, false, {20, 8, 4}},
-      {"asked", "rank-change 4 1\nlevel-up 12 65535 30 4 250\nresult-experience 0 65535 7\n", 4, 1, true,
-       {0, 65535, 7}},
+      // Short of a level: the file's own level-up notice follows.
+      {"asked", "rank-change 4 1\nlevel-up 12 65535 30 4 250\nresult-experience 0 60 7\n", 4, 1, true,
+       {0, 60, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,7 +108,7 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
     }
     // A failed play ranks nothing and earns no experience: the race answer
     // is the next message.
-    ASSERT_EQ(SendResult(client, true, &answer), 0);
+    ASSERT_EQ(SendResult(client, true, &answer), 0) << server.Output();
     EXPECT_EQ(answer.expPart1 + answer.expPart2 + answer.expPart3, 0);
     client.Send(nettest::Frame(RaceResult()));
     ASSERT_TRUE(client.Receive(got)) << server.Output();
@@ -134,12 +138,12 @@ TEST(LocalServerResult, ResultCodesAskedOnTheCommandLineAndNoNoticeAfterThem) {
 // The reports are counted by the game's own rules: each hit's points with
 // the combo bonus, a miss ending the combo, and the rank on the judge
 // points of the chart the play start named by its digest (First Light,
-// four lanes, normal: 272 points, 140460 at most).
+// four lanes, normal: 253 points, 129060 at most).
 TEST(LocalServerResult, ReportsAreScoredByTheGamesRules) {
   const std::string chart = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_nm.imd";
   const std::string digest = MD5::OfFile(chart);
   ASSERT_EQ(digest.size(), 32u);
-  std::vector<uint8_t> perfect(272, 5), missFirst(perfect), missed(272, 10);
+  std::vector<uint8_t> perfect(253, 5), missFirst(perfect), missed(253, 10);
   missFirst[0] = 10;
   struct Case {
     const char* what;
@@ -149,10 +153,10 @@ TEST(LocalServerResult, ReportsAreScoredByTheGamesRules) {
     uint8_t grade;
     uint16_t maxCombo, perfect, miss;
   } cases[] = {
-      {"every note perfect", perfect, digest, 140460, 7, 272, 272, 0},
-      {"a miss first: the combo starts after it", missFirst, digest, 139860, 5, 271, 271, 1},
-      {"every note missed", missed, digest, 0, 1, 0, 0, 272},
-      {"a chart the server does not have: no rank", perfect, std::string(32, 'f'), 140460, 1, 272, 272, 0},
+      {"every note perfect", perfect, digest, 129060, 7, 253, 253, 0},
+      {"a miss first: the combo starts after it", missFirst, digest, 128460, 5, 252, 252, 1},
+      {"every note missed", missed, digest, 0, 1, 0, 0, 253},
+      {"a chart the server does not have: no rank", perfect, std::string(32, 'f'), 129060, 1, 253, 253, 0},
   };
   lbtest::LocalServerProcess server({"--data", std::string(LANEBEAT_BINARY_DIR) + "/server"});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -200,7 +204,7 @@ TEST(LocalServerResult, ReportsAreScoredByTheGamesRules) {
 TEST(LocalServerResult, ABetterPlayReplacesTheBestAndAWorseOneDoesNotAlsoAfterARestart) {
   const std::string chart = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_nm.imd";
   const std::string digest = MD5::OfFile(chart);
-  std::vector<uint8_t> perfect(272, 5), someMissed(perfect);
+  std::vector<uint8_t> perfect(253, 5), someMissed(perfect);
   for (size_t i = 0; i < someMissed.size(); i += 7) someMissed[i] = 10;
   lbtest::TempDir dir;
   const std::vector<std::string> args = {"--data", std::string(LANEBEAT_BINARY_DIR) + "/server", "--state",
