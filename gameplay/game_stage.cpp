@@ -294,9 +294,12 @@ void GameStage::ApplyJudgeOffset(int ms) {
 // [SECTION] The frame
 
 void GameStage::Update(int deltaMs) {
-  // The clock stands until it moves again below.
+  // The clock stands until it moves again below; a frame that stops it
+  // ends its run.
+  const bool ranOn = clockRunning;
   clockRunning = false;
   if (HoldBeforeClocks(deltaMs)) return;
+  if (!ranOn) clockRunsSince = GetTimeMs();
   RunFrame(deltaMs);
 }
 

@@ -193,7 +193,9 @@ void PlayFlow::LogClock() {
   if (clockLogEveryMs_ < 0) return;
   if (clockLogEveryMs_ > 0 && s_.judgeClock - lastMusicLog_ < clockLogEveryMs_) return;
   lastMusicLog_ = s_.judgeClock;
-  LB_LOG("clock judge=%d music=%d designed=%d", s_.judgeClock, SongMusicPositionMs(), music_.Origin());
+  const int32_t music = SongMusicPositionMs();
+  LB_LOG("clock judge=%d music=%d designed=%d device=%d", s_.judgeClock, music, music_.Origin(),
+         static_cast<int32_t>(SoundPlayer::Instance()->LastDeviceReportMs()));
 }
 
 // ---------------------------------------------------------------------------

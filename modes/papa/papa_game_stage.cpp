@@ -163,7 +163,9 @@ void PaPaGameStage::Leave() {
 
 void PaPaGameStage::Update(int elapsedMs) {
   // The clock runs from one frame's move to the next; a frame that stops
-  // short of moving it leaves touches at the clock where it stands.
+  // short of moving it leaves touches at the clock where it stands, and
+  // ends the clock's run.
+  const bool ranOn = clockRunning;
   clockRunning = false;
   if (roleCountdownRunning) {
     if (roleCountdown < 1) {
@@ -205,6 +207,7 @@ void PaPaGameStage::Update(int elapsedMs) {
   // The frame's time, held to the music heard.
   playClock += music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardPositionMs());
   clockMovedAt = GetTimeMs();
+  if (!ranOn) clockRunsSince = clockMovedAt;
   clockRunning = true;
   scene.ShowJudgeEffects();
   scene.Update(playClock);

@@ -102,6 +102,7 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   // whether it runs: a touch between frames is judged at the play clock
   // of its own moment (gameplay/play/touch_clock.h).
   uint32_t clockMovedAt = 0;
+  uint32_t clockRunsSince = 0;  // since when it has run without a stop
   bool clockRunning = false;
   bool paused = false;
   int32_t reviveCount = 0;
