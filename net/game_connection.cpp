@@ -479,7 +479,8 @@ void GameConnection::SendMsg(const MessageRecord& record) {
   std::lock_guard<std::mutex> lock(sendMutex_);
   LB_LOG("\nSend Msg to Queue: MsgID = %d\n", record.KeyId());
   sendQueue_.push_back(record);
-  if (serialChooser_) sendQueue_.back().head.word0 = serialChooser_(record);
+  // A request that carries its own serial (a play's) keeps it.
+  if (serialChooser_ && record.head.word0 == 0) sendQueue_.back().head.word0 = serialChooser_(record);
   answers_.RequestSent(record.KeyId());
   if (sendObserver_) sendObserver_(sendQueue_.back());
 }
