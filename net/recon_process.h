@@ -58,6 +58,9 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
 
   // Every frame, after the received message was handed out.
   void Update(int elapsedMs);
+  // A handler that goes (a test's stage) is told nothing more: its
+  // time-outs, reconnect results and Retry are forgotten.
+  void Forget(const ResponseTimeoutHandler* handler);
 
   // [SECTION] reconnect
 
@@ -102,6 +105,7 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   void UpdateReconnect(int elapsedMs);
   void EndReconnect(int result);
   void CheckPrompt();
+  void ExpireAnswersOf(ResponseTimeoutHandler* owner);
   void ShowWaitBox(GameBoxRequest box);
   void OnPromptButton(int button);
   void OnBoxClosed();
