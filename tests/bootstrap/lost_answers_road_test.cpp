@@ -132,8 +132,8 @@ TEST(LostAnswersRoad, APaPaSongWhoseServerDiesShowsThePromptAfterItAndKeepsOneRe
   lbtest::GameProcess game({"--dev-login", "lost-papa", "--dev-play", "papa:90:1", "--dev-autoplay", "--script",
                             script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort(), TutorialSeen(dir));
-  ASSERT_TRUE(server.WaitFor("localserver: PaPa play of song 90 difficulty 1", 1, 120000))
-      << game.Output() << server.Output();
+  // The first note judged: the song runs.
+  ASSERT_TRUE(game.WaitFor("papa judge index=0 ", 120000)) << game.Output() << server.Output();
   ::kill(game.Pid(), SIGSTOP);
   const bool restarted = server.Restart();
   ::kill(game.Pid(), SIGCONT);
