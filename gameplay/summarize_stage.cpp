@@ -177,8 +177,11 @@ void SummarizeStage::LogPlayResult() const {
 void SummarizeStage::SendResult(bool reports) {
   MessageManager* mgr = MessageManager::GetInstance();
   const int n = static_cast<int>(PlayResult::GetInstance()->judgements.size());
-  if (reports)
+  if (reports) {
+    // The reports go whole again: the waits of the earlier ones are over.
+    ReconProcess::GetInstance()->RemoveResponseTimeouts(MessageManager::kReportTimeoutId);
     for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(start);
+  }
   resultAwaited = false;
   if (game->playMode == kPlayRace) {
     mgr->SendSummarize(game->raceAccountFlag, game->raceDivision, 0, game->raceId);
@@ -411,9 +414,10 @@ void SummarizeStage::OnReconnectPopup(int state) {
 }
 
 void SummarizeStage::OnResponseTimeout(int id, int code) {
-  (void)id;
   (void)code;
-  resultLate_ = true;
+  // A report's late answer (the play stage hands it on) asks for the
+  // reports again, but leaves the result's own answer welcome.
+  if (id == kResultTimeoutId) resultLate_ = true;
   ReconProcess::GetInstance()->ShowReconnectPrompt(this);
 }
 

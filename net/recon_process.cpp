@@ -74,6 +74,10 @@ void ReconProcess::RemoveResponseTimeout(int id, int code) {
   if (it != timeouts_.end()) timeouts_.erase(it);
 }
 
+void ReconProcess::RemoveResponseTimeouts(int id) {
+  std::erase_if(timeouts_, [&](const Entry& e) { return e.id == id; });
+}
+
 bool ReconProcess::HasResponseTimeout(int id, int code) const {
   return std::any_of(timeouts_.begin(), timeouts_.end(), [&](const Entry& e) { return e.id == id && e.code == code; });
 }

@@ -53,6 +53,8 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   // else appends one. A null owner makes an entry that simply expires.
   void AddResponseTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms);
   void RemoveResponseTimeout(int id, int code);
+  // Every entry of that id, whatever its code.
+  void RemoveResponseTimeouts(int id);
   bool HasResponseTimeout(int id, int code) const;
   size_t ResponseTimeoutCount() const { return timeouts_.size(); }
 
