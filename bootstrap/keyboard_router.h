@@ -1,7 +1,8 @@
 // What a key of the desktop keyboard does, once text entry has taken its
 // own: in a key-mode play a lane's key is a finger (engine/key_fingers.h);
-// Escape is the platform's back key, pressing the back control of what is
-// in front (the open popup's or alert's cancel, else the screen's back),
+// Escape is the platform's back key: an SDK window in front that answers it
+// (the page window) closes, else it presses the back control of what is in
+// front (the open popup's or alert's cancel, else the screen's back),
 // and nothing where there is none; during a play Escape or P open the
 // pause popup through the play screen's pause button. Every other key does
 // nothing.
