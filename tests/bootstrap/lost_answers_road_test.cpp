@@ -157,9 +157,16 @@ TEST(LostAnswersRoad, APaPaSongWhoseServerDiesShowsThePromptAfterItAndKeepsOneRe
 
 // The comparison's answer comes again three seconds later, when the player
 // has gone back to the result list: the list stays. Real time is what the
-// copy waits for.
+// copy waits for. A new player lists only its own matches: a history of
+// four, one not seen yet (its reward summary opens over the list), gives
+// the list rows to compare.
 TEST(LostAnswersRoad, ALateCopyOfAComparisonLeavesThePlayerWhereTheyWent) {
-  lbtest::LocalServerProcess server({"--dump", "--late-copy", "442=3000"});
+  lbtest::TempDir data;
+  lbtest::ServerDataWith(data, "pvp.txt",
+                         lbtest::BuiltServerFile("pvp.txt") +
+                             "result 1 1 0 Rival 3 82400 41200\nresult 2 0 1 Drummer 2 0 0\n"
+                             "result 3 2 1 Rival 4 460 640\nresult 4 4 1 Keymaster 5 70000 70000\n");
+  lbtest::LocalServerProcess server({"--dump", "--data", data.path(), "--late-copy", "442=3000"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
   const std::string shot = ScreenPath("lost_late_comparison.png");
