@@ -29,6 +29,7 @@
 #include "gameplay/screens/gaming_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "net/protocol/message_ids.h"
+#include "net/recon_process.h"
 #include "platform/clock.h"
 #include "platform/key_input.h"
 #include "platform/log.h"
@@ -72,6 +73,7 @@ GameStage::~GameStage() {
   // test's) is forgotten by those it registered with.
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
   EventManager::GetInstance()->RemoveHandler(this);
+  ReconProcess::GetInstance()->Forget(this);
   KeyFingers::Get().Clear();
   boards_.ReleaseBoards();
   MYUI::RemoveControlDestroyedListener(hudDestroyedToken_);
@@ -134,6 +136,7 @@ void GameStage::ResetForSong(int mode, bool tutorial) {
   itemChoiceDone = false;
   flow_.fullComboShown_ = false;
   flow_.chartEndDone_ = false;
+  flow_.startLost_ = false;
   flow_.rivals_.clear();
   reportTimedOut = false;
   ClearAudioInterrupted();

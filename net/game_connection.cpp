@@ -405,18 +405,18 @@ bool IsAnswered(int32_t requestId) {
   }
 }
 
-// Answers that move the player to a stage. A copy of one arriving while
-// its stage is current would enter the stage again and reset what it
-// holds (a versus wait started over, a match lost); the dispatcher drops
-// it by the print of its bytes.
+// Messages the server sends unasked that move the player to a stage. A
+// copy of one would enter the stage again and reset what it holds (a match
+// started over), or take the player back there after they left it; the
+// dispatcher drops it by the print of its bytes. The answers that move the
+// player (the versus entry, a match's comparison) come once per request
+// through the answer ledger instead.
 struct MoveRow {
   int32_t answer;
   int32_t stage;
 };
 constexpr MoveRow kStageMoves[] = {
-    {SubId::kPvpEnterResponse, StageId::kPvpState},
     {SubId::kPvpMatchFoundNotify, StageId::kPvpState},
-    {SubId::kFetchPvpResultResponse, StageId::kPvpCompare},
 };
 
 StageMove MoveOf(int32_t keyId, const uint8_t* bytes, size_t n) {
@@ -479,7 +479,8 @@ void GameConnection::SendMsg(const MessageRecord& record) {
   std::lock_guard<std::mutex> lock(sendMutex_);
   LB_LOG("\nSend Msg to Queue: MsgID = %d\n", record.KeyId());
   sendQueue_.push_back(record);
-  if (serialChooser_) sendQueue_.back().head.word0 = serialChooser_(record);
+  // A request that carries its own serial (a play's) keeps it.
+  if (serialChooser_ && record.head.word0 == 0) sendQueue_.back().head.word0 = serialChooser_(record);
   answers_.RequestSent(record.KeyId());
   if (sendObserver_) sendObserver_(sendQueue_.back());
 }

@@ -74,8 +74,18 @@ void ReconProcess::RemoveResponseTimeout(int id, int code) {
   if (it != timeouts_.end()) timeouts_.erase(it);
 }
 
+void ReconProcess::RemoveResponseTimeouts(int id) {
+  std::erase_if(timeouts_, [&](const Entry& e) { return e.id == id; });
+}
+
 bool ReconProcess::HasResponseTimeout(int id, int code) const {
   return std::any_of(timeouts_.begin(), timeouts_.end(), [&](const Entry& e) { return e.id == id && e.code == code; });
+}
+
+void ReconProcess::Forget(const ResponseTimeoutHandler* handler) {
+  std::erase_if(timeouts_, [&](const Entry& e) { return e.owner == handler; });
+  std::erase(listeners_, handler);
+  std::erase(promptListeners_, handler);
 }
 
 void ReconProcess::Update(int elapsedMs) {
@@ -214,6 +224,22 @@ void ReconProcess::CheckPrompt() {
   ShowReconnectPrompt(this);
   promptPending_ = false;
   promptShown_ = true;
+  ExpireAnswersOf(StageTimeoutOwner(stage));
+}
+
+// The answers the screen in front waits for went with the line: their time
+// is up now, not seconds later, so the screen joins this prompt and asks
+// again after the Retry (a second prompt of its own would follow the first).
+void ReconProcess::ExpireAnswersOf(ResponseTimeoutHandler* owner) {
+  if (owner == nullptr) return;
+  std::vector<Entry> lost;
+  for (const Entry& e : timeouts_)
+    if (e.owner == owner) lost.push_back(e);
+  std::erase_if(timeouts_, [&](const Entry& e) { return e.owner == owner; });
+  for (const Entry& e : lost) {
+    LB_LOG("OnResponseTimeout %d, %d (the line was lost)", e.id, e.code);
+    owner->OnResponseTimeout(e.id, e.code);
+  }
 }
 
 // One prompt at a time: a reconnect that fails, or a second lost

@@ -53,11 +53,16 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   // else appends one. A null owner makes an entry that simply expires.
   void AddResponseTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms);
   void RemoveResponseTimeout(int id, int code);
+  // Every entry of that id, whatever its code.
+  void RemoveResponseTimeouts(int id);
   bool HasResponseTimeout(int id, int code) const;
   size_t ResponseTimeoutCount() const { return timeouts_.size(); }
 
   // Every frame, after the received message was handed out.
   void Update(int elapsedMs);
+  // A handler that goes (a test's stage) is told nothing more: its
+  // time-outs, reconnect results and Retry are forgotten.
+  void Forget(const ResponseTimeoutHandler* handler);
 
   // [SECTION] reconnect
 
@@ -102,6 +107,7 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   void UpdateReconnect(int elapsedMs);
   void EndReconnect(int result);
   void CheckPrompt();
+  void ExpireAnswersOf(ResponseTimeoutHandler* owner);
   void ShowWaitBox(GameBoxRequest box);
   void OnPromptButton(int button);
   void OnBoxClosed();

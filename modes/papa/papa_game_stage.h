@@ -64,7 +64,9 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void OnResponseTimeout(int id, int code) override;
   void OnReconnectResult(int result) override;
   void StartReconnect() override;
-  bool HoldsReconnectPrompt() override { return !itemPageShown; }
+  // Only the song itself holds the prompt back: the item page before it
+  // and the draw and the result after it are screens like any other.
+  bool HoldsReconnectPrompt() override { return !itemPageShown && !finished; }
 
   // `force` pauses again a stage already paused; `showPopup` 0 is the
   // stage's own pause before the revive offer.
