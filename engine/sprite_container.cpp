@@ -34,6 +34,14 @@ SpriteContainer::SpriteContainer(const std::string& path, const std::string& tex
   bsprite::File file;
   if (ReadContainerFile(path, &bytes) && bsprite::Parse(bytes.data(), bytes.size(), &file, path.c_str()))
     Build(file, textureName);
+  if (!loaded_) return;
+  // The words spritepack drew into the pages lie in a list beside the file.
+  const std::string kExtension = ".bsprite";
+  if (path.size() <= kExtension.size() || path.compare(path.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+    return;
+  std::vector<std::vector<lb::BakedText>> texts =
+      lb::ReadBakedTexts(path.substr(0, path.size() - kExtension.size()) + ".texts", modules.size());
+  for (size_t i = 0; i < modules.size(); ++i) modules[i]->bakedTexts = std::move(texts[i]);
 }
 
 SpriteContainer::SpriteContainer(const bsprite::File& file, const std::string& textureName) {

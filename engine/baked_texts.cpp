@@ -1,0 +1,162 @@
+#include "engine/baked_texts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/log_text.h"
+#include "platform/paths.h"
+
+namespace lb {
+
+namespace {
+
+constexpr size_t kMaxListBytes = 256 * 1024;
+constexpr size_t kMaxWords = 200;
+constexpr long kMaxBox = 4096;
+
+bool Whole(const std::string& w, long lo, long hi, long* out) {
+  char* end = nullptr;
+  const long v = std::strtol(w.c_str(), &end, 10);
+  if (w.empty() || *end != '\0' || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool Colour(const std::string& w, uint32_t* out) {
+  if (w.size() != 9 || w[0] != '#') return false;
+  char* end = nullptr;
+  const unsigned long v = std::strtoul(w.c_str() + 1, &end, 16);
+  if (*end != '\0') return false;
+  *out = static_cast<uint32_t>(v);
+  return true;
+}
+
+// One line of the list into `out`; false when it does not read.
+bool ReadLine(const std::string& line, size_t moduleCount, size_t* module, BakedText* out) {
+  std::istringstream in(line);
+  std::string word[6];
+  for (std::string& w : word)
+    if (!(in >> w)) return false;
+  long v[5];
+  if (!Whole(word[0], 0, static_cast<long>(moduleCount) - 1, &v[0])) return false;
+  for (int i = 1; i < 5; ++i)
+    if (!Whole(word[i], i < 3 ? 0 : 1, kMaxBox, &v[i])) return false;
+  if (!Colour(word[5], &out->colour)) return false;
+  std::string words;
+  std::getline(in, words);
+  words.erase(0, words.find_first_not_of(" \t"));
+  words.erase(words.find_last_not_of(" \t\r") + 1);
+  if (words.empty() || words.size() > kMaxWords) return false;
+  *module = static_cast<size_t>(v[0]);
+  out->x = static_cast<int16_t>(v[1]);
+  out->y = static_cast<int16_t>(v[2]);
+  out->w = static_cast<int16_t>(v[3]);
+  out->h = static_cast<int16_t>(v[4]);
+  out->words = std::move(words);
+  return true;
+}
+
+struct BakedLog {
+  std::vector<DrawnBakedText> texts;
+  bool open = false;
+  bool fresh = false;
+  int pass = 0;
+};
+
+BakedLog& TheLog() {
+  static BakedLog log;
+  return log;
+}
+
+}  // namespace
+
+std::vector<std::vector<BakedText>> ReadBakedTexts(const std::string& path, size_t moduleCount) {
+  std::vector<std::vector<BakedText>> out(moduleCount);
+  if (!IsRegularFile(path)) return out;
+  std::string text;
+  LB_FAIL_IF(!ReadWholeFile(path, &text, kMaxListBytes), out,
+             "ReadBakedTexts: %s is unreadable or over %zu bytes; its pictures' words are not known",
+             EscapeLogText(path).c_str(), kMaxListBytes);
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    if (line.empty() || line[0] == '#') continue;
+    size_t module = 0;
+    BakedText t;
+    if (!ReadLine(line, moduleCount, &module, &t)) {
+      LB_LOG("ReadBakedTexts: %s line %d does not read (module x y w h #rrggbbaa words); skipped",
+             EscapeLogText(path).c_str(), n);
+      continue;
+    }
+    out[module].push_back(std::move(t));
+  }
+  return out;
+}
+
+void BeginBakedTextPass(int pass) {
+  BakedLog& log = TheLog();
+  if (pass == 0) {
+    log.texts.clear();
+    log.fresh = true;
+  }
+  log.open = true;
+  log.pass = pass;
+}
+
+void EndBakedTextPass() { TheLog().open = false; }
+
+bool BakedTextPassOpen() { return TheLog().open; }
+
+void NoteBakedText(const BakedText& text, const float c[4][2], int moduleWidth, int moduleHeight, uint32_t tint) {
+  BakedLog& log = TheLog();
+  if (!log.open || moduleWidth <= 0 || moduleHeight <= 0) return;
+  // The module's own pixels map onto its quad bilinearly: the corners of
+  // the text's box are placed so, and their bounds are where it shows.
+  const auto at = [&](float u, float v, float* x, float* y) {
+    u /= static_cast<float>(moduleWidth);
+    v /= static_cast<float>(moduleHeight);
+    const float topX = c[0][0] + (c[1][0] - c[0][0]) * u, topY = c[0][1] + (c[1][1] - c[0][1]) * u;
+    const float botX = c[2][0] + (c[3][0] - c[2][0]) * u, botY = c[2][1] + (c[3][1] - c[2][1]) * u;
+    *x = topX + (botX - topX) * v;
+    *y = topY + (botY - topY) * v;
+  };
+  DrawnBakedText d;
+  d.words = text.words;
+  d.pass = log.pass;
+  bool first = true;
+  for (float u : {float(text.x), float(text.x + text.w)})
+    for (float v : {float(text.y), float(text.y + text.h)}) {
+      float x = 0, y = 0;
+      at(u, v, &x, &y);
+      d.left = first ? x : std::min(d.left, x);
+      d.right = first ? x : std::max(d.right, x);
+      d.top = first ? y : std::min(d.top, y);
+      d.bottom = first ? y : std::max(d.bottom, y);
+      first = false;
+    }
+  // The page's alpha times the drawing's.
+  const uint32_t alpha = ((text.colour & 0xFF) * (tint >> 24)) / 255;
+  const uint32_t rgb = (text.colour & 0xFFFFFF00u);
+  const uint32_t tintRgb = tint & 0xFFFFFFu;
+  // A tint other than white changes the ink; each channel is multiplied.
+  const auto mul = [&](int shiftInk, int shiftTint) {
+    return (((rgb >> shiftInk) & 0xFF) * ((tintRgb >> shiftTint) & 0xFF) / 255) << shiftInk;
+  };
+  d.colour = mul(24, 16) | mul(16, 8) | mul(8, 0) | alpha;
+  log.texts.push_back(std::move(d));
+}
+
+const std::vector<DrawnBakedText>& LastDrawnBakedTexts() { return TheLog().texts; }
+
+bool TakeBakedTextsFresh() {
+  const bool fresh = TheLog().fresh;
+  TheLog().fresh = false;
+  return fresh;
+}
+
+void ForgetBakedTexts() { TheLog().texts.clear(); }
+
+}  // namespace lb

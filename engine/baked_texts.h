@@ -1,0 +1,61 @@
+// Words drawn into sprite pictures, and where the last frame's display list
+// drew them.
+//
+// spritepack writes beside a container the texts its modules carry
+// ("<container>.texts": "<module> <x> <y> <w> <h> <#rrggbbaa> <words>", the
+// inked box in the module's own pixels). A loaded container hands each
+// module its texts, and while the layer manager draws the display list the
+// sprite renderer notes where each of them lands on the screen: a score
+// board's digits, a judgement word, a banner. The drawn-text check reads
+// them as it reads a label, so a window laid over a stage's figures, or a
+// figure drawn over an alert, is seen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+struct BakedText {
+  int16_t x = 0, y = 0, w = 0, h = 0;  // in the module's pixels
+  uint32_t colour = 0;                 // 0xRRGGBBAA as drawn into the page
+  std::string words;
+};
+
+// The texts of each of `moduleCount` modules from the list at `path`; an
+// absent list is no texts. A line that does not read (a module past the
+// count, a box outside 0..4096, no words, over 200 bytes of words) is
+// skipped with a log line naming the file and the line; a list over 256 KB
+// is not read.
+std::vector<std::vector<BakedText>> ReadBakedTexts(const std::string& path, size_t moduleCount);
+
+// A baked text as the display list drew it in the last frame: its box on
+// the screen (design pixels), its colour with the drawing's tint, and the
+// pass it was drawn in (0 under the windows, 1 the layer over the screen).
+struct DrawnBakedText {
+  std::string words;
+  float left = 0, top = 0, right = 0, bottom = 0;
+  uint32_t colour = 0;  // 0xRRGGBBAA
+  int pass = 0;
+};
+
+// The layer manager opens the log for each pass of the display list (the
+// first pass of a frame empties it) and closes it after; only draws made
+// while it is open, and not recorded into a control's cache, are noted.
+void BeginBakedTextPass(int pass);
+void EndBakedTextPass();
+bool BakedTextPassOpen();
+// Notes `text` drawn into the free quad of its module's four corners (top
+// left, top right, bottom left, bottom right, design pixels) of a module of
+// `moduleWidth` x `moduleHeight`, tinted by `tint` (0xAARRGGBB).
+void NoteBakedText(const BakedText& text, const float corners[4][2], int moduleWidth, int moduleHeight,
+                   uint32_t tint);
+const std::vector<DrawnBakedText>& LastDrawnBakedTexts();
+// The windows' drawing asks whether the display list was drawn first in
+// this frame (the answer is taken: the next frame asks anew); when it was
+// not, what the log holds is from an older frame and is forgotten.
+bool TakeBakedTextsFresh();
+void ForgetBakedTexts();
+
+}  // namespace lb
