@@ -183,15 +183,28 @@ void BootFrameSteps::UpdateHoverTarget(uint32_t now) {
   (void)now;  // the touch screen keeps its own frame time (set with the touches)
   if (gTouchScreen) gTouchScreen->UpdateHoverTarget();
 }
-void BootFrameSteps::BeginLayerRender() { FlashLayerManager::GetInstance()->BeginRender(); }
-void BootFrameSteps::EndLayerRender() { FlashLayerManager::GetInstance()->EndRender(); }
+void BootFrameSteps::BeginLayerRender() {
+  FlashLayerManager::GetInstance()->BeginRender();
+  stageLayerDrawn_ = false;
+}
+// The layer over the screen went in among the windows (RenderUi), under any
+// alert; without windows it goes last.
+void BootFrameSteps::EndLayerRender() {
+  if (!stageLayerDrawn_) FlashLayerManager::GetInstance()->EndRender();
+  stageLayerDrawn_ = false;
+}
 void BootFrameSteps::UpdateTweens(int deltaMs) { TweenManager::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateUi(float deltaSeconds) {
   shell::UpdateSdkOverlay(GetTimeMs());
   if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) ui->Update(deltaSeconds);
 }
 void BootFrameSteps::RenderUi() {
-  if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) ui->Render();
+  if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) {
+    ui->Render([this] {
+      FlashLayerManager::GetInstance()->EndRender();
+      stageLayerDrawn_ = true;
+    });
+  }
   SystemAlertPresenter::GetInstance()->DrawSpinner(GetTimeMs());
 }
 void BootFrameSteps::LoadSpriteResources() {

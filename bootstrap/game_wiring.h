@@ -56,6 +56,9 @@ class BootFrameSteps : public FrameSteps {
   void UpdateSound() override;
   void UpdateReconnect(int deltaMs) override;
   void HideLogo() override;
+
+ private:
+  bool stageLayerDrawn_ = false;  // this frame's layer over the screen
 };
 
 class BootServices : public GameServices {

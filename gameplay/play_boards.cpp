@@ -397,6 +397,15 @@ void PlayBoards::PrepareSpawning() {
   }
   spawnCursor_ = 0;
   spawnLooks_ = 0;
+  // The intro gives way as the first note's widest window opens: "READY"
+  // never stands over a note being judged.
+  introEnd_ = kIntroUntil;
+  if (const std::vector<ChartNote>* notes = s_.chart_ ? s_.chart_->GetNotes() : nullptr; notes && !spawnOrder_.empty()) {
+    float earliest = s_.widened[0][0];
+    for (const auto& w : s_.widened) earliest = std::min(earliest, w[0]);
+    const float opens = static_cast<float>((*notes)[static_cast<size_t>(spawnOrder_.front())].time) + earliest;
+    introEnd_ = std::min(kIntroUntil, static_cast<int32_t>(std::floor(opens)));
+  }
 }
 
 void PlayBoards::PrepareNotePool() {
@@ -795,12 +804,15 @@ void PlayBoards::UpdateProgress() {
 }
 
 void PlayBoards::UpdateBeatFlash() {
-  if (s_.judgeClock < kIntroUntil) {
+  // The full-combo panel takes the middle of the screen: the intro does not
+  // blink through it.
+  const bool fullCombo = s_.hud_ && s_.hud_->IsAllComboVisible();
+  if (s_.judgeClock < introEnd_ && !fullCombo) {
     if (s_.hud_ && !s_.hud_->IsIntroPlaying()) s_.hud_->PlayIntro();
     return;
   }
-  if (s_.judgeClock < kFlashFrom) return;
   if (s_.hud_) s_.hud_->HideIntro();
+  if (s_.judgeClock < kFlashFrom) return;
   const int on = s_.chart_ && s_.chart_->IsNearTempoEntry(s_.judgeClock) ? 1 : 0;
   for (GameBoard* b : beatFlash_)
     if (b) b->SetVisible(on);

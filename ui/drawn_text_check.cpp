@@ -1,9 +1,13 @@
 #include "ui/drawn_text_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/baked_texts.h"
+#include "engine/sprite_container.h"
+#include "engine/sprite_instances.h"
 #include "platform/captions.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
@@ -12,6 +16,7 @@
 #include "ui/rich_text.h"
 #include "ui/scroll.h"
 #include "ui/text_fit.h"
+#include "ui/ui_manager.h"
 #include "ui/window.h"
 
 namespace MYUI {
@@ -110,21 +115,29 @@ Rect OnScreen(Control* c, const Rect& local) {
   return local.Offset(p.x, p.y);
 }
 
+// The picture a control draws in its box as it stands, or null.
+const ImageRef* DrawnImage(Control* c) {
+  const int32_t state = c->GetDrawState();
+  const ImageRef* image = nullptr;
+  if (state == 0 && !c->BackImageA.IsEmpty()) image = &c->BackImageA;
+  else if (state == 3 && !c->GrayImageA.IsEmpty()) image = &c->GrayImageA;
+  if (auto* b = ControlAs<Button>(c); b && state == 2) image = b->DownImageA.IsEmpty() ? nullptr : &b->DownImageA;
+  if (auto* m = ControlAs<MultiPicture>(c); m && m->State <= 9)
+    image = m->StateImage[m->State].IsEmpty() ? nullptr : &m->StateImage[m->State];
+  if (auto* p = ControlAs<PictureCondition>(c);
+      p && p->Index != PictureCondition::kNone && p->Index < p->DataPictures.size() &&
+      !p->DataPictures[p->Index].ImageA.IsEmpty())
+    image = image ? image : &p->DataPictures[p->Index].ImageA;
+  if (auto* box = ControlAs<CheckBox>(c); box && box->Checked && !box->CheckImage.IsEmpty())
+    image = image ? image : &box->CheckImage;
+  return image;
+}
+
 bool DrawsPicture(Control* c) {
   if (Probe()) {
     if (std::optional<bool> known = Probe()(c)) return *known;
   }
-  const int32_t state = c->GetDrawState();
-  bool drawn = false;
-  if (state == 0) drawn = !c->BackImageA.IsEmpty();
-  else if (state == 3) drawn = !c->GrayImageA.IsEmpty();
-  if (auto* b = ControlAs<Button>(c); b && state == 2) drawn = !b->DownImageA.IsEmpty();
-  if (auto* m = ControlAs<MultiPicture>(c); m && m->State <= 9) drawn = !m->StateImage[m->State].IsEmpty();
-  if (auto* p = ControlAs<PictureCondition>(c);
-      p && p->Index != PictureCondition::kNone && p->Index < p->DataPictures.size())
-    drawn = drawn || !p->DataPictures[p->Index].ImageA.IsEmpty();
-  if (auto* box = ControlAs<CheckBox>(c); box && box->Checked) drawn = drawn || !box->CheckImage.IsEmpty();
-  return drawn;
+  return DrawnImage(c) != nullptr;
 }
 
 // The text a control draws, with the font, style and box it is drawn in.
@@ -200,6 +213,88 @@ std::string Utf8Of(const std::wstring& text) {
 
 std::string Quoted(const std::wstring& text) { return "\"" + Utf8Of(text) + "\""; }
 
+// [SECTION] ink and size
+
+// Relative luminance of an sRGB colour (0xRRGGBB).
+double Luminance(uint32_t rgb) {
+  const auto channel = [](uint32_t v) {
+    const double c = double(v & 0xFF) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+
+double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string Hex(uint32_t rgb) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06x", unsigned(rgb & 0xFFFFFF));
+  return buf;
+}
+
+// Where the game area lies in a drawn picture.
+struct Screen {
+  const lb::FrameImage* picture = nullptr;
+  double left = 0, top = 0, scale = 1;
+
+  static Screen Of(const DrawnTextOptions& o) {
+    Screen s;
+    s.picture = o.picture && o.picture->width > 0 && o.picture->height > 0 &&
+                        o.picture->rgba.size() >= size_t(o.picture->width) * o.picture->height * 4
+                    ? o.picture
+                    : nullptr;
+    if (!s.picture) return s;
+    lb::ViewRect area = o.gameArea;
+    if (area.width <= 0 || area.height <= 0) area = {0, 0, s.picture->width, s.picture->height};
+    s.scale = double(area.width) / 960.0;
+    s.left = area.x;
+    // The view is placed from the bottom, as GL places it.
+    s.top = double(s.picture->height - area.y - area.height);
+    return s;
+  }
+  // 0xRRGGBB of each pixel of a design rectangle.
+  std::vector<uint32_t> Pixels(const Rect& r) const {
+    std::vector<uint32_t> out;
+    if (!picture) return out;
+    const int x0 = std::max(0, int(std::floor(left + r.left * scale)));
+    const int y0 = std::max(0, int(std::floor(top + r.top * scale)));
+    const int x1 = std::min(picture->width, int(std::ceil(left + r.right * scale)));
+    const int y1 = std::min(picture->height, int(std::ceil(top + r.bottom * scale)));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &picture->rgba[(size_t(y) * picture->width + x) * 4];
+        out.push_back(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+      }
+    return out;
+  }
+};
+
+// What lies under a text of `ink` in its drawn box: the pixels that are not
+// the ink's own colour; their middle brightness is the background a reader
+// sees. With almost none, the text is drawn in the colour of what it lies
+// on. False when the box is too small to say.
+bool BackgroundOf(const std::vector<uint32_t>& pixels, uint32_t ink, uint32_t* background) {
+  constexpr int kInkLike = 40;
+  if (pixels.size() < 12) return false;
+  std::vector<std::pair<double, uint32_t>> others;
+  for (uint32_t p : pixels) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((p >> shift) & 0xFF) - int((ink >> shift) & 0xFF)));
+    if (d > kInkLike) others.push_back({Luminance(p), p});
+  }
+  if (others.size() * 7 < pixels.size()) {
+    *background = ink;
+    return true;
+  }
+  std::nth_element(others.begin(), others.begin() + others.size() / 2, others.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  *background = others[others.size() / 2].second;
+  return true;
+}
+
 // [SECTION] the walk
 
 struct Item {
@@ -214,32 +309,72 @@ struct Item {
   // modal popup, or a picture over the whole screen (a screen's backdrop,
   // a popup's dim, a panel that covers its screen while it shows).
   bool layer = false;
+  // How the text is drawn: its ink (0xRRGGBB) and an outline around it,
+  // its type size (0 when only its ink's height is known, `inkHeight`),
+  // and whether it shows whole (not fading).
+  uint32_t ink = 0;
+  std::optional<uint32_t> outline;
+  int32_t typeSize = 0;
+  int32_t inkHeight = 0;
+  bool opaque = true;
 };
 
 struct Fault {
   std::string kind, path, other, line;
 };
 
+Rect Rounded(float l, float t, float r, float b) {
+  return {int32_t(std::floor(l)), int32_t(std::floor(t)), int32_t(std::ceil(r)), int32_t(std::ceil(b))};
+}
+
 class Walk {
  public:
-  Walk(Control* root, const DrawnTextOptions& options) : options_(options) {
+  Walk(Control* root, const DrawnTextOptions& options) : options_(options), screen_(Screen::Of(options)) {
     if (root == nullptr) return;
+    const auto* manager = ControlAs<UIManager>(root);
+    // The stage's first pass lies under every window; its layer over the
+    // screen went where the manager drew it, under the first modal popup.
+    AddStageTexts(0);
+    bool layered = false;
     for (size_t i = root->ZOrder.size(); i-- > 0;) {
       Control* w = root->ZOrder[i];
+      if (!layered && manager && manager->StageLayerUnder() == w) {
+        AddStageTexts(1);
+        layered = true;
+      }
       if (!w->Visible || w->TotalAlpha() < kUnseenAlpha) continue;
       Visit(w, NameOf(w), false);
     }
+    if (!layered) AddStageTexts(1);
   }
 
-  std::vector<std::string> Report() {
+  DrawnTextResult Report() {
     CheckPairs();
-    std::vector<std::string> out;
+    CheckInk();
+    DrawnTextResult out;
     for (const Fault& f : faults_)
-      if (!Excepted(f)) out.push_back(f.path + ": " + f.line);
+      if (!Excepted(f)) out.faults.push_back(f.path + ": " + f.line);
+    if (!screen_.picture) out.notChecked.push_back("ink contrast and type sizes: no picture of the screen was given");
+    if (!unweighed_.empty())
+      out.notChecked.push_back("ink contrast of " + std::to_string(unweighed_.size()) +
+                               " texts fading or too small to sample (" + Sample(unweighed_) + ")");
+    if (!unread_.empty())
+      out.notChecked.push_back("the runs of " + std::to_string(unread_.size()) + " rich texts (" + Sample(unread_) +
+                               ")");
+    if (!stretched_.empty())
+      out.notChecked.push_back("words in " + std::to_string(stretched_.size()) + " nine-part pictures (" +
+                               Sample(stretched_) + ")");
     return out;
   }
 
  private:
+  static std::string Sample(const std::vector<std::string>& paths) {
+    std::string out;
+    for (size_t i = 0; i < paths.size() && i < 3; ++i) out += (i ? ", " : "") + paths[i];
+    if (paths.size() > 3) out += ", ...";
+    return out;
+  }
+
   bool Outside(const std::wstring& text) const {
     for (const std::wstring& o : options_.outsideTexts)
       if (!o.empty() && text.find(o) != std::wstring::npos) return true;
@@ -248,6 +383,65 @@ class Walk {
 
   void Add(const std::string& kind, const std::string& path, const std::string& other, const std::string& line) {
     faults_.push_back({kind, path, other, line});
+  }
+
+  // The words of the stage's drawing of one pass, in the order drawn.
+  void AddStageTexts(int pass) {
+    if (!options_.stageTexts) return;
+    for (const lb::DrawnBakedText& d : lb::LastDrawnBakedTexts()) {
+      if (d.pass != pass || (d.colour & 0xFF) < 13) continue;
+      Item item;
+      item.path = "Stage/" + d.words;
+      item.hasText = true;
+      item.text = Utf8ToWString(d.words);
+      item.textRect = Intersect(Rounded(d.left, d.top, d.right, d.bottom), options_.screen);
+      if (item.textRect.IsEmpty()) continue;
+      item.ink = d.colour >> 8;
+      item.inkHeight = int32_t(std::lround(d.bottom - d.top));
+      item.opaque = (d.colour & 0xFF) >= 242;
+      items_.push_back(std::move(item));
+    }
+  }
+
+  // The words drawn into the picture a control shows, placed as the
+  // renderer places the picture's key frame in the control's box.
+  void AddPictureTexts(Control* c, const std::string& path, const Rect& clip) {
+    const ImageRef* image = DrawnImage(c);
+    if (!image || !image->frame) return;
+    const SpriteKFrameIns* frame = image->frame;
+    bool any = false;
+    for (const SpriteModuleRef& ref : frame->moduleRefs) {
+      const SpriteModuleIns* m = ref.container ? ref.container->GetModule(ref.moduleIndex) : nullptr;
+      any = any || (m && !m->bakedTexts.empty());
+    }
+    if (!any) return;
+    if (image->HasBorder()) {
+      stretched_.push_back(path);
+      return;
+    }
+    const float fw = float(int16_t(frame->bounds.right - frame->bounds.left));
+    const float fh = float(int16_t(frame->bounds.bottom - frame->bounds.top));
+    if (fw == 0 || fh == 0) return;
+    const Rect box = OnScreen(c, c->GetRect());
+    const float sx = float(box.Width()) / fw, sy = float(box.Height()) / fh;
+    for (const SpriteModuleRef& ref : frame->moduleRefs) {
+      const SpriteModuleIns* m = ref.container ? ref.container->GetModule(ref.moduleIndex) : nullptr;
+      if (!m || ref.flags != 0) continue;  // mirrored words are art, not text
+      for (const lb::BakedText& t : m->bakedTexts) {
+        Item item;
+        item.c = c;
+        item.path = path + "/\"" + t.words + "\"";
+        item.hasText = true;
+        item.text = Utf8ToWString(t.words);
+        const float l = box.left + (ref.trans[0] + t.x) * sx, top = box.top + (ref.trans[1] + t.y) * sy;
+        item.textRect = Intersect(Rounded(l, top, l + t.w * sx, top + t.h * sy), clip);
+        if (item.textRect.IsEmpty()) continue;
+        item.ink = t.colour >> 8;
+        item.inkHeight = int32_t(std::lround(t.h * sy));
+        item.opaque = c->TotalAlpha() >= 0.95f;
+        items_.push_back(std::move(item));
+      }
+    }
   }
 
   void Visit(Control* c, const std::string& path, bool scrolled) {
@@ -262,8 +456,10 @@ class Walk {
       item.layer = item.pictureRect == options_.screen;
     }
     if (auto* popup = ControlAs<PopupWindow>(c); popup && popup->Modal) item.layer = true;
+    if (ControlAs<RichLabel>(c)) unread_.push_back(path);
     if (std::optional<TextDraw> d = TextOf(c); d && !Blank(d->text)) Measure(c, path, *d, clip, scrolled, item);
     items_.push_back(item);
+    if (item.picture) AddPictureTexts(c, path, clip);
     const bool scrolls = scrolled || ControlAs<Scrollable>(c) != nullptr || (Scrolls() && Scrolls()(c));
     for (size_t i = c->ZOrder.size(); i-- > 0;) {
       Control* child = c->ZOrder[i];
@@ -302,6 +498,11 @@ class Walk {
     item.hasText = true;
     item.text = d.text;
     item.textRect = Intersect(placed, clip);
+    item.ink = d.style.textColor & 0xFFFFFF;
+    if ((d.style.effect & FontStyle::kKindMask) == FontStyle::kOutline && (d.style.outlineColor >> 24) >= 0x80)
+      item.outline = d.style.outlineColor & 0xFFFFFF;
+    item.typeSize = d.font.size;
+    item.opaque = c->TotalAlpha() >= 0.95f && (d.style.textColor >> 24) >= 0xF2;
     // A parent that clips a text it does not scroll cuts its glyphs with
     // no ellipsis.
     if (!scrolled && !placed.IsEmpty() && !item.textRect.IsEmpty() &&
@@ -343,6 +544,69 @@ class Walk {
     }
   }
 
+  // Each text that is read as it lies (nothing drawn after it meets it, no
+  // layer over it): its size on this screen and its ink against what lies
+  // under it in the picture.
+  void CheckInk() {
+    if (!screen_.picture) return;
+    size_t lastLayer = 0;
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].layer) lastLayer = i;
+    for (size_t i = lastLayer; i < items_.size(); ++i) {
+      const Item& t = items_[i];
+      if (!t.hasText || t.textRect.IsEmpty() || CoveredLater(i)) continue;
+      CheckSize(t);
+      uint32_t background = 0;
+      if (!t.opaque || !BackgroundOf(screen_.Pixels(t.textRect), t.ink, &background)) {
+        unweighed_.push_back(t.path);
+        continue;
+      }
+      double ratio = Contrast(t.ink, background);
+      if (t.outline) ratio = std::max(ratio, Contrast(t.ink, *t.outline));
+      if (ratio >= kInkContrastFloor) continue;
+      char figure[16];
+      std::snprintf(figure, sizeof figure, "%.1f:1", ratio);
+      Add("contrast", t.path, "", Quoted(t.text) + " in " + Hex(t.ink) + " on " + Hex(background) + " stands out " +
+                                      figure + ", under the floor of " + std::to_string(int(kInkContrastFloor)) +
+                                      ":1");
+    }
+  }
+
+  void CheckSize(const Item& t) {
+    const double scale = screen_.scale;
+    if (t.typeSize > 0) {
+      const double px = t.typeSize * scale;
+      if (px + 0.01 < kLeastReadablePx)
+        Add("small", t.path, "", Quoted(t.text) + " is set at " + std::to_string(t.typeSize) + " px, " + Px(px) +
+                                     " on this screen: the least that reads is " + std::to_string(kLeastReadablePx) +
+                                     " px");
+    } else if (t.inkHeight > 0) {
+      const double px = t.inkHeight * scale;
+      if (px + 0.01 < kLeastReadableInkPx)
+        Add("small", t.path, "", Quoted(t.text) + " stands " + Px(px) + " high on this screen: the least that reads is " +
+                                     std::to_string(kLeastReadableInkPx) + " px");
+    }
+  }
+
+  static std::string Px(double px) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%.1f px", px);
+    return buf;
+  }
+
+  // Whether anything drawn after item `i` meets its text (a fault of its
+  // own, or an excepted veil).
+  bool CoveredLater(size_t i) const {
+    const Item& t = items_[i];
+    for (size_t j = i + 1; j < items_.size(); ++j) {
+      const Item& p = items_[j];
+      if ((p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p)) ||
+          (p.picture && Meets(t.textRect, p.pictureRect)))
+        return true;
+    }
+    return false;
+  }
+
   // The same text a few pixels off: one is the other's drop shadow.
   static bool Shadow(const Item& a, const Item& b) {
     return a.text == b.text && std::abs(a.textRect.left - b.textRect.left) <= kTouch &&
@@ -361,8 +625,10 @@ class Walk {
   }
 
   const DrawnTextOptions& options_;
+  Screen screen_;
   std::vector<Item> items_;
   std::vector<Fault> faults_;
+  std::vector<std::string> unweighed_, unread_, stretched_;
 };
 
 }  // namespace
@@ -370,9 +636,13 @@ class Walk {
 void SetDrawnPictureProbe(DrawnPictureProbe probe) { Probe() = std::move(probe); }
 void SetScrollingProbe(ScrollingProbe probe) { Scrolls() = std::move(probe); }
 
-std::vector<std::string> CheckDrawnTexts(Control* root, const DrawnTextOptions& options) {
+DrawnTextResult CheckDrawnScreen(Control* root, const DrawnTextOptions& options) {
   Walk walk(root, options);
   return walk.Report();
+}
+
+std::vector<std::string> CheckDrawnTexts(Control* root, const DrawnTextOptions& options) {
+  return CheckDrawnScreen(root, options).faults;
 }
 
 std::vector<std::string> DrawnWindows(Control* root) {
@@ -385,12 +655,14 @@ std::vector<std::string> DrawnWindows(Control* root) {
   return out;
 }
 
-std::string DrawnTextReport(Control* root, const std::vector<std::string>& faults) {
+std::string DrawnTextReport(Control* root, const std::vector<std::string>& faults,
+                            const std::vector<std::string>& notChecked) {
   std::string out = "windows:";
   for (const std::string& w : DrawnWindows(root)) out += " " + w;
   out += "\n";
   if (faults.empty()) out += "clean\n";
   for (const std::string& f : faults) out += f + "\n";
+  for (const std::string& n : notChecked) out += "not checked: " + n + "\n";
   return out;
 }
 

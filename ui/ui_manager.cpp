@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/baked_texts.h"
 #include "ui/window.h"
 
 namespace MYUI {
@@ -347,10 +348,44 @@ void UIManager::Update(float seconds) {
   RunCommands();
 }
 
-void UIManager::Render() {
+void UIManager::Render() { Render(nullptr); }
+
+void UIManager::Render(const std::function<void()>& stageLayer) {
+  stageLayerUnder_ = nullptr;
+  // What the stage's drawing showed is this frame's only when it was drawn
+  // before the windows; the drawn-text check must not read an older one.
+  if (!lb::TakeBakedTextsFresh()) lb::ForgetBakedTexts();
   for (size_t i = 0; i < FreeControls.size(); ++i)
     if (FreeControls[i]->Visible) FreeControls[i]->Render();
-  Control::Render();
+  // Control::Render's steps, with the stage layer slipped in between the
+  // windows.
+  IRenderer* r = GetActiveRenderer();
+  if (r) {
+    r->SetOrigin(GetScreenPosition());
+    if (NeedsRedraw) RecordCache(BackCache, false);
+    if (BackCache) r->ReplayCache(BackCache.get());
+  }
+  if (CurrentAnim) CurrentAnim->Render();
+  if (LoopAnim) LoopAnim->Render();
+  bool layered = !stageLayer;
+  for (size_t i = ZOrder.size(); i-- > 0;) {
+    if (i >= ZOrder.size()) continue;
+    Control* child = ZOrder[i];
+    if (!child->Visible) continue;
+    if (!layered && IsShownModalPopup(child)) {
+      stageLayer();
+      layered = true;
+      stageLayerUnder_ = child;
+    }
+    child->Render();
+  }
+  if (!layered) stageLayer();
+  if (r) {
+    r->SetOrigin(GetScreenPosition());
+    if (NeedsRedraw) RecordCache(FrontCache, true);
+    if (FrontCache) r->ReplayCache(FrontCache.get());
+  }
+  NeedsRedraw = false;
   Cursor::GetInstance()->Draw();
 }
 
@@ -461,7 +496,32 @@ constexpr const char* kBackNames[] = {"btnBack",     "ButtonBack", "BtnBack",   
                                       "btnClose",    "ButtonClose", "BtnClose", "BtnReturn",     "btnReturn",
                                       "ReturnBtn",   "AHAlertCancel", "btnNoticeClose", "BtnHeadCancel"};
 
-Control* BackControlIn(Control* window) {
+bool ShownInTree(const Control* c) {
+  for (; c; c = c->Parent)
+    if (!c->Visible) return false;
+  return true;
+}
+
+// The press that closes a drop-down open in `window`, or null.
+Control* CloserIn(Control* window) {
+  const Window* w = ControlAs<Window>(window);
+  if (!w || w->BackWhileShown.empty()) return nullptr;
+  std::istringstream pairs(w->BackWhileShown);
+  for (std::string pair; std::getline(pairs, pair, ',');) {
+    const size_t colon = pair.find(':');
+    if (colon == std::string::npos) continue;
+    Control* shown = window->FindControlByName(pair.substr(0, colon));
+    if (!shown || !ShownInTree(shown)) continue;
+    if (Control* press = FindVisibleIn(window, pair.substr(colon + 1))) return press;
+  }
+  return nullptr;
+}
+
+Control* BackControlIn(Control* window, bool* closesShown) {
+  if (Control* closer = CloserIn(window)) {
+    if (closesShown) *closesShown = true;
+    return closer;
+  }
   if (const Window* w = ControlAs<Window>(window); w && !w->CancelButton.empty()) {
     std::istringstream names(w->CancelButton);
     for (std::string name; std::getline(names, name, ',');)
@@ -472,23 +532,38 @@ Control* BackControlIn(Control* window) {
   return nullptr;
 }
 
+// The modal the finger meets (HitRoot's choice), or null.
+Control* FrontModal(UIManager* root) {
+  if (root->modalList.empty()) return nullptr;
+  Control* modal = root->modalList.back();
+  for (auto it = root->modalList.rbegin(); it != root->modalList.rend(); ++it)
+    if ((*it)->KeepFront) {
+      modal = *it;
+      break;
+    }
+  return modal;
+}
+
 }  // namespace
 
-Control* FindBackControl() {
+Control* FindBackControl(bool* closesShown) {
+  if (closesShown) *closesShown = false;
   UIManager* root = UIManager::GetInstance();
   if (root == nullptr) return nullptr;
-  if (!root->modalList.empty()) {
-    // The modal the finger meets (HitRoot's choice).
-    Control* modal = root->modalList.back();
-    for (auto it = root->modalList.rbegin(); it != root->modalList.rend(); ++it)
-      if ((*it)->KeepFront) {
-        modal = *it;
-        break;
-      }
-    return BackControlIn(modal);
-  }
+  if (Control* modal = FrontModal(root)) return BackControlIn(modal, closesShown);
   for (Control* window : root->ZOrder)
-    if (Control* c = window->Visible ? BackControlIn(window) : nullptr) return c;
+    if (Control* c = window->Visible ? BackControlIn(window, closesShown) : nullptr) return c;
+  return nullptr;
+}
+
+Control* FindAcceptControl() {
+  UIManager* root = UIManager::GetInstance();
+  Control* modal = root ? FrontModal(root) : nullptr;
+  const Window* w = ControlAs<Window>(modal);
+  if (!w || !w->Visible || w->AcceptButton.empty()) return nullptr;
+  std::istringstream names(w->AcceptButton);
+  for (std::string name; std::getline(names, name, ',');)
+    if (Control* c = FindVisibleIn(modal, name)) return c;
   return nullptr;
 }
 

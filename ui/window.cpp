@@ -27,6 +27,7 @@ const char* const kCommonContainers[] = {"NewCommon_1", "NewCommon_2", "NewCommo
 LB_CONTROL_ATTRIBUTES(Window, Control,
     Attr<&Window::AcceptButton>("AcceptButton"),
     Attr<&Window::CancelButton>("CancelButton"),
+    Attr<&Window::BackWhileShown>("BackWhileShown"),
     Attr<&Window::ShowSE>("ShowSE"))
 
 void Window::LoadLayout(const std::string& layoutName, int32_t preload) {
@@ -183,6 +184,11 @@ void Dialog::OnHidden(UIEventArgs* a) {
 
 DialogFactoryMgr::~DialogFactoryMgr() {
   for (auto& [key, f] : factories) ZRGL::Release(f);
+}
+
+bool IsShownModalPopup(const Control* control) {
+  const auto* popup = ControlAs<PopupWindow>(control);
+  return popup && popup->Visible && popup->Modal;
 }
 
 }  // namespace MYUI

@@ -645,14 +645,50 @@ TEST_F(PlayScreen, AFullComboPanelShowsOnceAndTheSongEnds) {
     }
     EXPECT_EQ(std::count(HeardInPlay().begin(), HeardInPlay().end(), 21), 1);
     if (withPanel) {
+      EXPECT_FALSE(hud->IsIntroShown()) << "READY gives way to FULL COMBO";
       Draw();
       SaveScreen("play_full_combo");
+      // Blinking through the panel, READY is seen under its words.
+      hud->PlayIntro();
+      ASSERT_TRUE(hud->IsIntroShown());
+      Draw();
+      lbtest::DrawPendingFrame();
+      std::string faults;
+      for (const std::string& f : DrawnTextFaults()) faults += f + "\n";
+      EXPECT_NE(faults.find("Stage/READY: \"READY\" lies under the picture Gaming/PanelAllCombo/Picture43"),
+                std::string::npos)
+          << faults;
+      hud->HideIntro();
     }
     while (game_.GetCurrentStageId() == GameStage::kStageId && stage_->judgeClock < 4000) stage_->Update(16);
     EXPECT_EQ(game_.GetCurrentStageId(), GamePlay::StageId::kLogin) << withPanel;
     EXPECT_EQ(std::count(HeardInPlay().begin(), HeardInPlay().end(), 21), 1);
     EXPECT_FALSE(hud->IsAllComboVisible());
   }
+}
+
+// A chart whose first note comes early: "READY" gives way before the
+// note's widest window opens, so it never stands over a note being judged.
+TEST_F(PlayScreen, TheIntroEndsBeforeTheFirstNoteIsJudged) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n600 1 tap\n");
+  StartAt(1450);
+  GamePlay::GamingUIImpl* hud = stage_->GetHud();
+  ASSERT_NE(hud, nullptr);
+  float opens = stage_->widened[0][0];
+  for (const auto& w : stage_->widened) opens = std::min(opens, w[0]);
+  opens += 600;
+  ASSERT_LT(opens, 3340.0f) << "the note is judged inside the intro's own time";
+  bool shown = false;
+  while (stage_->judgeClock < 4000) {
+    if (hud->IsIntroShown()) {
+      shown = true;
+      EXPECT_LT(static_cast<float>(stage_->judgeClock), opens);
+      EXPECT_TRUE(GamePlay::PlayResult::GetInstance()->judgements.empty()) << "at " << stage_->judgeClock;
+    }
+    stage_->Update(16);
+  }
+  EXPECT_TRUE(shown) << "the intro ran before the note";
+  EXPECT_FALSE(GamePlay::PlayResult::GetInstance()->judgements.empty()) << "the note was judged (missed)";
 }
 
 // The tutorial's first tip over its lanes while the demonstration plays
