@@ -53,6 +53,7 @@
 #include "shell/shell.h"
 #include "shell/ul_delegate.h"
 #include "ui/drawn_text_check.h"
+#include "ui/font.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -790,6 +791,8 @@ int main(int argc, char** argv) {
   lb::Window window;
   const bool headless = opt.headless || !lb::HasDisplay();
   if (!window.Open(headless, screen->screen_width_px, screen->screen_height_px, "lanebeat")) return 1;
+  // Letters are drawn from glyphs set at their size on this screen.
+  MYUI::FontImpl::GetInstance()->SetScreenScale(float(screen->game_view.width) / 960.0f);
   // The game's own share of start-up is counted from here: what comes
   // before (loading, the window and the driver's context) is not ours.
   const int64_t contextReadyUs = lb::MonotonicMicros();

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/frame_driver.h"
@@ -387,6 +388,8 @@ const std::vector<std::unique_ptr<FontTexture>>* FontImpl::Pages(const FontDesc&
   return it == pages_.end() ? nullptr : &it->second;
 }
 
+void FontImpl::SetScreenScale(float scale) { screenScale_ = scale > 0.05f && scale < 1.0f ? scale : 1.0f; }
+
 int32_t FontImpl::Advance(const FontDesc& desc, const FontStyle& style, int32_t character) {
   Glyph* g = GetGlyph(desc, character);
   return g ? g->Width() + style.spacing : 0;
@@ -582,12 +585,20 @@ Point FontImpl::DrawTextLine(const std::wstring& text, const FontDesc& desc, con
   const int32_t kind = style.effect & FontStyle::kKindMask;
   int32_t x = pos.x;
   const int32_t y = pos.y;
+  // The letters' pictures at the screen's own size, when it is smaller.
+  FontDesc screenDesc = desc;
+  if (screenScale_ < 1.0f) screenDesc.size = std::max(1, int32_t(std::lround(desc.size * screenScale_)));
   for (wchar_t wc : text) {
     Glyph* g = GetGlyph(desc, int32_t(wc));
     if (!g) continue;
     const int32_t w = g->Width(), h = g->Height();
+    Glyph* drawn = g;
+    if (screenDesc.size != desc.size) {
+      Glyph* small = GetGlyph(screenDesc, int32_t(wc));
+      if (small && small->Width() > 0 && small->Height() > 0) drawn = small;
+    }
     auto put = [&](int32_t gx, int32_t gy, uint32_t colour) {
-      if (r) r->DrawGlyph(Rect{gx, gy, gx + w, gy + h}, colour, *g);
+      if (r) r->DrawGlyph(Rect{gx, gy, gx + w, gy + h}, colour, *drawn);
     };
     if (kind == FontStyle::kPlain) {
       put(x, y, style.textColor);
