@@ -49,10 +49,10 @@ class Control;
 // text, which every caption of the game is.
 inline constexpr double kInkContrastFloor = 3.0;
 // The smallest type that reads on the screen the picture was drawn for, in
-// its own pixels: a caption's font size, or the ink of drawn digits and
-// words (whose letters stand about three quarters of their type's size).
+// its own pixels: a caption's font size, or the height of the ink of words
+// drawn into a picture (capitals and digits of 8 px type stand 5.8 px).
 inline constexpr int kLeastReadablePx = 8;
-inline constexpr int kLeastReadableInkPx = 6;
+inline constexpr int kLeastReadableInkPx = 5;
 
 struct DrawnTextOptions {
   // Texts from outside the game (names and notes the server sends): a
