@@ -1,5 +1,7 @@
 #include "screens/main_page/main_page.h"
 
+#include <algorithm>
+
 #include "app/action_router.h"
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
@@ -25,6 +27,7 @@
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
+#include "ui/ui_manager.h"
 #include "ui/window_kit.h"
 
 namespace {
@@ -411,8 +414,23 @@ void MainPageUIImpl::LayoutTileRow() {
       for (MYUI::Control* face : {static_cast<MYUI::Control*>(PictureRole), static_cast<MYUI::Control*>(PictureDefaultRole)})
         if (face) ScreenKit::SetControlX(face, face->Position.x + dx);
   }
-  // The activity panel keeps its place over the rank list, beside the
-  // tiles: following a tile, or at the right edge, it lay over other tiles.
+  PlaceActivityPanel();
+}
+
+// The events list opens at its own button, wherever the row closed the
+// button up to: beside it towards the page, its foot level with the
+// button's (a list hanging below the bottom row would leave the screen).
+// Opened over the friends' ranks far from its button, it read as part of
+// them.
+void MainPageUIImpl::PlaceActivityPanel() {
+  if (PanelActivity == nullptr || ButtonActivity == nullptr) return;
+  const int32_t w = PanelActivity->CurrentSize.width, h = PanelActivity->CurrentSize.height;
+  const MYUI::Point at = ButtonActivity->Position;
+  int32_t x = at.x - kActivityGap - w;
+  if (x < 0) x = at.x + ButtonActivity->CurrentSize.width + kActivityGap;
+  const int32_t y = std::clamp(at.y + ButtonActivity->CurrentSize.height - h, kContentTop, MYUI::UIManager::kHeight - h);
+  ScreenKit::SetControlX(PanelActivity, x);
+  ScreenKit::SetControlY(PanelActivity, y);
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }
@@ -454,6 +472,7 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     } else {
       GameConfig::GetInstance()->SetPlayerPublicConfig(kClickDayKey, TextUtil::IntToString(Today()));
       LayoutActivity();
+      PlaceActivityPanel();
       if (PanelActivity) PanelActivity->SetVisible(!PanelActivity->Visible);
     }
     ScreenKit::PlayButtonSound();

@@ -116,6 +116,16 @@ TEST_F(MainPageTest, TheActivityButtonTogglesThePanelAndStoresTheDayOnlyWithButt
   ASSERT_TRUE(Press("ButtonActivity"));
   EXPECT_TRUE(page->PanelActivity->Visible);
   EXPECT_EQ(ClickDay(), "20");
+  {
+    // It opens at its own button: beside it, its foot level with the
+    // button's, over no rank list.
+    const MYUI::Point list = page->PanelActivity->GetScreenPosition();
+    const MYUI::Point button = page->ButtonActivity->GetScreenPosition();
+    EXPECT_EQ(list.x + page->PanelActivity->CurrentSize.width + MainPageUIImpl::kActivityGap, button.x);
+    EXPECT_EQ(list.y + page->PanelActivity->CurrentSize.height, button.y + page->ButtonActivity->CurrentSize.height);
+    EXPECT_FALSE(Overlap(page->PanelActivity, page->PanelRank));
+    SaveScreen("main_page_events_open");
+  }
   ASSERT_TRUE(Press("ButtonActivity"));
   EXPECT_FALSE(page->PanelActivity->Visible);
 }
