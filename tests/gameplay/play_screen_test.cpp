@@ -691,6 +691,29 @@ TEST_F(PlayScreen, TheIntroEndsBeforeTheFirstNoteIsJudged) {
   EXPECT_FALSE(GamePlay::PlayResult::GetInstance()->judgements.empty()) << "the note was judged (missed)";
 }
 
+// An alert over a paused play (the game's alert popup, loaded from its
+// layout): the field, the HUD and the pause popup lie under it, and nothing
+// the stage draws comes over its text.
+TEST_F(PlayScreen, AnAlertOverAPausedPlayReadsWhole) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n2000 1 tap\n2400 2 tap\n");
+  StartAt(3400);
+  stage_->Pause(true, true);
+  auto* alert = new MYUI::PopupWindow();
+  alert->LoadLayout("Tap/SystemAlert.uilayout", 1);
+  manager_->AddChild(alert, 0);
+  auto* message = MYUI::ControlAs<MYUI::Label>(alert->FindControlByName("lblMessage"));
+  auto* ok = MYUI::ControlAs<MYUI::Button>(alert->FindControlByName("btnConfirm"));
+  ASSERT_TRUE(message && ok);
+  message->SetText(L"The connection to the server was lost. The play waits until it is back.");
+  ok->SetText(L"OK");
+  if (MYUI::Control* cancel = alert->FindControlByName("btnCancel")) cancel->SetVisible(false);
+  if (MYUI::Control* title = alert->FindControlByName("lblTitle")) title->SetVisible(false);
+  alert->SetVisible(true);
+  Draw();
+  SaveScreen("play_paused_alert");
+  EXPECT_TRUE(stage_->paused);
+}
+
 // The tutorial's first tip over its lanes while the demonstration plays
 // the first tap, the hand on it.
 TEST_F(PlayScreen, TheTutorialsFirstTipAndTheHandOnTheFirstTap) {
