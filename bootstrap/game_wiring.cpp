@@ -89,6 +89,7 @@
 #include "ui/ime_controller.h"
 #include "ui/label.h"
 #include "ui/tween.h"
+#include "ui/in_front.h"
 #include "ui/ui_manager.h"
 
 namespace GamePlay {
@@ -183,15 +184,18 @@ void BootFrameSteps::UpdateHoverTarget(uint32_t now) {
   (void)now;  // the touch screen keeps its own frame time (set with the touches)
   if (gTouchScreen) gTouchScreen->UpdateHoverTarget();
 }
+namespace {
+bool gStageLayerDrawn = false;  // this frame's layer over the screen
+}  // namespace
 void BootFrameSteps::BeginLayerRender() {
   FlashLayerManager::GetInstance()->BeginRender();
-  stageLayerDrawn_ = false;
+  gStageLayerDrawn = false;
 }
 // The layer over the screen went in among the windows (RenderUi), under any
 // alert; without windows it goes last.
 void BootFrameSteps::EndLayerRender() {
-  if (!stageLayerDrawn_) FlashLayerManager::GetInstance()->EndRender();
-  stageLayerDrawn_ = false;
+  if (!gStageLayerDrawn) FlashLayerManager::GetInstance()->EndRender();
+  gStageLayerDrawn = false;
 }
 void BootFrameSteps::UpdateTweens(int deltaMs) { TweenManager::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateUi(float deltaSeconds) {
@@ -200,9 +204,9 @@ void BootFrameSteps::UpdateUi(float deltaSeconds) {
 }
 void BootFrameSteps::RenderUi() {
   if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) {
-    ui->Render([this] {
+    MYUI::RenderWithStageLayer(ui, [] {
       FlashLayerManager::GetInstance()->EndRender();
-      stageLayerDrawn_ = true;
+      gStageLayerDrawn = true;
     });
   }
   SystemAlertPresenter::GetInstance()->DrawSpinner(GetTimeMs());

@@ -56,9 +56,6 @@ class BootFrameSteps : public FrameSteps {
   void UpdateSound() override;
   void UpdateReconnect(int deltaMs) override;
   void HideLogo() override;
-
- private:
-  bool stageLayerDrawn_ = false;  // this frame's layer over the screen
 };
 
 class BootServices : public GameServices {

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/text_input.h"
 #include "platform/touch_phase.h"
+#include "ui/in_front.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
 

@@ -53,7 +53,7 @@
 #include "shell/shell.h"
 #include "shell/ul_delegate.h"
 #include "ui/drawn_text_check.h"
-#include "ui/font.h"
+#include "ui/font_scale.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -792,7 +792,7 @@ int main(int argc, char** argv) {
   const bool headless = opt.headless || !lb::HasDisplay();
   if (!window.Open(headless, screen->screen_width_px, screen->screen_height_px, "lanebeat")) return 1;
   // Letters are drawn from glyphs set at their size on this screen.
-  MYUI::FontImpl::GetInstance()->SetScreenScale(float(screen->game_view.width) / 960.0f);
+  MYUI::SetFontScreenScale(float(screen->game_view.width) / 960.0f);
   // The game's own share of start-up is counted from here: what comes
   // before (loading, the window and the driver's context) is not ours.
   const int64_t contextReadyUs = lb::MonotonicMicros();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
+#include "engine/sprite_instances.h"
 #include "platform/log.h"
 #include "platform/log_text.h"
 #include "platform/paths.h"
@@ -70,7 +73,43 @@ BakedLog& TheLog() {
   return log;
 }
 
+// Modules with texts, by module. A container loads and goes on the main
+// thread, but a loading screen may read one on its worker.
+struct Kept {
+  std::mutex mutex;
+  std::unordered_map<const SpriteModuleIns*, std::vector<BakedText>> texts;
+  bool any = false;  // read without the lock: the draws' quick way past
+};
+
+Kept& TheKept() {
+  static Kept* kept = new Kept;  // outlives the containers the statics release
+  return *kept;
+}
+
 }  // namespace
+
+void KeepBakedTexts(const SpriteModuleIns* module, std::vector<BakedText> texts) {
+  if (texts.empty()) return;
+  Kept& kept = TheKept();
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  kept.texts[module] = std::move(texts);
+  kept.any = true;
+}
+
+void ForgetBakedTextsOf(const SpriteContainer* container) {
+  Kept& kept = TheKept();
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  for (auto it = kept.texts.begin(); it != kept.texts.end();)
+    it = it->first->container == container ? kept.texts.erase(it) : std::next(it);
+}
+
+const std::vector<BakedText>* BakedTextsOf(const SpriteModuleIns* module) {
+  Kept& kept = TheKept();
+  if (!kept.any || module == nullptr) return nullptr;
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  auto it = kept.texts.find(module);
+  return it == kept.texts.end() ? nullptr : &it->second;
+}
 
 std::vector<std::vector<BakedText>> ReadBakedTexts(const std::string& path, size_t moduleCount) {
   std::vector<std::vector<BakedText>> out(moduleCount);

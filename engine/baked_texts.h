@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+class SpriteModuleIns;
+class SpriteContainer;
+
 namespace lb {
 
 struct BakedText {
@@ -29,6 +32,13 @@ struct BakedText {
 // skipped with a log line naming the file and the line; a list over 256 KB
 // is not read.
 std::vector<std::vector<BakedText>> ReadBakedTexts(const std::string& path, size_t moduleCount);
+
+// The texts a loaded container's modules carry, kept beside the container
+// (most modules carry none): set when it loads, forgotten when it goes.
+void KeepBakedTexts(const SpriteModuleIns* module, std::vector<BakedText> texts);
+void ForgetBakedTextsOf(const SpriteContainer* container);
+// Null when the module carries no text.
+const std::vector<BakedText>* BakedTextsOf(const SpriteModuleIns* module);
 
 // A baked text as the display list drew it in the last frame: its box on
 // the screen (design pixels), its colour with the drawing's tint, and the

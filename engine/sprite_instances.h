@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/baked_texts.h"
 #include "engine/object.h"
 
 class TiXmlElement;
@@ -78,8 +77,6 @@ class SpriteModuleIns : public ZRGL::ObjectNEK {
   SpriteContainer* container;
   uint8_t textureIndex;
   uint16_t x, y, width, height;
-  // Words drawn into the module's pixels (the container's text list).
-  std::vector<lb::BakedText> bakedTexts;
 };
 
 // Common base of placed references. Which fields a kind uses is said with

@@ -451,10 +451,12 @@ void SpriteRenderer::DrawModule(const SpriteModuleIns* module, const Transform* 
       c[i].z = o.corners[i * 3 + 2];
     }
   }
-  if (!cache_ && !module->bakedTexts.empty() && lb::BakedTextPassOpen()) {
-    const float quad[4][2] = {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
-    for (const lb::BakedText& text : module->bakedTexts)
-      lb::NoteBakedText(text, quad, module->width, module->height, colour ? *colour : 0xFFFFFFFFu);
+  if (!cache_ && lb::BakedTextPassOpen()) {
+    if (const std::vector<lb::BakedText>* texts = lb::BakedTextsOf(module)) {
+      const float quad[4][2] = {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
+      for (const lb::BakedText& text : *texts)
+        lb::NoteBakedText(text, quad, module->width, module->height, colour ? *colour : 0xFFFFFFFFu);
+    }
   }
   ClipRect clip;
   if (top_ >= 0) GetClipRect(&clip);

@@ -134,6 +134,18 @@ void ClearAudioInterrupted() { g_audioInterrupted = 0; }
 void PlaceRect(GameBoard* b, float x, float y, float w, float h) { b->SetQuad(x, y, x + w, y, x, y + h, x + w, y + h); }
 
 
+
+// The intro gives way as the first note's widest window opens: "READY"
+// never stands over a note being judged. `order` lists the chart's notes
+// by time.
+int32_t IntroEnd(const std::vector<ChartNote>* notes, const float (&widened)[6][2], const std::vector<int32_t>& order) {
+  if (!notes || order.empty() || static_cast<size_t>(order.front()) >= notes->size()) return kIntroUntil;
+  float earliest = widened[0][0];
+  for (const auto& w : widened) earliest = std::min(earliest, w[0]);
+  const float opens = static_cast<float>((*notes)[static_cast<size_t>(order.front())].time) + earliest;
+  return std::min(kIntroUntil, static_cast<int32_t>(std::floor(opens)));
+}
+
 }  // namespace
 
 const LaneLayout& LaneLayoutFor(int laneCount) { return kLayouts[SetIndex(laneCount)]; }
@@ -397,15 +409,6 @@ void PlayBoards::PrepareSpawning() {
   }
   spawnCursor_ = 0;
   spawnLooks_ = 0;
-  // The intro gives way as the first note's widest window opens: "READY"
-  // never stands over a note being judged.
-  introEnd_ = kIntroUntil;
-  if (const std::vector<ChartNote>* notes = s_.chart_ ? s_.chart_->GetNotes() : nullptr; notes && !spawnOrder_.empty()) {
-    float earliest = s_.widened[0][0];
-    for (const auto& w : s_.widened) earliest = std::min(earliest, w[0]);
-    const float opens = static_cast<float>((*notes)[static_cast<size_t>(spawnOrder_.front())].time) + earliest;
-    introEnd_ = std::min(kIntroUntil, static_cast<int32_t>(std::floor(opens)));
-  }
 }
 
 void PlayBoards::PrepareNotePool() {
@@ -807,7 +810,8 @@ void PlayBoards::UpdateBeatFlash() {
   // The full-combo panel takes the middle of the screen: the intro does not
   // blink through it.
   const bool fullCombo = s_.hud_ && s_.hud_->IsAllComboVisible();
-  if (s_.judgeClock < introEnd_ && !fullCombo) {
+  if (s_.judgeClock < kIntroUntil &&
+      s_.judgeClock < IntroEnd(s_.chart_ ? s_.chart_->GetNotes() : nullptr, s_.widened, spawnOrder_) && !fullCombo) {
     if (s_.hud_ && !s_.hud_->IsIntroPlaying()) s_.hud_->PlayIntro();
     return;
   }

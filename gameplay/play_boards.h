@@ -82,7 +82,6 @@ class PlayBoards {
   std::vector<LiveNote*> liveOfNote_;  // per chart note: its live entry
   std::vector<int32_t> spawnOrder_;    // chart notes by time, then index
   size_t spawnCursor_ = 0;             // spawnOrder_ before it is spawned or passed
-  int32_t introEnd_ = 0;               // the judge clock at which the intro gives way
   int32_t spawnLooks_ = 0;
   std::string coverTexture_, portraitTexture_;
   bool shieldRunning_ = false;

@@ -15,8 +15,8 @@
 #include "ui/label.h"
 #include "ui/rich_text.h"
 #include "ui/scroll.h"
+#include "ui/in_front.h"
 #include "ui/text_fit.h"
-#include "ui/ui_manager.h"
 #include "ui/window.h"
 
 namespace MYUI {
@@ -331,14 +331,13 @@ class Walk {
  public:
   Walk(Control* root, const DrawnTextOptions& options) : options_(options), screen_(Screen::Of(options)) {
     if (root == nullptr) return;
-    const auto* manager = ControlAs<UIManager>(root);
     // The stage's first pass lies under every window; its layer over the
     // screen went where the manager drew it, under the first modal popup.
     AddStageTexts(0);
     bool layered = false;
     for (size_t i = root->ZOrder.size(); i-- > 0;) {
       Control* w = root->ZOrder[i];
-      if (!layered && manager && manager->StageLayerUnder() == w) {
+      if (!layered && StageLayerUnder() == w) {
         AddStageTexts(1);
         layered = true;
       }
@@ -412,7 +411,7 @@ class Walk {
     bool any = false;
     for (const SpriteModuleRef& ref : frame->moduleRefs) {
       const SpriteModuleIns* m = ref.container ? ref.container->GetModule(ref.moduleIndex) : nullptr;
-      any = any || (m && !m->bakedTexts.empty());
+      any = any || lb::BakedTextsOf(m) != nullptr;
     }
     if (!any) return;
     if (image->HasBorder()) {
@@ -426,8 +425,9 @@ class Walk {
     const float sx = float(box.Width()) / fw, sy = float(box.Height()) / fh;
     for (const SpriteModuleRef& ref : frame->moduleRefs) {
       const SpriteModuleIns* m = ref.container ? ref.container->GetModule(ref.moduleIndex) : nullptr;
-      if (!m || ref.flags != 0) continue;  // mirrored words are art, not text
-      for (const lb::BakedText& t : m->bakedTexts) {
+      const std::vector<lb::BakedText>* texts = lb::BakedTextsOf(m);
+      if (!texts || ref.flags != 0) continue;  // mirrored words are art, not text
+      for (const lb::BakedText& t : *texts) {
         Item item;
         item.c = c;
         item.path = path + "/\"" + t.words + "\"";

@@ -11,6 +11,7 @@
 #include "platform/frame_driver.h"
 #include "platform/intake.h"
 #include "platform/log.h"
+#include "ui/font_scale.h"
 #include "ui/renderer_iface.h"
 
 namespace MYUI {
@@ -388,8 +389,6 @@ const std::vector<std::unique_ptr<FontTexture>>* FontImpl::Pages(const FontDesc&
   return it == pages_.end() ? nullptr : &it->second;
 }
 
-void FontImpl::SetScreenScale(float scale) { screenScale_ = scale > 0.05f && scale < 1.0f ? scale : 1.0f; }
-
 int32_t FontImpl::Advance(const FontDesc& desc, const FontStyle& style, int32_t character) {
   Glyph* g = GetGlyph(desc, character);
   return g ? g->Width() + style.spacing : 0;
@@ -587,7 +586,8 @@ Point FontImpl::DrawTextLine(const std::wstring& text, const FontDesc& desc, con
   const int32_t y = pos.y;
   // The letters' pictures at the screen's own size, when it is smaller.
   FontDesc screenDesc = desc;
-  if (screenScale_ < 1.0f) screenDesc.size = std::max(1, int32_t(std::lround(desc.size * screenScale_)));
+  if (const float scale = FontScreenScale(); scale < 1.0f)
+    screenDesc.size = std::max(1, int32_t(std::lround(desc.size * scale)));
   for (wchar_t wc : text) {
     Glyph* g = GetGlyph(desc, int32_t(wc));
     if (!g) continue;
@@ -619,5 +619,12 @@ Point FontImpl::DrawTextLine(const std::wstring& text, const FontDesc& desc, con
   }
   return {x, y};
 }
+
+namespace {
+float gScreenScale = 1.0f;
+}  // namespace
+
+void SetFontScreenScale(float scale) { gScreenScale = scale > 0.05f && scale < 1.0f ? scale : 1.0f; }
+float FontScreenScale() { return gScreenScale; }
 
 }  // namespace MYUI

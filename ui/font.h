@@ -214,15 +214,6 @@ class FontImpl : public ZRGL::ObjectRef, public ZRGL::Singleton<FontImpl> {
   size_t PageCount(const FontDesc& desc) const;
   const std::vector<std::unique_ptr<FontTexture>>* Pages(const FontDesc& desc) const;
 
-  // Screen pixels per design pixel (the phone size draws the 960 x 640
-  // game in 480 x 320). Below 1 each letter is drawn from a glyph set at
-  // its size on the screen, stretched to its place in the design space:
-  // the type keeps its hinting and reads crisp instead of shrinking from
-  // a glyph set for a screen twice as large. Text is measured and laid
-  // out at its design size all the same.
-  void SetScreenScale(float scale);
-  float ScreenScale() const { return screenScale_; }
-
  private:
   friend class ZRGL::Singleton<FontImpl>;
   FontImpl() = default;
@@ -245,7 +236,6 @@ class FontImpl : public ZRGL::ObjectRef, public ZRGL::Singleton<FontImpl> {
 
   std::map<uint32_t, std::vector<std::unique_ptr<FontTexture>>> pages_;
   std::unique_ptr<FontCreator> creator_;
-  float screenScale_ = 1.0f;
 };
 
 }  // namespace MYUI

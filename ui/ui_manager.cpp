@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/baked_texts.h"
+#include "ui/in_front.h"
 #include "ui/window.h"
 
 namespace MYUI {
@@ -348,10 +349,28 @@ void UIManager::Update(float seconds) {
   RunCommands();
 }
 
-void UIManager::Render() { Render(nullptr); }
+namespace {
+// The stage's layer of the render under way, and where it last went.
+const std::function<void()>* gStageLayer = nullptr;
+const Control* gStageLayerUnder = nullptr;
+}  // namespace
 
-void UIManager::Render(const std::function<void()>& stageLayer) {
-  stageLayerUnder_ = nullptr;
+void RenderWithStageLayer(UIManager* manager, const std::function<void()>& stageLayer) {
+  if (manager == nullptr) {
+    if (stageLayer) stageLayer();
+    return;
+  }
+  gStageLayer = stageLayer ? &stageLayer : nullptr;
+  manager->Render();
+  gStageLayer = nullptr;
+}
+
+const Control* StageLayerUnder() { return gStageLayerUnder; }
+
+void UIManager::Render() {
+  const std::function<void()>* stageLayer = gStageLayer;
+  gStageLayer = nullptr;
+  gStageLayerUnder = nullptr;
   // What the stage's drawing showed is this frame's only when it was drawn
   // before the windows; the drawn-text check must not read an older one.
   if (!lb::TakeBakedTextsFresh()) lb::ForgetBakedTexts();
@@ -367,19 +386,19 @@ void UIManager::Render(const std::function<void()>& stageLayer) {
   }
   if (CurrentAnim) CurrentAnim->Render();
   if (LoopAnim) LoopAnim->Render();
-  bool layered = !stageLayer;
+  bool layered = stageLayer == nullptr;
   for (size_t i = ZOrder.size(); i-- > 0;) {
     if (i >= ZOrder.size()) continue;
     Control* child = ZOrder[i];
     if (!child->Visible) continue;
     if (!layered && IsShownModalPopup(child)) {
-      stageLayer();
+      (*stageLayer)();
       layered = true;
-      stageLayerUnder_ = child;
+      gStageLayerUnder = child;
     }
     child->Render();
   }
-  if (!layered) stageLayer();
+  if (!layered) (*stageLayer)();
   if (r) {
     r->SetOrigin(GetScreenPosition());
     if (NeedsRedraw) RecordCache(FrontCache, true);
@@ -502,29 +521,26 @@ bool ShownInTree(const Control* c) {
   return true;
 }
 
-// The press that closes a drop-down open in `window`, or null.
-Control* CloserIn(Control* window) {
-  const Window* w = ControlAs<Window>(window);
-  if (!w || w->BackWhileShown.empty()) return nullptr;
-  std::istringstream pairs(w->BackWhileShown);
-  for (std::string pair; std::getline(pairs, pair, ',');) {
-    const size_t colon = pair.find(':');
-    if (colon == std::string::npos) continue;
-    Control* shown = window->FindControlByName(pair.substr(0, colon));
-    if (!shown || !ShownInTree(shown)) continue;
-    if (Control* press = FindVisibleIn(window, pair.substr(colon + 1))) return press;
-  }
-  return nullptr;
-}
-
 Control* BackControlIn(Control* window, bool* closesShown) {
-  if (Control* closer = CloserIn(window)) {
-    if (closesShown) *closesShown = true;
-    return closer;
-  }
   if (const Window* w = ControlAs<Window>(window); w && !w->CancelButton.empty()) {
-    std::istringstream names(w->CancelButton);
-    for (std::string name; std::getline(names, name, ',');)
+    // First what closes an open drop-down ("Shown:Press"), then the
+    // window's own way back.
+    std::vector<std::string> names;
+    std::istringstream entries(w->CancelButton);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+      const size_t colon = entry.find(':');
+      if (colon == std::string::npos) {
+        names.push_back(entry);
+        continue;
+      }
+      Control* shown = window->FindControlByName(entry.substr(0, colon));
+      if (!shown || !ShownInTree(shown)) continue;
+      if (Control* press = FindVisibleIn(window, entry.substr(colon + 1))) {
+        if (closesShown) *closesShown = true;
+        return press;
+      }
+    }
+    for (const std::string& name : names)
       if (Control* c = FindVisibleIn(window, name)) return c;
   }
   for (const char* name : kBackNames)
@@ -545,6 +561,8 @@ Control* FrontModal(UIManager* root) {
 }
 
 }  // namespace
+
+Control* FindBackControl() { return FindBackControl(nullptr); }
 
 Control* FindBackControl(bool* closesShown) {
   if (closesShown) *closesShown = false;

@@ -53,14 +53,6 @@ class UIManager : public Panel, public ManagerLink {
 
   void Update(float seconds) override;
   void Render() override;
-  // The windows back to front, with `stageLayer` (what a stage draws over
-  // its screen: a result's rolling score, its grade, a flying energy unit)
-  // drawn just before the first shown modal popup, or after every window
-  // when none is up: an alert always stays over what the stage draws.
-  void Render(const std::function<void()>& stageLayer);
-  // The window the last Render drew the stage layer under; null when it
-  // went over every window or none was given.
-  const Control* StageLayerUnder() const { return stageLayerUnder_; }
   void OnDestroyed(UIEventArgs* args) override;
   void OnHidden(UIEventArgs* args) override;
 
@@ -129,7 +121,6 @@ class UIManager : public Panel, public ManagerLink {
   std::vector<Control*> dispatching_;
 
   int32_t destroyedToken_ = 0;
-  const Control* stageLayerUnder_ = nullptr;
 };
 
 // The first visible control named `name` (itself and every ancestor
@@ -140,17 +131,12 @@ Control* FindVisibleControl(const std::string& name);
 // The centre of a control in design-space (screen) coordinates.
 Point ScreenCentreOf(Control* control);
 // What the back key presses: in the window a finger meets first (the modal
-// in front, else each visible window from the front), the control that
-// closes an open drop-down of its `BackWhileShown` (then `closesShown` is
-// set), else the first visible of the controls its `CancelButton` names
-// (comma-separated), else the first visible control named as the layouts
-// name a back, close or cancel button. Null when there is none: a modal
-// without a way back keeps the key, and a screen without one does nothing.
-Control* FindBackControl(bool* closesShown = nullptr);
-// What the confirming key (Return) presses: the visible control the modal
-// in front names as its `AcceptButton` (a one-button alert's OK); null when
-// no modal is up or it names none.
-Control* FindAcceptControl();
+// in front, else each visible window from the front), the first visible of
+// the controls its `CancelButton` names (comma-separated), else the first
+// visible control named as the layouts name a back, close or cancel
+// button. Null when there is none: a modal without a way back keeps the
+// key, and a screen without one does nothing.
+Control* FindBackControl();
 
 // Between the touch screen and the UI manager: one touch at a time.
 class TouchProc : public ITouchProcessor, public ZRGL::ObjectRef, public ZRGL::Singleton<TouchProc> {

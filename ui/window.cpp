@@ -6,6 +6,7 @@
 #include "engine/sprite_container_mgr.h"
 #include "ui/button.h"
 #include "ui/factory.h"
+#include "ui/in_front.h"
 #include "ui/layout.h"
 #include "ui/attributes.h"
 #include "ui/layout_values.h"
@@ -27,7 +28,6 @@ const char* const kCommonContainers[] = {"NewCommon_1", "NewCommon_2", "NewCommo
 LB_CONTROL_ATTRIBUTES(Window, Control,
     Attr<&Window::AcceptButton>("AcceptButton"),
     Attr<&Window::CancelButton>("CancelButton"),
-    Attr<&Window::BackWhileShown>("BackWhileShown"),
     Attr<&Window::ShowSE>("ShowSE"))
 
 void Window::LoadLayout(const std::string& layoutName, int32_t preload) {

@@ -31,10 +31,6 @@ class Window : public Panel {
   std::string AcceptButton;
   Control* cancelButton = nullptr;
   std::string CancelButton;
-  // What the back key closes first while it is open, as "Shown:Press"
-  // pairs (comma-separated): while control Shown shows (a drop-down), the
-  // key presses Press (the button that closes it) rather than the back.
-  std::string BackWhileShown;
   std::string ShowSE;
   std::vector<std::string> spriteSets;
 
@@ -117,10 +113,6 @@ class Dialog : public PopupWindow {
   void OnHidden(UIEventArgs* args) override;
   void OnButtonClick(UIEventArgs* args) override;
 };
-
-// A shown popup that holds the touches (an alert, a message box): the
-// windows under it, and what the stage draws, lie behind it.
-bool IsShownModalPopup(const Control* control);
 
 class DialogFactoryMgr : public ZRGL::ObjectRef, public ZRGL::Singleton<DialogFactoryMgr> {
  public:

@@ -584,8 +584,6 @@ void GamingUIImpl::HideIntro() {
 
 bool GamingUIImpl::IsIntroPlaying() const { return intro_ && intro_->clip && intro_->clip->playing; }
 
-bool GamingUIImpl::IsIntroShown() const { return IsIntroPlaying() && intro_->clip->visible; }
-
 // --- skill, item and life controls ---
 
 namespace {

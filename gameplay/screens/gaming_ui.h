@@ -194,8 +194,6 @@ class GamingUIImpl : public GamingUI, public DownResultHandler {
   void PlayIntro();
   void HideIntro();
   bool IsIntroPlaying() const;
-  // Whether "READY" blinks on the screen now.
-  bool IsIntroShown() const;
 
   // Skill, item and life controls.
   void PlaySkillUsedEffect(int skillType);

@@ -11,6 +11,7 @@
 
 #include "data/game_config.h"
 #include "data/table_reader.h"
+#include "engine/baked_texts.h"
 #include "engine/flash_display.h"
 #include "engine/sprite_animation_obj.h"
 #include "engine/sprite_container.h"
@@ -120,6 +121,12 @@ class PlayScreen : public lbtest::BundleScreen {
   }
   // The display list and the play screen, drawn as the game draws a frame.
   void Draw() { DrawWithBoards(); }
+  // Whether the stage's drawing of the last frame showed `words`.
+  static bool StageDrew(const std::string& words) {
+    for (const lb::DrawnBakedText& d : lb::LastDrawnBakedTexts())
+      if (d.words == words) return true;
+    return false;
+  }
 
   lbtest::TempDir data_;
   std::string savedCwd_, savedData_;
@@ -645,13 +652,13 @@ TEST_F(PlayScreen, AFullComboPanelShowsOnceAndTheSongEnds) {
     }
     EXPECT_EQ(std::count(HeardInPlay().begin(), HeardInPlay().end(), 21), 1);
     if (withPanel) {
-      EXPECT_FALSE(hud->IsIntroShown()) << "READY gives way to FULL COMBO";
       Draw();
+      EXPECT_FALSE(StageDrew("READY")) << "READY gives way to FULL COMBO";
       SaveScreen("play_full_combo");
       // Blinking through the panel, READY is seen under its words.
       hud->PlayIntro();
-      ASSERT_TRUE(hud->IsIntroShown());
       Draw();
+      ASSERT_TRUE(StageDrew("READY"));
       lbtest::DrawPendingFrame();
       std::string faults;
       for (const std::string& f : DrawnTextFaults()) faults += f + "\n";
@@ -680,7 +687,8 @@ TEST_F(PlayScreen, TheIntroEndsBeforeTheFirstNoteIsJudged) {
   ASSERT_LT(opens, 3340.0f) << "the note is judged inside the intro's own time";
   bool shown = false;
   while (stage_->judgeClock < 4000) {
-    if (hud->IsIntroShown()) {
+    Draw();
+    if (StageDrew("READY")) {
       shown = true;
       EXPECT_LT(static_cast<float>(stage_->judgeClock), opens);
       EXPECT_TRUE(GamePlay::PlayResult::GetInstance()->judgements.empty()) << "at " << stage_->judgeClock;

@@ -24,6 +24,7 @@
 #include "support/gl_fixture.h"
 #include "ui/drawn_text_check.h"
 #include "ui/factory.h"
+#include "ui/in_front.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_renderer.h"
 #include "ui/window.h"
@@ -108,7 +109,7 @@ class BundleScreen : public GlTest {
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
     Render([this, layers] {
       layers->BeginRender();
-      manager_->Render([layers] { layers->EndRender(); });
+      MYUI::RenderWithStageLayer(manager_, [layers] { layers->EndRender(); });
     });
   }
   // A frame of the windows and the boards: their update, then the drawing.

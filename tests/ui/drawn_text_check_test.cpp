@@ -16,6 +16,7 @@
 #include "ui/drawn_text_check.h"
 #include "ui/font.h"
 #include "ui/image_ref.h"
+#include "ui/in_front.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
@@ -254,8 +255,8 @@ TEST_F(DrawnTextCheck, StageDigitsOverAnAlertsMessageAreSeen) {
   const auto digits = [] { StageDraws(1, "7", 470, 270, 514, 332); };
   manager->Update(0.0f);
   StageDraws(0, "READY", 0, 0, 0, 0);  // the frame's first pass, nothing of it seen
-  manager->Render(digits);
-  EXPECT_EQ(manager->StageLayerUnder(), alert);
+  MYUI::RenderWithStageLayer(manager, digits);
+  EXPECT_EQ(MYUI::StageLayerUnder(), alert);
   EXPECT_TRUE(Check().empty()) << "under the alert" << Joined(Check());
 
   StageDraws(0, "READY", 0, 0, 0, 0);
@@ -282,7 +283,7 @@ TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
   file.keyFrames = {{1, 0, 0, {0, 0, 300, 48}}};
   SpriteOwned<SpriteContainer> sheet(new SpriteContainer(file, ""));
   ASSERT_TRUE(sheet->IsLoaded());
-  sheet->GetModule(0)->bakedTexts = {{68, 12, 160, 30, 0x11161dffu, "LEVEL UP!"}};
+  lb::KeepBakedTexts(sheet->GetModule(0), {{68, 12, 160, 30, 0x11161dffu, "LEVEL UP!"}});
   MYUI::Control* sparkle = Picture(page_, "PictureSparkle", {420, 402}, {32, 32});
   Picture(page_, "PictureBanner", {330, 400}, {300, 48})->BackImageA =
       MYUI::ImageRef::ImageRefFromFrame(sheet->GetKeyFrame(0));
