@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/baked_texts.h"
@@ -11,11 +12,12 @@
 #include "platform/captions.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
+#include "ui/combo_box.h"
 #include "ui/edit_box.h"
 #include "ui/label.h"
 #include "ui/rich_text.h"
-#include "ui/scroll.h"
 #include "ui/in_front.h"
+#include "ui/scroll.h"
 #include "ui/text_fit.h"
 #include "ui/window.h"
 
@@ -188,8 +190,11 @@ std::optional<TextDraw> TextOf(Control* c) {
                     c->GetInnerRect().Offset(button->DownTextOffset.x, button->DownTextOffset.y), label->TextSL,
                     label->TextAlign, !label->AutoSize};
   if (state != 0 && state != 3) return std::nullopt;
+  Rect box = c->GetInnerRect();
+  // A menu row's text starts after its indent (where its marks stand).
+  if (auto* item = ControlAs<PopupMenuItem>(c)) box.left += item->Indent;
   return TextDraw{label->Text, label->TextFont, state == 3 ? label->GrayTextDetail : label->BackTextDetail,
-                  c->GetInnerRect(), label->TextSL, label->TextAlign, !label->AutoSize};
+                  box, label->TextSL, label->TextAlign, !label->AutoSize};
 }
 
 // Where the text's glyphs land, in the control's own coordinates. A wrapped
@@ -384,11 +389,23 @@ class Walk {
     faults_.push_back({kind, path, other, line});
   }
 
+  // Words a player reads hold a letter or a digit; a lone star or note
+  // drawn as a glyph is a mark, not text.
+  static bool Readable(const std::string& words) {
+    for (wchar_t ch : Utf8ToWString(words)) {
+      // Letters of the Latin, Greek and Cyrillic blocks and of the CJK
+      // scripts; the symbols and marks lie between them (U+2000-U+2E7F).
+      if (ch < 0x80 ? std::isalnum(static_cast<unsigned char>(ch)) != 0 : (ch >= 0xC0 && ch < 0x2000) || ch >= 0x2E80)
+        return true;
+    }
+    return false;
+  }
+
   // The words of the stage's drawing of one pass, in the order drawn.
   void AddStageTexts(int pass) {
     if (!options_.stageTexts) return;
     for (const lb::DrawnBakedText& d : lb::LastDrawnBakedTexts()) {
-      if (d.pass != pass || (d.colour & 0xFF) < 13) continue;
+      if (d.pass != pass || (d.colour & 0xFF) < 13 || !Readable(d.words)) continue;
       Item item;
       item.path = "Stage/" + d.words;
       item.hasText = true;
@@ -428,6 +445,7 @@ class Walk {
       const std::vector<lb::BakedText>* texts = lb::BakedTextsOf(m);
       if (!texts || ref.flags != 0) continue;  // mirrored words are art, not text
       for (const lb::BakedText& t : *texts) {
+        if (!Readable(t.words)) continue;
         Item item;
         item.c = c;
         item.path = path + "/\"" + t.words + "\"";

@@ -20,6 +20,7 @@
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
+#include "ui/window_kit.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -295,7 +296,7 @@ TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
             0u)
       << faults[0];
   // Beside the words, the sparkle is no fault.
-  sparkle->Position = {330, 402};
+  ScreenKit::SetControlX(sparkle, 330);
   EXPECT_TRUE(Check().empty()) << Joined(Check());
 }
 
