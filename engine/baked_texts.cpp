@@ -39,14 +39,14 @@ bool Colour(const std::string& w, uint32_t* out) {
 // One line of the list into `out`; false when it does not read.
 bool ReadLine(const std::string& line, size_t moduleCount, size_t* module, BakedText* out) {
   std::istringstream in(line);
-  std::string word[6];
+  std::string word[7];
   for (std::string& w : word)
     if (!(in >> w)) return false;
   long v[5];
   if (!Whole(word[0], 0, static_cast<long>(moduleCount) - 1, &v[0])) return false;
   for (int i = 1; i < 5; ++i)
     if (!Whole(word[i], i < 3 ? 0 : 1, kMaxBox, &v[i])) return false;
-  if (!Colour(word[5], &out->colour)) return false;
+  if (!Colour(word[5], &out->colour) || !Colour(word[6], &out->plate)) return false;
   std::string words;
   std::getline(in, words);
   words.erase(0, words.find_first_not_of(" \t"));
@@ -126,7 +126,7 @@ std::vector<std::vector<BakedText>> ReadBakedTexts(const std::string& path, size
     size_t module = 0;
     BakedText t;
     if (!ReadLine(line, moduleCount, &module, &t)) {
-      LB_LOG("ReadBakedTexts: %s line %d does not read (module x y w h #rrggbbaa words); skipped",
+      LB_LOG("ReadBakedTexts: %s line %d does not read (module x y w h #ink #plate words); skipped",
              EscapeLogText(path).c_str(), n);
       continue;
     }

@@ -2,8 +2,8 @@
 // drew them.
 //
 // spritepack writes beside a container the texts its modules carry
-// ("<container>.texts": "<module> <x> <y> <w> <h> <#rrggbbaa> <words>", the
-// inked box in the module's own pixels). A loaded container hands each
+// ("<container>.texts": "<module> <x> <y> <w> <h> <#ink> <#plate> <words>",
+// the inked box in the module's own pixels, colours as #rrggbbaa). A loaded container hands each
 // module its texts, and while the layer manager draws the display list the
 // sprite renderer notes where each of them lands on the screen: a score
 // board's digits, a judgement word, a banner. The drawn-text check reads
@@ -23,12 +23,14 @@ namespace lb {
 struct BakedText {
   int16_t x = 0, y = 0, w = 0, h = 0;  // in the module's pixels
   uint32_t colour = 0;                 // 0xRRGGBBAA as drawn into the page
+  uint32_t plate = 0;                  // what it was drawn on; 0: mostly clear
   std::string words;
 };
 
 // The texts of each of `moduleCount` modules from the list at `path`; an
 // absent list is no texts. A line that does not read (a module past the
-// count, a box outside 0..4096, no words, over 200 bytes of words) is
+// count, a box outside 0..4096, a colour that is not #rrggbbaa, no words,
+// over 200 bytes of words) is
 // skipped with a log line naming the file and the line; a list over 256 KB
 // is not read.
 std::vector<std::vector<BakedText>> ReadBakedTexts(const std::string& path, size_t moduleCount);

@@ -322,6 +322,12 @@ struct Item {
   int32_t typeSize = 0;
   int32_t inkHeight = 0;
   bool opaque = true;
+  // Words drawn into a window's picture: their ink against their own plate
+  // is the art's (tests/sprite weighs it where the art is made); here only
+  // what is drawn over them counts.
+  bool inArt = false;
+  // A disabled control's text is dimmed on purpose.
+  bool disabled = false;
 };
 
 struct Fault {
@@ -457,6 +463,7 @@ class Walk {
         item.ink = t.colour >> 8;
         item.inkHeight = int32_t(std::lround(t.h * sy));
         item.opaque = c->TotalAlpha() >= 0.95f;
+        item.inArt = true;
         items_.push_back(std::move(item));
       }
     }
@@ -521,6 +528,7 @@ class Walk {
       item.outline = d.style.outlineColor & 0xFFFFFF;
     item.typeSize = d.font.size;
     item.opaque = c->TotalAlpha() >= 0.95f && (d.style.textColor >> 24) >= 0xF2;
+    item.disabled = c->GetDrawState() == 3;
     // A parent that clips a text it does not scroll cuts its glyphs with
     // no ellipsis.
     if (!scrolled && !placed.IsEmpty() && !item.textRect.IsEmpty() &&
@@ -574,6 +582,7 @@ class Walk {
       const Item& t = items_[i];
       if (!t.hasText || t.textRect.IsEmpty() || CoveredLater(i)) continue;
       CheckSize(t);
+      if (t.inArt || t.disabled) continue;
       uint32_t background = 0;
       if (!t.opaque || !BackgroundOf(screen_.Pixels(t.textRect), t.ink, &background)) {
         unweighed_.push_back(t.path);

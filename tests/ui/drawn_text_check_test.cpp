@@ -89,7 +89,7 @@ class DrawnTextCheck : public lbtest::UiFixture {
     lb::BeginBakedTextPass(pass);
     const float quad[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     const int w = int(right - left), h = int(bottom - top);
-    lb::NoteBakedText({0, 0, int16_t(w), int16_t(h), 0xFFFFFFFFu, words}, quad, w, h, 0xFFFFFFFFu);
+    lb::NoteBakedText({0, 0, int16_t(w), int16_t(h), 0xFFFFFFFFu, 0, words}, quad, w, h, 0xFFFFFFFFu);
     lb::EndBakedTextPass();
   }
 
@@ -284,7 +284,7 @@ TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
   file.keyFrames = {{1, 0, 0, {0, 0, 300, 48}}};
   SpriteOwned<SpriteContainer> sheet(new SpriteContainer(file, ""));
   ASSERT_TRUE(sheet->IsLoaded());
-  lb::KeepBakedTexts(sheet->GetModule(0), {{68, 12, 160, 30, 0x11161dffu, "LEVEL UP!"}});
+  lb::KeepBakedTexts(sheet->GetModule(0), {{68, 12, 160, 30, 0x11161dffu, 0xf7d64affu, "LEVEL UP!"}});
   MYUI::Control* sparkle = Picture(page_, "PictureSparkle", {420, 402}, {32, 32});
   Picture(page_, "PictureBanner", {330, 400}, {300, 48})->BackImageA =
       MYUI::ImageRef::ImageRefFromFrame(sheet->GetKeyFrame(0));

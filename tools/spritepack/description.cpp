@@ -165,10 +165,30 @@ class LineParser {
       words.erase(words.find_last_not_of(" \t\r") + 1);
       if (words.empty()) return Err(why, "text without words");
       InkBox ink;
+      const PageImage before = img;
       if (!img.Text(int(v[0]), int(v[1]), int(v[2]), c, words, why, t[0] == "ctext", &ink)) return false;
-      if (!ink.Empty()) pageTexts_.push_back({s_->pages.size() - 1, ink, c, words});
+      if (!ink.Empty()) pageTexts_.push_back({s_->pages.size() - 1, ink, c, PlateUnder(before, ink), words});
     }
     return true;
+  }
+
+  // The colour the words were drawn on: the middle brightness of the page
+  // under their ink before they were drawn; 0 where most of it is clear
+  // (the words stand on whatever the game draws behind the picture).
+  static Rgba PlateUnder(const PageImage& page, const InkBox& ink) {
+    std::vector<std::pair<int, Rgba>> opaque;
+    size_t all = 0;
+    for (int y = ink.top; y < ink.bottom; ++y)
+      for (int x = ink.left; x < ink.right; ++x, ++all) {
+        const Rgba p = page.At(x, y);
+        if ((p & 0xFF) < 128) continue;
+        const int luma = int((p >> 24) & 0xFF) * 3 + int((p >> 16) & 0xFF) * 6 + int((p >> 8) & 0xFF);
+        opaque.push_back({luma, p | 0xFF});
+      }
+    if (opaque.empty() || opaque.size() * 2 < all) return 0;
+    std::nth_element(opaque.begin(), opaque.begin() + opaque.size() / 2, opaque.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return opaque[opaque.size() / 2].second;
   }
 
   // glow cx cy radius centre edge
@@ -250,7 +270,8 @@ class LineParser {
       const long inside = long(r - l) * (b - tp);
       const long whole = long(pt.ink.right - pt.ink.left) * (pt.ink.bottom - pt.ink.top);
       if (inside * 2 < whole) continue;
-      s_->texts.push_back({s_->file.modules.size() - 1, l - int(v[0]), tp - int(v[1]), r - l, b - tp, pt.colour, pt.words});
+      s_->texts.push_back(
+          {s_->file.modules.size() - 1, l - int(v[0]), tp - int(v[1]), r - l, b - tp, pt.colour, pt.plate, pt.words});
     }
     return true;
   }
@@ -348,7 +369,7 @@ class LineParser {
   struct PageText {
     size_t page;
     InkBox ink;
-    Rgba colour;
+    Rgba colour, plate;
     std::string words;
   };
   std::vector<PageText> pageTexts_;
@@ -402,11 +423,11 @@ bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string
     return true;
   }
   std::ofstream texts(textsPath, std::ios::binary | std::ios::trunc);
-  texts << "# The words drawn into " << container << "'s pictures: module x y w h colour words\n";
+  texts << "# The words drawn into " << container << "'s pictures: module x y w h colour plate words\n";
   for (const BakedText& t : sheet.texts) {
-    char colour[16];
-    std::snprintf(colour, sizeof colour, "#%08x", unsigned(t.colour));
-    texts << t.module << " " << t.x << " " << t.y << " " << t.w << " " << t.h << " " << colour << " " << t.words
+    char colours[32];
+    std::snprintf(colours, sizeof colours, "#%08x #%08x", unsigned(t.colour), unsigned(t.plate));
+    texts << t.module << " " << t.x << " " << t.y << " " << t.w << " " << t.h << " " << colours << " " << t.words
           << "\n";
   }
   if (!texts.good()) {
