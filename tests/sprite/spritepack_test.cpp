@@ -96,20 +96,13 @@ TEST(SpritePack, TextIsDrawn) {
 TEST(SpritePack, TheWordsInTheModulesAreListedBesideTheContainer) {
   spritepack::Sheet sheet;
   std::string why;
-  ASSERT_TRUE(spritepack::ParseDescription("page p 256 64
-"
-                                           "fill 0 0 128 40 #2f7dd1ff
-"
-                                           "text 8 30 20 #ffffffff PLAY
-"
-                                           "module plate 0 0 128 40
-"
-                                           "text 150 30 20 #f0c419ff gold
-"
-                                           "module clear 140 0 100 40
-"
-                                           "module empty 0 44 20 20
-",
+  ASSERT_TRUE(spritepack::ParseDescription("page p 256 64\n"
+                                           "fill 0 0 128 40 #2f7dd1ff\n"
+                                           "text 8 30 20 #ffffffff PLAY\n"
+                                           "module plate 0 0 128 40\n"
+                                           "text 150 30 20 #f0c419ff gold\n"
+                                           "module clear 140 0 100 40\n"
+                                           "module empty 0 44 20 20\n",
                                            ".", &sheet, &why))
       << why;
   ASSERT_EQ(sheet.texts.size(), 2u);
@@ -139,9 +132,7 @@ TEST(SpritePack, TheWordsInTheModulesAreListedBesideTheContainer) {
   EXPECT_TRUE(back[2].empty());
 
   spritepack::Sheet none;
-  ASSERT_TRUE(spritepack::ParseDescription("page p 8 8
-module m 0 0 8 8
-", ".", &none, &why)) << why;
+  ASSERT_TRUE(spritepack::ParseDescription("page p 8 8\nmodule m 0 0 8 8\n", ".", &none, &why)) << why;
   ASSERT_TRUE(spritepack::WriteSheet(none, dir.path(), "sample", &why)) << why;
   EXPECT_FALSE(lb::IsRegularFile(dir.path() + "/sample.texts")) << "the old list went";
 }
@@ -168,7 +159,7 @@ TEST(SpritePack, ABrokenListOfWordsLosesOnlyItsBrokenLines) {
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.what);
-    const std::string path = dir.Write("c.texts", "# words\n" + b.line + good);
+    const std::string path = dir.Write("c.texts", "# words\n" + good + b.line);
     const unsigned before = lb::LogLineCount();
     const auto texts = lb::ReadBakedTexts(path, 2);
     ASSERT_EQ(texts.size(), 2u);
