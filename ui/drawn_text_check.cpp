@@ -54,6 +54,18 @@ constexpr KnownTextException kKnownExceptions[] = {
     {"*/lblPageTitle", "cut", "", "a page's title is the page's own: the window's bar cuts a long one with an ellipsis"},
     {"SdkBanner/*", "edge", "", "the banner's text slides through its band and leaves it at the ends"},
     {"SdkBanner/*", "under", "SdkBanner/*", "the banner's text slides under its icon, which stands at the band's left end"},
+    {"SelectMode/PanelMode*/ModeFace*/*", "under", "SelectMode/PanelMode*/PanelRect*",
+     "the chosen mode's frame is a ring round its face: the face's words show through its clear middle"},
+    {"SelectMode/PanelMode*/ModeFace*/*", "under", "SelectMode/PanelMode*/Panel1Lock*",
+     "a locked mode's face is veiled by a see-through shade and its lock until it is unlocked"},
+    {"Gaming/PanelSuperTime/ButtonUseSuperTime/*", "under", "Gaming/PanelSuperTime/PictureSuperTime*Effect",
+     "the super-time button's ready glow is drawn round it and through its mark while it can be used"},
+    {"*Share/*Banner*", "under", "ShareBoard/*",
+     "the share board stands over the card's foot while the player picks where to share; the shared picture is "
+     "taken without it"},
+    {"ShareBoard/*", "overlaps", "*Share/*Banner*",
+     "the share board stands over the card's foot while the player picks where to share; the shared picture is "
+     "taken without it"},
 };
 
 }  // namespace

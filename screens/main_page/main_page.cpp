@@ -264,6 +264,7 @@ void MainPageUIImpl::LayoutActivity() {
     red = clicked != Today();
   }
   SetShown(ButtonActivityRed, red);
+  PlaceActivityPanel();
 }
 
 void MainPageUIImpl::SetSurviveVisible(bool visible) {
@@ -418,19 +419,29 @@ void MainPageUIImpl::LayoutTileRow() {
 }
 
 // The events list opens at its own button, wherever the row closed the
-// button up to: beside it towards the page, its foot level with the
-// button's (a list hanging below the bottom row would leave the screen).
-// Opened over the friends' ranks far from its button, it read as part of
-// them.
+// button up to: above it, as tall as its rows, or beside it towards the
+// page when the rows do not fit between the button and the top bar. It is
+// drawn over the tiles while it is open, as a list dropped from a button
+// is; opened over the friends' ranks far from its button, it read as part
+// of them.
 void MainPageUIImpl::PlaceActivityPanel() {
   if (PanelActivity == nullptr || ButtonActivity == nullptr) return;
+  if (PanelButtons) {
+    ScreenKit::SetControlHeight(PanelActivity, PanelButtons->CurrentSize.height + 2 * kActivityInset);
+    ScreenKit::SetControlY(PanelButtons, kActivityInset);
+  }
   const int32_t w = PanelActivity->CurrentSize.width, h = PanelActivity->CurrentSize.height;
   const MYUI::Point at = ButtonActivity->Position;
-  int32_t x = at.x - kActivityGap - w;
-  if (x < 0) x = at.x + ButtonActivity->CurrentSize.width + kActivityGap;
-  const int32_t y = std::clamp(at.y + ButtonActivity->CurrentSize.height - h, kContentTop, MYUI::UIManager::kHeight - h);
-  ScreenKit::SetControlX(PanelActivity, x);
-  ScreenKit::SetControlY(PanelActivity, y);
+  const MYUI::Size button = ButtonActivity->CurrentSize;
+  int32_t x = at.x + (button.width - w) / 2;
+  int32_t y = at.y - kActivityGap - h;
+  if (y < kContentTop) {
+    x = at.x - kActivityGap - w;
+    if (x < 0) x = at.x + button.width + kActivityGap;
+    y = at.y + button.height - h;
+  }
+  ScreenKit::SetControlX(PanelActivity, std::clamp(x, 0, MYUI::UIManager::kWidth - w));
+  ScreenKit::SetControlY(PanelActivity, std::clamp(y, kContentTop, MYUI::UIManager::kHeight - h));
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }
@@ -472,7 +483,6 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     } else {
       GameConfig::GetInstance()->SetPlayerPublicConfig(kClickDayKey, TextUtil::IntToString(Today()));
       LayoutActivity();
-      PlaceActivityPanel();
       if (PanelActivity) PanelActivity->SetVisible(!PanelActivity->Visible);
     }
     ScreenKit::PlayButtonSound();
