@@ -334,6 +334,9 @@ struct Item {
   int32_t typeSize = 0;
   int32_t inkHeight = 0;
   bool opaque = true;
+  // A word the stage draws faded (a rolling score's last digit under its
+  // next): its motion's trail, not text read on its own.
+  bool trail = false;
   // Words drawn into a window's picture: their ink against their own plate
   // is the art's (tests/sprite weighs it where the art is made); here only
   // what is drawn over them counts.
@@ -433,6 +436,7 @@ class Walk {
       item.ink = d.colour >> 8;
       item.inkHeight = int32_t(std::lround(d.bottom - d.top));
       item.opaque = (d.colour & 0xFF) >= 242;
+      item.trail = (d.colour & 0xFF) < 153;
       items_.push_back(std::move(item));
     }
   }
@@ -573,7 +577,7 @@ class Walk {
         const Item& p = items_[j];
         // Past a layer the text lies under it by design.
         if (p.layer) break;
-        if (p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p))
+        if (p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p) && !t.trail && !p.trail)
           Add("overlaps", p.path, t.path, Quoted(p.text) + " is drawn over the text " + t.path + " " + Quoted(t.text));
         else if (p.picture && Meets(t.textRect, p.pictureRect))
           Add("under", t.path, p.path, Quoted(t.text) + " lies under the picture " + p.path + " (" + Box(p.pictureRect) +

@@ -251,40 +251,12 @@ TEST(KeyboardRoad, EscapeClosesTheEventsListAndLeavesTheFloorResultReturnConfirm
   const std::string script = dir.Write(
       "ways.script",
       std::string(kSkipTutorial) +
-          "wait-stage 25 60000
-wait 1500
-press ButtonActivity 10000
-wait-shown ButtonSurvive 3000
-wait 300
-"
-          "screenshot " + ScreenPath("keys_events_open.png") + "
-key Escape
-wait 500
-key Return
-wait 300
-"
-          "press BtnFloor 20000
-wait-stage 16 5000
-wait 2500
-press StartBtn
-wait-stage 1 15000
-"
-          "wait-stage 2 60000
-press btnStart 20000
-wait-stage 17 150000
-wait 4000
-press Button1 5000
-"
-          "wait-shown btnConfirm 3000
-wait 300
-key Return
-wait 500
-key Escape
-wait-stage 16 10000
-wait 500
-"
-          "quit
-");
+          "wait-stage 25 60000\nwait 1500\npress ButtonActivity 10000\nwait-shown ButtonSurvive 3000\nwait 300\n"
+          "screenshot " + ScreenPath("keys_events_open.png") + "\nkey Escape\nwait 500\nkey Return\nwait 300\n"
+          "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\npress StartBtn\nwait-stage 1 15000\n"
+          "wait-stage 2 60000\npress btnStart 20000\nwait-stage 17 150000\nwait 4000\npress Button1 5000\n"
+          "wait-shown btnConfirm 3000\nwait 300\nkey Return\nwait 500\nkey Escape\nwait-stage 16 10000\nwait 500\n"
+          "quit\n");
   lbtest::GameProcess game({"--dev-login", "ways-walker", "--dev-autoplay", "--dev-frame-step", "17", "--script",
                             script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());

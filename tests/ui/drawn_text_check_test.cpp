@@ -45,6 +45,7 @@ class DrawnTextCheck : public lbtest::UiFixture {
     ASSERT_FALSE(art_.IsEmpty());
     page_ = AddWindow();
     page_->name = "Result";
+    lb::ForgetBakedTexts();  // no stage drawing of an earlier case
   }
   MYUI::Label* Text(MYUI::Control* parent, const char* name, MYUI::Point at, MYUI::Size size, const wchar_t* text) {
     auto* l = Add<MYUI::Label>(parent, name, at, size);
@@ -84,12 +85,14 @@ class DrawnTextCheck : public lbtest::UiFixture {
       }
     return image;
   }
-  // What the stage draws: `words` in a box of the screen, in `pass`.
-  static void StageDraws(int pass, const char* words, float left, float top, float right, float bottom) {
+  // What the stage draws: `words` in a box of the screen, in `pass`, at
+  // `alpha` (0-255).
+  static void StageDraws(int pass, const char* words, float left, float top, float right, float bottom,
+                         uint32_t alpha = 255) {
     lb::BeginBakedTextPass(pass);
     const float quad[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     const int w = int(right - left), h = int(bottom - top);
-    lb::NoteBakedText({0, 0, int16_t(w), int16_t(h), 0xFFFFFFFFu, 0, words}, quad, w, h, 0xFFFFFFFFu);
+    lb::NoteBakedText({0, 0, int16_t(w), int16_t(h), 0xFFFFFFFFu, 0, words}, quad, w, h, alpha << 24 | 0xFFFFFFu);
     lb::EndBakedTextPass();
   }
 
@@ -272,6 +275,24 @@ TEST_F(DrawnTextCheck, StageDigitsOverAnAlertsMessageAreSeen) {
   manager->Render();
   EXPECT_TRUE(lb::LastDrawnBakedTexts().empty());
   EXPECT_TRUE(Check().empty()) << Joined(Check());
+}
+
+// A rolling score's column shows its last digit faded under the next: the
+// roll's trail, no fault; two whole digits on one place are.
+TEST_F(DrawnTextCheck, ARollingDigitsFadedTrailIsNoOverlap) {
+  for (uint32_t under : {128u, 255u}) {
+    SCOPED_TRACE(under);
+    StageDraws(0, "READY", 0, 0, 0, 0);  // a new frame, nothing of it seen
+    StageDraws(1, "6", 500, 270, 544, 332, under);
+    StageDraws(1, "7", 500, 270, 544, 332, 200);
+    const std::vector<std::string> faults = Check();
+    if (under < 255) {
+      EXPECT_TRUE(faults.empty()) << Joined(faults);
+    } else {
+      ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+      EXPECT_EQ(faults[0].rfind("Stage/7: \"7\" is drawn over the text Stage/6", 0), 0u) << faults[0];
+    }
+  }
 }
 
 // Words drawn into a picture are read as a text: a sparkle drawn after the
