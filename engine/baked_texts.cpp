@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
@@ -66,6 +67,7 @@ struct BakedLog {
   bool open = false;
   bool fresh = false;
   int pass = 0;
+  const void* owner = nullptr;  // an animation's control while it draws
 };
 
 BakedLog& TheLog() {
@@ -147,35 +149,58 @@ void BeginBakedTextPass(int pass) {
 
 void EndBakedTextPass() { TheLog().open = false; }
 
-bool BakedTextPassOpen() { return TheLog().open; }
+bool BakedTextPassOpen() {
+  const BakedLog& log = TheLog();
+  return log.open || log.owner != nullptr;
+}
+
+void BeginAnimationNotes(const void* owner) { TheLog().owner = owner; }
+void EndAnimationNotes() { TheLog().owner = nullptr; }
+bool AnimationNotesOpen() { return TheLog().owner != nullptr; }
+
+namespace {
+// The bounds of the points (u, v) of a module of w x h placed bilinearly
+// on the quad's corners.
+void PlaceOnQuad(const float c[4][2], float w, float h, std::initializer_list<float> us, std::initializer_list<float> vs,
+                 DrawnBakedText* d) {
+  bool first = true;
+  for (float u : us)
+    for (float v : vs) {
+      const float fu = w > 0 ? u / w : 0, fv = h > 0 ? v / h : 0;
+      const float topX = c[0][0] + (c[1][0] - c[0][0]) * fu, topY = c[0][1] + (c[1][1] - c[0][1]) * fu;
+      const float botX = c[2][0] + (c[3][0] - c[2][0]) * fu, botY = c[2][1] + (c[3][1] - c[2][1]) * fu;
+      const float x = topX + (botX - topX) * fv, y = topY + (botY - topY) * fv;
+      d->left = first ? x : std::min(d->left, x);
+      d->right = first ? x : std::max(d->right, x);
+      d->top = first ? y : std::min(d->top, y);
+      d->bottom = first ? y : std::max(d->bottom, y);
+      first = false;
+    }
+}
+}  // namespace
+
+void NoteAnimationPicture(const float corners[4][2], uint32_t tint) {
+  BakedLog& log = TheLog();
+  if (log.owner == nullptr || (tint >> 24) < 13) return;
+  DrawnBakedText d;
+  d.pass = -1;
+  d.owner = log.owner;
+  d.colour = 0xFFFFFF00u | (tint >> 24);
+  PlaceOnQuad(corners, 1, 1, {0.0f, 1.0f}, {0.0f, 1.0f}, &d);
+  log.texts.push_back(std::move(d));
+}
 
 void NoteBakedText(const BakedText& text, const float c[4][2], int moduleWidth, int moduleHeight, uint32_t tint) {
   BakedLog& log = TheLog();
-  if (!log.open || moduleWidth <= 0 || moduleHeight <= 0) return;
+  if ((!log.open && !log.owner) || moduleWidth <= 0 || moduleHeight <= 0) return;
   // The module's own pixels map onto its quad bilinearly: the corners of
   // the text's box are placed so, and their bounds are where it shows.
-  const auto at = [&](float u, float v, float* x, float* y) {
-    u /= static_cast<float>(moduleWidth);
-    v /= static_cast<float>(moduleHeight);
-    const float topX = c[0][0] + (c[1][0] - c[0][0]) * u, topY = c[0][1] + (c[1][1] - c[0][1]) * u;
-    const float botX = c[2][0] + (c[3][0] - c[2][0]) * u, botY = c[2][1] + (c[3][1] - c[2][1]) * u;
-    *x = topX + (botX - topX) * v;
-    *y = topY + (botY - topY) * v;
-  };
   DrawnBakedText d;
   d.words = text.words;
-  d.pass = log.pass;
-  bool first = true;
-  for (float u : {float(text.x), float(text.x + text.w)})
-    for (float v : {float(text.y), float(text.y + text.h)}) {
-      float x = 0, y = 0;
-      at(u, v, &x, &y);
-      d.left = first ? x : std::min(d.left, x);
-      d.right = first ? x : std::max(d.right, x);
-      d.top = first ? y : std::min(d.top, y);
-      d.bottom = first ? y : std::max(d.bottom, y);
-      first = false;
-    }
+  d.pass = log.owner ? -1 : log.pass;
+  d.owner = log.owner;
+  PlaceOnQuad(c, float(moduleWidth), float(moduleHeight), {float(text.x), float(text.x + text.w)},
+              {float(text.y), float(text.y + text.h)}, &d);
   // The page's alpha times the drawing's.
   const uint32_t alpha = ((text.colour & 0xFF) * (tint >> 24)) / 255;
   const uint32_t rgb = (text.colour & 0xFFFFFF00u);

@@ -42,14 +42,17 @@ void ForgetBakedTextsOf(const SpriteContainer* container);
 // Null when the module carries no text.
 const std::vector<BakedText>* BakedTextsOf(const SpriteModuleIns* module);
 
-// A baked text as the display list drew it in the last frame: its box on
-// the screen (design pixels), its colour with the drawing's tint, and the
-// pass it was drawn in (0 under the windows, 1 the layer over the screen).
+// A baked text as the last frame drew it: its box on the screen (design
+// pixels), its colour with the drawing's tint, and the pass of the display
+// list it was drawn in (0 under the windows, 1 the layer over the screen).
+// What a window's animation drew (its owner set, no pass) is noted whole:
+// its words and, with no words, each picture it laid down.
 struct DrawnBakedText {
-  std::string words;
+  std::string words;  // empty: a picture of an animation
   float left = 0, top = 0, right = 0, bottom = 0;
   uint32_t colour = 0;  // 0xRRGGBBAA
   int pass = 0;
+  const void* owner = nullptr;  // the control whose animation drew it
 };
 
 // The layer manager opens the log for each pass of the display list (the
@@ -58,6 +61,15 @@ struct DrawnBakedText {
 void BeginBakedTextPass(int pass);
 void EndBakedTextPass();
 bool BakedTextPassOpen();
+// A control draws its animations between these: what they draw is noted
+// under `owner` (the windows' own pictures are recorded once into their
+// caches and weighed from the controls).
+void BeginAnimationNotes(const void* owner);
+void EndAnimationNotes();
+bool AnimationNotesOpen();
+// Notes a picture an animation drew in the free quad of four corners.
+void NoteAnimationPicture(const float corners[4][2], uint32_t tint);
+
 // Notes `text` drawn into the free quad of its module's four corners (top
 // left, top right, bottom left, bottom right, design pixels) of a module of
 // `moduleWidth` x `moduleHeight`, tinted by `tint` (0xAARRGGBB).

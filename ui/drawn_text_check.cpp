@@ -343,6 +343,12 @@ struct Item {
   bool inArt = false;
   // A disabled control's text is dimmed on purpose.
   bool disabled = false;
+  // A picture a control's animation laid down (a sparkle, a glow): weighed
+  // against the words of that control's own art (a banner's, under its
+  // sparkle); an effect decorating other controls answers to the layout's
+  // effect rules (screens/kit/effect_check.h), and its soft edges reach far
+  // past what it covers.
+  const Control* animationOf = nullptr;
 };
 
 struct Fault {
@@ -485,6 +491,36 @@ class Walk {
     }
   }
 
+  // What the control's animations drew over it in the frame, in order: its
+  // pictures (a sparkle, a glow) and its words (a banner's), before the
+  // control's children.
+  void AddAnimation(Control* c, const std::string& path, const Rect& clip) {
+    for (const lb::DrawnBakedText& d : lb::LastDrawnBakedTexts()) {
+      if (d.owner != c) continue;
+      Item item;
+      item.c = c;
+      const Rect box = Intersect(Rounded(d.left, d.top, d.right, d.bottom), clip);
+      if (box.IsEmpty()) continue;
+      if (d.words.empty()) {
+        item.path = path + "/(animation)";
+        item.picture = true;
+        item.pictureRect = box;
+        item.animationOf = c;
+      } else {
+        if (!Readable(d.words)) continue;
+        item.path = path + "/\"" + d.words + "\"";
+        item.hasText = true;
+        item.text = Utf8ToWString(d.words);
+        item.textRect = box;
+        item.ink = d.colour >> 8;
+        item.inkHeight = int32_t(std::lround(d.bottom - d.top));
+        item.opaque = (d.colour & 0xFF) >= 242;
+        item.inArt = true;
+      }
+      items_.push_back(std::move(item));
+    }
+  }
+
   void Visit(Control* c, const std::string& path, bool scrolled) {
     if (!c->Visible || c->TotalAlpha() < kUnseenAlpha) return;
     const Rect clip = Intersect(c->GetClipRect(), options_.screen);
@@ -501,6 +537,7 @@ class Walk {
     if (std::optional<TextDraw> d = TextOf(c); d && !Blank(d->text)) Measure(c, path, *d, clip, scrolled, item);
     items_.push_back(item);
     if (item.picture) AddPictureTexts(c, path, clip);
+    AddAnimation(c, path, clip);
     const bool scrolls = scrolled || ControlAs<Scrollable>(c) != nullptr || (Scrolls() && Scrolls()(c));
     for (size_t i = c->ZOrder.size(); i-- > 0;) {
       Control* child = c->ZOrder[i];
@@ -579,7 +616,7 @@ class Walk {
         if (p.layer) break;
         if (p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p) && !t.trail && !p.trail)
           Add("overlaps", p.path, t.path, Quoted(p.text) + " is drawn over the text " + t.path + " " + Quoted(t.text));
-        else if (p.picture && Meets(t.textRect, p.pictureRect))
+        else if (p.picture && Meets(t.textRect, p.pictureRect) && Covers(p, t))
           Add("under", t.path, p.path, Quoted(t.text) + " lies under the picture " + p.path + " (" + Box(p.pictureRect) +
                                            "), drawn after it");
       }
@@ -644,11 +681,14 @@ class Walk {
     for (size_t j = i + 1; j < items_.size(); ++j) {
       const Item& p = items_[j];
       if ((p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p)) ||
-          (p.picture && Meets(t.textRect, p.pictureRect)))
+          (p.picture && Meets(t.textRect, p.pictureRect) && Covers(p, t)))
         return true;
     }
     return false;
   }
+
+  // Whether picture `p`, drawn after text `t`, counts over it.
+  static bool Covers(const Item& p, const Item& t) { return p.animationOf == nullptr || p.animationOf == t.c; }
 
   // The same text a few pixels off: one is the other's drop shadow.
   static bool Shadow(const Item& a, const Item& b) {

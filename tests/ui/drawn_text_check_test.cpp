@@ -321,6 +321,42 @@ TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
   EXPECT_TRUE(Check().empty()) << Joined(Check());
 }
 
+// An animation that lays its own sparkle over its banner's words is seen;
+// its glow over another control's caption is the effect rules' to judge.
+TEST_F(DrawnTextCheck, AnAnimationsSparkleOverItsOwnWordsIsSeen) {
+  // Added front to back: the banner, and its animation, draw after the tip.
+  MYUI::Control* banner = Add<MYUI::Picture>(page_, "PictureBanner", {330, 400}, {300, 48});
+  Text(page_, "LabelTip", {300, 450}, {360, 24}, L"New songs wait for you");
+  const auto animate = [&](const MYUI::Control* owner, float sparkleLeft) {
+    StageDraws(0, "READY", 0, 0, 0, 0);  // a new frame
+    lb::BeginAnimationNotes(owner);
+    const float words[4][2] = {{398, 412}, {558, 412}, {398, 442}, {558, 442}};
+    lb::NoteBakedText({0, 0, 160, 30, 0x11161dffu, 0xf7d64affu, "LEVEL UP!"}, words, 160, 30, 0xFFFFFFFFu);
+    const float l = sparkleLeft;
+    const float sparkle[4][2] = {{l, 404}, {l + 32, 404}, {l, 436}, {l + 32, 436}};
+    lb::NoteAnimationPicture(sparkle, 0xFFFFFFFFu);
+    lb::EndAnimationNotes();
+  };
+  animate(banner, 520);
+  std::vector<std::string> faults = Check();
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0].rfind("Result/PictureBanner/\"LEVEL UP!\": \"LEVEL UP!\" lies under the picture "
+                            "Result/PictureBanner/(animation)",
+                            0),
+            0u)
+      << faults[0];
+  animate(banner, 580);
+  EXPECT_TRUE(Check().empty()) << "off the words" << Joined(Check());
+  // The banner's glow spreading over the tip drawn before it: an effect
+  // over another control is for the layout's effect rules.
+  StageDraws(0, "READY", 0, 0, 0, 0);
+  lb::BeginAnimationNotes(banner);
+  const float glow[4][2] = {{300, 440}, {660, 440}, {300, 480}, {660, 480}};
+  lb::NoteAnimationPicture(glow, 0xFFFFFFFFu);
+  lb::EndAnimationNotes();
+  EXPECT_TRUE(Check().empty()) << Joined(Check());
+}
+
 // With the drawn picture, each text's ink is weighed against what lies
 // under it and its size taken on that screen; without it the report says
 // what it could not weigh.
