@@ -181,9 +181,10 @@ void PlaceOnQuad(const float c[4][2], float w, float h, std::initializer_list<fl
 
 void NoteAnimationPicture(const float corners[4][2], uint32_t tint) {
   BakedLog& log = TheLog();
-  if (log.owner == nullptr || (tint >> 24) < 13) return;
+  const bool overScreen = log.open && log.pass == 1;
+  if ((log.owner == nullptr && !overScreen) || (tint >> 24) < 13) return;
   DrawnBakedText d;
-  d.pass = -1;
+  d.pass = log.owner ? -1 : log.pass;
   d.owner = log.owner;
   d.colour = 0xFFFFFF00u | (tint >> 24);
   PlaceOnQuad(corners, 1, 1, {0.0f, 1.0f}, {0.0f, 1.0f}, &d);

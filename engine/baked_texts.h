@@ -67,7 +67,10 @@ bool BakedTextPassOpen();
 void BeginAnimationNotes(const void* owner);
 void EndAnimationNotes();
 bool AnimationNotesOpen();
-// Notes a picture an animation drew in the free quad of four corners.
+// Notes a picture an animation drew in the free quad of four corners, or
+// one the display list's layer over the screen drew (pass 1: a flying
+// energy unit passing over the windows); the first pass lies under the
+// windows and is not noted.
 void NoteAnimationPicture(const float corners[4][2], uint32_t tint);
 
 // Notes `text` drawn into the free quad of its module's four corners (top

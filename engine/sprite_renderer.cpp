@@ -454,11 +454,11 @@ void SpriteRenderer::DrawModule(const SpriteModuleIns* module, const Transform* 
   if (!cache_ && lb::BakedTextPassOpen()) {
     const float quad[4][2] = {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
     const uint32_t tint = colour ? *colour : 0xFFFFFFFFu;
-    const std::vector<lb::BakedText>* texts = lb::BakedTextsOf(module);
-    if (texts)
+    // A window's animation, or the stage's layer over the windows: what it
+    // lays over the texts drawn before, and then the words on it.
+    lb::NoteAnimationPicture(quad, tint);
+    if (const std::vector<lb::BakedText>* texts = lb::BakedTextsOf(module))
       for (const lb::BakedText& text : *texts) lb::NoteBakedText(text, quad, module->width, module->height, tint);
-    // A window's animation: what it lays over the controls drawn before.
-    if (lb::AnimationNotesOpen() && !texts) lb::NoteAnimationPicture(quad, tint);
   }
   ClipRect clip;
   if (top_ >= 0) GetClipRect(&clip);

@@ -349,6 +349,10 @@ struct Item {
   // effect rules (screens/kit/effect_check.h), and its soft edges reach far
   // past what it covers.
   const Control* animationOf = nullptr;
+  // A picture of the stage's layer over the screen (an energy unit flying
+  // past): it hides what it passes for the moment, which is no fault, but
+  // the ink under it is not weighed.
+  bool veil = false;
 };
 
 struct Fault {
@@ -432,7 +436,16 @@ class Walk {
   void AddStageTexts(int pass) {
     if (!options_.stageTexts) return;
     for (const lb::DrawnBakedText& d : lb::LastDrawnBakedTexts()) {
-      if (d.pass != pass || (d.colour & 0xFF) < 13 || !Readable(d.words)) continue;
+      if (d.pass != pass || d.owner || (d.colour & 0xFF) < 13) continue;
+      if (d.words.empty()) {
+        Item veil;
+        veil.path = "Stage/(picture)";
+        veil.picture = veil.veil = true;
+        veil.pictureRect = Intersect(Rounded(d.left, d.top, d.right, d.bottom), options_.screen);
+        if (!veil.pictureRect.IsEmpty()) items_.push_back(std::move(veil));
+        continue;
+      }
+      if (!Readable(d.words)) continue;
       Item item;
       item.path = "Stage/" + d.words;
       item.hasText = true;
@@ -681,14 +694,16 @@ class Walk {
     for (size_t j = i + 1; j < items_.size(); ++j) {
       const Item& p = items_[j];
       if ((p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p)) ||
-          (p.picture && Meets(t.textRect, p.pictureRect) && Covers(p, t)))
+          (p.picture && Meets(t.textRect, p.pictureRect) && (p.veil || Covers(p, t))))
         return true;
     }
     return false;
   }
 
   // Whether picture `p`, drawn after text `t`, counts over it.
-  static bool Covers(const Item& p, const Item& t) { return p.animationOf == nullptr || p.animationOf == t.c; }
+  static bool Covers(const Item& p, const Item& t) {
+    return !p.veil && (p.animationOf == nullptr || p.animationOf == t.c);
+  }
 
   // The same text a few pixels off: one is the other's drop shadow.
   static bool Shadow(const Item& a, const Item& b) {
