@@ -4,8 +4,9 @@
 // finds every text a control draws (labels, button captions, condition
 // labels, an edit box's hint, the SDK's overlay labels and buttons, which
 // the shell mirrors as controls), the words drawn into the pictures the
-// controls show (a banner's "LEVEL UP!"), and the words the stage's own
-// drawing shows (a score's digits, a judgement, "READY": the display
+// controls show and the controls' animations draw (a banner's "LEVEL UP!",
+// with the sparkle its animation lays over it), and the words the stage's
+// own drawing shows (a score's digits, a judgement, "READY": the display
 // list's pictures, in the pass the frame drew them), and reports
 //   - a text the box cannot hold: cut at the draw (one line wider than its
 //     box, wrapped lines taller than it) or cut by the code before it was
